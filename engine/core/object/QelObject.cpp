@@ -1,0 +1,154 @@
+#include "engine/core/object/QelObject.h"
+
+#include <cstring>
+
+#include "engine/core/object/QelSingleton.h"
+#include "engine/core/text/QelHashName.h"
+
+// ---- shared-instance lock ----
+namespace {
+// Built during static initialisation (constant initialisation of the pointer
+// to a function-local object would race with other initialisers); torn down
+// by the exit handlers, after which Atomic forms run unlocked.
+struct SharedLock {
+  std::recursive_mutex mutex;
+  std::recursive_mutex* ptr = &mutex;
+  ~SharedLock() { ptr = nullptr; }
+};
+SharedLock& sharedLock() {
+  static SharedLock lock;
+  return lock;
+}
+[[maybe_unused]] const bool kSharedLockBuilt = (sharedLock(), true);
+}  // namespace
+
+std::recursive_mutex* qelSharedInstanceLock() { return sharedLock().ptr; }
+
+// ---- type registry ----
+namespace {
+struct RootDTI : QelDTI {
+  RootDTI() : QelDTI(RootTag{}) {}
+};
+// Function-local so that any record constructed during static initialisation
+// finds the root already built.
+RootDTI& rootRecord() {
+  static RootDTI root;
+  return root;
+}
+
+QelDTIRecord* findIn(QelDTIRecord* parent, const char* name) {
+  for (QelDTIRecord* c = parent->firstChild; c != nullptr; c = c->nextSibling) {
+    if (c->name != nullptr && std::strcmp(c->name, name) == 0) return c;
+    if (QelDTIRecord* hit = findIn(c, name)) return hit;
+  }
+  return nullptr;
+}
+}  // namespace
+
+QelDTI::QelDTI(RootTag) {
+  name = nullptr;
+  parent = nullptr;
+  objectSize = 0;
+  abstractFlag = 0;
+  nameHash = 0;
+}
+
+QelDTI::QelDTI(const char* name_, QelDTI* parent_, uint32_t objectSize_, uint32_t /*unused*/,
+               uint32_t abstractFlag_) {
+  objectSize = objectSize_;
+  name = name_;
+  abstractFlag = abstractFlag_;
+  nameHash = hashName(name_);
+  QelDTIRecord* p = parent_ ? static_cast<QelDTIRecord*>(parent_)
+                            : static_cast<QelDTIRecord*>(&rootRecord());
+  parent = p;
+  if (p->firstChild == nullptr) {
+    p->firstChild = this;
+  } else {
+    QelDTIRecord* last = p->firstChild;
+    while (last->nextSibling != nullptr) last = last->nextSibling;
+    last->nextSibling = this;
+    nextSibling = nullptr;
+  }
+}
+
+QelDTI* QelDTI::root() { return &rootRecord(); }
+
+QelDTI* QelDTI::findByName(const char* name_) {
+  if (name_ == nullptr) return nullptr;
+  QelDTIRecord* r = &rootRecord();
+  if (r->name != nullptr && std::strcmp(r->name, name_) == 0) return static_cast<QelDTI*>(r);
+  return static_cast<QelDTI*>(findIn(r, name_));
+}
+
+void QelDTI::sortChildren(QelDTI* record) {
+  if (record == nullptr) return;
+  QelDTIRecord* rec = record;
+  QelDTIRecord* remaining = rec->firstChild;
+  QelDTIRecord* head = nullptr;
+  QelDTIRecord* tail = nullptr;
+  while (remaining != nullptr) {
+    // Selection of the strictly smallest name keeps equal names in order.
+    QelDTIRecord* best = remaining;
+    QelDTIRecord* bestPrev = nullptr;
+    QelDTIRecord* prev = remaining;
+    for (QelDTIRecord* c = remaining->nextSibling; c != nullptr; prev = c, c = c->nextSibling) {
+      const char* a = c->name ? c->name : "";
+      const char* b = best->name ? best->name : "";
+      if (std::strcmp(a, b) < 0) {
+        best = c;
+        bestPrev = prev;
+      }
+    }
+    if (bestPrev) bestPrev->nextSibling = best->nextSibling;
+    else remaining = best->nextSibling;
+    best->nextSibling = nullptr;
+    if (tail) tail->nextSibling = best;
+    else head = best;
+    tail = best;
+  }
+  rec->firstChild = head;
+  for (QelDTIRecord* c = head; c != nullptr; c = c->nextSibling) sortChildren(static_cast<QelDTI*>(c));
+}
+
+bool QelDTI::isBaseOf(const QelDTI* record) const {
+  for (const QelDTIRecord* r = record; r != nullptr; r = r->parent)
+    if (r->nameHash == nameHash) return true;
+  return false;
+}
+
+bool qelKindOf(const QelObjectBase* object, const QelDTI* target) {
+  if (object == nullptr) return false;
+  return target->isBaseOf(object->getDTI());
+}
+
+// ---- object bases ----
+QelObjectBase::MyDTI QelObjectBase::sDTI;
+QelObjectBase::MyDTI::MyDTI() : QelDTI("QelObjectBase", nullptr, 4, 0, 1) {}
+
+void QelObjectBase::collectProperties(std::vector<QelPropertyInfo>&) {}
+
+QEL_DEFINE_DTI(QelObject, QelObjectBase)
+QEL_DEFINE_DTI(QelObjectAtomic, QelObjectBase)
+
+// ---- singletons ----
+namespace {
+std::list<QelSingletonBase*>& singletonList() {
+  static std::list<QelSingletonBase*> list;
+  return list;
+}
+}  // namespace
+
+QelSingletonBase::QelSingletonBase() {
+  auto& list = singletonList();
+  mPosition = list.insert(list.end(), this);
+}
+
+QelSingletonBase::~QelSingletonBase() { singletonList().erase(mPosition); }
+
+const std::list<QelSingletonBase*>& QelSingletonBase::liveList() { return singletonList(); }
+
+void QelSingletonBase::destroyAll() {
+  auto& list = singletonList();
+  while (!list.empty()) delete list.back();
+}

@@ -1,0 +1,6 @@
+#include "engine/platform/app/QelFrameState.h"
+
+QelFrameState& qelFrameState() {
+  static QelFrameState state;
+  return state;
+}
