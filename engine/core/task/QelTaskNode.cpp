@@ -1,0 +1,38 @@
+#include <cassert>
+
+#include "engine/core/task/QelTNode.h"
+
+QEL_DEFINE_DTI(QelTNodeBase, QelObject)
+QEL_DEFINE_DTI(QelTaskNode, QelTNodeBase)
+
+bool QelTaskNode::updateTree(QelTaskNode* root) {
+  assert(root != nullptr && "updateTree needs a root node");
+  assert(root->refCount() > 0 &&
+         "updateTree: hold the root in a shared handle first; the runner's own handle would delete it");
+  assert(root->getParent() == nullptr && "updateTree: pass the root of a tree, not a node inside one");
+  SPtr rootHold(root);
+  SPtr cur(root);
+  for (;;) {
+    // The first node after cur's subtree, held so that nothing cur does frees it.
+    SPtr skip(cur->getLast()->getNext());
+    SPtr next;
+    if (cur->mSuspended) {
+      next = skip;
+    } else if (!cur->update()) {
+      // Read after the call: children attached during it run this frame.
+      next = cur->getNext();
+    } else {
+      cur->mEnded = true;
+      QelTaskNode* after = cur->getLast()->getNext();
+      if (after != cur.get()) {
+        next = after;
+        cur->detach(true);
+      } else {
+        next = skip;  // cur is the root of its own ring: the walk is over
+      }
+    }
+    if (next.get() == root) break;
+    cur = std::move(next);
+  }
+  return root->mEnded;
+}
