@@ -1,0 +1,3 @@
+list(APPEND QEL_CORE_SOURCES
+  ${AREA_DIR}/QelKVRTypeInfo.cpp
+)

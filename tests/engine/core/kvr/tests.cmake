@@ -1,0 +1,3 @@
+list(APPEND QEL_CORE_TESTS
+  ${AREA_DIR}/KVRTypeInfoTest.cpp
+)
