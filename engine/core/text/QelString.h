@@ -61,6 +61,11 @@ class QelString {
   void copyLeft(QelString& out, uint32_t n);
   void setLength(uint32_t length);
 
+  // Converts the text of `source` between the encodings of QelTextEncoding
+  // (engine/platform/storage) into `output`; routes without a conversion leave
+  // the output unchanged.
+  static void convertEncoding(QelString& source, QelString& output, int from, int to);
+
  private:
   void ensureText();
   void textChanged() { mFlags = kText; }
