@@ -1,0 +1,123 @@
+#include "engine/platform/app/QelThread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+struct QelThreadDone {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+
+  void signal() {
+    {
+      std::lock_guard<std::mutex> guard(mutex);
+      done = true;
+    }
+    cv.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> guard(mutex);
+    cv.wait(guard, [this] { return done; });
+  }
+};
+
+namespace {
+std::atomic<bool> sFailStarts{false};
+}
+
+int32_t threadPriorityFromIndex(int32_t index) {
+  if (index >= 0 && index <= 3) return -2;
+  if (index >= 4 && index <= 6) return -1;
+  if (index == 7) return 0;
+  if (index >= 8 && index <= 10) return 1;
+  if (index >= 11 && index <= 14) return 2;
+  return index;
+}
+
+void QelThread::QelThreadState::releaseSelf() {
+  QelSharedLockScope lock;
+  self = nullptr;
+}
+
+QelThread::QelThread() : mState(std::make_unique<QelThreadState>()) {}
+
+QelThread::QelThread(QelThreadLoopFn loop, QelThreadEndFn end, void* user, int32_t priorityIndex)
+    : QelThread() {
+  mState->loop = loop;
+  mState->end = end;
+  mState->user = user;
+  mState->priorityIndex = priorityIndex;
+}
+
+QelThread::~QelThread() {
+  // The self reference is normally gone already (it is what kept us alive);
+  // dropping it again is harmless and keeps the release path in one place.
+  if (mState->self) mState->releaseSelf();
+}
+
+bool QelThread::isRunning() const {
+  QelSharedLockScope lock;
+  return static_cast<bool>(mState->self);
+}
+
+bool QelThread::hasHandle() const { return mState->handle != nullptr; }
+
+void QelThread::setStartFailureForTest(bool fail) { sFailStarts.store(fail); }
+
+bool QelThread::start() {
+  if (isRunning()) return true;
+  SPtr temp(this);
+  {
+    QelSharedLockScope lock;
+    mState->self = temp;
+  }
+  // The handle is in place before the thread exists: a thread that ends at
+  // once must find it.
+  auto done = std::make_shared<QelThreadDone>();
+  mState->handle = done;
+  bool started = false;
+  if (!sFailStarts.load()) {
+    try {
+      std::thread t(&QelThread::threadEntry, this, done);
+      t.detach();
+      started = true;
+    } catch (const std::system_error&) {
+      started = false;
+    }
+  }
+  if (!started) {
+    mState->handle = nullptr;
+    mState->releaseSelf();
+  } else {
+    mState->appliedPriority = threadPriorityFromIndex(mState->priorityIndex);
+  }
+  {
+    QelSharedLockScope lock;
+    temp = nullptr;
+  }
+  return started;
+}
+
+void QelThread::join() {
+  std::shared_ptr<QelThreadDone> done = mState->handle;
+  if (done) done->wait();
+}
+
+void QelThread::threadEntry(QelThread* thread, std::shared_ptr<QelThreadDone> done) {
+  QelThreadState& s = *thread->mState;
+  void* user = s.user;
+  QelThreadEndFn end = s.end;
+  for (;;) {
+    if (s.stop.load() == 1) break;
+    if (s.loop == nullptr || s.loop(user)) break;
+  }
+  if (end) end(user);
+  // The object may be destroyed right here when the owner has let it go.
+  {
+    QelSharedLockScope lock;
+    s.self = nullptr;
+  }
+  done->signal();
+}

@@ -1,0 +1,43 @@
+#include "engine/platform/app/QelTimer.h"
+
+#include <chrono>
+
+namespace {
+int64_t steadyNow(void*) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : steadyNow(nullptr); }
+}  // namespace
+
+QelCounterSource qelSystemCounter() { return QelCounterSource{&steadyNow, nullptr, 1000000000}; }
+
+void QelTimer::start() {
+  if (source.now == nullptr) source = qelSystemCounter();
+  frequency = source.frequency;
+  if (frequency > 0) {
+    usesCounter = 1;
+    startCounter = counterNow(source);
+  } else {
+    // Without a counter frequency the source is read as milliseconds.
+    usesCounter = 0;
+    startMilliseconds = static_cast<uint32_t>(counterNow(source));
+  }
+}
+
+void QelTimer::restart() {
+  if (usesCounter) startCounter = counterNow(source);
+  else startMilliseconds = static_cast<uint32_t>(counterNow(source));
+}
+
+float QelTimer::elapsedSeconds() const {
+  if (usesCounter) {
+    // Difference and frequency are each made float first, then divided as floats.
+    float diff = static_cast<float>(counterNow(source) - startCounter);
+    return diff / static_cast<float>(frequency);
+  }
+  uint32_t ms = static_cast<uint32_t>(counterNow(source)) - startMilliseconds;
+  return static_cast<float>(static_cast<double>(ms) / 1000.0);
+}

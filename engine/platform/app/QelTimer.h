@@ -1,0 +1,29 @@
+#pragma once
+// Stopwatch of the main loop, the shader timer and the MIDI player. The counter
+// source can be replaced so that the pacing can be driven by a test clock.
+#include <cstdint>
+
+// Returns a monotonic count; the frequency says how many counts make a second.
+struct QelCounterSource {
+  int64_t (*now)(void* user) = nullptr;
+  void* user = nullptr;
+  int64_t frequency = 0;
+};
+
+struct QelTimer {
+  uint8_t usesCounter = 0;
+  int64_t startCounter = 0;
+  uint32_t startMilliseconds = 0;
+  int64_t frequency = 0;
+  QelCounterSource source;
+
+  QelTimer() = default;
+  explicit QelTimer(const QelCounterSource& counter) : source(counter) {}
+
+  void start();
+  void restart();
+  float elapsedSeconds() const;
+};
+
+// The steady clock in nanoseconds.
+QelCounterSource qelSystemCounter();
