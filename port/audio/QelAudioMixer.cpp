@@ -1,0 +1,262 @@
+#include "port/audio/QelAudioMixer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+struct QelAudioMixer::State {
+  std::recursive_mutex lock;
+  std::vector<std::unique_ptr<QelAudioVoice>> voices;
+  float masterVolume = 1.0f;
+  SDL_AudioDeviceID device = 0;
+  bool sdlAudioInit = false;
+  std::vector<float> scratch;
+};
+
+namespace {
+std::string sLastError;
+
+void deviceCallback(void* user, Uint8* stream, int len) {
+  auto* mixer = static_cast<QelAudioMixer*>(user);
+  mixer->render(reinterpret_cast<float*>(stream),
+                static_cast<uint32_t>(len) / (sizeof(float) * kQelAudioOutputChannels));
+}
+
+class LockScope {
+ public:
+  explicit LockScope(QelAudioMixer* m) : mMixer(m) { if (mMixer) mMixer->lock(); }
+  ~LockScope() { if (mMixer) mMixer->unlock(); }
+ private:
+  QelAudioMixer* mMixer;
+};
+
+inline float sampleAt(const uint8_t* data, uint32_t bits, uint32_t index) {
+  if (bits == 16) {
+    int16_t s;
+    std::memcpy(&s, data + index * 2, 2);
+    return static_cast<float>(s) * (1.0f / 32768.0f);
+  }
+  return (static_cast<float>(data[index]) - 128.0f) * (1.0f / 128.0f);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- voice
+
+bool QelAudioVoice::submitBuffer(const void* data, uint32_t bytes, bool endOfStream, void* context) {
+  LockScope lock(mMixer);
+  uint32_t align = mFormat.channels * (mFormat.bitsPerSample / 8);
+  if (data == nullptr || bytes == 0 || bytes % align != 0) return false;
+  if (mQueueCount >= kQelAudioMaxQueuedBuffers) return false;
+  Buffer& b = mQueue[(mQueueHead + mQueueCount) % kQelAudioMaxQueuedBuffers];
+  b.data = static_cast<const uint8_t*>(data);
+  b.frames = bytes / align;
+  b.endOfStream = endOfStream;
+  b.context = context;
+  ++mQueueCount;
+  return true;
+}
+
+void QelAudioVoice::start() { LockScope lock(mMixer); mStarted = true; }
+void QelAudioVoice::stop() { LockScope lock(mMixer); mStarted = false; }
+bool QelAudioVoice::isStarted() const { LockScope lock(mMixer); return mStarted; }
+void QelAudioVoice::setVolume(float volume) { LockScope lock(mMixer); mVolume = volume; }
+float QelAudioVoice::volume() const { LockScope lock(mMixer); return mVolume; }
+
+void QelAudioVoice::setFrequencyRatio(float ratio) {
+  LockScope lock(mMixer);
+  if (!(ratio >= 1.0f / 1024.0f)) ratio = 1.0f / 1024.0f;  // also catches NaN
+  mRatio = std::min(ratio, mMaxRatio);
+}
+float QelAudioVoice::frequencyRatio() const { LockScope lock(mMixer); return mRatio; }
+
+void QelAudioVoice::setChannelVolumes(uint32_t count, const float* levels) {
+  LockScope lock(mMixer);
+  for (uint32_t c = 0; c < std::min(count, mFormat.channels); ++c) mChannelVolume[c] = levels[c];
+}
+
+void QelAudioVoice::setOutputMatrix(uint32_t sourceChannels, uint32_t outputChannels, const float* levels) {
+  LockScope lock(mMixer);
+  if (sourceChannels != mFormat.channels || outputChannels != kQelAudioOutputChannels) return;
+  for (uint32_t c = 0; c < sourceChannels; ++c)
+    for (uint32_t o = 0; o < outputChannels; ++o) mMatrix[c][o] = levels[c * outputChannels + o];
+}
+
+uint32_t QelAudioVoice::queuedBuffers() const { LockScope lock(mMixer); return mQueueCount; }
+
+// ---------------------------------------------------------------- mixer
+
+QelAudioMixer::QelAudioMixer(QelAudioMixerMode mode, uint32_t sampleRate)
+    : mState(std::make_unique<State>()), mMode(mode), mSampleRate(sampleRate) {}
+
+std::unique_ptr<QelAudioMixer> QelAudioMixer::create(QelAudioMixerMode mode, uint32_t sampleRate) {
+  if (sampleRate == 0) return nullptr;
+  std::unique_ptr<QelAudioMixer> mixer(new QelAudioMixer(mode, sampleRate));
+  if (mode == QelAudioMixerMode::Pull) return mixer;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    sLastError = SDL_GetError();
+    return nullptr;
+  }
+  mixer->mState->sdlAudioInit = true;
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = static_cast<int>(sampleRate);
+  want.format = AUDIO_F32SYS;
+  want.channels = kQelAudioOutputChannels;
+  want.samples = 512;
+  want.callback = deviceCallback;
+  want.userdata = mixer.get();
+  mixer->mState->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (mixer->mState->device == 0) {
+    sLastError = SDL_GetError();
+    return nullptr;  // the destructor quits the subsystem
+  }
+  SDL_PauseAudioDevice(mixer->mState->device, 0);
+  return mixer;
+}
+
+QelAudioMixer::~QelAudioMixer() {
+  if (mState->device != 0) SDL_CloseAudioDevice(mState->device);
+  if (mState->sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void QelAudioMixer::lock() { mState->lock.lock(); }
+void QelAudioMixer::unlock() { mState->lock.unlock(); }
+
+QelAudioVoice* QelAudioMixer::createSourceVoice(const QelAudioFormat& format, float maxFrequencyRatio,
+                                                QelAudioVoiceCallback* callback) {
+  if (format.channels < 1 || format.channels > 2) return nullptr;
+  if (format.bitsPerSample != 8 && format.bitsPerSample != 16) return nullptr;
+  if (format.sampleRate == 0 || format.sampleRate > 384000) return nullptr;
+  if (!(maxFrequencyRatio > 0.0f && maxFrequencyRatio <= 1024.0f)) return nullptr;
+  std::unique_ptr<QelAudioVoice> v(new QelAudioVoice());
+  v->mMixer = this;
+  v->mCallback = callback;
+  v->mFormat = format;
+  v->mMaxRatio = maxFrequencyRatio;
+  if (format.channels == 1) {
+    v->mMatrix[0][0] = 1.0f;
+    v->mMatrix[0][1] = 1.0f;
+  }
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  mState->voices.push_back(std::move(v));
+  return mState->voices.back().get();
+}
+
+void QelAudioMixer::destroyVoice(QelAudioVoice* voice) {
+  if (voice == nullptr) return;
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  auto& list = mState->voices;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == voice) {
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+void QelAudioMixer::setMasterVolume(float volume) {
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  mState->masterVolume = volume;
+}
+
+float QelAudioMixer::masterVolume() const {
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  return mState->masterVolume;
+}
+
+void QelAudioMixer::render(int16_t* out, uint32_t frames) {
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  mState->scratch.resize(static_cast<size_t>(frames) * kQelAudioOutputChannels);
+  render(mState->scratch.data(), frames);
+  for (size_t i = 0; i < mState->scratch.size(); ++i) {
+    float s = std::clamp(mState->scratch[i], -1.0f, 1.0f) * 32767.0f;
+    out[i] = static_cast<int16_t>(std::lrint(s));
+  }
+}
+
+void QelAudioMixer::render(float* out, uint32_t frames) {
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  std::fill(out, out + static_cast<size_t>(frames) * kQelAudioOutputChannels, 0.0f);
+  // A callback may create or destroy voices; walk by index and re-check.
+  for (size_t i = 0; i < mState->voices.size(); ++i) {
+    QelAudioVoice* v = mState->voices[i].get();
+    if (v->mStarted) mixVoice(*v, out, frames);
+  }
+}
+
+void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
+  const uint32_t channels = v.mFormat.channels;
+  const uint32_t bits = v.mFormat.bitsPerSample;
+  const float master = mState->masterVolume;
+  float gain[2][2];
+  for (uint32_t c = 0; c < channels; ++c)
+    for (uint32_t o = 0; o < 2; ++o) gain[c][o] = master * v.mVolume * v.mChannelVolume[c] * v.mMatrix[c][o];
+  const uint64_t step = static_cast<uint64_t>(static_cast<double>(v.mFormat.sampleRate) * v.mRatio /
+                                              mSampleRate * 4294967296.0);
+  QelAudioVoice* self = &v;
+  uint32_t f = 0;
+  while (f < frames && self->mStarted && self->mQueueCount > 0) {
+    const QelAudioVoice::Buffer& b = self->mQueue[self->mQueueHead];
+    // Frames up to the last whole frame of this buffer, where the next frame
+    // for interpolation still lies inside it.
+    while (f < frames) {
+      uint64_t idx = self->mPosition >> 32;
+      if (idx + 1 >= b.frames) break;
+      float t = static_cast<float>(self->mPosition & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+      for (uint32_t c = 0; c < channels; ++c) {
+        float s0 = sampleAt(b.data, bits, static_cast<uint32_t>(idx) * channels + c);
+        float s1 = sampleAt(b.data, bits, static_cast<uint32_t>(idx + 1) * channels + c);
+        float s = s0 + (s1 - s0) * t;
+        out[f * 2] += s * gain[c][0];
+        out[f * 2 + 1] += s * gain[c][1];
+      }
+      self->mPosition += step;
+      ++f;
+    }
+    uint64_t idx = self->mPosition >> 32;
+    if (f < frames && idx < b.frames) {
+      // The last frame: interpolate towards the next queued buffer's first frame.
+      float t = static_cast<float>(self->mPosition & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+      const QelAudioVoice::Buffer* nb = self->mQueueCount > 1
+          ? &self->mQueue[(self->mQueueHead + 1) % kQelAudioMaxQueuedBuffers] : nullptr;
+      for (uint32_t c = 0; c < channels; ++c) {
+        float s0 = sampleAt(b.data, bits, static_cast<uint32_t>(idx) * channels + c);
+        float s1 = nb ? sampleAt(nb->data, bits, c) : s0;
+        float s = s0 + (s1 - s0) * t;
+        out[f * 2] += s * gain[c][0];
+        out[f * 2 + 1] += s * gain[c][1];
+      }
+      self->mPosition += step;
+      ++f;
+    }
+    // Retire every buffer the position has passed, calling back for each.
+    while (self->mQueueCount > 0 && (self->mPosition >> 32) >= self->mQueue[self->mQueueHead].frames) {
+      QelAudioVoice::Buffer done = self->mQueue[self->mQueueHead];
+      self->mPosition -= static_cast<uint64_t>(done.frames) << 32;
+      self->mQueueHead = (self->mQueueHead + 1) % kQelAudioMaxQueuedBuffers;
+      --self->mQueueCount;
+      if (self->mCallback) {
+        self->mCallback->onBufferEnd(done.context);
+        if (done.endOfStream) self->mCallback->onStreamEnd();
+      }
+      // A callback may have destroyed this voice; stop touching it then.
+      bool alive = false;
+      for (auto& p : mState->voices) alive = alive || p.get() == self;
+      if (!alive) return;
+    }
+    if (self->mQueueCount == 0) self->mPosition = 0;
+    if (f >= frames) break;
+  }
+}
+
+void qelAudioShowError(const char* text, const char* caption) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+const char* qelAudioLastError() { return sLastError.c_str(); }

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "port/audio/QelAudioMixer.h"
+
+namespace {
+
+struct Recorder : QelAudioVoiceCallback {
+  std::vector<intptr_t> ends;
+  int streamEnds = 0;
+  QelAudioVoice* resubmitTo = nullptr;
+  const std::vector<int16_t>* resubmitData = nullptr;
+  void onBufferEnd(void* ctx) override {
+    ends.push_back(reinterpret_cast<intptr_t>(ctx));
+    if (resubmitTo) resubmitTo->submitBuffer(resubmitData->data(), uint32_t(resubmitData->size() * 2), false, ctx);
+  }
+  void onStreamEnd() override { ++streamEnds; }
+};
+
+std::vector<float> render(QelAudioMixer& m, uint32_t frames) {
+  std::vector<float> out(frames * 2);
+  m.render(out.data(), frames);
+  return out;
+}
+
+TEST(AudioMixer, MonoVoiceReachesBothOutputsWithVoiceAndMasterVolume) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  Recorder rec;
+  QelAudioVoice* v = mixer->createSourceVoice({1, 48000, 16}, 32.0f, &rec);
+  ASSERT_NE(v, nullptr);
+  std::vector<int16_t> pcm(64, 16384);
+  ASSERT_TRUE(v->submitBuffer(pcm.data(), 128, false, nullptr));
+  auto silent = render(*mixer, 8);  // not started yet: nothing consumed
+  EXPECT_EQ(silent[0], 0.0f);
+  EXPECT_EQ(v->queuedBuffers(), 1u);
+  v->start();
+  v->setVolume(0.5f);
+  mixer->setMasterVolume(0.5f);
+  auto out = render(*mixer, 8);
+  for (float s : out) EXPECT_FLOAT_EQ(s, 0.125f);
+  const float pan[2] = {0.25f, 1.0f};
+  v->setOutputMatrix(1, 2, pan);
+  out = render(*mixer, 1);
+  EXPECT_FLOAT_EQ(out[0], 0.03125f);
+  EXPECT_FLOAT_EQ(out[1], 0.125f);
+}
+
+TEST(AudioMixer, StereoChannelVolumesAndMatrix) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  QelAudioVoice* v = mixer->createSourceVoice({2, 48000, 16}, 2.0f, nullptr);
+  std::vector<int16_t> pcm = {8192, -16384, 8192, -16384};
+  v->submitBuffer(pcm.data(), 8, false, nullptr);
+  const float vols[2] = {1.0f, 0.5f};
+  v->setChannelVolumes(2, vols);
+  v->start();
+  auto out = render(*mixer, 1);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], -0.25f);
+  const float swap[4] = {0, 1, 1, 0};
+  v->setOutputMatrix(2, 2, swap);
+  out = render(*mixer, 1);
+  EXPECT_FLOAT_EQ(out[0], -0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.25f);
+}
+
+// How many output frames a 96-frame buffer lasts, by source rate and ratio.
+TEST(AudioMixer, RateAndFrequencyRatioSetConsumption) {
+  struct Case { uint32_t rate; float ratio; uint32_t outFrames; } cases[] = {
+      {48000, 1.0f, 96}, {48000, 2.0f, 48}, {24000, 1.0f, 192}, {24000, 0.5f, 384},
+      {48000, 32.0f, 3}, {48000, 100.0f, 3} /* clamped to 32 */};
+  for (const Case& c : cases) {
+    auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+    Recorder rec;
+    QelAudioVoice* v = mixer->createSourceVoice({1, c.rate, 16}, 32.0f, &rec);
+    std::vector<int16_t> pcm(96, 1000);
+    v->submitBuffer(pcm.data(), 192, true, reinterpret_cast<void*>(7));
+    v->setFrequencyRatio(c.ratio);
+    v->start();
+    uint32_t frames = 0;
+    while (rec.ends.empty() && frames < 1000) {
+      render(*mixer, 1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.outFrames) << "rate " << c.rate << " ratio " << c.ratio;
+    EXPECT_EQ(rec.ends.front(), 7);
+    EXPECT_EQ(rec.streamEnds, 1);
+  }
+}
+
+TEST(AudioMixer, LinearInterpolationAcrossBuffers) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  QelAudioVoice* v = mixer->createSourceVoice({1, 24000, 16}, 2.0f, nullptr);
+  std::vector<int16_t> a = {0, 8192}, b = {16384};
+  v->submitBuffer(a.data(), 4, false, nullptr);
+  v->submitBuffer(b.data(), 2, false, nullptr);
+  v->start();
+  auto out = render(*mixer, 5);
+  const float want[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f};
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[i * 2], want[i]) << "frame " << i;
+}
+
+TEST(AudioMixer, QueueLimitAndResubmitFromCallback) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  Recorder rec;
+  QelAudioVoice* v = mixer->createSourceVoice({1, 48000, 16}, 2.0f, &rec);
+  std::vector<int16_t> pcm(10, 100);
+  for (uint32_t i = 0; i < kQelAudioMaxQueuedBuffers; ++i)
+    EXPECT_TRUE(v->submitBuffer(pcm.data(), 20, false, reinterpret_cast<void*>(intptr_t(i))));
+  EXPECT_FALSE(v->submitBuffer(pcm.data(), 20, false, nullptr));
+  EXPECT_FALSE(v->submitBuffer(pcm.data(), 3, false, nullptr)) << "partial frame";
+  rec.resubmitTo = v;
+  rec.resubmitData = &pcm;
+  v->start();
+  render(*mixer, 100);  // ten buffers' worth: the callback keeps the queue full
+  EXPECT_EQ(rec.ends.size(), 10u);
+  EXPECT_EQ(v->queuedBuffers(), kQelAudioMaxQueuedBuffers);
+  v->stop();
+  render(*mixer, 100);
+  EXPECT_EQ(rec.ends.size(), 10u) << "a stopped voice consumes nothing";
+}
+
+TEST(AudioMixer, RefusesBadFormats) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  EXPECT_EQ(mixer->createSourceVoice({3, 48000, 16}, 2.0f, nullptr), nullptr);
+  EXPECT_EQ(mixer->createSourceVoice({1, 48000, 24}, 2.0f, nullptr), nullptr);
+  EXPECT_EQ(mixer->createSourceVoice({1, 0, 16}, 2.0f, nullptr), nullptr);
+  EXPECT_EQ(mixer->createSourceVoice({1, 48000, 16}, 0.0f, nullptr), nullptr);
+}
+
+TEST(AudioMixer, DeviceModeOpensOnTheDummyDriver) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Device);
+  if (!mixer) GTEST_SKIP() << "no audio device: " << qelAudioLastError();
+  EXPECT_EQ(mixer->mode(), QelAudioMixerMode::Device);
+}
+
+}  // namespace
