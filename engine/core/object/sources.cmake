@@ -1,3 +1,4 @@
 list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelObject.cpp
+  ${AREA_DIR}/QelSAchievement.cpp
 )
