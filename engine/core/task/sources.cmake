@@ -1,3 +1,4 @@
 list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelTaskNode.cpp
+  ${AREA_DIR}/QelTask.cpp
 )

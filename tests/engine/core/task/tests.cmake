@@ -1,3 +1,4 @@
 list(APPEND QEL_CORE_TESTS
   ${AREA_DIR}/TaskTreeTest.cpp
+  ${AREA_DIR}/CoroutineTest.cpp
 )

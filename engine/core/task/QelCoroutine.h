@@ -1,0 +1,146 @@
+#pragma once
+// Writing coroutine bodies. A coroutine is a task member function that runs a
+// little each frame; these macros hide the resume protocol (resume 0 on first
+// entry, a label when resuming, -1 when its frame is being destroyed) so that
+// a body reads top to bottom:
+//
+//   class cBlink : public QelTask {
+//    public:
+//     bool main(QEL_CO_PARAMS) override;
+//     bool coFlash(QEL_CO_PARAMS);
+//   };
+//
+//   bool cBlink::main(QEL_CO_PARAMS) {
+//     QEL_CO_LOCALS(int i = 0; SPtr target;);  // optional; lives across waits as L
+//     QEL_CO_BEGIN();
+//     for (L.i = 0; L.i < 3; ++L.i) {
+//       QEL_CO_CALL(coFlash);                   // runs coFlash to its end, then on
+//       QEL_CO_WAIT(2);                         // sleeps two whole frames
+//     }
+//     QEL_CO_RETURN();                          // or just fall off the end
+//     QEL_CO_END();
+//   }
+//
+// Arguments: derive a record from QelTask::QelCoArgs, open the callee with
+// QEL_CO_BEGIN_ARGS(Record) (it is then `A`), and call it with
+// QEL_CO_CALL_ARGS(coFoo, new Record(...)). Joining a coroutine started
+// elsewhere: keep a handle on the record you passed and
+// `while (!L.args->isEnd()) QEL_CO_YIELD();`.
+//
+// Rules the macros rely on (the compiler rejects most breaks of them):
+// - Keep state that must survive a wait or a call in the locals record: plain
+//   locals are gone after every wait. A local with an initialiser in scope
+//   across a wait does not compile ("jump to case label").
+// - At most one wait or call per source line (labels are line numbers), and
+//   none inside a switch statement of the body.
+// - On unwinding (the frame is destroyed by a stop or a return) the body does
+//   not run; release resources in the locals record's destructor.
+#include <cassert>
+#include <type_traits>
+
+#include "engine/core/task/QelTask.h"
+
+// The per-call view of a frame. It holds its own handles on the frame's
+// locals and argument records, so both outlive the frame when the coroutine
+// stops its own thread; after that (argument record ended) it writes nothing
+// to the frame or the thread.
+template <class Locals>
+class QelCoFrame {
+ public:
+  QelCoFrame(QelTask::QelContext* ctx, QelTask::Stack* frame)
+      : mCtx(ctx), mFrame(frame), mLocals(frame->locals), mArgs(frame->args), mResume(frame->resume) {
+    if (mResume == 0) {
+      mLocals = new Locals();
+      frame->locals = mLocals;
+    }
+    assert((mResume == -1 || mLocals) && "coroutine resumed at a label but its frame has no locals record");
+  }
+  int32_t resumePoint() const { return mResume; }
+  Locals& locals() { return *static_cast<Locals*>(mLocals.get()); }
+  template <class A>
+  A& argsAs() {
+    assert(dynamic_cast<A*>(mArgs.get()) && "coroutine got an argument record of another type");
+    return *static_cast<A*>(mArgs.get());
+  }
+  bool argsEnded() const { return mArgs->isEnd(); }
+
+  void waitAt(int32_t frames, int32_t label) {
+    assert(frames >= 0 && "QEL_CO_WAIT needs a frame count of 0 or more");
+    if (frames < 0) frames = 0;
+    if (argsEnded()) return;
+    mCtx->setWait(frames);
+    mFrame->resume = label;
+  }
+  void callAt(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
+    mFrame->resume = label;
+    mCtx->pushStack(args, callee);
+  }
+  void popFrame() { mCtx->popStack(); }
+
+ private:
+  QelTask::QelContext* mCtx;
+  QelTask::Stack* mFrame;
+  QelTask::QelCoLocalPtr mLocals;
+  QelTask::QelCoArgs::SPtr mArgs;
+  int32_t mResume;
+};
+
+// Turns a member coroutine of Self (or of one of its bases) into the entry a
+// frame stores.
+template <class Self, class C>
+QelTask::Coroutine qelCoEntry(bool (C::*coroutine)(QEL_CO_PARAMS)) {
+  bool (Self::*own)(QEL_CO_PARAMS) = coroutine;
+  return static_cast<QelTask::Coroutine>(own);
+}
+
+// Declares the locals record of this coroutine; its fields are reached as L.x.
+#define QEL_CO_LOCALS(...) \
+  struct QelCoLocalImpl : QelTask::QelCoLocal { __VA_ARGS__ }
+
+#define QEL_CO_BEGIN_ARGS(ArgsType)                                      \
+  using QelCoSelf [[maybe_unused]] = std::remove_pointer_t<decltype(this)>; \
+  QelCoFrame<QelCoLocalImpl> qelCoF(coCtx, coFrame);                     \
+  if (qelCoF.resumePoint() == -1) return true;                           \
+  [[maybe_unused]] QelCoLocalImpl& L = qelCoF.locals();                  \
+  [[maybe_unused]] ArgsType& A = qelCoF.template argsAs<ArgsType>();     \
+  switch (qelCoF.resumePoint()) {                                        \
+    default:                                                             \
+      return false;                                                      \
+    case 0:
+
+#define QEL_CO_BEGIN() QEL_CO_BEGIN_ARGS(QelTask::QelCoArgs)
+
+// Sleeps `frames` whole frames (0: resume next frame).
+#define QEL_CO_WAIT(frames)            \
+  do {                                 \
+    qelCoF.waitAt((frames), __LINE__); \
+    return false;                      \
+    case __LINE__:;                    \
+  } while (0)
+
+#define QEL_CO_YIELD() QEL_CO_WAIT(0)
+
+// Calls a coroutine of this task; it runs at once and this one continues in
+// the same frame after it returns. ArgsExpr is evaluated only when the call
+// happens (null: a plain record).
+#define QEL_CO_CALL_ARGS(Coroutine, ArgsExpr)                                             \
+  do {                                                                                    \
+    if (!qelCoF.argsEnded())                                                              \
+      qelCoF.callAt(__LINE__, (ArgsExpr), qelCoEntry<QelCoSelf>(&QelCoSelf::Coroutine)); \
+    return true;                                                                          \
+    case __LINE__:;                                                                       \
+  } while (0)
+
+#define QEL_CO_CALL(Coroutine) QEL_CO_CALL_ARGS(Coroutine, nullptr)
+
+#define QEL_CO_RETURN() \
+  do {                  \
+    qelCoF.popFrame();  \
+    return true;        \
+  } while (0)
+
+// Closes the body; falling off the end returns.
+#define QEL_CO_END() \
+  }                  \
+  qelCoF.popFrame(); \
+  return true
