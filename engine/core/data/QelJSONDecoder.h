@@ -1,0 +1,42 @@
+#pragma once
+// Decodes a JSON document into a QelJSONValue tree on a thread of its own.
+// The caller polls isIdle() once per frame; once it is set again, result and
+// success are final and may be read on the caller's thread.
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
+#include "engine/core/data/QelJSONValue.h"
+#include "engine/core/object/QelSharedInstance.h"
+#include "engine/core/text/QelString.h"
+
+class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
+ public:
+  using SPtr = QelTSharedPointer<QelJSONDecoder>;
+
+  // Nesting deeper than this fails the decode: the descent is recursive, and a
+  // hostile document must not run it off the stack.
+  static constexpr int kMaxDepth = 256;
+
+  QelJSONDecoder() = default;
+  ~QelJSONDecoder() override;
+
+  // Ignored unless idle. The worker holds the decoder until it has finished.
+  void startDecode(const QelString& text);
+  bool isIdle() const { return mIdle.load(std::memory_order_acquire); }
+  bool success() const { return mSuccess; }
+  const QelJSONValue::SPtr& result() const { return mResult; }
+
+  // The decode procedure on the calling thread; `text` must be terminated.
+  // Returns the outcome; `root` receives the tree built, also on failure.
+  static bool decode(const char* text, QelJSONValue::SPtr& root, bool yieldPerValue = false);
+
+ private:
+  void run();
+
+  std::thread mThread;
+  QelString mText;
+  QelJSONValue::SPtr mResult;
+  bool mSuccess = true;
+  std::atomic<bool> mIdle{true};
+};

@@ -1,0 +1,4 @@
+list(APPEND QEL_CORE_TESTS
+  ${AREA_DIR}/JSONDecoderTest.cpp
+  ${AREA_DIR}/NamedNodeTest.cpp
+)
