@@ -1,4 +1,6 @@
 list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelTaskNode.cpp
   ${AREA_DIR}/QelTask.cpp
+  ${AREA_DIR}/QelTaskNodeAtomic.cpp
+  ${AREA_DIR}/QelTaskThread.cpp
 )

@@ -1,4 +1,5 @@
 list(APPEND QEL_CORE_TESTS
   ${AREA_DIR}/TaskTreeTest.cpp
   ${AREA_DIR}/CoroutineTest.cpp
+  ${AREA_DIR}/TaskThreadTest.cpp
 )
