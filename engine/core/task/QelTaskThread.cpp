@@ -57,12 +57,10 @@ QelTaskThread::QelTaskThread() : mState(std::make_unique<State>()) { mState->wak
 
 QelTaskThread::~QelTaskThread() {
   mState->wakeEvent.set();
-  std::list<QelTaskNodeAtomic::SPtr> left;
-  {
-    std::lock_guard<std::recursive_mutex> guard(mState->jobsLock);
-    left.swap(mState->jobs);
-  }
-  left.clear();  // each release under the shared-instance lock
+  // No job-list lock here: the last release runs under the shared-instance
+  // lock, which must never be held while the job-list lock is taken. Nobody
+  // else can reach the list any more.
+  mState->jobs.clear();  // each release under the shared-instance lock
 }
 
 void QelTaskThread::pushJob(QelTaskNodeAtomic* job) {

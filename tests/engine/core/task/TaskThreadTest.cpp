@@ -121,7 +121,8 @@ TEST(TaskThread, IdleWorkerSleepsUntilAJobIsPosted) {
 
   StepJobPtr job(new StepJob("j", &log, 2));
   worker->pushJob(job.get());
-  ASSERT_TRUE(eventually([&] { return job->isEnded() && worker->jobCount() == 0; }));
+  ASSERT_TRUE(eventually([&] { return worker->jobCount() == 0; }));
+  EXPECT_TRUE(job->isEnded());  // the list lock orders this read after the worker's write
   std::this_thread::sleep_for(20ms);
   const uint32_t settled = worker->completedPasses();
   EXPECT_GE(settled, 2u);
