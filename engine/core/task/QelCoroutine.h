@@ -27,6 +27,9 @@
 // elsewhere: keep a handle on the record you passed and
 // `while (!L.args->isEnd()) QEL_CO_YIELD();`.
 //
+// Inside a body the running thread is `coCtx` and the frame `coFrame`
+// (the names QEL_CO_PARAMS gives them).
+//
 // Rules the macros rely on (the compiler rejects most breaks of them):
 // - Keep state that must survive a wait or a call in the locals record: plain
 //   locals are gone after every wait. A local with an initialiser in scope
