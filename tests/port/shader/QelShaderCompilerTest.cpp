@@ -145,3 +145,159 @@ TEST(QelShaderCompiler, RoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ErrorCase {
+  const char* profile;
+  const char* source;
+  const char* message;  // the whole first line
+};
+
+// Minimal bodies keep the line and column of each fault easy to read.
+const ErrorCase kErrors[] = {
+    {"ps_2_0", "float4 main() : COLOR { return 1 }", "shader(1,34): error X3000: syntax error: unexpected token '}'"},
+    {"ps_2_0", "float4 main() : COLOR {\n  return foo;\n}", "shader(2,10): error X3004: undeclared identifier 'foo'"},
+    {"ps_2_0", "float4 main() : COLOR {\n  return float4(1, 2, 3);\n}",
+     "shader(2,10): error X3014: incorrect number of arguments to numeric-type constructor"},
+    {"ps_2_0", "float4 main(float2 uv : TEXCOORD0) : COLOR {\n  float4 c = uv;\n  return c;\n}",
+     "shader(2,14): error X3017: cannot implicitly convert from 'float2' to 'float4'"},
+    {"ps_2_0", "float4 k;\nfloat4 main() : COLOR {\n  k = 1;\n  return k;\n}",
+     "shader(3,3): error X3025: l-value specifies const object 'k'"},
+    {"ps_2_0", "float4 main(float4 c : COLOR0) : COLOR {\n  c.x = 1;\n  return c;\n}",
+     "shader(2,3): error X3025: l-value specifies const object 'c'"},
+    {"ps_2_0", "float4 main() : COLOR {\n  float4 c;\n  c.xx = 1;\n  return c;\n}",
+     "shader(3,5): error X3018: invalid write mask 'xx'"},
+    {"ps_2_0", "float4 main(float2 uv : TEXCOORD0) : COLOR {\n  return uv.xyz.xxxx;\n}",
+     "shader(2,13): error X3018: invalid subscript 'xyz'"},
+    {"ps_2_0", "float4 main() : COLOR {\n  float4 c;\n  c.xyz = 1;\n  return c;\n}",
+     "shader(4,10): error X4000: use of potentially uninitialized variable 'c'"},
+    {"ps_2_0", "float4 notmain() : COLOR { return 1; }", "shader(1,1): error X3501: 'main': entrypoint not found"},
+    {"vs_2_0", "sampler s;\nfloat4 main(float2 uv : TEXCOORD0) : POSITION {\n  return tex2D(s, uv);\n}",
+     "shader(3,10): error X4532: tex2D is not available in vs_2_0"},
+    {"vs_2_0", "float4 main(float4 p : SPECIAL) : POSITION { return p; }",
+     "shader(1,24): error X4502: invalid vs_2_0 input semantic 'SPECIAL0'"},
+    {"ps_2_0", "float4 main(float4 p : POSITION) : COLOR {\n  return p;\n}",
+     "shader(2,10): error X4502: 'POSITION0' cannot be read by a ps_2_0 shader"},
+    {"vs_2_0", "float4 main(float4 p : POSITION) : COLOR0 { return p; }",
+     "shader(1,8): error X4541: vertex shader must write all four components of POSITION"},
+    {"vs_2_0", "void main(float4 p : POSITION, out float4 o : POSITION) {\n}",
+     "shader(1,43): error X4000: output 'o' is not completely initialized"},
+    {"ps_2_0", "float4 a : register(c0);\nfloat4 b : register(c0);\nfloat4 main() : COLOR { return a + b; }",
+     "shader(2,8): error X4500: overlapping register bindings for c0"},
+    {"ps_2_0", "float4 main() : COLOR {\n  return mul(1, 2, 3);\n}",
+     "shader(2,10): error X3013: 'mul': no matching 3 parameter function"},
+    {"ps_2_0", "float4 main() : COLOR {\n  if (1) return 1;\n}",
+     "shader(2,3): error X3000: 'if' is not supported by this compiler"},
+    {"ps_2_0", "float4 main() : COLOR {\n  return 1;\n} /* open", "shader(3,3): error X1004: unterminated comment"},
+    {"ps_2_0", "float4 main(float4 c : COLOR0) : COLOR {\n  float4 a = c, b = c + 1, d = c * 2, e = c * 3, f = c * 4,"
+               " g = c * 5, h = c * 6, i = c * 7, j = c * 8, k = c * 9, l = c * 10, m = c * 11, n = c * 12;\n"
+               "  return a + b + d + e + f + g + h + i + j + k + l + m + n;\n}",
+     "shader(2,146): error X5000: the shader needs more than 12 temporary registers"},
+    {"gs_4_0", "void main() {}", "shader(1,1): error X3523: invalid profile 'gs_4_0'"},
+};
+
+TEST(QelShaderCompiler, ErrorsGiveLineColumnAndFail) {
+  for (const ErrorCase& t : kErrors) {
+    const QelShaderCompileResult r = qelCompileShader(t.source, t.profile);
+    EXPECT_TRUE(r.failed) << t.source;
+    EXPECT_TRUE(r.tokens.empty()) << t.source;
+    EXPECT_EQ(r.message, std::string(t.message) + "\n") << t.source;
+  }
+}
+
+TEST(QelShaderCompiler, ErrorsNameTheGivenFile) {
+  const QelShaderCompileResult r = qelCompileShader("float4 main() : COLOR {\n  return x;\n}", "ps_2_0", "main", "sprite.fx");
+  EXPECT_EQ(r.message, "sprite.fx(2,10): error X3004: undeclared identifier 'x'\n");
+}
+
+TEST(QelShaderCompiler, DeepNestingIsRefusedNotOverflowed) {
+  for (const std::string& body : {std::string(5000, '(') + "1" + std::string(5000, ')'),
+                                  [] {
+                                    std::string s;
+                                    for (int i = 0; i < 5000; ++i) s += "- ";
+                                    return s + "1";
+                                  }(),
+                                  [] {
+                                    std::string s = "1";
+                                    for (int i = 0; i < 5000; ++i) s += "+1";
+                                    return s;
+                                  }()}) {
+    const QelShaderCompileResult r =
+        qelCompileShader("float4 main() : COLOR { return " + body + "; }", "ps_2_0");
+    EXPECT_TRUE(r.failed);
+    EXPECT_NE(r.message.find("X1000"), std::string::npos) << r.message;
+  }
+}
+
+}  // namespace
+
+#ifdef QEL_HAVE_ENGINE_SPRITE_SHADERS
+#include "engine/graphics/device/QelGfxBuiltinShaders.h"
+
+namespace {
+
+TEST(QelShaderCompiler, EngineSpritePairCompiles) {
+  const QelShaderCompileResult vs = qelCompileShader(kQelSpriteVertexShaderSource, "vs_2_0");
+  ASSERT_FALSE(vs.failed) << vs.message;
+  const std::string vsText = disassemble(vs);
+  EXPECT_NE(vsText.find("m4x4 r0, r4, c0\n"), std::string::npos) << vsText;
+  EXPECT_NE(vsText.find("mov oPos, r0\n"), std::string::npos) << vsText;
+  const QelShaderCompileResult ps = qelCompileShader(kQelSpritePixelShaderSource, "ps_2_0");
+  ASSERT_FALSE(ps.failed) << ps.message;
+  const std::string psText = disassemble(ps);
+  EXPECT_NE(psText.find("texld r0, t0, s0\n"), std::string::npos) << psText;
+  EXPECT_NE(psText.find("texkill"), std::string::npos) << psText;
+}
+
+}  // namespace
+#endif
+
+namespace {
+
+TEST(QelShaderCompiler, StreamFramingAndBytes) {
+  const QelShaderCompileResult r = qelCompileShader(
+      "float4 main(float4 c : COLOR0) : COLOR { return c * 0.5; }", "ps_2_0");
+  ASSERT_FALSE(r.failed) << r.message;
+  ASSERT_GE(r.tokens.size(), 2u);
+  EXPECT_EQ(r.tokens.front(), kPs20);
+  EXPECT_EQ(r.tokens.back(), kEndToken);
+  // Walking the instruction lengths lands exactly on the end token.
+  size_t i = 1;
+  while (r.tokens[i] != kEndToken) i += 1 + instructionLength(r.tokens[i]);
+  EXPECT_EQ(i, r.tokens.size() - 1);
+  const std::vector<std::uint8_t> bytes = r.bytes();
+  ASSERT_EQ(bytes.size(), r.tokens.size() * 4);
+  EXPECT_EQ(bytes[0], 0x00);  // 0xFFFF0200, little-endian
+  EXPECT_EQ(bytes[1], 0x02);
+  EXPECT_EQ(bytes[2], 0xFF);
+  EXPECT_EQ(bytes[3], 0xFF);
+  EXPECT_EQ(qelDisassembleShaderBytes(bytes.data(), bytes.size()), disassemble(r));
+}
+
+TEST(QelShaderDisassembler, MalformedStreamsStopWithAnError) {
+  const std::uint32_t def[] = {kVs20, instructionToken(kOpDef, 5), destToken(kRegConst, 3), 0, 0, 0, 0x3F800000u,
+                               kEndToken};
+  EXPECT_EQ(qelDisassembleShader(def, 8), "vs_2_0\ndef c3, 0, 0, 0, 1\n");
+  const std::uint32_t comment[] = {kPs20, commentToken(2), 0x12345678u, 0x9ABCDEF0u, kEndToken};
+  EXPECT_EQ(qelDisassembleShader(comment, 5), "ps_2_0\n");
+  struct Case {
+    std::vector<std::uint32_t> tokens;
+    const char* last;
+  };
+  const Case cases[] = {
+      {{}, "error: empty stream\n"},
+      {{0x12345678u, kEndToken}, "error: bad version token\n"},
+      {{kVs20, instructionToken(kOpMov, 2), destToken(kRegTemp, 0)}, "error: truncated instruction\n"},
+      {{kVs20, commentToken(9), 0}, "error: truncated comment\n"},
+      {{kVs20}, "error: missing end token\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = qelDisassembleShader(c.tokens.data(), c.tokens.size());
+    EXPECT_TRUE(text.ends_with(c.last)) << text;
+  }
+  const std::uint8_t odd[5] = {};
+  EXPECT_EQ(qelDisassembleShaderBytes(odd, 5), "error: byte code size is not a multiple of 4\n");
+}
+
+}  // namespace
