@@ -1,0 +1,194 @@
+// Texel formats: sizes, conversion to and from 0xAARRGGBB, and sampling.
+#include <cmath>
+#include <cstring>
+
+#include "port/gpu/QelGpuInternal.h"
+
+std::uint32_t qelGpuFormatBytes(QelGpuFormat format) {
+  switch (format) {
+    case QelGpuFormat::A8R8G8B8:
+    case QelGpuFormat::X8R8G8B8:
+    case QelGpuFormat::D24S8:
+    case QelGpuFormat::Index32:
+      return 4;
+    case QelGpuFormat::A1R5G5B5:
+    case QelGpuFormat::R5G6B5:
+    case QelGpuFormat::A4R4G4B4:
+    case QelGpuFormat::D16:
+    case QelGpuFormat::Index16:
+      return 2;
+    case QelGpuFormat::A8:
+      return 1;
+    case QelGpuFormat::Unknown:
+      break;
+  }
+  return 0;
+}
+
+bool qelGpuIsDepthFormat(QelGpuFormat format) {
+  return format == QelGpuFormat::D24S8 || format == QelGpuFormat::D16;
+}
+
+bool qelGpuIsColorFormat(QelGpuFormat format) {
+  switch (format) {
+    case QelGpuFormat::A8R8G8B8:
+    case QelGpuFormat::X8R8G8B8:
+    case QelGpuFormat::A1R5G5B5:
+    case QelGpuFormat::R5G6B5:
+    case QelGpuFormat::A4R4G4B4:
+    case QelGpuFormat::A8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_t height, QelGpuFormat format) {
+  auto pixels = std::make_shared<QelGpuPixels>();
+  pixels->width = width;
+  pixels->height = height;
+  pixels->format = format;
+  // Depth formats keep a full word per pixel whatever their nominal size.
+  pixels->bytesPerPixel = qelGpuIsDepthFormat(format) ? 4 : qelGpuFormatBytes(format);
+  pixels->pitch = width * pixels->bytesPerPixel;
+  pixels->data.assign(static_cast<std::size_t>(pixels->pitch) * height, 0);
+  return pixels;
+}
+
+namespace {
+
+inline std::uint32_t expand(std::uint32_t v, int bits) {
+  // Replicates the top bits so that the largest value maps to 0xFF.
+  switch (bits) {
+    case 1: return v ? 0xFFu : 0u;
+    case 4: return v * 17u;
+    case 5: return (v << 3) | (v >> 2);
+    case 6: return (v << 2) | (v >> 4);
+    default: return v;
+  }
+}
+
+inline std::uint32_t loadTexel(const std::uint8_t* p, std::uint32_t bytes) {
+  if (bytes == 4) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  if (bytes == 2) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  return *p;
+}
+
+inline std::uint32_t texelToArgb(QelGpuFormat format, std::uint32_t t) {
+  switch (format) {
+    case QelGpuFormat::A8R8G8B8: return t;
+    case QelGpuFormat::X8R8G8B8: return t | 0xFF000000u;
+    case QelGpuFormat::A1R5G5B5:
+      return (expand(t >> 15, 1) << 24) | (expand((t >> 10) & 31, 5) << 16) | (expand((t >> 5) & 31, 5) << 8) |
+             expand(t & 31, 5);
+    case QelGpuFormat::R5G6B5:
+      return 0xFF000000u | (expand(t >> 11, 5) << 16) | (expand((t >> 5) & 63, 6) << 8) | expand(t & 31, 5);
+    case QelGpuFormat::A4R4G4B4:
+      return (expand(t >> 12, 4) << 24) | (expand((t >> 8) & 15, 4) << 16) | (expand((t >> 4) & 15, 4) << 8) |
+             expand(t & 15, 4);
+    case QelGpuFormat::A8: return t << 24;
+    default: return 0;
+  }
+}
+
+constexpr float kInv255 = 1.0f / 255.0f;
+
+// Wraps or clamps an integer texel coordinate into [0, size).
+inline std::int32_t address(std::int32_t i, std::int32_t size, QelGpuAddress mode) {
+  if (mode == QelGpuAddress::Clamp) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+  const std::int32_t m = i % size;
+  return m < 0 ? m + size : m;
+}
+
+// Keeps a scaled coordinate inside the range where float-to-int is defined.
+inline float safeCoord(float x) {
+  if (!(x > -16777216.0f)) return -16777216.0f;  // also catches NaN
+  if (x > 16777216.0f) return 16777216.0f;
+  return x;
+}
+
+}  // namespace
+
+std::uint32_t qelGpuReadArgb(const QelGpuPixels& pixels, std::uint32_t x, std::uint32_t y) {
+  return texelToArgb(pixels.format, loadTexel(pixels.row(y) + x * pixels.bytesPerPixel, pixels.bytesPerPixel));
+}
+
+std::uint32_t qelGpuPackArgb(QelGpuFormat format, std::uint32_t argb) {
+  const std::uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  switch (format) {
+    case QelGpuFormat::A8R8G8B8:
+    case QelGpuFormat::X8R8G8B8:
+      return argb;
+    case QelGpuFormat::A1R5G5B5: return ((a >> 7) << 15) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    case QelGpuFormat::R5G6B5: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case QelGpuFormat::A4R4G4B4: return ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
+    case QelGpuFormat::A8: return a;
+    default: return 0;
+  }
+}
+
+void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float* v, float (*rgba)[kQelGpuLanes],
+                  std::uint32_t lanes) {
+  const QelGpuPixels* px = sampler.pixels;
+  if (px == nullptr || px->width == 0 || px->height == 0) {
+    for (std::uint32_t i = 0; i < kQelGpuLanes; ++i) {
+      rgba[0][i] = rgba[1][i] = rgba[2][i] = 0.0f;
+      rgba[3][i] = 1.0f;
+    }
+    return;
+  }
+  const std::int32_t w = static_cast<std::int32_t>(px->width), h = static_cast<std::int32_t>(px->height);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  QelGpuFilter filter = sampler.magFilter;
+  if (sampler.minFilter != sampler.magFilter && lanes >= 2) {
+    // One level only: minification or magnification is judged from the
+    // texel step between neighbouring pixels of the group.
+    const float du = std::fabs(u[1] - u[0]) * fw, dv = std::fabs(v[1] - v[0]) * fh;
+    if ((du > dv ? du : dv) > 1.0f) filter = sampler.minFilter;
+  }
+  const std::uint32_t bytes = px->bytesPerPixel;
+  const QelGpuFormat format = px->format;
+  const bool fast = format == QelGpuFormat::A8R8G8B8 && filter == QelGpuFilter::Point;
+  for (std::uint32_t i = 0; i < lanes; ++i) {
+    const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
+    if (filter == QelGpuFilter::Point) {
+      const std::int32_t xi = address(static_cast<std::int32_t>(std::floor(x)), w, sampler.addressU);
+      const std::int32_t yi = address(static_cast<std::int32_t>(std::floor(y)), h, sampler.addressV);
+      const std::uint8_t* p = px->row(static_cast<std::uint32_t>(yi)) + static_cast<std::uint32_t>(xi) * bytes;
+      const std::uint32_t argb = fast ? loadTexel(p, 4) : texelToArgb(format, loadTexel(p, bytes));
+      rgba[0][i] = static_cast<float>((argb >> 16) & 0xFF) * kInv255;
+      rgba[1][i] = static_cast<float>((argb >> 8) & 0xFF) * kInv255;
+      rgba[2][i] = static_cast<float>(argb & 0xFF) * kInv255;
+      rgba[3][i] = static_cast<float>(argb >> 24) * kInv255;
+      continue;
+    }
+    const float sx = x - 0.5f, sy = y - 0.5f;
+    const float fx0 = std::floor(sx), fy0 = std::floor(sy);
+    const float ax = sx - fx0, ay = sy - fy0;
+    const std::int32_t x0 = static_cast<std::int32_t>(fx0), y0 = static_cast<std::int32_t>(fy0);
+    const std::int32_t xs[2] = {address(x0, w, sampler.addressU), address(x0 + 1, w, sampler.addressU)};
+    const std::int32_t ys[2] = {address(y0, h, sampler.addressV), address(y0 + 1, h, sampler.addressV)};
+    float acc[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+      for (int k = 0; k < 2; ++k) {
+        const float weight = (k ? ax : 1.0f - ax) * (j ? ay : 1.0f - ay);
+        const std::uint8_t* p =
+            px->row(static_cast<std::uint32_t>(ys[j])) + static_cast<std::uint32_t>(xs[k]) * bytes;
+        const std::uint32_t argb = texelToArgb(format, loadTexel(p, bytes));
+        acc[0] += weight * static_cast<float>((argb >> 16) & 0xFF);
+        acc[1] += weight * static_cast<float>((argb >> 8) & 0xFF);
+        acc[2] += weight * static_cast<float>(argb & 0xFF);
+        acc[3] += weight * static_cast<float>(argb >> 24);
+      }
+    }
+    for (int c = 0; c < 4; ++c) rgba[c][i] = acc[c] * kInv255;
+  }
+}

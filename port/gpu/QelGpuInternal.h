@@ -1,0 +1,197 @@
+#pragma once
+// State shared by the device's source files; not part of the interface.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "port/gpu/QelGpuDevice.h"
+
+// A two-dimensional block of texels, render-target pixels or depth words.
+// Depth formats keep one 32-bit word per pixel: depth in the top 24 bits
+// (D16 uses the top 16 of those), stencil in the low 8.
+struct QelGpuPixels {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  QelGpuFormat format = QelGpuFormat::Unknown;
+  std::uint32_t bytesPerPixel = 0;
+  std::uint32_t pitch = 0;  // bytes per row
+  std::vector<std::uint8_t> data;
+
+  std::uint8_t* row(std::uint32_t y) { return data.data() + static_cast<std::size_t>(y) * pitch; }
+  const std::uint8_t* row(std::uint32_t y) const { return data.data() + static_cast<std::size_t>(y) * pitch; }
+};
+
+struct QelGpuBytes {
+  std::vector<std::uint8_t> data;
+};
+
+bool qelGpuIsDepthFormat(QelGpuFormat format);
+bool qelGpuIsColorFormat(QelGpuFormat format);
+std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_t height, QelGpuFormat format);
+// 0xAARRGGBB of one texel or target pixel of a colour format (alpha 0xFF
+// where the format has none; A8 reads as black with its alpha).
+std::uint32_t qelGpuReadArgb(const QelGpuPixels& pixels, std::uint32_t x, std::uint32_t y);
+// Packs 0xAARRGGBB into a colour format.
+std::uint32_t qelGpuPackArgb(QelGpuFormat format, std::uint32_t argb);
+
+// --- Decoded shader -----------------------------------------------------
+
+// Register files of the interpreter. Every per-lane register is four
+// components of kQelGpuLanes floats.
+enum class QelGpuFile : std::uint8_t {
+  Temp,      // r#
+  Input,     // v#
+  Texture,   // t# (pixel shaders)
+  Const,     // c#, uniform over lanes
+  Addr,      // a0 (vertex shaders)
+  Out,       // oPos, oD#, oT#, oC#: see QelGpuProgram out slots
+};
+
+constexpr std::uint32_t kQelGpuLanes = 16;
+
+// Output slots of the shared output bank.
+constexpr std::uint8_t kQelGpuOutPos = 0;
+constexpr std::uint8_t kQelGpuOutColor0 = 1;    // oD0, oD1
+constexpr std::uint8_t kQelGpuOutTex0 = 3;      // oT0..oT7
+constexpr std::uint8_t kQelGpuOutPsColor0 = 0;  // oC0..oC3 in pixel shaders
+constexpr std::uint32_t kQelGpuOutSlots = 11;
+
+struct QelGpuSrc {
+  QelGpuFile file = QelGpuFile::Temp;
+  std::uint8_t modifier = 0;  // QelShaderTokens::SourceModifier
+  std::uint8_t swizzle[4] = {0, 1, 2, 3};
+  bool relative = false;      // c[a0.? + index]
+  std::uint8_t relComponent = 0;
+  std::uint16_t index = 0;
+};
+
+struct QelGpuDst {
+  QelGpuFile file = QelGpuFile::Temp;
+  std::uint8_t mask = 0xF;
+  bool saturate = false;
+  std::uint16_t index = 0;
+};
+
+struct QelGpuInstr {
+  std::uint16_t op = 0;        // QelShaderTokens::Opcode
+  std::uint8_t sourceCount = 0;
+  std::uint8_t sampler = 0;    // texld
+  std::uint8_t texMode = 0;    // 0 texld, 1 texldp, 2 texldb
+  QelGpuDst dst;
+  QelGpuSrc src[3];
+};
+
+struct QelGpuInputDecl {
+  std::uint8_t usage = 0;  // byte-code usage code
+  std::uint8_t usageIndex = 0;
+  std::uint8_t reg = 0;
+};
+
+struct QelGpuProgram {
+  bool pixel = false;
+  std::vector<QelGpuInstr> code;
+  std::vector<QelGpuInputDecl> inputs;           // vertex shaders: dcl of v#
+  std::vector<std::pair<std::uint16_t, std::array<float, 4>>> defs;  // def c#
+  std::uint8_t colorInputMask = 0;               // pixel shaders: v0, v1 declared
+  std::uint8_t texInputMask = 0;                 // pixel shaders: t0..t7 declared
+  std::uint8_t texInputComponents[8] = {};       // write mask of each t# declaration
+  std::uint8_t colorInputComponents[2] = {};
+  std::uint16_t samplerMask = 0;                 // s# declared
+  std::uint16_t outputsWritten = 0;              // bit per out slot
+  std::uint32_t tempCount = 0;
+  bool usesAddr = false;
+};
+
+// Decodes a token stream; false with a reason on anything malformed or
+// outside the profile.
+bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, QelGpuProgram& out,
+                        const char** reason);
+
+// --- Sampling -------------------------------------------------------------
+
+struct QelGpuSamplerSetup {
+  const QelGpuPixels* pixels = nullptr;  // null: samples read (0, 0, 0, 1)
+  QelGpuFilter minFilter = QelGpuFilter::Point;
+  QelGpuFilter magFilter = QelGpuFilter::Point;
+  QelGpuAddress addressU = QelGpuAddress::Wrap;
+  QelGpuAddress addressV = QelGpuAddress::Wrap;
+};
+
+// Lane-parallel register bank for one run of the interpreter.
+struct QelGpuLaneBank {
+  alignas(64) float temp[12][4][kQelGpuLanes];
+  alignas(64) float input[16][4][kQelGpuLanes];    // v# (vertex inputs, or pixel colours)
+  alignas(64) float texture[8][4][kQelGpuLanes];   // t#
+  alignas(64) float out[kQelGpuOutSlots][4][kQelGpuLanes];
+  alignas(64) float addr[4][kQelGpuLanes];
+  std::uint32_t killMask = 0;  // lanes discarded by texkill
+};
+
+struct QelGpuRunContext {
+  const float (*constants)[4] = nullptr;  // vertex: 256 registers, pixel: 32
+  std::uint32_t constantCount = 0;
+  const QelGpuSamplerSetup* samplers = nullptr;  // 16
+};
+
+void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& context, QelGpuLaneBank& bank,
+                      std::uint32_t lanes);
+
+// Samples `lanes` texture coordinates through one sampler into rgba.
+void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float* v, float (*rgba)[kQelGpuLanes],
+                  std::uint32_t lanes);
+
+// --- Device state ------------------------------------------------------------
+
+enum class QelGpuCoop : std::uint8_t { Ok, Lost, NotReset };
+
+struct QelGpuDeviceState {
+  QelGpuPresentParams params;
+  std::vector<QelGpuDisplayMode> modes;  // the adapter's, for full-screen resets
+  QelGpuAdapterFaults faults;
+  QelGpuCoop coop = QelGpuCoop::Ok;
+  bool inScene = false;
+  QelGpuCallCounts counts;
+
+  std::shared_ptr<QelGpuPixels> backBuffer;
+  std::shared_ptr<QelGpuPixels> autoDepth;
+  // Caller-held objects that must be gone before a reset.
+  std::vector<std::weak_ptr<const void>> defaultPool;
+
+  // Bindings. They hold storage, not the caller's objects.
+  std::shared_ptr<QelGpuPixels> renderTarget;
+  std::shared_ptr<QelGpuPixels> depthStencil;
+  std::array<std::shared_ptr<QelGpuPixels>, 16> textures;
+  std::shared_ptr<QelGpuBytes> stream;
+  std::uint32_t streamOffset = 0;
+  std::uint32_t streamStride = 0;
+  std::shared_ptr<QelGpuBytes> indices;
+  QelGpuFormat indexFormat = QelGpuFormat::Unknown;
+  std::shared_ptr<const std::vector<QelGpuVertexElement>> decl;
+  std::shared_ptr<const QelGpuProgram> vertexShader;
+  std::shared_ptr<const QelGpuProgram> pixelShader;
+  float vsConst[256][4] = {};
+  float psConst[32][4] = {};
+  std::uint32_t rs[static_cast<std::size_t>(QelGpuRenderState::Count)] = {};
+  std::uint32_t sampler[16][4] = {};
+  QelGpuViewport viewport;
+  QelGpuRect scissor;
+
+  void resetStates();
+  void trackDefault(const std::shared_ptr<const void>& object);
+  std::size_t liveDefault();
+  std::uint32_t get(QelGpuRenderState state) const { return rs[static_cast<std::size_t>(state)]; }
+};
+
+struct QelGpuDrawCall {
+  QelGpuPrimitive type = QelGpuPrimitive::TriangleList;
+  bool indexed = false;
+  std::int32_t baseVertex = 0;
+  std::uint32_t firstVertex = 0;  // first vertex the call may read (after baseVertex)
+  std::uint32_t vertexCount = 0;  // vertices the call may read
+  std::uint32_t startIndex = 0;   // indexed: first index; otherwise first vertex
+  std::uint32_t primitiveCount = 0;
+};
+
+QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
+void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);

@@ -1,0 +1,863 @@
+// Drawing: vertex fetch and shading, clipping, rasterisation and the
+// per-pixel tests and blending.
+//
+// Conventions of the device: pixel centres lie on integer screen
+// coordinates, so pixel (x, y) is covered when the point (x, y) is inside a
+// triangle or on a top or left edge. Positions snap to 1/256 pixel before
+// coverage is decided. Triangles are clipped against the near (z = 0) and far
+// (z = w) planes, and against a guard band eight viewports wide so that snapped
+// coordinates stay bounded; everything else is left to the pixel rectangle.
+// Attributes are interpolated perspective-correct; depth is linear on screen.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "port/gpu/QelGpuInternal.h"
+
+namespace {
+
+constexpr std::uint32_t N = kQelGpuLanes;
+constexpr int kMaxVaryings = 40;          // ten float4 registers
+constexpr int kVertexFloats = 4 + kMaxVaryings;
+constexpr float kGuardBand = 8.0f;
+constexpr int kSubPixelBits = 8;
+constexpr float kSubPixel = 256.0f;
+
+struct Varying {
+  float* dest;  // lane array in the pixel bank
+};
+
+struct ClipVertex {
+  float v[kVertexFloats];
+};
+
+struct ScreenVertex {
+  float x, y, z, invW;
+  std::int64_t fx, fy;
+};
+
+struct DrawContext {
+  QelGpuDeviceState* state = nullptr;
+  QelGpuPixels* target = nullptr;
+  QelGpuPixels* depth = nullptr;
+  const QelGpuProgram* ps = nullptr;
+  int varyingCount = 0;
+  Varying varyings[kMaxVaryings];
+  float psConst[32][4];
+  QelGpuSamplerSetup samplers[16];
+  QelGpuRunContext psRun;
+  // Pixel rectangle: viewport, scissor and target together, half-open.
+  std::int32_t clipL = 0, clipT = 0, clipR = 0, clipB = 0;
+  // Viewport transform.
+  float vpX = 0, vpY = 0, vpHalfW = 0, vpHalfH = 0, vpMinZ = 0, vpScaleZ = 0;
+  // Pixel tests and blending, decoded once.
+  bool alphaTest = false;
+  QelGpuCmp alphaFunc = QelGpuCmp::Always;
+  std::uint32_t alphaRef = 0;
+  bool depthTest = false, depthWrite = false, stencil = false;
+  QelGpuCmp depthFunc = QelGpuCmp::Always;
+  QelGpuCmp stencilFunc = QelGpuCmp::Always;
+  std::uint32_t stencilRef = 0, stencilMask = 0xFF, stencilWriteMask = 0xFF;
+  QelGpuStencilOp stencilFail = QelGpuStencilOp::Keep, stencilZFail = QelGpuStencilOp::Keep,
+                  stencilPass = QelGpuStencilOp::Keep;
+  bool blend = false;
+  QelGpuBlend srcColor = QelGpuBlend::One, dstColor = QelGpuBlend::Zero;
+  QelGpuBlend srcAlpha = QelGpuBlend::One, dstAlpha = QelGpuBlend::Zero;
+  QelGpuBlendOp opColor = QelGpuBlendOp::Add, opAlpha = QelGpuBlendOp::Add;
+  std::uint32_t writeMask = 0xF;
+  QelGpuCull cull = QelGpuCull::CCW;
+  bool fast32 = false;    // target is a 32-bit format
+  bool targetAlpha = true;  // the target stores alpha
+  QelGpuLaneBank* bank = nullptr;
+};
+
+inline bool compare(QelGpuCmp func, std::uint32_t a, std::uint32_t b) {
+  switch (func) {
+    case QelGpuCmp::Never: return false;
+    case QelGpuCmp::Less: return a < b;
+    case QelGpuCmp::Equal: return a == b;
+    case QelGpuCmp::LessEqual: return a <= b;
+    case QelGpuCmp::Greater: return a > b;
+    case QelGpuCmp::NotEqual: return a != b;
+    case QelGpuCmp::GreaterEqual: return a >= b;
+    case QelGpuCmp::Always: return true;
+  }
+  return true;
+}
+
+inline std::uint32_t stencilApply(QelGpuStencilOp op, std::uint32_t value, std::uint32_t ref) {
+  switch (op) {
+    case QelGpuStencilOp::Keep: return value;
+    case QelGpuStencilOp::Zero: return 0;
+    case QelGpuStencilOp::Replace: return ref & 0xFF;
+    case QelGpuStencilOp::IncrSat: return value < 0xFF ? value + 1 : 0xFF;
+    case QelGpuStencilOp::DecrSat: return value > 0 ? value - 1 : 0;
+    case QelGpuStencilOp::Invert: return ~value & 0xFF;
+    case QelGpuStencilOp::Incr: return (value + 1) & 0xFF;
+    case QelGpuStencilOp::Decr: return (value - 1) & 0xFF;
+  }
+  return value;
+}
+
+inline float sat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+inline std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(sat(v) * 255.0f + 0.5f); }
+
+std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
+  const float c = sat(z);
+  if (format == QelGpuFormat::D16) return static_cast<std::uint32_t>(c * 65535.0f + 0.5f) << 8;
+  return static_cast<std::uint32_t>(c * 16777215.0f + 0.5f);
+}
+
+// Blend factor of one channel for all lanes; `c` 3 is the alpha channel.
+void factor(QelGpuBlend f, int c, float (*s)[N], float (*d)[N], float* out) {
+  const float* sc = s[c];
+  const float* dc = d[c];
+  const float* sa = s[3];
+  const float* da = d[3];
+  switch (f) {
+    case QelGpuBlend::Zero: for (std::uint32_t i = 0; i < N; ++i) out[i] = 0.0f; break;
+    case QelGpuBlend::One: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f; break;
+    case QelGpuBlend::SrcColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = sc[i]; break;
+    case QelGpuBlend::InvSrcColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - sc[i]; break;
+    case QelGpuBlend::SrcAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = sa[i]; break;
+    case QelGpuBlend::InvSrcAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - sa[i]; break;
+    case QelGpuBlend::DestAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = da[i]; break;
+    case QelGpuBlend::InvDestAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - da[i]; break;
+    case QelGpuBlend::DestColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = dc[i]; break;
+    case QelGpuBlend::InvDestColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - dc[i]; break;
+    case QelGpuBlend::SrcAlphaSat:
+      for (std::uint32_t i = 0; i < N; ++i) out[i] = c == 3 ? 1.0f : std::min(sa[i], 1.0f - da[i]);
+      break;
+  }
+}
+
+void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, const float* df, float* out) {
+  switch (op) {
+    case QelGpuBlendOp::Add: for (std::uint32_t i = 0; i < N; ++i) out[i] = s[i] * sf[i] + d[i] * df[i]; break;
+    case QelGpuBlendOp::Subtract: for (std::uint32_t i = 0; i < N; ++i) out[i] = s[i] * sf[i] - d[i] * df[i]; break;
+    case QelGpuBlendOp::RevSubtract: for (std::uint32_t i = 0; i < N; ++i) out[i] = d[i] * df[i] - s[i] * sf[i]; break;
+    case QelGpuBlendOp::Min: for (std::uint32_t i = 0; i < N; ++i) out[i] = std::min(s[i], d[i]); break;
+    case QelGpuBlendOp::Max: for (std::uint32_t i = 0; i < N; ++i) out[i] = std::max(s[i], d[i]); break;
+  }
+}
+
+// Runs the pixel shader on a group of lanes whose varyings are already in the
+// bank and writes the surviving pixels. xs/ys give each lane's pixel, z its depth.
+void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* ys, const float* z,
+                   std::uint32_t mask) {
+  QelGpuLaneBank& bank = *dc.bank;
+  bank.killMask = 0;
+  qelGpuRunProgram(*dc.ps, dc.psRun, bank, N);
+  mask &= ~bank.killMask;
+  if (mask == 0) return;
+
+  alignas(64) float src[4][N];
+  for (int c = 0; c < 4; ++c) {
+    // oC0 goes to the target as unsigned normalised values.
+    const float* o = bank.out[kQelGpuOutPsColor0][c];
+    for (std::uint32_t i = 0; i < N; ++i) src[c][i] = sat(o[i]);
+  }
+  if (dc.alphaTest) {
+    for (std::uint32_t i = 0; i < N; ++i)
+      if (((mask >> i) & 1u) && !compare(dc.alphaFunc, toByte(src[3][i]), dc.alphaRef)) mask &= ~(1u << i);
+    if (mask == 0) return;
+  }
+  if (dc.depth != nullptr && (dc.depthTest || dc.stencil)) {
+    for (std::uint32_t i = 0; i < N; ++i) {
+      if (((mask >> i) & 1u) == 0) continue;
+      std::uint8_t* p = dc.depth->row(static_cast<std::uint32_t>(ys[i])) + static_cast<std::uint32_t>(xs[i]) * 4u;
+      std::uint32_t word;
+      std::memcpy(&word, p, 4);
+      const std::uint32_t stored = word >> 8, st = word & 0xFF;
+      bool pass = true;
+      if (dc.stencil && !compare(dc.stencilFunc, dc.stencilRef & dc.stencilMask & 0xFF, st & dc.stencilMask)) {
+        pass = false;
+        word = (word & ~0xFFu) | ((stencilApply(dc.stencilFail, st, dc.stencilRef) & dc.stencilWriteMask) |
+                                  (st & ~dc.stencilWriteMask & 0xFF));
+      } else {
+        const std::uint32_t zq = quantiseDepth(z[i], dc.depth->format);
+        const bool zpass = !dc.depthTest || compare(dc.depthFunc, zq, stored);
+        if (dc.stencil) {
+          const std::uint32_t ns = stencilApply(zpass ? dc.stencilPass : dc.stencilZFail, st, dc.stencilRef);
+          word = (word & ~0xFFu) | (ns & dc.stencilWriteMask) | (st & ~dc.stencilWriteMask & 0xFF);
+        }
+        if (zpass && dc.depthTest && dc.depthWrite) word = (zq << 8) | (word & 0xFF);
+        pass = zpass;
+      }
+      std::memcpy(p, &word, 4);
+      if (!pass) mask &= ~(1u << i);
+    }
+    if (mask == 0) return;
+  }
+
+  QelGpuPixels& rt = *dc.target;
+  std::uint32_t old[N];
+  for (std::uint32_t i = 0; i < N; ++i) {
+    if (((mask >> i) & 1u) == 0) {
+      old[i] = 0;
+      continue;
+    }
+    const std::uint8_t* p = rt.row(static_cast<std::uint32_t>(ys[i])) + static_cast<std::uint32_t>(xs[i]) * rt.bytesPerPixel;
+    if (dc.fast32) {
+      std::memcpy(&old[i], p, 4);
+      if (!dc.targetAlpha) old[i] |= 0xFF000000u;
+    } else {
+      old[i] = qelGpuReadArgb(rt, static_cast<std::uint32_t>(xs[i]), static_cast<std::uint32_t>(ys[i]));
+    }
+  }
+  alignas(64) float res[4][N];
+  if (dc.blend) {
+    alignas(64) float dst[4][N];
+    constexpr float k = 1.0f / 255.0f;
+    for (std::uint32_t i = 0; i < N; ++i) {
+      dst[0][i] = static_cast<float>((old[i] >> 16) & 0xFF) * k;
+      dst[1][i] = static_cast<float>((old[i] >> 8) & 0xFF) * k;
+      dst[2][i] = static_cast<float>(old[i] & 0xFF) * k;
+      dst[3][i] = static_cast<float>(old[i] >> 24) * k;
+    }
+    alignas(64) float sf[N], df[N];
+    for (int c = 0; c < 4; ++c) {
+      const bool alpha = c == 3;
+      factor(alpha ? dc.srcAlpha : dc.srcColor, c, src, dst, sf);
+      factor(alpha ? dc.dstAlpha : dc.dstColor, c, src, dst, df);
+      combine(alpha ? dc.opAlpha : dc.opColor, src[c], sf, dst[c], df, res[c]);
+    }
+  } else {
+    std::memcpy(res, src, sizeof(res));
+  }
+  std::uint32_t keep = 0;
+  if ((dc.writeMask & kQelGpuWriteBlue) == 0) keep |= 0x000000FFu;
+  if ((dc.writeMask & kQelGpuWriteGreen) == 0) keep |= 0x0000FF00u;
+  if ((dc.writeMask & kQelGpuWriteRed) == 0) keep |= 0x00FF0000u;
+  if ((dc.writeMask & kQelGpuWriteAlpha) == 0) keep |= 0xFF000000u;
+  for (std::uint32_t i = 0; i < N; ++i) {
+    if (((mask >> i) & 1u) == 0) continue;
+    const std::uint32_t argb = (toByte(res[3][i]) << 24) | (toByte(res[0][i]) << 16) | (toByte(res[1][i]) << 8) |
+                               toByte(res[2][i]);
+    const std::uint32_t out = (argb & ~keep) | (old[i] & keep);
+    std::uint8_t* p = rt.row(static_cast<std::uint32_t>(ys[i])) + static_cast<std::uint32_t>(xs[i]) * rt.bytesPerPixel;
+    if (dc.fast32) {
+      std::memcpy(p, &out, 4);
+    } else {
+      const std::uint32_t packed = qelGpuPackArgb(rt.format, out);
+      if (rt.bytesPerPixel == 2) {
+        const std::uint16_t v = static_cast<std::uint16_t>(packed);
+        std::memcpy(p, &v, 2);
+      } else {
+        *p = static_cast<std::uint8_t>(packed);
+      }
+    }
+  }
+}
+
+// --- Clipping -------------------------------------------------------------------
+
+// Signed distance of a clip-space vertex to plane `p`; inside when >= 0.
+inline float planeDistance(const float* v, int p) {
+  switch (p) {
+    case 0: return v[2];                       // near: z >= 0
+    case 1: return v[3] - v[2];                // far: z <= w
+    case 2: return kGuardBand * v[3] + v[0];   // x >= -g w
+    case 3: return kGuardBand * v[3] - v[0];   // x <= g w
+    case 4: return kGuardBand * v[3] + v[1];
+    default: return kGuardBand * v[3] - v[1];
+  }
+}
+constexpr int kPlanes = 6;
+
+inline std::uint32_t outcode(const float* v) {
+  std::uint32_t code = 0;
+  for (int p = 0; p < kPlanes; ++p)
+    if (!(planeDistance(v, p) >= 0.0f)) code |= 1u << p;
+  return code;
+}
+
+void lerpVertex(const ClipVertex& a, const ClipVertex& b, float t, int floats, ClipVertex& out) {
+  for (int i = 0; i < floats; ++i) out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
+}
+
+// Clips a convex polygon in place; returns the new vertex count.
+int clipPolygon(ClipVertex* poly, int count, std::uint32_t planes, int floats) {
+  ClipVertex tmp[16];
+  for (int p = 0; p < kPlanes && count > 0; ++p) {
+    if ((planes & (1u << p)) == 0) continue;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      const ClipVertex& a = poly[i];
+      const ClipVertex& b = poly[(i + 1) % count];
+      const float da = planeDistance(a.v, p), db = planeDistance(b.v, p);
+      if (da >= 0.0f) tmp[n++] = a;
+      if ((da >= 0.0f) != (db >= 0.0f) && n < 16) lerpVertex(a, b, da / (da - db), floats, tmp[n++]);
+    }
+    count = n;
+    std::copy(tmp, tmp + n, poly);
+  }
+  return count;
+}
+
+bool toScreen(const DrawContext& dc, const float* v, ScreenVertex& s) {
+  if (!(v[3] > 0.0f)) return false;
+  s.invW = 1.0f / v[3];
+  s.x = dc.vpX + (v[0] * s.invW + 1.0f) * dc.vpHalfW;
+  s.y = dc.vpY + (1.0f - v[1] * s.invW) * dc.vpHalfH;
+  s.z = dc.vpMinZ + v[2] * s.invW * dc.vpScaleZ;
+  s.fx = static_cast<std::int64_t>(std::floor(s.x * kSubPixel + 0.5f));
+  s.fy = static_cast<std::int64_t>(std::floor(s.y * kSubPixel + 0.5f));
+  return true;
+}
+
+// --- Triangles --------------------------------------------------------------------
+
+struct Plane {
+  float a, b, c;  // value at (x, y) = a + b x + c y
+  float at(float x, float y) const { return a + b * x + c * y; }
+};
+
+Plane makePlane(const float* px, const float* py, const float* f, float inv) {
+  // inv = 1 / twice the signed area.
+  const float dx1 = px[1] - px[0], dy1 = py[1] - py[0], dx2 = px[2] - px[0], dy2 = py[2] - py[0];
+  const float df1 = f[1] - f[0], df2 = f[2] - f[0];
+  Plane p;
+  p.b = (df1 * dy2 - df2 * dy1) * inv;
+  p.c = (df2 * dx1 - df1 * dx2) * inv;
+  p.a = f[0] - p.b * px[0] - p.c * py[0];
+  return p;
+}
+
+void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
+  ScreenVertex s[3];
+  for (int i = 0; i < 3; ++i)
+    if (!toScreen(dc, cv[i]->v, s[i])) return;
+  std::int64_t area = (s[1].fx - s[0].fx) * (s[2].fy - s[0].fy) - (s[1].fy - s[0].fy) * (s[2].fx - s[0].fx);
+  if (area == 0) return;
+  // Positive area is clockwise on screen (y grows downwards).
+  if (dc.cull == QelGpuCull::CW && area > 0) return;
+  if (dc.cull == QelGpuCull::CCW && area < 0) return;
+  int order[3] = {0, 1, 2};
+  if (area < 0) {
+    std::swap(order[1], order[2]);
+    area = -area;
+  }
+  const ScreenVertex* v[3] = {&s[order[0]], &s[order[1]], &s[order[2]]};
+  const ClipVertex* c[3] = {cv[order[0]], cv[order[1]], cv[order[2]]};
+
+  std::int64_t minX = std::min({v[0]->fx, v[1]->fx, v[2]->fx}), maxX = std::max({v[0]->fx, v[1]->fx, v[2]->fx});
+  std::int64_t minY = std::min({v[0]->fy, v[1]->fy, v[2]->fy}), maxY = std::max({v[0]->fy, v[1]->fy, v[2]->fy});
+  // Pixel centres inside the box: ceil(min) .. floor(max).
+  std::int64_t x0 = (minX + 255) >> kSubPixelBits, x1 = maxX >> kSubPixelBits;
+  std::int64_t y0 = (minY + 255) >> kSubPixelBits, y1 = maxY >> kSubPixelBits;
+  x0 = std::max<std::int64_t>(x0, dc.clipL);
+  y0 = std::max<std::int64_t>(y0, dc.clipT);
+  x1 = std::min<std::int64_t>(x1, dc.clipR - 1);
+  y1 = std::min<std::int64_t>(y1, dc.clipB - 1);
+  if (x0 > x1 || y0 > y1) return;
+
+  // Edge functions, edge i from vertex i to i+1; inside is >= 0 after the
+  // top-left bias (pixels exactly on other edges are left out).
+  std::int64_t stepX[3], stepY[3], rowStart[3];
+  for (int e = 0; e < 3; ++e) {
+    const ScreenVertex& a = *v[e];
+    const ScreenVertex& b = *v[(e + 1) % 3];
+    const std::int64_t dx = b.fx - a.fx, dy = b.fy - a.fy;
+    const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+    stepX[e] = -dy << kSubPixelBits;
+    stepY[e] = dx << kSubPixelBits;
+    rowStart[e] = dx * ((y0 << kSubPixelBits) - a.fy) - dy * ((x0 << kSubPixelBits) - a.fx) - (topLeft ? 0 : 1);
+  }
+
+  // Attribute planes over snapped positions.
+  const float px[3] = {static_cast<float>(v[0]->fx) / kSubPixel, static_cast<float>(v[1]->fx) / kSubPixel,
+                       static_cast<float>(v[2]->fx) / kSubPixel};
+  const float py[3] = {static_cast<float>(v[0]->fy) / kSubPixel, static_cast<float>(v[1]->fy) / kSubPixel,
+                       static_cast<float>(v[2]->fy) / kSubPixel};
+  const float inv = kSubPixel * kSubPixel / static_cast<float>(area);
+  const bool affine = v[0]->invW == v[1]->invW && v[0]->invW == v[2]->invW;
+  Plane planes[kMaxVaryings];
+  for (int k = 0; k < dc.varyingCount; ++k) {
+    float f[3];
+    for (int i = 0; i < 3; ++i) f[i] = c[i]->v[4 + k] * (affine ? 1.0f : v[i]->invW);
+    planes[k] = makePlane(px, py, f, inv);
+  }
+  const float fw[3] = {v[0]->invW, v[1]->invW, v[2]->invW};
+  const float fz[3] = {v[0]->z, v[1]->z, v[2]->z};
+  const Plane wPlane = makePlane(px, py, fw, inv);
+  const Plane zPlane = makePlane(px, py, fz, inv);
+  const bool needZ = dc.depth != nullptr && (dc.depthTest || dc.stencil);
+
+  QelGpuLaneBank& bank = *dc.bank;
+  alignas(64) std::int32_t xs[N], ys[N];
+  alignas(64) float lx[N], w[N], z[N];
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
+    for (int e = 0; e < 3; ++e) rowStart[e] += stepY[e];
+    const float fy = static_cast<float>(y);
+    for (std::int64_t gx = x0; gx <= x1; gx += N) {
+      std::uint32_t mask = 0;
+      const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, x1 - gx + 1));
+      for (std::uint32_t i = 0; i < lanes; ++i) {
+        if ((e0 | e1 | e2) >= 0) mask |= 1u << i;
+        e0 += stepX[0];
+        e1 += stepX[1];
+        e2 += stepX[2];
+      }
+      if (mask == 0) continue;
+      for (std::uint32_t i = 0; i < N; ++i) {
+        xs[i] = static_cast<std::int32_t>(gx) + static_cast<std::int32_t>(i);
+        ys[i] = static_cast<std::int32_t>(y);
+        lx[i] = static_cast<float>(gx) + static_cast<float>(i);
+      }
+      if (affine) {
+        for (int k = 0; k < dc.varyingCount; ++k) {
+          const Plane& p = planes[k];
+          float* d = dc.varyings[k].dest;
+          const float base = p.a + p.c * fy;
+          for (std::uint32_t i = 0; i < N; ++i) d[i] = base + p.b * lx[i];
+        }
+      } else {
+        const float wb = wPlane.a + wPlane.c * fy;
+        for (std::uint32_t i = 0; i < N; ++i) w[i] = 1.0f / (wb + wPlane.b * lx[i]);
+        for (int k = 0; k < dc.varyingCount; ++k) {
+          const Plane& p = planes[k];
+          float* d = dc.varyings[k].dest;
+          const float base = p.a + p.c * fy;
+          for (std::uint32_t i = 0; i < N; ++i) d[i] = (base + p.b * lx[i]) * w[i];
+        }
+      }
+      if (needZ) {
+        const float zb = zPlane.a + zPlane.c * fy;
+        for (std::uint32_t i = 0; i < N; ++i) z[i] = zb + zPlane.b * lx[i];
+      }
+      shadeAndWrite(dc, xs, ys, z, mask);
+    }
+  }
+  (void)bank;
+}
+
+// --- Lines and points ----------------------------------------------------------------
+
+void rasterLine(DrawContext& dc, const ClipVertex& a, const ClipVertex& b) {
+  ScreenVertex s[2];
+  if (!toScreen(dc, a.v, s[0]) || !toScreen(dc, b.v, s[1])) return;
+  const float fx0 = static_cast<float>(s[0].fx) / kSubPixel, fy0 = static_cast<float>(s[0].fy) / kSubPixel;
+  const float fx1 = static_cast<float>(s[1].fx) / kSubPixel, fy1 = static_cast<float>(s[1].fy) / kSubPixel;
+  const float dx = fx1 - fx0, dy = fy1 - fy0;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const float major0 = xMajor ? fx0 : fy0, major1 = xMajor ? fx1 : fy1;
+  if (major0 == major1) return;
+  // Pixels whose centre on the major axis lies in [start, end) of the
+  // line's direction; the last pixel is left out, so strips of lines join.
+  const float dir = major1 > major0 ? 1.0f : -1.0f;
+  std::int64_t first, last;
+  if (dir > 0) {
+    first = static_cast<std::int64_t>(std::ceil(major0));
+    last = static_cast<std::int64_t>(std::ceil(major1)) - 1;
+  } else {
+    first = static_cast<std::int64_t>(std::floor(major0));
+    last = static_cast<std::int64_t>(std::floor(major1)) + 1;
+  }
+  const std::int64_t count = dir > 0 ? last - first + 1 : first - last + 1;
+  if (count <= 0) return;
+  const float span = major1 - major0;
+  QelGpuLaneBank& bank = *dc.bank;
+  alignas(64) std::int32_t xs[N], ys[N];
+  alignas(64) float z[N];
+  std::uint32_t lane = 0, mask = 0;
+  auto flush = [&]() {
+    if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask);
+    lane = 0;
+    mask = 0;
+  };
+  for (std::int64_t k = 0; k < count; ++k) {
+    const std::int64_t m = first + (dir > 0 ? k : -k);
+    const float t = (static_cast<float>(m) - major0) / span;
+    const float minor = xMajor ? fy0 + dy * t : fx0 + dx * t;
+    const std::int64_t n = static_cast<std::int64_t>(std::floor(minor + 0.5f));
+    const std::int64_t x = xMajor ? m : n, y = xMajor ? n : m;
+    if (x < dc.clipL || x >= dc.clipR || y < dc.clipT || y >= dc.clipB) continue;
+    const float iw = s[0].invW + (s[1].invW - s[0].invW) * t;
+    const float wv = 1.0f / iw;
+    for (int j = 0; j < dc.varyingCount; ++j) {
+      const float f0 = a.v[4 + j] * s[0].invW, f1 = b.v[4 + j] * s[1].invW;
+      dc.varyings[j].dest[lane] = (f0 + (f1 - f0) * t) * wv;
+    }
+    xs[lane] = static_cast<std::int32_t>(x);
+    ys[lane] = static_cast<std::int32_t>(y);
+    z[lane] = s[0].z + (s[1].z - s[0].z) * t;
+    mask |= 1u << lane;
+    if (++lane == N) flush();
+  }
+  flush();
+  (void)bank;
+}
+
+void rasterPoint(DrawContext& dc, const ClipVertex& a, std::int32_t* xs, std::int32_t* ys, float* z,
+                 std::uint32_t& lane, std::uint32_t& mask) {
+  if (outcode(a.v) & 3u) return;
+  ScreenVertex s;
+  if (!toScreen(dc, a.v, s)) return;
+  // A one-pixel square centred on the point, with the top-left rule.
+  const std::int64_t x = (s.fx - 128 + 255) >> kSubPixelBits;
+  const std::int64_t y = (s.fy - 128 + 255) >> kSubPixelBits;
+  if (x < dc.clipL || x >= dc.clipR || y < dc.clipT || y >= dc.clipB) return;
+  for (int j = 0; j < dc.varyingCount; ++j) dc.varyings[j].dest[lane] = a.v[4 + j];
+  xs[lane] = static_cast<std::int32_t>(x);
+  ys[lane] = static_cast<std::int32_t>(y);
+  z[lane] = s.z;
+  mask |= 1u << lane;
+  if (++lane == N) {
+    shadeAndWrite(dc, xs, ys, z, mask);
+    lane = 0;
+    mask = 0;
+  }
+}
+
+// --- Vertex stage ---------------------------------------------------------------------
+
+std::uint32_t declTypeSize(QelGpuDeclType t) {
+  switch (t) {
+    case QelGpuDeclType::Float1: return 4;
+    case QelGpuDeclType::Float2: return 8;
+    case QelGpuDeclType::Float3: return 12;
+    case QelGpuDeclType::Float4: return 16;
+    case QelGpuDeclType::UByte4: return 4;
+  }
+  return 0;
+}
+
+struct VertexInput {
+  int reg;
+  const QelGpuVertexElement* element;  // null: reads (0, 0, 0, 1)
+};
+
+}  // namespace
+
+QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
+  if (!st.inScene) return QelGpuResult::InvalidCall;
+  if (!st.vertexShader || !st.pixelShader || !st.decl || !st.stream || !st.renderTarget)
+    return QelGpuResult::InvalidCall;
+  if (call.indexed && !st.indices) return QelGpuResult::InvalidCall;
+  ++st.counts.draw;
+  if (call.primitiveCount == 0 || st.coop != QelGpuCoop::Ok) return QelGpuResult::Ok;
+  const QelGpuProgram& vs = *st.vertexShader;
+  const QelGpuProgram& ps = *st.pixelShader;
+  const std::vector<QelGpuVertexElement>& decl = *st.decl;
+  const std::uint32_t stride = st.streamStride;
+  for (const QelGpuVertexElement& e : decl)
+    if (e.offset + declTypeSize(e.type) > stride) return QelGpuResult::InvalidCall;
+  const std::uint64_t streamEnd =
+      st.streamOffset + (static_cast<std::uint64_t>(call.firstVertex) + call.vertexCount) * stride;
+  if (call.vertexCount == 0 || streamEnd > st.stream->data.size()) return QelGpuResult::InvalidCall;
+
+  // Indices of the primitives, relative to firstVertex.
+  std::uint64_t indexCount = 0;
+  switch (call.type) {
+    case QelGpuPrimitive::PointList: indexCount = call.primitiveCount; break;
+    case QelGpuPrimitive::LineList: indexCount = 2ull * call.primitiveCount; break;
+    case QelGpuPrimitive::TriangleList: indexCount = 3ull * call.primitiveCount; break;
+    case QelGpuPrimitive::TriangleStrip: indexCount = call.primitiveCount + 2ull; break;
+  }
+  std::vector<std::int64_t> order(indexCount);
+  if (call.indexed) {
+    const std::uint32_t isize = st.indexFormat == QelGpuFormat::Index32 ? 4 : 2;
+    if ((static_cast<std::uint64_t>(call.startIndex) + indexCount) * isize > st.indices->data.size())
+      return QelGpuResult::InvalidCall;
+    const std::uint8_t* ib = st.indices->data.data() + static_cast<std::size_t>(call.startIndex) * isize;
+    for (std::uint64_t i = 0; i < indexCount; ++i) {
+      std::uint32_t index = 0;
+      if (isize == 4) {
+        std::memcpy(&index, ib + i * 4, 4);
+      } else {
+        std::uint16_t v16;
+        std::memcpy(&v16, ib + i * 2, 2);
+        index = v16;
+      }
+      order[i] = static_cast<std::int64_t>(call.baseVertex) + index - call.firstVertex;
+    }
+  } else {
+    for (std::uint64_t i = 0; i < indexCount; ++i) order[i] = static_cast<std::int64_t>(i);
+  }
+
+  DrawContext dc;
+  dc.state = &st;
+  dc.target = st.renderTarget.get();
+  dc.depth = st.depthStencil.get();
+  dc.ps = &ps;
+  auto bank = std::make_unique<QelGpuLaneBank>();  // value-initialised: all zero
+  dc.bank = bank.get();
+
+  // Varyings: the pixel shader's declared inputs, component by component.
+  int outSlot[kMaxVaryings];
+  int outComp[kMaxVaryings];
+  for (int i = 0; i < 2; ++i) {
+    if ((ps.colorInputMask & (1u << i)) == 0) continue;
+    const std::uint8_t m = ps.colorInputComponents[i] ? ps.colorInputComponents[i] : 0xF;
+    for (int c = 0; c < 4; ++c) {
+      if ((m & (1u << c)) == 0) continue;
+      outSlot[dc.varyingCount] = kQelGpuOutColor0 + i;
+      outComp[dc.varyingCount] = c;
+      dc.varyings[dc.varyingCount++].dest = bank->input[i][c];
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    if ((ps.texInputMask & (1u << i)) == 0) continue;
+    const std::uint8_t m = ps.texInputComponents[i] ? ps.texInputComponents[i] : 0xF;
+    for (int c = 0; c < 4; ++c) {
+      if ((m & (1u << c)) == 0) continue;
+      outSlot[dc.varyingCount] = kQelGpuOutTex0 + i;
+      outComp[dc.varyingCount] = c;
+      dc.varyings[dc.varyingCount++].dest = bank->texture[i][c];
+    }
+  }
+  const int floats = 4 + dc.varyingCount;
+
+  // Vertex stage, sixteen vertices at a time.
+  float vsConst[256][4];
+  std::memcpy(vsConst, st.vsConst, sizeof(vsConst));
+  for (const auto& d : vs.defs) std::memcpy(vsConst[d.first], d.second.data(), 16);
+  QelGpuRunContext vsRun;
+  vsRun.constants = vsConst;
+  vsRun.constantCount = 256;
+  QelGpuSamplerSetup noSamplers[16];
+  vsRun.samplers = noSamplers;
+  std::vector<VertexInput> inputs;
+  for (const QelGpuInputDecl& in : vs.inputs) {
+    VertexInput vi{in.reg, nullptr};
+    for (const QelGpuVertexElement& e : decl)
+      if (static_cast<std::uint8_t>(e.usage) == in.usage && e.usageIndex == in.usageIndex) vi.element = &e;
+    inputs.push_back(vi);
+  }
+  std::vector<ClipVertex> verts(call.vertexCount);
+  auto vbank = std::make_unique<QelGpuLaneBank>();
+  const std::uint8_t* vb = st.stream->data.data() + st.streamOffset;
+  for (std::uint32_t base = 0; base < call.vertexCount; base += N) {
+    const std::uint32_t lanes = std::min<std::uint32_t>(N, call.vertexCount - base);
+    for (const VertexInput& vi : inputs) {
+      float (*reg)[N] = vbank->input[vi.reg];
+      for (std::uint32_t i = 0; i < lanes; ++i) {
+        float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (vi.element != nullptr) {
+          const std::uint8_t* p =
+              vb + static_cast<std::size_t>(call.firstVertex + base + i) * stride + vi.element->offset;
+          if (vi.element->type == QelGpuDeclType::UByte4) {
+            for (int c = 0; c < 4; ++c) v[c] = static_cast<float>(p[c]);
+          } else {
+            std::memcpy(v, p, declTypeSize(vi.element->type));
+          }
+        }
+        for (int c = 0; c < 4; ++c) reg[c][i] = v[c];
+      }
+    }
+    for (auto& slot : vbank->out)
+      for (int c = 0; c < 4; ++c)
+        for (std::uint32_t i = 0; i < N; ++i) slot[c][i] = c == 3 ? 1.0f : 0.0f;
+    qelGpuRunProgram(vs, vsRun, *vbank, lanes);
+    for (std::uint32_t i = 0; i < lanes; ++i) {
+      ClipVertex& cv = verts[base + i];
+      for (int c = 0; c < 4; ++c) cv.v[c] = vbank->out[kQelGpuOutPos][c][i];
+      for (int k = 0; k < dc.varyingCount; ++k) {
+        float value = vbank->out[outSlot[k]][outComp[k]][i];
+        // Colour outputs reach the pixel shader clamped to [0, 1].
+        if (outSlot[k] < kQelGpuOutTex0) value = sat(value);
+        cv.v[4 + k] = value;
+      }
+    }
+  }
+
+  // Pixel stage setup.
+  std::memcpy(dc.psConst, st.psConst, sizeof(dc.psConst));
+  for (const auto& d : ps.defs) std::memcpy(dc.psConst[d.first], d.second.data(), 16);
+  for (int i = 0; i < 16; ++i) {
+    QelGpuSamplerSetup& s = dc.samplers[i];
+    s.pixels = st.textures[i].get();
+    s.minFilter = static_cast<QelGpuFilter>(st.sampler[i][0]);
+    s.magFilter = static_cast<QelGpuFilter>(st.sampler[i][1]);
+    s.addressU = static_cast<QelGpuAddress>(st.sampler[i][2]);
+    s.addressV = static_cast<QelGpuAddress>(st.sampler[i][3]);
+  }
+  dc.psRun.constants = dc.psConst;
+  dc.psRun.constantCount = 32;
+  dc.psRun.samplers = dc.samplers;
+
+  const QelGpuViewport& vp = st.viewport;
+  dc.vpX = static_cast<float>(vp.x);
+  dc.vpY = static_cast<float>(vp.y);
+  dc.vpHalfW = static_cast<float>(vp.width) * 0.5f;
+  dc.vpHalfH = static_cast<float>(vp.height) * 0.5f;
+  dc.vpMinZ = vp.minZ;
+  dc.vpScaleZ = vp.maxZ - vp.minZ;
+  dc.clipL = static_cast<std::int32_t>(vp.x);
+  dc.clipT = static_cast<std::int32_t>(vp.y);
+  dc.clipR = static_cast<std::int32_t>(std::min<std::uint64_t>(vp.x + static_cast<std::uint64_t>(vp.width), dc.target->width));
+  dc.clipB = static_cast<std::int32_t>(std::min<std::uint64_t>(vp.y + static_cast<std::uint64_t>(vp.height), dc.target->height));
+  if (st.get(QelGpuRenderState::ScissorTestEnable) != 0) {
+    dc.clipL = std::max(dc.clipL, st.scissor.left);
+    dc.clipT = std::max(dc.clipT, st.scissor.top);
+    dc.clipR = std::min(dc.clipR, st.scissor.right);
+    dc.clipB = std::min(dc.clipB, st.scissor.bottom);
+  }
+  if (dc.depth != nullptr && (dc.depth->width < dc.target->width || dc.depth->height < dc.target->height))
+    dc.depth = nullptr;  // too small for the target: depth and stencil are skipped
+  dc.alphaTest = st.get(QelGpuRenderState::AlphaTestEnable) != 0;
+  dc.alphaFunc = static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7);
+  dc.alphaRef = st.get(QelGpuRenderState::AlphaRef) & 0xFF;
+  dc.depthTest = st.get(QelGpuRenderState::ZEnable) != 0;
+  dc.depthWrite = st.get(QelGpuRenderState::ZWriteEnable) != 0;
+  dc.depthFunc = static_cast<QelGpuCmp>(st.get(QelGpuRenderState::ZFunc) & 7);
+  dc.stencil = st.get(QelGpuRenderState::StencilEnable) != 0 && dc.depth != nullptr &&
+               dc.depth->format == QelGpuFormat::D24S8;
+  dc.stencilFunc = static_cast<QelGpuCmp>(st.get(QelGpuRenderState::StencilFunc) & 7);
+  dc.stencilRef = st.get(QelGpuRenderState::StencilRef);
+  dc.stencilMask = st.get(QelGpuRenderState::StencilMask) & 0xFF;
+  dc.stencilWriteMask = st.get(QelGpuRenderState::StencilWriteMask) & 0xFF;
+  dc.stencilFail = static_cast<QelGpuStencilOp>(st.get(QelGpuRenderState::StencilFail) & 7);
+  dc.stencilZFail = static_cast<QelGpuStencilOp>(st.get(QelGpuRenderState::StencilZFail) & 7);
+  dc.stencilPass = static_cast<QelGpuStencilOp>(st.get(QelGpuRenderState::StencilPass) & 7);
+  auto blendOf = [](std::uint32_t v) { return static_cast<QelGpuBlend>(v <= 10 ? v : 1); };
+  auto opOf = [](std::uint32_t v) { return static_cast<QelGpuBlendOp>(v <= 4 ? v : 0); };
+  dc.blend = st.get(QelGpuRenderState::AlphaBlendEnable) != 0;
+  dc.srcColor = blendOf(st.get(QelGpuRenderState::SrcBlend));
+  dc.dstColor = blendOf(st.get(QelGpuRenderState::DestBlend));
+  dc.opColor = opOf(st.get(QelGpuRenderState::BlendOp));
+  if (st.get(QelGpuRenderState::SeparateAlphaBlendEnable) != 0) {
+    dc.srcAlpha = blendOf(st.get(QelGpuRenderState::SrcBlendAlpha));
+    dc.dstAlpha = blendOf(st.get(QelGpuRenderState::DestBlendAlpha));
+    dc.opAlpha = opOf(st.get(QelGpuRenderState::BlendOpAlpha));
+  } else {
+    dc.srcAlpha = dc.srcColor;
+    dc.dstAlpha = dc.dstColor;
+    dc.opAlpha = dc.opColor;
+  }
+  dc.writeMask = st.get(QelGpuRenderState::ColorWriteEnable) & 0xF;
+  const std::uint32_t cull = st.get(QelGpuRenderState::CullMode);
+  dc.cull = cull <= 2 ? static_cast<QelGpuCull>(cull) : QelGpuCull::None;
+  dc.fast32 = dc.target->bytesPerPixel == 4;
+  dc.targetAlpha = dc.target->format != QelGpuFormat::X8R8G8B8;
+  if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return QelGpuResult::Ok;
+
+  auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {
+    const std::int64_t k = order[i];
+    // Indices outside the vertex range the caller named draw nothing.
+    if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) return nullptr;
+    return &verts[static_cast<std::size_t>(k)];
+  };
+
+  switch (call.type) {
+    case QelGpuPrimitive::PointList: {
+      alignas(64) std::int32_t xs[N], ys[N];
+      alignas(64) float z[N];
+      std::uint32_t lane = 0, mask = 0;
+      for (std::uint64_t i = 0; i < indexCount; ++i)
+        if (const ClipVertex* v = vertexAt(i)) rasterPoint(dc, *v, xs, ys, z, lane, mask);
+      if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask);
+      break;
+    }
+    case QelGpuPrimitive::LineList:
+      for (std::uint64_t i = 0; i + 1 < indexCount; i += 2) {
+        const ClipVertex* a = vertexAt(i);
+        const ClipVertex* b = vertexAt(i + 1);
+        if (a == nullptr || b == nullptr) continue;
+        const std::uint32_t ca = outcode(a->v), cb = outcode(b->v);
+        if (ca & cb) continue;
+        ClipVertex ea = *a, eb = *b;
+        bool visible = true;
+        for (int p = 0; p < kPlanes && visible; ++p) {
+          if (((ca | cb) & (1u << p)) == 0) continue;
+          const float da = planeDistance(ea.v, p), db = planeDistance(eb.v, p);
+          if (da < 0.0f && db < 0.0f) {
+            visible = false;
+          } else if (da < 0.0f) {
+            lerpVertex(ea, eb, da / (da - db), floats, ea);
+          } else if (db < 0.0f) {
+            lerpVertex(eb, ea, db / (db - da), floats, eb);
+          }
+        }
+        if (visible) rasterLine(dc, ea, eb);
+      }
+      break;
+    case QelGpuPrimitive::TriangleList:
+    case QelGpuPrimitive::TriangleStrip:
+      for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
+        std::uint64_t i0, i1, i2;
+        if (call.type == QelGpuPrimitive::TriangleList) {
+          i0 = 3 * t;
+          i1 = i0 + 1;
+          i2 = i0 + 2;
+        } else if ((t & 1) == 0) {
+          i0 = t;
+          i1 = t + 1;
+          i2 = t + 2;
+        } else {
+          // Odd triangles of a strip swap their first two vertices to keep the winding.
+          i0 = t + 1;
+          i1 = t;
+          i2 = t + 2;
+        }
+        const ClipVertex* tri[3] = {vertexAt(i0), vertexAt(i1), vertexAt(i2)};
+        if (tri[0] == nullptr || tri[1] == nullptr || tri[2] == nullptr) continue;
+        const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
+        if (c0 & c1 & c2) continue;
+        if ((c0 | c1 | c2) == 0) {
+          rasterTriangle(dc, tri);
+          continue;
+        }
+        ClipVertex poly[16];
+        poly[0] = *tri[0];
+        poly[1] = *tri[1];
+        poly[2] = *tri[2];
+        const int n = clipPolygon(poly, 3, c0 | c1 | c2, floats);
+        for (int k = 1; k + 1 < n; ++k) {
+          const ClipVertex* fan[3] = {&poly[0], &poly[k], &poly[k + 1]};
+          rasterTriangle(dc, fan);
+        }
+      }
+      break;
+  }
+  return QelGpuResult::Ok;
+}
+
+void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
+  const QelGpuViewport& vp = st.viewport;
+  QelGpuPixels* target = st.renderTarget.get();
+  std::int64_t l = vp.x, t = vp.y, r = static_cast<std::int64_t>(vp.x) + vp.width,
+               b = static_cast<std::int64_t>(vp.y) + vp.height;
+  if (st.get(QelGpuRenderState::ScissorTestEnable) != 0) {
+    l = std::max<std::int64_t>(l, st.scissor.left);
+    t = std::max<std::int64_t>(t, st.scissor.top);
+    r = std::min<std::int64_t>(r, st.scissor.right);
+    b = std::min<std::int64_t>(b, st.scissor.bottom);
+  }
+  if ((flags & kQelGpuClearTarget) != 0 && target != nullptr) {
+    const std::uint32_t packed = qelGpuPackArgb(target->format, argb);
+    const std::int64_t rr = std::min<std::int64_t>(r, target->width), bb = std::min<std::int64_t>(b, target->height);
+    for (std::int64_t y = t; y < bb; ++y) {
+      std::uint8_t* row = target->row(static_cast<std::uint32_t>(y));
+      for (std::int64_t x = l; x < rr; ++x) {
+        std::uint8_t* p = row + static_cast<std::size_t>(x) * target->bytesPerPixel;
+        if (target->bytesPerPixel == 4) {
+          std::memcpy(p, &packed, 4);
+        } else if (target->bytesPerPixel == 2) {
+          const std::uint16_t v = static_cast<std::uint16_t>(packed);
+          std::memcpy(p, &v, 2);
+        } else {
+          *p = static_cast<std::uint8_t>(packed);
+        }
+      }
+    }
+  }
+  QelGpuPixels* depth = st.depthStencil.get();
+  if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && depth != nullptr) {
+    const std::uint32_t zq = quantiseDepth(z, depth->format);
+    const std::int64_t rr = std::min<std::int64_t>(r, depth->width), bb = std::min<std::int64_t>(b, depth->height);
+    for (std::int64_t y = t; y < bb; ++y) {
+      std::uint8_t* row = depth->row(static_cast<std::uint32_t>(y));
+      for (std::int64_t x = l; x < rr; ++x) {
+        std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+        std::uint32_t word;
+        std::memcpy(&word, p, 4);
+        if ((flags & kQelGpuClearZBuffer) != 0) word = (zq << 8) | (word & 0xFF);
+        if ((flags & kQelGpuClearStencil) != 0) word = (word & ~0xFFu) | (stencil & 0xFF);
+        std::memcpy(p, &word, 4);
+      }
+    }
+  }
+}

@@ -1,0 +1,77 @@
+#include "port/gpu/QelGpuSdlPresenter.h"
+
+#include <SDL.h>
+
+namespace {
+
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+}  // namespace
+
+struct QelGpuSdlPresenter::State {
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+  std::uint32_t textureWidth = 0;
+  std::uint32_t textureHeight = 0;
+  bool vsync = false;
+};
+
+QelGpuSdlPresenter::QelGpuSdlPresenter(SDL_Window* window) : mState(std::make_unique<State>()) {
+  mState->window = window;
+}
+
+QelGpuSdlPresenter::~QelGpuSdlPresenter() = default;
+
+void QelGpuSdlPresenter::clientSize(std::uint32_t& width, std::uint32_t& height) {
+  int w = 0, h = 0;
+  if (mState->window != nullptr) SDL_GetWindowSize(mState->window, &w, &h);
+  width = w > 0 ? static_cast<std::uint32_t>(w) : 1u;
+  height = h > 0 ? static_cast<std::uint32_t>(h) : 1u;
+}
+
+void QelGpuSdlPresenter::present(const std::uint32_t* argb, std::uint32_t width, std::uint32_t height,
+                                 std::uint32_t pitch, bool vsync) {
+  State& s = *mState;
+  if (s.window == nullptr) return;
+  // The renderer is made on first use, when the wanted vsync is known.
+  if (!s.renderer || s.vsync != vsync) {
+    s.texture.reset();
+    s.renderer.reset();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const Uint32 flags = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
+    s.renderer.reset(SDL_CreateRenderer(s.window, -1, flags));
+    if (!s.renderer) s.renderer.reset(SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE));
+    if (!s.renderer) return;
+    s.vsync = vsync;
+  }
+  if (!s.texture || s.textureWidth != width || s.textureHeight != height) {
+    s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      static_cast<int>(width), static_cast<int>(height)));
+    if (!s.texture) return;
+    s.textureWidth = width;
+    s.textureHeight = height;
+  }
+  SDL_UpdateTexture(s.texture.get(), nullptr, argb, static_cast<int>(pitch * 4));
+  SDL_RenderClear(s.renderer.get());
+  SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(s.renderer.get());
+}
+
+std::vector<QelGpuDisplayMode> qelGpuSdlDisplayModes() {
+  std::vector<QelGpuDisplayMode> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode m{};
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if (SDL_BITSPERPIXEL(m.format) < 24) continue;
+    modes.push_back({static_cast<std::uint32_t>(m.w), static_cast<std::uint32_t>(m.h),
+                     static_cast<std::uint32_t>(m.refresh_rate), QelGpuFormat::X8R8G8B8});
+  }
+  return modes;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Presents the software device's frames in an SDL window: the back buffer is
+// copied into a streaming texture and drawn scaled to the window with
+// nearest filtering. Only the application start-up includes this header.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "port/gpu/QelGpuDevice.h"
+
+struct SDL_Window;
+
+class QelGpuSdlPresenter final : public QelGpuPresenter {
+ public:
+  explicit QelGpuSdlPresenter(SDL_Window* window);
+  ~QelGpuSdlPresenter() override;
+
+  void clientSize(std::uint32_t& width, std::uint32_t& height) override;
+  void present(const std::uint32_t* argb, std::uint32_t width, std::uint32_t height, std::uint32_t pitch,
+               bool vsync) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> mState;
+};
+
+// The X8R8G8B8 display modes of the first display, for QelGpuAdapter::setModes.
+std::vector<QelGpuDisplayMode> qelGpuSdlDisplayModes();

@@ -1,0 +1,134 @@
+#include "port/gpu/testing/QelPng.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool qelPngWrite(const std::string& path, std::uint32_t width, std::uint32_t height, const std::uint32_t* argb) {
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 4);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t p = argb[static_cast<std::size_t>(y) * width + x];
+      row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
+      row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
+      row[x * 4 + 2] = static_cast<png_byte>(p);
+      row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool qelPngRead(const std::string& path, std::uint32_t& width, std::uint32_t& height, std::vector<std::uint32_t>& argb) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  std::vector<png_byte> row;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  // Whatever is stored comes back as 8-bit RGBA.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  row.resize(png_get_rowbytes(png, info));
+  if (row.size() < static_cast<std::size_t>(w) * 4) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  argb.assign(static_cast<std::size_t>(w) * h, 0);
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    for (png_uint_32 x = 0; x < w; ++x) {
+      const png_byte* p = &row[x * 4];
+      argb[static_cast<std::size_t>(y) * w + x] = (static_cast<std::uint32_t>(p[3]) << 24) |
+                                                  (static_cast<std::uint32_t>(p[0]) << 16) |
+                                                  (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  width = w;
+  height = h;
+  return true;
+}
+
+std::string qelMatchGolden(const std::string& goldenDir, const std::string& actualDir, const std::string& name,
+                           std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& argb) {
+  const std::string goldenPath = goldenDir + "/" + name + ".png";
+  const std::string actualPath = actualDir + "/" + name + ".png";
+  const char* update = std::getenv("QEL_UPDATE_GOLDENS");
+  if (update != nullptr && std::string(update) == "1") {
+    if (!qelPngWrite(goldenPath, width, height, argb.data())) return "cannot write " + goldenPath;
+    return {};
+  }
+  std::uint32_t gw = 0, gh = 0;
+  std::vector<std::uint32_t> golden;
+  std::string problem;
+  if (!qelPngRead(goldenPath, gw, gh, golden)) {
+    problem = "no readable golden " + goldenPath;
+  } else if (gw != width || gh != height) {
+    problem = "size " + std::to_string(width) + "x" + std::to_string(height) + " differs from the golden's " +
+              std::to_string(gw) + "x" + std::to_string(gh);
+  } else {
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < golden.size(); ++i) {
+      if (golden[i] != argb[i]) {
+        if (differing++ == 0) first = i;
+      }
+    }
+    if (differing == 0) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ; first at (%zu, %zu): 0x%08X, golden 0x%08X", differing,
+                  first % width, first / width, argb[first], golden[first]);
+    problem = text;
+  }
+  qelPngWrite(actualPath, width, height, argb.data());
+  return name + ": " + problem + " (actual image: " + actualPath + ")";
+}
