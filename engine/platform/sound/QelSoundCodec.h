@@ -1,0 +1,131 @@
+#pragma once
+// The two streamed-audio codecs of sound cues. Both pull their bytes from
+// zlib streams inflated in small windows while decoding, so a part is never
+// inflated whole and working memory per decoder is fixed.
+#include <cstdint>
+#include <memory>
+
+// One zlib stream read through a fixed window. Every stored stream starts
+// with a 4-byte value that readers skip.
+class QelSoundInflate {
+ public:
+  QelSoundInflate();
+  ~QelSoundInflate();
+  QelSoundInflate(const QelSoundInflate&) = delete;
+  QelSoundInflate& operator=(const QelSoundInflate&) = delete;
+
+  // Ends any running stream and starts one over [data, data + size).
+  void begin(const uint8_t* data, uint32_t size);
+  void end();
+  // Inflates up to `capacity` bytes; 0 when the stream has nothing more.
+  uint32_t read(uint8_t* out, uint32_t capacity);
+
+ private:
+  struct State;
+  std::unique_ptr<State> mState;
+};
+
+class QelSoundCodecDecoderBase {
+ public:
+  virtual ~QelSoundCodecDecoderBase() = default;
+  // Writes at most `wanted` frames of interleaved 16-bit PCM; true once the
+  // part's last frame has been produced.
+  virtual bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) = 0;
+  virtual void rewind() = 0;
+};
+
+// Blocks of bit-packed values scaled between a per-block minimum and maximum.
+class QelSoundCodecDecoderRange : public QelSoundCodecDecoderBase {
+ public:
+  static constexpr uint32_t kWindowBytes = 2048;
+
+  // Settings from the cue record; rewinds. A zero block size or a channel
+  // count other than 1 or 2 leaves a decoder that delivers nothing.
+  void setup(const uint8_t* data, uint32_t size, uint32_t totalFrames, uint32_t framesPerBlock,
+             uint32_t bitsPerSample, uint32_t channels);
+  bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override;
+  void rewind() override;
+
+ private:
+  bool fetchByte(uint8_t& b);
+  uint32_t readBits(uint32_t width);
+
+  const uint8_t* mData = nullptr;
+  uint32_t mSize = 0;
+  uint32_t mTotalFrames = 0;
+  uint32_t mFramesPerBlock = 0;
+  uint32_t mBitsPerSample = 16;
+  uint32_t mChannels = 1;
+  bool mValid = false;
+  bool mExhausted = false;
+  QelSoundInflate mInflate;
+  uint8_t mWindow[kWindowBytes];
+  uint32_t mWindowFill = 0;
+  uint32_t mWindowPos = 0;
+  uint32_t mFramesDone = 0;
+  uint32_t mFramesLeftInBlock = 0;
+  uint32_t mBitPos = 0;  // bits of mCurByte already used; 8 = need a new byte
+  uint8_t mCurByte = 0;
+  int32_t mMin[2] = {};
+  int32_t mMax[2] = {};
+  uint32_t mWidth[2] = {};
+};
+
+// Sixteen-frame blocks of DCT coefficients with second-order prediction;
+// residuals are coded as 4-bit magnitude classes plus raw side bits.
+constexpr uint32_t kQelDctHeadSize = 276;
+constexpr uint32_t kQelDctMaxBands = 16;
+constexpr uint32_t kQelDctMaxChannels = 2;
+constexpr uint32_t kQelDctBlockFrames = 16;
+constexpr uint32_t kQelDctReaderWindow = 256;
+extern const uint8_t kQelDctWeights[16];
+
+// Reconstruction basis: T[k][n] = scale * w[k] * a[k] * cos((2n + 1) k pi / 32).
+void qelBuildDctTable(uint8_t scale, float table[16][16]);
+
+class QelDctStreamReader {
+ public:
+  void begin(const uint8_t* data, uint32_t size);
+  // The next 4-bit symbol, low nibble first; false when the stream is used up.
+  bool next(uint8_t& symbol);
+
+ private:
+  QelSoundInflate mInflate;
+  uint8_t mWindow[kQelDctReaderWindow];
+  uint32_t mBitPos = 0;
+  uint32_t mBitsAvailable = 0;
+};
+
+class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
+ public:
+  // Binds the part (its head and streams) and rewinds; false when the head
+  // is short or its band or channel count exceeds the decoder's tables.
+  bool setup(const uint8_t* part, uint32_t partSize);
+  bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override;
+  void rewind() override;
+  uint32_t totalFrames() const { return mTotalFrames; }
+  uint32_t channels() const { return mChannels; }
+
+ private:
+  bool decodeBlock();
+  uint32_t sideBits(uint32_t count);
+
+  const uint8_t* mPart = nullptr;
+  uint32_t mPartSize = 0;
+  bool mValid = false;
+  bool mExhausted = false;
+  uint32_t mBands = 0;
+  uint32_t mChannels = 1;
+  uint32_t mTotalFrames = 0;
+  uint32_t mStreamOffset[32] = {};
+  uint32_t mStreamSize[32] = {};
+  const uint8_t* mSide = nullptr;
+  uint64_t mSideBitCount = 0;
+  uint64_t mSideBitPos = 0;
+  QelDctStreamReader mReaders[kQelDctMaxChannels][kQelDctMaxBands];
+  int16_t mHistory[kQelDctMaxChannels][4][16] = {};
+  uint32_t mBlockCounter = 0;
+  uint32_t mDelivered = 0;
+  int16_t mBlock[kQelDctBlockFrames * 2] = {};
+  float mTable[16][16] = {};
+};
