@@ -1,0 +1,172 @@
+#include "engine/platform/app/QelEngineMain.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/object/QelSingleton.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/app/QelSHitEng.h"
+#include "engine/platform/app/QelSPlatformUtility.h"
+#include "engine/platform/app/QelSScrollEng.h"
+#include "engine/platform/app/QelStartConfig.h"
+#include "engine/platform/input/QelSDirectInput.h"
+#include "engine/platform/input/QelSInputEng.h"
+#include "port/store/QelPortStore.h"
+#include "port/window/QelPortWindow.h"
+
+namespace {
+
+std::string sExeFolder;
+std::string sDataRoot;
+bool sStoreFlag = false;
+
+template <class T>
+void createOne() {
+  QelTSingleton<T>::create();
+}
+template <class T>
+QelSingletonBase* instanceOf() {
+  return T::getInstance();
+}
+#define QEL_SINGLETON(T) {#T, &createOne<T>, &instanceOf<T>}
+#define QEL_SINGLETON_LATER(name) {name, nullptr, nullptr}
+
+// The creation order. Services created later depend on the earlier ones; the
+// teardown walks this order backwards.
+const QelSingletonEntry kEngineSingletons[] = {
+    QEL_SINGLETON(QelSFrameWindow),
+    QEL_SINGLETON_LATER("QelSGraEng"),
+    QEL_SINGLETON_LATER("QelSSceneGraphEng"),
+    QEL_SINGLETON_LATER("QelSResPool"),
+    QEL_SINGLETON_LATER("QelSFontEng"),
+    QEL_SINGLETON_LATER("QelSSoundEng"),
+    QEL_SINGLETON_LATER("QelSWndEng"),
+    QEL_SINGLETON(QelSInputEng),
+    QEL_SINGLETON(QelSCursor),
+    QEL_SINGLETON(QelSClipboard),
+    QEL_SINGLETON_LATER("QelSStorageEng"),
+    QEL_SINGLETON(QelSPlatformUtility),
+    QEL_SINGLETON(QelSApplication),
+    QEL_SINGLETON(QelSHitEng),
+    QEL_SINGLETON(QelSScrollEng),
+    QEL_SINGLETON_LATER("QelSSetEng"),
+    QEL_SINGLETON_LATER("QelSSceneContext"),
+};
+
+#undef QEL_SINGLETON
+#undef QEL_SINGLETON_LATER
+
+void onFatalSignal(int) {
+  // Only async-signal-safe work here: the state that raised the signal may be
+  // anything, so no destructors, no allocation, no locks.
+  _exit(1);
+}
+
+std::string exeFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+std::string currentFolder() {
+  std::error_code ec;
+  std::filesystem::path cur = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : cur.string();
+}
+
+}  // namespace
+
+std::string chooseDataRoot(const std::string& current, const std::string& exe, const std::string& dataFolderName) {
+  const std::string leaf = dataFolderName + "Hash";
+  std::error_code ec;
+  bool inCurrent = std::filesystem::exists(std::filesystem::path(current) / leaf, ec) && !ec;
+  return (inCurrent ? current : exe) + "/" + leaf;
+}
+
+const char* getExeFolderPath() { return sExeFolder.c_str(); }
+const char* getDataRootPath() { return sDataRoot.c_str(); }
+bool qelStoreFlag() { return sStoreFlag; }
+
+const QelSingletonEntry* engineSingletonTable(size_t& count) {
+  count = sizeof(kEngineSingletons) / sizeof(kEngineSingletons[0]);
+  return kEngineSingletons;
+}
+
+void createEngineSingletons() {
+  for (const QelSingletonEntry& e : kEngineSingletons) {
+    if (e.create != nullptr) e.create();
+  }
+}
+
+void destroyEngineSingletons() { QelSingletonBase::destroyAll(); }
+
+void installFatalSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = &onFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int sig : {SIGABRT, SIGILL, SIGSEGV, SIGFPE}) sigaction(sig, &sa, nullptr);
+}
+
+bool engineLoopPass(QelTimer& timer) {
+  if (!qelPortPumpMessages()) return false;
+  if (sStoreFlag) qelStoreRunCallbacks();
+  if (QelSFrameWindow* fw = QelSFrameWindow::getInstance()) fw->update();
+  QelSApplication* app = QelSApplication::getInstance();
+  const float step = app ? app->frameStep() : 1.0f;
+  if (framePacingDue(timer.elapsedSeconds(), step)) {
+    // Restarted before the frame: the frame's own time counts towards the next period.
+    timer.restart();
+    if (app) app->runFrame();
+  } else {
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void engineMain() {
+  QelStartConfig& config = qelStartConfig();
+  config.setDefaults();
+  qelGameHooks().initAppStartConfig(config);
+  installFatalSignalHandlers();
+  sExeFolder = exeFolder();
+  sDataRoot = chooseDataRoot(currentFolder(), sExeFolder, config.dataFolderName);
+
+  createEngineSingletons();
+
+  sStoreFlag = qelStoreInit();
+  if (sStoreFlag) {
+    if (QelStoreUserStats* stats = qelStoreUserStats()) stats->requestCurrentStats();
+  }
+
+  QelSFrameWindow* frameWindow = QelSFrameWindow::getInstance();
+  const bool windowCreated = frameWindow != nullptr && frameWindow->create(sStoreFlag);
+
+  QelSDirectInput* pads = QelSDirectInput::create();
+  pads->setInputEngine(QelSInputEng::getInstance());
+  if (pads->createDevice()) pads->enumerateDevices();
+
+  QelTimer timer;
+  timer.start();
+  if (QelSApplication* app = QelSApplication::getInstance()) app->runFirstFrame();
+
+  // Without a window nothing would ever post the quit message: go straight
+  // to the teardown instead of looping forever.
+  if (windowCreated) {
+    while (engineLoopPass(timer)) {
+    }
+  }
+
+  destroyEngineSingletons();
+  qelStoreShutdown();
+  sStoreFlag = false;
+  qelPortResetQuit();
+  qelPortVideoQuit();
+}

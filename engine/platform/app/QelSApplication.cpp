@@ -1,0 +1,74 @@
+#include "engine/platform/app/QelSApplication.h"
+
+#include "engine/core/object/QelDTI.h"
+#include "engine/platform/app/QelFrameGraphics.h"
+#include "engine/platform/app/QelFrameState.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelStartConfig.h"
+#include "engine/platform/input/QelSInputEng.h"
+
+QelFrameServices& qelFrameServices() {
+  static QelFrameServices services;
+  return services;
+}
+
+namespace {
+void call(void (*step)()) {
+  if (step) step();
+}
+}  // namespace
+
+QelSApplication::QelSApplication() : mRootTask(new QelTask()) {}
+
+QelSApplication::~QelSApplication() { mRootTask = nullptr; }
+
+float QelSApplication::frameStep() const { return qelFrameState().frameStep; }
+void QelSApplication::setFrameStep(float step) { qelFrameState().frameStep = step; }
+
+void QelSApplication::handOverAndExecute() {
+  QelFrameGraphics& g = qelFrameGraphics();
+  g.submit();
+  g.execute();
+  if (qelStartConfig().flags & kQelStartWaitRenderDoneAgain) g.waitRenderDone();
+}
+
+void QelSApplication::runFirstFrame() {
+  QelDTI::sortChildren(QelDTI::root());
+  QelFrameGraphics& g = qelFrameGraphics();
+  g.beginBuffer();
+  g.recordInit();
+  g.recordBeginScene();
+  QelFrameServices& s = qelFrameServices();
+  call(s.createDefaultRenderers);
+  call(s.buildSkinTexture);
+  qelGameHooks().bootApp();
+  g.recordEndScene();
+  g.recordFlip();
+  handOverAndExecute();
+}
+
+void QelSApplication::update() {
+  QelFrameState& f = qelFrameState();
+  f.updatePhase = 1;
+  if (QelSInputEng* input = QelSInputEng::getInstance()) input->update();
+  qelGameHooks().preUpdateApp();
+  if (mRootTask) QelTaskNode::updateTree(mRootTask.get());
+  QelFrameServices& s = qelFrameServices();
+  call(s.updateWindows);
+  call(s.updateSoundPlayers);
+  call(s.releaseQueuedGroups);
+  qelGameHooks().postUpdateApp();
+  ++f.frameCounter;
+  f.updatePhase = 0;
+}
+
+void QelSApplication::runFrame() {
+  QelFrameGraphics& g = qelFrameGraphics();
+  g.beginBuffer();
+  g.recordBeginScene();
+  update();
+  call(qelFrameServices().drawRoot);
+  g.recordEndScene();
+  g.recordFlip();
+  handOverAndExecute();
+}

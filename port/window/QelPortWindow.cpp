@@ -1,0 +1,454 @@
+#include "port/window/QelPortWindow.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+
+#include "port/input/QelPortKeys.h"
+
+namespace {
+
+struct WindowDestroyer {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct CursorFree {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+
+struct QueueState {
+  bool quit = false;
+  QelPortWindow* main = nullptr;
+};
+
+QueueState& queue() {
+  static QueueState q;
+  return q;
+}
+
+// UTF-16 length of one UTF-8 sequence's code point, and the sequence length.
+size_t utf8Step(const std::string& s, size_t i, int& utf16Units) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  if (i + n > s.size()) n = s.size() - i;
+  utf16Units = n == 4 ? 2 : 1;
+  return n;
+}
+
+// One attribute per UTF-16 unit: the selected run (code points start..start+length) is the target.
+std::vector<uint8_t> compositionAttributes(const std::string& text, int start, int length) {
+  std::vector<uint8_t> attrs;
+  int cp = 0;
+  for (size_t i = 0; i < text.size(); ++cp) {
+    int units = 1;
+    i += utf8Step(text, i, units);
+    uint8_t a = (length > 0 && cp >= start && cp < start + length) ? 1 : 0;
+    for (int u = 0; u < units; ++u) attrs.push_back(a);
+  }
+  return attrs;
+}
+
+bool isPlainAscii(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+struct QelPortWindowState {
+  std::unique_ptr<SDL_Window, WindowDestroyer> window;
+  QelWndProc proc = nullptr;
+  void* user = nullptr;
+  QelRect normal;
+  bool fullScreen = false;
+  bool composing = false;
+  bool dropping = false;
+  bool closeSeen = false;
+  std::vector<std::string> dropFiles;
+  std::array<std::unique_ptr<SDL_Cursor, CursorFree>, 8> cursors;
+
+  void rememberNormal(const QelPortWindow& w) {
+    if (!window || fullScreen) return;
+    Uint32 f = SDL_GetWindowFlags(window.get());
+    if (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    normal = w.outerRect();
+  }
+};
+
+bool qelPortVideoInit() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void qelPortVideoQuit() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+QelPortWindow::QelPortWindow() : mState(std::make_unique<QelPortWindowState>()) {}
+
+QelPortWindow::~QelPortWindow() {
+  if (queue().main == this) queue().main = nullptr;
+}
+
+std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const QelRect& outer, bool resizable,
+                                                     QelWndProc proc, void* user, std::string& error) {
+  if (!qelPortVideoInit()) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  int w = outer.width() > 0 ? outer.width() : 1;
+  int h = outer.height() > 0 ? outer.height() : 1;
+  SDL_Window* raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags);
+  if (raw == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<QelPortWindow> win(new QelPortWindow());
+  QelPortWindowState& s = *win->mState;
+  s.window.reset(raw);
+  s.proc = proc;
+  s.user = user;
+  queue().main = win.get();
+  static constexpr SDL_SystemCursor kShapes[8] = {
+      SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENESW,
+      SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_HAND,   SDL_SYSTEM_CURSOR_NO,
+  };
+  for (int i = 0; i < 8; ++i) s.cursors[i].reset(SDL_CreateSystemCursor(kShapes[i]));
+  QelWinMsg create;
+  create.kind = QelWinMsgKind::Create;
+  win->dispatch(create);
+  // The stored rectangle is the outer one; the frame is known once the window exists.
+  win->setOuterRect(outer);
+  SDL_ShowWindow(raw);
+  s.normal = win->outerRect();
+  return win;
+}
+
+bool QelPortWindow::alive() const { return mState->window != nullptr; }
+
+SDL_Window* QelPortWindow::sdlWindow() const { return mState->window.get(); }
+
+void QelPortWindow::destroy() {
+  if (!mState->window) return;
+  QelWinMsg m;
+  m.kind = QelWinMsgKind::Destroy;
+  dispatch(m);
+  mState->window.reset();
+}
+
+void QelPortWindow::dispatch(const QelWinMsg& msg) {
+  bool handled = mState->proc != nullptr && mState->proc(mState->user, msg);
+  if (handled) return;
+  // Default handling: only the close request does something.
+  if (msg.kind == QelWinMsgKind::Close) destroy();
+}
+
+QelRect QelPortWindow::frameExtents() const {
+  QelRect r;
+  if (!mState->window) return r;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(mState->window.get(), &top, &left, &bottom, &right) == 0) {
+    r = QelRect{-left, -top, right, bottom};
+  }
+  return r;
+}
+
+QelRect QelPortWindow::outerRect() const {
+  if (!mState->window) return {};
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(mState->window.get(), &x, &y);
+  SDL_GetWindowSize(mState->window.get(), &w, &h);
+  QelRect f = frameExtents();
+  return QelRect{x + f.left, y + f.top, x + w + f.right, y + h + f.bottom};
+}
+
+QelRect QelPortWindow::normalRect() const { return mState->normal; }
+
+void QelPortWindow::setOuterRect(const QelRect& outer) {
+  if (!mState->window) return;
+  QelRect f = frameExtents();
+  int w = outer.width() - (f.right - f.left);
+  int h = outer.height() - (f.bottom - f.top);
+  SDL_SetWindowSize(mState->window.get(), w > 0 ? w : 1, h > 0 ? h : 1);
+  SDL_SetWindowPosition(mState->window.get(), outer.left - f.left, outer.top - f.top);
+  mState->rememberNormal(*this);
+}
+
+void QelPortWindow::clientSize(int32_t& width, int32_t& height) const {
+  int w = 0, h = 0;
+  if (mState->window) SDL_GetWindowSize(mState->window.get(), &w, &h);
+  width = w;
+  height = h;
+}
+
+QelRect QelPortWindow::workArea() const {
+  SDL_Rect r{0, 0, 1024, 768};
+  int display = mState->window ? SDL_GetWindowDisplayIndex(mState->window.get()) : 0;
+  if (display < 0) display = 0;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(display, &r);
+  return QelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void QelPortWindow::screenToClient(int32_t& x, int32_t& y) const {
+  if (!mState->window) return;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(mState->window.get(), &wx, &wy);
+  x -= wx;
+  y -= wy;
+}
+
+void QelPortWindow::setFullScreen(bool fullScreen) {
+  if (!mState->window) return;
+  mState->fullScreen = fullScreen;
+  SDL_SetWindowFullscreen(mState->window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool QelPortWindow::isMaximised() const {
+  return mState->window && (SDL_GetWindowFlags(mState->window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void QelPortWindow::maximise() {
+  if (mState->window) SDL_MaximizeWindow(mState->window.get());
+}
+
+void QelPortWindow::setCapture(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+void QelPortWindow::showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void QelPortWindow::setSystemCursor(int32_t shape) {
+  if (shape < 0 || shape >= 8 || !mState->cursors[shape]) return;
+  SDL_SetCursor(mState->cursors[shape].get());
+}
+
+void qelPortPostQuitMessage() { queue().quit = true; }
+void qelPortResetQuit() { queue().quit = false; }
+
+namespace {
+
+void sendPointer(QelPortWindow& w, QelWinMsgKind kind, int x, int y) {
+  QelWinMsg m;
+  m.kind = kind;
+  m.x = x;
+  m.y = y;
+  w.dispatch(m);
+}
+
+void screenPointer(QelPortWindow& w, int& sx, int& sy) {
+  int cx = 0, cy = 0;
+  SDL_GetMouseState(&cx, &cy);
+  int wx = 0, wy = 0;
+  if (w.sdlWindow()) SDL_GetWindowPosition(w.sdlWindow(), &wx, &wy);
+  sx = cx + wx;
+  sy = cy + wy;
+}
+
+}  // namespace
+
+// Turns one platform event into the window messages it stands for.
+static void translate(QelPortWindow& w, QelPortWindowState& s, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: {
+      QelWinMsg m;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          s.rememberNormal(w);
+          m.kind = QelWinMsgKind::Size;
+          m.width = e.window.data1;
+          m.height = e.window.data2;
+          w.dispatch(m);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          s.rememberNormal(w);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          m.kind = QelWinMsgKind::Activate;
+          m.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          w.dispatch(m);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          s.closeSeen = true;
+          m.kind = QelWinMsgKind::Close;
+          w.dispatch(m);
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    case SDL_QUIT:
+      // The platform also reports the last window's close this way; only a
+      // quit request of its own (a terminal interrupt) becomes a close.
+      if (!s.closeSeen) {
+        QelWinMsg m;
+        m.kind = QelWinMsgKind::Close;
+        w.dispatch(m);
+      }
+      break;
+    case SDL_KEYDOWN: {
+      QelWinMsg m;
+      m.virtualKey = qelPortVirtualKeyFromScancode(e.key.keysym.scancode);
+      m.kind = (e.key.keysym.mod & KMOD_ALT) ? QelWinMsgKind::SysKeyDown : QelWinMsgKind::KeyDown;
+      w.dispatch(m);
+      // Tab yields a character message too; other characters come as text.
+      if (m.virtualKey == qelvk::kTab && s.window) {
+        QelWinMsg c;
+        c.kind = QelWinMsgKind::Char;
+        c.charCode = 9;
+        w.dispatch(c);
+      }
+      break;
+    }
+    case SDL_TEXTEDITING: {
+      std::string text = e.edit.text;
+      if (text.empty()) {
+        if (s.composing) {
+          s.composing = false;
+          QelWinMsg m;
+          m.kind = QelWinMsgKind::ImeEndComposition;
+          w.dispatch(m);
+        }
+        break;
+      }
+      if (!s.composing) {
+        s.composing = true;
+        QelWinMsg start;
+        start.kind = QelWinMsgKind::ImeStartComposition;
+        w.dispatch(start);
+      }
+      QelWinMsg m;
+      m.kind = QelWinMsgKind::ImeComposition;
+      m.imeFlags = kQelImeCompString | kQelImeCompAttr | kQelImeCompClause;
+      m.compositionText = text;
+      m.compositionAttributes = compositionAttributes(text, e.edit.start, e.edit.length);
+      w.dispatch(m);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const char* text = e.text.text;
+      if (!s.composing && isPlainAscii(text)) {
+        for (const char* p = text; *p; ++p) {
+          QelWinMsg m;
+          m.kind = QelWinMsgKind::Char;
+          m.charCode = static_cast<unsigned char>(*p);
+          w.dispatch(m);
+        }
+        break;
+      }
+      // Text beyond plain ASCII arrives as a finished composition.
+      QelWinMsg m;
+      m.kind = QelWinMsgKind::ImeComposition;
+      m.imeFlags = kQelImeResultString;
+      m.resultText = text;
+      w.dispatch(m);
+      if (s.composing) {
+        s.composing = false;
+        QelWinMsg end;
+        end.kind = QelWinMsgKind::ImeEndComposition;
+        w.dispatch(end);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      QelWinMsg cursor;
+      cursor.kind = QelWinMsgKind::SetCursor;
+      cursor.hitTest = 1;
+      w.dispatch(cursor);
+      sendPointer(w, QelWinMsgKind::MouseMove, e.motion.x, e.motion.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      QelWinMsgKind kind;
+      if (e.button.button == SDL_BUTTON_LEFT) kind = down ? QelWinMsgKind::LButtonDown : QelWinMsgKind::LButtonUp;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) kind = down ? QelWinMsgKind::MButtonDown : QelWinMsgKind::MButtonUp;
+      else if (e.button.button == SDL_BUTTON_RIGHT) kind = down ? QelWinMsgKind::RButtonDown : QelWinMsgKind::RButtonUp;
+      else break;
+      sendPointer(w, kind, e.button.x, e.button.y);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      QelWinMsg m;
+      m.kind = QelWinMsgKind::MouseWheel;
+      int wx = 0, wy = 0;
+      if (s.window) SDL_GetWindowPosition(s.window.get(), &wx, &wy);
+      m.x = e.wheel.mouseX + wx;
+      m.y = e.wheel.mouseY + wy;
+      int amount = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+      m.wheel = amount * 120;
+      w.dispatch(m);
+      break;
+    }
+    case SDL_DROPBEGIN:
+      s.dropping = true;
+      s.dropFiles.clear();
+      break;
+    case SDL_DROPFILE: {
+      if (e.drop.file != nullptr) {
+        s.dropFiles.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      if (!s.dropping) {
+        // A platform that sends files without a begin/complete frame: one drop per file.
+        SDL_Event done{};
+        done.type = SDL_DROPCOMPLETE;
+        translate(w, s, done);
+      }
+      break;
+    }
+    case SDL_DROPTEXT:
+      if (e.drop.file != nullptr) SDL_free(e.drop.file);
+      break;
+    case SDL_DROPCOMPLETE: {
+      // The platform reports the names only as they are dropped, so the
+      // enter and the drop arrive together, both with every name.
+      s.dropping = false;
+      QelWinMsg m;
+      screenPointer(w, m.x, m.y);
+      m.files = std::move(s.dropFiles);
+      s.dropFiles.clear();
+      m.kind = QelWinMsgKind::DragEnter;
+      w.dispatch(m);
+      m.kind = QelWinMsgKind::Drop;
+      w.dispatch(m);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool qelPortPumpMessages() {
+  QueueState& q = queue();
+  if (q.quit) return false;
+  if (q.main != nullptr) q.main->mState->closeSeen = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    QelPortWindow* w = q.main;
+    if (w != nullptr && w->mState->window) translate(*w, *w->mState, e);
+    else if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
+    if (q.quit) return false;
+  }
+  return true;
+}
+
+bool qelPortRectOnAnyDisplay(const QelRect& r) {
+  if (r.width() <= 0 || r.height() <= 0) return false;
+  int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect d;
+    if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+    bool overlap = r.left < d.x + d.w && r.right > d.x && r.top < d.y + d.h && r.bottom > d.y;
+    if (overlap) return true;
+  }
+  return false;
+}
+
+void qelPortMessageBox(const char* caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text.c_str(), nullptr);
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/object/QelSingleton.h"
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/platform/app/QelFrameGraphics.h"
+#include "engine/platform/app/QelFrameState.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/app/QelStartConfig.h"
+#include "port/window/QelSettingsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int gFrames = 0;
+int gBoots = 0;
+
+void closeAfterTenFrames() {
+  if (++gFrames != 10) return;
+  // What a player's click on the close button produces.
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(qelMainWindow()->sdlWindow());
+  SDL_PushEvent(&e);
+}
+
+TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
+  const char* base = std::getenv("QEL_TEST_TMP");
+  fs::path config = fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / "xdg";
+  fs::remove_all(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const std::string folder = QelSettingsFile::folderFor("Varsk", qelExecutableName());
+  fs::create_directories(folder);
+  std::ofstream(fs::path(folder) / "settings.ini") << "WinPosX=12\nWinPosY=34\nWinWidth=640\nWinHeight=360\n";
+
+  QelDiscardFrameGraphics graphics;
+  qelSetFrameGraphics(&graphics);
+  gFrames = 0;
+  gBoots = 0;
+  qelGameHooks().bootApp = [] { ++gBoots; };
+  qelGameHooks().postUpdateApp = &closeAfterTenFrames;
+  qelGameHooks().initAppStartConfig = [](QelStartConfig& c) { c.listSeparator = "|"; };
+  const uint32_t counterBefore = qelFrameCounter();
+
+  engineMain();
+
+  EXPECT_EQ(gBoots, 1);
+  EXPECT_EQ(gFrames, 10);  // the close arrives at the next pump, before another frame
+  EXPECT_EQ(qelFrameCounter() - counterBefore, 10u);
+  EXPECT_EQ(qelStartConfig().listSeparator, "|");
+  EXPECT_TRUE(QelSingletonBase::liveList().empty());
+  EXPECT_EQ(qelMainWindow(), nullptr);
+  QelSettingsFile saved(folder);
+  ASSERT_TRUE(saved.load());
+  int32_t x = 0, w = 0;
+  saved.getInt("WinPosX", x);
+  saved.getInt("WinWidth", w);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(w, 640);
+  EXPECT_STRNE(getDataRootPath(), "");
+
+  qelGameHooks() = qelDefaultGameHooks();
+  qelSetFrameGraphics(nullptr);
+  qelFrameState() = QelFrameState();
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

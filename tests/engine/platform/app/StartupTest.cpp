@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/object/QelSAchievement.h"
+#include "engine/core/object/QelSingleton.h"
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/app/QelSHitEng.h"
+#include "engine/platform/app/QelSPlatformUtility.h"
+#include "engine/platform/app/QelSScrollEng.h"
+#include "engine/platform/input/QelSDirectInput.h"
+#include "engine/platform/input/QelSInputEng.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const char* name) {
+  const char* base = std::getenv("QEL_TEST_TMP");
+  fs::path p = fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+TEST(DataRoot, CurrentFolderWinsOnlyWhenItHoldsTheDataFolder) {
+  fs::path root = freshFolder("dataroot");
+  fs::path cur = root / "cur", exe = root / "exe";
+  fs::create_directories(cur);
+  fs::create_directories(exe / "DataHash");
+  // The executable's folder is used whether or not it holds the data.
+  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Data"), exe.string() + "/DataHash");
+  EXPECT_EQ(chooseDataRoot(cur.string(), (root / "none").string(), "Data"), (root / "none").string() + "/DataHash");
+  fs::create_directories(cur / "DataHash");
+  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Data"), cur.string() + "/DataHash");
+  // The folder name follows the configured data folder name.
+  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Game"), exe.string() + "/GameHash");
+}
+
+// Records destruction, and which engine services were still alive then.
+struct Probe : QelSingletonBase {
+  Probe(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
+  ~Probe() override {
+    log->push_back(std::string(name) + (QelSInputEng::getInstance() ? " with services" : " alone"));
+  }
+  std::vector<std::string>* log;
+  const char* name;
+};
+
+TEST(Singletons, CreatedInTableOrderAndDestroyedNewestFirst) {
+  std::vector<std::string> log;
+  QelSAchievement::create();
+  new Probe(&log, "first");
+  createEngineSingletons();
+  new Probe(&log, "last");
+
+  size_t count = 0;
+  const QelSingletonEntry* table = engineSingletonTable(count);
+  std::vector<QelSingletonBase*> expected;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < count; ++i) {
+    if (table[i].create == nullptr) continue;
+    expected.push_back(table[i].instance());
+    names.push_back(table[i].name);
+    EXPECT_NE(expected.back(), nullptr) << table[i].name;
+  }
+  std::vector<QelSingletonBase*> live(QelSingletonBase::liveList().begin(), QelSingletonBase::liveList().end());
+  ASSERT_EQ(live.size(), expected.size() + 3);
+  EXPECT_EQ(live.front(), QelSAchievement::getInstance());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(live[i + 2], expected[i]) << names[i];
+  EXPECT_EQ(names.front(), "QelSFrameWindow");
+  EXPECT_EQ(names.back(), "QelSScrollEng");
+
+  destroyEngineSingletons();
+  EXPECT_EQ(log, (std::vector<std::string>{"last with services", "first alone"}));
+  EXPECT_TRUE(QelSingletonBase::liveList().empty());
+  EXPECT_EQ(QelSAchievement::getInstance(), nullptr);
+  EXPECT_EQ(QelSApplication::getInstance(), nullptr);
+  EXPECT_EQ(QelSHitEng::getInstance(), nullptr);
+  EXPECT_EQ(QelSPlatformUtility::getInstance(), nullptr);
+}
+
+TEST(Singletons, InputEngineTakesTheControllerLayerWithIt) {
+  QelSInputEng::create();
+  QelSDirectInput::create();
+  QelSInputEng::destroy();
+  EXPECT_EQ(QelSDirectInput::getInstance(), nullptr);
+}
+
+struct FakeClock {
+  int64_t ms = 0;
+  static int64_t read(void* u) { return static_cast<FakeClock*>(u)->ms; }
+};
+
+// Runs the pacing over one simulated second in 1 ms ticks.
+int framesInOneSecond(float frameStep) {
+  FakeClock clock;
+  QelTimer timer(QelCounterSource{&FakeClock::read, &clock, 1000});
+  timer.start();
+  int frames = 0;
+  for (clock.ms = 1; clock.ms <= 1000; ++clock.ms) {
+    if (framePacingDue(timer.elapsedSeconds(), frameStep)) {
+      timer.restart();
+      ++frames;
+    }
+  }
+  return frames;
+}
+
+TEST(Pacing, FramesRunOnceMoreThanTheStepHasPassed) {
+  EXPECT_FALSE(framePacingDue(1.0f / 60.0f, 1.0f));  // strictly more
+  EXPECT_TRUE(framePacingDue(0.017f, 1.0f));
+  EXPECT_FALSE(framePacingDue(0.030f, 2.0f));
+  EXPECT_TRUE(framePacingDue(0.034f, 2.0f));
+  EXPECT_TRUE(framePacingDue(0.009f, 0.5f));
+  // 17 ms and 34 ms periods at a 1 ms clock: the step of 2 halves the rate.
+  EXPECT_EQ(framesInOneSecond(1.0f), 58);
+  EXPECT_EQ(framesInOneSecond(2.0f), 29);
+  EXPECT_EQ(framesInOneSecond(0.5f), 111);
+}
+
+TEST(FatalSignals, EndTheProcessWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int sig : {SIGSEGV, SIGABRT, SIGILL, SIGFPE}) {
+    EXPECT_EXIT(
+        {
+          installFatalSignalHandlers();
+          std::raise(sig);
+          std::exit(7);
+        },
+        ::testing::ExitedWithCode(1), "")
+        << "signal " << sig;
+  }
+}
+
+}  // namespace
