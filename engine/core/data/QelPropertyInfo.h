@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/QelVec3.h"
+
 class QelObjectBase;
 class QelString;
 
@@ -50,6 +52,10 @@ enum QelPropertyFlags : uint32_t {
   kQelPropSkipMode1 = 0x200,
   kQelPropMemberAccessor = 0x1000,
 };
+
+// Element indices and object ids beyond this are refused: no object file
+// needs more, and a hostile one must not make the reader allocate without end.
+constexpr int32_t kQelPropMaxElements = 1 << 20;
 
 // Four floats, the element of type codes 14 to 16.
 struct QelFloat4 {
@@ -100,7 +106,7 @@ struct QelPropertyInfo {
   void setEightBytes(uint64_t value, int32_t index) const;
   void setFloat(float value, int32_t index) const;
   void setDouble(double value, int32_t index) const;
-  void setVec3(const float (&value)[3], int32_t index) const;
+  void setVec3(const QelVec3& value, int32_t index) const;
   void setString(const QelString& value, int32_t index) const;
   void setStringSlot(const char* text, int32_t index) const;
   void setSixteenBytes(const QelFloat4& value, int32_t index) const;
