@@ -167,9 +167,8 @@ class QelTaskNode : public QelTNode<QelTaskNode> {
   // so that their onDetach still sees this parent as a QelTaskNode.
   ~QelTaskNode() override { removeAllChildren(); }
 
-  // Script type of the class. Hook for the reflection layer: returns null
-  // until script types are registered for task nodes.
-  virtual const QelKVRTypeInfo* getKVRTypeInfo() const { return nullptr; }
+  // Script type of the class ("QelTaskNode"; plain tasks report it too).
+  virtual const QelKVRTypeInfo* getKVRTypeInfo() const;
   // One frame of the node; true when it has finished. A bare node finishes
   // on its first run.
   virtual bool update() { return true; }

@@ -26,8 +26,8 @@ class QelTaskNodeAtomic : public QelTNodeAtomic<QelTaskNodeAtomic> {
   // See QelTaskNode: children see this parent as what it is in onDetach.
   ~QelTaskNodeAtomic() override { removeAllChildren(); }
 
-  // Script type of the class. Hook for the reflection layer: null for now.
-  virtual const QelKVRTypeInfo* getKVRTypeInfo() const { return nullptr; }
+  // Script type of the class ("QelTaskNodeAtomic").
+  virtual const QelKVRTypeInfo* getKVRTypeInfo() const;
   // One step of the job; true when finished. The base finishes at once.
   virtual bool update() { return true; }
 

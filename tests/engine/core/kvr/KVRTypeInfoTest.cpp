@@ -175,3 +175,31 @@ TEST(KVRValueStack, SharedPointerAssignmentMovesTheReference) {
 }
 
 }  // namespace
+
+#include "engine/core/kvr/QelKVREngineTypes.h"
+#include "engine/core/task/QelTask.h"
+
+namespace {
+
+TEST(KVREngineTypes, TaskTypesAndParents) {
+  QelTask::SPtr task(new QelTask());
+  EXPECT_EQ(task->getKVRTypeInfo(), &kvr::taskNodeType());
+  EXPECT_EQ(kvr::taskType().getParent(), &kvr::taskNodeType());
+  EXPECT_EQ(kvr::taskNodeType().getParent(), &kvr::tNodeBaseType());
+  EXPECT_EQ(QelKVRTypeInfo::find(hashName("QelTask::SPtr"))->getSize(), sizeof(QelTask::SPtr));
+
+  const_cast<QelKVRTypeInfo&>(kvr::tNodeBaseType()).registerMembers();
+  const QelKVRTypeInfo* owner = nullptr;
+  const QelKVRMethodDesc* set = kvr::taskType().findMethod(hashName("setType"), &owner);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(owner, &kvr::tNodeBaseType());
+  uint32_t value = 77;
+  QelKVRValue arg{&kvr::gUInt32, 1, 0, &value, true};
+  set->func(static_cast<QelTNodeBase*>(task.get()), nullptr, &arg);
+  EXPECT_EQ(task->getType(), 77u);
+  uint32_t out = 0;
+  kvr::taskType().findMethod(hashName("getType"), nullptr)->func(static_cast<QelTNodeBase*>(task.get()), &out, nullptr);
+  EXPECT_EQ(out, 77u);
+}
+
+}  // namespace

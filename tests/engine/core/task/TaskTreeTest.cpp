@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/kvr/QelKVRTypeInfo.h"
 #include "engine/core/task/QelTNode.h"
 
 namespace {
@@ -199,7 +200,8 @@ TEST(TaskTree, NodeTypeAndRegistry) {
   EXPECT_EQ(QelDTI::findByName("QelTNodeBase")->getParent(), QelObject::staticDTI());
   QelTaskNode::SPtr made(static_cast<QelTaskNode*>(QelDTI::findByName("QelTaskNode")->create()));
   EXPECT_TRUE(QelTaskNode::updateTree(made.get()));
-  EXPECT_EQ(n.getKVRTypeInfo(), nullptr);
+  ASSERT_NE(n.getKVRTypeInfo(), nullptr);
+  EXPECT_STREQ(n.getKVRTypeInfo()->getName(), "QelTaskNode");
 }
 
 }  // namespace
