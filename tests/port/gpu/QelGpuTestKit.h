@@ -68,7 +68,7 @@ std::vector<std::uint32_t> spritePixelShaderTokens();  // tex * v0 + v1, texkill
 std::vector<std::uint32_t> colorPixelShaderTokens();   // v0 + v1
 
 class Fixture : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { makeDevice(64, 64); }
   void makeDevice(std::uint32_t width, std::uint32_t height, bool depth = true);
 
