@@ -1,0 +1,349 @@
+#include "engine/platform/storage/QelStorageEngine.h"
+
+#include <cstring>
+#include <thread>
+
+#include "engine/platform/storage/QelScramble.h"
+#include "engine/platform/storage/QelStorageWorker.h"
+
+namespace {
+constexpr uint32_t kChunk = QelSStorageEng::kChunkSize;
+
+// How far a stage has got: chunks done, and whether it has ended. Waiters wait
+// on the state itself rather than on a pulse, so no signal is ever lost, and
+// every way a stage ends (finished, failed, dropped unfinished) ends it here.
+class StageSignal : public QelTSharedInstanceAtomic<StageSignal> {
+ public:
+  using SPtr = QelTSharedPointer<StageSignal>;
+
+  void publish(uint32_t chunks) {
+    std::lock_guard<std::mutex> guard(mLock);
+    mChunks = chunks;
+    mChanged.notify_all();
+  }
+  void end(bool failed) {
+    std::lock_guard<std::mutex> guard(mLock);
+    if (mEnded) return;
+    mEnded = true;
+    mFailed = failed;
+    mChanged.notify_all();
+  }
+  // Waits until more than `seen` chunks are done or the stage has ended;
+  // returns the chunks done.
+  uint32_t waitBeyond(uint32_t seen) {
+    std::unique_lock<std::mutex> lock(mLock);
+    mChanged.wait(lock, [&] { return mChunks > seen || mEnded; });
+    return mChunks;
+  }
+  // Waits for the end; true when it failed.
+  bool waitEnd() {
+    std::unique_lock<std::mutex> lock(mLock);
+    mChanged.wait(lock, [&] { return mEnded; });
+    return mFailed;
+  }
+  bool failed() {
+    std::lock_guard<std::mutex> guard(mLock);
+    return mEnded && mFailed;
+  }
+  bool ended() {
+    std::lock_guard<std::mutex> guard(mLock);
+    return mEnded;
+  }
+
+  // Set by the inflate stage before it ends without failure.
+  QelSharedBuffer::SPtr output;
+  QelStorageError error = QelStorageError::kNone;
+  QelInflateError inflateError = QelInflateError::kNone;
+
+ private:
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  uint32_t mChunks = 0;
+  bool mEnded = false;
+  bool mFailed = false;
+};
+
+// Every stage owns its signal; a stage dropped before its end (the engine shut
+// down) ends it as failed so nobody waits for it forever.
+class StageJob : public QelStorageJob {
+ public:
+  StageJob() : mSignal(new StageSignal) {}
+  ~StageJob() override {
+    if (!mSignal->ended()) {
+      mSignal->error = QelStorageError::kAborted;
+      mSignal->end(true);
+    }
+  }
+  const StageSignal::SPtr& signal() const { return mSignal; }
+
+ protected:
+  void fail(QelStorageError e) {
+    mSignal->error = e;
+    mSignal->end(true);
+  }
+  StageSignal::SPtr mSignal;
+};
+
+class ReadTask : public StageJob {
+ public:
+  ReadTask(const QelTSharedPointer<QelFile>& file, const QelSharedBuffer::SPtr& data)
+      : mFile(file), mData(data), mRemaining(static_cast<uint32_t>(data->size())) {}
+
+  bool update() override {
+    const uint32_t n = mRemaining < kChunk ? mRemaining : kChunk;
+    FILE* f = mFile->stream();
+    if (f == nullptr || std::fread(mData->data() + mRead, 1, n, f) != n) {
+      mFile->close();
+      fail(QelStorageError::kReadError);
+      return true;
+    }
+    mRead += n;
+    mRemaining -= n;
+    mSignal->publish(++mChunks);
+    if (mRemaining > 0) return false;
+    mFile->close();
+    mSignal->end(false);
+    return true;
+  }
+
+ private:
+  QelTSharedPointer<QelFile> mFile;
+  QelSharedBuffer::SPtr mData;
+  uint32_t mRemaining;
+  uint32_t mRead = 0;
+  uint32_t mChunks = 0;
+};
+
+class DecryptTask : public StageJob {
+ public:
+  DecryptTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data, const std::string& key)
+      : mSource(source), mData(data) {
+    mStream.init(key.c_str(), data->data(), static_cast<uint32_t>(data->size()));
+  }
+
+  bool update() override {
+    // Only the bytes of chunks the read stage has delivered may be touched.
+    if (mSource->waitBeyond(mChunks) <= mChunks) {
+      fail(mSource->failed() ? mSource->error : QelStorageError::kReadError);
+      return true;
+    }
+    const bool done = mStream.step();
+    mSignal->publish(++mChunks);
+    if (done) mSignal->end(false);
+    return done;
+  }
+
+ private:
+  StageSignal::SPtr mSource;
+  QelSharedBuffer::SPtr mData;
+  QelScrambleStream mStream;
+  uint32_t mChunks = 0;
+};
+
+class InflateTask : public StageJob {
+ public:
+  InflateTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data)
+      : mSource(source), mData(data) {}
+
+  bool update() override {
+    if (mSource->waitBeyond(mChunks) <= mChunks) {
+      fail(mSource->failed() ? mSource->error : QelStorageError::kReadError);
+      return true;
+    }
+    const uint8_t* bytes = mData->data();
+    const uint32_t size = static_cast<uint32_t>(mData->size());
+    uint32_t n = kChunk;
+    if (!mStarted) {
+      mStarted = true;
+      if (size < kQelBlockHeaderSize) return inflateFailed(QelInflateError::kTooShort);
+      const uint32_t announced = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                 uint32_t(bytes[3]) << 24;
+      if (announced > 0x7fffffffu || announced > qelInflateBound(size - kQelBlockHeaderSize))
+        return inflateFailed(QelInflateError::kTooLarge);
+      mOutput = new QelSharedBuffer(static_cast<int32_t>(announced));
+      if (!mInflater.begin(mOutput->data(), announced)) return inflateFailed(mInflater.error());
+      n = kChunk - kQelBlockHeaderSize;
+    }
+    const uint32_t left = size - kQelBlockHeaderSize - mFed;
+    if (n > left) n = left;
+    const uint8_t* in = bytes + kQelBlockHeaderSize + mFed;
+    mFed += n;
+    const QelBlockInflater::State st = mInflater.feed(in, n, mFed == size - kQelBlockHeaderSize);
+    ++mChunks;
+    if (st == QelBlockInflater::State::kFailed) return inflateFailed(mInflater.error());
+    if (st == QelBlockInflater::State::kDone) {
+      mSignal->output = mOutput;
+      mSignal->end(false);
+      return true;
+    }
+    mSignal->publish(mChunks);
+    return false;
+  }
+
+ private:
+  bool inflateFailed(QelInflateError e) {
+    mSignal->inflateError = e;
+    fail(QelStorageError::kInflate);
+    return true;
+  }
+
+  StageSignal::SPtr mSource;
+  QelSharedBuffer::SPtr mData;
+  QelSharedBuffer::SPtr mOutput;
+  QelBlockInflater mInflater;
+  uint32_t mFed = 0;
+  uint32_t mChunks = 0;
+  bool mStarted = false;
+};
+}  // namespace
+
+QelSStorageEng::QelSStorageEng() {
+  for (auto& w : mWorkers) w = new QelStorageWorker;
+  for (auto* w : mWorkers) w->start();
+}
+
+QelSStorageEng::~QelSStorageEng() {
+  // Workers first: their unfinished stages end as failed, which releases the
+  // request threads waiting on them; then those threads are let finish, so no
+  // request outlives the engine it runs on.
+  for (auto* w : mWorkers) w->stop();
+  {
+    std::unique_lock<std::mutex> lock(mRequestLock);
+    mRequestsDone.wait(lock, [this] { return mRequests == 0; });
+  }
+  for (int i = 2; i >= 0; --i) delete mWorkers[i];
+}
+
+void QelSStorageEng::beginRequest() {
+  std::lock_guard<std::mutex> guard(mRequestLock);
+  ++mRequests;
+}
+
+void QelSStorageEng::endRequest() {
+  std::lock_guard<std::mutex> guard(mRequestLock);
+  --mRequests;
+  mRequestsDone.notify_all();
+}
+
+QelSStorageEng::QelReader::SPtr QelSStorageEng::requestRead(int mode, const std::string& path, int flags,
+                                                            const char* key) {
+  QelReader* r = new QelReader;
+  r->mPath = path;
+  r->mMode = mode;
+  r->mFlags = flags;
+  r->mKey = key ? key : "";
+  return startRead(r);
+}
+
+QelSStorageEng::QelReader::SPtr QelSStorageEng::requestRead(const QelTSharedPointer<QelFile>& file, int flags,
+                                                            const char* key) {
+  QelReader* r = new QelReader;
+  r->mFile = file;
+  r->mFlags = flags;
+  r->mKey = key ? key : "";
+  return startRead(r);
+}
+
+QelSStorageEng::QelReader::SPtr QelSStorageEng::startRead(QelReader* reader) {
+  QelReader::SPtr handle(reader);
+  reader->mEngine = this;
+  reader->mFailed = 0;
+  reader->mFinished = 0;
+  // The thread's own handle keeps the reader alive however early the caller
+  // drops its handle.
+  reader->mSelf = handle;
+  beginRequest();
+  std::thread([reader] {
+    QelSStorageEng* engine = reader->mEngine;
+    reader->readMain();
+    reader->mFinished.store(1, std::memory_order_release);
+    {
+      QelSharedLockScope lock;
+      reader->mSelf.reset();
+    }
+    engine->endRequest();
+  }).detach();
+  return handle;
+}
+
+void QelSStorageEng::QelReader::readMain() {
+  if (!mFile) mFile = new QelFile(mPath, mMode, QelFile::kOpenRead);
+  auto fail = [this](QelStorageError e) {
+    mError = e;
+    mData.reset();
+    mFile.reset();
+    mFailed.store(1, std::memory_order_release);
+  };
+  if (mFile->stream() == nullptr) return fail(QelStorageError::kNotFound);
+  const int64_t size = mFile->getSize();
+  if (size > 0x7fffffff) return fail(QelStorageError::kTooLarge);
+  mData = new QelSharedBuffer(static_cast<int32_t>(size));
+
+  QelTSharedPointer<ReadTask> read(new ReadTask(mFile, mData));
+  StageSignal::SPtr readSignal = read->signal();
+  StageSignal::SPtr decryptSignal, inflateSignal;
+  StageSignal::SPtr last = readSignal;
+  mEngine->mWorkers[0]->pushJob(QelStorageJob::SPtr(read.get()));
+  read.reset();
+  if (mFlags & kQelReadScrambled) {
+    QelTSharedPointer<DecryptTask> job(new DecryptTask(last, mData, mKey));
+    decryptSignal = last = job->signal();
+    mEngine->mWorkers[0]->pushJob(QelStorageJob::SPtr(job.get()));
+  }
+  if (mFlags & kQelReadCompressed) {
+    QelTSharedPointer<InflateTask> job(new InflateTask(last, mData));
+    inflateSignal = job->signal();
+    mEngine->mWorkers[2]->pushJob(QelStorageJob::SPtr(job.get()));
+  }
+
+  QelStorageError error = QelStorageError::kNone;
+  for (StageSignal* s : {readSignal.get(), decryptSignal.get(), inflateSignal.get()}) {
+    if (s != nullptr && s->waitEnd() && error == QelStorageError::kNone) {
+      error = s->error;
+      if (s->inflateError != QelInflateError::kNone) mInflateError = s->inflateError;
+    }
+  }
+  if (error == QelStorageError::kNone && inflateSignal) mData = inflateSignal->output;
+  {
+    QelSharedLockScope lock;
+    readSignal.reset();
+    decryptSignal.reset();
+    inflateSignal.reset();
+    last.reset();
+  }
+  if (error != QelStorageError::kNone) return fail(error);
+  mFile.reset();
+}
+
+QelSStorageEng::QelWriter::SPtr QelSStorageEng::requestWrite(int mode, const std::string& name, const void* data,
+                                                             uint32_t size) {
+  QelWriter* w = new QelWriter;
+  QelWriter::SPtr handle(w);
+  w->mName = name;
+  w->mMode = mode;
+  w->mData = new QelSharedBuffer(static_cast<int32_t>(size > 0x7fffffffu ? 0 : size));
+  if (size != 0 && size <= 0x7fffffffu) std::memcpy(w->mData->data(), data, size);
+  if (size > 0x7fffffffu) w->mFailed = 1;
+  w->mSelf = handle;
+  beginRequest();
+  std::thread([w, this] {
+    if (!w->mFailed) w->writeMain();
+    w->mFinished.store(1, std::memory_order_release);
+    {
+      QelSharedLockScope lock;
+      w->mSelf.reset();
+    }
+    endRequest();
+  }).detach();
+  return handle;
+}
+
+void QelSStorageEng::QelWriter::writeMain() {
+  mFile = new QelFile(mName, mMode, QelFile::kOpenWrite);
+  bool ok = mFile->stream() != nullptr;
+  const size_t n = static_cast<size_t>(mData->size());
+  if (ok && n != 0) ok = std::fwrite(mData->data(), 1, n, mFile->stream()) == n;
+  if (ok) ok = mFile->commitWrite();
+  mFile.reset();
+  if (!ok) mFailed.store(1, std::memory_order_release);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Whole-file reads and writes off the main thread. A request runs on a thread
+// of its own; a read passes the file through read, unscramble and inflate
+// stages in chunks of 0x60000 bytes, so unscrambling and inflating start
+// before the whole file is in. Callers poll the finished byte once per frame.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "engine/core/object/QelSingleton.h"
+#include "engine/platform/storage/QelFile.h"
+#include "engine/platform/storage/QelSharedBuffer.h"
+
+class QelStorageWorker;
+
+// Read flags.
+enum : int {
+  kQelReadPlain = 0,
+  kQelReadScrambled = 1,
+  kQelReadCompressed = 2,
+};
+
+// Why a request failed (the failed byte says that it did).
+enum class QelStorageError : uint8_t {
+  kNone,
+  kNotFound,   // the file could not be opened
+  kTooLarge,   // larger than a buffer can hold
+  kReadError,  // the file ended early or could not be read
+  kInflate,    // see inflateError()
+  kWriteError, // the file could not be written or put in place
+  kAborted,    // the engine shut down before the read was done
+};
+
+class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
+ public:
+  static constexpr uint32_t kChunkSize = 0x60000;
+
+  class QelReader : public QelTSharedInstanceAtomic<QelReader> {
+   public:
+    using SPtr = QelTSharedPointer<QelReader>;
+    bool isFinished() const { return mFinished.load(std::memory_order_acquire) != 0; }
+    bool isFailed() const { return mFailed.load(std::memory_order_acquire) != 0; }
+    QelStorageError error() const { return mError; }
+    QelInflateError inflateError() const { return mInflateError; }
+    // The file's bytes once finished without failure; null otherwise.
+    const QelSharedBuffer::SPtr& data() const { return mData; }
+    void releaseData() { mData.reset(); }
+    const std::string& path() const { return mPath; }
+
+   private:
+    friend class QelSStorageEng;
+    void readMain();
+
+    QelSStorageEng* mEngine = nullptr;
+    SPtr mSelf;
+    QelTSharedPointer<QelFile> mFile;
+    std::string mPath;
+    int32_t mMode = 0;
+    QelSharedBuffer::SPtr mData;
+    std::string mKey;
+    int32_t mFlags = 0;
+    std::atomic<uint8_t> mFailed{0};
+    std::atomic<uint8_t> mFinished{0};
+    QelStorageError mError = QelStorageError::kNone;
+    QelInflateError mInflateError = QelInflateError::kNone;
+  };
+
+  class QelWriter : public QelTSharedInstanceAtomic<QelWriter> {
+   public:
+    using SPtr = QelTSharedPointer<QelWriter>;
+    bool isFinished() const { return mFinished.load(std::memory_order_acquire) != 0; }
+    bool isFailed() const { return mFailed.load(std::memory_order_acquire) != 0; }
+    const std::string& name() const { return mName; }
+
+   private:
+    friend class QelSStorageEng;
+    void writeMain();
+
+    SPtr mSelf;
+    QelTSharedPointer<QelFile> mFile;
+    std::string mName;
+    int32_t mMode = 0;
+    QelSharedBuffer::SPtr mData;
+    std::atomic<uint8_t> mFailed{0};
+    std::atomic<uint8_t> mFinished{0};
+  };
+
+  QelSStorageEng();
+  ~QelSStorageEng() override;
+
+  // Starts a read of `path` in path `mode`; `key` is the unscramble key when
+  // flags has kQelReadScrambled. Never queued or refused.
+  QelReader::SPtr requestRead(int mode, const std::string& path, int flags, const char* key);
+  // The same over a file that is already open (memory files).
+  QelReader::SPtr requestRead(const QelTSharedPointer<QelFile>& file, int flags, const char* key);
+  // Starts a write; the bytes are copied at once. The file is replaced as a
+  // whole or not at all.
+  QelWriter::SPtr requestWrite(int mode, const std::string& name, const void* data, uint32_t size);
+
+ private:
+  QelReader::SPtr startRead(QelReader* reader);
+  void beginRequest();
+  void endRequest();
+
+  QelStorageWorker* mWorkers[3];
+  std::mutex mRequestLock;
+  std::condition_variable mRequestsDone;
+  int mRequests = 0;
+};
