@@ -1,0 +1,44 @@
+#pragma once
+// Test fixture: a graphics engine with the software device, and a way to run a
+// batch of commands through the hand-off as a frame would.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelGfxResources.h"
+#include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/device/QelSGraEng.h"
+
+class GfxTest : public ::testing::Test {
+ protected:
+  using G = QelSGraEng;
+
+  void SetUp() override { mEng = QelSGraEng::create(); }
+  void TearDown() override { QelSGraEng::destroy(); }
+
+  void restart() {
+    QelSGraEng::destroy();
+    mEng = QelSGraEng::create();
+  }
+
+  // Creates the device and sizes the back buffer (windowed).
+  void initDevice(int32_t width = 416, int32_t height = 240) {
+    exec(G::CmdInit(), G::CmdReset(width, height, 1));
+    ASSERT_TRUE(dev().hasDevice());
+  }
+
+  template <class... T>
+  void exec(const T&... cmds) {
+    mEng->queue().beginBuffer();
+    (QelGraCmd::QelCmdBuffer::push(cmds), ...);
+    mEng->submitCmdBuffer();
+    mEng->consumeCmdBuffer();
+  }
+
+  G::QelDevice& dev() { return mEng->device(); }
+  QelGpuDevice& gpu() { return *dev().mDevice; }
+  const QelGpuCallCounts& counts() { return gpu().callCounts(); }
+
+  QelSGraEng* mEng = nullptr;
+};
+
+inline QelSharedBuffer* bytesOf(const void* p, size_t n) { return qelNewSharedBuffer(p, static_cast<int32_t>(n)); }
