@@ -265,6 +265,8 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
         instr.texMode = controls == T::kTexLdProject ? 1 : controls == T::kTexLdBias ? 2 : 0;
         if (controls != 0 && instr.texMode == 0) return fail(reason, "texld controls");
         if ((out.samplerMask & (1u << instr.sampler)) == 0) return fail(reason, "texld of an undeclared sampler");
+        if (instr.src[0].file != QelGpuFile::Temp && instr.src[0].file != QelGpuFile::Texture)
+          return fail(reason, "texld coordinates from other than t# or r#");
       }
       if (instr.dst.file == QelGpuFile::Out) out.outputsWritten = static_cast<std::uint16_t>(out.outputsWritten | (1u << instr.dst.index));
       if (instr.dst.file == QelGpuFile::Temp && instr.dst.index + 1u > out.tempCount) out.tempCount = instr.dst.index + 1u;
