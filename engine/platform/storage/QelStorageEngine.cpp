@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/platform/storage/QelScramble.h"
-#include "engine/platform/storage/QelStorageWorker.h"
+#include "engine/core/task/QelTaskThread.h"
 
 namespace {
 constexpr uint32_t kChunk = QelSStorageEng::kChunkSize;
@@ -65,7 +65,7 @@ class StageSignal : public QelTSharedInstanceAtomic<StageSignal> {
 
 // Every stage owns its signal; a stage dropped before its end (the engine shut
 // down) ends it as failed so nobody waits for it forever.
-class StageJob : public QelStorageJob {
+class StageJob : public QelTaskNodeAtomic {
  public:
   StageJob() : mSignal(new StageSignal) {}
   ~StageJob() override {
@@ -198,20 +198,34 @@ class InflateTask : public StageJob {
 }  // namespace
 
 QelSStorageEng::QelSStorageEng() {
-  for (auto& w : mWorkers) w = new QelStorageWorker;
-  for (auto* w : mWorkers) w->start();
+  for (auto& w : mWorkers) w = new QelTaskThread;
+  for (auto& w : mWorkers) w->start();
 }
 
 QelSStorageEng::~QelSStorageEng() {
-  // Workers first: their unfinished stages end as failed, which releases the
-  // request threads waiting on them; then those threads are let finish, so no
-  // request outlives the engine it runs on.
-  for (auto* w : mWorkers) w->stop();
+  // Workers first: every stage they drop unfinished ends as failed, which
+  // releases the request threads waiting on it; a stage posted from now on is
+  // dropped at once. Worker 1 goes before worker 3, whose inflate steps may be
+  // waiting on worker 1's stages. Then the request threads are let finish, so
+  // no request outlives the engine it runs on.
   {
-    std::unique_lock<std::mutex> lock(mRequestLock);
-    mRequestsDone.wait(lock, [this] { return mRequests == 0; });
+    std::lock_guard<std::mutex> guard(mRequestLock);
+    mStopping = true;
   }
-  for (int i = 2; i >= 0; --i) delete mWorkers[i];
+  for (auto& w : mWorkers) w->requestStop();
+  for (auto& w : mWorkers) {
+    w->join();
+    QelSharedLockScope lock;
+    w.reset();
+  }
+  std::unique_lock<std::mutex> lock(mRequestLock);
+  mRequestsDone.wait(lock, [this] { return mRequests == 0; });
+}
+
+void QelSStorageEng::post(int worker, QelTaskNodeAtomic* job) {
+  QelTaskNodeAtomic::SPtr hold(job);
+  std::lock_guard<std::mutex> guard(mRequestLock);
+  if (!mStopping) mWorkers[worker]->pushJob(job);
 }
 
 void QelSStorageEng::beginRequest() {
@@ -283,17 +297,17 @@ void QelSStorageEng::QelReader::readMain() {
   StageSignal::SPtr readSignal = read->signal();
   StageSignal::SPtr decryptSignal, inflateSignal;
   StageSignal::SPtr last = readSignal;
-  mEngine->mWorkers[0]->pushJob(QelStorageJob::SPtr(read.get()));
+  mEngine->post(0, read.get());
   read.reset();
   if (mFlags & kQelReadScrambled) {
     QelTSharedPointer<DecryptTask> job(new DecryptTask(last, mData, mKey));
     decryptSignal = last = job->signal();
-    mEngine->mWorkers[0]->pushJob(QelStorageJob::SPtr(job.get()));
+    mEngine->post(0, job.get());
   }
   if (mFlags & kQelReadCompressed) {
     QelTSharedPointer<InflateTask> job(new InflateTask(last, mData));
     inflateSignal = job->signal();
-    mEngine->mWorkers[2]->pushJob(QelStorageJob::SPtr(job.get()));
+    mEngine->post(2, job.get());
   }
 
   QelStorageError error = QelStorageError::kNone;

@@ -13,7 +13,8 @@
 #include "engine/platform/storage/QelFile.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
 
-class QelStorageWorker;
+class QelTaskThread;
+class QelTaskNodeAtomic;
 
 // Read flags.
 enum : int {
@@ -104,8 +105,15 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
   void beginRequest();
   void endRequest();
 
-  QelStorageWorker* mWorkers[3];
+  // Queues a stage on worker 0, 1 or 2; once the engine is stopping the
+  // stage is dropped instead, which ends it as failed.
+  void post(int worker, QelTaskNodeAtomic* job);
+
+  // Worker 1 runs read and unscramble stages, worker 3 inflate stages,
+  // worker 2 is started and idle.
+  QelTSharedPointer<QelTaskThread> mWorkers[3];
   std::mutex mRequestLock;
+  bool mStopping = false;
   std::condition_variable mRequestsDone;
   int mRequests = 0;
 };
