@@ -17,6 +17,8 @@
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 #include "port/store/QelPortStore.h"
 #include "port/window/QelPortWindow.h"
 
@@ -45,7 +47,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON_LATER("QelSSceneGraphEng"),
     QEL_SINGLETON_LATER("QelSResPool"),
     QEL_SINGLETON_LATER("QelSFontEng"),
-    QEL_SINGLETON_LATER("QelSSoundEng"),
+    QEL_SINGLETON(QelSSoundEng),
     QEL_SINGLETON_LATER("QelSWndEng"),
     QEL_SINGLETON(QelSInputEng),
     QEL_SINGLETON(QelSCursor),

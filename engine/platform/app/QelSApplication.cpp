@@ -1,11 +1,15 @@
 #include "engine/platform/app/QelSApplication.h"
 
+#include <mutex>
+
 #include "engine/core/object/QelDTI.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 
 QelFrameServices& qelFrameServices() {
   static QelFrameServices services;
@@ -55,8 +59,18 @@ void QelSApplication::update() {
   if (mRootTask) QelTaskNode::updateTree(mRootTask.get());
   QelFrameServices& s = qelFrameServices();
   call(s.updateWindows);
-  call(s.updateSoundPlayers);
-  call(s.releaseQueuedGroups);
+  if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
+    // The two locks are taken one after the other, never together.
+    {
+      std::lock_guard<std::recursive_mutex> lock(sound->playerLock());
+      sound->updatePlayers();
+      sound->pruneGroups();
+    }
+    {
+      std::lock_guard<std::recursive_mutex> lock(sound->cueLock());
+      sound->releaseQueuedGroups();
+    }
+  }
   qelGameHooks().postUpdateApp();
   ++f.frameCounter;
   f.updatePhase = 0;

@@ -12,8 +12,6 @@ struct QelFrameServices {
   void (*createDefaultRenderers)() = nullptr;  // scene-graph engine, first frame
   void (*buildSkinTexture)() = nullptr;        // window engine, first frame
   void (*updateWindows)() = nullptr;           // window engine, every update
-  void (*updateSoundPlayers)() = nullptr;      // sound engine, under its player lock
-  void (*releaseQueuedGroups)() = nullptr;     // sound engine, under its cue lock
   // Draws the window engine's root scene object through its renderer.
   void (*drawRoot)() = nullptr;
 };
