@@ -1,10 +1,14 @@
 // Runs compiled shaders on the software device: a sprite pair draws a
-// textured quad with modulate and add colours and discards clear texels.
+// textured quad with modulate and add colours and discards clear texels, and
+// tables of expressions check what the generated code computes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "port/gpu/QelGpuDevice.h"
 #include "port/shader/QelShaderCompiler.h"
@@ -134,6 +138,185 @@ TEST(QelShaderOnGpu, SpritePairDrawsModulatedTextureAndDiscardsClearTexels) {
     EXPECT_LE(std::abs(channel(p, 16) - e.r), 1) << "pixel " << e.x << "," << e.y << " = " << std::hex << p;
     EXPECT_LE(std::abs(channel(p, 8) - e.g), 1) << "pixel " << e.x << "," << e.y << " = " << std::hex << p;
     EXPECT_LE(std::abs(channel(p, 0) - e.b), 1) << "pixel " << e.x << "," << e.y << " = " << std::hex << p;
+  }
+}
+
+// Inputs of the expression tables: two colours that are the same at every
+// vertex, and eight constant registers.
+const float kA[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+const float kB[4] = {0.9f, 0.1f, 0.5f, 0.3f};
+const float kR[8][4] = {{0.10f, 0.05f, 0.20f, 0.15f}, {0.02f, 0.25f, 0.07f, 0.11f}, {0.13f, 0.09f, 0.01f, 0.22f},
+                        {0.04f, 0.17f, 0.12f, 0.06f}, {0.21f, 0.03f, 0.16f, 0.08f}, {0.14f, 0.19f, 0.05f, 0.24f},
+                        {0.09f, 0.12f, 0.23f, 0.02f}, {0.18f, 0.07f, 0.10f, 0.20f}};
+
+using Expected = std::function<void(float out[4])>;
+
+// Draws a full-screen quad and returns the colour of one pixel as floats.
+bool drawColour(const std::string& vsText, const std::string& psText, float out[4], std::string& why) {
+  QelGpuAdapter adapter;
+  QelGpuPresentParams params;
+  params.backBufferWidth = 2;
+  params.backBufferHeight = 2;
+  std::unique_ptr<QelGpuDevice> dev;
+  if (adapter.createDevice(QelGpuVertexProcessing::Hardware, params, dev) != QelGpuResult::Ok) return false;
+  const QelShaderCompileResult vsCode = qelCompileShader(vsText, "vs_2_0");
+  const QelShaderCompileResult psCode = qelCompileShader(psText, "ps_2_0");
+  if (vsCode.failed || psCode.failed) {
+    why = vsCode.message + psCode.message;
+    return false;
+  }
+  const std::vector<std::uint8_t> vsBytes = vsCode.bytes();
+  const std::vector<std::uint8_t> psBytes = psCode.bytes();
+  std::shared_ptr<QelGpuShader> vs;
+  std::shared_ptr<QelGpuShader> ps;
+  if (dev->createVertexShader(vsBytes.data(), vsBytes.size(), vs) != QelGpuResult::Ok ||
+      dev->createPixelShader(psBytes.data(), psBytes.size(), ps) != QelGpuResult::Ok) {
+    why = "device refused the byte code:\n" + qelDisassembleShader(vsCode.tokens.data(), vsCode.tokens.size()) +
+          qelDisassembleShader(psCode.tokens.data(), psCode.tokens.size());
+    return false;
+  }
+  const QelGpuVertexElement elements[] = {
+      {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},
+      {0, 12, QelGpuDeclType::Float2, QelGpuDeclUsage::TexCoord, 0},
+      {0, 20, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 0},
+      {0, 36, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 1},
+  };
+  std::shared_ptr<QelGpuVertexDecl> decl;
+  dev->createVertexDeclaration(elements, 4, decl);
+  const float corners[6][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, 1}, {1, -1}, {-1, -1}};
+  Vertex verts[6];
+  for (int i = 0; i < 6; ++i) {
+    verts[i] = {corners[i][0], corners[i][1], 0.5f, 0, 0, {}, {}};
+    std::memcpy(verts[i].mod, kA, sizeof kA);
+    std::memcpy(verts[i].add, kB, sizeof kB);
+  }
+  std::shared_ptr<QelGpuVertexBuffer> vb;
+  dev->createVertexBuffer(sizeof verts, 0, QelGpuPool::Managed, vb);
+  void* data = nullptr;
+  vb->lock(0, 0, data, 0);
+  std::memcpy(data, verts, sizeof verts);
+  vb->unlock();
+  dev->setVertexDeclaration(decl);
+  dev->setStreamSource(0, vb, 0, sizeof(Vertex));
+  dev->setVertexShader(vs);
+  dev->setPixelShader(ps);
+  dev->setVertexShaderConstantF(0, &kR[0][0], 8);
+  dev->setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  dev->beginScene();
+  dev->clear(kQelGpuClearTarget, 0xFF000000u, 1.0f, 0);
+  dev->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);
+  dev->endScene();
+  QelGpuImage img;
+  if (dev->capture(nullptr, img) != QelGpuResult::Ok || img.pixels.size() != 4) return false;
+  const std::uint32_t p = img.pixels[3];
+  out[0] = static_cast<float>(channel(p, 16)) / 255.0f;
+  out[1] = static_cast<float>(channel(p, 8)) / 255.0f;
+  out[2] = static_cast<float>(channel(p, 0)) / 255.0f;
+  out[3] = 1.0f;  // the back buffer keeps no alpha
+  return true;
+}
+
+const char kPassVs[] = R"(
+struct VSOut { float4 pos : POSITION; float4 a : COLOR0; float4 b : COLOR1; };
+VSOut main(float3 pos : POSITION, float4 a : COLOR0, float4 b : COLOR1) {
+  VSOut o;
+  o.pos = float4(pos, 1);
+  o.a = a;
+  o.b = b;
+  return o;
+}
+)";
+
+const char kPassPs[] = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+
+void expectColour(const char* what, const float got[4], const float want[4]) {
+  for (int k = 0; k < 3; ++k) {
+    const float w = std::fmin(std::fmax(want[k], 0.0f), 1.0f);
+    EXPECT_NEAR(got[k], w, 1.5f / 255.0f) << what << " component " << k;
+  }
+}
+
+float dot(const float* x, const float* y, int n) {
+  float s = 0;
+  for (int k = 0; k < n; ++k) s += x[k] * y[k];
+  return s;
+}
+
+struct PixelCase {
+  const char* body;
+  Expected expected;
+};
+
+TEST(QelShaderOnGpu, PixelExpressionsComputeWhatTheyMean) {
+  const float* a = kA;
+  const float* b = kB;
+  const PixelCase cases[] = {
+      {"return lerp(a, b, 0.25);", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = a[k] + 0.25f * (b[k] - a[k]); }},
+      {"return lerp(a, b, a.x);", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = a[k] + a[0] * (b[k] - a[k]); }},
+      {"return saturate(a * 3 - 1);", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = a[k] * 3 - 1; }},
+      {"return float4(dot(a.xyz, b.xyz), min(a, b).yzw);",
+       [=](float o[4]) { o[0] = dot(a, b, 3); for (int k = 1; k < 4; ++k) o[k] = std::fmin(a[k], b[k]); }},
+      {"return max(a, b) / 2;", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = std::fmax(a[k], b[k]) / 2; }},
+      {"return a / (b + 1);", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = a[k] / (b[k] + 1); }},
+      {"return a.wzyx * b.x - dot(a.xy, b.zw) * 0.5;",
+       [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = a[3 - k] * b[0] - dot(a, b + 2, 2) * 0.5f; }},
+      {"return float4(mul(a.xy, b.xy), mul(0.5, a.yzw));",
+       [=](float o[4]) { o[0] = dot(a, b, 2); for (int k = 1; k < 4; ++k) o[k] = 0.5f * a[k]; }},
+      {"float4 r; r.zx = a.yw; r.yw = -b.xz + 1; return r;",
+       [=](float o[4]) { o[0] = a[3]; o[1] = 1 - b[0]; o[2] = a[1]; o[3] = 1 - b[2]; }},
+      {"float4 r = a; r *= 2; r.xy -= b.yx; return r * 0.5;",
+       [=](float o[4]) { o[0] = (2 * a[0] - b[1]) * 0.5f; o[1] = (2 * a[1] - b[0]) * 0.5f; o[2] = a[2]; o[3] = a[3]; }},
+  };
+  for (const PixelCase& c : cases) {
+    const std::string ps =
+        std::string("float4 main(float4 a : COLOR0, float4 b : COLOR1) : COLOR0 {\n") + c.body + "\n}\n";
+    float got[4];
+    std::string why;
+    ASSERT_TRUE(drawColour(kPassVs, ps, got, why)) << c.body << "\n" << why;
+    float want[4];
+    c.expected(want);
+    expectColour(c.body, got, want);
+  }
+}
+
+struct VertexCase {
+  const char* uniforms;
+  const char* colour;
+  Expected expected;
+};
+
+TEST(QelShaderOnGpu, VertexMatrixProductsReadColumnsFromRegisters) {
+  const float* a = kA;
+  const float* b = kB;
+  // Matrices are packed by columns: column j of a matrix at cN is register N + j.
+  const VertexCase cases[] = {
+      {"float4x4 M : register(c0);", "mul(a, M)", [=](float o[4]) { for (int j = 0; j < 4; ++j) o[j] = dot(a, kR[j], 4); }},
+      {"float4x4 M : register(c0);", "mul(M, a)",
+       [=](float o[4]) { for (int i = 0; i < 4; ++i) { o[i] = 0; for (int j = 0; j < 4; ++j) o[i] += kR[j][i] * a[j]; } }},
+      {"float3x3 N : register(c4);", "float4(mul(a.xyz, N), 1)",
+       [=](float o[4]) { for (int j = 0; j < 3; ++j) o[j] = dot(a, kR[4 + j], 3); o[3] = 1; }},
+      {"float4x3 P : register(c4);", "float4(mul(a, P), 1)",
+       [=](float o[4]) { for (int j = 0; j < 3; ++j) o[j] = dot(a, kR[4 + j], 4); o[3] = 1; }},
+      {"float3x4 Q : register(c4);", "mul(a.xyz, Q)", [=](float o[4]) { for (int j = 0; j < 4; ++j) o[j] = dot(a, kR[4 + j], 3); }},
+      {"float2x2 D : register(c4);", "float4(mul(a.xy, D), mul(D, a.zw))",
+       [=](float o[4]) {
+         for (int j = 0; j < 2; ++j) o[j] = a[0] * kR[4 + j][0] + a[1] * kR[4 + j][1];
+         for (int i = 0; i < 2; ++i) o[2 + i] = kR[4][i] * a[2] + kR[5][i] * a[3];
+       }},
+      {"float4 v : register(c2);", "v * a + b.x", [=](float o[4]) { for (int k = 0; k < 4; ++k) o[k] = kR[2][k] * a[k] + b[0]; }},
+  };
+  for (const VertexCase& c : cases) {
+    const std::string vs = std::string(c.uniforms) +
+                           "\nvoid main(float3 pos : POSITION, float4 a : COLOR0, float4 b : COLOR1,\n"
+                           "          out float4 oPos : POSITION, out float4 oC : COLOR0) {\n"
+                           "  oPos = float4(pos, 1);\n  oC = " +
+                           c.colour + ";\n}\n";
+    float got[4];
+    std::string why;
+    ASSERT_TRUE(drawColour(vs, kPassPs, got, why)) << c.colour << "\n" << why;
+    float want[4];
+    c.expected(want);
+    expectColour(c.colour, got, want);
   }
 }
 
