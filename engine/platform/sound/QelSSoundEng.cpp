@@ -296,7 +296,7 @@ void QelSSoundEng::queueGroupLoader(const QelPlayerSPtr& player, uint8_t slot, u
 QelTSharedPointer<QelResSoundData> QelSSoundEng::loadGroup(const std::string& name) {
   QelTSharedPointer<QelResSoundData> res(new QelResSoundData());
   res->startLoad(name);
-  std::lock_guard<std::mutex> lock(mReleaseLock);
+  QelSharedLockScope lock;
   if (!res->ready()) mLoadsInFlight.push_back(res);
   return res;
 }
@@ -304,7 +304,7 @@ QelTSharedPointer<QelResSoundData> QelSSoundEng::loadGroup(const std::string& na
 void QelSSoundEng::stepGroupLoads() {
   std::vector<QelTSharedPointer<QelResSoundData>> loads;
   {
-    std::lock_guard<std::mutex> lock(mReleaseLock);
+    QelSharedLockScope lock;
     loads.swap(mLoadsInFlight);
   }
   std::vector<QelTSharedPointer<QelResSoundData>> still;
@@ -312,8 +312,8 @@ void QelSSoundEng::stepGroupLoads() {
     // A load nobody holds any more is dropped unread.
     if (r->refCount() > 1 && !r->poll()) still.push_back(r);
   }
-  loads.clear();  // may queue releases: outside the leaf lock
-  std::lock_guard<std::mutex> lock(mReleaseLock);
+  loads.clear();
+  QelSharedLockScope lock;
   mLoadsInFlight.insert(mLoadsInFlight.end(), still.begin(), still.end());
 }
 
@@ -322,7 +322,7 @@ void QelSSoundEng::registerCues(const QelSoundGroupDataSPtr& group) {
 }
 
 void QelSSoundEng::queueGroupRelease(const QelSoundGroupDataSPtr& group) {
-  std::lock_guard<std::mutex> lock(mReleaseLock);
+  QelSharedLockScope lock;
   mReleaseQueue.push_back(group);
 }
 
@@ -335,7 +335,7 @@ void QelSSoundEng::releaseQueuedGroups() {
   stepGroupLoads();
   std::vector<QelSoundGroupDataSPtr> queue;
   {
-    std::lock_guard<std::mutex> lock(mReleaseLock);
+    QelSharedLockScope lock;
     queue.swap(mReleaseQueue);
   }
   for (const QelSoundGroupDataSPtr& g : queue)

@@ -132,8 +132,6 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   std::unique_ptr<QelAudioMixer> mMixer;
   std::recursive_mutex mPlayerLock;
   std::recursive_mutex mCueLock;
-  // A leaf lock: resources may be released under either of the two above.
-  std::mutex mReleaseLock;
   std::map<uint32_t, QelBankGroup> mBankGroups;
   std::list<QelTSharedPointer<QelGroupLoader>> mPendingLoaders;
   std::vector<QelPlayerSPtr> mSlotHeads;
@@ -143,6 +141,8 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
     QelSoundGroupDataSPtr group;
   };
   std::map<uint32_t, CueEntry> mCueMap;
+  // Resources are released on any thread, under the process-wide reference
+  // lock, so that lock also guards these two lists.
   std::vector<QelSoundGroupDataSPtr> mReleaseQueue;
   std::vector<QelTSharedPointer<QelResSoundData>> mLoadsInFlight;
   QelReadFunc mReadFunc;
