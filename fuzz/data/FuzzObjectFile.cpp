@@ -1,0 +1,81 @@
+// Applies arbitrary bytes as an object file to a small registered class family.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/data/QelJSONDecoder.h"
+#include "engine/core/data/QelPropertyBuild.h"
+#include "engine/core/data/QelStringSlots.h"
+#include "engine/platform/resource/QelObjectSerializer.h"
+
+class FuzzLeaf : public QelObject {
+  QEL_DECLARE_DTI(FuzzLeaf)
+ public:
+  FuzzLeaf() : mSlot(allocStringSlot()) {}
+  ~FuzzLeaf() override { freeStringSlot(mSlot); }
+  int8_t mS8 = 0;
+  uint16_t mU16[3] = {0, 0, 0};
+  int64_t mS64 = 0;
+  double mD = 0;
+  bool mB = false;
+  QelVec3 mV;
+  QelFloat4 mF4;
+  QelString mQs;
+  std::string mStr;
+  uint32_t mSlot;
+  QelTWeakPointer<FuzzLeaf> mBuddy;
+  void collectProperties(std::vector<QelPropertyInfo>& list) override {
+    list.push_back(qelProperty(this, "mS8", &mS8));
+    list.push_back(qelProperty(this, "mU16", mU16, 3));
+    list.push_back(qelProperty(this, "mS64", &mS64));
+    list.push_back(qelProperty(this, "mD", &mD));
+    list.push_back(qelProperty(this, "mB", &mB));
+    list.push_back(qelProperty(this, "mV", &mV));
+    list.push_back(qelFloat4Property(this, "mF4", &mF4));
+    list.push_back(qelProperty(this, "mQs", &mQs));
+    list.push_back(qelProperty(this, "mStr", &mStr));
+    list.push_back(qelStringSlotProperty(this, "mSlot", &mSlot));
+    list.push_back(qelObjectProperty(this, "mBuddy", &mBuddy));
+  }
+};
+
+class FuzzRoot : public QelObject {
+  QEL_DECLARE_DTI(FuzzRoot)
+ public:
+  int32_t mHp = 0;
+  QelTSharedPointer<FuzzLeaf> mOne[2];
+  std::vector<QelTSharedPointer<FuzzLeaf>> mVec;
+  std::vector<QelTWeakPointer<FuzzLeaf>> mWeakVec;
+  std::list<QelTSharedPointer<FuzzLeaf>> mList;
+  std::map<int32_t, QelTSharedPointer<FuzzLeaf>> mTbl;
+  std::map<std::string, QelTSharedPointer<FuzzLeaf>> mNamed;
+  FuzzLeaf mParts[2];
+  FuzzLeaf mPart;
+  void collectProperties(std::vector<QelPropertyInfo>& list) override {
+    list.push_back(qelProperty(this, "mHp", &mHp));
+    list.push_back(qelObjectProperty(this, "mOne", mOne, 2));
+    list.push_back(qelObjectProperty(this, "mVec", &mVec));
+    list.push_back(qelObjectProperty(this, "mWeakVec", &mWeakVec));
+    list.push_back(qelObjectProperty(this, "mList", &mList));
+    list.push_back(qelObjectProperty(this, "mTbl", &mTbl));
+    list.push_back(qelObjectProperty(this, "mNamed", &mNamed));
+    list.push_back(qelEmbeddedProperty(this, "mParts", mParts, 2));
+    list.push_back(qelEmbeddedProperty(this, "mPart", &mPart));
+  }
+};
+
+QEL_DEFINE_DTI(FuzzLeaf, QelObject)
+QEL_DEFINE_DTI(FuzzRoot, QelObject)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  QelJSONValue::SPtr tree;
+  QelJSONDecoder::decode(text.c_str(), tree);
+  QelTSharedPointer<FuzzRoot> root(new FuzzRoot());
+  QelObjectSerializer serializer(size % 2 == 0 ? 0 : 1);
+  serializer.readObjects(root.get(), tree.get());
+  return 0;
+}
