@@ -424,7 +424,6 @@ class CodeGen {
     for (unsigned r = 0; r < mTempLimit; ++r) {
       if (!(mTempUsed & (1u << r))) {
         mTempUsed |= 1u << r;
-        if (r + 1 > mTempHigh) mTempHigh = r + 1;
         return static_cast<int>(r);
       }
     }
@@ -1335,7 +1334,6 @@ class CodeGen {
   unsigned mTempLimit;
   unsigned mConstLimit;
   std::uint32_t mTempUsed = 0;
-  unsigned mTempHigh = 0;
   std::uint32_t mFirstDef = 0;
   std::uint32_t mNextInput = 0;
   bool mWritesPosition = false;

@@ -2,6 +2,22 @@
 // The run-time shader compiler: HLSL text of the supported subset to
 // shader-model-2 byte code (profiles "vs_2_0" and "ps_2_0"), and a
 // disassembler that turns byte code back into readable text.
+//
+// The language: float/half scalars, vectors and matrices (column-major: a
+// matrix at cN keeps column j in register N + j), sampler/sampler2D and
+// texture globals, structs of semantic-tagged members, uniforms with optional
+// register(cN) / register(sN) (unbound ones take the lowest free registers),
+// static const scalars and vectors, and one entry function whose inputs and
+// outputs are parameters (in/out) or struct members with semantics. Bodies
+// hold declarations, assignments (=, +=, -=, *=, /=, swizzled targets),
+// expression statements and return; no branches or loops. Expressions: + - * /,
+// unary minus, constructors, swizzles, mul, dot, saturate, lerp, min, max,
+// tex2D and clip (pixel shaders). Literals are folded and placed by def in
+// the constant registers above every uniform.
+// Semantics: vs_2_0 inputs POSITION, BLENDWEIGHT, BLENDINDICES, NORMAL, PSIZE,
+// TEXCOORDn, TANGENT, BINORMAL, COLORn become dcl'd v# in parameter order;
+// outputs POSITION (oPos), COLORn (oDn), TEXCOORDn (oTn), PSIZE, FOG.
+// ps_2_0 inputs TEXCOORDn (tn) and COLORn (vn); outputs COLORn (oCn), DEPTH.
 #include <cstddef>
 #include <cstdint>
 #include <string>
