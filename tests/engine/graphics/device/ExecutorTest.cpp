@@ -19,6 +19,17 @@ void threeModes(QelGpuAdapter& a) {
 void equalAreas(QelGpuAdapter& a) {
   a.setModes({{1200, 800, 60, QelGpuFormat::X8R8G8B8}, {1600, 600, 60, QelGpuFormat::X8R8G8B8}});
 }
+void onlyWideModes(QelGpuAdapter& a) { a.setModes({{2560, 1440, 60, QelGpuFormat::X8R8G8B8}}); }
+void noD24S8(QelGpuAdapter& a) {
+  QelGpuAdapterFaults f;
+  f.refuseD24S8 = true;
+  a.setFaults(f);
+}
+void softwareOnly(QelGpuAdapter& a) {
+  QelGpuAdapterFaults f;
+  f.refuseHardwareVertexProcessing = true;
+  a.setFaults(f);
+}
 }  // namespace
 
 TEST_F(GfxTest, HandOffStartsReadyAndRunsEachBufferOnce) {
@@ -47,21 +58,31 @@ TEST_F(GfxTest, WithoutADeviceEveryCommandIsAcceptedAndDiscarded) {
   EXPECT_FALSE(tex.handle()->data().texture);
 }
 
-TEST_F(GfxTest, InitCreatesADeviceWithNoDepthRange) {
-  initDevice(320, 200);
-  EXPECT_EQ(gpu().presentParams().backBufferWidth, 320u);
-  EXPECT_TRUE(gpu().presentParams().enableAutoDepthStencil);
-  EXPECT_EQ(gpu().presentParams().autoDepthStencilFormat, QelGpuFormat::D24S8);
-  EXPECT_EQ(dev().mTargetWidth, 320);
-  EXPECT_EQ(dev().mTargetHeight, 200);
+TEST_F(GfxTest, InitFallsBackToD16AndSoftwareProcessing) {
+  struct Case {
+    void (*faults)(QelGpuAdapter&);
+    QelGpuFormat depth;
+  };
+  const Case cases[] = {{nullptr, QelGpuFormat::D24S8}, {noD24S8, QelGpuFormat::D16}, {softwareOnly, QelGpuFormat::D24S8}};
+  for (const Case& c : cases) {
+    restart();
+    dev().mAdapterHook = c.faults;
+    initDevice(320, 200);
+    EXPECT_EQ(gpu().presentParams().autoDepthStencilFormat, c.depth);
+    EXPECT_EQ(gpu().presentParams().backBufferWidth, 320u);
+    EXPECT_EQ(dev().mTargetWidth, 320);
+    EXPECT_EQ(dev().mTargetHeight, 200);
+  }
 }
 
 TEST_F(GfxTest, FullScreenResetPicksTheLargestModeUpTo1920Wide) {
   struct Case {
     void (*modes)(QelGpuAdapter&);
     uint32_t width, height;
+    uint8_t windowed;
   };
-  const Case cases[] = {{threeModes, 1920, 1080}, {equalAreas, 1200, 800}};
+  // With no mode at most 1920 wide the asked-for size is used in a window.
+  const Case cases[] = {{threeModes, 1920, 1080, 0}, {equalAreas, 1200, 800, 0}, {onlyWideModes, 800, 600, 1}};
   for (const Case& c : cases) {
     restart();
     dev().mAdapterHook = c.modes;
@@ -69,7 +90,7 @@ TEST_F(GfxTest, FullScreenResetPicksTheLargestModeUpTo1920Wide) {
     exec(G::CmdReset(800, 600, 0));
     EXPECT_EQ(gpu().presentParams().backBufferWidth, c.width);
     EXPECT_EQ(gpu().presentParams().backBufferHeight, c.height);
-    EXPECT_EQ(dev().mWindowed, 0);
+    EXPECT_EQ(dev().mWindowed, c.windowed);
     // The viewport and the target keep the size that was asked for.
     EXPECT_EQ(dev().mTargetWidth, 800);
   }

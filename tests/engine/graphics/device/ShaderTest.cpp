@@ -78,6 +78,23 @@ TEST_F(GfxTest, UniformWritesFollowTheLayout) {
   EXPECT_EQ(floatsAt(area, 64 + 192, 1), std::vector<float>{0});
 }
 
+TEST_F(GfxTest, MalformedLayoutsNameNoUniforms) {
+  // A tree whose nodes point at each other, a record past the block's end and
+  // a block too short for its header: writes find nothing and change nothing.
+  QelSharedBufferPtr cyclic(makeLayout(64, {{10, 0, 3, 16, 1}, {20, 0, 3, 16, 1}}));
+  uint32_t* w = reinterpret_cast<uint32_t*>(cyclic->data());
+  w[36 / 4 + 4 + 2] = 0;  // node 1's right child back to node 0
+  QelSharedBufferPtr farRecord(makeLayout(64, {{10, 0, 3, 16, 1}}));
+  reinterpret_cast<uint32_t*>(farRecord->data())[36 / 4 + 3] = 0x7FFFFFF0u;
+  QelSharedBufferPtr tooShort(qelNewSharedBuffer(w, 20));
+  const std::pair<QelSharedBuffer*, uint32_t> cases[] = {{cyclic.get(), 30}, {farRecord.get(), 10}, {tooShort.get(), 10}};
+  for (const auto& [layout, hash] : cases) {
+    mEng->setUniformLayout(layout, 1);
+    exec(G::CmdSetUniformData(1, hash, kM, 16, 0));
+  }
+  EXPECT_EQ(floatsAt(mEng->constantArea(1), 0, 4), (std::vector<float>{0, 0, 0, 0}));
+}
+
 TEST_F(GfxTest, ShaderFromTextUsesTheDefaultRegisters) {
   initDevice(8, 8);
   G::QelResShader shader;
