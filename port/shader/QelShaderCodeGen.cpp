@@ -130,7 +130,36 @@ class CodeGen {
         fail(entry.loc, "X3507", "'" + entry.name + "': not all control paths return a value");
       finishOutputs(entry);
     }
+    checkSlots(entry.loc);
     return assemble();
+  }
+
+  // The profiles bound the instruction slots a shader may use: vs_2_0 256,
+  // ps_2_0 64 arithmetic and 32 texture slots. Matrix macros take one slot
+  // per row they produce.
+  void checkSlots(QelShaderLoc loc) const {
+    unsigned arithmetic = 0;
+    unsigned texture = 0;
+    for (size_t i = 0; i < mCode.size(); i += 1 + instructionLength(mCode[i])) {
+      const std::uint32_t op = instructionOpcode(mCode[i]);
+      if (op == kOpTex || op == kOpTexKill) {
+        ++texture;
+      } else if (op == kOpM4x4 || op == kOpM3x4) {
+        arithmetic += 4;
+      } else if (op == kOpM4x3 || op == kOpM3x3) {
+        arithmetic += 3;
+      } else if (op == kOpM3x2) {
+        arithmetic += 2;
+      } else {
+        ++arithmetic;
+      }
+    }
+    const unsigned arithmeticLimit = mPixel ? 64 : 256;
+    if (arithmetic > arithmeticLimit)
+      fail(loc, "X5608", "the code uses " + std::to_string(arithmetic) + " arithmetic instruction slots; " +
+                             (mPixel ? "ps_2_0" : "vs_2_0") + " allows " + std::to_string(arithmeticLimit));
+    if (mPixel && texture > 32)
+      fail(loc, "X5609", "the code uses " + std::to_string(texture) + " texture instruction slots; ps_2_0 allows 32");
   }
 
  private:

@@ -206,6 +206,19 @@ TEST(QelShaderCompiler, ErrorsGiveLineColumnAndFail) {
   }
 }
 
+TEST(QelShaderCompiler, PixelShadersHaveSixtyFourArithmeticSlots) {
+  // One move in, one per doubling, one move out.
+  auto source = [](int doublings) {
+    std::string s = "float4 main(float4 c : COLOR0) : COLOR0 {\n  float4 r = c;\n";
+    for (int i = 0; i < doublings; ++i) s += "  r += r;\n";
+    return s + "  return r;\n}\n";
+  };
+  EXPECT_FALSE(qelCompileShader(source(62), "ps_2_0").failed);
+  const QelShaderCompileResult over = qelCompileShader(source(63), "ps_2_0");
+  EXPECT_TRUE(over.failed);
+  EXPECT_EQ(over.message, "shader(1,8): error X5608: the code uses 65 arithmetic instruction slots; ps_2_0 allows 64\n");
+}
+
 TEST(QelShaderCompiler, ErrorsNameTheGivenFile) {
   const QelShaderCompileResult r = qelCompileShader("float4 main() : COLOR {\n  return x;\n}", "ps_2_0", "main", "sprite.fx");
   EXPECT_EQ(r.message, "sprite.fx(2,10): error X3004: undeclared identifier 'x'\n");
