@@ -1,0 +1,47 @@
+#include "engine/platform/resource/QelResUpdater.h"
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+
+namespace {
+QelTWeakPointer<QelTaskNode>& rootHandle() {
+  static QelTWeakPointer<QelTaskNode> root;
+  return root;
+}
+}  // namespace
+
+void QelResUpdater::setRootTask(QelTaskNode* root) { rootHandle() = root; }
+QelTaskNode* QelResUpdater::rootTask() { return rootHandle().get(); }
+
+bool QelResUpdater::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_RETURN();
+  QEL_CO_END();
+}
+
+std::string QelResUpdater::extractPoolKey(const std::string& name) { return extractFileName(name); }
+
+void QelResUpdater::startRead(int mode, int flags, const char* key) {
+  if (QelSStorageEng* storage = QelSStorageEng::getInstance()) mReader = storage->requestRead(mode, mName, flags, key);
+  if (QelTaskNode* root = rootTask()) root->addChild(this);
+}
+
+QelResUpdaterLoadSTB::QelResUpdaterLoadSTB(const std::string& name) {
+  if (findOrCreate(name, mRes)) return;
+  startRead(kQelPathShared, kQelReadScrambled, kQelKeyObjectSet);
+}
+
+bool QelResUpdaterLoadSTB::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
+  if (!mReader || mReader->isFailed()) {
+    mStatus = kStatusUnreadable;
+  } else {
+    mRes->setData(mReader->data());
+    mReader->releaseData();
+  }
+  mRes->setReady(true);
+  QEL_CO_RETURN();
+  QEL_CO_END();
+}

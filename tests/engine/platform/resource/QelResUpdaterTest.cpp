@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/platform/resource/QelResUpdater.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+#include "tools/datafile/QelDataTool.h"
+
+using qeldatatool::Bytes;
+
+namespace {
+class Loaders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("QEL_TEST_TMP");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    mDir = (std::filesystem::path(base ? base : "/tmp") / "resource" / info->name()).string();
+    std::filesystem::remove_all(mDir);
+    std::filesystem::create_directories(mDir);
+    QelDataFolder::setDataRoot(mDir);
+    QelSResPool::create();
+    QelSStorageEng::create();
+    mRoot = new QelTask;
+    QelResUpdater::setRootTask(mRoot.get());
+  }
+  void TearDown() override {
+    QelResUpdater::setRootTask(nullptr);
+    mRoot.reset();
+    QelSStorageEng::destroy();
+    QelSResPool::destroy();
+  }
+  void putSet(const std::string& name, const Bytes& raw) {
+    const auto* k = qeldatatool::findKind("stb");
+    ASSERT_TRUE(qeldatatool::writeDataFile(qeldatatool::folderContext(mDir), name, k->mode, raw, k->flags, k->key,
+                                           nullptr));
+  }
+  // Runs frames until `done` or a bounded number of frames.
+  template <class F>
+  int runFrames(F done) {
+    int frames = 0;
+    while (!done() && frames < 10000) {
+      QelTaskNode::updateTree(mRoot.get());
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return frames;
+  }
+
+  std::string mDir;
+  QelTask::SPtr mRoot;
+};
+}  // namespace
+
+TEST_F(Loaders, SetDataLoadsThroughThePool) {
+  const Bytes raw = {1, 2, 3, 4, 5, 6, 7};
+  putSet("set_Space.stb", raw);
+  QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("set_Space.stb"));
+  QelResUpdaterLoadSTB::SPtr b(new QelResUpdaterLoadSTB("set_Space.stb"));  // same frame
+  ASSERT_TRUE(a->resource());
+  EXPECT_EQ(a->resource(), b->resource());
+  EXPECT_FALSE(a->resource()->isReady());
+  runFrames([&] { return a->resource()->isReady(); });
+  ASSERT_TRUE(b->resource()->isReady());
+  EXPECT_EQ(a->status(), QelResUpdater::kStatusLoaded);
+  EXPECT_EQ(b->status(), QelResUpdater::kStatusLoaded);
+  const auto& res = a->resource();
+  ASSERT_EQ(res->size(), 7);
+  EXPECT_EQ(Bytes(res->bytes(), res->bytes() + res->size()), raw);
+  EXPECT_EQ(res->name(), "set_Space.stb");
+  // The finished loader left the tree; the resource outlives it.
+  EXPECT_TRUE(mRoot->getChildren().empty());
+}
+
+TEST_F(Loaders, FolderPrefixesShareThePoolEntry) {
+  putSet("dir/x.stb", {9});
+  QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("dir/x.stb"));
+  QelResUpdaterLoadSTB::SPtr b(new QelResUpdaterLoadSTB("x.stb"));
+  EXPECT_EQ(a->resource(), b->resource());
+  EXPECT_EQ(QelSResPool::getInstance()->find("x.stb"), a->resource().get());
+  runFrames([&] { return a->resource()->isReady(); });
+}
+
+TEST_F(Loaders, UnreadableFileIsReadyWithStatusOne) {
+  QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("missing.stb"));
+  runFrames([&] { return a->resource()->isReady(); });
+  ASSERT_TRUE(a->resource()->isReady());
+  EXPECT_EQ(a->status(), QelResUpdater::kStatusUnreadable);
+  EXPECT_EQ(a->resource()->size(), 0);
+}
+
+TEST_F(Loaders, DroppedLoaderStillBuildsItsResource) {
+  putSet("keep.stb", {4, 4});
+  QelResSetData::SPtr res;
+  {
+    QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("keep.stb"));
+    res = a->resource();
+  }
+  runFrames([&] { return res->isReady(); });
+  EXPECT_EQ(res->size(), 2);
+}
