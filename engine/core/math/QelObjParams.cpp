@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "engine/core/kvr/QelKVREngineTypes.h"
 #include "engine/platform/app/QelFrameState.h"
 
 QelObjParams::QelObjParams() = default;
 
 QelObjParams::QelObjParams(const QelObjParams& other) { copyFrom(other); }
+
+const QelKVRTypeInfo* QelObjParams::getKVRTypeInfo() const { return &kvr::objParamsType(); }
 
 QelObjParams& QelObjParams::operator=(const QelObjParams& other) {
   if (this != &other) copyFrom(other);

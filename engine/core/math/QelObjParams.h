@@ -6,6 +6,8 @@
 
 #include "engine/core/math/QelMatrix.h"
 
+class QelKVRTypeInfo;
+
 class QelObjParams {
  public:
   enum InheritBits : uint16_t {
@@ -27,6 +29,9 @@ class QelObjParams {
   // copied by value so the copies lose their identity mark.
   QelObjParams(const QelObjParams& other);
   QelObjParams& operator=(const QelObjParams& other);
+  // The script type of the node's class; classes that are also task nodes
+  // override it together with the task node's.
+  virtual const QelKVRTypeInfo* getKVRTypeInfo() const;
   virtual ~QelObjParams() = default;
 
   const QelMatrix& getWorldMatrix();

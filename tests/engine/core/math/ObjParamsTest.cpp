@@ -186,3 +186,13 @@ TEST_F(ObjParams, CopyLosesIdentityMark) {
 }
 
 }  // namespace
+
+#include "engine/core/kvr/QelKVRTypeInfo.h"
+
+namespace {
+TEST(ObjParamsType, ReportsItsScriptType) {
+  QelObjParams n;
+  ASSERT_NE(n.getKVRTypeInfo(), nullptr);
+  EXPECT_STREQ(n.getKVRTypeInfo()->getName(), "QelObjParams");
+}
+}  // namespace
