@@ -9,6 +9,8 @@
 
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/device/QelTextureSet.h"
+#include "engine/core/text/QelHashName.h"
 
 using G = QelSGraEng;
 using Dev = QelSGraEng::QelDevice;
@@ -157,6 +159,33 @@ QelSGraEng::QelResRTarget::~QelResRTarget() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteRTarget(mHandle.get()));
   mHandle.reset();
 }
+QelSGraEng::QelTextureSet* QelSGraEng::QelResRTarget::getTextureSet() {
+  if (!mTextureSet) {
+    QelTSharedPointer<QelTextureSet> set(new QelTextureSet());
+    set->setTexture(hashName("diffuse"), mColour.get());
+    QelSharedLockScope lock;
+    mTextureSet = set;
+  }
+  return mTextureSet.get();
+}
+
+void QelSGraEng::QelTextureSet::setTexture(uint32_t slotHash, QelResTexture* texture) {
+  QelSharedLockScope lock;
+  mTextures[slotHash] = texture;
+}
+
+QelSGraEng::QelResTexture* QelSGraEng::QelTextureSet::getTexture(uint32_t slotHash) const {
+  auto it = mTextures.find(slotHash);
+  return it != mTextures.end() ? it->second.get() : nullptr;
+}
+
+QelTSharedPointer<QelSGraEng::QelTextureSet> QelSGraEng::QelTextureSet::clone() const {
+  QelTSharedPointer<QelTextureSet> copy(new QelTextureSet());
+  QelSharedLockScope lock;
+  copy->mTextures = mTextures;
+  return copy;
+}
+
 void QelSGraEng::QelResRTarget::onDeviceLost() { QelGfxExec::releaseRTarget(mHandle->data()); }
 void QelSGraEng::QelResRTarget::onDeviceReset() {
   Dev* d = currentDevice();

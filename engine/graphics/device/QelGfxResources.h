@@ -55,6 +55,8 @@ class QelSGraEng::QelResRTarget : public QelGfxRes {
   ~QelResRTarget() override;
   QelHandleRTarget* handle() const { return mHandle.get(); }
   QelResTexture* colourTexture() const { return mColour.get(); }
+  // The colour texture under "diffuse", in a set made on first use.
+  QelTextureSet* getTextureSet();
   void onDeviceLost() override;
   void onDeviceReset() override;
 
@@ -64,6 +66,7 @@ class QelSGraEng::QelResRTarget : public QelGfxRes {
 
  private:
   QelTSharedPointer<QelResTexture> mColour;
+  QelTSharedPointer<QelTextureSet> mTextureSet;
   QelTSharedPointer<QelHandleRTarget> mHandle;
 };
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/device/QelTextureSet.h"
 #include "tests/engine/graphics/device/GfxTestEnv.h"
 
 using G = QelSGraEng;
@@ -140,4 +142,16 @@ TEST_F(GfxTest, DestroyedResourcesRecordTheirDelete) {
   mEng->submitCmdBuffer();
   mEng->consumeCmdBuffer();
   EXPECT_FALSE(handle->data().texture);
+}
+
+TEST(TextureSet, RenderTargetSetHoldsItsColourTexture) {
+  QelTSharedPointer<G::QelResRTarget> target(new G::QelResRTarget());
+  G::QelTextureSet* set = target->getTextureSet();
+  EXPECT_EQ(target->getTextureSet(), set) << "made once";
+  EXPECT_EQ(set->getTexture(hashName("diffuse")), target->colourTexture());
+  QelTSharedPointer<G::QelTextureSet> copy = set->clone();
+  QelTSharedPointer<G::QelResTexture> other(new G::QelResTexture());
+  copy->setTexture(hashName("diffuse"), other.get());
+  EXPECT_EQ(set->getTexture(hashName("diffuse")), target->colourTexture()) << "the clone's entries are its own";
+  EXPECT_EQ(copy->getTexture(hashName("PALETTE")), nullptr);
 }
