@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/platform/sound/QelSoundFormat.h"
+#include "engine/platform/storage/QelScramble.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
 
 namespace {
 void put32(uint8_t* p, uint32_t v) {
@@ -192,4 +194,9 @@ QelBytes QelSmfWriter::finish() {
     out.insert(out.end(), t.begin(), t.end());
   }
   return out;
+}
+
+QelBytes qelScrambleSoundBank(QelBytes plain) {
+  scrambleData(kQelKeySoundBank, plain.data(), static_cast<uint32_t>(plain.size()));
+  return plain;
 }

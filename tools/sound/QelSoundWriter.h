@@ -97,3 +97,6 @@ class QelSmfWriter {
   uint16_t mDivision;
   std::vector<QelBytes> mTracks;
 };
+
+// A bank file as stored: the plain bytes scrambled with the bank's key.
+QelBytes qelScrambleSoundBank(QelBytes plain);

@@ -5,6 +5,11 @@
 #include <cstring>
 
 #include "engine/platform/app/QelFrameState.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelFile.h"
+#include "engine/platform/storage/QelScramble.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+#include "engine/platform/storage/QelStorageEngine.h"
 #include "engine/platform/sound/QelSoundMIDIPlayer.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -15,6 +20,23 @@ std::string qelSoundOnDemandName(uint32_t cueKey) {
   std::snprintf(buf, sizeof buf, "Sounds/%08x", cueKey);
   return buf;
 }
+
+// A group-file read through the storage engine: path mode 3, plain.
+class QelSoundStorageRead : public QelSoundReadRequest {
+ public:
+  explicit QelSoundStorageRead(QelSStorageEng::QelReader::SPtr reader) : mReader(std::move(reader)) {}
+  bool finished() override { return mReader->isFinished(); }
+  bool failed() override { return mReader->isFailed() || !mReader->data(); }
+  std::vector<uint8_t> takeData() override {
+    std::vector<uint8_t> bytes;
+    if (const QelSharedBuffer::SPtr& d = mReader->data()) bytes.assign(d->data(), d->data() + d->size());
+    mReader->releaseData();
+    return bytes;
+  }
+
+ private:
+  QelSStorageEng::QelReader::SPtr mReader;
+};
 
 // ---------------------------------------------------------------- group loader
 
@@ -140,13 +162,32 @@ void QelSSoundEng::setMasterVolume(float volume) {
 }
 
 QelTSharedPointer<QelSoundReadRequest> QelSSoundEng::requestRead(const std::string& fullName) {
-  if (!mReadFunc) return nullptr;
-  return mReadFunc(fullName);
+  if (mReadFunc) return mReadFunc(fullName);
+  QelSStorageEng* storage = QelSStorageEng::getInstance();
+  if (storage == nullptr) return nullptr;
+  return new QelSoundStorageRead(storage->requestRead(kQelPathShared, fullName, kQelReadPlain, nullptr));
 }
+
+namespace {
+// The bank is small; anything far larger is not a bank.
+constexpr int64_t kMaxBankBytes = 16 << 20;
+
+bool readBankFile(std::vector<uint8_t>& bytes) {
+  QelTSharedPointer<QelFile> file(new QelFile("Sounds/TRV2.bisar", kQelPathShared, QelFile::kOpenRead));
+  if (file->stream() == nullptr) return false;
+  const int64_t size = file->getSize();
+  if (size <= 0 || size > kMaxBankBytes) return false;
+  bytes.resize(static_cast<size_t>(size));
+  if (std::fread(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size()) return false;
+  unscrambleData(kQelKeySoundBank, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return true;
+}
+}  // namespace
 
 void QelSSoundEng::loadBank() {
   std::vector<uint8_t> bytes;
-  if (mBankFunc && mBankFunc(bytes)) loadBankData(bytes.data(), bytes.size());
+  bool ok = mBankFunc ? mBankFunc(bytes) : readBankFile(bytes);
+  if (ok) loadBankData(bytes.data(), bytes.size());
 }
 
 bool QelSSoundEng::loadBankData(const uint8_t* data, size_t size) {

@@ -57,9 +57,11 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
     bool startSequencer = true;
   };
 
-  // Where group files come from: starts the read of a full file name.
+  // Where group files come from: starts the read of a full file name. By
+  // default the storage engine reads it in path mode 3, plain.
   using QelReadFunc = std::function<QelTSharedPointer<QelSoundReadRequest>(const std::string& fullName)>;
   // Where the bank file comes from: its bytes, already unscrambled, or false.
+  // By default "Sounds/TRV2.bisar" is read in path mode 3 and unscrambled.
   using QelBankFunc = std::function<bool(std::vector<uint8_t>& bytes)>;
 
   QelSSoundEng();
