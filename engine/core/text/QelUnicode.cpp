@@ -28,35 +28,35 @@ uint32_t decodeUtf8(const unsigned char* p, uint32_t& value, bool& ok) {
   return static_cast<uint32_t>(extra + 1);
 }
 
-}  // namespace
-
-uint32_t utf8ToUtf32(uint32_t* dst, const char* src) {
+// Calls fn(value, bytesUsed) for every value of a terminated UTF-8 text.
+template <class Fn>
+void forEachUtf8Value(const char* src, Fn fn) {
   const auto* p = reinterpret_cast<const unsigned char*>(src ? src : "");
-  uint32_t n = 0;
   for (;;) {
     uint32_t v;
     bool ok;
     uint32_t used = decodeUtf8(p, v, ok);
     if (used == 0) break;
     p += used;
-    if (!ok) continue;
+    if (ok) fn(v, used);
+  }
+}
+
+}  // namespace
+
+uint32_t utf8ToUtf32(uint32_t* dst, const char* src) {
+  uint32_t n = 0;
+  forEachUtf8Value(src, [&](uint32_t v, uint32_t) {
     if (dst) dst[n] = v;
     ++n;
-  }
+  });
   if (dst) dst[n] = 0;
   return 4 * (n + 1);
 }
 
 uint32_t utf8ToUtf16(uint16_t* dst, const char* src) {
-  const auto* p = reinterpret_cast<const unsigned char*>(src ? src : "");
   uint32_t n = 0;
-  for (;;) {
-    uint32_t v;
-    bool ok;
-    uint32_t used = decodeUtf8(p, v, ok);
-    if (used == 0) break;
-    p += used;
-    if (!ok) continue;
+  forEachUtf8Value(src, [&](uint32_t v, uint32_t used) {
     // Values of three or fewer bytes are one unit, surrogate range included;
     // longer forms become a pair.
     if (used <= 3) {
@@ -70,7 +70,7 @@ uint32_t utf8ToUtf16(uint16_t* dst, const char* src) {
       }
       n += 2;
     }
-  }
+  });
   if (dst) dst[n] = 0;
   return 2 * (n + 1);
 }
