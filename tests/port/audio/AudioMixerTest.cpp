@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "port/audio/QelAudioMixer.h"
@@ -129,6 +130,7 @@ TEST(AudioMixer, RefusesBadFormats) {
 }
 
 TEST(AudioMixer, DeviceModeOpensOnTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
   auto mixer = QelAudioMixer::create(QelAudioMixerMode::Device);
   if (!mixer) GTEST_SKIP() << "no audio device: " << qelAudioLastError();
   EXPECT_EQ(mixer->mode(), QelAudioMixerMode::Device);
