@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/graphics/device/QelGfxDevice.h"
-#include "engine/graphics/device/QelGfxRes.h"
 #include "engine/graphics/device/QelGraCmds.h"
+#include "engine/platform/resource/QelRes.h"
 
 using G = QelSGraEng;
 using Dev = QelSGraEng::QelDevice;
@@ -47,7 +47,7 @@ void QelSGraEng::QelDevice::reset(int32_t width, int32_t height, uint8_t windowe
   if (!mDevice) return;
   mBackBuffer.reset();
   mDepthStencil.reset();
-  QelGfxRes::releaseDeviceObjects();
+  if (QelSResPool* pool = QelSResPool::getInstance()) pool->releaseDeviceObjects();
 
   const uint32_t modes = mD3D->getModeCount(QelGpuFormat::X8R8G8B8);
   uint32_t bestW = 0, bestH = 0;
@@ -81,7 +81,7 @@ void QelSGraEng::QelDevice::reset(int32_t width, int32_t height, uint8_t windowe
 
   // The device forgot every binding, so none of the cached ids holds any more.
   clearCachedIds();
-  QelGfxRes::restoreDeviceObjects();
+  if (QelSResPool* pool = QelSResPool::getInstance()) pool->restoreDeviceObjects();
   mDevice->getBackBuffer(0, mBackBuffer);
   mDevice->getDepthStencilSurface(mDepthStencil);
   QelGpuViewport vp;

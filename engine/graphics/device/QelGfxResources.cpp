@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGraCmds.h"
@@ -14,48 +12,6 @@
 
 using G = QelSGraEng;
 using Dev = QelSGraEng::QelDevice;
-
-// --- Resource base -------------------------------------------------------------
-
-namespace {
-struct ResRegistry {
-  std::mutex lock;
-  int32_t lastSerial = 0;
-  std::map<int32_t, QelGfxRes*> live;
-};
-ResRegistry& registry() {
-  static ResRegistry* r = new ResRegistry;  // lives for the whole run
-  return *r;
-}
-std::vector<QelGfxRes*> liveResources() {
-  ResRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  std::vector<QelGfxRes*> out;
-  out.reserve(r.live.size());
-  for (auto& [serial, res] : r.live) out.push_back(res);
-  return out;
-}
-}  // namespace
-
-QelGfxRes::QelGfxRes() {
-  ResRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  mSerial = ++r.lastSerial;
-  r.live[mSerial] = this;
-}
-
-QelGfxRes::~QelGfxRes() {
-  ResRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  r.live.erase(mSerial);
-}
-
-void QelGfxRes::releaseDeviceObjects() {
-  for (QelGfxRes* res : liveResources()) res->onDeviceLost();
-}
-void QelGfxRes::restoreDeviceObjects() {
-  for (QelGfxRes* res : liveResources()) res->onDeviceReset();
-}
 
 // --- Handles -------------------------------------------------------------------
 
@@ -87,7 +43,7 @@ Dev* currentDevice() {
 }
 }  // namespace
 
-QelSGraEng::QelResIB::QelResIB() : mHandle(new QelHandleIB(serial())) {}
+QelSGraEng::QelResIB::QelResIB() : QelRes(""), mHandle(new QelHandleIB(serial())) {}
 QelSGraEng::QelResIB::~QelResIB() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteIB(mHandle.get()));
   mHandle.reset();
@@ -109,7 +65,7 @@ void QelSGraEng::QelResIB::onDeviceReset() {
   }
 }
 
-QelSGraEng::QelResVB::QelResVB() : mHandle(new QelHandleVB(serial())) {}
+QelSGraEng::QelResVB::QelResVB() : QelRes(""), mHandle(new QelHandleVB(serial())) {}
 QelSGraEng::QelResVB::~QelResVB() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteVB(mHandle.get()));
   mHandle.reset();
@@ -131,7 +87,7 @@ void QelSGraEng::QelResVB::onDeviceReset() {
   }
 }
 
-QelSGraEng::QelResTexture::QelResTexture() : mHandle(new QelHandleTexture(serial())) {}
+QelSGraEng::QelResTexture::QelResTexture() : QelRes(""), mHandle(new QelHandleTexture(serial())) {}
 QelSGraEng::QelResTexture::~QelResTexture() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteTex(mHandle.get()));
   mHandle.reset();
@@ -154,7 +110,8 @@ void QelSGraEng::QelResTexture::onDeviceReset() {
 }
 
 QelSGraEng::QelResRTarget::QelResRTarget()
-    : mColour(new QelResTexture()), mHandle(new QelHandleRTarget(serial(), mColour->handle())) {}
+    : QelRes(""),
+      mColour(new QelResTexture()), mHandle(new QelHandleRTarget(serial(), mColour->handle())) {}
 QelSGraEng::QelResRTarget::~QelResRTarget() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteRTarget(mHandle.get()));
   mHandle.reset();
@@ -193,7 +150,7 @@ void QelSGraEng::QelResRTarget::onDeviceReset() {
 }
 
 QelSGraEng::QelResSeparateShader::QelResSeparateShader(int32_t kind, QelSharedBuffer* layout)
-    : mHandle(new QelHandleSeparateShader(serial())), mLayout(layout) {
+    : QelRes(""), mHandle(new QelHandleSeparateShader(serial())), mLayout(layout) {
   mHandle->data().kind = kind;
   mHandle->data().layout = layout;
 }
@@ -202,14 +159,14 @@ QelSGraEng::QelResSeparateShader::~QelResSeparateShader() {
   mHandle.reset();
 }
 
-QelSGraEng::QelResShader::QelResShader() : mHandle(new QelHandleShader(serial())) {}
+QelSGraEng::QelResShader::QelResShader() : QelRes(""), mHandle(new QelHandleShader(serial())) {}
 QelSGraEng::QelResShader::~QelResShader() {
   QelGraCmd::QelCmdBuffer::push(CmdDeleteShader(mHandle.get()));
   mHandle.reset();
 }
 
 QelSGraEng::QelResShaderSource::QelResShaderSource(const QelString& source, const QelString& profile, int32_t kind)
-    : mSource(source), mProfile(profile), mKind(kind) {}
+    : QelRes(""), mSource(source), mProfile(profile), mKind(kind) {}
 
 // --- Executor: buffers -----------------------------------------------------------
 

@@ -2,15 +2,16 @@
 // GPU resources on the recording side. Each owns a reference to its handle;
 // creating one makes the handle and its empty device record, and destroying it
 // records the delete command for the handle into the current write buffer.
+// They carry no name: the pool knows them only for device resets.
 #include <cstdint>
 
 #include "engine/core/text/QelString.h"
 #include "engine/graphics/device/QelGfxBytes.h"
 #include "engine/graphics/device/QelGfxHandles.h"
-#include "engine/graphics/device/QelGfxRes.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/platform/resource/QelRes.h"
 
-class QelSGraEng::QelResIB : public QelGfxRes {
+class QelSGraEng::QelResIB : public QelRes {
  public:
   QelResIB();
   ~QelResIB() override;
@@ -22,7 +23,7 @@ class QelSGraEng::QelResIB : public QelGfxRes {
   QelTSharedPointer<QelHandleIB> mHandle;
 };
 
-class QelSGraEng::QelResVB : public QelGfxRes {
+class QelSGraEng::QelResVB : public QelRes {
  public:
   QelResVB();
   ~QelResVB() override;
@@ -34,7 +35,7 @@ class QelSGraEng::QelResVB : public QelGfxRes {
   QelTSharedPointer<QelHandleVB> mHandle;
 };
 
-class QelSGraEng::QelResTexture : public QelGfxRes {
+class QelSGraEng::QelResTexture : public QelRes {
  public:
   QelResTexture();
   ~QelResTexture() override;
@@ -49,7 +50,7 @@ class QelSGraEng::QelResTexture : public QelGfxRes {
   QelTSharedPointer<QelHandleTexture> mHandle;
 };
 
-class QelSGraEng::QelResRTarget : public QelGfxRes {
+class QelSGraEng::QelResRTarget : public QelRes {
  public:
   QelResRTarget();
   ~QelResRTarget() override;
@@ -70,7 +71,7 @@ class QelSGraEng::QelResRTarget : public QelGfxRes {
   QelTSharedPointer<QelHandleRTarget> mHandle;
 };
 
-class QelSGraEng::QelResSeparateShader : public QelGfxRes {
+class QelSGraEng::QelResSeparateShader : public QelRes {
  public:
   // kind 0 vertex, 1 pixel; layout may be null (shaders compiled from text).
   QelResSeparateShader(int32_t kind, QelSharedBuffer* layout);
@@ -83,7 +84,7 @@ class QelSGraEng::QelResSeparateShader : public QelGfxRes {
   QelSharedBufferPtr mLayout;
 };
 
-class QelSGraEng::QelResShader : public QelGfxRes {
+class QelSGraEng::QelResShader : public QelRes {
  public:
   QelResShader();
   ~QelResShader() override;
@@ -94,7 +95,7 @@ class QelSGraEng::QelResShader : public QelGfxRes {
 };
 
 // HLSL text on its way to a separate shader; lives only while it is compiled.
-class QelSGraEng::QelResShaderSource : public QelGfxRes {
+class QelSGraEng::QelResShaderSource : public QelRes {
  public:
   QelResShaderSource(const QelString& source, const QelString& profile, int32_t kind);
 

@@ -7,13 +7,21 @@
 #include "engine/graphics/device/QelGfxResources.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/platform/resource/QelRes.h"
 
 class GfxTest : public ::testing::Test {
  protected:
   using G = QelSGraEng;
 
-  void SetUp() override { mEng = QelSGraEng::create(); }
-  void TearDown() override { QelSGraEng::destroy(); }
+  // The pool lets a device reset reach every live resource.
+  void SetUp() override {
+    QelSResPool::create();
+    mEng = QelSGraEng::create();
+  }
+  void TearDown() override {
+    QelSGraEng::destroy();
+    QelSResPool::destroy();
+  }
 
   void restart() {
     QelSGraEng::destroy();
