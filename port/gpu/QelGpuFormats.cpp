@@ -156,20 +156,51 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
   }
   const std::uint32_t bytes = px->bytesPerPixel;
   const QelGpuFormat format = px->format;
-  const bool fast = format == QelGpuFormat::A8R8G8B8 && filter == QelGpuFilter::Point;
+  constexpr std::uint32_t N = kQelGpuLanes;
+  if (filter == QelGpuFilter::Point) {
+    // In stages the compiler can vectorise: texel addresses, the loads, then
+    // the unpacking.
+    alignas(64) std::int32_t index[N];
+    alignas(64) std::uint32_t argb[N];
+    const bool wrapMaskU = (w & (w - 1)) == 0, wrapMaskV = (h & (h - 1)) == 0;
+    for (std::uint32_t i = 0; i < N; ++i) {
+      const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
+      std::int32_t xi = static_cast<std::int32_t>(x), yi = static_cast<std::int32_t>(y);
+      xi -= static_cast<std::int32_t>(x < static_cast<float>(xi));  // floor
+      yi -= static_cast<std::int32_t>(y < static_cast<float>(yi));
+      if (sampler.addressU == QelGpuAddress::Clamp) {
+        xi = xi < 0 ? 0 : (xi >= w ? w - 1 : xi);
+      } else if (wrapMaskU) {
+        xi &= w - 1;
+      } else {
+        xi = address(xi, w, QelGpuAddress::Wrap);
+      }
+      if (sampler.addressV == QelGpuAddress::Clamp) {
+        yi = yi < 0 ? 0 : (yi >= h ? h - 1 : yi);
+      } else if (wrapMaskV) {
+        yi &= h - 1;
+      } else {
+        yi = address(yi, h, QelGpuAddress::Wrap);
+      }
+      index[i] = yi * w + xi;
+    }
+    if (format == QelGpuFormat::A8R8G8B8) {
+      const std::uint8_t* base = px->data.data();
+      for (std::uint32_t i = 0; i < N; ++i) std::memcpy(&argb[i], base + static_cast<std::size_t>(index[i]) * 4u, 4);
+    } else {
+      for (std::uint32_t i = 0; i < N; ++i)
+        argb[i] = texelToArgb(format, loadTexel(px->data.data() + static_cast<std::size_t>(index[i]) * bytes, bytes));
+    }
+    for (std::uint32_t i = 0; i < N; ++i) {
+      rgba[0][i] = static_cast<float>(static_cast<std::int32_t>((argb[i] >> 16) & 0xFF)) * kInv255;
+      rgba[1][i] = static_cast<float>(static_cast<std::int32_t>((argb[i] >> 8) & 0xFF)) * kInv255;
+      rgba[2][i] = static_cast<float>(static_cast<std::int32_t>(argb[i] & 0xFF)) * kInv255;
+      rgba[3][i] = static_cast<float>(static_cast<std::int32_t>(argb[i] >> 24)) * kInv255;
+    }
+    return;
+  }
   for (std::uint32_t i = 0; i < lanes; ++i) {
     const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
-    if (filter == QelGpuFilter::Point) {
-      const std::int32_t xi = address(static_cast<std::int32_t>(std::floor(x)), w, sampler.addressU);
-      const std::int32_t yi = address(static_cast<std::int32_t>(std::floor(y)), h, sampler.addressV);
-      const std::uint8_t* p = px->row(static_cast<std::uint32_t>(yi)) + static_cast<std::uint32_t>(xi) * bytes;
-      const std::uint32_t argb = fast ? loadTexel(p, 4) : texelToArgb(format, loadTexel(p, bytes));
-      rgba[0][i] = static_cast<float>((argb >> 16) & 0xFF) * kInv255;
-      rgba[1][i] = static_cast<float>((argb >> 8) & 0xFF) * kInv255;
-      rgba[2][i] = static_cast<float>(argb & 0xFF) * kInv255;
-      rgba[3][i] = static_cast<float>(argb >> 24) * kInv255;
-      continue;
-    }
     const float sx = x - 0.5f, sy = y - 0.5f;
     const float fx0 = std::floor(sx), fy0 = std::floor(sy);
     const float ax = sx - fx0, ay = sy - fy0;

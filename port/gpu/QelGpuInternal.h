@@ -78,6 +78,7 @@ struct QelGpuInstr {
   std::uint8_t sourceCount = 0;
   std::uint8_t sampler = 0;    // texld
   std::uint8_t texMode = 0;    // 0 texld, 1 texldp, 2 texldb
+  bool direct = false;         // no source reads the destination: results go straight into it
   QelGpuDst dst;
   QelGpuSrc src[3];
 };
@@ -131,6 +132,9 @@ struct QelGpuLaneBank {
 struct QelGpuRunContext {
   const float (*constants)[4] = nullptr;  // vertex: 256 registers, pixel: 32
   std::uint32_t constantCount = 0;
+  // Optional: every constant already broadcast over the lanes, so plain
+  // constant sources need no copy.
+  const float (*constantLanes)[4][kQelGpuLanes] = nullptr;
   const QelGpuSamplerSetup* samplers = nullptr;  // 16
 };
 

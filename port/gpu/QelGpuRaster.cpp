@@ -44,6 +44,7 @@ struct DrawContext {
   int varyingCount = 0;
   Varying varyings[kMaxVaryings];
   float psConst[32][4];
+  alignas(64) float psConstLanes[32][4][N];
   QelGpuSamplerSetup samplers[16];
   QelGpuRunContext psRun;
   // Pixel rectangle: viewport, scissor and target together, half-open.
@@ -101,6 +102,8 @@ inline std::uint32_t stencilApply(QelGpuStencilOp op, std::uint32_t value, std::
 
 inline float sat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 inline std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(sat(v) * 255.0f + 0.5f); }
+// The same rounding through a signed conversion, which vectorises.
+inline std::int32_t toByteFast(float v) { return static_cast<std::int32_t>(sat(v) * 255.0f + 0.5f); }
 
 std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
   const float c = sat(z);
@@ -142,9 +145,11 @@ void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, 
 }
 
 // Runs the pixel shader on a group of lanes whose varyings are already in the
-// bank and writes the surviving pixels. xs/ys give each lane's pixel, z its depth.
+// bank and writes the surviving pixels. xs/ys give each lane's pixel, z its
+// depth; when `run` is above 0 the lanes below it are the consecutive pixels
+// of one row starting at (xs[0], ys[0]).
 void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* ys, const float* z,
-                   std::uint32_t mask) {
+                   std::uint32_t mask, std::uint32_t run) {
   QelGpuLaneBank& bank = *dc.bank;
   bank.killMask = 0;
   qelGpuRunProgram(*dc.ps, dc.psRun, bank, N);
@@ -157,9 +162,21 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     const float* o = bank.out[kQelGpuOutPsColor0][c];
     for (std::uint32_t i = 0; i < N; ++i) src[c][i] = sat(o[i]);
   }
-  if (dc.alphaTest) {
-    for (std::uint32_t i = 0; i < N; ++i)
-      if (((mask >> i) & 1u) && !compare(dc.alphaFunc, toByte(src[3][i]), dc.alphaRef)) mask &= ~(1u << i);
+  if (dc.alphaTest && dc.alphaFunc != QelGpuCmp::Always) {
+    alignas(64) std::int32_t a8[N];
+    for (std::uint32_t i = 0; i < N; ++i) a8[i] = static_cast<std::int32_t>(src[3][i] * 255.0f + 0.5f);
+    const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+    std::uint32_t pass = 0;
+    switch (dc.alphaFunc) {
+      case QelGpuCmp::Greater:
+        for (std::uint32_t i = 0; i < N; ++i) pass |= static_cast<std::uint32_t>(a8[i] > ref) << i;
+        break;
+      default:
+        for (std::uint32_t i = 0; i < N; ++i)
+          pass |= static_cast<std::uint32_t>(compare(dc.alphaFunc, static_cast<std::uint32_t>(a8[i]), dc.alphaRef)) << i;
+        break;
+    }
+    mask &= pass;
     if (mask == 0) return;
   }
   if (dc.depth != nullptr && (dc.depthTest || dc.stencil)) {
@@ -191,17 +208,21 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   }
 
   QelGpuPixels& rt = *dc.target;
-  std::uint32_t old[N];
-  for (std::uint32_t i = 0; i < N; ++i) {
-    if (((mask >> i) & 1u) == 0) {
-      old[i] = 0;
-      continue;
-    }
-    const std::uint8_t* p = rt.row(static_cast<std::uint32_t>(ys[i])) + static_cast<std::uint32_t>(xs[i]) * rt.bytesPerPixel;
-    if (dc.fast32) {
-      std::memcpy(&old[i], p, 4);
-      if (!dc.targetAlpha) old[i] |= 0xFF000000u;
-    } else {
+  const bool contiguous = run > 0 && dc.fast32;
+  alignas(64) std::uint32_t old[N];
+  std::uint8_t* runStart = nullptr;
+  if (contiguous) {
+    runStart = rt.row(static_cast<std::uint32_t>(ys[0])) + static_cast<std::uint32_t>(xs[0]) * 4u;
+    std::memcpy(old, runStart, run * 4u);
+    for (std::uint32_t i = run; i < N; ++i) old[i] = 0;
+    if (!dc.targetAlpha)
+      for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
+  } else {
+    for (std::uint32_t i = 0; i < N; ++i) {
+      if (((mask >> i) & 1u) == 0) {
+        old[i] = 0;
+        continue;
+      }
       old[i] = qelGpuReadArgb(rt, static_cast<std::uint32_t>(xs[i]), static_cast<std::uint32_t>(ys[i]));
     }
   }
@@ -210,10 +231,10 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     alignas(64) float dst[4][N];
     constexpr float k = 1.0f / 255.0f;
     for (std::uint32_t i = 0; i < N; ++i) {
-      dst[0][i] = static_cast<float>((old[i] >> 16) & 0xFF) * k;
-      dst[1][i] = static_cast<float>((old[i] >> 8) & 0xFF) * k;
-      dst[2][i] = static_cast<float>(old[i] & 0xFF) * k;
-      dst[3][i] = static_cast<float>(old[i] >> 24) * k;
+      dst[0][i] = static_cast<float>(static_cast<std::int32_t>((old[i] >> 16) & 0xFF)) * k;
+      dst[1][i] = static_cast<float>(static_cast<std::int32_t>((old[i] >> 8) & 0xFF)) * k;
+      dst[2][i] = static_cast<float>(static_cast<std::int32_t>(old[i] & 0xFF)) * k;
+      dst[3][i] = static_cast<float>(static_cast<std::int32_t>(old[i] >> 24)) * k;
     }
     alignas(64) float sf[N], df[N];
     for (int c = 0; c < 4; ++c) {
@@ -230,16 +251,26 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   if ((dc.writeMask & kQelGpuWriteGreen) == 0) keep |= 0x0000FF00u;
   if ((dc.writeMask & kQelGpuWriteRed) == 0) keep |= 0x00FF0000u;
   if ((dc.writeMask & kQelGpuWriteAlpha) == 0) keep |= 0xFF000000u;
+  alignas(64) std::uint32_t out[N];
+  for (std::uint32_t i = 0; i < N; ++i) {
+    const std::uint32_t argb = (static_cast<std::uint32_t>(toByteFast(res[3][i])) << 24) |
+                               (static_cast<std::uint32_t>(toByteFast(res[0][i])) << 16) |
+                               (static_cast<std::uint32_t>(toByteFast(res[1][i])) << 8) |
+                               static_cast<std::uint32_t>(toByteFast(res[2][i]));
+    const std::uint32_t lane = 0u - ((mask >> i) & 1u);  // all ones where the lane is written
+    out[i] = (((argb & ~keep) | (old[i] & keep)) & lane) | (old[i] & ~lane);
+  }
+  if (contiguous) {
+    std::memcpy(runStart, out, run * 4u);
+    return;
+  }
   for (std::uint32_t i = 0; i < N; ++i) {
     if (((mask >> i) & 1u) == 0) continue;
-    const std::uint32_t argb = (toByte(res[3][i]) << 24) | (toByte(res[0][i]) << 16) | (toByte(res[1][i]) << 8) |
-                               toByte(res[2][i]);
-    const std::uint32_t out = (argb & ~keep) | (old[i] & keep);
     std::uint8_t* p = rt.row(static_cast<std::uint32_t>(ys[i])) + static_cast<std::uint32_t>(xs[i]) * rt.bytesPerPixel;
     if (dc.fast32) {
-      std::memcpy(p, &out, 4);
+      std::memcpy(p, &out[i], 4);
     } else {
-      const std::uint32_t packed = qelGpuPackArgb(rt.format, out);
+      const std::uint32_t packed = qelGpuPackArgb(rt.format, out[i]);
       if (rt.bytesPerPixel == 2) {
         const std::uint16_t v = static_cast<std::uint16_t>(packed);
         std::memcpy(p, &v, 2);
@@ -388,24 +419,30 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
   alignas(64) std::int32_t xs[N], ys[N];
   alignas(64) float lx[N], w[N], z[N];
   for (std::int64_t y = y0; y <= y1; ++y) {
-    std::int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
-    for (int e = 0; e < 3; ++e) rowStart[e] += stepY[e];
+    // The covered pixels of a row form one run; find its ends exactly from
+    // the three edge functions instead of testing every pixel.
+    std::int64_t lo = x0, hi = x1;
+    bool empty = false;
+    for (int e = 0; e < 3; ++e) {
+      const std::int64_t ev = rowStart[e], sx = stepX[e];
+      if (sx > 0) {
+        if (ev < 0) lo = std::max(lo, x0 + (-ev + sx - 1) / sx);
+      } else if (sx < 0) {
+        if (ev < 0) empty = true;
+        else hi = std::min(hi, x0 + ev / -sx);
+      } else if (ev < 0) {
+        empty = true;
+      }
+      rowStart[e] += stepY[e];
+    }
+    if (empty || lo > hi) continue;
     const float fy = static_cast<float>(y);
-    for (std::int64_t gx = x0; gx <= x1; gx += N) {
-      std::uint32_t mask = 0;
-      const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, x1 - gx + 1));
-      for (std::uint32_t i = 0; i < lanes; ++i) {
-        if ((e0 | e1 | e2) >= 0) mask |= 1u << i;
-        e0 += stepX[0];
-        e1 += stepX[1];
-        e2 += stepX[2];
-      }
-      if (mask == 0) continue;
-      for (std::uint32_t i = 0; i < N; ++i) {
-        xs[i] = static_cast<std::int32_t>(gx) + static_cast<std::int32_t>(i);
-        ys[i] = static_cast<std::int32_t>(y);
-        lx[i] = static_cast<float>(gx) + static_cast<float>(i);
-      }
+    for (std::int64_t gx = lo; gx <= hi; gx += N) {
+      const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+      const std::uint32_t mask = lanes == 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u;
+      xs[0] = static_cast<std::int32_t>(gx);
+      ys[0] = static_cast<std::int32_t>(y);
+      for (std::uint32_t i = 0; i < N; ++i) lx[i] = static_cast<float>(gx) + static_cast<float>(i);
       if (affine) {
         for (int k = 0; k < dc.varyingCount; ++k) {
           const Plane& p = planes[k];
@@ -423,11 +460,17 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
           for (std::uint32_t i = 0; i < N; ++i) d[i] = (base + p.b * lx[i]) * w[i];
         }
       }
+      if (needZ || !dc.fast32) {
+        for (std::uint32_t i = 0; i < N; ++i) {
+          xs[i] = static_cast<std::int32_t>(gx) + static_cast<std::int32_t>(i);
+          ys[i] = static_cast<std::int32_t>(y);
+        }
+      }
       if (needZ) {
         const float zb = zPlane.a + zPlane.c * fy;
         for (std::uint32_t i = 0; i < N; ++i) z[i] = zb + zPlane.b * lx[i];
       }
-      shadeAndWrite(dc, xs, ys, z, mask);
+      shadeAndWrite(dc, xs, ys, z, mask, lanes);
     }
   }
   (void)bank;
@@ -463,7 +506,7 @@ void rasterLine(DrawContext& dc, const ClipVertex& a, const ClipVertex& b) {
   alignas(64) float z[N];
   std::uint32_t lane = 0, mask = 0;
   auto flush = [&]() {
-    if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask);
+    if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask, 0);
     lane = 0;
     mask = 0;
   };
@@ -505,7 +548,7 @@ void rasterPoint(DrawContext& dc, const ClipVertex& a, std::int32_t* xs, std::in
   z[lane] = s.z;
   mask |= 1u << lane;
   if (++lane == N) {
-    shadeAndWrite(dc, xs, ys, z, mask);
+    shadeAndWrite(dc, xs, ys, z, mask, 0);
     lane = 0;
     mask = 0;
   }
@@ -674,8 +717,12 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
     s.addressU = static_cast<QelGpuAddress>(st.sampler[i][2]);
     s.addressV = static_cast<QelGpuAddress>(st.sampler[i][3]);
   }
+  for (int r = 0; r < 32; ++r)
+    for (int c = 0; c < 4; ++c)
+      for (std::uint32_t i = 0; i < N; ++i) dc.psConstLanes[r][c][i] = dc.psConst[r][c];
   dc.psRun.constants = dc.psConst;
   dc.psRun.constantCount = 32;
+  dc.psRun.constantLanes = dc.psConstLanes;
   dc.psRun.samplers = dc.samplers;
 
   const QelGpuViewport& vp = st.viewport;
@@ -748,7 +795,7 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
       std::uint32_t lane = 0, mask = 0;
       for (std::uint64_t i = 0; i < indexCount; ++i)
         if (const ClipVertex* v = vertexAt(i)) rasterPoint(dc, *v, xs, ys, z, lane, mask);
-      if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask);
+      if (mask != 0) shadeAndWrite(dc, xs, ys, z, mask, 0);
       break;
     }
     case QelGpuPrimitive::LineList:

@@ -272,6 +272,17 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
       if (instr.dst.file == QelGpuFile::Temp && instr.dst.index + 1u > out.tempCount) out.tempCount = instr.dst.index + 1u;
     }
     if (reader.pos != next) return fail(reason, "instruction length");
+    instr.direct = true;
+    if (op != T::kOpTexKill) {
+      const bool matrix = op >= T::kOpM4x4 && op <= T::kOpM3x2;
+      for (int s = 0; s < sources; ++s) {
+        const QelGpuSrc& src = instr.src[s];
+        if (op == T::kOpTex && s == 1) continue;
+        const unsigned span = matrix && s == 1 ? 4u : 1u;
+        if (src.file == instr.dst.file && instr.dst.index >= src.index && instr.dst.index < src.index + span)
+          instr.direct = false;
+      }
+    }
     out.code.push_back(instr);
   }
   if (reader.pos != reader.count) {

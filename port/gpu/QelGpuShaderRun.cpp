@@ -65,6 +65,11 @@ Operand fetch(const QelGpuSrc& src, std::uint16_t indexOffset, const QelGpuRunCo
   Operand op{};
   const std::uint32_t index = src.index + indexOffset;
   if (src.file == QelGpuFile::Const) {
+    if (!src.relative && src.modifier == T::kSrcModNone && context.constantLanes != nullptr &&
+        index < context.constantCount) {
+      for (int c = 0; c < 4; ++c) op.c[c] = context.constantLanes[index][src.swizzle[c]];
+      return op;
+    }
     if (src.relative) {
       const float* a = bank.addr[src.relComponent];
       for (std::uint32_t i = 0; i < N; ++i) {
@@ -93,29 +98,43 @@ Operand fetch(const QelGpuSrc& src, std::uint16_t indexOffset, const QelGpuRunCo
   return op;
 }
 
-void dot(const Operand& a, const Operand& b, int components, float* out) {
-  for (std::uint32_t i = 0; i < N; ++i) {
-    float s = a.c[0][i] * b.c[0][i];
-    for (int c = 1; c < components; ++c) s += a.c[c][i] * b.c[c][i];
-    out[i] = s;
-  }
-}
-
 inline float clampSat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-void store(const QelGpuDst& dst, QelGpuLaneBank& bank, float (*res)[N], bool roundAddr) {
-  float (*reg)[N] = laneRegister(bank, dst.file, dst.index);
-  for (int c = 0; c < 4; ++c) {
-    if ((dst.mask & (1u << c)) == 0) continue;
-    float* r = reg[c];
-    const float* v = res[c];
-    if (roundAddr) {
-      for (std::uint32_t i = 0; i < N; ++i) r[i] = std::floor(v[i] + 0.5f);
-    } else if (dst.saturate) {
-      for (std::uint32_t i = 0; i < N; ++i) r[i] = clampSat(v[i]);
-    } else {
-      std::memcpy(r, v, sizeof(Lane));
-    }
+// One per-lane result for every component in `mask`.
+#define QEL_COMPONENTWISE(expr)                                   \
+  for (int c = 0; c < 4; ++c) {                                   \
+    if ((mask & (1u << c)) == 0) continue;                        \
+    float* __restrict o = out[c];                                 \
+    const float* __restrict A = a.c[c];                           \
+    const float* __restrict B = b.c[c];                           \
+    const float* __restrict C = c3.c[c];                          \
+    (void)A;                                                      \
+    (void)B;                                                      \
+    (void)C;                                                      \
+    for (std::uint32_t i = 0; i < N; ++i) o[i] = (expr);          \
+  }
+
+// One scalar per lane, written to every component in `mask`.
+#define QEL_SCALAR(expr)                                          \
+  {                                                               \
+    const float* __restrict A = a.c[3];                           \
+    const float* __restrict B = b.c[3];                           \
+    (void)B;                                                      \
+    for (std::uint32_t i = 0; i < N; ++i) t[i] = (expr);          \
+    replicate(t, out, mask);                                      \
+  }
+
+inline void replicate(const float* t, float (*out)[N], std::uint32_t mask) {
+  for (int c = 0; c < 4; ++c)
+    if (mask & (1u << c)) std::memcpy(out[c], t, sizeof(Lane));
+}
+
+inline void dot(const Operand& a, const Operand& b, int components, float* __restrict out) {
+  for (std::uint32_t i = 0; i < N; ++i) out[i] = a.c[0][i] * b.c[0][i];
+  for (int c = 1; c < components; ++c) {
+    const float* __restrict x = a.c[c];
+    const float* __restrict y = b.c[c];
+    for (std::uint32_t i = 0; i < N; ++i) out[i] += x[i] * y[i];
   }
 }
 
@@ -124,19 +143,22 @@ void store(const QelGpuDst& dst, QelGpuLaneBank& bank, float (*res)[N], bool rou
 void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& context, QelGpuLaneBank& bank,
                       std::uint32_t lanes) {
   static thread_local Scratch s;
+  alignas(64) float t[N];
   for (const QelGpuInstr& in : program.code) {
-    float (*res)[N] = s.res;
     if (in.op == T::kOpTexKill) {
       float (*reg)[N] = laneRegister(bank, in.src[0].file, in.src[0].index);
       std::uint32_t kill = 0;
       for (int c = 0; c < 4; ++c) {
         if ((in.dst.mask & (1u << c)) == 0) continue;
-        for (std::uint32_t i = 0; i < lanes; ++i)
-          if (reg[c][i] < 0.0f) kill |= 1u << i;
+        for (std::uint32_t i = 0; i < N; ++i) kill |= static_cast<std::uint32_t>(reg[c][i] < 0.0f) << i;
       }
-      bank.killMask |= kill;
+      bank.killMask |= kill & (lanes >= 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u);
       continue;
     }
+    const std::uint32_t mask = in.dst.mask;
+    float (*dstReg)[N] = laneRegister(bank, in.dst.file, in.dst.index);
+    const bool direct = in.direct && in.op != T::kOpMova;
+    float (*out)[N] = direct ? dstReg : s.res;
     Operand a{}, b{}, c3{};
     if (in.sourceCount > 0) a = fetch(in.src[0], 0, context, bank, s.src[0]);
     if (in.sourceCount > 1 && in.op != T::kOpTex) b = fetch(in.src[1], 0, context, bank, s.src[1]);
@@ -144,94 +166,40 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
     switch (in.op) {
       case T::kOpMov:
       case T::kOpMova:
-        for (int c = 0; c < 4; ++c) std::memcpy(res[c], a.c[c], sizeof(Lane));
-        break;
-      case T::kOpAdd:
         for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] + b.c[c][i];
+          if (mask & (1u << c)) std::memcpy(out[c], a.c[c], sizeof(Lane));
         break;
-      case T::kOpSub:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] - b.c[c][i];
-        break;
-      case T::kOpMul:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] * b.c[c][i];
-        break;
-      case T::kOpMad:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] * b.c[c][i] + c3.c[c][i];
-        break;
-      case T::kOpLrp:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = c3.c[c][i] + a.c[c][i] * (b.c[c][i] - c3.c[c][i]);
-        break;
-      case T::kOpMin:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] < b.c[c][i] ? a.c[c][i] : b.c[c][i];
-        break;
-      case T::kOpMax:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] >= b.c[c][i] ? a.c[c][i] : b.c[c][i];
-        break;
-      case T::kOpSlt:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] < b.c[c][i] ? 1.0f : 0.0f;
-        break;
-      case T::kOpSge:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] >= b.c[c][i] ? 1.0f : 0.0f;
-        break;
-      case T::kOpCmp:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] >= 0.0f ? b.c[c][i] : c3.c[c][i];
-        break;
-      case T::kOpFrc:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = a.c[c][i] - std::floor(a.c[c][i]);
-        break;
-      case T::kOpAbs:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i) res[c][i] = std::fabs(a.c[c][i]);
-        break;
-      case T::kOpSgn:
-        for (int c = 0; c < 4; ++c)
-          for (std::uint32_t i = 0; i < N; ++i)
-            res[c][i] = a.c[c][i] > 0.0f ? 1.0f : (a.c[c][i] < 0.0f ? -1.0f : 0.0f);
-        break;
-      case T::kOpRcp:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = 1.0f / a.c[3][i];
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
-        break;
-      case T::kOpRsq:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = 1.0f / std::sqrt(std::fabs(a.c[3][i]));
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
-        break;
+      case T::kOpAdd: QEL_COMPONENTWISE(A[i] + B[i]) break;
+      case T::kOpSub: QEL_COMPONENTWISE(A[i] - B[i]) break;
+      case T::kOpMul: QEL_COMPONENTWISE(A[i] * B[i]) break;
+      case T::kOpMad: QEL_COMPONENTWISE(A[i] * B[i] + C[i]) break;
+      case T::kOpLrp: QEL_COMPONENTWISE(C[i] + A[i] * (B[i] - C[i])) break;
+      case T::kOpMin: QEL_COMPONENTWISE(A[i] < B[i] ? A[i] : B[i]) break;
+      case T::kOpMax: QEL_COMPONENTWISE(A[i] >= B[i] ? A[i] : B[i]) break;
+      case T::kOpSlt: QEL_COMPONENTWISE(A[i] < B[i] ? 1.0f : 0.0f) break;
+      case T::kOpSge: QEL_COMPONENTWISE(A[i] >= B[i] ? 1.0f : 0.0f) break;
+      case T::kOpCmp: QEL_COMPONENTWISE(A[i] >= 0.0f ? B[i] : C[i]) break;
+      case T::kOpFrc: QEL_COMPONENTWISE(A[i] - std::floor(A[i])) break;
+      case T::kOpAbs: QEL_COMPONENTWISE(std::fabs(A[i])) break;
+      case T::kOpSgn: QEL_COMPONENTWISE(A[i] > 0.0f ? 1.0f : (A[i] < 0.0f ? -1.0f : 0.0f)) break;
+      case T::kOpRcp: QEL_SCALAR(1.0f / A[i]) break;
+      case T::kOpRsq: QEL_SCALAR(1.0f / std::sqrt(std::fabs(A[i]))) break;
       case T::kOpExp:
-      case T::kOpExpP:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = std::exp2(a.c[3][i]);
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
-        break;
+      case T::kOpExpP: QEL_SCALAR(std::exp2(A[i])) break;
       case T::kOpLog:
-      case T::kOpLogP:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = std::log2(std::fabs(a.c[3][i]));
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
-        break;
-      case T::kOpPow:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = std::pow(std::fabs(a.c[3][i]), b.c[3][i]);
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
-        break;
+      case T::kOpLogP: QEL_SCALAR(std::log2(std::fabs(A[i]))) break;
+      case T::kOpPow: QEL_SCALAR(std::pow(std::fabs(A[i]), B[i])) break;
       case T::kOpDp3:
-        dot(a, b, 3, res[0]);
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
+        dot(a, b, 3, t);
+        replicate(t, out, mask);
         break;
       case T::kOpDp4:
-        dot(a, b, 4, res[0]);
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
+        dot(a, b, 4, t);
+        replicate(t, out, mask);
         break;
       case T::kOpDp2Add:
-        for (std::uint32_t i = 0; i < N; ++i) res[0][i] = a.c[0][i] * b.c[0][i] + a.c[1][i] * b.c[1][i] + c3.c[0][i];
-        for (int c = 1; c < 4; ++c) std::memcpy(res[c], res[0], sizeof(Lane));
+        for (std::uint32_t i = 0; i < N; ++i) t[i] = a.c[0][i] * b.c[0][i] + a.c[1][i] * b.c[1][i] + c3.c[0][i];
+        replicate(t, out, mask);
         break;
       case T::kOpM4x4:
       case T::kOpM4x3:
@@ -241,29 +209,33 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
         const int rows = in.op == T::kOpM4x4 || in.op == T::kOpM3x4 ? 4 : in.op == T::kOpM3x2 ? 2 : 3;
         const int width = in.op == T::kOpM4x4 || in.op == T::kOpM4x3 ? 4 : 3;
         for (int r = 0; r < rows; ++r) {
+          if ((mask & (1u << r)) == 0) continue;
           const Operand row = fetch(in.src[1], static_cast<std::uint16_t>(r), context, bank, s.row);
-          dot(a, row, width, res[r]);
+          dot(a, row, width, out[r]);
         }
         break;
       }
       case T::kOpCrs:
         for (std::uint32_t i = 0; i < N; ++i) {
-          res[0][i] = a.c[1][i] * b.c[2][i] - a.c[2][i] * b.c[1][i];
-          res[1][i] = a.c[2][i] * b.c[0][i] - a.c[0][i] * b.c[2][i];
-          res[2][i] = a.c[0][i] * b.c[1][i] - a.c[1][i] * b.c[0][i];
+          s.row[0][i] = a.c[1][i] * b.c[2][i] - a.c[2][i] * b.c[1][i];
+          s.row[1][i] = a.c[2][i] * b.c[0][i] - a.c[0][i] * b.c[2][i];
+          s.row[2][i] = a.c[0][i] * b.c[1][i] - a.c[1][i] * b.c[0][i];
         }
+        for (int c = 0; c < 3; ++c)
+          if (mask & (1u << c)) std::memcpy(out[c], s.row[c], sizeof(Lane));
         break;
       case T::kOpNrm:
         for (std::uint32_t i = 0; i < N; ++i) {
           const float l = a.c[0][i] * a.c[0][i] + a.c[1][i] * a.c[1][i] + a.c[2][i] * a.c[2][i];
-          const float k = 1.0f / std::sqrt(l);
-          for (int c = 0; c < 4; ++c) res[c][i] = a.c[c][i] * k;
+          t[i] = 1.0f / std::sqrt(l);
         }
+        QEL_COMPONENTWISE(A[i] * t[i])
         break;
       case T::kOpSinCos:
         for (std::uint32_t i = 0; i < N; ++i) {
-          res[0][i] = std::cos(a.c[3][i]);
-          res[1][i] = std::sin(a.c[3][i]);
+          const float x = a.c[3][i];
+          if (mask & 1u) out[0][i] = std::cos(x);
+          if (mask & 2u) out[1][i] = std::sin(x);
         }
         break;
       case T::kOpLit:
@@ -271,22 +243,26 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
           const float x = a.c[0][i], y = a.c[1][i];
           float w = a.c[3][i];
           w = w < -128.0f ? -128.0f : (w > 128.0f ? 128.0f : w);
-          res[0][i] = 1.0f;
-          res[1][i] = x > 0.0f ? x : 0.0f;
-          res[2][i] = x > 0.0f ? std::pow(y > 0.0f ? y : 0.0f, w) : 0.0f;
-          res[3][i] = 1.0f;
+          s.row[0][i] = 1.0f;
+          s.row[1][i] = x > 0.0f ? x : 0.0f;
+          s.row[2][i] = x > 0.0f ? std::pow(y > 0.0f ? y : 0.0f, w) : 0.0f;
+          s.row[3][i] = 1.0f;
         }
+        for (int c = 0; c < 4; ++c)
+          if (mask & (1u << c)) std::memcpy(out[c], s.row[c], sizeof(Lane));
         break;
       case T::kOpDst:
         for (std::uint32_t i = 0; i < N; ++i) {
-          res[0][i] = 1.0f;
-          res[1][i] = a.c[1][i] * b.c[1][i];
-          res[2][i] = a.c[2][i];
-          res[3][i] = b.c[3][i];
+          s.row[0][i] = 1.0f;
+          s.row[1][i] = a.c[1][i] * b.c[1][i];
+          s.row[2][i] = a.c[2][i];
+          s.row[3][i] = b.c[3][i];
         }
+        for (int c = 0; c < 4; ++c)
+          if (mask & (1u << c)) std::memcpy(out[c], s.row[c], sizeof(Lane));
         break;
       case T::kOpTex: {
-        float u[N], v[N];
+        alignas(64) float u[N], v[N];
         if (in.texMode == 1) {
           for (std::uint32_t i = 0; i < N; ++i) {
             u[i] = a.c[0][i] / a.c[3][i];
@@ -296,12 +272,34 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
           std::memcpy(u, a.c[0], sizeof(Lane));
           std::memcpy(v, a.c[1], sizeof(Lane));
         }
-        qelGpuSample(context.samplers[in.sampler], u, v, res, lanes);
+        if (mask == 0xF) {
+          qelGpuSample(context.samplers[in.sampler], u, v, out, lanes);
+        } else {
+          qelGpuSample(context.samplers[in.sampler], u, v, s.row, lanes);
+          for (int c = 0; c < 4; ++c)
+            if (mask & (1u << c)) std::memcpy(out[c], s.row[c], sizeof(Lane));
+        }
         break;
       }
       default:
         break;
     }
-    store(in.dst, bank, res, in.op == T::kOpMova);
+    if (in.op == T::kOpMova) {
+      for (int c = 0; c < 4; ++c)
+        if (mask & (1u << c))
+          for (std::uint32_t i = 0; i < N; ++i) dstReg[c][i] = std::floor(out[c][i] + 0.5f);
+      continue;
+    }
+    if (!direct) {
+      for (int c = 0; c < 4; ++c)
+        if (mask & (1u << c)) std::memcpy(dstReg[c], out[c], sizeof(Lane));
+    }
+    if (in.dst.saturate) {
+      for (int c = 0; c < 4; ++c) {
+        if ((mask & (1u << c)) == 0) continue;
+        float* r = dstReg[c];
+        for (std::uint32_t i = 0; i < N; ++i) r[i] = clampSat(r[i]);
+      }
+    }
   }
 }
