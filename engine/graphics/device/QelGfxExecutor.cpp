@@ -28,6 +28,9 @@ void QelSGraEng::QelDevice::execute(QelGraCmd::Cmd& cmd) {
 void QelSGraEng::QelDevice::clearCachedIds() {
   mCachedIB = mCachedVB = mCachedDecl = mCachedVS = mCachedPS = 0;
   std::fill(std::begin(mCachedTex), std::end(mCachedTex), 0);
+  // Nothing is bound any more, so no draw may count on the old buffers.
+  mCurrentVertexCount = 0;
+  mCurrentIndexCount = 0;
 }
 
 void QelSGraEng::QelDevice::uploadConstants() {

@@ -136,14 +136,16 @@ class QelSGraEng::CmdCreateShader : public QelGraCmd::Cmd {
  public:
   QEL_CMD_HEAD(CmdCreateShader, 14, 256)
   CmdCreateShader(QelHandleShader* h, std::string_view vertexSource, QelVertexAttrList attrs);
-  CmdCreateShader(QelHandleShader* h, std::string_view vertexSource, std::string_view pixelSource,
-                  QelVertexAttrList attrs);
   QelTSharedPointer<QelHandleShader> mHandle;
   QelString mVertexSource;
   QelString mVertexProfile;
   QelString mPixelSource;
   QelString mPixelProfile;
   QelVertexAttrList mAttrs;
+
+ private:
+  CmdCreateShader(QelHandleShader* h, std::string_view vertexSource, std::string_view pixelSource,
+                  QelVertexAttrList attrs);
 };
 
 class QelSGraEng::CmdDeleteShader : public QelGraCmd::Cmd {
