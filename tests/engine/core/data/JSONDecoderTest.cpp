@@ -122,19 +122,33 @@ TEST(JSONDecoder, DeepNestingFailsCleanly) {
   EXPECT_FALSE(decode(deepObjects).ok);
 }
 
+void waitIdle(QelJSONDecoder& decoder) {
+  for (int i = 0; i < 20000 && !decoder.isIdle(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 TEST(JSONDecoder, DecodesOnItsOwnThread) {
   QelJSONDecoder::SPtr decoder(new QelJSONDecoder());
   EXPECT_TRUE(decoder->isIdle());
-  for (const char* doc : {"{\"x\":\"1\"}", "[true]"}) {
-    decoder->startDecode(doc);
-    decoder->startDecode("[\"ignored while busy\"]");
-    for (int i = 0; i < 5000 && !decoder->isIdle(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(decoder->isIdle());
-  }
-  EXPECT_FALSE(decoder->success());
+  // A long document (the worker yields before every value) keeps the decoder
+  // busy while the second start is made, which is ignored.
+  std::string big = "[0";
+  for (int i = 1; i < 20000; ++i) big += ",0";
+  big += "]";
+  decoder->startDecode(big.c_str());
+  decoder->startDecode("[true]");
+  waitIdle(*decoder);
+  ASSERT_TRUE(decoder->isIdle());
+  EXPECT_TRUE(decoder->success());
   ASSERT_TRUE(decoder->result());
+  EXPECT_EQ(decoder->result()->childCount(), 20000u);
+
+  // The decoder is reused; each decode replaces the result.
+  decoder->startDecode("[true]");
+  waitIdle(*decoder);
+  ASSERT_TRUE(decoder->isIdle());
+  EXPECT_FALSE(decoder->success());
   EXPECT_EQ(decoder->result()->childCount(), 1u);
 
   // Dropping the caller's handle mid-decode is safe: the worker holds one.
