@@ -78,12 +78,13 @@ std::string qelResolveDataPath(const QelDataPathContext& ctx, const std::string&
         const size_t c = name.find(':', b + 1);
         const std::string file = name.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
         if (!allDigits(number)) return {};
-        path += "/../DataAddonHash/" + number + "/" + makeHashedFileName(platform + file);
+        path.append("/../DataAddonHash/").append(number).append("/").append(makeHashedFileName(platform + file));
       } else if (name.rfind("Patch:", 0) == 0) {
-        const std::string text = (ctx.patchSwitch ? "Patch/" : "") + platform + name.substr(6);
-        path += "/" + makeHashedFileName(text);
+        std::string text = ctx.patchSwitch ? "Patch/" : "";
+        text.append(platform).append(name, 6, std::string::npos);
+        path.append("/").append(makeHashedFileName(text));
       } else {
-        path += "/" + makeHashedFileName(platform + name);
+        path.append("/").append(makeHashedFileName(platform + name));
       }
       break;
     }
