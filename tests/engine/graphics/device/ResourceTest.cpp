@@ -155,3 +155,22 @@ TEST(TextureSet, RenderTargetSetHoldsItsColourTexture) {
   EXPECT_EQ(set->getTexture(hashName("diffuse")), target->colourTexture()) << "the clone's entries are its own";
   EXPECT_EQ(copy->getTexture(hashName("PALETTE")), nullptr);
 }
+
+TEST_F(GfxTest, RenderTargetsChangeTheTargetSize) {
+  initDevice(64, 48);
+  QelTSharedPointer<G::QelResRTarget> target(new G::QelResRTarget());
+  exec(G::CmdCreateRTarget(target.get(), 0, 32, 16));
+  EXPECT_EQ(target->colourTexture()->mWidth, 32u);
+  // Scissor rectangles follow the current target's size.
+  exec(G::CmdBeginScene(), G::CmdSetCurrentRTarget(target->handle()), G::CmdSetCissorRect(-16, -8, 16, 16),
+       G::CmdClear(1, 0, 0, 1, 1, 0, 1));
+  EXPECT_EQ(dev().mTargetWidth, 32);
+  EXPECT_EQ(dev().mTargetHeight, 16);
+  QelGpuImage img;
+  ASSERT_TRUE(qelGpuSucceeded(gpu().capture(*target->colourTexture()->handle()->data().texture, img)));
+  EXPECT_EQ(img.pixels[0], 0xFFFF0000u) << "left half cleared";
+  EXPECT_EQ(img.pixels[31], 0u) << "right half untouched";
+  exec(G::CmdSetCurrentRTarget(nullptr), G::CmdEndScene());
+  EXPECT_EQ(dev().mTargetWidth, 64);
+  EXPECT_EQ(dev().mTargetHeight, 48);
+}
