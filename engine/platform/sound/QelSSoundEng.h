@@ -200,3 +200,6 @@ class QelResSoundData : public QelTSharedInstanceAtomic<QelResSoundData> {
 
 // The name a missing cue is fetched under: "Sounds/%08x".
 std::string qelSoundOnDemandName(uint32_t cueKey);
+
+// Callers hold players by handle: the player's definition comes with the engine.
+#include "engine/platform/sound/QelSoundPlayer.h"
