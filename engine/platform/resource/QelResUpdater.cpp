@@ -27,6 +27,24 @@ void QelResUpdater::startRead(int mode, int flags, const char* key) {
   if (QelTaskNode* root = rootTask()) root->addChild(this);
 }
 
+bool QelResUpdater::coWaitRead(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
+  if (!mReader || mReader->isFailed()) mStatus = kStatusUnreadable;
+  QEL_CO_RETURN();
+  QEL_CO_END();
+}
+
+QelSharedBuffer::SPtr QelResUpdater::readData() const {
+  if (!mReader || !mReader->isFinished() || mReader->isFailed()) return {};
+  return mReader->data();
+}
+
+void QelResUpdater::finishLoad(QelRes* res) {
+  if (mReader) mReader->releaseData();
+  if (res) res->setReady(true);
+}
+
 QelResUpdaterLoadSTB::QelResUpdaterLoadSTB(const std::string& name) {
   if (findOrCreate(name, mRes)) return;
   startRead(kQelPathShared, kQelReadScrambled, kQelKeyObjectSet);
@@ -34,14 +52,9 @@ QelResUpdaterLoadSTB::QelResUpdaterLoadSTB(const std::string& name) {
 
 bool QelResUpdaterLoadSTB::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
-  if (!mReader || mReader->isFailed()) {
-    mStatus = kStatusUnreadable;
-  } else {
-    mRes->setData(mReader->data());
-    mReader->releaseData();
-  }
-  mRes->setReady(true);
+  QEL_CO_CALL(coWaitRead);
+  if (mStatus == kStatusLoaded) mRes->setData(readData());
+  finishLoad(mRes.get());
   QEL_CO_RETURN();
   QEL_CO_END();
 }

@@ -49,6 +49,14 @@ class QelResUpdater : public QelTask {
   }
   // Requests the read and adds the task to the root task.
   void startRead(int mode, int flags, const char* key);
+  // Sub-coroutine of every loader's main: polls the read once per frame
+  // until it has finished; a failed read sets the status to 1.
+  bool coWaitRead(QEL_CO_PARAMS);
+  // The read's bytes once it has finished without failure, else null.
+  QelSharedBuffer::SPtr readData() const;
+  // Ends a load: drops the reader's bytes and marks the resource ready
+  // (also after a failed read, so waiting callers move on).
+  void finishLoad(QelRes* res);
   static std::string extractPoolKey(const std::string& name);
 
   QelSStorageEng::QelReader::SPtr mReader;

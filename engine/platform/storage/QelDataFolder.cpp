@@ -32,7 +32,7 @@ void setStartNames(const char* dataName, const char* platformName, const char* s
 const std::string& dataName() { return state().dataName; }
 const std::string& folderSuffix() { return state().suffix; }
 void setProgramFolder(const std::string& systemPath) {
-  state().ctx.programFolder = qelStoredRootFromSystemPath(systemPath);
+  state().ctx.programFolder = setFolderFromSystemPath(systemPath);
 }
 void setDataRoot(const std::string& storedRoot) { state().ctx.dataRoot = storedRoot; }
 void setPatchSwitch(bool on) { state().ctx.patchSwitch = on; }
@@ -43,10 +43,10 @@ std::string qelChooseDataRoot(const std::string& currentFolder, const std::strin
   const std::string folder = "/" + QelDataFolder::dataName() + QelDataFolder::folderSuffix();
   struct stat st;
   const bool inCurrent = ::stat((currentFolder + folder).c_str(), &st) == 0;
-  return qelStoredRootFromSystemPath(inCurrent ? currentFolder : programFolder) + folder;
+  return setFolderFromSystemPath(inCurrent ? currentFolder : programFolder) + folder;
 }
 
-std::string qelStoredRootFromSystemPath(const std::string& systemPath) { return systemPath; }
+std::string setFolderFromSystemPath(const std::string& systemPath) { return systemPath; }
 std::string qelSystemPathFromStoredRoot(const std::string& storedPath) { return storedPath; }
 
 std::string makeHashedFileName(const std::string& text) {

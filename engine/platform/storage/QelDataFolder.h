@@ -40,7 +40,7 @@ std::string qelChooseDataRoot(const std::string& currentFolder, const std::strin
 
 // Stored roots keep a drive as their first folder (C:\X is /C/X). Paths here
 // have no drives, so both directions leave the text as it is.
-std::string qelStoredRootFromSystemPath(const std::string& systemPath);
+std::string setFolderFromSystemPath(const std::string& systemPath);
 std::string qelSystemPathFromStoredRoot(const std::string& storedPath);
 
 // 32 lower-case hex digits of the MD5 of the text's bytes.

@@ -84,9 +84,9 @@ class StageJob : public QelTaskNodeAtomic {
   StageSignal::SPtr mSignal;
 };
 
-class ReadTask : public StageJob {
+class QelReadTask : public StageJob {
  public:
-  ReadTask(const QelTSharedPointer<QelFile>& file, const QelSharedBuffer::SPtr& data)
+  QelReadTask(const QelTSharedPointer<QelFile>& file, const QelSharedBuffer::SPtr& data)
       : mFile(file), mData(data), mRemaining(static_cast<uint32_t>(data->size())) {}
 
   bool update() override {
@@ -114,9 +114,9 @@ class ReadTask : public StageJob {
   uint32_t mChunks = 0;
 };
 
-class DecryptTask : public StageJob {
+class QelDecryptTask : public StageJob {
  public:
-  DecryptTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data, const std::string& key)
+  QelDecryptTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data, const std::string& key)
       : mSource(source), mData(data) {
     mStream.init(key.c_str(), data->data(), static_cast<uint32_t>(data->size()));
   }
@@ -140,9 +140,9 @@ class DecryptTask : public StageJob {
   uint32_t mChunks = 0;
 };
 
-class InflateTask : public StageJob {
+class QelInflateTask : public StageJob {
  public:
-  InflateTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data)
+  QelInflateTask(const StageSignal::SPtr& source, const QelSharedBuffer::SPtr& data)
       : mSource(source), mData(data) {}
 
   bool update() override {
@@ -293,19 +293,19 @@ void QelSStorageEng::QelReader::readMain() {
   if (size > 0x7fffffff) return fail(QelStorageError::kTooLarge);
   mData = new QelSharedBuffer(static_cast<int32_t>(size));
 
-  QelTSharedPointer<ReadTask> read(new ReadTask(mFile, mData));
+  QelTSharedPointer<QelReadTask> read(new QelReadTask(mFile, mData));
   StageSignal::SPtr readSignal = read->signal();
   StageSignal::SPtr decryptSignal, inflateSignal;
   StageSignal::SPtr last = readSignal;
   mEngine->post(0, read.get());
   read.reset();
   if (mFlags & kQelReadScrambled) {
-    QelTSharedPointer<DecryptTask> job(new DecryptTask(last, mData, mKey));
+    QelTSharedPointer<QelDecryptTask> job(new QelDecryptTask(last, mData, mKey));
     decryptSignal = last = job->signal();
     mEngine->post(0, job.get());
   }
   if (mFlags & kQelReadCompressed) {
-    QelTSharedPointer<InflateTask> job(new InflateTask(last, mData));
+    QelTSharedPointer<QelInflateTask> job(new QelInflateTask(last, mData));
     inflateSignal = job->signal();
     mEngine->post(2, job.get());
   }

@@ -71,7 +71,7 @@ TEST(QelDataFolder, PathFunctions) {
 
 TEST(QelDataFolder, StoredRootFormIsTheIdentityHere) {
   for (const char* p : {"/home/u/game", "/C/Games/X", "C:/f.bin", "rel/dir"}) {
-    EXPECT_EQ(qelStoredRootFromSystemPath(p), p);
+    EXPECT_EQ(setFolderFromSystemPath(p), p);
     EXPECT_EQ(qelSystemPathFromStoredRoot(p), p);
   }
 }
