@@ -34,6 +34,7 @@ VS_OUTPUT main(VS_INPUT input) {
 // below 1/256 are discarded, so fully transparent texels never touch the
 // target even with blending off.
 const char kQelSpritePixelShaderSource[] = R"(
+texture tex : register(t0);
 sampler2D texSampler : register(s0);
 
 struct PS_INPUT {
