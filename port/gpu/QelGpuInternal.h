@@ -50,6 +50,22 @@ enum class QelGpuFile : std::uint8_t {
 
 constexpr std::uint32_t kQelGpuLanes = 16;
 
+// Four lanes at a time through the compiler's vector extension: the same
+// IEEE operations per element as scalar code, so results do not depend on
+// the instruction set, but the hot loops no longer rely on auto-vectorising.
+typedef float QelGpuV4 __attribute__((vector_size(16), may_alias));
+typedef std::int32_t QelGpuV4i __attribute__((vector_size(16), may_alias));
+typedef std::uint32_t QelGpuV4u __attribute__((vector_size(16), may_alias));
+constexpr std::uint32_t kQelGpuVecs = kQelGpuLanes / 4;
+inline QelGpuV4* qelGpuVecs(float* p) { return reinterpret_cast<QelGpuV4*>(p); }
+inline const QelGpuV4* qelGpuVecs(const float* p) { return reinterpret_cast<const QelGpuV4*>(p); }
+inline QelGpuV4 qelGpuSplat(float x) { return QelGpuV4{x, x, x, x}; }
+inline QelGpuV4 qelGpuSat(QelGpuV4 v) {
+  const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
+  v = v > zero ? v : zero;  // NaN becomes 0, as in the scalar form
+  return v < one ? v : one;
+}
+
 // Output slots of the shared output bank.
 constexpr std::uint8_t kQelGpuOutPos = 0;
 constexpr std::uint8_t kQelGpuOutColor0 = 1;    // oD0, oD1

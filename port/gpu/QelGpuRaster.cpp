@@ -113,34 +113,47 @@ std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
 
 // Blend factor of one channel for all lanes; `c` 3 is the alpha channel.
 void factor(QelGpuBlend f, int c, float (*s)[N], float (*d)[N], float* out) {
-  const float* sc = s[c];
-  const float* dc = d[c];
-  const float* sa = s[3];
-  const float* da = d[3];
-  switch (f) {
-    case QelGpuBlend::Zero: for (std::uint32_t i = 0; i < N; ++i) out[i] = 0.0f; break;
-    case QelGpuBlend::One: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f; break;
-    case QelGpuBlend::SrcColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = sc[i]; break;
-    case QelGpuBlend::InvSrcColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - sc[i]; break;
-    case QelGpuBlend::SrcAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = sa[i]; break;
-    case QelGpuBlend::InvSrcAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - sa[i]; break;
-    case QelGpuBlend::DestAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = da[i]; break;
-    case QelGpuBlend::InvDestAlpha: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - da[i]; break;
-    case QelGpuBlend::DestColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = dc[i]; break;
-    case QelGpuBlend::InvDestColor: for (std::uint32_t i = 0; i < N; ++i) out[i] = 1.0f - dc[i]; break;
-    case QelGpuBlend::SrcAlphaSat:
-      for (std::uint32_t i = 0; i < N; ++i) out[i] = c == 3 ? 1.0f : std::min(sa[i], 1.0f - da[i]);
-      break;
+  const QelGpuV4* sc = qelGpuVecs(s[c]);
+  const QelGpuV4* dc = qelGpuVecs(d[c]);
+  const QelGpuV4* sa = qelGpuVecs(s[3]);
+  const QelGpuV4* da = qelGpuVecs(d[3]);
+  QelGpuV4* o = qelGpuVecs(out);
+  const QelGpuV4 one = qelGpuSplat(1.0f), zero = qelGpuSplat(0.0f);
+  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
+    switch (f) {
+      case QelGpuBlend::Zero: o[k] = zero; break;
+      case QelGpuBlend::One: o[k] = one; break;
+      case QelGpuBlend::SrcColor: o[k] = sc[k]; break;
+      case QelGpuBlend::InvSrcColor: o[k] = one - sc[k]; break;
+      case QelGpuBlend::SrcAlpha: o[k] = sa[k]; break;
+      case QelGpuBlend::InvSrcAlpha: o[k] = one - sa[k]; break;
+      case QelGpuBlend::DestAlpha: o[k] = da[k]; break;
+      case QelGpuBlend::InvDestAlpha: o[k] = one - da[k]; break;
+      case QelGpuBlend::DestColor: o[k] = dc[k]; break;
+      case QelGpuBlend::InvDestColor: o[k] = one - dc[k]; break;
+      case QelGpuBlend::SrcAlphaSat: {
+        const QelGpuV4 inv = one - da[k];
+        o[k] = c == 3 ? one : (sa[k] < inv ? sa[k] : inv);
+        break;
+      }
+    }
   }
 }
 
 void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, const float* df, float* out) {
-  switch (op) {
-    case QelGpuBlendOp::Add: for (std::uint32_t i = 0; i < N; ++i) out[i] = s[i] * sf[i] + d[i] * df[i]; break;
-    case QelGpuBlendOp::Subtract: for (std::uint32_t i = 0; i < N; ++i) out[i] = s[i] * sf[i] - d[i] * df[i]; break;
-    case QelGpuBlendOp::RevSubtract: for (std::uint32_t i = 0; i < N; ++i) out[i] = d[i] * df[i] - s[i] * sf[i]; break;
-    case QelGpuBlendOp::Min: for (std::uint32_t i = 0; i < N; ++i) out[i] = std::min(s[i], d[i]); break;
-    case QelGpuBlendOp::Max: for (std::uint32_t i = 0; i < N; ++i) out[i] = std::max(s[i], d[i]); break;
+  const QelGpuV4* S = qelGpuVecs(s);
+  const QelGpuV4* SF = qelGpuVecs(sf);
+  const QelGpuV4* D = qelGpuVecs(d);
+  const QelGpuV4* DF = qelGpuVecs(df);
+  QelGpuV4* o = qelGpuVecs(out);
+  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
+    switch (op) {
+      case QelGpuBlendOp::Add: o[k] = S[k] * SF[k] + D[k] * DF[k]; break;
+      case QelGpuBlendOp::Subtract: o[k] = S[k] * SF[k] - D[k] * DF[k]; break;
+      case QelGpuBlendOp::RevSubtract: o[k] = D[k] * DF[k] - S[k] * SF[k]; break;
+      case QelGpuBlendOp::Min: o[k] = S[k] < D[k] ? S[k] : D[k]; break;
+      case QelGpuBlendOp::Max: o[k] = S[k] > D[k] ? S[k] : D[k]; break;
+    }
   }
 }
 
@@ -157,14 +170,17 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   if (mask == 0) return;
 
   alignas(64) float src[4][N];
+  const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   for (int c = 0; c < 4; ++c) {
     // oC0 goes to the target as unsigned normalised values.
-    const float* o = bank.out[kQelGpuOutPsColor0][c];
-    for (std::uint32_t i = 0; i < N; ++i) src[c][i] = sat(o[i]);
+    const QelGpuV4* o = qelGpuVecs(bank.out[kQelGpuOutPsColor0][c]);
+    QelGpuV4* d = qelGpuVecs(src[c]);
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) d[k] = qelGpuSat(o[k]);
   }
   if (dc.alphaTest && dc.alphaFunc != QelGpuCmp::Always) {
     alignas(64) std::int32_t a8[N];
-    for (std::uint32_t i = 0; i < N; ++i) a8[i] = static_cast<std::int32_t>(src[3][i] * 255.0f + 0.5f);
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k)
+      reinterpret_cast<QelGpuV4i*>(a8)[k] = __builtin_convertvector(qelGpuVecs(src[3])[k] * k255 + kHalf, QelGpuV4i);
     const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
     std::uint32_t pass = 0;
     switch (dc.alphaFunc) {
@@ -229,12 +245,14 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   alignas(64) float res[4][N];
   if (dc.blend) {
     alignas(64) float dst[4][N];
-    constexpr float k = 1.0f / 255.0f;
-    for (std::uint32_t i = 0; i < N; ++i) {
-      dst[0][i] = static_cast<float>(static_cast<std::int32_t>((old[i] >> 16) & 0xFF)) * k;
-      dst[1][i] = static_cast<float>(static_cast<std::int32_t>((old[i] >> 8) & 0xFF)) * k;
-      dst[2][i] = static_cast<float>(static_cast<std::int32_t>(old[i] & 0xFF)) * k;
-      dst[3][i] = static_cast<float>(static_cast<std::int32_t>(old[i] >> 24)) * k;
+    const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
+    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+      qelGpuVecs(dst[0])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[1])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[2])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[3])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
     }
     alignas(64) float sf[N], df[N];
     for (int c = 0; c < 4; ++c) {
@@ -251,14 +269,19 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   if ((dc.writeMask & kQelGpuWriteGreen) == 0) keep |= 0x0000FF00u;
   if ((dc.writeMask & kQelGpuWriteRed) == 0) keep |= 0x00FF0000u;
   if ((dc.writeMask & kQelGpuWriteAlpha) == 0) keep |= 0xFF000000u;
+  alignas(64) std::uint32_t laneBits[N];
+  for (std::uint32_t i = 0; i < N; ++i) laneBits[i] = 0u - ((mask >> i) & 1u);  // all ones where written
   alignas(64) std::uint32_t out[N];
-  for (std::uint32_t i = 0; i < N; ++i) {
-    const std::uint32_t argb = (static_cast<std::uint32_t>(toByteFast(res[3][i])) << 24) |
-                               (static_cast<std::uint32_t>(toByteFast(res[0][i])) << 16) |
-                               (static_cast<std::uint32_t>(toByteFast(res[1][i])) << 8) |
-                               static_cast<std::uint32_t>(toByteFast(res[2][i]));
-    const std::uint32_t lane = 0u - ((mask >> i) & 1u);  // all ones where the lane is written
-    out[i] = (((argb & ~keep) | (old[i] & keep)) & lane) | (old[i] & ~lane);
+  const QelGpuV4u keepV = {keep, keep, keep, keep};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    auto toBytes = [&](const float* channel) {
+      return reinterpret_cast<QelGpuV4u>(
+          __builtin_convertvector(qelGpuSat(qelGpuVecs(channel)[j]) * k255 + kHalf, QelGpuV4i));
+    };
+    const QelGpuV4u argb = (toBytes(res[3]) << 24) | (toBytes(res[0]) << 16) | (toBytes(res[1]) << 8) | toBytes(res[2]);
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    const QelGpuV4u lane = reinterpret_cast<const QelGpuV4u*>(laneBits)[j];
+    reinterpret_cast<QelGpuV4u*>(out)[j] = (((argb & ~keepV) | (o & keepV)) & lane) | (o & ~lane);
   }
   if (contiguous) {
     std::memcpy(runStart, out, run * 4u);

@@ -98,19 +98,27 @@ Operand fetch(const QelGpuSrc& src, std::uint16_t indexOffset, const QelGpuRunCo
   return op;
 }
 
-inline float clampSat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// One per-lane result for every component in `mask`.
+// One per-lane result for every component in `mask`, four lanes at a time.
 #define QEL_COMPONENTWISE(expr)                                   \
   for (int c = 0; c < 4; ++c) {                                   \
     if ((mask & (1u << c)) == 0) continue;                        \
-    float* __restrict o = out[c];                                 \
-    const float* __restrict A = a.c[c];                           \
-    const float* __restrict B = b.c[c];                           \
-    const float* __restrict C = c3.c[c];                          \
+    QelGpuV4* o = qelGpuVecs(out[c]);                             \
+    const QelGpuV4* A = qelGpuVecs(a.c[c]);                       \
+    const QelGpuV4* B = qelGpuVecs(b.c[c]);                       \
+    const QelGpuV4* C = qelGpuVecs(c3.c[c]);                      \
     (void)A;                                                      \
     (void)B;                                                      \
     (void)C;                                                      \
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) o[k] = (expr); \
+  }
+
+// The same one lane at a time, for the rare operations with no vector form.
+#define QEL_COMPONENTWISE_SCALAR(expr)                            \
+  for (int c = 0; c < 4; ++c) {                                   \
+    if ((mask & (1u << c)) == 0) continue;                        \
+    float* o = out[c];                                            \
+    const float* A = a.c[c];                                      \
     for (std::uint32_t i = 0; i < N; ++i) o[i] = (expr);          \
   }
 
@@ -129,14 +137,19 @@ inline void replicate(const float* t, float (*out)[N], std::uint32_t mask) {
     if (mask & (1u << c)) std::memcpy(out[c], t, sizeof(Lane));
 }
 
-inline void dot(const Operand& a, const Operand& b, int components, float* __restrict out) {
-  for (std::uint32_t i = 0; i < N; ++i) out[i] = a.c[0][i] * b.c[0][i];
-  for (int c = 1; c < components; ++c) {
-    const float* __restrict x = a.c[c];
-    const float* __restrict y = b.c[c];
-    for (std::uint32_t i = 0; i < N; ++i) out[i] += x[i] * y[i];
-  }
+inline void dot(const Operand& a, const Operand& b, int components, float* out) {
+  QelGpuV4* o = qelGpuVecs(out);
+  QelGpuV4 acc[kQelGpuVecs];
+  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) acc[k] = qelGpuVecs(a.c[0])[k] * qelGpuVecs(b.c[0])[k];
+  for (int c = 1; c < components; ++c)
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) acc[k] += qelGpuVecs(a.c[c])[k] * qelGpuVecs(b.c[c])[k];
+  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) o[k] = acc[k];
 }
+
+const QelGpuV4 kZero = {0.0f, 0.0f, 0.0f, 0.0f};
+const QelGpuV4 kOne = {1.0f, 1.0f, 1.0f, 1.0f};
+const QelGpuV4i kAbsMask = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+inline QelGpuV4 vabs(QelGpuV4 v) { return reinterpret_cast<QelGpuV4>(reinterpret_cast<QelGpuV4i>(v) & kAbsMask); }
 
 }  // namespace
 
@@ -169,19 +182,19 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
         for (int c = 0; c < 4; ++c)
           if (mask & (1u << c)) std::memcpy(out[c], a.c[c], sizeof(Lane));
         break;
-      case T::kOpAdd: QEL_COMPONENTWISE(A[i] + B[i]) break;
-      case T::kOpSub: QEL_COMPONENTWISE(A[i] - B[i]) break;
-      case T::kOpMul: QEL_COMPONENTWISE(A[i] * B[i]) break;
-      case T::kOpMad: QEL_COMPONENTWISE(A[i] * B[i] + C[i]) break;
-      case T::kOpLrp: QEL_COMPONENTWISE(C[i] + A[i] * (B[i] - C[i])) break;
-      case T::kOpMin: QEL_COMPONENTWISE(A[i] < B[i] ? A[i] : B[i]) break;
-      case T::kOpMax: QEL_COMPONENTWISE(A[i] >= B[i] ? A[i] : B[i]) break;
-      case T::kOpSlt: QEL_COMPONENTWISE(A[i] < B[i] ? 1.0f : 0.0f) break;
-      case T::kOpSge: QEL_COMPONENTWISE(A[i] >= B[i] ? 1.0f : 0.0f) break;
-      case T::kOpCmp: QEL_COMPONENTWISE(A[i] >= 0.0f ? B[i] : C[i]) break;
-      case T::kOpFrc: QEL_COMPONENTWISE(A[i] - std::floor(A[i])) break;
-      case T::kOpAbs: QEL_COMPONENTWISE(std::fabs(A[i])) break;
-      case T::kOpSgn: QEL_COMPONENTWISE(A[i] > 0.0f ? 1.0f : (A[i] < 0.0f ? -1.0f : 0.0f)) break;
+      case T::kOpAdd: QEL_COMPONENTWISE(A[k] + B[k]) break;
+      case T::kOpSub: QEL_COMPONENTWISE(A[k] - B[k]) break;
+      case T::kOpMul: QEL_COMPONENTWISE(A[k] * B[k]) break;
+      case T::kOpMad: QEL_COMPONENTWISE(A[k] * B[k] + C[k]) break;
+      case T::kOpLrp: QEL_COMPONENTWISE(C[k] + A[k] * (B[k] - C[k])) break;
+      case T::kOpMin: QEL_COMPONENTWISE(A[k] < B[k] ? A[k] : B[k]) break;
+      case T::kOpMax: QEL_COMPONENTWISE(A[k] >= B[k] ? A[k] : B[k]) break;
+      case T::kOpSlt: QEL_COMPONENTWISE(A[k] < B[k] ? kOne : kZero) break;
+      case T::kOpSge: QEL_COMPONENTWISE(A[k] >= B[k] ? kOne : kZero) break;
+      case T::kOpCmp: QEL_COMPONENTWISE(A[k] >= kZero ? B[k] : C[k]) break;
+      case T::kOpAbs: QEL_COMPONENTWISE(vabs(A[k])) break;
+      case T::kOpFrc: QEL_COMPONENTWISE_SCALAR(A[i] - std::floor(A[i])) break;
+      case T::kOpSgn: QEL_COMPONENTWISE_SCALAR(A[i] > 0.0f ? 1.0f : (A[i] < 0.0f ? -1.0f : 0.0f)) break;
       case T::kOpRcp: QEL_SCALAR(1.0f / A[i]) break;
       case T::kOpRsq: QEL_SCALAR(1.0f / std::sqrt(std::fabs(A[i]))) break;
       case T::kOpExp:
@@ -229,7 +242,7 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
           const float l = a.c[0][i] * a.c[0][i] + a.c[1][i] * a.c[1][i] + a.c[2][i] * a.c[2][i];
           t[i] = 1.0f / std::sqrt(l);
         }
-        QEL_COMPONENTWISE(A[i] * t[i])
+        QEL_COMPONENTWISE(A[k] * qelGpuVecs(t)[k])
         break;
       case T::kOpSinCos:
         for (std::uint32_t i = 0; i < N; ++i) {
@@ -297,8 +310,8 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
     if (in.dst.saturate) {
       for (int c = 0; c < 4; ++c) {
         if ((mask & (1u << c)) == 0) continue;
-        float* r = dstReg[c];
-        for (std::uint32_t i = 0; i < N; ++i) r[i] = clampSat(r[i]);
+        QelGpuV4* r = qelGpuVecs(dstReg[c]);
+        for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) r[k] = qelGpuSat(r[k]);
       }
     }
   }
