@@ -1,28 +1,39 @@
 #include "engine/graphics/device/QelSGraEng.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "engine/graphics/device/QelGfxDevice.h"
 
 // --- Hand-off record ----------------------------------------------------------
 
+struct QelSGraEng::QelCmdQueue::Event::State {
+  std::mutex mutex;
+  std::condition_variable cond;
+  bool set = false;
+};
+
+QelSGraEng::QelCmdQueue::Event::Event() : mState(std::make_unique<State>()) {}
+QelSGraEng::QelCmdQueue::Event::~Event() = default;
+
 void QelSGraEng::QelCmdQueue::Event::set() {
-  std::lock_guard<std::mutex> lock(mMutex);
-  mSet = true;
-  mCond.notify_all();
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  mState->set = true;
+  mState->cond.notify_all();
 }
 void QelSGraEng::QelCmdQueue::Event::reset() {
-  std::lock_guard<std::mutex> lock(mMutex);
-  mSet = false;
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  mState->set = false;
 }
 void QelSGraEng::QelCmdQueue::Event::wait() {
-  std::unique_lock<std::mutex> lock(mMutex);
-  mCond.wait(lock, [this] { return mSet; });
+  std::unique_lock<std::mutex> lock(mState->mutex);
+  mState->cond.wait(lock, [this] { return mState->set; });
 }
 bool QelSGraEng::QelCmdQueue::Event::isSet() {
-  std::lock_guard<std::mutex> lock(mMutex);
-  return mSet;
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  return mState->set;
 }
 
 QelSGraEng::QelCmdQueue::QelCmdQueue() {

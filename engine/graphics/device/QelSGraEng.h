@@ -2,10 +2,8 @@
 // The graphics engine singleton: owns the device and runs command buffers on
 // it. Producers never touch the device; they record commands (QelGraCmds.h)
 // into the current write buffer, which the frame step hands over and executes.
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/object/QelSharedInstance.h"
@@ -60,14 +58,18 @@ class QelSGraEng : public QelTSingleton<QelSGraEng> {
     // A manual-reset event.
     class Event {
      public:
+      Event();
+      ~Event();
+      Event(const Event&) = delete;
+      Event& operator=(const Event&) = delete;
       void set();
       void reset();
       void wait();
       bool isSet();
+
      private:
-      std::mutex mMutex;
-      std::condition_variable mCond;
-      bool mSet = false;
+      struct State;
+      std::unique_ptr<State> mState;
     };
 
     Event mRenderDone;
