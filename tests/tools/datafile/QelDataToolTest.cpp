@@ -83,6 +83,13 @@ TEST(QelDataTool, CommandLinePutGetHashList) {
   EXPECT_NE(run("bogus " + root), 0);
   EXPECT_NE(run("put " + root + " nosuchkind a b"), 0);
 
+  ASSERT_EQ(run("hash " + root + " osb Addon:2:Pl_A.osb > " + dir + "/hash.txt"), 0);
+  std::ifstream hash(dir + "/hash.txt");
+  std::string line;
+  std::getline(hash, line);
+  EXPECT_EQ(line, root + "/../DataAddonHash/2/" + makeHashedFileName("Win/Pl_A.osb"));
+  EXPECT_NE(run("hash " + root + " osb Addon:x:Pl_A.osb"), 0);
+
   ASSERT_EQ(run("list " + root + " > " + dir + "/list.txt"), 0);
   std::ifstream list(dir + "/list.txt");
   std::stringstream text;
