@@ -1,6 +1,6 @@
 #include "engine/graphics/device/QelGraCmd.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
@@ -38,16 +38,15 @@ constexpr uint32_t kStrides[kCmdCount] = {
 uint32_t cmdStride(uint32_t id) { return id < kCmdCount ? kStrides[id] : 0; }
 
 QelCmdBuffer::QelCmdBuffer(uint32_t capacity, uint32_t reserve)
-    : mCapacity(capacity),
-      mReserve(reserve < capacity ? reserve : capacity),
-      // Not cleared: every record is constructed before it is read.
-      mStorage(static_cast<unsigned char*>(std::malloc(size_t{capacity} * 2 + 8))) {}
+    // Not cleared: every record is constructed before it is read.
+    : QelSharedBuffer(static_cast<int32_t>(std::min<uint64_t>(uint64_t{capacity} * 2, 0x7FFFFFF0))),
+      mCapacity(capacity),
+      mReserve(reserve < capacity ? reserve : capacity) {}
 
 QelCmdBuffer::~QelCmdBuffer() {
   // Records that never ran still hold references to handles and buffers.
   drain([](Cmd&) {});
   for (Cmd* c : mOverflow) ::operator delete(static_cast<void*>(c));
-  std::free(mStorage);
 }
 
 void* QelCmdBuffer::reserveSlot(uint32_t id, uint32_t size, uint32_t stride) {
@@ -56,9 +55,8 @@ void* QelCmdBuffer::reserveSlot(uint32_t id, uint32_t size, uint32_t stride) {
   // overflow list keeps push order with the buffer.
   if (mOverflow.empty()) {
     const uint64_t limit = isProtected ? mCapacity : mCapacity - mReserve;
-    if (uint64_t{mUsed} + size < limit && mStorage != nullptr &&
-        uint64_t{mWritePos} + stride <= uint64_t{mCapacity} * 2) {
-      void* slot = mStorage + mWritePos;
+    if (uint64_t{mUsed} + size < limit && uint64_t{mWritePos} + stride <= static_cast<uint64_t>(QelSharedBuffer::size())) {
+      void* slot = data() + mWritePos;
       mUsed += size;
       mWritePos += stride;
       return slot;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/object/QelSharedInstance.h"
+#include "engine/platform/storage/QelSharedBuffer.h"
 
 namespace QelGraCmd {
 
@@ -49,7 +50,8 @@ constexpr bool isProtectedCmd(uint32_t id) {
   }
 }
 
-class QelCmdBuffer : public QelTSharedInstanceAtomic<QelCmdBuffer> {
+// The byte area of the shared buffer is the record storage.
+class QelCmdBuffer : public QelSharedBuffer {
  public:
   // Nominal bytes kept free for protected commands at the end of a buffer.
   static constexpr uint32_t kDefaultReserve = 0x1000;
@@ -90,7 +92,7 @@ class QelCmdBuffer : public QelTSharedInstanceAtomic<QelCmdBuffer> {
   template <class F>
   void drain(F&& run) {
     while (mReadCursor < mUsed) {
-      Cmd* c = reinterpret_cast<Cmd*>(mStorage + mReadPos);
+      Cmd* c = reinterpret_cast<Cmd*>(data() + mReadPos);
       mReadCursor += c->mSize;
       mReadPos += cmdStride(c->mId);
       run(*c);
@@ -125,7 +127,6 @@ class QelCmdBuffer : public QelTSharedInstanceAtomic<QelCmdBuffer> {
   uint32_t mWritePos = 0;
   uint32_t mReadPos = 0;
   uint32_t mDropped = 0;
-  unsigned char* mStorage;
   // Protected records that found the buffer full; each in its own block.
   std::vector<Cmd*> mOverflow;
   size_t mOverflowRead = 0;
