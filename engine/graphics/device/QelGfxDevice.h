@@ -88,7 +88,7 @@ class QelSGraEng::QelDevice {
 
   QelSGraEng* mEngine;
   uint8_t mWindowed = 1;
-  std::unique_ptr<QelGpuAdapter> mD3D;
+  std::unique_ptr<QelGpuAdapter> mAdapter;
   QelGpuPresentParams mParams;
   std::unique_ptr<QelGpuDevice> mDevice;
   std::shared_ptr<QelGpuSurface> mBackBuffer;

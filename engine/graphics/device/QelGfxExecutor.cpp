@@ -18,7 +18,7 @@ QelSGraEng::QelDevice::~QelDevice() {
   mBackBuffer.reset();
   mDepthStencil.reset();
   mDevice.reset();
-  mD3D.reset();
+  mAdapter.reset();
 }
 
 void QelSGraEng::QelDevice::execute(QelGraCmd::Cmd& cmd) {
@@ -52,13 +52,13 @@ void QelSGraEng::QelDevice::reset(int32_t width, int32_t height, uint8_t windowe
   mDepthStencil.reset();
   if (QelSResPool* pool = QelSResPool::getInstance()) pool->releaseDeviceObjects();
 
-  const uint32_t modes = mD3D->getModeCount(QelGpuFormat::X8R8G8B8);
+  const uint32_t modes = mAdapter->getModeCount(QelGpuFormat::X8R8G8B8);
   uint32_t bestW = 0, bestH = 0;
   if (windowed == 0 && modes > 0) {
     uint64_t bestArea = 0;
     for (uint32_t i = 0; i < modes; ++i) {
       QelGpuDisplayMode mode;
-      if (!qelGpuSucceeded(mD3D->enumMode(QelGpuFormat::X8R8G8B8, i, mode))) continue;
+      if (!qelGpuSucceeded(mAdapter->enumMode(QelGpuFormat::X8R8G8B8, i, mode))) continue;
       const uint64_t area = uint64_t{mode.width} * mode.height;
       if (mode.width <= 1920 && area > bestArea) {
         bestArea = area;
@@ -112,8 +112,8 @@ int32_t truncClamp(double v, int32_t lo, int32_t hi) {
 }
 
 void onInit(Dev& d, QelGraCmd::Cmd&) {
-  d.mD3D = std::make_unique<QelGpuAdapter>();
-  if (d.mAdapterHook != nullptr) d.mAdapterHook(*d.mD3D);
+  d.mAdapter = std::make_unique<QelGpuAdapter>();
+  if (d.mAdapterHook != nullptr) d.mAdapterHook(*d.mAdapter);
   QelGpuPresentParams p;
   p.backBufferWidth = 0;
   p.backBufferHeight = 0;
@@ -126,13 +126,13 @@ void onInit(Dev& d, QelGraCmd::Cmd&) {
   p.presentInterval = QelGpuPresentInterval::One;
   p.window = d.mPresenter;
   p.autoDepthStencilFormat =
-      qelGpuSucceeded(d.mD3D->checkDepthStencilFormat(QelGpuFormat::X8R8G8B8, QelGpuFormat::D24S8))
+      qelGpuSucceeded(d.mAdapter->checkDepthStencilFormat(QelGpuFormat::X8R8G8B8, QelGpuFormat::D24S8))
           ? QelGpuFormat::D24S8
           : QelGpuFormat::D16;
   d.mParams = p;
-  if (!qelGpuSucceeded(d.mD3D->createDevice(QelGpuVertexProcessing::Hardware, d.mParams, d.mDevice))) {
+  if (!qelGpuSucceeded(d.mAdapter->createDevice(QelGpuVertexProcessing::Hardware, d.mParams, d.mDevice))) {
     d.mParams = p;
-    if (!qelGpuSucceeded(d.mD3D->createDevice(QelGpuVertexProcessing::Software, d.mParams, d.mDevice))) {
+    if (!qelGpuSucceeded(d.mAdapter->createDevice(QelGpuVertexProcessing::Software, d.mParams, d.mDevice))) {
       d.mDevice.reset();
       return;
     }

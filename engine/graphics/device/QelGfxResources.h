@@ -94,7 +94,7 @@ class QelSGraEng::QelResShader : public QelRes {
   QelTSharedPointer<QelHandleShader> mHandle;
 };
 
-// HLSL text on its way to a separate shader; lives only while it is compiled.
+// Shader text on its way to a separate shader; lives only while it is compiled.
 class QelSGraEng::QelResShaderSource : public QelRes {
  public:
   QelResShaderSource(const QelString& source, const QelString& profile, int32_t kind);

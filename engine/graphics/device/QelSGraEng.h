@@ -93,7 +93,7 @@ class QelSGraEng : public QelTSingleton<QelSGraEng> {
   // keeps every frame in memory.
   void setPresenter(QelGpuPresenter* presenter);
 
-  // HLSL text to byte code ("main" is the entry point). On failure returns
+  // Shader text to byte code ("main" is the entry point). On failure returns
   // null and puts the compiler's text into `message`.
   static QelTSharedPointer<QelSharedBuffer> compileShader(QelString& profile, QelString& source, QelString& message);
   QelDevice& device() { return *mDevice; }
