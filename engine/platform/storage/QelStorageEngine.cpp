@@ -1,6 +1,7 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "engine/platform/storage/QelScramble.h"
@@ -261,23 +262,44 @@ QelSStorageEng::QelReader::SPtr QelSStorageEng::requestRead(const QelTSharedPoin
 QelSStorageEng::QelReader::SPtr QelSStorageEng::startRead(QelReader* reader) {
   QelReader::SPtr handle(reader);
   reader->mEngine = this;
-  reader->mFailed = 0;
-  reader->mFinished = 0;
+  reader->start();
+  return handle;
+}
+
+// Runs a request's procedure on a thread of its own. When no thread can be
+// started the request ends at once as failed rather than never.
+template <class R>
+void QelSStorageEng::runRequest(R* request, void (R::*main)(), void (R::*onEnd)()) {
+  beginRequest();
+  try {
+    std::thread([this, request, main, onEnd] {
+      (request->*main)();
+      (request->*onEnd)();
+      endRequest();
+    }).detach();
+  } catch (const std::system_error&) {
+    request->mFailed.store(1, std::memory_order_release);
+    (request->*onEnd)();
+    endRequest();
+  }
+}
+
+void QelSStorageEng::QelReader::start() {
+  mFailed = 0;
+  mFinished = 0;
   // The thread's own handle keeps the reader alive however early the caller
   // drops its handle.
-  reader->mSelf = handle;
-  beginRequest();
-  std::thread([reader] {
-    QelSStorageEng* engine = reader->mEngine;
-    reader->readMain();
-    reader->mFinished.store(1, std::memory_order_release);
-    {
-      QelSharedLockScope lock;
-      reader->mSelf.reset();
-    }
-    engine->endRequest();
-  }).detach();
-  return handle;
+  {
+    QelSharedLockScope lock;
+    mSelf = this;
+  }
+  mEngine->runRequest(this, &QelReader::readMain, &QelReader::onReadEnd);
+}
+
+void QelSStorageEng::QelReader::onReadEnd() {
+  mFinished.store(1, std::memory_order_release);
+  QelSharedLockScope lock;
+  mSelf.reset();  // a reader nobody else holds is destroyed here
 }
 
 void QelSStorageEng::QelReader::readMain() {
@@ -338,21 +360,28 @@ QelSStorageEng::QelWriter::SPtr QelSStorageEng::requestWrite(int mode, const std
   w->mData = new QelSharedBuffer(static_cast<int32_t>(size > 0x7fffffffu ? 0 : size));
   if (size != 0 && size <= 0x7fffffffu) std::memcpy(w->mData->data(), data, size);
   if (size > 0x7fffffffu) w->mFailed = 1;
-  w->mSelf = handle;
-  beginRequest();
-  std::thread([w, this] {
-    if (!w->mFailed) w->writeMain();
-    w->mFinished.store(1, std::memory_order_release);
-    {
-      QelSharedLockScope lock;
-      w->mSelf.reset();
-    }
-    endRequest();
-  }).detach();
+  w->mEngine = this;
+  w->start();
   return handle;
 }
 
+void QelSStorageEng::QelWriter::start() {
+  mFinished = 0;
+  {
+    QelSharedLockScope lock;
+    mSelf = this;
+  }
+  mEngine->runRequest(this, &QelWriter::writeMain, &QelWriter::onWriteEnd);
+}
+
+void QelSStorageEng::QelWriter::onWriteEnd() {
+  mFinished.store(1, std::memory_order_release);
+  QelSharedLockScope lock;
+  mSelf.reset();
+}
+
 void QelSStorageEng::QelWriter::writeMain() {
+  if (mFailed) return;  // refused at request time
   mFile = new QelFile(mName, mMode, QelFile::kOpenWrite);
   bool ok = mFile->stream() != nullptr;
   const size_t n = static_cast<size_t>(mData->size());

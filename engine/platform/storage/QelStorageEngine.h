@@ -52,7 +52,9 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
 
    private:
     friend class QelSStorageEng;
+    void start();
     void readMain();
+    void onReadEnd();
 
     QelSStorageEng* mEngine = nullptr;
     SPtr mSelf;
@@ -77,8 +79,11 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
 
    private:
     friend class QelSStorageEng;
+    void start();
     void writeMain();
+    void onWriteEnd();
 
+    QelSStorageEng* mEngine = nullptr;
     SPtr mSelf;
     QelTSharedPointer<QelFile> mFile;
     std::string mName;
@@ -102,6 +107,8 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
 
  private:
   QelReader::SPtr startRead(QelReader* reader);
+  template <class R>
+  void runRequest(R* request, void (R::*main)(), void (R::*onEnd)());
   void beginRequest();
   void endRequest();
 
