@@ -55,7 +55,8 @@ void* QelCmdBuffer::reserveSlot(uint32_t id, uint32_t size, uint32_t stride) {
   // overflow list keeps push order with the buffer.
   if (mOverflow.empty()) {
     const uint64_t limit = isProtected ? mCapacity : mCapacity - mReserve;
-    if (uint64_t{mUsed} + size < limit && uint64_t{mWritePos} + stride <= static_cast<uint64_t>(QelSharedBuffer::size())) {
+    const uint64_t room = static_cast<uint64_t>(QelSharedBuffer::size());
+    if (uint64_t{mUsed} + size < limit && uint64_t{mWritePos} + stride <= room) {
       void* slot = data() + mWritePos;
       mUsed += size;
       mWritePos += stride;
