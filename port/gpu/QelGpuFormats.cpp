@@ -163,26 +163,47 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
     alignas(64) std::int32_t index[N];
     alignas(64) std::uint32_t argb[N];
     const bool wrapMaskU = (w & (w - 1)) == 0, wrapMaskV = (h & (h - 1)) == 0;
-    for (std::uint32_t i = 0; i < N; ++i) {
-      const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
-      std::int32_t xi = static_cast<std::int32_t>(x), yi = static_cast<std::int32_t>(y);
-      xi -= static_cast<std::int32_t>(x < static_cast<float>(xi));  // floor
-      yi -= static_cast<std::int32_t>(y < static_cast<float>(yi));
-      if (sampler.addressU == QelGpuAddress::Clamp) {
-        xi = xi < 0 ? 0 : (xi >= w ? w - 1 : xi);
-      } else if (wrapMaskU) {
-        xi &= w - 1;
-      } else {
-        xi = address(xi, w, QelGpuAddress::Wrap);
+    const bool vectorAddress = (sampler.addressU == QelGpuAddress::Clamp || wrapMaskU) &&
+                               (sampler.addressV == QelGpuAddress::Clamp || wrapMaskV);
+    if (vectorAddress) {
+      const QelGpuV4 lo = qelGpuSplat(-16777216.0f), hi = qelGpuSplat(16777216.0f);
+      const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
+      const QelGpuV4i zero = {0, 0, 0, 0};
+      const QelGpuV4i wi = {w, w, w, w}, hi1 = {h - 1, h - 1, h - 1, h - 1}, wi1 = {w - 1, w - 1, w - 1, w - 1};
+      for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
+        QelGpuV4 x = qelGpuVecs(u)[k] * vw, y = qelGpuVecs(v)[k] * vh;
+        // Same range limits as safeCoord, NaN included.
+        x = x > lo ? x : lo;
+        x = x < hi ? x : hi;
+        y = y > lo ? y : lo;
+        y = y < hi ? y : hi;
+        QelGpuV4i xi = __builtin_convertvector(x, QelGpuV4i), yi = __builtin_convertvector(y, QelGpuV4i);
+        xi += x < __builtin_convertvector(xi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;  // floor
+        yi += y < __builtin_convertvector(yi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;
+        if (sampler.addressU == QelGpuAddress::Clamp) {
+          xi = xi < zero ? zero : xi;
+          xi = xi > wi1 ? wi1 : xi;
+        } else {
+          xi &= wi1;
+        }
+        if (sampler.addressV == QelGpuAddress::Clamp) {
+          yi = yi < zero ? zero : yi;
+          yi = yi > hi1 ? hi1 : yi;
+        } else {
+          yi &= hi1;
+        }
+        reinterpret_cast<QelGpuV4i*>(index)[k] = yi * wi + xi;
       }
-      if (sampler.addressV == QelGpuAddress::Clamp) {
-        yi = yi < 0 ? 0 : (yi >= h ? h - 1 : yi);
-      } else if (wrapMaskV) {
-        yi &= h - 1;
-      } else {
-        yi = address(yi, h, QelGpuAddress::Wrap);
+    } else {
+      for (std::uint32_t i = 0; i < N; ++i) {
+        const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
+        std::int32_t xi = static_cast<std::int32_t>(x), yi = static_cast<std::int32_t>(y);
+        xi -= static_cast<std::int32_t>(x < static_cast<float>(xi));  // floor
+        yi -= static_cast<std::int32_t>(y < static_cast<float>(yi));
+        xi = address(xi, w, sampler.addressU);
+        yi = address(yi, h, sampler.addressV);
+        index[i] = yi * w + xi;
       }
-      index[i] = yi * w + xi;
     }
     if (format == QelGpuFormat::A8R8G8B8) {
       const std::uint8_t* base = px->data.data();
@@ -191,11 +212,14 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
       for (std::uint32_t i = 0; i < N; ++i)
         argb[i] = texelToArgb(format, loadTexel(px->data.data() + static_cast<std::size_t>(index[i]) * bytes, bytes));
     }
-    for (std::uint32_t i = 0; i < N; ++i) {
-      rgba[0][i] = static_cast<float>(static_cast<std::int32_t>((argb[i] >> 16) & 0xFF)) * kInv255;
-      rgba[1][i] = static_cast<float>(static_cast<std::int32_t>((argb[i] >> 8) & 0xFF)) * kInv255;
-      rgba[2][i] = static_cast<float>(static_cast<std::int32_t>(argb[i] & 0xFF)) * kInv255;
-      rgba[3][i] = static_cast<float>(static_cast<std::int32_t>(argb[i] >> 24)) * kInv255;
+    const QelGpuV4 k = qelGpuSplat(kInv255);
+    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(argb)[j];
+      qelGpuVecs(rgba[0])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 16) & byte), QelGpuV4) * k;
+      qelGpuVecs(rgba[1])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 8) & byte), QelGpuV4) * k;
+      qelGpuVecs(rgba[2])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t & byte), QelGpuV4) * k;
+      qelGpuVecs(rgba[3])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t >> 24), QelGpuV4) * k;
     }
     return;
   }

@@ -48,7 +48,7 @@ enum class QelGpuFile : std::uint8_t {
   Out,       // oPos, oD#, oT#, oC#: see QelGpuProgram out slots
 };
 
-constexpr std::uint32_t kQelGpuLanes = 16;
+constexpr std::uint32_t kQelGpuLanes = 32;
 
 // Four lanes at a time through the compiler's vector extension: the same
 // IEEE operations per element as scalar code, so results do not depend on

@@ -229,8 +229,11 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   std::uint8_t* runStart = nullptr;
   if (contiguous) {
     runStart = rt.row(static_cast<std::uint32_t>(ys[0])) + static_cast<std::uint32_t>(xs[0]) * 4u;
-    std::memcpy(old, runStart, run * 4u);
-    for (std::uint32_t i = run; i < N; ++i) old[i] = 0;
+    if (run == N) {
+      std::memcpy(old, runStart, N * 4u);
+    } else {
+      for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
+    }
     if (!dc.targetAlpha)
       for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
   } else {
@@ -284,7 +287,11 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     reinterpret_cast<QelGpuV4u*>(out)[j] = (((argb & ~keepV) | (o & keepV)) & lane) | (o & ~lane);
   }
   if (contiguous) {
-    std::memcpy(runStart, out, run * 4u);
+    if (run == N) {
+      std::memcpy(runStart, out, N * 4u);
+    } else {
+      for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = out[i];
+    }
     return;
   }
   for (std::uint32_t i = 0; i < N; ++i) {
@@ -378,45 +385,57 @@ Plane makePlane(const float* px, const float* py, const float* f, float inv) {
   return p;
 }
 
-void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
-  ScreenVertex s[3];
-  for (int i = 0; i < 3; ++i)
-    if (!toScreen(dc, cv[i]->v, s[i])) return;
-  std::int64_t area = (s[1].fx - s[0].fx) * (s[2].fy - s[0].fy) - (s[1].fy - s[0].fy) * (s[2].fx - s[0].fx);
-  if (area == 0) return;
+// Rasterises a convex polygon of three or four vertices. Two triangles that
+// form a convex quadrilateral over one attribute plane (a sprite) are drawn
+// as one: the covered pixels are exactly those of the two triangles, since
+// the top-left rule gives pixels on the shared edge to exactly one of them.
+// Returns false, drawing nothing, when four vertices do not qualify.
+bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
+  ScreenVertex s[4];
+  for (int i = 0; i < n; ++i)
+    if (!toScreen(dc, cv[i]->v, s[i])) return n == 3;
+  std::int64_t area = 0;
+  for (int i = 0; i < n; ++i) {
+    const ScreenVertex& a = s[i];
+    const ScreenVertex& b = s[(i + 1) % n];
+    area += a.fx * b.fy - b.fx * a.fy;
+  }
+  if (area == 0) return n == 3;
   // Positive area is clockwise on screen (y grows downwards).
-  if (dc.cull == QelGpuCull::CW && area > 0) return;
-  if (dc.cull == QelGpuCull::CCW && area < 0) return;
-  int order[3] = {0, 1, 2};
+  if (dc.cull == QelGpuCull::CW && area > 0) return true;
+  if (dc.cull == QelGpuCull::CCW && area < 0) return true;
+  int order[4] = {0, 1, 2, 3};
   if (area < 0) {
-    std::swap(order[1], order[2]);
+    if (n == 3) std::swap(order[1], order[2]);
+    else std::reverse(order, order + n);
     area = -area;
   }
-  const ScreenVertex* v[3] = {&s[order[0]], &s[order[1]], &s[order[2]]};
-  const ClipVertex* c[3] = {cv[order[0]], cv[order[1]], cv[order[2]]};
+  const ScreenVertex* v[4];
+  const ClipVertex* c[4];
+  for (int i = 0; i < n; ++i) {
+    v[i] = &s[order[i]];
+    c[i] = cv[order[i]];
+  }
+  if (n == 4) {
+    // Strictly convex with one winding, or not a quad at all.
+    for (int i = 0; i < 4; ++i) {
+      const ScreenVertex& a = *v[i];
+      const ScreenVertex& b = *v[(i + 1) % 4];
+      const ScreenVertex& d = *v[(i + 2) % 4];
+      if ((b.fx - a.fx) * (d.fy - a.fy) - (b.fy - a.fy) * (d.fx - a.fx) <= 0) return false;
+    }
+  }
+  // The attribute planes come from the first three vertices; triangle area
+  // of those for the plane solve.
+  const std::int64_t planeArea =
+      (v[1]->fx - v[0]->fx) * (v[2]->fy - v[0]->fy) - (v[1]->fy - v[0]->fy) * (v[2]->fx - v[0]->fx);
 
-  std::int64_t minX = std::min({v[0]->fx, v[1]->fx, v[2]->fx}), maxX = std::max({v[0]->fx, v[1]->fx, v[2]->fx});
-  std::int64_t minY = std::min({v[0]->fy, v[1]->fy, v[2]->fy}), maxY = std::max({v[0]->fy, v[1]->fy, v[2]->fy});
-  // Pixel centres inside the box: ceil(min) .. floor(max).
-  std::int64_t x0 = (minX + 255) >> kSubPixelBits, x1 = maxX >> kSubPixelBits;
-  std::int64_t y0 = (minY + 255) >> kSubPixelBits, y1 = maxY >> kSubPixelBits;
-  x0 = std::max<std::int64_t>(x0, dc.clipL);
-  y0 = std::max<std::int64_t>(y0, dc.clipT);
-  x1 = std::min<std::int64_t>(x1, dc.clipR - 1);
-  y1 = std::min<std::int64_t>(y1, dc.clipB - 1);
-  if (x0 > x1 || y0 > y1) return;
-
-  // Edge functions, edge i from vertex i to i+1; inside is >= 0 after the
-  // top-left bias (pixels exactly on other edges are left out).
-  std::int64_t stepX[3], stepY[3], rowStart[3];
-  for (int e = 0; e < 3; ++e) {
-    const ScreenVertex& a = *v[e];
-    const ScreenVertex& b = *v[(e + 1) % 3];
-    const std::int64_t dx = b.fx - a.fx, dy = b.fy - a.fy;
-    const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-    stepX[e] = -dy << kSubPixelBits;
-    stepY[e] = dx << kSubPixelBits;
-    rowStart[e] = dx * ((y0 << kSubPixelBits) - a.fy) - dy * ((x0 << kSubPixelBits) - a.fx) - (topLeft ? 0 : 1);
+  std::int64_t minX = v[0]->fx, maxX = v[0]->fx, minY = v[0]->fy, maxY = v[0]->fy;
+  for (int i = 1; i < n; ++i) {
+    minX = std::min(minX, v[i]->fx);
+    maxX = std::max(maxX, v[i]->fx);
+    minY = std::min(minY, v[i]->fy);
+    maxY = std::max(maxY, v[i]->fy);
   }
 
   // Attribute planes over snapped positions.
@@ -424,19 +443,51 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
                        static_cast<float>(v[2]->fx) / kSubPixel};
   const float py[3] = {static_cast<float>(v[0]->fy) / kSubPixel, static_cast<float>(v[1]->fy) / kSubPixel,
                        static_cast<float>(v[2]->fy) / kSubPixel};
-  const float inv = kSubPixel * kSubPixel / static_cast<float>(area);
-  const bool affine = v[0]->invW == v[1]->invW && v[0]->invW == v[2]->invW;
+  const float inv = kSubPixel * kSubPixel / static_cast<float>(planeArea);
+  bool affine = v[0]->invW == v[1]->invW && v[0]->invW == v[2]->invW;
+  if (n == 4 && !(affine && v[3]->invW == v[0]->invW)) return false;
   Plane planes[kMaxVaryings];
+  const float qx = n == 4 ? static_cast<float>(v[3]->fx) / kSubPixel : 0.0f;
+  const float qy = n == 4 ? static_cast<float>(v[3]->fy) / kSubPixel : 0.0f;
+  auto fits = [&](const Plane& p, float value) {
+    const float predicted = p.at(qx, qy);
+    const float scale = std::max(1.0f, std::fabs(value));
+    return std::fabs(predicted - value) <= 1e-5f * scale;
+  };
   for (int k = 0; k < dc.varyingCount; ++k) {
     float f[3];
     for (int i = 0; i < 3; ++i) f[i] = c[i]->v[4 + k] * (affine ? 1.0f : v[i]->invW);
     planes[k] = makePlane(px, py, f, inv);
+    if (n == 4 && !fits(planes[k], c[3]->v[4 + k])) return false;
   }
   const float fw[3] = {v[0]->invW, v[1]->invW, v[2]->invW};
   const float fz[3] = {v[0]->z, v[1]->z, v[2]->z};
   const Plane wPlane = makePlane(px, py, fw, inv);
   const Plane zPlane = makePlane(px, py, fz, inv);
   const bool needZ = dc.depth != nullptr && (dc.depthTest || dc.stencil);
+  if (n == 4 && needZ && !fits(zPlane, v[3]->z)) return false;
+
+  // Pixel centres inside the box: ceil(min) .. floor(max).
+  std::int64_t x0 = (minX + 255) >> kSubPixelBits, x1 = maxX >> kSubPixelBits;
+  std::int64_t y0 = (minY + 255) >> kSubPixelBits, y1 = maxY >> kSubPixelBits;
+  x0 = std::max<std::int64_t>(x0, dc.clipL);
+  y0 = std::max<std::int64_t>(y0, dc.clipT);
+  x1 = std::min<std::int64_t>(x1, dc.clipR - 1);
+  y1 = std::min<std::int64_t>(y1, dc.clipB - 1);
+  if (x0 > x1 || y0 > y1) return true;
+
+  // Edge functions, edge i from vertex i to i+1; inside is >= 0 after the
+  // top-left bias (pixels exactly on other edges are left out).
+  std::int64_t stepX[4], stepY[4], rowStart[4];
+  for (int e = 0; e < n; ++e) {
+    const ScreenVertex& a = *v[e];
+    const ScreenVertex& b = *v[(e + 1) % n];
+    const std::int64_t dx = b.fx - a.fx, dy = b.fy - a.fy;
+    const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+    stepX[e] = -dy << kSubPixelBits;
+    stepY[e] = dx << kSubPixelBits;
+    rowStart[e] = dx * ((y0 << kSubPixelBits) - a.fy) - dy * ((x0 << kSubPixelBits) - a.fx) - (topLeft ? 0 : 1);
+  }
 
   QelGpuLaneBank& bank = *dc.bank;
   alignas(64) std::int32_t xs[N], ys[N];
@@ -446,7 +497,7 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
     // the three edge functions instead of testing every pixel.
     std::int64_t lo = x0, hi = x1;
     bool empty = false;
-    for (int e = 0; e < 3; ++e) {
+    for (int e = 0; e < n; ++e) {
       const std::int64_t ev = rowStart[e], sx = stepX[e];
       if (sx > 0) {
         if (ev < 0) lo = std::max(lo, x0 + (-ev + sx - 1) / sx);
@@ -466,21 +517,24 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
       xs[0] = static_cast<std::int32_t>(gx);
       ys[0] = static_cast<std::int32_t>(y);
       for (std::uint32_t i = 0; i < N; ++i) lx[i] = static_cast<float>(gx) + static_cast<float>(i);
+      const QelGpuV4* LX = qelGpuVecs(lx);
       if (affine) {
         for (int k = 0; k < dc.varyingCount; ++k) {
           const Plane& p = planes[k];
-          float* d = dc.varyings[k].dest;
-          const float base = p.a + p.c * fy;
-          for (std::uint32_t i = 0; i < N; ++i) d[i] = base + p.b * lx[i];
+          QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
+          const QelGpuV4 base = qelGpuSplat(p.a + p.c * fy), pb = qelGpuSplat(p.b);
+          for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) d[j] = base + pb * LX[j];
         }
       } else {
-        const float wb = wPlane.a + wPlane.c * fy;
-        for (std::uint32_t i = 0; i < N; ++i) w[i] = 1.0f / (wb + wPlane.b * lx[i]);
+        const QelGpuV4 wb = qelGpuSplat(wPlane.a + wPlane.c * fy), wbx = qelGpuSplat(wPlane.b);
+        const QelGpuV4 one = qelGpuSplat(1.0f);
+        QelGpuV4* W = qelGpuVecs(w);
+        for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) W[j] = one / (wb + wbx * LX[j]);
         for (int k = 0; k < dc.varyingCount; ++k) {
           const Plane& p = planes[k];
-          float* d = dc.varyings[k].dest;
-          const float base = p.a + p.c * fy;
-          for (std::uint32_t i = 0; i < N; ++i) d[i] = (base + p.b * lx[i]) * w[i];
+          QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
+          const QelGpuV4 base = qelGpuSplat(p.a + p.c * fy), pb = qelGpuSplat(p.b);
+          for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) d[j] = (base + pb * LX[j]) * W[j];
         }
       }
       if (needZ || !dc.fast32) {
@@ -497,7 +551,10 @@ void rasterTriangle(DrawContext& dc, const ClipVertex* cv[3]) {
     }
   }
   (void)bank;
+  return true;
 }
+
+void rasterTriangle(DrawContext& dc, const ClipVertex* const* cv) { rasterConvex(dc, cv, 3); }
 
 // --- Lines and points ----------------------------------------------------------------
 
@@ -588,6 +645,30 @@ std::uint32_t declTypeSize(QelGpuDeclType t) {
     case QelGpuDeclType::UByte4: return 4;
   }
   return 0;
+}
+
+bool sameVertex(const ClipVertex* a, const ClipVertex* b, int floats) {
+  return a == b || std::memcmp(a->v, b->v, static_cast<std::size_t>(floats) * sizeof(float)) == 0;
+}
+
+// Whether triangle b shares an edge of triangle a in the opposite direction
+// and brings one new vertex; `quad` is then the polygon in a's winding.
+bool formsQuad(const ClipVertex* const* a, const ClipVertex* const* b, int floats, const ClipVertex** quad) {
+  for (int e = 0; e < 3; ++e) {
+    const ClipVertex* p = a[e];
+    const ClipVertex* q = a[(e + 1) % 3];
+    for (int f = 0; f < 3; ++f) {
+      if (!sameVertex(b[f], q, floats) || !sameVertex(b[(f + 1) % 3], p, floats)) continue;
+      const ClipVertex* extra = b[(f + 2) % 3];
+      if (outcode(extra->v) != 0) return false;
+      quad[0] = p;
+      quad[1] = extra;
+      quad[2] = q;
+      quad[3] = a[(e + 2) % 3];
+      return true;
+    }
+  }
+  return false;
 }
 
 struct VertexInput {
@@ -867,6 +948,15 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
         const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
         if (c0 & c1 & c2) continue;
         if ((c0 | c1 | c2) == 0) {
+          // A following list triangle that shares an edge may close a quad.
+          if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
+            const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
+            const ClipVertex* quad[4];
+            if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) && rasterConvex(dc, quad, 4)) {
+              ++t;
+              continue;
+            }
+          }
           rasterTriangle(dc, tri);
           continue;
         }
