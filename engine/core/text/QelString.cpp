@@ -80,11 +80,14 @@ void QelString::appendChar(char c) {
 
 void QelString::format(const char* fmt, ...) {
   char buffer[1023];
-  va_list args;
-  va_start(args, fmt);
-  int n = std::vsnprintf(buffer, sizeof buffer, fmt ? fmt : "", args);
-  va_end(args);
-  if (n < 0) buffer[0] = '\0';
+  buffer[0] = '\0';
+  if (fmt != nullptr) {
+    va_list args;
+    va_start(args, fmt);
+    int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    if (n < 0) buffer[0] = '\0';
+  }
   mText = buffer;
   textChanged();
 }
