@@ -60,6 +60,18 @@ constexpr std::uint32_t kQelGpuVecs = kQelGpuLanes / 4;
 inline QelGpuV4* qelGpuVecs(float* p) { return reinterpret_cast<QelGpuV4*>(p); }
 inline const QelGpuV4* qelGpuVecs(const float* p) { return reinterpret_cast<const QelGpuV4*>(p); }
 inline QelGpuV4 qelGpuSplat(float x) { return QelGpuV4{x, x, x, x}; }
+// One bit per lane, set where the comparison result `m` is true.
+inline std::uint32_t qelGpuLaneBits(const QelGpuV4i* m) {
+  std::uint32_t bits = 0;
+  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
+#if defined(__SSE__)
+    bits |= static_cast<std::uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<QelGpuV4>(m[k]))) << (4 * k);
+#else
+    for (std::uint32_t j = 0; j < 4; ++j) bits |= static_cast<std::uint32_t>(m[k][j] != 0) << (4 * k + j);
+#endif
+  }
+  return bits;
+}
 inline QelGpuV4 qelGpuSat(QelGpuV4 v) {
   const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
   v = v > zero ? v : zero;  // NaN becomes 0, as in the scalar form

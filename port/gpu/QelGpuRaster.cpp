@@ -119,24 +119,24 @@ void factor(QelGpuBlend f, int c, float (*s)[N], float (*d)[N], float* out) {
   const QelGpuV4* da = qelGpuVecs(d[3]);
   QelGpuV4* o = qelGpuVecs(out);
   const QelGpuV4 one = qelGpuSplat(1.0f), zero = qelGpuSplat(0.0f);
-  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
-    switch (f) {
-      case QelGpuBlend::Zero: o[k] = zero; break;
-      case QelGpuBlend::One: o[k] = one; break;
-      case QelGpuBlend::SrcColor: o[k] = sc[k]; break;
-      case QelGpuBlend::InvSrcColor: o[k] = one - sc[k]; break;
-      case QelGpuBlend::SrcAlpha: o[k] = sa[k]; break;
-      case QelGpuBlend::InvSrcAlpha: o[k] = one - sa[k]; break;
-      case QelGpuBlend::DestAlpha: o[k] = da[k]; break;
-      case QelGpuBlend::InvDestAlpha: o[k] = one - da[k]; break;
-      case QelGpuBlend::DestColor: o[k] = dc[k]; break;
-      case QelGpuBlend::InvDestColor: o[k] = one - dc[k]; break;
-      case QelGpuBlend::SrcAlphaSat: {
+  constexpr std::uint32_t V = kQelGpuVecs;
+  switch (f) {
+    case QelGpuBlend::Zero: for (std::uint32_t k = 0; k < V; ++k) o[k] = zero; break;
+    case QelGpuBlend::One: for (std::uint32_t k = 0; k < V; ++k) o[k] = one; break;
+    case QelGpuBlend::SrcColor: for (std::uint32_t k = 0; k < V; ++k) o[k] = sc[k]; break;
+    case QelGpuBlend::InvSrcColor: for (std::uint32_t k = 0; k < V; ++k) o[k] = one - sc[k]; break;
+    case QelGpuBlend::SrcAlpha: for (std::uint32_t k = 0; k < V; ++k) o[k] = sa[k]; break;
+    case QelGpuBlend::InvSrcAlpha: for (std::uint32_t k = 0; k < V; ++k) o[k] = one - sa[k]; break;
+    case QelGpuBlend::DestAlpha: for (std::uint32_t k = 0; k < V; ++k) o[k] = da[k]; break;
+    case QelGpuBlend::InvDestAlpha: for (std::uint32_t k = 0; k < V; ++k) o[k] = one - da[k]; break;
+    case QelGpuBlend::DestColor: for (std::uint32_t k = 0; k < V; ++k) o[k] = dc[k]; break;
+    case QelGpuBlend::InvDestColor: for (std::uint32_t k = 0; k < V; ++k) o[k] = one - dc[k]; break;
+    case QelGpuBlend::SrcAlphaSat:
+      for (std::uint32_t k = 0; k < V; ++k) {
         const QelGpuV4 inv = one - da[k];
         o[k] = c == 3 ? one : (sa[k] < inv ? sa[k] : inv);
-        break;
       }
-    }
+      break;
   }
 }
 
@@ -146,14 +146,13 @@ void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, 
   const QelGpuV4* D = qelGpuVecs(d);
   const QelGpuV4* DF = qelGpuVecs(df);
   QelGpuV4* o = qelGpuVecs(out);
-  for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
-    switch (op) {
-      case QelGpuBlendOp::Add: o[k] = S[k] * SF[k] + D[k] * DF[k]; break;
-      case QelGpuBlendOp::Subtract: o[k] = S[k] * SF[k] - D[k] * DF[k]; break;
-      case QelGpuBlendOp::RevSubtract: o[k] = D[k] * DF[k] - S[k] * SF[k]; break;
-      case QelGpuBlendOp::Min: o[k] = S[k] < D[k] ? S[k] : D[k]; break;
-      case QelGpuBlendOp::Max: o[k] = S[k] > D[k] ? S[k] : D[k]; break;
-    }
+  constexpr std::uint32_t V = kQelGpuVecs;
+  switch (op) {
+    case QelGpuBlendOp::Add: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] * SF[k] + D[k] * DF[k]; break;
+    case QelGpuBlendOp::Subtract: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] * SF[k] - D[k] * DF[k]; break;
+    case QelGpuBlendOp::RevSubtract: for (std::uint32_t k = 0; k < V; ++k) o[k] = D[k] * DF[k] - S[k] * SF[k]; break;
+    case QelGpuBlendOp::Min: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] < D[k] ? S[k] : D[k]; break;
+    case QelGpuBlendOp::Max: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] > D[k] ? S[k] : D[k]; break;
   }
 }
 
@@ -184,9 +183,13 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
     std::uint32_t pass = 0;
     switch (dc.alphaFunc) {
-      case QelGpuCmp::Greater:
-        for (std::uint32_t i = 0; i < N; ++i) pass |= static_cast<std::uint32_t>(a8[i] > ref) << i;
+      case QelGpuCmp::Greater: {
+        const QelGpuV4i r = {ref, ref, ref, ref};
+        QelGpuV4i m[kQelGpuVecs];
+        for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) m[k] = reinterpret_cast<const QelGpuV4i*>(a8)[k] > r;
+        pass = qelGpuLaneBits(m);
         break;
+      }
       default:
         for (std::uint32_t i = 0; i < N; ++i)
           pass |= static_cast<std::uint32_t>(compare(dc.alphaFunc, static_cast<std::uint32_t>(a8[i]), dc.alphaRef)) << i;

@@ -160,11 +160,14 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
   for (const QelGpuInstr& in : program.code) {
     if (in.op == T::kOpTexKill) {
       float (*reg)[N] = laneRegister(bank, in.src[0].file, in.src[0].index);
-      std::uint32_t kill = 0;
+      QelGpuV4i any[kQelGpuVecs] = {};
+      const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
       for (int c = 0; c < 4; ++c) {
         if ((in.dst.mask & (1u << c)) == 0) continue;
-        for (std::uint32_t i = 0; i < N; ++i) kill |= static_cast<std::uint32_t>(reg[c][i] < 0.0f) << i;
+        const QelGpuV4* r = qelGpuVecs(reg[c]);
+        for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) any[k] |= r[k] < zero;
       }
+      const std::uint32_t kill = qelGpuLaneBits(any);
       bank.killMask |= kill & (lanes >= 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u);
       continue;
     }
