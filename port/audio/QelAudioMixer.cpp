@@ -202,6 +202,32 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
   uint32_t f = 0;
   while (f < frames && self->mStarted && self->mQueueCount > 0) {
     const QelAudioVoice::Buffer& b = self->mQueue[self->mQueueHead];
+    // At the device rate with no fraction, frames are copied as they are:
+    // interpolation would weigh the next frame by zero.
+    if (step == (1ull << 32) && bits == 16 && (self->mPosition & 0xFFFFFFFFu) == 0) {
+      const uint32_t idx = static_cast<uint32_t>(self->mPosition >> 32);
+      const uint32_t n = std::min(frames - f, b.frames - 1 - std::min(idx, b.frames - 1));
+      const int16_t* src = reinterpret_cast<const int16_t*>(b.data) + static_cast<size_t>(idx) * channels;
+      float* dst = out + static_cast<size_t>(f) * 2;
+      constexpr float k = 1.0f / 32768.0f;
+      if (channels == 2) {
+        const float g00 = gain[0][0] * k, g01 = gain[0][1] * k, g10 = gain[1][0] * k, g11 = gain[1][1] * k;
+        for (uint32_t i = 0; i < n; ++i) {
+          const float l = src[i * 2], r = src[i * 2 + 1];
+          dst[i * 2] += l * g00 + r * g10;
+          dst[i * 2 + 1] += l * g01 + r * g11;
+        }
+      } else {
+        const float g0 = gain[0][0] * k, g1 = gain[0][1] * k;
+        for (uint32_t i = 0; i < n; ++i) {
+          const float m = src[i];
+          dst[i * 2] += m * g0;
+          dst[i * 2 + 1] += m * g1;
+        }
+      }
+      f += n;
+      self->mPosition += static_cast<uint64_t>(n) << 32;
+    }
     // Frames up to the last whole frame of this buffer, where the next frame
     // for interpolation still lies inside it.
     while (f < frames) {

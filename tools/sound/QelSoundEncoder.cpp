@@ -140,6 +140,10 @@ QelBytes qelEncodeDctCoefficients(const QelDctCoefficients& c) {
 
 QelBytes qelEncodeDct(const int16_t* pcm, uint32_t frames, uint32_t channels, uint8_t scale, uint32_t bands) {
   const double pi = 3.14159265358979323846;
+  double basis[16][16];
+  for (uint32_t k = 0; k < 16; ++k)
+    for (uint32_t n = 0; n < 16; ++n)
+      basis[k][n] = (k == 0 ? 0.25 : std::sqrt(2.0) / 4.0) * std::cos((2 * n + 1) * k * pi / 32.0);
   QelDctCoefficients c;
   c.channels = channels;
   c.bands = bands;
@@ -161,9 +165,8 @@ QelBytes qelEncodeDct(const int16_t* pcm, uint32_t frames, uint32_t channels, ui
     std::vector<std::vector<int16_t>> per(channels, std::vector<int16_t>(bands));
     for (uint32_t ch = 0; ch < channels; ++ch)
       for (uint32_t k = 0; k < bands; ++k) {
-        double a = k == 0 ? 0.25 : std::sqrt(2.0) / 4.0;
         double X = 0;
-        for (uint32_t n = 0; n < 16; ++n) X += x[ch][n] * a * std::cos((2 * n + 1) * k * pi / 32.0);
+        for (uint32_t n = 0; n < 16; ++n) X += x[ch][n] * basis[k][n];
         double q = std::round(X / (static_cast<double>(scale) * kQelDctWeights[k]));
         per[ch][k] = static_cast<int16_t>(std::clamp(q, -32768.0, 32767.0));
       }

@@ -1,6 +1,7 @@
 #include "engine/platform/sound/QelSoundCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,38 +11,37 @@
 
 struct QelSoundInflate::State {
   z_stream z{};
-  bool running = false;
-  bool finished = false;
+  bool initialised = false;  // zlib's state and window are allocated
+  bool finished = true;
 };
 
 QelSoundInflate::QelSoundInflate() : mState(std::make_unique<State>()) {}
-QelSoundInflate::~QelSoundInflate() { end(); }
 
-void QelSoundInflate::end() {
-  if (mState->running) inflateEnd(&mState->z);
-  mState->running = false;
-  mState->finished = true;
+QelSoundInflate::~QelSoundInflate() {
+  if (mState->initialised) inflateEnd(&mState->z);
 }
 
+void QelSoundInflate::end() { mState->finished = true; }
+
 void QelSoundInflate::begin(const uint8_t* data, uint32_t size) {
-  end();
-  mState->z = z_stream{};
-  mState->finished = false;
-  if (data == nullptr || size <= 4) {
-    mState->finished = true;
-    return;
+  // A restart reuses zlib's state and window: parts loop often, and a fresh
+  // state per stream would allocate 40 KB each time.
+  mState->finished = true;
+  if (data == nullptr || size <= 4) return;
+  if (mState->initialised) {
+    if (inflateReset(&mState->z) != Z_OK) return;
+  } else {
+    mState->z = z_stream{};
+    if (inflateInit(&mState->z) != Z_OK) return;
+    mState->initialised = true;
   }
   mState->z.next_in = const_cast<Bytef*>(data + 4);
   mState->z.avail_in = size - 4;
-  if (inflateInit(&mState->z) != Z_OK) {
-    mState->finished = true;
-    return;
-  }
-  mState->running = true;
+  mState->finished = false;
 }
 
 uint32_t QelSoundInflate::read(uint8_t* out, uint32_t capacity) {
-  if (!mState->running || mState->finished || capacity == 0) return 0;
+  if (mState->finished || capacity == 0) return 0;
   mState->z.next_out = out;
   mState->z.avail_out = capacity;
   int rc = inflate(&mState->z, Z_NO_FLUSH);
@@ -163,16 +163,10 @@ void QelDctStreamReader::begin(const uint8_t* data, uint32_t size) {
   mBitsAvailable = 0;
 }
 
-bool QelDctStreamReader::next(uint8_t& symbol) {
-  if (mBitPos >= mBitsAvailable) {
-    mBitsAvailable = mInflate.read(mWindow, kQelDctReaderWindow) * 8;
-    mBitPos = 0;
-    if (mBitsAvailable == 0) return false;
-  }
-  uint8_t byte = mWindow[mBitPos >> 3];
-  symbol = (mBitPos & 4) ? static_cast<uint8_t>(byte >> 4) : static_cast<uint8_t>(byte & 0x0F);
-  mBitPos += 4;
-  return true;
+bool QelDctStreamReader::refill() {
+  mBitsAvailable = mInflate.read(mWindow, kQelDctReaderWindow) * 8;
+  mBitPos = 0;
+  return mBitsAvailable != 0;
 }
 
 namespace {
@@ -203,7 +197,7 @@ bool QelSoundCodecDecoderDCT::setup(const uint8_t* part, uint32_t partSize) {
       uint32_t sideSize = rd32(part + 272);
       if (static_cast<uint64_t>(sideOff) + sideSize > partSize) sideOff = sideSize = 0;
       mSide = part + sideOff;
-      mSideBitCount = static_cast<uint64_t>(sideSize) * 8;
+      mSideBytes = sideSize;
     }
   }
   rewind();
@@ -219,21 +213,40 @@ void QelSoundCodecDecoderDCT::rewind() {
         mReaders[c][b].begin(mStreamSize[i] ? mPart + mStreamOffset[i] : nullptr, mStreamSize[i]);
       }
   }
-  mSideBitPos = 0;
+  mSideNext = 0;
+  mSideBuf = 0;
+  mSideBufBits = 0;
   std::memset(mHistory, 0, sizeof(mHistory));
   mDelivered = 0;
   mBlockCounter = 0;
 }
 
-uint32_t QelSoundCodecDecoderDCT::sideBits(uint32_t count) {
-  uint32_t v = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (mSideBitPos >= mSideBitCount) break;  // past the stream: zero bits
-    uint32_t bit = (mSide[mSideBitPos >> 3] >> (mSideBitPos & 7)) & 1;
-    v |= bit << i;
-    ++mSideBitPos;
+namespace {
+// Rounds to the nearest integer, halves away from zero, and wraps to 16 bits.
+// In double precision x ± 0.5 is exact for every float sum the table can
+// produce, so truncating it rounds exactly, without a branch.
+inline int16_t roundToSample(float x) {
+  const double d = static_cast<double>(x);
+  return static_cast<int16_t>(static_cast<int64_t>(d + std::copysign(0.5, d)));
+}
+}  // namespace
+
+static_assert(std::endian::native == std::endian::little, "side bits are read as little-endian words");
+
+void QelSoundCodecDecoderDCT::refillSide() {
+  if (mSideBytes - mSideNext >= 8) {
+    uint64_t word;
+    std::memcpy(&word, mSide + mSideNext, 8);
+    mSideBuf |= word << mSideBufBits;
+    const uint32_t taken = (63 - mSideBufBits) >> 3;
+    mSideNext += taken;
+    mSideBufBits += taken * 8;
+    return;
   }
-  return v;
+  while (mSideBufBits <= 56 && mSideNext < mSideBytes) {
+    mSideBuf |= static_cast<uint64_t>(mSide[mSideNext++]) << mSideBufBits;
+    mSideBufBits += 8;
+  }
 }
 
 bool QelSoundCodecDecoderDCT::decodeBlock() {
@@ -246,33 +259,29 @@ bool QelSoundCodecDecoderDCT::decodeBlock() {
     for (uint32_t k = 0; k < mBands; ++k) {
       uint8_t e;
       if (!mReaders[c][k].next(e)) return false;
-      int32_t r;
-      if (e == 0) {
-        r = sideBits(1) ? -1 : 0;
-      } else {
-        int32_t v = static_cast<int32_t>(sideBits(e));
-        r = v >= (1 << (e - 1)) ? v : v - (1 << e);
-      }
+      // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits.
+      const int32_t v = static_cast<int32_t>(sideBits(e ? e : 1));
+      const int32_t full = 1 << e;
+      const int32_t r = e == 0 ? -v : (v >= (full >> 1) ? v : v - full);
       coef[k] = static_cast<int16_t>(2 * mHistory[c][prev][k] - mHistory[c][prev2][k] + r);
     }
     for (uint32_t k = mBands; k < 16; ++k) coef[k] = 0;
     for (uint32_t n = 0; n < 16; ++n) x[c][n] = 0.0f;
     for (uint32_t k = 0; k < mBands; ++k) {
-      float ck = coef[k];
-      if (ck == 0.0f) continue;
+      const float ck = coef[k];
       for (uint32_t n = 0; n < 16; ++n) x[c][n] += ck * mTable[k][n];
     }
   }
   mBlockCounter = (mBlockCounter + 1) & 3;
-  for (uint32_t n = 0; n < 16; ++n) {
-    int16_t x0 = static_cast<int16_t>(std::lround(x[0][n]));
-    if (mChannels == 2) {
-      int16_t x1 = static_cast<int16_t>(std::lround(x[1][n]));
+  if (mChannels == 2) {
+    for (uint32_t n = 0; n < 16; ++n) {
+      const int16_t x0 = roundToSample(x[0][n]);
+      const int16_t x1 = roundToSample(x[1][n]);
       mBlock[n * 2] = static_cast<int16_t>(x0 + x1);
       mBlock[n * 2 + 1] = static_cast<int16_t>(x0 - x1);
-    } else {
-      mBlock[n] = x0;
     }
+  } else {
+    for (uint32_t n = 0; n < 16; ++n) mBlock[n] = roundToSample(x[0][n]);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // zlib streams inflated in small windows while decoding, so a part is never
 // inflated whole and working memory per decoder is fixed.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 // One zlib stream read through a fixed window. Every stored stream starts
@@ -87,9 +88,15 @@ class QelDctStreamReader {
  public:
   void begin(const uint8_t* data, uint32_t size);
   // The next 4-bit symbol, low nibble first; false when the stream is used up.
-  bool next(uint8_t& symbol);
+  bool next(uint8_t& symbol) {
+    if (mBitPos >= mBitsAvailable && !refill()) return false;
+    symbol = static_cast<uint8_t>((mWindow[mBitPos >> 3] >> (mBitPos & 4)) & 0x0F);
+    mBitPos += 4;
+    return true;
+  }
 
  private:
+  bool refill();
   QelSoundInflate mInflate;
   uint8_t mWindow[kQelDctReaderWindow];
   uint32_t mBitPos = 0;
@@ -108,8 +115,18 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
 
  private:
   bool decodeBlock();
-  uint32_t sideBits(uint32_t count);
+  // The next `count` (1..15) side bits, least significant first; bits past
+  // the stream read as zero.
+  uint32_t sideBits(uint32_t count) {
+    if (mSideBufBits < count) refillSide();
+    const uint32_t v = static_cast<uint32_t>(mSideBuf & ((1u << count) - 1));
+    mSideBuf >>= count;
+    mSideBufBits = mSideBufBits > count ? mSideBufBits - count : 0;
+    return v;
+  }
+  void refillSide();
 
+ private:
   const uint8_t* mPart = nullptr;
   uint32_t mPartSize = 0;
   bool mValid = false;
@@ -120,8 +137,10 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   uint32_t mStreamOffset[32] = {};
   uint32_t mStreamSize[32] = {};
   const uint8_t* mSide = nullptr;
-  uint64_t mSideBitCount = 0;
-  uint64_t mSideBitPos = 0;
+  uint32_t mSideBytes = 0;
+  uint32_t mSideNext = 0;     // next byte to enter the bit buffer
+  uint64_t mSideBuf = 0;      // bits not yet read, least significant first
+  uint32_t mSideBufBits = 0;
   QelDctStreamReader mReaders[kQelDctMaxChannels][kQelDctMaxBands];
   int16_t mHistory[kQelDctMaxChannels][4][16] = {};
   uint32_t mBlockCounter = 0;
