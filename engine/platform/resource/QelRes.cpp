@@ -66,9 +66,11 @@ QelRes* QelSResPool::find(const char* name) {
 
 QelRes::SPtr QelSResPool::findShared(const char* name) {
   // A resource is destroyed under the shared-instance lock, so while it is
-  // held one found in the map is alive.
+  // held one found in the map is alive. One without handles yet is still being
+  // built on its thread: taking and dropping a handle here would delete it.
   QelSharedLockScope shared;
-  return QelRes::SPtr(find(name));
+  QelRes* r = find(name);
+  return QelRes::SPtr(r != nullptr && r->refCount() > 0 ? r : nullptr);
 }
 
 void QelSResPool::releaseDeviceObjects() {

@@ -59,7 +59,8 @@ class QelSResPool : public QelTSingleton<QelSResPool> {
   // shared handle when it keeps it.
   QelRes* find(const char* name);
   // The same, already held: safe against the resource's last handle being
-  // released on another thread meanwhile.
+  // released on another thread meanwhile. A resource that no handle holds yet
+  // is not found.
   QelRes::SPtr findShared(const char* name);
 
   void registerRes(QelRes* res);
