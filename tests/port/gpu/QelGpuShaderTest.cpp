@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "port/shader/QelShaderCompiler.h"
 #include "tests/port/gpu/QelGpuTestKit.h"
 
 namespace gpu_test {
@@ -253,6 +254,48 @@ TEST_F(Shaders, FailedShaderBindingKeepsThePreviousShader) {
   EXPECT_EQ(mDevice->setVertexShader(nullptr), QelGpuResult::InvalidCall);
   EXPECT_EQ(mDevice->setVertexShader(red), QelGpuResult::InvalidCall);
   EXPECT_EQ(render(), 0xFFFF0000u);
+}
+
+TEST_F(Fixture, CompiledSpritePairDrawsLikeTheHandAssembledOne) {
+  const char* vsText =
+      "float4x4 view_proj_mat : register(c0);\n"
+      "struct VS_IN { float3 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
+      "struct VS_OUT { float4 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
+      "VS_OUT main(VS_IN i) { VS_OUT o; o.pos = mul(float4(i.pos, 1.0), view_proj_mat);\n"
+      "  o.uv = i.uv; o.mod = i.mod; o.add = i.add; return o; }\n";
+  const char* psText =
+      "sampler2D texSampler : register(s0);\n"
+      "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1) : COLOR0 {\n"
+      "  float4 c = tex2D(texSampler, uv) * mod + add; clip(c.a - 1.0 / 256.0); return c; }\n";
+  const QelShaderCompileResult vsCode = qelCompileShader(vsText, "vs_2_0");
+  const QelShaderCompileResult psCode = qelCompileShader(psText, "ps_2_0");
+  ASSERT_FALSE(vsCode.failed) << vsCode.message;
+  ASSERT_FALSE(psCode.failed) << psCode.message;
+  auto vs = makeVs(vsCode.tokens);
+  auto ps = makePs(psCode.tokens);
+  ASSERT_TRUE(vs && ps);
+
+  std::vector<std::uint32_t> texels(16 * 16);
+  for (std::uint32_t i = 0; i < texels.size(); ++i) texels[i] = ((i * 37u) & 0xFFu) << 24 | (i * 2654435761u >> 8);
+  auto texture = makeTexture(16, 16, QelGpuFormat::A8R8G8B8, texels);
+  auto render = [&](const std::shared_ptr<QelGpuShader>& v, const std::shared_ptr<QelGpuShader>& p) {
+    bindStandard(64, 64, true);
+    mDevice->setVertexShader(v);
+    mDevice->setPixelShader(p);
+    mDevice->setTexture(0, texture);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->clear(kQelGpuClearTarget, 0xFF204060, 0, 0);
+    std::vector<Vertex> q;
+    quad(q, 3.5f, 5.5f, 50.5f, 40.5f, {0.9f, 0.7f, 1.0f, 0.8f}, {0.1f, 0.0f, 0.05f, 0.0f});
+    quad(q, 20.25f, 30.75f, 62.0f, 63.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    draw(q);
+    return backBuffer();
+  };
+  const QelGpuImage compiled = render(vs, ps);
+  const QelGpuImage assembled = render(mVs, mSpritePs);
+  EXPECT_EQ(compiled.pixels, assembled.pixels);
 }
 
 }  // namespace
