@@ -10,6 +10,7 @@
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
+#include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSoundMIDIPlayer.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -43,6 +44,7 @@ class QelSoundStorageRead : public QelSoundReadRequest {
 // One on-demand load: the waiting player and the arguments to start it with.
 class QelSSoundEng::QelGroupLoader : public QelTSharedInstanceAtomic<QelGroupLoader> {
  public:
+  QelTSharedPointer<QelResUpdaterLoadSound> task;  // keeps the group resource alive
   QelTSharedPointer<QelResSoundData> load;
   QelPlayerSPtr player;
   uint8_t slot = 0, priority = 0;
@@ -122,7 +124,8 @@ bool QelResSoundData::poll() {
 
 QelSSoundEng::QelSSoundEng() : QelSSoundEng(QelOptions{}) {}
 
-QelSSoundEng::QelSSoundEng(const QelOptions& options) : mOptions(options) {
+QelSSoundEng::QelSSoundEng(const QelOptions& options)
+    : mOptions(options), mMainThread(std::this_thread::get_id()) {
   for (uint32_t i = 0; i < kQelSoundSlotCount; ++i) mSlotHeads.emplace_back(new QelPlayer(0, static_cast<uint8_t>(i)));
   QelSoundMIDIPlayer::create(options.startSequencer);
 }
@@ -327,7 +330,15 @@ void QelSSoundEng::queueGroupLoader(const QelPlayerSPtr& player, uint8_t slot, u
   loader->volume = volume;
   loader->ratio = frequencyRatio;
   loader->context = context;
-  loader->load = loadGroup(qelSoundOnDemandName(cueKey));
+  const std::string name = qelSoundOnDemandName(cueKey);
+  // Loader tasks belong to the main thread's task tree; a play from the
+  // sequencer thread loads through the engine's own list instead.
+  if (QelResUpdater::rootTask() != nullptr && std::this_thread::get_id() == mMainThread) {
+    loader->task = new QelResUpdaterLoadSound(name);
+    loader->load = loader->task->resource()->data();
+  } else {
+    loader->load = loadGroup(name);
+  }
   std::lock_guard<std::recursive_mutex> lock(mPlayerLock);
   insertIntoSlot(player.get());
   player->setFlags(QelPlayer::kPlaying);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/object/QelSharedInstance.h"
@@ -34,6 +35,7 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
  public:
   class QelPlayer;
   class QelImpl;
+  class QelResSound;
   using QelPlayerSPtr = QelTSharedPointer<QelPlayer>;
 
   struct QelSlotSettings {
@@ -103,7 +105,9 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   void registerCues(const QelSoundGroupDataSPtr& group);  // caller holds the cue lock
   void queueGroupRelease(const QelSoundGroupDataSPtr& group);
   bool isCueRegistered(uint32_t cueKey);
-  // Loads a group file as a resource; its cues stay playable while the handle lives.
+  // Loads a group file without a loader task (tools, and callers off the
+  // main thread); its cues stay playable while the handle lives. The reads
+  // are stepped by stepGroupLoads.
   QelTSharedPointer<QelResSoundData> loadGroup(const std::string& name);
   void setReadFunc(QelReadFunc f) { mReadFunc = std::move(f); }
   void setBankFunc(QelBankFunc f) { mBankFunc = std::move(f); }
@@ -131,6 +135,7 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   friend class QelPlayer;
 
   QelOptions mOptions;
+  std::thread::id mMainThread;
   std::unique_ptr<QelAudioMixer> mMixer;
   std::recursive_mutex mPlayerLock;
   std::recursive_mutex mCueLock;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/task/QelTask.h"
+#include "engine/platform/resource/QelRes.h"
+#include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -62,6 +65,106 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   p = nullptr;
   QelSSoundEng::destroy();
   QelSStorageEng::destroy();
+}
+
+
+// With the task tree: scenes' group loads and on-demand loads are loader tasks
+// whose resources sit in the pool.
+class SoundLoaderTasks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("QEL_TEST_TMP");
+    dir = std::filesystem::path(base ? base : "/tmp") / "sound" / "tasks";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    QelDataFolder::setDataRoot(dir.string());
+    ctx = qeldatatool::folderContext(dir.string());
+    ctx.patchSwitch = QelDataFolder::context().patchSwitch;
+    QelSResPool::create();
+    QelSStorageEng::create();
+    root = new QelTask;
+    QelResUpdater::setRootTask(root.get());
+    QelSSoundEng::QelOptions o;
+    o.pullMode = true;
+    o.startSequencer = false;
+    eng = QelSSoundEng::create(o);
+    eng->createXAudio2();
+  }
+  void TearDown() override {
+    QelSSoundEng::destroy();
+    QelResUpdater::setRootTask(nullptr);
+    root.reset();
+    QelSStorageEng::destroy();
+    QelSResPool::destroy();
+  }
+  void put(const std::string& name, const QelBytes& bytes) {
+    ASSERT_TRUE(qeldatatool::writeFile(qelResolveDataPath(ctx, name, 3), bytes, nullptr));
+  }
+  // One frame as the application runs it: the task tree, then the sound steps.
+  void frame() {
+    QelTaskNode::updateTree(root.get());
+    {
+      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
+      eng->updatePlayers();
+      eng->pruneGroups();
+    }
+    std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
+    eng->releaseQueuedGroups();
+  }
+  template <class F>
+  void runUntil(F done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done());
+  }
+  static QelPcmCueSpec cue(uint32_t key, uint32_t frames, bool loop) {
+    struct Access : SoundFixture { using SoundFixture::constantCue; void TestBody() override {} };
+    return Access::constantCue(key, 0, 0, frames, 1000, loop);
+  }
+
+  std::filesystem::path dir;
+  QelDataPathContext ctx;
+  QelTask::SPtr root;
+  QelSSoundEng* eng = nullptr;
+};
+
+TEST_F(SoundLoaderTasks, SceneGroupLoadsThroughThePoolAndLeavesWithIt) {
+  QelSoundGroupWriter w;
+  w.addPcm(cue(0x31, 800, true));
+  put("Sounds/Common.bigrp", w.finish());
+  QelResUpdaterLoadSound::SPtr a(new QelResUpdaterLoadSound("Sounds/Common"));
+  QelResUpdaterLoadSound::SPtr b(new QelResUpdaterLoadSound("Sounds/Common"));
+  EXPECT_EQ(a->resource(), b->resource()) << "the second load shares the pool's resource";
+  EXPECT_EQ(a->resource()->name(), "Common");
+  runUntil([&] { return a->resource()->isReady(); });
+  EXPECT_EQ(a->status(), QelResUpdater::kStatusLoaded);
+  EXPECT_TRUE(eng->isCueRegistered(0x31));
+  QelResUpdaterLoadSound::SPtr missing(new QelResUpdaterLoadSound("Sounds/Nowhere"));
+  runUntil([&] { return missing->resource()->isReady(); });
+  EXPECT_EQ(missing->status(), QelResUpdater::kStatusUnreadable);
+  a = nullptr;
+  b = nullptr;
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_FALSE(eng->isCueRegistered(0x31));
+}
+
+TEST_F(SoundLoaderTasks, OnDemandCuePlaysAndItsGroupLeavesWhenItEnds) {
+  QelSoundGroupWriter w;
+  w.addPcm(cue(0x2A, 1600, false));
+  put("Sounds/0000002a.bigrp", w.finish());
+  QelSSoundEng::QelPlayerSPtr p = eng->play(0x8001, 0x2A, 1.0f, 1.0f, nullptr);
+  ASSERT_NE(QelSResPool::getInstance()->find("0000002a"), nullptr);
+  runUntil([&] { return p->impl()->voice() != nullptr; });
+  EXPECT_TRUE(eng->isCueRegistered(0x2A));
+  std::vector<float> out(4000 * 2);
+  eng->mixer()->render(out.data(), 4000);
+  EXPECT_NEAR(out[0], 1000 * 0.8421f / 32768, 1e-6f);
+  EXPECT_EQ(out[1700 * 2], 0.0f);
+  runUntil([&] { return !eng->isCueRegistered(0x2A); });
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(QelSResPool::getInstance()->find("0000002a"), nullptr);
 }
 
 }  // namespace
