@@ -45,6 +45,17 @@ TEST_F(GfxTest, HandOffStartsReadyAndRunsEachBufferOnce) {
   EXPECT_EQ(mEng->queue().consumerBuffer()->readCursor(), 28u);
 }
 
+TEST_F(GfxTest, QuitFlagStopsBothSidesOfTheHandOff) {
+  mEng->queue().beginBuffer();
+  QelGraCmd::QelCmdBuffer::push(G::CmdTransferBuffer());
+  mEng->queue().mQuit = 1;
+  mEng->submitCmdBuffer();
+  EXPECT_EQ(mEng->queue().consumerBuffer(), nullptr) << "nothing handed over";
+  mEng->queue().mRenderGo.set();
+  EXPECT_TRUE(mEng->consumeCmdBuffer());
+  EXPECT_EQ(mEng->queue().writeBuffer()->readCursor(), 0u) << "nothing executed";
+}
+
 TEST_F(GfxTest, WithoutADeviceEveryCommandIsAcceptedAndDiscarded) {
   dev().mAdapterHook = refuseDevices;
   G::QelResTexture tex;
