@@ -535,18 +535,25 @@ QelGpuResult QelGpuDevice::drawPrimitive(QelGpuPrimitive type, std::uint32_t sta
   call.startIndex = startVertex;
   call.firstVertex = startVertex;
   call.primitiveCount = primitiveCount;
+  std::uint64_t vertices = 0;
   switch (type) {
-    case QelGpuPrimitive::PointList: call.vertexCount = primitiveCount; break;
-    case QelGpuPrimitive::LineList: call.vertexCount = primitiveCount * 2; break;
-    case QelGpuPrimitive::TriangleList: call.vertexCount = primitiveCount * 3; break;
-    case QelGpuPrimitive::TriangleStrip: call.vertexCount = primitiveCount + 2; break;
+    case QelGpuPrimitive::PointList: vertices = primitiveCount; break;
+    case QelGpuPrimitive::LineList: vertices = 2ull * primitiveCount; break;
+    case QelGpuPrimitive::TriangleList: vertices = 3ull * primitiveCount; break;
+    case QelGpuPrimitive::TriangleStrip: vertices = primitiveCount + 2ull; break;
+    default: return QelGpuResult::InvalidCall;
   }
+  // More vertices than any buffer can hold: refused before anything is sized by it.
+  if (vertices > kMaxBufferBytes) return QelGpuResult::InvalidCall;
+  call.vertexCount = static_cast<std::uint32_t>(vertices);
   return qelGpuDraw(*mState, call);
 }
 
 QelGpuResult QelGpuDevice::drawIndexedPrimitive(QelGpuPrimitive type, std::int32_t baseVertex, std::uint32_t minIndex,
                                                 std::uint32_t numVertices, std::uint32_t startIndex,
                                                 std::uint32_t primitiveCount) {
+  if (static_cast<std::uint32_t>(type) > static_cast<std::uint32_t>(QelGpuPrimitive::TriangleStrip))
+    return QelGpuResult::InvalidCall;
   QelGpuDrawCall call;
   call.type = type;
   call.indexed = true;

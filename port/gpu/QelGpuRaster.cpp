@@ -20,6 +20,8 @@ constexpr std::uint32_t N = kQelGpuLanes;
 constexpr int kMaxVaryings = 40;          // ten float4 registers
 constexpr int kVertexFloats = 4 + kMaxVaryings;
 constexpr float kGuardBand = 8.0f;
+constexpr std::uint64_t kMaxDrawVertices = 1u << 20;
+constexpr std::uint64_t kMaxDrawIndices = 1u << 22;
 constexpr int kSubPixelBits = 8;
 constexpr float kSubPixel = 256.0f;
 
@@ -62,6 +64,7 @@ struct DrawContext {
   QelGpuStencilOp stencilFail = QelGpuStencilOp::Keep, stencilZFail = QelGpuStencilOp::Keep,
                   stencilPass = QelGpuStencilOp::Keep;
   bool blend = false;
+  bool alphaBlendFused = false;  // blend is SrcAlpha, InvSrcAlpha, Add for colour and alpha, all channels written
   QelGpuBlend srcColor = QelGpuBlend::One, dstColor = QelGpuBlend::Zero;
   QelGpuBlend srcAlpha = QelGpuBlend::One, dstAlpha = QelGpuBlend::Zero;
   QelGpuBlendOp opColor = QelGpuBlendOp::Add, opAlpha = QelGpuBlendOp::Add;
@@ -247,6 +250,36 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       }
       old[i] = qelGpuReadArgb(rt, static_cast<std::uint32_t>(xs[i]), static_cast<std::uint32_t>(ys[i]));
     }
+  }
+  if (contiguous && dc.alphaBlendFused) {
+    // The usual alpha blending in one pass per four lanes.
+    const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), one = qelGpuSplat(1.0f);
+    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+    alignas(64) std::uint32_t laneBitsF[N];
+    for (std::uint32_t i = 0; i < N; ++i) laneBitsF[i] = 0u - ((mask >> i) & 1u);
+    alignas(64) std::uint32_t outF[N];
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+      const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
+      const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
+      const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
+      const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
+      const QelGpuV4 sa = qelGpuVecs(src[3])[j];
+      const QelGpuV4 inv = one - sa;
+      auto bytes = [&](QelGpuV4 v) {
+        return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(qelGpuSat(v) * k255 + kHalf, QelGpuV4i));
+      };
+      const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(src[0])[j] * sa + dr * inv) << 16) |
+                             (bytes(qelGpuVecs(src[1])[j] * sa + dg * inv) << 8) | bytes(qelGpuVecs(src[2])[j] * sa + db * inv);
+      const QelGpuV4u lane = reinterpret_cast<const QelGpuV4u*>(laneBitsF)[j];
+      reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & lane) | (o & ~lane);
+    }
+    if (run == N) {
+      std::memcpy(runStart, outF, N * 4u);
+    } else {
+      for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
+    }
+    return;
   }
   alignas(64) float res[4][N];
   if (dc.blend) {
@@ -618,7 +651,7 @@ void rasterLine(DrawContext& dc, const ClipVertex& a, const ClipVertex& b) {
 
 void rasterPoint(DrawContext& dc, const ClipVertex& a, std::int32_t* xs, std::int32_t* ys, float* z,
                  std::uint32_t& lane, std::uint32_t& mask) {
-  if (outcode(a.v) & 3u) return;
+  if (outcode(a.v) != 0) return;  // outside the guard band a point is off screen anyway
   ScreenVertex s;
   if (!toScreen(dc, a.v, s)) return;
   // A one-pixel square centred on the point, with the top-left rule.
@@ -706,11 +739,18 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
     case QelGpuPrimitive::TriangleList: indexCount = 3ull * call.primitiveCount; break;
     case QelGpuPrimitive::TriangleStrip: indexCount = call.primitiveCount + 2ull; break;
   }
-  std::vector<std::int64_t> order(indexCount);
+  // One draw's vertex and index work is bounded, so its memory is too.
+  if (call.vertexCount > kMaxDrawVertices || indexCount > kMaxDrawIndices) return QelGpuResult::InvalidCall;
   if (call.indexed) {
     const std::uint32_t isize = st.indexFormat == QelGpuFormat::Index32 ? 4 : 2;
     if ((static_cast<std::uint64_t>(call.startIndex) + indexCount) * isize > st.indices->data.size())
       return QelGpuResult::InvalidCall;
+  } else if (indexCount > call.vertexCount) {
+    return QelGpuResult::InvalidCall;
+  }
+  std::vector<std::int64_t> order(indexCount);
+  if (call.indexed) {
+    const std::uint32_t isize = st.indexFormat == QelGpuFormat::Index32 ? 4 : 2;
     const std::uint8_t* ib = st.indices->data.data() + static_cast<std::size_t>(call.startIndex) * isize;
     for (std::uint64_t i = 0; i < indexCount; ++i) {
       std::uint32_t index = 0;
@@ -882,6 +922,10 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
     dc.opAlpha = dc.opColor;
   }
   dc.writeMask = st.get(QelGpuRenderState::ColorWriteEnable) & 0xF;
+  dc.alphaBlendFused = dc.blend && dc.writeMask == 0xF && dc.srcColor == QelGpuBlend::SrcAlpha &&
+                       dc.dstColor == QelGpuBlend::InvSrcAlpha && dc.opColor == QelGpuBlendOp::Add &&
+                       dc.srcAlpha == QelGpuBlend::SrcAlpha && dc.dstAlpha == QelGpuBlend::InvSrcAlpha &&
+                       dc.opAlpha == QelGpuBlendOp::Add;
   const std::uint32_t cull = st.get(QelGpuRenderState::CullMode);
   dc.cull = cull <= 2 ? static_cast<QelGpuCull>(cull) : QelGpuCull::None;
   dc.fast32 = dc.target->bytesPerPixel == 4;

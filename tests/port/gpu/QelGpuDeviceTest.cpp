@@ -194,6 +194,9 @@ TEST_F(Device, CallsOutOfOrderOrOutOfRangeAreRefused) {
   EXPECT_EQ(mDevice->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 3), QelGpuResult::InvalidCall)
       << "three triangles need nine vertices, the buffer holds six";
   EXPECT_EQ(mDevice->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2), QelGpuResult::Ok);
+  EXPECT_EQ(mDevice->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 0xFFFFFFFFu), QelGpuResult::InvalidCall)
+      << "a count whose vertex total overflows 32 bits";
+  EXPECT_EQ(mDevice->drawPrimitive(QelGpuPrimitive::PointList, 0, 0x7FFFFFFFu), QelGpuResult::InvalidCall);
   EXPECT_EQ(mDevice->drawIndexedPrimitive(QelGpuPrimitive::TriangleList, 0, 0, 6, 0, 2), QelGpuResult::InvalidCall)
       << "no index buffer";
   ASSERT_EQ(mDevice->endScene(), QelGpuResult::Ok);
