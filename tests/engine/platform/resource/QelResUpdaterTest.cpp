@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,7 +19,7 @@ class Loaders : public ::testing::Test {
   void SetUp() override {
     const char* base = std::getenv("QEL_TEST_TMP");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    mDir = (std::filesystem::path(base ? base : "/tmp") / "resource" / info->name()).string();
+    mDir = (std::filesystem::path(base ? base : "/tmp") / "resource" / (std::string(info->name()) + "." + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(mDir);
     std::filesystem::create_directories(mDir);
     QelDataFolder::setDataRoot(mDir);
@@ -32,6 +33,8 @@ class Loaders : public ::testing::Test {
     mRoot.reset();
     QelSStorageEng::destroy();
     QelSResPool::destroy();
+    std::error_code ec;
+    std::filesystem::remove_all(mDir, ec);
   }
   void putSet(const std::string& name, const Bytes& raw) {
     const auto* k = qeldatatool::findKind("stb");

@@ -78,7 +78,8 @@ TEST(QelDataFolder, StoredRootFormIsTheIdentityHere) {
 
 TEST(QelDataFolder, DataRootPrefersTheCurrentFolder) {
   namespace fs = std::filesystem;
-  const std::string dir = storageTestDir("folder");
+  const StorageTestDir scratch("folder");
+  const std::string& dir = scratch.path();
   const std::string cur = dir + "/cur", exe = dir + "/exe";
   fs::create_directories(cur);
   fs::create_directories(exe + "/DataHash");
@@ -89,7 +90,8 @@ TEST(QelDataFolder, DataRootPrefersTheCurrentFolder) {
 }
 
 TEST(QelFile, OpensResolvedPathsAndReportsSize) {
-  const std::string dir = storageTestDir("file");
+  const StorageTestDir scratch("file");
+  const std::string& dir = scratch.path();
   QelDataFolder::setDataRoot(dir);
   const std::string path = qelResolveDataPath("a.stb", 3);
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -109,7 +111,8 @@ TEST(QelFile, OpensResolvedPathsAndReportsSize) {
 }
 
 TEST(QelFile, WriteReplacesTheFileOnlyOnCommit) {
-  const std::string dir = storageTestDir("write");
+  const StorageTestDir scratch("write");
+  const std::string& dir = scratch.path();
   QelDataFolder::setDataRoot(dir);
   const std::string path = dir + "/t.bin";
   {

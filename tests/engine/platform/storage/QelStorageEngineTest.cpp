@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -35,13 +36,17 @@ void waitFinished(const R& r) {
 class StorageEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    mDir = storageTestDir("engine");
+    mScratch = std::make_unique<StorageTestDir>("engine");
+    mDir = mScratch->path();
     QelDataFolder::setDataRoot(mDir);
     mCtx = qeldatatool::folderContext(mDir);
     mCtx.patchSwitch = QelDataFolder::context().patchSwitch;
     QelSStorageEng::create();
   }
-  void TearDown() override { QelSStorageEng::destroy(); }
+  void TearDown() override {
+    QelSStorageEng::destroy();
+    mScratch.reset();
+  }
 
   void put(const std::string& name, const Bytes& fileBytes) {
     ASSERT_TRUE(qeldatatool::writeFile(qelResolveDataPath(mCtx, name, 3), fileBytes, nullptr));
@@ -50,6 +55,7 @@ class StorageEngine : public ::testing::Test {
     return QelSStorageEng::getInstance()->requestRead(3, name, flags, key);
   }
 
+  std::unique_ptr<StorageTestDir> mScratch;
   std::string mDir;
   QelDataPathContext mCtx;
 };
