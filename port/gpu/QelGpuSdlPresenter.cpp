@@ -51,9 +51,11 @@ void QelGpuSdlPresenter::present(const std::uint32_t* argb, std::uint32_t width,
     s.vsync = vsync;
   }
   if (!s.texture || s.textureWidth != width || s.textureHeight != height) {
-    s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                       static_cast<int>(width), static_cast<int>(height)));
     if (!s.texture) return;
+    // The back buffer has no alpha: its pixels replace the window's.
+    SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_NONE);
     s.textureWidth = width;
     s.textureHeight = height;
   }

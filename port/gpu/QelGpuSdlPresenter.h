@@ -24,5 +24,6 @@ class QelGpuSdlPresenter final : public QelGpuPresenter {
   std::unique_ptr<State> mState;
 };
 
-// The X8R8G8B8 display modes of the first display, for QelGpuAdapter::setModes.
+// The 24- and 32-bit display modes of the first display, as X8R8G8B8 modes for
+// QelGpuAdapter::setModes. SDL's video subsystem must be initialised.
 std::vector<QelGpuDisplayMode> qelGpuSdlDisplayModes();
