@@ -8,6 +8,10 @@
 namespace {
 
 TEST(SdlPresenter, DeviceTakesTheWindowSizeAndPresentsIntoIt) {
+  // The dummy video driver and the software renderer: the headless run loads
+  // no graphics driver library.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
