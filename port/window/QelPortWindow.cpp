@@ -65,6 +65,7 @@ struct QelPortWindowState {
   bool composing = false;
   bool dropping = false;
   bool closeSeen = false;
+  bool destroyed = false;
   std::vector<std::string> dropFiles;
   std::array<std::unique_ptr<SDL_Cursor, CursorFree>, 8> cursors;
 
@@ -79,6 +80,11 @@ struct QelPortWindowState {
 bool qelPortVideoInit() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool qelPortVideoHeadless() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
 void qelPortVideoQuit() {
@@ -126,16 +132,19 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
   return win;
 }
 
-bool QelPortWindow::alive() const { return mState->window != nullptr; }
+bool QelPortWindow::alive() const { return mState->window != nullptr && !mState->destroyed; }
 
 SDL_Window* QelPortWindow::sdlWindow() const { return mState->window.get(); }
 
 void QelPortWindow::destroy() {
-  if (!mState->window) return;
+  if (!mState->window || mState->destroyed) return;
+  mState->destroyed = true;
   QelWinMsg m;
   m.kind = QelWinMsgKind::Destroy;
   dispatch(m);
-  mState->window.reset();
+  // The platform window itself stays (hidden) until this object goes: what
+  // presents into it may still hold it until the graphics engine is gone.
+  SDL_HideWindow(mState->window.get());
 }
 
 void QelPortWindow::dispatch(const QelWinMsg& msg) {
@@ -429,7 +438,7 @@ bool qelPortPumpMessages() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     QelPortWindow* w = q.main;
-    if (w != nullptr && w->mState->window) translate(*w, *w->mState, e);
+    if (w != nullptr && w->alive()) translate(*w, *w->mState, e);
     else if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
     if (q.quit) return false;
   }

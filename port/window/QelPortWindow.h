@@ -62,7 +62,7 @@ class QelPortWindow {
   QelPortWindow& operator=(const QelPortWindow&) = delete;
 
   bool alive() const;
-  // Sends the destruction message and destroys the window.
+  // Sends the destruction message; the window is gone for the user at once.
   void destroy();
   // Hands one message to the procedure and applies the default handling.
   void dispatch(const QelWinMsg& msg);
@@ -102,6 +102,8 @@ void qelPortPostQuitMessage();
 // Clears a posted quit message (a new main loop in the same process).
 void qelPortResetQuit();
 bool qelPortVideoInit();
+// True on the headless video drivers (offscreen, dummy): nobody sees the window.
+bool qelPortVideoHeadless();
 void qelPortVideoQuit();
 
 // True when the rectangle overlaps at least one display.

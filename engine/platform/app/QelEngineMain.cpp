@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "engine/core/object/QelSingleton.h"
+#include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelGraEngGraphics.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelSHitEng.h"
@@ -43,7 +45,7 @@ QelSingletonBase* instanceOf() {
 // teardown walks this order backwards.
 const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSFrameWindow),
-    QEL_SINGLETON_LATER("QelSGraEng"),
+    {"QelSGraEng", &qelCreateGraphicsEngine, &instanceOf<QelSGraEng>},
     QEL_SINGLETON_LATER("QelSSceneGraphEng"),
     QEL_SINGLETON_LATER("QelSResPool"),
     QEL_SINGLETON_LATER("QelSFontEng"),
@@ -150,6 +152,7 @@ void engineMain() {
 
   QelSFrameWindow* frameWindow = QelSFrameWindow::getInstance();
   const bool windowCreated = frameWindow != nullptr && frameWindow->create(sStoreFlag);
+  if (windowCreated) qelAttachGraphicsToWindow();
 
   QelSDirectInput* pads = QelSDirectInput::create();
   pads->setInputEngine(QelSInputEng::getInstance());
@@ -167,6 +170,7 @@ void engineMain() {
   }
 
   destroyEngineSingletons();
+  qelSetFrameGraphics(nullptr);
   qelStoreShutdown();
   sStoreFlag = false;
   qelPortResetQuit();

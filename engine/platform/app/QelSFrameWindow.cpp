@@ -7,6 +7,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "port/input/QelPortKeys.h"
 #include "port/window/QelSettingsFile.h"
 
@@ -63,12 +64,16 @@ std::string qelExecutableName() {
   return exe.stem().string();
 }
 
+QelSFrameWindow::QelImpl::QelImpl() = default;
+QelSFrameWindow::QelImpl::~QelImpl() = default;
+
 QelSFrameWindow::QelSFrameWindow()
     : mImpl(std::make_unique<QelImpl>()), mSettingsFolder(QelSettingsFile::folderFor(kMaker, qelExecutableName())) {}
 
 QelSFrameWindow::~QelSFrameWindow() {
   if (mImpl->window && mImpl->window->alive()) mImpl->window->destroy();
   if (sMainWindow == mImpl->window.get()) sMainWindow = nullptr;
+  mImpl->presenter.reset();
   mImpl->window.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "port/window/QelPortWindow.h"
 
 class QelDropTarget;
+class QelGpuPresenter;
 
 // Display-mode globals shared with the option and title scenes.
 struct QelDisplayMode {
@@ -40,6 +41,11 @@ class QelSFrameWindow : public QelTSingleton<QelSFrameWindow> {
     std::unique_ptr<QelDropTarget> dropTarget;
     // A reset that arrived while a buffer was executing, run at the next pass.
     uint8_t resetDeferred = 0;
+    // What the device presents through; it goes before the window does.
+    std::unique_ptr<QelGpuPresenter> presenter;
+
+    QelImpl();
+    ~QelImpl();
   };
 
   QelSFrameWindow();

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/core/object/QelSingleton.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelFrameState.h"
@@ -22,8 +24,11 @@ namespace {
 
 int gFrames = 0;
 int gBoots = 0;
+bool gDevice = false;
 
 void closeAfterTenFrames() {
+  // The first frame's commands created the device on the graphics engine.
+  gDevice = QelSGraEng::getInstance() != nullptr && QelSGraEng::getInstance()->device().hasDevice();
   if (++gFrames != 10) return;
   // What a player's click on the close button produces.
   SDL_Event e{};
@@ -42,8 +47,6 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   fs::create_directories(folder);
   std::ofstream(fs::path(folder) / "settings.ini") << "WinPosX=12\nWinPosY=34\nWinWidth=640\nWinHeight=360\n";
 
-  QelDiscardFrameGraphics graphics;
-  qelSetFrameGraphics(&graphics);
   gFrames = 0;
   gBoots = 0;
   qelGameHooks().bootApp = [] { ++gBoots; };
@@ -54,6 +57,8 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   engineMain();
 
   EXPECT_EQ(gBoots, 1);
+  EXPECT_TRUE(gDevice);
+  EXPECT_EQ(QelSGraEng::getInstance(), nullptr);
   EXPECT_EQ(gFrames, 10);  // the close arrives at the next pump, before another frame
   EXPECT_EQ(qelFrameCounter() - counterBefore, 10u);
   EXPECT_EQ(qelStartConfig().listSeparator, "|");
@@ -69,7 +74,6 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   EXPECT_STRNE(getDataRootPath(), "");
 
   qelGameHooks() = qelDefaultGameHooks();
-  qelSetFrameGraphics(nullptr);
   qelFrameState() = QelFrameState();
   unsetenv("XDG_CONFIG_HOME");
 }
