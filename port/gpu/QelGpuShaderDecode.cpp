@@ -136,6 +136,82 @@ bool decodeSource(Reader& reader, std::uint32_t token, bool pixel, QelGpuSrc& ou
   return true;
 }
 
+bool readsTemp(const QelGpuInstr& in, std::uint16_t reg) {
+  const bool matrix = in.op >= T::kOpM4x4 && in.op <= T::kOpM3x2;
+  for (int k = 0; k < in.sourceCount || (in.op == T::kOpTexKill && k == 0); ++k) {
+    if (in.op == T::kOpTex && k == 1) continue;
+    const QelGpuSrc& src = in.src[k];
+    const unsigned span = matrix && k == 1 ? 4u : 1u;
+    if (src.file == QelGpuFile::Temp && reg >= src.index && reg < src.index + span) return true;
+  }
+  return false;
+}
+
+bool plainMove(const QelGpuInstr& in) {
+  return in.op == T::kOpMov && !in.dst.saturate && in.src[0].modifier == T::kSrcModNone && !in.src[0].relative;
+}
+
+// Removes moves that only feed one use: a temporary copied and then only
+// tested by the next texkill is tested in place, and the final copy of a
+// temporary into an output register becomes the output itself. Runs after
+// all checks, so it only ever sees valid code.
+void forwardMoves(std::vector<QelGpuInstr>& code) {
+  for (std::size_t i = 0; i + 1 < code.size(); ++i) {
+    QelGpuInstr& mov = code[i];
+    QelGpuInstr& kill = code[i + 1];
+    if (!plainMove(mov) || mov.dst.file != QelGpuFile::Temp || kill.op != T::kOpTexKill) continue;
+    if (kill.src[0].file != QelGpuFile::Temp || kill.src[0].index != mov.dst.index) continue;
+    if ((kill.dst.mask & ~mov.dst.mask) != 0) continue;
+    bool usedLater = false;
+    for (std::size_t j = i + 2; j < code.size() && !usedLater; ++j) usedLater = readsTemp(code[j], mov.dst.index);
+    if (usedLater) continue;
+    QelGpuSrc forwarded = mov.src[0];
+    kill.src[0] = forwarded;
+    code.erase(code.begin() + static_cast<std::ptrdiff_t>(i));
+    --i;
+  }
+  if (code.empty()) return;
+  const QelGpuInstr last = code.back();
+  if (!plainMove(last) || last.dst.file != QelGpuFile::Out || last.dst.mask != 0xF || last.src[0].file != QelGpuFile::Temp)
+    return;
+  for (int c = 0; c < 4; ++c)
+    if (last.src[0].swizzle[c] != c) return;
+  const std::uint16_t reg = last.src[0].index;
+  // The last full write of the temporary; from there on it is renamed.
+  std::size_t from = code.size();
+  for (std::size_t j = code.size() - 1; j-- > 0;) {
+    const QelGpuInstr& in = code[j];
+    if (in.op != T::kOpTexKill && in.dst.file == QelGpuFile::Temp && in.dst.index == reg && in.dst.mask == 0xF) {
+      from = j;
+      break;
+    }
+  }
+  if (from == code.size()) return;
+  for (std::size_t j = from + 1; j + 1 < code.size(); ++j) {
+    const QelGpuInstr& in = code[j];
+    if (in.dst.file == QelGpuFile::Out && in.dst.index == last.dst.index) return;
+    // A partial write of the temporary after its full write cannot be renamed
+    // safely when it also reads it; keep the move then.
+    if (in.op != T::kOpTexKill && in.dst.file == QelGpuFile::Temp && in.dst.index == reg) return;
+  }
+  auto rename = [&](QelGpuSrc& src) {
+    if (src.file == QelGpuFile::Temp && src.index == reg) {
+      src.file = QelGpuFile::Out;
+      src.index = last.dst.index;
+    }
+  };
+  for (std::size_t j = from; j + 1 < code.size(); ++j) {
+    QelGpuInstr& in = code[j];
+    if (j == from) {
+      in.dst.file = QelGpuFile::Out;
+      in.dst.index = last.dst.index;
+      continue;  // its sources still read the old value of the temporary
+    }
+    for (QelGpuSrc& src : in.src) rename(src);
+  }
+  code.pop_back();
+}
+
 bool fail(const char** reason, const char* text) {
   if (reason != nullptr) *reason = text;
   return false;
@@ -291,6 +367,7 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
       if (tokens[i] != 0) return fail(reason, "tokens after the end token");
   }
   if (pixel && (out.outputsWritten & (1u << kQelGpuOutPsColor0)) == 0) return fail(reason, "oC0 never written");
+  if (pixel) forwardMoves(out.code);
   if (!pixel && (out.outputsWritten & (1u << kQelGpuOutPos)) == 0) return fail(reason, "oPos never written");
   return true;
 }

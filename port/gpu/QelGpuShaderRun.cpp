@@ -159,12 +159,12 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
   alignas(64) float t[N];
   for (const QelGpuInstr& in : program.code) {
     if (in.op == T::kOpTexKill) {
-      float (*reg)[N] = laneRegister(bank, in.src[0].file, in.src[0].index);
+      const Operand tested = fetch(in.src[0], 0, context, bank, s.src[0]);
       QelGpuV4i any[kQelGpuVecs] = {};
       const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
       for (int c = 0; c < 4; ++c) {
         if ((in.dst.mask & (1u << c)) == 0) continue;
-        const QelGpuV4* r = qelGpuVecs(reg[c]);
+        const QelGpuV4* r = qelGpuVecs(tested.c[c]);
         for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) any[k] |= r[k] < zero;
       }
       const std::uint32_t kill = qelGpuLaneBits(any);

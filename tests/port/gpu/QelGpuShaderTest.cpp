@@ -101,6 +101,12 @@ TEST_F(Shaders, PixelInstructionsComputeTheirResults) {
       {"interpolated colour", [](Asm& a) { a.op(T::kOpMov, {r(R0), src(T::kRegInput, 0)}); }, 0xFF4080BF},
       {"texkill keeps a positive pixel", [](Asm& a) { a.op(T::kOpMov, {r(R0), c(0)}).op(T::kOpTexKill, {r(R0)}); }, 0xFF4080BF},
       {"texkill drops a negative pixel", [](Asm& a) { a.op(T::kOpMov, {r(R0), c(1)}).op(T::kOpTexKill, {r(R0)}); }, 0xFF123456},
+      {"texkill through a copied swizzle",
+       [](Asm& a) { a.op(T::kOpMov, {r(R1), c(1, Z)}).op(T::kOpTexKill, {r(R1)}).op(T::kOpMov, {r(R0), c(0)}); },
+       0xFF123456},
+      {"copy read again after texkill",
+       [](Asm& a) { a.op(T::kOpMov, {r(R1), c(1, Y)}).op(T::kOpTexKill, {r(R1)}).op(T::kOpMul, {r(R0), rs(R1), c(0)}); },
+       0x40102030},
   };
   for (const PixelCase& pc : cases) {
     Asm a = pixelPrologue();
