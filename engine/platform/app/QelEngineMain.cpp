@@ -20,6 +20,8 @@
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelStorageEngine.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "port/store/QelPortStore.h"
 #include "port/window/QelPortWindow.h"
@@ -54,7 +56,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSInputEng),
     QEL_SINGLETON(QelSCursor),
     QEL_SINGLETON(QelSClipboard),
-    QEL_SINGLETON_LATER("QelSStorageEng"),
+    QEL_SINGLETON(QelSStorageEng),
     QEL_SINGLETON(QelSPlatformUtility),
     QEL_SINGLETON(QelSApplication),
     QEL_SINGLETON(QelSHitEng),
@@ -142,6 +144,11 @@ void engineMain() {
   installFatalSignalHandlers();
   sExeFolder = exeFolder();
   sDataRoot = chooseDataRoot(currentFolder(), sExeFolder, config.dataFolderName);
+  // Path resolution reads the names and roots from here on.
+  QelDataFolder::setStartNames(config.dataFolderName.c_str(), config.platformFolderName.c_str());
+  QelDataFolder::setProgramFolder(sExeFolder);
+  QelDataFolder::setDataRoot(setFolderFromSystemPath(sDataRoot));
+  QelDataFolder::setPatchSwitch(config.patchSwitch != 0);
 
   createEngineSingletons();
 

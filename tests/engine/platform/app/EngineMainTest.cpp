@@ -16,6 +16,7 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelStartConfig.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "port/window/QelSettingsFile.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,10 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   saved.getInt("WinWidth", w);
   EXPECT_EQ(x, 12);
   EXPECT_EQ(w, 640);
-  EXPECT_STRNE(getDataRootPath(), "");
+  const std::string root = getDataRootPath();
+  EXPECT_EQ(root.substr(root.size() - 9), "/DataHash");
+  EXPECT_EQ(QelDataFolder::context().dataRoot, root);
+  EXPECT_EQ(QelDataFolder::context().platformName, "Win");
 
   qelGameHooks() = qelDefaultGameHooks();
   qelFrameState() = QelFrameState();
