@@ -169,6 +169,11 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
       const QelGpuV4 lo = qelGpuSplat(-16777216.0f), hi = qelGpuSplat(16777216.0f);
       const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
       const QelGpuV4i zero = {0, 0, 0, 0};
+      int wShift = -1;
+      if (wrapMaskU) {
+        wShift = 0;
+        while ((1 << wShift) < w) ++wShift;
+      }
       const QelGpuV4i wi = {w, w, w, w}, hi1 = {h - 1, h - 1, h - 1, h - 1}, wi1 = {w - 1, w - 1, w - 1, w - 1};
       for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
         QelGpuV4 x = qelGpuVecs(u)[k] * vw, y = qelGpuVecs(v)[k] * vh;
@@ -192,7 +197,7 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
         } else {
           yi &= hi1;
         }
-        reinterpret_cast<QelGpuV4i*>(index)[k] = yi * wi + xi;
+        reinterpret_cast<QelGpuV4i*>(index)[k] = (wShift >= 0 ? yi << wShift : yi * wi) + xi;
       }
     } else {
       for (std::uint32_t i = 0; i < N; ++i) {

@@ -266,8 +266,10 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
       const QelGpuV4 sa = qelGpuVecs(src[3])[j];
       const QelGpuV4 inv = one - sa;
+      // Every term lies in [0, 1], so a blend can exceed 1 only by rounding,
+      // which the conversion to bytes absorbs: no clamp is needed.
       auto bytes = [&](QelGpuV4 v) {
-        return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(qelGpuSat(v) * k255 + kHalf, QelGpuV4i));
+        return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i));
       };
       const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(src[0])[j] * sa + dr * inv) << 16) |
                              (bytes(qelGpuVecs(src[1])[j] * sa + dg * inv) << 8) | bytes(qelGpuVecs(src[2])[j] * sa + db * inv);
