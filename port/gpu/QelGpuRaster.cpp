@@ -255,9 +255,9 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     // The usual alpha blending in one pass per four lanes.
     const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), one = qelGpuSplat(1.0f);
     const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
-    alignas(64) std::uint32_t laneBitsF[N];
-    for (std::uint32_t i = 0; i < N; ++i) laneBitsF[i] = 0u - ((mask >> i) & 1u);
     alignas(64) std::uint32_t outF[N];
+    const QelGpuV4u maskV = {mask, mask, mask, mask};
+    const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
     for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
       const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
       const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
@@ -273,7 +273,7 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       };
       const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(src[0])[j] * sa + dr * inv) << 16) |
                              (bytes(qelGpuVecs(src[1])[j] * sa + dg * inv) << 8) | bytes(qelGpuVecs(src[2])[j] * sa + db * inv);
-      const QelGpuV4u lane = reinterpret_cast<const QelGpuV4u*>(laneBitsF)[j];
+      const QelGpuV4u lane = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
       reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & lane) | (o & ~lane);
     }
     if (run == N) {
