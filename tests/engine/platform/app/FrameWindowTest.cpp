@@ -136,6 +136,18 @@ TEST_F(FrameWindow, CloseSavesThePlacementAndTheEmptyHookEndsTheProgram) {
   EXPECT_EQ((QelRect{x, y, x + w, y + h}), (QelRect{60, 70, 860, 670}));
 }
 
+TEST_F(FrameWindow, StoreClientFixesTheSizeAndCursorMessagesFollowTheHitTest) {
+  writeSettings("");
+  ASSERT_TRUE(fw->create(true));
+  EXPECT_EQ(SDL_GetWindowFlags(fw->window()->sdlWindow()) & SDL_WINDOW_RESIZABLE, 0u);
+  QelWinMsg cursor = msg(QelWinMsgKind::SetCursor);
+  cursor.hitTest = 1;  // client area: the toolkit's shape, no default handling
+  EXPECT_TRUE(fw->wndProc(cursor));
+  cursor.hitTest = 12;  // a sizing border: the sizing shape, then default handling
+  EXPECT_FALSE(fw->wndProc(cursor));
+  EXPECT_TRUE(fw->wndProc(msg(QelWinMsgKind::ImeStartComposition)));
+}
+
 TEST_F(FrameWindow, CloseHookThatAnswersFalseKeepsTheWindow) {
   writeSettings("");
   qelGameHooks().openAppCloseConfirm = [] { return false; };
