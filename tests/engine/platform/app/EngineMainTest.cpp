@@ -15,6 +15,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "port/window/QelSettingsFile.h"
@@ -80,6 +81,75 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   qelGameHooks() = qelDefaultGameHooks();
   qelFrameState() = QelFrameState();
   unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+
+namespace {
+
+struct ManualClock {
+  int64_t ms = 0;
+  static int64_t read(void* u) { return static_cast<ManualClock*>(u)->ms; }
+};
+
+int gPassFrames = 0;
+
+TEST(EngineLoop, EachPassDrainsTheQueueThenRunsAtMostOnePacedFrame) {
+  const char* base = std::getenv("QEL_TEST_TMP");
+  QelDiscardFrameGraphics graphics;
+  qelSetFrameGraphics(&graphics);
+  qelPortResetQuit();
+  gPassFrames = 0;
+  qelGameHooks().postUpdateApp = [] { ++gPassFrames; };
+  QelSInputEng* input = QelSInputEng::create();
+  QelSApplication* app = QelSApplication::create();
+  QelSFrameWindow* fw = QelTSingleton<QelSFrameWindow>::create();
+  fw->setSettingsFolder((fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / "loop").string());
+  ASSERT_TRUE(fw->create(false));
+  qelPortPumpMessages();
+  std::vector<QelWindowEvent> win;
+  std::vector<QelTextEvent> text;
+  std::vector<QelKeyEvent> keys;
+  input->takeEvents(win, text, keys);
+
+  ManualClock clock;
+  QelTimer timer(QelCounterSource{&ManualClock::read, &clock, 1000});
+  timer.start();
+  auto burst = [&] {
+    for (int i = 0; i < 5; ++i) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = SDL_GetWindowID(fw->window()->sdlWindow());
+      e.motion.x = 10 + i;
+      e.motion.y = 10;
+      SDL_PushEvent(&e);
+    }
+  };
+  struct Step { int64_t advanceMs; float frameStep; int framesAfter; };
+  const Step steps[] = {
+      {0, 1.0f, 0}, {16, 1.0f, 0}, {1, 1.0f, 1}, {0, 1.0f, 1}, {30, 1.0f, 2},
+      {17, 2.0f, 2}, {17, 2.0f, 3},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    burst();
+    clock.ms += steps[i].advanceMs;
+    app->setFrameStep(steps[i].frameStep);
+    ASSERT_TRUE(engineLoopPass(timer));
+    input->takeEvents(win, text, keys);
+    EXPECT_EQ(win.size(), 5u) << "pass " << i << ": the whole burst is drained";
+    EXPECT_EQ(gPassFrames, steps[i].framesAfter) << "pass " << i;
+  }
+  // The quit message ends the loop before anything else of the pass.
+  fw->window()->destroy();
+  EXPECT_FALSE(engineLoopPass(timer));
+
+  QelTSingleton<QelSFrameWindow>::destroy();
+  QelSApplication::destroy();
+  QelSInputEng::destroy();
+  qelGameHooks() = qelDefaultGameHooks();
+  qelSetFrameGraphics(nullptr);
+  qelPortResetQuit();
+  qelFrameState() = QelFrameState();
 }
 
 }  // namespace
