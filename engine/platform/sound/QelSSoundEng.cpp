@@ -153,6 +153,8 @@ QelSSoundEng::~QelSSoundEng() {
 }
 
 void QelSSoundEng::createXAudio2() {
+  // Once only: live players hold voices of the first mixer.
+  if (mMixer) return;
   loadBank();
   mMixer = QelAudioMixer::create(mOptions.pullMode ? QelAudioMixerMode::Pull : QelAudioMixerMode::Device);
   if (!mMixer) qelAudioShowError("Failed to init XAudio2 engine", "Error");

@@ -57,16 +57,17 @@ QelSoundMIDISequence::QelSoundMIDISequence(uint32_t loopStart, QelSoundGroupData
   uint64_t place = 14;
   for (uint32_t i = 0; i < tracks; ++i) {
     Track t;
-    if (place + 8 <= mSmfSize && std::memcmp(mSmf + place, "MTrk", 4) == 0) {
-      uint64_t len = be32(mSmf + place + 4);
-      // A length past the file is cut to the file's end.
-      uint64_t begin = place + 8;
-      uint64_t end = std::min<uint64_t>(begin + len, mSmfSize);
-      t.pos = static_cast<uint32_t>(begin);
-      t.end = static_cast<uint32_t>(end);
-      place = end;
-      mPlaying = 1;
-    }
+    // Where no "MTrk" is found the place stays put, so every later track is
+    // empty as well: they play nothing and are not kept.
+    if (place + 8 > mSmfSize || std::memcmp(mSmf + place, "MTrk", 4) != 0) break;
+    const uint64_t len = be32(mSmf + place + 4);
+    // A length past the file is cut to the file's end.
+    const uint64_t begin = place + 8;
+    const uint64_t end = std::min<uint64_t>(begin + len, mSmfSize);
+    t.pos = static_cast<uint32_t>(begin);
+    t.end = static_cast<uint32_t>(end);
+    place = end;
+    mPlaying = 1;
     mTracks.push_back(t);
   }
 }
