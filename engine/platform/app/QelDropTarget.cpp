@@ -15,7 +15,7 @@ void QelDropTarget::push(int32_t kind, const std::vector<std::string>* files) {
   e.x = static_cast<float>(x - bw / 2);
   e.y = static_cast<float>((bh - bh / 2) - y);
   // Names on this platform are already UTF-8 paths with "/" separators.
-  if (files) e.fileNames = *files;
+  if (files) e.fileNames.assign(files->begin(), files->end());
   if (QelSInputEng* input = QelSInputEng::getInstance()) input->pushWindowEvent(e);
 }
 

@@ -35,7 +35,7 @@ int32_t pointerModifier() {
 }
 
 void pushText(int32_t kind, std::string text = {}, int32_t start = 0, int32_t length = 0) {
-  if (QelSInputEng* input = QelSInputEng::getInstance()) input->pushTextEvent(QelTextEvent{kind, std::move(text), start, length});
+  if (QelSInputEng* input = QelSInputEng::getInstance()) input->pushTextEvent(QelTextEvent{kind, QelString(text), start, length});
 }
 
 int32_t utf16Length(const std::string& utf8) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/QelString.h"
+
 struct QelInputDevice {
   int32_t id = 0;
   // Per key slot: 0 up, 1 down.
@@ -12,7 +14,7 @@ struct QelInputDevice {
   uint8_t repeat[128] = {};
   // Controllers only: left x, right x, left y, right y, each -1..1, y upwards.
   float axes[4] = {};
-  std::string name;
+  QelString name;
 
   bool held(int slot) const { return slot >= 0 && slot < 128 && current[slot] != 0; }
   bool pressed(int slot) const { return held(slot) && previous[slot] == 0; }
@@ -50,7 +52,7 @@ struct QelWindowEvent {
   // One value: 4 Alt, else 2 Control, else 1 Shift, else 0.
   int32_t modifiers = 0;
   // Drag enter and drop only.
-  std::vector<std::string> fileNames;
+  std::vector<QelString> fileNames;
 };
 
 enum : int32_t { kQelModShift = 1, kQelModControl = 2, kQelModAlt = 4 };
@@ -68,7 +70,7 @@ enum QelTextEventKind : int32_t {
 
 struct QelTextEvent {
   int32_t kind = 0;
-  std::string text;  // UTF-8
+  QelString text;  // UTF-8
   // Composition only, in UTF-16 units.
   int32_t clauseStart = 0;
   int32_t clauseLength = 0;

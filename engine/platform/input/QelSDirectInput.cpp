@@ -55,7 +55,7 @@ void QelSDirectInput::enumerateDevices() {
     if (!pad) continue;
     pad->acquire();
     if (mInputEngine) {
-      mInputEngine->addDevice(kQelFirstPadDevice + static_cast<int32_t>(mDevices.size()), info.name);
+      mInputEngine->addDevice(kQelFirstPadDevice + static_cast<int32_t>(mDevices.size()), QelString(info.name));
     }
     mDevices.push_back(std::move(pad));
   }

@@ -75,7 +75,7 @@ QelSInputEng::~QelSInputEng() {
   QelSDirectInput::destroy();
 }
 
-void QelSInputEng::addDevice(int32_t id, const std::string& name) {
+void QelSInputEng::addDevice(int32_t id, const QelString& name) {
   QelInputDevice& d = mDevices[id];
   d.id = id;
   d.name = name;

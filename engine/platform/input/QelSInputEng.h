@@ -15,7 +15,7 @@ class QelSInputEng : public QelTSingleton<QelSInputEng> {
   QelSInputEng();
   ~QelSInputEng() override;
 
-  void addDevice(int32_t id, const std::string& name);
+  void addDevice(int32_t id, const QelString& name);
   // The record of the id, or the all-zero default record when there is none.
   QelInputDevice& findDevice(int32_t id);
   bool hasDevice(int32_t id) const { return mDevices.count(id) != 0; }

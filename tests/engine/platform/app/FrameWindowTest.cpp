@@ -32,6 +32,12 @@ void writeSettings(const std::string& text) {
   std::ofstream(settingsFolder() / "settings.ini") << text;
 }
 
+std::vector<std::string> fileNamesOf(QelWindowEvent& e) {
+  std::vector<std::string> out;
+  for (QelString& n : e.fileNames) out.push_back(n.toStdString());
+  return out;
+}
+
 class FrameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -289,8 +295,8 @@ TEST_F(FrameWindow, KeyAndCharacterMessagesBecomeKeyAndTextEvents) {
   EXPECT_EQ(text[0].kind, kQelTextBackspace);
   EXPECT_EQ(text[1].kind, kQelTextDelete);
   EXPECT_EQ(text[2].kind, kQelTextEntered);
-  EXPECT_EQ(text[2].text, "a");
-  EXPECT_EQ(text[3].text, "\t");
+  EXPECT_EQ(text[2].text.toStdString(), "a");
+  EXPECT_EQ(text[3].text.toStdString(), "\t");
 }
 
 TEST_F(FrameWindow, PlatformKeyAndTextEventsArriveThroughThePump) {
@@ -314,9 +320,9 @@ TEST_F(FrameWindow, PlatformKeyAndTextEventsArriveThroughThePump) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].slot, 6);
   ASSERT_EQ(text.size(), 2u);
-  EXPECT_EQ(text[0].text, "f");
+  EXPECT_EQ(text[0].text.toStdString(), "f");
   EXPECT_EQ(text[1].kind, kQelTextEntered);
-  EXPECT_EQ(text[1].text, "\xE3\x81\x82");
+  EXPECT_EQ(text[1].text.toStdString(), "\xE3\x81\x82");
 }
 
 TEST_F(FrameWindow, CompositionGivesTheTargetClauseInUtf16Units) {
@@ -343,7 +349,7 @@ TEST_F(FrameWindow, CompositionGivesTheTargetClauseInUtf16Units) {
   EXPECT_EQ(text[1].clauseStart, 4);
   EXPECT_EQ(text[1].clauseLength, 0);
   EXPECT_EQ(text[2].kind, kQelTextEntered);
-  EXPECT_EQ(text[2].text, "done");
+  EXPECT_EQ(text[2].text.toStdString(), "done");
   EXPECT_EQ(text[3].kind, kQelTextCompositionEnded);
 }
 
@@ -371,9 +377,9 @@ TEST_F(FrameWindow, DroppedFilesArriveWithEveryNameInOrder) {
   const std::vector<std::string> names = {"/tmp/one.txt", "/tmp/caf\xC3\xA9 two.png", "/tmp/three"};
   ASSERT_EQ(win.size(), 2u);
   EXPECT_EQ(win[0].kind, kQelEvDragEnter);
-  EXPECT_EQ(win[0].fileNames, names);
+  EXPECT_EQ(fileNamesOf(win[0]), names);
   EXPECT_EQ(win[1].kind, kQelEvDrop);
-  EXPECT_EQ(win[1].fileNames, names);
+  EXPECT_EQ(fileNamesOf(win[1]), names);
 }
 
 TEST_F(FrameWindow, DragOverAndLeaveCarryNoNamesAndLeaveReportsTheLastPoint) {

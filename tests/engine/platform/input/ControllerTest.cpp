@@ -98,8 +98,8 @@ TEST_F(VirtualPads, IdenticalPadsGetConsecutiveIdsAndTheSameName) {
   ASSERT_EQ(pads->deviceCount(), 2u);
   EXPECT_TRUE(eng->hasDevice(16));
   EXPECT_TRUE(eng->hasDevice(17));
-  EXPECT_FALSE(eng->findDevice(16).name.empty());
-  EXPECT_EQ(eng->findDevice(16).name, eng->findDevice(17).name);
+  EXPECT_FALSE(eng->findDevice(16).name.toStdString().empty());
+  EXPECT_EQ(eng->findDevice(16).name.toStdString(), eng->findDevice(17).name.toStdString());
 }
 
 TEST_F(VirtualPads, StickButtonAndPadReachTheRecord) {

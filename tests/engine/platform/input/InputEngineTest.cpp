@@ -88,8 +88,8 @@ TEST_F(InputEngine, AbsentDeviceReadsAsTheZeroDefault) {
   EXPECT_EQ(missing.id, 0);
   EXPECT_FALSE(missing.held(1));
   eng->addDevice(16, "Pad");
-  EXPECT_EQ(eng->findDevice(16).name, "Pad");
-  EXPECT_EQ(eng->findDevice(kQelKeyboardDevice).name, "Keyboard");
+  EXPECT_EQ(eng->findDevice(16).name.toStdString(), "Pad");
+  EXPECT_EQ(eng->findDevice(kQelKeyboardDevice).name.toStdString(), "Keyboard");
 }
 
 TEST_F(InputEngine, EventListsAreTakenOnceInOrder) {
