@@ -212,6 +212,80 @@ void forwardMoves(std::vector<QelGpuInstr>& code) {
   code.pop_back();
 }
 
+// Components of temporary `reg` that instruction `in` reads.
+std::uint32_t tempComponentsRead(const QelGpuInstr& in, std::uint16_t reg) {
+  const bool matrix = in.op >= T::kOpM4x4 && in.op <= T::kOpM3x2;
+  std::uint32_t read = 0;
+  const int count = in.op == T::kOpTexKill ? 1 : in.sourceCount;
+  for (int k = 0; k < count; ++k) {
+    if (in.op == T::kOpTex && k == 1) continue;
+    const QelGpuSrc& src = in.src[k];
+    const unsigned span = matrix && k == 1 ? 4u : 1u;
+    if (src.file != QelGpuFile::Temp || reg < src.index || reg >= src.index + span) continue;
+    // Any component a swizzle names may be read; scalar and dot operations
+    // read across components, so count every swizzle entry.
+    for (int c = 0; c < 4; ++c) read |= 1u << src.swizzle[c];
+  }
+  return read;
+}
+
+// Whether any of `components` of temporary `reg` is read from instruction
+// `from` on before being written again.
+bool tempLive(const std::vector<QelGpuInstr>& code, std::size_t from, std::uint16_t reg, std::uint32_t components) {
+  for (std::size_t j = from; j < code.size() && components != 0; ++j) {
+    const QelGpuInstr& in = code[j];
+    if ((tempComponentsRead(in, reg) & components) != 0) return true;
+    if (in.op != T::kOpTexKill && in.dst.file == QelGpuFile::Temp && in.dst.index == reg) components &= ~in.dst.mask;
+  }
+  return false;
+}
+
+// mul t, a, b followed by add d, t, c (or c, t) with t dead afterwards is
+// mad d, a, b, c: the same two roundings, one pass fewer.
+void fuseMultiplyAdd(std::vector<QelGpuInstr>& code) {
+  for (std::size_t i = 0; i + 1 < code.size(); ++i) {
+    const QelGpuInstr& mul = code[i];
+    const QelGpuInstr& add = code[i + 1];
+    if (mul.op != T::kOpMul || add.op != T::kOpAdd || mul.dst.saturate || mul.dst.file != QelGpuFile::Temp) continue;
+    if ((add.dst.mask & ~mul.dst.mask) != 0) continue;
+    auto isProduct = [&](const QelGpuSrc& src) {
+      return src.file == QelGpuFile::Temp && src.index == mul.dst.index && src.modifier == T::kSrcModNone &&
+             !src.relative && src.swizzle[0] == 0 && src.swizzle[1] == 1 && src.swizzle[2] == 2 && src.swizzle[3] == 3;
+    };
+    int other = -1;
+    if (isProduct(add.src[0]) && !isProduct(add.src[1])) other = 1;
+    else if (isProduct(add.src[1]) && !isProduct(add.src[0])) other = 0;
+    if (other < 0) continue;
+    // The addend must not be the product register itself.
+    const QelGpuSrc& addend = add.src[other];
+    if (addend.file == QelGpuFile::Temp && addend.index == mul.dst.index) continue;
+    std::uint32_t dead = mul.dst.mask;
+    if (add.dst.file == QelGpuFile::Temp && add.dst.index == mul.dst.index) dead &= ~add.dst.mask;
+    if (tempLive(code, i + 2, mul.dst.index, dead)) continue;
+    QelGpuInstr mad = add;
+    mad.op = T::kOpMad;
+    mad.sourceCount = 3;
+    mad.src[0] = mul.src[0];
+    mad.src[1] = mul.src[1];
+    mad.src[2] = addend;
+    code[i] = mad;
+    code.erase(code.begin() + static_cast<std::ptrdiff_t>(i + 1));
+  }
+}
+
+void computeDirect(QelGpuInstr& instr) {
+  instr.direct = true;
+  if (instr.op == T::kOpTexKill) return;
+  const bool matrix = instr.op >= T::kOpM4x4 && instr.op <= T::kOpM3x2;
+  for (int s = 0; s < instr.sourceCount; ++s) {
+    const QelGpuSrc& src = instr.src[s];
+    if (instr.op == T::kOpTex && s == 1) continue;
+    const unsigned span = matrix && s == 1 ? 4u : 1u;
+    if (src.file == instr.dst.file && instr.dst.index >= src.index && instr.dst.index < src.index + span)
+      instr.direct = false;
+  }
+}
+
 bool fail(const char** reason, const char* text) {
   if (reason != nullptr) *reason = text;
   return false;
@@ -348,17 +422,6 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
       if (instr.dst.file == QelGpuFile::Temp && instr.dst.index + 1u > out.tempCount) out.tempCount = instr.dst.index + 1u;
     }
     if (reader.pos != next) return fail(reason, "instruction length");
-    instr.direct = true;
-    if (op != T::kOpTexKill) {
-      const bool matrix = op >= T::kOpM4x4 && op <= T::kOpM3x2;
-      for (int s = 0; s < sources; ++s) {
-        const QelGpuSrc& src = instr.src[s];
-        if (op == T::kOpTex && s == 1) continue;
-        const unsigned span = matrix && s == 1 ? 4u : 1u;
-        if (src.file == instr.dst.file && instr.dst.index >= src.index && instr.dst.index < src.index + span)
-          instr.direct = false;
-      }
-    }
     out.code.push_back(instr);
   }
   if (reader.pos != reader.count) {
@@ -367,7 +430,11 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
       if (tokens[i] != 0) return fail(reason, "tokens after the end token");
   }
   if (pixel && (out.outputsWritten & (1u << kQelGpuOutPsColor0)) == 0) return fail(reason, "oC0 never written");
-  if (pixel) forwardMoves(out.code);
+  if (pixel) {
+    forwardMoves(out.code);
+    fuseMultiplyAdd(out.code);
+  }
+  for (QelGpuInstr& instr : out.code) computeDirect(instr);
   if (!pixel && (out.outputsWritten & (1u << kQelGpuOutPos)) == 0) return fail(reason, "oPos never written");
   return true;
 }

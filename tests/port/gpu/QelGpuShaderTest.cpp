@@ -104,6 +104,13 @@ TEST_F(Shaders, PixelInstructionsComputeTheirResults) {
       {"texkill through a copied swizzle",
        [](Asm& a) { a.op(T::kOpMov, {r(R1), c(1, Z)}).op(T::kOpTexKill, {r(R1)}).op(T::kOpMov, {r(R0), c(0)}); },
        0xFF123456},
+      {"mul and add fuse only while the product is dead",
+       [](Asm& a) {
+         a.op(T::kOpMul, {r(R1), c(0), c(1, X)})
+             .op(T::kOpAdd, {r(R0), rs(R1), c(2)})
+             .op(T::kOpMul, {r(R0, 0x1), rs(R1, X), c(1, W)});  // reads the product again
+       },
+       0xFF409FFF},
       {"copy read again after texkill",
        [](Asm& a) { a.op(T::kOpMov, {r(R1), c(1, Y)}).op(T::kOpTexKill, {r(R1)}).op(T::kOpMul, {r(R0), rs(R1), c(0)}); },
        0x40102030},
