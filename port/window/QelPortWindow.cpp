@@ -125,9 +125,12 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
   QelWinMsg create;
   create.kind = QelWinMsgKind::Create;
   win->dispatch(create);
-  // The stored rectangle is the outer one; the frame is known once the window exists.
+  // The stored rectangle is the outer one. Window managers report the frame
+  // only once the window is shown, so the rectangle is applied again then:
+  // otherwise every session would grow the window by its frame.
   win->setOuterRect(outer);
   SDL_ShowWindow(raw);
+  win->setOuterRect(outer);
   s.normal = win->outerRect();
   return win;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/device/QelGfxDevice.h"
@@ -18,11 +20,23 @@
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "port/store/QelPortStore.h"
 #include "port/window/QelSettingsFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A store client that is installed but does not start.
+class RefusingStore : public QelStoreBackend {
+ public:
+  bool init() override { calls.push_back("init"); return false; }
+  void shutdown() override { calls.push_back("shutdown"); }
+  void runCallbacks() override { calls.push_back("runCallbacks"); }
+  QelStoreUserStats* userStats() override { calls.push_back("userStats"); return nullptr; }
+  QelStoreApps* apps() override { calls.push_back("apps"); return nullptr; }
+  std::vector<std::string> calls;
+};
 
 int gFrames = 0;
 int gBoots = 0;
@@ -54,10 +68,15 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   qelGameHooks().bootApp = [] { ++gBoots; };
   qelGameHooks().postUpdateApp = &closeAfterTenFrames;
   qelGameHooks().initAppStartConfig = [](QelStartConfig& c) { c.listSeparator = "|"; };
+  RefusingStore store;
+  qelStoreSetBackend(&store);
   const uint32_t counterBefore = qelFrameCounter();
 
   engineMain();
 
+  // The store client was asked once and shut down although it never started.
+  EXPECT_EQ(store.calls, (std::vector<std::string>{"init", "shutdown"}));
+  qelStoreSetBackend(nullptr);
   EXPECT_EQ(gBoots, 1);
   EXPECT_TRUE(gDevice);
   EXPECT_EQ(QelSGraEng::getInstance(), nullptr);
