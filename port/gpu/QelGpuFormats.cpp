@@ -168,6 +168,7 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
     if (vectorAddress) {
       const QelGpuV4 lo = qelGpuSplat(-16777216.0f), hi = qelGpuSplat(16777216.0f);
       const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
+      const QelGpuV4 fzero = qelGpuSplat(0.0f), wmax = qelGpuSplat(fw - 1.0f), hmax = qelGpuSplat(fh - 1.0f);
       const QelGpuV4i zero = {0, 0, 0, 0};
       int wShift = -1;
       if (wrapMaskU) {
@@ -177,24 +178,30 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
       const QelGpuV4i wi = {w, w, w, w}, hi1 = {h - 1, h - 1, h - 1, h - 1}, wi1 = {w - 1, w - 1, w - 1, w - 1};
       for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
         QelGpuV4 x = qelGpuVecs(u)[k] * vw, y = qelGpuVecs(v)[k] * vh;
-        // Same range limits as safeCoord, NaN included.
-        x = x > lo ? x : lo;
-        x = x < hi ? x : hi;
-        y = y > lo ? y : lo;
-        y = y < hi ? y : hi;
-        QelGpuV4i xi = __builtin_convertvector(x, QelGpuV4i), yi = __builtin_convertvector(y, QelGpuV4i);
-        xi += x < __builtin_convertvector(xi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;  // floor
-        yi += y < __builtin_convertvector(yi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;
+        QelGpuV4i xi, yi;
+        // Clamped axes clamp in float first: the floor of the clamped value
+        // is the clamped floor, and NaN lands on texel 0 as below.
         if (sampler.addressU == QelGpuAddress::Clamp) {
-          xi = xi < zero ? zero : xi;
-          xi = xi > wi1 ? wi1 : xi;
+          x = x > fzero ? x : fzero;
+          x = x < wmax ? x : wmax;
+          xi = __builtin_convertvector(x, QelGpuV4i);
         } else {
+          // Same range limits as safeCoord, NaN included.
+          x = x > lo ? x : lo;
+          x = x < hi ? x : hi;
+          xi = __builtin_convertvector(x, QelGpuV4i);
+          xi += x < __builtin_convertvector(xi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;  // floor
           xi &= wi1;
         }
         if (sampler.addressV == QelGpuAddress::Clamp) {
-          yi = yi < zero ? zero : yi;
-          yi = yi > hi1 ? hi1 : yi;
+          y = y > fzero ? y : fzero;
+          y = y < hmax ? y : hmax;
+          yi = __builtin_convertvector(y, QelGpuV4i);
         } else {
+          y = y > lo ? y : lo;
+          y = y < hi ? y : hi;
+          yi = __builtin_convertvector(y, QelGpuV4i);
+          yi += y < __builtin_convertvector(yi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;
           yi &= hi1;
         }
         reinterpret_cast<QelGpuV4i*>(index)[k] = (wShift >= 0 ? yi << wShift : yi * wi) + xi;
