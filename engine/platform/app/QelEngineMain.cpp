@@ -19,6 +19,7 @@
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "engine/platform/resource/QelRes.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -49,7 +50,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSFrameWindow),
     {"QelSGraEng", &qelCreateGraphicsEngine, &instanceOf<QelSGraEng>},
     QEL_SINGLETON_LATER("QelSSceneGraphEng"),
-    QEL_SINGLETON_LATER("QelSResPool"),
+    QEL_SINGLETON(QelSResPool),
     QEL_SINGLETON_LATER("QelSFontEng"),
     QEL_SINGLETON(QelSSoundEng),
     QEL_SINGLETON_LATER("QelSWndEng"),
