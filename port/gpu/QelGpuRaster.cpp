@@ -530,21 +530,33 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   QelGpuLaneBank& bank = *dc.bank;
   alignas(64) std::int32_t xs[N], ys[N];
   alignas(64) float lx[N], w[N], z[N];
+  std::int64_t bound[4] = {0, 0, 0, 0};
+  bool boundKnown[4] = {false, false, false, false};
   for (std::int64_t y = y0; y <= y1; ++y) {
     // The covered pixels of a row form one run; find its ends exactly from
-    // the three edge functions instead of testing every pixel.
+    // the edge functions instead of testing every pixel. A vertical edge
+    // gives the same bound on every row, so its division is done once.
     std::int64_t lo = x0, hi = x1;
     bool empty = false;
     for (int e = 0; e < n; ++e) {
       const std::int64_t ev = rowStart[e], sx = stepX[e];
       if (sx > 0) {
-        if (ev < 0) lo = std::max(lo, x0 + (-ev + sx - 1) / sx);
+        if (ev < 0) {
+          if (!boundKnown[e]) bound[e] = x0 + (-ev + sx - 1) / sx;
+          lo = std::max(lo, bound[e]);
+        }
       } else if (sx < 0) {
-        if (ev < 0) empty = true;
-        else hi = std::min(hi, x0 + ev / -sx);
+        if (ev < 0) {
+          empty = true;
+        } else {
+          if (!boundKnown[e]) bound[e] = x0 + ev / -sx;
+          hi = std::min(hi, bound[e]);
+        }
       } else if (ev < 0) {
         empty = true;
       }
+      // The bound is reused only while the edge function does not change by row.
+      boundKnown[e] = stepY[e] == 0 && (sx > 0 ? ev < 0 : ev >= 0);
       rowStart[e] += stepY[e];
     }
     if (empty || lo > hi) continue;
