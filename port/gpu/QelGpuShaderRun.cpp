@@ -27,7 +27,7 @@ struct Scratch {
   alignas(64) float res[4][N];
 };
 
-float (*laneRegister(QelGpuLaneBank& bank, QelGpuFile file, std::uint16_t index))[N] {
+__attribute__((always_inline)) inline float (*laneRegister(QelGpuLaneBank& bank, QelGpuFile file, std::uint16_t index))[N] {
   switch (file) {
     case QelGpuFile::Temp: return bank.temp[index];
     case QelGpuFile::Input: return bank.input[index];
@@ -60,7 +60,7 @@ void applyModifier(std::uint8_t modifier, float (*v)[N]) {
 
 // Resolves a source to four component pointers, copying only when a
 // constant is broadcast, an index is relative or a modifier changes values.
-Operand fetch(const QelGpuSrc& src, std::uint16_t indexOffset, const QelGpuRunContext& context,
+__attribute__((always_inline)) inline Operand fetch(const QelGpuSrc& src, std::uint16_t indexOffset, const QelGpuRunContext& context,
               QelGpuLaneBank& bank, float (*scratch)[N]) {
   Operand op{};
   const std::uint32_t index = src.index + indexOffset;
