@@ -182,24 +182,20 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
         // Clamped axes clamp in float first: the floor of the clamped value
         // is the clamped floor, and NaN lands on texel 0 as below.
         if (sampler.addressU == QelGpuAddress::Clamp) {
-          x = x > fzero ? x : fzero;
-          x = x < wmax ? x : wmax;
+          x = qelGpuMin(qelGpuMax(x, fzero), wmax);
           xi = __builtin_convertvector(x, QelGpuV4i);
         } else {
           // Same range limits as safeCoord, NaN included.
-          x = x > lo ? x : lo;
-          x = x < hi ? x : hi;
+          x = qelGpuMin(qelGpuMax(x, lo), hi);
           xi = __builtin_convertvector(x, QelGpuV4i);
           xi += x < __builtin_convertvector(xi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;  // floor
           xi &= wi1;
         }
         if (sampler.addressV == QelGpuAddress::Clamp) {
-          y = y > fzero ? y : fzero;
-          y = y < hmax ? y : hmax;
+          y = qelGpuMin(qelGpuMax(y, fzero), hmax);
           yi = __builtin_convertvector(y, QelGpuV4i);
         } else {
-          y = y > lo ? y : lo;
-          y = y < hi ? y : hi;
+          y = qelGpuMin(qelGpuMax(y, lo), hi);
           yi = __builtin_convertvector(y, QelGpuV4i);
           yi += y < __builtin_convertvector(yi, QelGpuV4) ? QelGpuV4i{-1, -1, -1, -1} : zero;
           yi &= hi1;

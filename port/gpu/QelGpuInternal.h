@@ -72,10 +72,24 @@ inline std::uint32_t qelGpuLaneBits(const QelGpuV4i* m) {
   }
   return bits;
 }
+// a > b ? a : b and a < b ? a : b, lane by lane: b wherever a is NaN.
+inline QelGpuV4 qelGpuMax(QelGpuV4 a, QelGpuV4 b) {
+#if defined(__SSE__)
+  return __builtin_ia32_maxps(a, b);
+#else
+  return a > b ? a : b;
+#endif
+}
+inline QelGpuV4 qelGpuMin(QelGpuV4 a, QelGpuV4 b) {
+#if defined(__SSE__)
+  return __builtin_ia32_minps(a, b);
+#else
+  return a < b ? a : b;
+#endif
+}
 inline QelGpuV4 qelGpuSat(QelGpuV4 v) {
   const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
-  v = v > zero ? v : zero;  // NaN becomes 0, as in the scalar form
-  return v < one ? v : one;
+  return qelGpuMin(qelGpuMax(v, zero), one);  // NaN becomes 0, as in the scalar form
 }
 
 // Output slots of the shared output bank.
