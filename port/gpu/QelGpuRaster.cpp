@@ -532,6 +532,19 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   alignas(64) float lx[N], w[N], z[N];
   std::int64_t bound[4] = {0, 0, 0, 0};
   bool boundKnown[4] = {false, false, false, false};
+  // Attributes with the same non-zero value everywhere (a sprite's colours)
+  // are written once for the primitive; the plane would give exactly that
+  // value at every pixel. Inputs are never written by the pixel shader.
+  bool constant[kMaxVaryings];
+  for (int k = 0; k < dc.varyingCount; ++k) {
+    const Plane& p = planes[k];
+    constant[k] = affine && p.b == 0.0f && p.c == 0.0f && p.a != 0.0f;
+    if (constant[k]) {
+      const QelGpuV4 value = qelGpuSplat(p.a);
+      QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) d[j] = value;
+    }
+  }
   for (std::int64_t y = y0; y <= y1; ++y) {
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
@@ -566,10 +579,17 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       const std::uint32_t mask = lanes == 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u;
       xs[0] = static_cast<std::int32_t>(gx);
       ys[0] = static_cast<std::int32_t>(y);
-      for (std::uint32_t i = 0; i < N; ++i) lx[i] = static_cast<float>(gx) + static_cast<float>(i);
+      {
+        const QelGpuV4 start = qelGpuSplat(static_cast<float>(gx));
+        for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+          const float f = static_cast<float>(4 * j);
+          qelGpuVecs(lx)[j] = start + QelGpuV4{f, f + 1.0f, f + 2.0f, f + 3.0f};
+        }
+      }
       const QelGpuV4* LX = qelGpuVecs(lx);
       if (affine) {
         for (int k = 0; k < dc.varyingCount; ++k) {
+          if (constant[k]) continue;
           const Plane& p = planes[k];
           QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
           const QelGpuV4 base = qelGpuSplat(p.a + p.c * fy), pb = qelGpuSplat(p.b);
