@@ -164,6 +164,10 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
       const QelGpuV4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
       for (int c = 0; c < 4; ++c) {
         if ((in.dst.mask & (1u << c)) == 0) continue;
+        // A replicate swizzle tests one component four times; once is enough.
+        bool seen = false;
+        for (int p = 0; p < c; ++p) seen = seen || ((in.dst.mask & (1u << p)) != 0 && tested.c[p] == tested.c[c]);
+        if (seen) continue;
         const QelGpuV4* r = qelGpuVecs(tested.c[c]);
         for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) any[k] |= r[k] < zero;
       }
@@ -278,6 +282,7 @@ void qelGpuRunProgram(const QelGpuProgram& program, const QelGpuRunContext& cont
           if (mask & (1u << c)) std::memcpy(out[c], s.row[c], sizeof(Lane));
         break;
       case T::kOpTex: {
+        // Local copies: the sampler then knows its coordinates and results never overlap.
         alignas(64) float u[N], v[N];
         if (in.texMode == 1) {
           for (std::uint32_t i = 0; i < N; ++i) {
