@@ -97,6 +97,9 @@ bool QelSSoundEng::QelImpl::createVoice(float frequencyRatio) {
   mVoice = mMixer->createSourceVoice(fmt, kMaxFrequencyRatio, this);
   if (mVoice == nullptr) return false;
   mChunkBytes = mBlockAlign * cue->rate / 60;
+  // Whole frames per ring slot, so every slot starts aligned for 16-bit
+  // samples; a chunk's frames (rate / 60) still fit.
+  mChunkBytes -= mChunkBytes % mBlockAlign;
   mRing.assign(static_cast<size_t>(mChunkBytes) * kRingChunks, 0);
   mRingIndex = 0;
   for (uint32_t i = 0; i < kRingChunks; ++i) feedChunk();

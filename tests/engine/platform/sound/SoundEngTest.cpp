@@ -46,6 +46,24 @@ TEST_F(SoundEng, NonLoopingCuePlaysIntroThenLoopOnceAndEnds) {
   EXPECT_TRUE(eng->slotPlayers(1).empty());
 }
 
+TEST_F(SoundEng, RatesWhoseChunkIsNotWholeFramesStillPlay) {
+  // 2 bytes × 90 / 60 = 3 bytes a chunk: the ring keeps whole frames per slot.
+  boot();
+  QelSoundGroupWriter w;
+  QelPcmCueSpec c = constantCue(0x250, 0, 0, 30, 1000, true);
+  c.rate = 90;
+  c.kind = 0;  // the Range decoder stores its samples one by one
+  c.codecParam = 8;
+  std::vector<int16_t> pcm(30, 1000);
+  c.loop = qelEncodeRange(pcm.data(), 30, 1, 8, 8);
+  w.addPcm(c);
+  auto g = loadGroup("Sounds/Odd", w.finish());
+  PlayerSPtr p = eng->play(0x8001, 0x250, 1.0f, 1.0f, nullptr);
+  auto out = render(48000);
+  EXPECT_NEAR(out[2 * 47999], 1000 * kGain, 1e-6f);
+  EXPECT_TRUE(p->isPlaying());
+}
+
 TEST_F(SoundEng, LoopingCueNeverReachesTheEnd) {
   boot();
   loadLoopingCues();
