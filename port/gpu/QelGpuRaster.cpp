@@ -171,18 +171,14 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   mask &= ~bank.killMask;
   if (mask == 0) return;
 
-  alignas(64) float src[4][N];
+  // oC0 goes to the target as unsigned normalised values.
+  float (*const colour)[N] = bank.out[kQelGpuOutPsColor0];
   const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
-  for (int c = 0; c < 4; ++c) {
-    // oC0 goes to the target as unsigned normalised values.
-    const QelGpuV4* o = qelGpuVecs(bank.out[kQelGpuOutPsColor0][c]);
-    QelGpuV4* d = qelGpuVecs(src[c]);
-    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) d[k] = qelGpuSat(o[k]);
-  }
   if (dc.alphaTest && dc.alphaFunc != QelGpuCmp::Always) {
     alignas(64) std::int32_t a8[N];
     for (std::uint32_t k = 0; k < kQelGpuVecs; ++k)
-      reinterpret_cast<QelGpuV4i*>(a8)[k] = __builtin_convertvector(qelGpuVecs(src[3])[k] * k255 + kHalf, QelGpuV4i);
+      reinterpret_cast<QelGpuV4i*>(a8)[k] =
+          __builtin_convertvector(qelGpuSat(qelGpuVecs(colour[3])[k]) * k255 + kHalf, QelGpuV4i);
     const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
     std::uint32_t pass = 0;
     switch (dc.alphaFunc) {
@@ -264,15 +260,18 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
       const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
       const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
-      const QelGpuV4 sa = qelGpuVecs(src[3])[j];
+      const QelGpuV4 sa = qelGpuSat(qelGpuVecs(colour[3])[j]);
+      const QelGpuV4 sr = qelGpuSat(qelGpuVecs(colour[0])[j]);
+      const QelGpuV4 sg = qelGpuSat(qelGpuVecs(colour[1])[j]);
+      const QelGpuV4 sb = qelGpuSat(qelGpuVecs(colour[2])[j]);
       const QelGpuV4 inv = one - sa;
       // Every term lies in [0, 1], so a blend can exceed 1 only by rounding,
       // which the conversion to bytes absorbs: no clamp is needed.
       auto bytes = [&](QelGpuV4 v) {
         return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i));
       };
-      const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(src[0])[j] * sa + dr * inv) << 16) |
-                             (bytes(qelGpuVecs(src[1])[j] * sa + dg * inv) << 8) | bytes(qelGpuVecs(src[2])[j] * sa + db * inv);
+      const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) |
+                             (bytes(sg * sa + dg * inv) << 8) | bytes(sb * sa + db * inv);
       const QelGpuV4u lane = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
       reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & lane) | (o & ~lane);
     }
@@ -282,6 +281,12 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
     }
     return;
+  }
+  alignas(64) float src[4][N];
+  for (int c = 0; c < 4; ++c) {
+    const QelGpuV4* o = qelGpuVecs(colour[c]);
+    QelGpuV4* d = qelGpuVecs(src[c]);
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) d[k] = qelGpuSat(o[k]);
   }
   alignas(64) float res[4][N];
   if (dc.blend) {
