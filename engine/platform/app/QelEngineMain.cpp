@@ -90,13 +90,6 @@ std::string currentFolder() {
 
 }  // namespace
 
-std::string chooseDataRoot(const std::string& current, const std::string& exe, const std::string& dataFolderName) {
-  const std::string leaf = dataFolderName + "Hash";
-  std::error_code ec;
-  bool inCurrent = std::filesystem::exists(std::filesystem::path(current) / leaf, ec) && !ec;
-  return (inCurrent ? current : exe) + "/" + leaf;
-}
-
 const char* getExeFolderPath() { return sExeFolder.c_str(); }
 const char* getDataRootPath() { return sDataRoot.c_str(); }
 bool qelStoreFlag() { return sStoreFlag; }
@@ -144,11 +137,11 @@ void engineMain() {
   qelGameHooks().initAppStartConfig(config);
   installFatalSignalHandlers();
   sExeFolder = exeFolder();
-  sDataRoot = chooseDataRoot(currentFolder(), sExeFolder, config.dataFolderName);
   // Path resolution reads the names and roots from here on.
   QelDataFolder::setStartNames(config.dataFolderName.c_str(), config.platformFolderName.c_str());
+  sDataRoot = qelChooseDataRoot(currentFolder(), sExeFolder);
   QelDataFolder::setProgramFolder(sExeFolder);
-  QelDataFolder::setDataRoot(setFolderFromSystemPath(sDataRoot));
+  QelDataFolder::setDataRoot(sDataRoot);
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);
 
   createEngineSingletons();

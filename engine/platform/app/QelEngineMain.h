@@ -13,10 +13,6 @@ class QelSingletonBase;
 // Runs the engine until the main window is gone. The command line is not read.
 void engineMain();
 
-// The data root: "<base>/<data folder name>Hash", where the base is the
-// current folder when it holds that folder, else the executable's folder.
-std::string chooseDataRoot(const std::string& currentFolder, const std::string& exeFolder,
-                           const std::string& dataFolderName);
 const char* getExeFolderPath();
 const char* getDataRootPath();
 

@@ -21,28 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshFolder(const char* name) {
-  const char* base = std::getenv("QEL_TEST_TMP");
-  fs::path p = fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-TEST(DataRoot, CurrentFolderWinsOnlyWhenItHoldsTheDataFolder) {
-  fs::path root = freshFolder("dataroot");
-  fs::path cur = root / "cur", exe = root / "exe";
-  fs::create_directories(cur);
-  fs::create_directories(exe / "DataHash");
-  // The executable's folder is used whether or not it holds the data.
-  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Data"), exe.string() + "/DataHash");
-  EXPECT_EQ(chooseDataRoot(cur.string(), (root / "none").string(), "Data"), (root / "none").string() + "/DataHash");
-  fs::create_directories(cur / "DataHash");
-  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Data"), cur.string() + "/DataHash");
-  // The folder name follows the configured data folder name.
-  EXPECT_EQ(chooseDataRoot(cur.string(), exe.string(), "Game"), exe.string() + "/GameHash");
-}
-
 // Records destruction, and which engine services were still alive then.
 struct Probe : QelSingletonBase {
   Probe(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
