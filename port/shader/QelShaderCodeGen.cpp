@@ -521,6 +521,8 @@ class CodeGen {
 
   // Source swizzle for lanes 0..n-1, the rest repeating the last lane.
   static std::uint32_t swizzleBits(const Operand& op, int n) {
+    if (n < 1) n = 1;
+    if (n > 4) n = 4;
     bool identity = true;
     for (int k = 0; k < n; ++k) identity = identity && op.swz[k] == k;
     if (identity) return kSwizzleIdentity;

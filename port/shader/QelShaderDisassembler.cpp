@@ -132,7 +132,9 @@ std::string swizzleText(std::uint32_t swz8) {
   // Trailing repeats of the last named component are implied.
   int len = 4;
   while (len > 1 && c[len - 1] == c[len - 2]) --len;
-  return "." + std::string(c, static_cast<size_t>(len));
+  std::string text(".");
+  text.append(c, static_cast<size_t>(len));
+  return text;
 }
 
 std::string destText(std::uint32_t token, bool pixel) {
