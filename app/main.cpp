@@ -1,7 +1,10 @@
 // The program's entry point: the engine runs the whole life of the process.
+#include "app/QelDemoBoot.h"
 #include "engine/platform/app/QelEngineMain.h"
 
 int main() {
+  // Stands in for the game's hooks; inert unless the data root holds the demo data.
+  qelInstallDemoBoot();
   engineMain();
   return 0;
 }

@@ -1,0 +1,192 @@
+#include "app/QelDemoBoot.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "app/QelDemoContent.h"
+#include "engine/graphics/device/QelGfxBuiltinShaders.h"
+#include "engine/graphics/device/QelGfxBytes.h"
+#include "engine/graphics/device/QelGfxResources.h"
+#include "engine/graphics/device/QelGraCmds.h"
+#include "engine/platform/app/QelFrameGraphics.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/resource/QelResUpdater.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelStorageEngine.h"
+
+using G = QelSGraEng;
+
+namespace {
+
+// The sprite shader's vertex: position, uv, modulate, add and two spare colours.
+QelVertexAttrList spriteLayout() {
+  QelVertexAttrList a(6);
+  a[0] = {2, 0, 0, "position"};
+  a[1] = {1, 4, 0, "uv"};
+  a[2] = {3, 5, 0, "modColor"};
+  a[3] = {3, 5, 1, "addColor"};
+  a[4] = {3, 5, 2, "color2"};
+  a[5] = {3, 5, 3, "color3"};
+  return a;
+}
+
+struct SpriteVertex {
+  float x, y, z, u, v;
+  float mod[4], add[4], c2[4], c3[4];
+};
+static_assert(sizeof(SpriteVertex) == 84);
+
+SpriteVertex vertex(float x, float y, float u, float v) {
+  return {x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+}
+
+uint32_t toByte(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The sprite's texels from the data folder: u32 width, u32 height, texels.
+// Read synchronously: the boot runs once and the file is a few kilobytes.
+bool readSprite(std::vector<uint8_t>& texels, uint32_t& width, uint32_t& height) {
+  QelSStorageEng* storage = QelSStorageEng::getInstance();
+  if (storage == nullptr) return false;
+  QelSStorageEng::QelReader::SPtr r = storage->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed,
+                                                           nullptr);
+  for (int i = 0; i < 5000 && !r->isFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!r->isFinished() || r->isFailed() || !r->data()) return false;
+  const uint8_t* d = r->data()->data();
+  const size_t size = static_cast<size_t>(r->data()->size());
+  if (size < 8) return false;
+  width = d[0] | d[1] << 8 | d[2] << 16 | uint32_t(d[3]) << 24;
+  height = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
+  if (width == 0 || height == 0 || width > 1024 || height > 1024 || size != 8 + size_t(width) * height * 4)
+    return false;
+  texels.assign(d + 8, d + size);
+  return true;
+}
+
+bool demoDataPresent() {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(qelResolveDataPath(qeldemo::kSpriteFile, kQelPathShared), ec);
+}
+
+void demoBootApp() {
+  if (!demoDataPresent()) return;
+  QelDemoBoot::create()->boot();
+}
+
+void demoPostUpdateApp() {
+  if (QelDemoBoot* demo = QelDemoBoot::getInstance()) demo->frame();
+}
+
+}  // namespace
+
+void qelInstallDemoBoot() {
+  QelGameHooks& hooks = qelGameHooks();
+  hooks.bootApp = &demoBootApp;
+  hooks.postUpdateApp = &demoPostUpdateApp;
+}
+
+QelDemoBoot::QelDemoBoot() = default;
+
+QelDemoBoot::~QelDemoBoot() {
+  // Players first: they hold voices and the groups they play from.
+  mEffect = nullptr;
+  mSong = nullptr;
+  mMusic = nullptr;
+  mEffects = nullptr;
+  if (mOwnsLoaderRoot) QelResUpdater::setRootTask(nullptr);
+}
+
+void QelDemoBoot::boot() {
+  // On-demand sound loads run as loader tasks under the application's root
+  // task; nothing else hands that task over yet.
+  if (QelResUpdater::rootTask() == nullptr) {
+    if (QelSApplication* app = QelSApplication::getInstance()) {
+      QelResUpdater::setRootTask(app->rootTask());
+      mOwnsLoaderRoot = true;
+    }
+  }
+  if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
+    sound->createXAudio2();
+    sound->setMasterVolume(1.5f);
+    mEffects = sound->loadGroup(qeldemo::kEffectsGroup);
+    // Slot 0, priority 128; its group is fetched on demand.
+    mMusic = sound->play(0x8000, qeldemo::kMusicCue, 0.7f, 1.0f, nullptr);
+  }
+  createArt();
+}
+
+void QelDemoBoot::createArt() {
+  std::vector<uint8_t> texels;
+  uint32_t w = 0, h = 0;
+  if (!readSprite(texels, w, h)) {
+    // An unreadable file still gets a visible square.
+    w = h = 2;
+    texels.assign(16, 0xFF);
+  }
+  mShader = new G::QelResShader();
+  mTexture = new G::QelResTexture();
+  mVertices = new G::QelResVB();
+  QelGraCmd::QelCmdBuffer::push(G::CmdCreateShader(mShader->handle(), kQelSpriteVertexShaderSource, spriteLayout()));
+  QelGraCmd::QelCmdBuffer::push(G::CmdCreateTex(mTexture.get(), 0, 0, w, h, 0));
+  QelGraCmd::QelCmdBuffer::push(G::CmdWriteTex(mTexture->handle(),
+                                               qelNewSharedBuffer(texels.data(), int32_t(texels.size())), 0, 0, 0,
+                                               int32_t(w), int32_t(h)));
+  QelGraCmd::QelCmdBuffer::push(G::CmdCreateVB(mVertices->handle(), 1, spriteLayout(), 6, 1));
+}
+
+void QelDemoBoot::updateSound() {
+  QelSSoundEng* sound = QelSSoundEng::getInstance();
+  if (sound == nullptr || !mEffects || !mEffects->ready() || mEffects->failed()) return;
+  // The song joins quietly once its group is in; a short cue every 1.5 s.
+  if (!mSong) mSong = sound->play(0x8002, qeldemo::kSongCue, 0.4f, 1.0f, nullptr);
+  if (mFrames % 90 != 45) return;
+  const uint32_t n = mNextCue++ % 4;
+  const uint32_t cue = n < 3 ? qeldemo::kToneCues[n] : qeldemo::kNoiseCue;
+  mEffect = sound->play(0x8001, cue, 0.8f, 1.0f, nullptr);
+}
+
+void QelDemoBoot::frame() {
+  updateSound();
+  int32_t w = 0, h = 0;
+  qelFrameGraphics().backBufferSize(w, h);
+  if (w <= 0 || h <= 0) return;
+  const float t = static_cast<float>(mFrames++);
+
+  const float r = 0.15f + 0.1f * std::sin(t * 0.011f);
+  const float g = 0.2f + 0.1f * std::sin(t * 0.017f + 2.0f);
+  const float b = 0.35f + 0.15f * std::sin(t * 0.007f + 4.0f);
+  mClearColour = 0xFF000000u | toByte(r) << 16 | toByte(g) << 8 | toByte(b);
+
+  // The sprite's centre from the back buffer's centre, y up.
+  const float cx = std::round(0.3f * w * std::sin(t * 0.02f));
+  const float cy = std::round(0.3f * h * std::sin(t * 0.031f));
+  const float half = 16.0f * kDrawScale;
+  mSpriteX = w / 2 + static_cast<int32_t>(cx);
+  mSpriteY = h / 2 - static_cast<int32_t>(cy);
+
+  QelMatrix view, viewProj;
+  const float proj[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  viewProj.assign(proj);
+  const float x0 = cx - half, x1 = cx + half, y0 = cy - half, y1 = cy + half;
+  const SpriteVertex quad[6] = {vertex(x0, y0, 0, 1), vertex(x0, y1, 0, 0), vertex(x1, y1, 1, 0),
+                                vertex(x0, y0, 0, 1), vertex(x1, y1, 1, 0), vertex(x1, y0, 1, 1)};
+  using QelGraCmd::QelCmdBuffer;
+  QelCmdBuffer::push(G::CmdSetCissorRect(float(-w / 2), float(-h / 2), float(w), float(h)));
+  QelCmdBuffer::push(G::CmdClear(r, g, b, 1, 1, 0, 7));
+  QelCmdBuffer::push(G::CmdSetFaceCullingMode(0));
+  QelCmdBuffer::push(G::CmdSetViewProjMat(mShader->handle(), view, viewProj));
+  QelCmdBuffer::push(G::CmdSetCurrentShader(mShader->handle()));
+  QelCmdBuffer::push(G::CmdSetCurrentTex(mTexture->handle(), 0));
+  // Point sampling, clamped at the edges.
+  QelCmdBuffer::push(G::CmdSetSamplerState(0, 0, 0));
+  QelCmdBuffer::push(G::CmdSetSamplerState(0, 1, 0));
+  QelCmdBuffer::push(G::CmdSetSamplerState(0, 2, 1));
+  QelCmdBuffer::push(G::CmdSetSamplerState(0, 3, 1));
+  QelCmdBuffer::push(G::CmdSetBlendMode(1, 1));
+  QelCmdBuffer::push(G::CmdSetCurrentVB(mVertices->handle()));
+  QelCmdBuffer::push(G::CmdWriteVB(mVertices->handle(), qelNewSharedBuffer(quad, sizeof quad)));
+  QelCmdBuffer::push(G::CmdDraw(2, 0, 2));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A placeholder bootstrap that shows the program works until the game's own
+// boot exists: when the data root holds the demo data it starts the sound
+// output and a music loop, plays a short cue now and then, and every frame
+// clears to a slowly changing colour and draws a moving sprite.
+#include <cstdint>
+
+#include "engine/core/object/QelSharedInstance.h"
+#include "engine/core/object/QelSingleton.h"
+#include "engine/graphics/device/QelSGraEng.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+
+// Fills the game hooks with the demo's boot and frame functions. Without the
+// demo data in the data root they do nothing.
+void qelInstallDemoBoot();
+
+// Created by the boot when the demo data is there; torn down with the other
+// singletons, before the graphics and sound engines it uses.
+class QelDemoBoot : public QelTSingleton<QelDemoBoot> {
+ public:
+  QelDemoBoot();
+  ~QelDemoBoot() override;
+
+  void boot();
+  // Starts cues and records the frame's clear and sprite; inside the scene.
+  void frame();
+
+  // Frames recorded since the boot.
+  uint32_t frames() const { return mFrames; }
+  // Where the last recorded frame put the sprite's centre, in back-buffer
+  // pixels from the top left, and how wide the sprite was drawn.
+  int32_t spriteX() const { return mSpriteX; }
+  int32_t spriteY() const { return mSpriteY; }
+  static constexpr int32_t kDrawScale = 3;
+  // The last recorded clear colour, 0xAARRGGBB.
+  uint32_t clearColour() const { return mClearColour; }
+
+ private:
+  void createArt();
+  void updateSound();
+
+  QelTSharedPointer<QelSGraEng::QelResShader> mShader;
+  QelTSharedPointer<QelSGraEng::QelResTexture> mTexture;
+  QelTSharedPointer<QelSGraEng::QelResVB> mVertices;
+  QelTSharedPointer<QelResSoundData> mEffects;
+  QelSSoundEng::QelPlayerSPtr mMusic;
+  QelSSoundEng::QelPlayerSPtr mSong;
+  QelSSoundEng::QelPlayerSPtr mEffect;
+  uint32_t mFrames = 0;
+  uint32_t mNextCue = 0;
+  int32_t mSpriteX = 0;
+  int32_t mSpriteY = 0;
+  uint32_t mClearColour = 0;
+  bool mOwnsLoaderRoot = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// What the placeholder demo data holds and where: shared by the writer of the
+// demo folder and the demo bootstrap that plays it. Stands in until the game
+// brings its own data and boot.
+#include <cstdint>
+
+namespace qeldemo {
+
+// Marks a data root as the demo's; also the sprite's texels. Read through the
+// storage engine in path mode 3, compressed: u32 width, u32 height, then
+// width * height 0xAARRGGBB words, rows top to bottom.
+inline constexpr const char kSpriteFile[] = "Demo/Sprite.argb";
+inline constexpr uint32_t kSpriteSize = 32;
+
+// The sound group with the short cues, loaded at boot.
+inline constexpr const char kEffectsGroup[] = "Sounds/DemoEffects";
+// The bank group the short cues share, and how many of them may sound at once.
+inline constexpr uint32_t kEffectsBankGroup = 0x0de0e000u;
+inline constexpr uint8_t kEffectsLimit = 2;
+
+// Cue keys. The music loop sits in its own group file, fetched on demand
+// under the cue's key the first time it is played.
+inline constexpr uint32_t kMusicCue = 0x0de00001u;
+inline constexpr uint32_t kToneCues[] = {0x0de00010u, 0x0de00011u, 0x0de00012u};
+inline constexpr uint32_t kNoiseCue = 0x0de00020u;
+inline constexpr uint32_t kInstrumentBankCue = 0x0de00030u;
+inline constexpr uint32_t kSongCue = 0x0de00031u;
+
+inline constexpr uint32_t kSampleRate = 22050;
+
+}  // namespace qeldemo

@@ -1,0 +1,157 @@
+// The demo data folder as the engine reads it: hashed names, the sprite
+// through the storage engine, the bank and both sound groups through the
+// sound engine, and cues that actually sound.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "app/QelDemoContent.h"
+#include "engine/core/task/QelTask.h"
+#include "engine/platform/resource/QelRes.h"
+#include "engine/platform/resource/QelResUpdater.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
+#include "engine/platform/sound/QelSoundVoice.h"
+#include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelStorageEngine.h"
+#include "port/audio/QelAudioMixer.h"
+#include "tools/demo/QelDemoWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DemoData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("QEL_TEST_TMP");
+    dir = fs::path(base ? base : "/tmp") / "demo" / "data";
+    fs::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(qeldemo::writeDemoData(dir.string(), &error)) << error;
+    QelDataFolder::setDataRoot(setFolderFromSystemPath((dir / "DataHash").string()));
+    QelSResPool::create();
+    QelSStorageEng::create();
+    root = new QelTask;
+    QelResUpdater::setRootTask(root.get());
+  }
+  void TearDown() override {
+    QelSSoundEng::destroy();
+    QelResUpdater::setRootTask(nullptr);
+    root.reset();
+    QelSStorageEng::destroy();
+    QelSResPool::destroy();
+  }
+
+  QelSSoundEng* startSound() {
+    QelSSoundEng::QelOptions o;
+    o.pullMode = true;
+    o.startSequencer = false;
+    QelSSoundEng* eng = QelSSoundEng::create(o);
+    eng->createXAudio2();
+    return eng;
+  }
+  // One frame's sound steps as the application runs them.
+  void frame(QelSSoundEng* eng) {
+    QelTaskNode::updateTree(root.get());
+    {
+      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
+      eng->updatePlayers();
+      eng->pruneGroups();
+    }
+    std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
+    eng->releaseQueuedGroups();
+  }
+  template <class F>
+  bool runUntil(QelSSoundEng* eng, F done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      frame(eng);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  static float peak(const std::vector<float>& v, size_t from, size_t to) {
+    float p = 0;
+    for (size_t i = from; i < to && i < v.size(); ++i) p = std::max(p, std::abs(v[i]));
+    return p;
+  }
+
+  fs::path dir;
+  QelTask::SPtr root;
+};
+
+TEST_F(DemoData, FilesAreHashedAndTheSpriteInflatesThroughTheStorageEngine) {
+  auto hashed = [](const std::string& n) {
+    return n.size() == 32 && n.find_first_not_of("0123456789abcdef") == std::string::npos;
+  };
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir / "DataHash")) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
+    EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
+  }
+  EXPECT_EQ(files, 4);  // bank, two groups, sprite
+
+  QelSStorageEng::QelReader::SPtr r =
+      QelSStorageEng::getInstance()->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed, nullptr);
+  for (int i = 0; i < 5000 && !r->isFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(r->isFinished());
+  ASSERT_FALSE(r->isFailed()) << int(r->error());
+  const std::vector<uint32_t> texels = qeldemo::spriteTexels();
+  ASSERT_EQ(size_t(r->data()->size()), 8 + texels.size() * 4);
+  const uint8_t* d = r->data()->data();
+  EXPECT_EQ(d[0] | d[1] << 8, int(qeldemo::kSpriteSize));
+  std::vector<uint32_t> read(texels.size());
+  std::memcpy(read.data(), d + 8, read.size() * 4);
+  EXPECT_EQ(read, texels);
+  // Transparent outside the disc, the solid colour at the centre.
+  EXPECT_EQ(texels[0] >> 24, 0u);
+  EXPECT_EQ(texels[16 * qeldemo::kSpriteSize + 16], qeldemo::kSpriteCentre);
+}
+
+TEST_F(DemoData, BankAndGroupsRegisterTheirCuesAndTheCuesSound) {
+  QelSSoundEng* eng = startSound();
+  ASSERT_EQ(eng->bankGroups().count(qeldemo::kEffectsBankGroup), 1u) << "the bank unscrambled";
+  EXPECT_EQ(eng->bankGroups().at(qeldemo::kEffectsBankGroup).record.limit, qeldemo::kEffectsLimit);
+
+  QelTSharedPointer<QelResSoundData> effects = eng->loadGroup(qeldemo::kEffectsGroup);
+  ASSERT_TRUE(runUntil(eng, [&] { return effects->ready(); }));
+  ASSERT_FALSE(effects->failed());
+  for (uint32_t key : {qeldemo::kToneCues[0], qeldemo::kToneCues[1], qeldemo::kToneCues[2], qeldemo::kNoiseCue,
+                       qeldemo::kInstrumentBankCue, qeldemo::kSongCue})
+    EXPECT_TRUE(eng->isCueRegistered(key)) << std::hex << key;
+  EXPECT_FALSE(eng->isCueRegistered(qeldemo::kMusicCue)) << "the music comes on demand";
+
+  // The music group is fetched under the cue's key; the loop keeps sounding
+  // past its 4 s length.
+  QelSSoundEng::QelPlayerSPtr music = eng->play(0x8000, qeldemo::kMusicCue, 1.0f, 1.0f, nullptr);
+  ASSERT_TRUE(runUntil(eng, [&] { return music->impl()->voice() != nullptr; }));
+  const uint32_t rate = eng->mixer()->sampleRate();
+  std::vector<float> out(size_t(rate) * 5 * 2);
+  eng->mixer()->render(out.data(), rate * 5);
+  EXPECT_GT(peak(out, 0, rate * 2), 0.05f);
+  EXPECT_GT(peak(out, rate * 9, rate * 10), 0.05f) << "still playing in the second pass of the loop";
+  frame(eng);
+  EXPECT_TRUE(music->isPlaying());
+  music = nullptr;
+  for (int i = 0; i < 3; ++i) frame(eng);
+
+  // A tone sounds, then ends on its own.
+  QelSSoundEng::QelPlayerSPtr tone = eng->play(0x8001, qeldemo::kToneCues[1], 1.0f, 1.0f, nullptr);
+  ASSERT_NE(tone->impl()->voice(), nullptr);
+  std::vector<float> shortOut(size_t(rate) * 2);
+  eng->mixer()->render(shortOut.data(), rate / 10);
+  EXPECT_GT(peak(shortOut, 0, rate / 5), 0.05f);
+  eng->mixer()->render(shortOut.data(), rate);
+  EXPECT_TRUE(runUntil(eng, [&] { return !tone->isPlaying(); }));
+  tone = nullptr;
+  effects = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// Writes the placeholder demo data folder the game program can start from.
+//   qeldemo <dir>   writes <dir>/DataHash
+#include <cstdio>
+#include <string>
+
+#include "tools/demo/QelDemoWriter.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: qeldemo <dir>\n");
+    return 2;
+  }
+  std::string error;
+  if (!qeldemo::writeDemoData(argv[1], &error)) {
+    std::fprintf(stderr, "qeldemo: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
