@@ -266,11 +266,15 @@ bool QelSoundCodecDecoderDCT::decodeBlock() {
       coef[k] = static_cast<int16_t>(2 * mHistory[c][prev][k] - mHistory[c][prev2][k] + r);
     }
     for (uint32_t k = mBands; k < 16; ++k) coef[k] = 0;
-    for (uint32_t n = 0; n < 16; ++n) x[c][n] = 0.0f;
+    // Sums in band order for every sample; a local accumulator stays in
+    // registers across the bands.
+    float acc[16] = {};
     for (uint32_t k = 0; k < mBands; ++k) {
       const float ck = coef[k];
-      for (uint32_t n = 0; n < 16; ++n) x[c][n] += ck * mTable[k][n];
+      const float* row = mTable[k];
+      for (uint32_t n = 0; n < 16; ++n) acc[n] += ck * row[n];
     }
+    std::memcpy(x[c & 1], acc, sizeof acc);  // c < 2: the head was checked
   }
   mBlockCounter = (mBlockCounter + 1) & 3;
   if (mChannels == 2) {
