@@ -15,6 +15,7 @@
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundMIDIPlayer.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
 #include "engine/platform/storage/QelDataFolder.h"
@@ -139,8 +140,12 @@ TEST_F(DemoData, BankAndGroupsRegisterTheirCuesAndTheCuesSound) {
   EXPECT_GT(peak(out, rate * 9, rate * 10), 0.05f) << "still playing in the second pass of the loop";
   frame(eng);
   EXPECT_TRUE(music->isPlaying());
+  music->stopWithFade(0);
+  EXPECT_FALSE(music->isPlaying());
   music = nullptr;
   for (int i = 0; i < 3; ++i) frame(eng);
+  eng->mixer()->render(out.data(), rate / 10);
+  ASSERT_EQ(peak(out, 0, rate / 5), 0.0f) << "the music went on after its stop";
 
   // A tone sounds, then ends on its own.
   QelSSoundEng::QelPlayerSPtr tone = eng->play(0x8001, qeldemo::kToneCues[1], 1.0f, 1.0f, nullptr);
@@ -151,6 +156,25 @@ TEST_F(DemoData, BankAndGroupsRegisterTheirCuesAndTheCuesSound) {
   eng->mixer()->render(shortOut.data(), rate);
   EXPECT_TRUE(runUntil(eng, [&] { return !tone->isPlaying(); }));
   tone = nullptr;
+
+  // The song plays its notes through the instrument bank and starts over at
+  // its loop marker (it ends at 1.75 s).
+  QelSSoundEng::QelPlayerSPtr song = eng->play(0x8002, qeldemo::kSongCue, 1.0f, 1.0f, nullptr);
+  ASSERT_TRUE(song);
+  std::vector<float> step(size_t(rate) / 20 * 2);
+  float early = 0, late = 0;
+  for (int i = 0; i < 50; ++i) {  // 2.5 s in 50 ms steps
+    QelSoundMIDIPlayer::getInstance()->sequencerStep(0.05);
+    frame(eng);
+    eng->mixer()->render(step.data(), rate / 20);
+    const float p = peak(step, 0, step.size());
+    // The first pass's last note is over by 1.5 s: 1.8 s to 2.3 s is the second pass.
+    if (i < 10) early = std::max(early, p);
+    if (i >= 36 && i < 46) late = std::max(late, p);
+  }
+  EXPECT_GT(early, 0.02f);
+  EXPECT_GT(late, 0.02f) << "nothing sounded after the loop marker";
+  song = nullptr;
   effects = nullptr;
 }
 
