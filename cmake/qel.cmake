@@ -8,19 +8,16 @@ function(qel_library name)
 endfunction()
 
 # qel_test(name SOURCES ... [DEPS ...])
-# One GoogleTest executable per subsystem. Tests run headless: SDL's offscreen
-# video and dummy audio drivers, and QEL_SOURCE_DIR points at the tree for goldens.
+# One GoogleTest executable per subsystem. Tests run headless (see
+# tests/support/QelTestMain.cpp), and QEL_SOURCE_DIR points at the tree for goldens.
 function(qel_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QelTestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QEL_TEST_TMP=${PROJECT_BINARY_DIR}/testtmp"
-               TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # qel_bench(name SOURCES ... [DEPS ...])
