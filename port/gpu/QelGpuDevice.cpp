@@ -283,6 +283,8 @@ void QelGpuDevice::setReadyToReset() {
   if (mState->coop == QelGpuCoop::Lost) mState->coop = QelGpuCoop::NotReset;
 }
 
+void QelGpuDevice::setFastPathsEnabled(bool enabled) { mState->fastPaths = enabled; }
+
 QelGpuResult QelGpuDevice::getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out) {
   if (index != 0) return QelGpuResult::InvalidCall;
   auto surface = std::shared_ptr<QelGpuSurface>(new QelGpuSurface());

@@ -177,6 +177,9 @@ class QelGpuDevice {
   // readyToReset false it stays DeviceLost until setReadyToReset.
   void injectDeviceLoss(bool readyToReset = true);
   void setReadyToReset();
+  // Test hook: with fast paths off every draw takes the general pixel
+  // pipeline; results are the same either way.
+  void setFastPathsEnabled(bool enabled);
 
   QelGpuResult getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out);
   QelGpuResult getDepthStencilSurface(std::shared_ptr<QelGpuSurface>& out);

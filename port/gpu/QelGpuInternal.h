@@ -198,6 +198,7 @@ struct QelGpuDeviceState {
   QelGpuCoop coop = QelGpuCoop::Ok;
   bool inScene = false;
   QelGpuCallCounts counts;
+  bool fastPaths = true;  // specialised pixel loops for common state combinations
 
   std::shared_ptr<QelGpuPixels> backBuffer;
   std::shared_ptr<QelGpuPixels> autoDepth;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "port/gpu/QelGpuInternal.h"
+#include "port/shader/QelShaderTokens.h"
 
 namespace {
 
@@ -73,6 +74,26 @@ struct DrawContext {
   bool fast32 = false;    // target is a 32-bit format
   bool targetAlpha = true;  // the target stores alpha
   QelGpuLaneBank* bank = nullptr;
+  // The sprite loop: a pixel shader that reads a point-sampled, clamped
+  // 32-bit texture, multiplies it by one colour and adds another into oC0 and
+  // discards by a sum or difference of the output's alpha and a constant,
+  // drawn alpha-blended with no depth or stencil work. The whole group is
+  // shaded in registers instead of through the interpreter; the operations
+  // and their order are the interpreter's, so the pixels are the same.
+  struct Sprite {
+    bool active = false;
+    const float* u = nullptr;  // lane arrays of the coordinates
+    const float* v = nullptr;
+    const float* mod[4] = {};  // lane arrays of the multiplier and addend, by channel
+    const float* add[4] = {};
+    const std::uint8_t* texels = nullptr;
+    std::int32_t width = 0, height = 0;
+    int widthShift = -1;  // row stride as a shift for power-of-two widths
+    bool killBySub = false;
+    int killTests = 0;
+    std::uint8_t killChannel[4] = {};
+    float killConst[4] = {};
+  } sprite;
 };
 
 inline bool compare(QelGpuCmp func, std::uint32_t a, std::uint32_t b) {
@@ -159,6 +180,180 @@ void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, 
   }
 }
 
+// The usual alpha blending (SrcAlpha, InvSrcAlpha, Add for colour and alpha,
+// all channels written) of one row run of a 32-bit target, one pass per four
+// lanes. Lanes outside `mask` keep the target's pixel.
+void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t mask, std::uint8_t* runStart,
+                      std::uint32_t run) {
+  alignas(64) std::uint32_t old[N];
+  if (run == N) {
+    std::memcpy(old, runStart, N * 4u);
+  } else {
+    for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
+  }
+  if (!dc.targetAlpha)
+    for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
+  const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
+  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), one = qelGpuSplat(1.0f);
+  const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+  alignas(64) std::uint32_t outF[N];
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
+    const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
+    const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
+    const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
+    const QelGpuV4 sa = qelGpuSat(qelGpuVecs(colour[3])[j]);
+    const QelGpuV4 sr = qelGpuSat(qelGpuVecs(colour[0])[j]);
+    const QelGpuV4 sg = qelGpuSat(qelGpuVecs(colour[1])[j]);
+    const QelGpuV4 sb = qelGpuSat(qelGpuVecs(colour[2])[j]);
+    const QelGpuV4 inv = one - sa;
+    // Every term lies in [0, 1], so a blend can exceed 1 only by rounding,
+    // which the conversion to bytes absorbs: no clamp is needed.
+    auto bytes = [&](QelGpuV4 v) {
+      return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i));
+    };
+    const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) |
+                           (bytes(sg * sa + dg * inv) << 8) | bytes(sb * sa + db * inv);
+    const QelGpuV4u lane = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
+    reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & lane) | (o & ~lane);
+  }
+  if (run == N) {
+    std::memcpy(runStart, outF, N * 4u);
+  } else {
+    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
+  }
+}
+
+// Texture coordinates of one group for the sprite loop: straight from the
+// attribute planes on affine primitives, otherwise the values the
+// rasteriser left in the bank.
+struct SpriteCoords {
+  bool planes = false;
+  float uBase = 0, uStep = 0, vBase = 0, vStep = 0, x0 = 0;  // value at lane i: base + step * (x0 + i)
+};
+
+// The sprite loop for one group of a row run starting at (x, y). It works in
+// stages over all lanes, as the interpreter does, so that every stage is
+// independent work for the processor: texel addresses, the texel loads, the
+// shader arithmetic with the discard and the alpha test, then the blend. The
+// row is written back only when some lane survives, as in the general path.
+void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                 const SpriteCoords& coords) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
+  const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
+  const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+
+  alignas(64) std::int32_t index[N];
+  {
+    const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+    const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
+    const QelGpuV4 wmax = qelGpuSplat(fw - 1.0f), hmax = qelGpuSplat(fh - 1.0f);
+    const QelGpuV4i wi = {sp.width, sp.width, sp.width, sp.width};
+    const QelGpuV4 uBase = qelGpuSplat(coords.uBase), uStep = qelGpuSplat(coords.uStep);
+    const QelGpuV4 vBase = qelGpuSplat(coords.vBase), vStep = qelGpuSplat(coords.vStep);
+    const QelGpuV4 start = qelGpuSplat(coords.x0);
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      QelGpuV4 u, v;
+      if (coords.planes) {
+        const float f = static_cast<float>(4 * j);
+        const QelGpuV4 lx = start + QelGpuV4{f, f + 1.0f, f + 2.0f, f + 3.0f};
+        u = uBase + uStep * lx;
+        v = vBase + vStep * lx;
+      } else {
+        u = qelGpuVecs(sp.u)[j];
+        v = qelGpuVecs(sp.v)[j];
+      }
+      const QelGpuV4 xf = qelGpuMin(qelGpuMax(u * vw, fzero), wmax);
+      const QelGpuV4 yf = qelGpuMin(qelGpuMax(v * vh, fzero), hmax);
+      const QelGpuV4i xi = __builtin_convertvector(xf, QelGpuV4i), yi = __builtin_convertvector(yf, QelGpuV4i);
+      reinterpret_cast<QelGpuV4i*>(index)[j] = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
+    }
+  }
+  alignas(64) std::uint32_t texels[N];
+  for (std::uint32_t i = 0; i < N; ++i)
+    std::memcpy(&texels[i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
+
+  // Saturated colour, ready for the blend, and the surviving lanes.
+  alignas(64) float colour[4][N];
+  alignas(64) std::uint32_t live[N];
+  {
+    const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+    const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+    const QelGpuV4i refV = {ref, ref, ref, ref};
+    const QelGpuV4u maskV = {mask, mask, mask, mask};
+    const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+    const int killTests = sp.killTests;
+    const bool killBySub = sp.killBySub;
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
+      const QelGpuV4 tex[4] = {
+          __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 16) & byte), QelGpuV4) * k,
+          __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 8) & byte), QelGpuV4) * k,
+          __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t & byte), QelGpuV4) * k,
+          __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t >> 24), QelGpuV4) * k,
+      };
+      QelGpuV4 c[4];
+      for (int ch = 0; ch < 4; ++ch) c[ch] = tex[ch] * qelGpuVecs(sp.mod[ch])[j] + qelGpuVecs(sp.add[ch])[j];
+      QelGpuV4i killed = {0, 0, 0, 0};
+      for (int e = 0; e < killTests; ++e) {
+        const QelGpuV4 kc = qelGpuSplat(sp.killConst[e]);
+        const QelGpuV4 tested = killBySub ? c[sp.killChannel[e]] - kc : c[sp.killChannel[e]] + kc;
+        killed |= tested < fzero;
+      }
+      QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
+                        ~reinterpret_cast<QelGpuV4u>(killed);
+      const QelGpuV4 sa = qelGpuSat(c[3]);
+      if (alphaTest)
+        alive &= reinterpret_cast<QelGpuV4u>(__builtin_convertvector(sa * k255 + kHalf, QelGpuV4i) > refV);
+      reinterpret_cast<QelGpuV4u*>(live)[j] = alive;
+      qelGpuVecs(colour[0])[j] = qelGpuSat(c[0]);
+      qelGpuVecs(colour[1])[j] = qelGpuSat(c[1]);
+      qelGpuVecs(colour[2])[j] = qelGpuSat(c[2]);
+      qelGpuVecs(colour[3])[j] = sa;
+    }
+  }
+  std::uint32_t any = 0;
+  for (std::uint32_t i = 0; i < N; ++i) any |= live[i];
+  if (any == 0) return;
+
+  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  alignas(64) std::uint32_t old[N];
+  if (run == N) {
+    std::memcpy(old, runStart, N * 4u);
+  } else {
+    for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
+  }
+  const QelGpuV4u opaque = dc.targetAlpha ? QelGpuV4u{0u, 0u, 0u, 0u}
+                                          : QelGpuV4u{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  alignas(64) std::uint32_t outF[N];
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j] | opaque;
+    const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
+    const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
+    const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
+    const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
+    const QelGpuV4 sa = qelGpuVecs(colour[3])[j];
+    const QelGpuV4 inv = one - sa;
+    auto bytes = [&](QelGpuV4 value) {
+      return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(value * k255 + kHalf, QelGpuV4i));
+    };
+    const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(colour[0])[j] * sa + dr * inv) << 16) |
+                           (bytes(qelGpuVecs(colour[1])[j] * sa + dg * inv) << 8) |
+                           bytes(qelGpuVecs(colour[2])[j] * sa + db * inv);
+    const QelGpuV4u alive = reinterpret_cast<const QelGpuV4u*>(live)[j];
+    reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & alive) | (o & ~alive);
+  }
+  if (run == N) {
+    std::memcpy(runStart, outF, N * 4u);
+  } else {
+    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
+  }
+}
+
 // Runs the pixel shader on a group of lanes whose varyings are already in the
 // bank and writes the surviving pixels. xs/ys give each lane's pixel, z its
 // depth; when `run` is above 0 the lanes below it are the consecutive pixels
@@ -231,6 +426,10 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
   std::uint8_t* runStart = nullptr;
   if (contiguous) {
     runStart = rt.row(static_cast<std::uint32_t>(ys[0])) + static_cast<std::uint32_t>(xs[0]) * 4u;
+    if (dc.alphaBlendFused) {
+      blendRunSrcAlpha(dc, colour, mask, runStart, run);
+      return;
+    }
     if (run == N) {
       std::memcpy(old, runStart, N * 4u);
     } else {
@@ -246,41 +445,6 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       }
       old[i] = qelGpuReadArgb(rt, static_cast<std::uint32_t>(xs[i]), static_cast<std::uint32_t>(ys[i]));
     }
-  }
-  if (contiguous && dc.alphaBlendFused) {
-    // The usual alpha blending in one pass per four lanes.
-    const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), one = qelGpuSplat(1.0f);
-    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
-    alignas(64) std::uint32_t outF[N];
-    const QelGpuV4u maskV = {mask, mask, mask, mask};
-    const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-      const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
-      const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
-      const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
-      const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
-      const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
-      const QelGpuV4 sa = qelGpuSat(qelGpuVecs(colour[3])[j]);
-      const QelGpuV4 sr = qelGpuSat(qelGpuVecs(colour[0])[j]);
-      const QelGpuV4 sg = qelGpuSat(qelGpuVecs(colour[1])[j]);
-      const QelGpuV4 sb = qelGpuSat(qelGpuVecs(colour[2])[j]);
-      const QelGpuV4 inv = one - sa;
-      // Every term lies in [0, 1], so a blend can exceed 1 only by rounding,
-      // which the conversion to bytes absorbs: no clamp is needed.
-      auto bytes = [&](QelGpuV4 v) {
-        return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i));
-      };
-      const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) |
-                             (bytes(sg * sa + dg * inv) << 8) | bytes(sb * sa + db * inv);
-      const QelGpuV4u lane = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
-      reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & lane) | (o & ~lane);
-    }
-    if (run == N) {
-      std::memcpy(runStart, outF, N * 4u);
-    } else {
-      for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
-    }
-    return;
   }
   alignas(64) float src[4][N];
   for (int c = 0; c < 4; ++c) {
@@ -541,6 +705,15 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   // are written once for the primitive; the plane would give exactly that
   // value at every pixel. Inputs are never written by the pixel shader.
   bool constant[kMaxVaryings];
+  // The sprite loop evaluates its texture coordinates itself where it can.
+  int spriteU = -1, spriteV = -1;
+  if (dc.sprite.active && affine) {
+    for (int k = 0; k < dc.varyingCount; ++k) {
+      if (dc.varyings[k].dest == dc.sprite.u) spriteU = k;
+      if (dc.varyings[k].dest == dc.sprite.v) spriteV = k;
+    }
+  }
+  const bool spritePlanes = spriteU >= 0 && spriteV >= 0;
   for (int k = 0; k < dc.varyingCount; ++k) {
     const Plane& p = planes[k];
     constant[k] = affine && p.b == 0.0f && p.c == 0.0f && p.a != 0.0f;
@@ -594,7 +767,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       const QelGpuV4* LX = qelGpuVecs(lx);
       if (affine) {
         for (int k = 0; k < dc.varyingCount; ++k) {
-          if (constant[k]) continue;
+          if (constant[k] || (spritePlanes && (k == spriteU || k == spriteV))) continue;
           const Plane& p = planes[k];
           QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
           const QelGpuV4 base = qelGpuSplat(p.a + p.c * fy), pb = qelGpuSplat(p.b);
@@ -621,6 +794,21 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       if (needZ) {
         const float zb = zPlane.a + zPlane.c * fy;
         for (std::uint32_t i = 0; i < N; ++i) z[i] = zb + zPlane.b * lx[i];
+      }
+      if (dc.sprite.active) {
+        SpriteCoords coords;
+        if (spritePlanes) {
+          const Plane& pu = planes[spriteU];
+          const Plane& pv = planes[spriteV];
+          coords.planes = true;
+          coords.uBase = pu.a + pu.c * fy;
+          coords.uStep = pu.b;
+          coords.vBase = pv.a + pv.c * fy;
+          coords.vStep = pv.b;
+          coords.x0 = static_cast<float>(gx);
+        }
+        shadeSprite(dc, static_cast<std::int32_t>(gx), static_cast<std::int32_t>(y), mask, lanes, coords);
+        continue;
       }
       shadeAndWrite(dc, xs, ys, z, mask, lanes);
     }
@@ -744,6 +932,87 @@ bool formsQuad(const ClipVertex* const* a, const ClipVertex* const* b, int float
     }
   }
   return false;
+}
+
+// Sets up the sprite loop when the program and the state allow it.
+void matchSprite(DrawContext& dc) {
+  dc.sprite = DrawContext::Sprite{};
+  const QelGpuProgram& p = *dc.ps;
+  if (!dc.state->fastPaths || p.code.size() != 4 || !dc.fast32 || !dc.alphaBlendFused) return;
+  if (dc.depth != nullptr && (dc.depthTest || dc.stencil)) return;
+  if (dc.alphaTest && dc.alphaFunc != QelGpuCmp::Always && dc.alphaFunc != QelGpuCmp::Greater) return;
+  const QelGpuInstr& tex = p.code[0];
+  const QelGpuInstr& mad = p.code[1];
+  const QelGpuInstr& test = p.code[2];
+  const QelGpuInstr& kill = p.code[3];
+  auto plain = [](const QelGpuSrc& src) { return src.modifier == QelShaderTokens::kSrcModNone && !src.relative; };
+  auto identity = [](const QelGpuSrc& src) {
+    return src.swizzle[0] == 0 && src.swizzle[1] == 1 && src.swizzle[2] == 2 && src.swizzle[3] == 3;
+  };
+  if (tex.op != QelShaderTokens::kOpTex || tex.texMode != 0 || tex.dst.file != QelGpuFile::Temp || tex.dst.mask != 0xF ||
+      tex.dst.saturate || tex.src[0].file != QelGpuFile::Texture || !plain(tex.src[0]) || tex.src[0].index >= 8 ||
+      tex.sampler >= 16)
+    return;
+  const QelGpuSamplerSetup& sampler = dc.samplers[tex.sampler];
+  const QelGpuPixels* px = sampler.pixels;
+  if (px == nullptr || px->width == 0 || px->height == 0 || px->format != QelGpuFormat::A8R8G8B8 ||
+      sampler.minFilter != QelGpuFilter::Point || sampler.magFilter != QelGpuFilter::Point ||
+      sampler.addressU != QelGpuAddress::Clamp || sampler.addressV != QelGpuAddress::Clamp)
+    return;
+  if (mad.op != QelShaderTokens::kOpMad || mad.dst.file != QelGpuFile::Out || mad.dst.index != kQelGpuOutPsColor0 ||
+      mad.dst.mask != 0xF || mad.dst.saturate)
+    return;
+  if (mad.src[0].file != QelGpuFile::Temp || mad.src[0].index != tex.dst.index || !plain(mad.src[0]) ||
+      !identity(mad.src[0]))
+    return;
+  // A multiplier or addend is a pixel colour input or a constant.
+  auto lanesOf = [&](const QelGpuSrc& src, const float** out) {
+    if (!plain(src)) return false;
+    if (src.file == QelGpuFile::Input && src.index < 16) {
+      for (int c = 0; c < 4; ++c) out[c] = dc.bank->input[src.index][src.swizzle[c]];
+      return true;
+    }
+    if (src.file == QelGpuFile::Const && src.index < 32) {
+      for (int c = 0; c < 4; ++c) out[c] = dc.psConstLanes[src.index][src.swizzle[c]];
+      return true;
+    }
+    return false;
+  };
+  DrawContext::Sprite sp;
+  if (!lanesOf(mad.src[1], sp.mod) || !lanesOf(mad.src[2], sp.add)) return;
+  if ((test.op != QelShaderTokens::kOpAdd && test.op != QelShaderTokens::kOpSub) || test.dst.file != QelGpuFile::Temp ||
+      test.dst.saturate || test.src[0].file != QelGpuFile::Out || test.src[0].index != kQelGpuOutPsColor0 ||
+      !plain(test.src[0]) || test.src[1].file != QelGpuFile::Const || test.src[1].index >= 32 || !plain(test.src[1]))
+    return;
+  if (kill.op != QelShaderTokens::kOpTexKill || kill.src[0].file != QelGpuFile::Temp || kill.src[0].index != test.dst.index ||
+      !plain(kill.src[0]))
+    return;
+  for (int c = 0; c < 4; ++c) {
+    if ((kill.dst.mask & (1u << c)) == 0) continue;
+    const int component = kill.src[0].swizzle[c];
+    if ((test.dst.mask & (1u << component)) == 0) return;  // would test a value written elsewhere
+    const std::uint8_t channel = test.src[0].swizzle[component];
+    const float value = dc.psConst[test.src[1].index][test.src[1].swizzle[component]];
+    bool seen = false;
+    for (int e = 0; e < sp.killTests; ++e)
+      seen = seen || (sp.killChannel[e] == channel && std::memcmp(&sp.killConst[e], &value, sizeof value) == 0);
+    if (seen) continue;
+    sp.killChannel[sp.killTests] = channel;
+    sp.killConst[sp.killTests] = value;
+    ++sp.killTests;
+  }
+  sp.killBySub = test.op == QelShaderTokens::kOpSub;
+  sp.u = dc.bank->texture[tex.src[0].index][tex.src[0].swizzle[0]];
+  sp.v = dc.bank->texture[tex.src[0].index][tex.src[0].swizzle[1]];
+  sp.texels = px->data.data();
+  sp.width = static_cast<std::int32_t>(px->width);
+  sp.height = static_cast<std::int32_t>(px->height);
+  if ((sp.width & (sp.width - 1)) == 0) {
+    sp.widthShift = 0;
+    while ((1 << sp.widthShift) < sp.width) ++sp.widthShift;
+  }
+  sp.active = true;
+  dc.sprite = sp;
 }
 
 struct VertexInput {
@@ -969,6 +1238,7 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   dc.cull = cull <= 2 ? static_cast<QelGpuCull>(cull) : QelGpuCull::None;
   dc.fast32 = dc.target->bytesPerPixel == 4;
   dc.targetAlpha = dc.target->format != QelGpuFormat::X8R8G8B8;
+  matchSprite(dc);
   if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return QelGpuResult::Ok;
 
   auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {

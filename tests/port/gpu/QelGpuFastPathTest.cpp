@@ -1,0 +1,171 @@
+// The device's specialised pixel loops must give exactly the pixels of the
+// general pipeline. Each case draws the same sprite scene with the fast paths
+// on and off and compares the targets byte for byte; several cases are
+// states the fast loop must decline, so a wrong selection shows up too.
+#include <string>
+
+#include "port/shader/QelShaderCompiler.h"
+#include "tests/port/gpu/QelGpuTestKit.h"
+
+namespace gpu_test {
+namespace {
+
+struct SceneCase {
+  const char* name;
+  QelGpuFormat target = QelGpuFormat::A8R8G8B8;
+  bool alphaTest = true;
+  QelGpuCmp alphaFunc = QelGpuCmp::Greater;
+  std::uint32_t alphaRef = 0;
+  QelGpuAddress address = QelGpuAddress::Clamp;
+  QelGpuBlend srcBlend = QelGpuBlend::SrcAlpha;
+  bool perspective = false;   // w varies over each primitive
+  bool handShader = false;    // the hand-assembled shader instead of the compiled one
+  bool oddTexture = false;    // 24 x 20 texels instead of 32 x 32
+  QelGpuFilter filter = QelGpuFilter::Point;
+};
+
+class FastPathFixture : public Fixture {
+ public:
+  void SetUp() override {
+    makeDevice(96, 64);
+    const char* psText =
+        "sampler2D texSampler : register(s0);\n"
+        "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1) : COLOR0 {\n"
+        "  float4 c = tex2D(texSampler, uv) * mod + add; clip(c.a - 1.0 / 256.0); return c; }\n";
+    const QelShaderCompileResult psCode = qelCompileShader(psText, "ps_2_0");
+    ASSERT_FALSE(psCode.failed) << psCode.message;
+    mCompiledPs = makePs(psCode.tokens);
+    ASSERT_TRUE(mCompiledPs);
+    for (int odd = 0; odd < 2; ++odd) {
+      const std::uint32_t w = odd ? 24 : 32, h = odd ? 20 : 32;
+      std::vector<std::uint32_t> texels(w * h);
+      for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+          // A soft round alpha with a few fully clear texels, so the discard,
+          // the alpha test and the blend all take part.
+          const int dx = static_cast<int>(2 * x) - static_cast<int>(w), dy = static_cast<int>(2 * y) - static_cast<int>(h);
+          const int r2 = dx * dx + dy * dy;
+          const std::uint32_t a = r2 >= static_cast<int>(w * w) ? 0u : 255u - static_cast<std::uint32_t>(r2 * 255 / static_cast<int>(w * w));
+          texels[y * w + x] = a << 24 | ((x * 11u) & 0xFF) << 16 | ((y * 13u) & 0xFF) << 8 | ((x * y * 7u) & 0xFF);
+        }
+      }
+      mTextures[odd] = makeTexture(w, h, QelGpuFormat::A8R8G8B8, texels);
+      ASSERT_TRUE(mTextures[odd]);
+    }
+  }
+
+  QelGpuImage render(const SceneCase& c, bool fast) {
+    constexpr std::uint32_t kW = 96, kH = 64;
+    mDevice->setFastPathsEnabled(fast);
+    // The back buffer is the opaque format; other formats are texture targets.
+    std::shared_ptr<QelGpuTexture> target;
+    std::shared_ptr<QelGpuSurface> surface;
+    if (c.target == QelGpuFormat::X8R8G8B8) {
+      EXPECT_EQ(mDevice->getBackBuffer(0, surface), QelGpuResult::Ok);
+    } else {
+      EXPECT_EQ(mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, c.target, QelGpuPool::Default, target),
+                QelGpuResult::Ok);
+      if (target) target->getSurfaceLevel(0, surface);
+    }
+    if (!surface) return {};
+    mDevice->setRenderTarget(0, surface);
+    bindStandard(kW, kH, true);
+    if (c.perspective) {
+      const float wRow[4] = {0, 0, 0.5f, 1};
+      mDevice->setVertexShaderConstantF(3, wRow, 1);
+    }
+    mDevice->setPixelShader(c.handShader ? mSpritePs : mCompiledPs);
+    mDevice->setTexture(0, mTextures[c.oddTexture ? 1 : 0]);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, c.address);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, c.address);
+    mDevice->setSamplerState(0, QelGpuSamplerState::MinFilter, c.filter);
+    mDevice->setSamplerState(0, QelGpuSamplerState::MagFilter, c.filter);
+    mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, c.alphaTest ? 1u : 0u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaFunc, c.alphaFunc);
+    mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, c.srcBlend);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+    // A scissor that cuts some rows short, so runs start and end mid-group.
+    mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+    mDevice->setScissorRect(QelGpuRect{3, 2, 90, 61});
+    mDevice->clear(kQelGpuClearTarget, 0x80306090, 0, 0);
+
+    std::vector<Vertex> v;
+    auto at = [](float x, float y, float z, float u, float t, std::initializer_list<float> mod,
+                 std::initializer_list<float> add) {
+      Vertex p{};
+      p.x = x;
+      p.y = y;
+      p.z = z;
+      p.u = u;
+      p.v = t;
+      std::copy(mod.begin(), mod.end(), p.mod);
+      std::copy(add.begin(), add.end(), p.add);
+      return p;
+    };
+    // Axis-aligned sprites, one wider than a lane group and one over the
+    // scissor edge, with uv running past [0, 1] so wrap and clamp differ.
+    quad(v, 4.5f, 3.5f, 36.5f, 35.5f, {1.0f, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+    quad(v, 10.25f, 20.75f, 85.5f, 50.0f, {0.9f, 1.0f, 1.0f, 1.0f}, {0, 0.1f, 0, -0.02f});
+    quad(v, 70.5f, 40.5f, 102.5f, 72.5f, {1, 1, 1, 1});
+    for (std::size_t i = v.size() - 12; i < v.size(); ++i) {
+      v[i].u = v[i].u * 1.5f - 0.25f;
+      v[i].v = v[i].v * 1.5f - 0.25f;
+    }
+    // A rotated quad with colours that change over it and depth that changes
+    // w under the perspective row, drawn as two triangles.
+    const Vertex a = at(48, 2, 0.0f, -0.2f, 0.0f, {1, 0.5f, 0.2f, 1}, {0, 0, 0.1f, 0});
+    const Vertex b = at(80, 18, 0.5f, 1.1f, 0.1f, {0.2f, 1, 0.5f, 0.6f}, {0.1f, 0, 0, 0});
+    const Vertex c2 = at(62, 46, 1.0f, 1.0f, 1.2f, {0.5f, 0.5f, 1, 0.9f}, {0, 0.05f, 0, 0.01f});
+    const Vertex d = at(30, 30, 0.25f, 0.0f, 0.9f, {1, 1, 1, 0.4f}, {0, 0, 0, 0});
+    v.insert(v.end(), {a, b, c2, a, c2, d});
+    draw(v);
+    QelGpuImage image;
+    if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
+    else EXPECT_EQ(mDevice->capture(nullptr, image), QelGpuResult::Ok);
+    return image;
+  }
+
+  std::shared_ptr<QelGpuShader> mCompiledPs;
+  std::shared_ptr<QelGpuTexture> mTextures[2];
+};
+
+TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
+  const SceneCase cases[] = {
+      {"sprite state"},
+      {"opaque target", QelGpuFormat::X8R8G8B8},
+      {"alpha reference 128", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 128},
+      {"no alpha test", QelGpuFormat::A8R8G8B8, false},
+      {"alpha test always", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Always},
+      {"alpha test less", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Less, 200},
+      {"wrapped texture", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Wrap},
+      {"additive source", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
+       QelGpuBlend::One},
+      {"perspective", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
+       QelGpuBlend::SrcAlpha, true},
+      {"hand-assembled shader", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
+       QelGpuBlend::SrcAlpha, false, true},
+      {"odd texture size", QelGpuFormat::X8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
+       QelGpuBlend::SrcAlpha, false, false, true},
+      {"linear filter", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
+       QelGpuBlend::SrcAlpha, false, false, false, QelGpuFilter::Linear},
+  };
+  for (const SceneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QelGpuImage general = render(c, false);
+    const QelGpuImage fast = render(c, true);
+    ASSERT_EQ(general.pixels.size(), std::size_t{96 * 64});
+    EXPECT_EQ(fast.pixels, general.pixels);
+    // The scene really draws something over the clear colour.
+    std::size_t changed = 0;
+    for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != 0x306090u;
+    EXPECT_GT(changed, 1000u);
+  }
+}
+
+}  // namespace
+}  // namespace gpu_test
