@@ -230,6 +230,10 @@ void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t m
 // Texture coordinates of one group for the sprite loop: straight from the
 // attribute planes on affine primitives, otherwise the values the
 // rasteriser left in the bank.
+// Lane i of group vector j sits 4 j + i pixels along the run.
+const QelGpuV4 kLaneOffsets[kQelGpuVecs] = {{0, 1, 2, 3},     {4, 5, 6, 7},     {8, 9, 10, 11},  {12, 13, 14, 15},
+                                            {16, 17, 18, 19}, {20, 21, 22, 23}, {24, 25, 26, 27}, {28, 29, 30, 31}};
+
 struct SpriteCoords {
   bool planes = false;
   float uBase = 0, uStep = 0, vBase = 0, vStep = 0, x0 = 0;  // value at lane i: base + step * (x0 + i)
@@ -247,7 +251,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
 
-  alignas(64) std::int32_t index[N];
+  alignas(64) std::uint32_t texels[N];
   {
     const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
     const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
@@ -259,8 +263,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
       QelGpuV4 u, v;
       if (coords.planes) {
-        const float f = static_cast<float>(4 * j);
-        const QelGpuV4 lx = start + QelGpuV4{f, f + 1.0f, f + 2.0f, f + 3.0f};
+        const QelGpuV4 lx = start + kLaneOffsets[j];
         u = uBase + uStep * lx;
         v = vBase + vStep * lx;
       } else {
@@ -270,12 +273,11 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       const QelGpuV4 xf = qelGpuMin(qelGpuMax(u * vw, fzero), wmax);
       const QelGpuV4 yf = qelGpuMin(qelGpuMax(v * vh, fzero), hmax);
       const QelGpuV4i xi = __builtin_convertvector(xf, QelGpuV4i), yi = __builtin_convertvector(yf, QelGpuV4i);
-      reinterpret_cast<QelGpuV4i*>(index)[j] = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
+      const QelGpuV4i index = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
+      for (int i = 0; i < 4; ++i)
+        std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
     }
   }
-  alignas(64) std::uint32_t texels[N];
-  for (std::uint32_t i = 0; i < N; ++i)
-    std::memcpy(&texels[i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
 
   // Saturated colour, ready for the blend, and the surviving lanes.
   alignas(64) float colour[4][N];
@@ -286,8 +288,15 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     const QelGpuV4i refV = {ref, ref, ref, ref};
     const QelGpuV4u maskV = {mask, mask, mask, mask};
     const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+    // x - c is x + -c exactly, so a difference is tested as a sum.
     const int killTests = sp.killTests;
-    const bool killBySub = sp.killBySub;
+    const float firstConst = sp.killBySub ? -sp.killConst[0] : sp.killConst[0];
+    const QelGpuV4 kc0 = qelGpuSplat(firstConst);
+    const int ch0 = sp.killChannel[0];
+    const QelGpuV4* const mod[4] = {qelGpuVecs(sp.mod[0]), qelGpuVecs(sp.mod[1]), qelGpuVecs(sp.mod[2]),
+                                    qelGpuVecs(sp.mod[3])};
+    const QelGpuV4* const add[4] = {qelGpuVecs(sp.add[0]), qelGpuVecs(sp.add[1]), qelGpuVecs(sp.add[2]),
+                                    qelGpuVecs(sp.add[3])};
     for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
       const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
       const QelGpuV4 tex[4] = {
@@ -297,12 +306,15 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
           __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t >> 24), QelGpuV4) * k,
       };
       QelGpuV4 c[4];
-      for (int ch = 0; ch < 4; ++ch) c[ch] = tex[ch] * qelGpuVecs(sp.mod[ch])[j] + qelGpuVecs(sp.add[ch])[j];
+      for (int ch = 0; ch < 4; ++ch) c[ch] = tex[ch] * mod[ch][j] + add[ch][j];
       QelGpuV4i killed = {0, 0, 0, 0};
-      for (int e = 0; e < killTests; ++e) {
-        const QelGpuV4 kc = qelGpuSplat(sp.killConst[e]);
-        const QelGpuV4 tested = killBySub ? c[sp.killChannel[e]] - kc : c[sp.killChannel[e]] + kc;
-        killed |= tested < fzero;
+      if (killTests > 0) {
+        const QelGpuV4 first = ch0 == 3 ? c[3] : ch0 == 0 ? c[0] : ch0 == 1 ? c[1] : c[2];
+        killed = first + kc0 < fzero;
+        for (int e = 1; e < killTests; ++e) {
+          const QelGpuV4 kc = qelGpuSplat(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]);
+          killed |= c[sp.killChannel[e]] + kc < fzero;
+        }
       }
       QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
                         ~reinterpret_cast<QelGpuV4u>(killed);
@@ -701,9 +713,10 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   alignas(64) float lx[N], w[N], z[N];
   std::int64_t bound[4] = {0, 0, 0, 0};
   bool boundKnown[4] = {false, false, false, false};
-  // Attributes with the same non-zero value everywhere (a sprite's colours)
-  // are written once for the primitive; the plane would give exactly that
-  // value at every pixel. Inputs are never written by the pixel shader.
+  // Attributes with the same value everywhere (a sprite's colours) are
+  // written once for the primitive; the plane would give exactly that value
+  // at every pixel. Not for -0, which the plane's additions can turn into +0.
+  // Inputs are never written by the pixel shader.
   bool constant[kMaxVaryings];
   // The sprite loop evaluates its texture coordinates itself where it can.
   int spriteU = -1, spriteV = -1;
@@ -716,13 +729,19 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   const bool spritePlanes = spriteU >= 0 && spriteV >= 0;
   for (int k = 0; k < dc.varyingCount; ++k) {
     const Plane& p = planes[k];
-    constant[k] = affine && p.b == 0.0f && p.c == 0.0f && p.a != 0.0f;
+    constant[k] = affine && p.b == 0.0f && p.c == 0.0f && !(p.a == 0.0f && std::signbit(p.a));
     if (constant[k]) {
       const QelGpuV4 value = qelGpuSplat(p.a);
       QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) d[j] = value;
     }
   }
+  // On affine primitives, the attributes each group still has to evaluate.
+  int perGroup[kMaxVaryings];
+  int perGroupCount = 0;
+  for (int k = 0; k < dc.varyingCount; ++k)
+    if (!constant[k] && !(spritePlanes && (k == spriteU || k == spriteV))) perGroup[perGroupCount++] = k;
+  const bool needLx = !affine || perGroupCount > 0 || needZ;
   for (std::int64_t y = y0; y <= y1; ++y) {
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
@@ -757,7 +776,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       const std::uint32_t mask = lanes == 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u;
       xs[0] = static_cast<std::int32_t>(gx);
       ys[0] = static_cast<std::int32_t>(y);
-      {
+      if (needLx) {
         const QelGpuV4 start = qelGpuSplat(static_cast<float>(gx));
         for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
           const float f = static_cast<float>(4 * j);
@@ -766,8 +785,8 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       }
       const QelGpuV4* LX = qelGpuVecs(lx);
       if (affine) {
-        for (int k = 0; k < dc.varyingCount; ++k) {
-          if (constant[k] || (spritePlanes && (k == spriteU || k == spriteV))) continue;
+        for (int g = 0; g < perGroupCount; ++g) {
+          const int k = perGroup[g];
           const Plane& p = planes[k];
           QelGpuV4* d = qelGpuVecs(dc.varyings[k].dest);
           const QelGpuV4 base = qelGpuSplat(p.a + p.c * fy), pb = qelGpuSplat(p.b);
