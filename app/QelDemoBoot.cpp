@@ -13,8 +13,6 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
-#include "engine/platform/app/QelSApplication.h"
-#include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 
@@ -96,18 +94,9 @@ QelDemoBoot::~QelDemoBoot() {
   mSong = nullptr;
   mMusic = nullptr;
   mEffects = nullptr;
-  if (mOwnsLoaderRoot) QelResUpdater::setRootTask(nullptr);
 }
 
 void QelDemoBoot::boot() {
-  // On-demand sound loads run as loader tasks under the application's root
-  // task; nothing else hands that task over yet.
-  if (QelResUpdater::rootTask() == nullptr) {
-    if (QelSApplication* app = QelSApplication::getInstance()) {
-      QelResUpdater::setRootTask(app->rootTask());
-      mOwnsLoaderRoot = true;
-    }
-  }
   if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
     sound->createXAudio2();
     sound->setMasterVolume(1.5f);

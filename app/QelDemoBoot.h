@@ -51,5 +51,4 @@ class QelDemoBoot : public QelTSingleton<QelDemoBoot> {
   int32_t mSpriteX = 0;
   int32_t mSpriteY = 0;
   uint32_t mClearColour = 0;
-  bool mOwnsLoaderRoot = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelGraEngGraphics.h"
 #include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelSHitEng.h"
 #include "engine/platform/app/QelSPlatformUtility.h"
@@ -145,6 +146,9 @@ void engineMain() {
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);
 
   createEngineSingletons();
+  // Loader tasks (on-demand sound groups, data files) run under the
+  // application's root task.
+  if (QelSApplication* app = QelSApplication::getInstance()) QelResUpdater::setRootTask(app->rootTask());
 
   sStoreFlag = qelStoreInit();
   if (sStoreFlag) {
@@ -170,6 +174,7 @@ void engineMain() {
     }
   }
 
+  QelResUpdater::setRootTask(nullptr);
   destroyEngineSingletons();
   qelSetFrameGraphics(nullptr);
   qelStoreShutdown();
