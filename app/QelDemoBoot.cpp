@@ -20,25 +20,7 @@ using G = QelSGraEng;
 
 namespace {
 
-// The sprite shader's vertex: position, uv, modulate, add and two spare colours.
-QelVertexAttrList spriteLayout() {
-  QelVertexAttrList a(6);
-  a[0] = {2, 0, 0, "position"};
-  a[1] = {1, 4, 0, "uv"};
-  a[2] = {3, 5, 0, "modColor"};
-  a[3] = {3, 5, 1, "addColor"};
-  a[4] = {3, 5, 2, "color2"};
-  a[5] = {3, 5, 3, "color3"};
-  return a;
-}
-
-struct SpriteVertex {
-  float x, y, z, u, v;
-  float mod[4], add[4], c2[4], c3[4];
-};
-static_assert(sizeof(SpriteVertex) == 84);
-
-SpriteVertex vertex(float x, float y, float u, float v) {
+QelSpriteVertex vertex(float x, float y, float u, float v) {
   return {x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 }
 
@@ -118,12 +100,12 @@ void QelDemoBoot::createArt() {
   mShader = new G::QelResShader();
   mTexture = new G::QelResTexture();
   mVertices = new G::QelResVB();
-  QelGraCmd::QelCmdBuffer::push(G::CmdCreateShader(mShader->handle(), kQelSpriteVertexShaderSource, spriteLayout()));
+  QelGraCmd::QelCmdBuffer::push(G::CmdCreateShader(mShader->handle(), kQelSpriteVertexShaderSource, qelSpriteVertexLayout()));
   QelGraCmd::QelCmdBuffer::push(G::CmdCreateTex(mTexture.get(), 0, 0, w, h, 0));
   QelGraCmd::QelCmdBuffer::push(G::CmdWriteTex(mTexture->handle(),
                                                qelNewSharedBuffer(texels.data(), int32_t(texels.size())), 0, 0, 0,
                                                int32_t(w), int32_t(h)));
-  QelGraCmd::QelCmdBuffer::push(G::CmdCreateVB(mVertices->handle(), 1, spriteLayout(), 6, 1));
+  QelGraCmd::QelCmdBuffer::push(G::CmdCreateVB(mVertices->handle(), 1, qelSpriteVertexLayout(), 6, 1));
 }
 
 void QelDemoBoot::updateSound() {
@@ -160,7 +142,7 @@ void QelDemoBoot::frame() {
   const float proj[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   viewProj.assign(proj);
   const float x0 = cx - half, x1 = cx + half, y0 = cy - half, y1 = cy + half;
-  const SpriteVertex quad[6] = {vertex(x0, y0, 0, 1), vertex(x0, y1, 0, 0), vertex(x1, y1, 1, 0),
+  const QelSpriteVertex quad[6] = {vertex(x0, y0, 0, 1), vertex(x0, y1, 0, 0), vertex(x1, y1, 1, 0),
                                 vertex(x0, y0, 0, 1), vertex(x1, y1, 1, 0), vertex(x1, y0, 1, 1)};
   using QelGraCmd::QelCmdBuffer;
   QelCmdBuffer::push(G::CmdSetCissorRect(float(-w / 2), float(-h / 2), float(w), float(h)));

@@ -12,25 +12,7 @@ using G = QelSGraEng;
 
 namespace {
 
-// The sprite vertex: position, uv, modulate, add and two spare colours.
-QelVertexAttrList spriteVertexLayout() {
-  QelVertexAttrList a(6);
-  a[0] = {2, 0, 0, "position"};
-  a[1] = {1, 4, 0, "uv"};
-  a[2] = {3, 5, 0, "modColor"};
-  a[3] = {3, 5, 1, "addColor"};
-  a[4] = {3, 5, 2, "color2"};
-  a[5] = {3, 5, 3, "color3"};
-  return a;
-}
-
-struct SpriteVertex {
-  float x, y, z, u, v;
-  float mod[4], add[4], c2[4], c3[4];
-};
-static_assert(sizeof(SpriteVertex) == 84);
-
-SpriteVertex vertex(float x, float y, float u, float v) {
+QelSpriteVertex vertex(float x, float y, float u, float v) {
   return {x, y, 0, u, v, {1, 1, 1, 1}, {0.125f, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 }
 
@@ -54,17 +36,17 @@ TEST_F(GfxTest, ClearedFrameWithATexturedSpriteQuad) {
     for (int x = 0; x < 4; ++x)
       texels[y * 4 + x] = y < 2 ? (x < 2 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 2 ? 0xFF0000FFu : 0xFFFFFFFFu);
   texels[0] = 0x00FF0000u;
-  exec(G::CmdCreateShader(shader.handle(), kQelSpriteVertexShaderSource, spriteVertexLayout()),
+  exec(G::CmdCreateShader(shader.handle(), kQelSpriteVertexShaderSource, qelSpriteVertexLayout()),
        G::CmdCreateTex(&tex, 0, 0, 4, 4, 0),
        G::CmdWriteTex(tex.handle(), bytesOf(texels.data(), 64), 0, 0, 0, 4, 4),
-       G::CmdCreateVB(vb.handle(), 1, spriteVertexLayout(), 6, 1));
+       G::CmdCreateVB(vb.handle(), 1, qelSpriteVertexLayout(), 6, 1));
   ASSERT_EQ(shader.handle()->data().vertex->handle()->data().failed, 0);
 
   // Pixels from the target's centre, y up, to clip space.
   QelMatrix view, viewProj;
   const float proj[16] = {2.0f / W, 0, 0, 0, 0, 2.0f / H, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   viewProj.assign(proj);
-  const SpriteVertex quad[6] = {vertex(-16, -12, 0, 1), vertex(-16, 12, 0, 0), vertex(16, 12, 1, 0),
+  const QelSpriteVertex quad[6] = {vertex(-16, -12, 0, 1), vertex(-16, 12, 0, 0), vertex(16, 12, 1, 0),
                                 vertex(-16, -12, 0, 1), vertex(16, 12, 1, 0),  vertex(16, -12, 1, 1)};
   exec(G::CmdBeginScene(), G::CmdSetCissorRect(-W / 2, -H / 2, W, H), G::CmdClear(0.1f, 0.2f, 0.3f, 1, 1, 0, 7),
        G::CmdSetFaceCullingMode(0), G::CmdSetViewProjMat(shader.handle(), view, viewProj),
