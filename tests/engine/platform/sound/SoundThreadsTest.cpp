@@ -44,9 +44,12 @@ TEST_F(SoundThreads, MixerSequencerAndMainThreadShareOnlyUnderTheirLocks) {
   std::atomic<bool> stop{false};
   std::thread mixer([&] {
     std::vector<float> out(256 * 2);
+    // Paced like an output device (256 frames are about 5 ms): a mixer that
+    // takes its lock back at once would starve the sequencer's waits on
+    // that lock, which a real device never does.
     while (!stop.load()) {
       eng->mixer()->render(out.data(), 256);
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   PlayerSPtr songPlayer = eng->play(0x8000, 0x20, 1.0f, 1.0f, nullptr);
