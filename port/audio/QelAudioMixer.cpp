@@ -9,6 +9,13 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QEL_MIX_SSE2 1
+#else
+#define QEL_MIX_SSE2 0
+#endif
+
 struct QelAudioMixer::State {
   std::recursive_mutex lock;
   std::vector<std::unique_ptr<QelAudioVoice>> voices;
@@ -42,6 +49,30 @@ inline float sampleAt(const uint8_t* data, uint32_t bits, uint32_t index) {
     return static_cast<float>(s) * (1.0f / 32768.0f);
   }
   return (static_cast<float>(data[index]) - 128.0f) * (1.0f / 128.0f);
+}
+// Interpolates up to `frames` frames of one buffer while the next frame still
+// lies inside it, with the format fixed so the loop holds no format tests;
+// returns the frames written.
+template <uint32_t Channels, uint32_t Bits>
+uint32_t interpolateSpan(const uint8_t* data, uint32_t bufferFrames, uint64_t& position, uint64_t step, float* out,
+                         uint32_t frames, float (*gain)[2]) {
+  uint64_t pos = position;
+  uint32_t f = 0;
+  for (; f < frames; ++f) {
+    const uint64_t idx = pos >> 32;
+    if (idx + 1 >= bufferFrames) break;
+    const float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+    for (uint32_t c = 0; c < Channels; ++c) {
+      const float s0 = sampleAt(data, Bits, static_cast<uint32_t>(idx) * Channels + c);
+      const float s1 = sampleAt(data, Bits, static_cast<uint32_t>(idx + 1) * Channels + c);
+      const float s = s0 + (s1 - s0) * t;
+      out[f * 2] += s * gain[c][0];
+      out[f * 2 + 1] += s * gain[c][1];
+    }
+    pos += step;
+  }
+  position = pos;
+  return f;
 }
 }  // namespace
 
@@ -212,14 +243,44 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       constexpr float k = 1.0f / 32768.0f;
       if (channels == 2) {
         const float g00 = gain[0][0] * k, g01 = gain[0][1] * k, g10 = gain[1][0] * k, g11 = gain[1][1] * k;
-        for (uint32_t i = 0; i < n; ++i) {
+        uint32_t i = 0;
+#if QEL_MIX_SSE2
+        // Two frames per step: (l g00, r g11) plus (r g10, l g01) is each
+        // output's sum with its terms swapped, which rounds the same.
+        const __m128 straight = _mm_setr_ps(g00, g11, g00, g11);
+        const __m128 crossed = _mm_setr_ps(g10, g01, g10, g01);
+        for (; i + 4 <= n; i += 4) {
+          const __m128i pcm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 2));
+          const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(pcm, pcm), 16));
+          const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(pcm, pcm), 16));
+          const __m128 mixLo = _mm_add_ps(_mm_mul_ps(lo, straight),
+                                          _mm_mul_ps(_mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)), crossed));
+          const __m128 mixHi = _mm_add_ps(_mm_mul_ps(hi, straight),
+                                          _mm_mul_ps(_mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)), crossed));
+          _mm_storeu_ps(dst + i * 2, _mm_add_ps(_mm_loadu_ps(dst + i * 2), mixLo));
+          _mm_storeu_ps(dst + i * 2 + 4, _mm_add_ps(_mm_loadu_ps(dst + i * 2 + 4), mixHi));
+        }
+#endif
+        for (; i < n; ++i) {
           const float l = src[i * 2], r = src[i * 2 + 1];
           dst[i * 2] += l * g00 + r * g10;
           dst[i * 2 + 1] += l * g01 + r * g11;
         }
       } else {
         const float g0 = gain[0][0] * k, g1 = gain[0][1] * k;
-        for (uint32_t i = 0; i < n; ++i) {
+        uint32_t i = 0;
+#if QEL_MIX_SSE2
+        const __m128 both = _mm_setr_ps(g0, g1, g0, g1);
+        for (; i + 4 <= n; i += 4) {
+          const __m128i pcm = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+          const __m128i twice = _mm_unpacklo_epi16(pcm, pcm);  // m0 m0 m1 m1 m2 m2 m3 m3
+          const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(twice, twice), 16));
+          const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(twice, twice), 16));
+          _mm_storeu_ps(dst + i * 2, _mm_add_ps(_mm_loadu_ps(dst + i * 2), _mm_mul_ps(lo, both)));
+          _mm_storeu_ps(dst + i * 2 + 4, _mm_add_ps(_mm_loadu_ps(dst + i * 2 + 4), _mm_mul_ps(hi, both)));
+        }
+#endif
+        for (; i < n; ++i) {
           const float m = src[i];
           dst[i * 2] += m * g0;
           dst[i * 2 + 1] += m * g1;
@@ -230,19 +291,11 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
     }
     // Frames up to the last whole frame of this buffer, where the next frame
     // for interpolation still lies inside it.
-    while (f < frames) {
-      uint64_t idx = self->mPosition >> 32;
-      if (idx + 1 >= b.frames) break;
-      float t = static_cast<float>(self->mPosition & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-      for (uint32_t c = 0; c < channels; ++c) {
-        float s0 = sampleAt(b.data, bits, static_cast<uint32_t>(idx) * channels + c);
-        float s1 = sampleAt(b.data, bits, static_cast<uint32_t>(idx + 1) * channels + c);
-        float s = s0 + (s1 - s0) * t;
-        out[f * 2] += s * gain[c][0];
-        out[f * 2 + 1] += s * gain[c][1];
-      }
-      self->mPosition += step;
-      ++f;
+    {
+      using Span = uint32_t (*)(const uint8_t*, uint32_t, uint64_t&, uint64_t, float*, uint32_t, float (*)[2]);
+      const Span span = channels == 2 ? (bits == 16 ? &interpolateSpan<2, 16> : &interpolateSpan<2, 8>)
+                                      : (bits == 16 ? &interpolateSpan<1, 16> : &interpolateSpan<1, 8>);
+      f += span(b.data, b.frames, self->mPosition, step, out + static_cast<size_t>(f) * 2, frames - f, gain);
     }
     uint64_t idx = self->mPosition >> 32;
     if (f < frames && idx < b.frames) {

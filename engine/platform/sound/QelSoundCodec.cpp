@@ -7,6 +7,13 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QEL_DCT_SSE2 1
+#else
+#define QEL_DCT_SSE2 0
+#endif
+
 // ---------------------------------------------------------------- inflate
 
 struct QelSoundInflate::State {
@@ -219,6 +226,19 @@ void QelSoundCodecDecoderDCT::rewind() {
   std::memset(mHistory, 0, sizeof(mHistory));
   mDelivered = 0;
   mBlockCounter = 0;
+  mStepBlocks = 0;
+}
+
+uint32_t QelSoundCodecDecoderDCT::blocksInStep() {
+  const uint32_t pos = mReaders[0][0].bitPos();
+  uint32_t end = mReaders[0][0].bitsAvailable();
+  for (uint32_t c = 0; c < mChannels; ++c)
+    for (uint32_t b = 0; b < mBands; ++b) {
+      if (mReaders[c][b].bitPos() != pos) return 0;
+      end = std::min(end, mReaders[c][b].bitsAvailable());
+    }
+  mStepPos = pos;
+  return end > pos ? (end - pos) / 4 : 0;
 }
 
 namespace {
@@ -229,64 +249,160 @@ inline int16_t roundToSample(float x) {
   const double d = static_cast<double>(x);
   return static_cast<int16_t>(static_cast<int64_t>(d + std::copysign(0.5, d)));
 }
+
+#if QEL_DCT_SSE2
+// The same rounding for four lanes, kept in 32 bits. The fraction x - trunc(x)
+// is exact in float, so comparing it with ±0.5 rounds exactly as above. Every
+// sum fits 32 bits: 16-bit coefficients times a row of at most
+// 255 × (4/4 + 297 × sqrt(2)/4) stay below 2^30.
+inline __m128i roundLanes(__m128 x) {
+  const __m128i t = _mm_cvttps_epi32(x);
+  const __m128 frac = _mm_sub_ps(x, _mm_cvtepi32_ps(t));
+  const __m128i up = _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f)));
+  const __m128i down = _mm_castps_si128(_mm_cmple_ps(frac, _mm_set1_ps(-0.5f)));
+  return _mm_add_epi32(_mm_sub_epi32(t, up), down);  // masks are -1 where set
+}
+
+// Low 16 bits of each 32-bit lane, packed without saturation.
+inline __m128i wrapPack(__m128i a, __m128i b) {
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+}
+#endif
 }  // namespace
 
 static_assert(std::endian::native == std::endian::little, "side bits are read as little-endian words");
 
-void QelSoundCodecDecoderDCT::refillSide() {
-  if (mSideBytes - mSideNext >= 8) {
+inline void QelSoundCodecDecoderDCT::refillSide(uint64_t& buf, uint32_t& bits, uint32_t& next) const {
+  if (mSideBytes - next >= 8) {
     uint64_t word;
-    std::memcpy(&word, mSide + mSideNext, 8);
-    mSideBuf |= word << mSideBufBits;
-    const uint32_t taken = (63 - mSideBufBits) >> 3;
-    mSideNext += taken;
-    mSideBufBits += taken * 8;
+    std::memcpy(&word, mSide + next, 8);
+    buf |= word << bits;
+    const uint32_t taken = (63 - bits) >> 3;
+    next += taken;
+    bits += taken * 8;
     return;
   }
-  while (mSideBufBits <= 56 && mSideNext < mSideBytes) {
-    mSideBuf |= static_cast<uint64_t>(mSide[mSideNext++]) << mSideBufBits;
-    mSideBufBits += 8;
+  while (bits <= 56 && next < mSideBytes) {
+    buf |= static_cast<uint64_t>(mSide[next++]) << bits;
+    bits += 8;
   }
+  // Past the stream's end the buffer above the bits held is all zero, and
+  // those zeros are the bits that follow.
+  if (next >= mSideBytes) bits = 64;
 }
 
-bool QelSoundCodecDecoderDCT::decodeBlock() {
-  const uint32_t cur = mBlockCounter & 3;
-  const uint32_t prev = (mBlockCounter + 3) & 3;
-  const uint32_t prev2 = (mBlockCounter + 2) & 3;
-  float x[2][16];
-  for (uint32_t c = 0; c < mChannels; ++c) {
-    int16_t* coef = mHistory[c][cur];
-    for (uint32_t k = 0; k < mBands; ++k) {
-      uint8_t e;
-      if (!mReaders[c][k].next(e)) return false;
-      // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits.
-      const int32_t v = static_cast<int32_t>(sideBits(e ? e : 1));
-      const int32_t full = 1 << e;
-      const int32_t r = e == 0 ? -v : (v >= (full >> 1) ? v : v - full);
-      coef[k] = static_cast<int16_t>(2 * mHistory[c][prev][k] - mHistory[c][prev2][k] + r);
+void QelSoundCodecDecoderDCT::emitBlock(const float x[2][16], int16_t* out) const {
+#if QEL_DCT_SSE2
+  __m128i* dst = reinterpret_cast<__m128i*>(out);
+  if (mChannels == 2) {
+    for (int i = 0; i < 16; i += 8) {
+      const __m128i a0 = roundLanes(_mm_load_ps(x[0] + i)), a1 = roundLanes(_mm_load_ps(x[0] + i + 4));
+      const __m128i b0 = roundLanes(_mm_load_ps(x[1] + i)), b1 = roundLanes(_mm_load_ps(x[1] + i + 4));
+      // 16-bit sums and differences wrap just as the 32-bit ones do.
+      const __m128i sum = wrapPack(_mm_add_epi32(a0, b0), _mm_add_epi32(a1, b1));
+      const __m128i diff = wrapPack(_mm_sub_epi32(a0, b0), _mm_sub_epi32(a1, b1));
+      _mm_storeu_si128(dst++, _mm_unpacklo_epi16(sum, diff));
+      _mm_storeu_si128(dst++, _mm_unpackhi_epi16(sum, diff));
     }
-    for (uint32_t k = mBands; k < 16; ++k) coef[k] = 0;
-    // Sums in band order for every sample; a local accumulator stays in
-    // registers across the bands.
-    float acc[16] = {};
-    for (uint32_t k = 0; k < mBands; ++k) {
-      const float ck = coef[k];
-      const float* row = mTable[k];
-      for (uint32_t n = 0; n < 16; ++n) acc[n] += ck * row[n];
-    }
-    std::memcpy(x[c & 1], acc, sizeof acc);  // c < 2: the head was checked
+  } else {
+    for (int i = 0; i < 16; i += 8)
+      _mm_storeu_si128(dst++, wrapPack(roundLanes(_mm_load_ps(x[0] + i)), roundLanes(_mm_load_ps(x[0] + i + 4))));
   }
-  mBlockCounter = (mBlockCounter + 1) & 3;
+  return;
+#endif
   if (mChannels == 2) {
     for (uint32_t n = 0; n < 16; ++n) {
       const int16_t x0 = roundToSample(x[0][n]);
       const int16_t x1 = roundToSample(x[1][n]);
-      mBlock[n * 2] = static_cast<int16_t>(x0 + x1);
-      mBlock[n * 2 + 1] = static_cast<int16_t>(x0 - x1);
+      out[n * 2] = static_cast<int16_t>(x0 + x1);
+      out[n * 2 + 1] = static_cast<int16_t>(x0 - x1);
     }
   } else {
-    for (uint32_t n = 0; n < 16; ++n) mBlock[n] = roundToSample(x[0][n]);
+    for (uint32_t n = 0; n < 16; ++n) out[n] = roundToSample(x[0][n]);
   }
+}
+
+bool QelSoundCodecDecoderDCT::decodeBlock(int16_t* out) {
+  const uint32_t cur = mBlockCounter & 3;
+  const uint32_t prev = (mBlockCounter + 3) & 3;
+  const uint32_t prev2 = (mBlockCounter + 2) & 3;
+  const uint32_t bands = mBands;
+  alignas(16) float x[2][16];
+  if (mStepBlocks == 0 && bands != 0) mStepBlocks = blocksInStep();
+  // In step, every stream's symbol sits at one position; otherwise each
+  // reader checks and inflates its own window.
+  const bool inStep = mStepBlocks != 0;
+  const uint32_t stepPos = mStepPos;
+  if (inStep) {
+    mStepPos += 4;
+    if (--mStepBlocks == 0)
+      for (uint32_t c = 0; c < mChannels; ++c)
+        for (uint32_t k = 0; k < bands; ++k) mReaders[c][k].setBitPos(mStepPos);
+  }
+  for (uint32_t c = 0; c < mChannels; ++c) {
+    int16_t* coef = mHistory[c][cur];
+    const int16_t* h1 = mHistory[c][prev];
+    const int16_t* h2 = mHistory[c][prev2];
+    // Residuals first: the side bits form one serial chain, and the
+    // prediction below then runs over whole rows.
+    int32_t r[16];
+    QelDctStreamReader* readers = mReaders[c];
+    // The bit buffer lives in registers for the whole row.
+    uint64_t buf = mSideBuf;
+    uint32_t bits = mSideBufBits;
+    uint32_t next = mSideNext;
+    for (uint32_t k = 0; k < bands; ++k) {
+      uint8_t e;
+      if (inStep)
+        e = readers[k].symbolAt(stepPos);
+      else if (!readers[k].next(e))
+        return false;
+      // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits.
+      // In arithmetic rather than branches: the symbols follow the signal.
+      const uint32_t zero = (static_cast<uint32_t>(e) - 1u) >> 31;  // 1 when e == 0
+      const uint32_t count = e | zero;
+      if (bits < count) refillSide(buf, bits, next);
+      const int32_t v = static_cast<int32_t>(buf & ((1u << count) - 1));
+      buf >>= count;
+      bits -= count;
+      const int32_t below = static_cast<int32_t>(static_cast<uint32_t>(v - ((1 << e) >> 1)) >> 31);
+      const int32_t negate = -static_cast<int32_t>(zero);
+      r[k] = ((v ^ negate) - negate) - (below << e);
+    }
+    mSideBuf = buf;
+    mSideBufBits = bits;
+    mSideNext = next;
+    for (uint32_t k = 0; k < bands; ++k) coef[k] = static_cast<int16_t>(2 * h1[k] - h2[k] + r[k]);
+    for (uint32_t k = bands; k < 16; ++k) coef[k] = 0;
+    // Sums in band order for every sample.
+    float* sum = x[c & 1];  // c < 2: the head was checked
+#if QEL_DCT_SSE2
+    // Four lanes of samples per register, each summed in band order as below.
+    __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    for (uint32_t k = 0; k < bands; ++k) {
+      const __m128 ck = _mm_set1_ps(static_cast<float>(coef[k]));
+      const float* row = mTable[k];
+      a0 = _mm_add_ps(a0, _mm_mul_ps(ck, _mm_load_ps(row)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(ck, _mm_load_ps(row + 4)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(ck, _mm_load_ps(row + 8)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(ck, _mm_load_ps(row + 12)));
+    }
+    _mm_store_ps(sum, a0);
+    _mm_store_ps(sum + 4, a1);
+    _mm_store_ps(sum + 8, a2);
+    _mm_store_ps(sum + 12, a3);
+#else
+    float acc[16] = {};
+    for (uint32_t k = 0; k < bands; ++k) {
+      const float ck = coef[k];
+      const float* row = mTable[k];
+      for (uint32_t n = 0; n < 16; ++n) acc[n] += ck * row[n];
+    }
+    std::memcpy(sum, acc, sizeof acc);
+#endif
+  }
+  mBlockCounter = (mBlockCounter + 1) & 3;
+  emitBlock(x, out);
   return true;
 }
 
@@ -296,7 +412,17 @@ bool QelSoundCodecDecoderDCT::decode(int16_t* out, uint32_t wanted, uint32_t& pr
   wanted = std::min(wanted, mTotalFrames - std::min(mDelivered, mTotalFrames));
   while (produced < wanted) {
     uint32_t inBlock = mDelivered % kQelDctBlockFrames;
-    if (inBlock == 0 && !decodeBlock()) {
+    if (inBlock == 0 && wanted - produced >= kQelDctBlockFrames) {
+      // A whole block goes straight to the caller.
+      if (!decodeBlock(out + produced * mChannels)) {
+        mExhausted = true;
+        return true;
+      }
+      mDelivered += kQelDctBlockFrames;
+      produced += kQelDctBlockFrames;
+      continue;
+    }
+    if (inBlock == 0 && !decodeBlock(mBlock)) {
       // A symbol stream ended before the part's frame count: end the part.
       mExhausted = true;
       return true;

@@ -94,6 +94,13 @@ class QelDctStreamReader {
     mBitPos += 4;
     return true;
   }
+  // Symbols held in the window, read or not yet.
+  uint32_t bitPos() const { return mBitPos; }
+  uint32_t bitsAvailable() const { return mBitsAvailable; }
+  // The symbol at `bitPos` within the window, unchecked: the caller has
+  // made sure it lies inside what was inflated.
+  uint8_t symbolAt(uint32_t bitPos) const { return static_cast<uint8_t>((mWindow[bitPos >> 3] >> (bitPos & 4)) & 0x0F); }
+  void setBitPos(uint32_t bitPos) { mBitPos = bitPos; }
 
  private:
   bool refill();
@@ -114,17 +121,16 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   uint32_t channels() const { return mChannels; }
 
  private:
-  bool decodeBlock();
-  // The next `count` (1..15) side bits, least significant first; bits past
-  // the stream read as zero.
-  uint32_t sideBits(uint32_t count) {
-    if (mSideBufBits < count) refillSide();
-    const uint32_t v = static_cast<uint32_t>(mSideBuf & ((1u << count) - 1));
-    mSideBuf >>= count;
-    mSideBufBits = mSideBufBits > count ? mSideBufBits - count : 0;
-    return v;
-  }
-  void refillSide();
+  // Decodes the next block into `out` (16 frames); false when a symbol
+  // stream has ended.
+  bool decodeBlock(int16_t* out);
+  // Counts the blocks every reader can serve from its window at one shared
+  // position; 0 when they are not in step or one needs inflating.
+  uint32_t blocksInStep();
+  void emitBlock(const float x[2][16], int16_t* out) const;
+  // Tops up a bit buffer held by the caller (side bits, least significant
+  // first): at least 57 bits after it, or 64 once the stream is used up.
+  void refillSide(uint64_t& buf, uint32_t& bits, uint32_t& next) const;
 
  private:
   const uint8_t* mPart = nullptr;
@@ -144,7 +150,11 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   QelDctStreamReader mReaders[kQelDctMaxChannels][kQelDctMaxBands];
   int16_t mHistory[kQelDctMaxChannels][4][16] = {};
   uint32_t mBlockCounter = 0;
+  // Blocks left that read every stream at mStepPos without checks; the
+  // readers' own positions are stale while it is not 0.
+  uint32_t mStepBlocks = 0;
+  uint32_t mStepPos = 0;
   uint32_t mDelivered = 0;
   int16_t mBlock[kQelDctBlockFrames * 2] = {};
-  float mTable[16][16] = {};
+  alignas(16) float mTable[16][16] = {};
 };

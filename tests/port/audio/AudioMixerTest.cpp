@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "port/audio/QelAudioMixer.h"
@@ -99,6 +101,83 @@ TEST(AudioMixer, LinearInterpolationAcrossBuffers) {
   auto out = render(*mixer, 5);
   const float want[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f};
   for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[i * 2], want[i]) << "frame " << i;
+}
+
+// The mix against a plain double-precision model: buffers joined end to end,
+// linear interpolation at the 32.32 position, per-channel gain master ×
+// voice × channel level × matrix. Each case mixes a few voices at once and
+// renders in uneven pieces, so block loops meet their tails and buffer ends.
+TEST(AudioMixer, MixMatchesAPlainModel) {
+  struct VoiceCase {
+    uint32_t channels, rate;
+    float ratio, volume;
+    float levels[2];
+    float matrix[4];
+  };
+  struct Case {
+    float master;
+    std::vector<VoiceCase> voices;
+  };
+  const Case cases[] = {
+      {1.0f, {{2, 48000, 1.0f, 1.0f, {1, 1}, {1, 0, 0, 1}}}},
+      {0.7f, {{2, 48000, 1.0f, 0.5f, {0.9f, 0.3f}, {0.8f, 0.2f, -0.4f, 1.1f}}, {1, 48000, 1.0f, 0.25f, {1, 1}, {0.6f, 0.9f}}}},
+      {1.3f, {{1, 48000, 0.75f, 0.8f, {1, 1}, {1, 0.5f}}, {2, 44100, 1.0f, 0.6f, {1, 0.7f}, {1, 0, 0.3f, 1}}}},
+      {0.9f, {{2, 48000, 1.5f, 1.0f, {1, 1}, {0.5f, 0.5f, 0.5f, -0.5f}}, {1, 22050, 1.0f, 0.4f, {1, 1}, {1, 1}}}},
+  };
+  const uint32_t lengths[] = {333, 17, 1, 250};  // frames per buffer, queued together
+  const uint32_t pieces[] = {1, 7, 64, 5, 129, 3, 256};
+  uint32_t seed = 99;
+  auto rnd = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+  for (size_t ci = 0; ci < std::size(cases); ++ci) {
+    const Case& c = cases[ci];
+    auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+    mixer->setMasterVolume(c.master);
+    std::vector<std::vector<int16_t>> data;  // per voice, all buffers joined
+    for (const VoiceCase& vc : c.voices) {
+      QelAudioVoice* v = mixer->createSourceVoice({vc.channels, vc.rate, 16}, 4.0f, nullptr);
+      data.emplace_back();
+      for (uint32_t len : lengths)
+        for (uint32_t i = 0; i < len * vc.channels; ++i) data.back().push_back(int16_t(rnd() >> 16));
+      size_t at = 0;
+      for (uint32_t len : lengths) {
+        ASSERT_TRUE(v->submitBuffer(data.back().data() + at, len * vc.channels * 2, false, nullptr));
+        at += len * vc.channels;
+      }
+      v->setFrequencyRatio(vc.ratio);
+      v->setVolume(vc.volume);
+      v->setChannelVolumes(vc.channels, vc.levels);
+      v->setOutputMatrix(vc.channels, 2, vc.matrix);
+      v->start();
+    }
+    const uint32_t total = 900;
+    std::vector<float> got;
+    for (uint32_t i = 0; got.size() < total * 2; ++i) {
+      auto part = render(*mixer, std::min(pieces[i % 7], total - uint32_t(got.size() / 2)));
+      got.insert(got.end(), part.begin(), part.end());
+    }
+    std::vector<double> want(total * 2, 0.0);
+    for (size_t vi = 0; vi < c.voices.size(); ++vi) {
+      const VoiceCase& vc = c.voices[vi];
+      const std::vector<int16_t>& s = data[vi];
+      const uint64_t frames = s.size() / vc.channels;
+      const uint64_t step = uint64_t(double(vc.rate) * vc.ratio / 48000.0 * 4294967296.0);
+      for (uint32_t f = 0; f < total; ++f) {
+        const uint64_t pos = f * step, idx = pos >> 32;
+        if (idx >= frames) break;
+        const double t = double(pos & 0xFFFFFFFFu) / 4294967296.0;
+        for (uint32_t ch = 0; ch < vc.channels; ++ch) {
+          const double s0 = s[idx * vc.channels + ch] / 32768.0;
+          const double s1 = idx + 1 < frames ? s[(idx + 1) * vc.channels + ch] / 32768.0 : s0;
+          const double x = s0 + (s1 - s0) * t;
+          for (uint32_t o = 0; o < 2; ++o)
+            want[f * 2 + o] += x * double(c.master) * vc.volume * vc.levels[ch] * vc.matrix[ch * 2 + o];
+        }
+      }
+    }
+    // Float rounding of a handful of products and sums of values below 4.
+    for (uint32_t i = 0; i < total * 2; ++i)
+      ASSERT_NEAR(got[i], want[i], 2e-6) << "case " << ci << " frame " << i / 2 << " output " << i % 2;
+  }
 }
 
 TEST(AudioMixer, QueueLimitAndResubmitFromCallback) {
