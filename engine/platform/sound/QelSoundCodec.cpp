@@ -1,6 +1,7 @@
 #include "engine/platform/sound/QelSoundCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -272,6 +273,25 @@ inline __m128i wrapPack(__m128i a, __m128i b) {
 
 static_assert(std::endian::native == std::endian::little, "side bits are read as little-endian words");
 
+namespace {
+// How each 4-bit symbol reads its side bits and turns them into a residual.
+struct QelDctSymbolCode {
+  uint32_t count;  // side bits
+  uint32_t mask;
+  int32_t half;    // values below stand for value - full
+  int32_t full;
+  int32_t negate;  // -1: the value is negated (symbol 0)
+};
+
+constexpr auto kSymbolCodes = [] {
+  std::array<QelDctSymbolCode, 16> t{};
+  t[0] = {1, 1, 0, 0, -1};
+  for (uint32_t e = 1; e < 16; ++e)
+    t[e] = {e, (1u << e) - 1, int32_t(1) << (e - 1), int32_t(1) << e, 0};
+  return t;
+}();
+}  // namespace
+
 inline void QelSoundCodecDecoderDCT::refillSide(uint64_t& buf, uint32_t& bits, uint32_t& next) const {
   if (mSideBytes - next >= 8) {
     uint64_t word;
@@ -351,23 +371,27 @@ bool QelSoundCodecDecoderDCT::decodeBlock(int16_t* out) {
     uint64_t buf = mSideBuf;
     uint32_t bits = mSideBufBits;
     uint32_t next = mSideNext;
-    for (uint32_t k = 0; k < bands; ++k) {
-      uint8_t e;
-      if (inStep)
-        e = readers[k].symbolAt(stepPos);
-      else if (!readers[k].next(e))
-        return false;
-      // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits.
-      // In arithmetic rather than branches: the symbols follow the signal.
-      const uint32_t zero = (static_cast<uint32_t>(e) - 1u) >> 31;  // 1 when e == 0
-      const uint32_t count = e | zero;
-      if (bits < count) refillSide(buf, bits, next);
-      const int32_t v = static_cast<int32_t>(buf & ((1u << count) - 1));
-      buf >>= count;
-      bits -= count;
-      const int32_t below = static_cast<int32_t>(static_cast<uint32_t>(v - ((1 << e) >> 1)) >> 31);
-      const int32_t negate = -static_cast<int32_t>(zero);
-      r[k] = ((v ^ negate) - negate) - (below << e);
+    // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits, the upper
+    // half of the values standing for themselves and the lower half for
+    // themselves minus 2^e. Worked in arithmetic rather than branches: the
+    // symbols follow the signal.
+    auto residual = [&](uint8_t e) {
+      const QelDctSymbolCode& code = kSymbolCodes[e];
+      if (bits < code.count) refillSide(buf, bits, next);
+      const int32_t v = static_cast<int32_t>(buf & code.mask);
+      buf >>= code.count;
+      bits -= code.count;
+      const int32_t below = -static_cast<int32_t>(static_cast<uint32_t>(v - code.half) >> 31);
+      return ((v ^ code.negate) - code.negate) - (code.full & below);
+    };
+    if (inStep) {
+      for (uint32_t k = 0; k < bands; ++k) r[k] = residual(readers[k].symbolAt(stepPos));
+    } else {
+      for (uint32_t k = 0; k < bands; ++k) {
+        uint8_t e;
+        if (!readers[k].next(e)) return false;
+        r[k] = residual(e);
+      }
     }
     mSideBuf = buf;
     mSideBufBits = bits;
