@@ -49,14 +49,3 @@ float4 main(PS_INPUT input) : COLOR0 {
   return color;
 }
 )";
-
-QelVertexAttrList qelSpriteVertexLayout() {
-  QelVertexAttrList a(6);
-  a[0] = {2, 0, 0, "position"};
-  a[1] = {1, 4, 0, "uv"};
-  a[2] = {3, 5, 0, "modColor"};
-  a[3] = {3, 5, 1, "addColor"};
-  a[4] = {3, 5, 2, "color2"};
-  a[5] = {3, 5, 3, "color3"};
-  return a;
-}

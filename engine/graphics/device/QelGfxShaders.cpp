@@ -1,6 +1,7 @@
 // Shader compilation and binding, and the constant-area commands.
 #include <cstring>
 
+#include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGfxResources.h"
 #include "engine/graphics/device/QelGraCmds.h"
@@ -184,3 +185,14 @@ void onSetUniformData(Dev& d, QelGraCmd::Cmd& c) {
 }
 
 }  // namespace QelGfxExec
+
+QelVertexAttrList qelSpriteVertexLayout() {
+  QelVertexAttrList a(6);
+  a[0] = {2, 0, 0, "position"};
+  a[1] = {1, 4, 0, "uv"};
+  a[2] = {3, 5, 0, "modColor"};
+  a[3] = {3, 5, 1, "addColor"};
+  a[4] = {3, 5, 2, "color2"};
+  a[5] = {3, 5, 3, "color3"};
+  return a;
+}
