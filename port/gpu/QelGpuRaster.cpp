@@ -1105,26 +1105,21 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   // Varyings: the pixel shader's declared inputs, component by component.
   int outSlot[kMaxVaryings];
   int outComp[kMaxVaryings];
-  for (int i = 0; i < 2; ++i) {
-    if ((ps.colorInputMask & (1u << i)) == 0) continue;
-    const std::uint8_t m = ps.colorInputComponents[i] ? ps.colorInputComponents[i] : 0xF;
-    for (int c = 0; c < 4; ++c) {
-      if ((m & (1u << c)) == 0) continue;
-      outSlot[dc.varyingCount] = kQelGpuOutColor0 + i;
-      outComp[dc.varyingCount] = c;
-      dc.varyings[dc.varyingCount++].dest = bank->input[i][c];
+  auto addInputs = [&](int count, std::uint32_t mask, const std::uint8_t* components, int firstSlot,
+                       auto& lanes) {
+    for (int i = 0; i < count; ++i) {
+      if ((mask & (1u << i)) == 0) continue;
+      const std::uint8_t m = components[i] ? components[i] : 0xF;
+      for (int c = 0; c < 4; ++c) {
+        if ((m & (1u << c)) == 0) continue;
+        outSlot[dc.varyingCount] = firstSlot + i;
+        outComp[dc.varyingCount] = c;
+        dc.varyings[dc.varyingCount++].dest = lanes[i][c];
+      }
     }
-  }
-  for (int i = 0; i < 8; ++i) {
-    if ((ps.texInputMask & (1u << i)) == 0) continue;
-    const std::uint8_t m = ps.texInputComponents[i] ? ps.texInputComponents[i] : 0xF;
-    for (int c = 0; c < 4; ++c) {
-      if ((m & (1u << c)) == 0) continue;
-      outSlot[dc.varyingCount] = kQelGpuOutTex0 + i;
-      outComp[dc.varyingCount] = c;
-      dc.varyings[dc.varyingCount++].dest = bank->texture[i][c];
-    }
-  }
+  };
+  addInputs(2, ps.colorInputMask, ps.colorInputComponents, kQelGpuOutColor0, bank->input);
+  addInputs(8, ps.texInputMask, ps.texInputComponents, kQelGpuOutTex0, bank->texture);
   const int floats = 4 + dc.varyingCount;
 
   // Vertex stage, sixteen vertices at a time.

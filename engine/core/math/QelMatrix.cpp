@@ -120,53 +120,36 @@ QEL_MATRIX_ROTATE(rotateY, rotationY)
 QEL_MATRIX_ROTATE(rotateZ, rotationZ)
 #undef QEL_MATRIX_ROTATE
 
-void QelMatrix::translate(const QelVec3& v) {
+// The identity shortcut writes the values in place; otherwise the step is
+// multiplied in on the side the caller asked for.
+void QelMatrix::translateOn(const QelVec3& v, bool pre) {
   if (isZero(v)) return;
   if (isIdentity()) {
     mValues[12] = v.x; mValues[13] = v.y; mValues[14] = v.z;
   } else {
     float t[16];
     translation(t, v);
-    postMultiply(t);
+    pre ? preMultiply(t) : postMultiply(t);
   }
   bump();
 }
 
-void QelMatrix::preTranslate(const QelVec3& v) {
-  if (isZero(v)) return;
-  if (isIdentity()) {
-    mValues[12] = v.x; mValues[13] = v.y; mValues[14] = v.z;
-  } else {
-    float t[16];
-    translation(t, v);
-    preMultiply(t);
-  }
-  bump();
-}
-
-void QelMatrix::scale(const QelVec3& s) {
+void QelMatrix::scaleOn(const QelVec3& s, bool pre) {
   if (isOne(s)) return;
   if (isIdentity()) {
     mValues[0] = s.x; mValues[5] = s.y; mValues[10] = s.z;
   } else {
     float t[16];
     scaling(t, s);
-    postMultiply(t);
+    pre ? preMultiply(t) : postMultiply(t);
   }
   bump();
 }
 
-void QelMatrix::preScale(const QelVec3& s) {
-  if (isOne(s)) return;
-  if (isIdentity()) {
-    mValues[0] = s.x; mValues[5] = s.y; mValues[10] = s.z;
-  } else {
-    float t[16];
-    scaling(t, s);
-    preMultiply(t);
-  }
-  bump();
-}
+void QelMatrix::translate(const QelVec3& v) { translateOn(v, false); }
+void QelMatrix::preTranslate(const QelVec3& v) { translateOn(v, true); }
+void QelMatrix::scale(const QelVec3& s) { scaleOn(s, false); }
+void QelMatrix::preScale(const QelVec3& s) { scaleOn(s, true); }
 
 QelMatrix QelMatrix::multiply(const QelMatrix& other) const {
   bool a = isIdentity(), b = other.isIdentity();

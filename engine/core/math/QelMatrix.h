@@ -55,6 +55,8 @@ class QelMatrix {
   void bump() { ++mChangeCounter; }
   void markIdentity() { mIdentityStamp = mChangeCounter; }
   void postMultiply(const float* rhs);
+  void translateOn(const QelVec3& v, bool pre);
+  void scaleOn(const QelVec3& s, bool pre);
   void preMultiply(const float* lhs);
 
   float mValues[16];
