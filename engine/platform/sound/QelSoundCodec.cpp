@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,14 @@
 #define QEL_DCT_SSE2 1
 #else
 #define QEL_DCT_SSE2 0
+#endif
+
+// Wider paths are chosen at run time, so builds stay portable.
+#if QEL_DCT_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define QEL_DCT_X86_DISPATCH 1
+#else
+#define QEL_DCT_X86_DISPATCH 0
 #endif
 
 // ---------------------------------------------------------------- inflate
@@ -32,19 +41,26 @@ QelSoundInflate::~QelSoundInflate() {
 void QelSoundInflate::end() { mState->finished = true; }
 
 void QelSoundInflate::begin(const uint8_t* data, uint32_t size) {
-  // A restart reuses zlib's state and window: parts loop often, and a fresh
-  // state per stream would allocate 40 KB each time.
   mState->finished = true;
-  if (data == nullptr || size <= 4) return;
+  if (data == nullptr || size <= 6) return;
+  // The two-byte zlib head is checked here as zlib would, and the deflate
+  // data behind it inflated raw: its trailing checksum could only fail
+  // after every byte was delivered, so it is not computed, and the window
+  // is the size the head declares. A preset dictionary is never supplied.
+  const uint32_t cmf = data[4], flg = data[5];
+  if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0) return;
+  const int windowBits = -static_cast<int>((cmf >> 4) + 8);
+  // A restart reuses zlib's state, and its window while the size is the
+  // same: parts loop often.
   if (mState->initialised) {
-    if (inflateReset(&mState->z) != Z_OK) return;
+    if (inflateReset2(&mState->z, windowBits) != Z_OK) return;
   } else {
     mState->z = z_stream{};
-    if (inflateInit(&mState->z) != Z_OK) return;
+    if (inflateInit2(&mState->z, windowBits) != Z_OK) return;
     mState->initialised = true;
   }
-  mState->z.next_in = const_cast<Bytef*>(data + 4);
-  mState->z.avail_in = size - 4;
+  mState->z.next_in = const_cast<Bytef*>(data + 6);
+  mState->z.avail_in = size - 6;
   mState->finished = false;
 }
 
@@ -184,6 +200,7 @@ uint32_t rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (st
 bool QelSoundCodecDecoderDCT::setup(const uint8_t* part, uint32_t partSize) {
   mPart = part;
   mPartSize = partSize;
+  mWideRun = chooseWideRun();
   mValid = false;
   mTotalFrames = 0;
   if (part != nullptr && partSize >= kQelDctHeadSize) {
@@ -221,9 +238,7 @@ void QelSoundCodecDecoderDCT::rewind() {
         mReaders[c][b].begin(mStreamSize[i] ? mPart + mStreamOffset[i] : nullptr, mStreamSize[i]);
       }
   }
-  mSideNext = 0;
-  mSideBuf = 0;
-  mSideBufBits = 0;
+  mSideBit = 0;
   std::memset(mHistory, 0, sizeof(mHistory));
   mDelivered = 0;
   mBlockCounter = 0;
@@ -269,11 +284,71 @@ inline __m128i wrapPack(__m128i a, __m128i b) {
   return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
 }
 #endif
-}  // namespace
 
-static_assert(std::endian::native == std::endian::little, "side bits are read as little-endian words");
+// The block's samples from each channel's 16 sums: rounded, wrapped, and for
+// two channels stored as their sum and difference.
+void emitBlock(const float x[2][16], uint32_t channels, int16_t* out) {
+#if QEL_DCT_SSE2
+  __m128i* dst = reinterpret_cast<__m128i*>(out);
+  if (channels == 2) {
+    for (int i = 0; i < 16; i += 8) {
+      const __m128i a0 = roundLanes(_mm_load_ps(x[0] + i)), a1 = roundLanes(_mm_load_ps(x[0] + i + 4));
+      const __m128i b0 = roundLanes(_mm_load_ps(x[1] + i)), b1 = roundLanes(_mm_load_ps(x[1] + i + 4));
+      // 16-bit sums and differences wrap just as the 32-bit ones do.
+      const __m128i sum = wrapPack(_mm_add_epi32(a0, b0), _mm_add_epi32(a1, b1));
+      const __m128i diff = wrapPack(_mm_sub_epi32(a0, b0), _mm_sub_epi32(a1, b1));
+      _mm_storeu_si128(dst++, _mm_unpacklo_epi16(sum, diff));
+      _mm_storeu_si128(dst++, _mm_unpackhi_epi16(sum, diff));
+    }
+  } else {
+    for (int i = 0; i < 16; i += 8)
+      _mm_storeu_si128(dst++, wrapPack(roundLanes(_mm_load_ps(x[0] + i)), roundLanes(_mm_load_ps(x[0] + i + 4))));
+  }
+#else
+  if (channels == 2) {
+    for (uint32_t n = 0; n < 16; ++n) {
+      const int16_t x0 = roundToSample(x[0][n]);
+      const int16_t x1 = roundToSample(x[1][n]);
+      out[n * 2] = static_cast<int16_t>(x0 + x1);
+      out[n * 2 + 1] = static_cast<int16_t>(x0 - x1);
+    }
+  } else {
+    for (uint32_t n = 0; n < 16; ++n) out[n] = roundToSample(x[0][n]);
+  }
+#endif
+}
 
-namespace {
+// Every synthesis sums each sample's products in band order, in float and
+// without fused multiply-adds, so all of them give the same samples.
+void synthesizePortable(const float (*table)[16], const float (*coef)[16], uint32_t bands, uint32_t channels,
+                        int16_t* out) {
+  alignas(16) float x[2][16];
+  for (uint32_t c = 0; c < channels; ++c) {
+#if QEL_DCT_SSE2
+    // Four lanes of samples per register.
+    __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    for (uint32_t k = 0; k < bands; ++k) {
+      const __m128 ck = _mm_set1_ps(coef[c][k]);
+      const float* row = table[k];
+      a0 = _mm_add_ps(a0, _mm_mul_ps(ck, _mm_loadu_ps(row)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(ck, _mm_loadu_ps(row + 4)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(ck, _mm_loadu_ps(row + 8)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(ck, _mm_loadu_ps(row + 12)));
+    }
+    _mm_store_ps(x[c], a0);
+    _mm_store_ps(x[c] + 4, a1);
+    _mm_store_ps(x[c] + 8, a2);
+    _mm_store_ps(x[c] + 12, a3);
+#else
+    float acc[16] = {};
+    for (uint32_t k = 0; k < bands; ++k)
+      for (uint32_t n = 0; n < 16; ++n) acc[n] += coef[c][k] * table[k][n];
+    std::memcpy(x[c], acc, sizeof acc);
+#endif
+  }
+  emitBlock(x, channels, out);
+}
+
 // How each 4-bit symbol reads its side bits and turns them into a residual.
 struct QelDctSymbolCode {
   uint32_t count;  // side bits
@@ -290,56 +365,276 @@ constexpr auto kSymbolCodes = [] {
     t[e] = {e, (1u << e) - 1, int32_t(1) << (e - 1), int32_t(1) << e, 0};
   return t;
 }();
-}  // namespace
 
-inline void QelSoundCodecDecoderDCT::refillSide(uint64_t& buf, uint32_t& bits, uint32_t& next) const {
-  if (mSideBytes - next >= 8) {
-    uint64_t word;
-    std::memcpy(&word, mSide + next, 8);
-    buf |= word << bits;
-    const uint32_t taken = (63 - bits) >> 3;
-    next += taken;
-    bits += taken * 8;
-    return;
+// The side-bit word starting at byte `at`; bytes past the stream read as zero,
+// which are the bits that follow its end.
+inline uint32_t sideWordChecked(const uint8_t* side, uint64_t bytes, uint64_t at) {
+  uint32_t w = 0;
+  if (at + 4 <= bytes) {
+    std::memcpy(&w, side + at, 4);
+    return w;
   }
-  while (bits <= 56 && next < mSideBytes) {
-    buf |= static_cast<uint64_t>(mSide[next++]) << bits;
-    bits += 8;
-  }
-  // Past the stream's end the buffer above the bits held is all zero, and
-  // those zeros are the bits that follow.
-  if (next >= mSideBytes) bits = 64;
+  for (uint32_t i = 0; i < 4 && at + i < bytes; ++i) w |= static_cast<uint32_t>(side[at + i]) << (8 * i);
+  return w;
 }
 
-void QelSoundCodecDecoderDCT::emitBlock(const float x[2][16], int16_t* out) const {
-#if QEL_DCT_SSE2
-  __m128i* dst = reinterpret_cast<__m128i*>(out);
-  if (mChannels == 2) {
-    for (int i = 0; i < 16; i += 8) {
-      const __m128i a0 = roundLanes(_mm_load_ps(x[0] + i)), a1 = roundLanes(_mm_load_ps(x[0] + i + 4));
-      const __m128i b0 = roundLanes(_mm_load_ps(x[1] + i)), b1 = roundLanes(_mm_load_ps(x[1] + i + 4));
-      // 16-bit sums and differences wrap just as the 32-bit ones do.
-      const __m128i sum = wrapPack(_mm_add_epi32(a0, b0), _mm_add_epi32(a1, b1));
-      const __m128i diff = wrapPack(_mm_sub_epi32(a0, b0), _mm_sub_epi32(a1, b1));
-      _mm_storeu_si128(dst++, _mm_unpacklo_epi16(sum, diff));
-      _mm_storeu_si128(dst++, _mm_unpackhi_epi16(sum, diff));
+static_assert(std::endian::native == std::endian::little, "side bits are read as little-endian words");
+
+// One channel's row: residuals, then coefficient = 2 × previous − the one
+// before + residual (16-bit arithmetic), kept in the history and as floats
+// for synthesis. Symbol 0 carries one bit: 0 or -1; symbol e carries e bits,
+// the upper half of the values standing for themselves and the lower half
+// for themselves minus 2^e. Each value is read at its own bit position, so
+// only the running position chains from one band to the next, and the
+// values are worked out in arithmetic rather than branches: the symbols
+// follow the signal. Bands not in use keep coefficients of zero.
+template <bool kChecked, typename SymbolOf>
+inline void readRow(const uint8_t* side, uint64_t bytes, uint64_t& bitPos, SymbolOf symbolOf, uint32_t bands,
+                    int16_t* cur, const int16_t* h1, const int16_t* h2, float* coef) {
+  uint64_t pos = bitPos;
+  for (uint32_t k = 0; k < bands; ++k) {
+    const QelDctSymbolCode& code = kSymbolCodes[symbolOf(k)];
+    uint32_t w;
+    if constexpr (kChecked) {
+      w = sideWordChecked(side, bytes, pos >> 3);
+    } else {
+      std::memcpy(&w, side + (pos >> 3), 4);
     }
-  } else {
-    for (int i = 0; i < 16; i += 8)
-      _mm_storeu_si128(dst++, wrapPack(roundLanes(_mm_load_ps(x[0] + i)), roundLanes(_mm_load_ps(x[0] + i + 4))));
+    // At most 7 bits of offset and 15 of value: they lie inside the word.
+    const int32_t v = static_cast<int32_t>((w >> (pos & 7)) & code.mask);
+    pos += code.count;
+    const int32_t below = -static_cast<int32_t>(static_cast<uint32_t>(v - code.half) >> 31);
+    const int32_t r = ((v ^ code.negate) - code.negate) - (code.full & below);
+    const int16_t c = static_cast<int16_t>(2 * h1[k] - h2[k] + r);
+    cur[k] = c;
+    coef[k] = c;
   }
-  return;
+  bitPos = pos;
+}
+}  // namespace
+
+// A run of blocks whose streams are all in step, for the wide path.
+struct QelDctRun {
+  const uint8_t (*rows)[32];  // every in-step window's byte j side by side at rows[j]
+  uint32_t stepPos;           // symbol position of the first block; advanced
+  uint32_t blocks;            // blocks wanted
+  uint32_t bands;
+  uint32_t channels;
+  const uint8_t* side;
+  uint64_t sideBytes;
+  uint64_t sideBit;  // advanced
+  int16_t (*history)[4][16];
+  uint32_t counter;  // advanced
+  const float (*table)[16];
+  int16_t* out;
+};
+
+namespace {
+#if QEL_DCT_X86_DISPATCH
+#define QEL_DCT_AVX2 __attribute__((target("avx2")))
+
+// roundLanes for eight lanes.
+QEL_DCT_AVX2 inline __m256i roundLanes8(__m256 x) {
+  const __m256i t = _mm256_cvttps_epi32(x);
+  const __m256 frac = _mm256_sub_ps(x, _mm256_cvtepi32_ps(t));
+  const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(frac, _mm256_set1_ps(0.5f), _CMP_GE_OS));
+  const __m256i down = _mm256_castps_si256(_mm256_cmp_ps(frac, _mm256_set1_ps(-0.5f), _CMP_LE_OS));
+  return _mm256_add_epi32(_mm256_sub_epi32(t, up), down);
+}
+
+// Eight frames of sum and difference: each 32-bit lane holds one frame's
+// two 16-bit samples, left in the low half.
+QEL_DCT_AVX2 inline __m256i stereoFrames8(__m256 x0, __m256 x1) {
+  const __m256i a = roundLanes8(x0), b = roundLanes8(x1);
+  return _mm256_or_si256(_mm256_and_si256(_mm256_add_epi32(a, b), _mm256_set1_epi32(0xFFFF)),
+                         _mm256_slli_epi32(_mm256_sub_epi32(a, b), 16));
+}
+
+// Inclusive running sums of eight lanes.
+QEL_DCT_AVX2 inline __m256i runningSum8(__m256i x) {
+  x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
+  x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
+  const __m256i low = _mm256_shuffle_epi32(x, 0xFF);  // each half's last lane
+  return _mm256_add_epi32(x, _mm256_permute2x128_si256(low, low, 0x08));
+}
+
+// Each lane's n side bits from bit o of a 32-byte window held as its two
+// halves (o / 8 + 2 < 32).
+QEL_DCT_AVX2 inline __m256i sideValues(__m256i lo, __m256i hi, __m256i o, __m256i n) {
+  // Bytes b, b + 1, b + 2 and a zero into each lane, from whichever half holds them.
+  const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(o, 3), _mm256_set1_epi32(0x00010101)),
+                                       _mm256_set1_epi32(static_cast<int32_t>(0x80020100u)));
+  const __m256i w = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo, idx), _mm256_shuffle_epi8(hi, idx),
+                                       _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(15)));
+  const __m256i one = _mm256_set1_epi32(1);
+  return _mm256_and_si256(_mm256_srlv_epi32(w, _mm256_and_si256(o, _mm256_set1_epi32(7))),
+                          _mm256_sub_epi32(_mm256_sllv_epi32(one, n), one));
+}
+
+// Residuals from side values v of symbols e; z is -1 where the symbol is 0.
+QEL_DCT_AVX2 inline __m256i residualLanes(__m256i v, __m256i e, __m256i z) {
+  const __m256i full = _mm256_sllv_epi32(_mm256_set1_epi32(1), e);
+  const __m256i below = _mm256_cmpgt_epi32(_mm256_srli_epi32(full, 1), v);
+  return _mm256_sub_epi32(_mm256_sub_epi32(_mm256_xor_si256(v, z), z), _mm256_and_si256(full, below));
+}
+
+// One row as readRow does it, sixteen bands at once: symbols e0 (bands 0-7)
+// and e1 (8-15), zero outside the bands in use (in0, in1), turned into bit
+// counts and summed into bit positions, each value taken from a 32-byte
+// window of side bits. Returns the bits used; r0 and r1 receive the residuals.
+QEL_DCT_AVX2 inline uint32_t residualRowAvx2(__m256i e0, __m256i e1, __m256i in0, __m256i in1, const uint8_t* side,
+                                             uint32_t sideBit, __m256i& r0, __m256i& r1) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i z0 = _mm256_and_si256(_mm256_cmpeq_epi32(e0, zero), in0);  // -1 for symbol 0
+  const __m256i z1 = _mm256_and_si256(_mm256_cmpeq_epi32(e1, zero), in1);
+  const __m256i n0 = _mm256_sub_epi32(e0, z0), n1 = _mm256_sub_epi32(e1, z1);  // bit counts
+  const __m256i p0 = runningSum8(n0);
+  const __m256i p1 = _mm256_add_epi32(runningSum8(n1), _mm256_permutevar8x32_epi32(p0, _mm256_set1_epi32(7)));
+  const uint32_t used = static_cast<uint32_t>(_mm256_extract_epi32(p1, 7));
+  const __m256i start = _mm256_set1_epi32(static_cast<int32_t>(sideBit));
+  // A value starts at most 7 + 15 × 15 bits into the window: b + 2 < 32.
+  const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(side));
+  const __m256i lo = _mm256_permute2x128_si256(window, window, 0x00);
+  const __m256i hi = _mm256_permute2x128_si256(window, window, 0x11);
+  r0 = residualLanes(sideValues(lo, hi, _mm256_add_epi32(_mm256_sub_epi32(p0, n0), start), n0), e0, z0);
+  r1 = residualLanes(sideValues(lo, hi, _mm256_add_epi32(_mm256_sub_epi32(p1, n1), start), n1), e1, z1);
+  return used;
+}
+
+// Samples of kBlocks consecutive blocks: eight per register, every block and
+// channel with its own sums so that they run side by side.
+template <uint32_t kBlocks, uint32_t kChannels>
+QEL_DCT_AVX2 inline void synthesizeAvx2(const float (*table)[16], const float (*coef)[2][16], uint32_t bands,
+                                        int16_t* out) {
+  __m256 acc[kBlocks][kChannels][2];
+  for (uint32_t b = 0; b < kBlocks; ++b)
+    for (uint32_t c = 0; c < kChannels; ++c) acc[b][c][0] = acc[b][c][1] = _mm256_setzero_ps();
+  for (uint32_t k = 0; k < bands; ++k) {
+    const __m256 t0 = _mm256_loadu_ps(table[k]), t1 = _mm256_loadu_ps(table[k] + 8);
+    for (uint32_t b = 0; b < kBlocks; ++b)
+      for (uint32_t c = 0; c < kChannels; ++c) {
+        const __m256 ck = _mm256_broadcast_ss(&coef[b][c][k]);
+        acc[b][c][0] = _mm256_add_ps(acc[b][c][0], _mm256_mul_ps(ck, t0));
+        acc[b][c][1] = _mm256_add_ps(acc[b][c][1], _mm256_mul_ps(ck, t1));
+      }
+  }
+  __m256i* dst = reinterpret_cast<__m256i*>(out);
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    if constexpr (kChannels == 2) {
+      _mm256_storeu_si256(dst++, stereoFrames8(acc[b][0][0], acc[b][1][0]));
+      _mm256_storeu_si256(dst++, stereoFrames8(acc[b][0][1], acc[b][1][1]));
+    } else {
+      const __m256i lo = _mm256_srai_epi32(_mm256_slli_epi32(roundLanes8(acc[b][0][0]), 16), 16);
+      const __m256i hi = _mm256_srai_epi32(_mm256_slli_epi32(roundLanes8(acc[b][0][1]), 16), 16);
+      // Packing works within 128-bit halves; put the quarters back in order.
+      _mm256_storeu_si256(dst++, _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8));
+    }
+  }
+}
+
+QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
+  const uint32_t channels = run.channels;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i bands = _mm256_set1_epi32(static_cast<int32_t>(run.bands));
+  const __m256i in0 = _mm256_cmpgt_epi32(bands, lane);
+  const __m256i in1 = _mm256_cmpgt_epi32(bands, _mm256_add_epi32(lane, _mm256_set1_epi32(8)));
+  uint32_t counter = run.counter;
+  __m256i h1[2], h2[2];  // the previous block's coefficients and the one's before
+  for (uint32_t c = 0; c < channels; ++c) {
+    h1[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(run.history[c][(counter + 3) & 3]));
+    h2[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(run.history[c][(counter + 2) & 3]));
+  }
+  uint64_t bit = run.sideBit;
+  uint32_t pos = run.stepPos;
+  int16_t* out = run.out;
+  uint32_t done = 0;
+  while (done < run.blocks) {
+    const uint32_t count = run.blocks - done >= 2 ? 2 : 1;
+    // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
+    // from its first: 64 bytes per block keep every read inside the stream.
+    if ((bit >> 3) + 64 * count > run.sideBytes) break;
+    alignas(32) float coef[2][2][16];
+    for (uint32_t b = 0; b < count; ++b) {
+      const uint8_t* row = run.rows[pos >> 3];
+      const __m128i nibble = _mm_cvtsi32_si128(static_cast<int>(pos & 4));
+      for (uint32_t c = 0; c < channels; ++c) {
+        const __m128i s = _mm_and_si128(_mm_srl_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * c)),
+                                                      nibble),
+                                        _mm_set1_epi8(15));
+        const __m256i e0 = _mm256_and_si256(_mm256_cvtepu8_epi32(s), in0);
+        const __m256i e1 = _mm256_and_si256(_mm256_cvtepu8_epi32(_mm_srli_si128(s, 8)), in1);
+        __m256i r0, r1;
+        bit += residualRowAvx2(e0, e1, in0, in1, run.side + (bit >> 3), static_cast<uint32_t>(bit & 7), r0, r1);
+        // Residuals fit 16 bits; packing works within 128-bit halves.
+        const __m256i r = _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), 0xD8);
+        const __m256i k = _mm256_add_epi16(_mm256_sub_epi16(_mm256_add_epi16(h1[c], h1[c]), h2[c]), r);
+        h2[c] = h1[c];
+        h1[c] = k;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(run.history[c][counter]), k);
+        _mm256_store_ps(coef[b][c], _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(k))));
+        _mm256_store_ps(coef[b][c] + 8, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(k, 1))));
+      }
+      counter = (counter + 1) & 3;
+      pos += 4;
+    }
+    if (channels == 2) {
+      if (count == 2)
+        synthesizeAvx2<2, 2>(run.table, coef, run.bands, out);
+      else
+        synthesizeAvx2<1, 2>(run.table, coef, run.bands, out);
+    } else {
+      if (count == 2)
+        synthesizeAvx2<2, 1>(run.table, coef, run.bands, out);
+      else
+        synthesizeAvx2<1, 1>(run.table, coef, run.bands, out);
+    }
+    out += count * kQelDctBlockFrames * channels;
+    done += count;
+  }
+  run.sideBit = bit;
+  run.stepPos = pos;
+  run.counter = counter;
+  return done;
+}
 #endif
-  if (mChannels == 2) {
-    for (uint32_t n = 0; n < 16; ++n) {
-      const int16_t x0 = roundToSample(x[0][n]);
-      const int16_t x1 = roundToSample(x[1][n]);
-      out[n * 2] = static_cast<int16_t>(x0 + x1);
-      out[n * 2 + 1] = static_cast<int16_t>(x0 - x1);
+
+std::atomic<bool> sPortableDecoding{false};
+}  // namespace
+
+void qelDctForcePortableDecoding(bool force) { sPortableDecoding.store(force); }
+
+QelDctWideRunFn QelSoundCodecDecoderDCT::chooseWideRun() {
+#if QEL_DCT_X86_DISPATCH
+  if (!sPortableDecoding.load() && __builtin_cpu_supports("avx2")) return &decodeRunAvx2;
+#endif
+  return nullptr;
+}
+
+void QelSoundCodecDecoderDCT::startStep() {
+  mStepBlocks = blocksInStep();
+  if (mStepBlocks == 0 || mWideRun == nullptr) return;
+  // The wide path reads one row per block: lay the windows side by side.
+  const uint32_t from = mStepPos >> 3;
+  const uint32_t to = (mStepPos + 4 * mStepBlocks + 7) >> 3;
+  for (uint32_t c = 0; c < kQelDctMaxChannels; ++c)
+    for (uint32_t k = 0; k < kQelDctMaxBands; ++k) {
+      const uint32_t column = c * kQelDctMaxBands + k;
+      if (c < mChannels && k < mBands) {
+        const uint8_t* w = mReaders[c][k].window();
+        for (uint32_t j = from; j < to; ++j) mRows[j][column] = w[j];
+      } else {
+        for (uint32_t j = from; j < to; ++j) mRows[j][column] = 0;
+      }
     }
-  } else {
-    for (uint32_t n = 0; n < 16; ++n) out[n] = roundToSample(x[0][n]);
-  }
+}
+
+void QelSoundCodecDecoderDCT::leaveStepBlocks(uint32_t blocks) {
+  mStepPos += 4 * blocks;
+  mStepBlocks -= blocks;
+  // The readers take the shared position back when the run ends.
+  if (mStepBlocks == 0)
+    for (uint32_t c = 0; c < mChannels; ++c)
+      for (uint32_t k = 0; k < mBands; ++k) mReaders[c][k].setBitPos(mStepPos);
 }
 
 bool QelSoundCodecDecoderDCT::decodeBlock(int16_t* out) {
@@ -347,87 +642,67 @@ bool QelSoundCodecDecoderDCT::decodeBlock(int16_t* out) {
   const uint32_t prev = (mBlockCounter + 3) & 3;
   const uint32_t prev2 = (mBlockCounter + 2) & 3;
   const uint32_t bands = mBands;
-  alignas(16) float x[2][16];
-  if (mStepBlocks == 0 && bands != 0) mStepBlocks = blocksInStep();
+  if (mStepBlocks == 0 && bands != 0) startStep();
   // In step, every stream's symbol sits at one position; otherwise each
   // reader checks and inflates its own window.
   const bool inStep = mStepBlocks != 0;
   const uint32_t stepPos = mStepPos;
-  if (inStep) {
-    mStepPos += 4;
-    if (--mStepBlocks == 0)
-      for (uint32_t c = 0; c < mChannels; ++c)
-        for (uint32_t k = 0; k < bands; ++k) mReaders[c][k].setBitPos(mStepPos);
-  }
+  if (inStep) leaveStepBlocks(1);
+  alignas(16) float coef[2][16];
   for (uint32_t c = 0; c < mChannels; ++c) {
-    int16_t* coef = mHistory[c][cur];
-    const int16_t* h1 = mHistory[c][prev];
-    const int16_t* h2 = mHistory[c][prev2];
-    // Residuals first: the side bits form one serial chain, and the
-    // prediction below then runs over whole rows.
-    int32_t r[16];
-    QelDctStreamReader* readers = mReaders[c];
-    // The bit buffer lives in registers for the whole row.
-    uint64_t buf = mSideBuf;
-    uint32_t bits = mSideBufBits;
-    uint32_t next = mSideNext;
-    // Symbol 0 carries one bit: 0 or -1; symbol e carries e bits, the upper
-    // half of the values standing for themselves and the lower half for
-    // themselves minus 2^e. Worked in arithmetic rather than branches: the
-    // symbols follow the signal.
-    auto residual = [&](uint8_t e) {
-      const QelDctSymbolCode& code = kSymbolCodes[e];
-      if (bits < code.count) refillSide(buf, bits, next);
-      const int32_t v = static_cast<int32_t>(buf & code.mask);
-      buf >>= code.count;
-      bits -= code.count;
-      const int32_t below = -static_cast<int32_t>(static_cast<uint32_t>(v - code.half) >> 31);
-      return ((v ^ code.negate) - code.negate) - (code.full & below);
-    };
-    if (inStep) {
-      for (uint32_t k = 0; k < bands; ++k) r[k] = residual(readers[k].symbolAt(stepPos));
-    } else {
-      for (uint32_t k = 0; k < bands; ++k) {
-        uint8_t e;
-        if (!readers[k].next(e)) return false;
-        r[k] = residual(e);
-      }
+    const QelDctStreamReader* readers = mReaders[c];
+    int16_t* row[3] = {mHistory[c][cur], mHistory[c][prev], mHistory[c][prev2]};
+    if (!inStep) {
+      uint8_t symbols[16];
+      for (uint32_t k = 0; k < bands; ++k)
+        if (!mReaders[c][k].next(symbols[k])) return false;
+      auto listed = [&symbols](uint32_t k) { return symbols[k]; };
+      readRow<true>(mSide, mSideBytes, mSideBit, listed, bands, row[0], row[1], row[2], coef[c]);
+      continue;
     }
-    mSideBuf = buf;
-    mSideBufBits = bits;
-    mSideNext = next;
-    for (uint32_t k = 0; k < bands; ++k) coef[k] = static_cast<int16_t>(2 * h1[k] - h2[k] + r[k]);
-    for (uint32_t k = bands; k < 16; ++k) coef[k] = 0;
-    // Sums in band order for every sample.
-    float* sum = x[c & 1];  // c < 2: the head was checked
-#if QEL_DCT_SSE2
-    // Four lanes of samples per register, each summed in band order as below.
-    __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
-    for (uint32_t k = 0; k < bands; ++k) {
-      const __m128 ck = _mm_set1_ps(static_cast<float>(coef[k]));
-      const float* row = mTable[k];
-      a0 = _mm_add_ps(a0, _mm_mul_ps(ck, _mm_load_ps(row)));
-      a1 = _mm_add_ps(a1, _mm_mul_ps(ck, _mm_load_ps(row + 4)));
-      a2 = _mm_add_ps(a2, _mm_mul_ps(ck, _mm_load_ps(row + 8)));
-      a3 = _mm_add_ps(a3, _mm_mul_ps(ck, _mm_load_ps(row + 12)));
-    }
-    _mm_store_ps(sum, a0);
-    _mm_store_ps(sum + 4, a1);
-    _mm_store_ps(sum + 8, a2);
-    _mm_store_ps(sum + 12, a3);
-#else
-    float acc[16] = {};
-    for (uint32_t k = 0; k < bands; ++k) {
-      const float ck = coef[k];
-      const float* row = mTable[k];
-      for (uint32_t n = 0; n < 16; ++n) acc[n] += ck * row[n];
-    }
-    std::memcpy(sum, acc, sizeof acc);
-#endif
+    // In step the symbols are read where they lie, in the same loop. A row
+    // takes at most 16 × 15 bits: with 30 bytes and a word ahead, no read in
+    // it can pass the end.
+    auto inPlace = [readers, stepPos](uint32_t k) { return readers[k].symbolAt(stepPos); };
+    if ((mSideBit >> 3) + 34 <= mSideBytes)
+      readRow<false>(mSide, mSideBytes, mSideBit, inPlace, bands, row[0], row[1], row[2], coef[c]);
+    else
+      readRow<true>(mSide, mSideBytes, mSideBit, inPlace, bands, row[0], row[1], row[2], coef[c]);
   }
   mBlockCounter = (mBlockCounter + 1) & 3;
-  emitBlock(x, out);
+  synthesizePortable(mTable, coef, bands, mChannels, out);
   return true;
+}
+
+uint32_t QelSoundCodecDecoderDCT::decodeBlocks(int16_t* out, uint32_t blocks) {
+  if (mWideRun != nullptr && mBands != 0) {
+    if (mStepBlocks == 0) startStep();
+    // The run's last block goes the usual way; it hands the position back
+    // to the readers.
+    if (mStepBlocks > 1) {
+      QelDctRun run;
+      run.rows = mRows;
+      run.stepPos = mStepPos;
+      run.blocks = std::min(blocks, mStepBlocks - 1);
+      run.bands = mBands;
+      run.channels = mChannels;
+      run.side = mSide;
+      run.sideBytes = mSideBytes;
+      run.sideBit = mSideBit;
+      run.history = mHistory;
+      run.counter = mBlockCounter;
+      run.table = mTable;
+      run.out = out;
+      const uint32_t done = mWideRun(run);
+      if (done != 0) {
+        leaveStepBlocks(done);
+        mSideBit = run.sideBit;
+        mBlockCounter = run.counter;
+        return done;
+      }
+    }
+  }
+  return decodeBlock(out) ? 1 : 0;
 }
 
 bool QelSoundCodecDecoderDCT::decode(int16_t* out, uint32_t wanted, uint32_t& produced) {
@@ -437,13 +712,14 @@ bool QelSoundCodecDecoderDCT::decode(int16_t* out, uint32_t wanted, uint32_t& pr
   while (produced < wanted) {
     uint32_t inBlock = mDelivered % kQelDctBlockFrames;
     if (inBlock == 0 && wanted - produced >= kQelDctBlockFrames) {
-      // A whole block goes straight to the caller.
-      if (!decodeBlock(out + produced * mChannels)) {
+      // Whole blocks go straight to the caller.
+      const uint32_t done = decodeBlocks(out + produced * mChannels, (wanted - produced) / kQelDctBlockFrames);
+      if (done == 0) {
         mExhausted = true;
         return true;
       }
-      mDelivered += kQelDctBlockFrames;
-      produced += kQelDctBlockFrames;
+      mDelivered += done * kQelDctBlockFrames;
+      produced += done * kQelDctBlockFrames;
       continue;
     }
     if (inBlock == 0 && !decodeBlock(mBlock)) {

@@ -101,14 +101,25 @@ class QelDctStreamReader {
   // made sure it lies inside what was inflated.
   uint8_t symbolAt(uint32_t bitPos) const { return static_cast<uint8_t>((mWindow[bitPos >> 3] >> (bitPos & 4)) & 0x0F); }
   void setBitPos(uint32_t bitPos) { mBitPos = bitPos; }
+  const uint8_t* window() const { return mWindow; }
 
  private:
   bool refill();
   QelSoundInflate mInflate;
-  uint8_t mWindow[kQelDctReaderWindow];
+  uint8_t mWindow[kQelDctReaderWindow] = {};
   uint32_t mBitPos = 0;
   uint32_t mBitsAvailable = 0;
 };
+
+// Decodes a run of blocks whose streams are all in step with the
+// processor's wider vector instructions; returns the blocks decoded.
+struct QelDctRun;
+using QelDctWideRunFn = uint32_t (*)(QelDctRun& run);
+
+// Decoders set up while this is true decode every block the portable way
+// instead of with the widest instructions the processor offers; both give
+// the same samples, and tests compare them.
+void qelDctForcePortableDecoding(bool force);
 
 class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
  public:
@@ -127,10 +138,14 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   // Counts the blocks every reader can serve from its window at one shared
   // position; 0 when they are not in step or one needs inflating.
   uint32_t blocksInStep();
-  void emitBlock(const float x[2][16], int16_t* out) const;
-  // Tops up a bit buffer held by the caller (side bits, least significant
-  // first): at least 57 bits after it, or 64 once the stream is used up.
-  void refillSide(uint64_t& buf, uint32_t& bits, uint32_t& next) const;
+  // Up to `blocks` whole blocks into `out`; the count decoded, 0 when a
+  // symbol stream has ended.
+  uint32_t decodeBlocks(int16_t* out, uint32_t blocks);
+  // Finds the blocks in step and, for the wide path, lays out their rows.
+  void startStep();
+  // Moves the shared position past blocks decoded in step.
+  void leaveStepBlocks(uint32_t blocks);
+  static QelDctWideRunFn chooseWideRun();
 
  private:
   const uint8_t* mPart = nullptr;
@@ -144,11 +159,9 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   uint32_t mStreamSize[32] = {};
   const uint8_t* mSide = nullptr;
   uint32_t mSideBytes = 0;
-  uint32_t mSideNext = 0;     // next byte to enter the bit buffer
-  uint64_t mSideBuf = 0;      // bits not yet read, least significant first
-  uint32_t mSideBufBits = 0;
+  uint64_t mSideBit = 0;  // next side bit to read, least significant first
   QelDctStreamReader mReaders[kQelDctMaxChannels][kQelDctMaxBands];
-  int16_t mHistory[kQelDctMaxChannels][4][16] = {};
+  alignas(32) int16_t mHistory[kQelDctMaxChannels][4][16] = {};
   uint32_t mBlockCounter = 0;
   // Blocks left that read every stream at mStepPos without checks; the
   // readers' own positions are stale while it is not 0.
@@ -156,5 +169,9 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   uint32_t mStepPos = 0;
   uint32_t mDelivered = 0;
   int16_t mBlock[kQelDctBlockFrames * 2] = {};
-  alignas(16) float mTable[16][16] = {};
+  alignas(32) float mTable[16][16] = {};
+  QelDctWideRunFn mWideRun = nullptr;
+  // The in-step windows side by side for the wide path: byte j of stream
+  // (c, b) at mRows[j][c * 16 + b].
+  alignas(32) uint8_t mRows[kQelDctReaderWindow][kQelDctMaxChannels * kQelDctMaxBands] = {};
 };

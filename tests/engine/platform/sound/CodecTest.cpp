@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/platform/sound/QelSoundCodec.h"
 #include "tools/sound/QelSoundEncoder.h"
 
@@ -16,6 +18,50 @@ QelBytes rangeBlock(uint32_t width, int16_t lo, int16_t hi, const std::vector<ui
   QelBytes raw = {uint8_t(g), uint8_t(g >> 8), uint8_t(g >> 16)};
   raw.insert(raw.end(), packed.begin(), packed.end());
   return raw;
+}
+
+// A stored stream (the 4-byte value, then zlib data) with a chosen window.
+QelBytes zlibStream(const QelBytes& raw, int windowBits) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
+  QelBytes out(4 + deflateBound(&z, uLong(raw.size())));
+  z.next_in = const_cast<Bytef*>(raw.data());
+  z.avail_in = uInt(raw.size());
+  z.next_out = out.data() + 4;
+  z.avail_out = uInt(out.size() - 4);
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(4 + z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(SoundInflate, StreamsInflateByTheWindowTheirHeadDeclares) {
+  QelBytes raw(5000);
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = uint8_t((i * 7) ^ (i >> 5));
+  auto inflateAll = [](QelSoundInflate& in, const QelBytes& z) {
+    in.begin(z.data(), uint32_t(z.size()));
+    QelBytes got;
+    uint8_t buf[256];
+    while (uint32_t n = in.read(buf, sizeof buf)) got.insert(got.end(), buf, buf + n);
+    return got;
+  };
+  QelSoundInflate in;
+  // Restarts over streams of other window sizes reuse the same state.
+  for (int bits : {15, 9, 12, 15}) EXPECT_EQ(inflateAll(in, zlibStream(raw, bits)), raw) << "window bits " << bits;
+  // Heads that pass the check value unless the case is about it.
+  struct Case { const char* name; uint8_t cmf, flg; } damaged[] = {
+      {"method other than deflate", 0x77, 0xC3},
+      {"window above 32 KB", 0x88, 0xD6},
+      {"check value wrong", 0x78, 0xDB},
+      {"preset dictionary", 0x78, 0xBB},
+  };
+  for (const Case& c : damaged) {
+    QelBytes z = zlibStream(raw, 15);
+    z[4] = c.cmf;
+    z[5] = c.flg;
+    EXPECT_TRUE(inflateAll(in, z).empty()) << c.name;
+  }
+  EXPECT_EQ(inflateAll(in, zlibStream(raw, 15)), raw) << "after refused heads";
 }
 
 TEST(RangeDecoder, EqualLimitsGiveAConstantWhateverTheValues) {
@@ -250,24 +296,30 @@ TEST(DctDecoder, MatchesAPlainReferenceOnVariedParts) {
     }
     QelBytes part = qelEncodeDctCoefficients(c);
     std::vector<int16_t> want = referenceDct(c);
-    QelSoundCodecDecoderDCT d;
-    ASSERT_TRUE(d.setup(part.data(), uint32_t(part.size())));
-    for (int pass = 0; pass < 2; ++pass) {  // and again after a rewind
-      std::vector<int16_t> got;
-      const uint32_t chunks[] = {1, 15, 16, 33, 800, 7, 48};
-      std::vector<int16_t> buf(800 * 2);
-      bool done = false;
-      for (uint32_t i = 0; !done; ++i) {
-        uint32_t n = 0;
-        done = d.decode(buf.data(), chunks[i % 7], n);
-        got.insert(got.end(), buf.begin(), buf.begin() + n * t.channels);
+    // The processor's widest path (where it has one) and the portable one.
+    for (bool portable : {false, true}) {
+      qelDctForcePortableDecoding(portable);
+      QelSoundCodecDecoderDCT d;
+      ASSERT_TRUE(d.setup(part.data(), uint32_t(part.size())));
+      qelDctForcePortableDecoding(false);
+      for (int pass = 0; pass < 2; ++pass) {  // and again after a rewind
+        std::vector<int16_t> got;
+        const uint32_t chunks[] = {1, 15, 16, 33, 800, 7, 48};
+        std::vector<int16_t> buf(800 * 2);
+        bool done = false;
+        for (uint32_t i = 0; !done; ++i) {
+          uint32_t n = 0;
+          done = d.decode(buf.data(), chunks[i % 7], n);
+          got.insert(got.end(), buf.begin(), buf.begin() + n * t.channels);
+        }
+        ASSERT_EQ(got.size(), want.size()) << "channels " << t.channels << " bands " << t.bands;
+        size_t mismatch = 0;
+        while (mismatch < got.size() && got[mismatch] == want[mismatch]) ++mismatch;
+        EXPECT_EQ(mismatch, got.size()) << "first difference at sample " << mismatch << " (channels " << t.channels
+                                        << " bands " << t.bands << " scale " << int(t.scale) << ", portable "
+                                        << portable << ")";
+        d.rewind();
       }
-      ASSERT_EQ(got.size(), want.size()) << "channels " << t.channels << " bands " << t.bands;
-      size_t mismatch = 0;
-      while (mismatch < got.size() && got[mismatch] == want[mismatch]) ++mismatch;
-      EXPECT_EQ(mismatch, got.size()) << "first difference at sample " << mismatch << " (channels " << t.channels
-                                      << " bands " << t.bands << " scale " << int(t.scale) << ")";
-      d.rewind();
     }
   }
 }
