@@ -258,6 +258,7 @@ uint32_t QelSoundCodecDecoderDCT::blocksInStep() {
 }
 
 namespace {
+#if !QEL_DCT_SSE2
 // Rounds to the nearest integer, halves away from zero, and wraps to 16 bits.
 // In double precision x ± 0.5 is exact for every float sum the table can
 // produce, so truncating it rounds exactly, without a branch.
@@ -265,12 +266,11 @@ inline int16_t roundToSample(float x) {
   const double d = static_cast<double>(x);
   return static_cast<int16_t>(static_cast<int64_t>(d + std::copysign(0.5, d)));
 }
-
-#if QEL_DCT_SSE2
-// The same rounding for four lanes, kept in 32 bits. The fraction x - trunc(x)
-// is exact in float, so comparing it with ±0.5 rounds exactly as above. Every
-// sum fits 32 bits: 16-bit coefficients times a row of at most
-// 255 × (4/4 + 297 × sqrt(2)/4) stay below 2^30.
+#else
+// Rounds four lanes to the nearest integer, halves away from zero, kept in
+// 32 bits. The fraction x - trunc(x) is exact in float, so comparing it with
+// ±0.5 rounds exactly. Every sum fits 32 bits: 16-bit coefficients times a
+// row of at most 255 × (4/4 + 297 × sqrt(2)/4) stay below 2^30.
 inline __m128i roundLanes(__m128 x) {
   const __m128i t = _mm_cvttps_epi32(x);
   const __m128 frac = _mm_sub_ps(x, _mm_cvtepi32_ps(t));
@@ -554,6 +554,7 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
     // from its first: 64 bytes per block keep every read inside the stream.
     if ((bit >> 3) + 64 * count > run.sideBytes) break;
     alignas(32) float coef[2][2][16];
+    uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
     for (uint32_t b = 0; b < count; ++b) {
       const uint8_t* row = run.rows[pos >> 3];
       const __m128i nibble = _mm_cvtsi32_si128(static_cast<int>(pos & 4));
@@ -571,22 +572,26 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
         h2[c] = h1[c];
         h1[c] = k;
         _mm256_store_si256(reinterpret_cast<__m256i*>(run.history[c][counter]), k);
+        nonzero |= ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(k, _mm256_setzero_si256())));
         _mm256_store_ps(coef[b][c], _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(k))));
         _mm256_store_ps(coef[b][c] + 8, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(k, 1))));
       }
       counter = (counter + 1) & 3;
       pos += 4;
     }
+    // Bands above the last coefficient other than 0 would only add zeros,
+    // which can change the sign of a zero sum but never a rounded sample.
+    const uint32_t bands = nonzero == 0 ? 0 : (32 - std::countl_zero(nonzero) + 1) / 2;
     if (channels == 2) {
       if (count == 2)
-        synthesizeAvx2<2, 2>(run.table, coef, run.bands, out);
+        synthesizeAvx2<2, 2>(run.table, coef, bands, out);
       else
-        synthesizeAvx2<1, 2>(run.table, coef, run.bands, out);
+        synthesizeAvx2<1, 2>(run.table, coef, bands, out);
     } else {
       if (count == 2)
-        synthesizeAvx2<2, 1>(run.table, coef, run.bands, out);
+        synthesizeAvx2<2, 1>(run.table, coef, bands, out);
       else
-        synthesizeAvx2<1, 1>(run.table, coef, run.bands, out);
+        synthesizeAvx2<1, 1>(run.table, coef, bands, out);
     }
     out += count * kQelDctBlockFrames * channels;
     done += count;
@@ -596,17 +601,186 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
   run.counter = counter;
   return done;
 }
+
+#define QEL_DCT_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+#if defined(__GNUC__) && !defined(__clang__)
+// The compiler's own 512-bit helpers start from deliberately undefined
+// registers, which its uninitialised-use check reports once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-std::atomic<bool> sPortableDecoding{false};
+// roundLanes for sixteen lanes.
+QEL_DCT_AVX512 inline __m512i roundLanes16(__m512 x) {
+  const __m512i t = _mm512_cvttps_epi32(x);
+  const __m512 frac = _mm512_sub_ps(x, _mm512_cvtepi32_ps(t));
+  const __mmask16 up = _mm512_cmp_ps_mask(frac, _mm512_set1_ps(0.5f), _CMP_GE_OS);
+  const __mmask16 down = _mm512_cmp_ps_mask(frac, _mm512_set1_ps(-0.5f), _CMP_LE_OS);
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i raised = _mm512_mask_add_epi32(t, up, t, one);
+  return _mm512_mask_sub_epi32(raised, down, raised, one);
+}
+
+// One row as readRow does it, all sixteen bands in one register: symbols e
+// (zero outside the bands in use, inBand) turned into bit counts and summed
+// into bit positions, each value picked out of a 32-byte window of side
+// bits. Returns the bits used; r receives the residuals.
+QEL_DCT_AVX512 inline uint32_t residualRow512(__m512i e, __mmask16 inBand, const uint8_t* side, uint32_t sideBit,
+                                              __m512i& r) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i one = _mm512_set1_epi32(1);
+  const __mmask16 z = _mm512_mask_cmpeq_epi32_mask(inBand, e, zero);  // symbol 0
+  const __m512i n = _mm512_mask_add_epi32(e, z, e, one);              // bit counts
+  __m512i p = n;  // running sums: each lane's count and those below it
+  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 15));
+  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 14));
+  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 12));
+  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 8));
+  const uint32_t used = static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(p, 3), 3));
+  const __m512i o = _mm512_add_epi32(_mm512_sub_epi32(p, n), _mm512_set1_epi32(static_cast<int32_t>(sideBit)));
+  // Bytes b .. b + 3 of the window into each lane; b + 2 < 32 for every
+  // value (a row's last one starts at most 7 + 15 × 15 bits in).
+  const __m512i window = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(side)));
+  const __m512i idx = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(o, 3), _mm512_set1_epi32(0x01010101)),
+                                       _mm512_set1_epi32(0x03020100));
+  const __m512i w = _mm512_permutexvar_epi8(idx, window);
+  const __m512i v = _mm512_and_si512(_mm512_srlv_epi32(w, _mm512_and_si512(o, _mm512_set1_epi32(7))),
+                                     _mm512_sub_epi32(_mm512_sllv_epi32(one, n), one));
+  const __m512i full = _mm512_sllv_epi32(one, e);
+  const __mmask16 below = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(full, 1), v);
+  r = _mm512_mask_sub_epi32(v, z, zero, v);      // symbol 0: 0 or -1
+  r = _mm512_mask_sub_epi32(r, below, r, full);  // the lower half stands for value - 2^e
+  return used;
+}
+
+// Products and sums with their rounding spelled out: the compiler may not
+// fuse them into multiply-adds, which round once instead of twice.
+constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+
+// Samples of kBlocks consecutive blocks, one register per block and
+// channel, each summed in band order.
+template <uint32_t kBlocks, uint32_t kChannels>
+QEL_DCT_AVX512 inline void synthesize512(const float (*table)[16], const float (*coef)[2][16], uint32_t bands,
+                                         int16_t* out) {
+  __m512 acc[kBlocks][kChannels];
+  for (uint32_t b = 0; b < kBlocks; ++b)
+    for (uint32_t c = 0; c < kChannels; ++c) acc[b][c] = _mm512_setzero_ps();
+  for (uint32_t k = 0; k < bands; ++k) {
+    const __m512 t = _mm512_loadu_ps(table[k]);
+    for (uint32_t b = 0; b < kBlocks; ++b)
+      for (uint32_t c = 0; c < kChannels; ++c)
+        acc[b][c] = _mm512_add_round_ps(acc[b][c], _mm512_mul_round_ps(_mm512_set1_ps(coef[b][c][k]), t, kNearest),
+                                        kNearest);
+  }
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    if constexpr (kChannels == 2) {
+      // Sixteen frames, each 32-bit lane one frame's sum and difference.
+      const __m512i x0 = roundLanes16(acc[b][0]), x1 = roundLanes16(acc[b][1]);
+      const __m512i frames = _mm512_or_si512(
+          _mm512_and_si512(_mm512_add_epi32(x0, x1), _mm512_set1_epi32(0xFFFF)),
+          _mm512_slli_epi32(_mm512_sub_epi32(x0, x1), 16));
+      _mm512_storeu_si512(out + b * 32, frames);
+    } else {
+      // Narrowing keeps the low 16 bits: the wrap the samples need.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * 16), _mm512_cvtepi32_epi16(roundLanes16(acc[b][0])));
+    }
+  }
+}
+
+template <uint32_t kChannels>
+QEL_DCT_AVX512 inline void synthesizeBlocks512(uint32_t count, const float (*table)[16], const float (*coef)[2][16],
+                                               uint32_t bands, int16_t* out) {
+  switch (count) {
+    case 4: synthesize512<4, kChannels>(table, coef, bands, out); break;
+    case 3: synthesize512<3, kChannels>(table, coef, bands, out); break;
+    case 2: synthesize512<2, kChannels>(table, coef, bands, out); break;
+    default: synthesize512<1, kChannels>(table, coef, bands, out); break;
+  }
+}
+
+QEL_DCT_AVX512 uint32_t decodeRunAvx512(QelDctRun& run) {
+  const uint32_t channels = run.channels;
+  const __mmask16 inBand = static_cast<__mmask16>((1u << run.bands) - 1);
+  uint32_t counter = run.counter;
+  __m256i h1[2], h2[2];  // the previous block's coefficients and the one's before
+  for (uint32_t c = 0; c < channels; ++c) {
+    h1[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(run.history[c][(counter + 3) & 3]));
+    h2[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(run.history[c][(counter + 2) & 3]));
+  }
+  uint64_t bit = run.sideBit;
+  uint32_t pos = run.stepPos;
+  int16_t* out = run.out;
+  uint32_t done = 0;
+  while (done < run.blocks) {
+    const uint32_t count = std::min(run.blocks - done, 4u);
+    // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
+    // from its first: 64 bytes per block keep every read inside the stream.
+    if ((bit >> 3) + 64 * count > run.sideBytes) break;
+    alignas(64) float coef[4][2][16];
+    uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
+    for (uint32_t b = 0; b < count; ++b) {
+      const uint8_t* row = run.rows[pos >> 3];
+      const __m128i nibble = _mm_cvtsi32_si128(static_cast<int>(pos & 4));
+      for (uint32_t c = 0; c < channels; ++c) {
+        const __m128i s = _mm_and_si128(
+            _mm_srl_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * c)), nibble), _mm_set1_epi8(15));
+        __m512i r;
+        bit += residualRow512(_mm512_maskz_cvtepu8_epi32(inBand, s), inBand, run.side + (bit >> 3),
+                              static_cast<uint32_t>(bit & 7), r);
+        // Residuals fit 16 bits.
+        const __m256i k = _mm256_add_epi16(_mm256_sub_epi16(_mm256_add_epi16(h1[c], h1[c]), h2[c]),
+                                           _mm512_cvtepi32_epi16(r));
+        h2[c] = h1[c];
+        h1[c] = k;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(run.history[c][counter]), k);
+        nonzero |= _mm256_test_epi16_mask(k, k);
+        _mm512_store_ps(coef[b][c], _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(k)));
+      }
+      counter = (counter + 1) & 3;
+      pos += 4;
+    }
+    // Bands above the last coefficient other than 0 would only add zeros,
+    // which can change the sign of a zero sum but never a rounded sample.
+    const uint32_t bands = 32 - std::countl_zero(nonzero);
+    if (channels == 2)
+      synthesizeBlocks512<2>(count, run.table, coef, bands, out);
+    else
+      synthesizeBlocks512<1>(count, run.table, coef, bands, out);
+    out += count * kQelDctBlockFrames * channels;
+    done += count;
+  }
+  run.sideBit = bit;
+  run.stepPos = pos;
+  run.counter = counter;
+  return done;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+std::atomic<QelDctPath> sPathLimit{QelDctPath::Avx512};
 }  // namespace
 
-void qelDctForcePortableDecoding(bool force) { sPortableDecoding.store(force); }
+QelDctPath qelDctWidestPath() {
+#if QEL_DCT_X86_DISPATCH
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    return QelDctPath::Avx512;
+  if (__builtin_cpu_supports("avx2")) return QelDctPath::Avx2;
+#endif
+  return QelDctPath::Portable;
+}
+
+void qelDctLimitPath(QelDctPath widest) { sPathLimit.store(widest); }
 
 QelDctWideRunFn QelSoundCodecDecoderDCT::chooseWideRun() {
+  const QelDctPath path = std::min(qelDctWidestPath(), sPathLimit.load());
 #if QEL_DCT_X86_DISPATCH
-  if (!sPortableDecoding.load() && __builtin_cpu_supports("avx2")) return &decodeRunAvx2;
+  if (path == QelDctPath::Avx512) return &decodeRunAvx512;
+  if (path == QelDctPath::Avx2) return &decodeRunAvx2;
 #endif
+  (void)path;
   return nullptr;
 }
 

@@ -116,10 +116,13 @@ class QelDctStreamReader {
 struct QelDctRun;
 using QelDctWideRunFn = uint32_t (*)(QelDctRun& run);
 
-// Decoders set up while this is true decode every block the portable way
-// instead of with the widest instructions the processor offers; both give
-// the same samples, and tests compare them.
-void qelDctForcePortableDecoding(bool force);
+// How blocks in step are decoded, narrowest first. Every path gives the
+// same samples; decoders take the widest the processor has, up to a limit
+// that tests lower to compare them all.
+enum class QelDctPath : uint8_t { Portable, Avx2, Avx512 };
+QelDctPath qelDctWidestPath();
+// For decoders set up from now on.
+void qelDctLimitPath(QelDctPath widest);
 
 class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
  public:

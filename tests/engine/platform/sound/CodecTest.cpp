@@ -296,12 +296,12 @@ TEST(DctDecoder, MatchesAPlainReferenceOnVariedParts) {
     }
     QelBytes part = qelEncodeDctCoefficients(c);
     std::vector<int16_t> want = referenceDct(c);
-    // The processor's widest path (where it has one) and the portable one.
-    for (bool portable : {false, true}) {
-      qelDctForcePortableDecoding(portable);
+    // Every decoding path this processor has.
+    for (int path = 0; path <= int(qelDctWidestPath()); ++path) {
+      qelDctLimitPath(QelDctPath(path));
       QelSoundCodecDecoderDCT d;
       ASSERT_TRUE(d.setup(part.data(), uint32_t(part.size())));
-      qelDctForcePortableDecoding(false);
+      qelDctLimitPath(QelDctPath::Avx512);
       for (int pass = 0; pass < 2; ++pass) {  // and again after a rewind
         std::vector<int16_t> got;
         const uint32_t chunks[] = {1, 15, 16, 33, 800, 7, 48};
@@ -316,8 +316,8 @@ TEST(DctDecoder, MatchesAPlainReferenceOnVariedParts) {
         size_t mismatch = 0;
         while (mismatch < got.size() && got[mismatch] == want[mismatch]) ++mismatch;
         EXPECT_EQ(mismatch, got.size()) << "first difference at sample " << mismatch << " (channels " << t.channels
-                                        << " bands " << t.bands << " scale " << int(t.scale) << ", portable "
-                                        << portable << ")";
+                                        << " bands " << t.bands << " scale " << int(t.scale) << ", path " << path
+                                        << ")";
         d.rewind();
       }
     }
