@@ -16,6 +16,15 @@
 #define QEL_MIX_SSE2 0
 #endif
 
+// Eight frames a step where the processor has 256-bit integer registers;
+// chosen at run time so that builds stay portable.
+#if QEL_MIX_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define QEL_MIX_AVX2 1
+#else
+#define QEL_MIX_AVX2 0
+#endif
+
 struct QelAudioMixer::State {
   std::recursive_mutex lock;
   std::vector<std::unique_ptr<QelAudioVoice>> voices;
@@ -74,6 +83,45 @@ uint32_t interpolateSpan(const uint8_t* data, uint32_t bufferFrames, uint64_t& p
   position = pos;
   return f;
 }
+
+#if QEL_MIX_AVX2
+const bool kMixAvx2 = __builtin_cpu_supports("avx2");
+
+// The stereo and mono loops of mixVoice eight frames at a time, with the same
+// products and sums per output; returns the frames mixed. The target leaves
+// out fused multiply-adds, so each product is rounded before its sum.
+__attribute__((target("avx2"))) uint32_t mixStereoAvx2(const int16_t* src, float* dst, uint32_t n, float g00,
+                                                       float g01, float g10, float g11) {
+  const __m256 straight = _mm256_setr_ps(g00, g11, g00, g11, g00, g11, g00, g11);
+  const __m256 crossed = _mm256_setr_ps(g10, g01, g10, g01, g10, g01, g10, g01);
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i pcm = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 2));
+    const __m256 lo = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(pcm)));
+    const __m256 hi = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(pcm, 1)));
+    const __m256 mixLo = _mm256_add_ps(_mm256_mul_ps(lo, straight),
+                                       _mm256_mul_ps(_mm256_permute_ps(lo, _MM_SHUFFLE(2, 3, 0, 1)), crossed));
+    const __m256 mixHi = _mm256_add_ps(_mm256_mul_ps(hi, straight),
+                                       _mm256_mul_ps(_mm256_permute_ps(hi, _MM_SHUFFLE(2, 3, 0, 1)), crossed));
+    _mm256_storeu_ps(dst + i * 2, _mm256_add_ps(_mm256_loadu_ps(dst + i * 2), mixLo));
+    _mm256_storeu_ps(dst + i * 2 + 8, _mm256_add_ps(_mm256_loadu_ps(dst + i * 2 + 8), mixHi));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) uint32_t mixMonoAvx2(const int16_t* src, float* dst, uint32_t n, float g0, float g1) {
+  const __m256 both = _mm256_setr_ps(g0, g1, g0, g1, g0, g1, g0, g1);
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i pcm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m256 lo = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_unpacklo_epi16(pcm, pcm)));  // m0 m0 .. m3 m3
+    const __m256 hi = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_unpackhi_epi16(pcm, pcm)));
+    _mm256_storeu_ps(dst + i * 2, _mm256_add_ps(_mm256_loadu_ps(dst + i * 2), _mm256_mul_ps(lo, both)));
+    _mm256_storeu_ps(dst + i * 2 + 8, _mm256_add_ps(_mm256_loadu_ps(dst + i * 2 + 8), _mm256_mul_ps(hi, both)));
+  }
+  return i;
+}
+#endif
 }  // namespace
 
 // ---------------------------------------------------------------- voice
@@ -244,6 +292,9 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       if (channels == 2) {
         const float g00 = gain[0][0] * k, g01 = gain[0][1] * k, g10 = gain[1][0] * k, g11 = gain[1][1] * k;
         uint32_t i = 0;
+#if QEL_MIX_AVX2
+        if (kMixAvx2) i = mixStereoAvx2(src, dst, n, g00, g01, g10, g11);
+#endif
 #if QEL_MIX_SSE2
         // Two frames per step: (l g00, r g11) plus (r g10, l g01) is each
         // output's sum with its terms swapped, which rounds the same.
@@ -269,6 +320,9 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       } else {
         const float g0 = gain[0][0] * k, g1 = gain[0][1] * k;
         uint32_t i = 0;
+#if QEL_MIX_AVX2
+        if (kMixAvx2) i = mixMonoAvx2(src, dst, n, g0, g1);
+#endif
 #if QEL_MIX_SSE2
         const __m128 both = _mm_setr_ps(g0, g1, g0, g1);
         for (; i + 4 <= n; i += 4) {

@@ -549,10 +549,11 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
   int16_t* out = run.out;
   uint32_t done = 0;
   while (done < run.blocks) {
-    const uint32_t count = run.blocks - done >= 2 ? 2 : 1;
     // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
     // from its first: 64 bytes per block keep every read inside the stream.
-    if ((bit >> 3) + 64 * count > run.sideBytes) break;
+    const uint64_t room = run.sideBytes - std::min<uint64_t>(bit >> 3, run.sideBytes);
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>({run.blocks - done, 2, room / 64}));
+    if (count == 0) break;
     alignas(32) float coef[2][2][16];
     uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
     for (uint32_t b = 0; b < count; ++b) {
@@ -712,10 +713,11 @@ QEL_DCT_AVX512 uint32_t decodeRunAvx512(QelDctRun& run) {
   int16_t* out = run.out;
   uint32_t done = 0;
   while (done < run.blocks) {
-    const uint32_t count = std::min(run.blocks - done, 4u);
     // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
     // from its first: 64 bytes per block keep every read inside the stream.
-    if ((bit >> 3) + 64 * count > run.sideBytes) break;
+    const uint64_t room = run.sideBytes - std::min<uint64_t>(bit >> 3, run.sideBytes);
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>({run.blocks - done, 4, room / 64}));
+    if (count == 0) break;
     alignas(64) float coef[4][2][16];
     uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
     for (uint32_t b = 0; b < count; ++b) {
@@ -784,22 +786,58 @@ QelDctWideRunFn QelSoundCodecDecoderDCT::chooseWideRun() {
   return nullptr;
 }
 
+#if QEL_DCT_X86_DISPATCH
+namespace {
+// Transposes 16 rows of 16 bytes: out[j] byte k = in[k] byte j.
+void transpose16x16(const __m128i in[16], __m128i out[16]) {
+  __m128i a[16], b[16], c[16];
+  // Rows 2i, 2i + 1 interleaved: columns 0-7 at a[2i], 8-15 at a[2i + 1].
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = _mm_unpacklo_epi8(in[2 * i], in[2 * i + 1]);
+    a[2 * i + 1] = _mm_unpackhi_epi8(in[2 * i], in[2 * i + 1]);
+  }
+  // Rows 4q .. 4q + 3, columns 4h .. 4h + 3 at b[4q + h].
+  for (int q = 0; q < 4; ++q) {
+    b[4 * q] = _mm_unpacklo_epi16(a[4 * q], a[4 * q + 2]);
+    b[4 * q + 1] = _mm_unpackhi_epi16(a[4 * q], a[4 * q + 2]);
+    b[4 * q + 2] = _mm_unpacklo_epi16(a[4 * q + 1], a[4 * q + 3]);
+    b[4 * q + 3] = _mm_unpackhi_epi16(a[4 * q + 1], a[4 * q + 3]);
+  }
+  // Rows 8o .. 8o + 7, columns 2p, 2p + 1 at c[8o + p].
+  for (int o = 0; o < 2; ++o)
+    for (int h = 0; h < 4; ++h) {
+      c[8 * o + 2 * h] = _mm_unpacklo_epi32(b[8 * o + h], b[8 * o + 4 + h]);
+      c[8 * o + 2 * h + 1] = _mm_unpackhi_epi32(b[8 * o + h], b[8 * o + 4 + h]);
+    }
+  for (int p = 0; p < 8; ++p) {
+    out[2 * p] = _mm_unpacklo_epi64(c[p], c[8 + p]);
+    out[2 * p + 1] = _mm_unpackhi_epi64(c[p], c[8 + p]);
+  }
+}
+}  // namespace
+#endif
+
 void QelSoundCodecDecoderDCT::startStep() {
   mStepBlocks = blocksInStep();
   if (mStepBlocks == 0 || mWideRun == nullptr) return;
   // The wide path reads one row per block: lay the windows side by side.
+  // Bands not in use read as zero.
+#if QEL_DCT_X86_DISPATCH
   const uint32_t from = mStepPos >> 3;
   const uint32_t to = (mStepPos + 4 * mStepBlocks + 7) >> 3;
-  for (uint32_t c = 0; c < kQelDctMaxChannels; ++c)
-    for (uint32_t k = 0; k < kQelDctMaxBands; ++k) {
-      const uint32_t column = c * kQelDctMaxBands + k;
-      if (c < mChannels && k < mBands) {
-        const uint8_t* w = mReaders[c][k].window();
-        for (uint32_t j = from; j < to; ++j) mRows[j][column] = w[j];
-      } else {
-        for (uint32_t j = from; j < to; ++j) mRows[j][column] = 0;
-      }
+  // Sixteen bytes of each window at a time; a window's last sixteen end at
+  // its end, and rows past the step are never read.
+  for (uint32_t c = 0; c < mChannels; ++c)
+    for (uint32_t j = from & ~15u; j < to; j += 16) {
+      __m128i in[16], out[16];
+      for (uint32_t k = 0; k < kQelDctMaxBands; ++k)
+        in[k] = k < mBands ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mReaders[c][k].window() + j))
+                           : _mm_setzero_si128();
+      transpose16x16(in, out);
+      for (uint32_t i = 0; i < 16; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&mRows[j + i][c * kQelDctMaxBands]), out[i]);
     }
+#endif
 }
 
 void QelSoundCodecDecoderDCT::leaveStepBlocks(uint32_t blocks) {
@@ -850,14 +888,18 @@ bool QelSoundCodecDecoderDCT::decodeBlock(int16_t* out) {
 
 uint32_t QelSoundCodecDecoderDCT::decodeBlocks(int16_t* out, uint32_t blocks) {
   if (mWideRun != nullptr && mBands != 0) {
-    if (mStepBlocks == 0) startStep();
-    // The run's last block goes the usual way; it hands the position back
-    // to the readers.
-    if (mStepBlocks > 1) {
+    if (mStepBlocks == 0) {
+      // Windows used up are inflated now rather than one by one as the
+      // block reads them, so that the block can be decoded in step too.
+      for (uint32_t c = 0; c < mChannels; ++c)
+        for (uint32_t k = 0; k < mBands; ++k) mReaders[c][k].fill();
+      startStep();
+    }
+    if (mStepBlocks != 0) {
       QelDctRun run;
       run.rows = mRows;
       run.stepPos = mStepPos;
-      run.blocks = std::min(blocks, mStepBlocks - 1);
+      run.blocks = std::min(blocks, mStepBlocks);
       run.bands = mBands;
       run.channels = mChannels;
       run.side = mSide;

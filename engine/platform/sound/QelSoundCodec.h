@@ -87,6 +87,9 @@ void qelBuildDctTable(uint8_t scale, float table[16][16]);
 class QelDctStreamReader {
  public:
   void begin(const uint8_t* data, uint32_t size);
+  // Inflates the next window once this one is used up; false when the
+  // stream has nothing more.
+  bool fill() { return mBitPos < mBitsAvailable || refill(); }
   // The next 4-bit symbol, low nibble first; false when the stream is used up.
   bool next(uint8_t& symbol) {
     if (mBitPos >= mBitsAvailable && !refill()) return false;
