@@ -430,6 +430,15 @@ struct QelDctRun {
 };
 
 namespace {
+// How many of the run's next blocks, at most `most`, a wide path may decode
+// from side bit `bit` on. A block reads at most 2 × 16 × 15 bits and each
+// row's window 32 bytes from its first: 64 bytes per block keep every read
+// inside the stream.
+[[maybe_unused]] inline uint32_t blocksThatFit(const QelDctRun& run, uint64_t bit, uint32_t done, uint32_t most) {
+  const uint64_t room = run.sideBytes - std::min<uint64_t>(bit >> 3, run.sideBytes);
+  return static_cast<uint32_t>(std::min<uint64_t>({run.blocks - done, most, room / 64}));
+}
+
 #if QEL_DCT_X86_DISPATCH
 #define QEL_DCT_AVX2 __attribute__((target("avx2")))
 
@@ -549,10 +558,7 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
   int16_t* out = run.out;
   uint32_t done = 0;
   while (done < run.blocks) {
-    // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
-    // from its first: 64 bytes per block keep every read inside the stream.
-    const uint64_t room = run.sideBytes - std::min<uint64_t>(bit >> 3, run.sideBytes);
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>({run.blocks - done, 2, room / 64}));
+    const uint32_t count = blocksThatFit(run, bit, done, 2);
     if (count == 0) break;
     alignas(32) float coef[2][2][16];
     uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
@@ -622,35 +628,40 @@ QEL_DCT_AVX512 inline __m512i roundLanes16(__m512 x) {
   return _mm512_mask_sub_epi32(raised, down, raised, one);
 }
 
-// One row as readRow does it, all sixteen bands in one register: symbols e
-// (zero outside the bands in use, inBand) turned into bit counts and summed
-// into bit positions, each value picked out of a 32-byte window of side
-// bits. Returns the bits used; r receives the residuals.
-QEL_DCT_AVX512 inline uint32_t residualRow512(__m512i e, __mmask16 inBand, const uint8_t* side, uint32_t sideBit,
+// One row as readRow does it, all sixteen bands at once: the symbols (one
+// byte per band, zero outside the bands in use, inBand) turned into bit
+// counts and summed into bit positions while still bytes (a row's counts sum
+// to at most 240), then each value picked out of a 32-byte window of side
+// bits in a 32-bit lane of its own. Returns the bits used; r receives the
+// residuals.
+QEL_DCT_AVX512 inline uint32_t residualRow512(__m128i symbols, __mmask16 inBand, const uint8_t* side, uint32_t sideBit,
                                               __m512i& r) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i one = _mm512_set1_epi32(1);
-  const __mmask16 z = _mm512_mask_cmpeq_epi32_mask(inBand, e, zero);  // symbol 0
-  const __m512i n = _mm512_mask_add_epi32(e, z, e, one);              // bit counts
-  __m512i p = n;  // running sums: each lane's count and those below it
-  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 15));
-  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 14));
-  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 12));
-  p = _mm512_add_epi32(p, _mm512_maskz_alignr_epi32(0xFFFF, p, zero, 8));
-  const uint32_t used = static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(p, 3), 3));
-  const __m512i o = _mm512_add_epi32(_mm512_sub_epi32(p, n), _mm512_set1_epi32(static_cast<int32_t>(sideBit)));
-  // Bytes b .. b + 3 of the window into each lane; b + 2 < 32 for every
-  // value (a row's last one starts at most 7 + 15 × 15 bits in).
+  const __mmask16 z = _mm_mask_cmpeq_epi8_mask(inBand, symbols, _mm_setzero_si128());  // symbol 0
+  const __m128i n = _mm_mask_add_epi8(symbols, z, symbols, _mm_set1_epi8(1));           // bit counts
+  __m128i p = _mm_add_epi8(n, _mm_slli_si128(n, 1));  // running sums
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 2));
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 4));
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 8));
+  const uint32_t used = static_cast<uint32_t>(_mm_extract_epi8(p, 15));
+  // Where each value starts in the window: at most 7 + 15 × 15 bits in, so
+  // the byte b it starts in has b + 2 < 32.
+  const __m128i o = _mm_add_epi8(_mm_sub_epi8(p, n), _mm_set1_epi8(static_cast<char>(sideBit)));
+  const __m128i b = _mm_and_si128(_mm_srli_epi16(o, 3), _mm_set1_epi8(31));
+  // Bytes b .. b + 3 of the window into each lane.
+  const __m512i spread = _mm512_set_epi32(0x0F0F0F0F, 0x0E0E0E0E, 0x0D0D0D0D, 0x0C0C0C0C, 0x0B0B0B0B, 0x0A0A0A0A,
+                                          0x09090909, 0x08080808, 0x07070707, 0x06060606, 0x05050505, 0x04040404,
+                                          0x03030303, 0x02020202, 0x01010101, 0x00000000);
+  const __m512i idx = _mm512_add_epi8(_mm512_permutexvar_epi8(spread, _mm512_castsi128_si512(b)),
+                                      _mm512_set1_epi32(0x03020100));
   const __m512i window = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(side)));
-  const __m512i idx = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(o, 3), _mm512_set1_epi32(0x01010101)),
-                                       _mm512_set1_epi32(0x03020100));
   const __m512i w = _mm512_permutexvar_epi8(idx, window);
-  const __m512i v = _mm512_and_si512(_mm512_srlv_epi32(w, _mm512_and_si512(o, _mm512_set1_epi32(7))),
-                                     _mm512_sub_epi32(_mm512_sllv_epi32(one, n), one));
-  const __m512i full = _mm512_sllv_epi32(one, e);
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i v = _mm512_and_si512(_mm512_srlv_epi32(w, _mm512_cvtepu8_epi32(_mm_and_si128(o, _mm_set1_epi8(7)))),
+                                     _mm512_sub_epi32(_mm512_sllv_epi32(one, _mm512_cvtepu8_epi32(n)), one));
+  const __m512i full = _mm512_sllv_epi32(one, _mm512_cvtepu8_epi32(symbols));
   const __mmask16 below = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(full, 1), v);
-  r = _mm512_mask_sub_epi32(v, z, zero, v);      // symbol 0: 0 or -1
-  r = _mm512_mask_sub_epi32(r, below, r, full);  // the lower half stands for value - 2^e
+  r = _mm512_mask_sub_epi32(v, z, _mm512_setzero_si512(), v);  // symbol 0: 0 or -1
+  r = _mm512_mask_sub_epi32(r, below, r, full);                // the lower half stands for value - 2^e
   return used;
 }
 
@@ -692,6 +703,10 @@ template <uint32_t kChannels>
 QEL_DCT_AVX512 inline void synthesizeBlocks512(uint32_t count, const float (*table)[16], const float (*coef)[2][16],
                                                uint32_t bands, int16_t* out) {
   switch (count) {
+    case 8: synthesize512<8, kChannels>(table, coef, bands, out); break;
+    case 7: synthesize512<7, kChannels>(table, coef, bands, out); break;
+    case 6: synthesize512<6, kChannels>(table, coef, bands, out); break;
+    case 5: synthesize512<5, kChannels>(table, coef, bands, out); break;
     case 4: synthesize512<4, kChannels>(table, coef, bands, out); break;
     case 3: synthesize512<3, kChannels>(table, coef, bands, out); break;
     case 2: synthesize512<2, kChannels>(table, coef, bands, out); break;
@@ -699,6 +714,8 @@ QEL_DCT_AVX512 inline void synthesizeBlocks512(uint32_t count, const float (*tab
   }
 }
 
+// Runs of up to eight blocks: 32 registers hold the sixteen sums of eight
+// stereo blocks, whose band chains then overlap.
 QEL_DCT_AVX512 uint32_t decodeRunAvx512(QelDctRun& run) {
   const uint32_t channels = run.channels;
   const __mmask16 inBand = static_cast<__mmask16>((1u << run.bands) - 1);
@@ -713,12 +730,9 @@ QEL_DCT_AVX512 uint32_t decodeRunAvx512(QelDctRun& run) {
   int16_t* out = run.out;
   uint32_t done = 0;
   while (done < run.blocks) {
-    // A block reads at most 2 × 16 × 15 bits and each row's window 32 bytes
-    // from its first: 64 bytes per block keep every read inside the stream.
-    const uint64_t room = run.sideBytes - std::min<uint64_t>(bit >> 3, run.sideBytes);
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>({run.blocks - done, 4, room / 64}));
+    const uint32_t count = blocksThatFit(run, bit, done, 8);
     if (count == 0) break;
-    alignas(64) float coef[4][2][16];
+    alignas(64) float coef[8][2][16];
     uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
     for (uint32_t b = 0; b < count; ++b) {
       const uint8_t* row = run.rows[pos >> 3];
@@ -727,7 +741,7 @@ QEL_DCT_AVX512 uint32_t decodeRunAvx512(QelDctRun& run) {
         const __m128i s = _mm_and_si128(
             _mm_srl_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * c)), nibble), _mm_set1_epi8(15));
         __m512i r;
-        bit += residualRow512(_mm512_maskz_cvtepu8_epi32(inBand, s), inBand, run.side + (bit >> 3),
+        bit += residualRow512(_mm_maskz_mov_epi8(inBand, s), inBand, run.side + (bit >> 3),
                               static_cast<uint32_t>(bit & 7), r);
         // Residuals fit 16 bits.
         const __m256i k = _mm256_add_epi16(_mm256_sub_epi16(_mm256_add_epi16(h1[c], h1[c]), h2[c]),
