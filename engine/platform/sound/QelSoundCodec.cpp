@@ -440,6 +440,18 @@ namespace {
 }
 
 #if QEL_DCT_X86_DISPATCH
+// Where each of a row's values starts, in bits from the first side bit's
+// byte, from the sixteen bands' bit counts n (bytes; a row's counts sum to at
+// most 240); `used` receives the row's total.
+inline __m128i valueStarts(__m128i n, uint32_t sideBit, uint32_t& used) {
+  __m128i p = _mm_add_epi8(n, _mm_slli_si128(n, 1));  // running sums
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 2));
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 4));
+  p = _mm_add_epi8(p, _mm_slli_si128(p, 8));
+  used = static_cast<uint32_t>(_mm_extract_epi16(p, 7)) >> 8;
+  return _mm_add_epi8(_mm_sub_epi8(p, n), _mm_set1_epi8(static_cast<char>(sideBit)));
+}
+
 #define QEL_DCT_AVX2 __attribute__((target("avx2")))
 
 // roundLanes for eight lanes.
@@ -457,14 +469,6 @@ QEL_DCT_AVX2 inline __m256i stereoFrames8(__m256 x0, __m256 x1) {
   const __m256i a = roundLanes8(x0), b = roundLanes8(x1);
   return _mm256_or_si256(_mm256_and_si256(_mm256_add_epi32(a, b), _mm256_set1_epi32(0xFFFF)),
                          _mm256_slli_epi32(_mm256_sub_epi32(a, b), 16));
-}
-
-// Inclusive running sums of eight lanes.
-QEL_DCT_AVX2 inline __m256i runningSum8(__m256i x) {
-  x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
-  x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
-  const __m256i low = _mm256_shuffle_epi32(x, 0xFF);  // each half's last lane
-  return _mm256_add_epi32(x, _mm256_permute2x128_si256(low, low, 0x08));
 }
 
 // Each lane's n side bits from bit o of a 32-byte window held as its two
@@ -487,26 +491,26 @@ QEL_DCT_AVX2 inline __m256i residualLanes(__m256i v, __m256i e, __m256i z) {
   return _mm256_sub_epi32(_mm256_sub_epi32(_mm256_xor_si256(v, z), z), _mm256_and_si256(full, below));
 }
 
-// One row as readRow does it, sixteen bands at once: symbols e0 (bands 0-7)
-// and e1 (8-15), zero outside the bands in use (in0, in1), turned into bit
-// counts and summed into bit positions, each value taken from a 32-byte
-// window of side bits. Returns the bits used; r0 and r1 receive the residuals.
-QEL_DCT_AVX2 inline uint32_t residualRowAvx2(__m256i e0, __m256i e1, __m256i in0, __m256i in1, const uint8_t* side,
-                                             uint32_t sideBit, __m256i& r0, __m256i& r1) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i z0 = _mm256_and_si256(_mm256_cmpeq_epi32(e0, zero), in0);  // -1 for symbol 0
-  const __m256i z1 = _mm256_and_si256(_mm256_cmpeq_epi32(e1, zero), in1);
-  const __m256i n0 = _mm256_sub_epi32(e0, z0), n1 = _mm256_sub_epi32(e1, z1);  // bit counts
-  const __m256i p0 = runningSum8(n0);
-  const __m256i p1 = _mm256_add_epi32(runningSum8(n1), _mm256_permutevar8x32_epi32(p0, _mm256_set1_epi32(7)));
-  const uint32_t used = static_cast<uint32_t>(_mm256_extract_epi32(p1, 7));
-  const __m256i start = _mm256_set1_epi32(static_cast<int32_t>(sideBit));
+// One row as readRow does it, sixteen bands at once: the symbols (one byte
+// per band, zero outside the bands in use, inBand) turned into bit counts and
+// summed into bit positions while still bytes (a row's counts sum to at most
+// 240), then each value taken from a 32-byte window of side bits in a 32-bit
+// lane of its own. Returns the bits used; r0 and r1 receive the residuals of
+// bands 0-7 and 8-15.
+QEL_DCT_AVX2 inline uint32_t residualRowAvx2(__m128i symbols, __m128i inBand, const uint8_t* side, uint32_t sideBit,
+                                             __m256i& r0, __m256i& r1) {
+  const __m128i z = _mm_and_si128(_mm_cmpeq_epi8(symbols, _mm_setzero_si128()), inBand);  // -1 for symbol 0
+  const __m128i n = _mm_sub_epi8(symbols, z);                                               // bit counts
+  uint32_t used;
   // A value starts at most 7 + 15 × 15 bits into the window: b + 2 < 32.
+  const __m128i o = valueStarts(n, sideBit, used);
   const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(side));
   const __m256i lo = _mm256_permute2x128_si256(window, window, 0x00);
   const __m256i hi = _mm256_permute2x128_si256(window, window, 0x11);
-  r0 = residualLanes(sideValues(lo, hi, _mm256_add_epi32(_mm256_sub_epi32(p0, n0), start), n0), e0, z0);
-  r1 = residualLanes(sideValues(lo, hi, _mm256_add_epi32(_mm256_sub_epi32(p1, n1), start), n1), e1, z1);
+  r0 = residualLanes(sideValues(lo, hi, _mm256_cvtepu8_epi32(o), _mm256_cvtepu8_epi32(n)), _mm256_cvtepu8_epi32(symbols),
+                     _mm256_cvtepi8_epi32(z));
+  r1 = residualLanes(sideValues(lo, hi, _mm256_cvtepu8_epi32(_mm_srli_si128(o, 8)), _mm256_cvtepu8_epi32(_mm_srli_si128(n, 8))),
+                     _mm256_cvtepu8_epi32(_mm_srli_si128(symbols, 8)), _mm256_cvtepi8_epi32(_mm_srli_si128(z, 8)));
   return used;
 }
 
@@ -543,10 +547,8 @@ QEL_DCT_AVX2 inline void synthesizeAvx2(const float (*table)[16], const float (*
 
 QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
   const uint32_t channels = run.channels;
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i bands = _mm256_set1_epi32(static_cast<int32_t>(run.bands));
-  const __m256i in0 = _mm256_cmpgt_epi32(bands, lane);
-  const __m256i in1 = _mm256_cmpgt_epi32(bands, _mm256_add_epi32(lane, _mm256_set1_epi32(8)));
+  const __m128i inBand = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(run.bands)),
+                                         _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
   uint32_t counter = run.counter;
   __m256i h1[2], h2[2];  // the previous block's coefficients and the one's before
   for (uint32_t c = 0; c < channels; ++c) {
@@ -558,9 +560,9 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
   int16_t* out = run.out;
   uint32_t done = 0;
   while (done < run.blocks) {
-    const uint32_t count = blocksThatFit(run, bit, done, 2);
+    const uint32_t count = blocksThatFit(run, bit, done, 4);
     if (count == 0) break;
-    alignas(32) float coef[2][2][16];
+    alignas(32) float coef[4][2][16];
     uint32_t nonzero = 0;  // bands with a coefficient other than 0 in any row
     for (uint32_t b = 0; b < count; ++b) {
       const uint8_t* row = run.rows[pos >> 3];
@@ -569,10 +571,9 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
         const __m128i s = _mm_and_si128(_mm_srl_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * c)),
                                                       nibble),
                                         _mm_set1_epi8(15));
-        const __m256i e0 = _mm256_and_si256(_mm256_cvtepu8_epi32(s), in0);
-        const __m256i e1 = _mm256_and_si256(_mm256_cvtepu8_epi32(_mm_srli_si128(s, 8)), in1);
         __m256i r0, r1;
-        bit += residualRowAvx2(e0, e1, in0, in1, run.side + (bit >> 3), static_cast<uint32_t>(bit & 7), r0, r1);
+        bit += residualRowAvx2(_mm_and_si128(s, inBand), inBand, run.side + (bit >> 3), static_cast<uint32_t>(bit & 7),
+                               r0, r1);
         // Residuals fit 16 bits; packing works within 128-bit halves.
         const __m256i r = _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), 0xD8);
         const __m256i k = _mm256_add_epi16(_mm256_sub_epi16(_mm256_add_epi16(h1[c], h1[c]), h2[c]), r);
@@ -589,16 +590,20 @@ QEL_DCT_AVX2 uint32_t decodeRunAvx2(QelDctRun& run) {
     // Bands above the last coefficient other than 0 would only add zeros,
     // which can change the sign of a zero sum but never a rounded sample.
     const uint32_t bands = nonzero == 0 ? 0 : (32 - std::countl_zero(nonzero) + 1) / 2;
-    if (channels == 2) {
-      if (count == 2)
-        synthesizeAvx2<2, 2>(run.table, coef, bands, out);
-      else
-        synthesizeAvx2<1, 2>(run.table, coef, bands, out);
-    } else {
-      if (count == 2)
-        synthesizeAvx2<2, 1>(run.table, coef, bands, out);
-      else
-        synthesizeAvx2<1, 1>(run.table, coef, bands, out);
+    // Two blocks at a time: sixteen registers hold the sums of two.
+    for (uint32_t b = 0; b < count; b += 2) {
+      int16_t* blockOut = out + b * kQelDctBlockFrames * channels;
+      if (channels == 2) {
+        if (count - b >= 2)
+          synthesizeAvx2<2, 2>(run.table, coef + b, bands, blockOut);
+        else
+          synthesizeAvx2<1, 2>(run.table, coef + b, bands, blockOut);
+      } else {
+        if (count - b >= 2)
+          synthesizeAvx2<2, 1>(run.table, coef + b, bands, blockOut);
+        else
+          synthesizeAvx2<1, 1>(run.table, coef + b, bands, blockOut);
+      }
     }
     out += count * kQelDctBlockFrames * channels;
     done += count;
@@ -638,14 +643,10 @@ QEL_DCT_AVX512 inline uint32_t residualRow512(__m128i symbols, __mmask16 inBand,
                                               __m512i& r) {
   const __mmask16 z = _mm_mask_cmpeq_epi8_mask(inBand, symbols, _mm_setzero_si128());  // symbol 0
   const __m128i n = _mm_mask_add_epi8(symbols, z, symbols, _mm_set1_epi8(1));           // bit counts
-  __m128i p = _mm_add_epi8(n, _mm_slli_si128(n, 1));  // running sums
-  p = _mm_add_epi8(p, _mm_slli_si128(p, 2));
-  p = _mm_add_epi8(p, _mm_slli_si128(p, 4));
-  p = _mm_add_epi8(p, _mm_slli_si128(p, 8));
-  const uint32_t used = static_cast<uint32_t>(_mm_extract_epi8(p, 15));
+  uint32_t used;
   // Where each value starts in the window: at most 7 + 15 × 15 bits in, so
   // the byte b it starts in has b + 2 < 32.
-  const __m128i o = _mm_add_epi8(_mm_sub_epi8(p, n), _mm_set1_epi8(static_cast<char>(sideBit)));
+  const __m128i o = valueStarts(n, sideBit, used);
   const __m128i b = _mm_and_si128(_mm_srli_epi16(o, 3), _mm_set1_epi8(31));
   // Bytes b .. b + 3 of the window into each lane.
   const __m512i spread = _mm512_set_epi32(0x0F0F0F0F, 0x0E0E0E0E, 0x0D0D0D0D, 0x0C0C0C0C, 0x0B0B0B0B, 0x0A0A0A0A,
