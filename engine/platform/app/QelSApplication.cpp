@@ -1,7 +1,5 @@
 #include "engine/platform/app/QelSApplication.h"
 
-#include <mutex>
-
 #include "engine/core/object/QelDTI.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelFrameState.h"
@@ -59,18 +57,7 @@ void QelSApplication::update() {
   if (mRootTask) QelTaskNode::updateTree(mRootTask.get());
   QelFrameServices& s = qelFrameServices();
   call(s.updateWindows);
-  if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
-    // The two locks are taken one after the other, never together.
-    {
-      std::lock_guard<std::recursive_mutex> lock(sound->playerLock());
-      sound->updatePlayers();
-      sound->pruneGroups();
-    }
-    {
-      std::lock_guard<std::recursive_mutex> lock(sound->cueLock());
-      sound->releaseQueuedGroups();
-    }
-  }
+  if (QelSSoundEng* sound = QelSSoundEng::getInstance()) sound->updateFrame();
   qelGameHooks().postUpdateApp();
   ++f.frameCounter;
   f.updatePhase = 0;

@@ -396,6 +396,16 @@ void QelSSoundEng::releaseQueuedGroups() {
     for (uint32_t key : g->recordKeys()) mCueMap.erase(key);
 }
 
+void QelSSoundEng::updateFrame() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(mPlayerLock);
+    updatePlayers();
+    pruneGroups();
+  }
+  std::lock_guard<std::recursive_mutex> lock(mCueLock);
+  releaseQueuedGroups();
+}
+
 void QelSSoundEng::updatePlayers() {
   const float step = qelFrameStep();
   for (auto it = mPendingLoaders.begin(); it != mPendingLoaders.end();) {

@@ -89,6 +89,9 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   void updatePlayers();
   void pruneGroups();
   void releaseQueuedGroups();
+  // The three steps of a frame, each under its lock, the two locks taken
+  // one after the other and never together.
+  void updateFrame();
 
   std::recursive_mutex& playerLock() { return mPlayerLock; }
   std::recursive_mutex& cueLock() { return mCueLock; }

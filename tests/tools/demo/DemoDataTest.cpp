@@ -60,13 +60,7 @@ class DemoData : public ::testing::Test {
   // One frame's sound steps as the application runs them.
   void frame(QelSSoundEng* eng) {
     QelTaskNode::updateTree(root.get());
-    {
-      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
-      eng->updatePlayers();
-      eng->pruneGroups();
-    }
-    std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
-    eng->releaseQueuedGroups();
+    eng->updateFrame();
   }
   template <class F>
   bool runUntil(QelSSoundEng* eng, F done) {

@@ -47,13 +47,7 @@ class SoundFixture : public ::testing::Test {
   void boot() { eng->createXAudio2(); }
 
   void frame() {
-    {
-      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
-      eng->updatePlayers();
-      eng->pruneGroups();
-    }
-    std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
-    eng->releaseQueuedGroups();
+    eng->updateFrame();
   }
 
   std::vector<float> render(uint32_t frames) {

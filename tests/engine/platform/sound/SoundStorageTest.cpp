@@ -47,15 +47,7 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
 
   QelSSoundEng::QelPlayerSPtr p = eng->play(0x8001, 0xABCD, 1.0f, 1.0f, nullptr);
   for (int i = 0; i < 2000 && p->impl()->voice() == nullptr; ++i) {
-    {
-      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
-      eng->updatePlayers();
-      eng->pruneGroups();
-    }
-    {
-      std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
-      eng->releaseQueuedGroups();
-    }
+    eng->updateFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_NE(p->impl()->voice(), nullptr);
@@ -103,13 +95,7 @@ class SoundLoaderTasks : public ::testing::Test {
   // One frame as the application runs it: the task tree, then the sound steps.
   void frame() {
     QelTaskNode::updateTree(root.get());
-    {
-      std::lock_guard<std::recursive_mutex> lock(eng->playerLock());
-      eng->updatePlayers();
-      eng->pruneGroups();
-    }
-    std::lock_guard<std::recursive_mutex> lock(eng->cueLock());
-    eng->releaseQueuedGroups();
+    eng->updateFrame();
   }
   template <class F>
   void runUntil(F done) {
