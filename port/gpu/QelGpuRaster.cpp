@@ -180,12 +180,9 @@ void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, 
   }
 }
 
-// The usual alpha blending (SrcAlpha, InvSrcAlpha, Add for colour and alpha,
-// all channels written) of one row run of a 32-bit target, one pass per four
-// lanes. Lanes outside `mask` keep the target's pixel.
-void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t mask, std::uint8_t* runStart,
-                      std::uint32_t run) {
-  alignas(64) std::uint32_t old[N];
+// The target's pixels of one row run of a 32-bit target, opaque where the
+// target has no alpha; lanes past the run read as 0.
+inline void loadRun(const DrawContext& dc, const std::uint8_t* runStart, std::uint32_t run, std::uint32_t* old) {
   if (run == N) {
     std::memcpy(old, runStart, N * 4u);
   } else {
@@ -193,6 +190,15 @@ void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t m
   }
   if (!dc.targetAlpha)
     for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
+}
+
+// The usual alpha blending (SrcAlpha, InvSrcAlpha, Add for colour and alpha,
+// all channels written) of one row run of a 32-bit target, one pass per four
+// lanes. Lanes outside `mask` keep the target's pixel.
+void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t mask, std::uint8_t* runStart,
+                      std::uint32_t run) {
+  alignas(64) std::uint32_t old[N];
+  loadRun(dc, runStart, run, old);
   const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -442,13 +448,7 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
       blendRunSrcAlpha(dc, colour, mask, runStart, run);
       return;
     }
-    if (run == N) {
-      std::memcpy(old, runStart, N * 4u);
-    } else {
-      for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
-    }
-    if (!dc.targetAlpha)
-      for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
+    loadRun(dc, runStart, run, old);
   } else {
     for (std::uint32_t i = 0; i < N; ++i) {
       if (((mask >> i) & 1u) == 0) {
