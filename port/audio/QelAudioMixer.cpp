@@ -85,7 +85,8 @@ uint32_t interpolateSpan(const uint8_t* data, uint32_t bufferFrames, uint64_t& p
 }
 
 #if QEL_MIX_AVX2
-const bool kMixAvx2 = __builtin_cpu_supports("avx2");
+// Set while globals are initialised: the processor check is set up first.
+const bool kMixAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // The stereo and mono loops of mixVoice eight frames at a time, with the same
 // products and sums per output; returns the frames mixed. The target leaves

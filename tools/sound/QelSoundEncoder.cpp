@@ -30,13 +30,19 @@ class BitWriter {
 };
 }  // namespace
 
-QelBytes qelSoundZlibStream(const uint8_t* data, size_t size) {
-  uLongf cap = compressBound(static_cast<uLong>(size));
-  QelBytes out(4 + cap);
+QelBytes qelSoundZlibStream(const uint8_t* data, size_t size, int windowBits) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  QelBytes out(4 + deflateBound(&z, static_cast<uLong>(size)));
   put32(out, 0, static_cast<uint32_t>(size));
-  compress2(out.data() + 4, &cap, data, static_cast<uLong>(size), 9);
-  out.resize(4 + cap);
-  return out;
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = out.data() + 4;
+  z.avail_out = static_cast<uInt>(out.size() - 4);
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(4 + z.total_out);
+  deflateEnd(&z);
+  return done ? out : QelBytes{};
 }
 
 uint32_t qelRangeBlockHead(uint32_t width, int16_t minimum, int16_t maximum) {

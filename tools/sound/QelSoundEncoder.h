@@ -8,8 +8,10 @@
 
 using QelBytes = std::vector<uint8_t>;
 
-// A stored zlib stream: a 4-byte value (the inflated size) then zlib data.
-QelBytes qelSoundZlibStream(const uint8_t* data, size_t size);
+// A stored zlib stream: a 4-byte value (the inflated size) then zlib data
+// at level 9 with a window of 2^windowBits bytes (9..15; 15 is zlib's own
+// default). Empty when zlib refuses the settings.
+QelBytes qelSoundZlibStream(const uint8_t* data, size_t size, int windowBits = 15);
 
 // Range codec: one zlib stream of blocks of `framesPerBlock` frames, each
 // channel quantised to `width` bits (1..8) between its block minimum and maximum.

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include <zlib.h>
-
 #include "engine/platform/sound/QelSoundCodec.h"
 #include "tools/sound/QelSoundEncoder.h"
 
@@ -18,21 +16,6 @@ QelBytes rangeBlock(uint32_t width, int16_t lo, int16_t hi, const std::vector<ui
   QelBytes raw = {uint8_t(g), uint8_t(g >> 8), uint8_t(g >> 16)};
   raw.insert(raw.end(), packed.begin(), packed.end());
   return raw;
-}
-
-// A stored stream (the 4-byte value, then zlib data) with a chosen window.
-QelBytes zlibStream(const QelBytes& raw, int windowBits) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
-  QelBytes out(4 + deflateBound(&z, uLong(raw.size())));
-  z.next_in = const_cast<Bytef*>(raw.data());
-  z.avail_in = uInt(raw.size());
-  z.next_out = out.data() + 4;
-  z.avail_out = uInt(out.size() - 4);
-  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  out.resize(4 + z.total_out);
-  deflateEnd(&z);
-  return out;
 }
 
 TEST(SoundInflate, StreamsInflateByTheWindowTheirHeadDeclares) {
@@ -47,7 +30,8 @@ TEST(SoundInflate, StreamsInflateByTheWindowTheirHeadDeclares) {
   };
   QelSoundInflate in;
   // Restarts over streams of other window sizes reuse the same state.
-  for (int bits : {15, 9, 12, 15}) EXPECT_EQ(inflateAll(in, zlibStream(raw, bits)), raw) << "window bits " << bits;
+  for (int bits : {15, 9, 12, 15})
+    EXPECT_EQ(inflateAll(in, qelSoundZlibStream(raw.data(), raw.size(), bits)), raw) << "window bits " << bits;
   // Heads that pass the check value unless the case is about it.
   struct Case { const char* name; uint8_t cmf, flg; } damaged[] = {
       {"method other than deflate", 0x77, 0xC3},
@@ -56,12 +40,12 @@ TEST(SoundInflate, StreamsInflateByTheWindowTheirHeadDeclares) {
       {"preset dictionary", 0x78, 0xBB},
   };
   for (const Case& c : damaged) {
-    QelBytes z = zlibStream(raw, 15);
+    QelBytes z = qelSoundZlibStream(raw.data(), raw.size(), 15);
     z[4] = c.cmf;
     z[5] = c.flg;
     EXPECT_TRUE(inflateAll(in, z).empty()) << c.name;
   }
-  EXPECT_EQ(inflateAll(in, zlibStream(raw, 15)), raw) << "after refused heads";
+  EXPECT_EQ(inflateAll(in, qelSoundZlibStream(raw.data(), raw.size(), 15)), raw) << "after refused heads";
 }
 
 TEST(RangeDecoder, EqualLimitsGiveAConstantWhateverTheValues) {
