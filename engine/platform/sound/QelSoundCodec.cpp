@@ -911,19 +911,9 @@ uint32_t QelSoundCodecDecoderDCT::decodeBlocks(int16_t* out, uint32_t blocks) {
       startStep();
     }
     if (mStepBlocks != 0) {
-      QelDctRun run;
-      run.rows = mRows;
-      run.stepPos = mStepPos;
-      run.blocks = std::min(blocks, mStepBlocks);
-      run.bands = mBands;
-      run.channels = mChannels;
-      run.side = mSide;
-      run.sideBytes = mSideBytes;
-      run.sideBit = mSideBit;
-      run.history = mHistory;
-      run.counter = mBlockCounter;
-      run.table = mTable;
-      run.out = out;
+      QelDctRun run{.rows = mRows, .stepPos = mStepPos, .blocks = std::min(blocks, mStepBlocks), .bands = mBands,
+                    .channels = mChannels, .side = mSide, .sideBytes = mSideBytes, .sideBit = mSideBit,
+                    .history = mHistory, .counter = mBlockCounter, .table = mTable, .out = out};
       const uint32_t done = mWideRun(run);
       if (done != 0) {
         leaveStepBlocks(done);
