@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/QelDemoContent.h"
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/graphics/device/QelGfxBytes.h"
 #include "engine/graphics/device/QelGfxResources.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
+#include "tools/demo/QelDemoContent.h"
 
 using G = QelSGraEng;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/data/QelJSONDecoder.h"
 #include "engine/core/math/QelObjParams.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "port/gpu/QelGpuInternal.h"
-#include "port/shader/QelShaderTokens.h"
+#include "port/gpu/QelShaderTokens.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "port/window/QelPortWindowSdl.h"
+
 namespace {
 
 struct RendererDeleter {
@@ -22,8 +24,8 @@ struct QelGpuSdlPresenter::State {
   bool vsync = false;
 };
 
-QelGpuSdlPresenter::QelGpuSdlPresenter(SDL_Window* window) : mState(std::make_unique<State>()) {
-  mState->window = window;
+QelGpuSdlPresenter::QelGpuSdlPresenter(const QelPortWindow& window) : mState(std::make_unique<State>()) {
+  mState->window = qelPortSdlWindow(window);
 }
 
 QelGpuSdlPresenter::~QelGpuSdlPresenter() = default;

@@ -8,11 +8,12 @@
 
 #include "port/gpu/QelGpuDevice.h"
 
-struct SDL_Window;
+class QelPortWindow;
 
 class QelGpuSdlPresenter final : public QelGpuPresenter {
  public:
-  explicit QelGpuSdlPresenter(SDL_Window* window);
+  // The window must outlive the presenter.
+  explicit QelGpuSdlPresenter(const QelPortWindow& window);
   ~QelGpuSdlPresenter() override;
 
   void clientSize(std::uint32_t& width, std::uint32_t& height) override;

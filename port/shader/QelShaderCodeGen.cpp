@@ -18,7 +18,7 @@
 
 #include "port/shader/QelShaderAst.h"
 #include "port/shader/QelShaderCompiler.h"
-#include "port/shader/QelShaderTokens.h"
+#include "port/gpu/QelShaderTokens.h"
 
 using namespace QelShaderTokens;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "port/shader/QelShaderCompiler.h"
-#include "port/shader/QelShaderTokens.h"
+#include "port/gpu/QelShaderTokens.h"
 
 using namespace QelShaderTokens;
 

@@ -137,7 +137,11 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
 
 bool QelPortWindow::alive() const { return mState->window != nullptr && !mState->destroyed; }
 
-SDL_Window* QelPortWindow::sdlWindow() const { return mState->window.get(); }
+struct QelPortWindowNative {
+  static SDL_Window* get(const QelPortWindow& w) { return w.mState->window.get(); }
+};
+
+SDL_Window* qelPortSdlWindow(const QelPortWindow& window) { return QelPortWindowNative::get(window); }
 
 void QelPortWindow::destroy() {
   if (!mState->window || mState->destroyed) return;
@@ -251,7 +255,7 @@ void screenPointer(QelPortWindow& w, int& sx, int& sy) {
   int cx = 0, cy = 0;
   SDL_GetMouseState(&cx, &cy);
   int wx = 0, wy = 0;
-  if (w.sdlWindow()) SDL_GetWindowPosition(w.sdlWindow(), &wx, &wy);
+  if (SDL_Window* sw = qelPortSdlWindow(w)) SDL_GetWindowPosition(sw, &wx, &wy);
   sx = cx + wx;
   sy = cy + wy;
 }

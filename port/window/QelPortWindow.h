@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
-
 enum class QelWinMsgKind : int32_t {
   Create, Destroy, Size, Activate, Close, SetCursor,
   KeyDown, SysKeyDown, Char,
@@ -86,12 +84,11 @@ class QelPortWindow {
   // 5 north-west/south-east, 6 hand, 7 unavailable; other values do nothing.
   void setSystemCursor(int32_t shape);
 
-  SDL_Window* sdlWindow() const;
-
   QelPortWindow();
 
  private:
   friend bool qelPortPumpMessages();
+  friend struct QelPortWindowNative;
   std::unique_ptr<QelPortWindowState> mState;
 };
 

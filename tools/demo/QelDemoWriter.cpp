@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/QelDemoContent.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoContent.h"
 #include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/QelObjParams.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 QelObjController::QelObjController(QelObjParams* target) : mTarget(target) {
   float* bound[kChannelCount] = {&mPosition.x, &mPosition.y, &mPosition.z, &mScale.x,

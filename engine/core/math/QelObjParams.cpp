@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/kvr/QelKVREngineTypes.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 QelObjParams::QelObjParams() = default;
 

@@ -3,4 +3,5 @@ list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelTask.cpp
   ${AREA_DIR}/QelTaskNodeAtomic.cpp
   ${AREA_DIR}/QelTaskThread.cpp
+  ${AREA_DIR}/QelFrameState.cpp
 )

@@ -63,6 +63,6 @@ void qelAttachGraphicsToWindow() {
   if (g == nullptr || fw == nullptr || fw->window() == nullptr) return;
   // Headless runs keep every frame in memory.
   if (qelPortVideoHeadless()) return;
-  fw->impl().presenter = std::make_unique<QelGpuSdlPresenter>(fw->window()->sdlWindow());
+  fw->impl().presenter = std::make_unique<QelGpuSdlPresenter>(*fw->window());
   g->setPresenter(fw->impl().presenter.get());
 }

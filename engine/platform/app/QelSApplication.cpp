@@ -2,7 +2,7 @@
 
 #include "engine/core/object/QelDTI.h"
 #include "engine/platform/app/QelFrameGraphics.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSInputEng.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/input/cKeyConfigInput.h"
 
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "port/input/QelPortKeys.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelFile.h"
 #include "engine/platform/storage/QelScramble.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "port/gpu/QelGpuSdlPresenter.h"
+#include "port/window/QelPortWindow.h"
 
 namespace {
 
@@ -13,10 +14,12 @@ TEST(SdlPresenter, DeviceTakesTheWindowSizeAndPresentsIntoIt) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string error;
+  std::unique_ptr<QelPortWindow> window = QelPortWindow::create(
+      "gpu", QelRect{0, 0, 64, 48}, false, [](void*, const QelWinMsg&) { return false; }, nullptr, error);
+  ASSERT_NE(window, nullptr) << error;
   {
-    QelGpuSdlPresenter presenter(window);
+    QelGpuSdlPresenter presenter(*window);
     QelGpuAdapter adapter;
     adapter.setModes(qelGpuSdlDisplayModes());
     QelGpuPresentParams params;
@@ -30,7 +33,7 @@ TEST(SdlPresenter, DeviceTakesTheWindowSizeAndPresentsIntoIt) {
     EXPECT_EQ(device->present(), QelGpuResult::Ok);
     EXPECT_EQ(device->callCounts().present, 2u);
   }
-  SDL_DestroyWindow(window);
+  window.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

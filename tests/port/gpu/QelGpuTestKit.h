@@ -12,7 +12,7 @@
 
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/testing/QelPng.h"
-#include "port/shader/QelShaderTokens.h"
+#include "port/gpu/QelShaderTokens.h"
 
 namespace gpu_test {
 

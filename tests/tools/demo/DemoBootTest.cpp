@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/QelDemoBoot.h"
-#include "app/QelDemoContent.h"
+#include "tools/demo/QelDemoContent.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelFrameGraphics.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -23,6 +23,7 @@
 #include "port/gpu/QelGpuDevice.h"
 #include "port/window/QelPortWindow.h"
 #include "tools/demo/QelDemoWriter.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ void close() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
-  e.window.windowID = SDL_GetWindowID(qelMainWindow()->sdlWindow());
+  e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*qelMainWindow()));
   SDL_PushEvent(&e);
 }
 
@@ -71,7 +72,7 @@ void watchFrame() {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
       e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-      e.window.windowID = SDL_GetWindowID(qelMainWindow()->sdlWindow());
+      e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*qelMainWindow()));
       SDL_PushEvent(&e);
       gSeen.resizeSent = true;
     }

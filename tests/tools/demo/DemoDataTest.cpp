@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/QelDemoContent.h"
+#include "tools/demo/QelDemoContent.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/resource/QelResUpdater.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/math/QelObjParams.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/QelObjParams.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 namespace {
 

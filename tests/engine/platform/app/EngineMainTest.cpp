@@ -13,7 +13,7 @@
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelFrameGraphics.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
@@ -22,6 +22,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "port/store/QelPortStore.h"
 #include "port/window/QelSettingsFile.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ void closeAfterTenFrames() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
-  e.window.windowID = SDL_GetWindowID(qelMainWindow()->sdlWindow());
+  e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*qelMainWindow()));
   SDL_PushEvent(&e);
 }
 
@@ -138,7 +139,7 @@ TEST(EngineLoop, EachPassDrainsTheQueueThenRunsAtMostOnePacedFrame) {
     for (int i = 0; i < 5; ++i) {
       SDL_Event e{};
       e.type = SDL_MOUSEMOTION;
-      e.motion.windowID = SDL_GetWindowID(fw->window()->sdlWindow());
+      e.motion.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
       e.motion.x = 10 + i;
       e.motion.y = 10;
       SDL_PushEvent(&e);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/platform/app/QelFrameGraphics.h"
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelStartConfig.h"

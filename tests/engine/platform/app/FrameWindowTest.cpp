@@ -16,6 +16,7 @@
 #include "engine/platform/input/QelSInputEng.h"
 #include "port/input/QelPortKeys.h"
 #include "port/window/QelSettingsFile.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ class FrameWindow : public ::testing::Test {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = event;
-    e.window.windowID = SDL_GetWindowID(fw->window()->sdlWindow());
+    e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
     SDL_PushEvent(&e);
   }
   QelRect displayBounds() {
@@ -145,7 +146,7 @@ TEST_F(FrameWindow, CloseSavesThePlacementAndTheEmptyHookEndsTheProgram) {
 TEST_F(FrameWindow, StoreClientFixesTheSizeAndCursorMessagesFollowTheHitTest) {
   writeSettings("");
   ASSERT_TRUE(fw->create(true));
-  EXPECT_EQ(SDL_GetWindowFlags(fw->window()->sdlWindow()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_EQ(SDL_GetWindowFlags(qelPortSdlWindow(*fw->window())) & SDL_WINDOW_RESIZABLE, 0u);
   QelWinMsg cursor = msg(QelWinMsgKind::SetCursor);
   cursor.hitTest = 1;  // client area: the toolkit's shape, no default handling
   EXPECT_TRUE(fw->wndProc(cursor));
@@ -304,7 +305,7 @@ TEST_F(FrameWindow, PlatformKeyAndTextEventsArriveThroughThePump) {
   createWindow();
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
-  e.key.windowID = SDL_GetWindowID(fw->window()->sdlWindow());
+  e.key.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
   e.key.keysym.scancode = SDL_SCANCODE_F;
   SDL_PushEvent(&e);
   SDL_Event t{};
@@ -356,7 +357,7 @@ TEST_F(FrameWindow, CompositionGivesTheTargetClauseInUtf16Units) {
 TEST_F(FrameWindow, DroppedFilesArriveWithEveryNameInOrder) {
   writeSettings("");
   createWindow();
-  const Uint32 id = SDL_GetWindowID(fw->window()->sdlWindow());
+  const Uint32 id = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
   SDL_Event e{};
   e.type = SDL_DROPBEGIN;
   e.drop.windowID = id;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/input/cKeyConfigInput.h"
 #include "port/input/QelPortKeys.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 namespace {
 

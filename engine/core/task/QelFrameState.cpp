@@ -1,4 +1,4 @@
-#include "engine/platform/app/QelFrameState.h"
+#include "engine/core/task/QelFrameState.h"
 
 QelFrameState& qelFrameState() {
   static QelFrameState state;
