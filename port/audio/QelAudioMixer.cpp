@@ -254,7 +254,7 @@ void QelAudioMixer::render(int16_t* out, uint32_t frames) {
   mState->scratch.resize(static_cast<size_t>(frames) * kQelAudioOutputChannels);
   render(mState->scratch.data(), frames);
   for (size_t i = 0; i < mState->scratch.size(); ++i) {
-    float s = std::clamp(mState->scratch[i], -1.0f, 1.0f) * 32767.0f;
+    const float s = mState->scratch[i] * 32767.0f;
     out[i] = static_cast<int16_t>(std::lrint(s));
   }
 }
@@ -267,6 +267,10 @@ void QelAudioMixer::render(float* out, uint32_t frames) {
     QelAudioVoice* v = mState->voices[i].get();
     if (v->mStarted) mixVoice(*v, out, frames);
   }
+  // The sum of several loud voices, or of a damaged stream, saturates at full
+  // scale instead of reaching the device beyond it; a NaN becomes silence.
+  float* end = out + static_cast<size_t>(frames) * kQelAudioOutputChannels;
+  for (float* p = out; p != end; ++p) *p = *p >= 1.0f ? 1.0f : *p <= -1.0f ? -1.0f : *p == *p ? *p : 0.0f;
 }
 
 void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {

@@ -100,10 +100,11 @@ class QelAudioMixer {
   uint32_t sampleRate() const { return mSampleRate; }
   QelAudioMixerMode mode() const { return mMode; }
 
-  // Mixes `frames` stereo frames into `out` (interleaved float). In device
-  // mode the device thread calls this; in pull mode the caller does.
+  // Mixes `frames` stereo frames into `out` (interleaved float), saturated at
+  // full scale (-1 to 1). In device mode the device thread calls this; in pull
+  // mode the caller does.
   void render(float* out, uint32_t frames);
-  // Same, converted to signed 16-bit with clipping.
+  // Same, converted to signed 16-bit.
   void render(int16_t* out, uint32_t frames);
 
   // The mixer lock, re-entrant so callbacks may submit.

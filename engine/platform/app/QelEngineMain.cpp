@@ -70,9 +70,23 @@ const QelSingletonEntry kEngineSingletons[] = {
 #undef QEL_SINGLETON
 #undef QEL_SINGLETON_LATER
 
-void onFatalSignal(int) {
+constexpr int kFatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE};
+
+void onFatalSignal(int sig) {
   // Only async-signal-safe work here: the state that raised the signal may be
-  // anything, so no destructors, no allocation, no locks.
+  // anything, so no destructors, no allocation, no locks, no formatting.
+  const char* text = "Fatal signal\n";
+  switch (sig) {
+    case SIGABRT: text = "Fatal signal SIGABRT (abort)\n"; break;
+    case SIGILL: text = "Fatal signal SIGILL (illegal instruction)\n"; break;
+    case SIGSEGV: text = "Fatal signal SIGSEGV (segmentation fault)\n"; break;
+    case SIGFPE: text = "Fatal signal SIGFPE (arithmetic error)\n"; break;
+    default: break;
+  }
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  ssize_t written = write(STDERR_FILENO, text, n);
+  (void)written;
   _exit(1);
 }
 
@@ -113,7 +127,14 @@ void installFatalSignalHandlers() {
   sa.sa_handler = &onFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;
-  for (int sig : {SIGABRT, SIGILL, SIGSEGV, SIGFPE}) sigaction(sig, &sa, nullptr);
+  for (int sig : kFatalSignals) {
+    // A handler that is already there belongs to a sanitizer or a debugging
+    // tool, whose report says far more than ours: it stays.
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) continue;
+    const bool taken = (old.sa_flags & SA_SIGINFO) != 0 || (old.sa_handler != SIG_DFL && old.sa_handler != &onFatalSignal);
+    if (!taken) sigaction(sig, &sa, nullptr);
+  }
 }
 
 bool engineLoopPass(QelTimer& timer) {

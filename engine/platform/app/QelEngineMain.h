@@ -36,8 +36,9 @@ inline bool framePacingDue(float elapsedSeconds, float frameStep) { return elaps
 // came), the frame-window step, then one paced frame at most.
 bool engineLoopPass(QelTimer& timer);
 
-// The fatal-signal handler: ends the process with status 1 using only
-// async-signal-safe calls.
+// The fatal-signal handler: names the signal on standard error and ends the
+// process with status 1, using only async-signal-safe calls. A signal that
+// already has a handler (a sanitizer's) keeps it.
 void installFatalSignalHandlers();
 
 // 1 while the store client is initialised.

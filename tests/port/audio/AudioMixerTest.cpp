@@ -174,10 +174,34 @@ TEST(AudioMixer, MixMatchesAPlainModel) {
         }
       }
     }
-    // Float rounding of a handful of products and sums of values below 4.
+    // Float rounding of a handful of products and sums of values below 4;
+    // the output saturates at full scale.
     for (uint32_t i = 0; i < total * 2; ++i)
-      ASSERT_NEAR(got[i], want[i], 2e-6) << "case " << ci << " frame " << i / 2 << " output " << i % 2;
+      ASSERT_NEAR(got[i], std::clamp(want[i], -1.0, 1.0), 2e-6)
+          << "case " << ci << " frame " << i / 2 << " output " << i % 2;
   }
+}
+
+TEST(AudioMixer, LoudVoicesSaturateAtFullScale) {
+  auto mixer = QelAudioMixer::create(QelAudioMixerMode::Pull);
+  std::vector<int16_t> loud(16, 30000), quiet(16, -30000);
+  const struct { const std::vector<int16_t>* pcm; float volume; } voices[] = {{&loud, 1.0f}, {&loud, 0.9f}};
+  for (const auto& c : voices) {
+    QelAudioVoice* v = mixer->createSourceVoice({1, 48000, 16}, 2.0f, nullptr);
+    v->submitBuffer(c.pcm->data(), uint32_t(c.pcm->size() * 2), false, nullptr);
+    v->setVolume(c.volume);
+    v->start();
+  }
+  QelAudioVoice* low = mixer->createSourceVoice({1, 48000, 16}, 2.0f, nullptr);
+  low->submitBuffer(quiet.data(), uint32_t(quiet.size() * 2), false, nullptr);
+  low->setVolume(0.5f);
+  low->start();
+  mixer->setMasterVolume(1.5f);
+  // 1.5 * (0.92 + 0.82 - 0.46) is well past full scale.
+  for (float s : render(*mixer, 4)) EXPECT_EQ(s, 1.0f);
+  std::vector<int16_t> pcm(8);
+  mixer->render(pcm.data(), 4);
+  for (int16_t s : pcm) EXPECT_EQ(s, 32767);
 }
 
 TEST(AudioMixer, QueueLimitAndResubmitFromCallback) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -107,18 +109,32 @@ TEST(Pacing, FramesRunOnceMoreThanTheStepHasPassed) {
   EXPECT_EQ(framesInOneSecond(0.5f), 111);
 }
 
-TEST(FatalSignals, EndTheProcessWithStatusOne) {
+void exitFive(int) { _exit(5); }
+
+TEST(FatalSignals, NameTheSignalAndEndWithStatusOneButKeepAHandlerAlreadyThere) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (int sig : {SIGSEGV, SIGABRT, SIGILL, SIGFPE}) {
+  const struct { int sig; const char* name; } cases[] = {
+      {SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGILL, "SIGILL"}, {SIGFPE, "SIGFPE"}};
+  for (const auto& c : cases) {
     EXPECT_EXIT(
         {
+          std::signal(c.sig, SIG_DFL);
           installFatalSignalHandlers();
-          std::raise(sig);
+          std::raise(c.sig);
           std::exit(7);
         },
-        ::testing::ExitedWithCode(1), "")
-        << "signal " << sig;
+        ::testing::ExitedWithCode(1), std::string("Fatal signal ") + c.name)
+        << "signal " << c.sig;
   }
+  // A sanitizer's handler is installed before ours would be: it stays.
+  EXPECT_EXIT(
+      {
+        std::signal(SIGSEGV, &exitFive);
+        installFatalSignalHandlers();
+        std::raise(SIGSEGV);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(5), "");
 }
 
 }  // namespace
