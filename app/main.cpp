@@ -5,6 +5,5 @@
 int main() {
   // Stands in for the game's hooks; inert unless the data root holds the demo data.
   qelInstallDemoBoot();
-  engineMain();
-  return 0;
+  return engineMain();
 }

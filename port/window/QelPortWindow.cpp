@@ -77,9 +77,25 @@ struct QelPortWindowState {
   }
 };
 
-bool qelPortVideoInit() {
+bool qelPortVideoInit(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  // Without a display the platform falls back to a driver nobody sees: a
+  // program that nobody can see or close would run for ever. Only a caller
+  // that asked for such a driver (tests, replays) gets one.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (qelPortVideoHeadless() && (asked == nullptr || asked[0] == '\0')) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) {
+      *error = "No display was found (neither DISPLAY nor WAYLAND_DISPLAY leads to one). "
+               "Set SDL_VIDEODRIVER=offscreen to run without one.";
+    }
+    return false;
+  }
+  return true;
 }
 
 bool qelPortVideoHeadless() {
@@ -99,10 +115,7 @@ QelPortWindow::~QelPortWindow() {
 
 std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const QelRect& outer, bool resizable,
                                                      QelWndProc proc, void* user, std::string& error) {
-  if (!qelPortVideoInit()) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!qelPortVideoInit(&error)) return nullptr;
   Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
   int w = outer.width() > 0 ? outer.width() : 1;
   int h = outer.height() > 0 ? outer.height() : 1;

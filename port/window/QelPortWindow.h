@@ -98,7 +98,10 @@ bool qelPortPumpMessages();
 void qelPortPostQuitMessage();
 // Clears a posted quit message (a new main loop in the same process).
 void qelPortResetQuit();
-bool qelPortVideoInit();
+// Starts the video system. Fails, with the reason in `error`, when it cannot
+// start or when there is no display and the caller did not ask for a
+// headless driver (SDL_VIDEODRIVER=offscreen).
+bool qelPortVideoInit(std::string* error = nullptr);
 // True on the headless video drivers (offscreen, dummy): nobody sees the window.
 bool qelPortVideoHeadless();
 void qelPortVideoQuit();

@@ -153,7 +153,7 @@ bool engineLoopPass(QelTimer& timer) {
   return true;
 }
 
-void engineMain() {
+int engineMain() {
   QelStartConfig& config = qelStartConfig();
   config.setDefaults();
   qelGameHooks().initAppStartConfig(config);
@@ -186,11 +186,10 @@ void engineMain() {
 
   QelTimer timer;
   timer.start();
-  if (QelSApplication* app = QelSApplication::getInstance()) app->runFirstFrame();
-
-  // Without a window nothing would ever post the quit message: go straight
-  // to the teardown instead of looping forever.
+  // Without a window nothing would ever post the quit message, and nobody
+  // would see a frame: go straight to the teardown instead.
   if (windowCreated) {
+    if (QelSApplication* app = QelSApplication::getInstance()) app->runFirstFrame();
     while (engineLoopPass(timer)) {
     }
   }
@@ -202,4 +201,5 @@ void engineMain() {
   sStoreFlag = false;
   qelPortResetQuit();
   qelPortVideoQuit();
+  return windowCreated ? 0 : 1;
 }

@@ -10,8 +10,10 @@
 
 class QelSingletonBase;
 
-// Runs the engine until the main window is gone. The command line is not read.
-void engineMain();
+// Runs the engine until the main window is gone. The command line is not
+// read. Returns the process's exit status: 0, or 1 when the main window could
+// not be created (no display, for one).
+int engineMain();
 
 const char* getExeFolderPath();
 const char* getDataRootPath();

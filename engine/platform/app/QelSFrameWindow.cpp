@@ -99,8 +99,9 @@ QelRect QelSFrameWindow::loadPlacement() const {
 }
 
 bool QelSFrameWindow::create(bool storeActive) {
-  if (!qelPortVideoInit()) {
-    qelPortMessageBox("Register class error.", "The video system could not be started.");
+  std::string reason;
+  if (!qelPortVideoInit(&reason)) {
+    qelPortMessageBox("Register class error.", reason);
     return false;
   }
   QelRect placement = loadPlacement();

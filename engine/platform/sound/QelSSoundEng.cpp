@@ -157,7 +157,11 @@ void QelSSoundEng::createXAudio2() {
   if (mMixer) return;
   loadBank();
   mMixer = QelAudioMixer::create(mOptions.pullMode ? QelAudioMixerMode::Pull : QelAudioMixerMode::Device);
-  if (!mMixer) qelAudioShowError("Failed to init XAudio2 engine", "Error");
+  if (!mMixer) {
+    // The box says what failed; why is only on standard error.
+    std::fprintf(stderr, "Failed to init XAudio2 engine: no sound output: %s\n", qelAudioLastError());
+    qelAudioShowError("Failed to init XAudio2 engine", "Error");
+  }
 }
 
 QelAudioMixer* QelSSoundEng::mixer() const { return mMixer.get(); }

@@ -103,6 +103,23 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(EngineMain, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* base = std::getenv("QEL_TEST_TMP");
+  const fs::path config = fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / "nodisplay";
+  EXPECT_EXIT(
+      {
+        // Only a caller that asks for it gets a window nobody can see.
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        qelGameHooks().bootApp = [] { std::exit(3); };
+        std::exit(engineMain());
+      },
+      ::testing::ExitedWithCode(1), "No display was found");
+}
+
 }  // namespace
 
 namespace {

@@ -19,6 +19,20 @@
 
 namespace {
 
+TEST(SoundOutput, WithoutADeviceTheBoxKeepsItsTextAndTheReasonGoesToStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        QelSSoundEng::QelOptions o;
+        o.startSequencer = false;
+        QelSSoundEng* eng = QelSSoundEng::create(o);
+        eng->createXAudio2();
+        std::exit(eng->mixer() == nullptr ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "Failed to init XAudio2 engine: no sound output: .*no-such-driver");
+}
+
 TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   const char* base = std::getenv("QEL_TEST_TMP");
   std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "sound" / "storage";
