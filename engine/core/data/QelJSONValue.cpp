@@ -1,5 +1,7 @@
 #include "engine/core/data/QelJSONValue.h"
 
+#include <vector>
+
 QelJSONValue::QelJSONValue(const QelString& name, const QelString& value) : QelVariant(value) {
   setName(name);
 }
@@ -19,3 +21,20 @@ T* keptForever() {
 
 QelJSONValue* QelJSONValue::missingChild() { return keptForever<QelJSONValue>(); }
 QelXMLValue* QelXMLValue::startupValue() { return keptForever<QelXMLValue>(); }
+
+QelJSONValue::SPtr QelJSONValue::clone(QelJSONValue* root) {
+  if (root == nullptr) return nullptr;
+  SPtr copy(new QelJSONValue(root->name(), root->value()));
+  // Walks the source in pre-order without recursion (data decides the depth),
+  // keeping the chain of open parents as (source, copy) pairs.
+  std::vector<std::pair<QelJSONValue*, QelJSONValue*>> open{{root, copy.get()}};
+  QelJSONValue* last = root->lastOfSubtree();
+  for (QelJSONValue* n = root; n != last;) {
+    n = n->threadNext();
+    while (open.size() > 1 && open.back().first != n->getParent()) open.pop_back();
+    SPtr c(new QelJSONValue(n->name(), n->value()));
+    open.back().second->appendChild(c.get());
+    if (n->childCount() > 0) open.emplace_back(n, c.get());
+  }
+  return copy;
+}

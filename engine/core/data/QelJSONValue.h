@@ -27,6 +27,8 @@ class QelJSONValue : public QelTNamedNode<QelJSONValue>, public QelVariant {
   // The one node that stands for every absent child: empty name, empty value,
   // no children, alive for the whole run. Chained lookups end on it.
   static QelJSONValue* missingChild();
+  // A deep copy of the tree under `root` (names and values).
+  static SPtr clone(QelJSONValue* root);
 };
 
 class QelXMLValue : public QelTNamedNode<QelXMLValue>, public QelVariant {

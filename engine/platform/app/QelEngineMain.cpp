@@ -9,6 +9,8 @@
 
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelGraEngGraphics.h"
 #include "engine/platform/app/QelSApplication.h"
@@ -42,6 +44,14 @@ template <class T>
 QelSingletonBase* instanceOf() {
   return T::getInstance();
 }
+
+// The scene-graph engine makes its default renderers in the first frame.
+void createSceneGraphEngine() {
+  QelSSceneGraphEng::create();
+  qelFrameServices().createDefaultRenderers = [] {
+    if (QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance()) eng->createDefaultRenderers();
+  };
+}
 #define QEL_SINGLETON(T) {#T, &createOne<T>, &instanceOf<T>}
 #define QEL_SINGLETON_LATER(name) {name, nullptr, nullptr}
 
@@ -50,7 +60,7 @@ QelSingletonBase* instanceOf() {
 const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSFrameWindow),
     {"QelSGraEng", &qelCreateGraphicsEngine, &instanceOf<QelSGraEng>},
-    QEL_SINGLETON_LATER("QelSSceneGraphEng"),
+    {"QelSSceneGraphEng", &createSceneGraphEngine, &instanceOf<QelSSceneGraphEng>},
     QEL_SINGLETON(QelSResPool),
     QEL_SINGLETON_LATER("QelSFontEng"),
     QEL_SINGLETON(QelSSoundEng),
@@ -64,7 +74,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSHitEng),
     QEL_SINGLETON(QelSScrollEng),
     QEL_SINGLETON_LATER("QelSSetEng"),
-    QEL_SINGLETON_LATER("QelSSceneContext"),
+    QEL_SINGLETON(QelSSceneContext),
 };
 
 #undef QEL_SINGLETON

@@ -58,9 +58,11 @@ void QelSResPool::unregister(QelRes* res) {
   mAll.erase(res);
 }
 
-QelRes* QelSResPool::find(const char* name) {
+QelRes* QelSResPool::find(const char* name) { return findHash(hashName(name ? name : "")); }
+
+QelRes* QelSResPool::findHash(uint32_t nameHash) {
   std::lock_guard<std::recursive_mutex> guard(mLock);
-  auto it = mNames.find(hashName(name ? name : ""));
+  auto it = mNames.find(nameHash);
   return it == mNames.end() ? nullptr : it->second;
 }
 

@@ -58,6 +58,8 @@ class QelSResPool : public QelTSingleton<QelSResPool> {
   // The latest live resource of that name, or null. The caller takes a
   // shared handle when it keeps it.
   QelRes* find(const char* name);
+  // The same by name hash (data files name resources by hash alone).
+  QelRes* findHash(uint32_t nameHash);
   // The same, already held: safe against the resource's last handle being
   // released on another thread meanwhile. A resource that no handle holds yet
   // is not found.

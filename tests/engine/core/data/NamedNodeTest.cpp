@@ -47,6 +47,23 @@ TEST(NamedNode, PreOrderThreadAndSubtreeEnds) {
   EXPECT_EQ(siblingsByThread(b.get()), "ce");
 }
 
+TEST(NamedNode, CloneCopiesTheSubtreeButNotWhatFollowsIt) {
+  V::SPtr top = node("t"), a = node("a"), b = node("b"), c = node("c"), d = node("d"), e = node("e");
+  top->appendChild(a);
+  top->appendChild(e);
+  a->appendChild(b);
+  b->appendChild(c);
+  a->appendChild(d);
+  b->value() = QelString("42");
+  V::SPtr copy = V::clone(a.get());
+  EXPECT_EQ(preorder(copy.get()), "abcd");
+  EXPECT_EQ(copy->getParent(), nullptr);
+  EXPECT_EQ(copy->getChild("b")->value().toStdString(), "42");
+  EXPECT_EQ(copy->getChild("b")->getChild("c")->name().toStdString(), "c");
+  EXPECT_NE(copy->getChild("b"), b.get());
+  EXPECT_EQ(preorder(V::clone(e.get()).get()), "e");
+}
+
 TEST(NamedNode, AppendingMovesTheSubtree) {
   V::SPtr a = node("a"), b = node("b"), c = node("c"), d = node("d");
   a->appendChild(b);

@@ -59,7 +59,7 @@ TEST(Singletons, CreatedInTableOrderAndDestroyedNewestFirst) {
     EXPECT_LT(at, live.size()) << names[i] << " is out of order";
   }
   EXPECT_EQ(names.front(), "QelSFrameWindow");
-  EXPECT_EQ(names.back(), "QelSScrollEng");
+  EXPECT_EQ(names.back(), "QelSSceneContext");
 
   destroyEngineSingletons();
   EXPECT_EQ(log, (std::vector<std::string>{"last with services", "first alone"}));
