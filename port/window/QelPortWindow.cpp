@@ -1,7 +1,14 @@
 #include "port/window/QelPortWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#if QEL_PORT_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -48,6 +55,34 @@ std::vector<uint8_t> compositionAttributes(const std::string& text, int start, i
   return attrs;
 }
 
+// True when a window manager runs on the window's X display. It frames the
+// window and says how large the frame is (the frame extents) only a moment
+// after the window is shown or leaves full screen.
+bool windowManagerRuns(SDL_Window* window) {
+#if QEL_PORT_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* d = info.info.x11.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success && data != nullptr) {
+    found = type == XA_WINDOW && count == 1;
+    XFree(data);
+  }
+  return found;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 bool isPlainAscii(const char* text) {
   for (const char* p = text; *p; ++p)
     if (static_cast<unsigned char>(*p) >= 0x80) return false;
@@ -66,6 +101,8 @@ struct QelPortWindowState {
   bool dropping = false;
   bool closeSeen = false;
   bool destroyed = false;
+  // A window manager frames the window (see settleFrame).
+  bool managed = false;
   std::vector<std::string> dropFiles;
   std::array<std::unique_ptr<SDL_Cursor, CursorFree>, 8> cursors;
 
@@ -74,6 +111,27 @@ struct QelPortWindowState {
     Uint32 f = SDL_GetWindowFlags(window.get());
     if (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
     normal = w.outerRect();
+  }
+
+  bool framed() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) == 0 &&
+           (top | left | bottom | right) != 0;
+  }
+
+  // Takes in what the window manager did after the window was shown or left
+  // full screen. Until its frame extents arrive the frame reads as none, and
+  // an outer rectangle applied then would grow the window by its frame.
+  void settleFrame() {
+    SDL_PumpEvents();
+    if (!managed) return;
+    // A manager that frames nothing never sends them: wait a little only.
+    constexpr Uint32 kLongestWaitMs = 500;
+    const Uint32 start = SDL_GetTicks();
+    while (!framed() && SDL_GetTicks() - start < kLongestWaitMs) {
+      SDL_Delay(2);
+      SDL_PumpEvents();
+    }
   }
 };
 
@@ -141,8 +199,10 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
   // The stored rectangle is the outer one. Window managers report the frame
   // only once the window is shown, so the rectangle is applied again then:
   // otherwise every session would grow the window by its frame.
+  s.managed = windowManagerRuns(raw);
   win->setOuterRect(outer);
   SDL_ShowWindow(raw);
+  s.settleFrame();
   win->setOuterRect(outer);
   s.normal = win->outerRect();
   return win;
@@ -232,6 +292,7 @@ void QelPortWindow::setFullScreen(bool fullScreen) {
   if (!mState->window) return;
   mState->fullScreen = fullScreen;
   SDL_SetWindowFullscreen(mState->window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) mState->settleFrame();
 }
 
 bool QelPortWindow::isMaximised() const {
@@ -475,6 +536,22 @@ bool qelPortRectOnAnyDisplay(const QelRect& r) {
     if (overlap) return true;
   }
   return false;
+}
+
+QelRect qelPortDisplaysBounds() {
+  QelRect all;
+  bool any = false;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect d;
+    if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+    const QelRect r{d.x, d.y, d.x + d.w, d.y + d.h};
+    if (!any) all = r;
+    all = QelRect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                  std::max(all.bottom, r.bottom)};
+    any = true;
+  }
+  return all;
 }
 
 void qelPortMessageBox(const char* caption, const std::string& text) {

@@ -75,6 +75,8 @@ class QelPortWindow {
   QelRect frameExtents() const;
   QelRect workArea() const;
   void screenToClient(int32_t& x, int32_t& y) const;
+  // Leaving full screen returns once a window manager has framed the window
+  // again, so that the next outer rectangle is measured with its frame.
   void setFullScreen(bool fullScreen);
   bool isMaximised() const;
   void maximise();
@@ -108,4 +110,6 @@ void qelPortVideoQuit();
 
 // True when the rectangle overlaps at least one display.
 bool qelPortRectOnAnyDisplay(const QelRect& r);
+// The smallest rectangle that holds every display.
+QelRect qelPortDisplaysBounds();
 void qelPortMessageBox(const char* caption, const std::string& text);

@@ -90,8 +90,11 @@ QelRect QelSFrameWindow::loadPlacement() const {
     settings.getInt("WinHeight", h);
   }
   // A placement from another monitor set-up or a damaged file must not hide
-  // the window or make it empty.
-  if (w <= 0 || h <= 0) return kQelDefaultPlacement;
+  // the window, make it too small to show the game, or ask for a back buffer
+  // larger than any screen.
+  if (w < kQelSmallestClientWidth || h < kQelSmallestClientHeight) return kQelDefaultPlacement;
+  const QelRect screens = qelPortDisplaysBounds();
+  if (w > screens.width() || h > screens.height()) return kQelDefaultPlacement;
   QelRect r{x, y, static_cast<int32_t>(static_cast<int64_t>(x) + w > INT32_MAX ? INT32_MAX : x + w),
             static_cast<int32_t>(static_cast<int64_t>(y) + h > INT32_MAX ? INT32_MAX : y + h)};
   if (!qelPortRectOnAnyDisplay(r)) return kQelDefaultPlacement;
@@ -104,14 +107,23 @@ bool QelSFrameWindow::create(bool storeActive) {
     qelPortMessageBox("Register class error.", reason);
     return false;
   }
-  QelRect placement = loadPlacement();
+  const QelRect placement = loadPlacement();
   std::string error;
   mImpl->window = QelPortWindow::create(kTitle, placement, !storeActive, &frameWindowProc, this, error);
+  // A stored placement that cannot be created is a damaged one: the
+  // defaults start the program, and the next close stores them.
+  if (!mImpl->window && !(placement == kQelDefaultPlacement)) {
+    mImpl->window = QelPortWindow::create(kTitle, kQelDefaultPlacement, !storeActive, &frameWindowProc, this, error);
+  }
   if (!mImpl->window) {
     qelPortMessageBox("Create window error", error);
     return false;
   }
   sMainWindow = mImpl->window.get();
+  int32_t cw = 0, ch = 0;
+  mImpl->window->clientSize(cw, ch);
+  // Only the frame tells how much of the stored outer size is left inside.
+  if (cw < kQelSmallestClientWidth || ch < kQelSmallestClientHeight) mImpl->window->setOuterRect(kQelDefaultPlacement);
   return true;
 }
 

@@ -30,6 +30,10 @@ QelDisplayMode& qelDisplayMode();
 
 // The placement used when nothing usable is stored.
 constexpr QelRect kQelDefaultPlacement{0, 0, 1024, 768};
+// The game's smallest view: a window whose client area is smaller is taken
+// for a damaged placement.
+constexpr int32_t kQelSmallestClientWidth = 416;
+constexpr int32_t kQelSmallestClientHeight = 240;
 
 class QelSFrameWindow : public QelTSingleton<QelSFrameWindow> {
  public:
@@ -63,8 +67,9 @@ class QelSFrameWindow : public QelTSingleton<QelSFrameWindow> {
   // Where the placement is kept; tests and the program may point it elsewhere.
   void setSettingsFolder(const std::string& folder) { mSettingsFolder = folder; }
   const std::string& settingsFolder() const { return mSettingsFolder; }
-  // The stored placement, or the defaults when it is absent, has a size of 0
-  // or less, or lies off every display.
+  // The stored placement, or the defaults when it is absent, is smaller than
+  // the smallest view, larger than all displays together, or lies off every
+  // display.
   QelRect loadPlacement() const;
 
   QelPortWindow* window() const { return mImpl->window.get(); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ TEST_F(FrameWindow, OpensAtTheSavedPlacementAndFallsBackOnUnusableOnes) {
       {"garbage keeps that default", "WinPosX=abc\nWinPosY=5\nnoise line\n", QelRect{0, 5, 1024, 773}},
       {"partly visible is kept", "WinPosX=-100\nWinPosY=-100\nWinWidth=640\nWinHeight=480\n",
        QelRect{-100, -100, 540, 380}},
+      {"too large to create", "WinWidth=30000\nWinHeight=20000\n", kQelDefaultPlacement},
+      {"larger than every display", "WinWidth=" + std::to_string(d.width() + 1) + "\nWinHeight=480\n",
+       kQelDefaultPlacement},
+      {"one pixel", "WinPosX=10\nWinPosY=10\nWinWidth=1\nWinHeight=1\n", kQelDefaultPlacement},
+      {"narrower than the smallest view", "WinWidth=415\nWinHeight=480\n", kQelDefaultPlacement},
+      {"the smallest view is kept", "WinWidth=416\nWinHeight=240\n", QelRect{0, 0, 416, 240}},
   };
   for (const auto& c : cases) {
     if (c.text.empty()) fs::remove_all(settingsFolder());
@@ -141,6 +148,25 @@ TEST_F(FrameWindow, CloseSavesThePlacementAndTheEmptyHookEndsTheProgram) {
   saved.getInt("WinWidth", w);
   saved.getInt("WinHeight", h);
   EXPECT_EQ((QelRect{x, y, x + w, y + h}), (QelRect{60, 70, 860, 670}));
+}
+
+TEST_F(FrameWindow, DamagedPlacementStartsAtTheDefaultsAndIsRewrittenOnClose) {
+  for (const char* text : {"WinPosX=5\nWinPosY=5\nWinWidth=30000\nWinHeight=20000\n", "WinWidth=1\nWinHeight=1\n"}) {
+    writeSettings(text);
+    createWindow();
+    EXPECT_EQ(fw->window()->outerRect(), kQelDefaultPlacement) << text;
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(qelPortPumpMessages());
+    EXPECT_EQ(fw->loadPlacement(), kQelDefaultPlacement) << text;
+    std::ifstream in(settingsFolder() / "settings.ini");
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, "WinHeight=768\nWinPosX=0\nWinPosY=0\nWinWidth=1024\n") << text;
+    // The next start is a fresh program.
+    QelTSingleton<QelSFrameWindow>::destroy();
+    qelPortResetQuit();
+    fw = QelTSingleton<QelSFrameWindow>::create();
+    fw->setSettingsFolder(settingsFolder().string());
+  }
 }
 
 TEST_F(FrameWindow, StoreClientFixesTheSizeAndCursorMessagesFollowTheHitTest) {
