@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/data/QelByteReader.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 
 // --- Hand-off record ----------------------------------------------------------
@@ -109,9 +110,10 @@ constexpr uint32_t kDefaultVertexArea = 160;
 constexpr uint32_t kMaxConstantArea = 256 * 16;
 
 bool readU32(const QelSharedBuffer* b, uint64_t offset, uint32_t& out) {
-  if (b == nullptr || offset + 4 > static_cast<uint64_t>(b->size())) return false;
-  std::memcpy(&out, b->data() + offset, 4);
-  return true;
+  if (b == nullptr) return false;
+  QelByteReader r(b->data(), b->size());
+  out = r.u32(offset, "uniform layout");
+  return r.ok();
 }
 }  // namespace
 

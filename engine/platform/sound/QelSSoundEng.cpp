@@ -200,17 +200,27 @@ void QelSSoundEng::loadBank() {
 }
 
 bool QelSSoundEng::loadBankData(const uint8_t* data, size_t size) {
-  QelSoundByteView v(data, size);
-  if (!v.has(0, sizeof(QelSoundTableHead))) return false;
-  const uint64_t first = v.u32(0), stride = v.u32(4), count = v.u32(8);
+  mBankFailure = {};
+  QelByteReader file(data, size);
+  const uint64_t first = file.u32(0, "bank first record"), stride = file.u32(4, "bank record size"),
+                 count = file.u32(8, "bank record count");
   // The engine keeps exactly 8 bytes per group: any other record size is refused.
-  if (stride != sizeof(QelSoundBankRecord) || !v.has(first, stride * count)) return false;
+  if (file.ok() && stride != sizeof(QelSoundBankRecord)) {
+    file.fail(4, "bank record size");
+    qelSoundNoteFailure(mBankFailure, QelSoundFileError::BadRecordSize, file);
+    return false;
+  }
+  QelByteReader table = file.sub(first, stride * count, "bank group table");
+  if (!file.ok()) {
+    qelSoundNoteFailure(mBankFailure, QelSoundFileError::Truncated, file);
+    return false;
+  }
   std::lock_guard<std::recursive_mutex> lock(mPlayerLock);
   for (uint64_t i = 0; i < count; ++i) {
-    const uint64_t at = first + i * stride;
-    QelBankGroup& g = mBankGroups[v.u32(at)];
+    const uint8_t* rec = table.bytes(i * stride, sizeof(QelSoundBankRecord), "bank group record");
+    QelBankGroup& g = mBankGroups[table.u32(i * stride, "bank group key")];
     g.record = QelSoundBankRecord{};
-    std::memcpy(&g.record, data + at, sizeof(QelSoundBankRecord));
+    std::memcpy(&g.record, rec, sizeof(QelSoundBankRecord));
   }
   return true;
 }

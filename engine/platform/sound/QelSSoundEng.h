@@ -100,8 +100,10 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
 
   // Bank file ("Sounds/TRV2.bisar"): read through the bank source at createXAudio2.
   void loadBank();
-  // Parses unscrambled bank bytes; false (and no change) for a bad table.
+  // Parses unscrambled bank bytes; false (and no change) for a bad table,
+  // whose reason bankFailure() keeps until the next load.
   bool loadBankData(const uint8_t* data, size_t size);
+  const QelSoundLoadFailure& bankFailure() const { return mBankFailure; }
   const std::map<uint32_t, QelBankGroup>& bankGroups() const { return mBankGroups; }
 
   // Group files.
@@ -138,6 +140,7 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   friend class QelPlayer;
 
   QelOptions mOptions;
+  QelSoundLoadFailure mBankFailure;
   std::thread::id mMainThread;
   std::unique_ptr<QelAudioMixer> mMixer;
   std::recursive_mutex mPlayerLock;

@@ -193,34 +193,38 @@ bool QelDctStreamReader::refill() {
   return mBitsAvailable != 0;
 }
 
-namespace {
-uint32_t rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-}  // namespace
-
 bool QelSoundCodecDecoderDCT::setup(const uint8_t* part, uint32_t partSize) {
   mPart = part;
   mPartSize = partSize;
   mWideRun = chooseWideRun();
   mValid = false;
   mTotalFrames = 0;
-  if (part != nullptr && partSize >= kQelDctHeadSize) {
-    mBands = part[5];
-    mChannels = part[6];
-    if (mBands <= kQelDctMaxBands && mChannels >= 1 && mChannels <= kQelDctMaxChannels) {
+  mHeadFailure = {};
+  QelByteReader file(part, partSize);
+  QelByteReader head = file.sub(0, kQelDctHeadSize, "dct head");
+  if (!file.ok()) {
+    qelSoundNoteFailure(mHeadFailure, QelSoundFileError::Truncated, file);
+  } else {
+    mBands = head.u8(5, "dct bands");
+    mChannels = head.u8(6, "dct channels");
+    if (mBands > kQelDctMaxBands || mChannels < 1 || mChannels > kQelDctMaxChannels) {
+      head.fail(mBands > kQelDctMaxBands ? 5 : 6, mBands > kQelDctMaxBands ? "dct bands" : "dct channels");
+      qelSoundNoteFailure(mHeadFailure, QelSoundFileError::Unsupported, head);
+    } else {
       mValid = true;
-      mTotalFrames = rd32(part + 8);
-      qelBuildDctTable(part[4], mTable);
+      mTotalFrames = head.u32(8, "dct frames");
+      qelBuildDctTable(head.u8(4, "dct scale"), mTable);
       for (int i = 0; i < 32; ++i) {
-        uint32_t off = rd32(part + 12 + i * 4);
-        uint32_t size = rd32(part + 140 + i * 4);
+        uint32_t off = head.u32(12 + i * 4, "dct stream offset");
+        uint32_t size = head.u32(140 + i * 4, "dct stream size");
         // A stream reaching outside the part is treated as absent.
-        if (static_cast<uint64_t>(off) + size > partSize) off = size = 0;
+        if (!file.has(off, size)) off = size = 0;
         mStreamOffset[i] = off;
         mStreamSize[i] = size;
       }
-      uint32_t sideOff = rd32(part + 268);
-      uint32_t sideSize = rd32(part + 272);
-      if (static_cast<uint64_t>(sideOff) + sideSize > partSize) sideOff = sideSize = 0;
+      uint32_t sideOff = head.u32(268, "dct side offset");
+      uint32_t sideSize = head.u32(272, "dct side size");
+      if (!file.has(sideOff, sideSize)) sideOff = sideSize = 0;
       mSide = part + sideOff;
       mSideBytes = sideSize;
     }

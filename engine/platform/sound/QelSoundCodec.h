@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/platform/sound/QelSoundFormat.h"
+
 // One zlib stream read through a fixed window. Every stored stream starts
 // with a 4-byte value that readers skip.
 class QelSoundInflate {
@@ -136,6 +138,8 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   void rewind() override;
   uint32_t totalFrames() const { return mTotalFrames; }
   uint32_t channels() const { return mChannels; }
+  // Why the last setup refused the head; empty while valid.
+  const QelSoundLoadFailure& headFailure() const { return mHeadFailure; }
 
  private:
   // Decodes the next block into `out` (16 frames); false when a symbol
@@ -158,6 +162,7 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   uint32_t mPartSize = 0;
   bool mValid = false;
   bool mExhausted = false;
+  QelSoundLoadFailure mHeadFailure;
   uint32_t mBands = 0;
   uint32_t mChannels = 1;
   uint32_t mTotalFrames = 0;

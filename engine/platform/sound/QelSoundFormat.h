@@ -3,6 +3,9 @@
 // group files, the bank record, cue records and the MIDI instrument bank.
 // All integers are little-endian.
 #include <cstdint>
+#include <string>
+
+#include "engine/core/data/QelByteReader.h"
 
 struct QelSoundTableHead {
   uint32_t firstRecord;  // offset from the start of the file
@@ -64,19 +67,23 @@ struct QelSoundInstrumentRegion {
 };
 static_assert(sizeof(QelSoundInstrumentRegion) == kQelInstrumentRegionSize);
 
-// Bounds-checked little-endian reads over a byte range.
-class QelSoundByteView {
- public:
-  QelSoundByteView(const uint8_t* data, uint64_t size) : mData(data), mSize(size) {}
-  bool has(uint64_t offset, uint64_t bytes) const { return offset <= mSize && bytes <= mSize - offset; }
-  uint8_t u8(uint64_t o) const { return has(o, 1) ? mData[o] : 0; }
-  uint32_t u32(uint64_t o) const {
-    if (!has(o, 4)) return 0;
-    return mData[o] | (mData[o + 1] << 8) | (mData[o + 2] << 16) | (static_cast<uint32_t>(mData[o + 3]) << 24);
-  }
-  const uint8_t* data() const { return mData; }
-  uint64_t size() const { return mSize; }
- private:
-  const uint8_t* mData;
-  uint64_t mSize;
+// Why a sound file was refused as a whole; the reader's first failed read
+// says where.
+enum class QelSoundFileError : uint8_t {
+  None,
+  Truncated,      // a read reached past the end of the file
+  BadRecordSize,  // a table's record size the engine cannot use
+  BadTag,         // a chunk did not start with its tag
+  Unsupported,    // a count or format the decoders have no room or code for
 };
+const char* qelSoundFileErrorName(QelSoundFileError e);
+
+struct QelSoundLoadFailure {
+  QelSoundFileError error = QelSoundFileError::None;
+  QelReadFailure read;  // the first failed read, when one failed
+  explicit operator bool() const { return error != QelSoundFileError::None; }
+  // "truncated: group cue table at 12: wanted 520 bytes, 40 left"
+  std::string describe() const;
+};
+// Keeps the reader's first failed read with the error it led to.
+void qelSoundNoteFailure(QelSoundLoadFailure& out, QelSoundFileError error, const QelByteReader& reader);

@@ -1,30 +1,63 @@
 #include "engine/platform/sound/QelSoundGroupData.h"
 
-#include "engine/platform/sound/QelSoundFormat.h"
+const char* qelSoundFileErrorName(QelSoundFileError e) {
+  switch (e) {
+    case QelSoundFileError::None: return "none";
+    case QelSoundFileError::Truncated: return "truncated";
+    case QelSoundFileError::BadRecordSize: return "bad record size";
+    case QelSoundFileError::BadTag: return "bad tag";
+    case QelSoundFileError::Unsupported: return "unsupported";
+  }
+  return "?";
+}
+
+std::string QelSoundLoadFailure::describe() const {
+  if (error == QelSoundFileError::None) return {};
+  std::string s = qelSoundFileErrorName(error);
+  if (read) s += ": " + read.describe();
+  return s;
+}
+
+void qelSoundNoteFailure(QelSoundLoadFailure& out, QelSoundFileError error, const QelByteReader& reader) {
+  if (out) return;
+  out.error = error;
+  out.read = reader.failure();
+}
 
 QelSoundGroupData::QelSoundGroupData(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) {
   namespace O = QelCueOffset;
-  QelSoundByteView v(mBytes.data(), mBytes.size());
-  if (!v.has(0, sizeof(QelSoundTableHead))) return;
-  const uint64_t first = v.u32(0), stride = v.u32(4), count = v.u32(8);
+  QelByteReader file(mBytes.data(), mBytes.size());
+  const uint64_t first = file.u32(0, "group first record"), stride = file.u32(4, "group record size"),
+                 count = file.u32(8, "group record count");
   // Every record holds at least key, group key, kind and yield flag.
-  if (stride < 12 || !v.has(first, stride * count)) return;
+  if (file.ok() && stride < 12) {
+    file.fail(4, "group record size");
+    qelSoundNoteFailure(mFailure, QelSoundFileError::BadRecordSize, file);
+  }
+  // Both factors are below 2^32, so the product cannot wrap.
+  QelByteReader table = file.sub(first, stride * count, "group cue table");
+  if (!file.ok()) {
+    qelSoundNoteFailure(mFailure, QelSoundFileError::Truncated, file);
+    return;
+  }
   mValid = true;
   for (uint64_t i = 0; i < count; ++i) {
+    QelByteReader rec = table.sub(i * stride, stride, "group cue record");
     const uint64_t at = first + i * stride;
     QelSoundCue c;
-    c.key = v.u32(at + O::kKey);
+    c.key = rec.u32(O::kKey, "cue key");
     mKeys.push_back(c.key);
-    c.groupKey = v.u32(at + O::kGroupKey);
-    c.kind = v.u8(at + O::kKind);
-    c.yield = v.u8(at + O::kYield);
+    c.groupKey = rec.u32(O::kGroupKey, "cue group key");
+    c.kind = rec.u8(O::kKind, "cue kind");
+    c.yield = rec.u8(O::kYield, "cue yield");
     // A field is read only when it lies inside the record.
-    auto field32 = [&](uint32_t off) { return off + 4 <= stride ? v.u32(at + off) : 0u; };
-    auto field8 = [&](uint32_t off) { return off + 1 <= stride ? v.u8(at + off) : uint8_t{0}; };
-    // An offset from the record start to the end of the file, or null.
+    auto field32 = [&](uint32_t off) { return rec.has(off, 4) ? rec.u32(off, "cue field") : 0u; };
+    auto field8 = [&](uint32_t off) { return rec.has(off, 1) ? rec.u8(off, "cue field") : uint8_t{0}; };
+    // An offset from the record start to the end of the file, or null. A
+    // record that reaches outside is refused alone: the others still play.
     auto blob = [&](uint32_t off, uint64_t size, const uint8_t** out) {
       uint64_t abs = at + off;
-      if (!v.has(abs, size)) return false;
+      if (!file.has(abs, size)) return false;
       *out = mBytes.data() + abs;
       return true;
     };
@@ -60,7 +93,7 @@ QelSoundGroupData::QelSoundGroupData(std::vector<uint8_t> bytes) : mBytes(std::m
       }
     }
     if (stride >= O::kInstrumentEnd) {
-      uint64_t insAt = at + v.u32(at + O::kInstrumentData);
+      uint64_t insAt = at + rec.u32(O::kInstrumentData, "cue instrument offset");
       if (insAt <= mBytes.size()) {
         c.instrumentData = mBytes.data() + insAt;
         c.instrumentSize = static_cast<uint32_t>(mBytes.size() - insAt);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/data/QelByteReader.h"
 #include "engine/core/object/QelSharedInstance.h"
+#include "engine/platform/sound/QelSoundFormat.h"
 
 struct QelSoundCue {
   uint32_t key = 0;
@@ -40,6 +42,8 @@ class QelSoundGroupData : public QelTSharedInstanceAtomic<QelSoundGroupData> {
   // Keeps the bytes and parses the table; false (no cues) for a bad head.
   explicit QelSoundGroupData(std::vector<uint8_t> bytes);
   bool valid() const { return mValid; }
+  // Why the file was refused, with the first failed read; empty while valid.
+  const QelSoundLoadFailure& failure() const { return mFailure; }
   const std::vector<QelSoundCue>& cues() const { return mCues; }
   // Every record key of the table, including records that were refused.
   const std::vector<uint32_t>& recordKeys() const { return mKeys; }
@@ -50,5 +54,6 @@ class QelSoundGroupData : public QelTSharedInstanceAtomic<QelSoundGroupData> {
   std::vector<QelSoundCue> mCues;
   std::vector<uint32_t> mKeys;
   bool mValid = false;
+  QelSoundLoadFailure mFailure;
 };
 using QelSoundGroupDataSPtr = QelTSharedPointer<QelSoundGroupData>;

@@ -7,8 +7,6 @@
 #include "engine/platform/sound/QelSoundVoice.h"
 
 namespace {
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 // Stops a note player at once, as the engine's stop without fade does.
 void stopNow(QelSSoundEng::QelPlayer* p) {
@@ -39,30 +37,60 @@ QelSoundMIDISequence::QelSoundMIDISequence(uint32_t loopStart, QelSoundGroupData
     : mGroup(std::move(group)), mSmf(smf), mSmfSize(smf ? smfSize : 0), mBank(bank),
       mBankSize(bank ? bankSize : 0), mContext(context), mLoopStart(loopStart) {
   // Instrument bank: a table of 520-byte entries, then the region table.
-  QelSoundByteView b(mBank, mBankSize);
-  const uint64_t tableOff = b.u32(0), entrySize = b.u32(4), count = b.u32(12);
-  if (entrySize == kQelInstrumentEntrySize && b.has(tableOff, entrySize * count)) {
+  QelByteReader bankFile(mBank, mBankSize);
+  const uint64_t tableOff = bankFile.u32(0, "instrument table offset");
+  const uint64_t entrySize = bankFile.u32(4, "instrument entry size");
+  const uint64_t count = bankFile.u32(12, "instrument count");
+  if (bankFile.ok() && entrySize != kQelInstrumentEntrySize) {
+    bankFile.fail(4, "instrument entry size");
+    qelSoundNoteFailure(mBankFailure, QelSoundFileError::BadRecordSize, bankFile);
+  }
+  QelByteReader table = bankFile.sub(tableOff, entrySize * count, "instrument table");
+  if (bankFile.ok()) {
     for (uint64_t i = 0; i < count; ++i) {
-      uint32_t at = static_cast<uint32_t>(tableOff + i * entrySize);
-      mInstruments.push_back({mBank[at], mBank[at + 1], at});
+      const uint32_t at = static_cast<uint32_t>(tableOff + i * entrySize);
+      mInstruments.push_back({table.u8(i * entrySize, "instrument program"),
+                              table.u8(i * entrySize + 1, "instrument volume"), at});
     }
     mRegionTable = static_cast<uint32_t>(tableOff + count * entrySize);
   }
+  // A missing bank is not a fault of the bank: the file plays without notes.
+  if (mBank != nullptr && !bankFile.ok())
+    qelSoundNoteFailure(mBankFailure, QelSoundFileError::Truncated, bankFile);
   for (QelMidiChannel& c : mChannels) c.instrument = mInstruments.empty() ? -1 : 0;
 
   // File head: "MThd", track count at 10, division at 12; chunks from 14.
-  if (mSmfSize < 14 || std::memcmp(mSmf, "MThd", 4) != 0) return;
-  mDivision = be16(mSmf + 12) & 0x7FFF;
-  const uint32_t tracks = be16(mSmf + 10);
+  QelByteReader smfFile(mSmf, mSmfSize);
+  const uint8_t* tag = smfFile.bytes(0, 14, "smf head");
+  if (tag != nullptr && std::memcmp(tag, "MThd", 4) != 0) {
+    smfFile.fail(0, "smf head tag");
+    qelSoundNoteFailure(mSmfFailure, QelSoundFileError::BadTag, smfFile);
+  }
+  if (!smfFile.ok()) {
+    qelSoundNoteFailure(mSmfFailure, QelSoundFileError::Truncated, smfFile);
+    return;
+  }
+  mDivision = smfFile.u16be(12, "smf division") & 0x7FFF;
+  const uint32_t tracks = smfFile.u16be(10, "smf track count");
   uint64_t place = 14;
   for (uint32_t i = 0; i < tracks; ++i) {
     Track t;
     // Where no "MTrk" is found the place stays put, so every later track is
     // empty as well: they play nothing and are not kept.
-    if (place + 8 > mSmfSize || std::memcmp(mSmf + place, "MTrk", 4) != 0) break;
-    const uint64_t len = be32(mSmf + place + 4);
-    // A length past the file is cut to the file's end.
+    const uint8_t* chunk = smfFile.bytes(place, 8, "smf track head");
+    if (chunk != nullptr && std::memcmp(chunk, "MTrk", 4) != 0) {
+      smfFile.fail(place, "smf track tag");
+      qelSoundNoteFailure(mSmfFailure, QelSoundFileError::BadTag, smfFile);
+    }
+    if (!smfFile.ok()) break;
+    const uint64_t len = smfFile.u32be(place + 4, "smf track length");
+    // A length past the file is cut to the file's end: the track plays what
+    // there is, and the file is noted as truncated.
     const uint64_t begin = place + 8;
+    if (!smfFile.has(begin, len)) {
+      smfFile.fail(begin, "smf track data", len);
+      qelSoundNoteFailure(mSmfFailure, QelSoundFileError::Truncated, smfFile);
+    }
     const uint64_t end = std::min<uint64_t>(begin + len, mSmfSize);
     t.pos = static_cast<uint32_t>(begin);
     t.end = static_cast<uint32_t>(end);
@@ -70,6 +98,7 @@ QelSoundMIDISequence::QelSoundMIDISequence(uint32_t loopStart, QelSoundGroupData
     mPlaying = 1;
     mTracks.push_back(t);
   }
+  if (!smfFile.ok()) qelSoundNoteFailure(mSmfFailure, QelSoundFileError::Truncated, smfFile);
 }
 
 QelSoundMIDISequence::~QelSoundMIDISequence() = default;
@@ -94,18 +123,19 @@ void QelSoundMIDISequence::noteOn(uint8_t ch, uint8_t note, uint8_t velocity) {
   QelMidiChannel& c = mChannels[ch];
   if (c.instrument < 0 || note > 127) return;
   const Instrument& ins = mInstruments[c.instrument];
-  QelSoundByteView b(mBank, mBankSize);
-  const uint32_t entry = b.u32(ins.entry + 8 + note * 4u);
+  QelByteReader b(mBank, mBankSize);
+  const uint32_t entry = b.u32(ins.entry + 8 + note * 4u, "instrument note");
   const uint32_t first = entry & 0xFFFFFF, count = entry >> 24;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t at = mRegionTable + static_cast<uint64_t>(first + i) * kQelInstrumentRegionSize;
-    if (!b.has(at, kQelInstrumentRegionSize)) return;
-    const uint8_t lo = mBank[at + 4], hi = mBank[at + 5];
+    QelByteReader region = b.sub(at, kQelInstrumentRegionSize, "instrument region");
+    if (!b.ok()) return;
+    const uint8_t lo = region.u8(4, "region low velocity"), hi = region.u8(5, "region high velocity");
     if (velocity < lo || velocity > hi) continue;
-    const uint32_t cueKey = b.u32(at);
-    const uint8_t root = mBank[at + 6];
-    const int8_t fine = static_cast<int8_t>(mBank[at + 7]);
-    const uint8_t regionVolume = mBank[at + 8];
+    const uint32_t cueKey = region.u32(0, "region cue");
+    const uint8_t root = region.u8(6, "region root");
+    const int8_t fine = static_cast<int8_t>(region.u8(7, "region fine tune"));
+    const uint8_t regionVolume = region.u8(8, "region volume");
     const float pitch = static_cast<float>(note - root) + fine / 100.0f;
     const float v = velocity / 127.0f;
     const float noteVolume = v * v * regionVolume / 127.0f * ins.volume / 127.0f;

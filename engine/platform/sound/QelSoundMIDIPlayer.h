@@ -61,6 +61,10 @@ class QelSoundMIDISequence : public QelTSharedInstanceAtomic<QelSoundMIDISequenc
   uint16_t division() const { return mDivision; }
   size_t trackCount() const { return mTracks.size(); }
   const QelMidiChannel& channel(uint32_t i) const { return mChannels[i]; }
+  // Why the file's or the instrument bank's chunks were cut short or
+  // refused; empty when they read whole.
+  const QelSoundLoadFailure& smfFailure() const { return mSmfFailure; }
+  const QelSoundLoadFailure& bankFailure() const { return mBankFailure; }
 
   QelTSharedPointer<QelSoundMIDISequence> mSelf;
   QelSoundGroupDataSPtr mBankGroup;  // keeps the instrument bank's group alive too
@@ -93,6 +97,8 @@ class QelSoundMIDISequence : public QelTSharedInstanceAtomic<QelSoundMIDISequenc
   const uint8_t* mBank;
   uint32_t mBankSize;
   uint32_t mRegionTable = 0;
+  QelSoundLoadFailure mSmfFailure;
+  QelSoundLoadFailure mBankFailure;
   std::vector<Instrument> mInstruments;
   std::vector<Track> mTracks;
   QelMidiChannel mChannels[16];

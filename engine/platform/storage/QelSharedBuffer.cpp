@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/core/data/QelByteReader.h"
+
 QelSharedBufferBase::QelSharedBufferBase(int32_t size) : mData(new uint8_t[size]), mSize(size) {}
 
 QelSharedBufferBase::~QelSharedBufferBase() { delete[] mData; }
@@ -64,9 +66,9 @@ QelBlockInflater::State QelBlockInflater::feed(const uint8_t* in, uint32_t n, bo
 
 QelInflateError inflateSharedBuffer(QelSharedBuffer::SPtr& out, const uint8_t* block, size_t length) {
   out.reset();
-  if (block == nullptr || length < kQelBlockHeaderSize) return QelInflateError::kTooShort;
-  const uint32_t size = uint32_t(block[0]) | uint32_t(block[1]) << 8 | uint32_t(block[2]) << 16 |
-                        uint32_t(block[3]) << 24;
+  QelByteReader head(block, length);
+  const uint32_t size = head.u32(0, "block size");
+  if (!head.ok()) return QelInflateError::kTooShort;
   const size_t compressed = length - kQelBlockHeaderSize;
   if (size > 0x7fffffffu || size > qelInflateBound(compressed)) return QelInflateError::kTooLarge;
   QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(size)));

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/data/QelByteReader.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/core/task/QelTaskThread.h"
 
@@ -156,9 +157,9 @@ class QelInflateTask : public StageJob {
     uint32_t n = kChunk;
     if (!mStarted) {
       mStarted = true;
-      if (size < kQelBlockHeaderSize) return inflateFailed(QelInflateError::kTooShort);
-      const uint32_t announced = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                                 uint32_t(bytes[3]) << 24;
+      QelByteReader head(bytes, size);
+      const uint32_t announced = head.u32(0, "block size");
+      if (!head.ok()) return inflateFailed(QelInflateError::kTooShort);
       if (announced > 0x7fffffffu || announced > qelInflateBound(size - kQelBlockHeaderSize))
         return inflateFailed(QelInflateError::kTooLarge);
       mOutput = new QelSharedBuffer(static_cast<int32_t>(announced));
