@@ -52,10 +52,43 @@ int sourceCount(std::uint32_t op, bool pixel) {
   }
 }
 
+// Components an opcode can write: the three-component results (crs, m3x3,
+// m4x3) and the two-component ones (m3x2, sincos) leave the others alone, so
+// a write mask naming them would let later passes take a partial write for a
+// full one.
+std::uint32_t writableMask(std::uint32_t op) {
+  switch (op) {
+    case T::kOpCrs: case T::kOpM3x3: case T::kOpM4x3: return 0x7;
+    case T::kOpM3x2: case T::kOpSinCos: return 0x3;
+    default: return 0xF;
+  }
+}
+
+// Registers a matrix op's second source spans: one per row of the result.
+unsigned matrixRows(std::uint32_t op) {
+  switch (op) {
+    case T::kOpM4x4: case T::kOpM3x4: return 4;
+    case T::kOpM4x3: case T::kOpM3x3: return 3;
+    case T::kOpM3x2: return 2;
+    default: return 1;
+  }
+}
+
 struct RegInfo {
   QelGpuFile file;
   std::uint16_t index;
 };
+
+// How many registers a source file holds.
+unsigned sourceFileSize(QelGpuFile file, bool pixel) {
+  switch (file) {
+    case QelGpuFile::Temp: return T::kVs20Temps;
+    case QelGpuFile::Input: return pixel ? T::kPs20ColorInputs : T::kVs20Inputs;
+    case QelGpuFile::Const: return pixel ? T::kPs20Consts : T::kVs20Consts;
+    case QelGpuFile::Texture: return T::kPs20TexCoordInputs;
+    default: return 1;
+  }
+}
 
 // Maps a register of a source or destination onto an interpreter file.
 bool mapRegister(std::uint32_t type, std::uint32_t number, bool pixel, bool isDest, RegInfo& out) {
@@ -410,6 +443,11 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
         }
         if (!decodeSource(reader, srcToken, pixel, instr.src[s])) return fail(reason, "source register");
       }
+      if ((instr.dst.mask & ~writableMask(op)) != 0) return fail(reason, "write mask beyond the op's result");
+      // A relative matrix source is checked against the file when it runs.
+      const QelGpuSrc& rows = instr.src[1];
+      if (matrixRows(op) > 1 && !rows.relative && rows.index + matrixRows(op) > sourceFileSize(rows.file, pixel))
+        return fail(reason, "matrix rows past the register file");
       if (op == T::kOpTex) {
         const std::uint32_t controls = T::instructionControls(token);
         instr.texMode = controls == T::kTexLdProject ? 1 : controls == T::kTexLdBias ? 2 : 0;

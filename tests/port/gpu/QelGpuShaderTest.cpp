@@ -240,6 +240,18 @@ TEST_F(Shaders, MalformedByteCodeIsRefused) {
        Asm(false).dclInput(T::kUsagePosition, 0, 0).op(T::kOpMov, {dst(T::kRegAttrOut, 0), src(T::kRegInput, 0)}).finish(), false},
       {"vertex shader writing oC0",
        Asm(false).dclInput(T::kUsagePosition, 0, 0).op(T::kOpMov, {dst(T::kRegColorOut, 0), src(T::kRegInput, 0)}).finish(), false},
+      // Ops with fewer result components than the mask names: the unwritten
+      // ones would be taken as written when the final move is folded away.
+      {"crs writing w", pixelPrologue().op(T::kOpCrs, {r(R0), c(0), c(1)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
+      {"m3x3 writing w", pixelPrologue().op(T::kOpM3x3, {r(R0), c(0), c(4)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
+      {"m4x3 writing w", pixelPrologue().op(T::kOpM4x3, {r(R0), c(0), c(4)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
+      {"m3x2 writing z", pixelPrologue().op(T::kOpM3x2, {r(R0, 0x7), c(0), c(4)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
+      {"sincos writing z", pixelPrologue().op(T::kOpSinCos, {r(R0, 0x7), c(0, W), c(1), c(2)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
+      // A matrix's rows are consecutive registers, all inside the file.
+      {"m4x4 rows r10 to r13",
+       Asm(false).dclInput(T::kUsagePosition, 0, 0).op(T::kOpM4x4, {dst(T::kRegRastOut, 0), src(T::kRegInput, 0), src(T::kRegTemp, 10)}).finish(), false},
+      {"m3x3 rows c30 to c32 in a pixel shader",
+       pixelPrologue().op(T::kOpM3x3, {r(R0, 0x7), c(0), c(30)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish(), true},
   };
   for (const Case& k : cases) {
     std::shared_ptr<QelGpuShader> shader;
@@ -252,6 +264,13 @@ TEST_F(Shaders, MalformedByteCodeIsRefused) {
   EXPECT_EQ(mDevice->createPixelShader(good.data(), good.size() * 4 - 2, shader), QelGpuResult::InvalidCall)
       << "size not a whole number of tokens";
   EXPECT_EQ(mDevice->createPixelShader(nullptr, 0, shader), QelGpuResult::InvalidCall);
+  // The last rows that fit are accepted.
+  const std::vector<std::uint32_t> lastRows =
+      Asm(false).dclInput(T::kUsagePosition, 0, 0).op(T::kOpM4x4, {dst(T::kRegRastOut, 0), src(T::kRegInput, 0), src(T::kRegTemp, 8)}).finish();
+  EXPECT_EQ(mDevice->createVertexShader(lastRows.data(), lastRows.size() * 4, shader), QelGpuResult::Ok);
+  const std::vector<std::uint32_t> crsXyz =
+      pixelPrologue().op(T::kOpCrs, {r(R0, 0x7), c(0), c(1)}).op(T::kOpMov, {dst(T::kRegColorOut, 0), rs(R0)}).finish();
+  EXPECT_EQ(mDevice->createPixelShader(crsXyz.data(), crsXyz.size() * 4, shader), QelGpuResult::Ok);
   // A comment inside the stream is skipped.
   std::vector<std::uint32_t> commented = good;
   commented.insert(commented.begin() + 1, {T::commentToken(2), 0xDEADBEEF, 0x0BADF00D});
