@@ -19,6 +19,10 @@ class QelSceneGraph : public QelTSharedInstance<QelSceneGraph> {
   class QelSOPassList;          // QelRenderPass.h
   class QelSORendererPassList;  // QelRenderPass.h
   class QelResRenderingPass;    // QelRenderPass.h
+  struct GeneratedPassInfo;     // QelPassGenerator.h
+  class QelPassGenerator;       // QelPassGenerator.h
+  struct GeneratedShaderSetInfo;  // QelPassGenerator.h
+  class QelShaderSetGenerator;  // QelPassGenerator.h
 
   QelSceneGraph();
   ~QelSceneGraph() override;

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSOMapChip.h"
+#include "engine/graphics/scene/QelSOSprite.h"
+#include "tests/engine/graphics/scene/SceneTestEnv.h"
+
+namespace {
+
+using SG = QelSceneGraph;
+
+// A kind-0 cell block of `quads` quads of 8 x 8 units side by side.
+QelSharedBuffer* quadStrip(uint32_t quads) {
+  const uint32_t vertices = quads * 4, indices = quads * 6;
+  std::vector<uint8_t> b(4 + 24 + vertices * 20 + indices * 2);
+  const uint32_t head[7] = {1, 24, 0, 24, 24 + vertices * 20, vertices, indices};
+  std::memcpy(b.data(), head, sizeof head);
+  for (uint32_t q = 0; q < quads; ++q) {
+    const float x = static_cast<float>(q * 8);
+    const float v[4][5] = {{x, 0, 0, 0, 1}, {x, 8, 0, 0, 0}, {x + 8, 8, 0, 1, 0}, {x + 8, 0, 0, 1, 1}};
+    std::memcpy(b.data() + 28 + q * 80, v, sizeof v);
+    const uint16_t base = static_cast<uint16_t>(q * 4);
+    const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)};
+    std::memcpy(b.data() + 28 + vertices * 20 + q * 12, idx, sizeof idx);
+  }
+  return qelNewSharedBuffer(b.data(), static_cast<int32_t>(b.size()));
+}
+
+class SpriteTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    mEng->createDefaultRenderers();
+    takeCommands();
+    pass = new SG::QelPassContext();
+    pass->mPassKey = hashName("Diffuse");
+    textures = makeTexture(2, 2, {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu});
+    takeCommands();
+  }
+  QelSOSprite* add(uint32_t quads, int layer = 0) {
+    sprites.emplace_back(new QelSOSprite());
+    QelSharedBuffer::SPtr cells(quadStrip(quads));
+    sprites.back()->setCell(cells.get(), 0);
+    sprites.back()->setTextureSet(textures.get());
+    graph->linkToPassList(sprites.back().get(), layer);
+    return sprites.back().get();
+  }
+  std::vector<RecordedCmd> draw() {
+    newFrame();
+    SG::drawPass(graph.get(), pass.get());
+    return takeCommands();
+  }
+
+  SG::SPtr graph{new SG()};
+  SG::QelPassContext::SPtr pass;
+  QelTSharedPointer<G::QelTextureSet> textures;
+  std::vector<QelSOSprite::SPtr> sprites;
+};
+
+using Sizes = std::vector<uint32_t>;
+
+TEST_F(SpriteTest, BatchesHoldWholeTrianglesUpToTheVertexLimit) {
+  add(200);  // 1200 indices
+  EXPECT_EQ(drawSizes(draw()), (Sizes{340, 60}));
+  add(1);
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{340, 64}));
+}
+
+TEST_F(SpriteTest, BatchesBreakExactlyWhereTheStateChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(QelSOSprite&);
+  };
+  const Case cases[] = {
+      {"nothing", [](QelSOSprite&) {}},
+      {"mag filter", [](QelSOSprite& s) { s.mMagFilter = 0; }},
+      {"min filter", [](QelSOSprite& s) { s.mMinFilter = 0; }},
+      {"blend", [](QelSOSprite& s) { s.mState.colorBlend = 3; }},
+      {"stencil", [](QelSOSprite& s) { s.mState.stencilRef = 1; }},
+      {"colour mask", [](QelSOSprite& s) { s.mState.colorMask = 7; }},
+      {"scissor", [](QelSOSprite& s) { s.mScissor[2] = 10; }},
+      {"texture set", [](QelSOSprite& s) { s.setTextureSet(s.textureSet()->clone().get()); }},
+      {"uniforms", [](QelSOSprite& s) { const uint32_t w = 1; s.setUniformData(5, &w, 1); }},
+      {"shader set", [](QelSOSprite& s) {
+         QelSceneGraph::QelShaderSet::SPtr set(new QelSceneGraph::QelShaderSet());
+         QelSceneGraph::QelShaderSet::Entry e;
+         e.pixel = new G::QelResSeparateShader(1, nullptr);
+         set->setEntry(hashName("Diffuse"), e);
+         s.setShaderSet(set.get());
+       }},
+  };
+  for (const Case& c : cases) {
+    sprites.clear();
+    add(1);
+    c.change(*add(1));
+    const Sizes expected = std::strcmp(c.what, "nothing") == 0 ? Sizes{4} : Sizes{2, 2};
+    EXPECT_EQ(drawSizes(draw()), expected) << c.what;
+  }
+}
+
+TEST_F(SpriteTest, HiddenSpritesKeepTheRunAndPointLightsEndIt) {
+  add(1);
+  add(1)->mParams.mVisible = 0;
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{4}));
+  SG::QelSO::SPtr light(new SG::QelSO(SG::QelSO::kPointLight));
+  graph->linkToPassList(light.get(), 0);
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{4, 2}));
+}
+
+TEST_F(SpriteTest, UntexturedTrianglesAreNeverDrawn) {
+  add(200)->setTextureSet(nullptr);
+  add(1)->setTextureSet(nullptr);
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{2}));
+  // A sprite without a cell draws nothing but still ends the batch before it.
+  sprites.clear();
+  add(1);
+  add(1)->setCell(nullptr, 0);
+  sprites.back()->mState.colorBlend = 3;
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{2, 2}));
+}
+
+TEST_F(SpriteTest, AStencilClearFlushesPendingTrianglesFirst) {
+  add(1);
+  add(1)->mState.clearStencilFirst = 1;
+  const auto cmds = draw();
+  std::vector<uint32_t> order;
+  for (const RecordedCmd& c : cmds)
+    if (c.id == G::CmdDraw::kId || c.id == G::CmdClear::kId) order.push_back(c.id == G::CmdClear::kId ? 100 + c.a : c.a);
+  EXPECT_EQ(order, (std::vector<uint32_t>{2, 104, 2}));
+}
+
+TEST_F(SpriteTest, VerticesCarryTheWorldTransformAndColours) {
+  QelSOSprite* s = add(1);
+  s->mParams.mLocalMatrix.translate({10.7f, -3.6f, 0});
+  const float mod[4] = {0.5f, 1, 1, 0.5f}, addc[4] = {0.25f, 0, 0, 0};
+  std::memcpy(s->mParams.mLocalColor, mod, sizeof mod);
+  std::memcpy(s->mParams.mLocalAddColor, addc, sizeof addc);
+  s->mPixelSnap = 1;
+  const auto firstVertex = [this] {
+    for (const RecordedCmd& c : draw())
+      if (c.id == G::CmdWriteVB::kId) return std::vector<float>(c.value, c.value + 13);
+    return std::vector<float>();
+  };
+  // Snapping cuts toward zero: 10.7 -> 10, -3.6 -> -3.
+  EXPECT_EQ(firstVertex(), (std::vector<float>{10, -3, 0, 0, 1, 0.5f, 1, 1, 0.5f, 0.25f, 0, 0, 0}));
+  s->mPixelSnap = 0;
+  EXPECT_FLOAT_EQ(firstVertex()[0], 10.7f);
+  // Kind-1 vertices multiply their own colour in; a pass may force the blend pair.
+  const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, uvs[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  const float red[4] = {1, 0.5f, 0, 1};
+  QelSharedBuffer::SPtr quad(qelNewQuadCells(corners, uvs, red));
+  s->setCell(quad.get(), 0);
+  pass->mFlags |= SG::QelPassParams::kForceColorBlend;
+  pass->mForcedColorBlend = 4;
+  const auto cmds = draw();
+  for (const RecordedCmd& c : cmds) {
+    if (c.id == G::CmdWriteVB::kId) {
+      EXPECT_EQ(std::vector<float>(c.value + 5, c.value + 9), (std::vector<float>{0.5f, 0.5f, 0, 0.5f}));
+    }
+    if (c.id == G::CmdSetBlendMode::kId) {
+      EXPECT_EQ(c.a, 4u);
+    }
+  }
+}
+
+TEST_F(SpriteTest, BatchesOfOneSpriteDrawBeforeItsOwnCell) {
+  QelSOSprite* s = add(1);
+  s->mState.colorBlend = 3;
+  s->commitBatch();
+  EXPECT_EQ(s->cells(), nullptr);
+  EXPECT_EQ(s->mState.colorBlend, 1);
+  QelSharedBuffer::SPtr cells(quadStrip(2));
+  s->setCell(cells.get(), 0);
+  s->setTextureSet(textures.get());
+  std::vector<uint32_t> blends;
+  for (const RecordedCmd& c : draw())
+    if (c.id == G::CmdSetBlendMode::kId) blends.push_back(c.a);
+  EXPECT_EQ(blends, (std::vector<uint32_t>{3, 1}));
+  EXPECT_EQ(drawSizes(draw()), (Sizes{2, 4}));
+}
+
+TEST_F(SpriteTest, AMapChipDrawsWithItsOwnShaderColoursAndOneIndexedDraw) {
+  QelSOMapChip::SPtr chip(new QelSOMapChip());
+  chip->mVertexBuffer = new G::QelResVB();
+  chip->mIndexBuffer = new G::QelResIB();
+  chip->mIndexCount = 96;
+  chip->mTextures = textures;
+  graph->linkToPassList(add(1), 0);
+  graph->linkToPassList(chip.get(), 0);
+  add(1);
+  pass->mFlags |= SG::QelPassParams::kForceAlphaBlend;
+  pass->mForcedAlphaBlend = 2;
+  const auto cmds = draw();
+  const std::vector<uint32_t> order = ids(cmds);
+  EXPECT_EQ(std::count(order.begin(), order.end(), G::CmdDrawIndexed::kId), 1);
+  EXPECT_EQ(drawSizes(cmds), (Sizes{2, 2}));
+  // The chip's run: begin, its own shader and camera, texture, blend, colours, buffers, draw.
+  const auto draw = std::find(order.begin(), order.end(), G::CmdDrawIndexed::kId);
+  const std::vector<uint32_t> tail(draw - 12, draw + 1);
+  EXPECT_EQ(tail, (std::vector<uint32_t>{G::CmdSetCurrentShader::kId, G::CmdSetViewProjMat::kId,
+                                         G::CmdSetCurrentTex::kId, 26, 26, 26, 26, G::CmdSetBlendMode::kId,
+                                         G::CmdSetModColor::kId, G::CmdSetAddColor::kId, G::CmdSetCurrentVB::kId,
+                                         G::CmdSetCurrentIB::kId, G::CmdDrawIndexed::kId}));
+  EXPECT_EQ(*(draw - 13), G::CmdSetFaceCullingMode::kId);
+  // The pass forces the alpha blend mode.
+  EXPECT_EQ(cmds[static_cast<size_t>(draw - order.begin()) - 5].b, 2u);
+}
+
+}  // namespace
