@@ -3,7 +3,9 @@
 #include "port/gpu/QelGpuDevice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "port/gpu/QelGpuInternal.h"
 
@@ -31,6 +33,7 @@ QelGpuFormat QelGpuTexture::format() const { return mPixels->format; }
 QelGpuResult QelGpuTexture::lockRect(std::uint32_t level, QelGpuLockedRect& out, const QelGpuRect* rect,
                                      std::uint32_t) {
   if (level != 0 || mLocked) return QelGpuResult::InvalidCall;
+  if (auto device = mDevice.lock()) device->backend->syncToMemory(*mPixels);
   QelGpuRect r{0, 0, static_cast<std::int32_t>(mPixels->width), static_cast<std::int32_t>(mPixels->height)};
   if (rect != nullptr) {
     if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
@@ -48,6 +51,7 @@ QelGpuResult QelGpuTexture::lockRect(std::uint32_t level, QelGpuLockedRect& out,
 QelGpuResult QelGpuTexture::unlockRect(std::uint32_t level) {
   if (level != 0 || !mLocked) return QelGpuResult::InvalidCall;
   mLocked = false;
+  ++mPixels->version;
   return QelGpuResult::Ok;
 }
 
@@ -77,6 +81,7 @@ QelGpuResult QelGpuBuffer::lock(std::uint32_t offset, std::uint32_t size, void*&
 QelGpuResult QelGpuBuffer::unlock() {
   if (!mLocked) return QelGpuResult::InvalidCall;
   mLocked = false;
+  ++mBytes->version;
   return QelGpuResult::Ok;
 }
 
@@ -128,6 +133,31 @@ std::size_t QelGpuDeviceState::liveDefault() {
   std::erase_if(defaultPool, [](const std::weak_ptr<const void>& w) { return w.expired(); });
   return defaultPool.size();
 }
+
+// --- Software backend ------------------------------------------------------------
+
+namespace {
+
+class SoftwareBackend final : public QelGpuBackend {
+ public:
+  const char* name() const override { return "software"; }
+  void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
+    qelGpuRasterDraw(s, call, indexCount);
+  }
+  void clear(QelGpuDeviceState& s, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) override {
+    qelGpuClear(s, flags, argb, z, stencil);
+  }
+  void present(QelGpuDeviceState& s) override {
+    if (s.params.window == nullptr) return;
+    s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
+                             s.backBuffer->height, s.backBuffer->width,
+                             s.params.presentInterval == QelGpuPresentInterval::One);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<QelGpuBackend> qelGpuMakeSoftwareBackend() { return std::make_unique<SoftwareBackend>(); }
 
 // --- Adapter -------------------------------------------------------------------
 
@@ -200,11 +230,19 @@ QelGpuResult QelGpuAdapter::createDevice(QelGpuVertexProcessing processing, QelG
   QelGpuPresentParams p = params;
   const QelGpuResult r = settleParams(p, mModes, mFaults);
   if (r != QelGpuResult::Ok) return r;
+  std::unique_ptr<QelGpuBackend> backend;
+  if (mBackendFactory != nullptr) {
+    std::string why;
+    backend = mBackendFactory(p, why);
+    if (!backend) std::fprintf(stderr, "graphics: software device, the OpenGL device is not available: %s\n", why.c_str());
+  }
+  if (!backend) backend = qelGpuMakeSoftwareBackend();
   params = p;
   std::unique_ptr<QelGpuDevice> device(new QelGpuDevice());
   device->mState->params = p;
   device->mState->modes = mModes;
   device->mState->faults = mFaults;
+  device->mState->backend = std::move(backend);
   buildSurfaces(*device->mState);
   device->mState->resetStates();
   out = std::move(device);
@@ -232,11 +270,7 @@ QelGpuResult QelGpuDevice::present() {
   QelGpuDeviceState& s = *mState;
   if (s.coop != QelGpuCoop::Ok) return QelGpuResult::DeviceLost;
   ++s.counts.present;
-  if (s.params.window != nullptr) {
-    s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
-                             s.backBuffer->height, s.backBuffer->width,
-                             s.params.presentInterval == QelGpuPresentInterval::One);
-  }
+  s.backend->present(s);
   return QelGpuResult::Ok;
 }
 
@@ -382,10 +416,11 @@ QelGpuResult QelGpuDevice::createVertexDeclaration(const QelGpuVertexElement* el
 
 namespace {
 
-QelGpuResult decodeProgram(const void* byteCode, std::size_t byteSize, bool pixel,
+QelGpuResult decodeProgram(QelGpuBackend& backend, const void* byteCode, std::size_t byteSize, bool pixel,
                            std::shared_ptr<const QelGpuProgram>& program) {
   auto decoded = std::make_shared<QelGpuProgram>();
   if (!qelGpuDecodeShader(byteCode, byteSize, pixel, *decoded, nullptr)) return QelGpuResult::InvalidCall;
+  decoded->refused = !backend.prepareProgram(decoded);
   program = std::move(decoded);
   return QelGpuResult::Ok;
 }
@@ -395,7 +430,7 @@ QelGpuResult decodeProgram(const void* byteCode, std::size_t byteSize, bool pixe
 QelGpuResult QelGpuDevice::createVertexShader(const void* byteCode, std::size_t byteSize,
                                               std::shared_ptr<QelGpuShader>& out) {
   auto shader = std::shared_ptr<QelGpuShader>(new QelGpuShader());
-  const QelGpuResult r = decodeProgram(byteCode, byteSize, false, shader->mProgram);
+  const QelGpuResult r = decodeProgram(*mState->backend, byteCode, byteSize, false, shader->mProgram);
   if (r == QelGpuResult::Ok) out = std::move(shader);
   return r;
 }
@@ -403,7 +438,7 @@ QelGpuResult QelGpuDevice::createVertexShader(const void* byteCode, std::size_t 
 QelGpuResult QelGpuDevice::createPixelShader(const void* byteCode, std::size_t byteSize,
                                              std::shared_ptr<QelGpuShader>& out) {
   auto shader = std::shared_ptr<QelGpuShader>(new QelGpuShader());
-  const QelGpuResult r = decodeProgram(byteCode, byteSize, true, shader->mProgram);
+  const QelGpuResult r = decodeProgram(*mState->backend, byteCode, byteSize, true, shader->mProgram);
   if (r == QelGpuResult::Ok) out = std::move(shader);
   return r;
 }
@@ -494,14 +529,14 @@ QelGpuResult QelGpuDevice::setVertexDeclaration(const std::shared_ptr<QelGpuVert
 }
 
 QelGpuResult QelGpuDevice::setVertexShader(const std::shared_ptr<QelGpuShader>& shader) {
-  if (!shader || shader->isPixelShader()) return QelGpuResult::InvalidCall;
+  if (!shader || shader->isPixelShader() || shader->program()->refused) return QelGpuResult::InvalidCall;
   ++mState->counts.setVertexShader;
   mState->vertexShader = shader->program();
   return QelGpuResult::Ok;
 }
 
 QelGpuResult QelGpuDevice::setPixelShader(const std::shared_ptr<QelGpuShader>& shader) {
-  if (!shader || !shader->isPixelShader()) return QelGpuResult::InvalidCall;
+  if (!shader || !shader->isPixelShader() || shader->program()->refused) return QelGpuResult::InvalidCall;
   ++mState->counts.setPixelShader;
   mState->pixelShader = shader->program();
   return QelGpuResult::Ok;
@@ -526,7 +561,7 @@ QelGpuResult QelGpuDevice::clear(std::uint32_t flags, std::uint32_t argb, float 
   if ((flags & kQelGpuClearStencil) != 0 && s.depthStencil->format != QelGpuFormat::D24S8) return QelGpuResult::InvalidCall;
   ++s.counts.clear;
   if (s.coop != QelGpuCoop::Ok) return QelGpuResult::Ok;
-  qelGpuClear(s, flags, argb, z, stencil);
+  s.backend->clear(s, flags, argb, z, stencil);
   return QelGpuResult::Ok;
 }
 
@@ -570,8 +605,9 @@ QelGpuResult QelGpuDevice::drawIndexedPrimitive(QelGpuPrimitive type, std::int32
 }
 
 QelGpuResult QelGpuDevice::capture(const QelGpuSurface* surface, QelGpuImage& out) const {
-  const QelGpuPixels& px = surface != nullptr ? *surface->pixels() : *mState->backBuffer;
+  QelGpuPixels& px = surface != nullptr ? *surface->pixels() : *mState->backBuffer;
   if (!qelGpuIsColorFormat(px.format)) return QelGpuResult::InvalidCall;
+  mState->backend->syncToMemory(px);
   out.width = px.width;
   out.height = px.height;
   out.pixels.resize(static_cast<std::size_t>(px.width) * px.height);
@@ -589,3 +625,5 @@ QelGpuResult QelGpuDevice::capture(const QelGpuTexture& texture, QelGpuImage& ou
 const QelGpuCallCounts& QelGpuDevice::callCounts() const { return mState->counts; }
 
 std::size_t QelGpuDevice::liveDefaultPoolObjects() const { return mState->liveDefault(); }
+
+const char* QelGpuDevice::backendName() const { return mState->backend->name(); }

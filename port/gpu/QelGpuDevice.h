@@ -1,10 +1,11 @@
 #pragma once
-// The software rendering device: an adapter that reports display modes and
+// The rendering device: an adapter that reports display modes and
 // creates devices, a device that owns the back buffer and all pipeline state,
 // and the resources it creates (textures and their surfaces, depth-stencil
 // surfaces, vertex and index buffers, vertex declarations, vertex and pixel
-// shaders from shader-model-2 byte code). Everything renders into memory;
-// presentation hands the back buffer to a QelGpuPresenter when one is given.
+// shaders from shader-model-2 byte code). The software backend renders into
+// memory and presentation hands the back buffer to a QelGpuPresenter when one
+// is given; the OpenGL backend (QelGpuGl.h) draws the same calls on the GPU.
 //
 // Ownership: every resource is a std::shared_ptr held by the caller. What the
 // device has bound keeps the resource's storage alive on its own side, so a
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,13 @@ struct QelGpuPixels;
 struct QelGpuBytes;
 struct QelGpuProgram;
 struct QelGpuDeviceState;
+struct SDL_Window;
 class QelGpuDevice;
+class QelGpuBackend;
+
+// Makes the backend of a new device from its settled parameters; null, with
+// the reason in `why`, when it cannot.
+using QelGpuBackendFactory = std::unique_ptr<QelGpuBackend> (*)(const QelGpuPresentParams& params, std::string& why);
 
 // Receives finished frames. The SDL window presenter lives in its own
 // library; tests run without one.
@@ -35,6 +43,9 @@ class QelGpuPresenter {
   // `argb` holds height rows of `pitch` words; vsync asks to wait for the retrace.
   virtual void present(const std::uint32_t* argb, std::uint32_t width, std::uint32_t height, std::uint32_t pitch,
                        bool vsync) = 0;
+  // The window when it was made for OpenGL, so an OpenGL device can draw
+  // and present in it directly; null otherwise.
+  virtual SDL_Window* glWindow() { return nullptr; }
 };
 
 class QelGpuSurface {
@@ -139,6 +150,9 @@ class QelGpuAdapter {
   // presenter library can fill it from the real displays, tests fake it.
   void setModes(std::vector<QelGpuDisplayMode> modes) { mModes = std::move(modes); }
   void setFaults(const QelGpuAdapterFaults& faults) { mFaults = faults; }
+  // Devices made from now on draw through the factory's backend; without
+  // one, or when it fails, they use the software rasteriser.
+  void setBackendFactory(QelGpuBackendFactory factory) { mBackendFactory = factory; }
 
   std::uint32_t getModeCount(QelGpuFormat format) const;
   QelGpuResult enumMode(QelGpuFormat format, std::uint32_t index, QelGpuDisplayMode& out) const;
@@ -151,6 +165,7 @@ class QelGpuAdapter {
  private:
   std::vector<QelGpuDisplayMode> mModes;
   QelGpuAdapterFaults mFaults;
+  QelGpuBackendFactory mBackendFactory = nullptr;
 };
 
 class QelGpuDevice {
@@ -244,6 +259,8 @@ class QelGpuDevice {
   QelGpuResult capture(const QelGpuSurface* surface, QelGpuImage& out) const;
   QelGpuResult capture(const QelGpuTexture& texture, QelGpuImage& out) const;
   const QelGpuCallCounts& callCounts() const;
+  // "software" or "opengl".
+  const char* backendName() const;
   // Default-pool objects (and back-buffer references) the caller still holds.
   std::size_t liveDefaultPoolObjects() const;
 

@@ -17,6 +17,9 @@ struct QelGpuPixels {
   std::uint32_t bytesPerPixel = 0;
   std::uint32_t pitch = 0;  // bytes per row
   std::vector<std::uint8_t> data;
+  // Counts the caller's writes through a lock, so a device that keeps its own
+  // copy of the pixels knows when to take them again.
+  std::uint64_t version = 0;
 
   std::uint8_t* row(std::uint32_t y) { return data.data() + static_cast<std::size_t>(y) * pitch; }
   const std::uint8_t* row(std::uint32_t y) const { return data.data() + static_cast<std::size_t>(y) * pitch; }
@@ -24,6 +27,7 @@ struct QelGpuPixels {
 
 struct QelGpuBytes {
   std::vector<std::uint8_t> data;
+  std::uint64_t version = 0;  // as QelGpuPixels::version
 };
 
 bool qelGpuIsDepthFormat(QelGpuFormat format);
@@ -144,6 +148,9 @@ struct QelGpuProgram {
   std::uint16_t outputsWritten = 0;              // bit per out slot
   std::uint32_t tempCount = 0;
   bool usesAddr = false;
+  // Set when the device's own shader compiler refused the program: binding
+  // it then fails.
+  bool refused = false;
 };
 
 // Decodes a token stream; false with a reason on anything malformed or
@@ -191,6 +198,29 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
 
 enum class QelGpuCoop : std::uint8_t { Ok, Lost, NotReset };
 
+struct QelGpuDeviceState;
+struct QelGpuDrawCall;
+
+// What draws: the software rasteriser, or a device with its own copies of
+// the resources. The device state above it checks every call first, so a
+// backend only sees calls that are valid and a device that is not lost.
+class QelGpuBackend {
+ public:
+  virtual ~QelGpuBackend() = default;
+  virtual const char* name() const = 0;
+  // A newly decoded shader; false refuses it, so binding it fails.
+  virtual bool prepareProgram(const std::shared_ptr<QelGpuProgram>&) { return true; }
+  virtual void draw(QelGpuDeviceState& state, const QelGpuDrawCall& call, std::uint64_t indexCount) = 0;
+  virtual void clear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z,
+                     std::uint32_t stencil) = 0;
+  virtual void present(QelGpuDeviceState& state) = 0;
+  // Brings the memory copy of a surface up to date before it is read or locked.
+  virtual void syncToMemory(QelGpuPixels&) {}
+};
+
+// The software backend, the reference for every other.
+std::unique_ptr<QelGpuBackend> qelGpuMakeSoftwareBackend();
+
 struct QelGpuDeviceState {
   QelGpuPresentParams params;
   std::vector<QelGpuDisplayMode> modes;  // the adapter's, for full-screen resets
@@ -223,6 +253,7 @@ struct QelGpuDeviceState {
   std::uint32_t sampler[16][4] = {};
   QelGpuViewport viewport;
   QelGpuRect scissor;
+  std::unique_ptr<QelGpuBackend> backend;
 
   void resetStates();
   void trackDefault(const std::shared_ptr<const void>& object);
@@ -240,5 +271,8 @@ struct QelGpuDrawCall {
   std::uint32_t primitiveCount = 0;
 };
 
+// Checks a draw and hands it to the backend.
 QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
+// The software rasteriser's draw of a checked call.
+void qelGpuRasterDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call, std::uint64_t indexCount);
 void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);

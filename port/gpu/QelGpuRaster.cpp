@@ -1048,8 +1048,6 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   if (call.indexed && !st.indices) return QelGpuResult::InvalidCall;
   ++st.counts.draw;
   if (call.primitiveCount == 0 || st.coop != QelGpuCoop::Ok) return QelGpuResult::Ok;
-  const QelGpuProgram& vs = *st.vertexShader;
-  const QelGpuProgram& ps = *st.pixelShader;
   const std::vector<QelGpuVertexElement>& decl = *st.decl;
   const std::uint32_t stride = st.streamStride;
   for (const QelGpuVertexElement& e : decl)
@@ -1075,6 +1073,15 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   } else if (indexCount > call.vertexCount) {
     return QelGpuResult::InvalidCall;
   }
+  st.backend->draw(st, call, indexCount);
+  return QelGpuResult::Ok;
+}
+
+void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
+  const QelGpuProgram& vs = *st.vertexShader;
+  const QelGpuProgram& ps = *st.pixelShader;
+  const std::vector<QelGpuVertexElement>& decl = *st.decl;
+  const std::uint32_t stride = st.streamStride;
   std::vector<std::int64_t> order(indexCount);
   if (call.indexed) {
     const std::uint32_t isize = st.indexFormat == QelGpuFormat::Index32 ? 4 : 2;
@@ -1253,7 +1260,7 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   dc.fast32 = dc.target->bytesPerPixel == 4;
   dc.targetAlpha = dc.target->format != QelGpuFormat::X8R8G8B8;
   matchSprite(dc);
-  if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return QelGpuResult::Ok;
+  if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return;
 
   auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {
     const std::int64_t k = order[i];
@@ -1342,7 +1349,7 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
       }
       break;
   }
-  return QelGpuResult::Ok;
+
 }
 
 void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {

@@ -37,6 +37,11 @@ void QelGpuSdlPresenter::clientSize(std::uint32_t& width, std::uint32_t& height)
   height = h > 0 ? static_cast<std::uint32_t>(h) : 1u;
 }
 
+SDL_Window* QelGpuSdlPresenter::glWindow() {
+  SDL_Window* w = mState->window;
+  return w != nullptr && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) != 0 ? w : nullptr;
+}
+
 void QelGpuSdlPresenter::present(const std::uint32_t* argb, std::uint32_t width, std::uint32_t height,
                                  std::uint32_t pitch, bool vsync) {
   State& s = *mState;

@@ -19,6 +19,7 @@ class QelGpuSdlPresenter final : public QelGpuPresenter {
   void clientSize(std::uint32_t& width, std::uint32_t& height) override;
   void present(const std::uint32_t* argb, std::uint32_t width, std::uint32_t height, std::uint32_t pitch,
                bool vsync) override;
+  SDL_Window* glWindow() override;
 
  private:
   struct State;

@@ -4,12 +4,16 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/app/QelSFrameWindow.h"
+#include "port/gpu/QelGpuGl.h"
 #include "port/gpu/QelGpuSdlPresenter.h"
 
 namespace {
 QelGraEngGraphics sGraphics;
 
-void takeDisplayModes(QelGpuAdapter& adapter) { adapter.setModes(qelGpuSdlDisplayModes()); }
+void setUpAdapter(QelGpuAdapter& adapter) {
+  adapter.setModes(qelGpuSdlDisplayModes());
+  qelGpuChooseDevice(adapter, qelPortVideoHeadless());
+}
 }  // namespace
 
 void QelGraEngGraphics::beginBuffer() {
@@ -53,7 +57,7 @@ void QelGraEngGraphics::backBufferSize(int32_t& width, int32_t& height) const {
 
 void qelCreateGraphicsEngine() {
   QelSGraEng* g = QelSGraEng::create();
-  g->device().mAdapterHook = &takeDisplayModes;
+  g->device().mAdapterHook = &setUpAdapter;
   qelSetFrameGraphics(&sGraphics);
 }
 

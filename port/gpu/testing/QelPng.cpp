@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,57 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+int channelDifference(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    worst = std::max(worst, d < 0 ? -d : d);
+  }
+  return worst;
+}
+
+// The tolerant comparison; prints its report, returns the failure if any.
+std::string tolerantDifference(const std::string& name, std::uint32_t width, std::uint32_t height,
+                               const std::vector<std::uint32_t>& argb, const std::vector<std::uint32_t>& golden) {
+  std::size_t beyond = 0, inner = 0;
+  std::string listed;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      const int d = channelDifference(argb[i], golden[i]);
+      if (d <= kQelGoldenChannelTolerance) continue;
+      ++beyond;
+      bool edge = false;
+      const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+      for (int k = 0; k < 4; ++k) {
+        const std::int64_t nx = static_cast<std::int64_t>(x) + dx[k], ny = static_cast<std::int64_t>(y) + dy[k];
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+        edge = edge || channelDifference(golden[i], golden[static_cast<std::size_t>(ny) * width + nx]) >
+                           kQelGoldenChannelTolerance;
+      }
+      if (!edge) ++inner;
+      char text[96];
+      std::snprintf(text, sizeof text, " (%u, %u) 0x%08X golden 0x%08X%s;", x, y, argb[i], golden[i],
+                    edge ? "" : " not on an edge");
+      if (listed.size() < 4000) listed += text;
+    }
+  }
+  const std::size_t allowed = static_cast<std::size_t>(kQelGoldenEdgeShare * static_cast<double>(width) * height);
+  std::printf("%s: tolerance %d/255 per channel, up to %zu edge pixels beyond it; %zu beyond it%s%s\n", name.c_str(),
+              kQelGoldenChannelTolerance, allowed, beyond, beyond ? ":" : "", listed.c_str());
+  if (inner == 0 && beyond <= allowed) return {};
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu pixels beyond the tolerance (%zu off any edge, %zu allowed on edges)", beyond,
+                inner, allowed);
+  return text;
+}
+
 }  // namespace
+
+bool qelGoldenTolerant() {
+  const char* device = std::getenv("QEL_TEST_DEVICE");
+  return device != nullptr && std::string(device) == "opengl";
+}
 
 bool qelPngWrite(const std::string& path, std::uint32_t width, std::uint32_t height, const std::uint32_t* argb) {
   std::error_code ec;
@@ -104,7 +155,8 @@ std::string qelMatchGolden(const std::string& goldenDir, const std::string& actu
   const std::string goldenPath = goldenDir + "/" + name + ".png";
   const std::string actualPath = actualDir + "/" + name + ".png";
   const char* update = std::getenv("QEL_UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
+  const bool tolerant = qelGoldenTolerant();
+  if (!tolerant && update != nullptr && std::string(update) == "1") {
     if (!qelPngWrite(goldenPath, width, height, argb.data())) return "cannot write " + goldenPath;
     return {};
   }
@@ -116,6 +168,9 @@ std::string qelMatchGolden(const std::string& goldenDir, const std::string& actu
   } else if (gw != width || gh != height) {
     problem = "size " + std::to_string(width) + "x" + std::to_string(height) + " differs from the golden's " +
               std::to_string(gw) + "x" + std::to_string(gh);
+  } else if (tolerant) {
+    problem = tolerantDifference(name, width, height, argb, golden);
+    if (problem.empty()) return {};
   } else {
     std::size_t differing = 0, first = 0;
     for (std::size_t i = 0; i < golden.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "port/gpu/testing/QelGpuTestDevice.h"
+
 namespace gpu_test {
 
 Asm& Asm::def(std::uint32_t reg, float x, float y, float z, float w) {
@@ -50,6 +52,8 @@ std::vector<std::uint32_t> colorPixelShaderTokens() {
 
 void Fixture::makeDevice(std::uint32_t width, std::uint32_t height, bool depth) {
   mDevice.reset();
+  if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
+  qelTestSetUpAdapter(mAdapter);
   QelGpuPresentParams params;
   params.backBufferWidth = width;
   params.backBufferHeight = height;

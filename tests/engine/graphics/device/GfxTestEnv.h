@@ -8,6 +8,7 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/platform/resource/QelRes.h"
+#include "port/gpu/testing/QelGpuTestDevice.h"
 
 class GfxTest : public ::testing::Test {
  protected:
@@ -15,8 +16,10 @@ class GfxTest : public ::testing::Test {
 
   // The pool lets a device reset reach every live resource.
   void SetUp() override {
+    if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
     QelSResPool::create();
     mEng = QelSGraEng::create();
+    mEng->device().mAdapterHook = &qelTestSetUpAdapter;
   }
   void TearDown() override {
     QelSGraEng::destroy();
@@ -26,6 +29,7 @@ class GfxTest : public ::testing::Test {
   void restart() {
     QelSGraEng::destroy();
     mEng = QelSGraEng::create();
+    mEng->device().mAdapterHook = &qelTestSetUpAdapter;
   }
 
   // Creates the device and sizes the back buffer (windowed).
