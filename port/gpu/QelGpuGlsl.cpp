@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "port/shader/QelShaderTokens.h"
+#include "port/gpu/QelShaderTokens.h"
 
 namespace T = QelShaderTokens;
 

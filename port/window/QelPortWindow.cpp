@@ -177,8 +177,10 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
   Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
   int w = outer.width() > 0 ? outer.width() : 1;
   int h = outer.height() > 0 ? outer.height() : 1;
-  // Made for OpenGL where it can be, so the OpenGL device can draw in it.
-  SDL_Window* raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags | SDL_WINDOW_OPENGL);
+  // Made for OpenGL where it can be, so the OpenGL device can draw in it;
+  // headless runs present nothing and need none.
+  SDL_Window* raw = nullptr;
+  if (!qelPortVideoHeadless()) raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags | SDL_WINDOW_OPENGL);
   if (raw == nullptr) raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags);
   if (raw == nullptr) {
     error = SDL_GetError();
