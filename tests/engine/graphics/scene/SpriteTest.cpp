@@ -215,4 +215,26 @@ TEST_F(SpriteTest, AMapChipDrawsWithItsOwnShaderColoursAndOneIndexedDraw) {
   EXPECT_EQ(cmds[static_cast<size_t>(draw - order.begin()) - 5].b, 2u);
 }
 
+TEST_F(SpriteTest, AFullScreenEntryCoversThePassRectangleInClipSpaceAndFlushesAtOnce) {
+  initDevice(416, 240);
+  QelSceneGraph::QelShaderSet::SPtr set(new QelSceneGraph::QelShaderSet());
+  QelSceneGraph::QelShaderSet::Entry e;
+  e.flags = QelSceneGraph::QelShaderSet::kFullScreen;
+  set->setEntry(hashName("Diffuse"), e);
+  add(1)->setShaderSet(set.get());
+  add(1)->setShaderSet(set.get());
+  const float scissor[4] = {-208, -120, 208, 240};  // the left half
+  std::memcpy(pass->mScissor, scissor, sizeof scissor);
+  const auto cmds = draw();
+  EXPECT_EQ(drawSizes(cmds), (Sizes{2, 2}));
+  for (const RecordedCmd& c : cmds) {
+    if (c.id != G::CmdWriteVB::kId) continue;
+    EXPECT_EQ(c.a, 6u * sizeof(QelSpriteVertex));
+    // First corner (-1, -1) in clip space; the back buffer gets no half-texel shift.
+    EXPECT_EQ(std::vector<float>(c.value, c.value + 5), (std::vector<float>{-1, -1, 0, 0, 1}));
+    // The third colour carries the corner's signs.
+    EXPECT_EQ(c.value[13], -1.0f);
+  }
+}
+
 }  // namespace
