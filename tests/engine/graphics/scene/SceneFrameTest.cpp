@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -137,7 +138,17 @@ TEST_F(SceneFrameTest, AGameViewInATargetKeepsItsAspectAtEveryWindowScale) {
     auto top = backBufferPass(screen.get(), 416.0f * k, 240.0f * k);
     const QelGpuImage img = render(top.get());
     ASSERT_EQ(img.width, 416 * k);
-    const auto at = [&](uint32_t x, uint32_t y) { return img.pixels[y * img.width + x] & 0xffffffu; };
+    // Within the golden tolerance per channel, so the OpenGL device passes too.
+    const auto at = [&](uint32_t x, uint32_t y) {
+      const uint32_t p = img.pixels[y * img.width + x];
+      for (uint32_t want : {0xff0000u, 0x193366u}) {
+        bool near = true;
+        for (int sh : {0, 8, 16})
+          near = near && std::abs(int((p >> sh) & 0xff) - int((want >> sh) & 0xff)) <= kQelGoldenChannelTolerance;
+        if (near) return want;
+      }
+      return p & 0xffffffu;
+    };
     const uint32_t blue = 0x193366u;  // the clear colour (0.1, 0.2, 0.4)
     // The square's centre and its edges scale by k on both axes.
     EXPECT_EQ(at(108 * k, 80 * k), 0xff0000u) << k;

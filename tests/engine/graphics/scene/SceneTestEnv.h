@@ -21,6 +21,7 @@
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/platform/resource/QelRes.h"
+#include "port/gpu/testing/QelGpuTestDevice.h"
 
 // What a test needs to know of one recorded command.
 struct RecordedCmd {
@@ -39,8 +40,10 @@ class SceneTest : public ::testing::Test {
   using SG = QelSceneGraph;
 
   void SetUp() override {
+    if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
     QelSResPool::create();
     mGfx = QelSGraEng::create();
+    mGfx->device().mAdapterHook = &qelTestSetUpAdapter;
     mEng = QelSSceneGraphEng::create();
     mContexts = QelSSceneContext::create();
     mGfx->queue().beginBuffer();
