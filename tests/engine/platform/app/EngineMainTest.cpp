@@ -11,6 +11,7 @@
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/core/task/QelFrameState.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "engine/platform/resource/QelRes.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "port/store/QelPortStore.h"
@@ -42,6 +44,16 @@ class RefusingStore : public QelStoreBackend {
 int gFrames = 0;
 int gBoots = 0;
 bool gDevice = false;
+bool gRenderersAtBoot = false;
+
+// The first frame makes the scene graph's renderers and default pass before
+// the game boots.
+void boot() {
+  ++gBoots;
+  QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance();
+  gRenderersAtBoot = eng != nullptr && eng->defaultRenderingPass() != nullptr && eng->renderer(2) != nullptr &&
+                     QelSResPool::getInstance()->find("RenderingPassIMPEDefault") != nullptr;
+}
 
 void closeAfterTenFrames() {
   // The first frame's commands created the device on the graphics engine.
@@ -66,7 +78,8 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
 
   gFrames = 0;
   gBoots = 0;
-  qelGameHooks().bootApp = [] { ++gBoots; };
+  gRenderersAtBoot = false;
+  qelGameHooks().bootApp = &boot;
   qelGameHooks().postUpdateApp = &closeAfterTenFrames;
   qelGameHooks().initAppStartConfig = [](QelStartConfig& c) { c.listSeparator = "|"; };
   RefusingStore store;
@@ -79,6 +92,7 @@ TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
   EXPECT_EQ(store.calls, (std::vector<std::string>{"init", "shutdown"}));
   qelStoreSetBackend(nullptr);
   EXPECT_EQ(gBoots, 1);
+  EXPECT_TRUE(gRenderersAtBoot);
   EXPECT_TRUE(gDevice);
   EXPECT_EQ(QelSGraEng::getInstance(), nullptr);
   EXPECT_EQ(gFrames, 10);  // the close arrives at the next pump, before another frame
