@@ -1,11 +1,10 @@
 #include "app/QelDemoBoot.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/graphics/device/QelGfxBytes.h"
 #include "engine/graphics/device/QelGfxResources.h"
@@ -33,7 +32,8 @@ bool readSprite(std::vector<uint8_t>& texels, uint32_t& width, uint32_t& height)
   if (storage == nullptr) return false;
   QelSStorageEng::QelReader::SPtr r = storage->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed,
                                                            nullptr);
-  for (int i = 0; i < 5000 && !r->isFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The boot needs the art before its first frame: wait for the read.
+  if (!r->isFinished()) qelWaitQueuedWork();
   if (!r->isFinished() || r->isFailed() || !r->data()) return false;
   const uint8_t* d = r->data()->data();
   const size_t size = static_cast<size_t>(r->data()->size());

@@ -8,12 +8,14 @@ function(qel_library name)
 endfunction()
 
 # qel_test(name SOURCES ... [DEPS ...])
-# One GoogleTest executable per subsystem. Tests run headless (see
-# tests/support/QelTestMain.cpp), and QEL_SOURCE_DIR points at the tree for goldens.
+# One GoogleTest executable per subsystem. Every one links the test support
+# library (entry point, headless drivers, scratch folders; tests/support);
+# those that run the engine add qel_testengine. QEL_SOURCE_DIR points at the
+# tree for goldens.
 function(qel_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QelTestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest Threads::Threads)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} qel_testsupport GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -105,3 +105,72 @@ bool QelPortPad::getState(QelJoyState& out) {
   }
   return true;
 }
+
+namespace {
+struct ScriptedPad {
+  int deviceIndex = -1;
+  SDL_Joystick* joystick = nullptr;
+};
+std::vector<ScriptedPad>& scriptedPads() {
+  static std::vector<ScriptedPad> pads;
+  return pads;
+}
+SDL_Joystick* scriptedJoystick(int pad) {
+  std::vector<ScriptedPad>& pads = scriptedPads();
+  return pad >= 0 && pad < static_cast<int>(pads.size()) ? pads[static_cast<size_t>(pad)].joystick : nullptr;
+}
+}  // namespace
+
+int qelPortAttachScriptedPad() {
+  // The scripted pads hold the controller layer of their own until the last one goes.
+  if (scriptedPads().empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return -1;
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, qelpad::kAxisCount, qelpad::kButtonCount, 1);
+  if (index < 0) return -1;
+  // Opened here so that its state can be set; the layer's own handle opens it again.
+  SDL_Joystick* j = SDL_JoystickOpen(index);
+  scriptedPads().push_back(ScriptedPad{index, j});
+  return static_cast<int>(scriptedPads().size()) - 1;
+}
+
+void qelPortDetachScriptedPad(int pad) {
+  std::vector<ScriptedPad>& pads = scriptedPads();
+  if (pad < 0 || pad >= static_cast<int>(pads.size()) || pads[static_cast<size_t>(pad)].joystick == nullptr) return;
+  ScriptedPad& p = pads[static_cast<size_t>(pad)];
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
+    // The layer was shut down under the pad, which took the pad with it.
+    p.joystick = nullptr;
+    return;
+  }
+  SDL_JoystickID id = SDL_JoystickInstanceID(p.joystick);
+  SDL_JoystickClose(p.joystick);
+  p.joystick = nullptr;
+  // Device indices shift when one goes: find this one's current index.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+  qelPortPadRefresh();
+}
+
+void qelPortDetachAllScriptedPads() {
+  if (scriptedPads().empty()) return;
+  for (int i = static_cast<int>(scriptedPads().size()) - 1; i >= 0; --i) qelPortDetachScriptedPad(i);
+  scriptedPads().clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void qelPortSetScriptedPadButton(int pad, int button, bool down) {
+  if (SDL_Joystick* j = scriptedJoystick(pad)) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+}
+
+void qelPortSetScriptedPadAxis(int pad, int axis, int value) {
+  if (value < -32768) value = -32768;
+  if (value > 32767) value = 32767;
+  if (SDL_Joystick* j = scriptedJoystick(pad)) SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(value));
+}
+
+void qelPortPadRefresh() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_GameControllerUpdate();
+}

@@ -32,6 +32,29 @@ void qelPortPadQuit();
 // Attached game controllers, in platform order.
 std::vector<QelPadInfo> qelPortPadEnumerate();
 
+// Scripted pads (tests, replays): a pad the platform's controller layer
+// reports as attached, enumerated and read like a real one. Buttons and axes
+// go by the pad codes below.
+namespace qelpad {
+enum Button : int {
+  kA, kB, kX, kY, kBack, kGuide, kStart, kLeftStick, kRightStick, kLeftShoulder, kRightShoulder,
+  kDpadUp, kDpadDown, kDpadLeft, kDpadRight, kButtonCount
+};
+enum Axis : int { kLeftX, kLeftY, kRightX, kRightY, kTriggerLeft, kTriggerRight, kAxisCount };
+}  // namespace qelpad
+
+// Attaches a scripted pad and answers its number, or -1 when the platform
+// refused. Numbers count from 0 in attachment order.
+int qelPortAttachScriptedPad();
+// Unplugs a scripted pad; the others keep their numbers.
+void qelPortDetachScriptedPad(int pad);
+void qelPortDetachAllScriptedPads();
+void qelPortSetScriptedPadButton(int pad, int button, bool down);
+// Axis values in -32768..32767, as the platform reports them.
+void qelPortSetScriptedPadAxis(int pad, int axis, int value);
+// Lets the controller layer take in what changed (attachments, states).
+void qelPortPadRefresh();
+
 struct QelPortPadState;
 
 class QelPortPad {

@@ -316,6 +316,10 @@ void QelPortWindow::setSystemCursor(int32_t shape) {
   SDL_SetCursor(mState->cursors[shape].get());
 }
 
+bool QelPortWindow::isResizable() const {
+  return mState->window && (SDL_GetWindowFlags(mState->window.get()) & SDL_WINDOW_RESIZABLE) != 0;
+}
+
 void qelPortPostQuitMessage() { queue().quit = true; }
 void qelPortResetQuit() { queue().quit = false; }
 
@@ -528,6 +532,98 @@ bool qelPortPumpMessages() {
     if (q.quit) return false;
   }
   return true;
+}
+
+namespace {
+
+Uint32 mainWindowId() {
+  QelPortWindow* w = queue().main;
+  return w != nullptr && qelPortSdlWindow(*w) != nullptr ? SDL_GetWindowID(qelPortSdlWindow(*w)) : 0;
+}
+
+void postWindowEvent(Uint8 event, int32_t data1 = 0, int32_t data2 = 0) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  e.window.windowID = mainWindowId();
+  e.window.data1 = data1;
+  e.window.data2 = data2;
+  SDL_PushEvent(&e);
+}
+
+// The scancode the platform reports for a virtual key.
+SDL_Scancode scancodeOfVirtualKey(int virtualKey) {
+  for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+    if (qelPortVirtualKeyFromScancode(sc) == virtualKey) return static_cast<SDL_Scancode>(sc);
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace
+
+void qelPortPostCloseRequest() { postWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+void qelPortPostSizeChanged(int32_t width, int32_t height) { postWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height); }
+void qelPortPostFocus(bool gained) { postWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST); }
+
+void qelPortPostKeyDown(int virtualKey, bool alt) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = mainWindowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = scancodeOfVirtualKey(virtualKey);
+  e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+  SDL_PushEvent(&e);
+}
+
+void qelPortPostTextInput(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = mainWindowId();
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+  SDL_PushEvent(&e);
+}
+
+void qelPortPostMouseMove(int32_t x, int32_t y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = mainWindowId();
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+void qelPortPostDrop(const std::vector<std::string>& files) {
+  const Uint32 id = mainWindowId();
+  SDL_Event e{};
+  e.type = SDL_DROPBEGIN;
+  e.drop.windowID = id;
+  SDL_PushEvent(&e);
+  for (const std::string& name : files) {
+    SDL_Event f{};
+    f.type = SDL_DROPFILE;
+    f.drop.windowID = id;
+    f.drop.file = SDL_strdup(name.c_str());
+    SDL_PushEvent(&f);
+  }
+  SDL_Event done{};
+  done.type = SDL_DROPCOMPLETE;
+  done.drop.windowID = id;
+  SDL_PushEvent(&done);
+}
+
+void qelPortFlushMessages() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
+  }
+}
+
+bool qelPortCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+QelRect qelPortDisplayBounds(int display) {
+  SDL_Rect r;
+  if (SDL_GetDisplayBounds(display, &r) != 0) return {};
+  return QelRect{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 bool qelPortRectOnAnyDisplay(const QelRect& r) {

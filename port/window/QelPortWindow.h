@@ -86,6 +86,8 @@ class QelPortWindow {
   // 5 north-west/south-east, 6 hand, 7 unavailable; other values do nothing.
   void setSystemCursor(int32_t shape);
 
+  bool isResizable() const;
+
   QelPortWindow();
 
  private:
@@ -107,6 +109,23 @@ bool qelPortVideoInit(std::string* error = nullptr);
 // True on the headless video drivers (offscreen, dummy): nobody sees the window.
 bool qelPortVideoHeadless();
 void qelPortVideoQuit();
+
+// Scripted platform input (tests, replays): each call queues the event the
+// platform would deliver for the main window, so it reaches the procedure at
+// the next pump through the same translation as a player's action.
+void qelPortPostCloseRequest();
+void qelPortPostSizeChanged(int32_t width, int32_t height);
+void qelPortPostFocus(bool gained);
+void qelPortPostKeyDown(int virtualKey, bool alt = false);
+void qelPortPostTextInput(const char* utf8);
+void qelPortPostMouseMove(int32_t x, int32_t y);
+void qelPortPostDrop(const std::vector<std::string>& files);
+// Drops every queued platform event unseen.
+void qelPortFlushMessages();
+// Whether the mouse cursor is shown.
+bool qelPortCursorShown();
+// The bounds of one display; empty when there is none of that number.
+QelRect qelPortDisplayBounds(int display);
 
 // True when the rectangle overlaps at least one display.
 bool qelPortRectOnAnyDisplay(const QelRect& r);

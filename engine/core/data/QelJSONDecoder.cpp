@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/task/QelQueuedWork.h"
+
 namespace {
 
 void setText(QelJSONValue* node, const std::string& text) {
@@ -197,6 +199,7 @@ QelJSONDecoder::~QelJSONDecoder() {
 void QelJSONDecoder::run() {
   mSuccess = decode(mText.c_str(), mResult, true);
   mIdle.store(true, std::memory_order_release);
+  qelQueuedWorkEnd();
 }
 
 void QelJSONDecoder::startDecode(const QelString& text) {
@@ -205,6 +208,7 @@ void QelJSONDecoder::startDecode(const QelString& text) {
   // lock to drop its count, so it is joined without holding that lock.
   if (mThread.joinable()) mThread.join();
   mIdle.store(false, std::memory_order_relaxed);
+  qelQueuedWorkBegin();
   mText = text;
   SPtr self(this);
   std::thread worker([self]() mutable {

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/task/QelQueuedWork.h"
+
 namespace {
 // A manual-reset event: once set it stays set, waking every waiter, until reset.
 class ManualResetEvent {
@@ -22,6 +24,10 @@ class ManualResetEvent {
   void reset() {
     std::lock_guard<std::mutex> guard(mMutex);
     mSet = false;
+  }
+  bool isSet() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mSet;
   }
   void wait() {
     std::unique_lock<std::mutex> guard(mMutex);
@@ -60,11 +66,14 @@ QelTaskThread::~QelTaskThread() {
   // No job-list lock here: the last release runs under the shared-instance
   // lock, which must never be held while the job-list lock is taken. Nobody
   // else can reach the list any more.
+  const size_t left = mState->jobs.size();
   mState->jobs.clear();  // each release under the shared-instance lock
+  for (size_t i = 0; i < left; ++i) qelQueuedWorkEnd();
 }
 
 void QelTaskThread::pushJob(QelTaskNodeAtomic* job) {
   std::lock_guard<std::recursive_mutex> guard(mState->jobsLock);
+  qelQueuedWorkBegin();
   mState->jobs.push_back(QelTaskNodeAtomic::SPtr(job));
   mState->wakeEvent.set();
 }
@@ -79,6 +88,12 @@ bool QelTaskThread::runJobs() {
   s.wakeEvent.wait();
   if (!hasSelf()) return true;
   std::list<QelTaskNodeAtomic::SPtr>::iterator it;
+  // Finished jobs count as done once the pass is over, so that whoever waits
+  // for the queued work sees the worker idle and its handles dropped.
+  size_t ended = 0;
+  auto endWork = [&ended] {
+    for (; ended > 0; --ended) qelQueuedWorkEnd();
+  };
   {
     std::lock_guard<std::recursive_mutex> guard(s.jobsLock);
     it = s.jobs.begin();
@@ -90,12 +105,19 @@ bool QelTaskThread::runJobs() {
       if (it == s.jobs.end()) break;
       job = *it;
     }
-    if (!hasSelf()) return true;
+    if (!hasSelf()) {
+      job.reset();
+      endWork();
+      return true;
+    }
     job->runSubtree();  // outside the job-list lock
     {
       std::lock_guard<std::recursive_mutex> guard(s.jobsLock);
       auto next = std::next(it);
-      if (job->isEnded()) s.jobs.erase(it);
+      if (job->isEnded()) {
+        s.jobs.erase(it);
+        ++ended;
+      }
       it = next;
     }
     std::this_thread::yield();
@@ -106,6 +128,7 @@ bool QelTaskThread::runJobs() {
     if (s.jobs.empty()) s.wakeEvent.reset();
   }
   s.passes.fetch_add(1);
+  endWork();
   return false;
 }
 
@@ -169,3 +192,5 @@ size_t QelTaskThread::jobCount() const {
 }
 
 uint32_t QelTaskThread::completedPasses() const { return mState->passes.load(); }
+
+bool QelTaskThread::isAwake() const { return mState->wakeEvent.isSet(); }

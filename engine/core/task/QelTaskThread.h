@@ -48,6 +48,8 @@ class QelTaskThread : public QelTSharedInstanceAtomic<QelTaskThread> {
   size_t jobCount() const;
   // Passes completed so far; an idle worker completes none.
   uint32_t completedPasses() const;
+  // True while the wake event is set: an idle worker has it reset and blocks.
+  bool isAwake() const;
 
  private:
   struct State;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/object/QelSingleton.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -124,9 +125,9 @@ const QelSingletonEntry* engineSingletonTable(size_t& count) {
   return kEngineSingletons;
 }
 
-void createEngineSingletons() {
+void createEngineSingletons(bool (*want)(const char* name, void* user), void* user) {
   for (const QelSingletonEntry& e : kEngineSingletons) {
-    if (e.create != nullptr) e.create();
+    if (e.create != nullptr && (want == nullptr || want(e.name, user))) e.create();
   }
 }
 
@@ -153,7 +154,7 @@ bool engineLoopPass(QelTimer& timer) {
   if (QelSFrameWindow* fw = QelSFrameWindow::getInstance()) fw->update();
   QelSApplication* app = QelSApplication::getInstance();
   const float step = app ? app->frameStep() : 1.0f;
-  if (framePacingDue(timer.elapsedSeconds(), step)) {
+  if (qelFrameExact() || framePacingDue(timer.elapsedSeconds(), step)) {
     // Restarted before the frame: the frame's own time counts towards the next period.
     timer.restart();
     if (app) app->runFrame();
@@ -163,7 +164,13 @@ bool engineLoopPass(QelTimer& timer) {
   return true;
 }
 
-int engineMain() {
+namespace {
+QelTimer sLoopTimer;
+}  // namespace
+
+bool engineStartUp(const QelEngineOptions& options) {
+  qelSetFrameExact(options.frameExact);
+  qelSetClockSeed(options.clockSeed);
   QelStartConfig& config = qelStartConfig();
   config.setDefaults();
   qelGameHooks().initAppStartConfig(config);
@@ -176,7 +183,9 @@ int engineMain() {
   QelDataFolder::setDataRoot(sDataRoot);
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);
 
-  createEngineSingletons();
+  QelSSoundEng::startOptions().pullMode = options.audioPullMode;
+  QelSSoundEng::startOptions().startSequencer = !options.audioPullMode;
+  createEngineSingletons(options.wantSingleton, options.user);
   // Loader tasks (on-demand sound groups, data files) run under the
   // application's root task.
   if (QelSApplication* app = QelSApplication::getInstance()) QelResUpdater::setRootTask(app->rootTask());
@@ -186,24 +195,30 @@ int engineMain() {
     if (QelStoreUserStats* stats = qelStoreUserStats()) stats->requestCurrentStats();
   }
 
-  QelSFrameWindow* frameWindow = QelSFrameWindow::getInstance();
+  QelSFrameWindow* frameWindow = options.mainWindow ? QelSFrameWindow::getInstance() : nullptr;
   const bool windowCreated = frameWindow != nullptr && frameWindow->create(sStoreFlag);
   if (windowCreated) qelAttachGraphicsToWindow();
 
-  QelSDirectInput* pads = QelSDirectInput::create();
-  pads->setInputEngine(QelSInputEng::getInstance());
-  if (pads->createDevice()) pads->enumerateDevices();
-
-  QelTimer timer;
-  timer.start();
-  // Without a window nothing would ever post the quit message, and nobody
-  // would see a frame: go straight to the teardown instead.
-  if (windowCreated) {
-    if (QelSApplication* app = QelSApplication::getInstance()) app->runFirstFrame();
-    while (engineLoopPass(timer)) {
-    }
+  if (options.controllers) {
+    QelSDirectInput* pads = QelSDirectInput::create();
+    pads->setInputEngine(QelSInputEng::getInstance());
+    if (pads->createDevice()) pads->enumerateDevices();
   }
 
+  sLoopTimer = QelTimer();
+  sLoopTimer.start();
+  // Without a window nothing would ever post the quit message, and nobody
+  // would see a frame: the caller goes straight to the teardown instead. A
+  // run that asked for no window still gets its first frame.
+  if (windowCreated || !options.mainWindow) {
+    if (QelSApplication* app = QelSApplication::getInstance()) app->runFirstFrame();
+  }
+  return windowCreated;
+}
+
+QelTimer& engineLoopTimer() { return sLoopTimer; }
+
+void engineShutDown() {
   QelResUpdater::setRootTask(nullptr);
   destroyEngineSingletons();
   qelSetFrameGraphics(nullptr);
@@ -211,5 +226,16 @@ int engineMain() {
   sStoreFlag = false;
   qelPortResetQuit();
   qelPortVideoQuit();
+  qelSetFrameExact(false);
+  QelSSoundEng::startOptions() = QelSSoundEng::QelOptions();
+}
+
+int engineMain() {
+  const bool windowCreated = engineStartUp(QelEngineOptions());
+  if (windowCreated) {
+    while (engineLoopPass(sLoopTimer)) {
+    }
+  }
+  engineShutDown();
   return windowCreated ? 0 : 1;
 }

@@ -15,6 +15,32 @@ class QelSingletonBase;
 // not be created (no display, for one).
 int engineMain();
 
+// How the engine starts. The program uses the defaults; tests and replays
+// choose frame-exact mode and may leave services out.
+struct QelEngineOptions {
+  // The frame clock is the frame counter instead of the wall clock, a frame
+  // runs at every pass of the loop, and each frame first waits until the work
+  // queued on other threads has finished.
+  bool frameExact = false;
+  // In frame-exact mode the clock seed of the random generators is this.
+  uint32_t clockSeed = 0;
+  // Null creates every singleton of the start-up table; otherwise only the
+  // names this answers true for, still in the table's order.
+  bool (*wantSingleton)(const char* name, void* user) = nullptr;
+  void* user = nullptr;
+  bool mainWindow = true;
+  bool controllers = true;
+  // The sound output is mixed on demand (QelAudioMixer::render) instead of
+  // by the device, and the MIDI sequencer is stepped by hand.
+  bool audioPullMode = false;
+};
+
+// The start-up half of engineMain, up to and with the first frame. Answers
+// whether the main window was created (without one the loop would never end).
+bool engineStartUp(const QelEngineOptions& options);
+// The shutdown half: singletons in reverse order, store client, window layer.
+void engineShutDown();
+
 const char* getExeFolderPath();
 const char* getDataRootPath();
 
@@ -27,7 +53,7 @@ struct QelSingletonEntry {
   QelSingletonBase* (*instance)();
 };
 const QelSingletonEntry* engineSingletonTable(size_t& count);
-void createEngineSingletons();
+void createEngineSingletons(bool (*want)(const char* name, void* user) = nullptr, void* user = nullptr);
 // Destroys the live singletons, the most recently created first.
 void destroyEngineSingletons();
 
@@ -37,6 +63,8 @@ inline bool framePacingDue(float elapsedSeconds, float frameStep) { return elaps
 // One pass of the main loop: drains the messages (false once the quit message
 // came), the frame-window step, then one paced frame at most.
 bool engineLoopPass(QelTimer& timer);
+// The main loop's timer, started by engineStartUp.
+QelTimer& engineLoopTimer();
 
 // The fatal-signal handler: names the signal on standard error and ends the
 // process with status 1, using only async-signal-safe calls. A signal that

@@ -1,6 +1,7 @@
 #include "engine/platform/app/QelSApplication.h"
 
 #include "engine/core/object/QelDTI.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelGameHooks.h"
@@ -64,6 +65,9 @@ void QelSApplication::update() {
 }
 
 void QelSApplication::runFrame() {
+  // Frame-exact mode: what the last frame queued on other threads is done
+  // before this one polls it.
+  if (qelFrameExact()) qelWaitQueuedWork();
   QelFrameGraphics& g = qelFrameGraphics();
   g.beginBuffer();
   g.recordBeginScene();

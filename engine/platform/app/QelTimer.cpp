@@ -1,6 +1,10 @@
 #include "engine/platform/app/QelTimer.h"
 
+#include <atomic>
 #include <chrono>
+
+#include "engine/core/task/QelQueuedWork.h"
+#include "engine/core/task/QelFrameState.h"
 
 namespace {
 int64_t steadyNow(void*) {
@@ -9,10 +13,24 @@ int64_t steadyNow(void*) {
       .count();
 }
 
+int64_t frameNow(void*) { return static_cast<int64_t>(qelFrameCounter()); }
+
+std::atomic<uint32_t> sClockSeed{0};
+
 int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : steadyNow(nullptr); }
 }  // namespace
 
-QelCounterSource qelSystemCounter() { return QelCounterSource{&steadyNow, nullptr, 1000000000}; }
+QelCounterSource qelSystemCounter() {
+  if (qelFrameExact()) return QelCounterSource{&frameNow, nullptr, 60};
+  return QelCounterSource{&steadyNow, nullptr, 1000000000};
+}
+
+uint32_t qelClockSeed() {
+  if (qelFrameExact()) return sClockSeed.load(std::memory_order_relaxed);
+  return static_cast<uint32_t>(steadyNow(nullptr) / 1000000);
+}
+
+void qelSetClockSeed(uint32_t seed) { sClockSeed.store(seed, std::memory_order_relaxed); }
 
 void QelTimer::start() {
   if (source.now == nullptr) source = qelSystemCounter();

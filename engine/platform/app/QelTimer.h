@@ -25,5 +25,11 @@ struct QelTimer {
   float elapsedSeconds() const;
 };
 
-// The steady clock in nanoseconds.
+// The steady clock in nanoseconds; in frame-exact mode the frame counter at
+// 60 counts a second, so every timer reads frames, not the wall clock.
 QelCounterSource qelSystemCounter();
+
+// The seed random generators take from the clock: the clock itself in play,
+// the start-up option's seed in frame-exact mode.
+uint32_t qelClockSeed();
+void qelSetClockSeed(uint32_t seed);

@@ -122,7 +122,12 @@ bool QelResSoundData::poll() {
 
 // ---------------------------------------------------------------- engine
 
-QelSSoundEng::QelSSoundEng() : QelSSoundEng(QelOptions{}) {}
+QelSSoundEng::QelSSoundEng() : QelSSoundEng(startOptions()) {}
+
+QelSSoundEng::QelOptions& QelSSoundEng::startOptions() {
+  static QelOptions options;
+  return options;
+}
 
 QelSSoundEng::QelSSoundEng(const QelOptions& options)
     : mOptions(options), mMainThread(std::this_thread::get_id()) {

@@ -66,8 +66,10 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   // By default "Sounds/TRV2.bisar" is read in path mode 3 and unscrambled.
   using QelBankFunc = std::function<bool(std::vector<uint8_t>& bytes)>;
 
+  // The default constructor (the start-up table's) takes startOptions().
   QelSSoundEng();
   explicit QelSSoundEng(const QelOptions& options);
+  static QelOptions& startOptions();
   ~QelSSoundEng() override;
 
   // Loads the bank, then creates the mixer and its master output.

@@ -6,6 +6,7 @@
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/platform/storage/QelScramble.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelTaskThread.h"
 
 namespace {
@@ -233,11 +234,13 @@ void QelSStorageEng::post(int worker, QelTaskNodeAtomic* job) {
 void QelSStorageEng::beginRequest() {
   std::lock_guard<std::mutex> guard(mRequestLock);
   ++mRequests;
+  qelQueuedWorkBegin();
 }
 
 void QelSStorageEng::endRequest() {
   std::lock_guard<std::mutex> guard(mRequestLock);
   --mRequests;
+  qelQueuedWorkEnd();
   mRequestsDone.notify_all();
 }
 

@@ -12,6 +12,7 @@
 
 #include "tools/demo/QelDemoContent.h"
 #include "engine/core/task/QelTask.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -66,7 +67,7 @@ class DemoData : public ::testing::Test {
   bool runUntil(QelSSoundEng* eng, F done) {
     for (int i = 0; i < 5000 && !done(); ++i) {
       frame(eng);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      qelWaitQueuedWork();
     }
     return done();
   }
@@ -95,7 +96,7 @@ TEST_F(DemoData, FilesAreHashedAndTheSpriteInflatesThroughTheStorageEngine) {
 
   QelSStorageEng::QelReader::SPtr r =
       QelSStorageEng::getInstance()->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed, nullptr);
-  for (int i = 0; i < 5000 && !r->isFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!r->isFinished()) qelWaitQueuedWork();
   ASSERT_TRUE(r->isFinished());
   ASSERT_FALSE(r->isFailed()) << int(r->error());
   const std::vector<uint32_t> texels = qeldemo::spriteTexels();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/data/QelJSONDecoder.h"
+#include "engine/core/task/QelQueuedWork.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ TEST(JSONDecoder, DeepNestingFailsCleanly) {
 }
 
 void waitIdle(QelJSONDecoder& decoder) {
-  for (int i = 0; i < 20000 && !decoder.isIdle(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  if (!decoder.isIdle()) qelWaitQueuedWork();
 }
 
 TEST(JSONDecoder, DecodesOnItsOwnThread) {

@@ -1,4 +1,4 @@
-#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelTaskThread.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // A journal that a worker and the test thread may both write.
 struct SharedLog {
@@ -31,14 +30,25 @@ struct SharedLog {
 struct StepJob : QelTaskNodeAtomic {
   StepJob(std::string name, SharedLog* log, int steps) : mName(std::move(name)), mLog(log), mSteps(steps) {}
   bool update() override {
-    ++mDone;
-    mLog->add(mName + std::to_string(mDone));
+    mLog->add(mName + std::to_string(mDone + 1));
+    {
+      std::lock_guard<std::mutex> guard(mStepLock);
+      ++mDone;
+    }
+    mStepped.notify_all();
     return mSteps != 0 && mDone >= mSteps;
+  }
+  // Blocks until the job has taken `n` steps (for jobs that never finish).
+  void waitSteps(int n) {
+    std::unique_lock<std::mutex> guard(mStepLock);
+    mStepped.wait(guard, [&] { return mDone.load() >= n; });
   }
   std::string mName;
   SharedLog* mLog;
   int mSteps;
   std::atomic<int> mDone{0};
+  std::mutex mStepLock;
+  std::condition_variable mStepped;
 };
 using StepJobPtr = QelTSharedPointer<StepJob>;
 
@@ -47,13 +57,10 @@ int32_t countOf(QelTaskNodeAtomic* n) {
   return n->refCount();
 }
 
-// Polls a condition that another thread makes true; gives up after a few
-// seconds so that a broken worker fails the test instead of hanging it.
-bool eventually(const std::function<bool()>& pred) {
-  for (int i = 0; i < 5000; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
+// Waits until every posted job has finished and the workers have let go of
+// it, then checks the condition.
+bool afterQueuedWork(const std::function<bool()>& pred) {
+  qelWaitQueuedWork();
   return pred();
 }
 
@@ -99,10 +106,10 @@ TEST(TaskThread, JobsAreSteppedInTurnAndDroppedWhenTheyEnd) {
   worker->pushJob(once.get());
   worker->pushJob(b.get());
   ASSERT_TRUE(worker->start());
-  ASSERT_TRUE(eventually([&] { return worker->jobCount() == 0; }));
+  ASSERT_TRUE(afterQueuedWork([&] { return worker->jobCount() == 0; }));
   EXPECT_EQ(log.copy(), (std::vector<std::string>{"a1", "once1", "b1", "a2", "b2", "a3"}));
   // The worker's own handles are gone once it is idle again.
-  EXPECT_TRUE(eventually([&] { return countOf(a.get()) == 1 && countOf(once.get()) == 1; }));
+  EXPECT_TRUE(afterQueuedWork([&] { return countOf(a.get()) == 1 && countOf(once.get()) == 1; }));
   EXPECT_TRUE(a->isEnded() && b->isEnded() && once->isEnded());
 
   worker->requestStop();
@@ -113,21 +120,18 @@ TEST(TaskThread, JobsAreSteppedInTurnAndDroppedWhenTheyEnd) {
 TEST(TaskThread, IdleWorkerSleepsUntilAJobIsPosted) {
   SharedLog log;
   QelTaskThread::SPtr worker(new QelTaskThread);
+  EXPECT_FALSE(worker->isAwake());
   ASSERT_TRUE(worker->start());
-  // A worker that spun instead of blocking on its event would complete
-  // passes here by the thousand.
-  std::this_thread::sleep_for(30ms);
+  // Nothing wakes a worker with an empty list: it blocks on its event.
+  EXPECT_FALSE(worker->isAwake());
   EXPECT_EQ(worker->completedPasses(), 0u);
 
   StepJobPtr job(new StepJob("j", &log, 2));
   worker->pushJob(job.get());
-  ASSERT_TRUE(eventually([&] { return worker->jobCount() == 0; }));
+  ASSERT_TRUE(afterQueuedWork([&] { return worker->jobCount() == 0; }));
   EXPECT_TRUE(job->isEnded());  // the list lock orders this read after the worker's write
-  std::this_thread::sleep_for(20ms);
-  const uint32_t settled = worker->completedPasses();
-  EXPECT_GE(settled, 2u);
-  std::this_thread::sleep_for(30ms);
-  EXPECT_EQ(worker->completedPasses(), settled) << "the worker went on passing with an empty list";
+  EXPECT_GE(worker->completedPasses(), 2u);
+  EXPECT_FALSE(worker->isAwake()) << "the pass that emptied the list left the event set: the worker would spin";
 
   worker->requestStop();
   worker->join();
@@ -139,7 +143,7 @@ TEST(TaskThread, StopEndsAfterTheCurrentPassAndTheDestructorReleasesLeftJobs) {
   StepJobPtr endless(new StepJob("e", &log, 0));
   worker->pushJob(endless.get());
   ASSERT_TRUE(worker->start());
-  ASSERT_TRUE(eventually([&] { return endless->mDone.load() >= 3; }));
+  endless->waitSteps(3);
   worker->requestStop();
   worker->join();
   const int steps = endless->mDone.load();
@@ -159,12 +163,12 @@ TEST(TaskThread, OwnerMayLetGoWhileTheWorkerRuns) {
     QelTaskThread::SPtr worker(raw);
     worker->pushJob(job.get());
     ASSERT_TRUE(worker->start());
-    ASSERT_TRUE(eventually([&] { return job->mDone.load() >= 1; }));
+    job->waitSteps(1);
     worker->requestStop();
   }
   // The worker's self reference was the last: it deletes the thread object
   // (and with it the list's handle on the job) on its way out.
-  EXPECT_TRUE(eventually([&] { return countOf(job.get()) == 1; }));
+  EXPECT_TRUE(afterQueuedWork([&] { return countOf(job.get()) == 1; }));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +21,9 @@
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "port/store/QelPortStore.h"
+#include "port/window/QelPortWindow.h"
 #include "port/window/QelSettingsFile.h"
-#include "port/window/QelPortWindowSdl.h"
+#include "tests/support/QelTestEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +59,7 @@ void closeAfterTenFrames() {
   gDevice = QelSGraEng::getInstance() != nullptr && QelSGraEng::getInstance()->device().hasDevice();
   if (++gFrames != 10) return;
   // What a player's click on the close button produces.
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
-  e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*qelMainWindow()));
-  SDL_PushEvent(&e);
+  qelPortPostCloseRequest();
 }
 
 TEST(EngineMain, RunsPacedFramesAndEndsWhenTheWindowIsClosed) {
@@ -146,17 +141,21 @@ struct ManualClock {
 int gPassFrames = 0;
 
 TEST(EngineLoop, EachPassDrainsTheQueueThenRunsAtMostOnePacedFrame) {
-  const char* base = std::getenv("QEL_TEST_TMP");
   QelDiscardFrameGraphics graphics;
   qelSetFrameGraphics(&graphics);
-  qelPortResetQuit();
   gPassFrames = 0;
-  qelGameHooks().postUpdateApp = [] { ++gPassFrames; };
-  QelSInputEng* input = QelSInputEng::create();
-  QelSApplication* app = QelSApplication::create();
-  QelSFrameWindow* fw = QelTSingleton<QelSFrameWindow>::create();
-  fw->setSettingsFolder((fs::path(base ? base : fs::temp_directory_path().string()) / "h4app" / "loop").string());
-  ASSERT_TRUE(fw->create(false));
+  QelTestEngineSetup setup;
+  setup.name = "engine-loop";
+  setup.singletons = {"QelSFrameWindow", "QelSInputEng", "QelSApplication"};
+  setup.frameExact = false;  // paced by the test's own clock below
+  setup.controllers = false;
+  setup.installHooks = [] { qelGameHooks().postUpdateApp = [] { ++gPassFrames; }; };
+  QelTestEngine engine(setup);
+  ASSERT_TRUE(engine.start());
+  ASSERT_TRUE(engine.running());
+  QelSInputEng* input = QelSInputEng::getInstance();
+  QelSApplication* app = QelSApplication::getInstance();
+  QelSFrameWindow* fw = QelSFrameWindow::getInstance();
   qelPortPumpMessages();
   std::vector<QelWindowEvent> win;
   std::vector<QelTextEvent> text;
@@ -167,14 +166,7 @@ TEST(EngineLoop, EachPassDrainsTheQueueThenRunsAtMostOnePacedFrame) {
   QelTimer timer(QelCounterSource{&ManualClock::read, &clock, 1000});
   timer.start();
   auto burst = [&] {
-    for (int i = 0; i < 5; ++i) {
-      SDL_Event e{};
-      e.type = SDL_MOUSEMOTION;
-      e.motion.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
-      e.motion.x = 10 + i;
-      e.motion.y = 10;
-      SDL_PushEvent(&e);
-    }
+    for (int i = 0; i < 5; ++i) qelPortPostMouseMove(10 + i, 10);
   };
   struct Step { int64_t advanceMs; float frameStep; int framesAfter; };
   const Step steps[] = {
@@ -194,13 +186,7 @@ TEST(EngineLoop, EachPassDrainsTheQueueThenRunsAtMostOnePacedFrame) {
   fw->window()->destroy();
   EXPECT_FALSE(engineLoopPass(timer));
 
-  QelTSingleton<QelSFrameWindow>::destroy();
-  QelSApplication::destroy();
-  QelSInputEng::destroy();
-  qelGameHooks() = qelDefaultGameHooks();
-  qelSetFrameGraphics(nullptr);
-  qelPortResetQuit();
-  qelFrameState() = QelFrameState();
+  engine.stop();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +15,6 @@
 #include "engine/platform/input/QelSInputEng.h"
 #include "port/input/QelPortKeys.h"
 #include "port/window/QelSettingsFile.h"
-#include "port/window/QelPortWindowSdl.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +46,7 @@ class FrameWindow : public ::testing::Test {
     qelPortSetScriptedKeys(true);
     graphics.keepLog = true;
     qelSetFrameGraphics(&graphics);
-    ASSERT_TRUE(qelPortVideoInit()) << SDL_GetError();
+    ASSERT_TRUE(qelPortVideoInit());
     input = QelSInputEng::create();
     fw = QelTSingleton<QelSFrameWindow>::create();
     fw->setSettingsFolder(settingsFolder().string());
@@ -62,7 +59,7 @@ class FrameWindow : public ::testing::Test {
     qelPortSetScriptedKeys(false);
     qelPortResetQuit();
     qelDisplayMode() = QelDisplayMode();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    qelPortFlushMessages();
   }
   void createWindow() {
     ASSERT_TRUE(fw->create(false));
@@ -78,18 +75,6 @@ class FrameWindow : public ::testing::Test {
     return m;
   }
   void send(const QelWinMsg& m) { fw->window()->dispatch(m); }
-  void pushWindowEvent(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
-    SDL_PushEvent(&e);
-  }
-  QelRect displayBounds() {
-    SDL_Rect r;
-    SDL_GetDisplayBounds(0, &r);
-    return QelRect{r.x, r.y, r.x + r.w, r.y + r.h};
-  }
 
   QelDiscardFrameGraphics graphics;
   QelSInputEng* input = nullptr;
@@ -102,7 +87,7 @@ class FrameWindow : public ::testing::Test {
 TEST_F(FrameWindow, OpensAtTheSavedPlacementAndFallsBackOnUnusableOnes) {
   writeSettings("WinPosX=40\nWinPosY=30\nWinWidth=640\nWinHeight=480\n");
   EXPECT_EQ(fw->loadPlacement(), (QelRect{40, 30, 680, 510}));
-  const QelRect d = displayBounds();
+  const QelRect d = qelPortDisplayBounds(0);
   const struct { const char* what; std::string text; QelRect expected; } cases[] = {
       {"no file", "", kQelDefaultPlacement},
       {"zero width", "WinPosX=10\nWinPosY=10\nWinWidth=0\nWinHeight=480\n", kQelDefaultPlacement},
@@ -136,7 +121,7 @@ TEST_F(FrameWindow, CloseSavesThePlacementAndTheEmptyHookEndsTheProgram) {
   writeSettings("WinPosX=20\nWinPosY=10\nWinWidth=700\nWinHeight=500\n");
   createWindow();
   fw->window()->setOuterRect(QelRect{60, 70, 860, 670});
-  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  qelPortPostCloseRequest();
   EXPECT_FALSE(qelPortPumpMessages());  // the quit message ended the loop
   EXPECT_FALSE(fw->window()->alive());
   EXPECT_EQ(qelMainWindow(), nullptr);
@@ -155,7 +140,7 @@ TEST_F(FrameWindow, DamagedPlacementStartsAtTheDefaultsAndIsRewrittenOnClose) {
     writeSettings(text);
     createWindow();
     EXPECT_EQ(fw->window()->outerRect(), kQelDefaultPlacement) << text;
-    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    qelPortPostCloseRequest();
     EXPECT_FALSE(qelPortPumpMessages());
     EXPECT_EQ(fw->loadPlacement(), kQelDefaultPlacement) << text;
     std::ifstream in(settingsFolder() / "settings.ini");
@@ -172,7 +157,7 @@ TEST_F(FrameWindow, DamagedPlacementStartsAtTheDefaultsAndIsRewrittenOnClose) {
 TEST_F(FrameWindow, StoreClientFixesTheSizeAndCursorMessagesFollowTheHitTest) {
   writeSettings("");
   ASSERT_TRUE(fw->create(true));
-  EXPECT_EQ(SDL_GetWindowFlags(qelPortSdlWindow(*fw->window())) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_FALSE(fw->window()->isResizable());
   QelWinMsg cursor = msg(QelWinMsgKind::SetCursor);
   cursor.hitTest = 1;  // client area: the toolkit's shape, no default handling
   EXPECT_TRUE(fw->wndProc(cursor));
@@ -185,7 +170,7 @@ TEST_F(FrameWindow, CloseHookThatAnswersFalseKeepsTheWindow) {
   writeSettings("");
   qelGameHooks().openAppCloseConfirm = [] { return false; };
   createWindow();
-  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  qelPortPostCloseRequest();
   EXPECT_TRUE(qelPortPumpMessages());
   EXPECT_TRUE(fw->window()->alive());
   EXPECT_TRUE(fs::exists(settingsFolder() / "settings.ini"));
@@ -208,14 +193,14 @@ TEST_F(FrameWindow, FullScreenRoundTripRestoresTheExactRectangle) {
   EXPECT_EQ(graphics.executed[0].width, 720);
   EXPECT_EQ(graphics.executed[0].height, 540);
   EXPECT_FALSE(graphics.executed[0].windowed);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_FALSE(qelPortCursorShown());
   qelPortPumpMessages();
   send([&] { QelWinMsg m = msg(QelWinMsgKind::KeyDown); m.virtualKey = qelvk::kF11; return m; }());
   fw->update();
   qelPortPumpMessages();
   EXPECT_EQ(qelDisplayMode().windowed, 1);
   EXPECT_EQ(fw->window()->outerRect(), before);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_TRUE(qelPortCursorShown());
 }
 
 TEST_F(FrameWindow, SizeRequestCentresOnTheWorkAreaAndNeverGoesNegative) {
@@ -329,19 +314,9 @@ TEST_F(FrameWindow, KeyAndCharacterMessagesBecomeKeyAndTextEvents) {
 TEST_F(FrameWindow, PlatformKeyAndTextEventsArriveThroughThePump) {
   writeSettings("");
   createWindow();
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
-  e.key.keysym.scancode = SDL_SCANCODE_F;
-  SDL_PushEvent(&e);
-  SDL_Event t{};
-  t.type = SDL_TEXTINPUT;
-  SDL_strlcpy(t.text.text, "f", sizeof(t.text.text));
-  SDL_PushEvent(&t);
-  SDL_Event u{};
-  u.type = SDL_TEXTINPUT;
-  SDL_strlcpy(u.text.text, "\xE3\x81\x82", sizeof(u.text.text));  // a kana
-  SDL_PushEvent(&u);
+  qelPortPostKeyDown(qelvk::kA + ('F' - 'A'));
+  qelPortPostTextInput("f");
+  qelPortPostTextInput("\xE3\x81\x82");  // a kana
   qelPortPumpMessages();
   take();
   ASSERT_EQ(keys.size(), 1u);
@@ -383,22 +358,7 @@ TEST_F(FrameWindow, CompositionGivesTheTargetClauseInUtf16Units) {
 TEST_F(FrameWindow, DroppedFilesArriveWithEveryNameInOrder) {
   writeSettings("");
   createWindow();
-  const Uint32 id = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
-  SDL_Event e{};
-  e.type = SDL_DROPBEGIN;
-  e.drop.windowID = id;
-  SDL_PushEvent(&e);
-  for (const char* name : {"/tmp/one.txt", "/tmp/caf\xC3\xA9 two.png", "/tmp/three"}) {
-    SDL_Event f{};
-    f.type = SDL_DROPFILE;
-    f.drop.windowID = id;
-    f.drop.file = SDL_strdup(name);
-    SDL_PushEvent(&f);
-  }
-  SDL_Event done{};
-  done.type = SDL_DROPCOMPLETE;
-  done.drop.windowID = id;
-  SDL_PushEvent(&done);
+  qelPortPostDrop({"/tmp/one.txt", "/tmp/caf\xC3\xA9 two.png", "/tmp/three"});
   qelPortPumpMessages();
   take();
   const std::vector<std::string> names = {"/tmp/one.txt", "/tmp/caf\xC3\xA9 two.png", "/tmp/three"};

@@ -2,7 +2,6 @@
 // window manager, which frames the window and tells the frame's size late.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,7 +18,7 @@
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "port/input/QelPortKeys.h"
-#include "port/window/QelPortWindowSdl.h"
+#include "port/window/QelPortWindow.h"
 #include "port/window/QelSettingsFile.h"
 
 extern char** environ;
@@ -142,11 +141,7 @@ class WindowManagerPlacement : public ::testing::Test {
   }
   // What the player's click on the close button does.
   void close() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(qelPortSdlWindow(*fw->window()));
-    SDL_PushEvent(&e);
+    qelPortPostCloseRequest();
     EXPECT_FALSE(qelPortPumpMessages());
     QelTSingleton<QelSFrameWindow>::destroy();
     fw = nullptr;

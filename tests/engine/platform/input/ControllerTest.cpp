@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
@@ -68,28 +66,22 @@ class VirtualPads : public ::testing::Test {
   void SetUp() override {
     qelStartConfig().setDefaults();
     qelPortSetScriptedKeys(true);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     for (int i = 0; i < 2; ++i) {
-      int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
-      ASSERT_GE(index, 0) << SDL_GetError();
-      indices.push_back(index);
+      int pad = qelPortAttachScriptedPad();
+      ASSERT_GE(pad, 0);
     }
     eng = QelSInputEng::create();
     pads = QelSDirectInput::create();
     pads->setInputEngine(eng);
     ASSERT_TRUE(pads->createDevice());
     pads->enumerateDevices();
-    for (int index : indices) joysticks.push_back(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)));
   }
   void TearDown() override {
     QelSInputEng::destroy();  // takes the controller layer with it
     EXPECT_EQ(QelSDirectInput::getInstance(), nullptr);
-    for (int i = static_cast<int>(indices.size()) - 1; i >= 0; --i) SDL_JoystickDetachVirtual(indices[i]);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    qelPortDetachAllScriptedPads();
     qelPortSetScriptedKeys(false);
   }
-  std::vector<int> indices;
-  std::vector<SDL_Joystick*> joysticks;
   QelSInputEng* eng = nullptr;
   QelSDirectInput* pads = nullptr;
 };
@@ -103,13 +95,11 @@ TEST_F(VirtualPads, IdenticalPadsGetConsecutiveIdsAndTheSameName) {
 }
 
 TEST_F(VirtualPads, StickButtonAndPadReachTheRecord) {
-  SDL_Joystick* j = joysticks[0];
-  ASSERT_NE(j, nullptr);
-  SDL_JoystickSetVirtualAxis(j, 0, -32768);  // left stick fully left
-  SDL_JoystickSetVirtualAxis(j, 1, -32768);  // and up
-  SDL_JoystickSetVirtualButton(j, 0, 1);     // face button A
-  SDL_JoystickSetVirtualButton(j, 11, 1);    // pad up
-  SDL_JoystickSetVirtualButton(j, 14, 1);    // pad right
+  qelPortSetScriptedPadAxis(0, qelpad::kLeftX, -32768);  // fully left
+  qelPortSetScriptedPadAxis(0, qelpad::kLeftY, -32768);  // and up
+  qelPortSetScriptedPadButton(0, qelpad::kA, true);
+  qelPortSetScriptedPadButton(0, qelpad::kDpadUp, true);
+  qelPortSetScriptedPadButton(0, qelpad::kDpadRight, true);
   eng->update();
   const QelInputDevice& d = eng->findDevice(16);
   EXPECT_TRUE(d.pressed(0));
@@ -125,7 +115,7 @@ TEST_F(VirtualPads, StickButtonAndPadReachTheRecord) {
 }
 
 TEST_F(VirtualPads, PadsKeepUpdatingWhileInactiveOnlyWithFlagBit2) {
-  SDL_JoystickSetVirtualButton(joysticks[0], 1, 1);
+  qelPortSetScriptedPadButton(0, qelpad::kB, true);
   eng->active = 0;
   eng->update();
   EXPECT_TRUE(eng->findDevice(16).held(1));
@@ -136,12 +126,10 @@ TEST_F(VirtualPads, PadsKeepUpdatingWhileInactiveOnlyWithFlagBit2) {
 }
 
 TEST_F(VirtualPads, UnpluggedPadReadsAsReleased) {
-  SDL_JoystickSetVirtualButton(joysticks[1], 2, 1);
+  qelPortSetScriptedPadButton(1, qelpad::kX, true);
   eng->update();
   EXPECT_TRUE(eng->findDevice(17).held(2));
-  SDL_JoystickDetachVirtual(indices[1]);
-  indices.pop_back();
-  SDL_GameControllerUpdate();
+  qelPortDetachScriptedPad(1);
   eng->update();
   EXPECT_FALSE(eng->findDevice(17).held(2));
   EXPECT_TRUE(eng->hasDevice(17));  // the record stays

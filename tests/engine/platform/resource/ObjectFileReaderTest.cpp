@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/data/QelPropertyBuild.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/resource/QelObjectFileReader.h"
 #include "engine/platform/storage/QelDataFolder.h"
 
@@ -39,7 +40,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 int run(QelObjectFileReader& reader) {
   int frames = 1;
   while (!reader.step()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    qelWaitQueuedWork();
     if (++frames > 10000) break;
   }
   return frames;

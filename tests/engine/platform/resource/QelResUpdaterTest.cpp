@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/platform/resource/QelResUpdater.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "tools/datafile/QelDataTool.h"
@@ -48,7 +49,7 @@ class Loaders : public ::testing::Test {
     while (!done() && frames < 10000) {
       QelTaskNode::updateTree(mRoot.get());
       ++frames;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      qelWaitQueuedWork();
     }
     return frames;
   }

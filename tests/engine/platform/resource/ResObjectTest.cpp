@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/data/QelPropertyBuild.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/resource/QelResObject.h"
 #include "engine/platform/storage/QelDataFolder.h"
 
@@ -50,7 +51,7 @@ class ResObject : public ::testing::Test {
     while (!loader->resource()->isReady() && frames < 10000) {
       QelTaskNode::updateTree(mRoot.get());
       ++frames;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      qelWaitQueuedWork();
     }
     return frames;
   }

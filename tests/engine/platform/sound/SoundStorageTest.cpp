@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/task/QelTask.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -62,7 +63,7 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   QelSSoundEng::QelPlayerSPtr p = eng->play(0x8001, 0xABCD, 1.0f, 1.0f, nullptr);
   for (int i = 0; i < 2000 && p->impl()->voice() == nullptr; ++i) {
     eng->updateFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    qelWaitQueuedWork();
   }
   ASSERT_NE(p->impl()->voice(), nullptr);
   std::vector<float> out(2);
@@ -115,7 +116,7 @@ class SoundLoaderTasks : public ::testing::Test {
   void runUntil(F done) {
     for (int i = 0; i < 5000 && !done(); ++i) {
       frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      qelWaitQueuedWork();
     }
     ASSERT_TRUE(done());
   }

@@ -42,14 +42,21 @@ TEST_F(SoundThreads, MixerSequencerAndMainThreadShareOnlyUnderTheirLocks) {
   auto g = loadGroup("Sounds/Threads", w.finish());
 
   std::atomic<bool> stop{false};
+  // Mixes as many blocks as the frames have allowed so far, like an output
+  // device that keeps pace with the game: a mixer that takes its lock back at
+  // once without end would starve the sequencer's waits on that lock, which a
+  // real device never does.
+  std::atomic<uint32_t> allowed{0};
   std::thread mixer([&] {
     std::vector<float> out(256 * 2);
-    // Paced like an output device (256 frames are about 5 ms): a mixer that
-    // takes its lock back at once would starve the sequencer's waits on
-    // that lock, which a real device never does.
+    uint32_t mixed = 0;
     while (!stop.load()) {
-      eng->mixer()->render(out.data(), 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (mixed < allowed.load()) {
+        eng->mixer()->render(out.data(), 256);
+        ++mixed;
+      } else {
+        std::this_thread::yield();
+      }
     }
   });
   PlayerSPtr songPlayer = eng->play(0x8000, 0x20, 1.0f, 1.0f, nullptr);
@@ -57,12 +64,12 @@ TEST_F(SoundThreads, MixerSequencerAndMainThreadShareOnlyUnderTheirLocks) {
     PlayerSPtr a = eng->play(0x8001, f % 2 ? 0x10 : 0x11, 0.5f, 1.0f + f % 3, nullptr);
     if (f % 3 == 0) a->stopWithFade(float(f % 5));
     frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    allowed += 4;
   }
   songPlayer->stopWithFade(0);
   for (int f = 0; f < 30; ++f) {
     frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    allowed += 4;
   }
   stop = true;
   mixer.join();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -28,8 +29,7 @@ Bytes randomBytes(size_t n, uint32_t seed) {
 
 template <class R>
 void waitFinished(const R& r) {
-  // A bounded wait: a request that never finishes fails the test, not the run.
-  for (int i = 0; i < 20000 && !r->isFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!r->isFinished()) qelWaitQueuedWork();
   ASSERT_TRUE(r->isFinished()) << "request never finished";
 }
 

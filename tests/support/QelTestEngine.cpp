@@ -1,0 +1,136 @@
+#include "tests/support/QelTestEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/core/task/QelFrameState.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "port/audio/QelAudioMixer.h"
+#include "port/input/QelPortKeys.h"
+#include "port/input/QelPortPad.h"
+#include "port/window/QelPortWindow.h"
+#include "tests/support/QelTestScratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool wanted(const char* name, void* user) {
+  const std::vector<std::string>& names = *static_cast<const std::vector<std::string>*>(user);
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+}  // namespace
+
+QelTestEngine::QelTestEngine(QelTestEngineSetup setup) : mSetup(std::move(setup)), mKeys(256, false) {}
+
+QelTestEngine::~QelTestEngine() { stop(); }
+
+::testing::AssertionResult QelTestEngine::start() {
+  if (mStarted) return ::testing::AssertionFailure() << "the test engine was started twice";
+  mFolder = qelTestScratchFolder(mSetup.name);
+  if (mSetup.writeData) {
+    std::string error;
+    if (!mSetup.writeData(mFolder, &error))
+      return ::testing::AssertionFailure() << "the data folder could not be written: " << error;
+  }
+  // Settings and saves stay inside the scratch folder.
+  setenv("XDG_CONFIG_HOME", (fs::path(mFolder) / "xdg-config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (fs::path(mFolder) / "xdg-data").c_str(), 1);
+  std::error_code ec;
+  mPreviousFolder = fs::current_path(ec).string();
+  fs::current_path(mFolder, ec);
+  // The player's own keyboard never leaks into a test.
+  qelPortSetScriptedKeys(true);
+  qelGameHooks() = qelDefaultGameHooks();
+  if (mSetup.installHooks) mSetup.installHooks();
+
+  QelEngineOptions options;
+  options.frameExact = mSetup.frameExact;
+  options.clockSeed = mSetup.clockSeed;
+  options.mainWindow = mSetup.mainWindow;
+  options.controllers = mSetup.controllers;
+  options.audioPullMode = true;
+  if (!mSetup.singletons.empty()) {
+    options.wantSingleton = &wanted;
+    options.user = &mSetup.singletons;
+  }
+  mStarted = true;
+  mFrames = 0;
+  mRunning = engineStartUp(options);
+  return ::testing::AssertionSuccess();
+}
+
+void QelTestEngine::stop() {
+  if (!mStarted) return;
+  mStarted = false;
+  mRunning = false;
+  engineShutDown();
+  qelPortFlushMessages();
+  qelPortDetachAllScriptedPads();
+  qelPortSetScriptedKeys(false);
+  qelGameHooks() = qelDefaultGameHooks();
+  qelFrameState() = QelFrameState();
+  std::error_code ec;
+  if (!mPreviousFolder.empty()) fs::current_path(mPreviousFolder, ec);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+}
+
+uint32_t QelTestEngine::stepFrames(uint32_t n) {
+  uint32_t ran = 0;
+  while (ran < n && mRunning) {
+    const uint32_t before = qelFrameCounter();
+    mRunning = engineLoopPass(engineLoopTimer());
+    if (qelFrameCounter() != before) {
+      // One frame's worth of sound, mixed on demand.
+      if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
+        if (QelAudioMixer* mixer = sound->mixer()) {
+          mMix.resize(size_t(mixer->sampleRate() / 60) * 2);
+          mixer->render(mMix.data(), mixer->sampleRate() / 60);
+        }
+      }
+      ++ran;
+      ++mFrames;
+    }
+  }
+  return ran;
+}
+
+::testing::AssertionResult QelTestEngine::runUntil(const std::function<bool()>& predicate, uint32_t maxFrames,
+                                                   const char* what) {
+  const uint32_t first = mFrames;
+  while (!predicate()) {
+    if (mFrames - first >= maxFrames || !mRunning || stepFrames(1) == 0) {
+      return ::testing::AssertionFailure() << "\"" << what << "\" did not happen by frame " << mFrames << " ("
+                                           << (mFrames - first) << " frames of at most " << maxFrames
+                                           << (mRunning ? "" : ", the loop ended") << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void QelTestEngine::keyDown(int virtualKey) {
+  if (virtualKey <= 0 || virtualKey >= 256) return;
+  qelPortSetScriptedKey(virtualKey, true);
+  if (!mKeys[static_cast<size_t>(virtualKey)]) qelPortPostKeyDown(virtualKey);
+  mKeys[static_cast<size_t>(virtualKey)] = true;
+}
+
+void QelTestEngine::keyUp(int virtualKey) {
+  if (virtualKey <= 0 || virtualKey >= 256) return;
+  qelPortSetScriptedKey(virtualKey, false);
+  mKeys[static_cast<size_t>(virtualKey)] = false;
+}
+
+void QelTestEngine::releaseKeys() {
+  for (int vk = 1; vk < 256; ++vk)
+    if (mKeys[static_cast<size_t>(vk)]) keyUp(vk);
+}
+
+int QelTestEngine::attachPad() { return qelPortAttachScriptedPad(); }
+void QelTestEngine::padButton(int pad, int button, bool down) { qelPortSetScriptedPadButton(pad, button, down); }
+void QelTestEngine::padAxis(int pad, int axis, int value) { qelPortSetScriptedPadAxis(pad, axis, value); }
+void QelTestEngine::requestClose() { qelPortPostCloseRequest(); }
