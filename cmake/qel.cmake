@@ -30,14 +30,24 @@ function(qel_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# qel_fuzz(name SOURCES ... [DEPS ...]): a libFuzzer target (clang).
+# qel_fuzz(name SOURCES ... [DEPS ...]): a libFuzzer target (clang). In
+# builds without fuzzing the same sources become a replay library whose entry
+# point is renamed to qelFuzzReplay_<name>, so the corpus replay test can feed
+# every corpus and crash file through it with any compiler.
 function(qel_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${A_DEPS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(QEL_BUILD_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name}_replay OBJECT ${A_SOURCES})
+    target_compile_definitions(${name}_replay PRIVATE LLVMFuzzerTestOneInput=qelFuzzReplay_${name})
+    target_link_libraries(${name}_replay PUBLIC ${A_DEPS})
+    target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
   set_property(GLOBAL APPEND PROPERTY QEL_FUZZ_TARGETS ${name})
 endfunction()
 

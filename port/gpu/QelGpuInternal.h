@@ -154,9 +154,12 @@ struct QelGpuProgram {
 };
 
 // Decodes a token stream; false with a reason on anything malformed or
-// outside the profile.
+// outside the profile. Plain skips the rewrites that only save work (folded
+// moves, fused multiply-adds, in-place results), so a run of either program
+// must give the same outputs.
+enum class QelGpuDecodeMode : std::uint8_t { Optimised, Plain };
 bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, QelGpuProgram& out,
-                        const char** reason);
+                        const char** reason, QelGpuDecodeMode mode = QelGpuDecodeMode::Optimised);
 
 // --- Sampling -------------------------------------------------------------
 

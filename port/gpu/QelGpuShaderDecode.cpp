@@ -327,7 +327,7 @@ bool fail(const char** reason, const char* text) {
 }  // namespace
 
 bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, QelGpuProgram& out,
-                        const char** reason) {
+                        const char** reason, QelGpuDecodeMode mode) {
   out = QelGpuProgram{};
   out.pixel = pixel;
   if (byteCode == nullptr || byteSize < 8 || byteSize % 4 != 0) return fail(reason, "byte code size");
@@ -468,11 +468,13 @@ bool qelGpuDecodeShader(const void* byteCode, std::size_t byteSize, bool pixel, 
       if (tokens[i] != 0) return fail(reason, "tokens after the end token");
   }
   if (pixel && (out.outputsWritten & (1u << kQelGpuOutPsColor0)) == 0) return fail(reason, "oC0 never written");
-  if (pixel) {
-    forwardMoves(out.code);
-    fuseMultiplyAdd(out.code);
+  if (mode == QelGpuDecodeMode::Optimised) {
+    if (pixel) {
+      forwardMoves(out.code);
+      fuseMultiplyAdd(out.code);
+    }
+    for (QelGpuInstr& instr : out.code) computeDirect(instr);
   }
-  for (QelGpuInstr& instr : out.code) computeDirect(instr);
   if (!pixel && (out.outputsWritten & (1u << kQelGpuOutPos)) == 0) return fail(reason, "oPos never written");
   return true;
 }

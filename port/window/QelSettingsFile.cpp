@@ -42,6 +42,14 @@ bool QelSettingsFile::load() {
   if (ec || size > kMaxFileBytes) return false;
   std::ifstream in(mPath, std::ios::binary);
   if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  parse(text.str());
+  return true;
+}
+
+void QelSettingsFile::parse(const std::string& text) {
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     size_t eq = line.find('=');
@@ -50,7 +58,6 @@ bool QelSettingsFile::load() {
     if (key.empty() || key[0] == '#') continue;
     mValues[key] = trim(line.substr(eq + 1));
   }
-  return true;
 }
 
 bool QelSettingsFile::save() const {

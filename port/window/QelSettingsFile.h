@@ -14,6 +14,9 @@ class QelSettingsFile {
 
   // False when the file is missing or unreadable; malformed lines are skipped.
   bool load();
+  // Takes the values of a file's text: one key=value a line, blanks around
+  // both trimmed, lines without '=' or with an empty or '#' key skipped.
+  void parse(const std::string& text);
   // Writes through a temporary file and a rename, so a failed save never
   // leaves a half-written file. False on any error.
   bool save() const;

@@ -1,0 +1,104 @@
+// Writes the seed inputs of the fuzz targets whose inputs the other tools
+// make: qelfuzzseed <corpus folder> (the repository's fuzz/corpus). Each seed
+// is a well-formed input, so fuzzing starts past the header checks.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/device/QelGfxBuiltinShaders.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+#include "engine/platform/storage/QelStorageEngine.h"
+#include "port/shader/QelShaderCompiler.h"
+#include "tools/datafile/QelDataTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+bool put(const fs::path& root, const std::string& target, const std::string& name, const Bytes& bytes) {
+  std::error_code ec;
+  fs::create_directories(root / target, ec);
+  std::ofstream out(root / target / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes prefixed(uint8_t first, const Bytes& rest) {
+  Bytes b{first};
+  b.insert(b.end(), rest.begin(), rest.end());
+  return b;
+}
+
+// Small shaders whose byte code reaches the matrix, cross-product and
+// texture paths of the decoder.
+const char kMatrixVs[] =
+    "float4x4 world : register(c0);\n"
+    "float3x3 normalMatrix : register(c4);\n"
+    "void main(float4 pos : POSITION, float3 n : NORMAL, out float4 oPos : POSITION,\n"
+    "          out float4 oColor : COLOR0) {\n"
+    "  oPos = mul(pos, world);\n"
+    "  oColor = float4(saturate(mul(n, normalMatrix)), 1);\n"
+    "}\n";
+const char kBlendPs[] =
+    "sampler2D s0 : register(s0);\n"
+    "float4 tint : register(c0);\n"
+    "float4 main(float2 uv : TEXCOORD0, float4 c : COLOR0) : COLOR0 {\n"
+    "  float4 t = tex2D(s0, uv);\n"
+    "  clip(t.a - 0.5);\n"
+    "  return lerp(t * c, tint, 0.25) + min(c, max(t, tint));\n"
+    "}\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: qelfuzzseed <corpus folder>\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  bool ok = true;
+  const Bytes raw = text("The quick brown fox jumps over the lazy dog. 0123456789 0123456789 0123456789");
+  ok &= put(root, "fuzz_block_inflate", "text", qeldatatool::compressBlock(raw));
+  ok &= put(root, "fuzz_block_inflate", "empty", qeldatatool::compressBlock({}));
+  ok &= put(root, "fuzz_storage_pipeline", "compressed", prefixed(0, qeldatatool::compressBlock(raw)));
+  ok &= put(root, "fuzz_storage_pipeline", "scrambled",
+            prefixed(1, qeldatatool::encode(raw, kQelReadScrambled | kQelReadCompressed, kQelKeySpritePackage)));
+
+  const struct {
+    const char* name;
+    const char* source;
+    const char* profile;
+  } shaders[] = {
+      {"sprite_vs", kQelSpriteVertexShaderSource, "vs_2_0"},
+      {"sprite_ps", kQelSpritePixelShaderSource, "ps_2_0"},
+      {"matrix_vs", kMatrixVs, "vs_2_0"},
+      {"blend_ps", kBlendPs, "ps_2_0"},
+  };
+  for (const auto& s : shaders) {
+    const QelShaderCompileResult r = qelCompileShader(s.source, s.profile);
+    if (r.failed) {
+      std::fprintf(stderr, "qelfuzzseed: %s: %s\n", s.name, r.message.c_str());
+      ok = false;
+      continue;
+    }
+    const bool pixel = s.profile[0] == 'p';
+    ok &= put(root, "fuzz_shader_bytecode", s.name, prefixed(pixel ? 1 : 0, r.bytes()));
+  }
+
+  // Route byte: low two bits the source encoding, the next two the target.
+  const std::string japanese = "\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf \xf0\x9f\x8e\xae";
+  ok &= put(root, "fuzz_text_encoding", "utf8_to_sjis", prefixed(0 | 3 << 2, text(japanese)));
+  ok &= put(root, "fuzz_text_encoding", "utf8_to_utf16", prefixed(0 | 1 << 2, text(japanese)));
+  ok &= put(root, "fuzz_text_encoding", "sjis_to_utf8", prefixed(3 | 0 << 2, text("\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd ABC \xb1")));
+  ok &= put(root, "fuzz_text_encoding", "utf32_to_utf8", prefixed(2 | 0 << 2, Bytes{0x42, 0, 0, 0, 0x53, 0x30, 0, 0}));
+
+  ok &= put(root, "fuzz_settings_file", "placement",
+            text("X=10\nY = -20\nWidth=1024\nHeight=4294967295\n# note=1\nno equals sign\n=empty key\n"));
+  if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
+  return ok ? 0 : 1;
+}
