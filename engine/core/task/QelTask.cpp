@@ -1,6 +1,7 @@
 #include "engine/core/task/QelTask.h"
 
-#include <cassert>
+#include "engine/core/object/QelAssert.h"
+
 #include <iterator>
 
 // ---- frames ----
@@ -94,6 +95,10 @@ void QelTask::freeContext(QelContext* c) {
 }
 
 void QelTask::startCoroutine(Coroutine coroutine, QelCoArgs* args, uint32_t key, bool runFirst) {
+  if (!QEL_ASSERT(coroutine != nullptr, "startCoroutine needs a coroutine member of this task; nothing is started")) {
+    QelCoArgs::SPtr unused(args);  // the record was handed over: release it
+    return;
+  }
   QelContext* c = allocContext();
   c->mOwner = this;
   ++mLiveThreads;
@@ -134,9 +139,9 @@ void QelTask::runThread(QelContext* c) {
     if (c->mStackSerial == serial) {
       // Returning true promises a new top frame (a call or a return); without
       // one the same frame would be called again forever. Treat it as a yield.
-      assert(false &&
-             "coroutine returned true without pushing or popping a frame: "
-             "end it with QEL_CO_RETURN, or wait with QEL_CO_WAIT/QEL_CO_YIELD");
+      QEL_ASSERT(false,
+                 "coroutine returned true without pushing or popping a frame: "
+                 "end it with QEL_CO_RETURN, or wait with QEL_CO_WAIT/QEL_CO_YIELD");
       return;
     }
   }

@@ -1,15 +1,16 @@
-#include <cassert>
-
+#include "engine/core/object/QelAssert.h"
 #include "engine/core/task/QelTNode.h"
 
 QEL_DEFINE_DTI(QelTNodeBase, QelObject)
 QEL_DEFINE_DTI(QelTaskNode, QelTNodeBase)
 
 bool QelTaskNode::updateTree(QelTaskNode* root) {
-  assert(root != nullptr && "updateTree needs a root node");
-  assert(root->refCount() > 0 &&
-         "updateTree: hold the root in a shared handle first; the runner's own handle would delete it");
-  assert(root->getParent() == nullptr && "updateTree: pass the root of a tree, not a node inside one");
+  if (!QEL_ASSERT(root != nullptr, "updateTree needs a root node")) return true;
+  if (!QEL_ASSERT(root->refCount() > 0,
+                  "updateTree: hold the root in a shared handle first; the runner's own handle would delete it"))
+    return false;
+  if (!QEL_ASSERT(root->getParent() == nullptr, "updateTree: pass the root of a tree, not a node inside one"))
+    return false;
   SPtr rootHold(root);
   SPtr cur(root);
   for (;;) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/data/QelByteReader.h"
+#include "engine/core/object/QelAssert.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 
 // --- Hand-off record ----------------------------------------------------------
@@ -118,14 +119,14 @@ bool readU32(const QelSharedBuffer* b, uint64_t offset, uint32_t& out) {
 }  // namespace
 
 void QelSGraEng::setConstantAreaSize(uint32_t kind, uint32_t size) {
-  kind &= 1;
+  if (!QEL_ASSERT(kind <= 1, "uniform kind is 0 for the vertex shader or 1 for the pixel shader")) kind &= 1;
   size = std::min(size, kMaxConstantArea);
   mConstantAreaSize[kind] = size;
   if (mConstantArea[kind].size() < size) mConstantArea[kind].resize(size, 0);
 }
 
 void QelSGraEng::setUniformLayout(QelSharedBuffer* layout, uint32_t kind) {
-  kind &= 1;
+  if (!QEL_ASSERT(kind <= 1, "uniform kind is 0 for the vertex shader or 1 for the pixel shader")) kind &= 1;
   {
     QelSharedLockScope lock;
     mUniformLayout[kind] = layout;
@@ -142,7 +143,7 @@ void QelSGraEng::setUniformLayout(QelSharedBuffer* layout, uint32_t kind) {
 }
 
 void QelSGraEng::setUniform(uint32_t kind, uint32_t nameHash, const float* v, uint32_t n, uint32_t index) {
-  kind &= 1;
+  if (!QEL_ASSERT(kind <= 1, "uniform kind is 0 for the vertex shader or 1 for the pixel shader")) kind &= 1;
   const QelSharedBuffer* layout = mUniformLayout[kind].get();
   if (layout == nullptr || mUniformTree[kind] < 0) return;
   // Walk the index tree; a malformed tree ends the walk after as many steps as
