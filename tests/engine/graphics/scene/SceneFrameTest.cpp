@@ -161,4 +161,25 @@ TEST_F(SceneFrameTest, AGameViewInATargetKeepsItsAspectAtEveryWindowScale) {
   }
 }
 
+TEST_F(SceneFrameTest, TransparentTexelsLeaveTheTargetAloneEvenWithBlendingOff) {
+  start(64, 32);
+  // Left half opaque red, right half red with alpha 0.
+  auto half = makeTexture(2, 1, {0xffff0000u, 0x00ff0000u});
+  SG::SPtr screen(new SG());
+  QelSOSprite* s = addQuad(screen.get(), 0, 0, 0, 64, 32, half.get());
+  s->mState.colorBlend = 0;
+  s->mMinFilter = s->mMagFilter = 0;
+  auto top = backBufferPass(screen.get(), 64, 32);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+  std::memcpy(top->mContexts.front()->mClearColor, grey, sizeof grey);
+  const QelGpuImage img = render(top.get());
+  const auto near = [](uint32_t p, uint32_t want) {
+    for (int sh : {0, 8, 16})
+      if (std::abs(int((p >> sh) & 0xff) - int((want >> sh) & 0xff)) > kQelGoldenChannelTolerance) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(img.pixels[16 * 64 + 10], 0xff0000u)) << std::hex << img.pixels[16 * 64 + 10];
+  EXPECT_TRUE(near(img.pixels[16 * 64 + 54], 0x808080u)) << std::hex << img.pixels[16 * 64 + 54];
+}
+
 }  // namespace
