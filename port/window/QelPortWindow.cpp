@@ -303,6 +303,10 @@ bool QelPortWindow::isMaximised() const {
   return mState->window && (SDL_GetWindowFlags(mState->window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
+bool QelPortWindow::isMinimised() const {
+  return mState->window && (SDL_GetWindowFlags(mState->window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void QelPortWindow::maximise() {
   if (mState->window) SDL_MaximizeWindow(mState->window.get());
 }

@@ -79,6 +79,7 @@ class QelPortWindow {
   // again, so that the next outer rectangle is measured with its frame.
   void setFullScreen(bool fullScreen);
   bool isMaximised() const;
+  bool isMinimised() const;
   void maximise();
   void setCapture(bool capture);
   void showCursor(bool show);

@@ -148,19 +148,34 @@ void installFatalSignalHandlers() {
   }
 }
 
+bool enginePaceFrame(QelTimer& timer, float frameStep, bool unseen) {
+  const float elapsed = timer.elapsedSeconds();
+  if (qelFrameExact() || framePacingDue(elapsed, frameStep)) {
+    // Restarted before the frame: the frame's own time counts towards the next period.
+    timer.restart();
+    return true;
+  }
+  // A sleep may end a little late; the last stretch before a frame only
+  // yields, so that the frame still starts on time. What is left is idle
+  // time, which a busy loop would spend keeping a core awake.
+  constexpr double kWakeAheadSeconds = 0.0005;
+  const double wakeAhead = unseen ? 0.0 : kWakeAheadSeconds;
+  const double remaining = static_cast<double>(frameStep) / 60.0 - static_cast<double>(elapsed);
+  if (timer.canSleep() && remaining > wakeAhead) timer.sleepFor(remaining - wakeAhead);
+  else std::this_thread::yield();
+  return false;
+}
+
 bool engineLoopPass(QelTimer& timer) {
   if (!qelPortPumpMessages()) return false;
   if (sStoreFlag) qelStoreRunCallbacks();
-  if (QelSFrameWindow* fw = QelSFrameWindow::getInstance()) fw->update();
+  QelSFrameWindow* fw = QelSFrameWindow::getInstance();
+  if (fw) fw->update();
   QelSApplication* app = QelSApplication::getInstance();
   const float step = app ? app->frameStep() : 1.0f;
-  if (qelFrameExact() || framePacingDue(timer.elapsedSeconds(), step)) {
-    // Restarted before the frame: the frame's own time counts towards the next period.
-    timer.restart();
-    if (app) app->runFrame();
-  } else {
-    std::this_thread::yield();
-  }
+  const QelPortWindow* window = fw ? fw->window() : nullptr;
+  const bool unseen = qelDisplayMode().windowActive == 0 || (window != nullptr && window->isMinimised());
+  if (enginePaceFrame(timer, step, unseen) && app) app->runFrame();
   return true;
 }
 

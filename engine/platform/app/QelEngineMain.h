@@ -60,6 +60,12 @@ void destroyEngineSingletons();
 // The pacing rule: a frame runs once more than frameStep / 60 s have passed.
 inline bool framePacingDue(float elapsedSeconds, float frameStep) { return elapsedSeconds > frameStep / 60.0f; }
 
+// The pacing of one loop pass: true when a frame is due, with the timer
+// restarted. Otherwise the thread sleeps until shortly before the frame is
+// due; while nobody sees the window (`unseen`: minimised or inactive) it
+// sleeps until it is due, as precision no longer matters.
+bool enginePaceFrame(QelTimer& timer, float frameStep, bool unseen);
+
 // One pass of the main loop: drains the messages (false once the quit message
 // came), the frame-window step, then one paced frame at most.
 bool engineLoopPass(QelTimer& timer);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelFrameState.h"
@@ -15,6 +16,8 @@ int64_t steadyNow(void*) {
 
 int64_t frameNow(void*) { return static_cast<int64_t>(qelFrameCounter()); }
 
+void steadySleep(void*, double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 std::atomic<uint32_t> sClockSeed{0};
 
 int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : steadyNow(nullptr); }
@@ -22,7 +25,7 @@ int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : s
 
 QelCounterSource qelSystemCounter() {
   if (qelFrameExact()) return QelCounterSource{&frameNow, nullptr, 60};
-  return QelCounterSource{&steadyNow, nullptr, 1000000000};
+  return QelCounterSource{&steadyNow, nullptr, 1000000000, &steadySleep};
 }
 
 uint32_t qelClockSeed() {

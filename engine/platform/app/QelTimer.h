@@ -8,6 +8,10 @@ struct QelCounterSource {
   int64_t (*now)(void* user) = nullptr;
   void* user = nullptr;
   int64_t frequency = 0;
+  // Lets the calling thread wait about that many seconds of this counter.
+  // Null for a counter that does not follow the wall clock (a test's, the
+  // frame counter's): nobody waits for it.
+  void (*sleep)(void* user, double seconds) = nullptr;
 };
 
 struct QelTimer {
@@ -23,6 +27,10 @@ struct QelTimer {
   void start();
   void restart();
   float elapsedSeconds() const;
+  bool canSleep() const { return source.sleep != nullptr; }
+  void sleepFor(double seconds) const {
+    if (source.sleep != nullptr && seconds > 0.0) source.sleep(source.user, seconds);
+  }
 };
 
 // The steady clock in nanoseconds; in frame-exact mode the frame counter at

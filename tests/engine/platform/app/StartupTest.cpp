@@ -109,6 +109,44 @@ TEST(Pacing, FramesRunOnceMoreThanTheStepHasPassed) {
   EXPECT_EQ(framesInOneSecond(0.5f), 111);
 }
 
+// A clock whose sleeps last what was asked and a little more, and whose every
+// reading costs a few microseconds, as a pass of a real loop does.
+struct SleepingClock {
+  int64_t us = 0;
+  int sleeps = 0;
+  static int64_t read(void* u) { return static_cast<SleepingClock*>(u)->us += 5; }
+  static void sleep(void* u, double seconds) {
+    auto* c = static_cast<SleepingClock*>(u);
+    ++c->sleeps;
+    c->us += static_cast<int64_t>(seconds * 1e6) + 80;
+  }
+};
+
+TEST(Pacing, TheLoopSleepsBetweenFramesAtTheSameFrameRate) {
+  struct Run { int frames = 0, passes = 0, sleeps = 0; };
+  auto run = [](bool canSleep, bool unseen) {
+    SleepingClock clock;
+    QelTimer timer(QelCounterSource{&SleepingClock::read, &clock, 1000000, canSleep ? &SleepingClock::sleep : nullptr});
+    timer.start();
+    Run r;
+    while (clock.us < 1000000) {
+      ++r.passes;
+      if (enginePaceFrame(timer, 1.0f, unseen)) ++r.frames;
+    }
+    r.sleeps = clock.sleeps;
+    return r;
+  };
+  const Run spinning = run(false, false), active = run(true, false), unseen = run(true, true);
+  EXPECT_EQ(spinning.frames, 59);
+  EXPECT_EQ(active.frames, spinning.frames);
+  EXPECT_EQ(unseen.frames, spinning.frames);
+  // About one sleep a frame; the active loop yields only for the last half millisecond.
+  EXPECT_LE(active.sleeps, active.frames + 1);
+  EXPECT_LE(unseen.sleeps, 2 * unseen.frames + 1);
+  EXPECT_LT(active.passes * 20, spinning.passes);
+  EXPECT_LT(unseen.passes * 20, active.passes);
+}
+
 void exitFive(int) { _exit(5); }
 
 TEST(FatalSignals, NameTheSignalAndEndWithStatusOneButKeepAHandlerAlreadyThere) {

@@ -1,0 +1,85 @@
+// The program idling in a window of the demo for ten seconds: the share of one
+// core the whole process used (main loop, renderer, mixer thread, workers)
+// and the frames it ran per second. Run it with a display, or under Xvfb;
+// SDL_VIDEODRIVER=offscreen measures without one.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/QelDemoBoot.h"
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "port/window/QelPortWindow.h"
+#include "tools/demo/QelDemoWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double processCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Window {
+  Clock::time_point start;
+  double cpuAtStart = 0.0;
+  int frames = 0;
+  double seconds = 0.0, cpu = 0.0;
+} gRun;
+
+constexpr double kSeconds = 10.0;
+void (*gDemoFrame)() = nullptr;
+
+void countFrame() {
+  gDemoFrame();
+  // The first second (start-up, loading, the window manager's work) is left out.
+  const double t = std::chrono::duration<double>(Clock::now() - gRun.start).count();
+  if (t < 1.0) {
+    gRun.cpuAtStart = processCpuSeconds();
+    gRun.frames = 0;
+    gRun.seconds = t;
+    return;
+  }
+  ++gRun.frames;
+  if (t < 1.0 + kSeconds || qelMainWindow() == nullptr) return;
+  gRun.cpu = processCpuSeconds() - gRun.cpuAtStart;
+  gRun.seconds = t - gRun.seconds;
+  qelMainWindow()->destroy();
+}
+
+void BM_IdleDemoWindow(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("qel-idle-" + std::to_string(getpid()));
+  std::string error;
+  if (!qeldemo::writeDemoData(dir.string(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  for (auto _ : state) {
+    qelInstallDemoBoot();
+    gDemoFrame = qelGameHooks().postUpdateApp;
+    qelGameHooks().postUpdateApp = &countFrame;
+    gRun = Window();
+    gRun.start = Clock::now();
+    if (engineMain() != 0) state.SkipWithError("the program could not open its window");
+  }
+  fs::current_path(before);
+  fs::remove_all(dir);
+  if (gRun.seconds <= 0.0) return;
+  state.counters["core_share"] = gRun.cpu / gRun.seconds;
+  state.counters["frames_per_s"] = gRun.frames / gRun.seconds;
+}
+BENCHMARK(BM_IdleDemoWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
