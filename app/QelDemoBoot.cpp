@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/task/QelQueuedWork.h"
@@ -11,8 +12,11 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelLoadLog.h"
 #include "engine/platform/storage/QelStorageEngine.h"
+#include "port/window/QelPortWindow.h"
 #include "tools/demo/QelDemoContent.h"
 
 using G = QelSGraEng;
@@ -34,16 +38,40 @@ bool readSprite(std::vector<uint8_t>& texels, uint32_t& width, uint32_t& height)
                                                            nullptr);
   // The boot needs the art before its first frame: wait for the read.
   if (!r->isFinished()) qelWaitQueuedWork();
-  if (!r->isFinished() || r->isFailed() || !r->data()) return false;
+  if (!r->isFinished()) {
+    qelLogLoadFailure(qeldemo::kSpriteFile, kQelPathShared, "the read did not finish");
+    return false;
+  }
+  if (r->isFailed() || !r->data()) {
+    qelLogReadFailure(*r);
+    return false;
+  }
   const uint8_t* d = r->data()->data();
   const size_t size = static_cast<size_t>(r->data()->size());
-  if (size < 8) return false;
-  width = d[0] | d[1] << 8 | d[2] << 16 | uint32_t(d[3]) << 24;
-  height = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
-  if (width == 0 || height == 0 || width > 1024 || height > 1024 || size != 8 + size_t(width) * height * 4)
+  if (size >= 8) {
+    width = d[0] | d[1] << 8 | d[2] << 16 | uint32_t(d[3]) << 24;
+    height = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
+  }
+  if (size < 8 || width == 0 || height == 0 || width > 1024 || height > 1024 ||
+      size != 8 + size_t(width) * height * 4) {
+    qelLogLoadFailure(qeldemo::kSpriteFile, kQelPathShared,
+                      "not a sprite: " + std::to_string(size) + " bytes do not hold the size they announce");
     return false;
+  }
   texels.assign(d + 8, d + size);
   return true;
+}
+
+// The demo's own files, all in path mode 3.
+std::vector<std::string> demoFiles() {
+  return {qeldemo::kSpriteFile, "Sounds/TRV2.bisar", std::string(qeldemo::kEffectsGroup) + ".bigrp",
+          qelSoundOnDemandName(qeldemo::kMusicCue) + ".bigrp"};
+}
+
+std::string programFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
 }
 
 bool demoDataPresent() {
@@ -61,6 +89,30 @@ void demoPostUpdateApp() {
 }
 
 }  // namespace
+
+bool qelCheckDemoData() {
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  // The same choice as the engine's start-up makes.
+  QelDataPathContext ctx;
+  ctx.dataRoot = qelChooseDataRoot(ec ? std::string(".") : current.string(), programFolder());
+  std::string missing;
+  if (!std::filesystem::is_directory(ctx.dataRoot, ec)) {
+    missing = "The data folder " + ctx.dataRoot + " was not found. Start the game from a folder that holds DataHash, "
+              "or put DataHash beside the program.";
+  } else {
+    std::string files;
+    for (const std::string& name : demoFiles()) {
+      if (!std::filesystem::is_regular_file(qelResolveDataPath(ctx, name, kQelPathShared), ec)) {
+        files += (files.empty() ? "" : ", ") + name;
+      }
+    }
+    if (!files.empty()) missing = "The data folder " + ctx.dataRoot + " lacks the demo's files: " + files + ".";
+  }
+  if (missing.empty()) return true;
+  qelPortMessageBox("Error", missing);
+  return false;
+}
 
 void qelInstallDemoBoot() {
   QelGameHooks& hooks = qelGameHooks();

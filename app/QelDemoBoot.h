@@ -13,6 +13,10 @@
 // Fills the game hooks with the demo's boot and frame functions. Without the
 // demo data in the data root they do nothing.
 void qelInstallDemoBoot();
+// Before the engine starts: true when the data root it will choose holds the
+// demo's files. Otherwise a message box names what is missing (also written
+// on standard error) and the answer is false.
+bool qelCheckDemoData();
 
 // Created by the boot when the demo data is there; torn down with the other
 // singletons, before the graphics and sound engines it uses.

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     if (!known) std::fprintf(stderr, "graphics: %s names no device (opengl, software or auto)\n", argv[i]);
     qelGpuSetDeviceOption(choice);
   }
-  // Stands in for the game's hooks; inert unless the data root holds the demo data.
+  // Stands in for the game's hooks until the game exists; without the demo's
+  // data there is nothing to show, which the player is told.
   qelInstallDemoBoot();
+  if (!qelCheckDemoData()) return 1;
   return engineMain();
 }

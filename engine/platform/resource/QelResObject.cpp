@@ -4,6 +4,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/resource/QelObjectFileReader.h"
+#include "engine/platform/storage/QelLoadLog.h"
 
 QelResObject::QelResObject(const std::string& name, QelObject* payload) : QelRes(name), mPayload(payload) {
   setReady(false);
@@ -46,6 +47,7 @@ bool QelResUpdaterObject::mainBin(QEL_CO_PARAMS) {
   if (QelSStorageEng* storage = QelSStorageEng::getInstance()) mReader = storage->requestRead(mPathMode, mName, 0, "");
   while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
   if (!mReader || mReader->isFailed()) mStatus = kStatusUnreadable;
+  if (mReader && mReader->isFailed()) qelLogReadFailure(*mReader);
   // The bytes are not looked at: the payload keeps its constructed state.
   mReader.reset();
   QEL_CO_RETURN();
@@ -61,6 +63,7 @@ bool QelResUpdaterObject::mainJson(QEL_CO_PARAMS) {
   }
   while (!L.reader->step()) QEL_CO_YIELD();
   mStatus = L.reader->status();
+  if (mStatus != kStatusLoaded) qelLogLoadFailure(mName, mPathMode, "the file is missing, empty or cannot be read");
   L.reader.reset();
   QEL_CO_RETURN();
   QEL_CO_END();

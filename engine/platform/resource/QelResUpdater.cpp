@@ -2,6 +2,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelLoadLog.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool QelResUpdater::coWaitRead(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
   if (!mReader || mReader->isFailed()) mStatus = kStatusUnreadable;
+  if (mReader && mReader->isFailed()) qelLogReadFailure(*mReader);
   QEL_CO_RETURN();
   QEL_CO_END();
 }

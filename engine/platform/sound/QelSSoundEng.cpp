@@ -7,6 +7,7 @@
 #include "engine/core/task/QelFrameState.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelFile.h"
+#include "engine/platform/storage/QelLoadLog.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -28,6 +29,9 @@ class QelSoundStorageRead : public QelSoundReadRequest {
   explicit QelSoundStorageRead(QelSStorageEng::QelReader::SPtr reader) : mReader(std::move(reader)) {}
   bool finished() override { return mReader->isFinished(); }
   bool failed() override { return mReader->isFailed() || !mReader->data(); }
+  std::string failureReason() override {
+    return mReader->error() == QelStorageError::kAborted ? std::string() : qelReadFailureText(*mReader);
+  }
   std::vector<uint8_t> takeData() override {
     std::vector<uint8_t> bytes;
     if (const QelSharedBuffer::SPtr& d = mReader->data()) bytes.assign(d->data(), d->data() + d->size());
@@ -112,8 +116,11 @@ bool QelResSoundData::poll() {
   if (!mRequest->finished()) return false;
   if (mRequest->failed()) {
     mFailed = true;
+    const std::string why = mRequest->failureReason();
+    if (!why.empty()) qelLogLoadFailure(mFullName, kQelPathShared, why);
   } else {
     onLoaded(mRequest->takeData());
+    if (!mData->valid()) qelLogLoadFailure(mFullName, kQelPathShared, mData->failure().describe());
   }
   mRequest = nullptr;
   mReady = true;
@@ -186,13 +193,22 @@ namespace {
 // The bank is small; anything far larger is not a bank.
 constexpr int64_t kMaxBankBytes = 16 << 20;
 
+constexpr const char kBankName[] = "Sounds/TRV2.bisar";
+
 bool readBankFile(std::vector<uint8_t>& bytes) {
-  QelTSharedPointer<QelFile> file(new QelFile("Sounds/TRV2.bisar", kQelPathShared, QelFile::kOpenRead));
-  if (file->stream() == nullptr) return false;
-  const int64_t size = file->getSize();
-  if (size <= 0 || size > kMaxBankBytes) return false;
-  bytes.resize(static_cast<size_t>(size));
-  if (std::fread(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size()) return false;
+  QelTSharedPointer<QelFile> file(new QelFile(kBankName, kQelPathShared, QelFile::kOpenRead));
+  const char* why = nullptr;
+  const int64_t size = file->stream() != nullptr ? file->getSize() : 0;
+  if (file->stream() == nullptr) why = "the file is missing or cannot be opened";
+  else if (size <= 0 || size > kMaxBankBytes) why = "the file is empty or far too large for a bank";
+  if (why == nullptr) {
+    bytes.resize(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size()) why = "the file could not be read";
+  }
+  if (why != nullptr) {
+    qelLogLoadFailure(kBankName, kQelPathShared, why);
+    return false;
+  }
   unscrambleData(kQelKeySoundBank, bytes.data(), static_cast<uint32_t>(bytes.size()));
   return true;
 }
@@ -201,7 +217,7 @@ bool readBankFile(std::vector<uint8_t>& bytes) {
 void QelSSoundEng::loadBank() {
   std::vector<uint8_t> bytes;
   bool ok = mBankFunc ? mBankFunc(bytes) : readBankFile(bytes);
-  if (ok) loadBankData(bytes.data(), bytes.size());
+  if (ok && !loadBankData(bytes.data(), bytes.size())) qelLogLoadFailure(kBankName, kQelPathShared, mBankFailure.describe());
 }
 
 bool QelSSoundEng::loadBankData(const uint8_t* data, size_t size) {

@@ -172,6 +172,9 @@ class QelSoundReadRequest : public QelTSharedInstanceAtomic<QelSoundReadRequest>
   virtual bool finished() = 0;
   virtual bool failed() = 0;
   virtual std::vector<uint8_t> takeData() = 0;
+  // Why a failed read failed; empty when that is not worth a line (the
+  // engine shut down first).
+  virtual std::string failureReason() { return "the file could not be read"; }
 };
 
 // A read request that is already decided (a synchronous reader, or tests).

@@ -1,7 +1,9 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform/sound/QelSoundMIDIPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -134,7 +136,13 @@ QelSoundCodecDecoderBase* QelSSoundEng::QelImpl::setupPart(bool intro) {
   }
   // A head whose channel count differs from the record's would overrun
   // the chunk: such a part delivers nothing.
-  if (!mDct.setup(data, size) || mDct.channels() != c->channels) mDct.setup(nullptr, 0);
+  const bool headOk = mDct.setup(data, size);
+  if (!headOk || mDct.channels() != c->channels) {
+    const std::string why = !headOk ? mDct.headFailure().describe() : std::string("its channel count differs from its cue's");
+    std::fprintf(stderr, "Cannot play sound cue %08x: its %s stream is damaged: %s\n", c->key, intro ? "intro" : "loop",
+                 why.c_str());
+    mDct.setup(nullptr, 0);
+  }
   return &mDct;
 }
 

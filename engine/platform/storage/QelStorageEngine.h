@@ -49,6 +49,8 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     const QelSharedBuffer::SPtr& data() const { return mData; }
     void releaseData() { mData.reset(); }
     const std::string& path() const { return mPath; }
+    // The path mode the path is read in.
+    int32_t mode() const { return mMode; }
 
    private:
     friend class QelSStorageEng;

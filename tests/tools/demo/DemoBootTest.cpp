@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/QelDemoBoot.h"
@@ -13,10 +15,12 @@
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "port/audio/QelAudioMixer.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/window/QelPortWindow.h"
 #include "tests/support/QelTestEngine.h"
+#include "tests/support/QelTestScratch.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace {
@@ -75,6 +79,54 @@ TEST(DemoBoot, DrawsTheSpriteOverTheClearColourAndStartsTheMusic) {
   EXPECT_FALSE(engine.running()) << "the close request ends the loop";
   engine.stop();
   EXPECT_EQ(QelDemoBoot::getInstance(), nullptr) << "torn down with the other singletons";
+}
+
+TEST(DemoBoot, MissingDataIsNamedBeforeTheStart) {
+  namespace fs = std::filesystem;
+  const fs::path dir = qelTestScratchFolder("demo-missing");
+  std::string error;
+  ASSERT_TRUE(qeldemo::writeDemoData(dir.string(), &error)) << error;
+  fs::create_directories(dir / "empty");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_TRUE(qelCheckDemoData());
+  QelDataPathContext ctx;
+  ctx.dataRoot = (dir / "DataHash").string();
+  const std::string music = qelSoundOnDemandName(qeldemo::kMusicCue) + ".bigrp";
+  fs::remove(qelResolveDataPath(ctx, music, kQelPathShared));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(qelCheckDemoData());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("lacks the demo's files: " + music + "."), std::string::npos);
+  fs::current_path(dir / "empty");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(qelCheckDemoData());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataHash was not found"), std::string::npos);
+  fs::current_path(before);
+}
+
+TEST(DemoBoot, ADamagedSpriteIsNamedOnStandardErrorAndTheProgramGoesOn) {
+  static std::string sprite;
+  QelTestEngineSetup setup;
+  setup.name = "demo-damaged";
+  // Garbage where the compressed sprite was.
+  setup.writeData = [](const std::string& folder, std::string* error) {
+    if (!qeldemo::writeDemoData(folder, error)) return false;
+    QelDataPathContext ctx;
+    ctx.dataRoot = folder + "/DataHash";
+    sprite = qelResolveDataPath(ctx, qeldemo::kSpriteFile, kQelPathShared);
+    std::ofstream(sprite, std::ios::binary | std::ios::trunc) << std::string(64, '\x5a');
+    return true;
+  };
+  setup.installHooks = &qelInstallDemoBoot;
+  QelTestEngine engine(setup);
+  ::testing::internal::CaptureStderr();
+  const bool started = engine.start();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(engine.stepFrames(3), 3u);
+  EXPECT_NE(log.find(std::string("Cannot load ") + qeldemo::kSpriteFile + " (" + sprite + "): compressed data"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

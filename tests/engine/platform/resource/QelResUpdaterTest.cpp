@@ -88,12 +88,16 @@ TEST_F(Loaders, FolderPrefixesShareThePoolEntry) {
   runFrames([&] { return a->resource()->isReady(); });
 }
 
-TEST_F(Loaders, UnreadableFileIsReadyWithStatusOne) {
+TEST_F(Loaders, UnreadableFileIsReadyWithStatusOneAndNamedOnStandardError) {
+  ::testing::internal::CaptureStderr();
   QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("missing.stb"));
   runFrames([&] { return a->resource()->isReady(); });
+  const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(a->resource()->isReady());
   EXPECT_EQ(a->status(), QelResUpdater::kStatusUnreadable);
   EXPECT_EQ(a->resource()->size(), 0);
+  EXPECT_EQ(log, "Cannot load missing.stb (" + qelResolveDataPath("missing.stb", kQelPathShared) +
+                     "): the file is missing or cannot be opened\n");
 }
 
 TEST_F(Loaders, DroppedLoaderStillBuildsItsResource) {

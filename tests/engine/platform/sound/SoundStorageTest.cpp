@@ -1,6 +1,7 @@
 // The bank and group files read from a data folder through the storage engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,9 +143,19 @@ TEST_F(SoundLoaderTasks, SceneGroupLoadsThroughThePoolAndLeavesWithIt) {
   runUntil([&] { return a->resource()->isReady(); });
   EXPECT_EQ(a->status(), QelResUpdater::kStatusLoaded);
   EXPECT_TRUE(eng->isCueRegistered(0x31));
+  put("Sounds/Garbled.bigrp", {1, 2, 3});
+  ::testing::internal::CaptureStderr();
   QelResUpdaterLoadSound::SPtr missing(new QelResUpdaterLoadSound("Sounds/Nowhere"));
-  runUntil([&] { return missing->resource()->isReady(); });
+  QelResUpdaterLoadSound::SPtr garbled(new QelResUpdaterLoadSound("Sounds/Garbled"));
+  runUntil([&] { return missing->resource()->isReady() && garbled->resource()->isReady(); });
+  const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(missing->status(), QelResUpdater::kStatusUnreadable);
+  // One line each, naming the logical name and the file under the data root.
+  EXPECT_NE(log.find("Cannot load Sounds/Nowhere.bigrp (" + qelResolveDataPath(ctx, "Sounds/Nowhere.bigrp", 3) +
+                     "): the file is missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("Cannot load Sounds/Garbled.bigrp (" + qelResolveDataPath(ctx, "Sounds/Garbled.bigrp", 3) +
+                     "): truncated"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
   a = nullptr;
   b = nullptr;
   for (int i = 0; i < 3; ++i) frame();
