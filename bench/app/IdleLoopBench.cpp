@@ -1,10 +1,13 @@
 // The program idling in a window of the demo for ten seconds: the share of one
-// core the whole process used (main loop, renderer, mixer thread, workers)
-// and the frames it ran per second. Run it with a display, or under Xvfb;
-// SDL_VIDEODRIVER=offscreen measures without one.
+// core the whole process used (main loop, software renderer, presentation,
+// mixer thread, workers), the main thread's share of it, and the frames it
+// ran per second. The window's outer size is the argument: the smaller one
+// shows what the loop costs beyond drawing. Run it with a display, or under
+// Xvfb; SDL_VIDEODRIVER=offscreen measures without one.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "port/window/QelPortWindow.h"
+#include "port/window/QelSettingsFile.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace fs = std::filesystem;
@@ -29,11 +33,17 @@ double processCpuSeconds() {
   return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
 }
 
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Window {
   Clock::time_point start;
-  double cpuAtStart = 0.0;
+  double cpuAtStart = 0.0, mainAtStart = 0.0;
   int frames = 0;
-  double seconds = 0.0, cpu = 0.0;
+  double seconds = 0.0, cpu = 0.0, mainCpu = 0.0;
 } gRun;
 
 constexpr double kSeconds = 10.0;
@@ -45,6 +55,7 @@ void countFrame() {
   const double t = std::chrono::duration<double>(Clock::now() - gRun.start).count();
   if (t < 1.0) {
     gRun.cpuAtStart = processCpuSeconds();
+    gRun.mainAtStart = threadCpuSeconds();
     gRun.frames = 0;
     gRun.seconds = t;
     return;
@@ -52,6 +63,7 @@ void countFrame() {
   ++gRun.frames;
   if (t < 1.0 + kSeconds || qelMainWindow() == nullptr) return;
   gRun.cpu = processCpuSeconds() - gRun.cpuAtStart;
+  gRun.mainCpu = threadCpuSeconds() - gRun.mainAtStart;
   gRun.seconds = t - gRun.seconds;
   qelMainWindow()->destroy();
 }
@@ -64,6 +76,12 @@ void BM_IdleDemoWindow(benchmark::State& state) {
     return;
   }
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  QelSettingsFile settings(QelSettingsFile::folderFor("Varsk", qelExecutableName()));
+  settings.setInt("WinPosX", 0);
+  settings.setInt("WinPosY", 0);
+  settings.setInt("WinWidth", static_cast<int32_t>(state.range(0)));
+  settings.setInt("WinHeight", static_cast<int32_t>(state.range(1)));
+  settings.save();
   const fs::path before = fs::current_path();
   fs::current_path(dir);
   for (auto _ : state) {
@@ -78,8 +96,14 @@ void BM_IdleDemoWindow(benchmark::State& state) {
   fs::remove_all(dir);
   if (gRun.seconds <= 0.0) return;
   state.counters["core_share"] = gRun.cpu / gRun.seconds;
+  state.counters["main_thread_share"] = gRun.mainCpu / gRun.seconds;
   state.counters["frames_per_s"] = gRun.frames / gRun.seconds;
 }
-BENCHMARK(BM_IdleDemoWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleDemoWindow)
+    ->Args({1024, 768})
+    ->Args({640, 360})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
