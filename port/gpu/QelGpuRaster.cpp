@@ -1366,26 +1366,40 @@ void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb,
   if ((flags & kQelGpuClearTarget) != 0 && target != nullptr) {
     const std::uint32_t packed = qelGpuPackArgb(target->format, argb);
     const std::int64_t rr = std::min<std::int64_t>(r, target->width), bb = std::min<std::int64_t>(b, target->height);
-    for (std::int64_t y = t; y < bb; ++y) {
-      std::uint8_t* row = target->row(static_cast<std::uint32_t>(y));
-      for (std::int64_t x = l; x < rr; ++x) {
-        std::uint8_t* p = row + static_cast<std::size_t>(x) * target->bytesPerPixel;
-        if (target->bytesPerPixel == 4) {
-          std::memcpy(p, &packed, 4);
-        } else if (target->bytesPerPixel == 2) {
-          const std::uint16_t v = static_cast<std::uint16_t>(packed);
-          std::memcpy(p, &v, 2);
-        } else {
-          *p = static_cast<std::uint8_t>(packed);
-        }
+    if (l < rr && t < bb) {
+      // The first row is filled pixel by pixel, every other one copied from it.
+      const std::size_t bpp = target->bytesPerPixel;
+      const std::size_t bytes = static_cast<std::size_t>(rr - l) * bpp;
+      std::uint8_t* first = target->row(static_cast<std::uint32_t>(t)) + static_cast<std::size_t>(l) * bpp;
+      if (bpp == 4) {
+        std::uint32_t* p = reinterpret_cast<std::uint32_t*>(first);
+        std::fill(p, p + (rr - l), packed);
+      } else if (bpp == 2) {
+        const std::uint16_t v = static_cast<std::uint16_t>(packed);
+        for (std::size_t x = 0; x < bytes; x += 2) std::memcpy(first + x, &v, 2);
+      } else {
+        std::memset(first, static_cast<int>(packed & 0xFF), bytes);
       }
+      for (std::int64_t y = t + 1; y < bb; ++y)
+        std::memcpy(target->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * bpp, first, bytes);
     }
   }
   QelGpuPixels* depth = st.depthStencil.get();
   if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && depth != nullptr) {
     const std::uint32_t zq = quantiseDepth(z, depth->format);
     const std::int64_t rr = std::min<std::int64_t>(r, depth->width), bb = std::min<std::int64_t>(b, depth->height);
-    for (std::int64_t y = t; y < bb; ++y) {
+    const bool whole = (flags & kQelGpuClearZBuffer) != 0 && (flags & kQelGpuClearStencil) != 0;
+    if (whole && l < rr && t < bb) {
+      // Both parts of every word are new: rows are filled as on the colour target.
+      const std::uint32_t word = (zq << 8) | (stencil & 0xFF);
+      const std::size_t bytes = static_cast<std::size_t>(rr - l) * 4;
+      std::uint8_t* first = depth->row(static_cast<std::uint32_t>(t)) + static_cast<std::size_t>(l) * 4;
+      std::uint32_t* p = reinterpret_cast<std::uint32_t*>(first);
+      std::fill(p, p + (rr - l), word);
+      for (std::int64_t y = t + 1; y < bb; ++y)
+        std::memcpy(depth->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * 4, first, bytes);
+    }
+    for (std::int64_t y = whole ? bb : t; y < bb; ++y) {
       std::uint8_t* row = depth->row(static_cast<std::uint32_t>(y));
       for (std::int64_t x = l; x < rr; ++x) {
         std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
