@@ -6,12 +6,30 @@
 
 #include "port/shader/QelShaderCompiler.h"
 #include "port/gpu/QelShaderTokens.h"
+#ifdef QEL_HAVE_GLSL_TRANSLATION
+#include "port/gpu/QelGpuGlsl.h"
+#endif
 
 using namespace QelShaderTokens;
 
 namespace {
 
 std::string disassemble(const QelShaderCompileResult& r) { return qelDisassembleShader(r.tokens.data(), r.tokens.size()); }
+
+// Every program the compiler makes must also go through the OpenGL device's
+// translation where that is built.
+void expectTranslates(const QelShaderCompileResult& r, const char* profile, const char* name) {
+#ifdef QEL_HAVE_GLSL_TRANSLATION
+  QelGpuProgram program;
+  const char* reason = "";
+  ASSERT_TRUE(qelGpuDecodeShader(r.tokens.data(), r.tokens.size() * 4, profile[0] == 'p', program, &reason))
+      << name << ": " << reason;
+  std::string glsl, why;
+  EXPECT_TRUE(qelGpuTranslateGlsl(program, glsl, why)) << name << ": " << why;
+#else
+  (void)r, (void)profile, (void)name;
+#endif
+}
 
 struct RoundTrip {
   const char* name;
@@ -141,6 +159,7 @@ TEST(QelShaderCompiler, RoundTrips) {
     ASSERT_FALSE(r.failed) << t.name << "\n" << r.message;
     EXPECT_TRUE(r.message.empty()) << t.name;
     EXPECT_EQ(disassemble(r), t.expected) << t.name;
+    expectTranslates(r, t.profile, t.name);
   }
 }
 
@@ -261,6 +280,8 @@ TEST(QelShaderCompiler, EngineSpritePairCompiles) {
   const std::string psText = disassemble(ps);
   EXPECT_NE(psText.find("texld r0, t0, s0\n"), std::string::npos) << psText;
   EXPECT_NE(psText.find("texkill"), std::string::npos) << psText;
+  expectTranslates(vs, "vs_2_0", "sprite vertex shader");
+  expectTranslates(ps, "ps_2_0", "sprite pixel shader");
 }
 
 }  // namespace

@@ -12,6 +12,15 @@
 
 #include "port/gpu/QelGpuDevice.h"
 #include "port/shader/QelShaderCompiler.h"
+#ifdef QEL_HAVE_GLSL_TRANSLATION
+#include "port/gpu/testing/QelGpuTestDevice.h"
+#else
+inline const std::string& qelTestOpenGlMissing() {
+  static const std::string none;
+  return none;
+}
+inline void qelTestSetUpAdapter(QelGpuAdapter&) {}
+#endif
 
 namespace {
 
@@ -47,7 +56,9 @@ struct Vertex {
 int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
 TEST(QelShaderOnGpu, SpritePairDrawsModulatedTextureAndDiscardsClearTexels) {
+  if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
   QelGpuAdapter adapter;
+  qelTestSetUpAdapter(adapter);
   QelGpuPresentParams params;
   params.backBufferWidth = 4;
   params.backBufferHeight = 4;
@@ -154,6 +165,7 @@ using Expected = std::function<void(float out[4])>;
 // Draws a full-screen quad and returns the colour of one pixel as floats.
 bool drawColour(const std::string& vsText, const std::string& psText, float out[4], std::string& why) {
   QelGpuAdapter adapter;
+  qelTestSetUpAdapter(adapter);
   QelGpuPresentParams params;
   params.backBufferWidth = 2;
   params.backBufferHeight = 2;
@@ -248,6 +260,7 @@ struct PixelCase {
 };
 
 TEST(QelShaderOnGpu, PixelExpressionsComputeWhatTheyMean) {
+  if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
   const float* a = kA;
   const float* b = kB;
   const PixelCase cases[] = {
@@ -286,6 +299,7 @@ struct VertexCase {
 };
 
 TEST(QelShaderOnGpu, VertexMatrixProductsReadColumnsFromRegisters) {
+  if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
   const float* a = kA;
   const float* b = kB;
   // Matrices are packed by columns: column j of a matrix at cN is register N + j.

@@ -1,0 +1,259 @@
+// The OpenGL device against the software device, one instruction at a time:
+// a program built around the instruction draws an 8 x 8 quad whose corner
+// colours and coordinates differ, on both devices, and every pixel must
+// agree within the golden tolerance. Vertex-stage cases write their result
+// to oT1 (not clamped on the way), pixel-stage cases to oC0; a scale and a
+// bias per case bring results into the colour range first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "port/gpu/QelGpuGl.h"
+#include "port/gpu/testing/QelPng.h"
+#include "tests/port/gpu/QelGpuTestKit.h"
+
+namespace gpu_test {
+namespace {
+
+using Body = std::function<void(Asm&)>;
+
+struct Case {
+  const char* name;
+  bool pixel;
+  Body body;                     // computes r0
+  float scale[4] = {1, 1, 1, 1};  // c8
+  float bias[4] = {0, 0, 0, 0};   // c9
+};
+
+std::uint32_t r(std::uint32_t n, std::uint32_t swz = T::kSwizzleIdentity, std::uint32_t mod = T::kSrcModNone) {
+  return src(T::kRegTemp, n, swz, mod);
+}
+std::uint32_t v(std::uint32_t n, std::uint32_t swz = T::kSwizzleIdentity, std::uint32_t mod = T::kSrcModNone) {
+  return src(T::kRegInput, n, swz, mod);
+}
+std::uint32_t c(std::uint32_t n, std::uint32_t swz = T::kSwizzleIdentity, std::uint32_t mod = T::kSrcModNone) {
+  return src(T::kRegConst, n, swz, mod);
+}
+std::uint32_t t(std::uint32_t n, std::uint32_t swz = T::kSwizzleIdentity) { return src(T::kRegTexture, n, swz); }
+std::uint32_t d(std::uint32_t n, std::uint32_t mask = 0xF, bool sat = false) { return dst(T::kRegTemp, n, mask, sat); }
+std::uint32_t s0() { return src(T::kRegSampler, 0); }
+const std::uint32_t X = T::swizzleReplicate(0), Y = T::swizzleReplicate(1), Z = T::swizzleReplicate(2),
+                    W = T::swizzleReplicate(3);
+
+// Vertex-stage registers: v0 position, v1 uv, v2 and v3 the two colours.
+// Pixel-stage ones: t0 uv, v0 and v1 the colours.
+const Case kCases[] = {
+    {"mov_swizzle", false, [](Asm& a) { a.op(T::kOpMov, {d(0), v(2, T::swizzle(3, 2, 1, 0))}); }},
+    {"add_negated", false, [](Asm& a) { a.op(T::kOpAdd, {d(0), v(2), v(3, T::kSwizzleIdentity, T::kSrcModNeg)}); },
+     {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"sub", false, [](Asm& a) { a.op(T::kOpSub, {d(0), v(2), v(3)}); }, {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"mul", false, [](Asm& a) { a.op(T::kOpMul, {d(0), v(2), v(3)}); }},
+    {"mad", false, [](Asm& a) { a.op(T::kOpMad, {d(0), v(2), v(3), c(4)}); }, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"rcp", false, [](Asm& a) { a.op(T::kOpRcp, {d(0), v(2, X)}); }, {0.1f, 0.1f, 0.1f, 0.1f}},
+    {"rsq", false, [](Asm& a) { a.op(T::kOpRsq, {d(0), v(2, Y)}); }, {0.3f, 0.3f, 0.3f, 0.3f}},
+    {"dp3", false, [](Asm& a) { a.op(T::kOpDp3, {d(0), v(2), v(3)}); }, {0.4f, 0.4f, 0.4f, 0.4f}},
+    {"dp4", false, [](Asm& a) { a.op(T::kOpDp4, {d(0), v(2), v(3)}); }, {0.3f, 0.3f, 0.3f, 0.3f}},
+    {"min", false, [](Asm& a) { a.op(T::kOpMin, {d(0), v(2), v(3)}); }},
+    {"max", false, [](Asm& a) { a.op(T::kOpMax, {d(0), v(2), v(3)}); }},
+    {"slt", false, [](Asm& a) { a.op(T::kOpSlt, {d(0), v(2), v(3)}); }},
+    {"sge", false, [](Asm& a) { a.op(T::kOpSge, {d(0), v(2), v(3)}); }},
+    {"exp", false, [](Asm& a) { a.op(T::kOpExp, {d(0), v(2, Z)}); }, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"expp", false, [](Asm& a) { a.op(T::kOpExpP, {d(0), v(2, Z)}); }, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"log", false, [](Asm& a) { a.op(T::kOpLog, {d(0), v(3, X)}); }, {-0.3f, -0.3f, -0.3f, -0.3f}},
+    {"logp", false, [](Asm& a) { a.op(T::kOpLogP, {d(0), v(3, X)}); }, {-0.3f, -0.3f, -0.3f, -0.3f}},
+    {"lit", false, [](Asm& a) { a.op(T::kOpMad, {d(1), v(2), c(5), c(4, T::kSwizzleIdentity, T::kSrcModNeg)})
+                                    .op(T::kOpLit, {d(0), r(1)}); }},
+    {"dst", false, [](Asm& a) { a.op(T::kOpDst, {d(0), v(2), v(3)}); }},
+    {"lrp", false, [](Asm& a) { a.op(T::kOpLrp, {d(0), v(2, X), v(3), c(4)}); }},
+    {"frc", false, [](Asm& a) { a.op(T::kOpMul, {d(1), v(1, T::swizzle(0, 1, 0, 1)), c(5)}).op(T::kOpFrc, {d(0), r(1)}); }},
+    {"m4x4", false, [](Asm& a) { a.op(T::kOpM4x4, {d(0), v(2), c(4)}); }, {0.2f, 0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"m4x3", false, [](Asm& a) { a.op(T::kOpMov, {d(0), c(9)}).op(T::kOpM4x3, {d(0, 0x7), v(3), c(4)}); },
+     {0.2f, 0.2f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 0}},
+    {"m3x4", false, [](Asm& a) { a.op(T::kOpM3x4, {d(0), v(2), c(4)}); }, {0.2f, 0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"m3x3", false, [](Asm& a) { a.op(T::kOpMov, {d(0), c(9)}).op(T::kOpM3x3, {d(0, 0x7), v(3), c(4)}); },
+     {0.2f, 0.2f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 0}},
+    {"m3x2", false, [](Asm& a) { a.op(T::kOpMov, {d(0), c(9)}).op(T::kOpM3x2, {d(0, 0x3), v(2), c(5)}); },
+     {0.1f, 0.1f, 1, 1}, {0, 0, 0, 0}},
+    {"pow", false, [](Asm& a) { a.op(T::kOpPow, {d(0), v(2, X), v(3, Y)}); }},
+    {"crs", false, [](Asm& a) { a.op(T::kOpMov, {d(0), c(9)}).op(T::kOpCrs, {d(0, 0x7), v(2), v(3)}); },
+     {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 0}},
+    {"sgn", false, [](Asm& a) { a.op(T::kOpAdd, {d(1), v(2), c(4, T::kSwizzleIdentity, T::kSrcModNeg)})
+                                    .op(T::kOpSgn, {d(0), r(1), r(2), r(3)}); },
+     {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"abs", false, [](Asm& a) { a.op(T::kOpAdd, {d(1), v(2), c(4, T::kSwizzleIdentity, T::kSrcModNeg)})
+                                    .op(T::kOpAbs, {d(0), r(1)}); }},
+    {"nrm", false, [](Asm& a) { a.op(T::kOpNrm, {d(0), v(2)}); }, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"sincos", false, [](Asm& a) { a.op(T::kOpMov, {d(0), c(9)}).op(T::kOpSinCos, {d(0, 0x3), v(2, W), c(6), c(7)}); },
+     {0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, 0, 0}},
+    {"mova_relative", false, [](Asm& a) {
+       a.op(T::kOpMul, {d(1), v(2), c(5)})
+           .op(T::kOpMova, {dst(T::kRegAddr, 0, 0x1), r(1, X)})
+           .op(T::kOpMov, {d(0), src(T::kRegConst, 4) | T::kRelativeAddressing, src(T::kRegAddr, 0, X)});
+     }, {0.2f, 0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"saturate_and_mask", false, [](Asm& a) {
+       a.op(T::kOpMov, {d(0), c(9, W)}).op(T::kOpMad, {d(0, 0x5, true), v(2), c(5), c(4, T::kSwizzleIdentity, T::kSrcModNeg)});
+     }},
+    {"texld", true, [](Asm& a) { a.op(T::kOpMul, {d(1), t(0), c(5)}).op(T::kOpTex, {d(0), r(1), s0()}); }},
+    {"texldp", true, [](Asm& a) {
+       a.op(T::kOpMad, {d(1), t(0), c(5), c(4)}).op(T::kOpTex, {d(0), r(1), s0()}, T::kTexLdProject);
+     }},
+    {"texldb", true, [](Asm& a) { a.op(T::kOpMul, {d(1), t(0), c(5)}).op(T::kOpTex, {d(0), r(1), s0()}, T::kTexLdBias); }},
+    {"texkill", true, [](Asm& a) {
+       // Kills left of u = 0.5 and above v = 0.7, between pixel centres.
+       a.op(T::kOpSub, {d(1), t(0), c(4, T::swizzle(3, 2, 1, 0))}).op(T::kOpTexKill, {d(1, 0x3)}).op(T::kOpMov, {d(0), v(0)});
+     }},
+    {"cmp", true, [](Asm& a) { a.op(T::kOpSub, {d(1), v(0), c(4)}).op(T::kOpCmp, {d(0), r(1), v(0), v(1)}); }},
+    {"dp2add", true, [](Asm& a) { a.op(T::kOpDp2Add, {d(0), v(0), v(1), c(4, X)}); }, {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"pixel_lrp_sat", true, [](Asm& a) { a.op(T::kOpLrp, {d(0, 0xF, true), t(0, X), v(0), v(1)}); }},
+    {"pixel_frc", true, [](Asm& a) { a.op(T::kOpMul, {d(1), t(0, T::swizzle(0, 1, 1, 0)), c(5)}).op(T::kOpFrc, {d(0), r(1)}); }},
+    {"pixel_rcp_rsq", true, [](Asm& a) {
+       a.op(T::kOpRcp, {d(0, 0x3), v(0, X)}).op(T::kOpRsq, {d(0, 0xC), v(1, Y)});
+     }, {0.1f, 0.1f, 0.3f, 0.3f}},
+};
+
+void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
+
+// Constants shared by every case; c6 and c7 are the usual sincos helpers.
+const float kConstants[4][4] = {
+    {0.3f, -0.2f, 0.7f, 0.5f},  // c4 (also the first matrix row)
+    {3.0f, 2.5f, 1.5f, 4.0f},   // c5
+    {-1.5500992e-6f, -2.1701389e-5f, 0.0026041667f, 0.00026041668f},
+    {-0.020833334f, -0.125f, 1.0f, 0.5f},
+};
+
+std::vector<std::uint32_t> caseVs(const Case& k) {
+  Asm a(false);
+  a.dclInput(T::kUsagePosition, 0, 0).dclInput(T::kUsageTexCoord, 0, 1).dclInput(T::kUsageColor, 0, 2)
+      .dclInput(T::kUsageColor, 1, 3)
+      .op(T::kOpM4x4, {dst(T::kRegRastOut, 0), v(0), c(0)});
+  if (!k.pixel) {
+    k.body(a);
+    a.op(T::kOpMad, {dst(T::kRegTexCrdOut, 1), r(0), c(8), c(9)});
+  } else {
+    a.op(T::kOpMov, {dst(T::kRegTexCrdOut, 0), v(1)})
+        .op(T::kOpMov, {dst(T::kRegAttrOut, 0), v(2)})
+        .op(T::kOpMov, {dst(T::kRegAttrOut, 1), v(3)});
+  }
+  return a.finish();
+}
+
+std::vector<std::uint32_t> casePs(const Case& k) {
+  Asm a(true);
+  if (!k.pixel) {
+    a.dclPs(T::kRegTexture, 1).op(T::kOpMov, {dst(T::kRegColorOut, 0), t(1)});
+    return a.finish();
+  }
+  a.dclPs(T::kRegTexture, 0, 0x3).dclPs(T::kRegInput, 0).dclPs(T::kRegInput, 1).dclSampler(0);
+  k.body(a);
+  a.op(T::kOpMad, {dst(T::kRegColorOut, 0), r(0), c(8), c(9)});
+  return a.finish();
+}
+
+// One device of the pair, drawing a case into its 8 x 8 back buffer.
+QelGpuImage render(QelGpuAdapter& adapter, const Case& k) {
+  QelGpuPresentParams params;
+  params.backBufferWidth = 8;
+  params.backBufferHeight = 8;
+  std::unique_ptr<QelGpuDevice> dev;
+  EXPECT_EQ(adapter.createDevice(QelGpuVertexProcessing::Hardware, params, dev), QelGpuResult::Ok);
+  QelGpuImage image;
+  if (!dev) return image;
+  const std::vector<std::uint32_t> vsTokens = caseVs(k), psTokens = casePs(k);
+  std::shared_ptr<QelGpuShader> vs, ps;
+  EXPECT_EQ(dev->createVertexShader(vsTokens.data(), vsTokens.size() * 4, vs), QelGpuResult::Ok);
+  EXPECT_EQ(dev->createPixelShader(psTokens.data(), psTokens.size() * 4, ps), QelGpuResult::Ok);
+  if (!vs || !ps) return image;
+  EXPECT_EQ(dev->setVertexShader(vs), QelGpuResult::Ok) << "the vertex program was refused";
+  EXPECT_EQ(dev->setPixelShader(ps), QelGpuResult::Ok) << "the pixel program was refused";
+  const QelGpuVertexElement elements[] = {
+      {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},
+      {0, 12, QelGpuDeclType::Float2, QelGpuDeclUsage::TexCoord, 0},
+      {0, 20, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 0},
+      {0, 36, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 1},
+  };
+  std::shared_ptr<QelGpuVertexDecl> decl;
+  dev->createVertexDeclaration(elements, 4, decl);
+  dev->setVertexDeclaration(decl);
+  // Pixels to clip space; pixel centres sit on integer coordinates.
+  const float proj[4][4] = {{2.0f / 8, 0, 0, -1}, {0, -2.0f / 8, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+  dev->setVertexShaderConstantF(0, &proj[0][0], 4);
+  for (QelGpuDevice* target : {dev.get()}) {
+    target->setVertexShaderConstantF(4, &kConstants[0][0], 4);
+    target->setPixelShaderConstantF(4, &kConstants[0][0], 4);
+    target->setVertexShaderConstantF(8, k.scale, 1);
+    target->setVertexShaderConstantF(9, k.bias, 1);
+    target->setPixelShaderConstantF(8, k.scale, 1);
+    target->setPixelShaderConstantF(9, k.bias, 1);
+  }
+  // A 4 x 4 texture of distinct texels, point-sampled with wrapping.
+  std::shared_ptr<QelGpuTexture> tex;
+  dev->createTexture(4, 4, 1, 0, QelGpuFormat::A8R8G8B8, QelGpuPool::Managed, tex);
+  QelGpuLockedRect lr;
+  tex->lockRect(0, lr, nullptr, 0);
+  for (std::uint32_t i = 0; i < 16; ++i)
+    reinterpret_cast<std::uint32_t*>(lr.bits)[i] = 0x80000000u * (i & 1) + 0x40000000u + i * 0x000F1D2Bu;
+  tex->unlockRect(0);
+  dev->setTexture(0, tex);
+  const Vertex corners[4] = {
+      {-0.5f, -0.5f, 0, 0, 0, {0.1f, 0.2f, 0.9f, 1.0f}, {0.6f, 0.3f, 0.2f, 0.5f}},
+      {7.5f, -0.5f, 0, 1, 0, {0.9f, 0.3f, 0.2f, 0.5f}, {0.2f, 0.7f, 0.4f, 0.9f}},
+      {-0.5f, 7.5f, 0, 0, 1, {0.4f, 0.8f, 0.6f, 0.25f}, {0.5f, 0.5f, 0.8f, 0.3f}},
+      {7.5f, 7.5f, 0, 1, 1, {0.7f, 0.1f, 0.5f, 0.75f}, {0.3f, 0.9f, 0.1f, 0.6f}},
+  };
+  const Vertex tris[6] = {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
+  std::shared_ptr<QelGpuVertexBuffer> vb;
+  dev->createVertexBuffer(sizeof tris, 0, QelGpuPool::Managed, vb);
+  void* p = nullptr;
+  vb->lock(0, 0, p, 0);
+  std::memcpy(p, tris, sizeof tris);
+  vb->unlock();
+  dev->setStreamSource(0, vb, 0, sizeof(Vertex));
+  dev->setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  dev->beginScene();
+  dev->clear(kQelGpuClearTarget, 0xFF204060u, 0, 0);
+  EXPECT_EQ(dev->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2), QelGpuResult::Ok);
+  dev->endScene();
+  dev->capture(static_cast<const QelGpuSurface*>(nullptr), image);
+  return image;
+}
+
+class BothDevices : public ::testing::TestWithParam<Case> {
+ public:
+  void SetUp() override {
+    std::string why;
+    if (!qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << "): nothing to compare";
+  }
+};
+
+TEST_P(BothDevices, AgreeOnEveryPixel) {
+  const Case& k = GetParam();
+  QelGpuAdapter software, opengl;
+  opengl.setBackendFactory(&qelGpuMakeOpenGlBackend);
+  const QelGpuImage a = render(software, k), b = render(opengl, k);
+  ASSERT_EQ(a.pixels.size(), 64u);
+  ASSERT_EQ(b.pixels.size(), 64u);
+  int worst = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int da = static_cast<int>((a.pixels[i] >> shift) & 0xFF), db = static_cast<int>((b.pixels[i] >> shift) & 0xFF);
+      worst = std::max(worst, da > db ? da - db : db - da);
+    }
+    EXPECT_LE(worst, kQelGoldenChannelTolerance)
+        << k.name << " pixel (" << i % 8 << ", " << i / 8 << "): software " << std::hex << a.pixels[i] << ", OpenGL "
+        << b.pixels[i];
+    if (worst > kQelGoldenChannelTolerance) break;
+  }
+  // The case must show something: not every pixel the clear colour.
+  bool drawn = false;
+  for (std::uint32_t px : a.pixels) drawn = drawn || px != 0xFF204060u;
+  EXPECT_TRUE(drawn) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, BothDevices, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gpu_test
