@@ -10,6 +10,7 @@
 #include "engine/core/object/QelSingleton.h"
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/font/QelSFontEng.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/platform/app/QelGameHooks.h"
@@ -63,7 +64,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     {"QelSGraEng", &qelCreateGraphicsEngine, &instanceOf<QelSGraEng>},
     {"QelSSceneGraphEng", &createSceneGraphEngine, &instanceOf<QelSSceneGraphEng>},
     QEL_SINGLETON(QelSResPool),
-    QEL_SINGLETON_LATER("QelSFontEng"),
+    QEL_SINGLETON(QelSFontEng),
     QEL_SINGLETON(QelSSoundEng),
     QEL_SINGLETON_LATER("QelSWndEng"),
     QEL_SINGLETON(QelSInputEng),

@@ -1,0 +1,94 @@
+#pragma once
+// The font engine over the graphics fixture, with a glyph source made in
+// code: every character but those in `missing` is a block half the size
+// wide and the size high; ascent three quarters, descent a quarter of the
+// size, so a line of size 16 is 16 pixels high.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/font/QelSFontEng.h"
+#include "tests/engine/graphics/scene/SceneTestEnv.h"
+
+class FakeFace : public QelGlyph {
+ public:
+  FakeFace(float size, const std::string& missing) : mSize(static_cast<int32_t>(size)), mMissing(missing) {}
+
+  DataPtr getGlyphData(QelString& ch, bool, uint8_t) override {
+    const std::string s = ch.c_str();
+    if (s.size() == 1 && mMissing.find(s[0]) != std::string::npos) return nullptr;
+    if (DataPtr hit = cached(ch.getHash())) return hit;
+    auto* d = new QelGlyphData();
+    const uint32_t w = static_cast<uint32_t>(mSize / 2 - 2), h = static_cast<uint32_t>(mSize - 2);
+    d->pixels = qelNewGlyphBlock(nullptr, w, h, 0, 0);
+    d->cellWidth = static_cast<int32_t>(w + 2);
+    d->cellHeight = static_cast<int32_t>(h + 2);
+    d->advance = (mSize / 2) * 64;
+    d->bearingY = (mSize * 3 / 4) * 64;
+    d->key = ch.getHash();
+    DataPtr out(d);
+    remember(d);
+    ++renders;
+    return out;
+  }
+  int32_t ascender() const override { return (mSize * 3 / 4) * 64; }
+  int32_t descender() const override { return -(mSize / 4) * 64; }
+
+  int renders = 0;
+
+ private:
+  int32_t mSize;
+  std::string mMissing;
+};
+
+class FontTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    if (IsSkipped()) return;
+    mFonts = QelSFontEng::create();
+    mFonts->setFaceSource(&FontTest::makeFace, this);
+  }
+  void TearDown() override {
+    QelSFontEng::destroy();
+    SceneTest::TearDown();
+  }
+  static QelGlyph* makeFace(float size, void* user) {
+    return new FakeFace(size, static_cast<FontTest*>(user)->missing);
+  }
+
+  // A sprite of the default style (size 16, spacing 4) with tags on.
+  QelSFontEng::QelTextSprite::SPtr sprite(uint8_t tags = 1) {
+    QelSFontEng::QelTextSprite::SPtr s(new QelSFontEng::QelTextSprite());
+    s->style.size = 16;
+    s->style.lineSpacing = 4;
+    s->style.tags = tags;
+    return s;
+  }
+  void layout(QelSFontEng::QelTextSprite* s, const char* text, uint8_t build = 1, int32_t h = 0, int32_t v = 0,
+              const QelSFontEng::Variables* vars = nullptr) {
+    QelString t(text);
+    mFonts->layoutVectorText(s, h, v, t, build, vars);
+  }
+
+  struct Vertex { float x, y, z, u, v, r, g, b, a; };
+  // The vertices of the sprite's current cell.
+  static std::vector<Vertex> vertices(QelSFontEng::QelTextSprite* s) {
+    std::vector<Vertex> out;
+    QelSharedBuffer* cells = s->sprite->cells();
+    if (cells == nullptr) return out;
+    uint32_t count = 0;
+    std::memcpy(&count, cells->data() + 4 + 16, 4);
+    out.resize(count);
+    std::memcpy(out.data(), cells->data() + 28, count * sizeof(Vertex));
+    return out;
+  }
+  size_t texelWrites() {
+    size_t n = 0;
+    for (const RecordedCmd& c : takeCommands()) n += c.id == G::CmdWriteTex::kId;
+    return n;
+  }
+
+  QelSFontEng* mFonts = nullptr;
+  std::string missing;
+};
