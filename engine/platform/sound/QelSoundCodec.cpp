@@ -30,6 +30,7 @@ struct QelSoundInflate::State {
   z_stream z{};
   bool initialised = false;  // zlib's state and window are allocated
   bool finished = true;
+  bool damaged = false;
 };
 
 QelSoundInflate::QelSoundInflate() : mState(std::make_unique<State>()) {}
@@ -42,7 +43,9 @@ void QelSoundInflate::end() { mState->finished = true; }
 
 void QelSoundInflate::begin(const uint8_t* data, uint32_t size) {
   mState->finished = true;
+  mState->damaged = false;
   if (data == nullptr || size <= 6) return;
+  mState->damaged = true;  // until the head is taken
   // The two-byte zlib head is checked here as zlib would, and the deflate
   // data behind it inflated raw: its trailing checksum could only fail
   // after every byte was delivered, so it is not computed, and the window
@@ -59,6 +62,7 @@ void QelSoundInflate::begin(const uint8_t* data, uint32_t size) {
     if (inflateInit2(&mState->z, windowBits) != Z_OK) return;
     mState->initialised = true;
   }
+  mState->damaged = false;
   mState->z.next_in = const_cast<Bytef*>(data + 6);
   mState->z.avail_in = size - 6;
   mState->finished = false;
@@ -71,9 +75,14 @@ uint32_t QelSoundInflate::read(uint8_t* out, uint32_t capacity) {
   int rc = inflate(&mState->z, Z_NO_FLUSH);
   uint32_t got = capacity - mState->z.avail_out;
   // Any state other than progress means no further bytes will come.
-  if (rc != Z_OK) mState->finished = true;
+  if (rc != Z_OK) {
+    mState->finished = true;
+    mState->damaged = rc != Z_STREAM_END;
+  }
   return got;
 }
+
+bool QelSoundInflate::damaged() const { return mState->damaged; }
 
 // ---------------------------------------------------------------- range
 
@@ -231,6 +240,14 @@ bool QelSoundCodecDecoderDCT::setup(const uint8_t* part, uint32_t partSize) {
   }
   rewind();
   return mValid;
+}
+
+bool QelSoundCodecDecoderDCT::streamDamaged() const {
+  if (!mValid) return false;
+  for (uint32_t c = 0; c < mChannels; ++c)
+    for (uint32_t b = 0; b < mBands; ++b)
+      if (mReaders[c][b].damaged()) return true;
+  return false;
 }
 
 void QelSoundCodecDecoderDCT::rewind() {

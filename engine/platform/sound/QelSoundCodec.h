@@ -22,6 +22,9 @@ class QelSoundInflate {
   void end();
   // Inflates up to `capacity` bytes; 0 when the stream has nothing more.
   uint32_t read(uint8_t* out, uint32_t capacity);
+  // True once the stream broke off: a head zlib refuses, data that is not
+  // deflate data, or data that ends before the stream's end mark.
+  bool damaged() const;
 
  private:
   struct State;
@@ -35,6 +38,8 @@ class QelSoundCodecDecoderBase {
   // part's last frame has been produced.
   virtual bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) = 0;
   virtual void rewind() = 0;
+  // True when a compressed stream of the part broke off (see QelSoundInflate).
+  virtual bool streamDamaged() const = 0;
 };
 
 // Blocks of bit-packed values scaled between a per-block minimum and maximum.
@@ -48,6 +53,7 @@ class QelSoundCodecDecoderRange : public QelSoundCodecDecoderBase {
              uint32_t bitsPerSample, uint32_t channels);
   bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override;
   void rewind() override;
+  bool streamDamaged() const override { return mInflate.damaged(); }
 
  private:
   bool fetchByte(uint8_t& b);
@@ -107,6 +113,7 @@ class QelDctStreamReader {
   uint8_t symbolAt(uint32_t bitPos) const { return static_cast<uint8_t>((mWindow[bitPos >> 3] >> (bitPos & 4)) & 0x0F); }
   void setBitPos(uint32_t bitPos) { mBitPos = bitPos; }
   const uint8_t* window() const { return mWindow; }
+  bool damaged() const { return mInflate.damaged(); }
 
  private:
   bool refill();
@@ -136,6 +143,7 @@ class QelSoundCodecDecoderDCT : public QelSoundCodecDecoderBase {
   bool setup(const uint8_t* part, uint32_t partSize);
   bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override;
   void rewind() override;
+  bool streamDamaged() const override;
   uint32_t totalFrames() const { return mTotalFrames; }
   uint32_t channels() const { return mChannels; }
   // Why the last setup refused the head; empty while valid.

@@ -146,6 +146,14 @@ QelSoundCodecDecoderBase* QelSSoundEng::QelImpl::setupPart(bool intro) {
   return &mDct;
 }
 
+void QelSSoundEng::QelImpl::noteDamagedStream(bool intro) {
+  // Once per player: a damaged loop would say it again on every pass.
+  if (mDamageNoted || !mDecoder->streamDamaged()) return;
+  mDamageNoted = true;
+  std::fprintf(stderr, "Cannot play sound cue %08x: its %s stream is damaged: compressed data is not a valid stream\n",
+               mOwner->cue()->key, intro ? "intro" : "loop");
+}
+
 void QelSSoundEng::QelImpl::feedChunk() {
   if (!ownerPlaying() || mStreamEnded || mVoice == nullptr) return;
   const QelSoundCue* c = mOwner->cue();
@@ -164,6 +172,7 @@ void QelSSoundEng::QelImpl::feedChunk() {
       bool end = mDecoder->decode(dst, wanted - produced, got);
       produced += got;
       mIntroDone += got;
+      if (end || got == 0) noteDamagedStream(true);
       // A part that ends short of the record's count moves on all the same.
       if (end || got == 0) mIntroDone = c->introFrames;
       continue;
@@ -183,6 +192,7 @@ void QelSSoundEng::QelImpl::feedChunk() {
     mLoopDone += got;
     mLoopProgress += got;
     if (end || got == 0) {
+      noteDamagedStream(false);
       // Looping again only makes sense when the part delivered something.
       if ((c->flags & kQelCueFlagLoop) && mLoopProgress > 0) {
         mLoopDone = 0;

@@ -36,6 +36,8 @@ class QelSSoundEng::QelImpl : public QelAudioVoiceCallback {
  private:
   bool ownerPlaying() const;
   QelSoundCodecDecoderBase* setupPart(bool intro);
+  // Says on standard error that the part's stream broke off, once.
+  void noteDamagedStream(bool intro);
 
   QelPlayer* mOwner;
   QelAudioMixer* mMixer;
@@ -54,5 +56,6 @@ class QelSSoundEng::QelImpl : public QelAudioVoiceCallback {
   bool mIntroReady = false;
   bool mLoopReady = false;
   bool mStreamEnded = false;
+  bool mDamageNoted = false;
   std::atomic<bool> mMuted{false};
 };

@@ -46,6 +46,36 @@ TEST_F(SoundEng, NonLoopingCuePlaysIntroThenLoopOnceAndEnds) {
   EXPECT_TRUE(eng->slotPlayers(1).empty());
 }
 
+TEST_F(SoundEng, DamagedStreamIsNamedOnceAndTheMixStaysWithinFullScale) {
+  boot();
+  eng->setMasterVolume(1.5f);
+  // A loud tone, one of whose compressed streams is overwritten with garbage halfway.
+  std::vector<int16_t> tone(9600);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(i % 96 < 48 ? 30000 : -30000);
+  QelPcmCueSpec c = constantCue(0x0BAD, 0, 0, 0, 0, true);
+  c.loopFrames = uint32_t(tone.size());
+  c.loop = qelEncodeDct(tone.data(), c.loopFrames, 1, 1, 16);
+  // The first band's stream: its offset and size sit in the part's head.
+  auto word = [&](size_t at) { return uint32_t(c.loop[at]) | uint32_t(c.loop[at + 1]) << 8 | uint32_t(c.loop[at + 2]) << 16 |
+                                      uint32_t(c.loop[at + 3]) << 24; };
+  const uint32_t at = word(12), size = word(140);
+  ASSERT_LE(size_t(at) + size, c.loop.size());
+  std::fill(c.loop.begin() + at + size / 2, c.loop.begin() + at + size, 0xFF);
+  QelSoundGroupWriter w;
+  w.addPcm(c);
+  w.addPcm(constantCue(0x0600D, 0, 0, 4800, 30000, true));
+  auto g = loadGroup("Sounds/Damaged", w.finish());
+  ::testing::internal::CaptureStderr();
+  PlayerSPtr bad = eng->play(0x8001, 0x0BAD, 1.0f, 1.0f, nullptr);
+  PlayerSPtr loud = eng->play(0x8002, 0x0600D, 1.0f, 1.0f, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    for (float s : render(800)) ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s << " in chunk " << i;
+    frame();
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, "Cannot play sound cue 00000bad: its loop stream is damaged: compressed data is not a valid stream\n");
+}
+
 TEST_F(SoundEng, RatesWhoseChunkIsNotWholeFramesStillPlay) {
   // 2 bytes × 90 / 60 = 3 bytes a chunk: the ring keeps whole frames per slot.
   boot();
