@@ -231,6 +231,73 @@ void qelGpuSample(const QelGpuSamplerSetup& sampler, const float* u, const float
     }
     return;
   }
+  const bool wrapMaskU = (w & (w - 1)) == 0, wrapMaskV = (h & (h - 1)) == 0;
+  if ((sampler.addressU == QelGpuAddress::Clamp || wrapMaskU) &&
+      (sampler.addressV == QelGpuAddress::Clamp || wrapMaskV)) {
+    // Four lanes at a time with the same operations in the same order as the
+    // lane loop below, so the results are bit for bit the same: texel
+    // positions and weights, the four texels of every lane, then the sums.
+    alignas(64) std::int32_t index[4][N];
+    alignas(64) float weight[4][N];
+    const QelGpuV4 lo = qelGpuSplat(-16777216.0f), hi = qelGpuSplat(16777216.0f);
+    const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh), half = qelGpuSplat(0.5f), one = qelGpuSplat(1.0f);
+    const QelGpuV4i zero = {0, 0, 0, 0}, minus = {-1, -1, -1, -1}, oneI = {1, 1, 1, 1};
+    const QelGpuV4i wMax = {w - 1, w - 1, w - 1, w - 1}, hMax = {h - 1, h - 1, h - 1, h - 1};
+    const QelGpuV4i wi = {w, w, w, w};
+    auto addressV4 = [&](QelGpuV4i i, QelGpuV4i max, QelGpuAddress mode) {
+      if (mode == QelGpuAddress::Clamp) {
+        i = i < zero ? zero : i;
+        return i > max ? max : i;
+      }
+      return i & max;  // a power-of-two size wraps by its mask, negatives included
+    };
+    for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) {
+      const QelGpuV4 x = qelGpuMin(qelGpuMax(qelGpuVecs(u)[k] * vw, lo), hi);
+      const QelGpuV4 y = qelGpuMin(qelGpuMax(qelGpuVecs(v)[k] * vh, lo), hi);
+      const QelGpuV4 sx = x - half, sy = y - half;
+      QelGpuV4i x0 = __builtin_convertvector(sx, QelGpuV4i), y0 = __builtin_convertvector(sy, QelGpuV4i);
+      x0 += sx < __builtin_convertvector(x0, QelGpuV4) ? minus : zero;  // floor
+      y0 += sy < __builtin_convertvector(y0, QelGpuV4) ? minus : zero;
+      const QelGpuV4 ax = sx - __builtin_convertvector(x0, QelGpuV4), ay = sy - __builtin_convertvector(y0, QelGpuV4);
+      const QelGpuV4i xa = addressV4(x0, wMax, sampler.addressU), xb = addressV4(x0 + oneI, wMax, sampler.addressU);
+      const QelGpuV4i ya = addressV4(y0, hMax, sampler.addressV) * wi, yb = addressV4(y0 + oneI, hMax, sampler.addressV) * wi;
+      reinterpret_cast<QelGpuV4i*>(index[0])[k] = ya + xa;
+      reinterpret_cast<QelGpuV4i*>(index[1])[k] = ya + xb;
+      reinterpret_cast<QelGpuV4i*>(index[2])[k] = yb + xa;
+      reinterpret_cast<QelGpuV4i*>(index[3])[k] = yb + xb;
+      qelGpuVecs(weight[0])[k] = (one - ax) * (one - ay);
+      qelGpuVecs(weight[1])[k] = ax * (one - ay);
+      qelGpuVecs(weight[2])[k] = (one - ax) * ay;
+      qelGpuVecs(weight[3])[k] = ax * ay;
+    }
+    alignas(64) std::uint32_t texel[4][N];
+    const std::uint8_t* base = px->data.data();
+    // Rows are packed (pitch = width * bytes), so a texel index addresses the data directly.
+    if (format == QelGpuFormat::A8R8G8B8) {
+      for (int t = 0; t < 4; ++t)
+        for (std::uint32_t i = 0; i < N; ++i) std::memcpy(&texel[t][i], base + static_cast<std::size_t>(index[t][i]) * 4u, 4);
+    } else {
+      for (int t = 0; t < 4; ++t)
+        for (std::uint32_t i = 0; i < N; ++i)
+          texel[t][i] = texelToArgb(format, loadTexel(base + static_cast<std::size_t>(index[t][i]) * bytes, bytes));
+    }
+    const QelGpuV4 k255 = qelGpuSplat(kInv255);
+    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+    const int shifts[4] = {16, 8, 0, 24};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      for (int c = 0; c < 4; ++c) {
+        QelGpuV4 acc;
+        for (int t = 0; t < 4; ++t) {
+          const QelGpuV4u tv = reinterpret_cast<const QelGpuV4u*>(texel[t])[j];
+          const QelGpuV4 value = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((tv >> shifts[c]) & byte), QelGpuV4);
+          const QelGpuV4 term = qelGpuVecs(weight[t])[j] * value;
+          acc = t == 0 ? term : acc + term;
+        }
+        qelGpuVecs(rgba[c])[j] = acc * k255;
+      }
+    }
+    return;
+  }
   for (std::uint32_t i = 0; i < lanes; ++i) {
     const float x = safeCoord(u[i] * fw), y = safeCoord(v[i] * fh);
     const float sx = x - 0.5f, sy = y - 0.5f;

@@ -760,7 +760,12 @@ void GlBackend::present(QelGpuDeviceState& st) {
   current();
   sweepAll();
   QelGpuPresenter* window = st.params.window;
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    // Frames kept in memory finish here, as the software device's do, so
+    // they cannot pile up ahead of the caller.
+    glFinish();
+    return;
+  }
   const bool vsync = st.params.presentInterval == QelGpuPresentInterval::One;
   if (window->glWindow() != mCtx.window) {
     // A window OpenGL cannot draw in takes the pixels.

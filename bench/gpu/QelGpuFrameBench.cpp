@@ -1,0 +1,233 @@
+// A game frame on both devices: 2,000 linear-filtered, alpha-blended sprites
+// (a 32 x 32 texture drawn at 48 x 48) spread over four layer targets, then
+// the four layers composited over the back buffer as full-screen quads, at
+// 1024 x 768 and 1920 x 1080. The sprites move every frame, so their vertex
+// buffer is rewritten each time. "CPU" is the main thread's time per frame;
+// fps counts whole frames over wall time (the OpenGL device finishes each
+// frame at present when it has no window, so frames cannot pile up).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/QelGpuGl.h"
+#include "port/shader/QelShaderCompiler.h"
+
+namespace {
+
+const char* kVs =
+    "float4x4 view_proj_mat : register(c0);\n"
+    "struct VS_IN { float3 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
+    "struct VS_OUT { float4 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
+    "VS_OUT main(VS_IN i) {\n"
+    "  VS_OUT o;\n"
+    "  o.pos = mul(float4(i.pos, 1.0), view_proj_mat);\n"
+    "  o.uv = i.uv; o.mod = i.mod; o.add = i.add;\n"
+    "  return o;\n"
+    "}\n";
+
+const char* kPs =
+    "sampler2D texSampler : register(s0);\n"
+    "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1) : COLOR0 {\n"
+    "  float4 c = tex2D(texSampler, uv) * mod + add;\n"
+    "  clip(c.a - 1.0 / 256.0);\n"
+    "  return c;\n"
+    "}\n";
+
+struct Vertex {
+  float x, y, z, u, v;
+  float mod[4];
+  float add[4];
+};
+
+constexpr std::uint32_t kSprites = 2000, kLayers = 4, kSide = 32, kDrawn = 48;
+
+struct Frame {
+  QelGpuAdapter adapter;
+  std::unique_ptr<QelGpuDevice> device;
+  std::shared_ptr<QelGpuTexture> sprite;
+  std::shared_ptr<QelGpuTexture> layers[kLayers];
+  std::shared_ptr<QelGpuSurface> layerSurfaces[kLayers];
+  std::shared_ptr<QelGpuSurface> backBuffer;
+  std::shared_ptr<QelGpuVertexBuffer> spriteVb, quadVb;
+  std::shared_ptr<QelGpuVertexDecl> decl;
+  std::shared_ptr<QelGpuShader> vs, ps;
+  std::vector<Vertex> vertices;
+  std::uint32_t width, height, frame = 0;
+  std::string error;
+
+  Frame(bool opengl, std::uint32_t w, std::uint32_t h) : width(w), height(h) {
+    if (opengl) adapter.setBackendFactory(&qelGpuMakeOpenGlBackend);
+    QelGpuPresentParams params;
+    params.backBufferWidth = w;
+    params.backBufferHeight = h;
+    if (adapter.createDevice(QelGpuVertexProcessing::Hardware, params, device) != QelGpuResult::Ok) {
+      error = "no device";
+      return;
+    }
+    if (opengl && std::string(device->backendName()) != "opengl") {
+      error = "no OpenGL context";
+      return;
+    }
+    QelGpuDevice& d = *device;
+    d.getBackBuffer(0, backBuffer);
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+      d.createTexture(w, h, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, layers[l]);
+      layers[l]->getSurfaceLevel(0, layerSurfaces[l]);
+    }
+    // A round sprite with a soft edge.
+    d.createTexture(kSide, kSide, 1, 0, QelGpuFormat::A8R8G8B8, QelGpuPool::Managed, sprite);
+    QelGpuLockedRect locked;
+    sprite->lockRect(0, locked, nullptr, 0);
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+      for (std::uint32_t x = 0; x < kSide; ++x) {
+        const int dx = static_cast<int>(x) - 16, dy = static_cast<int>(y) - 16;
+        const int r2 = dx * dx + dy * dy;
+        const std::uint32_t a = r2 >= 256 ? 0u : static_cast<std::uint32_t>(255 - r2);
+        row[x] = (a << 24) | ((x * 8) << 16) | ((y * 8) << 8) | 0x80;
+      }
+    }
+    sprite->unlockRect(0);
+    const QelGpuVertexElement elements[] = {
+        {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},
+        {0, 12, QelGpuDeclType::Float2, QelGpuDeclUsage::TexCoord, 0},
+        {0, 20, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 0},
+        {0, 36, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 1},
+    };
+    d.createVertexDeclaration(elements, 4, decl);
+    const QelShaderCompileResult vsCode = qelCompileShader(kVs, "vs_2_0");
+    const QelShaderCompileResult psCode = qelCompileShader(kPs, "ps_2_0");
+    if (vsCode.failed || psCode.failed) {
+      error = "shader compile";
+      return;
+    }
+    d.createVertexShader(vsCode.tokens.data(), vsCode.tokens.size() * 4, vs);
+    d.createPixelShader(psCode.tokens.data(), psCode.tokens.size() * 4, ps);
+    if (!vs || !ps) {
+      error = "shader create";
+      return;
+    }
+    vertices.resize(kSprites * 6);
+    d.createVertexBuffer(static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex)), kQelGpuUsageDynamic,
+                         QelGpuPool::Default, spriteVb);
+    // The composite: one full-screen quad per layer, drawn in order.
+    std::vector<Vertex> quads;
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+      auto at = [&](float x, float y, float u, float v) {
+        return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}};
+      };
+      const float fw = static_cast<float>(w) - 0.5f, fh = static_cast<float>(h) - 0.5f;
+      const Vertex a = at(-0.5f, -0.5f, 0, 0), b = at(fw, -0.5f, 1, 0), c = at(fw, fh, 1, 1), e = at(-0.5f, fh, 0, 1);
+      quads.insert(quads.end(), {a, b, c, a, c, e});
+    }
+    d.createVertexBuffer(static_cast<std::uint32_t>(quads.size() * sizeof(Vertex)), 0, QelGpuPool::Managed, quadVb);
+    void* data = nullptr;
+    quadVb->lock(0, 0, data, 0);
+    std::memcpy(data, quads.data(), quads.size() * sizeof(Vertex));
+    quadVb->unlock();
+
+    const float proj[16] = {2.0f / static_cast<float>(w), 0, 0, -1, 0, -2.0f / static_cast<float>(h), 0, 1,
+                            0, 0, 1, 0, 0, 0, 0, 1};
+    d.setVertexShaderConstantF(0, proj, 4);
+    d.setVertexDeclaration(decl);
+    d.setVertexShader(vs);
+    d.setPixelShader(ps);
+    for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      d.setSamplerState(0, s, QelGpuFilter::Linear);
+    d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+    d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+    d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+    d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+    d.setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    d.setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    d.setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    d.setRenderState(QelGpuRenderState::SrcBlendAlpha, QelGpuBlend::One);
+    d.setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+  }
+
+  void fillSprites() {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % range;
+    };
+    const float s = static_cast<float>(kDrawn);
+    for (std::uint32_t q = 0; q < kSprites; ++q) {
+      const float x = static_cast<float>((next(width - kDrawn) + frame * 3) % (width - kDrawn)) - 0.25f;
+      const float y = static_cast<float>(next(height - kDrawn)) + 0.3f;
+      Vertex v{0, 0, 0, 0, 0, {1.0f, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0}};
+      auto at = [&](float px, float py, float u, float t) {
+        Vertex c = v;
+        c.x = px;
+        c.y = py;
+        c.u = u;
+        c.v = t;
+        return c;
+      };
+      const Vertex a = at(x, y, 0, 0), b = at(x + s, y, 1, 0), c = at(x + s, y + s, 1, 1), e = at(x, y + s, 0, 1);
+      Vertex* out = &vertices[q * 6];
+      out[0] = a, out[1] = b, out[2] = c, out[3] = a, out[4] = c, out[5] = e;
+    }
+    void* data = nullptr;
+    spriteVb->lock(0, 0, data, kQelGpuLockDiscard);
+    std::memcpy(data, vertices.data(), vertices.size() * sizeof(Vertex));
+    spriteVb->unlock();
+  }
+
+  void run() {
+    QelGpuDevice& d = *device;
+    fillSprites();
+    d.beginScene();
+    d.setStreamSource(0, spriteVb, 0, sizeof(Vertex));
+    d.setTexture(0, sprite);
+    constexpr std::uint32_t perLayer = kSprites / kLayers;
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+      d.setRenderTarget(0, layerSurfaces[l]);
+      d.clear(kQelGpuClearTarget, 0x00000000u, 0, 0);
+      d.drawPrimitive(QelGpuPrimitive::TriangleList, l * perLayer * 6, perLayer * 2);
+    }
+    d.setRenderTarget(0, backBuffer);
+    d.clear(kQelGpuClearTarget, 0xFF203040u, 0, 0);
+    d.setStreamSource(0, quadVb, 0, sizeof(Vertex));
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+      d.setTexture(0, layers[l]);
+      d.drawPrimitive(QelGpuPrimitive::TriangleList, l * 6, 2);
+    }
+    d.setTexture(0, nullptr);
+    d.endScene();
+    d.present();
+    ++frame;
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  const bool opengl = state.range(0) != 0;
+  Frame frame(opengl, static_cast<std::uint32_t>(state.range(1)), static_cast<std::uint32_t>(state.range(2)));
+  if (!frame.error.empty()) {
+    state.SkipWithError(frame.error.c_str());
+    return;
+  }
+  frame.run();  // uploads and shader set-up happen once, outside the measurement
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame.run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
+  state.SetLabel(opengl ? "opengl" : "software");
+}
+BENCHMARK(BM_Frame)
+    ->ArgNames({"opengl", "w", "h"})
+    ->Args({0, 1024, 768})
+    ->Args({1, 1024, 768})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
