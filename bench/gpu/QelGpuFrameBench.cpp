@@ -4,7 +4,9 @@
 // 1024 x 768 and 1920 x 1080. The sprites move every frame, so their vertex
 // buffer is rewritten each time. "CPU" is the main thread's time per frame;
 // fps counts whole frames over wall time (the OpenGL device finishes each
-// frame at present when it has no window, so frames cannot pile up).
+// frame at present when it has no window, so frames cannot pile up). The
+// software device also runs the frame point-sampled, for the cost of linear
+// filtering.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,7 +62,7 @@ struct Frame {
   std::uint32_t width, height, frame = 0;
   std::string error;
 
-  Frame(bool opengl, std::uint32_t w, std::uint32_t h) : width(w), height(h) {
+  Frame(bool opengl, std::uint32_t w, std::uint32_t h, bool linear) : width(w), height(h) {
     if (opengl) adapter.setBackendFactory(&qelGpuMakeOpenGlBackend);
     QelGpuPresentParams params;
     params.backBufferWidth = w;
@@ -138,7 +140,7 @@ struct Frame {
     d.setVertexShader(vs);
     d.setPixelShader(ps);
     for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      d.setSamplerState(0, s, QelGpuFilter::Linear);
+      d.setSamplerState(0, s, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
     d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
     d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
     d.setRenderState(QelGpuRenderState::ZEnable, 0u);
@@ -210,7 +212,8 @@ struct Frame {
 
 void BM_Frame(benchmark::State& state) {
   const bool opengl = state.range(0) != 0;
-  Frame frame(opengl, static_cast<std::uint32_t>(state.range(1)), static_cast<std::uint32_t>(state.range(2)));
+  const bool linear = state.range(3) != 0;
+  Frame frame(opengl, static_cast<std::uint32_t>(state.range(1)), static_cast<std::uint32_t>(state.range(2)), linear);
   if (!frame.error.empty()) {
     state.SkipWithError(frame.error.c_str());
     return;
@@ -220,14 +223,17 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) frame.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
-  state.SetLabel(opengl ? "opengl" : "software");
+  state.SetLabel(std::string(opengl ? "opengl" : "software") + (linear ? "" : ", point-sampled"));
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"opengl", "w", "h"})
-    ->Args({0, 1024, 768})
-    ->Args({1, 1024, 768})
-    ->Args({0, 1920, 1080})
-    ->Args({1, 1920, 1080})
+    ->ArgNames({"opengl", "w", "h", "linear"})
+    ->Args({0, 1024, 768, 1})
+    ->Args({1, 1024, 768, 1})
+    ->Args({0, 1920, 1080, 1})
+    ->Args({1, 1920, 1080, 1})
+    // The software device's cost of linear filtering against point sampling.
+    ->Args({0, 1024, 768, 0})
+    ->Args({0, 1920, 1080, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
