@@ -271,6 +271,7 @@ class GlBackend final : public QelGpuBackend {
   // Binds the framebuffer of a target with its depth surface (null: none).
   void bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth);
   void setPixelRect(const QelGpuDeviceState& st, bool& empty);
+  GlSurface* bindDrawTarget(const QelGpuDeviceState& st, const std::shared_ptr<QelGpuPixels>& depth);
 
   Context mCtx;
   std::string mRenderer;
@@ -468,6 +469,17 @@ void GlBackend::setPixelRect(const QelGpuDeviceState& st, bool& empty) {
   glScissor(static_cast<GLint>(l), static_cast<GLint>(t), static_cast<GLsizei>(r - l), static_cast<GLsizei>(b - t));
 }
 
+// Binds the state's target with `depth` and sets the pixel rectangle; null
+// when the rectangle is empty.
+GlSurface* GlBackend::bindDrawTarget(const QelGpuDeviceState& st, const std::shared_ptr<QelGpuPixels>& depth) {
+  if (depth) surface(depth);
+  GlSurface& target = surface(st.renderTarget);
+  bindTarget(st.renderTarget, depth);
+  bool empty = false;
+  setPixelRect(st, empty);
+  return empty ? nullptr : &target;
+}
+
 void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
   current();
   GlProgram* prog = program(st.vertexShader, st.pixelShader);
@@ -478,12 +490,8 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
   // Depth and stencil only with a depth surface at least the target's size.
   std::shared_ptr<QelGpuPixels> depth = st.depthStencil;
   if (depth && (depth->width < st.renderTarget->width || depth->height < st.renderTarget->height)) depth.reset();
-  if (depth) surface(depth);
-  GlSurface& target = surface(st.renderTarget);
-  bindTarget(st.renderTarget, depth);
-  bool empty = false;
-  setPixelRect(st, empty);
-  if (empty) return;
+  GlSurface* target = bindDrawTarget(st, depth);
+  if (target == nullptr) return;
 
   glUseProgram(prog->program);
   // Constants with the program's def values in place, sent when they change.
@@ -617,7 +625,7 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
     case QelGpuPrimitive::TriangleList: mode = GL_TRIANGLES; break;
     case QelGpuPrimitive::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
   }
-  target.gpuNewer = true;
+  target->gpuNewer = true;
   if (!call.indexed) {
     glDrawArrays(mode, static_cast<GLint>(call.startIndex), static_cast<GLsizei>(indexCount));
     return;
@@ -698,19 +706,15 @@ void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t 
     depth.reset();
     if (flags == 0) return;
   }
-  if (depth) surface(depth);
-  GlSurface& target = surface(st.renderTarget);
-  bindTarget(st.renderTarget, depth);
-  bool empty = false;
-  setPixelRect(st, empty);
-  if (empty) return;
+  GlSurface* target = bindDrawTarget(st, depth);
+  if (target == nullptr) return;
   GLbitfield bits = 0;
   if (flags & kQelGpuClearTarget) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
     bits |= GL_COLOR_BUFFER_BIT;
-    target.gpuNewer = true;
+    target->gpuNewer = true;
   }
   if (depth && (flags & kQelGpuClearZBuffer)) {
     glDepthMask(GL_TRUE);

@@ -181,6 +181,12 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
   Writer w(p);
   w.mOut = kCommon;
   char buf[160];
+  auto declareTemps = [&] {
+    for (int i = 0; i < kTemps; ++i) {
+      std::snprintf(buf, sizeof buf, "  vec4 r%d = vec4(0.0);", i);
+      w.line(buf);
+    }
+  };
   const int constants = p.pixel ? 32 : 256;
   const char* bank = p.pixel ? "qPc" : "qVc";
   std::snprintf(buf, sizeof buf,
@@ -206,10 +212,7 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
     // Alpha test: function (as QelGpuCmp) and reference, on the 8-bit alpha.
     w.line("uniform int qAlphaFunc;\nuniform int qAlphaRef;\nout vec4 qColor;");
     w.line("void main() {");
-    for (int i = 0; i < kTemps; ++i) {
-      std::snprintf(buf, sizeof buf, "  vec4 r%d = vec4(0.0);", i);
-      w.line(buf);
-    }
+    declareTemps();
     // Undeclared inputs and components read as zero, as the interpreter's bank.
     auto input = [&](const char* reg, const char* var, int i, bool declared, std::uint8_t components) {
       std::string e = "vec4(0.0)";
@@ -245,10 +248,7 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
     // One target pixel in clip units: moves pixel centres onto integer coordinates.
     w.line("uniform vec2 qPixel;");
     w.line("void main() {");
-    for (int i = 0; i < kTemps; ++i) {
-      std::snprintf(buf, sizeof buf, "  vec4 r%d = vec4(0.0);", i);
-      w.line(buf);
-    }
+    declareTemps();
     for (int i = 0; i < 16; ++i) {
       bool declared = false;
       for (const QelGpuInputDecl& in : p.inputs) declared = declared || in.reg == i;
