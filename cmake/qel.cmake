@@ -66,3 +66,16 @@ function(qel_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# qel_record_table(OUTVAR INPUT SYMBOL): builds a checked record-table image
+# from a text description at build time; OUTVAR receives the generated source
+# (defining `const uint8_t SYMBOL[]` and `const size_t SYMBOLSize`).
+function(qel_record_table outvar input symbol)
+  get_filename_component(base ${input} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${base}_table.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND qel-rectable ${input} ${out} ${symbol}
+    DEPENDS qel-rectable ${input}
+    COMMENT "Building record table ${base}")
+  set(${outvar} ${out} PARENT_SCOPE)
+endfunction()

@@ -1,4 +1,5 @@
 #include "engine/core/kvr/QelKVRTypeInfo.h"
+#include "engine/core/kvr/QelKVRIntOps.h"
 
 namespace {
 
@@ -205,8 +206,8 @@ QelTKVRTypeInfoImpl<QelKVRBytesOps<1, 4>> gUInt8(nullptr, "KVRUInt8");
 QelTKVRTypeInfoImpl<QelKVRBytesOps<1, 4>> gSInt8(nullptr, "KVRSInt8");
 QelTKVRTypeInfoImpl<QelKVRBytesOps<2, 4>> gUInt16(nullptr, "KVRUInt16");
 QelTKVRTypeInfoImpl<QelKVRBytesOps<2, 4>> gSInt16(nullptr, "KVRSInt16");
-QelTKVRTypeInfoImpl<QelKVRBytesOps<4, 4>> gUInt32(nullptr, "KVRUInt32");
-QelTKVRTypeInfoImpl<QelKVRBytesOps<4, 4>> gSInt32(nullptr, "KVRSInt32");
+QelTKVRTypeInfoImpl<QelKVRBytesOps<4, 4>> gUInt32(nullptr, "KVRUInt32", registerUInt32Operators);
+QelTKVRTypeInfoImpl<QelKVRBytesOps<4, 4>> gSInt32(nullptr, "KVRSInt32", registerSInt32Operators);
 QelTKVRTypeInfoImpl<QelKVRBytesOps<8, 8>> gUInt64(nullptr, "KVRUInt64");
 QelTKVRTypeInfoImpl<QelKVRBytesOps<8, 8>> gSInt64(nullptr, "KVRSInt64");
 QelTKVRTypeInfoImpl<QelKVRBytesOps<4, 4>> gFloat32(nullptr, "KVRFloat32");
