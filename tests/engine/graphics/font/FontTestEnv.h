@@ -3,12 +3,20 @@
 // code: every character but those in `missing` is a block half the size
 // wide and the size high; ascent three quarters, descent a quarter of the
 // size, so a line of size 16 is 16 pixels high.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/font/QelSFontEng.h"
-#include "tests/engine/graphics/scene/SceneTestEnv.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/platform/resource/QelRes.h"
+#include "port/gpu/testing/QelGpuTestDevice.h"
 
 class FakeFace : public QelGlyph {
  public:
@@ -41,17 +49,52 @@ class FakeFace : public QelGlyph {
   std::string mMissing;
 };
 
-class FontTest : public SceneTest {
+// The graphics and scene-graph engines on the software device with a write
+// buffer open, and the font engine on the glyph source above.
+class FontTest : public ::testing::Test {
  protected:
+  using G = QelSGraEng;
+
   void SetUp() override {
-    SceneTest::SetUp();
-    if (IsSkipped()) return;
+    if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
+    QelSResPool::create();
+    mGfx = QelSGraEng::create();
+    mGfx->device().mAdapterHook = &qelTestSetUpAdapter;
+    mEng = QelSSceneGraphEng::create();
+    mGfx->queue().beginBuffer();
+    newFrame();
     mFonts = QelSFontEng::create();
     mFonts->setFaceSource(&FontTest::makeFace, this);
   }
   void TearDown() override {
     QelSFontEng::destroy();
-    SceneTest::TearDown();
+    QelSSceneGraphEng::destroy();
+    QelSGraEng::destroy();
+    QelSResPool::destroy();
+  }
+  static void newFrame() { ++qelFrameState().frameCounter; }
+  // The ids of the commands recorded so far (not executed); opens a fresh buffer.
+  std::vector<uint32_t> takeCommands() {
+    std::vector<uint32_t> out;
+    QelTSharedPointer<QelGraCmd::QelCmdBuffer> keep(mGfx->queue().writeBuffer());
+    keep->drain([&out](QelGraCmd::Cmd& c) { out.push_back(c.mId); });
+    mGfx->queue().beginBuffer();
+    return out;
+  }
+  void initDevice(int32_t width, int32_t height) {
+    QelGraCmd::QelCmdBuffer::push(G::CmdInit());
+    QelGraCmd::QelCmdBuffer::push(G::CmdReset(width, height, 1));
+    runFrame();
+    ASSERT_TRUE(mGfx->device().hasDevice());
+  }
+  void runFrame() {
+    mGfx->submitCmdBuffer();
+    mGfx->consumeCmdBuffer();
+    mGfx->queue().beginBuffer();
+  }
+  static std::string actualDir() {
+    const char* tmp = std::getenv("QEL_TEST_TMP");
+    return tmp != nullptr ? tmp : QEL_BINARY_DIR "/testtmp";
   }
   static QelGlyph* makeFace(float size, void* user) {
     return new FakeFace(size, static_cast<FontTest*>(user)->missing);
@@ -85,10 +128,12 @@ class FontTest : public SceneTest {
   }
   size_t texelWrites() {
     size_t n = 0;
-    for (const RecordedCmd& c : takeCommands()) n += c.id == G::CmdWriteTex::kId;
+    for (uint32_t id : takeCommands()) n += id == G::CmdWriteTex::kId;
     return n;
   }
 
+  QelSGraEng* mGfx = nullptr;
+  QelSSceneGraphEng* mEng = nullptr;
   QelSFontEng* mFonts = nullptr;
   std::string missing;
 };

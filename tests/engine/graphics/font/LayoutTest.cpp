@@ -151,10 +151,9 @@ TEST_F(FontTest, ANewAtlasIsClearedBeforeAnyGlyph) {
   takeCommands();
   auto s = sprite();
   layout(s.get(), "x");
-  auto cmds = takeCommands();
   std::vector<uint32_t> texCmds;
-  for (const RecordedCmd& c : cmds)
-    if (c.id == G::CmdCreateTex::kId || c.id == G::CmdWriteTex::kId) texCmds.push_back(c.id);
+  for (uint32_t id : takeCommands())
+    if (id == G::CmdCreateTex::kId || id == G::CmdWriteTex::kId) texCmds.push_back(id);
   EXPECT_EQ(texCmds, (std::vector<uint32_t>{G::CmdCreateTex::kId, G::CmdWriteTex::kId, G::CmdWriteTex::kId}));
 }
 
