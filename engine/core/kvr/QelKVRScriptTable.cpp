@@ -70,18 +70,20 @@ void varMembers(QelKVRTypeInfo& t) {
   t.declareMethod("sint32", "test", "sint8& pStr, sint32 b, sint32 c", false, varTest);
   t.declareMethod("sint32", "staticTest", "sint8& pStr, sint32 b, sint32 c", true, varStaticTest);
 }
+// Three signed 32-bit fields at offsets 0, 4 and 8.
+void declareThreeInts(QelKVRTypeInfo& t, const char* first, const char* second, const char* third) {
+  uint32_t offset = 0;
+  for (const char* name : {first, second, third}) {
+    t.declareField("sint32", name, 1, offset);
+    offset += 4;
+  }
+}
 void structMembers(QelKVRTypeInfo& t) {
-  t.declareField("sint32", "mValue1", 1, 0);
-  t.declareField("sint32", "mValue2", 1, 4);
-  t.declareField("sint32", "mValue3", 1, 8);
+  declareThreeInts(t, "mValue1", "mValue2", "mValue3");
   t.declareMethod("QelStruct", "construct", "sint32 a, sint32 b, sint32 c", true, structConstruct);
   t.declareMethod("void", "dump", "", false, structDump);
 }
-void struct2Members(QelKVRTypeInfo& t) {
-  t.declareField("sint32", "mValue4", 1, 0);
-  t.declareField("sint32", "mValue5", 1, 4);
-  t.declareField("sint32", "mValue6", 1, 8);
-}
+void struct2Members(QelKVRTypeInfo& t) { declareThreeInts(t, "mValue4", "mValue5", "mValue6"); }
 
 // Shared objects are assigned by value; their counts stay their own.
 template <class T>

@@ -79,7 +79,7 @@ TEST(KVRIntOps, UnsignedAndSignedTablesComputeAsTheirTypes) {
 }
 
 TEST(KVRIntOps, InPlaceOperatorsAndTheConditional) {
-  Eval s(kvr::gSInt32);
+  Eval s(kvr::gSInt32), u(kvr::gUInt32);
   // Postfix increment on a borrowed variable.
   EXPECT_EQ(s.unary(9, 41), 41u);
   EXPECT_EQ(s.a, 42u);
