@@ -59,7 +59,8 @@ QelTestEngine::~QelTestEngine() { stop(); }
   }
   mStarted = true;
   mFrames = 0;
-  mRunning = engineStartUp(options);
+  // A run without a window ends only when the test stops it.
+  mRunning = engineStartUp(options) || !mSetup.mainWindow;
   return ::testing::AssertionSuccess();
 }
 

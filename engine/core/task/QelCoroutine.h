@@ -30,10 +30,19 @@
 // Inside a body the running thread is `coCtx` and the frame `coFrame`
 // (the names QEL_CO_PARAMS gives them).
 //
-// Rules the macros rely on (the compiler rejects most breaks of them):
+// A sub-call with a result: QEL_CO_CALL_RESULT(coSum, SumArgs, L.sum, 2, 3),
+// where SumArgs derives from QelCoResultArgs<int> and coSum ends with
+// QEL_CO_RETURN_RESULT(A.a + A.b). Coroutines started by the hash of their
+// names register in a per-class table (engine/core/task/QelCoTable.h).
+//
+// Rules the macros rely on (the compiler rejects most breaks of them, and
+// scripts/check-coroutines, run with the tests, the two it lets through):
 // - Keep state that must survive a wait or a call in the locals record: plain
 //   locals are gone after every wait. A local with an initialiser in scope
-//   across a wait does not compile ("jump to case label").
+//   across a wait does not compile ("jump to case label"); one without does,
+//   and reads garbage after the wait.
+// - Keep other works in the locals record by weak or shared handle, never by
+//   raw pointer: the work may end while this coroutine waits.
 // - At most one wait or call per source line (labels are line numbers), and
 //   none inside a switch statement of the body.
 // - On unwinding (the frame is destroyed by a stop or a return) the body does
@@ -78,6 +87,16 @@ class QelCoFrame {
     mFrame->resume = label;
     mCtx->pushStack(args, callee);
   }
+  void callForResult(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
+    mFrame->callResult = args;
+    callAt(label, args, callee);
+  }
+  template <class A, class T>
+  void takeResult(T& target) {
+    QelTask::QelCoArgs::SPtr record = mFrame->callResult;
+    mFrame->callResult = nullptr;
+    if (record) target = static_cast<A&>(*record).result;
+  }
   void popFrame() { mCtx->popStack(); }
 
  private:
@@ -86,6 +105,13 @@ class QelCoFrame {
   QelTask::QelCoLocalPtr mLocals;
   QelTask::QelCoArgs::SPtr mArgs;
   int32_t mResume;
+};
+
+// The argument record of a coroutine that hands a result back to its caller
+// (QEL_CO_CALL_RESULT, QEL_CO_RETURN_RESULT); derive the callee's record from it.
+template <class T>
+struct QelCoResultArgs : QelTask::QelCoArgs {
+  T result{};
 };
 
 // Turns a member coroutine of Self (or of one of its bases) into the entry a
@@ -136,10 +162,30 @@ QelTask::Coroutine qelCoEntry(bool (C::*coroutine)(QEL_CO_PARAMS)) {
 
 #define QEL_CO_CALL(Coroutine) QEL_CO_CALL_ARGS(Coroutine, nullptr)
 
+// Calls a coroutine with a new ArgsType(ctor arguments...), a record derived
+// from QelCoResultArgs<T>, and stores its result in Target once it returned.
+#define QEL_CO_CALL_RESULT(Coroutine, ArgsType, Target, ...)                                     \
+  do {                                                                                           \
+    if (!qelCoF.argsEnded())                                                                     \
+      qelCoF.callForResult(__LINE__, new ArgsType(__VA_ARGS__),                                  \
+                           qelCoEntry<QelCoSelf>(&QelCoSelf::Coroutine));                        \
+    return true;                                                                                 \
+    case __LINE__:                                                                               \
+      qelCoF.template takeResult<ArgsType>(Target);                                              \
+  } while (0)
+
 #define QEL_CO_RETURN() \
   do {                  \
     qelCoF.popFrame();  \
     return true;        \
+  } while (0)
+
+// Returns with a result for the caller (the body opened with
+// QEL_CO_BEGIN_ARGS of a QelCoResultArgs record).
+#define QEL_CO_RETURN_RESULT(value) \
+  do {                              \
+    A.result = (value);             \
+    QEL_CO_RETURN();                \
   } while (0)
 
 // Closes the body; falling off the end returns.

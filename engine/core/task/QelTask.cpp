@@ -13,6 +13,7 @@ QelTask::Stack::~Stack() {
     resume = -1;
     (task->*coroutine)(context, this);
   }
+  callResult.reset();
   args.reset();
   locals.reset();
 }

@@ -60,6 +60,9 @@ class QelTask : public QelTaskNode {
     QelCoArgs::SPtr args;
     // 0 at first entry, a positive label when resuming, -1 when unwinding.
     int32_t resume = 0;
+    // The record of a sub-call that hands back a result, held until this
+    // frame has read it.
+    QelCoArgs::SPtr callResult;
   };
 
   // Links of a bucket's run list; a bucket's head has the same two links.

@@ -5,4 +5,5 @@ list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelTaskThread.cpp
   ${AREA_DIR}/QelFrameState.cpp
   ${AREA_DIR}/QelQueuedWork.cpp
+  ${AREA_DIR}/QelCoTable.cpp
 )
