@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/task/QelQueuedWork.h"
+#include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/graphics/device/QelGfxBytes.h"
 #include "engine/graphics/device/QelGfxResources.h"
@@ -120,9 +121,20 @@ void qelInstallDemoBoot() {
   hooks.postUpdateApp = &demoPostUpdateApp;
 }
 
-QelDemoBoot::QelDemoBoot() = default;
+namespace {
+void hashDemo(QelStateHasher& hasher, void* user) {
+  const QelDemoBoot& demo = *static_cast<const QelDemoBoot*>(user);
+  hasher.addValue(demo.frames());
+  hasher.addValue(demo.spriteX());
+  hasher.addValue(demo.spriteY());
+  hasher.addValue(demo.clearColour());
+}
+}  // namespace
+
+QelDemoBoot::QelDemoBoot() { qelAddStateHashField(&hashDemo, this); }
 
 QelDemoBoot::~QelDemoBoot() {
+  qelRemoveStateHashField(&hashDemo, this);
   // Players first: they hold voices and the groups they play from.
   mEffect = nullptr;
   mSong = nullptr;

@@ -6,4 +6,5 @@ list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelFrameState.cpp
   ${AREA_DIR}/QelQueuedWork.cpp
   ${AREA_DIR}/QelCoTable.cpp
+  ${AREA_DIR}/QelStateHash.cpp
 )

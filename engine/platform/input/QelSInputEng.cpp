@@ -1,5 +1,7 @@
 #include "engine/platform/input/QelSInputEng.h"
 
+#include "engine/core/task/QelStateHash.h"
+
 #include <cstring>
 
 #include "engine/platform/app/QelStartConfig.h"
@@ -68,9 +70,25 @@ int32_t messageKeySlot(int vk) {
   }
 }
 
-QelSInputEng::QelSInputEng() { addDevice(kQelKeyboardDevice, "Keyboard"); }
+namespace {
+void hashInput(QelStateHasher& hasher, void* user) { static_cast<const QelSInputEng*>(user)->hashState(hasher); }
+}  // namespace
+
+QelSInputEng::QelSInputEng() {
+  addDevice(kQelKeyboardDevice, "Keyboard");
+  qelAddStateHashField(&hashInput, this);
+}
+
+void QelSInputEng::hashState(QelStateHasher& hasher) const {
+  for (const auto& [id, d] : mDevices) {
+    hasher.addValue(id);
+    hasher.add(d.current, sizeof(d.current));
+    for (float a : d.axes) hasher.addValue(a);
+  }
+}
 
 QelSInputEng::~QelSInputEng() {
+  qelRemoveStateHashField(&hashInput, this);
   // The controller layer fills our records; it must not outlive them.
   QelSDirectInput::destroy();
 }

@@ -10,6 +10,8 @@
 #include "engine/platform/app/QelSync.h"
 #include "engine/platform/input/QelInputTypes.h"
 
+class QelStateHasher;
+
 class QelSInputEng : public QelTSingleton<QelSInputEng> {
  public:
   QelSInputEng();
@@ -18,6 +20,8 @@ class QelSInputEng : public QelTSingleton<QelSInputEng> {
   void addDevice(int32_t id, const QelString& name);
   // The record of the id, or the all-zero default record when there is none.
   QelInputDevice& findDevice(int32_t id);
+  // Folds every device's key slots and axes into a replay's state hash.
+  void hashState(QelStateHasher& hasher) const;
   bool hasDevice(int32_t id) const { return mDevices.count(id) != 0; }
 
   void update();
