@@ -96,7 +96,7 @@ bool qelCheckDemoData() {
   const std::filesystem::path current = std::filesystem::current_path(ec);
   // The same choice as the engine's start-up makes.
   QelDataPathContext ctx;
-  ctx.dataRoot = qelChooseDataRoot(ec ? std::string(".") : current.string(), programFolder());
+  ctx.dataRoot = chooseDataRoot(ec ? std::string(".") : current.string(), programFolder());
   std::string missing;
   if (!std::filesystem::is_directory(ctx.dataRoot, ec)) {
     missing = "The data folder " + ctx.dataRoot + " was not found. Start the game from a folder that holds DataHash, "

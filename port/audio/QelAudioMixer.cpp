@@ -36,6 +36,7 @@ struct QelAudioMixer::State {
 
 namespace {
 std::string sLastError;
+QelAudioFailure sLastFailure = QelAudioFailure::None;
 
 void deviceCallback(void* user, Uint8* stream, int len) {
   auto* mixer = static_cast<QelAudioMixer*>(user);
@@ -177,8 +178,10 @@ std::unique_ptr<QelAudioMixer> QelAudioMixer::create(QelAudioMixerMode mode, uin
   if (sampleRate == 0) return nullptr;
   std::unique_ptr<QelAudioMixer> mixer(new QelAudioMixer(mode, sampleRate));
   if (mode == QelAudioMixerMode::Pull) return mixer;
+  sLastFailure = QelAudioFailure::None;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     sLastError = SDL_GetError();
+    sLastFailure = QelAudioFailure::System;
     return nullptr;
   }
   mixer->mState->sdlAudioInit = true;
@@ -193,6 +196,7 @@ std::unique_ptr<QelAudioMixer> QelAudioMixer::create(QelAudioMixerMode mode, uin
   mixer->mState->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (mixer->mState->device == 0) {
     sLastError = SDL_GetError();
+    sLastFailure = QelAudioFailure::Output;
     return nullptr;  // the destructor quits the subsystem
   }
   SDL_PauseAudioDevice(mixer->mState->device, 0);
@@ -398,3 +402,4 @@ void qelAudioShowError(const char* text, const char* caption) {
 }
 
 const char* qelAudioLastError() { return sLastError.c_str(); }
+QelAudioFailure qelAudioLastFailure() { return sLastFailure; }

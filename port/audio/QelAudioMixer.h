@@ -128,3 +128,7 @@ class QelAudioMixer {
 void qelAudioShowError(const char* text, const char* caption);
 // Why the last device-mode creation failed.
 const char* qelAudioLastError();
+// Which step of the last device-mode creation failed: starting the audio
+// system, or opening the output (the stereo voice everything mixes into).
+enum class QelAudioFailure : uint8_t { None, System, Output };
+QelAudioFailure qelAudioLastFailure();

@@ -27,28 +27,39 @@ struct ObjectOps {
   static constexpr uint32_t kStorage = sizeof(T);
 };
 
+// setType and getType of both node bases: the atomic one is not a
+// QelTNodeBase, so each gets its own pair over the same declarations.
+template <class Node>
 void setTypeMethod(void* object, void*, QelKVRValue* args) {
-  if (object && args) static_cast<QelTNodeBase*>(object)->setType(*static_cast<uint32_t*>(kvrValueAddress(*args)));
+  if (object && args) static_cast<Node*>(object)->setType(*static_cast<uint32_t*>(kvrValueAddress(*args)));
 }
+template <class Node>
 void getTypeMethod(void* object, void* result, QelKVRValue*) {
-  if (object && result) *static_cast<uint32_t*>(result) = static_cast<QelTNodeBase*>(object)->getType();
+  if (object && result) *static_cast<uint32_t*>(result) = static_cast<Node*>(object)->getType();
 }
-void tNodeBaseMembers(QelKVRTypeInfo& t) {
-  t.declareMethod("void", "setType", "uint32 type", false, setTypeMethod);
-  t.declareMethod("uint32", "getType", "", false, getTypeMethod);
+template <class Node>
+void nodeBaseMembers(QelKVRTypeInfo& t) {
+  t.declareMethod("void", "setType", "uint32 type", false, setTypeMethod<Node>);
+  t.declareMethod("uint32", "getType", "", false, getTypeMethod<Node>);
 }
+
+void isEndMethod(void* object, void* result, QelKVRValue*) {
+  if (object && result) *static_cast<bool*>(result) = static_cast<QelTask::QelCoArgs*>(object)->isEnd();
+}
+void coArgsMembers(QelKVRTypeInfo& t) { t.declareMethod("bool", "isEnd", "", false, isEndMethod); }
 
 // Parents are named by address and may be built later; nothing reads a
 // parent before every static type object exists.
 extern QelTKVRTypeInfoImpl<ObjectOps<QelTNodeBase>> gTNodeBase;
 extern QelTKVRTypeInfoImpl<ObjectOps<QelTaskNode>> gTaskNode;
 
-QelTKVRTypeInfoImpl<ObjectOps<QelTNodeBase>> gTNodeBase(nullptr, "QelTNodeBase", tNodeBaseMembers);
-QelTKVRTypeInfoImpl<ObjectOps<QelTNodeAtomicBase>> gTNodeAtomicBase(nullptr, "QelTNodeAtomicBase");
+QelTKVRTypeInfoImpl<ObjectOps<QelTNodeBase>> gTNodeBase(nullptr, "QelTNodeBase", nodeBaseMembers<QelTNodeBase>);
+QelTKVRTypeInfoImpl<ObjectOps<QelTNodeAtomicBase>> gTNodeAtomicBase(nullptr, "QelTNodeAtomicBase",
+                                                                    nodeBaseMembers<QelTNodeAtomicBase>);
 QelTKVRTypeInfoImpl<ObjectOps<QelTaskNode>> gTaskNode(&gTNodeBase, "QelTaskNode");
 QelTKVRTypeInfoImpl<ObjectOps<QelTaskNodeAtomic>> gTaskNodeAtomic(&gTNodeBase, "QelTaskNodeAtomic");
 QelTKVRTypeInfoImpl<ObjectOps<QelTask>> gTask(&gTaskNode, "QelTask");
-QelTKVRTypeInfoImpl<ObjectOps<QelTask::QelCoArgs>> gCoArgs(nullptr, "QelTask::QelCoArgs");
+QelTKVRTypeInfoImpl<ObjectOps<QelTask::QelCoArgs>> gCoArgs(nullptr, "QelTask::QelCoArgs", coArgsMembers);
 QelTKVRTypeInfoImpl<ObjectOps<QelObjParams>> gObjParams(nullptr, "QelObjParams");
 
 QelTKVRSharedPointerType<QelTaskNode> gTaskNodeSPtr("QelTaskNode::SPtr");

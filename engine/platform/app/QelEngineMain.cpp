@@ -194,7 +194,7 @@ bool engineStartUp(const QelEngineOptions& options) {
   sExeFolder = exeFolder();
   // Path resolution reads the names and roots from here on.
   QelDataFolder::setStartNames(config.dataFolderName.c_str(), config.platformFolderName.c_str());
-  sDataRoot = qelChooseDataRoot(currentFolder(), sExeFolder);
+  sDataRoot = chooseDataRoot(currentFolder(), sExeFolder);
   QelDataFolder::setProgramFolder(sExeFolder);
   QelDataFolder::setDataRoot(sDataRoot);
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);

@@ -93,7 +93,14 @@ void QelObjectSerializer::createObject(QelJSONValue* entry) {
 QelObjectBase* QelObjectSerializer::referenced(int64_t id, uint32_t typeCode) {
   if (id < 0 || static_cast<uint64_t>(id) >= mTable.size()) return nullptr;
   const Entry& e = mTable[static_cast<size_t>(id)];
-  if (e.kind == EntryKind::Embedded && typeCode == kQelPropShared) return nullptr;
+  if (e.kind == EntryKind::Embedded && typeCode == kQelPropShared && e.object != nullptr &&
+      mPinned.insert(e.object).second) {
+    // An embedded object lives inside its owner and must never be deleted
+    // through a handle: it keeps one count that no handle owns, so the last
+    // handle's release leaves it to its owner. A handle must not outlive the
+    // owner, as with any member.
+    addCount(e.object);
+  }
   if (e.kind == EntryKind::Created && typeCode == kQelPropRawPointer && e.object != nullptr) {
     mRawReferenced.insert(e.object);
   }

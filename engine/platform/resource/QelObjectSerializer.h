@@ -49,4 +49,5 @@ class QelObjectSerializer : public QelTSharedInstance<QelObjectSerializer> {
   // raw pointer are left alive for their new owner.
   std::vector<QelObjectBase*> mCreated;
   std::unordered_set<QelObjectBase*> mRawReferenced;
+  std::unordered_set<QelObjectBase*> mPinned;  // embedded objects a shared handle took
 };

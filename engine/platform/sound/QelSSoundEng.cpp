@@ -170,9 +170,11 @@ void QelSSoundEng::createXAudio2() {
   loadBank();
   mMixer = QelAudioMixer::create(mOptions.pullMode ? QelAudioMixerMode::Pull : QelAudioMixerMode::Device);
   if (!mMixer) {
-    // The box says what failed; why is only on standard error.
-    std::fprintf(stderr, "Failed to init XAudio2 engine: no sound output: %s\n", qelAudioLastError());
-    qelAudioShowError("Failed to init XAudio2 engine", "Error");
+    // The box says which step failed; why is only on standard error.
+    const char* text = qelAudioLastFailure() == QelAudioFailure::Output ? "Failed creating mastering voice"
+                                                                          : "Failed to init XAudio2 engine";
+    std::fprintf(stderr, "%s: no sound output: %s\n", text, qelAudioLastError());
+    qelAudioShowError(text, "Error");
   }
 }
 

@@ -34,7 +34,6 @@ constexpr uint32_t kQelNoGroupKey = 0xcde723a5u;  // hash of the empty text
 class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
  public:
   class QelPlayer;
-  class QelImpl;
   class QelResSound;
   using QelPlayerSPtr = QelTSharedPointer<QelPlayer>;
 

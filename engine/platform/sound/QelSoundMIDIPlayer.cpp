@@ -316,7 +316,7 @@ void QelSoundMIDISequence::applyChannels(double seconds) {
     const float e = c.expression / 127.0f;
     for (QelMidiSoundingNote& n : c.notes) {
       if (!n.player) continue;
-      QelSSoundEng::QelImpl* impl = n.player->impl();
+      QelSSoundEng::QelPlayer::QelImpl* impl = n.player->impl();
       impl->applyVolume(e * e * n.volume * pv);
       if (QelAudioVoice* v = impl->voice()) v->setFrequencyRatio(std::pow(2.0f, (n.pitch + chPitch) / 12.0f));
     }

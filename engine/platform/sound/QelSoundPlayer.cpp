@@ -81,17 +81,17 @@ void QelSSoundEng::QelPlayer::fadeInStep(float step) {
 
 // ---------------------------------------------------------------- voice
 
-QelSSoundEng::QelImpl::~QelImpl() {
+QelSSoundEng::QelPlayer::QelImpl::~QelImpl() {
   // Waits out a running mix: no callback reaches this voice afterwards.
   if (mVoice && mMixer) mMixer->destroyVoice(mVoice);
   mVoice = nullptr;
 }
 
-bool QelSSoundEng::QelImpl::ownerPlaying() const {
+bool QelSSoundEng::QelPlayer::QelImpl::ownerPlaying() const {
   return (mOwner->flags() & QelPlayer::kPlaying) != 0;
 }
 
-bool QelSSoundEng::QelImpl::createVoice(float frequencyRatio) {
+bool QelSSoundEng::QelPlayer::QelImpl::createVoice(float frequencyRatio) {
   const QelSoundCue* cue = mOwner->cue();
   if (mMixer == nullptr || cue == nullptr) return false;
   mBlockAlign = (cue->bits / 8u) * cue->channels;
@@ -111,7 +111,7 @@ bool QelSSoundEng::QelImpl::createVoice(float frequencyRatio) {
   return true;
 }
 
-void QelSSoundEng::QelImpl::applyVolume(float v) {
+void QelSSoundEng::QelPlayer::QelImpl::applyVolume(float v) {
   mVolume = v;
   QelSSoundEng* eng = QelSSoundEng::getInstance();
   const float slotVolume = eng ? eng->slotSettings(mOwner->slot()).volume.load() : 1.0f;
@@ -125,7 +125,7 @@ void QelSSoundEng::QelImpl::applyVolume(float v) {
   if (mMidiNode) mMidiNode->setVolume(mute ? 0.0f : mOwner->mMidiVolume * v);
 }
 
-QelSoundCodecDecoderBase* QelSSoundEng::QelImpl::setupPart(bool intro) {
+QelSoundCodecDecoderBase* QelSSoundEng::QelPlayer::QelImpl::setupPart(bool intro) {
   const QelSoundCue* c = mOwner->cue();
   const uint8_t* data = intro ? c->introData : c->loopData;
   uint32_t size = intro ? c->introSize : c->loopSize;
@@ -146,7 +146,7 @@ QelSoundCodecDecoderBase* QelSSoundEng::QelImpl::setupPart(bool intro) {
   return &mDct;
 }
 
-void QelSSoundEng::QelImpl::noteDamagedStream(bool intro) {
+void QelSSoundEng::QelPlayer::QelImpl::noteDamagedStream(bool intro) {
   // Once per player: a damaged loop would say it again on every pass.
   if (mDamageNoted || !mDecoder->streamDamaged()) return;
   mDamageNoted = true;
@@ -154,7 +154,7 @@ void QelSSoundEng::QelImpl::noteDamagedStream(bool intro) {
                mOwner->cue()->key, intro ? "intro" : "loop");
 }
 
-void QelSSoundEng::QelImpl::feedChunk() {
+void QelSSoundEng::QelPlayer::QelImpl::feedChunk() {
   if (!ownerPlaying() || mStreamEnded || mVoice == nullptr) return;
   const QelSoundCue* c = mOwner->cue();
   const uint32_t wanted = static_cast<uint32_t>(c->rate / 60.0);
@@ -215,6 +215,6 @@ void QelSSoundEng::QelImpl::feedChunk() {
   if (!mVoice->submitBuffer(out, produced * mBlockAlign, endOfStream, nullptr)) mOwner->clearFlags(QelPlayer::kPlaying);
 }
 
-void QelSSoundEng::QelImpl::onBufferEnd(void*) { feedChunk(); }
+void QelSSoundEng::QelPlayer::QelImpl::onBufferEnd(void*) { feedChunk(); }
 
-void QelSSoundEng::QelImpl::onStreamEnd() { mOwner->clearFlags(QelPlayer::kPlaying); }
+void QelSSoundEng::QelPlayer::QelImpl::onStreamEnd() { mOwner->clearFlags(QelPlayer::kPlaying); }

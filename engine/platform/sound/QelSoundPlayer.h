@@ -11,6 +11,8 @@ class QelSoundMIDISequence;
 
 class QelSSoundEng::QelPlayer : public QelTSharedInstanceAtomic<QelSSoundEng::QelPlayer> {
  public:
+  // The player's voice: decodes the cue and feeds the mixer.
+  class QelImpl;
   enum Flags : uint32_t {
     kPlaying = 1u << 0,
     kStopAtFadeEnd = 1u << 1,
@@ -47,7 +49,6 @@ class QelSSoundEng::QelPlayer : public QelTSharedInstanceAtomic<QelSSoundEng::Qe
 
  private:
   friend class QelSSoundEng;
-  friend class QelSSoundEng::QelImpl;
   void fadeOutStep(float step);
   void fadeInStep(float step);
 

@@ -10,7 +10,7 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "port/audio/QelAudioMixer.h"
 
-class QelSSoundEng::QelImpl : public QelAudioVoiceCallback {
+class QelSSoundEng::QelPlayer::QelImpl : public QelAudioVoiceCallback {
  public:
   static constexpr uint32_t kRingChunks = 4;
   static constexpr float kMaxFrequencyRatio = 32.0f;

@@ -39,7 +39,7 @@ void setPatchSwitch(bool on) { state().ctx.patchSwitch = on; }
 const QelDataPathContext& context() { return state().ctx; }
 }  // namespace QelDataFolder
 
-std::string qelChooseDataRoot(const std::string& currentFolder, const std::string& programFolder) {
+std::string chooseDataRoot(const std::string& currentFolder, const std::string& programFolder) {
   const std::string folder = "/" + QelDataFolder::dataName() + QelDataFolder::folderSuffix();
   struct stat st;
   const bool inCurrent = ::stat((currentFolder + folder).c_str(), &st) == 0;
@@ -49,10 +49,17 @@ std::string qelChooseDataRoot(const std::string& currentFolder, const std::strin
 std::string setFolderFromSystemPath(const std::string& systemPath) { return systemPath; }
 std::string qelSystemPathFromStoredRoot(const std::string& storedPath) { return storedPath; }
 
-std::string makeHashedFileName(const std::string& text) {
+void makeHashedFileName(QelString& text, QelString& out) {
+  const std::string bytes = text.toStdString();
   uint8_t digest[16];
-  QelMD5::digest(text.data(), text.size(), digest);
-  return QelMD5::toHex(digest);
+  QelMD5::digest(bytes.data(), bytes.size(), digest);
+  out = QelString(QelMD5::toHex(digest));
+}
+
+std::string makeHashedFileName(const std::string& text) {
+  QelString in(text), out;
+  makeHashedFileName(in, out);
+  return out.toStdString();
 }
 
 std::string qelResolveDataPath(const QelDataPathContext& ctx, const std::string& name, int mode) {

@@ -4,6 +4,8 @@
 // hex MD5 of their logical path; files beside the executable keep their names.
 #include <string>
 
+#include "engine/core/text/QelString.h"
+
 // Path modes.
 enum : int {
   kQelPathAbsolute = 0,  // the name itself
@@ -36,14 +38,17 @@ const QelDataPathContext& context();
 // Chooses the data root: <base>/<Data><Hash>, where base is the current folder
 // when that folder holds <Data><Hash>, else the executable's folder. Both are
 // system paths; the result is in stored root form.
-std::string qelChooseDataRoot(const std::string& currentFolder, const std::string& programFolder);
+std::string chooseDataRoot(const std::string& currentFolder, const std::string& programFolder);
 
 // Stored roots keep a drive as their first folder (C:\X is /C/X). Paths here
 // have no drives, so both directions leave the text as it is.
 std::string setFolderFromSystemPath(const std::string& systemPath);
 std::string qelSystemPathFromStoredRoot(const std::string& storedPath);
 
-// 32 lower-case hex digits of the MD5 of the text's bytes.
+// 32 lower-case hex digits of the MD5 of the text's bytes (an engine string's
+// stored length, no terminator), stored in `out`.
+void makeHashedFileName(QelString& text, QelString& out);
+// The same for a plain text.
 std::string makeHashedFileName(const std::string& text);
 
 // The real path of `name` in `mode`, or an empty text when the name cannot be

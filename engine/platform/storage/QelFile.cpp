@@ -7,7 +7,10 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 
-QelFile::QelFile(const std::string& name, int mode, int openKind) {
+QelFile::QelFile(const std::string& name, int mode, int openKind) { resolvePath(name, mode, openKind); }
+
+void QelFile::resolvePath(const std::string& name, int mode, int openKind) {
+  mStream = nullptr;
   mPath = qelResolveDataPath(name, mode);
   if (mPath.empty()) return;
   if (openKind == kOpenRead) {

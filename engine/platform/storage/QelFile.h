@@ -34,6 +34,10 @@ class QelFile : public QelTSharedInstanceAtomic<QelFile> {
   bool commitWrite();
 
  private:
+  // Resolves `name` in `mode` into the real path and opens it as `openKind`
+  // asks; a failed open leaves the stream null.
+  void resolvePath(const std::string& name, int mode, int openKind);
+
   FILE* mStream = nullptr;
   std::string mPath;
   std::string mTempPath;  // set while a write is pending

@@ -24,9 +24,11 @@ TEST(StringSlots, ReusedLastFreedFirst) {
   freeStringSlot(size + 5);
   EXPECT_EQ(stringSlot(size + 5), nullptr);
   EXPECT_EQ(allocStringSlot(), size);
-  freeStringSlot(size);
-  freeStringSlot(again);
+  // The table is process-wide and hands out the last freed slot first: free
+  // b, then a, so a second run takes a and b again, in that order. The slot
+  // at the old end stays taken, so a second run's end slot is a fresh one too.
   freeStringSlot(b);
+  freeStringSlot(again);
 }
 
 struct Plain : QelObject {

@@ -62,6 +62,8 @@ TEST(KVRTypeInfo, LookupsWalkTheParentChain) {
   EXPECT_EQ(b->typeHash, hashName("sint32"));
   EXPECT_EQ(gDerivedType.findField(hashName("zz"), &owner), nullptr);
   EXPECT_EQ(owner, nullptr);
+  // The type objects are process-wide: a second run must find what the first did.
+  gDerivedType.setOperator(13, s32, opA);
 }
 
 TEST(KVRTypeInfo, ParseTypeNames) {
@@ -178,6 +180,7 @@ TEST(KVRValueStack, SharedPointerAssignmentMovesTheReference) {
 
 #include "engine/core/kvr/QelKVREngineTypes.h"
 #include "engine/core/task/QelTask.h"
+#include "engine/core/task/QelTaskNodeAtomic.h"
 
 namespace {
 
@@ -200,6 +203,27 @@ TEST(KVREngineTypes, TaskTypesAndParents) {
   uint32_t out = 0;
   kvr::taskType().findMethod(hashName("getType"), nullptr)->func(static_cast<QelTNodeBase*>(task.get()), &out, nullptr);
   EXPECT_EQ(out, 77u);
+
+  // The atomic node base and the argument record have their script methods too.
+  const_cast<QelKVRTypeInfo&>(kvr::tNodeAtomicBaseType()).registerMembers();
+  QelTaskNodeAtomic::SPtr atomic(new QelTaskNodeAtomic());
+  value = 9;
+  kvr::tNodeAtomicBaseType().findMethod(hashName("setType"), nullptr)->func(
+      static_cast<QelTNodeAtomicBase*>(atomic.get()), nullptr, &arg);
+  out = 0;
+  kvr::tNodeAtomicBaseType().findMethod(hashName("getType"), nullptr)->func(
+      static_cast<QelTNodeAtomicBase*>(atomic.get()), &out, nullptr);
+  EXPECT_EQ(out, 9u);
+  const_cast<QelKVRTypeInfo&>(kvr::coArgsType()).registerMembers();
+  QelTask::QelCoArgs::SPtr args(new QelTask::QelCoArgs());
+  const QelKVRMethodDesc* isEnd = kvr::coArgsType().findMethod(hashName("isEnd"), nullptr);
+  ASSERT_NE(isEnd, nullptr);
+  bool ended = true;
+  isEnd->func(args.get(), &ended, nullptr);
+  EXPECT_FALSE(ended);
+  args->markEnded();
+  isEnd->func(args.get(), &ended, nullptr);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

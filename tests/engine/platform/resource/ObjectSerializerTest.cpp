@@ -30,6 +30,7 @@ class SerRoot : public QelObject {
   std::map<int32_t, QelTSharedPointer<SerLeaf>> mTbl;
   std::map<std::string, QelTSharedPointer<SerLeaf>> mNamed;
   SerLeaf mParts[2];
+  QelTSharedPointer<SerLeaf> mPartRef;  // read after mParts has filed its ids
   void collectProperties(std::vector<QelPropertyInfo>& list) override {
     list.push_back(qelProperty(this, "mHp", &mHp));
     list.push_back(qelProperty(this, "mSkipped", &mSkipped, 1, kQelPropSkipMode1));
@@ -39,6 +40,7 @@ class SerRoot : public QelObject {
     list.push_back(qelObjectProperty(this, "mTbl", &mTbl));
     list.push_back(qelObjectProperty(this, "mNamed", &mNamed));
     list.push_back(qelEmbeddedProperty(this, "mParts", mParts, 2));
+    list.push_back(qelObjectProperty(this, "mPartRef", &mPartRef));
   }
 };
 QEL_DEFINE_DTI(SerLeaf, QelObject)
@@ -132,10 +134,22 @@ TEST(ObjectSerializer, EmbeddedObjectsFileTheirIds) {
   applyFile(root, doc(entries));
   EXPECT_EQ(root.mParts[0].mHp, 50);
   EXPECT_EQ(root.mParts[1].mHp, 60);
-  // A shared handle never takes an embedded object: dropping it would delete a member.
+  // A shared handle to an embedded object gives that object; dropping the
+  // handle leaves the member to its owner.
   SerRoot second;
-  applyFile(second, doc({rootEntry(prop("mParts", 1, ref(1)) + "," + prop("mChild", 1, ref(1))), "{}"}));
-  EXPECT_FALSE(second.mChild);
+  const std::string file = doc({rootEntry(prop("mParts", 1, ref(1)) + "," + prop("mPartRef", 1, ref(1))),
+                                rootEntry(prop("mHp", 1, val("7")))});
+  applyFile(second, file);
+  EXPECT_EQ(second.mPartRef.get(), &second.mParts[0]);
+  second.mPartRef.reset();
+  applyFile(second, file);
+  EXPECT_EQ(second.mPartRef.get(), &second.mParts[0]);
+  second.mPartRef.reset();
+  EXPECT_EQ(second.mParts[0].mHp, 7) << "the member is still whole";
+  // A reference read before the entry's embedded objects are filed finds nothing yet.
+  SerRoot early;
+  applyFile(early, doc({rootEntry(prop("mParts", 1, ref(1)) + "," + prop("mChild", 1, ref(1))), "{}"}));
+  EXPECT_FALSE(early.mChild);
 }
 
 TEST(ObjectSerializer, EntryPositionAndDeclaredIdDiffer) {

@@ -84,14 +84,14 @@ TEST(QelDataFolder, DataRootPrefersTheCurrentFolder) {
   fs::create_directories(cur);
   fs::create_directories(exe + "/DataHash");
   QelDataFolder::setStartNames("Data", "Win");
-  EXPECT_EQ(qelChooseDataRoot(cur, exe), exe + "/DataHash");
+  EXPECT_EQ(chooseDataRoot(cur, exe), exe + "/DataHash");
   // The program's folder is used whether or not it holds the data.
-  EXPECT_EQ(qelChooseDataRoot(cur, dir + "/none"), dir + "/none/DataHash");
+  EXPECT_EQ(chooseDataRoot(cur, dir + "/none"), dir + "/none/DataHash");
   fs::create_directories(cur + "/DataHash");
-  EXPECT_EQ(qelChooseDataRoot(cur, exe), cur + "/DataHash");
+  EXPECT_EQ(chooseDataRoot(cur, exe), cur + "/DataHash");
   // The folder name follows the configured data folder name.
   QelDataFolder::setStartNames("Game", "Win");
-  EXPECT_EQ(qelChooseDataRoot(cur, exe), exe + "/GameHash");
+  EXPECT_EQ(chooseDataRoot(cur, exe), exe + "/GameHash");
   QelDataFolder::setStartNames("Data", "Win");
 }
 
