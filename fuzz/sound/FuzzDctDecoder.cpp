@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QelSoundCodecDecoderDCT wide, portable;
   qelDctLimitPath(QelDctPath::Portable);
   portable.setup(part.data(), static_cast<uint32_t>(part.size()));
-  qelDctLimitPath(QelDctPath::Avx512);
+  qelDctLimitPath(QelDctPath::Avx2);
   wide.setup(part.data(), static_cast<uint32_t>(part.size()));
   std::vector<int16_t> out(want * 2), check(want * 2);
   // The head's frame count may be huge; a bounded stretch covers every path.

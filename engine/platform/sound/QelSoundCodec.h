@@ -124,14 +124,15 @@ class QelDctStreamReader {
 };
 
 // Decodes a run of blocks whose streams are all in step with the
-// processor's wider vector instructions; returns the blocks decoded.
+// processor's wider vector instructions; returns the blocks decoded
+// (QelSoundDctRun.h).
 struct QelDctRun;
 using QelDctWideRunFn = uint32_t (*)(QelDctRun& run);
 
-// How blocks in step are decoded, narrowest first. Every path gives the
-// same samples; decoders take the widest the processor has, up to a limit
-// that tests lower to compare them all.
-enum class QelDctPath : uint8_t { Portable, Avx2, Avx512 };
+// How blocks in step are decoded: the portable path, or 256-bit vectors
+// where the processor has them. Both give the same samples; decoders take
+// the widest the processor has, up to a limit that tests lower to compare.
+enum class QelDctPath : uint8_t { Portable, Avx2 };
 QelDctPath qelDctWidestPath();
 // For decoders set up from now on.
 void qelDctLimitPath(QelDctPath widest);

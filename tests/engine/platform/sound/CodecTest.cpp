@@ -285,7 +285,7 @@ TEST(DctDecoder, MatchesAPlainReferenceOnVariedParts) {
       qelDctLimitPath(QelDctPath(path));
       QelSoundCodecDecoderDCT d;
       ASSERT_TRUE(d.setup(part.data(), uint32_t(part.size())));
-      qelDctLimitPath(QelDctPath::Avx512);
+      qelDctLimitPath(QelDctPath::Avx2);
       for (int pass = 0; pass < 2; ++pass) {  // and again after a rewind
         std::vector<int16_t> got;
         const uint32_t chunks[] = {1, 15, 16, 33, 800, 7, 48};
