@@ -1,5 +1,7 @@
 #include "engine/platform/resource/QelResUpdater.h"
 
+#include <cstdio>
+
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelLoadLog.h"
@@ -40,6 +42,12 @@ bool QelResUpdater::coWaitRead(QEL_CO_PARAMS) {
 QelSharedBuffer::SPtr QelResUpdater::readData() const {
   if (!mReader || !mReader->isFinished() || mReader->isFailed()) return {};
   return mReader->data();
+}
+
+void QelResUpdater::refuseData(const std::string& reason) {
+  mStatus = kStatusUnreadable;
+  mReason = reason;
+  std::fprintf(stderr, "load: %s refused: %s\n", mName.c_str(), reason.c_str());
 }
 
 void QelResUpdater::finishLoad(QelRes* res) {

@@ -24,6 +24,9 @@ class QelResUpdater : public QelTask {
   // 0 loaded or reused, 1 the file could not be read.
   uint8_t status() const { return mStatus; }
   const std::string& name() const { return mName; }
+  // Why a file that was read could not be used ("cell 3: index past its
+  // vertices"); empty while nothing was refused.
+  const std::string& failureReason() const { return mReason; }
 
   // The task loaders run under (the application's root task); the start-up
   // sets it. Without one a loader is not run until someone adds it to a tree.
@@ -58,10 +61,14 @@ class QelResUpdater : public QelTask {
   // (also after a failed read, so waiting callers move on).
   void finishLoad(QelRes* res);
   static std::string extractPoolKey(const std::string& name);
+  // A file that was read but cannot be used: status 1, with the reason kept
+  // and logged. The caller leaves its resource empty.
+  void refuseData(const std::string& reason);
 
   QelSStorageEng::QelReader::SPtr mReader;
   std::string mName;
   uint8_t mStatus = kStatusLoaded;
+  std::string mReason;
 };
 
 #include "engine/platform/resource/QelResSetData.h"

@@ -1,0 +1,37 @@
+// One entry point for the graphics data loaders; the target's definition of
+// QEL_FUZZ_KIND picks the loader. The input is a decoded file (scrambling and
+// inflating have targets of their own). Refused files must leave their
+// resource empty; accepted ones are built as the game builds them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/graphics/font/QelResBMPFont.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(size)));
+  if (size > 0) std::memcpy(file->data(), data, size);
+  std::string reason;
+#if QEL_FUZZ_KIND == 0
+  QelResObjSeq::SPtr res(new QelResObjSeq("fuzz.osb"));
+  if (!qelBuildObjSeq(*res, *file, reason) && res->objectData()) std::abort();
+#elif QEL_FUZZ_KIND == 1
+  QelResScroll::SPtr res(new QelResScroll("fuzz.scb"));
+  if (!qelBuildScroll(*res, *file, reason) && res->data()) std::abort();
+#elif QEL_FUZZ_KIND == 2
+  QelResBMPFont::SPtr res(new QelResBMPFont("fuzz.bfb"));
+  if (qelBuildBMPFont(*res, *file, reason)) {
+    for (const char* code : {"ja", "en", "fr"}) res->findLanguage(hashName(code));
+  } else if (res->header()) {
+    std::abort();
+  }
+#else
+  QelResSSBPI::SPtr res(new QelResSSBPI("fx/fuzz.ssbpi"));
+  if (!qelBuildEffectData(*res, "fx/fuzz.ssbpi", *file, reason) && res->effectData()) std::abort();
+#endif
+  return 0;
+}

@@ -1,0 +1,298 @@
+#include <cstring>
+
+#include "engine/graphics/font/QelResBMPFont.h"
+#include "engine/graphics/objseq/QelObjSeqFormat.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "port/spritekit/QelSpriteKit.h"
+#include "tests/engine/graphics/objseq/ObjSeqTestEnv.h"
+#include "tools/objseq/QelGfxDataWriters.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace w = qelosbwriter;
+using G = QelSGraEng;
+
+namespace {
+w::Package basicPackage() {
+  w::Package p;
+  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xff00ff00)});
+  p.cells.push_back(w::quadCell(8, 8));
+  w::Track main;
+  w::Node body;
+  body.name = "body";
+  body.tracks.push_back({w::kPosX, {{0, w::kLinear, 0}, {30, w::kLinear, 10}, {60, w::kLinear, 0}}});
+  body.tracks.push_back({w::kCell, {{0, w::kStep, 0}, {60, w::kStep, 0}}});
+  main.nodes.push_back(body);
+  p.tracks.push_back(main);
+  return p;
+}
+
+QelSharedBuffer::SPtr bufferOf(const w::Bytes& bytes) {
+  QelSharedBuffer::SPtr b(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+  if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
+  return b;
+}
+
+bool build(QelResObjSeq& res, const w::Bytes& bytes, std::string& reason) {
+  return qelBuildObjSeq(res, *bufferOf(bytes), reason);
+}
+
+template <class T>
+void poke(w::Bytes& b, size_t at, T v) {
+  std::memcpy(&b[at], &v, sizeof v);
+}
+}  // namespace
+
+TEST_F(ObjSeqTest, HeaderSizeChoosesTheTexturesAndThePalette) {
+  struct Case {
+    uint32_t header;
+    bool longForm;
+    bool normal, palette;
+  } cases[] = {{56, false, true, false}, {55, false, false, false}, {107, true, false, false}, {108, true, false, true}};
+  for (const Case& c : cases) {
+    w::Package p;
+    p.headerSize = c.header;
+    p.tracks.push_back({"main", 10, {}});
+    p.textures.push_back({"diffuse", 2, 2, 0, w::solidPixels(2, 2, 0xffffffff)});
+    if (!c.longForm) p.textures.push_back({"NormalMap", 2, 2, 0, w::solidPixels(2, 2, 0xff8080ff)});
+    p.longForm = c.longForm;
+    if (c.longForm) {
+      // The palette fields hold values in both cases; only 108 bytes reads them.
+      p.paletteRows = 1;
+      p.palette.assign(256 * 4, 0x40);
+    }
+    const w::Bytes bytes = w::writePackage(p);
+    QelResObjSeq res("p.osb");
+    std::string reason;
+    ASSERT_TRUE(build(res, bytes, reason)) << c.header << ": " << reason;
+    G::QelTextureSet* set = res.textureSet().get();
+    EXPECT_NE(set->getTexture(hashName("diffuse")), nullptr) << c.header;
+    EXPECT_EQ(set->getTexture(hashName("NormalMap")) != nullptr, c.normal) << c.header;
+    EXPECT_EQ(set->getTexture(hashName("PALETTE")) != nullptr, c.palette) << c.header;
+  }
+}
+
+TEST_F(ObjSeqTest, PackageKeepsObjectDataCellsAndFindsTracksByHash) {
+  w::Package p = basicPackage();
+  for (const char* extra : {"walk", "jump", "idle"}) {
+    w::Track t = p.tracks[0];
+    t.name = extra;
+    p.tracks.push_back(t);
+  }
+  w::Offsets at;
+  const w::Bytes bytes = w::writePackage(p, at);
+  QelResObjSeq res("p.osb");
+  std::string reason;
+  ASSERT_TRUE(build(res, bytes, reason)) << reason;
+  ASSERT_EQ(static_cast<uint32_t>(res.objectData()->size()), at.objectSize);
+  EXPECT_EQ(static_cast<uint32_t>(res.cells()->size()), bytes.size() - at.cellBlock);
+  const uint8_t* obj = res.objectData()->data();
+  for (const char* name : {"main", "walk", "jump", "idle"})
+    EXPECT_GE(qelosb::findTrack(obj, at.objectSize, hashName(name)), 0) << name;
+  EXPECT_EQ(qelosb::findTrack(obj, at.objectSize, hashName("run")), -1);
+  // A short package without texture size has no texture but keeps its tracks.
+  p.textures[0].width = 0;
+  QelResObjSeq bare("b.osb");
+  ASSERT_TRUE(build(bare, w::writePackage(p), reason)) << reason;
+  EXPECT_TRUE(bare.textureSet()->entries().empty());
+}
+
+TEST_F(ObjSeqTest, LongFormMakesRenderTargetsShadersAndPasses) {
+  w::Package p = basicPackage();
+  p.textures[0].slot = "diffuse";
+  p.longForm = true;
+  p.targets.push_back({"glow", 64, 32, 0});
+  p.shaders.push_back({"vs", 0, {1, 2, 3}, {0xfe, 0xff, 0, 0}, {{2, 0, 0, "POSITION"}, {1, 4, 0, "TEXCOORD"}}});
+  p.shaders.push_back({"ps", 1, {}, {0xff, 0xff, 0, 0}, {}});
+  p.shaderSets.push_back({"lit", {{7, "vs", "ps", 0}}});
+  QelSceneGraph::QelPassParams pass;
+  pass.passKey = 7;
+  w::Bytes record(100);
+  std::memcpy(record.data(), &pass, 100);
+  p.passes.push_back(record);
+  QelResObjSeq res("p.osb");
+  std::string reason;
+  ASSERT_TRUE(build(res, w::writePackage(p), reason)) << reason;
+  ASSERT_EQ(res.renderTargets().size(), 1u);
+  EXPECT_EQ(QelSResPool::getInstance()->findHash(hashName("glow")), res.renderTargets()[0].get());
+  EXPECT_EQ(res.renderTargets()[0]->mWidth, 64u);
+  ASSERT_TRUE(res.renderingPass());
+  QelSceneGraph::QelShaderSet* set = res.renderingPass()->shaderSet(hashName("lit"));
+  ASSERT_NE(set, nullptr);
+  const QelSceneGraph::QelShaderSet::Entry* entry = set->find(7);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->vertex);
+  EXPECT_EQ(entry->vertex->handle()->data().attrs.size(), 2u);
+  EXPECT_EQ(res.renderingPass()->mPasses.size(), 1u);
+  // Without passes there is no rendering pass, but the targets are made.
+  p.passes.clear();
+  p.targets[0].name = "glow2";
+  QelResObjSeq plain("q.osb");
+  ASSERT_TRUE(build(plain, w::writePackage(p), reason)) << reason;
+  EXPECT_FALSE(plain.renderingPass());
+  EXPECT_EQ(plain.renderTargets().size(), 1u);
+}
+
+TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
+  w::Offsets at;
+  const w::Bytes good = w::writePackage(basicPackage(), at);
+  const uint32_t keys = at.firstKeyTrack, node = at.firstNodeTable, track = at.trackTable;
+  struct Case {
+    const char* what;
+    std::function<void(w::Bytes&)> damage;
+    const char* reason;
+  } cases[] = {
+      {"one key", [&](w::Bytes& b) { poke<uint32_t>(b, keys + 4, 1); }, "at least 2"},
+      {"loop key past the end", [&](w::Bytes& b) { poke<uint32_t>(b, keys + 12, 1); poke<uint32_t>(b, keys + 16, 2); },
+       "loop key"},
+      {"looping track of length 0",
+       [&](w::Bytes& b) { poke<uint32_t>(b, keys + 12, 1); poke<float>(b, keys + 20 + 20, 0.0f); }, "length 0"},
+      {"unknown parent", [&](w::Bytes& b) { poke<uint32_t>(b, node + 8, hashName("nobody")); }, "parent"},
+      {"cell past the table", [&](w::Bytes& b) { poke<uint16_t>(b, keys + 80 + 20 + 8, 1); }, "cell index"},
+      {"track tree loop", [&](w::Bytes& b) { poke<int32_t>(b, track + 12, 0); }, "twice"},
+      {"node table past the data", [&](w::Bytes& b) { poke<uint32_t>(b, track + 20, 1000); }, "outside"},
+      {"truncated", [&](w::Bytes& b) { b.resize(b.size() - 3); }, "cell block"},
+      {"short head", [&](w::Bytes& b) { b.resize(20); }, "wanted"},
+  };
+  for (const Case& c : cases) {
+    w::Bytes bytes = good;
+    c.damage(bytes);
+    QelResObjSeq res("bad.osb");
+    std::string reason;
+    EXPECT_FALSE(build(res, bytes, reason)) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    EXPECT_FALSE(res.objectData()) << c.what;
+  }
+}
+
+TEST_F(ObjSeqTest, PackageLoadersShareOnePooledResource) {
+  putFile("hero.osb", w::writePackage(basicPackage()));
+  QelResUpdaterLoadOSB::SPtr a(new QelResUpdaterLoadOSB("hero.osb"));
+  QelResUpdaterLoadOSB::SPtr b(new QelResUpdaterLoadOSB("Addon:1:hero.osb"));
+  ASSERT_TRUE(a->resource());
+  EXPECT_EQ(a->resource(), b->resource());
+  EXPECT_FALSE(a->resource()->isReady());
+  // A synchronous load of a name still loading returns the shared resource.
+  QelResUpdaterLoadOSB::SPtr now(new QelResUpdaterLoadOSB("hero.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
+  EXPECT_EQ(now->resource(), a->resource());
+  EXPECT_FALSE(now->resource()->isReady());
+  runLoaders([&] { return a->resource()->isReady(); });
+  ASSERT_TRUE(b->resource()->isReady());
+  EXPECT_EQ(a->status(), QelResUpdater::kStatusLoaded);
+  EXPECT_TRUE(a->resource()->objectData());
+  // Synchronous loads return with the package built.
+  putFile("black.osb", w::writePackage(basicPackage()));
+  QelResUpdaterLoadOSB::SPtr black(new QelResUpdaterLoadOSB("black.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
+  EXPECT_TRUE(black->resource()->isReady());
+  EXPECT_TRUE(black->resource()->objectData());
+}
+
+TEST_F(ObjSeqTest, CorruptOrMissingFilesFailTheirLoad) {
+  w::Bytes bad = w::writePackage(basicPackage());
+  bad.resize(40);
+  putFile("bad.osb", bad);
+  QelResUpdaterLoadOSB::SPtr corrupt(new QelResUpdaterLoadOSB("bad.osb"));
+  QelResUpdaterLoadOSB::SPtr missing(new QelResUpdaterLoadOSB("none.osb"));
+  runLoaders([&] { return corrupt->resource()->isReady() && missing->resource()->isReady(); });
+  for (auto* l : {corrupt.get(), missing.get()}) {
+    EXPECT_EQ(l->status(), QelResUpdater::kStatusUnreadable) << l->name();
+    EXPECT_FALSE(l->resource()->objectData()) << l->name();
+  }
+  EXPECT_FALSE(corrupt->failureReason().empty());
+}
+
+TEST_F(ObjSeqTest, ScrollLayersGetTheirTexturesAndARoundedPalette) {
+  qelgfxwriter::Scroll s;
+  s.width = 2;
+  s.height = 2;
+  s.diffuse = w::solidPixels(2, 2, 0xffff0000);
+  s.normal = w::solidPixels(2, 2, 0xff8080ff);
+  s.paletteRows = 5;
+  s.palette.assign(5 * 256 * 4, 0x7f);
+  s.extraHeader = {1, 2, 3};
+  putFile("stage.scb", qelgfxwriter::writeScroll(s));
+  s.headerSize = 40;  // too short to hold the header fields
+  putFile("short.scb", qelgfxwriter::writeScroll(s));
+  QelResUpdaterLoadSCB::SPtr good(new QelResUpdaterLoadSCB("stage.scb"));
+  QelResUpdaterLoadSCB::SPtr missing(new QelResUpdaterLoadSCB("none.scb"));
+  QelResScroll::SPtr res = good->resource();
+  runLoaders([&] { return res->isReady() && !missing->resource(); });
+  EXPECT_EQ(good->status(), QelResUpdater::kStatusLoaded);
+  ASSERT_TRUE(res->data());
+  EXPECT_EQ(res->data()->size(), 132 + 3);
+  G::QelResTexture* palette = res->textureSet()->getTexture(hashName("PALETTE"));
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->mHeight, 8u);
+  EXPECT_NE(res->textureSet()->getTexture(hashName("normal")), nullptr);
+  EXPECT_FALSE(missing->resource());
+  // A header cut short still reads its fields from the file bytes that follow,
+  // but a file cut before them is refused and dropped.
+  w::Bytes cut = qelgfxwriter::writeScroll(s);
+  cut.resize(60);
+  QelResScroll shortRes("cut.scb");
+  std::string reason;
+  QelSharedBuffer::SPtr buf(new QelSharedBuffer(60));
+  std::memcpy(buf->data(), cut.data(), 60);
+  EXPECT_FALSE(qelBuildScroll(shortRes, *buf, reason));
+  EXPECT_FALSE(reason.empty());
+}
+
+TEST_F(ObjSeqTest, BitmapFontsKeepTheirLanguageTree) {
+  qelgfxwriter::Font f;
+  f.width = 4;
+  f.height = 4;
+  f.page.assign(16, 0xff);
+  f.languages.push_back({"ja", true, {{"A", 0, 0, 2, 2, 128}}});
+  f.languages.push_back({"en", true, {{"A", 0, 0, 2, 2, 128}, {"B", 2, 0, 2, 2, 128}}});
+  f.languages.push_back({"fr", false, {}});
+  putFile("BMPFont12.bfb", qelgfxwriter::writeFont(f));
+  QelResUpdaterLoadBFB::SPtr a(new QelResUpdaterLoadBFB("whatever.bfb"));
+  runLoaders([&] { return a->resource()->isReady(); });
+  ASSERT_EQ(a->status(), QelResUpdater::kStatusLoaded) << a->failureReason();
+  const QelResBMPFont& font = *a->resource();
+  EXPECT_NE(font.findLanguage(hashName("ja")), nullptr);
+  EXPECT_NE(font.findLanguage(hashName("en")), nullptr);
+  EXPECT_EQ(font.findLanguage(hashName("fr")), nullptr);
+  EXPECT_EQ(font.findLanguage(hashName("de")), nullptr);
+  EXPECT_NE(font.textureSet()->getTexture(hashName("diffuse")), nullptr);
+  // A zero page size gets the header but no texture; a broken tree is refused.
+  f.width = 0;
+  QelResBMPFont empty("e.bfb");
+  std::string reason;
+  EXPECT_TRUE(qelBuildBMPFont(empty, *bufferOf(qelgfxwriter::writeFont(f)), reason)) << reason;
+  EXPECT_TRUE(empty.header());
+  EXPECT_TRUE(empty.textureSet()->entries().empty());
+  w::Bytes loop = qelgfxwriter::writeFont(f);
+  poke<int32_t>(loop, 48 + 4, 0);
+  poke<int32_t>(loop, 48 + 8, 0);
+  QelResBMPFont broken("b.bfb");
+  EXPECT_FALSE(qelBuildBMPFont(broken, *bufferOf(loop), reason));
+  EXPECT_FALSE(broken.header());
+}
+
+TEST_F(ObjSeqTest, EffectDataRegistersItsProjectAndPlacesTextures) {
+  qelgfxwriter::Effect e;
+  e.folder = "fx";
+  e.images = {"spark.png"};
+  e.effectData = {9, 9, 9};
+  e.textures.push_back({"spark.png", "diffuse", 2, 2, 0, w::solidPixels(2, 2, 0xffffffff)});
+  putFile("fx/spark.ssbpi", qelgfxwriter::writeEffect(e));
+  e.textures.clear();
+  putFile("fx/plain.ssbpi", qelgfxwriter::writeEffect(e));
+  QelResUpdaterLoadSSBPI::SPtr a(new QelResUpdaterLoadSSBPI("fx/spark.ssbpi"));
+  QelResUpdaterLoadSSBPI::SPtr b(new QelResUpdaterLoadSSBPI("fx/plain.ssbpi"));
+  runLoaders([&] { return a->resource()->isReady() && b->resource()->isReady(); });
+  ASSERT_EQ(a->status(), QelResUpdater::kStatusLoaded) << a->failureReason();
+  ASSERT_EQ(b->status(), QelResUpdater::kStatusLoaded) << b->failureReason();
+  ss::ResourceManager* kit = ss::ResourceManager::getInstance();
+  const uint32_t project = hashName("spark.ssbpi.ssbp");
+  EXPECT_TRUE(kit->hasData(project));
+  EXPECT_TRUE(kit->hasData(hashName("plain.ssbpi.ssbp")));
+  G::QelTextureSet* set = kit->textureSet(project, hashName("fx/spark.png"));
+  ASSERT_NE(set, nullptr);
+  EXPECT_NE(set->getTexture(hashName("diffuse")), nullptr);
+  EXPECT_EQ(a->resource()->effectData()->size(), 3);
+  // Releasing the resource takes the project back from the kit.
+  a.reset();
+  mRoot->removeAllChildren();
+  EXPECT_FALSE(kit->hasData(project));
+}

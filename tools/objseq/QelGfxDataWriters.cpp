@@ -1,0 +1,149 @@
+#include "tools/objseq/QelGfxDataWriters.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/text/QelHashName.h"
+
+namespace qelgfxwriter {
+namespace {
+
+template <class T>
+void put(Bytes& b, size_t at, T v) {
+  if (b.size() < at + sizeof v) b.resize(at + sizeof v, 0);
+  std::memcpy(&b[at], &v, sizeof v);
+}
+uint32_t append(Bytes& b, const Bytes& bytes) {
+  const uint32_t at = static_cast<uint32_t>(b.size());
+  b.insert(b.end(), bytes.begin(), bytes.end());
+  return at;
+}
+
+// Writes records sorted by hash as a search tree whose record 0 is the root;
+// `write` fills one record given its index in `items`, its smaller and its
+// larger record index.
+template <class F>
+void writeTree(std::vector<uint32_t> hashes, F write) {
+  std::vector<size_t> sorted(hashes.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return hashes[a] < hashes[b]; });
+  struct Range { size_t lo, hi; int32_t record; };
+  int32_t next = 0;
+  std::vector<Range> todo;
+  if (!sorted.empty()) todo.push_back({0, sorted.size(), next++});
+  while (!todo.empty()) {
+    Range r = todo.back();
+    todo.pop_back();
+    const size_t mid = (r.lo + r.hi) / 2;
+    int32_t smaller = -1, larger = -1;
+    if (r.lo < mid) {
+      smaller = next++;
+      todo.push_back({r.lo, mid, smaller});
+    }
+    if (mid + 1 < r.hi) {
+      larger = next++;
+      todo.push_back({mid + 1, r.hi, larger});
+    }
+    write(sorted[mid], r.record, smaller, larger);
+  }
+}
+
+}  // namespace
+
+Bytes writeScroll(const Scroll& s) {
+  Bytes b(std::max<uint32_t>(s.headerSize, 120), 0);
+  put<uint32_t>(b, 0, s.headerSize);
+  put<uint16_t>(b, 72, s.width);
+  put<uint16_t>(b, 74, s.height);
+  put<uint8_t>(b, 84, s.format);
+  put<uint8_t>(b, 85, s.normalFormat);
+  append(b, s.extraHeader);
+  const uint32_t diffuse = append(b, s.diffuse);
+  put<uint32_t>(b, 76, diffuse);
+  if (!s.normal.empty()) put<uint32_t>(b, 80, append(b, s.normal));
+  if (s.paletteRows > 0 && s.headerSize >= 132) {
+    put<uint32_t>(b, 112, s.paletteRows);
+    put<uint32_t>(b, 116, append(b, s.palette));
+  }
+  return b;
+}
+
+Bytes writeFont(const Font& f) {
+  Bytes b(48 + 20 * f.languages.size(), 0);
+  put<int32_t>(b, 12, f.ascent);
+  put<int32_t>(b, 16, f.descent);
+  put<uint32_t>(b, 20, static_cast<uint32_t>(f.languages.size()));
+  put<uint32_t>(b, 24, f.width);
+  put<uint32_t>(b, 28, f.height);
+  put<uint8_t>(b, 32, f.format);
+  put<uint8_t>(b, 33, f.centring);
+  put<float>(b, 36, f.nominalSize);
+  std::vector<uint32_t> codes;
+  for (const Language& l : f.languages) codes.push_back(hashName(l.code.c_str()));
+  writeTree(codes, [&](size_t i, int32_t record, int32_t smaller, int32_t larger) {
+    const Language& l = f.languages[i];
+    const size_t rec = 48 + 20 * static_cast<size_t>(record);
+    const uint32_t tree = static_cast<uint32_t>(b.size());
+    b.resize(b.size() + 28 * l.glyphs.size(), 0);
+    std::vector<uint32_t> names;
+    for (const Glyph& g : l.glyphs) names.push_back(hashName(g.text.c_str()));
+    writeTree(names, [&](size_t gi, int32_t grec, int32_t gs, int32_t gl) {
+      const Glyph& g = l.glyphs[gi];
+      const size_t at = tree + 28 * static_cast<size_t>(grec);
+      put<uint32_t>(b, at, names[gi]);
+      put<int32_t>(b, at + 4, gs);
+      put<int32_t>(b, at + 8, gl);
+      put<uint16_t>(b, at + 12, g.x);
+      put<uint16_t>(b, at + 14, g.y);
+      put<int16_t>(b, at + 16, g.width);
+      put<int16_t>(b, at + 18, g.height);
+      put<int16_t>(b, at + 20, g.advance);
+      put<int16_t>(b, at + 24, g.bearingX);
+      put<int16_t>(b, at + 26, g.bearingY);
+    });
+    put<uint32_t>(b, rec, codes[i]);
+    put<int32_t>(b, rec + 4, smaller);
+    put<int32_t>(b, rec + 8, larger);
+    put<uint32_t>(b, rec + 12, l.present ? 1 : 0);
+    put<uint32_t>(b, rec + 16, tree);
+  });
+  put<uint32_t>(b, 40, static_cast<uint32_t>(b.size()));
+  put<uint32_t>(b, 44, static_cast<uint32_t>(f.page.size()));
+  append(b, f.page);
+  return b;
+}
+
+Bytes writeEffect(const Effect& e) {
+  Bytes b(28, 0);
+  Bytes project(4, 0);
+  put<uint32_t>(project, 0, static_cast<uint32_t>(e.images.size()));
+  for (const std::string& image : e.images) {
+    put<uint16_t>(project, project.size(), static_cast<uint16_t>(image.size()));
+    project.insert(project.end(), image.begin(), image.end());
+  }
+  put<uint16_t>(b, 2, 28);
+  put<uint32_t>(b, 8, append(b, project));
+  put<uint32_t>(b, 12, static_cast<uint32_t>(project.size()));
+  put<uint32_t>(b, 20, append(b, e.effectData));
+  put<uint32_t>(b, 24, static_cast<uint32_t>(e.effectData.size()));
+  put<uint8_t>(b, 16, static_cast<uint8_t>(e.textures.size()));
+  const uint32_t records = static_cast<uint32_t>(b.size());
+  b.resize(b.size() + 28 * e.textures.size(), 0);
+  put<uint32_t>(b, 4, records);
+  for (size_t i = 0; i < e.textures.size(); ++i) {
+    const KitTexture& t = e.textures[i];
+    const size_t rec = records + 28 * i;
+    const std::string path = e.folder.empty() ? t.image : e.folder + "/" + t.image;
+    const uint32_t pixels = append(b, t.pixels);
+    put<uint32_t>(b, rec, pixels);
+    put<uint32_t>(b, rec + 4, static_cast<uint32_t>(t.pixels.size()));
+    put<uint32_t>(b, rec + 8, hashName(path.c_str()));
+    put<uint32_t>(b, rec + 12, hashName(t.slot.c_str()));
+    put<uint32_t>(b, rec + 16, t.width);
+    put<uint32_t>(b, rec + 20, t.height);
+    put<uint8_t>(b, rec + 24, static_cast<uint8_t>(t.format));
+  }
+  return b;
+}
+
+}  // namespace qelgfxwriter

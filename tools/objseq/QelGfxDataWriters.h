@@ -1,0 +1,66 @@
+#pragma once
+// Writers of the other graphics data files the loaders read: scroll-layer
+// headers (".scb"), bitmap fonts (".bfb") and sprite-kit effect data
+// (".ssbpi"). Each returns the file's bytes before scrambling and compression.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qelgfxwriter {
+
+using Bytes = std::vector<uint8_t>;
+
+// A scroll layer: the header the loader reads, `extraHeader` bytes the scroll
+// engine owns (kept with the resource), the textures at 4 bytes a pixel and
+// a palette of `paletteRows` rows. headerSize below 132 leaves the palette
+// fields out.
+struct Scroll {
+  uint32_t headerSize = 132;
+  uint16_t width = 0, height = 0;
+  uint8_t format = 0, normalFormat = 0;
+  Bytes diffuse, normal;  // width x height x 4 bytes; no normal map when empty
+  uint32_t paletteRows = 0;
+  Bytes palette;  // rows x 256 x 4 bytes
+  Bytes extraHeader;
+};
+Bytes writeScroll(const Scroll& scroll);
+
+struct Glyph {
+  std::string text;  // one character in UTF-8, or a name such as "Invalid"
+  uint16_t x = 0, y = 0;
+  int16_t width = 0, height = 0;
+  int16_t advance = 0, bearingX = 0, bearingY = 0;  // 26.6 fixed point
+};
+struct Language {
+  std::string code;  // "ja", "en"
+  bool present = true;
+  std::vector<Glyph> glyphs;
+};
+struct Font {
+  int32_t ascent = 12 * 64, descent = 2 * 64;
+  uint32_t width = 0, height = 0;  // page size
+  uint8_t format = 5;
+  uint8_t centring = 0;
+  float nominalSize = 12;
+  std::vector<Language> languages;
+  Bytes page;  // the page's pixels
+};
+Bytes writeFont(const Font& font);
+
+struct KitTexture {
+  std::string image;  // the project's image path
+  std::string slot = "diffuse";
+  uint32_t width = 0, height = 0, format = 0;
+  Bytes pixels;
+};
+// Effect data with its sprite-kit project: the project lists the images in
+// `images` (paths relative to the effect file's folder).
+struct Effect {
+  std::vector<std::string> images;
+  Bytes effectData;
+  std::vector<KitTexture> textures;
+  std::string folder;  // the effect file's folder, joined to image paths
+};
+Bytes writeEffect(const Effect& effect);
+
+}  // namespace qelgfxwriter
