@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/graphics/font/QelResBMPFont.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/font/QelResBMPFont.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,8 +19,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(file->data(), data, size);
   std::string reason;
 #if QEL_FUZZ_KIND == 0
+  static QelSResPool* pool = QelSResPool::create();
+  (void)pool;
   QelResObjSeq::SPtr res(new QelResObjSeq("fuzz.osb"));
-  if (!qelBuildObjSeq(*res, *file, reason) && res->objectData()) std::abort();
+  if (!qelBuildObjSeq(*res, *file, reason)) {
+    if (res->objectData()) std::abort();
+    return 0;
+  }
+  // An accepted package plays its first track and "main" for a few frames:
+  // the player follows every offset the loader checked.
+  uint32_t first = 0;
+  if (size >= 4) {
+    uint32_t header;
+    std::memcpy(&header, data, 4);
+    if (header <= size && size - header >= 8) std::memcpy(&first, data + header + 4, 4);
+  }
+  for (uint32_t track : {first, hashName("main")}) {
+    QelObjSeq::SPtr seq(new QelObjSeq);
+    if (!seq->bindObject(hashName("fuzz.osb"))) std::abort();
+    seq->playTrack(track);
+    for (int f = 0; f < 4; ++f) {
+      seq->update();
+      ++qelFrameState().frameCounter;
+    }
+  }
 #elif QEL_FUZZ_KIND == 1
   QelResScroll::SPtr res(new QelResScroll("fuzz.scb"));
   if (!qelBuildScroll(*res, *file, reason) && res->data()) std::abort();

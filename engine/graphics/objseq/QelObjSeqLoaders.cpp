@@ -1,6 +1,5 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 
-#include <cstdio>
 #include <thread>
 
 #include "engine/core/data/QelByteReader.h"
@@ -180,6 +179,7 @@ QelResUpdaterLoadOSB::QelResUpdaterLoadOSB(const std::string& name, Mode mode) {
     startRead(kQelPathPlatform, kQelReadScrambled | kQelReadCompressed, kQelKeySpritePackage);
     return;
   }
+  mReadMode = kQelPathPlatform;
   if (QelSStorageEng* storage = QelSStorageEng::getInstance())
     mReader = storage->requestRead(kQelPathPlatform, mName, kQelReadScrambled | kQelReadCompressed, kQelKeySpritePackage);
   // The task's own update, not the tree's: the caller waits for the read.

@@ -1,7 +1,5 @@
 #include "engine/platform/resource/QelResUpdater.h"
 
-#include <cstdio>
-
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelLoadLog.h"
@@ -26,6 +24,7 @@ bool QelResUpdater::main(QEL_CO_PARAMS) {
 std::string QelResUpdater::extractPoolKey(const std::string& name) { return extractFileName(name); }
 
 void QelResUpdater::startRead(int mode, int flags, const char* key) {
+  mReadMode = mode;
   if (QelSStorageEng* storage = QelSStorageEng::getInstance()) mReader = storage->requestRead(mode, mName, flags, key);
   if (QelTaskNode* root = rootTask()) root->addChild(this);
 }
@@ -47,7 +46,7 @@ QelSharedBuffer::SPtr QelResUpdater::readData() const {
 void QelResUpdater::refuseData(const std::string& reason) {
   mStatus = kStatusUnreadable;
   mReason = reason;
-  std::fprintf(stderr, "load: %s refused: %s\n", mName.c_str(), reason.c_str());
+  qelLogLoadFailure(mName, mReadMode, reason);
 }
 
 void QelResUpdater::finishLoad(QelRes* res) {

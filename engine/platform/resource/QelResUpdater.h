@@ -69,6 +69,8 @@ class QelResUpdater : public QelTask {
   std::string mName;
   uint8_t mStatus = kStatusLoaded;
   std::string mReason;
+  // The path mode of the read, for the log.
+  int mReadMode = 0;
 };
 
 #include "engine/platform/resource/QelResSetData.h"

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "engine/core/task/QelTask.h"
 #include "engine/platform/resource/QelResUpdater.h"
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/task/QelFrameState.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGraCmds.h"
@@ -68,13 +68,13 @@ class ObjSeqTest : public ::testing::Test {
         << error;
   }
 
-  // Runs loader frames until `done`; the storage threads finish in a bounded
-  // number of polls.
+  // Runs loader frames until `done`, each frame waiting for the reads
+  // queued before it.
   template <class F>
   void runLoaders(F done) {
-    for (int polls = 0; !done() && polls < 2000000; ++polls) {
+    for (int frames = 0; !done() && frames < 100; ++frames) {
       QelTaskNode::updateTree(mRoot.get());
-      std::this_thread::yield();
+      qelWaitQueuedWork();
     }
   }
 
