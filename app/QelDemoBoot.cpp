@@ -7,10 +7,13 @@
 
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelStateHash.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/graphics/device/QelGfxBytes.h"
 #include "engine/graphics/device/QelGfxResources.h"
 #include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/device/QelTextureSet.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -30,43 +33,20 @@ QelSpriteVertex vertex(float x, float y, float u, float v) {
 
 uint32_t toByte(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// The sprite's texels from the data folder: u32 width, u32 height, texels.
-// Read synchronously: the boot runs once and the file is a few kilobytes.
-bool readSprite(std::vector<uint8_t>& texels, uint32_t& width, uint32_t& height) {
-  QelSStorageEng* storage = QelSStorageEng::getInstance();
-  if (storage == nullptr) return false;
-  QelSStorageEng::QelReader::SPtr r = storage->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed,
-                                                           nullptr);
-  // The boot needs the art before its first frame: wait for the read.
-  if (!r->isFinished()) qelWaitQueuedWork();
-  if (!r->isFinished()) {
-    qelLogLoadFailure(qeldemo::kSpriteFile, kQelPathShared, "the read did not finish");
-    return false;
-  }
-  if (r->isFailed() || !r->data()) {
-    qelLogReadFailure(*r);
-    return false;
-  }
-  const uint8_t* d = r->data()->data();
-  const size_t size = static_cast<size_t>(r->data()->size());
-  if (size >= 8) {
-    width = d[0] | d[1] << 8 | d[2] << 16 | uint32_t(d[3]) << 24;
-    height = d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24;
-  }
-  if (size < 8 || width == 0 || height == 0 || width > 1024 || height > 1024 ||
-      size != 8 + size_t(width) * height * 4) {
-    qelLogLoadFailure(qeldemo::kSpriteFile, kQelPathShared,
-                      "not a sprite: " + std::to_string(size) + " bytes do not hold the size they announce");
-    return false;
-  }
-  texels.assign(d + 8, d + size);
-  return true;
+// The sprite's package, loaded synchronously: the boot runs once and needs
+// the art before its first frame. The loader logs why a load failed.
+QelResObjSeq::SPtr loadSprite() {
+  QelResUpdaterLoadOSB::SPtr loader(new QelResUpdaterLoadOSB(qeldemo::kSpriteFile, QelResUpdaterLoadOSB::Mode::kSynchronous));
+  if (loader->status() != QelResUpdater::kStatusLoaded || !loader->resource()->textureSet()) return {};
+  return loader->resource();
 }
 
-// The demo's own files, all in path mode 3.
-std::vector<std::string> demoFiles() {
-  return {qeldemo::kSpriteFile, "Sounds/TRV2.bisar", std::string(qeldemo::kEffectsGroup) + ".bigrp",
-          qelSoundOnDemandName(qeldemo::kMusicCue) + ".bigrp"};
+// The demo's own files with their path modes.
+std::vector<std::pair<std::string, int>> demoFiles() {
+  return {{qeldemo::kSpriteFile, qeldemo::kSpritePathMode},
+          {"Sounds/TRV2.bisar", kQelPathShared},
+          {std::string(qeldemo::kEffectsGroup) + ".bigrp", kQelPathShared},
+          {qelSoundOnDemandName(qeldemo::kMusicCue) + ".bigrp", kQelPathShared}};
 }
 
 std::string programFolder() {
@@ -77,7 +57,7 @@ std::string programFolder() {
 
 bool demoDataPresent() {
   std::error_code ec;
-  return std::filesystem::is_regular_file(qelResolveDataPath(qeldemo::kSpriteFile, kQelPathShared), ec);
+  return std::filesystem::is_regular_file(qelResolveDataPath(qeldemo::kSpriteFile, qeldemo::kSpritePathMode), ec);
 }
 
 void demoBootApp() {
@@ -103,8 +83,8 @@ bool qelCheckDemoData() {
               "or put DataHash beside the program.";
   } else {
     std::string files;
-    for (const std::string& name : demoFiles()) {
-      if (!std::filesystem::is_regular_file(qelResolveDataPath(ctx, name, kQelPathShared), ec)) {
+    for (const auto& [name, mode] : demoFiles()) {
+      if (!std::filesystem::is_regular_file(qelResolveDataPath(ctx, name, mode), ec)) {
         files += (files.empty() ? "" : ", ") + name;
       }
     }
@@ -154,21 +134,18 @@ void QelDemoBoot::boot() {
 }
 
 void QelDemoBoot::createArt() {
-  std::vector<uint8_t> texels;
-  uint32_t w = 0, h = 0;
-  if (!readSprite(texels, w, h)) {
-    // An unreadable file still gets a visible square.
-    w = h = 2;
-    texels.assign(16, 0xFF);
-  }
   mShader = new G::QelResShader();
-  mTexture = new G::QelResTexture();
   mVertices = new G::QelResVB();
   QelGraCmd::QelCmdBuffer::push(G::CmdCreateShader(mShader->handle(), kQelSpriteVertexShaderSource, qelSpriteVertexLayout()));
-  QelGraCmd::QelCmdBuffer::push(G::CmdCreateTex(mTexture.get(), 0, 0, w, h, 0));
-  QelGraCmd::QelCmdBuffer::push(G::CmdWriteTex(mTexture->handle(),
-                                               qelNewSharedBuffer(texels.data(), int32_t(texels.size())), 0, 0, 0,
-                                               int32_t(w), int32_t(h)));
+  mSprite = loadSprite();
+  if (mSprite) mTexture = mSprite->textureSet()->getTexture(hashName("diffuse"));
+  if (!mTexture) {
+    // An unreadable package still gets a visible square.
+    const std::vector<uint8_t> white(16, 0xFF);
+    mTexture = new G::QelResTexture();
+    QelGraCmd::QelCmdBuffer::push(G::CmdCreateTex(mTexture.get(), 0, 0, 2, 2, 0));
+    QelGraCmd::QelCmdBuffer::push(G::CmdWriteTex(mTexture->handle(), qelNewSharedBuffer(white.data(), 16), 0, 0, 0, 2, 2));
+  }
   QelGraCmd::QelCmdBuffer::push(G::CmdCreateVB(mVertices->handle(), 1, qelSpriteVertexLayout(), 6, 1));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 
 // Fills the game hooks with the demo's boot and frame functions. Without the
@@ -44,6 +45,8 @@ class QelDemoBoot : public QelTSingleton<QelDemoBoot> {
   void updateSound();
 
   QelTSharedPointer<QelSGraEng::QelResShader> mShader;
+  // The sprite's package and its "diffuse" texture.
+  QelResObjSeq::SPtr mSprite;
   QelTSharedPointer<QelSGraEng::QelResTexture> mTexture;
   QelTSharedPointer<QelSGraEng::QelResVB> mVertices;
   QelTSharedPointer<QelResSoundData> mEffects;

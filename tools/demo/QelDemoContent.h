@@ -6,10 +6,12 @@
 
 namespace qeldemo {
 
-// Marks a data root as the demo's; also the sprite's texels. Read through the
-// storage engine in path mode 3, compressed: u32 width, u32 height, then
-// width * height 0xAARRGGBB words, rows top to bottom.
-inline constexpr const char kSpriteFile[] = "Demo/Sprite.argb";
+// Marks a data root as the demo's; also the sprite. An object-sequence
+// package, read as packages are (path mode 2, scrambled and compressed): one
+// kSpriteSize square texture "diffuse" of 0xAARRGGBB texels, one cell of its
+// size and the track "main".
+inline constexpr const char kSpriteFile[] = "Demo/Sprite.osb";
+inline constexpr int kSpritePathMode = 2;
 inline constexpr uint32_t kSpriteSize = 32;
 
 // The sound group with the short cues, loaded at boot.

@@ -9,6 +9,7 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/objseq/QelOsbWriter.h"
 #include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {
@@ -171,14 +172,17 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!put(ctx, "plain", qelSoundOnDemandName(kMusicCue) + ".bigrp", music.finish(), error)) return false;
 
   const std::vector<uint32_t> texels = spriteTexels();
-  qeldatatool::Bytes art(8 + texels.size() * 4);
-  for (int i = 0; i < 4; ++i) {
-    art[i] = uint8_t(kSpriteSize >> (8 * i));
-    art[4 + i] = uint8_t(kSpriteSize >> (8 * i));
-  }
-  for (size_t i = 0; i < texels.size(); ++i)
-    for (int b = 0; b < 4; ++b) art[8 + 4 * i + b] = uint8_t(texels[i] >> (8 * b));
-  return qeldatatool::writeDataFile(ctx, kSpriteFile, kQelPathShared, art, kQelReadCompressed, nullptr, error);
+  qelosbwriter::Package sprite;
+  qelosbwriter::Texture diffuse{"diffuse", kSpriteSize, kSpriteSize, 0, {}};
+  diffuse.pixels.resize(texels.size() * 4);
+  std::memcpy(diffuse.pixels.data(), texels.data(), diffuse.pixels.size());
+  sprite.textures.push_back(diffuse);
+  sprite.cells.push_back(qelosbwriter::quadCell(float(kSpriteSize), float(kSpriteSize)));
+  qelosbwriter::Node body;
+  body.name = "body";
+  body.tracks.push_back({qelosbwriter::kCell, {{0, qelosbwriter::kStep, 0}, {1, qelosbwriter::kStep, 0}}});
+  sprite.tracks.push_back({"main", 1, {body}});
+  return put(ctx, "osb", kSpriteFile, qelosbwriter::writePackage(sprite), error);
 }
 
 }  // namespace qeldemo

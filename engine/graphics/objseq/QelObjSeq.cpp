@@ -209,7 +209,7 @@ bool QelObjSeq::update() {
   if (mTrackChanged) {
     for (auto& [hash, node] : mNodes) {
       if (node->mFlags & QelNode::kUsed) {
-        if (!(node->mFlags & QelNode::kHasCellTrack) && node->mTrail.empty()) node->mSprite->clearCell();
+        if (!(node->mFlags & QelNode::kHasCellTrack)) node->mSprite->clearCell();
       } else {
         node->mSprite->unlink();
         if (node->mLight) node->mLight->unlink();

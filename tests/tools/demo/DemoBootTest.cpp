@@ -113,7 +113,7 @@ TEST(DemoBoot, ADamagedSpriteIsNamedOnStandardErrorAndTheProgramGoesOn) {
     if (!qeldemo::writeDemoData(folder, error)) return false;
     QelDataPathContext ctx;
     ctx.dataRoot = folder + "/DataHash";
-    sprite = qelResolveDataPath(ctx, qeldemo::kSpriteFile, kQelPathShared);
+    sprite = qelResolveDataPath(ctx, qeldemo::kSpriteFile, qeldemo::kSpritePathMode);
     std::ofstream(sprite, std::ios::binary | std::ios::trunc) << std::string(64, '\x5a');
     return true;
   };

@@ -13,6 +13,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/core/task/QelQueuedWork.h"
+#include "engine/graphics/objseq/QelObjSeqFormat.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "port/audio/QelAudioMixer.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -94,17 +96,22 @@ TEST_F(DemoData, FilesAreHashedAndTheSpriteInflatesThroughTheStorageEngine) {
   }
   EXPECT_EQ(files, 4);  // bank, two groups, sprite
 
-  QelSStorageEng::QelReader::SPtr r =
-      QelSStorageEng::getInstance()->requestRead(kQelPathShared, qeldemo::kSpriteFile, kQelReadCompressed, nullptr);
+  // The sprite is a package: its one texture holds the texels.
+  QelSStorageEng::QelReader::SPtr r = QelSStorageEng::getInstance()->requestRead(
+      qeldemo::kSpritePathMode, qeldemo::kSpriteFile, kQelReadScrambled | kQelReadCompressed, kQelKeySpritePackage);
   if (!r->isFinished()) qelWaitQueuedWork();
   ASSERT_TRUE(r->isFinished());
   ASSERT_FALSE(r->isFailed()) << int(r->error());
+  qelosb::Layout layout;
+  std::string reason;
+  ASSERT_TRUE(qelosb::parsePackage(r->data()->data(), uint64_t(r->data()->size()), layout, reason)) << reason;
   const std::vector<uint32_t> texels = qeldemo::spriteTexels();
-  ASSERT_EQ(size_t(r->data()->size()), 8 + texels.size() * 4);
-  const uint8_t* d = r->data()->data();
-  EXPECT_EQ(d[0] | d[1] << 8, int(qeldemo::kSpriteSize));
+  ASSERT_EQ(layout.textures.size(), 1u);
+  const qelosb::Texture& t = layout.textures[0];
+  EXPECT_EQ(t.width, qeldemo::kSpriteSize);
+  ASSERT_EQ(size_t(t.size), texels.size() * 4);
   std::vector<uint32_t> read(texels.size());
-  std::memcpy(read.data(), d + 8, read.size() * 4);
+  std::memcpy(read.data(), r->data()->data() + t.offset, read.size() * 4);
   EXPECT_EQ(read, texels);
   // Transparent outside the disc, the solid colour at the centre.
   EXPECT_EQ(texels[0] >> 24, 0u);

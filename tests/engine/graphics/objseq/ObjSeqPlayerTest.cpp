@@ -286,7 +286,9 @@ TEST_F(PlayerTest, ParticlesFadeAndEnd) {
     n->mEmitTimer = 60.0f / e.rate;  // due now
     // A particle runs from the frame that spawns it.
     frames(c.frames - 1);
-    if (c.frames > 1) EXPECT_EQ(particles(seq.get()), 1u) << "ends early: " << c.frames;
+    if (c.frames > 1) {
+      EXPECT_EQ(particles(seq.get()), 1u) << "ends early: " << c.frames;
+    }
     frames(1);
     EXPECT_EQ(particles(seq.get()), 0u) << "ends late: " << c.frames;
     mTree->removeAllChildren();
