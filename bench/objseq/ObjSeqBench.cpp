@@ -83,19 +83,30 @@ struct Scene {
     QelSGraEng::destroy();
     QelSResPool::destroy();
   }
-  void frame() {
+  void frame(bool record) {
     QelTaskNode::updateTree(tree.get());
-    QelSSceneGraphEng::getInstance()->renderer(SG::QelSO::kPassList)->draw(nullptr, top.get());
+    if (record) {
+      QelSSceneGraphEng::getInstance()->renderer(SG::QelSO::kPassList)->draw(nullptr, top.get());
+      QelSGraEng::getInstance()->queue().beginBuffer();
+    }
     ++qelFrameState().frameCounter;
-    QelSGraEng::getInstance()->queue().beginBuffer();
   }
 };
 
+// Stepped and recorded.
 void BM_ObjSeqFrame(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) scene.frame();
+  for (auto _ : state) scene.frame(true);
   state.counters["nodes"] = kSequences * kNodes;
 }
 BENCHMARK(BM_ObjSeqFrame)->Unit(benchmark::kMillisecond);
+
+// The player's share alone: stepped, nothing recorded.
+void BM_ObjSeqStep(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) scene.frame(false);
+  state.counters["nodes"] = kSequences * kNodes;
+}
+BENCHMARK(BM_ObjSeqStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,21 +16,6 @@ namespace {
 using G = QelSGraEng;
 constexpr uint32_t kPaletteSlot = hashName("PALETTE");
 
-uint32_t rdU32(const uint8_t* d, uint64_t at) {
-  uint32_t v;
-  std::memcpy(&v, d + at, 4);
-  return v;
-}
-uint16_t rdU16(const uint8_t* d, uint64_t at) {
-  uint16_t v;
-  std::memcpy(&v, d + at, 2);
-  return v;
-}
-float rdF32(const uint8_t* d, uint64_t at) {
-  float v;
-  std::memcpy(&v, d + at, 4);
-  return v;
-}
 
 constexpr float kDefaults[26] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -141,9 +126,9 @@ void QelObjSeq::setPaletteResource(G::QelTextureSet* set) {
 void QelObjSeq::clonePalette() {
   if (!mTextureSet || !mTextureSet->getTexture(kPaletteSlot) || !mObjectData) return;
   const uint8_t* d = mObjectData->data();
-  const uint32_t header = rdU32(d, 0);
+  const uint32_t header = qelosb::u32At(d, 0);
   if (header < qelosb::kPaletteHeader) return;
-  const uint32_t rows = rdU16(d, 96), offset = rdU32(d, 100);
+  const uint32_t rows = qelosb::u16At(d, 96), offset = qelosb::u32At(d, 100);
   QelTSharedPointer<G::QelTextureSet> copy = mTextureSet->clone();
   mPaletteTexture = qelMakeTexture(1, 0, 256, rows, 1, d + offset, rows * 256u * 4u);
   copy->setTexture(kPaletteSlot, mPaletteTexture.get());
@@ -317,14 +302,14 @@ QelObjSeq* QelObjSeq::QelNode::attachSequence(uint32_t objectHash, uint32_t trac
 QelObjSeq::QelKeyPlayer::QelKeyPlayer(QelNode* node, const uint8_t* d, uint32_t track)
     : mNode(node),
       mTrack(track),
-      mCount(rdU32(d, track + 4)),
-      mSlot(rdU32(d, track + 8)),
-      mLoopKey(rdU32(d, track + 16)),
-      mLoops(rdU32(d, track + 12) == 1 ? 1 : 0),
+      mCount(qelosb::u32At(d, track + 4)),
+      mSlot(qelosb::u32At(d, track + 8)),
+      mLoopKey(qelosb::u32At(d, track + 16)),
+      mLoops(qelosb::u32At(d, track + 12) == 1 ? 1 : 0),
       mLastEvaluated(-FLT_MAX) {}
 
 float QelObjSeq::QelKeyPlayer::keyTime(const uint8_t* d, uint32_t k) const {
-  return rdF32(d, uint64_t{mTrack} + qelosb::kKeyTrackHead + uint64_t{k} * qelosb::kKeySize);
+  return qelosb::f32At(d, uint64_t{mTrack} + qelosb::kKeyTrackHead + uint64_t{k} * qelosb::kKeySize);
 }
 
 void QelObjSeq::QelKeyPlayer::search(const uint8_t* d, float t) {
@@ -347,13 +332,19 @@ bool QelObjSeq::QelKeyPlayer::seek(const uint8_t* d, float& t) {
   return false;
 }
 
-void QelObjSeq::QelKeyPlayer::evaluate(const uint8_t* d, float step) {
+void QelObjSeq::QelKeyPlayer::takePendingStep() {
+  // The step of the last frame is applied at the first evaluation of a new
+  // frame, so evaluations within one frame see one time.
   const int32_t counter = static_cast<int32_t>(qelFrameCounter());
   if (mStamp != counter) {
     mTime += mPending;
     mPending = 0;
     mStamp = counter;
   }
+}
+
+void QelObjSeq::QelKeyPlayer::evaluate(const uint8_t* d, float step) {
+  takePendingStep();
   if (mTime != mLastEvaluated) {
     float t = mTime;
     const bool finished = seek(d, t);
@@ -363,14 +354,14 @@ void QelObjSeq::QelKeyPlayer::evaluate(const uint8_t* d, float step) {
       // that key's value: nothing beyond the keys is read.
       const uint32_t c = static_cast<uint32_t>(mCursor);
       const uint64_t k0 = uint64_t{mTrack} + qelosb::kKeyTrackHead + uint64_t{c} * qelosb::kKeySize;
-      const uint32_t interp = rdU32(d, k0 + 4);
-      const float v0 = rdF32(d, k0 + 8);
+      const uint32_t interp = qelosb::u32At(d, k0 + 4);
+      const float v0 = qelosb::f32At(d, k0 + 8);
       float* out = &mNode->mValues[mSlot];
       if (interp == 0 || c + 1 >= mCount) {
         if (interp <= 2) *out = v0;
       } else if (interp <= 2) {
         const uint64_t k1 = k0 + qelosb::kKeySize;
-        const float t0 = rdF32(d, k0), dt = rdF32(d, k1) - t0, v1 = rdF32(d, k1 + 8);
+        const float t0 = qelosb::f32At(d, k0), dt = qelosb::f32At(d, k1) - t0, v1 = qelosb::f32At(d, k1 + 8);
         if (!(dt != 0)) {
           *out = v0;
         } else if (interp == 1) {
@@ -378,7 +369,7 @@ void QelObjSeq::QelKeyPlayer::evaluate(const uint8_t* d, float step) {
         } else {
           const float u = (t - t0) / dt;
           *out = v0 + (v0 - v1) * (2 * u - 3) * u * u +
-                 (rdF32(d, k0 + 16) * (u - 1) + rdF32(d, k1 + 12) * u) * (u - 1) * (t - t0);
+                 (qelosb::f32At(d, k0 + 16) * (u - 1) + qelosb::f32At(d, k1 + 12) * u) * (u - 1) * (t - t0);
         }
       }
     }
@@ -389,17 +380,12 @@ void QelObjSeq::QelKeyPlayer::evaluate(const uint8_t* d, float step) {
 }
 
 void QelObjSeq::QelKeyPlayer::evaluateCell(QelObjSeq& seq, const uint8_t* d, float step) {
-  const int32_t counter = static_cast<int32_t>(qelFrameCounter());
-  if (mStamp != counter) {
-    mTime += mPending;
-    mPending = 0;
-    mStamp = counter;
-  }
+  takePendingStep();
   if (mTime != mLastEvaluated) {
     float t = mTime;
     const bool finished = seek(d, t);
     const uint32_t c = static_cast<uint32_t>(mCursor);
-    const uint16_t cell = rdU16(d, uint64_t{mTrack} + qelosb::kKeyTrackHead + uint64_t{c} * qelosb::kKeySize + 8);
+    const uint16_t cell = qelosb::u16At(d, uint64_t{mTrack} + qelosb::kKeyTrackHead + uint64_t{c} * qelosb::kKeySize + 8);
     QelNode& node = *mNode;
     if (cell != static_cast<uint16_t>(node.mCellIndex)) {
       if (!node.mTrail.empty()) {
@@ -407,16 +393,16 @@ void QelObjSeq::QelKeyPlayer::evaluateCell(QelObjSeq& seq, const uint8_t* d, flo
         // vertices; the sprite keeps its ribbon.
         const uint8_t* cells = seq.mCells ? seq.mCells->data() : nullptr;
         const uint64_t rec = 4 + uint64_t{cell} * 24;
-        if (cells && rdU32(cells, rec + 4) == 0 && rdU32(cells, rec + 16) >= 4) {
-          const uint8_t* v = cells + rec + rdU32(cells, rec + 8);
+        if (cells && qelosb::u32At(cells, rec + 4) == 0 && qelosb::u32At(cells, rec + 16) >= 4) {
+          const uint8_t* v = cells + rec + qelosb::u32At(cells, rec + 8);
           const size_t n = node.mTrail.size();
           for (size_t j = 0; j < n; ++j) {
             const float f = n > 1 ? static_cast<float>(j) / static_cast<float>(n - 1) : 0.0f;
             TrailPoint& p = node.mTrail[j];
-            p.uv0[0] = (1 - f) * rdF32(v, 12) + f * rdF32(v, 40 + 12);
-            p.uv0[1] = rdF32(v, 16);
-            p.uv1[0] = (1 - f) * rdF32(v, 20 + 12) + f * rdF32(v, 60 + 12);
-            p.uv1[1] = rdF32(v, 20 + 16);
+            p.uv0[0] = (1 - f) * qelosb::f32At(v, 12) + f * qelosb::f32At(v, 40 + 12);
+            p.uv0[1] = qelosb::f32At(v, 16);
+            p.uv1[0] = (1 - f) * qelosb::f32At(v, 20 + 12) + f * qelosb::f32At(v, 60 + 12);
+            p.uv1[1] = qelosb::f32At(v, 20 + 16);
             p.normal[0] = 0;
             p.normal[1] = 0;
             p.normal[2] = -1;
@@ -499,7 +485,7 @@ float QelDefaultSeqSetup::getTrackLength(QelObjSeq& seq, uint32_t trackHash) {
   if (!seq.mObjectData) return 0;
   const uint8_t* d = seq.mObjectData->data();
   const int64_t i = qelosb::findTrack(d, static_cast<uint32_t>(seq.mObjectData->size()), trackHash);
-  return i < 0 ? 0.0f : rdF32(d, rdU32(d, 0) + uint64_t(i) * qelosb::kTrackSize + 8);
+  return i < 0 ? 0.0f : qelosb::f32At(d, qelosb::u32At(d, 0) + uint64_t(i) * qelosb::kTrackSize + 8);
 }
 
 QelObjSeq::QelPlayer* QelDefaultSeqSetup::setupTrack(QelObjSeq& seq, uint32_t trackHash, const char*, float force) {
@@ -515,35 +501,35 @@ QelObjSeq::QelPlayer* QelDefaultSeqSetup::setupTrack(QelObjSeq& seq, uint32_t tr
   seq.mTrackChanged = 1;
   seq.mUsed.clear();
   seq.mSubSequences.clear();
-  const uint64_t track = rdU32(d, 0) + uint64_t(index) * qelosb::kTrackSize;
-  player.mLength = rdF32(d, track + 8);
-  const uint32_t count = rdU32(d, track + 20), table = rdU32(d, track + 24);
-  const uint32_t stride = count ? rdU32(d, table) : 0;
+  const uint64_t track = qelosb::u32At(d, 0) + uint64_t(index) * qelosb::kTrackSize;
+  player.mLength = qelosb::f32At(d, track + 8);
+  const uint32_t count = qelosb::u32At(d, track + 20), table = qelosb::u32At(d, track + 24);
+  const uint32_t stride = count ? qelosb::u32At(d, table) : 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t rec = table + uint64_t{i} * stride;
-    const uint32_t size = rdU32(d, rec);
-    Node* node = seq.findOrCreateNode(rdU32(d, rec + 4), rdU32(d, rec + 8));
+    const uint32_t size = qelosb::u32At(d, rec);
+    Node* node = seq.findOrCreateNode(qelosb::u32At(d, rec + 4), qelosb::u32At(d, rec + 8));
     node->mSprite->setTextureSet(seq.mTextureSet.get());
     node->mFlags &= ~Node::kHasCellTrack;
-    uint64_t kt = rdU32(d, rec + 16);
-    for (uint32_t k = rdU32(d, rec + 12); k > 0; --k) {
+    uint64_t kt = qelosb::u32At(d, rec + 16);
+    for (uint32_t k = qelosb::u32At(d, rec + 12); k > 0; --k) {
       player.mKeys.emplace_back(node, d, static_cast<uint32_t>(kt));
       if (player.mKeys.back().mSlot == 0) node->mFlags |= Node::kHasCellTrack;
       kt += qelosb::kKeyTrackHead + uint64_t{player.mKeys.back().mCount} * qelosb::kKeySize;
     }
-    node->mSprite->mState.colorBlend = static_cast<int32_t>(rdU32(d, rec + 28));
-    if (size >= qelosb::kNodeShaderSize) node->mSprite->mState.alphaBlend = static_cast<int32_t>(rdU32(d, rec + 68));
-    const int32_t emitter = static_cast<int32_t>(rdU32(d, rec + 24));
+    node->mSprite->mState.colorBlend = static_cast<int32_t>(qelosb::u32At(d, rec + 28));
+    if (size >= qelosb::kNodeShaderSize) node->mSprite->mState.alphaBlend = static_cast<int32_t>(qelosb::u32At(d, rec + 68));
+    const int32_t emitter = static_cast<int32_t>(qelosb::u32At(d, rec + 24));
     if (emitter != -1) node->mEmitter = emitter;
     if (size >= qelosb::kNodeLightSize) {
-      node->setLight(rdF32(d, rec + 44));
+      node->setLight(qelosb::f32At(d, rec + 44));
       node->mLightFlag = d[rec + 48] & 1;
     } else {
       node->setLight(0);
     }
     if (size >= qelosb::kNodeTrailSize) {
-      node->mTrailWidth = rdF32(d, rec + 56);
-      const uint32_t points = rdU32(d, rec + 52);
+      node->mTrailWidth = qelosb::f32At(d, rec + 56);
+      const uint32_t points = qelosb::u32At(d, rec + 52);
       if (points > 0) {
         node->mTrail.resize(std::min(points, qelosb::kMaxTrailPoints) + 1, QelObjSeq::TrailPoint{});
         node->mSprite->mParams.mParent = seq.mWorldRoot;
@@ -551,7 +537,7 @@ QelObjSeq::QelPlayer* QelDefaultSeqSetup::setupTrack(QelObjSeq& seq, uint32_t tr
     } else {
       node->mTrailWidth = 0;
     }
-    const uint32_t kind = rdU32(d, rec + 32), object = rdU32(d, rec + 36), attachTrack = rdU32(d, rec + 40);
+    const uint32_t kind = qelosb::u32At(d, rec + 32), object = qelosb::u32At(d, rec + 36), attachTrack = qelosb::u32At(d, rec + 40);
     if (object != 0 && attachTrack != 0) {
       if (kind == 0) {
         if (QelObjSeq* sub = node->attachSequence(object, attachTrack, "", 0.0f)) {
@@ -567,7 +553,7 @@ QelObjSeq::QelPlayer* QelDefaultSeqSetup::setupTrack(QelObjSeq& seq, uint32_t tr
       node->dropSubSequence();
     }
     if (size >= qelosb::kNodeShaderSize) {
-      node->bindShaderSet(rdU32(d, rec + 60), rdU32(d, rec + 64));
+      node->bindShaderSet(qelosb::u32At(d, rec + 60), qelosb::u32At(d, rec + 64));
     } else {
       auto parent = node->mParentHash ? seq.mNodes.find(node->mParentHash) : seq.mNodes.end();
       node->mSprite->setShaderSet(parent != seq.mNodes.end() ? parent->second->mSprite->shaderSet()

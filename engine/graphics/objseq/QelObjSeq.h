@@ -171,6 +171,7 @@ class QelObjSeq::QelNode : public QelTSharedInstance<QelObjSeq::QelNode> {
 class QelObjSeq::QelKeyPlayer {
  public:
   QelKeyPlayer(QelNode* node, const uint8_t* data, uint32_t track);
+  void takePendingStep();
   void evaluate(const uint8_t* data, float step);
   void evaluateCell(QelObjSeq& seq, const uint8_t* data, float step);
   // Moves the cursor for time t (wrapped for a looping track); true when a

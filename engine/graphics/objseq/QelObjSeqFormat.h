@@ -8,6 +8,7 @@
 // frame, so the loader checks every structure the player will follow before
 // the package counts as loaded.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ struct Layout {
 // 1: 1 key") when anything the loader or the player would read is missing or
 // out of range.
 bool parsePackage(const uint8_t* data, uint64_t size, Layout& out, std::string& reason);
+
+// Reads of object data the parser accepted (little-endian, unaligned).
+inline uint32_t u32At(const uint8_t* d, uint64_t at) {
+  uint32_t v;
+  std::memcpy(&v, d + at, 4);
+  return v;
+}
+inline uint16_t u16At(const uint8_t* d, uint64_t at) {
+  uint16_t v;
+  std::memcpy(&v, d + at, 2);
+  return v;
+}
+inline float f32At(const uint8_t* d, uint64_t at) {
+  float v;
+  std::memcpy(&v, d + at, 4);
+  return v;
+}
 
 // The track record of `hash` in object data the parser accepted, or -1.
 int64_t findTrack(const uint8_t* data, uint32_t objectSize, uint32_t hash);

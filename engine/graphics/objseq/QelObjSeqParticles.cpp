@@ -8,17 +8,6 @@
 
 namespace {
 
-float rdF32(const uint8_t* d, uint64_t at) {
-  float v;
-  std::memcpy(&v, d + at, 4);
-  return v;
-}
-uint32_t rdU32(const uint8_t* d, uint64_t at) {
-  uint32_t v;
-  std::memcpy(&v, d + at, 4);
-  return v;
-}
-
 // Marsaglia's xorshift128 with its published start state, one for the process.
 struct XorShift {
   uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
@@ -95,12 +84,12 @@ void qelResetEmitterRandom() { randomState() = XorShift{}; }
 void QelObjSeq::stepEmitter(QelNode& node, float step) {
   const uint8_t* d = mObjectData->data();
   const uint64_t e = static_cast<uint64_t>(node.mEmitter);
-  const float rate = rdF32(d, e + 12);
+  const float rate = qelosb::f32At(d, e + 12);
   // A rate of 0 or below (or not a number) never emits.
   if (rate > 0) {
     const float interval = 60.0f / rate;
     if (node.mEmitTimer >= interval) {
-      const std::pair<uint32_t, uint32_t> pair{rdU32(d, e + 4), rdU32(d, e + 8)};
+      const std::pair<uint32_t, uint32_t> pair{qelosb::u32At(d, e + 4), qelosb::u32At(d, e + 8)};
       if (mEmission && mEmission->mPairs.count(pair)) {
         node.mEmitTimer = 0;
       } else {
@@ -116,7 +105,7 @@ void QelObjSeq::stepEmitter(QelNode& node, float step) {
 
 void QelObjSeq::spawnParticle(QelNode& node, uint32_t e, const QelMatrix*) {
   const uint8_t* d = mObjectData->data();
-  const uint32_t object = rdU32(d, e + 4), track = rdU32(d, e + 8);
+  const uint32_t object = qelosb::u32At(d, e + 4), track = qelosb::u32At(d, e + 8);
   // The particle's stack is the owner's path plus this emitter's pair, and
   // keeps the pair: an emitter reached again through its own particles finds
   // it and spawns nothing, instead of spawning without end.
@@ -126,15 +115,15 @@ void QelObjSeq::spawnParticle(QelNode& node, uint32_t e, const QelMatrix*) {
   emission->mPairs.insert(pair);
   SPtr particle(new QelObjSeq(mGeneration.get(), emission.get()));
   particle->setContextWord(getContextWord());
-  const float cone = rdF32(d, e + 28);
+  const float cone = qelosb::f32At(d, e + 28);
   const float elevation = qelEmitterRandom() * cone - cone / 2;
   const float azimuth = qelEmitterRandom() * 6.2831855f;
   float box[3];
   for (int i = 0; i < 3; ++i) {
-    const float size = rdF32(d, e + 32 + 4 * i);
+    const float size = qelosb::f32At(d, e + 32 + 4 * i);
     box[i] = qelEmitterRandom() * size - size / 2;
   }
-  const float speed = qelEmitterRandom() * rdF32(d, e + 48) + rdF32(d, e + 44);
+  const float speed = qelEmitterRandom() * qelosb::f32At(d, e + 48) + qelosb::f32At(d, e + 44);
   const float dir[3] = {std::cos(elevation), std::sin(azimuth) * std::sin(elevation),
                         std::cos(azimuth) * std::sin(elevation)};
   const uint8_t flags = d[e + 64];
@@ -163,9 +152,9 @@ void QelObjSeq::spawnParticle(QelNode& node, uint32_t e, const QelMatrix*) {
     const float rootScale = mWorldRoot ? mWorldRoot->getWorldTimeScale() : 1.0f;
     particle->mParams.mLocalTimeScale = rootScale != 0 ? node.mParams.getWorldTimeScale() / rootScale : 1.0f;
   }
-  for (int i = 0; i < 3; ++i) particle->mAccel[i] = rdF32(d, e + 52 + 4 * i);
+  for (int i = 0; i < 3; ++i) particle->mAccel[i] = qelosb::f32At(d, e + 52 + 4 * i);
   particle->mParticleEmitter = e;
-  for (int i = 0; i < 3; ++i) particle->mFade[i] = rdF32(d, e + 16 + 4 * i);
+  for (int i = 0; i < 3; ++i) particle->mFade[i] = qelosb::f32At(d, e + 16 + 4 * i);
   particle->copyFromOwner(*this);
   particle->mObjectHash = object;
   if (particle->bindObject(object) && particle->mResource == mResource) particle->setPaletteResource(mTextureSet.get());
