@@ -6,6 +6,7 @@
 #include "engine/core/math/QelObjParams.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/core/task/QelTaskNodeAtomic.h"
+#include "engine/core/task/QelWorkBase.h"
 
 namespace {
 
@@ -59,12 +60,16 @@ QelTKVRTypeInfoImpl<ObjectOps<QelTNodeAtomicBase>> gTNodeAtomicBase(nullptr, "Qe
 QelTKVRTypeInfoImpl<ObjectOps<QelTaskNode>> gTaskNode(&gTNodeBase, "QelTaskNode");
 QelTKVRTypeInfoImpl<ObjectOps<QelTaskNodeAtomic>> gTaskNodeAtomic(&gTNodeBase, "QelTaskNodeAtomic");
 QelTKVRTypeInfoImpl<ObjectOps<QelTask>> gTask(&gTaskNode, "QelTask");
+QelTKVRTypeInfoImpl<ObjectOps<QelResTaskScript::QelTaskScript>> gTaskScript(&gTask, "QelResTaskScript::QelTaskScript");
+QelTKVRTypeInfoImpl<ObjectOps<QelWorkBase>> gWorkBase(&gTask, "QelWorkBase");
 QelTKVRTypeInfoImpl<ObjectOps<QelTask::QelCoArgs>> gCoArgs(nullptr, "QelTask::QelCoArgs", coArgsMembers);
 QelTKVRTypeInfoImpl<ObjectOps<QelObjParams>> gObjParams(nullptr, "QelObjParams");
 
 QelTKVRSharedPointerType<QelTaskNode> gTaskNodeSPtr("QelTaskNode::SPtr");
 QelTKVRSharedPointerType<QelTaskNodeAtomic> gTaskNodeAtomicSPtr("QelTaskNodeAtomic::SPtr");
 QelTKVRSharedPointerType<QelTask> gTaskSPtr("QelTask::SPtr");
+QelTKVRSharedPointerType<QelResTaskScript::QelTaskScript> gTaskScriptSPtr("QelResTaskScript::QelTaskScript::SPtr");
+QelTKVRSharedPointerType<QelWorkBase> gWorkBaseSPtr("QelWorkBase::SPtr");
 QelTKVRSharedPointerType<QelTask::QelCoArgs> gCoArgsSPtr("QelTask::QelCoArgs::SPtr");
 
 }  // namespace
@@ -77,7 +82,12 @@ const QelKVRTypeInfo& taskNodeAtomicType() { return gTaskNodeAtomic; }
 const QelKVRTypeInfo& taskType() { return gTask; }
 const QelKVRTypeInfo& coArgsType() { return gCoArgs; }
 const QelKVRTypeInfo& objParamsType() { return gObjParams; }
+const QelKVRTypeInfo& taskScriptType() { return gTaskScript; }
+const QelKVRTypeInfo& workBaseType() { return gWorkBase; }
 }  // namespace kvr
 
 const QelKVRTypeInfo* QelTaskNode::getKVRTypeInfo() const { return &gTaskNode; }
 const QelKVRTypeInfo* QelTaskNodeAtomic::getKVRTypeInfo() const { return &gTaskNodeAtomic; }
+const QelKVRTypeInfo* QelResTaskScript::QelTaskScript::getKVRTypeInfo() const { return &gTaskScript; }
+// Both bases ask through this one override, so the work answers alike.
+const QelKVRTypeInfo* QelWorkBase::getKVRTypeInfo() const { return &gWorkBase; }

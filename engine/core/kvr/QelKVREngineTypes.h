@@ -11,4 +11,6 @@ const QelKVRTypeInfo& taskNodeAtomicType();
 const QelKVRTypeInfo& taskType();
 const QelKVRTypeInfo& coArgsType();
 const QelKVRTypeInfo& objParamsType();
+const QelKVRTypeInfo& taskScriptType();
+const QelKVRTypeInfo& workBaseType();
 }  // namespace kvr

@@ -7,4 +7,7 @@ list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelQueuedWork.cpp
   ${AREA_DIR}/QelCoTable.cpp
   ${AREA_DIR}/QelStateHash.cpp
+  ${AREA_DIR}/QelTaskScript.cpp
+  ${AREA_DIR}/QelWorkBase.cpp
+  ${AREA_DIR}/QelWorkGroup.cpp
 )

@@ -3,4 +3,5 @@ list(APPEND QEL_CORE_TESTS
   ${AREA_DIR}/CoroutineTest.cpp
   ${AREA_DIR}/CoroutineHelpersTest.cpp
   ${AREA_DIR}/TaskThreadTest.cpp
+  ${AREA_DIR}/WorkBaseTest.cpp
 )
