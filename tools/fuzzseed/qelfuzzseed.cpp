@@ -12,6 +12,7 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ int main(int argc, char** argv) {
 
   ok &= put(root, "fuzz_settings_file", "placement",
             text("X=10\nY = -20\nWidth=1024\nHeight=4294967295\n# note=1\nno equals sign\n=empty key\n"));
+  {
+    using qelsetdata::Entry;
+    qelsetdata::Set a{"Set_A", {0x10001, 0x600E9}, {Entry{0x10001, 10, 20}, Entry{0x600E9, -5, 0, 2, 1, 4, 5, 6, 7}}};
+    qelsetdata::Set b{"Set_B", {}, {Entry{0x70000, 0, 0}}};
+    b.recordSize = 32;
+    ok &= put(root, "fuzz_set_data", "two_sets",
+              qelsetdata::writeSetData({a, b}, {{"Start", 1, 2, 0}, {"Goal", 3, 4, -1}, {"Mid", 5, 6, 1}}));
+    ok &= put(root, "fuzz_set_data", "empty", qelsetdata::writeSetData({}));
+  }
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/resource/QelResSetData.h"
 
+class QelSetLayer;
+
 // A layer root of a scene: a task that never ends, with a transform the
 // layer's works hang from.
 class QelSceneTaskRoot : public QelTask {
@@ -83,6 +85,10 @@ class QelSSceneContext : public QelTSingleton<QelSSceneContext> {
   float getOffScreenDistance(const QelVec3& point) const;
   // The vertical part alone.
   float getOffScreenY(const QelVec3& point) const;
+  // Makes a set layer of the named set from the current area's set data and
+  // puts it last under layer task 31, replacing an earlier one of that name.
+  // Null without a current context, area data or such a set.
+  QelSetLayer* addSetLayer(float spawnMargin, float despawnMargin, const char* name);
   // Detaches every layer's works and the stage scroll task; forgets the sets.
   void resetScene();
 

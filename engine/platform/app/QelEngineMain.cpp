@@ -25,6 +25,7 @@
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/resource/QelRes.h"
+#include "engine/platform/resource/QelSSetEng.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -75,7 +76,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSApplication),
     QEL_SINGLETON(QelSHitEng),
     QEL_SINGLETON(QelSScrollEng),
-    QEL_SINGLETON_LATER("QelSSetEng"),
+    QEL_SINGLETON(QelSSetEng),
     QEL_SINGLETON(QelSSceneContext),
 };
 

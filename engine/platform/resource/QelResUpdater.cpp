@@ -62,7 +62,16 @@ QelResUpdaterLoadSTB::QelResUpdaterLoadSTB(const std::string& name) {
 bool QelResUpdaterLoadSTB::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   QEL_CO_CALL(coWaitRead);
-  if (mStatus == kStatusLoaded) mRes->setData(readData());
+  if (mStatus == kStatusLoaded) {
+    QelSharedBuffer::SPtr data = readData();
+    if (data && QelResSetData::validate(data->data(), static_cast<uint64_t>(data->size()), mReason)) {
+      mRes->setData(data);
+    } else {
+      // Set layers would walk past a damaged table: refuse it whole.
+      mStatus = kStatusUnreadable;
+      qelLogLoadFailure(mName, kQelPathShared, mReason);
+    }
+  }
   finishLoad(mRes.get());
   QEL_CO_RETURN();
   QEL_CO_END();

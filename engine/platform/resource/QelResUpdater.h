@@ -83,7 +83,10 @@ class QelResUpdaterLoadSTB : public QelResUpdater {
   explicit QelResUpdaterLoadSTB(const std::string& name);
   bool main(QEL_CO_PARAMS) override;
   const QelResSetData::SPtr& resource() const { return mRes; }
+  // Why the data was refused; empty after a good load.
+  const std::string& reason() const { return mReason; }
 
  private:
   QelResSetData::SPtr mRes;
+  std::string mReason;
 };

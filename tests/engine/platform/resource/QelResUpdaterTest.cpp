@@ -11,6 +11,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/setdata/QelSetDataWriter.h"
 
 using qeldatatool::Bytes;
 
@@ -60,7 +61,7 @@ class Loaders : public ::testing::Test {
 }  // namespace
 
 TEST_F(Loaders, SetDataLoadsThroughThePool) {
-  const Bytes raw = {1, 2, 3, 4, 5, 6, 7};
+  const Bytes raw = qelsetdata::writeSetData({qelsetdata::Set{"main", {0x10001}, {{0x10001, 4.0f}}}}, {{"Start"}});
   putSet("set_Space.stb", raw);
   QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("set_Space.stb"));
   QelResUpdaterLoadSTB::SPtr b(new QelResUpdaterLoadSTB("set_Space.stb"));  // same frame
@@ -72,11 +73,22 @@ TEST_F(Loaders, SetDataLoadsThroughThePool) {
   EXPECT_EQ(a->status(), QelResUpdater::kStatusLoaded);
   EXPECT_EQ(b->status(), QelResUpdater::kStatusLoaded);
   const auto& res = a->resource();
-  ASSERT_EQ(res->size(), 7);
+  ASSERT_EQ(res->size(), static_cast<int32_t>(raw.size()));
   EXPECT_EQ(Bytes(res->bytes(), res->bytes() + res->size()), raw);
   EXPECT_EQ(res->name(), "set_Space.stb");
   // The finished loader left the tree; the resource outlives it.
   EXPECT_TRUE(mRoot->getChildren().empty());
+}
+
+TEST_F(Loaders, DamagedSetDataIsAFailedLoadWithItsReason) {
+  Bytes raw = qelsetdata::writeSetData({qelsetdata::Set{"main", {}, {{0x10001, 4.0f}}}});
+  raw[4] = 9;  // nine sets in a file that holds one
+  putSet("set_Bad.stb", raw);
+  QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("set_Bad.stb"));
+  runFrames([&] { return a->resource()->isReady(); });
+  EXPECT_EQ(a->status(), QelResUpdater::kStatusUnreadable);
+  EXPECT_NE(a->reason().find("set count 9"), std::string::npos) << a->reason();
+  EXPECT_EQ(a->resource()->size(), 0);
 }
 
 TEST_F(Loaders, FolderPrefixesShareThePoolEntry) {
@@ -101,12 +113,13 @@ TEST_F(Loaders, UnreadableFileIsReadyWithStatusOneAndNamedOnStandardError) {
 }
 
 TEST_F(Loaders, DroppedLoaderStillBuildsItsResource) {
-  putSet("keep.stb", {4, 4});
+  const Bytes raw = qelsetdata::writeSetData({});
+  putSet("keep.stb", raw);
   QelResSetData::SPtr res;
   {
     QelResUpdaterLoadSTB::SPtr a(new QelResUpdaterLoadSTB("keep.stb"));
     res = a->resource();
   }
   runFrames([&] { return res->isReady(); });
-  EXPECT_EQ(res->size(), 2);
+  EXPECT_EQ(res->size(), static_cast<int32_t>(raw.size()));
 }
