@@ -8,37 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/gpu/QelGpuBenchSprite.h"
 #include "port/gpu/QelGpuDevice.h"
-#include "port/shader/QelShaderCompiler.h"
 
 namespace {
 
-const char* kSpriteVs =
-    "float4x4 view_proj_mat : register(c0);\n"
-    "struct VS_IN { float3 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
-    "struct VS_OUT { float4 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
-    "VS_OUT main(VS_IN i) {\n"
-    "  VS_OUT o;\n"
-    "  o.pos = mul(float4(i.pos, 1.0), view_proj_mat);\n"
-    "  o.uv = i.uv; o.mod = i.mod; o.add = i.add;\n"
-    "  return o;\n"
-    "}\n";
+using qelbench::kSide;
+using qelbench::Vertex;
 
-const char* kSpritePs =
-    "sampler2D texSampler : register(s0);\n"
-    "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1) : COLOR0 {\n"
-    "  float4 c = tex2D(texSampler, uv) * mod + add;\n"
-    "  clip(c.a - 1.0 / 256.0);\n"
-    "  return c;\n"
-    "}\n";
-
-struct Vertex {
-  float x, y, z, u, v;
-  float mod[4];
-  float add[4];
-};
-
-constexpr std::uint32_t kWidth = 416, kHeight = 240, kQuads = 1000, kSide = 32;
+constexpr std::uint32_t kWidth = 416, kHeight = 240, kQuads = 1000;
 
 struct Scene {
   QelGpuAdapter adapter;
@@ -59,33 +37,12 @@ struct Scene {
     d.createTexture(kWidth, kHeight, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
     target->getSurfaceLevel(0, surface);
     d.setRenderTarget(0, surface);
-    // A round sprite with a soft edge, so alpha test and blending both work.
-    d.createTexture(kSide, kSide, 1, 0, QelGpuFormat::A8R8G8B8, QelGpuPool::Managed, sprite);
-    QelGpuLockedRect locked;
-    sprite->lockRect(0, locked, nullptr, 0);
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
-      for (std::uint32_t x = 0; x < kSide; ++x) {
-        const int dx = static_cast<int>(x) - 16, dy = static_cast<int>(y) - 16;
-        const int r2 = dx * dx + dy * dy;
-        const std::uint32_t a = r2 >= 256 ? 0u : static_cast<std::uint32_t>(255 - r2);
-        row[x] = (a << 24) | ((x * 8) << 16) | ((y * 8) << 8) | 0x80;
-      }
-    }
-    sprite->unlockRect(0);
-    const QelGpuVertexElement elements[] = {
-        {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},
-        {0, 12, QelGpuDeclType::Float2, QelGpuDeclUsage::TexCoord, 0},
-        {0, 20, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 0},
-        {0, 36, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 1},
-    };
-    d.createVertexDeclaration(elements, 4, decl);
-    const QelShaderCompileResult vsCode = qelCompileShader(kSpriteVs, "vs_2_0");
-    const QelShaderCompileResult psCode = qelCompileShader(kSpritePs, "ps_2_0");
-    if (vsCode.failed || psCode.failed) return;
-    d.createVertexShader(vsCode.tokens.data(), vsCode.tokens.size() * 4, vs);
-    d.createPixelShader(psCode.tokens.data(), psCode.tokens.size() * 4, ps);
-    if (!vs || !ps) return;
+    qelbench::SpriteResources res;
+    if (qelbench::createSprite(d, res) != nullptr) return;
+    sprite = res.sprite;
+    decl = res.decl;
+    vs = res.vs;
+    ps = res.ps;
 
     std::vector<Vertex> vertices;
     std::uint32_t seed = 12345;

@@ -15,38 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/gpu/QelGpuBenchSprite.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/QelGpuGl.h"
-#include "port/shader/QelShaderCompiler.h"
 
 namespace {
 
-const char* kVs =
-    "float4x4 view_proj_mat : register(c0);\n"
-    "struct VS_IN { float3 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
-    "struct VS_OUT { float4 pos : POSITION; float2 uv : TEXCOORD0; float4 mod : COLOR0; float4 add : COLOR1; };\n"
-    "VS_OUT main(VS_IN i) {\n"
-    "  VS_OUT o;\n"
-    "  o.pos = mul(float4(i.pos, 1.0), view_proj_mat);\n"
-    "  o.uv = i.uv; o.mod = i.mod; o.add = i.add;\n"
-    "  return o;\n"
-    "}\n";
+using qelbench::kSide;
+using qelbench::Vertex;
 
-const char* kPs =
-    "sampler2D texSampler : register(s0);\n"
-    "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1) : COLOR0 {\n"
-    "  float4 c = tex2D(texSampler, uv) * mod + add;\n"
-    "  clip(c.a - 1.0 / 256.0);\n"
-    "  return c;\n"
-    "}\n";
-
-struct Vertex {
-  float x, y, z, u, v;
-  float mod[4];
-  float add[4];
-};
-
-constexpr std::uint32_t kSprites = 2000, kLayers = 4, kSide = 32, kDrawn = 48;
+constexpr std::uint32_t kSprites = 2000, kLayers = 4, kDrawn = 48;
 
 struct Frame {
   QelGpuAdapter adapter;
@@ -81,39 +59,15 @@ struct Frame {
       d.createTexture(w, h, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, layers[l]);
       layers[l]->getSurfaceLevel(0, layerSurfaces[l]);
     }
-    // A round sprite with a soft edge.
-    d.createTexture(kSide, kSide, 1, 0, QelGpuFormat::A8R8G8B8, QelGpuPool::Managed, sprite);
-    QelGpuLockedRect locked;
-    sprite->lockRect(0, locked, nullptr, 0);
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
-      for (std::uint32_t x = 0; x < kSide; ++x) {
-        const int dx = static_cast<int>(x) - 16, dy = static_cast<int>(y) - 16;
-        const int r2 = dx * dx + dy * dy;
-        const std::uint32_t a = r2 >= 256 ? 0u : static_cast<std::uint32_t>(255 - r2);
-        row[x] = (a << 24) | ((x * 8) << 16) | ((y * 8) << 8) | 0x80;
-      }
-    }
-    sprite->unlockRect(0);
-    const QelGpuVertexElement elements[] = {
-        {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},
-        {0, 12, QelGpuDeclType::Float2, QelGpuDeclUsage::TexCoord, 0},
-        {0, 20, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 0},
-        {0, 36, QelGpuDeclType::Float4, QelGpuDeclUsage::Color, 1},
-    };
-    d.createVertexDeclaration(elements, 4, decl);
-    const QelShaderCompileResult vsCode = qelCompileShader(kVs, "vs_2_0");
-    const QelShaderCompileResult psCode = qelCompileShader(kPs, "ps_2_0");
-    if (vsCode.failed || psCode.failed) {
-      error = "shader compile";
+    qelbench::SpriteResources res;
+    if (const char* failed = qelbench::createSprite(d, res)) {
+      error = failed;
       return;
     }
-    d.createVertexShader(vsCode.tokens.data(), vsCode.tokens.size() * 4, vs);
-    d.createPixelShader(psCode.tokens.data(), psCode.tokens.size() * 4, ps);
-    if (!vs || !ps) {
-      error = "shader create";
-      return;
-    }
+    sprite = res.sprite;
+    decl = res.decl;
+    vs = res.vs;
+    ps = res.ps;
     vertices.resize(kSprites * 6);
     d.createVertexBuffer(static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex)), kQelGpuUsageDynamic,
                          QelGpuPool::Default, spriteVb);
