@@ -1,9 +1,19 @@
 #include "port/spritekit/QelSpriteKit.h"
 
-#include "engine/core/data/QelByteReader.h"
-#include "engine/core/text/QelHashName.h"
-
 namespace ss {
+
+ResourceSet::~ResourceSet() { releaseKitTextures(mTextures); }
+
+const QelKitAnimationRef* ResourceSet::findAnimation(uint32_t keyHash) const {
+  auto i = mAnimations.find(keyHash);
+  return i != mAnimations.end() ? &i->second : nullptr;
+}
+
+ResourceManager::ResourceManager() {
+  // The slot table must outlive the projects that hold its slots, so it is
+  // made first and destroyed after the manager at exit.
+  QelKitTextureTable::instance();
+}
 
 ResourceManager* ResourceManager::getInstance() {
   static ResourceManager instance;
@@ -12,47 +22,38 @@ ResourceManager* ResourceManager::getInstance() {
 
 bool ResourceManager::addData(uint32_t nameHash, const uint8_t* bytes, uint32_t size, const std::string& imageFolder,
                               int, std::string* error) {
-  QelByteReader r(bytes, size);
-  const uint32_t count = r.readU32("project image count");
-  std::map<uint32_t, TextureSetPtr> images;
-  for (uint32_t i = 0; i < count && r.ok(); ++i) {
-    const uint16_t length = r.readU16("project image path length");
-    const uint8_t* text = r.bytes(r.pos(), length, "project image path");
-    if (!r.ok()) break;
-    r.seek(r.pos() + length);
-    const std::string path = joinKitImagePath(imageFolder, std::string(reinterpret_cast<const char*>(text), length));
-    images[hashName(path.c_str())] = new QelSGraEng::QelTextureSet;
-  }
-  if (!r.ok()) {
-    if (error) *error = r.failure().describe();
+  auto set = std::make_unique<ResourceSet>();
+  std::string why;
+  if (!readProject(bytes, size, set->mProject, why)) {
+    if (error) *error = why;
     return false;
   }
-  QelSharedLockScope lock;
-  mProjects[nameHash] = std::move(images);
+  for (const CellMap& map : set->mProject.cellMaps) {
+    if (addKitTexture(set->mTextures, map.imagePath, imageFolder) == QelKitTextureTable::kNoSlot) {
+      // The set's destructor frees the slots it did get.
+      if (error) *error = "no free texture slot for " + set->mTextures.paths.back();
+      return false;
+    }
+  }
+  indexKitAnimations(set->mAnimations, set->mProject);
+  mProjects[nameHash] = std::move(set);
   return true;
 }
 
-void ResourceManager::removeData(uint32_t nameHash) {
-  QelSharedLockScope lock;
-  mProjects.erase(nameHash);
+void ResourceManager::removeData(uint32_t nameHash) { mProjects.erase(nameHash); }
+
+const ResourceSet* ResourceManager::getData(uint32_t nameHash) const {
+  auto p = mProjects.find(nameHash);
+  return p != mProjects.end() ? p->second.get() : nullptr;
 }
 
 QelSGraEng::QelTextureSet* ResourceManager::textureSet(uint32_t nameHash, uint32_t pathHash) const {
-  auto p = mProjects.find(nameHash);
-  if (p == mProjects.end()) return nullptr;
-  auto i = p->second.find(pathHash);
-  return i != p->second.end() ? i->second.get() : nullptr;
+  const ResourceSet* set = getData(nameHash);
+  if (!set) return nullptr;
+  auto i = set->textures().slotByPath.find(pathHash);
+  if (i == set->textures().slotByPath.end()) return nullptr;
+  SSTextureGL* t = QelKitTextureTable::instance().texture(i->second);
+  return t ? t->textureSet() : nullptr;
 }
 
 }  // namespace ss
-
-void placeKitTexture(uint32_t projectHash, uint32_t pathHash, uint32_t slotHash, QelSGraEng::QelResTexture* texture) {
-  if (QelSGraEng::QelTextureSet* set = ss::ResourceManager::getInstance()->textureSet(projectHash, pathHash))
-    set->setTexture(slotHash, texture);
-}
-
-std::string joinKitImagePath(const std::string& folder, const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + path;
-  return folder + "/" + path;
-}

@@ -12,7 +12,9 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/setdata/QelSetDataWriter.h"
+#include "tools/spritekit/QelKitProjectWriter.h"
 
 namespace {
 
@@ -108,6 +110,18 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_set_data", "two_sets",
               qelsetdata::writeSetData({a, b}, {{"Start", 1, 2, 0}, {"Goal", 3, 4, -1}, {"Mid", 5, 6, 1}}));
     ok &= put(root, "fuzz_set_data", "empty", qelsetdata::writeSetData({}));
+  }
+  {
+    qelkitwriter::Project p = qelkitwriter::projectOfImages({"spark.png", "/abs/glow.png"});
+    p.packs = {{"spark", {"core", "ring"}, {"Setup", "burst", "fade"}}, {"glow", {}, {"loop"}}};
+    ok &= put(root, "fuzz_kit_project", "two_packs", qelkitwriter::writeProject(p));
+    ok &= put(root, "fuzz_kit_project", "empty", qelkitwriter::writeProject({}));
+    qelgfxwriter::Effect e;
+    e.folder = "fx";
+    e.project = p;
+    e.effectData = {1, 2, 3, 4};
+    e.textures.push_back({"spark.png", "diffuse", 2, 2, 0, Bytes(16, 0xff)});
+    ok &= put(root, "fuzz_objseq_effect", "effect", qelgfxwriter::writeEffect(e));
   }
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;

@@ -115,12 +115,7 @@ Bytes writeFont(const Font& f) {
 
 Bytes writeEffect(const Effect& e) {
   Bytes b(28, 0);
-  Bytes project(4, 0);
-  put<uint32_t>(project, 0, static_cast<uint32_t>(e.images.size()));
-  for (const std::string& image : e.images) {
-    put<uint16_t>(project, project.size(), static_cast<uint16_t>(image.size()));
-    project.insert(project.end(), image.begin(), image.end());
-  }
+  const Bytes project = qelkitwriter::writeProject(e.project);
   put<uint16_t>(b, 2, 28);
   put<uint32_t>(b, 8, append(b, project));
   put<uint32_t>(b, 12, static_cast<uint32_t>(project.size()));

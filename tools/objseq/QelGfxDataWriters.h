@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/spritekit/QelKitProjectWriter.h"
+
 namespace qelgfxwriter {
 
 using Bytes = std::vector<uint8_t>;
@@ -53,10 +55,10 @@ struct KitTexture {
   uint32_t width = 0, height = 0, format = 0;
   Bytes pixels;
 };
-// Effect data with its sprite-kit project: the project lists the images in
-// `images` (paths relative to the effect file's folder).
+// Effect data with its sprite-kit project, whose cell maps name the images
+// (paths relative to the effect file's folder).
 struct Effect {
-  std::vector<std::string> images;
+  qelkitwriter::Project project;
   Bytes effectData;
   std::vector<KitTexture> textures;
   std::string folder;  // the effect file's folder, joined to image paths

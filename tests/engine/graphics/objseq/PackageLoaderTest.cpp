@@ -272,7 +272,7 @@ TEST_F(ObjSeqTest, BitmapFontsKeepTheirLanguageTree) {
 TEST_F(ObjSeqTest, EffectDataRegistersItsProjectAndPlacesTextures) {
   qelgfxwriter::Effect e;
   e.folder = "fx";
-  e.images = {"spark.png"};
+  e.project = qelkitwriter::projectOfImages({"spark.png"});
   e.effectData = {9, 9, 9};
   e.textures.push_back({"spark.png", "diffuse", 2, 2, 0, w::solidPixels(2, 2, 0xffffffff)});
   putFile("fx/spark.ssbpi", qelgfxwriter::writeEffect(e));
@@ -295,4 +295,16 @@ TEST_F(ObjSeqTest, EffectDataRegistersItsProjectAndPlacesTextures) {
   a.reset();
   mRoot->removeAllChildren();
   EXPECT_FALSE(kit->hasData(project));
+
+  // With every texture slot in use the load fails with its reason and
+  // registers nothing.
+  std::vector<int32_t> taken;
+  for (int32_t s; (s = loadKitTexture("filler")) != QelKitTextureTable::kNoSlot;) taken.push_back(s);
+  QelResUpdaterLoadSSBPI::SPtr full(new QelResUpdaterLoadSSBPI("fx/spark.ssbpi"));
+  runLoaders([&] { return full->resource()->isReady(); });
+  EXPECT_EQ(full->status(), QelResUpdater::kStatusUnreadable);
+  EXPECT_NE(full->failureReason().find("no free texture slot"), std::string::npos) << full->failureReason();
+  EXPECT_FALSE(kit->hasData(project));
+  EXPECT_EQ(full->resource()->project(), nullptr);
+  for (int32_t s : taken) QelKitTextureTable::instance().release(s);
 }
