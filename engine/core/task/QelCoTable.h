@@ -50,7 +50,9 @@ class QelCoTable {
 bool qelStartCoroutineByHash(QelTask* task, const QelCoTable& table, uint32_t hash, QelTask::QelCoArgs* args,
                              uint32_t key, bool runFirst = false);
 
-// Inside the class: its table and the start by hash.
+// Inside the class: its table and the start by hash. Task scripts declare
+// theirs with QEL_TASK_SCRIPT_CO_TABLE (QelTaskScript.h), whose start goes
+// through the most derived class's table.
 #define QEL_CO_TABLE_DECLARE()                                                                        \
   static const QelCoTable& coTable();                                                                 \
   bool startCoroutineByHash(uint32_t hash, QelTask::QelCoArgs* args, uint32_t key, bool runFirst = false) { \

@@ -8,6 +8,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/core/task/QelWorkGroup.h"
+#include "engine/core/text/QelHashName.h"
 
 namespace {
 
@@ -71,6 +72,51 @@ TEST(WorkBase, CreatedBlankThroughScriptLayer) {
   ASSERT_NE(node->getKVRTypeInfo(), nullptr);
   EXPECT_EQ(node->getKVRTypeInfo(), params->getKVRTypeInfo());
   EXPECT_STREQ(node->getKVRTypeInfo()->getName(), "QelWorkBase");
+}
+
+// Works whose scripts start coroutines by name: the derived class registers
+// one of its own and finds its base's.
+struct FlashWork : QelWorkBase {
+  std::vector<std::string> log;
+  int frame = 0;
+  bool coFlash(QEL_CO_PARAMS) {
+    QEL_CO_BEGIN();
+    QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(2.0f));
+    log.push_back("flash@" + std::to_string(frame));
+    QEL_CO_END();
+  }
+  QEL_TASK_SCRIPT_CO_TABLE();
+};
+QEL_CO_TABLE_BEGIN(FlashWork, QelWorkBase)
+  QEL_CO_ENTRY(coFlash)
+QEL_CO_TABLE_END()
+
+struct PulseWork : FlashWork {
+  bool coPulse(QEL_CO_PARAMS) {
+    QEL_CO_BEGIN();
+    log.push_back("pulse@" + std::to_string(frame));
+    QEL_CO_END();
+  }
+  QEL_TASK_SCRIPT_CO_TABLE();
+};
+QEL_CO_TABLE_BEGIN(PulseWork, FlashWork)
+  QEL_CO_ENTRY(coPulse)
+QEL_CO_TABLE_END()
+
+TEST(TaskScript, StartsCoroutinesByHashedNameThroughTheMostDerivedTable) {
+  QelTSharedPointer<PulseWork> w(new PulseWork);
+  QelResTaskScript::QelTaskScript* script = w.get();
+  EXPECT_TRUE(script->startCoroutineByHash(hashName("coFlash"), nullptr, 128));
+  EXPECT_TRUE(script->startCoroutineByHash(hashName("coPulse"), nullptr, 128));
+  EXPECT_FALSE(script->startCoroutineByHash(hashName("coMissing"), new QelTask::QelCoArgs, 128));
+  EXPECT_FALSE(script->startCoroutineByHash(hashName("waitProc"), nullptr, 128)) << "only registered coroutines start";
+  QelTSharedPointer<QelWorkBase> plain(new QelWorkBase);
+  EXPECT_FALSE(plain->startCoroutineByHash(hashName("coFlash"), nullptr, 128)) << "a class without a table starts none";
+  for (w->frame = 1; w->frame <= 4; ++w->frame) {
+    ++qelFrameState().frameCounter;
+    w->update();
+  }
+  EXPECT_EQ(w->log, (std::vector<std::string>{"pulse@1", "flash@3"}));
 }
 
 struct CountingHandler : QelWorkBase::QelHandler {
