@@ -10,6 +10,7 @@
 #include "engine/core/object/QelSingleton.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/maps/hit/QelHitContext.h"
 #include "engine/platform/resource/QelResSetData.h"
 
 class QelSetLayer;
@@ -46,13 +47,10 @@ class QelSceneContext {
 
   QelSceneTaskRoot* layerTask(int layer) const;
 
-  // Maps filled by the game.
-  std::map<uint32_t, uint32_t> mMapA;
-  std::map<uint32_t, uint32_t> mMapB;
+  // The hit engine's registrations and masks for this scene.
+  QelHitContext mHit;
   // The camera: its local matrix is the world-to-view matrix.
   QelObjParams* mViewParams = nullptr;
-  uint32_t mWordA = 0xf0000000u;
-  uint32_t mWordB = 0xf0000000u;
   QelScrollContext mScroll;
   QelTSharedPointer<QelResSetData> mAreaHolder;
   uint32_t mWord = 0;

@@ -10,10 +10,10 @@
 
 #include "engine/core/object/QelSAchievement.h"
 #include "engine/core/object/QelSingleton.h"
+#include "engine/maps/hit/QelSHitEng.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
-#include "engine/platform/app/QelSHitEng.h"
 #include "engine/platform/app/QelSPlatformUtility.h"
 #include "engine/platform/app/QelSScrollEng.h"
 #include "engine/platform/input/QelSDirectInput.h"
