@@ -1,6 +1,7 @@
 #include "engine/core/data/QelJSONDecoder.h"
 
 #include <string>
+#include <thread>
 
 #include "engine/core/task/QelQueuedWork.h"
 
@@ -188,33 +189,40 @@ bool QelJSONDecoder::decode(const char* text, QelJSONValue::SPtr& root, bool yie
   return parser.parseValue(root.get(), 0);
 }
 
-QelJSONDecoder::~QelJSONDecoder() {
-  // The last count may be dropped by the worker itself, which cannot join.
-  if (mThread.joinable()) {
-    if (mThread.get_id() == std::this_thread::get_id()) mThread.detach();
-    else mThread.join();
-  }
+QelJSONDecoder::~QelJSONDecoder() = default;
+
+bool QelJSONDecoder::decodeLoop(void* user) {
+  auto* self = static_cast<QelJSONDecoder*>(user);
+  self->mSuccess = decode(self->mText.c_str(), self->mResult, true);
+  return true;
 }
 
-void QelJSONDecoder::run() {
-  mSuccess = decode(mText.c_str(), mResult, true);
-  mIdle.store(true, std::memory_order_release);
+// The hold is taken out before idle is set: from then on the caller may start
+// the next decode, which takes a hold of its own. The last handle may go here.
+void QelJSONDecoder::decodeEnd(void* user) {
+  auto* self = static_cast<QelJSONDecoder*>(user);
+  SPtr hold = std::move(self->mWorkerHold);
+  self->mIdle.store(true, std::memory_order_release);
   qelQueuedWorkEnd();
+  QelSharedLockScope lock;
+  hold = nullptr;
 }
 
 void QelJSONDecoder::startDecode(const QelString& text) {
   if (!isIdle()) return;
-  // The previous worker has set idle and is about to end; it takes the shared
-  // lock to drop its count, so it is joined without holding that lock.
-  if (mThread.joinable()) mThread.join();
   mIdle.store(false, std::memory_order_relaxed);
   qelQueuedWorkBegin();
   mText = text;
-  SPtr self(this);
-  std::thread worker([self]() mutable {
-    self->run();
-    self.reset();
-  });
+  QelThread::SPtr thread(new QelThread(&decodeLoop, &decodeEnd, this, 7));
+  {
+    QelSharedLockScope lock;
+    mWorkerHold = this;
+    mThread = thread;
+  }
+  if (!thread->start()) {
+    mSuccess = false;
+    decodeEnd(this);
+  }
   QelSharedLockScope lock;
-  mThread = std::move(worker);
+  thread = nullptr;
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Decodes a JSON document into a QelJSONValue tree on a thread of its own.
+// Decodes a JSON document into a QelJSONValue tree on a thread of its own
+// (normal priority).
 // The caller polls isIdle() once per frame; once it is set again, result and
 // success are final and may be read on the caller's thread.
 #include <atomic>
 #include <cstddef>
-#include <thread>
 
 #include "engine/core/data/QelJSONValue.h"
 #include "engine/core/object/QelSharedInstance.h"
+#include "engine/core/task/QelThread.h"
 #include "engine/core/text/QelString.h"
 
 class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
@@ -21,7 +22,7 @@ class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
   QelJSONDecoder() = default;
   ~QelJSONDecoder() override;
 
-  // Ignored unless idle. The worker holds the decoder until it has finished.
+  // Ignored unless idle. The worker holds the decoder until it has set idle.
   void startDecode(const QelString& text);
   bool isIdle() const { return mIdle.load(std::memory_order_acquire); }
   bool success() const { return mSuccess; }
@@ -32,9 +33,13 @@ class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
   static bool decode(const char* text, QelJSONValue::SPtr& root, bool yieldPerValue = false);
 
  private:
-  void run();
+  // The worker's loop (the decode, once) and end callbacks.
+  static bool decodeLoop(void* user);
+  static void decodeEnd(void* user);
 
-  std::thread mThread;
+  QelThread::SPtr mThread;
+  // The worker's hold on the decoder, from the start to its end callback.
+  SPtr mWorkerHold;
   QelString mText;
   QelJSONValue::SPtr mResult;
   bool mSuccess = true;

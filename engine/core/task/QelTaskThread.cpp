@@ -5,7 +5,6 @@
 #include <iterator>
 #include <list>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "engine/core/task/QelQueuedWork.h"
@@ -41,52 +40,51 @@ class ManualResetEvent {
 };
 }  // namespace
 
-// Signalled when the worker's entry routine has finished with the object.
-struct QelTaskThreadDone {
-  ManualResetEvent event;
-};
-
-struct QelTaskThread::State {
+struct QelTaskThread::Jobs {
   std::list<QelTaskNodeAtomic::SPtr> jobs;
   mutable std::recursive_mutex jobsLock;
   ManualResetEvent wakeEvent;
-  // Held from the start until the entry routine returns; guarded by the
-  // shared-instance lock.
-  QelTaskThread::SPtr self;
-  std::atomic<uint8_t> stop{0};
-  int32_t priorityIndex = 7;  // normal
-  std::shared_ptr<QelTaskThreadDone> done;
   std::atomic<uint32_t> passes{0};
 };
 
-QelTaskThread::QelTaskThread() : mState(std::make_unique<State>()) { mState->wakeEvent.reset(); }
+namespace {
+void noEnd(void*) {}
+}  // namespace
+
+// Normal priority; the end callback is empty.
+QelTaskThread::QelTaskThread()
+    : QelThread(&QelTaskThread::runJobsLoop, &noEnd, this, 7), mJobs(std::make_unique<Jobs>()) {
+  mJobs->wakeEvent.reset();
+}
 
 QelTaskThread::~QelTaskThread() {
-  mState->wakeEvent.set();
+  mJobs->wakeEvent.set();
   // No job-list lock here: the last release runs under the shared-instance
   // lock, which must never be held while the job-list lock is taken. Nobody
   // else can reach the list any more.
-  const size_t left = mState->jobs.size();
-  mState->jobs.clear();  // each release under the shared-instance lock
+  const size_t left = mJobs->jobs.size();
+  mJobs->jobs.clear();  // each release under the shared-instance lock
   for (size_t i = 0; i < left; ++i) qelQueuedWorkEnd();
 }
 
 void QelTaskThread::pushJob(QelTaskNodeAtomic* job) {
-  std::lock_guard<std::recursive_mutex> guard(mState->jobsLock);
+  std::lock_guard<std::recursive_mutex> guard(mJobs->jobsLock);
   qelQueuedWorkBegin();
-  mState->jobs.push_back(QelTaskNodeAtomic::SPtr(job));
-  mState->wakeEvent.set();
+  mJobs->jobs.push_back(QelTaskNodeAtomic::SPtr(job));
+  mJobs->wakeEvent.set();
 }
 
-bool QelTaskThread::hasSelf() const {
-  QelSharedLockScope lock;
-  return static_cast<bool>(mState->self);
+bool QelTaskThread::runJobsLoop(void* user) {
+  SPtr hold(static_cast<QelTaskThread*>(user));
+  const bool finished = hold->runJobs();
+  hold = nullptr;
+  return finished;
 }
 
 bool QelTaskThread::runJobs() {
-  State& s = *mState;
+  Jobs& s = *mJobs;
   s.wakeEvent.wait();
-  if (!hasSelf()) return true;
+  if (!isRunning()) return true;
   std::list<QelTaskNodeAtomic::SPtr>::iterator it;
   // Finished jobs count as done once the pass is over, so that whoever waits
   // for the queued work sees the worker idle and its handles dropped.
@@ -105,7 +103,7 @@ bool QelTaskThread::runJobs() {
       if (it == s.jobs.end()) break;
       job = *it;
     }
-    if (!hasSelf()) {
+    if (!isRunning()) {
       job.reset();
       endWork();
       return true;
@@ -132,65 +130,16 @@ bool QelTaskThread::runJobs() {
   return false;
 }
 
-bool QelTaskThread::isRunning() const { return hasSelf(); }
-
-bool QelTaskThread::start() {
-  if (isRunning()) return true;
-  SPtr temp(this);
-  {
-    QelSharedLockScope lock;
-    mState->self = temp;
-  }
-  auto done = std::make_shared<QelTaskThreadDone>();
-  mState->done = done;
-  bool started = true;
-  try {
-    std::thread(&QelTaskThread::threadEntry, this, done).detach();
-  } catch (const std::system_error&) {
-    started = false;
-    mState->done = nullptr;
-    QelSharedLockScope lock;
-    mState->self = nullptr;
-  }
-  temp = nullptr;
-  return started;
-}
-
-void QelTaskThread::threadEntry(QelTaskThread* thread, std::shared_ptr<QelTaskThreadDone> done) {
-  State& s = *thread->mState;
-  while (s.stop.load() != 1) {
-    // The loop pass holds its own handle on the thread object.
-    SPtr hold(thread);
-    const bool finished = hold->runJobs();
-    hold = nullptr;
-    if (finished) break;
-  }
-  // The end callback is empty. Dropping the self reference may delete the
-  // object right here, when its owner has let it go already.
-  {
-    QelSharedLockScope lock;
-    s.self = nullptr;
-  }
-  done->event.set();
-}
-
 void QelTaskThread::requestStop() {
-  mState->stop.store(1);
-  mState->wakeEvent.set();
+  QelThread::requestStop();
+  mJobs->wakeEvent.set();
 }
-
-void QelTaskThread::join() {
-  std::shared_ptr<QelTaskThreadDone> done = mState->done;
-  if (done) done->event.wait();
-}
-
-int32_t QelTaskThread::priorityIndex() const { return mState->priorityIndex; }
 
 size_t QelTaskThread::jobCount() const {
-  std::lock_guard<std::recursive_mutex> guard(mState->jobsLock);
-  return mState->jobs.size();
+  std::lock_guard<std::recursive_mutex> guard(mJobs->jobsLock);
+  return mJobs->jobs.size();
 }
 
-uint32_t QelTaskThread::completedPasses() const { return mState->passes.load(); }
+uint32_t QelTaskThread::completedPasses() const { return mJobs->passes.load(); }
 
-bool QelTaskThread::isAwake() const { return mState->wakeEvent.isSet(); }
+bool QelTaskThread::isAwake() const { return mJobs->wakeEvent.isSet(); }

@@ -4,9 +4,8 @@
 // order, until its root reports itself finished, and sleeps on its wake event
 // while the list is empty.
 //
-// The thread machinery is a small one of its own on std::thread, shaped like
-// the engine's thread object (loop pass, stop flag polled between passes,
-// self reference held while it runs, priority index recorded, not applied).
+// The thread itself is a QelThread at normal priority whose loop is one pass
+// over the jobs; the owner starts it and stops it with requestStop().
 //
 // Locks: the job-list lock may be held while the shared-instance lock is
 // taken (handle copies of jobs), never the reverse.
@@ -15,8 +14,9 @@
 #include <memory>
 
 #include "engine/core/task/QelTaskNodeAtomic.h"
+#include "engine/core/task/QelThread.h"
 
-class QelTaskThread : public QelTSharedInstanceAtomic<QelTaskThread> {
+class QelTaskThread : public QelThread {
  public:
   using SPtr = QelTSharedPointer<QelTaskThread>;
 
@@ -34,17 +34,10 @@ class QelTaskThread : public QelTSharedInstanceAtomic<QelTaskThread> {
   // the list is empty. True ends the thread.
   bool runJobs();
 
-  // Starts the worker unless it already runs; false when the platform
-  // refused to start a thread.
-  bool start();
-  bool isRunning() const;
   // Sets the stop flag and signals the wake event: the worker ends after its
   // current pass. Jobs left in the list stay until the destructor.
-  void requestStop();
-  // Waits until the worker has ended; at once when it was never started.
-  void join();
+  void requestStop() override;
 
-  int32_t priorityIndex() const;
   size_t jobCount() const;
   // Passes completed so far; an idle worker completes none.
   uint32_t completedPasses() const;
@@ -52,8 +45,8 @@ class QelTaskThread : public QelTSharedInstanceAtomic<QelTaskThread> {
   bool isAwake() const;
 
  private:
-  struct State;
-  static void threadEntry(QelTaskThread* thread, std::shared_ptr<struct QelTaskThreadDone> done);
-  bool hasSelf() const;
-  std::unique_ptr<State> mState;
+  struct Jobs;
+  // The loop callback: one pass, holding a handle on the task thread.
+  static bool runJobsLoop(void* user);
+  std::unique_ptr<Jobs> mJobs;
 };

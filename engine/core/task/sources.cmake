@@ -2,6 +2,7 @@ list(APPEND QEL_CORE_SOURCES
   ${AREA_DIR}/QelTaskNode.cpp
   ${AREA_DIR}/QelTask.cpp
   ${AREA_DIR}/QelTaskNodeAtomic.cpp
+  ${AREA_DIR}/QelThread.cpp
   ${AREA_DIR}/QelTaskThread.cpp
   ${AREA_DIR}/QelFrameState.cpp
   ${AREA_DIR}/QelQueuedWork.cpp

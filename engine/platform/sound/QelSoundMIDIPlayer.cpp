@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -327,12 +328,18 @@ void QelSoundMIDISequence::applyChannels(double seconds) {
 
 QelSoundMIDIPlayer::QelSoundMIDIPlayer(bool startThread) {
   mTimer = std::chrono::steady_clock::now();
-  if (startThread) mThread = std::thread([this] { threadMain(); });
+  if (startThread) {
+    mThread = new QelThread(&sequencerLoop, nullptr, this, kThreadPriorityIndex);
+    mThread->start();
+  }
 }
 
 QelSoundMIDIPlayer::~QelSoundMIDIPlayer() {
-  mStop = true;
-  if (mThread.joinable()) mThread.join();
+  if (mThread) {
+    mThread->requestStop();
+    mThread->join();
+    mThread = nullptr;
+  }
   std::list<QelTSharedPointer<QelPlayer>> all;
   {
     std::lock_guard<std::mutex> lock(mMidiLock);
@@ -375,12 +382,12 @@ void QelSoundMIDIPlayer::sequencerStep(double seconds) {
   }
 }
 
-void QelSoundMIDIPlayer::threadMain() {
-  while (!mStop.load()) {
-    auto now = std::chrono::steady_clock::now();
-    double elapsed = std::chrono::duration<double>(now - mTimer).count();
-    mTimer = now;
-    sequencerStep(elapsed);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSleepMs));
-  }
+bool QelSoundMIDIPlayer::sequencerLoop(void* user) {
+  auto* self = static_cast<QelSoundMIDIPlayer*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - self->mTimer).count();
+  self->mTimer = now;
+  self->sequencerStep(elapsed);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSleepMs));
+  return false;
 }

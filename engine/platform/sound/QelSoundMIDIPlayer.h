@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/object/QelSingleton.h"
+#include "engine/core/task/QelThread.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 
 struct QelMidiSoundingNote {
@@ -115,7 +115,7 @@ class QelSoundMIDISequence : public QelTSharedInstanceAtomic<QelSoundMIDISequenc
 class QelSoundMIDIPlayer : public QelTSingleton<QelSoundMIDIPlayer> {
  public:
   using QelPlayer = QelSoundMIDISequence;
-  static constexpr int kThreadPriorityIndex = 10;  // recorded, not applied
+  static constexpr int kThreadPriorityIndex = 10;  // above normal
   static constexpr int kSleepMs = 8;
 
   explicit QelSoundMIDIPlayer(bool startThread = true);
@@ -129,14 +129,17 @@ class QelSoundMIDIPlayer : public QelTSingleton<QelSoundMIDIPlayer> {
   // its timer's reading; tests step by hand).
   void sequencerStep(double seconds);
   size_t activeCount() const { return mActive.size(); }
+  // The sequencer thread; null when the sequencer is stepped by hand.
+  QelThread* thread() const { return mThread.get(); }
 
  private:
-  void threadMain();
+  // The sequencer thread's loop: one step over the time since the last, then
+  // a short sleep; it never reports completion.
+  static bool sequencerLoop(void* user);
 
   std::mutex mMidiLock;
   std::list<QelTSharedPointer<QelPlayer>> mPending;
   std::list<QelTSharedPointer<QelPlayer>> mActive;
-  std::atomic<bool> mStop{false};
-  std::thread mThread;
+  QelThread::SPtr mThread;
   std::chrono::steady_clock::time_point mTimer;
 };

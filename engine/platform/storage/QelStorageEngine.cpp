@@ -1,8 +1,6 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/platform/storage/QelScramble.h"
@@ -272,20 +270,35 @@ QelSStorageEng::QelReader::SPtr QelSStorageEng::startRead(QelReader* reader) {
 
 // Runs a request's procedure on a thread of its own. When no thread can be
 // started the request ends at once as failed rather than never.
-template <class R>
-void QelSStorageEng::runRequest(R* request, void (R::*main)(), void (R::*onEnd)()) {
+template <class R, void (R::*Main)(), void (R::*End)()>
+void QelSStorageEng::runRequest(R* request) {
   beginRequest();
-  try {
-    std::thread([this, request, main, onEnd] {
-      (request->*main)();
-      (request->*onEnd)();
-      endRequest();
-    }).detach();
-  } catch (const std::system_error&) {
-    request->mFailed.store(1, std::memory_order_release);
-    (request->*onEnd)();
-    endRequest();
+  QelThread::SPtr thread(new QelThread(&requestLoop<R, Main>, &requestEnd<R, End>, request, 7));
+  {
+    QelSharedLockScope lock;
+    request->mThread = thread;
   }
+  if (!thread->start()) {
+    request->mFailed.store(1, std::memory_order_release);
+    requestEnd<R, End>(request);
+  }
+  QelSharedLockScope lock;
+  thread = nullptr;
+}
+
+template <class R, void (R::*Main)()>
+bool QelSStorageEng::requestLoop(void* user) {
+  (static_cast<R*>(user)->*Main)();
+  return true;
+}
+
+// The request may be destroyed by its own end step, so the engine is read first.
+template <class R, void (R::*End)()>
+void QelSStorageEng::requestEnd(void* user) {
+  R* request = static_cast<R*>(user);
+  QelSStorageEng* engine = request->mEngine;
+  (request->*End)();
+  engine->endRequest();
 }
 
 void QelSStorageEng::QelReader::start() {
@@ -297,7 +310,7 @@ void QelSStorageEng::QelReader::start() {
     QelSharedLockScope lock;
     mSelf = this;
   }
-  mEngine->runRequest(this, &QelReader::readMain, &QelReader::onReadEnd);
+  mEngine->runRequest<QelReader, &QelReader::readMain, &QelReader::onReadEnd>(this);
 }
 
 void QelSStorageEng::QelReader::onReadEnd() {
@@ -375,7 +388,7 @@ void QelSStorageEng::QelWriter::start() {
     QelSharedLockScope lock;
     mSelf = this;
   }
-  mEngine->runRequest(this, &QelWriter::writeMain, &QelWriter::onWriteEnd);
+  mEngine->runRequest<QelWriter, &QelWriter::writeMain, &QelWriter::onWriteEnd>(this);
 }
 
 void QelSStorageEng::QelWriter::onWriteEnd() {

@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reads and writes off the main thread. A request runs on a thread
-// of its own; a read passes the file through read, unscramble and inflate
+// of its own (normal priority); a read passes the file through read, unscramble and inflate
 // stages in chunks of 0x60000 bytes, so unscrambling and inflating start
 // before the whole file is in. Callers poll the finished byte once per frame.
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/object/QelSingleton.h"
+#include "engine/core/task/QelThread.h"
 #include "engine/platform/storage/QelFile.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
 
@@ -64,6 +65,7 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     std::string mPath;
     int32_t mMode = 0;
     QelSharedBuffer::SPtr mData;
+    QelThread::SPtr mThread;
     std::string mKey;
     int32_t mFlags = 0;
     std::atomic<uint8_t> mFailed{0};
@@ -91,6 +93,7 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     std::string mName;
     int32_t mMode = 0;
     QelSharedBuffer::SPtr mData;
+    QelThread::SPtr mThread;
     std::atomic<uint8_t> mFailed{0};
     std::atomic<uint8_t> mFinished{0};
   };
@@ -109,8 +112,13 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
 
  private:
   QelReader::SPtr startRead(QelReader* reader);
-  template <class R>
-  void runRequest(R* request, void (R::*main)(), void (R::*onEnd)());
+  template <class R, void (R::*Main)(), void (R::*End)()>
+  void runRequest(R* request);
+  // The request thread's loop (the procedure, once) and end callbacks.
+  template <class R, void (R::*Main)()>
+  static bool requestLoop(void* user);
+  template <class R, void (R::*End)()>
+  static void requestEnd(void* user);
   void beginRequest();
   void endRequest();
 

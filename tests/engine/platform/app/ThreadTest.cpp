@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "engine/platform/app/QelSync.h"
-#include "engine/platform/app/QelThread.h"
+#include "engine/core/task/QelThread.h"
 #include "engine/platform/app/QelTimer.h"
 
 namespace {
@@ -96,6 +102,41 @@ TEST(Thread, PriorityIndexTable) {
       {0, -2}, {3, -2}, {4, -1}, {6, -1}, {7, 0}, {8, 1}, {10, 1}, {11, 2}, {14, 2}, {15, 15}, {-1, -1},
   };
   for (const auto& k : cases) EXPECT_EQ(threadPriorityFromIndex(k.index), k.level) << "index " << k.index;
+}
+
+int niceOfThisThread() {
+  errno = 0;
+  return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
+struct NiceProbe {
+  int seen = 0;
+  static bool loop(void* user) {
+    static_cast<NiceProbe*>(user)->seen = niceOfThisThread();
+    return true;
+  }
+};
+
+// Lowering a thread's priority is always allowed; raising it only with a
+// privilege, and a refusal leaves the thread as it was and says so.
+TEST(Thread, PriorityIsAppliedWhereTheSystemAllowsIt) {
+  const int inherited = niceOfThisThread();
+  const struct { int index, offset; } cases[] = {{2, 4}, {5, 2}, {7, 0}, {10, -2}, {14, -4}};
+  for (const auto& k : cases) {
+    NiceProbe probe;
+    QelThread::SPtr t(new QelThread(&NiceProbe::loop, nullptr, &probe, k.index));
+    ASSERT_TRUE(t->start());
+    t->join();
+    EXPECT_EQ(t->state().priorityLevel, threadPriorityFromIndex(k.index)) << "index " << k.index;
+    EXPECT_EQ(threadNiceOffset(t->state().priorityLevel), k.offset) << "index " << k.index;
+    const bool applied = t->state().priorityApplied.load();
+    if (k.offset >= 0) {
+      EXPECT_TRUE(applied) << "index " << k.index;
+    }
+    const int expected = applied ? std::clamp(inherited + k.offset, -20, 19) : inherited;
+    EXPECT_EQ(probe.seen, expected) << "index " << k.index << (applied ? " (applied)" : " (refused)");
+  }
+  EXPECT_EQ(threadNiceOffset(15), -30) << "the time-critical level goes as far as the system lets it";
 }
 
 TEST(Sync, EventIsManualResetAndDestructionWakesWaiters) {

@@ -20,6 +20,10 @@ class SoundThreads : public SoundFixture {
 
 TEST_F(SoundThreads, MixerSequencerAndMainThreadShareOnlyUnderTheirLocks) {
   boot();
+  QelThread* sequencer = QelSoundMIDIPlayer::getInstance()->thread();
+  ASSERT_NE(sequencer, nullptr);
+  EXPECT_TRUE(sequencer->isRunning());
+  EXPECT_EQ(sequencer->priorityIndex(), QelSoundMIDIPlayer::kThreadPriorityIndex);
   QelSoundGroupWriter w;
   w.addPcm(constantCue(0x10, 200, 500, 300, 1000, true));
   w.addPcm(constantCue(0x11, 900, 700, 0, 0, false));

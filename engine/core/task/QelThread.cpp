@@ -1,9 +1,18 @@
-#include "engine/platform/app/QelThread.h"
+#include "engine/core/task/QelThread.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 struct QelThreadDone {
   std::mutex mutex;
@@ -25,7 +34,25 @@ struct QelThreadDone {
 
 namespace {
 std::atomic<bool> sFailStarts{false};
+
+// Gives the calling thread the nice value its level asks for, relative to the
+// value it inherited. False when the system refused (raising needs a
+// privilege) or there is no per-thread priority here.
+bool applyPriority(int32_t level) {
+  const int32_t offset = threadNiceOffset(level);
+  if (offset == 0) return true;
+#if defined(__linux__)
+  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, tid);
+  if (current == -1 && errno != 0) return false;
+  const int wanted = std::clamp(current + offset, -20, 19);
+  return setpriority(PRIO_PROCESS, tid, wanted) == 0;
+#else
+  return false;
+#endif
 }
+}  // namespace
 
 int32_t threadPriorityFromIndex(int32_t index) {
   if (index >= 0 && index <= 3) return -2;
@@ -35,6 +62,8 @@ int32_t threadPriorityFromIndex(int32_t index) {
   if (index >= 11 && index <= 14) return 2;
   return index;
 }
+
+int32_t threadNiceOffset(int32_t level) { return -2 * std::clamp(level, -20, 20); }
 
 void QelThread::QelThreadState::releaseSelf() {
   QelSharedLockScope lock;
@@ -73,10 +102,11 @@ bool QelThread::start() {
     QelSharedLockScope lock;
     mState->self = temp;
   }
-  // The handle is in place before the thread exists: a thread that ends at
-  // once must find it.
+  // The handle and the level are in place before the thread exists: a thread
+  // that ends at once must find them.
   auto done = std::make_shared<QelThreadDone>();
   mState->handle = done;
+  mState->priorityLevel = threadPriorityFromIndex(mState->priorityIndex);
   bool started = false;
   if (!sFailStarts.load()) {
     try {
@@ -90,8 +120,6 @@ bool QelThread::start() {
   if (!started) {
     mState->handle = nullptr;
     mState->releaseSelf();
-  } else {
-    mState->appliedPriority = threadPriorityFromIndex(mState->priorityIndex);
   }
   {
     QelSharedLockScope lock;
@@ -109,6 +137,7 @@ void QelThread::threadEntry(QelThread* thread, std::shared_ptr<QelThreadDone> do
   QelThreadState& s = *thread->mState;
   void* user = s.user;
   QelThreadEndFn end = s.end;
+  s.priorityApplied.store(applyPriority(s.priorityLevel));
   for (;;) {
     if (s.stop.load() == 1) break;
     if (s.loop == nullptr || s.loop(user)) break;

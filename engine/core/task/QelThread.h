@@ -14,6 +14,9 @@ using QelThreadEndFn = void (*)(void* user);
 // Maps a priority index 0-14 to the platform's levels (-2 lowest .. 2 highest);
 // any other value is passed on unchanged.
 int32_t threadPriorityFromIndex(int32_t index);
+// The nice-value step a level asks for on Linux: two per level, lower is
+// faster (a level beyond the ordinary five ends at the nice range's edge).
+int32_t threadNiceOffset(int32_t level);
 
 struct QelThreadDone;
 
@@ -29,8 +32,11 @@ class QelThread : public QelTSharedInstanceAtomic<QelThread> {
     int32_t priorityIndex = 7;
     // Written by the owner, polled by the thread between two loop calls.
     std::atomic<uint8_t> stop{0};
-    // The platform level the thread was given; recorded, not applied.
-    int32_t appliedPriority = 0;
+    // The platform level the thread was given at its start.
+    int32_t priorityLevel = 0;
+    // Set by the thread before its first loop call when the system took the
+    // level; raising it needs a privilege most users lack.
+    std::atomic<bool> priorityApplied{false};
     std::shared_ptr<QelThreadDone> handle;
 
     void releaseSelf();
@@ -39,8 +45,11 @@ class QelThread : public QelTSharedInstanceAtomic<QelThread> {
   QelThread();
   QelThread(QelThreadLoopFn loop, QelThreadEndFn end, void* user, int32_t priorityIndex);
   ~QelThread() override;
+  QelThread(const QelThread&) = delete;
+  QelThread& operator=(const QelThread&) = delete;
 
   QelThreadState& state() { return *mState; }
+  int32_t priorityIndex() const { return mState->priorityIndex; }
 
   // Starts the thread unless it already runs. Answers false when the platform
   // refused to start it: the object then stays in the created state.
@@ -48,7 +57,8 @@ class QelThread : public QelTSharedInstanceAtomic<QelThread> {
   bool isRunning() const;
   // True once start() has produced a thread (running or finished).
   bool hasHandle() const;
-  void requestStop() { mState->stop.store(1); }
+  // Raises the stop flag; owners whose loop blocks add their own wake-up.
+  virtual void requestStop() { mState->stop.store(1); }
   // Waits until the thread function has returned; returns at once when no
   // thread was ever started, so a failed start never leaves a waiter hanging.
   void join();
