@@ -12,6 +12,7 @@
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "engine/platform/sound/QelResSound.h"
+#include "engine/platform/sound/QelSoundEngImpl.h"
 #include "engine/platform/sound/QelSoundMIDIPlayer.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
@@ -139,11 +140,12 @@ QelSSoundEng::QelOptions& QelSSoundEng::startOptions() {
 QelSSoundEng::QelSSoundEng(const QelOptions& options)
     : mOptions(options), mMainThread(std::this_thread::get_id()) {
   for (uint32_t i = 0; i < kQelSoundSlotCount; ++i) mSlotHeads.emplace_back(new QelPlayer(0, static_cast<uint8_t>(i)));
-  QelSoundMIDIPlayer::create(options.startSequencer);
+  mImpl = std::make_unique<QelImpl>(options);
 }
 
 QelSSoundEng::~QelSSoundEng() {
   // The sequencer goes first: it starts and stops players of this engine.
+  // The mixer goes last, with the implementation: players hold its voices.
   QelSoundMIDIPlayer::destroy();
   {
     std::lock_guard<std::recursive_mutex> lock(mPlayerLock);
@@ -161,27 +163,20 @@ QelSSoundEng::~QelSSoundEng() {
   }
   mReleaseQueue.clear();
   mSlotHeads.clear();
-  mMixer.reset();
+  mImpl.reset();
 }
 
 void QelSSoundEng::createXAudio2() {
   // Once only: live players hold voices of the first mixer.
-  if (mMixer) return;
+  if (mImpl->mixer()) return;
   loadBank();
-  mMixer = QelAudioMixer::create(mOptions.pullMode ? QelAudioMixerMode::Pull : QelAudioMixerMode::Device);
-  if (!mMixer) {
-    // The box says which step failed; why is only on standard error.
-    const char* text = qelAudioLastFailure() == QelAudioFailure::Output ? "Failed creating mastering voice"
-                                                                          : "Failed to init XAudio2 engine";
-    std::fprintf(stderr, "%s: no sound output: %s\n", text, qelAudioLastError());
-    qelAudioShowError(text, "Error");
-  }
+  mImpl->createOutput();
 }
 
-QelAudioMixer* QelSSoundEng::mixer() const { return mMixer.get(); }
+QelAudioMixer* QelSSoundEng::mixer() const { return mImpl->mixer(); }
 
 void QelSSoundEng::setMasterVolume(float volume) {
-  if (mMixer) mMixer->setMasterVolume(volume);
+  if (QelAudioMixer* m = mImpl->mixer()) m->setMasterVolume(volume);
 }
 
 QelTSharedPointer<QelSoundReadRequest> QelSSoundEng::requestRead(const std::string& fullName) {

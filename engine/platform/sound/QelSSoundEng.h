@@ -33,6 +33,7 @@ constexpr uint32_t kQelNoGroupKey = 0xcde723a5u;  // hash of the empty text
 
 class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
  public:
+  class QelImpl;
   class QelPlayer;
   class QelResSound;
   using QelPlayerSPtr = QelTSharedPointer<QelPlayer>;
@@ -143,7 +144,7 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
   QelOptions mOptions;
   QelSoundLoadFailure mBankFailure;
   std::thread::id mMainThread;
-  std::unique_ptr<QelAudioMixer> mMixer;
+  std::unique_ptr<QelImpl> mImpl;
   std::recursive_mutex mPlayerLock;
   std::recursive_mutex mCueLock;
   std::map<uint32_t, QelBankGroup> mBankGroups;

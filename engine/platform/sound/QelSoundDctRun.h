@@ -1,8 +1,8 @@
 #pragma once
 // The shared record of a run of DCT blocks whose symbol streams are all in
 // step, and the 256-bit path that decodes it (QelSoundDctWide.cpp). The
-// portable path in QelSoundCodec.cpp gives the same samples; the codec
-// test compares the two.
+// portable path in QelSoundCodec.cpp gives the same samples; DctWideTest
+// compares the two.
 #include <cstdint>
 
 #if defined(__SSE2__)
