@@ -10,9 +10,11 @@
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
+#include "game/flow/cDataManager.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/objseq/QelGfxDataWriters.h"
+#include "tools/savefile/QelSaveFileTool.h"
 #include "tools/setdata/QelSetDataWriter.h"
 #include "tools/spritekit/QelKitProjectWriter.h"
 
@@ -122,6 +124,21 @@ int main(int argc, char** argv) {
     e.effectData = {1, 2, 3, 4};
     e.textures.push_back({"spark.png", "diffuse", 2, 2, 0, Bytes(16, 0xff)});
     ok &= put(root, "fuzz_objseq_effect", "effect", qelgfxwriter::writeEffect(e));
+  }
+  {
+    // The save image takes unscrambled file content. Its area-map blocks are
+    // cut to one record, which keeps the seeds small.
+    cDataManager image;
+    qelsave::buildDefaultImage(image);
+    qelsave::setSlotBytes(image, 3, cDataManager::kResume, 0, {1, 2, 3, 4});
+    qelsave::Layout small;
+    small.slotSize[cDataManager::kAreaMaps] = cDataManager::kAreaMapRecordSize;
+    qelsave::Layout moved = small;
+    moved.moved = true;
+    ok &= put(root, "fuzz_save_image", "small", qelsave::arrange(image, small));
+    ok &= put(root, "fuzz_save_image", "moved", qelsave::arrange(image, moved));
+    const qelsave::Bytes whole = qelsave::arrange(image, {});
+    ok &= put(root, "fuzz_save_image", "cut", qelsave::Bytes(whole.begin(), whole.begin() + 2000));
   }
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;

@@ -1,0 +1,50 @@
+#include "game/flow/cKeyConfigSet.h"
+
+#include "engine/platform/input/QelSInputEng.h"
+#include "game/flow/cKeyAssignment.h"
+
+namespace {
+
+// Whether a toolkit window other than the application's main view holds the
+// keyboard focus (a message box, for example); no focused window at all does
+// not block the keys.
+bool keyFocusElsewhere() { return false; }
+
+// The input engine's active flag follows the main window's activation.
+bool windowActive() {
+  const QelSInputEng* input = QelSInputEng::getInstance();
+  return input != nullptr && input->active != 0;
+}
+
+bool keysAccepted() { return windowActive() && !keyFocusElsewhere(); }
+
+}  // namespace
+
+void cKeyConfigSet::buildDefault() {
+  mPad.buildDefault(kQelFirstPadDevice);
+  mKeyboard.buildDefault(kQelKeyboardDevice);
+}
+
+void cKeyConfigSet::rebuild(const cKeyCodeColumns& columns, const uint8_t* assignment, uint8_t confirmSwap) {
+  applyAssignment(mPad, columns, assignment, confirmSwap);
+  applyAssignment(mKeyboard, columns, assignment, confirmSwap);
+  mPad.applyFixedCodes();
+  mKeyboard.applyFixedCodes();
+}
+
+bool cKeyConfigSet::test(int32_t key, cKeyTest kind) const {
+  if (key < 0 || key >= kReportedKeyCount || !keysAccepted()) return false;
+  if (mPad.mDeviceId != 0 && mPad.test(key, kind)) return true;
+  return mKeyboard.test(key, kind);
+}
+
+bool cKeyConfigSet::keyboardDecideTrigger() const {
+  return keysAccepted() && mKeyboard.test(kKeyDecide, cKeyTest::kPressed);
+}
+
+void applyGameKeyRepeat() {
+  if (QelSInputEng* input = QelSInputEng::getInstance()) {
+    input->repeatDelay = 16;
+    input->repeatInterval = 5;
+  }
+}

@@ -1,0 +1,141 @@
+// The save-file writer: files it writes carry both checksums and load back
+// into an image block for block; its damaged files fail the checks they aim at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/storage/QelScramble.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cKeyAssignment.h"
+#include "game/flow/cTaskBackup.h"
+#include "tests/support/QelTestScratch.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+using DM = cDataManager;
+using qelsave::Bytes;
+
+uint32_t word(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+}
+
+struct Edited {
+  DM data;
+  Edited() {
+    qelsave::buildDefaultImage(data);
+    qelsave::setSetting(data, DM::kSetLanguage, 1);
+    const uint8_t nine[9] = {5, 4, 6, 7, 8, 9, 10, 11, 13};
+    qelsave::setAssignment(data, nine);
+    qelsave::setSystemFlag(data, 149, true);
+    EXPECT_TRUE(qelsave::setSlotBytes(data, 3, DM::kAreaMaps, 6527, {0x7F}));
+    EXPECT_FALSE(qelsave::setSlotBytes(data, 3, DM::kAreaMaps, 6528, {1})) << "past the block";
+  }
+};
+
+TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumns) {
+  DM data;
+  qelsave::buildDefaultImage(data);
+  const cKeyCodeColumns c = readKeyCodeColumns(data);
+  for (int s = 0; s < kButtonSlots; ++s) {
+    EXPECT_EQ(c.pad[s], kDefaultPadCodes[s]) << "pad slot " << s;
+    EXPECT_EQ(c.keyboard[s], kDefaultKeyboardCodes[s]) << "keyboard slot " << s;
+  }
+  EXPECT_EQ(c.pad[4], 0);
+  EXPECT_EQ(c.keyboard[4], 69) << "Space";
+}
+
+TEST(SaveFileTool, WrittenFileHasItsHeadChecksumsAndScrambledPayload) {
+  Edited e;
+  const Bytes file = qelsave::encodeSaveFile(e.data);
+  ASSERT_EQ(file.size(), 245121u);
+  EXPECT_EQ(word(file.data()), 0xae9f2304u);
+  EXPECT_EQ(word(file.data() + 4), 16u);
+  // Undo the scramble by hand: B, then A.
+  Bytes plain = file;
+  const uint32_t n = static_cast<uint32_t>(plain.size() - 16);
+  EXPECT_EQ(word(file.data() + 12), cTaskBackup::checksum(file.data() + 16, n));
+  unscrambleData(kQelKeySaveB, plain.data() + 16, n);
+  unscrambleData(kQelKeySaveA, plain.data() + 16, n);
+  EXPECT_EQ(word(file.data() + 8), cTaskBackup::checksum(plain.data() + 16, n));
+  EXPECT_EQ(std::memcmp(plain.data() + 16, e.data.image() + 16, n), 0) << "the payload is the image";
+  EXPECT_NE(std::memcmp(file.data() + 16, e.data.image() + 16, 64), 0) << "and it is scrambled";
+
+  DM loaded;
+  loaded.init();
+  Bytes decoded;
+  std::string error;
+  ASSERT_TRUE(qelsave::decodeSaveFile(file, decoded, error)) << error;
+  ASSERT_TRUE(loaded.load(decoded.data(), decoded.size()));
+  EXPECT_EQ(std::memcmp(loaded.image() + 16, e.data.image() + 16, n), 0);
+}
+
+TEST(SaveFileTool, DamagedFilesFailTheCheckTheyAimAt) {
+  Edited e;
+  struct Case {
+    const char* name;
+    qelsave::FileOptions options;
+    const char* error;  // empty: the file decodes
+  };
+  qelsave::FileOptions zero, flipped, cut, moved;
+  zero.zeroChecksums = true;
+  flipped.flipAt = 1000;
+  cut.cutTo = 30;
+  moved.layout.moved = true;
+  const Case cases[] = {
+      {"zero checksums", zero, "checksum of the stored bytes differs"},
+      {"flipped byte", flipped, "checksum of the stored bytes differs"},
+      {"cut short", cut, ""},
+      {"moved blocks", moved, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = qelsave::encodeSaveFile(e.data, c.options);
+    if (c.options.zeroChecksums) {
+      EXPECT_EQ(word(file.data() + 8) | word(file.data() + 12), 0u);
+    }
+    Bytes plain;
+    std::string error;
+    EXPECT_EQ(qelsave::decodeSaveFile(file, plain, error), std::strlen(c.error) == 0);
+    EXPECT_EQ(error, c.error);
+  }
+  // Moved blocks land in place; the cut file gets past the checksums and is
+  // refused by the image.
+  Bytes plain;
+  std::string error;
+  ASSERT_TRUE(qelsave::decodeSaveFile(qelsave::encodeSaveFile(e.data, moved), plain, error));
+  EXPECT_NE(plain.size(), 245121u);
+  DM loaded;
+  loaded.init();
+  ASSERT_TRUE(loaded.load(plain.data(), plain.size()));
+  EXPECT_EQ(std::memcmp(loaded.image() + 16, e.data.image() + 16, 245121 - 16), 0);
+  ASSERT_TRUE(qelsave::decodeSaveFile(qelsave::encodeSaveFile(e.data, cut), plain, error));
+  EXPECT_FALSE(loaded.load(plain.data(), plain.size()));
+}
+
+TEST(SaveFileTool, CommandLineWritesAndDumpsAFile) {
+  const std::string dir = qelTestScratchFolder("qelsave");
+  const std::string file = dir + "/SystemData.bin";
+  const std::string dump = dir + "/dump.txt";
+  const std::string write = std::string(QEL_QELSAVE_EXE) + " write " + file +
+                            " --setting 2=1 --key 4=27 --assign 5,4,6,7,8,9,10,11,13 --flag 7 --slot 3:1:0=9";
+  ASSERT_EQ(std::system(write.c_str()), 0) << write;
+  Bytes bytes;
+  ASSERT_TRUE(qelsave::readFile(file, bytes));
+  EXPECT_EQ(bytes.size(), 245121u);
+  ASSERT_EQ(std::system((std::string(QEL_QELSAVE_EXE) + " dump " + file + " > " + dump).c_str()), 0);
+  Bytes text;
+  ASSERT_TRUE(qelsave::readFile(dump, text));
+  const std::string out(text.begin(), text.end());
+  for (const char* expect : {"confirm swap 1", "assignment: 5 4 6", "system flags set: 7\n", "slot 3: B: 1 non-zero bytes",
+                             "keyboard codes: 23 19 1 4 27"}) {
+    EXPECT_NE(out.find(expect), std::string::npos) << "no \"" << expect << "\" in\n" << out;
+  }
+  EXPECT_NE(std::system((std::string(QEL_QELSAVE_EXE) + " write " + file + " --slot 36:0:0=1").c_str()), 0)
+      << "a slot outside the table is an error";
+}
+
+}  // namespace

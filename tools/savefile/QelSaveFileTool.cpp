@@ -1,0 +1,267 @@
+#include "tools/savefile/QelSaveFileTool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/data/QelByteReader.h"
+#include "engine/platform/storage/QelScramble.h"
+#include "engine/platform/storage/QelScrambleKeys.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cKeyAssignment.h"
+#include "game/flow/cTaskBackup.h"
+
+namespace qelsave {
+
+namespace {
+
+using DM = cDataManager;
+
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int b = 0; b < 4; ++b) p[b] = static_cast<uint8_t>(v >> (8 * b));
+}
+
+bool isCanonical(const Layout& l) {
+  if (l.moved) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (l.systemSize[i] != DM::kSystemBlockSize[i] || l.slotSize[i] != DM::kSlotBlockSize[i]) return false;
+  }
+  return true;
+}
+
+// Appends a file block of `size` bytes holding the image block's bytes,
+// padded or cut to that size; answers its position.
+uint32_t emitBlock(Bytes& out, const cSaveBlock& from, uint32_t size) {
+  const uint32_t at = static_cast<uint32_t>(out.size());
+  out.resize(out.size() + size, kPadByte);
+  if (from) std::memcpy(out.data() + at, from.data, std::min(size, from.size));
+  return at;
+}
+
+// Word index of a slot block's {size, offset} pair in its descriptor.
+constexpr uint32_t kSlotPairWord[4] = {0, 2, 4, 7};
+
+}  // namespace
+
+void buildDefaultImage(cDataManager& data) {
+  data.init();
+  writePadCodes(data, kDefaultPadCodes);
+  writeKeyboardCodes(data, kDefaultKeyboardCodes);
+}
+
+void setSetting(cDataManager& data, uint32_t offset, uint8_t value) {
+  const cSaveBlock s = data.systemBlock(DM::kSettings);
+  if (s && offset < s.size) s.data[offset] = value;
+}
+
+void setPadCode(cDataManager& data, int32_t slot, int32_t code) {
+  const cSaveBlock s = data.systemBlock(DM::kSettings);
+  if (s && slot >= 0 && slot < kButtonSlots) put32(s.data + DM::kSetPadCodes + 4 * slot, static_cast<uint32_t>(code));
+}
+
+void setKeyboardCode(cDataManager& data, int32_t slot, int32_t code) {
+  const cSaveBlock s = data.systemBlock(DM::kSettings);
+  if (s && slot >= 0 && slot < kButtonSlots)
+    put32(s.data + DM::kSetKeyboardCodes + 4 * slot, static_cast<uint32_t>(code));
+}
+
+void setAssignment(cDataManager& data, const uint8_t* nine) {
+  const cSaveBlock a = data.systemBlock(DM::kAssignment);
+  if (a) std::memcpy(a.data, nine, std::min<uint32_t>(a.size, 9));
+}
+
+void setSystemFlag(cDataManager& data, int32_t flag, bool on) {
+  const cSaveBlock f = data.systemBlock(DM::kSystemFlags);
+  if (!f || flag < 0 || flag >= 150) return;
+  uint8_t* word = f.data + 4 * (flag / 32);
+  uint32_t v = get32(word);
+  const uint32_t bit = 1u << (flag % 32);
+  put32(word, on ? v | bit : v & ~bit);
+}
+
+bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offset, const Bytes& bytes) {
+  const cSaveBlock b = data.slotBlock(slot, block);
+  if (!b || offset > b.size || bytes.size() > b.size - offset) return false;
+  if (!bytes.empty()) std::memcpy(b.data + offset, bytes.data(), bytes.size());
+  return true;
+}
+
+Bytes arrange(const cDataManager& data, const Layout& layout) {
+  if (data.image() == nullptr) return {};
+  if (isCanonical(layout)) return Bytes(data.image(), data.image() + data.imageSize());
+
+  const uint32_t gap = layout.moved ? 4 : 0;
+  const uint32_t systemDesc = DM::kHeadSize + gap;
+  const uint32_t slotStride = DM::kSlotDescSize + gap;
+  Bytes out(data.image(), data.image() + DM::kHeadSize);
+  put32(out.data() + DM::kHeadSystemDescSize, DM::kSystemDescSize);
+  put32(out.data() + DM::kHeadSystemDescOffset, systemDesc);
+  put32(out.data() + DM::kHeadSlotDescSize, slotStride);
+  out.resize(systemDesc + DM::kSystemDescSize, 0);
+
+  uint32_t systemAt[4] = {};
+  uint32_t slotAt[DM::kSlotCount][4] = {};
+  auto emitSystem = [&] {
+    for (int32_t i = 0; i < 4; ++i) {
+      const int32_t b = layout.moved ? 3 - i : i;
+      systemAt[b] = emitBlock(out, data.systemBlock(b), layout.systemSize[b]);
+    }
+  };
+  if (!layout.moved) emitSystem();
+  const uint32_t slotDesc = static_cast<uint32_t>(out.size());
+  put32(out.data() + DM::kHeadSlotDescOffset, slotDesc);
+  put32(out.data() + DM::kHeadSlotCount, DM::kSlotCount);
+  out.resize(slotDesc + slotStride * DM::kSlotCount, 0);
+  if (layout.moved) {
+    for (int32_t slot = DM::kSlotCount - 1; slot >= 0; --slot) {
+      for (int32_t b = 0; b < 4; ++b) slotAt[slot][b] = emitBlock(out, data.slotBlock(slot, b), layout.slotSize[b]);
+    }
+    emitSystem();
+  } else {
+    for (int32_t b = 0; b < 4; ++b) {
+      for (int32_t slot = 0; slot < DM::kSlotCount; ++slot)
+        slotAt[slot][b] = emitBlock(out, data.slotBlock(slot, b), layout.slotSize[b]);
+    }
+  }
+
+  for (int32_t b = 0; b < 4; ++b) {
+    put32(out.data() + systemDesc + 8 * b, layout.systemSize[b]);
+    put32(out.data() + systemDesc + 8 * b + 4, systemAt[b] - systemDesc);
+  }
+  for (uint32_t slot = 0; slot < static_cast<uint32_t>(DM::kSlotCount); ++slot) {
+    uint8_t* d = out.data() + slotDesc + slotStride * slot;
+    for (int32_t b = 0; b < 4; ++b) {
+      put32(d + 4 * kSlotPairWord[b], layout.slotSize[b]);
+      put32(d + 4 * kSlotPairWord[b] + 4, slotAt[slot][b] - (slotDesc + slotStride * slot));
+    }
+    put32(d + 4 * 6, layout.slotSize[DM::kAreaMaps] / DM::kAreaMapRecordSize);
+  }
+  return out;
+}
+
+Bytes encodeSaveFile(const cDataManager& data, const FileOptions& options) {
+  Bytes file = arrange(data, options.layout);
+  if (options.cutTo >= 0 && static_cast<uint64_t>(options.cutTo) < file.size())
+    file.resize(static_cast<size_t>(options.cutTo));
+  if (file.size() >= DM::kFileHeadSize) {
+    uint8_t* payload = file.data() + DM::kFileHeadSize;
+    const uint32_t n = static_cast<uint32_t>(file.size() - DM::kFileHeadSize);
+    put32(file.data() + DM::kHeadPlainSum, cTaskBackup::checksum(payload, n));
+    scrambleData(kQelKeySaveA, payload, n);
+    scrambleData(kQelKeySaveB, payload, n);
+    put32(file.data() + DM::kHeadStoredSum, cTaskBackup::checksum(payload, n));
+    if (options.zeroChecksums) {
+      put32(file.data() + DM::kHeadPlainSum, 0);
+      put32(file.data() + DM::kHeadStoredSum, 0);
+    }
+  }
+  if (options.flipAt >= 0 && static_cast<uint64_t>(options.flipAt) < file.size())
+    file[static_cast<size_t>(options.flipAt)] ^= 0xFF;
+  return file;
+}
+
+bool decodeSaveFile(const Bytes& file, Bytes& plain, std::string& error) {
+  plain.clear();
+  if (file.size() < DM::kFileHeadSize) {
+    error = "shorter than the 16-byte head";
+    return false;
+  }
+  if (get32(file.data() + DM::kHeadLength) > DM::kHeadSize) {
+    error = "head length above 40";
+    return false;
+  }
+  const uint32_t n = static_cast<uint32_t>(file.size() - DM::kFileHeadSize);
+  if (cTaskBackup::checksum(file.data() + DM::kFileHeadSize, n) != get32(file.data() + DM::kHeadStoredSum)) {
+    error = "checksum of the stored bytes differs";
+    return false;
+  }
+  plain = file;
+  uint8_t* payload = plain.data() + DM::kFileHeadSize;
+  unscrambleData(kQelKeySaveB, payload, n);
+  unscrambleData(kQelKeySaveA, payload, n);
+  if (cTaskBackup::checksum(payload, n) != get32(plain.data() + DM::kHeadPlainSum)) {
+    error = "checksum of the plain bytes differs";
+    plain.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string dumpSaveFile(const Bytes& file) {
+  std::string s;
+  char line[256];
+  auto add = [&](const char* fmt, auto... args) {
+    std::snprintf(line, sizeof line, fmt, args...);
+    s += line;
+  };
+  add("size %zu (an image is %u)\n", file.size(), DM::kImageSize);
+  if (file.size() >= DM::kFileHeadSize) {
+    add("magic 0x%08x, head length %u, plain sum 0x%04x, stored sum 0x%04x\n", get32(file.data()),
+        get32(file.data() + 4), get32(file.data() + 8), get32(file.data() + 12));
+  }
+  Bytes plain;
+  std::string error;
+  if (!decodeSaveFile(file, plain, error)) {
+    add("not loadable: %s\n", error.c_str());
+    return s;
+  }
+  cDataManager data;
+  buildDefaultImage(data);
+  QelReadFailure why;
+  if (!data.load(plain.data(), plain.size(), &why)) {
+    add("refused by the image: %s\n", why.describe().c_str());
+    return s;
+  }
+  const cSaveBlock set = data.systemBlock(DM::kSettings);
+  add("settings: language %u, option %u, confirm swap %u, windowed %u, size %u, calibrated %u\n",
+      set.data[DM::kSetLanguage], set.data[DM::kSetOptionOff], set.data[DM::kSetConfirmSwap],
+      set.data[DM::kSetWindowed], set.data[DM::kSetWindowSize], set.data[DM::kSetCalibrated]);
+  const cKeyCodeColumns columns = readKeyCodeColumns(data);
+  s += "pad codes:";
+  for (int32_t code : columns.pad) add(" %d", code);
+  s += "\nkeyboard codes:";
+  for (int32_t code : columns.keyboard) add(" %d", code);
+  s += "\nassignment:";
+  const cSaveBlock a = data.systemBlock(DM::kAssignment);
+  for (uint32_t i = 0; i < a.size; ++i) add(" %u", a.data[i]);
+  s += "\nsystem flags set:";
+  const cSaveBlock f = data.systemBlock(DM::kSystemFlags);
+  for (int32_t flag = 0; flag < 150; ++flag) {
+    if (get32(f.data + 4 * (flag / 32)) & (1u << (flag % 32))) add(" %d", flag);
+  }
+  s += "\n";
+  static const char kBlockName[4] = {'A', 'B', 'C', 'D'};
+  for (int32_t slot = 0; slot < DM::kSlotCount; ++slot) {
+    std::string used;
+    for (int32_t b = 0; b < 4; ++b) {
+      const cSaveBlock blk = data.slotBlock(slot, b);
+      const auto nonZero = std::count_if(blk.data, blk.data + blk.size, [](uint8_t v) { return v != 0; });
+      if (nonZero == 0) continue;
+      std::snprintf(line, sizeof line, " %c: %ld non-zero bytes", kBlockName[b], static_cast<long>(nonZero));
+      used += line;
+    }
+    if (!used.empty()) add("slot %d:%s\n", slot, used.c_str());
+  }
+  return s;
+}
+
+bool readFile(const std::string& path, Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace qelsave

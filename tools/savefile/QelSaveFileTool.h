@@ -1,0 +1,66 @@
+#pragma once
+// Builds save files the way the game writes them, and files the game must
+// cope with: the default image with edits to its fields and slot blocks,
+// written with both head checksums and the payload scrambled with the save
+// keys; optionally with zero checksums, its blocks moved elsewhere or sized
+// otherwise, cut short or with a byte flipped. Reads them back for a dump.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cDataManager;
+
+namespace qelsave {
+
+using Bytes = std::vector<uint8_t>;
+
+// The image of a first run: cDataManager::init, then the default pad and
+// keyboard code columns in the settings block.
+void buildDefaultImage(cDataManager& data);
+
+// Field edits of an image.
+void setSetting(cDataManager& data, uint32_t offset, uint8_t value);
+void setPadCode(cDataManager& data, int32_t slot, int32_t code);
+void setKeyboardCode(cDataManager& data, int32_t slot, int32_t code);
+void setAssignment(cDataManager& data, const uint8_t* nine);
+void setSystemFlag(cDataManager& data, int32_t flag, bool on);
+// Writes `bytes` into block 0-3 (A-D) of a slot at `offset`; false when it
+// does not fit.
+bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offset, const Bytes& bytes);
+
+// How the blocks of a file are arranged. Canonical: exactly the image.
+// Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
+// the blocks in another order (slot 35's first, the system blocks last).
+// A file block larger than the image's is padded with kPadByte.
+struct Layout {
+  bool moved = false;
+  uint32_t systemSize[4] = {204, 9, 20, 16};
+  uint32_t slotSize[4] = {120, 108, 6528, 8};
+};
+constexpr uint8_t kPadByte = 0xEE;
+
+struct FileOptions {
+  Layout layout;
+  bool zeroChecksums = false;
+  // The file's length; the cut comes before the checksums, so a cut file
+  // still passes them and reaches the image's own checks. -1 keeps it whole.
+  int64_t cutTo = -1;
+  // A byte flipped (XOR 0xFF) after everything else; -1 flips none.
+  int64_t flipAt = -1;
+};
+
+// The unscrambled file content of an image in a layout.
+Bytes arrange(const cDataManager& data, const Layout& layout);
+// The file "SystemData.bin" as the game writes it.
+Bytes encodeSaveFile(const cDataManager& data, const FileOptions& options = {});
+// Checks a file as the game's load does (head length, both checksums) and
+// unscrambles it; on failure `error` says why.
+bool decodeSaveFile(const Bytes& file, Bytes& plain, std::string& error);
+// A readable account of a file: head, checks, settings, code columns,
+// assignment, system flags and the slots that hold anything.
+std::string dumpSaveFile(const Bytes& file);
+
+bool readFile(const std::string& path, Bytes& out);
+bool writeFile(const std::string& path, const Bytes& bytes);
+
+}  // namespace qelsave
