@@ -14,6 +14,8 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelTextureSet.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/wnd/QelSWndEng.h"
+#include "engine/graphics/wnd/QelWndView.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -63,6 +65,11 @@ bool demoDataPresent() {
 void demoBootApp() {
   if (!demoDataPresent()) return;
   QelDemoBoot::create()->boot();
+  // The demo records the whole frame itself, before the root view is drawn:
+  // the root view must not clear it away.
+  QelSWndEng* wnd = QelSWndEng::getInstance();
+  QelWndView* root = wnd != nullptr ? wnd->rootView() : nullptr;
+  if (root != nullptr && root->passContext() != nullptr) root->passContext()->mFlags &= ~7u;
 }
 
 void demoPostUpdateApp() {

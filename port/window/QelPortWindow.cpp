@@ -596,6 +596,17 @@ void qelPortPostMouseMove(int32_t x, int32_t y) {
   SDL_PushEvent(&e);
 }
 
+void qelPortPostMouseButton(int button, bool down, int32_t x, int32_t y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = mainWindowId();
+  e.button.button = static_cast<Uint8>(button == 2 ? SDL_BUTTON_MIDDLE : button == 3 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
 void qelPortPostDrop(const std::vector<std::string>& files) {
   const Uint32 id = mainWindowId();
   SDL_Event e{};

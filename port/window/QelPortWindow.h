@@ -120,6 +120,8 @@ void qelPortPostFocus(bool gained);
 void qelPortPostKeyDown(int virtualKey, bool alt = false);
 void qelPortPostTextInput(const char* utf8);
 void qelPortPostMouseMove(int32_t x, int32_t y);
+// Button 1 left, 2 middle, 3 right, at a client position.
+void qelPortPostMouseButton(int button, bool down, int32_t x, int32_t y);
 void qelPortPostDrop(const std::vector<std::string>& files);
 // Drops every queued platform event unseen.
 void qelPortFlushMessages();

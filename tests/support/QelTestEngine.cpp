@@ -5,6 +5,7 @@
 
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/core/task/QelFrameState.h"
+#include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "port/audio/QelAudioMixer.h"
@@ -134,4 +135,26 @@ void QelTestEngine::releaseKeys() {
 int QelTestEngine::attachPad() { return qelPortAttachScriptedPad(); }
 void QelTestEngine::padButton(int pad, int button, bool down) { qelPortSetScriptedPadButton(pad, button, down); }
 void QelTestEngine::padAxis(int pad, int axis, int value) { qelPortSetScriptedPadAxis(pad, axis, value); }
+namespace {
+// The client position the frame window turns back into (x, y).
+void toClient(float x, float y, int32_t& cx, int32_t& cy) {
+  int32_t w = 0, h = 0;
+  qelFrameGraphics().backBufferSize(w, h);
+  cx = static_cast<int32_t>(x) + w / 2;
+  cy = (h - h / 2) - static_cast<int32_t>(y);
+}
+}  // namespace
+
+void QelTestEngine::mouseMove(float x, float y) {
+  int32_t cx = 0, cy = 0;
+  toClient(x, y, cx, cy);
+  qelPortPostMouseMove(cx, cy);
+}
+
+void QelTestEngine::mouseButton(int button, bool down, float x, float y) {
+  int32_t cx = 0, cy = 0;
+  toClient(x, y, cx, cy);
+  qelPortPostMouseButton(button, down, cx, cy);
+}
+
 void QelTestEngine::requestClose() { qelPortPostCloseRequest(); }

@@ -61,6 +61,10 @@ class QelTestEngine {
   int attachPad();
   void padButton(int pad, int button, bool down);
   void padAxis(int pad, int axis, int value);
+  // The pointer in back-buffer pixels from the centre, y upwards (the window
+  // toolkit's coordinates). Buttons: 1 left, 2 middle, 3 right.
+  void mouseMove(float x, float y);
+  void mouseButton(int button, bool down, float x, float y);
   // What a player's click on the close button produces.
   void requestClose();
 

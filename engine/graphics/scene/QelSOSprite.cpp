@@ -136,6 +136,43 @@ void QelSOSprite::setTextureQuad(const float color[4], G::QelTextureSet* set) {
   setTextureSet(set);
 }
 
+void QelSOSprite::setCellQuads(const std::vector<PartQuad>& quads, G::QelTextureSet* set) {
+  setTextureSet(set);
+  if (quads.empty()) {
+    setCell(nullptr, 0);
+    return;
+  }
+  G::QelResTexture* tex = set != nullptr ? set->getTexture(kDiffuseHash) : nullptr;
+  const float tw = tex != nullptr && tex->mWidth > 0 ? static_cast<float>(tex->mWidth) : 1.0f;
+  const float th = tex != nullptr && tex->mHeight > 0 ? static_cast<float>(tex->mHeight) : 1.0f;
+  constexpr uint32_t kVertexBytes = 36;
+  const uint32_t n = static_cast<uint32_t>(quads.size());
+  const uint32_t vertexBytes = 4 * n * kVertexBytes;
+  auto* b = new QelSharedBuffer(static_cast<int32_t>(4 + 24 + vertexBytes + 12 * n));
+  QelSharedBuffer::SPtr cells(b);
+  uint8_t* p = b->data();
+  const uint32_t head[7] = {1, 24, 1, 24, 24 + vertexBytes, 4 * n, 6 * n};
+  std::memcpy(p, head, sizeof head);
+  uint8_t* v = p + 28;
+  uint8_t* idx = p + 28 + vertexBytes;
+  for (uint32_t q = 0; q < n; ++q) {
+    const PartQuad& r = quads[q];
+    const float l = r.cx - r.width / 2, rt = r.cx + r.width / 2, bt = r.cy - r.height / 2, tp = r.cy + r.height / 2;
+    const float u0 = static_cast<float>(r.px + 1) / tw, u1 = static_cast<float>(r.px + r.pw - 1) / tw;
+    const float v0 = static_cast<float>(r.py + 1) / th, v1 = static_cast<float>(r.py + r.ph - 1) / th;
+    const float corners[4][4] = {{l, bt, u0, v1}, {l, tp, u0, v0}, {rt, tp, u1, v0}, {rt, bt, u1, v1}};
+    for (const auto& c : corners) {
+      const float vert[9] = {c[0], c[1], 0, c[2], c[3], r.color[0], r.color[1], r.color[2], r.color[3]};
+      std::memcpy(v, vert, sizeof vert);
+      v += kVertexBytes;
+    }
+    const uint16_t base = static_cast<uint16_t>(q * 4);
+    const uint16_t six[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)};
+    std::memcpy(idx + q * 12, six, sizeof six);
+  }
+  setCell(b, 0);
+}
+
 // --- Renderer ----------------------------------------------------------------------------
 
 QelSOSprite::QelSORendererSprite::QelSORendererSprite()

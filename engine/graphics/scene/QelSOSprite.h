@@ -54,6 +54,17 @@ class QelSOSprite : public QelSceneGraph::QelSO {
   void commitBatch();
   // One quad the size of the set's "diffuse" texture, centred on the origin.
   void setTextureQuad(const float color[4], QelSGraEng::QelTextureSet* set);
+  // A rectangle of an atlas drawn as a tinted quad; the texture coordinates
+  // stay one texel inside the rectangle, so linear filtering never reaches a
+  // neighbour in the atlas.
+  struct PartQuad {
+    int32_t px, py, pw, ph;  // the part's texels in the atlas
+    float cx, cy, width, height;
+    float color[4];
+  };
+  // Replaces the cell with one kind-1 quad per record (none: no cell) and
+  // selects the texture set.
+  void setCellQuads(const std::vector<PartQuad>& quads, QelSGraEng::QelTextureSet* set);
 
   QelSharedBuffer* cells() const { return mCells.get(); }
   int32_t cellIndex() const { return mCell; }

@@ -13,6 +13,7 @@
 #include "engine/graphics/font/QelSFontEng.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/maps/hit/QelSHitEng.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelGraEngGraphics.h"
@@ -55,8 +56,22 @@ void createSceneGraphEngine() {
     if (QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance()) eng->createDefaultRenderers();
   };
 }
+// The window engine builds its skin in the first frame, updates its windows
+// every frame and draws the root view; it shows the frame window's cursors.
+void createWindowEngine() {
+  QelSWndEng* eng = QelSWndEng::create();
+  eng->mSetCursor = [](int32_t kind) {
+    if (QelSFrameWindow* fw = QelSFrameWindow::getInstance()) {
+      fw->impl().cursorShape = kind;
+      fw->setCursorShape(kind);
+    }
+  };
+  QelFrameServices& s = qelFrameServices();
+  s.buildSkinTexture = [] { if (QelSWndEng* e = QelSWndEng::getInstance()) e->buildSkinTexture(); };
+  s.updateWindows = [] { if (QelSWndEng* e = QelSWndEng::getInstance()) e->update(); };
+  s.drawRoot = [] { if (QelSWndEng* e = QelSWndEng::getInstance()) e->drawRoot(); };
+}
 #define QEL_SINGLETON(T) {#T, &createOne<T>, &instanceOf<T>}
-#define QEL_SINGLETON_LATER(name) {name, nullptr, nullptr}
 
 // The creation order. Services created later depend on the earlier ones; the
 // teardown walks this order backwards.
@@ -67,7 +82,7 @@ const QelSingletonEntry kEngineSingletons[] = {
     QEL_SINGLETON(QelSResPool),
     QEL_SINGLETON(QelSFontEng),
     QEL_SINGLETON(QelSSoundEng),
-    QEL_SINGLETON_LATER("QelSWndEng"),
+    {"QelSWndEng", &createWindowEngine, &instanceOf<QelSWndEng>},
     QEL_SINGLETON(QelSInputEng),
     QEL_SINGLETON(QelSCursor),
     QEL_SINGLETON(QelSClipboard),
@@ -81,7 +96,6 @@ const QelSingletonEntry kEngineSingletons[] = {
 };
 
 #undef QEL_SINGLETON
-#undef QEL_SINGLETON_LATER
 
 constexpr int kFatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE};
 

@@ -86,11 +86,12 @@ TEST(SceneInTheProgram, TheFrameStepDrawsTheSceneTheGameBuilt) {
   setup.installHooks = [] {
     qelGameHooks().bootApp = &boot;
     qelGameHooks().preUpdateApp = &update;
-    qelFrameServices().drawRoot = &drawRoot;
   };
   {
     QelTestEngine engine(setup);
     ASSERT_TRUE(engine.start());
+    // In place of the window engine's root view.
+    qelFrameServices().drawRoot = &drawRoot;
     ASSERT_TRUE(game.top) << "the default pass exists when the game boots";
     int32_t w = 0, h = 0;
     qelFrameGraphics().backBufferSize(w, h);
