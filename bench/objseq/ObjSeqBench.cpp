@@ -83,13 +83,19 @@ struct Scene {
     QelSGraEng::destroy();
     QelSResPool::destroy();
   }
+  // In the application's order: the update runs in the update phase, the
+  // frame counter advances and the draw reads the world values each node
+  // derived once for the new frame.
   void frame(bool record) {
+    QelFrameState& f = qelFrameState();
+    f.updatePhase = 1;
     QelTaskNode::updateTree(tree.get());
+    ++f.frameCounter;
+    f.updatePhase = 0;
     if (record) {
       QelSSceneGraphEng::getInstance()->renderer(SG::QelSO::kPassList)->draw(nullptr, top.get());
       QelSGraEng::getInstance()->queue().beginBuffer();
     }
-    ++qelFrameState().frameCounter;
   }
 };
 

@@ -180,6 +180,13 @@ QelSOSprite::QelSORendererSprite::QelSORendererSprite()
   QelGraCmd::QelCmdBuffer::push(G::CmdCreateVB(mVB->handle(), 1, qelSpriteVertexLayout(), kMaxVertices, 1));
   QelGraCmd::QelCmdBuffer::push(
       G::CmdCreateShader(mShader->handle(), kQelSpriteVertexShaderSource, qelSpriteVertexLayout()));
+  takeBatchBytes();
+}
+
+void QelSOSprite::QelSORendererSprite::takeBatchBytes() {
+  mBatchBytes = vertexBytes(static_cast<int32_t>(kMaxVertices * sizeof(QelSpriteVertex)));
+  // Bytes of a new[]'d unsigned char array may hold vertices (implicit objects).
+  mVertices = reinterpret_cast<QelSpriteVertex*>(mBatchBytes->data());
 }
 
 QelSOSprite::QelSORendererSprite::~QelSORendererSprite() = default;
@@ -355,8 +362,26 @@ void QelSOSprite::QelSORendererSprite::flush(Ctx* ctx) {
                                static_cast<uint32_t>(mState.stencilDepthFail),
                                static_cast<uint32_t>(mState.stencilPass)));
   Buf::push(G::CmdSetCurrentVB(mVB->handle()));
-  QelSharedBuffer::SPtr bytes(qelNewSharedBuffer(mVertices, static_cast<int32_t>(mCount * sizeof(QelSpriteVertex))));
+  QelSharedBuffer::SPtr bytes;
+  if (mCount == kMaxVertices) {
+    bytes = mBatchBytes;
+    takeBatchBytes();
+  } else {
+    bytes = vertexBytes(static_cast<int32_t>(mCount * sizeof(QelSpriteVertex)));
+    std::memcpy(bytes->data(), mVertices, static_cast<size_t>(bytes->size()));
+  }
   Buf::push(G::CmdWriteVB(mVB->handle(), bytes.get()));
   Buf::push(G::CmdDraw(2, 0, mCount / 3));
   mCount = 0;
+}
+
+QelSharedBuffer* QelSOSprite::QelSORendererSprite::vertexBytes(int32_t size) {
+  // The executing thread drops its references under the shared lock; a
+  // buffer held only here is one nobody reads any more.
+  QelSharedLockScope lock;
+  for (const QelSharedBuffer::SPtr& b : mVertexBytes)
+    if (b->size() == size && b->refCount() == 1) return b.get();
+  auto* fresh = new QelSharedBuffer(size);
+  if (mVertexBytes.size() < kMaxSpareBuffers) mVertexBytes.emplace_back(fresh);
+  return fresh;
 }

@@ -108,10 +108,20 @@ class QelSOSprite::QelSORendererSprite : public QelSceneGraph::QelSORenderer {
                const QelSharedBuffer* cells, int32_t cell, QelSGraEng::QelTextureSet* textures,
                const float* mod, const float* add);
   void flush(QelSceneGraph::QelPassContext* ctx);
+  QelSharedBuffer* vertexBytes(int32_t size);
+  void takeBatchBytes();
 
+  // Vertex bytes travel with each draw command. Buffers that every executed
+  // command buffer has let go of are filled again instead of allocating new
+  // ones, so a steady frame neither allocates nor touches fresh pages. The
+  // batch is written straight into a whole-batch buffer, which a full batch
+  // hands over as it stands; a shorter one is copied into one of its size.
+  static constexpr size_t kMaxSpareBuffers = 64;
+  std::vector<QelTSharedPointer<QelSharedBuffer>> mVertexBytes;
+  QelTSharedPointer<QelSharedBuffer> mBatchBytes;
   QelTSharedPointer<QelSGraEng::QelResVB> mVB;
   QelTSharedPointer<QelSGraEng::QelResShader> mShader;
-  QelSpriteVertex mVertices[kMaxVertices];
+  QelSpriteVertex* mVertices = nullptr;  // kMaxVertices, in mBatchBytes
   uint32_t mCount = 0;
   // The batch being filled.
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextures;

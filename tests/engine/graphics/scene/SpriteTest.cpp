@@ -71,6 +71,45 @@ TEST_F(SpriteTest, BatchesHoldWholeTrianglesUpToTheVertexLimit) {
   EXPECT_EQ(drawSizes(draw()), (Sizes{340, 64}));
 }
 
+TEST_F(SpriteTest, VertexBytesOfAFrameNotYetRunStayAsRecorded) {
+  QelSOSprite* s = add(200);  // a full batch of 1020 vertices and one of 180
+  using Held = std::vector<QelSharedBuffer::SPtr>;
+  const auto frame = [&] {
+    newFrame();
+    SG::drawPass(graph.get(), pass.get());
+    Held held;  // as the executor holds them until the frame has run
+    QelTSharedPointer<QelGraCmd::QelCmdBuffer> buf(mGfx->queue().writeBuffer());
+    buf->drain([&held](QelGraCmd::Cmd& c) {
+      if (c.mId == G::CmdWriteVB::kId) held.emplace_back(static_cast<G::CmdWriteVB&>(c).mBytes.get());
+    });
+    mGfx->queue().beginBuffer();
+    return held;
+  };
+  const auto firstX = [](const Held& h) {
+    std::vector<float> x;
+    for (const auto& b : h) x.push_back(reinterpret_cast<const QelSpriteVertex*>(b->data())->x);
+    return x;
+  };
+  Held first = frame();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]->size(), int32_t(1020 * sizeof(QelSpriteVertex)));
+  EXPECT_EQ(first[1]->size(), int32_t(180 * sizeof(QelSpriteVertex)));
+  const std::vector<float> recorded = firstX(first);
+  s->mParams.mLocalMatrix.translate({100, 0, 0});
+  Held second = frame();
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(firstX(first), recorded) << "bytes of a frame not yet run were written again";
+  EXPECT_NE(firstX(second), recorded);
+  for (const auto& b : second) EXPECT_TRUE(b != first[0] && b != first[1]);
+  // Let go, the first frame's bytes may serve a later frame, which then
+  // carries its own vertices.
+  first.clear();
+  s->mParams.mLocalMatrix.translate({100, 0, 0});
+  const std::vector<float> third = firstX(frame());
+  EXPECT_NE(third, recorded);
+  EXPECT_NE(third, firstX(second));
+}
+
 TEST_F(SpriteTest, BatchesBreakExactlyWhereTheStateChanges) {
   struct Case {
     const char* what;
