@@ -1,10 +1,12 @@
 #include <cstring>
+#include <string>
 
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/objseq/QelObjSeqFormat.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "port/spritekit/QelSpriteKit.h"
 #include "tests/engine/graphics/objseq/ObjSeqTestEnv.h"
+#include "tools/objseq/QelFaceFontWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/objseq/QelOsbWriter.h"
 
@@ -267,6 +269,72 @@ TEST_F(ObjSeqTest, BitmapFontsKeepTheirLanguageTree) {
   QelResBMPFont broken("b.bfb");
   EXPECT_FALSE(qelBuildBMPFont(broken, *bufferOf(loop), reason));
   EXPECT_FALSE(broken.header());
+}
+
+// The glyph record of `text` in the tree at `tree`, or null.
+const uint8_t* findGlyph(const uint8_t* tree, const std::string& text) {
+  const uint32_t hash = hashName(text.c_str());
+  for (int32_t i = 0; i >= 0;) {
+    const uint8_t* rec = tree + 28 * i;
+    uint32_t h;
+    std::memcpy(&h, rec, 4);
+    if (h == hash) return rec;
+    std::memcpy(&i, rec + (hash < h ? 4 : 8), 4);
+  }
+  return nullptr;
+}
+
+TEST_F(ObjSeqTest, ABitmapFontRenderedFromAFaceLoadsWithItsGlyphs) {
+  qelgfxwriter::FaceFont spec;
+  spec.facePath = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+  spec.pixelSize = 16;
+  spec.pageWidth = 32;  // narrow, so the glyphs take several rows
+  spec.languages = {{"en", "Hi! "}, {"ja", "日本"}};
+  qelgfxwriter::Font f;
+  std::string error;
+  ASSERT_TRUE(qelgfxwriter::renderFaceFont(spec, f, error)) << error;
+  EXPECT_GT(f.ascent, 0);
+  EXPECT_GT(f.descent, 0);
+  EXPECT_EQ(f.width, 32u);
+  EXPECT_GT(f.height, 16u);
+  QelResBMPFont font("BMPFont12.bfb");
+  std::string reason;
+  ASSERT_TRUE(qelBuildBMPFont(font, *bufferOf(qelgfxwriter::writeFont(f)), reason)) << reason;
+  const struct {
+    const char *language, *glyph;
+    bool inked;
+  } cases[] = {{"en", "H", true}, {"en", "!", true}, {"en", " ", false}, {"en", "Invalid", true},
+               {"ja", "日", true}, {"ja", "本", true}, {"ja", "Invalid", true}};
+  for (const auto& c : cases) {
+    const uint8_t* tree = font.findLanguage(hashName(c.language));
+    ASSERT_NE(tree, nullptr) << c.language;
+    const uint8_t* g = findGlyph(tree, c.glyph);
+    ASSERT_NE(g, nullptr) << c.language << " " << c.glyph;
+    uint16_t x, y;
+    int16_t w, h, advance;
+    std::memcpy(&x, g + 12, 2);
+    std::memcpy(&y, g + 14, 2);
+    std::memcpy(&w, g + 16, 2);
+    std::memcpy(&h, g + 18, 2);
+    std::memcpy(&advance, g + 20, 2);
+    EXPECT_GT(advance, 0) << c.glyph;
+    ASSERT_LE(x + w, 32) << c.glyph;
+    ASSERT_LE(uint32_t(y + h), f.height) << c.glyph;
+    int ink = 0;
+    for (int r = 0; r < h; ++r)
+      for (int k = 0; k < w; ++k) ink += f.page[size_t(y + r) * 32 + x + k] != 0;
+    EXPECT_EQ(ink > 0, c.inked) << c.language << " " << c.glyph << " has " << ink << " inked texels";
+    // The texel column right of a glyph is clear, so neighbours never bleed.
+    for (int r = 0; x + w < 32 && r < h; ++r) EXPECT_EQ(f.page[size_t(y + r) * 32 + x + w], 0) << c.glyph << " row " << r;
+  }
+  EXPECT_EQ(findGlyph(font.findLanguage(hashName("en")), "日"), nullptr) << "each language has its own glyphs";
+
+  spec.languages = {{"en", "\xff"}};
+  EXPECT_FALSE(qelgfxwriter::renderFaceFont(spec, f, error));
+  EXPECT_NE(error.find("not UTF-8"), std::string::npos) << error;
+  spec.facePath = "/nonexistent.ttf";
+  EXPECT_FALSE(qelgfxwriter::renderFaceFont(spec, f, error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 TEST_F(ObjSeqTest, EffectDataRegistersItsProjectAndPlacesTextures) {
