@@ -5,6 +5,7 @@
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/objseq/ObjSeqTestEnv.h"
+#include "tools/objseq/QelOsbShader.h"
 #include "tools/objseq/QelOsbWriter.h"
 
 namespace w = qelosbwriter;
@@ -97,6 +98,57 @@ w::Package dot() {
   return p;
 }
 
+// An index texture drawn through the package's own shaders: the pixel
+// shader reads each texel's red value as a palette column of the "PALETTE"
+// texture. Columns 0 to 3 across a 4 x 4 texture.
+const char kPaletteVs[] =
+    "float4x4 viewProj : register(c0);\n"
+    "void main(float3 pos : POSITION, float2 uv : TEXCOORD0, float4 tint : COLOR0,\n"
+    "          out float4 oPos : POSITION, out float2 oUv : TEXCOORD0, out float4 oTint : COLOR0) {\n"
+    "  oPos = mul(float4(pos, 1.0), viewProj);\n"
+    "  oUv = uv;\n"
+    "  oTint = tint;\n"
+    "}\n";
+// u = (index + 0.5) / 256 from red = index / 255.
+const char kPalettePs[] =
+    "sampler2D indexTex : register(s0);\n"
+    "sampler2D palette : register(s1);\n"
+    "float4 main(float2 uv : TEXCOORD0, float4 tint : COLOR0) : COLOR0 {\n"
+    "  float4 i = tex2D(indexTex, uv);\n"
+    "  return tex2D(palette, float2(i.r * 0.99609375 + 0.001953125, 0.5)) * tint;\n"
+    "}\n";
+const uint32_t kPaletteColours[4] = {0xffe03030u, 0xff30c040u, 0xff3050e0u, 0xfff0f0f0u};
+
+w::Package paletted() {
+  w::Package p;
+  w::Bytes index(4 * 4 * 4);
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t texel = 0xff000000u | uint32_t(i % 4) << 16;
+    std::memcpy(&index[4 * i], &texel, 4);
+  }
+  p.textures.push_back({"diffuse", 4, 4, 0, index});
+  p.paletteRows = 1;
+  p.palette.assign(256 * 4, 0);
+  std::memcpy(p.palette.data(), kPaletteColours, sizeof kPaletteColours);
+  p.cells = {w::quadCell(64, 48)};
+  std::string error;
+  w::Shader vs, ps;
+  EXPECT_TRUE(w::compileShader({"pal_vs", 0, kPaletteVs, {{"VIEW_PROJ_MATRIX", 0, 0, 64, 1}}, {}, w::spriteVertexAttrs()},
+                               vs, error))
+      << error;
+  EXPECT_TRUE(w::compileShader({"pal_ps", 1, kPalettePs, {}, {{"diffuse"}, {"PALETTE"}}, {}}, ps, error)) << error;
+  p.shaders = {vs, ps};
+  p.shaderSets = {{"paletted", {{hashName("Diffuse"), "pal_vs", "pal_ps", 0}}}};
+  p.passes = {w::Bytes(100, 0)};  // a package's shader sets come with its passes
+  w::Node n;
+  n.name = "bars";
+  n.shaderObject = "pal.osb";
+  n.shaderSet = "paletted";
+  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+  p.tracks = {{"main", 60, {n}}};
+  return p;
+}
+
 class ObjSeqFrameTest : public ObjSeqTest {
  protected:
   void SetUp() override {
@@ -167,4 +219,32 @@ TEST_F(ObjSeqFrameTest, FixturePackagePlaysItsFramesAsTheGoldens) {
                                             QEL_BINARY_DIR "/testtmp", name, img.width, img.height, img.pixels);
     EXPECT_TRUE(diff.empty()) << name << ": " << diff;
   }
+}
+
+TEST_F(ObjSeqFrameTest, APaletteReadThroughAPackagePixelShaderFollowsItsRowWrites) {
+  load("pal.osb", paletted());
+  makePass();
+  QelObjSeq::SPtr seq(new QelObjSeq);
+  seq->setSceneGraph(mGraph.get());
+  ASSERT_TRUE(seq->bindObject(hashName("pal.osb")));
+  ASSERT_TRUE(seq->playTrack(hashName("main")));
+  mTree->addChild(seq.get());
+  seq->clonePalette();
+  for (int f = 0; f <= 60; ++f) {
+    // Rows change as a palette animation writes them: the colours turn by
+    // one column at frame 30 and by two at frame 60.
+    if (f == 30 || f == 60) {
+      uint32_t turned[4];
+      for (int k = 0; k < 4; ++k) turned[k] = kPaletteColours[(k + f / 30) % 4];
+      seq->writePaletteRow(turned, 0, 4, 0);
+    }
+    const QelGpuImage img = frame();
+    if (f % 30 != 0) continue;
+    const std::string name = "palette_frame_" + std::to_string(f);
+    const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/graphics/objseq",
+                                            QEL_BINARY_DIR "/testtmp", name, img.width, img.height, img.pixels);
+    EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+  }
+  // The package's own palette is untouched by the sequence's writes.
+  EXPECT_NE(seq->paletteTexture(), mKeep.back()->textureSet()->getTexture(hashName("PALETTE")));
 }
