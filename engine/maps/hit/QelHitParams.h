@@ -65,6 +65,8 @@ struct QelHitContact {
   QelHitContactSide mOther;
 };
 
+// Always lives behind shared handles: the engine holds one more while the
+// set's callback runs, so a callback may drop the owner's.
 class QelHitParams : public QelTSharedInstance<QelHitParams> {
  public:
   using SPtr = QelTSharedPointer<QelHitParams>;

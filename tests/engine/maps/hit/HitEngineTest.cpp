@@ -155,7 +155,8 @@ TEST_F(HitEngineTest, SetsOfOneOwnerNeverTouchAcrossGroups) {
 
 TEST_F(HitEngineTest, TwoAttackRectanglesOverOneDefenceGiveTwoPairsFirstFlaggedOnce) {
   Actor a("A", 0, 0), d("D", 1, 1);
-  a.attack = {{0, 0, 10, 10, 0x10000005}, {2, 0, 10, 10, 0x20000006}};
+  // The first two differ only below the top four bits, so they share a key.
+  a.attack = {{0, 0, 10, 10, 0x10000005}, {2, 0, 10, 10, 0x10000006}, {1, 1, 2, 2, 0x20000000}};
   d.defence = {{1, 0, 4, 4, 0x30000007}};
   frame({&a, &d});
   auto da = deliveriesOf("A");
@@ -163,9 +164,10 @@ TEST_F(HitEngineTest, TwoAttackRectanglesOverOneDefenceGiveTwoPairsFirstFlaggedO
   ASSERT_EQ(da.size(), 1u);
   ASSERT_EQ(dd.size(), 1u);
   // The attacker's results are keyed by the defence rectangle's top bits.
-  EXPECT_EQ(da[0]->flagsByKey.at(0x30000000u), (std::vector<uint32_t>{4 | 1, 4}));
-  EXPECT_EQ(dd[0]->flagsByKey.at(0x10000000u), (std::vector<uint32_t>{8 | 2}));
+  EXPECT_EQ(da[0]->flagsByKey.at(0x30000000u), (std::vector<uint32_t>{4 | 1, 4, 4}));
+  EXPECT_EQ(dd[0]->flagsByKey.at(0x10000000u), (std::vector<uint32_t>{8 | 2, 8}));
   EXPECT_EQ(dd[0]->flagsByKey.at(0x20000000u), (std::vector<uint32_t>{8}));
+  EXPECT_EQ(dd[0]->flagsByKey.size(), 2u);
   EXPECT_EQ(d.params->mNewPartnerCount, 1u);
   // Both sides of a contact point at their own set, rectangle set and rectangle.
   const QelHitContact& c = da[0]->contacts[1];
@@ -390,6 +392,15 @@ TEST_F(HitEngineTest, WithoutAContextNothingHappens) {
   frame({&a, &d});
   EXPECT_TRUE(gLog.empty());
   EXPECT_TRUE(mContext.mAttackLists.empty());
+
+  // A context that ends leaves the engine without one.
+  {
+    QelHitContext ended;
+    QelSHitEng::getInstance()->setContext(&ended);
+  }
+  EXPECT_EQ(QelSHitEng::getInstance()->getContext(), nullptr);
+  frame({&a, &d});
+  EXPECT_TRUE(gLog.empty());
 }
 
 }  // namespace
