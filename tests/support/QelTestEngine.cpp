@@ -60,6 +60,7 @@ QelTestEngine::~QelTestEngine() { stop(); }
   }
   mStarted = true;
   mFrames = 0;
+  mMix.clear();
   // A run without a window ends only when the test stops it.
   mRunning = engineStartUp(options) || !mSetup.mainWindow;
   return ::testing::AssertionSuccess();

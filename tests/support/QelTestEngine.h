@@ -69,6 +69,9 @@ class QelTestEngine {
   void requestClose();
 
   const std::string& folder() const { return mFolder; }
+  // The sound mixed after the last frame: one frame's worth, stereo
+  // interleaved; empty before the first frame or without sound output.
+  const std::vector<float>& frameMix() const { return mMix; }
 
  private:
   QelTestEngineSetup mSetup;

@@ -216,6 +216,7 @@ bool engineStartUp(const QelEngineOptions& options) {
 
   QelSSoundEng::startOptions().pullMode = options.audioPullMode;
   QelSSoundEng::startOptions().startSequencer = !options.audioPullMode;
+  QelSSoundEng::startOptions().stepSequencerByFrame = options.audioPullMode;
   createEngineSingletons(options.wantSingleton, options.user);
   // Loader tasks (on-demand sound groups, data files) run under the
   // application's root task.

@@ -31,7 +31,8 @@ struct QelEngineOptions {
   bool mainWindow = true;
   bool controllers = true;
   // The sound output is mixed on demand (QelAudioMixer::render) instead of
-  // by the device, and the MIDI sequencer is stepped by hand.
+  // by the device, and the MIDI sequencer advances with the frames instead of
+  // on its thread.
   bool audioPullMode = false;
 };
 

@@ -429,6 +429,9 @@ void QelSSoundEng::releaseQueuedGroups() {
 }
 
 void QelSSoundEng::updateFrame() {
+  if (mOptions.stepSequencerByFrame && !mOptions.startSequencer) {
+    if (QelSoundMIDIPlayer* midi = QelSoundMIDIPlayer::getInstance()) midi->sequencerStep(qelFrameStep() / 60.0);
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(mPlayerLock);
     updatePlayers();

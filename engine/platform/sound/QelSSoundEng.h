@@ -57,6 +57,9 @@ class QelSSoundEng : public QelTSingleton<QelSSoundEng> {
     bool pullMode = false;
     // Without it the MIDI sequencer is stepped by hand (QelSoundMIDIPlayer::sequencerStep).
     bool startSequencer = true;
+    // Without the thread: each frame step first advances the sequencer by the
+    // frame's time, so what a frame hears is the same on every run.
+    bool stepSequencerByFrame = false;
   };
 
   // Where group files come from: starts the read of a full file name. By

@@ -3,12 +3,11 @@
 // sound engine, and cues that actually sound.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 #include "tools/demo/QelDemoContent.h"
 #include "engine/core/task/QelTask.h"
@@ -24,6 +23,7 @@
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "port/audio/QelAudioMixer.h"
+#include "tests/support/QelTestSingletons.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace fs = std::filesystem;
@@ -39,24 +39,19 @@ class DemoData : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(qeldemo::writeDemoData(dir.string(), &error)) << error;
     QelDataFolder::setDataRoot(setFolderFromSystemPath((dir / "DataHash").string()));
-    QelSResPool::create();
-    QelSStorageEng::create();
+    singletons = std::make_unique<QelTestSingletons>(
+        std::vector<std::string>{"QelSResPool", "QelSSoundEng", "QelSStorageEng"});
     root = new QelTask;
     QelResUpdater::setRootTask(root.get());
   }
   void TearDown() override {
-    QelSSoundEng::destroy();
     QelResUpdater::setRootTask(nullptr);
     root.reset();
-    QelSStorageEng::destroy();
-    QelSResPool::destroy();
+    singletons.reset();
   }
 
   QelSSoundEng* startSound() {
-    QelSSoundEng::QelOptions o;
-    o.pullMode = true;
-    o.startSequencer = false;
-    QelSSoundEng* eng = QelSSoundEng::create(o);
+    QelSSoundEng* eng = QelSSoundEng::getInstance();
     eng->createXAudio2();
     return eng;
   }
@@ -80,6 +75,7 @@ class DemoData : public ::testing::Test {
   }
 
   fs::path dir;
+  std::unique_ptr<QelTestSingletons> singletons;
   QelTask::SPtr root;
 };
 

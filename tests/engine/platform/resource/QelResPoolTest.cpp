@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/resource/QelRes.h"
+#include "tests/support/QelTestSingletons.h"
 
 namespace {
 struct CountingRes : QelRes {
@@ -16,9 +17,8 @@ struct CountingRes : QelRes {
 
 class ResPool : public ::testing::Test {
  protected:
-  void SetUp() override { QelSResPool::create(); }
-  void TearDown() override { QelSResPool::destroy(); }
   QelSResPool& pool() { return *QelSResPool::getInstance(); }
+  QelTestSingletons mSingletons{{"QelSResPool"}};
 };
 }  // namespace
 
@@ -85,9 +85,9 @@ TEST_F(ResPool, ResourcesReleasedOnOtherThreadsKeepThePoolConsistent) {
 }
 
 TEST(ResPoolGone, ResourcesOutlivingThePoolSkipUnregistering) {
-  QelSResPool::create();
+  QelTestSingletons singletons({"QelSResPool"});
   QelRes::SPtr r(new QelRes("late"));
-  QelSResPool::destroy();
+  singletons.destroy();
   r.reset();
   SUCCEED();
 }

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
+#include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -25,16 +25,14 @@ class Loaders : public ::testing::Test {
     std::filesystem::remove_all(mDir);
     std::filesystem::create_directories(mDir);
     QelDataFolder::setDataRoot(mDir);
-    QelSResPool::create();
-    QelSStorageEng::create();
+    mSingletons = std::make_unique<QelTestSingletons>(std::vector<std::string>{"QelSResPool", "QelSStorageEng"});
     mRoot = new QelTask;
     QelResUpdater::setRootTask(mRoot.get());
   }
   void TearDown() override {
     QelResUpdater::setRootTask(nullptr);
     mRoot.reset();
-    QelSStorageEng::destroy();
-    QelSResPool::destroy();
+    mSingletons.reset();
     std::error_code ec;
     std::filesystem::remove_all(mDir, ec);
   }
@@ -56,6 +54,7 @@ class Loaders : public ::testing::Test {
   }
 
   std::string mDir;
+  std::unique_ptr<QelTestSingletons> mSingletons;
   QelTask::SPtr mRoot;
 };
 }  // namespace

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/data/QelPropertyBuild.h"
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/resource/QelResObject.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tests/support/QelTestSingletons.h"
 
 namespace {
 
@@ -28,14 +28,12 @@ class ResObject : public ::testing::Test {
     const char* base = std::getenv("QEL_TEST_TMP");
     mDir = (std::filesystem::path(base ? base : "/tmp") / "resobject").string();
     std::filesystem::create_directories(mDir);
-    QelSResPool::create();
-    QelSStorageEng::create();
+    mSingletons = std::make_unique<QelTestSingletons>(std::vector<std::string>{"QelSResPool", "QelSStorageEng"});
     mRoot = new QelTask;
   }
   void TearDown() override {
     mRoot.reset();
-    QelSStorageEng::destroy();
-    QelSResPool::destroy();
+    mSingletons.reset();
   }
   std::string put(const char* name, const std::string& bytes) {
     std::string path = (std::filesystem::path(mDir) / name).string();
@@ -56,6 +54,7 @@ class ResObject : public ::testing::Test {
     return frames;
   }
   std::string mDir;
+  std::unique_ptr<QelTestSingletons> mSingletons;
   QelTask::SPtr mRoot;
 };
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/resource/QelSSetEng.h"
+#include "tests/support/QelTestSingletons.h"
 
 namespace {
 
 class SetRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { mEng = QelSSetEng::create(); }
-  void TearDown() override { QelSSetEng::destroy(); }
-  QelSSetEng* mEng = nullptr;
+  QelTestSingletons mSingletons{{"QelSSetEng"}};
+  QelSSetEng* mEng = QelSSetEng::getInstance();
 };
 
 TEST_F(SetRegistryTest, EveryKindOnceWithItsLayerListAndMargin) {

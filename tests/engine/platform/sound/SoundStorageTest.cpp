@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 #include "engine/core/task/QelTask.h"
 #include "engine/core/task/QelQueuedWork.h"
@@ -17,6 +16,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tests/engine/platform/sound/SoundFixture.h"
+#include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
 
 namespace {
@@ -52,11 +52,8 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   w.addPcm(cue);
   ASSERT_TRUE(qeldatatool::writeFile(qelResolveDataPath(ctx, "Sounds/0000abcd.bigrp", 3), w.finish(), nullptr));
 
-  QelSStorageEng::create();
-  QelSSoundEng::QelOptions o;
-  o.pullMode = true;
-  o.startSequencer = false;
-  QelSSoundEng* eng = QelSSoundEng::create(o);
+  QelTestSingletons singletons({"QelSSoundEng", "QelSStorageEng"});
+  QelSSoundEng* eng = QelSSoundEng::getInstance();
   eng->createXAudio2();
   ASSERT_EQ(eng->bankGroups().count(0x5000), 1u);
   EXPECT_EQ(eng->bankGroups().at(0x5000).record.limit, 2);
@@ -71,8 +68,6 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   eng->mixer()->render(out.data(), 1);
   EXPECT_NEAR(out[0], 1000 * 0.8421f / 32768, 1e-6f);
   p = nullptr;
-  QelSSoundEng::destroy();
-  QelSStorageEng::destroy();
 }
 
 
@@ -88,22 +83,17 @@ class SoundLoaderTasks : public ::testing::Test {
     QelDataFolder::setDataRoot(dir.string());
     ctx = qeldatatool::folderContext(dir.string());
     ctx.patchSwitch = QelDataFolder::context().patchSwitch;
-    QelSResPool::create();
-    QelSStorageEng::create();
+    singletons = std::make_unique<QelTestSingletons>(
+        std::vector<std::string>{"QelSResPool", "QelSSoundEng", "QelSStorageEng"});
     root = new QelTask;
     QelResUpdater::setRootTask(root.get());
-    QelSSoundEng::QelOptions o;
-    o.pullMode = true;
-    o.startSequencer = false;
-    eng = QelSSoundEng::create(o);
+    eng = QelSSoundEng::getInstance();
     eng->createXAudio2();
   }
   void TearDown() override {
-    QelSSoundEng::destroy();
     QelResUpdater::setRootTask(nullptr);
     root.reset();
-    QelSStorageEng::destroy();
-    QelSResPool::destroy();
+    singletons.reset();
   }
   void put(const std::string& name, const QelBytes& bytes) {
     ASSERT_TRUE(qeldatatool::writeFile(qelResolveDataPath(ctx, name, 3), bytes, nullptr));
@@ -129,6 +119,7 @@ class SoundLoaderTasks : public ::testing::Test {
   std::filesystem::path dir;
   QelDataPathContext ctx;
   QelTask::SPtr root;
+  std::unique_ptr<QelTestSingletons> singletons;
   QelSSoundEng* eng = nullptr;
 };
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <thread>
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/core/task/QelQueuedWork.h"
@@ -13,6 +11,7 @@
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tests/engine/platform/storage/StorageTestDir.h"
+#include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
 
 using qeldatatool::Bytes;
@@ -41,10 +40,10 @@ class StorageEngine : public ::testing::Test {
     QelDataFolder::setDataRoot(mDir);
     mCtx = qeldatatool::folderContext(mDir);
     mCtx.patchSwitch = QelDataFolder::context().patchSwitch;
-    QelSStorageEng::create();
+    mSingletons = std::make_unique<QelTestSingletons>(std::vector<std::string>{"QelSStorageEng"});
   }
   void TearDown() override {
-    QelSStorageEng::destroy();
+    mSingletons.reset();
     mScratch.reset();
   }
 
@@ -56,6 +55,7 @@ class StorageEngine : public ::testing::Test {
   }
 
   std::unique_ptr<StorageTestDir> mScratch;
+  std::unique_ptr<QelTestSingletons> mSingletons;
   std::string mDir;
   QelDataPathContext mCtx;
 };
@@ -185,7 +185,7 @@ TEST_F(StorageEngine, ShutdownWithReadsInFlightEndsThem) {
   const Bytes raw = randomBytes(8 * kChunk, 8);
   put("slow", qeldatatool::encode(raw, 3, kQelKeySpritePackage));
   auto r = read("slow", 3);
-  QelSStorageEng::destroy();
+  mSingletons->destroy();
   // The engine waited for the request; it ended one way or the other.
   EXPECT_TRUE(r->isFinished());
   if (r->isFailed()) {
