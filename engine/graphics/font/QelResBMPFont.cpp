@@ -73,6 +73,55 @@ const uint8_t* QelResBMPFont::findLanguage(uint32_t codeHash) const {
   return nullptr;
 }
 
+bool QelResBMPFont::findGlyph(const uint8_t* tree, uint32_t nameHash, Glyph& out) const {
+  if (!mHeader || tree == nullptr) return false;
+  const uint8_t* base = mHeader->data();
+  const uint64_t size = static_cast<uint64_t>(mHeader->size());
+  if (tree < base || tree >= base + size) return false;
+  const uint64_t start = static_cast<uint64_t>(tree - base);
+  QelByteReader r(base, size);
+  const uint64_t records = (size - start) / kGlyphRecord;
+  int64_t i = 0;
+  // The loader checked the tree; the step bound keeps a search finite anyway.
+  for (uint64_t steps = 0; i >= 0 && static_cast<uint64_t>(i) < records && steps <= records && r.ok(); ++steps) {
+    const uint64_t rec = start + uint64_t(i) * kGlyphRecord;
+    const uint32_t h = r.u32(rec, "glyph name");
+    if (h == nameHash) {
+      out.x = r.u16(rec + 12, "glyph x");
+      out.y = r.u16(rec + 14, "glyph y");
+      out.width = static_cast<int16_t>(r.u16(rec + 16, "glyph width"));
+      out.height = static_cast<int16_t>(r.u16(rec + 18, "glyph height"));
+      out.advance = static_cast<int16_t>(r.u16(rec + 20, "glyph advance"));
+      out.bearingX = static_cast<int16_t>(r.u16(rec + 24, "glyph bearing x"));
+      out.bearingY = static_cast<int16_t>(r.u16(rec + 26, "glyph bearing y"));
+      return r.ok();
+    }
+    i = static_cast<int32_t>(r.u32(rec + (nameHash < h ? 4 : 8), "glyph link"));
+  }
+  return false;
+}
+
+namespace {
+uint32_t headerWord(const QelSharedBuffer::SPtr& header, uint64_t at) {
+  if (!header) return 0;
+  QelByteReader r(header->data(), static_cast<uint64_t>(header->size()));
+  const uint32_t v = r.u32(at, "font header");
+  return r.ok() ? v : 0;
+}
+}  // namespace
+
+int32_t QelResBMPFont::ascent() const { return static_cast<int32_t>(headerWord(mHeader, 12)); }
+int32_t QelResBMPFont::descent() const { return static_cast<int32_t>(headerWord(mHeader, 16)); }
+uint32_t QelResBMPFont::pageWidth() const { return headerWord(mHeader, 24); }
+uint32_t QelResBMPFont::pageHeight() const { return headerWord(mHeader, 28); }
+uint8_t QelResBMPFont::centring() const { return static_cast<uint8_t>(headerWord(mHeader, 32) >> 8); }
+float QelResBMPFont::nominalSize() const {
+  const uint32_t bits = headerWord(mHeader, 36);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
 bool qelBuildBMPFont(QelResBMPFont& res, const QelSharedBuffer& file, std::string& reason) {
   QelByteReader r(file.data(), static_cast<uint64_t>(file.size()));
   const uint32_t languages = r.u32(20, "font language count");

@@ -25,6 +25,22 @@ class QelResBMPFont : public QelRes {
   // null when the font has no such language or no tree for it.
   const uint8_t* findLanguage(uint32_t codeHash) const;
 
+  // A glyph record; advance and bearings in 26.6 fixed point.
+  struct Glyph {
+    uint16_t x, y;
+    int16_t width, height, advance, bearingX, bearingY;
+  };
+  // Searches a tree findLanguage gave by the name hash of a glyph's text.
+  bool findGlyph(const uint8_t* tree, uint32_t nameHash, Glyph& out) const;
+  // Header fields (0 without a header): 26.6 ascent and descent, the page
+  // size, the vertical centring correction and the nominal size.
+  int32_t ascent() const;
+  int32_t descent() const;
+  uint32_t pageWidth() const;
+  uint32_t pageHeight() const;
+  uint8_t centring() const;
+  float nominalSize() const;
+
  private:
   QelSharedBuffer::SPtr mHeader;
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextureSet;

@@ -11,6 +11,7 @@
 #include "engine/core/text/QelUnicode.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelTextureSet.h"
+#include "engine/graphics/font/QelTextLayoutState.h"
 #include "engine/platform/storage/QelDataFolder.h"
 
 namespace {
@@ -23,18 +24,6 @@ const char* const kSystemFontFiles[] = {
 // A variable may hold tags, itself included; past this many expansions in one
 // layout var tags have no effect, so a variable that names itself ends.
 constexpr int kMaxVarExpansions = 64;
-
-struct TextVertex {
-  float x, y, z, u, v, r, g, b, a;
-};
-static_assert(sizeof(TextVertex) == 36, "vertex kind 1");
-
-struct GlyphUse {
-  uint32_t key;
-  QelGlyph::DataPtr glyph;
-};
-
-float alignFactor(int32_t code) { return code == 1 ? 0.5f : code == 2 ? 1.0f : 0.0f; }
 
 QelSharedBuffer* readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,32 +47,6 @@ float& qelDefaultLineSpacing() {
   static float spacing = 10.0f;
   return spacing;
 }
-
-// Working state of one layout call.
-struct QelSFontEng::Layout {
-  QelTextSprite* sprite;
-  float hFactor, vFactor;
-  std::string text;
-  QelString work;  // the same text, for character stepping
-  size_t pos = 0;
-  uint8_t build;
-  const Variables* variables;
-  int varExpansions = 0;
-  QelGlyphList* list = nullptr;
-  QelString listKey;
-  int32_t ascent = 0, descent = 0;
-  float penX = 0, penY = 0;
-  size_t lineStart = 0, lineBoxStart = 0;
-  std::vector<TextVertex> vertices;
-  std::vector<GlyphUse> uses;
-  std::unordered_set<uint32_t> previous;
-  bool stopped = false;  // nothing more is measured or built
-
-  void setText(std::string t) {
-    text = std::move(t);
-    work = QelString(text);
-  }
-};
 
 QelSFontEng::QelSFontEng() {
   mColorNames[hashName("red")] = {1.0f, 0.5f, 0.5f, 1.0f};
@@ -188,13 +151,7 @@ void QelSFontEng::applyTag(Layout& l, std::vector<std::string>& args, size_t tag
     }
     if (params == 4) mColors.push_back({number(1), number(2), number(3), number(4)});
   } else if (tag == "var" && params >= 1) {
-    if (l.variables == nullptr || l.varExpansions >= kMaxVarExpansions) return;
-    auto it = l.variables->find(hashName(args[1].c_str()));
-    if (it == l.variables->end()) return;
-    ++l.varExpansions;
-    QelString value = it->second;
-    l.setText(std::string(value.c_str()) + l.text.substr(l.pos));
-    l.pos = 0;
+    expandVariable(l, args[1]);
   } else if (tag == "pos" && params >= 1) {
     l.sprite->positionMarks[hashName(args[1].c_str())] = {l.penX, l.penY, 0.0f};
   } else if (tag == "code" && params >= 1) {
@@ -216,9 +173,20 @@ void QelSFontEng::applyTag(Layout& l, std::vector<std::string>& args, size_t tag
   }
 }
 
+void QelSFontEng::expandVariable(Layout& l, const std::string& name) {
+  if (l.variables == nullptr || l.varExpansions >= kMaxVarExpansions) return;
+  auto it = l.variables->find(hashName(name.c_str()));
+  if (it == l.variables->end()) return;
+  ++l.varExpansions;
+  QelString value = it->second;
+  l.setText(std::string(value.c_str()) + l.text.substr(l.pos));
+  l.pos = 0;
+}
+
 void QelSFontEng::readTags(Layout& l) {
   std::vector<std::string> args;
-  while (l.pos < l.text.size() && l.text[l.pos] == '<') {
+  // An emoji tag of the bitmap layout names the next glyph: the tags stop.
+  while (l.pos < l.text.size() && l.text[l.pos] == '<' && !l.glyphPending) {
     const size_t tagStart = l.pos;
     args.clear();
     std::string cur;
@@ -239,7 +207,8 @@ void QelSFontEng::readTags(Layout& l) {
     }
     (void)closed;  // an unclosed tag drops its unfinished argument
     if (args.empty()) continue;
-    applyTag(l, args, tagStart);
+    if (l.bitmap) applyBitmapTag(l, args);
+    else applyTag(l, args, tagStart);
   }
 }
 
@@ -277,8 +246,8 @@ void QelSFontEng::layoutVectorText(QelTextSprite* sprite, int32_t hAlign, int32_
   mFontNames.assign(1, style.fontName);
   Layout l;
   l.sprite = sprite;
-  l.hFactor = alignFactor(hAlign);
-  l.vFactor = alignFactor(vAlign);
+  l.hFactor = qelAlignFactor(hAlign);
+  l.vFactor = qelAlignFactor(vAlign);
   l.setText(text.c_str());
   l.build = build;
   l.variables = variables;
@@ -363,7 +332,7 @@ void QelSFontEng::layoutVectorText(QelTextSprite* sprite, int32_t hAlign, int32_
   const float lastHeight = static_cast<float>(l.ascent + l.descent) / 64.0f;
   const float height = -(l.penY - lastHeight);
   const float offset = l.vFactor * (l.penY - lastHeight);
-  for (TextVertex& v : l.vertices) v.y -= offset;
+  for (QelTextVertex& v : l.vertices) v.y -= offset;
   for (QelTextSprite::Box& b : sprite->glyphBoxes) b.y -= offset;
   const float widest = sprite->bounds[2];
   sprite->bounds[0] = std::floor(-(l.hFactor * widest));
@@ -404,7 +373,7 @@ void QelSFontEng::placeInAtlas(Layout& l) {
     fresh.assign(l.uses.size(), 0);
     std::unordered_map<uint32_t, Rect::SPtr> given;
     for (size_t i = 0; i < l.uses.size(); ++i) {
-      const GlyphUse& u = l.uses[i];
+      const QelGlyphUse& u = l.uses[i];
       if (auto it = atlas->glyphRects.find(u.key); it != atlas->glyphRects.end()) {
         rects[i] = it->second;
       } else if (auto g = given.find(u.key); g != given.end()) {

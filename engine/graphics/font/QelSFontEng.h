@@ -41,6 +41,12 @@ class QelSFontEng : public QelTSingleton<QelSFontEng> {
   // call only measures.
   void layoutVectorText(QelTextSprite* sprite, int32_t hAlign, int32_t vAlign, QelString& text, uint8_t build,
                         const Variables* variables = nullptr);
+  // Lays the text out with the bitmap font named by the style's font name,
+  // in the glyph tree of the engine's language, on whole pixels; every
+  // colour run becomes a batch of its own. Always builds. Nothing happens
+  // when the font is not loaded or has no glyphs for the language.
+  void layoutBitmapText(QelTextSprite* sprite, int32_t hAlign, int32_t vAlign, QelString& text,
+                        const Variables* variables = nullptr);
   QelTSharedPointer<QelFontTexture> createFontTexture();
 
   void setFaceSource(FaceSource source, void* user) { mFaceSource = source; mFaceUser = user; }
@@ -60,6 +66,9 @@ class QelSFontEng : public QelTSingleton<QelSFontEng> {
   QelSharedBuffer* systemFontFile(float size);
   void readTags(Layout& l);
   void applyTag(Layout& l, std::vector<std::string>& args, size_t tagStart);
+  void applyBitmapTag(Layout& l, std::vector<std::string>& args);
+  void expandVariable(Layout& l, const std::string& name);
+  void finishBitmapLine(Layout& l, float lineHeight, bool movePen);
   void refreshGlyphList(Layout& l);
   void finishLine(Layout& l, bool last);
   void placeInAtlas(Layout& l);
