@@ -8,6 +8,6 @@ void QelWorkGroup::add(QelWorkBase* work) {
 void QelWorkGroup::QelWorkGroupHandler::onWorkDetach(QelWorkBase*) {
   QelWorkGroup* group = mGroup.get();
   if (!group) return;
-  group->mMembers.erase(mEntry);
+  group->eraseMember(mEntry);
   mGroup.reset();
 }

@@ -33,6 +33,9 @@ class QelWorkGroup : public QelTSharedInstance<QelWorkGroup> {
   const List& members() const { return mMembers; }
   size_t size() const { return mMembers.size(); }
 
- private:
+ protected:
+  // Takes one member out of the list; groups that walk their members step
+  // their cursors past it first.
+  virtual void eraseMember(List::iterator entry) { mMembers.erase(entry); }
   List mMembers;
 };

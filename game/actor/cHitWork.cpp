@@ -1,0 +1,3 @@
+#include "game/actor/cHitWork.h"
+
+QEL_DEFINE_DTI(cHitWork, cWork)

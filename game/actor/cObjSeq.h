@@ -1,0 +1,47 @@
+#pragma once
+// The game's handle on a work's current object sequence: it owns at most one
+// sequence, plays its tracks by hashed name and ends the old sequence when
+// a new file is loaded.
+#include <cstdint>
+
+#include "engine/core/text/QelString.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+
+class QelObjParams;
+class QelTaskNode;
+struct QelVec3;
+class cWork;
+
+class cObjSeq {
+ public:
+  static constexpr int32_t kTaskLayer = 28;
+
+  cObjSeq() : mTrackName("main") {}
+  virtual ~cObjSeq() { end(); }
+  cObjSeq(const cObjSeq&) = delete;
+  cObjSeq& operator=(const cObjSeq&) = delete;
+
+  // Ends the current sequence and makes a fresh one of the file under the
+  // work, registered in the scene's display sort.
+  void load(const char* fileName, cWork* owner, int32_t layer);
+  // The same under any task, with no display-sort entry, on layer 28.
+  void loadUnderTask(const char* fileName, QelTaskNode* owner, QelObjParams* parent);
+  void end();
+  // The track's player, or null when the track does not exist.
+  QelObjSeq::QelPlayer* play(uint32_t trackHash);
+  // Changes the track keeping the time (less the offset); the same track
+  // keeps playing untouched.
+  QelObjSeq::QelPlayer* playKeepTime(float offset, uint32_t trackHash, float force);
+  // True once the current player has ended; false without a player.
+  bool isEnd() const;
+  float getTime() const;
+  void setPos(const QelVec3& pos);
+  // Whether the node exists; with an output, its position in the view's
+  // space.
+  bool getNodePos(uint32_t nodeHash, QelVec3* out);
+
+  QelObjSeq* get() const { return mSeq.get(); }
+
+  QelObjSeq::SPtr mSeq;
+  QelString mTrackName;
+};

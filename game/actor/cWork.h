@@ -1,0 +1,105 @@
+#pragma once
+// The base of every game object that lives in a scene: a work task with an
+// object controller for its position, scale, rotation and colours, a colour
+// cycle, sounds with an optional delay, logical-key tests through a key-lock
+// mode, the hashes of its current action and sub-action, and a post process
+// that applies all of it to the transform node once per frame.
+#include <cstdint>
+
+#include "engine/core/math/QelObjController.h"
+#include "engine/core/task/QelWorkBase.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "game/actor/cColorCycle.h"
+#include "game/actor/cDebugPrint.h"
+
+class QelObjSeq;
+class cScene;
+
+// The work's definition word. 2048 together with node type 6 marks a
+// gimmick on the player's side.
+class cWorkDef {
+ public:
+  uint32_t mWorkDef = 0;
+};
+
+class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
+  QEL_DECLARE_DTI(cWork)
+ public:
+  using SPtr = QelTSharedPointer<cWork>;
+  using SoundSPtr = QelSSoundEng::QelPlayerSPtr;
+  class cTweenedObjSeq;
+
+  // Key-lock modes: 0 leaves the key tests free, 3 refuses every key.
+  enum KeyMode : int32_t { kKeyFree = 0, kKeyLocked = 3 };
+  // The group word and priority almost every sound call passes.
+  static constexpr uint32_t kSoundGroup = 0x8001;
+  static constexpr int32_t kSoundPriority = 128;
+  // The post process runs after the actions (128) and the adjustment (256).
+  static constexpr uint32_t kPostProcPriority = 512;
+
+  struct QelCoArgsplaySoundProc : QelTask::QelCoArgs {
+    uint32_t label = 0;
+    uint32_t group = 0;
+    float delay = 0.0f;
+    float scaleA = 1.0f;
+    float scaleB = 1.0f;
+    // Set: plays through cWork's own playSoundEx, so no override rechecks.
+    bool baseVersion = true;
+  };
+  struct QelCoArgscoHidvibOnProc : QelTask::QelCoArgs {
+    int32_t strength = 0;
+    float frames = 0.0f;
+  };
+
+  cWork() : cWork(0, 0, 0, 0) {}
+  cWork(int32_t a, int32_t b, int32_t c, int32_t d);
+  ~cWork() override;
+
+  const QelKVRTypeInfo* getKVRTypeInfo() const override;
+
+  virtual void playSound(SoundSPtr& out, uint32_t label, uint32_t group, float delay, int32_t priority);
+  virtual void playSoundEx(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,
+                           int32_t priority);
+  virtual cScene* getCurrentScene(int32_t a, int32_t b, int32_t c);
+  virtual void getPosition(QelVec3& out);
+  virtual bool isValid() { return true; }
+  virtual void setWorkDef(uint32_t def) { mWorkDef = def; }
+  virtual void getOffsetPos(QelVec3& out);
+  virtual QelVec3 getCenterOffset();
+  virtual void getCenterPos(QelVec3& out);
+  virtual void getTargetPos(QelVec3& out);
+  virtual bool isNearScreen();
+  virtual float getScreenMargin() { return 256.0f; }
+
+  // Waits the frames without output: this platform has no vibration.
+  void startHidvibOnProc(float frames);
+  bool isKeyEnabled(int32_t /*key*/) const { return mKeyMode != kKeyLocked; }
+  bool isKeyHold(int32_t key);
+  bool isKeyInput(int32_t key);
+  bool isKeyRepeat(int32_t key);
+  bool hasTweenChannel(int32_t channel) const { return mObjController.mMotions.count(channel) != 0; }
+  // Drops the sequence's entry from this work's display-sort group.
+  void removeSortSprite(QelObjSeq* seq);
+
+  // Creates a sequence of the package as a child task of this work, hanging
+  // from `parent` (or this work's node), and registers it in the scene's
+  // display sort with key 0. `runFirst` threads it before the other children.
+  QelObjSeq* createObjSeq(const char* fileName, QelObjParams* parent, bool runFirst);
+  QelObjSeq* createObjSeqForward(const char* fileName, QelObjParams* parent, bool runFirst) {
+    return createObjSeq(fileName, parent, runFirst);
+  }
+
+  bool postProc(QEL_CO_PARAMS);
+  bool playSoundProc(QEL_CO_PARAMS);
+  bool coHidvibOnProc(QEL_CO_PARAMS);
+
+  QelObjController mObjController;
+  cColorCycle mColorCycle;
+  uint32_t mActionHash = 0;
+  uint32_t mSubActionHash = 0;
+  int32_t mKeyMode = kKeyFree;
+
+ private:
+  void playSoundBase(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,
+                     int32_t priority);
+};

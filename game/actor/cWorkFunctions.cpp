@@ -1,0 +1,78 @@
+#include "game/actor/cWorkFunctions.h"
+
+#include "engine/core/math/QelVec3.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cSceneContext.h"
+#include "game/flow/cTaskCamera.h"
+
+namespace {
+cDispSortManager* currentDispSort() {
+  cScene* scene = getCurrentScene();
+  return scene ? scene->getDispSortManager() : nullptr;
+}
+}  // namespace
+
+cApplication* getApplication() {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  auto* context = scenes ? dynamic_cast<cSceneContext*>(scenes->current()) : nullptr;
+  return context ? context->application() : nullptr;
+}
+
+cScene* getCurrentScene() {
+  cApplication* app = getApplication();
+  return app ? app->getCurrentScene() : nullptr;
+}
+
+void getCameraPos(QelVec3& out) {
+  cScene* scene = getCurrentScene();
+  cTaskCamera* camera = scene ? scene->getCamera() : nullptr;
+  out = camera ? camera->mPosition : QelVec3();
+}
+
+void getCameraViewRect(float out[4]) {
+  QelVec3 c;
+  getCameraPos(c);
+  out[0] = c.x - 208.0f;
+  out[1] = c.y - 120.0f;
+  out[2] = c.x + 208.0f;
+  out[3] = c.y + 120.0f;
+}
+
+void addDispSortObjSeq(QelObject* owner, QelObjSeq* seq, float key) {
+  if (cDispSortManager* sort = currentDispSort()) sort->registObjSeq(owner, seq, key);
+}
+
+void addDispSortObjSeqLayer(QelObject* owner, QelObjSeq* seq, float key, int32_t layer) {
+  if (cDispSortManager* sort = currentDispSort()) sort->registObjSeqYSort(owner, seq, key, layer);
+}
+
+void setWorkSortParams(QelObject* owner, QelObjSeq* main, QelObjSeq* follower) {
+  if (cDispSortManager* sort = currentDispSort()) sort->getSortData(owner)->linkObjSeq(main, follower);
+}
+
+void setDispSortRect(QelObject* owner, QelObjSeq* seq, const int32_t rect[4]) {
+  if (cDispSortManager* sort = currentDispSort()) sort->getSortData(owner)->getObjSeqData(seq)->setRect(rect);
+}
+
+void getDispRectList(QelObject* owner, std::vector<cDispRectData*>& out) {
+  cDispSortManager* sort = currentDispSort();
+  cDispSortData* group = sort ? sort->findSortData(owner) : nullptr;
+  if (!group) return;
+  for (const auto& e : group->mSeqEntries)
+    if (e->mRect) out.push_back(e->mRect.get());
+}
+
+uint32_t getRandom() {
+  cScene* scene = getCurrentScene();
+  cApplication* app = scene ? scene->getApplication() : nullptr;
+  return app ? app->getRandom() : 0;
+}
+
+float randFloat() {
+  cScene* scene = getCurrentScene();
+  cApplication* app = scene ? scene->getApplication() : nullptr;
+  return app ? app->randFloat() : 0.0f;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The free functions through which game code reaches the application, the
+// current scene, its camera, its display sort and the random generator.
+// Each does nothing, or answers its default, when what it needs is missing.
+#include <cstdint>
+#include <vector>
+
+class QelObjSeq;
+class QelObject;
+class cApplication;
+class cDispRectData;
+class cScene;
+struct QelVec3;
+
+// The application of the current scene context, or null.
+cApplication* getApplication();
+// The scene the application has marked current, or null.
+cScene* getCurrentScene();
+// The current scene's camera position; the zero vector without one.
+void getCameraPos(QelVec3& out);
+// Minimum x, minimum y, maximum x, maximum y of the 416 by 240 view.
+void getCameraViewRect(float out[4]);
+
+void addDispSortObjSeq(QelObject* owner, QelObjSeq* seq, float key);
+void addDispSortObjSeqLayer(QelObject* owner, QelObjSeq* seq, float key, int32_t layer);
+// The follower takes the main sequence's depth.
+void setWorkSortParams(QelObject* owner, QelObjSeq* main, QelObjSeq* follower);
+void setDispSortRect(QelObject* owner, QelObjSeq* seq, const int32_t rect[4]);
+// Appends the rectangle record of every entry of the owner's group that has one.
+void getDispRectList(QelObject* owner, std::vector<cDispRectData*>& out);
+
+// The application's generator through the current scene; 0 without one.
+uint32_t getRandom();
+float randFloat();

@@ -1,0 +1,23 @@
+#include "game/actor/cWorkSeqSetup.h"
+
+#include "engine/core/text/QelString.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+
+void qelSetUpWorkSeq(QelTaskNode& owner, QelObjSeq& seq, const char* fileName, QelObjParams* parent, bool runFirst) {
+  QelString name(fileName);
+  const uint32_t objectHash = fileName ? name.getHash() : 0;
+  seq.setContextWord(owner.getContextWord());
+  seq.mParams.mParent = parent ? parent : dynamic_cast<QelObjParams*>(&owner);
+  if (QelSSceneContext* scenes = QelSSceneContext::getInstance()) {
+    if (QelSceneContext* context = scenes->current()) {
+      seq.setSceneGraph(context->mSceneGraph);
+      seq.setLightGraph(context->mLightGraph);
+    }
+  }
+  seq.bindObject(objectHash);
+  seq.setMinFilter(0);
+  seq.setMagFilter(0);
+  if (runFirst) owner.addChildFront(&seq);
+  else owner.addChild(&seq);
+}

@@ -1,0 +1,40 @@
+#include "game/flow/cApplication.h"
+
+#include "engine/core/task/QelQueuedWork.h"
+#include "engine/platform/app/QelTimer.h"
+#include "engine/platform/storage/QelTextEncoding.h"
+#include "game/flow/cScene.h"
+
+QEL_DEFINE_DTI(cApplication, QelObject)
+
+namespace {
+QelTWeakPointer<cApplication> sCurrentApplication;
+
+// The seconds since 1970 of the local clock; in frame-exact runs the chosen
+// clock seed instead, so that a replay draws the same numbers.
+uint32_t clockSeconds() {
+  if (qelFrameExact()) return qelClockSeed();
+  QelDateTime now;
+  now.setNow();
+  return static_cast<uint32_t>(now.mEpochSeconds.toInt64());
+}
+}  // namespace
+
+cApplication::cApplication() { seedRandom(clockSeconds()); }
+
+cApplication::~cApplication() {
+  mCurrentScene.reset();
+  if (sCurrentApplication.get() == this) sCurrentApplication.reset();
+}
+
+void cApplication::setCurrentScene(cScene* scene) { mCurrentScene = scene; }
+
+cScene* cApplication::getCurrentScene() const { return static_cast<cScene*>(mCurrentScene.get()); }
+
+void cApplication::seedRandom(uint32_t t) {
+  mRand.seed(t * 123456789u, t * 23456789u, t * 3456789u, t * 456789u);
+}
+
+void setCurrentApplication(cApplication* app) { sCurrentApplication = app; }
+
+cApplication* getCurrentApplication() { return sCurrentApplication.get(); }

@@ -1,0 +1,317 @@
+#include "game/flow/cScene.h"
+
+#include <algorithm>
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/task/QelFrameState.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelResObjSeq.h"
+#include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/platform/resource/QelRes.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
+#include "game/actor/cHitWork.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cMultiSeCtrlManager.h"
+#include "game/flow/cSceneHitPass.h"
+#include "game/flow/cTaskCamera.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/scenes/cScenePauseManager.h"
+#include "game/scenes/cSlowManager.h"
+
+QEL_DEFINE_DTI(cScene::cScrollControlMember, QelObject)
+
+namespace {
+// The sound ids whose ends scenes wait for (long jingles).
+constexpr uint32_t kTrackedSounds[] = {0x4BA8BD57u, 0x0916D21Eu, 0x23288313u, 0x37E0FFE5u,
+                                       0x629E2A33u, 0x82F78EBEu, 0xC02A5B69u};
+
+// The scene builds its context from the application the scene belongs to:
+// a scene manager's, else the one the game runs.
+cApplication* applicationFor(cSceneManager*) { return getCurrentApplication(); }
+}  // namespace
+
+cScene::cScene(cSceneManager* owner, QelWnd* window, cSceneParams*, cScene*)
+    : mDebugPrint(this), mOwner(owner), mWindow(window), mContext(applicationFor(owner)) {
+  mScrollControl = new cScrollControlMember;
+  mSceneGraph = new QelSceneGraph;
+  setUpRenderTarget();
+  createSceneTasks();
+}
+
+cScene::~cScene() {
+  // The services must not keep pointing into this scene's context.
+  if (QelSSceneContext* scenes = QelSSceneContext::getInstance())
+    if (scenes->current() == &mContext) scenes->setCurrent(nullptr);
+  if (QelSSetEng* sets = QelSSetEng::getInstance())
+    if (sets->currentSetState() == &mContext.mSetState) sets->setCurrentSetState(nullptr);
+  cSceneHitPass::release(mContext);
+  mAreaMovePause.state()->mActive = false;
+  mTrackedSounds.clear();
+  mPause.reset();
+  mMultiSe.reset();
+  mScrollControl.reset();
+  mSlow.reset();
+  mDispSort.reset();
+  mSceneGraph.reset();
+  mPassList.reset();
+  mRenderTarget.reset();
+}
+
+void cScene::setUpRenderTarget() {
+  QelSResPool* pool = QelSResPool::getInstance();
+  auto* shaders = pool ? dynamic_cast<QelResObjSeq*>(pool->find("Shader.osb")) : nullptr;
+  if (!shaders || !shaders->renderingPass()) return;
+  mPassList = shaders->renderingPass()->createPassList(nullptr, nullptr, mSceneGraph.get());
+  if (!mPassList) return;
+  const uint32_t diffuse = hashName("Diffuse");
+  QelSGraEng::QelResRTarget* target = nullptr;
+  for (const auto& pass : mPassList->mContexts) {
+    if (pass->mRenderTarget && pass->mRenderTarget->nameHash() == diffuse) {
+      mRenderTarget = pass;
+      target = pass->mRenderTarget.get();
+      break;
+    }
+  }
+  // A target without a texture has no size to scale by: it counts as none.
+  QelSGraEng::QelResTexture* texture = target ? target->colourTexture() : nullptr;
+  if (!texture || texture->mWidth == 0 || texture->mHeight == 0) {
+    mRenderTarget.reset();
+    return;
+  }
+  const float w = static_cast<float>(texture->mWidth);
+  const float h = static_cast<float>(texture->mHeight);
+  const float s = std::min(w / kViewWidth, h / kViewHeight);
+  mSceneScale[0] = s;
+  mSceneScale[1] = s;
+  mSceneScale[2] = 1.0f;
+  mParams.mLocalMatrix.setScaling(QelVec3(s, s, 1.0f));
+  // An orthographic projection of the target's size over depths -1000 to
+  // 1000, moved by half a pixel so that texel centres meet pixel centres.
+  constexpr float kNear = -1000.0f, kFar = 1000.0f;
+  const float ortho[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1.0f / (kFar - kNear), 0,
+                           0, 0, -kNear / (kFar - kNear), 1};
+  QelMatrix projection;
+  projection.assign(ortho);
+  projection.translate(QelVec3(-0.5f / w, 0.5f / h, 0.0f));
+  mRenderTarget->mCameraMatrix = projection;
+  mRenderTarget->mMatricesDirty = 1;
+}
+
+void cScene::createSceneTasks() {
+  mContext.resetViewSettings();
+  if (mTaskRoot) mTaskRoot->detach();
+  mTaskRoot = new QelTask;
+  addChild(mTaskRoot.get());
+  mCamera = new cTaskCamera(getApplication());
+  mContext.initialize(static_cast<float>(getViewWidth()), kViewHeight, mTaskRoot.get(), mSceneGraph.get(),
+                      &mCamera->mParams);
+  mContext.layerTask(0)->addChild(new cScenePreUpdate(this));
+  mContext.layerTask(31)->addChild(new cScenePostUpdate(this));
+  mCamera->mParams.mParent = &mParams;
+  mContext.layerTask(cTaskCamera::kLayer)->addChild(mCamera.get());
+}
+
+void cScene::makeCurrent() {
+  if (QelSSceneContext* scenes = QelSSceneContext::getInstance()) scenes->setCurrent(&mContext);
+  if (QelSSetEng* sets = QelSSetEng::getInstance()) sets->setCurrentSetState(&mContext.mSetState);
+  cSceneHitPass::makeCurrent(mContext);
+  if (cApplication* app = getApplication()) app->setCurrentScene(this);
+  pruneTrackedSounds();
+}
+
+void cScene::setPlayerKeyLock(bool lock) {
+  auto setMode = [](int32_t mode) {
+    if (cWorkGroup* players = getWorkGroup(cWorkGroup::kPlayers))
+      players->forEach([mode](QelWorkBase* w) {
+        if (cWork* work = cWork::castFrom(w)) work->mKeyMode = mode;
+      });
+  };
+  if (lock) {
+    if (mPlayerKeyLock == 0) setMode(cWork::kKeyLocked);
+    ++mPlayerKeyLock;
+    return;
+  }
+  // An unlock without a lock changes nothing: the count never goes below 0.
+  if (mPlayerKeyLock == 0) return;
+  if (--mPlayerKeyLock == 0) setMode(cWork::kKeyFree);
+}
+
+bool cScene::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  makeCurrent();
+  QEL_CO_CALL(sceneInit);
+  startCoroutine(&cScene::sceneMain, nullptr, kSceneMainPriority);
+  for (;;) {
+    makeCurrent();
+    if (getPauseManager()->update()) cSceneHitPass::clearGroups();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cScene::sceneInit(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_END();
+}
+
+bool cScene::sceneMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_END();
+}
+
+bool cScene::isInView(float x, float y, int32_t w, int32_t h) {
+  QelVec3 c;
+  if (mCamera) c = mCamera->mPosition;
+  const float hw = static_cast<float>(w >> 1);
+  const float hh = static_cast<float>(h >> 1);
+  if (c.x - 208.0f > x + hw || x - hw > c.x + 208.0f) return false;
+  if (c.y - 120.0f > y + hh || y - hh > c.y + 120.0f) return false;
+  return true;
+}
+
+cScenePauseManager* cScene::getPauseManager() {
+  if (!mPause) mPause = new cScenePauseManager;
+  return mPause.get();
+}
+
+cSlowManager* cScene::getSlowManager() {
+  if (!mSlow) mSlow = new cSlowManager;
+  return mSlow.get();
+}
+
+cDispSortManager* cScene::getDispSortManager() {
+  if (!mDispSort) mDispSort = new cDispSortManager;
+  return mDispSort.get();
+}
+
+cMultiSeCtrlManager* cScene::getMultiSeCtrlManager() {
+  if (!mMultiSe) mMultiSe = new cMultiSeCtrlManager;
+  return mMultiSe.get();
+}
+
+float cScene::getTimeStep() { return mParams.getWorldTimeScale() * qelFrameStep(); }
+
+cScene::SoundSPtr cScene::playSE(uint32_t id, uint32_t word) {
+  if (id == 0xFFFFFFFFu && word == 0xFFFFFFFFu) return nullptr;
+  SoundSPtr sound = qelGamePlaySE(id, word);
+  trackSound(id, word, sound);
+  return sound;
+}
+
+cScene::SoundSPtr cScene::playMultiSE(uint32_t id, uint32_t word) {
+  SoundSPtr sound = getMultiSeCtrlManager()->startSE(id, word);
+  trackSound(id, word, sound);
+  return sound;
+}
+
+void cScene::trackSound(uint32_t id, uint32_t word, const SoundSPtr& sound) {
+  if (word != kTrackedSoundGroup || !sound) return;
+  if (std::find(std::begin(kTrackedSounds), std::end(kTrackedSounds), id) == std::end(kTrackedSounds)) return;
+  mTrackedSounds.emplace_back(sound.get());
+}
+
+void cScene::pruneTrackedSounds() {
+  mTrackedSounds.remove_if([](const QelTWeakPointer<QelSSoundEng::QelPlayer>& w) {
+    QelTSharedPointer<QelSSoundEng::QelPlayer> sound = w.lock();
+    return !sound || !sound->isPlaying();
+  });
+}
+
+namespace {
+// Walks the hit-work group; the walk survives a hook removing any work.
+template <class F>
+void forEachHitWork(F&& f) {
+  cWorkGroup* group = getWorkGroup(cWorkGroup::kHitWorks);
+  if (!group) return;
+  group->forEach([&](QelWorkBase* work) {
+    if (cHitWork* hit = cHitWork::dtiCast(work)) f(*hit);
+  });
+}
+}  // namespace
+
+void cScene::preHitUpdateWorks() {
+  forEachHitWork([](cHitWork& w) { w.preHitUpdate(); });
+}
+void cScene::postHitUpdateWorks() {
+  forEachHitWork([](cHitWork& w) { w.postHitUpdate(); });
+}
+void cScene::submitWorkHitEntries() {
+  forEachHitWork([](cHitWork& w) { w.submitHitEntries(); });
+}
+void cScene::clearWorkHitEntries() {
+  forEachHitWork([](cHitWork& w) { w.clearHitEntries(); });
+}
+
+void cScene::updateScrollControl(float t) {
+  auto* stage = dynamic_cast<QelObjParams*>(mContext.mScroll.mStageScroll.get());
+  if (!stage) return;
+  cScrollControlMember& m = *mScrollControl;
+  if (m.mState == cScrollControlMember::kActive) {
+    const float d = t * 0.05f;
+    float level;
+    if (m.mHoldTime > 0.0f) {
+      m.mHoldTime -= t;
+      level = std::max(m.mFloorLevel, m.mColor[0] - d);
+    } else {
+      level = m.mColor[0] + d;
+      if (level >= 1.0f) {
+        m.mState = cScrollControlMember::kIdle;
+        m.mHoldTime = 0.0f;
+        m.mFloorLevel = 0.0f;
+        level = 1.0f;
+      }
+    }
+    m.mColor[0] = m.mColor[1] = m.mColor[2] = level;
+  }
+  std::copy(m.mColor, m.mColor + 4, stage->mLocalColor);
+}
+
+void cScene::syncAreaMovePause() {
+  cApplication* app = getApplication();
+  cScene* current = app ? app->getCurrentScene() : nullptr;
+  if (!current || !current->mCamera) return;
+  const bool roomMove = current->mCamera->mRoomMove;
+  if (roomMove != mLastRoomMove) {
+    if (roomMove) mAreaMovePause.start();
+    else mAreaMovePause.state()->mActive = false;
+  }
+  mLastRoomMove = roomMove;
+}
+
+bool cScenePreUpdate::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    mScene->preHitUpdateWorks();
+    cSceneHitPass::clearGroups();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cScenePostUpdate::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    {
+      cScene& s = *mScene;
+      const float t = s.getTimeStep();
+      s.updateScrollControl(t);
+      cScenePauseManager* pause = s.getPauseManager();
+      if (pause->stackSize() == 0) s.getSlowManager()->update(t);
+      s.getDispSortManager()->update();
+      s.getMultiSeCtrlManager()->clearRequests();
+      s.syncAreaMovePause();
+      if (!pause->isHitStop()) {
+        s.postHitUpdateWorks();
+        if (!s.context().mInputLock && !(s.getCamera() && s.getCamera()->mRoomMove)) {
+          s.submitWorkHitEntries();
+          cSceneHitPass::run();
+          s.clearWorkHitEntries();
+        }
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The base of every scene: a task whose tree holds the 32 layer tasks of its
+// scene context. Each frame the scene's own coroutines run first (main makes
+// the scene current and runs the pause stack), then layer 0's pre-update,
+// the works in the layers between, the camera on layer 29 and layer 31's
+// post-update, which collides the hit groups and runs slow motion, the
+// display sort and the clean-up of the frame's sound requests.
+#include <cstdint>
+#include <list>
+
+#include "engine/core/math/QelObjParams.h"
+#include "engine/core/task/QelTask.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "game/actor/cDebugPrint.h"
+#include "game/flow/cPauseBaseState.h"
+#include "game/flow/cSceneContext.h"
+
+class QelDTI;
+class QelWnd;
+class cApplication;
+class cDispSortManager;
+class cMultiSeCtrlManager;
+class cSceneManager;
+class cSceneParams;
+class cScenePauseManager;
+class cSlowManager;
+class cTaskCamera;
+
+class cScene : public QelTask {
+ public:
+  using SPtr = QelTSharedPointer<cScene>;
+  using SoundSPtr = QelSSoundEng::QelPlayerSPtr;
+  class cScrollControlMember;
+
+  static constexpr float kViewWidth = 416.0f;
+  static constexpr float kViewHeight = 240.0f;
+  static constexpr uint32_t kSceneMainPriority = 256;
+  // The word of the sounds whose ends scenes wait for.
+  static constexpr uint32_t kTrackedSoundGroup = 0x8001;
+
+  // The manager and window may be null (a scene run on its own); the base
+  // scene ignores the parameters and the previous scene.
+  cScene(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous);
+  ~cScene() override;
+
+  bool main(QEL_CO_PARAMS) override;
+  virtual bool sceneInit(QEL_CO_PARAMS);
+  virtual bool sceneMain(QEL_CO_PARAMS);
+  virtual void sceneEnd() {}
+  virtual int32_t getViewWidth() { return 416 + mExtraViewWidth; }
+  // A w by h box around p overlapping the view centred on the camera; edges
+  // that touch count.
+  virtual bool isInView(float x, float y, int32_t w, int32_t h);
+  // (Re)builds the task root, camera, layer tasks and the two update tasks.
+  virtual void createSceneTasks();
+
+  // Points the engine services and the application at this scene.
+  void makeCurrent();
+  // Nested lock of the players' keys: the first lock sets every player work
+  // to the locked key mode, the last unlock frees them again.
+  void setPlayerKeyLock(bool lock);
+  int32_t playerKeyLockCount() const { return mPlayerKeyLock; }
+  cApplication* getApplication() const { return mContext.application(); }
+
+  cScenePauseManager* getPauseManager();
+  cSlowManager* getSlowManager();
+  cDispSortManager* getDispSortManager();
+  cMultiSeCtrlManager* getMultiSeCtrlManager();
+  cTaskCamera* getCamera() const { return mCamera.get(); }
+  cSceneContext& context() { return mContext; }
+  cScrollControlMember* getScrollControl() const { return mScrollControl.get(); }
+  // This frame's time step: the frame step times the scene's time scale.
+  float getTimeStep();
+
+  SoundSPtr playSE(uint32_t id, uint32_t word);
+  SoundSPtr playMultiSE(uint32_t id, uint32_t word);
+  // Keeps a weak link to a few long sounds that scenes wait for.
+  void trackSound(uint32_t id, uint32_t word, const SoundSPtr& sound);
+  // Drops tracked sounds that are gone or no longer playing.
+  void pruneTrackedSounds();
+  size_t trackedSoundCount() const { return mTrackedSounds.size(); }
+
+  // The per-frame steps of the two update tasks, in their order.
+  void preHitUpdateWorks();
+  void postHitUpdateWorks();
+  void submitWorkHitEntries();
+  void clearWorkHitEntries();
+  void updateScrollControl(float t);
+  void syncAreaMovePause();
+
+  QelObjParams mParams;
+  cDebugPrint mDebugPrint;
+  cSceneManager* mOwner;
+  QelWnd* mWindow;
+  QelTask::SPtr mTaskRoot;
+  QelTSharedPointer<cTaskCamera> mCamera;
+  cSceneContext mContext;
+  QelSceneGraph::QelPassContext::SPtr mRenderTarget;
+  QelSceneGraph::QelSOPassList::SPtr mPassList;
+  QelSceneGraph::SPtr mSceneGraph;
+  float mSceneScale[3] = {1.0f, 1.0f, 1.0f};
+  const QelDTI* mPreviousSceneType = nullptr;
+  int32_t mExtraViewWidth = 0;
+
+ private:
+  int32_t mPlayerKeyLock = 0;
+  void setUpRenderTarget();
+
+  QelTSharedPointer<cDispSortManager> mDispSort;
+  QelTSharedPointer<cSlowManager> mSlow;
+  QelTSharedPointer<cScrollControlMember> mScrollControl;
+  QelTSharedPointer<cMultiSeCtrlManager> mMultiSe;
+  QelTSharedPointer<cScenePauseManager> mPause;
+  std::list<QelTWeakPointer<QelSSoundEng::QelPlayer>> mTrackedSounds;
+  cPauseControl<cPauseAreaMoveState> mAreaMovePause;
+  bool mLastRoomMove = false;
+};
+
+// Stage dimming: while active the stage scroll's colour sinks to the floor
+// level, holds, and rises back to 1.0.
+class cScene::cScrollControlMember : public QelObject {
+  QEL_DECLARE_DTI(cScrollControlMember)
+ public:
+  using SPtr = QelTSharedPointer<cScrollControlMember>;
+  enum State : int32_t { kIdle = 0, kActive = 1 };
+  int32_t mState = kIdle;
+  float mFloorLevel = 0.0f;
+  float mHoldTime = 0.0f;
+  float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// Layer 0's task: the pre-hit hooks of the hit works, then the hit
+// engine's registrations of the previous frame are dropped.
+class cScenePreUpdate : public QelTask {
+ public:
+  explicit cScenePreUpdate(cScene* scene) : mScene(scene) {}
+  bool main(QEL_CO_PARAMS) override;
+  cScene* mScene;
+};
+
+// Layer 31's task: the frame's clean-up and the hit pass.
+class cScenePostUpdate : public QelTask {
+ public:
+  explicit cScenePostUpdate(cScene* scene) : mScene(scene), mDebugPrint(scene) {}
+  bool main(QEL_CO_PARAMS) override;
+  cScene* mScene;
+  cDebugPrint mDebugPrint;
+};

@@ -1,0 +1,42 @@
+#include "game/flow/cWorkGroup.h"
+
+#include <algorithm>
+
+cWorkGroup::Cursor::Cursor(cWorkGroup& g) : group(g), it(g.mMembers.begin()) { g.mCursors.push_back(this); }
+
+cWorkGroup::Cursor::~Cursor() {
+  auto& list = group.mCursors;
+  list.erase(std::find(list.begin(), list.end(), this));
+}
+
+void cWorkGroup::eraseMember(List::iterator entry) {
+  for (Cursor* c : mCursors)
+    if (c->it == entry) {
+      ++c->it;
+      c->stepped = true;
+    }
+  QelWorkGroup::eraseMember(entry);
+}
+
+void cWorkGroup::removeAll() {
+  // Each member's handler takes it out of the list; one whose handler is
+  // spent (it left once already) is taken out here.
+  while (!mMembers.empty()) {
+    QelWorkBase* work = mMembers.front();
+    const size_t before = mMembers.size();
+    for (const QelWorkBase::QelHandler::SPtr& h : work->handlers()) {
+      auto* own = dynamic_cast<QelWorkGroupHandler*>(h.get());
+      if (own && own->group() == this) own->onWorkDetach(work);
+    }
+    if (mMembers.size() == before) eraseMember(mMembers.begin());
+  }
+}
+
+namespace {
+cWorkGroup sGroups[cWorkGroup::kCount];
+}  // namespace
+
+cWorkGroup* getWorkGroup(int32_t index) {
+  if (index < 0 || index >= cWorkGroup::kCount) return nullptr;
+  return &sGroups[index];
+}

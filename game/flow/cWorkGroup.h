@@ -1,0 +1,59 @@
+#pragma once
+// The game's work groups: membership lists that game code walks every frame.
+// A walk survives its callback removing any member, not only the current
+// one: each running walk keeps a cursor on its current member, and a
+// removal steps every cursor that points at the leaving member past it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/task/QelWorkGroup.h"
+
+class cWorkGroup : public QelWorkGroup {
+ public:
+  // The groups of the game in progress, by index.
+  enum Index : int32_t {
+    kPlayers = 0,
+    kEnemies = 1,
+    kHitWorks = 2,
+    kPlayerShots = 3,
+    kEnemyShots = 4,
+    kPlayerSide = 5,
+    kGimmicks = 6,
+    kCount = 7,
+  };
+
+  cWorkGroup() = default;
+  ~cWorkGroup() override = default;
+
+  // Calls f(work) for every member in list order. Each work is held for
+  // the call; members added during the walk are reached as well.
+  template <class F>
+  void forEach(F&& f) {
+    Cursor cursor(*this);
+    while (cursor.it != mMembers.end()) {
+      QelWorkBase::SPtr work(*cursor.it);
+      cursor.stepped = false;
+      f(work.get());
+      if (!cursor.stepped) ++cursor.it;
+    }
+  }
+  // Takes every member out, each with its group-leave hook.
+  void removeAll();
+
+ protected:
+  void eraseMember(List::iterator entry) override;
+
+ private:
+  struct Cursor {
+    explicit Cursor(cWorkGroup& g);
+    ~Cursor();
+    cWorkGroup& group;
+    List::iterator it;
+    // Set when a removal already moved the cursor to the next member.
+    bool stepped = false;
+  };
+  std::vector<Cursor*> mCursors;
+};
+
+// The group of that index (cWorkGroup::Index), or null outside 0 to 6.
+cWorkGroup* getWorkGroup(int32_t index);

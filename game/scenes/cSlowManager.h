@@ -1,0 +1,54 @@
+#pragma once
+// Slow motion of a scene: single works slowed through their own time scale,
+// and groups of layer tasks slowed by channel; each entry holds its rate for
+// a number of frames and then recovers to normal speed.
+#include <cstdint>
+#include <list>
+
+#include "engine/core/task/QelWorkBase.h"
+
+class cWorkSlowData : public QelObject {
+  QEL_DECLARE_DTI(cWorkSlowData)
+ public:
+  QelTWeakPointer<QelWorkBase> mWork;
+  float mRate = 1.0f;
+  // Added to the rate per unit of time step once the hold is over.
+  float mRecovery = 0.0f;
+  // Frames left before recovery starts.
+  float mHold = 0.0f;
+};
+
+class cSceneTaskTyoeSlowData : public QelObject {
+  QEL_DECLARE_DTI(cSceneTaskTyoeSlowData)
+ public:
+  float mRate = 1.0f;
+  float mHold = 0.0f;
+};
+
+class cSceneTaskSlowData : public QelObject {
+  QEL_DECLARE_DTI(cSceneTaskSlowData)
+ public:
+  static constexpr int kChannels = 8;
+  cSceneTaskTyoeSlowData mChannels[kChannels];
+  float mRecovery = 0.001f;
+};
+
+class cSlowManager : public QelObject {
+  QEL_DECLARE_DTI(cSlowManager)
+ public:
+  using SPtr = QelTSharedPointer<cSlowManager>;
+  static constexpr int kChannels = cSceneTaskSlowData::kChannels;
+
+  // Replaces the work's entry, or appends one.
+  void setWorkSlow(QelWorkBase* work, float holdFrames, float rate, float recovery);
+  // Appends a request for the channels of the mask; never merged.
+  void addTaskSlow(float holdFrames, float rate, uint32_t channelMask, float recovery);
+  void update(float step);
+
+  // The layer task a channel drives, or -1 (channel 3 drives none).
+  static int channelLayer(int channel);
+
+  std::list<cWorkSlowData> mWorks;
+  std::list<cSceneTaskSlowData> mTasks;
+  float mChannelRates[kChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
+};

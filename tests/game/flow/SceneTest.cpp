@@ -1,0 +1,169 @@
+#include <cfloat>
+#include <cstring>
+
+#include "engine/platform/sound/QelSoundPlayer.h"
+#include "game/flow/cTaskCamera.h"
+#include "tests/game/support/GameTestEnv.h"
+
+namespace w = qelosbwriter;
+
+namespace {
+
+// "Shader.osb" with one pass drawing into a render target of the size.
+w::Package shaderPackage(const char* target, uint32_t width, uint32_t height) {
+  w::Package p;
+  p.longForm = true;
+  p.targets.push_back({target, width, height, 0});
+  // A pass resource needs a shader set of its own.
+  p.shaders.push_back({"vs", 0, {1, 2, 3}, {0xfe, 0xff, 0, 0}, {{2, 0, 0, "POSITION"}}});
+  p.shaders.push_back({"ps", 1, {}, {0xff, 0xff, 0, 0}, {}});
+  p.shaderSets.push_back({"plain", {{0, "vs", "ps", 0}}});
+  QelSceneGraph::QelPassParams pass;
+  pass.renderTargetHash = hashName(target);
+  w::Bytes record(100);
+  std::memcpy(record.data(), &pass, 100);
+  p.passes.push_back(record);
+  return p;
+}
+
+TEST_F(GameTest, SceneScaleFitsTheDiffuseTargetWithAHalfPixelOffset) {
+  struct Case {
+    const char* target;
+    uint32_t w, h;
+    float scale;
+    bool hasTarget;
+  };
+  const Case cases[] = {
+      {"Diffuse", 832, 480, 2.0f, true},
+      {"Diffuse", 1248, 480, 2.0f, true},  // the smaller of the two ratios
+      {"Other", 832, 480, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    addPackage("Shader.osb", shaderPackage(c.target, c.w, c.h));
+    cScene::SPtr scene(new cScene(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(scene->mSceneScale[0], c.scale) << c.target << " " << c.w << "x" << c.h;
+    EXPECT_EQ(scene->mSceneScale[2], 1.0f);
+    EXPECT_EQ(scene->mParams.mLocalMatrix[5], c.scale);
+    ASSERT_EQ(bool(scene->mRenderTarget), c.hasTarget) << c.target;
+    if (c.hasTarget) {
+      const QelMatrix& m = scene->mRenderTarget->mCameraMatrix;
+      EXPECT_FLOAT_EQ(m[0], 2.0f / c.w);
+      EXPECT_FLOAT_EQ(m[10], 1.0f / 2000.0f);
+      EXPECT_FLOAT_EQ(m[12], -0.5f / c.w);
+      EXPECT_FLOAT_EQ(m[13], 0.5f / c.h);
+      EXPECT_FLOAT_EQ(m[14], 0.5f);
+    }
+    mPackages.clear();
+  }
+}
+
+TEST_F(GameTest, DiffuseTargetWithoutATextureCountsAsNone) {
+  addPackage("Shader.osb", shaderPackage("Diffuse", 0, 0));
+  cScene::SPtr scene(new cScene(nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(scene->mRenderTarget);
+  EXPECT_EQ(scene->mSceneScale[0], 1.0f);
+  EXPECT_TRUE(scene->mParams.mLocalMatrix.isIdentity());
+}
+
+TEST_F(GameTest, SceneBuildsItsLayersAndResetsItsViewSettings) {
+  cScene* scene = startScene();
+  cSceneContext& c = scene->context();
+  EXPECT_EQ(scene->getViewWidth(), 416);
+  EXPECT_EQ(c.mViewWidth, 416.0f);
+  EXPECT_EQ(c.mViewHeight, 240.0f);
+  for (int i = 0; i < QelSceneContext::kLayerCount; ++i) {
+    ASSERT_NE(c.layerTask(i), nullptr) << "layer " << i;
+    EXPECT_EQ(c.layerTask(i)->mParams.mParent, &scene->getCamera()->mParams) << "layer " << i;
+  }
+  EXPECT_EQ(scene->getCamera()->getParent(), c.layerTask(29));
+  EXPECT_EQ(scene->getCamera()->mParams.mParent, &scene->mParams);
+  c.mCameraLimit[0] = 5.0f;
+  c.mViewValues[2] = 0.0f;
+  c.mViewFlag = 0;
+  scene->mExtraViewWidth = 32;
+  scene->createSceneTasks();
+  EXPECT_EQ(c.mViewWidth, 448.0f) << "the view width is fixed when the tasks are made";
+  EXPECT_EQ(c.mViewFlag, 1u);
+  const float values[4] = {60.0f, 180.0f, 60.0f, 120.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.mViewValues[i], values[i]) << "view value " << i;
+  EXPECT_EQ(c.mCameraLimit[0], -FLT_MAX);
+  EXPECT_EQ(c.mCameraLimit[1], FLT_MAX);
+  EXPECT_EQ(c.mViewBound, -FLT_MAX);
+}
+
+TEST_F(GameTest, IsInViewCountsTouchingEdgesAndHalvesWidthsDown) {
+  cScene* scene = startScene();
+  scene->getCamera()->mPosition = QelVec3(100.0f, 0.0f, 0.0f);
+  struct Case {
+    float x, y;
+    int32_t w, h;
+    bool in;
+  };
+  const Case cases[] = {
+      {100 + 208 + 5, 0, 10, 10, true},    // left edge on the view's right edge
+      {100 + 208 + 6, 0, 10, 10, false},
+      {100 + 208 + 5, 0, 11, 10, true},    // 11 halves to 5
+      {100 + 208 + 6, 0, 11, 10, false},
+      {100, -120 - 4, 8, 8, true},         // the bottom edge
+      {100, -120 - 4, 7, 7, false},        // 7 halves to 3
+      {100 - 208 - 1, 0, 2, 2, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(scene->isInView(c.x, c.y, c.w, c.h), c.in) << c.x << ", " << c.y << " size " << c.w << "x" << c.h;
+}
+
+// A stage scroll as the scroll engine keeps it: a task with a transform node.
+struct StageScroll : QelTask, QelObjParams {};
+
+TEST_F(GameTest, ScrollDimmingSinksHoldsAndReturnsToIdle) {
+  cScene* scene = startScene();
+  QelTSharedPointer<StageScroll> stage(new StageScroll);
+  scene->context().mScroll.mStageScroll = stage.get();
+  cScene::cScrollControlMember& m = *scene->getScrollControl();
+  m.mState = cScene::cScrollControlMember::kActive;
+  m.mFloorLevel = 0.8f;
+  m.mHoldTime = 5.0f;
+  std::vector<float> levels;
+  for (int f = 0; f < 12; ++f) {
+    scene->updateScrollControl(1.0f);
+    levels.push_back(stage->mLocalColor[0]);
+  }
+  EXPECT_FLOAT_EQ(levels[0], 0.95f);
+  EXPECT_FLOAT_EQ(levels[3], 0.8f) << "held at the floor";
+  EXPECT_FLOAT_EQ(levels[4], 0.8f);
+  EXPECT_FLOAT_EQ(levels[5], 0.85f) << "rising after the hold";
+  EXPECT_EQ(levels.back(), 1.0f) << "exactly 1.0 at the end";
+  EXPECT_EQ(m.mState, cScene::cScrollControlMember::kIdle);
+  EXPECT_EQ(stage->mLocalColor[3], 1.0f);
+  // Idle, the colour is still copied every frame.
+  m.mColor[1] = 0.5f;
+  scene->updateScrollControl(1.0f);
+  EXPECT_EQ(stage->mLocalColor[1], 0.5f);
+}
+
+TEST_F(GameTest, NestedPlayerKeyLocksNeedAsManyUnlocks) {
+  cScene* scene = startScene();
+  cWork* player = place(new cWork, 5);
+  getWorkGroup(cWorkGroup::kPlayers)->add(player);
+  scene->setPlayerKeyLock(false);
+  EXPECT_EQ(scene->playerKeyLockCount(), 0) << "an unlock without a lock";
+  scene->setPlayerKeyLock(true);
+  scene->setPlayerKeyLock(true);
+  EXPECT_EQ(player->mKeyMode, cWork::kKeyLocked);
+  EXPECT_FALSE(player->isKeyEnabled(8));
+  scene->setPlayerKeyLock(false);
+  EXPECT_EQ(player->mKeyMode, cWork::kKeyLocked) << "one lock is still held";
+  scene->setPlayerKeyLock(false);
+  EXPECT_EQ(player->mKeyMode, cWork::kKeyFree);
+  EXPECT_TRUE(player->isKeyEnabled(8));
+  scene->setPlayerKeyLock(false);
+  EXPECT_EQ(scene->playerKeyLockCount(), 0);
+}
+
+TEST_F(GameTest, SoundEffectsOfAllOnesPlayNothing) {
+  cScene* scene = startScene();
+  EXPECT_FALSE(scene->playSE(0xFFFFFFFFu, 0xFFFFFFFFu));
+  EXPECT_EQ(scene->trackedSoundCount(), 0u);
+}
+
+}  // namespace

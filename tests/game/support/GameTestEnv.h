@@ -1,0 +1,115 @@
+#pragma once
+// Fixture of the game's tests: the test engine headless and frame-exact with
+// the services a scene uses, an application made current, and a scene run
+// under the application's root task. Packages are built with the writer in
+// tools/objseq and filed in the resource pool under their names.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "game/actor/cWork.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cWorkGroup.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QelTestEngineSetup setup;
+    setup.name = "game";
+    setup.mainWindow = false;
+    setup.controllers = false;
+    setup.singletons = {"QelSGraEng",       "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
+                        "QelSHitEng",       "QelSSetEng",        "QelSSceneContext"};
+    mEngine = std::make_unique<QelTestEngine>(setup);
+    ASSERT_TRUE(mEngine->start());
+    mApp = new cApplication;
+    setCurrentApplication(mApp.get());
+  }
+  void TearDown() override {
+    if (mScene) mScene->detach();
+    mScene.reset();
+    for (int i = 0; i < cWorkGroup::kCount; ++i) getWorkGroup(i)->removeAll();
+    mPackages.clear();
+    setCurrentApplication(nullptr);
+    mApp.reset();
+    mEngine->stop();
+  }
+
+  // A scene of class S under the root task; it runs from the next frame.
+  template <class S = cScene>
+  S* startScene() {
+    S* scene = new S(nullptr, nullptr, nullptr, nullptr);
+    mScene = scene;
+    QelSApplication::getInstance()->rootTask()->addChild(scene);
+    return scene;
+  }
+  // Puts the work last on a layer of the running scene.
+  template <class W>
+  W* place(W* work, int layer) {
+    mScene->context().layerTask(layer)->addChild(work);
+    work->QelObjParams::mParent = &mScene->context().layerTask(layer)->mParams;
+    return work;
+  }
+  void frames(uint32_t n) { ASSERT_EQ(mEngine->stepFrames(n), n); }
+
+  // Files the package in the resource pool under `name`.
+  void addPackage(const std::string& name, const qelosbwriter::Package& p) {
+    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(p);
+    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(file->data(), bytes.data(), bytes.size());
+    QelResObjSeq::SPtr res(new QelResObjSeq(name));
+    std::string reason;
+    ASSERT_TRUE(qelBuildObjSeq(*res, *file, reason)) << name << ": " << reason;
+    mPackages.push_back(res);
+  }
+  // A package of one quad node "body" moving along x, with the tracks given.
+  static qelosbwriter::Package movingPackage(std::vector<std::string> tracks = {"main"}, float length = 30) {
+    namespace w = qelosbwriter;
+    w::Package p;
+    p.cells.push_back(w::quadCell(8, 8));
+    for (const std::string& name : tracks) {
+      w::Node body;
+      body.name = "body";
+      body.tracks = {{w::kPosX, {{0, w::kLinear, 0}, {length, w::kLinear, length}}},
+                     {w::kPosY, {{0, w::kStep, 5}, {1, w::kStep, 5}}},
+                     {w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+      w::Node tail;
+      tail.name = "tail";
+      tail.trailPoints = 7;  // eight points with the head
+      tail.trailWidth = 2;
+      tail.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+      p.tracks.push_back({name, length, {body, tail}});
+    }
+    return p;
+  }
+
+  std::unique_ptr<QelTestEngine> mEngine;
+  cApplication::SPtr mApp;
+  cScene::SPtr mScene;
+  std::vector<QelResObjSeq::SPtr> mPackages;
+};
+
+// A work that notes each frame's visits of its coroutines in a shared log.
+struct LogWork : cWork {
+  explicit LogWork(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      log->push_back(name);
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  std::vector<std::string>* log;
+  std::string name;
+};
