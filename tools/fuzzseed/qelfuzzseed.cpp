@@ -15,6 +15,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/savefile/QelSaveFileTool.h"
+#include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 #include "tools/spritekit/QelKitProjectWriter.h"
 
@@ -140,6 +141,12 @@ int main(int argc, char** argv) {
     const qelsave::Bytes whole = qelsave::arrange(image, {});
     ok &= put(root, "fuzz_save_image", "cut", qelsave::Bytes(whole.begin(), whole.begin() + 2000));
   }
+  ok &= put(root, "fuzz_scroll", "sample", qelscroll::writeMap(qelscroll::sampleMap()));
+  ok &= put(root, "fuzz_scroll", "basic_v108", [] {
+    qelscroll::Map m = qelscroll::basicMap(3, 2);
+    m.version = 108;
+    return qelscroll::writeMap(m);
+  }());
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;
 }

@@ -19,39 +19,15 @@ uint32_t append(Bytes& b, const Bytes& bytes) {
   return at;
 }
 
-// Writes records sorted by hash as a search tree whose record 0 is the root;
-// `write` fills one record given its index in `items`, its smaller and its
-// larger record index.
-template <class F>
-void writeTree(std::vector<uint32_t> hashes, F write) {
-  std::vector<size_t> sorted(hashes.size());
-  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
-  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return hashes[a] < hashes[b]; });
-  struct Range { size_t lo, hi; int32_t record; };
-  int32_t next = 0;
-  std::vector<Range> todo;
-  if (!sorted.empty()) todo.push_back({0, sorted.size(), next++});
-  while (!todo.empty()) {
-    Range r = todo.back();
-    todo.pop_back();
-    const size_t mid = (r.lo + r.hi) / 2;
-    int32_t smaller = -1, larger = -1;
-    if (r.lo < mid) {
-      smaller = next++;
-      todo.push_back({r.lo, mid, smaller});
-    }
-    if (mid + 1 < r.hi) {
-      larger = next++;
-      todo.push_back({mid + 1, r.hi, larger});
-    }
-    write(sorted[mid], r.record, smaller, larger);
-  }
-}
-
 }  // namespace
 
+uint32_t scrollTablesOffset(const Scroll& s) {
+  return std::max({s.headerSize, uint32_t{120}, static_cast<uint32_t>(s.scrollHeader.size())});
+}
+
 Bytes writeScroll(const Scroll& s) {
-  Bytes b(std::max<uint32_t>(s.headerSize, 120), 0);
+  Bytes b(scrollTablesOffset(s), 0);
+  std::copy(s.scrollHeader.begin(), s.scrollHeader.end(), b.begin());
   put<uint32_t>(b, 0, s.headerSize);
   put<uint16_t>(b, 72, s.width);
   put<uint16_t>(b, 74, s.height);

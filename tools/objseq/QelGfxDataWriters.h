@@ -2,6 +2,7 @@
 // Writers of the other graphics data files the loaders read: scroll-layer
 // headers (".scb"), bitmap fonts (".bfb") and sprite-kit effect data
 // (".ssbpi"). Each returns the file's bytes before scrambling and compression.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,35 @@
 namespace qelgfxwriter {
 
 using Bytes = std::vector<uint8_t>;
+
+// Writes records sorted by hash as a search tree whose record 0 is the root;
+// `write` fills one record given its index in `items`, its smaller and its
+// larger record index.
+template <class F>
+void writeTree(std::vector<uint32_t> hashes, F write) {
+  std::vector<size_t> sorted(hashes.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return hashes[a] < hashes[b]; });
+  struct Range { size_t lo, hi; int32_t record; };
+  int32_t next = 0;
+  std::vector<Range> todo;
+  if (!sorted.empty()) todo.push_back({0, sorted.size(), next++});
+  while (!todo.empty()) {
+    Range r = todo.back();
+    todo.pop_back();
+    const size_t mid = (r.lo + r.hi) / 2;
+    int32_t smaller = -1, larger = -1;
+    if (r.lo < mid) {
+      smaller = next++;
+      todo.push_back({r.lo, mid, smaller});
+    }
+    if (mid + 1 < r.hi) {
+      larger = next++;
+      todo.push_back({mid + 1, r.hi, larger});
+    }
+    write(sorted[mid], r.record, smaller, larger);
+  }
+}
 
 // A scroll layer: the header the loader reads, `extraHeader` bytes the scroll
 // engine owns (kept with the resource), the textures at 4 bytes a pixel and
@@ -24,8 +54,13 @@ struct Scroll {
   uint32_t paletteRows = 0;
   Bytes palette;  // rows x 256 x 4 bytes
   Bytes extraHeader;
+  // The scroll engine's header fields: laid in the header first (it grows to
+  // hold them), the loader's fields then written over them.
+  Bytes scrollHeader;
 };
 Bytes writeScroll(const Scroll& scroll);
+// Where `extraHeader` starts in the file.
+uint32_t scrollTablesOffset(const Scroll& scroll);
 
 struct Glyph {
   std::string text;  // one character in UTF-8, or a name such as "Invalid"

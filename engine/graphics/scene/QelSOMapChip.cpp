@@ -1,5 +1,8 @@
 #include "engine/graphics/scene/QelSOMapChip.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelTextureSet.h"
@@ -11,9 +14,11 @@ using Buf = QelGraCmd::QelCmdBuffer;
 
 namespace {
 // A whole layer shares one colour pair, so it comes from the default
-// registers (c8 modulate, c9 add) instead of the vertices.
+// registers (c8 modulate, c9 add) instead of the vertices; the chip's world
+// matrix goes into the view-matrix registers.
 const char kMapChipVertexShaderSource[] = R"(
 float4x4 view_proj_mat : register(c0);
+float4x4 view_mat : register(c4);
 float4 mod_color : register(c8);
 float4 add_color : register(c9);
 
@@ -31,7 +36,7 @@ struct VS_OUTPUT {
 
 VS_OUTPUT main(VS_INPUT input) {
   VS_OUTPUT output;
-  output.position = mul(float4(input.position, 1.0), view_proj_mat);
+  output.position = mul(mul(float4(input.position, 1.0), view_mat), view_proj_mat);
   output.uv = input.uv;
   output.modColor = mod_color;
   output.addColor = add_color;
@@ -45,6 +50,26 @@ QelVertexAttrList qelMapChipVertexLayout() {
   a[0] = {2, 0, 0, "position"};
   a[1] = {1, 4, 0, "uv"};
   return a;
+}
+
+QelSOMapChip::QelSOMapChip(uint32_t quads) : QelSO(kMapChip), mQuads(quads) {
+  if (quads == 0) return;
+  mVertexBuffer = new G::QelResVB();
+  mIndexBuffer = new G::QelResIB();
+  Buf::push(G::CmdCreateVB(mVertexBuffer->handle(), 1, qelMapChipVertexLayout(), quads * 4, 1));
+  Buf::push(G::CmdCreateIB(mIndexBuffer->handle(), 0, 0, quads * 6, 1));
+  QelSharedBuffer::SPtr indices(new QelSharedBuffer(static_cast<int32_t>(quads * 6 * 2)));
+  auto* idx = reinterpret_cast<uint16_t*>(indices->data());
+  for (uint32_t q = 0; q < quads; ++q) {
+    const auto v = static_cast<uint16_t>(4 * q);
+    const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                              v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+    std::memcpy(idx + 6 * q, quad, sizeof quad);
+  }
+  Buf::push(G::CmdWriteIB(mIndexBuffer->handle(), indices.get()));
+  mIndexCount = quads * 6;
+  mVertexData = new QelSharedBuffer(static_cast<int32_t>(quads * kQuadBytes));
+  std::memset(mVertexData->data(), 0, static_cast<size_t>(mVertexData->size()));
 }
 
 QelSOMapChip::QelSORendererMapChip::QelSORendererMapChip() : QelSORenderer(kMapChip), mShader(new G::QelResShader()) {
@@ -61,30 +86,42 @@ void QelSOMapChip::QelSORendererMapChip::draw(QelSceneGraph::QelPassContext* ctx
   if (ctx == nullptr || object == nullptr || object->kind() != kMapChip) return;
   auto* chip = static_cast<QelSOMapChip*>(object);
   if (!chip->mVertexBuffer || !chip->mIndexBuffer || chip->mIndexCount == 0) return;
+  QelMatrix world = chip->mParams.getWorldMatrix();
+  if (chip->mPixelSnap != 0) {
+    world.setElement(12, std::trunc(world[12]));
+    world.setElement(13, std::trunc(world[13]));
+  }
+  const float* c = chip->mParams.getWorldColor();
+  const float* a = chip->mParams.getWorldAddColor();
+  G::QelResTexture* tex = chip->mTextures ? chip->mTextures->getTexture(hashName("diffuse")) : nullptr;
   if (ctx->mShaderEntry.vertex) {
+    chip->setUniformData(hashName("MODEL_MATRIX"), reinterpret_cast<const uint32_t*>(world.values()), 16);
+    chip->setUniformData(hashName("MOD_COLOR"), reinterpret_cast<const uint32_t*>(c), 4);
+    chip->setUniformData(hashName("ADD_COLOR"), reinterpret_cast<const uint32_t*>(a), 4);
     if (QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance())
       eng->applyShaderSet(ctx, ctx->mShaderEntry, chip->mTextures.get(), &chip->uniforms());
   } else {
     Buf::push(G::CmdSetCurrentShader(mShader->handle()));
-    // Layer geometry is in world units: the object's transform is folded in.
-    QelMatrix viewProj = chip->mParams.getWorldMatrix().multiply(ctx->viewProjMatrix());
-    Buf::push(G::CmdSetViewProjMat(mShader->handle(), ctx->mViewMatrix, viewProj));
+    Buf::push(G::CmdSetViewProjMat(mShader->handle(), ctx->mViewMatrix, ctx->viewProjMatrix()));
+    Buf::push(G::CmdSetCurrentTex(tex != nullptr ? tex->handle() : nullptr, 0));
+    Buf::push(G::CmdSetSamplerState(0, 0, static_cast<uint32_t>(chip->mMinFilter)));
+    Buf::push(G::CmdSetSamplerState(0, 1, static_cast<uint32_t>(chip->mMagFilter)));
+    Buf::push(G::CmdSetSamplerState(0, 2, 1));
+    Buf::push(G::CmdSetSamplerState(0, 3, 1));
+    Buf::push(G::CmdSetModelMat(mShader->handle(), world));
+    Buf::push(G::CmdSetModColor(c[0], c[1], c[2], c[3]));
+    Buf::push(G::CmdSetAddColor(a[0], a[1], a[2], a[3]));
   }
-  G::QelResTexture* tex = chip->mTextures ? chip->mTextures->getTexture(hashName("diffuse")) : nullptr;
-  Buf::push(G::CmdSetCurrentTex(tex != nullptr ? tex->handle() : nullptr, 0));
-  Buf::push(G::CmdSetSamplerState(0, 0, static_cast<uint32_t>(chip->mMinFilter)));
-  Buf::push(G::CmdSetSamplerState(0, 1, static_cast<uint32_t>(chip->mMagFilter)));
-  Buf::push(G::CmdSetSamplerState(0, 2, 1));
-  Buf::push(G::CmdSetSamplerState(0, 3, 1));
   uint32_t colour = static_cast<uint32_t>(chip->mColorBlend), alpha = static_cast<uint32_t>(chip->mAlphaBlend);
   if (ctx->mFlags & QelSceneGraph::QelPassParams::kForceColorBlend) colour = ctx->mForcedColorBlend;
   if (ctx->mFlags & QelSceneGraph::QelPassParams::kForceAlphaBlend) alpha = ctx->mForcedAlphaBlend;
   Buf::push(G::CmdSetBlendMode(colour, alpha));
-  const float* c = chip->mParams.getWorldColor();
-  const float* a = chip->mParams.getWorldAddColor();
-  Buf::push(G::CmdSetModColor(c[0], c[1], c[2], c[3]));
-  Buf::push(G::CmdSetAddColor(a[0], a[1], a[2], a[3]));
   Buf::push(G::CmdSetCurrentVB(chip->mVertexBuffer->handle()));
+  if (chip->mVertexData) {
+    // The command keeps its own copy: the scroll rewrites the data next frame.
+    QelSharedBuffer::SPtr copy(qelNewSharedBuffer(chip->mVertexData->data(), chip->mVertexData->size()));
+    Buf::push(G::CmdWriteVB(chip->mVertexBuffer->handle(), copy.get()));
+  }
   Buf::push(G::CmdSetCurrentIB(chip->mIndexBuffer->handle()));
   Buf::push(G::CmdDrawIndexed(2, 0, chip->mIndexCount));
 }

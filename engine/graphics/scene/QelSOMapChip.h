@@ -1,25 +1,45 @@
 #pragma once
 // The map-chip scene object: one tile layer's geometry in its own vertex and
 // index buffers (x, y, z, u, v per vertex, 16-bit indices), drawn with one
-// indexed draw. The scroll engine fills it; the renderer only draws it.
+// indexed draw. The index buffer is written once; the scroll engine rewrites
+// the vertex data, which each draw uploads in one write.
 #include <cstdint>
 
 #include "engine/graphics/device/QelGfxResources.h"
 #include "engine/graphics/scene/QelSceneObject.h"
+#include "engine/platform/storage/QelSharedBuffer.h"
 
 class QelSOMapChip : public QelSceneGraph::QelSO {
  public:
   using SPtr = QelTSharedPointer<QelSOMapChip>;
   class QelSORendererMapChip;
+  // Vertex: position (x, y, z) and uv (u, v); a quad is four vertices in
+  // the order bottom-left, top-left, top-right, bottom-right.
+  static constexpr uint32_t kVertexBytes = 20;
+  static constexpr uint32_t kQuadBytes = 4 * kVertexBytes;
 
-  QelSOMapChip() : QelSO(kMapChip) {}
+  // Creates the buffers for `quads` quads and records their creation and the
+  // index data (16-bit: 4q, 4q+1, 4q+2, 4q, 4q+2, 4q+3); the vertex data is
+  // the owner's to fill. Without quads nothing is created.
+  explicit QelSOMapChip(uint32_t quads = 0);
 
-  QelTSharedPointer<QelSGraEng::QelResVB> mVertexBuffer;
-  QelTSharedPointer<QelSGraEng::QelResIB> mIndexBuffer;
-  uint32_t mIndexCount = 0;
+  uint32_t quadCount() const { return mQuads; }
+  float* vertex(uint32_t index) { return reinterpret_cast<float*>(mVertexData->data() + size_t{index} * kVertexBytes); }
+
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextures;
   int32_t mColorBlend = 1, mAlphaBlend = 0;
-  int32_t mMinFilter = 0, mMagFilter = 0;
+  int32_t mMinFilter = 1, mMagFilter = 1;
+  int32_t mSettingA = 0, mSettingB = 0;
+  QelTSharedPointer<QelSGraEng::QelResVB> mVertexBuffer;
+  QelTSharedPointer<QelSGraEng::QelResIB> mIndexBuffer;
+  // Uploaded whole with every draw.
+  QelSharedBuffer::SPtr mVertexData;
+  uint32_t mIndexCount = 0;
+  // Draws at whole units of the world translation.
+  int32_t mPixelSnap = 0;
+
+ private:
+  uint32_t mQuads = 0;
 };
 
 // The vertex layout of map-chip geometry.

@@ -3,6 +3,7 @@
 // rendering pass and shader set, the block heap of per-object uniform values
 // and the clock of the "TIMER" uniform.
 #include <cstdint>
+#include <map>
 
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/scene/QelBlockHeap.h"
@@ -42,6 +43,15 @@ class QelSSceneGraphEng : public QelTSingleton<QelSSceneGraphEng> {
   void releaseUniformBlock(uint32_t* block);
 
   QelBlockHeap& blockHeap() { return mHeap; }
+
+  // Shader-set groups under 32-bit keys: each maps a name hash to a set.
+  using ShaderSetGroup = std::map<uint32_t, QelSceneGraph::QelShaderSet::SPtr>;
+  ShaderSetGroup& shaderSetGroup(uint32_t key) { return mShaderSetGroups[key]; }
+  // Null when no group has the key.
+  const ShaderSetGroup* findShaderSetGroup(uint32_t key) const {
+    auto it = mShaderSetGroups.find(key);
+    return it != mShaderSetGroups.end() ? &it->second : nullptr;
+  }
   float timerSeconds() const { return mTimer.elapsedSeconds(); }
 
  private:
@@ -51,4 +61,5 @@ class QelSSceneGraphEng : public QelTSingleton<QelSSceneGraphEng> {
   QelSharedBuffer::SPtr mHeapMemory;
   QelBlockHeap mHeap;
   QelTimer mTimer;
+  std::map<uint32_t, ShaderSetGroup> mShaderSetGroups;
 };

@@ -23,12 +23,46 @@ class QelSceneTaskRoot : public QelTask {
   QelObjParams mParams;
 };
 
+class QelScroll;
+class QelObjAdjust;
+class QelObjAdjustRoot;
+
+// The resources map loading names for the current area; the layers draw with
+// the scroll resource's own textures.
+class QelScrollArea : public QelObject {
+ public:
+  using SPtr = QelTSharedPointer<QelScrollArea>;
+  QelTSharedPointer<QelRes> mScroll;  // a QelResScroll, or none
+};
+
 // What the scroll engine keeps per scene: the stage scroll task, the area
-// data and the ring of solid bodies (the scroll engine owns their meaning).
+// record it was built from and the ring of solid bodies. The operations are
+// the stage-map library's (engine/maps/scroll); the scene only holds the data.
 struct QelScrollContext {
-  QelTaskNode::SPtr mStageScroll;
-  void* mAreaData = nullptr;
-  void* mSolidRing = nullptr;
+  QelTaskNode::SPtr mStageScroll;  // a QelScroll
+  QelScrollArea::SPtr mArea;
+  QelObject::SPtr mSolidRing;      // a QelObjAdjustRoot, made on first use
+
+  QelScroll* stageScroll() const;
+  // Ends the current stage scroll and builds one from the area's scroll
+  // resource (window 896). Null, with the old scroll still held, when there
+  // is no area record; null with the scroll cleared when the area has no
+  // scroll resource or its file fails the scroll's checks (logged).
+  QelScroll* createScroll(float depthStep, float depthBase);
+
+  // Solid bodies: the ring queries. Bodies owned by `asker` and bodies whose
+  // attribute bits share a bit with `mask` are skipped.
+  QelObjAdjustRoot* solidRing();
+  QelObjAdjust* findObjAdjust(const void* asker, const QelVec3& centre, const QelVec3& size, uint32_t mask);
+  QelObjAdjust* getObjAdjustPushOut(const void* asker, QelObjAdjust* start, const QelVec3& centre,
+                                    const QelVec3& size, const QelVec3& move, uint32_t mask, QelVec3& push);
+  QelObjAdjust* getObjAdjustDistX(const void* asker, const QelVec3& centre, const QelVec3& size, float move,
+                                  uint32_t mask, float& distance, float& relative, QelObjAdjust* start);
+  QelObjAdjust* getObjAdjustDistY(const void* asker, const QelVec3& centre, const QelVec3& size, float move,
+                                  uint32_t mask, float& distance, float& relative, QelObjAdjust* start);
+  // The attribute bits of the first body not the asker's that contains the
+  // point (no mask); 0 when there is none. The works' body query.
+  uint32_t getObjAdjustAttr(const void* asker, const QelVec3& point);
 };
 
 class QelSceneContext {

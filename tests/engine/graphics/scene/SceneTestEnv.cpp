@@ -40,6 +40,15 @@ std::vector<RecordedCmd> SceneTest::takeCommands() {
         std::copy(s.mValue, s.mValue + 16, r.value);
         break;
       }
+      case G::CmdWriteTex::kId: {
+        auto& s = static_cast<G::CmdWriteTex&>(c);
+        r.a = static_cast<uint32_t>(s.mX);
+        r.b = static_cast<uint32_t>(s.mY);
+        r.c = static_cast<uint32_t>(s.mWidth);
+        r.handle = s.mHandle.get();
+        if (s.mPixels) std::memcpy(r.value, s.mPixels->data(), std::min<size_t>(64, s.mPixels->size()));
+        break;
+      }
       case G::CmdWriteVB::kId: {
         auto& s = static_cast<G::CmdWriteVB&>(c);
         r.a = static_cast<uint32_t>(s.mBytes->size());

@@ -27,7 +27,8 @@
 struct RecordedCmd {
   uint32_t id;
   // CmdDraw: primitive count; CmdClear: flags; CmdSetSamplerState: state,
-  // value; CmdSetBlendMode: both modes; CmdSetUniformData: kind, hash, bytes.
+  // value; CmdSetBlendMode: both modes; CmdSetUniformData: kind, hash, bytes;
+  // CmdWriteTex: x, y, width (and the first pixels in value).
   uint32_t a = 0, b = 0, c = 0;
   float rect[4] = {0, 0, 0, 0};
   const void* handle = nullptr;

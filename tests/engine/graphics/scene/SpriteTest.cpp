@@ -242,16 +242,17 @@ TEST_F(SpriteTest, AMapChipDrawsWithItsOwnShaderColoursAndOneIndexedDraw) {
   const std::vector<uint32_t> order = ids(cmds);
   EXPECT_EQ(std::count(order.begin(), order.end(), G::CmdDrawIndexed::kId), 1);
   EXPECT_EQ(drawSizes(cmds), (Sizes{2, 2}));
-  // The chip's run: begin, its own shader and camera, texture, blend, colours, buffers, draw.
+  // The chip's run: begin, its own shader and camera, texture, samplers,
+  // model matrix, colours, blend, buffers, draw.
   const auto draw = std::find(order.begin(), order.end(), G::CmdDrawIndexed::kId);
-  const std::vector<uint32_t> tail(draw - 12, draw + 1);
+  const std::vector<uint32_t> tail(draw - 13, draw + 1);
   EXPECT_EQ(tail, (std::vector<uint32_t>{G::CmdSetCurrentShader::kId, G::CmdSetViewProjMat::kId,
-                                         G::CmdSetCurrentTex::kId, 26, 26, 26, 26, G::CmdSetBlendMode::kId,
-                                         G::CmdSetModColor::kId, G::CmdSetAddColor::kId, G::CmdSetCurrentVB::kId,
-                                         G::CmdSetCurrentIB::kId, G::CmdDrawIndexed::kId}));
-  EXPECT_EQ(*(draw - 13), G::CmdSetFaceCullingMode::kId);
+                                         G::CmdSetCurrentTex::kId, 26, 26, 26, 26, G::CmdSetModelMat::kId,
+                                         G::CmdSetModColor::kId, G::CmdSetAddColor::kId, G::CmdSetBlendMode::kId,
+                                         G::CmdSetCurrentVB::kId, G::CmdSetCurrentIB::kId, G::CmdDrawIndexed::kId}));
+  EXPECT_EQ(*(draw - 14), G::CmdSetFaceCullingMode::kId);
   // The pass forces the alpha blend mode.
-  EXPECT_EQ(cmds[static_cast<size_t>(draw - order.begin()) - 5].b, 2u);
+  EXPECT_EQ(cmds[static_cast<size_t>(draw - order.begin()) - 3].b, 2u);
 }
 
 TEST_F(SpriteTest, AFullScreenEntryCoversThePassRectangleInClipSpaceAndFlushesAtOnce) {

@@ -15,7 +15,7 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelSPlatformUtility.h"
-#include "engine/platform/app/QelSScrollEng.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/platform/input/QelSDirectInput.h"
 #include "engine/platform/input/QelSInputEng.h"
 

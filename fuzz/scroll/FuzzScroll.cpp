@@ -1,0 +1,43 @@
+// A decoded scroll file through the loader and the stage scroll: an accepted
+// file is built as a stage builds it and runs a few frames with its command
+// lists and its first tile animations, so every offset the checks passed is
+// followed. A refused file must give no scroll.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/math/QelObjParams.h"
+#include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/maps/scroll/QelScroll.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(size)));
+  if (size > 0) std::memcpy(file->data(), data, size);
+  std::string reason;
+  QelResScroll::SPtr res(new QelResScroll("fuzz.scb"));
+  if (!qelBuildScroll(*res, *file, reason)) return 0;
+  QelScroll::SPtr scroll =
+      QelScroll::create(res->data().get(), res->textureSet().get(), QelScroll::kStageWindow, -64.516129f, 1000.0f, reason);
+  if (!scroll) {
+    if (reason.empty()) std::abort();
+    return 0;
+  }
+  const qelscb::Layout& l = scroll->layout();
+  const uint8_t* bytes = scroll->bytes();
+  if (l.sequenceTree != 0) scroll->startSequence(qelscb::rd32(bytes + l.sequenceTree));
+  if (l.cellTree != 0) scroll->startCAnime(qelscb::rd32(bytes + l.cellTree));
+  for (uint32_t key = 0; key < 8; ++key) scroll->runCommandList(static_cast<uint8_t>(key));
+  QelObjParams camera;
+  scroll->mParams.mParent = &camera;
+  const float views[3][2] = {{0, 0}, {1000, 400}, {-3e9f, 7e30f}};
+  for (const auto& v : views) {
+    camera.mLocalMatrix.setTranslation({-v[0], -v[1], 0});
+    scroll->updateFrame();
+    ++qelFrameState().frameCounter;
+    scroll->getScreenCell({v[0], v[1], 0});
+  }
+  return 0;
+}

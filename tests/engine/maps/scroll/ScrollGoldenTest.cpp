@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSOSprite.h"
+#include "port/gpu/testing/QelPng.h"
+#include "tests/engine/maps/scroll/ScrollFixture.h"
+
+namespace {
+
+// Four 16 x 16 tiles: clear, blue with a light corner, orange, green bar.
+ms::Bytes tileTexture() {
+  ms::Bytes px(64 * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y) {
+    for (uint32_t x = 0; x < 64; ++x) {
+      const uint32_t t = x / 16, fx = x % 16;
+      uint32_t c = 0;
+      if (t == 1) c = (fx < 4 && y < 4) ? 0xffe0e0ffu : 0xff2848a0u;
+      if (t == 2) c = 0xffe08020u;
+      if (t == 3) c = y >= 10 ? 0xff30c040u : 0x00000000u;
+      std::memcpy(&px[(y * 64 + x) * 4], &c, 4);
+    }
+  }
+  return px;
+}
+
+TEST_F(ScrollTest, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
+  initDevice(416, 240);
+  mEng->createDefaultRenderers();
+  ms::Map m = gridMap(25, 25);
+  m.uvs.clear();
+  for (int t = 0; t < 4; ++t) m.uvs.push_back({t * 0.25f, 1.0f});
+  m.diffuse = tileTexture();
+  // Screen 0: a checker of blue and orange; screen 1: clear with a green
+  // floor in its bottom row.
+  std::vector<uint16_t> checker(16), floor(16, 0);
+  for (int i = 0; i < 16; ++i) checker[i] = static_cast<uint16_t>(1 + ((i + i / 4) & 1));
+  for (int i = 12; i < 16; ++i) floor[i] = 3;
+  m.screens = {checker, floor};
+  m.layers = {{25, 25, 1, std::vector<uint16_t>(625, 0)}, {25, 25, 0, std::vector<uint16_t>(625, 1)}};
+  m.paletteRows = 2;
+  m.palette.assign(2 * 256 * 4, 0);
+  for (int i = 0; i < 256 * 2; ++i) {
+    const uint32_t grey = 0xff606060u;
+    std::memcpy(&m.palette[4 * i], &grey, 4);
+  }
+  m.paletteGroups.push_back({hashName("Sky"), 1, 0, 4,
+                             {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu, 0xff000000u, 0xff000000u,
+                              0xff000000u, 0xff000000u},
+                             {{hashName("Dusk"), 0xFFFF, {{0, 8}, {1, 8}}}}});
+  QelScroll::SPtr s = build(m);
+  ASSERT_TRUE(s);
+  runFrame();  // creates the chips' buffers on the device
+  SG::SPtr graph(new SG());
+  s->setSceneGraph(graph.get());
+  s->setMinFilterPoint();
+  s->setMagFilterPoint();
+  QelScroll::QelLayer* back = s->layer(0);
+  back->mFactorX = back->mFactorY = 0.5f;
+  back->mWaveAmpX = 5;
+  back->mWaveFreqX = 0.8f;
+  s->startPaletteAnime(1, hashName("Sky"), hashName("Dusk"));
+  viewAt(800, 610);
+
+  // The palette texture, four columns by both rows, in the top-left corner.
+  QelTSharedPointer<G::QelTextureSet> paletteSet(new G::QelTextureSet());
+  paletteSet->setTexture(hashName("diffuse"), s->paletteTexture());
+  QelSOSprite::SPtr swatch(new QelSOSprite());
+  const float corners[4][2] = {{-32, -16}, {-32, 16}, {32, 16}, {32, -16}};
+  const float uvs[4][2] = {{0, 1}, {0, 0}, {4.0f / 256, 0}, {4.0f / 256, 1}};
+  const float white[4] = {1, 1, 1, 1};
+  QelSharedBuffer::SPtr cells(qelNewQuadCells(corners, uvs, white));
+  swatch->setCell(cells.get(), 0);
+  swatch->setTextureSet(paletteSet.get());
+  swatch->mMinFilter = swatch->mMagFilter = 0;
+  swatch->mParams.mLocalMatrix.translate({-160, 80, 0});
+  graph->linkToPassList(swatch.get(), 40);
+
+  newFrame();
+  QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
+  s->updateFrame();
+  SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
+  SG::QelPassContext* ctx = list->mContexts.front().get();
+  const float scissor[4] = {-208, -120, 416, 240};
+  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+  // One unit a pixel; the stage depths 1000 to -1000 map into 0 to 1.
+  const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0, 0.5f, 1};
+  ctx->mCameraMatrix.assign(ortho);
+  ctx->mMatricesDirty = 1;
+  mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, list.get());
+  QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
+  runFrame();
+  EXPECT_EQ(mGfx->device().mRejectedDraws, 0u);
+  QelGpuImage img;
+  ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+  const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/maps/scroll", actualDir(),
+                                          "two_layers_wave_palette", img.width, img.height, img.pixels);
+  EXPECT_TRUE(diff.empty()) << diff;
+}
+
+}  // namespace
