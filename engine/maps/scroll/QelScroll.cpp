@@ -104,6 +104,8 @@ QelScroll::QelScroll(QelSharedBuffer* data, const qelscb::Layout& layout, QelSGr
   // Tile animations rewrite this copy, never the pooled resource's bytes.
   mUV.resize(2 * size_t{layout.tileCount});
   if (layout.tileCount > 0) std::memcpy(mUV.data(), mBytes + layout.uvTable, mUV.size() * sizeof(float));
+  mCodes.resize(layout.tileCount);
+  for (uint32_t t = 0; t < layout.tileCount; ++t) mCodes[t] = rd32(mBytes + layout.codeTable + 4 * size_t{t});
   for (uint32_t i = 0; i < layout.layerCount; ++i) {
     QelLayer::SPtr l(new QelLayer(this, i));
     mLayerMap[0xFFu - l->id()] = l;
@@ -111,6 +113,17 @@ QelScroll::QelScroll(QelSharedBuffer* data, const qelscb::Layout& layout, QelSGr
     mLayers.push_back(l);
   }
   if (textures != nullptr) mPaletteTexture = textures->getTexture(kPaletteSlot);
+  mTerrain.mCodes = mCodes.data();
+  mTerrain.mCodeCount = layout.tileCount;
+  mTerrain.mTileWidth = mTileWidth;
+  mTerrain.mTileHeight = mTileHeight;
+  mTerrain.mScreenTilesAcross = layout.screenWidth;
+  mTerrain.mScreenTilesDown = layout.screenHeight;
+  if (!mLayers.empty()) {
+    mTerrain.mGrid = mLayers[0]->gridData();
+    mTerrain.mColumns = mLayers[0]->columns();
+    mTerrain.mRows = mLayers[0]->rows();
+  }
   for (uint32_t i = 0; i < layout.taskGridCount; ++i) {
     const uint8_t* rec = mBytes + layout.taskGrids + i * qelscb::kTaskGridRecord;
     addMapTaskLayer(mBytes + rd32(rec + 4), rec[0], rec[1]);
@@ -236,9 +249,7 @@ uint32_t QelScroll::getScreenCell(const QelVec3& point) const {
   return mBytes[mLayout.cells1 + row * mLayout.screensAcross + column];
 }
 
-uint32_t QelScroll::mapCodeOf(uint16_t tile) const {
-  return tile < mLayout.tileCount ? rd32(mBytes + mLayout.codeTable + 4 * size_t{tile}) : 0;
-}
+uint32_t QelScroll::mapCodeOf(uint16_t tile) const { return tile < mCodes.size() ? mCodes[tile] : 0; }
 
 void QelScroll::setMinFilterPoint() {
   mMinFilter = 0;

@@ -20,6 +20,7 @@
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/device/QelTextureSet.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/maps/mapcode/QelTileLayerView.h"
 #include "engine/maps/scroll/QelPaletteAnimePlayer.h"
 #include "engine/maps/scroll/QelScrollFormat.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
@@ -64,6 +65,22 @@ class QelScroll : public QelTask {
   uint32_t getScreenCell(const QelVec3& point) const;
   void setMinFilterPoint();
   void setMagFilterPoint();
+
+  // The terrain queries, on layer 0 (a scroll without layers answers 0).
+  uint32_t getMapCode(const QelVec3& point) const { return mTerrain.getMapCode(point.x, point.y); }
+  float getSolidExitUp(const QelVec3& point, uint32_t stopMask, bool& moved) const {
+    return mTerrain.getSolidExitUp(point.x, point.y, stopMask, moved);
+  }
+  float getSolidExitDown(const QelVec3& point, uint32_t stopMask, bool& moved) const {
+    return mTerrain.getSolidExitDown(point.x, point.y, stopMask, moved);
+  }
+  float getSolidExitRight(const QelVec3& point, uint32_t stopMask, bool& moved) const {
+    return mTerrain.getSolidExitRight(point.x, point.y, stopMask, moved);
+  }
+  float getSolidExitLeft(const QelVec3& point, uint32_t stopMask, bool& moved) const {
+    return mTerrain.getSolidExitLeft(point.x, point.y, stopMask, moved);
+  }
+  const QelTileLayerView& terrain() const { return mTerrain; }
 
   // Tile and cell animations by name hash; palette animations by start row
   // and hashes (keyed as the layer commands key them).
@@ -122,6 +139,9 @@ class QelScroll : public QelTask {
   QelSceneGraph::SPtr mSceneGraph;
   uint32_t mTileWidth, mTileHeight, mTileProduct, mScreenTiles;
   std::vector<float> mUV;
+  // The code table, aligned for the terrain view.
+  std::vector<uint32_t> mCodes;
+  QelTileLayerView mTerrain;
   std::vector<QelTSharedPointer<QelLayer>> mLayers;
   // Keyed by the complement of the id: the highest id comes first.
   std::map<uint32_t, QelTSharedPointer<QelLayer>> mLayerMap;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/data/QelByteReader.h"
+#include "engine/maps/mapcode/QelTileLayerView.h"
 #include "engine/maps/scroll/QelPaletteAnimePlayer.h"
 
 namespace qelscb {
@@ -89,9 +90,10 @@ bool Checker::header() {
   if (!r.ok()) return fail("");
   // The scroll divides by the tile and screen sizes and masks positions
   // with W - 1; the chip's mesh is square in tiles of width W.
-  if (!isPow2(l.tileWidth) || !isPow2(l.tileHeight) || l.tileWidth != l.tileHeight)
+  if (!isPow2(l.tileWidth) || !isPow2(l.tileHeight) || l.tileWidth != l.tileHeight ||
+      l.tileWidth > QelTileLayerView::kMaxTileSize)
     return fail("tile size " + std::to_string(l.tileWidth) + " x " + std::to_string(l.tileHeight) +
-                " is not one power of two");
+                " is not one power of two up to 4096");
   if (l.screenWidth == 0 || l.screenHeight == 0) return fail("zero screen size");
   if (l.textureWidth == 0 || l.textureHeight == 0) return fail("zero texture size");
   // Tile indices must reach both tables; their ends are the end of the data.

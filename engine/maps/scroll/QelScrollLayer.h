@@ -25,6 +25,7 @@ class QelScroll::QelLayer : public QelTSharedInstance<QelScroll::QelLayer> {
   uint8_t id() const { return mRecord[2]; }
   uint16_t tile(uint32_t column, uint32_t row) const { return mGrid[size_t{row} * mColumns + column]; }
   void setTileAt(uint32_t column, uint32_t row, uint16_t t) { mGrid[size_t{row} * mColumns + column] = t; }
+  const uint16_t* gridData() const { return mGrid.data(); }
   uint32_t columns() const { return mColumns; }
   uint32_t rows() const { return mRows; }
   uint32_t screensDown() const { return mRecord[1]; }

@@ -78,6 +78,23 @@ TEST_F(ScrollTest, TileAccessIgnoresCellsLayersAndTilesOutOfRange) {
   EXPECT_EQ(s->getTile(0, 1, 1), s->layout().tileCount - 1);
 }
 
+TEST_F(ScrollTest, TheTerrainQueriesReadLayerZeroAndSeeSetTileAtOnce) {
+  ms::Map m = gridMap(1, 1);  // tile t has code t: 16 a full block, 1 a slope
+  m.layers.push_back({1, 1, 3, std::vector<uint16_t>(1, 0)});
+  QelScroll::SPtr s = build(m);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->getMapCode({8, 8, 0}), 0u);
+  s->setTile(1, 0, 0, 16);
+  EXPECT_EQ(s->getMapCode({8, 8, 0}), 0u) << "only layer 0 is the collision layer";
+  s->setTile(0, 0, 0, 16);
+  s->setTile(0, 0, 1, 1);
+  EXPECT_EQ(s->getMapCode({8, 8, 0}), 16u);
+  bool moved = false;
+  // Up through the block, then to just above the slope's surface at x 8.
+  EXPECT_EQ(s->getSolidExitUp({8, 8, 0}, 0, moved), 8.0f + 9.0f);
+  EXPECT_TRUE(moved);
+}
+
 TEST_F(ScrollTest, AScrollWithoutLayersHasNoMapHeight) {
   ms::Map m = gridMap(1, 1);
   m.layers.clear();
@@ -85,6 +102,7 @@ TEST_F(ScrollTest, AScrollWithoutLayersHasNoMapHeight) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->getMapHeight(), 0.0f);
   EXPECT_EQ(s->getTile(0, 0, 0), 0);
+  EXPECT_EQ(s->getMapCode({8, 8, 0}), 0u);
   s->updateFrame();
   EXPECT_EQ(s->drawnLayers(), 0);
 }
