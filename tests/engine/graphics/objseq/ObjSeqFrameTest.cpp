@@ -195,6 +195,31 @@ class ObjSeqFrameTest : public ObjSeqTest {
     return img;
   }
 
+  // A sequence of a loaded package playing "main" in the tree, over the pass.
+  QelObjSeq::SPtr playMain(const char* package) {
+    makePass();
+    QelObjSeq::SPtr seq(new QelObjSeq);
+    seq->setSceneGraph(mGraph.get());
+    EXPECT_TRUE(seq->bindObject(hashName(package))) << package;
+    EXPECT_TRUE(seq->playTrack(hashName("main"))) << package;
+    mTree->addChild(seq.get());
+    return seq;
+  }
+  // Runs frames 0 to 60, `before` ahead of each, and compares frames 0, 30
+  // and 60 with the goldens "<prefix>_<frame>".
+  template <class F>
+  void expectGoldenFrames(const std::string& prefix, F before) {
+    for (int f = 0; f <= 60; ++f) {
+      before(f);
+      const QelGpuImage img = frame();
+      if (f % 30 != 0) continue;
+      const std::string name = prefix + "_" + std::to_string(f);
+      const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/graphics/objseq",
+                                              QEL_BINARY_DIR "/testtmp", name, img.width, img.height, img.pixels);
+      EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+    }
+  }
+
   std::vector<QelResObjSeq::SPtr> mKeep;
   QelTask::SPtr mTree{new QelTask};
   SG::SPtr mGraph;
@@ -205,46 +230,22 @@ class ObjSeqFrameTest : public ObjSeqTest {
 TEST_F(ObjSeqFrameTest, FixturePackagePlaysItsFramesAsTheGoldens) {
   load("dot.osb", dot());
   load("hero.osb", fixture());
-  makePass();
-  QelObjSeq::SPtr seq(new QelObjSeq);
-  seq->setSceneGraph(mGraph.get());
-  ASSERT_TRUE(seq->bindObject(hashName("hero.osb")));
-  ASSERT_TRUE(seq->playTrack(hashName("main")));
-  mTree->addChild(seq.get());
-  for (int f = 0; f <= 60; ++f) {
-    const QelGpuImage img = frame();
-    if (f % 30 != 0) continue;
-    const std::string name = "sequence_frame_" + std::to_string(f);
-    const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/graphics/objseq",
-                                            QEL_BINARY_DIR "/testtmp", name, img.width, img.height, img.pixels);
-    EXPECT_TRUE(diff.empty()) << name << ": " << diff;
-  }
+  playMain("hero.osb");
+  expectGoldenFrames("sequence_frame", [](int) {});
 }
 
 TEST_F(ObjSeqFrameTest, APaletteReadThroughAPackagePixelShaderFollowsItsRowWrites) {
   load("pal.osb", paletted());
-  makePass();
-  QelObjSeq::SPtr seq(new QelObjSeq);
-  seq->setSceneGraph(mGraph.get());
-  ASSERT_TRUE(seq->bindObject(hashName("pal.osb")));
-  ASSERT_TRUE(seq->playTrack(hashName("main")));
-  mTree->addChild(seq.get());
+  QelObjSeq::SPtr seq = playMain("pal.osb");
   seq->clonePalette();
-  for (int f = 0; f <= 60; ++f) {
-    // Rows change as a palette animation writes them: the colours turn by
-    // one column at frame 30 and by two at frame 60.
-    if (f == 30 || f == 60) {
-      uint32_t turned[4];
-      for (int k = 0; k < 4; ++k) turned[k] = kPaletteColours[(k + f / 30) % 4];
-      seq->writePaletteRow(turned, 0, 4, 0);
-    }
-    const QelGpuImage img = frame();
-    if (f % 30 != 0) continue;
-    const std::string name = "palette_frame_" + std::to_string(f);
-    const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/graphics/objseq",
-                                            QEL_BINARY_DIR "/testtmp", name, img.width, img.height, img.pixels);
-    EXPECT_TRUE(diff.empty()) << name << ": " << diff;
-  }
+  // Rows change as a palette animation writes them: the colours turn by one
+  // column at frame 30 and by two at frame 60.
+  expectGoldenFrames("palette_frame", [&](int f) {
+    if (f != 30 && f != 60) return;
+    uint32_t turned[4];
+    for (int k = 0; k < 4; ++k) turned[k] = kPaletteColours[(k + f / 30) % 4];
+    seq->writePaletteRow(turned, 0, 4, 0);
+  });
   // The package's own palette is untouched by the sequence's writes.
   EXPECT_NE(seq->paletteTexture(), mKeep.back()->textureSet()->getTexture(hashName("PALETTE")));
 }
