@@ -237,26 +237,20 @@ void QelSWndEng::dispatchPointer(const QelWindowEvent& e) {
   auto each = [&](void (H::*op)(QelWnd*, const QelWindowEvent&, float, float)) {
     t->eachHandler([&](H* h) { (h->*op)(t, e, lx, ly); });
   };
+  // A press captures the pointer; the left button's handlers see the press
+  // before the activation, the other buttons' after it.
+  auto press = [&](int32_t button, void (H::*op)(QelWnd*, const QelWindowEvent&, float, float)) {
+    mPressedButton = button;
+    mCaptured = target;
+    if (button == 1) each(op);
+    activate(t);
+    if (button != 1) each(op);
+  };
   switch (e.kind) {
     case kQelEvMove: each(&H::onMouseMove); break;
-    case kQelEvLeftDown:
-      mPressedButton = 1;
-      mCaptured = target;
-      each(&H::onLeftDown);
-      activate(t);
-      break;
-    case kQelEvMiddleDown:
-      mPressedButton = 3;
-      mCaptured = target;
-      activate(t);
-      each(&H::onMiddleDown);
-      break;
-    case kQelEvRightDown:
-      mPressedButton = 5;
-      mCaptured = target;
-      activate(t);
-      each(&H::onRightDown);
-      break;
+    case kQelEvLeftDown: press(1, &H::onLeftDown); break;
+    case kQelEvMiddleDown: press(3, &H::onMiddleDown); break;
+    case kQelEvRightDown: press(5, &H::onRightDown); break;
     case kQelEvWheel: each(&H::onWheel); break;
     case kQelEvDragEnter: each(&H::onDragEnter); break;
     case kQelEvDragOver: each(&H::onDragOver); break;
