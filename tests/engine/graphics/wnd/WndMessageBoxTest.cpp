@@ -7,6 +7,7 @@
 #include "engine/graphics/wnd/QelMessageBox.h"
 #include "engine/graphics/wnd/QelWndButton.h"
 #include "engine/graphics/wnd/QelWndFrame.h"
+#include "engine/graphics/wnd/QelWndHandler.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/wnd/WndTestEnv.h"
 
@@ -166,6 +167,36 @@ TEST_F(WndMessageBoxTest, AViewShowsItsScenePixelForPixelAndACutViewKeepsItsProj
   project(cut, -300 + 200, 150, nx, ny);
   EXPECT_NEAR(nx, -100.0f / 640 - 1.0f / 1280, 1e-5);
   EXPECT_NEAR(ny, 150.0f / 360 + 1.0f / 720, 1e-5);
+}
+
+TEST_F(WndMessageBoxTest, AViewCentredOnTheScreenDrawsItsSceneOneUnitToAPixel) {
+  resize(1280, 720);
+  QelWndView* view = nullptr;
+  QelSOSprite::SPtr bar(new QelSOSprite());
+  inFrame([&] {
+    view = new QelWndView(nullptr);
+    view->setRect(0, 0, 400, 300);
+    // A white bar over the view's ten left-most columns, from y -10 to 10.
+    std::vector<QelSOSprite::PartQuad> quads(1);
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_TRUE(qelWndPartQuad("QelWndPartsFace", -195, 0, 10, 20, white, quads[0]));
+    bar->setCellQuads(quads, mWnd->skinTextureSet());
+    view->sceneGraph()->linkToPassList(bar.get(), 0);
+  });
+  mEngine->stepFrames(1);
+  QelGpuImage img;
+  ASSERT_TRUE(qelGpuSucceeded(QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img)));
+  ASSERT_EQ(img.width, 1280u);
+  const auto at = [&](uint32_t x, uint32_t y) { return img.pixels[size_t(y) * img.width + x] & 0xffffffu; };
+  const uint32_t viewClear = 0x1c1c21u, rootClear = 0x191919u;  // (0.11, 0.11, 0.13) and 0.1 grey
+  EXPECT_EQ(at(439, 360), rootClear) << "left of the view";
+  EXPECT_EQ(at(440, 360), 0xffffffu) << "the view's first column";
+  EXPECT_EQ(at(449, 360), 0xffffffu) << "the bar's last column";
+  EXPECT_EQ(at(450, 360), viewClear);
+  EXPECT_EQ(at(445, 350), 0xffffffu) << "y 10 is the bar's top row";
+  EXPECT_EQ(at(445, 349), viewClear);
+  EXPECT_EQ(at(840, 360), rootClear) << "right of the view";
+  EXPECT_EQ(at(839, 360), viewClear);
 }
 
 }  // namespace
