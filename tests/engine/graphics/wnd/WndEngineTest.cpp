@@ -7,14 +7,24 @@
 
 namespace {
 
-using WndEngineTest = WndTest;
+class WndEngineTest : public WndTest {
+ protected:
+  // Windows "A" and "B" of 200 x 200 at x = -ax and x = ax, B in front,
+  // both logging; answers A.
+  QelWnd* twoWindows(std::vector<std::string>& log, float ax) {
+    QelWnd* a = nullptr;
+    inFrame([&] {
+      a = window(-ax, 0, 200, 200);
+      a->addHandler(new LogHandler(&log, "A"));
+      window(ax, 0, 200, 200)->addHandler(new LogHandler(&log, "B"));
+    });
+    return a;
+  }
+};
 
 TEST_F(WndEngineTest, APressedWindowGetsEveryMoveAndTheReleaseAndNoOtherWindowHearsOfThem) {
   std::vector<std::string> log;
-  inFrame([&] {
-    window(-200, 0, 200, 200)->addHandler(new LogHandler(&log, "A"));
-    window(200, 0, 200, 200)->addHandler(new LogHandler(&log, "B"));
-  });
+  twoWindows(log, 200);
   move(-200, 0);
   press(1, -200, 0);
   move(200, 0);  // over B
@@ -28,12 +38,7 @@ TEST_F(WndEngineTest, APressedWindowGetsEveryMoveAndTheReleaseAndNoOtherWindowHe
 
 TEST_F(WndEngineTest, TheRightButtonDoesNotTakeTheLeftButtonsCapture) {
   std::vector<std::string> log;
-  QelWnd* a = nullptr;
-  inFrame([&] {
-    a = window(-200, 0, 200, 200);
-    a->addHandler(new LogHandler(&log, "A"));
-    window(200, 0, 200, 200)->addHandler(new LogHandler(&log, "B"));
-  });
+  QelWnd* a = twoWindows(log, 200);
   move(-200, 0);
   press(1, -200, 0);
   mEngine->mouseMove(200, 0);
@@ -48,12 +53,7 @@ TEST_F(WndEngineTest, TheRightButtonDoesNotTakeTheLeftButtonsCapture) {
 
 TEST_F(WndEngineTest, AClickBringsAWindowBehindToTheFrontWhereItIsDrawnLastAndWinsHitTests) {
   std::vector<std::string> log;
-  QelWnd* a = nullptr;
-  inFrame([&] {
-    a = window(-50, 0, 200, 200);
-    a->addHandler(new LogHandler(&log, "A"));
-    window(50, 0, 200, 200)->addHandler(new LogHandler(&log, "B"));
-  });
+  QelWnd* a = twoWindows(log, 50);
   click(0, 0);
   EXPECT_NE(std::find(log.begin(), log.end(), "B left down"), log.end()) << "B is in front at first";
   click(-130, 0);  // only A is there
