@@ -60,12 +60,9 @@ void cWork::playSoundBase(SoundSPtr& out, uint32_t label, uint32_t group, float 
 }
 
 bool cWork::playSoundProc(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(float elapsed = 0.0f;);
   QEL_CO_BEGIN_ARGS(QelCoArgsplaySoundProc);
-  while (A.delay > L.elapsed) {
-    L.elapsed += getDeltaTime();
-    QEL_CO_YIELD();
-  }
+  // The delay runs in the work's own scaled time.
+  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(A.delay));
   {
     SoundSPtr sound;
     if (A.baseVersion) playSoundBase(sound, A.label, A.group, A.scaleA, A.scaleB, 0.0f, kSoundPriority);

@@ -166,4 +166,28 @@ TEST_F(GameTest, SoundEffectsOfAllOnesPlayNothing) {
   EXPECT_EQ(scene->trackedSoundCount(), 0u);
 }
 
+class SceneSound : public GameTest {
+ protected:
+  SceneSound() { mExtraSingletons = {"QelSSoundEng", "QelSStorageEng"}; }
+};
+
+TEST_F(SceneSound, OnlyTheListedLongSoundsAreTrackedWhilePlaying) {
+  cScene* scene = startScene();
+  frames(1);
+  cScene::SoundSPtr jingle = scene->playSE(0x4BA8BD57u, 0x8001u);
+  ASSERT_TRUE(jingle);
+  ASSERT_TRUE(jingle->isPlaying());
+  scene->playSE(0x4BA8BD57u, 0x8002u);  // another word is never tracked
+  scene->playSE(0x1234u, 0x8001u);      // nor another id
+  cScene::SoundSPtr multi = scene->playMultiSE(0xC02A5B69u, 0x8001u);
+  ASSERT_TRUE(multi);
+  EXPECT_EQ(scene->playMultiSE(0xC02A5B69u, 0x8001u), multi) << "one play per key and frame";
+  EXPECT_EQ(scene->trackedSoundCount(), 3u) << "the jingle, and a link for each request of the other";
+  jingle->stop();
+  jingle->clearFlags(QelSSoundEng::QelPlayer::kPlaying);
+  multi.reset();
+  scene->pruneTrackedSounds();
+  EXPECT_EQ(scene->trackedSoundCount(), 2u) << "the stopped jingle is dropped";
+}
+
 }  // namespace

@@ -28,8 +28,9 @@ class GameTest : public ::testing::Test {
     setup.name = "game";
     setup.mainWindow = false;
     setup.controllers = false;
-    setup.singletons = {"QelSGraEng",       "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
-                        "QelSHitEng",       "QelSSetEng",        "QelSSceneContext"};
+    setup.singletons = {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
+                        "QelSHitEng", "QelSSetEng",        "QelSSceneContext"};
+    setup.singletons.insert(setup.singletons.end(), mExtraSingletons.begin(), mExtraSingletons.end());
     mEngine = std::make_unique<QelTestEngine>(setup);
     ASSERT_TRUE(mEngine->start());
     mApp = new cApplication;
@@ -93,6 +94,8 @@ class GameTest : public ::testing::Test {
     return p;
   }
 
+  // Further services a fixture asks for, by start-up table name.
+  std::vector<std::string> mExtraSingletons;
   std::unique_ptr<QelTestEngine> mEngine;
   cApplication::SPtr mApp;
   cScene::SPtr mScene;
