@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/kvr/QelKVRTypeInfo.h"
 #include "engine/core/task/QelFrameState.h"
 #include "game/actor/cColorCycle.h"
 #include "game/actor/cSharedRecords.h"
@@ -169,6 +170,23 @@ TEST_F(GameTest, NearScreenMarginIsInclusive) {
   EXPECT_FALSE(w->isNearScreen());
   w->mObjController.mPosition = QelVec3(0.0f, -120.0f - 256.0f, 0.0f);
   EXPECT_TRUE(w->isNearScreen());
+}
+
+TEST(WorkScriptTypes, WorkAnswersItsTypeThroughEveryBase) {
+  cWork::SPtr w(new cWork);
+  const QelTaskNode* node = w.get();
+  const QelObjParams* params = w.get();
+  const cDebugPrint* debug = w.get();
+  ASSERT_NE(node->getKVRTypeInfo(), nullptr);
+  EXPECT_STREQ(node->getKVRTypeInfo()->getName(), "cWork");
+  EXPECT_EQ(params->getKVRTypeInfo(), node->getKVRTypeInfo());
+  EXPECT_EQ(debug->getKVRTypeInfo(), node->getKVRTypeInfo());
+  EXPECT_NE(QelKVRTypeInfo::find(hashName("cWork::SPtr")), nullptr);
+  EXPECT_STREQ(cDebugPrint().getKVRTypeInfo()->getName(), "cDebugPrint");
+  EXPECT_EQ(w->getDTI(), QelDTI::findByName("cWork"));
+  EXPECT_EQ(w->mWorkDef, 0u);
+  EXPECT_EQ(w->mActionHash, 0u);
+  EXPECT_EQ(w->mKeyMode, cWork::kKeyFree);
 }
 
 TEST(ColorCycle, AlphaBlinkFollowsItsWaveAndEnds) {

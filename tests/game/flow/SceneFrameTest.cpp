@@ -1,9 +1,13 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/hit/QelSHitEng.h"
 #include "game/actor/cHitWork.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cMultiSeCtrlManager.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/scenes/cScenePauseManager.h"
 #include "game/scenes/cSlowManager.h"
@@ -198,6 +202,60 @@ TEST_F(SceneFrame, RoomMoveStartsAndEndsTheAreaMovePause) {
   EXPECT_FALSE(c.layerTask(5)->isSuspended());
   EXPECT_EQ(c.layerTask(2)->mParams.mLocalTimeScale, 1.0f);
   EXPECT_EQ(scene->getPauseManager()->stackSize(), 0u);
+}
+
+// Runs a function from its main coroutine every frame.
+struct CallWork : cWork {
+  explicit CallWork(std::function<void()> f) : f(std::move(f)) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      f();
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  std::function<void()> f;
+};
+struct CheckHitWork : RecHitWork {
+  CheckHitWork(std::function<void()> f) : RecHitWork("C", 2), f(std::move(f)) {}
+  void postHitUpdate() override { f(); }
+  std::function<void()> f;
+};
+struct StageScroll : QelTask, QelObjParams {};
+
+TEST_F(SceneFrame, PostUpdateSettlesTheFrameBeforeThePostHitHooks) {
+  // Layer 30 marks what the post-update's first steps overwrite; the post-hit
+  // hook then finds every one of them done.
+  QelTSharedPointer<StageScroll> stage(new StageScroll);
+  scene->context().mScroll.mStageScroll = stage.get();
+  scene->getScrollControl()->mColor[0] = 0.5f;
+  cWork* slowed = place(new cWork, 5);
+  scene->getSlowManager()->setWorkSlow(slowed, 100.0f, 0.5f, 0.0f);
+  QelObjSeq::SPtr seq(new QelObjSeq);
+  seq->setLayer(0);
+  scene->getDispSortManager()->registObjSeq(slowed, seq.get(), 0.0f);
+  int checked = 0;
+  place(new CallWork([&] {
+          stage->mLocalColor[0] = 9.0f;
+          slowed->mLocalTimeScale = 9.0f;
+          seq->mParams.mLocalMatrix.setElement(14, 9.0f);
+          scene->playMultiSE(1, cWork::kSoundGroup);
+          scene->getCamera()->mRoomMove = true;
+        }),
+        30);
+  CheckHitWork* check = place(new CheckHitWork([&] {
+                                EXPECT_EQ(stage->mLocalColor[0], 0.5f) << "scroll tint";
+                                EXPECT_EQ(slowed->mLocalTimeScale, 0.5f) << "slow motion";
+                                EXPECT_EQ(seq->mParams.mLocalMatrix[14], 1000.0f) << "display sort";
+                                EXPECT_EQ(scene->getMultiSeCtrlManager()->requestCount(), 0u) << "multi-SE";
+                                EXPECT_EQ(scene->getPauseManager()->stackSize(), 1u) << "area-move sync";
+                                ++checked;
+                              }),
+                              6);
+  getWorkGroup(cWorkGroup::kHitWorks)->add(check);
+  frames(1);
+  EXPECT_EQ(checked, 1);
 }
 
 }  // namespace
