@@ -57,6 +57,14 @@ TEST_F(DispSort, YSortedEntryMovesBackOneLayerPer368Units) {
   const float b = high->mParams.mLocalMatrix[14];
   EXPECT_NEAR(b - a, kStep, 1e-3f);
   EXPECT_NEAR(a, 1000.0f - 10 * kStep - 184.0f / 368.0f * kStep, 1e-3f);
+  // Under a node scaled by 2 the height counts unscaled.
+  QelObjParams scaled;
+  scaled.mLocalMatrix.setScaling(QelVec3(2.0f, 2.0f, 1.0f));
+  QelObjSeq::SPtr big = seq(0, 368.0f);
+  big->mParams.mParent = &scaled;
+  sort.registObjSeqYSort(owner.get(), big.get(), 0.0f, 10);
+  depthAfterUpdate(big.get());
+  EXPECT_NEAR(big->mParams.mLocalMatrix[14], b, 1e-3f);
 }
 
 TEST_F(DispSort, YSortedLayer19SortsAsLayer18) {
