@@ -1,49 +1,18 @@
 #include "engine/core/task/QelTaskThread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <iterator>
 #include <list>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/task/QelManualResetEvent.h"
 #include "engine/core/task/QelQueuedWork.h"
-
-namespace {
-// A manual-reset event: once set it stays set, waking every waiter, until reset.
-class ManualResetEvent {
- public:
-  void set() {
-    {
-      std::lock_guard<std::mutex> guard(mMutex);
-      mSet = true;
-    }
-    mCv.notify_all();
-  }
-  void reset() {
-    std::lock_guard<std::mutex> guard(mMutex);
-    mSet = false;
-  }
-  bool isSet() {
-    std::lock_guard<std::mutex> guard(mMutex);
-    return mSet;
-  }
-  void wait() {
-    std::unique_lock<std::mutex> guard(mMutex);
-    mCv.wait(guard, [this] { return mSet; });
-  }
-
- private:
-  std::mutex mMutex;
-  std::condition_variable mCv;
-  bool mSet = false;
-};
-}  // namespace
 
 struct QelTaskThread::Jobs {
   std::list<QelTaskNodeAtomic::SPtr> jobs;
   mutable std::recursive_mutex jobsLock;
-  ManualResetEvent wakeEvent;
+  QelManualResetEvent wakeEvent;
   std::atomic<uint32_t> passes{0};
 };
 

@@ -1,8 +1,6 @@
 #include "engine/core/task/QelThread.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -14,22 +12,11 @@
 #include <cerrno>
 #endif
 
-struct QelThreadDone {
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool done = false;
+#include "engine/core/task/QelManualResetEvent.h"
 
-  void signal() {
-    {
-      std::lock_guard<std::mutex> guard(mutex);
-      done = true;
-    }
-    cv.notify_all();
-  }
-  void wait() {
-    std::unique_lock<std::mutex> guard(mutex);
-    cv.wait(guard, [this] { return done; });
-  }
+// Set once the thread function has returned.
+struct QelThreadDone {
+  QelManualResetEvent event;
 };
 
 namespace {
@@ -130,7 +117,7 @@ bool QelThread::start() {
 
 void QelThread::join() {
   std::shared_ptr<QelThreadDone> done = mState->handle;
-  if (done) done->wait();
+  if (done) done->event.wait();
 }
 
 void QelThread::threadEntry(QelThread* thread, std::shared_ptr<QelThreadDone> done) {
@@ -148,5 +135,5 @@ void QelThread::threadEntry(QelThread* thread, std::shared_ptr<QelThreadDone> do
     QelSharedLockScope lock;
     s.self = nullptr;
   }
-  done->signal();
+  done->event.set();
 }
