@@ -79,3 +79,16 @@ function(qel_record_table outvar input symbol)
     COMMENT "Building record table ${base}")
   set(${outvar} ${out} PARENT_SCOPE)
 endfunction()
+
+# qel_hit_param_table(OUTVAR INPUT SYMBOL): compiles an editable hit-parameter
+# table (JSON object file) into a checked image at build time; a bad table
+# fails the build and leaves the last good source in place.
+function(qel_hit_param_table outvar input symbol)
+  get_filename_component(base ${input} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${base}_table.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND qel-hitparam source ${input} ${out} ${symbol}
+    DEPENDS qel-hitparam ${input}
+    COMMENT "Building hit-parameter table ${base}")
+  set(${outvar} ${out} PARENT_SCOPE)
+endfunction()

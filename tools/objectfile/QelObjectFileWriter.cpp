@@ -71,6 +71,12 @@ QelObjectFileWriter::Entry& QelObjectFileWriter::Entry::textKeyedReferences(
   return *this;
 }
 
+QelObjectFileWriter::Entry& QelObjectFileWriter::Entry::entryMember(const std::string& key,
+                                                                    const std::string& text) {
+  join(mHead, quote(key) + ":" + quote(text));
+  return *this;
+}
+
 QelObjectFileWriter::Entry& QelObjectFileWriter::Entry::rawMember(const std::string& jsonMember) {
   mProperties.push_back(jsonMember);
   return *this;
@@ -81,16 +87,18 @@ QelObjectFileWriter::Entry& QelObjectFileWriter::entry(uint32_t position) {
   return mEntries[position];
 }
 
-std::string QelObjectFileWriter::toJson() const {
+std::string QelObjectFileWriter::toJson(bool entryPerLine) const {
   std::string entries;
   for (const Entry& e : mEntries) {
     std::string body = e.mHead;
     std::string props;
     for (const std::string& p : e.mProperties) join(props, p);
     if (!props.empty()) join(body, "\"Propertys\":{" + props + "}");
-    join(entries, "{" + body + "}");
+    if (entryPerLine) entries += entries.empty() ? "\n" : ",\n";
+    else if (!entries.empty()) entries += ',';
+    entries += "{" + body + "}";
   }
-  return "{\"Objects\":[" + entries + "]}";
+  return "{\"Objects\":[" + entries + (entryPerLine ? "\n]}\n" : "]}");
 }
 
 bool QelObjectFileWriter::writeFile(const std::string& path) const {

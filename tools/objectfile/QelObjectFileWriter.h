@@ -22,6 +22,9 @@ class QelObjectFileWriter {
     Entry& keyedReferences(const std::string& property, const std::vector<std::pair<int64_t, int64_t>>& items);
     Entry& textKeyedReferences(const std::string& property,
                                const std::vector<std::pair<std::string, int64_t>>& items);
+    // A text member of the entry itself, beside "Class" and "ObjectId":
+    // readers that know it use it, the object reader passes over it.
+    Entry& entryMember(const std::string& key, const std::string& text);
     // A raw member text, for malformed fixtures.
     Entry& rawMember(const std::string& jsonMember);
 
@@ -33,7 +36,9 @@ class QelObjectFileWriter {
 
   // The entry at `position`; the array grows with empty entries as needed.
   Entry& entry(uint32_t position);
-  std::string toJson() const;
+  // With `entryPerLine` each entry of "Objects" starts a line of its own, so
+  // that files kept in the repository diff by entry.
+  std::string toJson(bool entryPerLine = false) const;
   bool writeFile(const std::string& path) const;
 
   // A JSON string literal of the bytes (quotes included).

@@ -9,7 +9,6 @@
 //   record LABEL FIELD...        LABEL "-" for a record without a label
 // Fields, little-endian, packed in order and zero-padded to the record size:
 //   u8:N u16:N u32:N s32:N f32:X str:TEXT ("\s" in TEXT stands for a blank)
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/kvr/QelRecordTable.h"
 #include "engine/core/text/QelHashName.h"
+#include "tools/rectable/QelRecordTableWriter.h"
 
 namespace {
 
@@ -39,23 +38,6 @@ struct Record {
 
 void put(std::vector<uint8_t>& out, uint64_t v, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-struct Node { uint32_t hash; int32_t lower = -1, higher = -1; int32_t record; };
-
-// A balanced tree over the sorted labels, numbered in pre-order so the root
-// is node 0.
-int32_t buildTree(std::vector<Node>& nodes, const std::vector<std::pair<uint32_t, int32_t>>& sorted, size_t lo,
-                  size_t hi) {
-  if (lo >= hi) return -1;
-  const size_t mid = lo + (hi - lo) / 2;
-  const int32_t index = static_cast<int32_t>(nodes.size());
-  nodes.push_back({sorted[mid].first, -1, -1, sorted[mid].second});
-  const int32_t lower = buildTree(nodes, sorted, lo, mid);
-  const int32_t higher = buildTree(nodes, sorted, mid + 1, hi);
-  nodes[index].lower = lower;
-  nodes[index].higher = higher;
-  return index;
 }
 
 }  // namespace
@@ -121,45 +103,26 @@ int main(int argc, char** argv) {
     records.push_back(r);
   }
 
-  std::vector<std::pair<uint32_t, int32_t>> labels;
+  QelRecordTableParts parts;
+  parts.recordSize = recordSize;
+  parts.recordCount = static_cast<uint32_t>(records.size());
+  parts.strings = strings;
   std::map<uint32_t, std::string> byHash;
   for (size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
+    parts.records.insert(parts.records.end(), r.bytes.begin(), r.bytes.end());
     if (r.label.empty()) continue;
     const uint32_t h = hashName(r.label.c_str());
     if (byHash.count(h))
       fail(std::string(argv[1]) + ":" + std::to_string(r.line),
            "label " + r.label + " hashes like " + byHash[h]);
     byHash[h] = r.label;
-    labels.push_back({h, static_cast<int32_t>(i)});
+    parts.labels.push_back({h, static_cast<int32_t>(i)});
   }
-  if (labels.empty()) fail(argv[1], "a table needs at least one label");
-  std::sort(labels.begin(), labels.end());
-  std::vector<Node> nodes;
-  buildTree(nodes, labels, 0, labels.size());
-
-  std::vector<uint8_t> image;
-  const uint32_t labelsAt = QelRecordTable::kHeaderSize;
-  const uint32_t recordsAt = labelsAt + static_cast<uint32_t>(nodes.size()) * QelRecordTable::kNodeSize;
-  const uint32_t stringsAt = recordsAt + static_cast<uint32_t>(records.size()) * recordSize;
-  for (uint32_t w : {static_cast<uint32_t>(records.size()), recordSize, labelsAt, recordsAt, stringsAt})
-    put(image, w, 4);
-  for (const Node& n : nodes) {
-    put(image, n.hash, 4);
-    put(image, static_cast<uint32_t>(n.lower), 4);
-    put(image, static_cast<uint32_t>(n.higher), 4);
-    put(image, static_cast<uint32_t>(n.record), 4);
-  }
-  for (const Record& r : records) image.insert(image.end(), r.bytes.begin(), r.bytes.end());
-  image.insert(image.end(), strings.begin(), strings.end());
-  if (const std::string fault = qelCheckRecordTable(image.data(), image.size()); !fault.empty())
-    fail(argv[1], "the built table is unsound: " + fault);
-
-  std::ofstream out(argv[2]);
-  out << "// Built from " << argv[1] << " by qel-rectable; edit the description, not this file.\n";
-  out << "#include <cstddef>\n#include <cstdint>\n\n";
-  out << "alignas(4) extern const uint8_t " << argv[3] << "[] = {";
-  for (size_t i = 0; i < image.size(); ++i) out << (i % 16 == 0 ? "\n  " : " ") << unsigned(image[i]) << ",";
-  out << "\n};\nextern const size_t " << argv[3] << "Size = sizeof(" << argv[3] << ");\n";
-  return out ? 0 : 1;
+  std::string error;
+  const std::vector<uint8_t> image = qelAssembleRecordTable(parts, error);
+  if (image.empty()) fail(argv[1], error);
+  if (!qelWriteRecordTableSource(argv[2], image, argv[3], std::string(argv[1]) + " by qel-rectable"))
+    fail(argv[2], "cannot be written");
+  return 0;
 }
