@@ -5,8 +5,8 @@
 
 QEL_DEFINE_DTI_ABSTRACT(cHitParamDataObj, QelObject)
 QEL_DEFINE_DTI(cHitParamData, cHitParamDataObj)
-QEL_DEFINE_DTI(cHitParamDB, QelObject)
-QEL_DEFINE_DTI(cHitParamHardDB, QelObject)
+QEL_DEFINE_DTI(cHitParamDB, cDataBaseBase)
+QEL_DEFINE_DTI(cHitParamHardDB, cDataBaseBase)
 
 cHitParamData::cHitParamData() : mName(allocStringSlot()) {}
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/object/QelObject.h"
-#include "game/actor/HitParamData.h"
+#include "game/actor/record/HitParamData.h"
+#include "game/actor/cSharedRecords.h"
 
 class cHitParamDataObj : public QelObject {
   QEL_DECLARE_DTI(cHitParamDataObj)
@@ -30,7 +31,7 @@ class cHitParamData : public cHitParamDataObj, public HitParamData {
 
 // A database of DB's records; DB names its file.
 template <class DB, class T>
-class cDataBase : public QelObject {
+class cDataBase : public cDataBaseBase {
  public:
   std::vector<QelTSharedPointer<T>> mTbl;
 

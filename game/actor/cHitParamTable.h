@@ -5,7 +5,7 @@
 // summary source is set (no game manager) the normal table is.
 #include <cstdint>
 
-#include "game/actor/HitParamData.h"
+#include "game/actor/record/HitParamData.h"
 
 class QelRecordTable;
 

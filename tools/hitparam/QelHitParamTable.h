@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actor/HitParamData.h"
+#include "game/actor/record/HitParamData.h"
 
 struct QelHitParamRow {
   uint32_t objectId = 0;

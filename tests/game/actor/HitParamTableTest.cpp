@@ -145,7 +145,12 @@ TEST(HitParamTable, MissingIdGetsTheEmptyRecordAndIsLoggedOnce) {
 // The repository's editable tables load through the object serializer into
 // the database objects and agree, record for record, with the compiled ones.
 TEST(HitParamTable, EditableTablesReadThroughTheSerializerMatchTheCompiledOnes) {
-  struct Db { const char* file; QelObject* db; std::vector<QelTSharedPointer<cHitParamData>>* tbl; const QelRecordTable* compiled; };
+  struct Db {
+    const char* file;
+    QelObject* db;
+    std::vector<QelTSharedPointer<cHitParamData>>* tbl;
+    const QelRecordTable* compiled;
+  };
   cHitParamDB normal;
   cHitParamHardDB hard;
   EXPECT_EQ(normal.getFileName(), "HitParamDB.json");
@@ -174,4 +179,5 @@ TEST(HitParamTable, EditableTablesReadThroughTheSerializerMatchTheCompiledOnes) 
   }
   EXPECT_NE(QelDTI::findByName("cHitParamData"), nullptr);
   EXPECT_NE(QelDTI::findByName("cHitParamHardDB"), nullptr);
+  EXPECT_TRUE(cDataBaseBase::staticDTI()->isBaseOf(cHitParamHardDB::staticDTI()));
 }

@@ -1,29 +1,8 @@
-#pragma once
-// One actor's hit parameters and their 24-byte record in the compiled
-// hit-parameter tables: name offset (u32), hit points (s16), drop type (s16),
-// eleven reaction bytes (player attack types 25 to 35), three element bytes
-// (flame, thunder, ice; non-zero means immune) and two bytes of padding.
-#include <cstdint>
-
-struct HitParamData {
-  int16_t mHp = 0;
-  int16_t mDropType = 0;
-  uint8_t mHitReactionReaction[11] = {};
-  uint8_t mElementReaction[3] = {};
-};
+#include "game/actor/record/HitParamData.h"
 
 namespace HitParam {
 
-constexpr uint32_t kRecordSize = 24;
-// Bytes of a record that carry data; the rest is padding.
-constexpr uint32_t kRecordDataSize = 22;
-constexpr int kReactionCount = 11;
-constexpr int kElementCount = 3;
-// Longest actor id the editable form accepts.
-constexpr int kMaxNameLength = 256;
-
-// Property names of the editable form, in record order.
-inline constexpr const char* kReactionProperty[kReactionCount] = {
+const char* const kReactionProperty[kReactionCount] = {
     "mHitReactionReaction[Hit::eReactionAttackType_PL_DORRAN_T_MAIN_G_VOLLAN]",
     "mHitReactionReaction[Hit::eReactionAttackType_PL_DORRAN_T_MAIN_STINGER]",
     "mHitReactionReaction[Hit::eReactionAttackType_PL_DORRAN_T_MAIN_SPLASHER]",
@@ -36,17 +15,17 @@ inline constexpr const char* kReactionProperty[kReactionCount] = {
     "mHitReactionReaction[Hit::eReactionAttackType_PL_DORRAN_T_COUNTER_S_ATTACKER]",
     "mHitReactionReaction[Hit::eReactionAttackType_PL_DORRAN_T_COUNTER_B_REFLECTOR]",
 };
-inline constexpr const char* kElementProperty[kElementCount] = {
+const char* const kElementProperty[kElementCount] = {
     "mElementReaction[Hit::ELEMENT_ABNORMAL_FLAME]",
     "mElementReaction[Hit::ELEMENT_ABNORMAL_THUNDER]",
     "mElementReaction[Hit::ELEMENT_ABNORMAL_ICE]",
 };
 
-inline uint32_t recordNameOffset(const uint8_t* record) {
+uint32_t recordNameOffset(const uint8_t* record) {
   return uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 | uint32_t(record[3]) << 24;
 }
 
-inline HitParamData decodeRecord(const uint8_t* record) {
+HitParamData decodeRecord(const uint8_t* record) {
   HitParamData d;
   d.mHp = static_cast<int16_t>(record[4] | record[5] << 8);
   d.mDropType = static_cast<int16_t>(record[6] | record[7] << 8);
@@ -55,8 +34,7 @@ inline HitParamData decodeRecord(const uint8_t* record) {
   return d;
 }
 
-// Fills all kRecordSize bytes, the padding with zeros.
-inline void encodeRecord(const HitParamData& d, uint32_t nameOffset, uint8_t* record) {
+void encodeRecord(const HitParamData& d, uint32_t nameOffset, uint8_t* record) {
   for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(nameOffset >> (8 * i));
   const uint16_t hp = static_cast<uint16_t>(d.mHp), drop = static_cast<uint16_t>(d.mDropType);
   record[4] = static_cast<uint8_t>(hp);
