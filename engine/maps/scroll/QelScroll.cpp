@@ -261,35 +261,37 @@ void QelScroll::setMagFilterPoint() {
   for (const QelLayer::SPtr& l : mLayers) l->chip()->mMagFilter = mMagFilter;
 }
 
-QelScroll::QelSequencePlayer* QelScroll::startSequence(uint32_t hash) {
-  if (mLayout.sequenceTree == 0) return nullptr;
-  auto it = mSequences.find(hash);
-  if (it != mSequences.end()) {
+namespace {
+
+// Restarts the player running under the hash, or starts one for the hash's
+// node of the tree; null without a tree or such a node.
+template <class Player>
+Player* startTilePlayer(QelScroll* scroll, std::map<uint32_t, QelTSharedPointer<Player>>& running, uint32_t tree,
+                        uint32_t nodeSize, uint32_t hash) {
+  if (tree == 0) return nullptr;
+  auto it = running.find(hash);
+  if (it != running.end()) {
     it->second->restart();
     return it->second.get();
   }
-  const uint8_t* node = findHashed(mBytes + mLayout.sequenceTree, mLayout.seqNodeSize, hash);
+  const uint8_t* node = findHashed(scroll->bytes() + tree, nodeSize, hash);
   if (node == nullptr) return nullptr;
-  QelSequencePlayer::SPtr p(new QelSequencePlayer(this, node));
-  mSequences[hash] = p;
+  QelTSharedPointer<Player> p(new Player(scroll, node));
+  running[hash] = p;
   return p.get();
+}
+
+}  // namespace
+
+QelScroll::QelSequencePlayer* QelScroll::startSequence(uint32_t hash) {
+  return startTilePlayer(this, mSequences, mLayout.sequenceTree, mLayout.seqNodeSize, hash);
 }
 
 void QelScroll::stopSequence(uint32_t hash) { mSequences.erase(hash); }
 bool QelScroll::isSequencePlaying(uint32_t hash) const { return mSequences.count(hash) != 0; }
 
 QelScroll::QelCAnimePlayer* QelScroll::startCAnime(uint32_t hash) {
-  if (mLayout.cellTree == 0) return nullptr;
-  auto it = mCAnimes.find(hash);
-  if (it != mCAnimes.end()) {
-    it->second->restart();
-    return it->second.get();
-  }
-  const uint8_t* node = findHashed(mBytes + mLayout.cellTree, mLayout.cellNodeSize, hash);
-  if (node == nullptr) return nullptr;
-  QelCAnimePlayer::SPtr p(new QelCAnimePlayer(this, node));
-  mCAnimes[hash] = p;
-  return p.get();
+  return startTilePlayer(this, mCAnimes, mLayout.cellTree, mLayout.cellNodeSize, hash);
 }
 
 void QelScroll::stopCAnime(uint32_t hash) { mCAnimes.erase(hash); }

@@ -39,6 +39,8 @@ class Checker {
   bool layers();
   bool tile(uint32_t index) const { return index < l.tileCount; }
   bool tileRange(uint32_t first, uint32_t count) const { return uint64_t{first} + count <= l.tileCount; }
+  // A node's frame count, loop frame and frame records of `stride` bytes.
+  bool frames(const std::string& where, uint32_t count, uint32_t loop, uint64_t records, uint32_t stride);
   bool sequences();
   bool cellAnimes();
   bool commands();
@@ -159,6 +161,13 @@ bool walkTree(uint32_t none, uint32_t limit, F node) {
   return true;
 }
 
+bool Checker::frames(const std::string& where, uint32_t count, uint32_t loop, uint64_t records, uint32_t stride) {
+  if (count == 0) return fail(where + "no frames");
+  if (!(loop & 0x8000) && loop >= count) return fail(where + "loop frame beyond the frames");
+  if (!has(records, uint64_t{count - 1} * stride + kFrameRecordMin)) return fail(where + "frame records outside the file");
+  return true;
+}
+
 bool Checker::sequences() {
   if (l.sequenceTree == 0) return true;
   if (l.seqNodeSize < kTreeNodeMin || l.seqFrameSize < kFrameRecordMin) return fail("sequence record sizes too small");
@@ -172,10 +181,7 @@ bool Checker::sequences() {
     const uint32_t dst = rd16(p + 8), count = rd16(p + 10), frames = rd16(p + 12), loop = rd16(p + 14);
     const uint64_t records = l.sequenceTree + uint64_t{rd32(p + 16)};
     if (!tileRange(dst, count)) return fail(where + "destination tiles beyond the UV table");
-    if (frames == 0) return fail(where + "no frames");
-    if (!(loop & 0x8000) && loop >= frames) return fail(where + "loop frame beyond the frames");
-    if (!has(records, uint64_t{frames - 1} * l.seqFrameSize + kFrameRecordMin))
-      return fail(where + "frame records outside the file");
+    if (!this->frames(where, frames, loop, records, l.seqFrameSize)) return false;
     for (uint32_t f = 0; f < frames; ++f)
       if (!tileRange(rd16(d + records + uint64_t{f} * l.seqFrameSize), count))
         return fail(where + "frame " + std::to_string(f) + " source tiles beyond the UV table");
@@ -198,10 +204,7 @@ bool Checker::cellAnimes() {
     const uint32_t table = rd16(p + 8), frames = rd16(p + 12), loop = rd16(p + 14);
     const uint64_t list = l.cellTree + uint64_t{rd32(p + 16)};
     const uint64_t records = l.cellFrameData + uint64_t{table} * l.cellFrameTableSize;
-    if (frames == 0) return fail(where + "no frames");
-    if (!(loop & 0x8000) && loop >= frames) return fail(where + "loop frame beyond the frames");
-    if (!has(records, uint64_t{frames - 1} * l.cellFrameSize + kFrameRecordMin))
-      return fail(where + "frame records outside the file");
+    if (!this->frames(where, frames, loop, records, l.cellFrameSize)) return false;
     if (!has(list, 8)) return fail(where + "cell list outside the file");
     const uint32_t cells = rd16(d + list);
     const uint64_t array = l.cellFrameData + uint64_t{rd32(d + list + 4)};
