@@ -8,11 +8,6 @@
 namespace qelgfxwriter {
 namespace {
 
-template <class T>
-void put(Bytes& b, size_t at, T v) {
-  if (b.size() < at + sizeof v) b.resize(at + sizeof v, 0);
-  std::memcpy(&b[at], &v, sizeof v);
-}
 uint32_t append(Bytes& b, const Bytes& bytes) {
   const uint32_t at = static_cast<uint32_t>(b.size());
   b.insert(b.end(), bytes.begin(), bytes.end());

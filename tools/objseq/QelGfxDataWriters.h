@@ -4,6 +4,7 @@
 // (".ssbpi"). Each returns the file's bytes before scrambling and compression.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 namespace qelgfxwriter {
 
 using Bytes = std::vector<uint8_t>;
+
+// Stores v little-endian at `at`, growing the bytes as needed.
+template <class T>
+void put(Bytes& b, size_t at, T v) {
+  if (b.size() < at + sizeof v) b.resize(at + sizeof v, 0);
+  std::memcpy(&b[at], &v, sizeof v);
+}
 
 // Writes records sorted by hash as a search tree whose record 0 is the root;
 // `write` fills one record given its index in `items`, its smaller and its

@@ -11,11 +11,7 @@
 namespace qelscroll {
 namespace {
 
-template <class T>
-void put(Bytes& b, size_t at, T v) {
-  if (b.size() < at + sizeof v) b.resize(at + sizeof v, 0);
-  std::memcpy(&b[at], &v, sizeof v);
-}
+using qelgfxwriter::put;
 
 template <class T>
 Bytes command(uint8_t op, size_t length, std::initializer_list<std::pair<size_t, T>> args, uint8_t b1 = 0,
