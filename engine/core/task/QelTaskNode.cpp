@@ -4,6 +4,18 @@
 QEL_DEFINE_DTI(QelTNodeBase, QelObject)
 QEL_DEFINE_DTI(QelTaskNode, QelTNodeBase)
 
+namespace {
+
+// Whether `node` still hangs under `root`: a node's update may take itself, an
+// ancestor or the node after its subtree out of the tree, and the ring of a
+// loose subtree never leads back to the root.
+bool isUnder(const QelTaskNode* node, const QelTaskNode* root) {
+  while (node->getParent() != nullptr) node = node->getParent();
+  return node == root;
+}
+
+}  // namespace
+
 bool QelTaskNode::updateTree(QelTaskNode* root) {
   if (!QEL_ASSERT(root != nullptr, "updateTree needs a root node")) return true;
   if (!QEL_ASSERT(root->refCount() > 0,
@@ -21,7 +33,9 @@ bool QelTaskNode::updateTree(QelTaskNode* root) {
       next = skip;
     } else if (!cur->update()) {
       // Read after the call: children attached during it run this frame.
-      next = cur->getNext();
+      // A node that left the tree during its update (itself or with an
+      // ancestor) goes on with what followed its subtree before the call.
+      next = isUnder(cur.get(), root) ? SPtr(cur->getNext()) : skip;
     } else {
       cur->mEnded = true;
       QelTaskNode* after = cur->getLast()->getNext();
@@ -33,6 +47,8 @@ bool QelTaskNode::updateTree(QelTaskNode* root) {
       }
     }
     if (next.get() == root) break;
+    // What followed left the tree as well: the rest of it runs next frame.
+    if (!isUnder(next.get(), root)) break;
     cur = std::move(next);
   }
   return root->mEnded;

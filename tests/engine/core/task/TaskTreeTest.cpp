@@ -113,6 +113,27 @@ TEST_F(TreeFixture, LastNodeFinishingEndsTheWalk) {
   EXPECT_EQ(runFrame(), (V{"root", "a", "a1"}));
 }
 
+TEST_F(TreeFixture, NodesLeavingTheTreeDuringTheirUpdateEndTheWalk) {
+  // A node that takes itself out: the walk goes on after its subtree.
+  a->mOnUpdate = [&] { a->detach(false); a->mOnUpdate = nullptr; };
+  EXPECT_EQ(runFrame(), (V{"root", "a", "b"}));
+  EXPECT_EQ(runFrame(), (V{"root", "b"}));
+  // A node that takes its parent out, with itself and what follows it.
+  ProbePtr c(new Probe("c", &log));
+  ProbePtr c1(new Probe("c1", &log));
+  ProbePtr c2(new Probe("c2", &log));
+  root->addChild(c.get());
+  c->addChild(c1.get());
+  c->addChild(c2.get());
+  c1->mOnUpdate = [&] { c->detach(false); c1->mOnUpdate = nullptr; };
+  EXPECT_EQ(runFrame(), (V{"root", "b", "c", "c1"}));
+  EXPECT_EQ(runFrame(), (V{"root", "b"}));
+  // A node that takes out the subtree after it: the walk ends with it.
+  b->mOnUpdate = [&] { c->detach(false); b->mOnUpdate = nullptr; };
+  root->addChild(c.get());
+  EXPECT_EQ(runFrame(), (V{"root", "b"}));
+}
+
 TEST_F(TreeFixture, NodesAttachedDuringTheWalkRunAheadOfItOnly) {
   ProbePtr ahead(new Probe("ahead", &log));
   ProbePtr behind(new Probe("behind", &log));
