@@ -1,14 +1,16 @@
 #include "game/flow/cKeyConfigSet.h"
 
+#include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/flow/cKeyAssignment.h"
 
 namespace {
 
-// Whether a toolkit window other than the application's main view holds the
-// keyboard focus (a message box, for example); no focused window at all does
-// not block the keys.
-bool keyFocusElsewhere() { return false; }
+bool keyFocusElsewhere(const QelWnd* mainView) {
+  const QelSWndEng* wnd = QelSWndEng::getInstance();
+  const QelWnd* focus = wnd != nullptr ? wnd->focusWindow() : nullptr;
+  return focus != nullptr && focus != mainView;
+}
 
 // The input engine's active flag follows the main window's activation.
 bool windowActive() {
@@ -16,7 +18,7 @@ bool windowActive() {
   return input != nullptr && input->active != 0;
 }
 
-bool keysAccepted() { return windowActive() && !keyFocusElsewhere(); }
+bool keysAccepted(const QelWnd* mainView) { return windowActive() && !keyFocusElsewhere(mainView); }
 
 }  // namespace
 
@@ -32,14 +34,14 @@ void cKeyConfigSet::rebuild(const cKeyCodeColumns& columns, const uint8_t* assig
   mKeyboard.applyFixedCodes();
 }
 
-bool cKeyConfigSet::test(int32_t key, cKeyTest kind) const {
-  if (key < 0 || key >= kReportedKeyCount || !keysAccepted()) return false;
+bool cKeyConfigSet::test(int32_t key, cKeyTest kind, const QelWnd* mainView) const {
+  if (key < 0 || key >= kReportedKeyCount || !keysAccepted(mainView)) return false;
   if (mPad.mDeviceId != 0 && mPad.test(key, kind)) return true;
   return mKeyboard.test(key, kind);
 }
 
-bool cKeyConfigSet::keyboardDecideTrigger() const {
-  return keysAccepted() && mKeyboard.test(kKeyDecide, cKeyTest::kPressed);
+bool cKeyConfigSet::keyboardDecideTrigger(const QelWnd* mainView) const {
+  return keysAccepted(mainView) && mKeyboard.test(kKeyDecide, cKeyTest::kPressed);
 }
 
 void applyGameKeyRepeat() {

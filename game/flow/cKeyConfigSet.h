@@ -5,6 +5,7 @@
 
 #include "game/flow/cKeyConfig.h"
 
+class QelWnd;
 struct cKeyCodeColumns;
 
 struct cKeyConfigSet {
@@ -20,10 +21,11 @@ struct cKeyConfigSet {
 
   // Held, pressed or repeating on the pad or the keyboard. Keys 40 and above
   // are never reported, and nothing is while the window is inactive or a
-  // toolkit window other than the main view has the keyboard focus.
-  bool test(int32_t key, cKeyTest kind) const;
+  // toolkit window other than `mainView` (a message box, for example) has the
+  // keyboard focus; no focused window at all does not block the keys.
+  bool test(int32_t key, cKeyTest kind, const QelWnd* mainView) const;
   // Decide pressed on the keyboard configuration alone.
-  bool keyboardDecideTrigger() const;
+  bool keyboardDecideTrigger(const QelWnd* mainView) const;
 };
 
 // The input engine's repeat timing the game runs with: the first repeat 16

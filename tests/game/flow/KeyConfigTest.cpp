@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/wnd/QelMessageBox.h"
+#include "engine/graphics/wnd/QelSWndEng.h"
+#include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cKeyAssignment.h"
@@ -31,7 +35,7 @@ class KeyConfig : public ::testing::Test {
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     QelTestEngineSetup setup;
     setup.name = "key-config";
-    setup.singletons = {"QelSFrameWindow", "QelSInputEng", "QelSApplication"};
+    setup.installHooks = [] { qelGameHooks().preUpdateApp = &KeyConfig::runInFrame; };
     engine = std::make_unique<QelTestEngine>(setup);
     pad = engine->attachPad();
     ASSERT_GE(pad, 0);
@@ -41,6 +45,7 @@ class KeyConfig : public ::testing::Test {
     keys.buildDefault();
   }
   void TearDown() override {
+    sInFrame = nullptr;
     engine.reset();
     qelPortDetachAllScriptedPads();
   }
@@ -57,12 +62,25 @@ class KeyConfig : public ::testing::Test {
     QelSFrameWindow::getInstance()->wndProc(m);
   }
 
+  // Runs `f` inside the next frame's update, where windows may be built.
+  void inFrame(std::function<void()> f) {
+    sInFrame = std::move(f);
+    engine->stepFrames(1);
+    sInFrame = nullptr;
+  }
+  static void runInFrame() {
+    if (sInFrame) sInFrame();
+  }
+  static std::function<void()> sInFrame;
+
   std::unique_ptr<QelTestEngine> engine;
   int pad = -1;
   cDataManager image;
   uint8_t assignment[9] = {4, 5, 6, 7, 8, 9, 10, 11, 13};
   cKeyConfigSet keys;
 };
+
+std::function<void()> KeyConfig::sInFrame;
 
 TEST_F(KeyConfig, DefaultSlotsAndAssignmentAnswerTheirKeys) {
   rebuild();
@@ -80,8 +98,8 @@ TEST_F(KeyConfig, DefaultSlotsAndAssignmentAnswerTheirKeys) {
   for (const Case& c : cases) {
     engine->keyDown(c.vk);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(c.key, cKeyTest::kHeld), c.held) << kLogicalKeyNames[c.key] << " with key 0x" << std::hex << c.vk;
-    EXPECT_EQ(keys.test(c.key, cKeyTest::kPressed), c.held) << kLogicalKeyNames[c.key] << " pressed";
+    EXPECT_EQ(keys.test(c.key, cKeyTest::kHeld, nullptr), c.held) << kLogicalKeyNames[c.key] << " with key 0x" << std::hex << c.vk;
+    EXPECT_EQ(keys.test(c.key, cKeyTest::kPressed, nullptr), c.held) << kLogicalKeyNames[c.key] << " pressed";
     engine->releaseKeys();
     engine->stepFrames(1);
   }
@@ -93,7 +111,7 @@ TEST_F(KeyConfig, DebugKeysAreNeverReported) {
   engine->stepFrames(2);
   EXPECT_TRUE(keys.mKeyboard.test(kKeyDebug0, cKeyTest::kHeld)) << "the configuration has the key";
   EXPECT_TRUE(keys.mKeyboard.test(kKeyDebug1, cKeyTest::kHeld));
-  for (int32_t k : {40, 41, 42, -1}) EXPECT_FALSE(keys.test(k, cKeyTest::kHeld)) << "key " << k;
+  for (int32_t k : {40, 41, 42, -1}) EXPECT_FALSE(keys.test(k, cKeyTest::kHeld, nullptr)) << "key " << k;
 }
 
 TEST_F(KeyConfig, ConfirmSwapExchangesDecideAndCancelOnThePad) {
@@ -102,13 +120,13 @@ TEST_F(KeyConfig, ConfirmSwapExchangesDecideAndCancelOnThePad) {
     rebuild();
     engine->padButton(pad, qelpad::kB, true);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld), swap == 1) << "Decide on button 1, swap " << int(swap);
-    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld), swap == 0) << "Cancel on button 1, swap " << int(swap);
+    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld, nullptr), swap == 1) << "Decide on button 1, swap " << int(swap);
+    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld, nullptr), swap == 0) << "Cancel on button 1, swap " << int(swap);
     engine->padButton(pad, qelpad::kB, false);
     engine->padButton(pad, qelpad::kA, true);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld), swap == 0) << "Decide on button 0, swap " << int(swap);
-    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld), swap == 1) << "Cancel on button 0, swap " << int(swap);
+    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld, nullptr), swap == 0) << "Decide on button 0, swap " << int(swap);
+    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld, nullptr), swap == 1) << "Cancel on button 0, swap " << int(swap);
     engine->padButton(pad, qelpad::kA, false);
     engine->stepFrames(1);
   }
@@ -126,12 +144,12 @@ TEST_F(KeyConfig, AssigningAnotherActionsSlotSwapsTheTwo) {
   rebuild();
   engine->padButton(pad, qelpad::kB, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld)) << "Jump on slot 5 (button 1)";
-  EXPECT_FALSE(keys.test(kKeyAttack1, cKeyTest::kHeld));
+  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "Jump on slot 5 (button 1)";
+  EXPECT_FALSE(keys.test(kKeyAttack1, cKeyTest::kHeld, nullptr));
   engine->padButton(pad, qelpad::kB, false);
   engine->padButton(pad, qelpad::kA, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyAttack1, cKeyTest::kHeld)) << "Attack1 on slot 4 (button 0)";
+  EXPECT_TRUE(keys.test(kKeyAttack1, cKeyTest::kHeld, nullptr)) << "Attack1 on slot 4 (button 0)";
 
   // A value that names no pad slot clears the key's first pad code only.
   setAssignment(keys.mPad, columns, assignment, 2, 99);
@@ -150,7 +168,7 @@ TEST_F(KeyConfig, LoadedValuesAreCheckedBeforeTheyIndex) {
   engine->keyDown(kVkL);
   engine->padButton(pad, qelpad::kB, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld)) << "Jump on its default slot";
+  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "Jump on its default slot";
   EXPECT_FALSE(keys.mKeyboard.test(kKeyAttack1, cKeyTest::kHeld)) << "Attack1 has no keyboard code";
   EXPECT_EQ(keys.mKeyboard.mCodes[kKeyAttack1][0], 0);
   EXPECT_FALSE(keys.mPad.test(kKeyJump, cKeyTest::kHeld)) << "Jump keeps its pad code, not button 1";
@@ -160,14 +178,27 @@ TEST_F(KeyConfig, NothingIsReportedWhileTheWindowIsInactive) {
   rebuild();
   engine->keyDown(qelvk::kSpace);
   engine->stepFrames(1);
-  ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld));
+  ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr));
   setActive(false);
-  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kHeld)) << "held, but the window is inactive";
-  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kPressed));
-  EXPECT_FALSE(keys.keyboardDecideTrigger());
+  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "held, but the window is inactive";
+  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kPressed, nullptr));
+  EXPECT_FALSE(keys.keyboardDecideTrigger(nullptr));
   setActive(true);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld));
-  EXPECT_TRUE(keys.keyboardDecideTrigger()) << "Space is the keyboard's Decide";
+  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr));
+  EXPECT_TRUE(keys.keyboardDecideTrigger(nullptr)) << "Space is the keyboard's Decide";
+}
+
+TEST_F(KeyConfig, NothingIsReportedWhileAMessageBoxHasTheFocus) {
+  rebuild();
+  engine->keyDown(qelvk::kSpace);
+  engine->stepFrames(1);
+  ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "no focused window does not block";
+  std::unique_ptr<QelMessageBox> box;
+  inFrame([&] { box = std::make_unique<QelMessageBox>(QelString("Quit"), QelString("Quit the game?")); });
+  ASSERT_NE(QelSWndEng::getInstance()->focusWindow(), nullptr);
+  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "the box has the focus";
+  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, QelSWndEng::getInstance()->focusWindow()))
+      << "the main view's own focus does not block";
 }
 
 TEST_F(KeyConfig, AHeldKeyRepeats16FramesAfterThePressThenEvery6) {
@@ -176,9 +207,9 @@ TEST_F(KeyConfig, AHeldKeyRepeats16FramesAfterThePressThenEvery6) {
   std::vector<int> repeats;
   for (int frame = 0; frame < 40; ++frame) {
     engine->stepFrames(1);
-    if (keys.test(kKeyJump, cKeyTest::kRepeat)) repeats.push_back(frame);
-    ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld)) << "frame " << frame;
-    ASSERT_EQ(keys.test(kKeyJump, cKeyTest::kPressed), frame == 0) << "frame " << frame;
+    if (keys.test(kKeyJump, cKeyTest::kRepeat, nullptr)) repeats.push_back(frame);
+    ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "frame " << frame;
+    ASSERT_EQ(keys.test(kKeyJump, cKeyTest::kPressed, nullptr), frame == 0) << "frame " << frame;
   }
   EXPECT_EQ(repeats, (std::vector<int>{0, 16, 22, 28, 34}));
 }
