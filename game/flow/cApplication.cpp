@@ -20,7 +20,11 @@ uint32_t clockSeconds() {
 }
 }  // namespace
 
-cApplication::cApplication() { seedRandom(clockSeconds()); }
+cApplication::cApplication() {
+  buildDefaultKeyConfig();
+  applyGameKeyRepeat();
+  seedRandom(clockSeconds());
+}
 
 cApplication::~cApplication() {
   mCurrentScene.reset();

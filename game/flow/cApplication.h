@@ -6,6 +6,7 @@
 
 #include "engine/core/math/QelRand.h"
 #include "engine/core/object/QelObject.h"
+#include "game/flow/cKeyConfigSet.h"
 
 class cScene;
 
@@ -26,7 +27,16 @@ class cApplication : public QelObject {
   // Seeds the generator as construction does, from a clock value t.
   void seedRandom(uint32_t t);
 
+  // Logical keys 0 to 39: held, pressed this frame, pressed or repeating.
+  bool isKeyOn(int32_t key) const { return mKeyConfig.test(key, cKeyTest::kHeld, nullptr); }
+  bool isKeyTrigger(int32_t key) const { return mKeyConfig.test(key, cKeyTest::kPressed, nullptr); }
+  bool isKeyRepeat(int32_t key) const { return mKeyConfig.test(key, cKeyTest::kRepeat, nullptr); }
+  bool isKeyboardDecideTrigger() const { return mKeyConfig.keyboardDecideTrigger(nullptr); }
+  void buildDefaultKeyConfig() { mKeyConfig.buildDefault(); }
+
   QelRand mRand;
+  // The game pad's and the keyboard's key configuration.
+  cKeyConfigSet mKeyConfig;
 
  private:
   QelTWeakPointer<QelObject> mCurrentScene;

@@ -1,6 +1,7 @@
 // Logical keys through the engine's own input path: keys and pad buttons go
-// in as scripted device input, the key configurations are built from a save
-// image as the game builds them, and the tests ask what the game would see.
+// in as scripted device input, the application's key configurations are
+// built from a save image as the game builds them, and the tests ask the
+// application what the game would see.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,9 +13,9 @@
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
+#include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cKeyAssignment.h"
-#include "game/flow/cKeyConfigSet.h"
 #include "port/input/QelPortKeys.h"
 #include "port/input/QelPortPad.h"
 #include "tests/support/QelTestEngine.h"
@@ -40,12 +41,12 @@ class KeyConfig : public ::testing::Test {
     pad = engine->attachPad();
     ASSERT_GE(pad, 0);
     ASSERT_TRUE(engine->start());
-    applyGameKeyRepeat();
+    app = new cApplication();
     qelsave::buildDefaultImage(image);
-    keys.buildDefault();
   }
   void TearDown() override {
     sInFrame = nullptr;
+    app = nullptr;
     engine.reset();
     qelPortDetachAllScriptedPads();
   }
@@ -53,7 +54,7 @@ class KeyConfig : public ::testing::Test {
   // The configurations as the game rebuilds them from the image.
   void rebuild() {
     const cSaveBlock settings = image.systemBlock(cDataManager::kSettings);
-    keys.rebuild(readKeyCodeColumns(image), assignment, settings.data[cDataManager::kSetConfirmSwap]);
+    app->mKeyConfig.rebuild(readKeyCodeColumns(image), assignment, settings.data[cDataManager::kSetConfirmSwap]);
   }
   void setActive(bool active) {
     QelWinMsg m;
@@ -77,7 +78,7 @@ class KeyConfig : public ::testing::Test {
   int pad = -1;
   cDataManager image;
   uint8_t assignment[9] = {4, 5, 6, 7, 8, 9, 10, 11, 13};
-  cKeyConfigSet keys;
+  cApplication::SPtr app;
 };
 
 std::function<void()> KeyConfig::sInFrame;
@@ -98,8 +99,8 @@ TEST_F(KeyConfig, DefaultSlotsAndAssignmentAnswerTheirKeys) {
   for (const Case& c : cases) {
     engine->keyDown(c.vk);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(c.key, cKeyTest::kHeld, nullptr), c.held) << kLogicalKeyNames[c.key] << " with key 0x" << std::hex << c.vk;
-    EXPECT_EQ(keys.test(c.key, cKeyTest::kPressed, nullptr), c.held) << kLogicalKeyNames[c.key] << " pressed";
+    EXPECT_EQ(app->isKeyOn(c.key), c.held) << kLogicalKeyNames[c.key] << " with key 0x" << std::hex << c.vk;
+    EXPECT_EQ(app->isKeyTrigger(c.key), c.held) << kLogicalKeyNames[c.key] << " pressed";
     engine->releaseKeys();
     engine->stepFrames(1);
   }
@@ -109,9 +110,9 @@ TEST_F(KeyConfig, DebugKeysAreNeverReported) {
   engine->keyDown(qelvk::k0);
   engine->keyDown(qelvk::k0 + 9);
   engine->stepFrames(2);
-  EXPECT_TRUE(keys.mKeyboard.test(kKeyDebug0, cKeyTest::kHeld)) << "the configuration has the key";
-  EXPECT_TRUE(keys.mKeyboard.test(kKeyDebug1, cKeyTest::kHeld));
-  for (int32_t k : {40, 41, 42, -1}) EXPECT_FALSE(keys.test(k, cKeyTest::kHeld, nullptr)) << "key " << k;
+  EXPECT_TRUE(app->mKeyConfig.mKeyboard.test(kKeyDebug0, cKeyTest::kHeld)) << "the configuration has the key";
+  EXPECT_TRUE(app->mKeyConfig.mKeyboard.test(kKeyDebug1, cKeyTest::kHeld));
+  for (int32_t k : {40, 41, 42, -1}) EXPECT_FALSE(app->isKeyOn(k)) << "key " << k;
 }
 
 TEST_F(KeyConfig, ConfirmSwapExchangesDecideAndCancelOnThePad) {
@@ -120,13 +121,13 @@ TEST_F(KeyConfig, ConfirmSwapExchangesDecideAndCancelOnThePad) {
     rebuild();
     engine->padButton(pad, qelpad::kB, true);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld, nullptr), swap == 1) << "Decide on button 1, swap " << int(swap);
-    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld, nullptr), swap == 0) << "Cancel on button 1, swap " << int(swap);
+    EXPECT_EQ(app->isKeyOn(kKeyDecide), swap == 1) << "Decide on button 1, swap " << int(swap);
+    EXPECT_EQ(app->isKeyOn(kKeyCancel), swap == 0) << "Cancel on button 1, swap " << int(swap);
     engine->padButton(pad, qelpad::kB, false);
     engine->padButton(pad, qelpad::kA, true);
     engine->stepFrames(1);
-    EXPECT_EQ(keys.test(kKeyDecide, cKeyTest::kHeld, nullptr), swap == 0) << "Decide on button 0, swap " << int(swap);
-    EXPECT_EQ(keys.test(kKeyCancel, cKeyTest::kHeld, nullptr), swap == 1) << "Cancel on button 0, swap " << int(swap);
+    EXPECT_EQ(app->isKeyOn(kKeyDecide), swap == 0) << "Decide on button 0, swap " << int(swap);
+    EXPECT_EQ(app->isKeyOn(kKeyCancel), swap == 1) << "Cancel on button 0, swap " << int(swap);
     engine->padButton(pad, qelpad::kA, false);
     engine->stepFrames(1);
   }
@@ -135,26 +136,26 @@ TEST_F(KeyConfig, ConfirmSwapExchangesDecideAndCancelOnThePad) {
 TEST_F(KeyConfig, AssigningAnotherActionsSlotSwapsTheTwo) {
   rebuild();
   const cKeyCodeColumns columns = readKeyCodeColumns(image);
-  setAssignment(keys.mPad, columns, assignment, 0, 5);
+  setAssignment(app->mKeyConfig.mPad, columns, assignment, 0, 5);
   EXPECT_EQ(assignment[0], 5) << "Jump";
   EXPECT_EQ(assignment[1], 4) << "Attack1 takes Jump's former slot";
   for (int i = 2; i < 9; ++i) EXPECT_EQ(assignment[i], kDefaultAssignment[i]) << "action " << i;
-  EXPECT_EQ(keys.mPad.mCodes[kKeyAttack1][0], 0) << "Attack1's pad code follows at once";
+  EXPECT_EQ(app->mKeyConfig.mPad.mCodes[kKeyAttack1][0], 0) << "Attack1's pad code follows at once";
 
   rebuild();
   engine->padButton(pad, qelpad::kB, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "Jump on slot 5 (button 1)";
-  EXPECT_FALSE(keys.test(kKeyAttack1, cKeyTest::kHeld, nullptr));
+  EXPECT_TRUE(app->isKeyOn(kKeyJump)) << "Jump on slot 5 (button 1)";
+  EXPECT_FALSE(app->isKeyOn(kKeyAttack1));
   engine->padButton(pad, qelpad::kB, false);
   engine->padButton(pad, qelpad::kA, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyAttack1, cKeyTest::kHeld, nullptr)) << "Attack1 on slot 4 (button 0)";
+  EXPECT_TRUE(app->isKeyOn(kKeyAttack1)) << "Attack1 on slot 4 (button 0)";
 
   // A value that names no pad slot clears the key's first pad code only.
-  setAssignment(keys.mPad, columns, assignment, 2, 99);
+  setAssignment(app->mKeyConfig.mPad, columns, assignment, 2, 99);
   EXPECT_EQ(assignment[2], 6);
-  EXPECT_EQ(keys.mPad.mCodes[kKeyAttack2][0], 0);
+  EXPECT_EQ(app->mKeyConfig.mPad.mCodes[kKeyAttack2][0], 0);
 }
 
 TEST_F(KeyConfig, LoadedValuesAreCheckedBeforeTheyIndex) {
@@ -168,36 +169,36 @@ TEST_F(KeyConfig, LoadedValuesAreCheckedBeforeTheyIndex) {
   engine->keyDown(kVkL);
   engine->padButton(pad, qelpad::kB, true);
   engine->stepFrames(1);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "Jump on its default slot";
-  EXPECT_FALSE(keys.mKeyboard.test(kKeyAttack1, cKeyTest::kHeld)) << "Attack1 has no keyboard code";
-  EXPECT_EQ(keys.mKeyboard.mCodes[kKeyAttack1][0], 0);
-  EXPECT_FALSE(keys.mPad.test(kKeyJump, cKeyTest::kHeld)) << "Jump keeps its pad code, not button 1";
+  EXPECT_TRUE(app->isKeyOn(kKeyJump)) << "Jump on its default slot";
+  EXPECT_FALSE(app->mKeyConfig.mKeyboard.test(kKeyAttack1, cKeyTest::kHeld)) << "Attack1 has no keyboard code";
+  EXPECT_EQ(app->mKeyConfig.mKeyboard.mCodes[kKeyAttack1][0], 0);
+  EXPECT_FALSE(app->mKeyConfig.mPad.test(kKeyJump, cKeyTest::kHeld)) << "Jump keeps its pad code, not button 1";
 }
 
 TEST_F(KeyConfig, NothingIsReportedWhileTheWindowIsInactive) {
   rebuild();
   engine->keyDown(qelvk::kSpace);
   engine->stepFrames(1);
-  ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr));
+  ASSERT_TRUE(app->isKeyOn(kKeyJump));
   setActive(false);
-  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "held, but the window is inactive";
-  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kPressed, nullptr));
-  EXPECT_FALSE(keys.keyboardDecideTrigger(nullptr));
+  EXPECT_FALSE(app->isKeyOn(kKeyJump)) << "held, but the window is inactive";
+  EXPECT_FALSE(app->isKeyTrigger(kKeyJump));
+  EXPECT_FALSE(app->isKeyboardDecideTrigger());
   setActive(true);
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr));
-  EXPECT_TRUE(keys.keyboardDecideTrigger(nullptr)) << "Space is the keyboard's Decide";
+  EXPECT_TRUE(app->isKeyOn(kKeyJump));
+  EXPECT_TRUE(app->isKeyboardDecideTrigger()) << "Space is the keyboard's Decide";
 }
 
 TEST_F(KeyConfig, NothingIsReportedWhileAMessageBoxHasTheFocus) {
   rebuild();
   engine->keyDown(qelvk::kSpace);
   engine->stepFrames(1);
-  ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "no focused window does not block";
+  ASSERT_TRUE(app->isKeyOn(kKeyJump)) << "no focused window does not block";
   std::unique_ptr<QelMessageBox> box;
   inFrame([&] { box = std::make_unique<QelMessageBox>(QelString("Quit"), QelString("Quit the game?")); });
   ASSERT_NE(QelSWndEng::getInstance()->focusWindow(), nullptr);
-  EXPECT_FALSE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "the box has the focus";
-  EXPECT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, QelSWndEng::getInstance()->focusWindow()))
+  EXPECT_FALSE(app->isKeyOn(kKeyJump)) << "the box has the focus";
+  EXPECT_TRUE(app->mKeyConfig.test(kKeyJump, cKeyTest::kHeld, QelSWndEng::getInstance()->focusWindow()))
       << "the main view's own focus does not block";
 }
 
@@ -207,9 +208,9 @@ TEST_F(KeyConfig, AHeldKeyRepeats16FramesAfterThePressThenEvery6) {
   std::vector<int> repeats;
   for (int frame = 0; frame < 40; ++frame) {
     engine->stepFrames(1);
-    if (keys.test(kKeyJump, cKeyTest::kRepeat, nullptr)) repeats.push_back(frame);
-    ASSERT_TRUE(keys.test(kKeyJump, cKeyTest::kHeld, nullptr)) << "frame " << frame;
-    ASSERT_EQ(keys.test(kKeyJump, cKeyTest::kPressed, nullptr), frame == 0) << "frame " << frame;
+    if (app->isKeyRepeat(kKeyJump)) repeats.push_back(frame);
+    ASSERT_TRUE(app->isKeyOn(kKeyJump)) << "frame " << frame;
+    ASSERT_EQ(app->isKeyTrigger(kKeyJump), frame == 0) << "frame " << frame;
   }
   EXPECT_EQ(repeats, (std::vector<int>{0, 16, 22, 28, 34}));
 }
