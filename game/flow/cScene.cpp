@@ -8,6 +8,8 @@
 #include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/resource/QelRes.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -47,6 +49,8 @@ cScene::~cScene() {
   if (QelSSetEng* sets = QelSSetEng::getInstance())
     if (sets->currentSetState() == &mContext.mSetState) sets->setCurrentSetState(nullptr);
   cSceneHitPass::release(mContext);
+  if (QelSScrollEng* scrolls = QelSScrollEng::getInstance())
+    if (scrolls->context() == &mContext.mScroll) scrolls->setContext(nullptr);
   mAreaMovePause.state()->mActive = false;
   mTrackedSounds.clear();
   mPause.reset();
@@ -117,6 +121,7 @@ void cScene::makeCurrent() {
   if (QelSSceneContext* scenes = QelSSceneContext::getInstance()) scenes->setCurrent(&mContext);
   if (QelSSetEng* sets = QelSSetEng::getInstance()) sets->setCurrentSetState(&mContext.mSetState);
   cSceneHitPass::makeCurrent(mContext);
+  if (QelSScrollEng* scrolls = QelSScrollEng::getInstance()) scrolls->setContext(&mContext.mScroll);
   if (cApplication* app = getApplication()) app->setCurrentScene(this);
   pruneTrackedSounds();
 }
@@ -245,7 +250,8 @@ void cScene::clearWorkHitEntries() {
 }
 
 void cScene::updateScrollControl(float t) {
-  auto* stage = dynamic_cast<QelObjParams*>(mContext.mScroll.mStageScroll.get());
+  QelSScrollEng* scrolls = QelSScrollEng::getInstance();
+  QelScroll* stage = scrolls ? scrolls->stageScroll() : nullptr;
   if (!stage) return;
   cScrollControlMember& m = *mScrollControl;
   if (m.mState == cScrollControlMember::kActive) {
@@ -265,7 +271,7 @@ void cScene::updateScrollControl(float t) {
     }
     m.mColor[0] = m.mColor[1] = m.mColor[2] = level;
   }
-  std::copy(m.mColor, m.mColor + 4, stage->mLocalColor);
+  std::copy(m.mColor, m.mColor + 4, stage->mParams.mLocalColor);
 }
 
 void cScene::syncAreaMovePause() {

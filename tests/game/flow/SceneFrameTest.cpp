@@ -222,13 +222,11 @@ struct CheckHitWork : RecHitWork {
   void postHitUpdate() override { f(); }
   std::function<void()> f;
 };
-struct StageScroll : QelTask, QelObjParams {};
 
 TEST_F(SceneFrame, PostUpdateSettlesTheFrameBeforeThePostHitHooks) {
   // Layer 30 marks what the post-update's first steps overwrite; the post-hit
   // hook then finds every one of them done.
-  QelTSharedPointer<StageScroll> stage(new StageScroll);
-  scene->context().mScroll.mStageScroll = stage.get();
+  QelObjParams* stage = &startStageScroll()->mParams;
   scene->getScrollControl()->mColor[0] = 0.5f;
   cWork* slowed = place(new cWork, 5);
   scene->getSlowManager()->setWorkSlow(slowed, 100.0f, 0.5f, 0.0f);

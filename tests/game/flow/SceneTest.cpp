@@ -112,13 +112,10 @@ TEST_F(GameTest, IsInViewCountsTouchingEdgesAndHalvesWidthsDown) {
     EXPECT_EQ(scene->isInView(c.x, c.y, c.w, c.h), c.in) << c.x << ", " << c.y << " size " << c.w << "x" << c.h;
 }
 
-// A stage scroll as the scroll engine keeps it: a task with a transform node.
-struct StageScroll : QelTask, QelObjParams {};
-
 TEST_F(GameTest, ScrollDimmingSinksHoldsAndReturnsToIdle) {
   cScene* scene = startScene();
-  QelTSharedPointer<StageScroll> stage(new StageScroll);
-  scene->context().mScroll.mStageScroll = stage.get();
+  frames(1);
+  QelObjParams* stage = &startStageScroll()->mParams;
   cScene::cScrollControlMember& m = *scene->getScrollControl();
   m.mState = cScene::cScrollControlMember::kActive;
   m.mFloorLevel = 0.8f;

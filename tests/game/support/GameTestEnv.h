@@ -13,6 +13,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "game/actor/cWork.h"
 #include "game/flow/cApplication.h"
@@ -20,6 +21,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/objseq/QelOsbWriter.h"
+#include "tools/scroll/QelScrollWriter.h"
 
 class GameTest : public ::testing::Test {
  protected:
@@ -29,7 +31,7 @@ class GameTest : public ::testing::Test {
     setup.mainWindow = false;
     setup.controllers = false;
     setup.singletons = {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
-                        "QelSHitEng", "QelSSetEng",        "QelSSceneContext"};
+                        "QelSHitEng", "QelSScrollEng",     "QelSSetEng",  "QelSSceneContext"};
     setup.singletons.insert(setup.singletons.end(), mExtraSingletons.begin(), mExtraSingletons.end());
     mEngine = std::make_unique<QelTestEngine>(setup);
     ASSERT_TRUE(mEngine->start());
@@ -72,6 +74,20 @@ class GameTest : public ::testing::Test {
     std::string reason;
     ASSERT_TRUE(qelBuildObjSeq(*res, *file, reason)) << name << ": " << reason;
     mPackages.push_back(res);
+  }
+  // A one-screen stage scroll, made the running scene's.
+  QelScroll* startStageScroll() {
+    const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::basicMap(1, 1));
+    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(file->data(), bytes.data(), bytes.size());
+    QelResScroll::SPtr res(new QelResScroll("stage.scb"));
+    std::string reason;
+    EXPECT_TRUE(qelBuildScroll(*res, *file, reason)) << reason;
+    QelScroll::SPtr scroll = QelScroll::create(res->data().get(), res->textureSet().get(), QelScroll::kStageWindow,
+                                               1.0f, 0.0f, reason);
+    EXPECT_TRUE(scroll) << reason;
+    mScene->context().mScroll.mStageScroll = scroll.get();
+    return scroll.get();
   }
   // A package of one quad node "body" moving along x, with the tracks given.
   static qelosbwriter::Package movingPackage(std::vector<std::string> tracks = {"main"}, float length = 30) {
