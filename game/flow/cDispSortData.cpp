@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/core/math/QelSaturate.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWork.h"
 
@@ -18,10 +19,7 @@ float clampDepth(float d) { return std::clamp(d, -kDepthLimit, kDepthLimit); }
 
 // A sort key carried into the rectangle record's integer field, saturated
 // so that no key value makes the conversion undefined.
-int32_t keyWord(float key) {
-  if (std::isnan(key)) return 0;
-  return static_cast<int32_t>(std::clamp(key, -2147483648.0f, 2147483520.0f));
-}
+int32_t keyWord(float key) { return qelTruncSat(key); }
 
 void setLocalZ(QelObjParams& params, float z) { params.mLocalMatrix.setElement(14, z); }
 

@@ -2,21 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+
+#include "engine/core/math/QelSaturate.h"
 
 namespace {
 
 // Just below a tile's lower or left edge.
 constexpr float kBelow = 1.0f / 256.0f;
-
-// Float to integer toward zero, as the cell lookup needs it: NaN reads 0 and
-// values beyond the range read its ends instead of an undefined conversion.
-int32_t truncSat(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 struct Cell {
   int32_t index;
@@ -26,7 +18,7 @@ struct Cell {
 // Truncating division, so -size < v < 0 gives cell 0 with a negative offset;
 // cells beyond the map clamp to the first (offset 0) or last (offset size-1).
 Cell lookup(float v, uint32_t size, uint32_t count) {
-  const int32_t t = truncSat(v);
+  const int32_t t = qelTruncSat(v);
   const int32_t s = static_cast<int32_t>(size);
   Cell c{t / s, t % s};
   if (c.index < 0) {

@@ -18,13 +18,6 @@ using G = QelSGraEng;
 using qelscb::rd16;
 using qelscb::rd32;
 
-int32_t qelTruncSat(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 namespace {
 
 // The translation of the inverse of an affine row-vector matrix: where the

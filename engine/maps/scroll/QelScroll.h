@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math/QelObjParams.h"
+#include "engine/core/math/QelSaturate.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/device/QelTextureSet.h"
@@ -158,6 +159,3 @@ class QelScroll : public QelTask {
   friend class QelLayer;
 };
 
-// Float to integer as the scroll's truncations need it: toward zero, NaN to
-// 0, beyond the range to its ends.
-int32_t qelTruncSat(float v);
