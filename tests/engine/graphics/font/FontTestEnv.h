@@ -17,6 +17,7 @@
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/platform/resource/QelRes.h"
 #include "port/gpu/testing/QelGpuTestDevice.h"
+#include "tests/engine/graphics/scene/SceneTestEnv.h"
 
 class FakeFace : public QelGlyph {
  public:
@@ -49,53 +50,23 @@ class FakeFace : public QelGlyph {
   std::string mMissing;
 };
 
-// The graphics and scene-graph engines on the software device with a write
-// buffer open, and the font engine on the glyph source above.
-class FontTest : public ::testing::Test {
+// The scene fixture's graphics and scene-graph engines on the software
+// device with a write buffer open, and the font engine on the glyph source
+// above.
+class FontTest : public SceneTest {
  protected:
-  using G = QelSGraEng;
-
   void SetUp() override {
-    if (!qelTestOpenGlMissing().empty()) GTEST_SKIP() << qelTestOpenGlMissing();
-    QelSResPool::create();
-    mGfx = QelSGraEng::create();
-    mGfx->device().mAdapterHook = &qelTestSetUpAdapter;
-    mEng = QelSSceneGraphEng::create();
-    mGfx->queue().beginBuffer();
-    newFrame();
+    SceneTest::SetUp();
+    if (IsSkipped()) return;
     mFonts = QelSFontEng::create();
     mFonts->setFaceSource(&FontTest::makeFace, this);
   }
   void TearDown() override {
     QelSFontEng::destroy();
-    QelSSceneGraphEng::destroy();
-    QelSGraEng::destroy();
-    QelSResPool::destroy();
+    SceneTest::TearDown();
   }
-  static void newFrame() { ++qelFrameState().frameCounter; }
   // The ids of the commands recorded so far (not executed); opens a fresh buffer.
-  std::vector<uint32_t> takeCommands() {
-    std::vector<uint32_t> out;
-    QelTSharedPointer<QelGraCmd::QelCmdBuffer> keep(mGfx->queue().writeBuffer());
-    keep->drain([&out](QelGraCmd::Cmd& c) { out.push_back(c.mId); });
-    mGfx->queue().beginBuffer();
-    return out;
-  }
-  void initDevice(int32_t width, int32_t height) {
-    QelGraCmd::QelCmdBuffer::push(G::CmdInit());
-    QelGraCmd::QelCmdBuffer::push(G::CmdReset(width, height, 1));
-    runFrame();
-    ASSERT_TRUE(mGfx->device().hasDevice());
-  }
-  void runFrame() {
-    mGfx->submitCmdBuffer();
-    mGfx->consumeCmdBuffer();
-    mGfx->queue().beginBuffer();
-  }
-  static std::string actualDir() {
-    const char* tmp = std::getenv("QEL_TEST_TMP");
-    return tmp != nullptr ? tmp : QEL_BINARY_DIR "/testtmp";
-  }
+  std::vector<uint32_t> commandIds() { return ids(takeCommands()); }
   static QelGlyph* makeFace(float size, void* user) {
     return new FakeFace(size, static_cast<FontTest*>(user)->missing);
   }
@@ -128,12 +99,10 @@ class FontTest : public ::testing::Test {
   }
   size_t texelWrites() {
     size_t n = 0;
-    for (uint32_t id : takeCommands()) n += id == G::CmdWriteTex::kId;
+    for (uint32_t id : commandIds()) n += id == G::CmdWriteTex::kId;
     return n;
   }
 
-  QelSGraEng* mGfx = nullptr;
-  QelSSceneGraphEng* mEng = nullptr;
   QelSFontEng* mFonts = nullptr;
   std::string missing;
 };

@@ -116,7 +116,7 @@ TEST_F(FontTest, PositionMarksAndCodeTags) {
 
 TEST_F(FontTest, UnchangedTextUploadsNothingAndSpritesShareRectangles) {
   auto a = sprite(), b = sprite();
-  takeCommands();
+  commandIds();
   layout(a.get(), "hello");
   // The atlas clear, then the four distinct letters.
   EXPECT_EQ(texelWrites(), 5u);
@@ -148,11 +148,11 @@ TEST_F(FontTest, CharactersWithoutAnyGlyphTakeNoRoomAndMakeNoAtlases) {
 }
 
 TEST_F(FontTest, ANewAtlasIsClearedBeforeAnyGlyph) {
-  takeCommands();
+  commandIds();
   auto s = sprite();
   layout(s.get(), "x");
   std::vector<uint32_t> texCmds;
-  for (uint32_t id : takeCommands())
+  for (uint32_t id : commandIds())
     if (id == G::CmdCreateTex::kId || id == G::CmdWriteTex::kId) texCmds.push_back(id);
   EXPECT_EQ(texCmds, (std::vector<uint32_t>{G::CmdCreateTex::kId, G::CmdWriteTex::kId, G::CmdWriteTex::kId}));
 }
