@@ -1,5 +1,6 @@
 #include "tools/scroll/QelScrollWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/text/QelHashName.h"
@@ -399,6 +400,53 @@ Map sampleMap() {
   m.cells2Across = 2;
   m.cells2Down = 1;
   m.cells2 = {5, 6};
+  return m;
+}
+
+Map terrainMap(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& legend) {
+  constexpr uint32_t kScreen = 16;
+  size_t columns = 1;
+  for (const std::string& r : rowsTopFirst) columns = std::max(columns, r.size());
+  const size_t rows = std::max<size_t>(rowsTopFirst.size(), 1);
+  Map m = basicMap(1, 1);
+  m.screenWidth = m.screenHeight = kScreen;
+  m.screensAcross = static_cast<uint8_t>((columns + kScreen - 1) / kScreen);
+  m.screensDown = static_cast<uint8_t>((rows + kScreen - 1) / kScreen);
+  m.cells1.assign(size_t{m.screensAcross} * m.screensDown, 0);
+  // Tile 0 is the empty tile; each code of the legend gets its own tile.
+  m.codes = {0};
+  std::map<char, uint16_t> tileOf;
+  for (const auto& [ch, code] : legend) {
+    tileOf[ch] = static_cast<uint16_t>(m.codes.size());
+    m.codes.push_back(code);
+  }
+  m.uvs.assign(m.codes.size(), {0.0f, 1.0f});
+  // The text's bottom row is the map's row 0; the screens below the text's
+  // last screen row are filled from its top.
+  const size_t totalRows = size_t{m.screensDown} * kScreen;
+  auto tileAt = [&](size_t column, size_t rowFromTop) -> uint16_t {
+    // rowFromTop counts from the top of the padded map.
+    const size_t pad = totalRows - rows;
+    if (rowFromTop < pad) return 0;
+    const std::string& r = rowsTopFirst.empty() ? std::string() : rowsTopFirst[rowFromTop - pad];
+    if (column >= r.size()) return 0;
+    auto it = tileOf.find(r[column]);
+    return it != tileOf.end() ? it->second : 0;
+  };
+  m.screens.clear();
+  Layer& layer = m.layers[0];
+  layer.across = m.screensAcross;
+  layer.down = m.screensDown;
+  layer.screens.clear();
+  for (size_t sy = 0; sy < m.screensDown; ++sy) {
+    for (size_t sx = 0; sx < m.screensAcross; ++sx) {
+      std::vector<uint16_t> tiles(kScreen * kScreen, 0);
+      for (size_t k = 0; k < kScreen; ++k)
+        for (size_t x = 0; x < kScreen; ++x) tiles[k * kScreen + x] = tileAt(sx * kScreen + x, sy * kScreen + k);
+      layer.screens.push_back(static_cast<uint16_t>(m.screens.size()));
+      m.screens.push_back(tiles);
+    }
+  }
   return m;
 }
 

@@ -6,6 +6,7 @@
 // palette. A flaw breaks one check of the scroll on request.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,5 +151,10 @@ Map basicMap(uint8_t screensAcross, uint8_t screensDown);
 // command lists, a sequence "Hiru", a cell animation "Mizu", a palette group
 // "Sky" with its animation "Dusk" and the second screen-cell table.
 Map sampleMap();
+// A one-layer collision map drawn as text: one string per tile row, the top
+// row first, every character a tile whose map code the legend gives ('.'
+// and unknown characters are code 0). Rows shorter than the longest are
+// padded with empty tiles; the map is cut into screens of 16 x 16 tiles.
+Map terrainMap(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& legend);
 
 }  // namespace qelscroll
