@@ -99,6 +99,23 @@ bool cWork::coHidvibOnProc(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+// The scene's key tests behind the work's key lock; a work outside any
+// scene sees no keys.
+bool cWork::isKeyHold(int32_t key) {
+  const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
+  return scene != nullptr && scene->isKeyOn(key);
+}
+
+bool cWork::isKeyInput(int32_t key) {
+  const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
+  return scene != nullptr && scene->isKeyTrigger(key);
+}
+
+bool cWork::isKeyRepeat(int32_t key) {
+  const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
+  return scene != nullptr && scene->isKeyRepeat(key);
+}
+
 void cWork::removeSortSprite(QelObjSeq* seq) {
   cScene* scene = ::getCurrentScene();
   if (!scene) return;

@@ -143,6 +143,28 @@ void cScene::setPlayerKeyLock(bool lock) {
   if (--mPlayerKeyLock == 0) setMode(cWork::kKeyFree);
 }
 
+namespace {
+// The application of a scene whose input is free, else null.
+const cApplication* keyApplication(const cScene& scene) {
+  return scene.context().mInputLock ? nullptr : scene.getApplication();
+}
+}  // namespace
+
+bool cScene::isKeyOn(int32_t key) const {
+  const cApplication* app = keyApplication(*this);
+  return app != nullptr && app->isKeyOn(key);
+}
+
+bool cScene::isKeyTrigger(int32_t key) const {
+  const cApplication* app = keyApplication(*this);
+  return app != nullptr && app->isKeyTrigger(key);
+}
+
+bool cScene::isKeyRepeat(int32_t key) const {
+  const cApplication* app = keyApplication(*this);
+  return app != nullptr && app->isKeyRepeat(key);
+}
+
 bool cScene::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   makeCurrent();

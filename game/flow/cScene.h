@@ -61,6 +61,11 @@ class cScene : public QelTask {
   // to the locked key mode, the last unlock frees them again.
   void setPlayerKeyLock(bool lock);
   int32_t playerKeyLockCount() const { return mPlayerKeyLock; }
+  // The application's key tests, refused while the scene's input is locked
+  // or the application is gone.
+  bool isKeyOn(int32_t key) const;
+  bool isKeyTrigger(int32_t key) const;
+  bool isKeyRepeat(int32_t key) const;
   cApplication* getApplication() const { return mContext.application(); }
 
   cScenePauseManager* getPauseManager();
@@ -69,6 +74,7 @@ class cScene : public QelTask {
   cMultiSeCtrlManager* getMultiSeCtrlManager();
   cTaskCamera* getCamera() const { return mCamera.get(); }
   cSceneContext& context() { return mContext; }
+  const cSceneContext& context() const { return mContext; }
   cScrollControlMember* getScrollControl() const { return mScrollControl.get(); }
   // This frame's time step: the frame step times the scene's time scale.
   float getTimeStep();

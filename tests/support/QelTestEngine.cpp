@@ -25,7 +25,12 @@ bool wanted(const char* name, void* user) {
 }
 }  // namespace
 
-QelTestEngine::QelTestEngine(QelTestEngineSetup setup) : mSetup(std::move(setup)), mKeys(256, false) {}
+QelTestEngine::QelTestEngine(QelTestEngineSetup setup) : mSetup(std::move(setup)), mKeys(256, false) {
+  // The offscreen window never has the keyboard focus, and the platform drops
+  // pad input of a program in the background unless told otherwise; pads
+  // attached before the start open the joystick layer, so this comes first.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+}
 
 QelTestEngine::~QelTestEngine() { stop(); }
 

@@ -4,7 +4,6 @@
 // application what the game would see.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,9 +30,6 @@ constexpr int kVkC = qelvk::kA + ('C' - 'A');
 class KeyConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The offscreen window never has the keyboard focus, and the platform
-    // drops pad input of a program in the background unless told otherwise.
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     QelTestEngineSetup setup;
     setup.name = "key-config";
     setup.installHooks = [] { qelGameHooks().preUpdateApp = &KeyConfig::runInFrame; };

@@ -2,7 +2,10 @@
 #include <cstring>
 
 #include "engine/platform/sound/QelSoundPlayer.h"
+#include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/flow/cWorkGroup.h"
+#include "port/input/QelPortKeys.h"
 #include "tests/game/support/GameTestEnv.h"
 
 namespace w = qelosbwriter;
@@ -185,6 +188,100 @@ TEST_F(SceneSound, OnlyTheListedLongSoundsAreTrackedWhilePlaying) {
   multi.reset();
   scene->pruneTrackedSounds();
   EXPECT_EQ(scene->trackedSoundCount(), 2u) << "the stopped jingle is dropped";
+}
+
+// Keys as the scene and its works see them: scripted keyboard input through
+// the input engine, with the application's default key configuration, in
+// which Jump is the C key.
+class SceneKeys : public GameTest {
+ protected:
+  SceneKeys() { mExtraSingletons = {"QelSInputEng"}; }
+  static constexpr int kVkC = qelvk::kA + ('C' - 'A');
+};
+
+TEST_F(SceneKeys, EachKeyTestAnswersItsOwnQuestionThroughSceneAndWork) {
+  cScene* scene = startScene();
+  cWork* work = place(new cWork, 5);
+  frames(1);
+  mEngine->keyDown(kVkC);
+  struct Expect {
+    bool held, pressed, repeat;
+  };
+  std::vector<Expect> seen;
+  for (int f = 0; f < 17; ++f) {
+    frames(1);
+    seen.push_back({work->isKeyHold(kKeyJump), work->isKeyInput(kKeyJump), work->isKeyRepeat(kKeyJump)});
+    EXPECT_EQ(scene->isKeyOn(kKeyJump), seen.back().held) << "frame " << f;
+    EXPECT_EQ(scene->isKeyTrigger(kKeyJump), seen.back().pressed) << "frame " << f;
+    EXPECT_EQ(scene->isKeyRepeat(kKeyJump), seen.back().repeat) << "frame " << f;
+  }
+  const std::pair<int, Expect> cases[] = {
+      {0, {true, true, true}},    // the press
+      {1, {true, false, false}},  // held
+      {15, {true, false, false}},
+      {16, {true, false, true}},  // the first repeat
+  };
+  for (const auto& [f, e] : cases) {
+    EXPECT_EQ(seen[f].held, e.held) << "frame " << f;
+    EXPECT_EQ(seen[f].pressed, e.pressed) << "frame " << f;
+    EXPECT_EQ(seen[f].repeat, e.repeat) << "frame " << f;
+  }
+  mEngine->releaseKeys();
+  frames(1);
+  EXPECT_FALSE(work->isKeyHold(kKeyJump)) << "released";
+}
+
+TEST_F(SceneKeys, InputLockRefusesTheScenesKeysWhileTheApplicationStillSeesThem) {
+  cWork* outside = new cWork;
+  cWork::SPtr keep(outside);
+  cScene* scene = startScene();
+  cWork* work = place(new cWork, 5);
+  frames(1);
+  mEngine->keyDown(kVkC);
+  frames(1);
+  ASSERT_TRUE(mApp->isKeyTrigger(kKeyJump));
+  ASSERT_TRUE(work->isKeyInput(kKeyJump));
+  scene->context().mInputLock = true;
+  EXPECT_TRUE(mApp->isKeyTrigger(kKeyJump));
+  EXPECT_FALSE(scene->isKeyTrigger(kKeyJump)) << "input lock";
+  EXPECT_FALSE(scene->isKeyOn(kKeyJump));
+  EXPECT_FALSE(scene->isKeyRepeat(kKeyJump));
+  EXPECT_FALSE(work->isKeyInput(kKeyJump)) << "a work's keys are the scene's";
+  EXPECT_FALSE(work->isKeyHold(kKeyJump));
+  scene->context().mInputLock = false;
+  EXPECT_TRUE(scene->isKeyTrigger(kKeyJump)) << "the lock lifted, the same frame's press shows";
+  EXPECT_TRUE(work->isKeyHold(kKeyJump));
+
+  // Without a current scene a work sees no keys.
+  mApp->setCurrentScene(nullptr);
+  EXPECT_FALSE(outside->isKeyHold(kKeyJump));
+  EXPECT_FALSE(work->isKeyInput(kKeyJump));
+}
+
+TEST_F(SceneKeys, APlayersKeyLockRefusesItsKeysAndOnlyItsKeys) {
+  cScene* scene = startScene();
+  cWork* player = place(new cWork, 5);
+  cWork* other = place(new cWork, 5);
+  getWorkGroup(cWorkGroup::kPlayers)->add(player);
+  frames(1);
+  mEngine->keyDown(kVkC);
+  frames(1);
+  scene->setPlayerKeyLock(true);
+  for (int f = 0; f < 2; ++f) {
+    EXPECT_FALSE(player->isKeyHold(kKeyJump)) << "frame " << f;
+    EXPECT_FALSE(player->isKeyInput(kKeyJump)) << "frame " << f;
+    EXPECT_FALSE(player->isKeyRepeat(kKeyJump)) << "frame " << f;
+    EXPECT_TRUE(other->isKeyHold(kKeyJump)) << "a work outside the players keeps its keys";
+    EXPECT_TRUE(scene->isKeyOn(kKeyJump)) << "the scene's keys are free";
+    frames(1);
+  }
+  scene->setPlayerKeyLock(false);
+  EXPECT_TRUE(player->isKeyHold(kKeyJump)) << "back to the scene's key state at once";
+  mEngine->releaseKeys();
+  frames(1);
+  mEngine->keyDown(kVkC);
+  frames(1);
+  EXPECT_TRUE(player->isKeyInput(kKeyJump));
 }
 
 }  // namespace
