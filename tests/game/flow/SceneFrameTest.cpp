@@ -126,6 +126,8 @@ TEST_F(SceneFrame, InputLockAndRoomMoveSkipTheHitPass) {
   scene->context().mInputLock = true;
   EXPECT_EQ(frame(), with(kWorks, {"post:A", "post:B"})) << "input lock";
   scene->context().mInputLock = false;
+  scene->getCamera()->mScriptMode = true;  // a far goal keeps the move going
+  scene->getCamera()->mScriptPoint = QelVec3(1000, 0, 0);
   scene->getCamera()->mRoomMove = true;
   EXPECT_EQ(frame(), with(kWorks, {"post:A", "post:B"})) << "room move";
 }
@@ -187,6 +189,9 @@ TEST_F(SceneFrame, SlowMotionRunsOnlyWithAnEmptyPauseStack) {
 
 TEST_F(SceneFrame, RoomMoveStartsAndEndsTheAreaMovePause) {
   QelSceneContext& c = scene->context();
+  // A far goal keeps the camera moving for a while.
+  scene->getCamera()->mScriptMode = true;
+  scene->getCamera()->mScriptPoint = QelVec3(1000, 0, 0);
   scene->getCamera()->mRoomMove = true;
   frames(1);  // the post-update starts the pause
   EXPECT_FALSE(c.layerTask(5)->isSuspended());

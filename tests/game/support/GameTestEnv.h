@@ -75,9 +75,9 @@ class GameTest : public ::testing::Test {
     ASSERT_TRUE(qelBuildObjSeq(*res, *file, reason)) << name << ": " << reason;
     mPackages.push_back(res);
   }
-  // A one-screen stage scroll, made the running scene's.
-  QelScroll* startStageScroll() {
-    const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::basicMap(1, 1));
+  // A stage scroll of the map (one screen by default), made the running scene's.
+  QelScroll* startStageScroll(const qelscroll::Map& map = qelscroll::basicMap(1, 1)) {
+    const qelscroll::Bytes bytes = qelscroll::writeMap(map);
     QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
     std::memcpy(file->data(), bytes.data(), bytes.size());
     QelResScroll::SPtr res(new QelResScroll("stage.scb"));
@@ -88,6 +88,19 @@ class GameTest : public ::testing::Test {
     EXPECT_TRUE(scroll) << reason;
     mScene->context().mScroll.mStageScroll = scroll.get();
     return scroll.get();
+  }
+  // A map whose screen cells are 416 by 240 (26 by 15 tiles of 16) and carry
+  // the codes, `across` to a row, the bottom row first; points past the table
+  // read its nearest edge cell.
+  static qelscroll::Map cellMap(uint8_t across, uint8_t down, std::vector<uint32_t> codes) {
+    qelscroll::Map m = qelscroll::basicMap(1, 1);
+    m.screenWidth = 26;
+    m.screenHeight = 15;
+    m.screens[0].assign(size_t{26} * 15, 0);
+    m.cells2Across = across;
+    m.cells2Down = down;
+    m.cells2 = std::move(codes);
+    return m;
   }
   // A package of one quad node "body" moving along x, with the tracks given.
   static qelosbwriter::Package movingPackage(std::vector<std::string> tracks = {"main"}, float length = 30) {
