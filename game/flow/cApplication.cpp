@@ -3,6 +3,9 @@
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/app/QelTimer.h"
 #include "engine/platform/storage/QelTextEncoding.h"
+#include "game/flow/cAppData.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cApplication, QelObject)
@@ -20,16 +23,27 @@ uint32_t clockSeconds() {
 }
 }  // namespace
 
-cApplication::cApplication() {
+cApplication::cApplication() : mAppData(new cAppData) {
   buildDefaultKeyConfig();
   applyGameKeyRepeat();
   seedRandom(clockSeconds());
+  // The game manager takes its defaults into the image once both exist.
+  setCurrentApplication(this);
+  mDataManager = new cDataManager;
+  mDataManager->init();
+  getGameManager()->initSystemData(this);
 }
 
 cApplication::~cApplication() {
   mCurrentScene.reset();
   if (sCurrentApplication.get() == this) sCurrentApplication.reset();
+  mDataManager.reset();
+  mAppData.reset();
 }
+
+cDataManager* cApplication::getDataManager() const { return mDataManager.get(); }
+
+cGameManager* cApplication::getGameManager() const { return mAppData ? mAppData->mGameManager.get() : nullptr; }
 
 void cApplication::setCurrentScene(cScene* scene) { mCurrentScene = scene; }
 

@@ -8,6 +8,9 @@
 #include "engine/core/object/QelObject.h"
 #include "game/flow/cKeyConfigSet.h"
 
+class cAppData;
+class cDataManager;
+class cGameManager;
 class cScene;
 
 class cApplication : public QelObject {
@@ -21,6 +24,10 @@ class cApplication : public QelObject {
   // Points the current-scene link at the scene, or clears it with null.
   void setCurrentScene(cScene* scene);
   cScene* getCurrentScene() const;
+
+  // The save-data image and the game in progress.
+  cDataManager* getDataManager() const;
+  cGameManager* getGameManager() const;
 
   uint32_t getRandom() { return mRand.next(); }
   float randFloat() { return mRand.nextFloat(); }
@@ -40,6 +47,8 @@ class cApplication : public QelObject {
 
  private:
   QelTWeakPointer<QelObject> mCurrentScene;
+  QelTSharedPointer<cAppData> mAppData;
+  QelTSharedPointer<cDataManager> mDataManager;
 };
 
 // The process-wide application link, for the frame hooks and services that

@@ -1,7 +1,5 @@
 #include "game/flow/cPauseBaseState.h"
 
-#include <algorithm>
-
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneHitPass.h"
@@ -11,15 +9,21 @@
 QEL_DEFINE_DTI(cPauseBaseState, QelObject)
 QEL_DEFINE_DTI(cPauseAreaMoveState, cPauseBaseState)
 
-void cPauseBaseState::suspendLayers(int first, int last, std::initializer_list<int> except, bool on) {
-  if (!getCurrentScene()) return;
+void cPauseBaseState::suspendLayers(uint32_t mask, bool on) {
+  if (mask == 0 || !getCurrentScene()) return;
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
   QelSceneContext* context = scenes ? scenes->current() : nullptr;
   if (!context) return;
-  for (int layer = first; layer <= last; ++layer) {
-    if (std::find(except.begin(), except.end(), layer) != except.end()) continue;
-    if (QelSceneTaskRoot* task = context->layerTask(layer)) task->setSuspended(on);
-  }
+  for (int layer = 0; layer < kLayers; ++layer)
+    if ((mask >> layer) & 1u)
+      if (QelSceneTaskRoot* task = context->layerTask(layer)) task->setSuspended(on);
+}
+
+void cPauseBaseState::applyLayers(const cPauseLayerSpec& spec, bool on) {
+  suspendLayers(spec.suspended, on);
+  for (int layer = 0; layer < kLayers; ++layer)
+    if ((spec.frozen >> layer) & 1u) mFreeze[layer] = on;
+  if (spec.clearsHits) cSceneHitPass::clearGroups();
 }
 
 void qelStartPause(cPauseBaseState* state) {
@@ -29,8 +33,6 @@ void qelStartPause(cPauseBaseState* state) {
 }
 
 void cPauseAreaMoveState::apply(bool on) {
-  suspendLayers(0, 28, {1, 2, 3, 6, 17, 19}, on);
-  mFreeze[2] = on;
-  mFreeze[6] = on;
-  cSceneHitPass::clearGroups();
+  static constexpr cPauseLayerSpec kSpec{pauseLayerRange(0, 28, {1, 2, 3, 6, 17, 19}), pauseLayers({2, 6}), true};
+  applyLayers(kSpec, on);
 }

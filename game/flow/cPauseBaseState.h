@@ -3,9 +3,31 @@
 // game situation lasts. The scene's pause manager applies the oldest active
 // state and lifts it when it ends; after each change it sets every layer's
 // time scale from the state's freeze table (0.0 frozen, 1.0 otherwise).
+#include <cstdint>
 #include <initializer_list>
 
 #include "engine/core/object/QelObject.h"
+
+// Which layers a pause state stops, as bit masks over the layer indexes 0 to
+// 31, and whether it empties the hit engine's registrations.
+struct cPauseLayerSpec {
+  uint32_t suspended = 0;
+  uint32_t frozen = 0;
+  bool clearsHits = false;
+};
+
+// The mask of the listed layers.
+constexpr uint32_t pauseLayers(std::initializer_list<int> layers) {
+  uint32_t mask = 0;
+  for (int layer : layers) mask |= 1u << layer;
+  return mask;
+}
+// The mask of layers first to last without the listed ones.
+constexpr uint32_t pauseLayerRange(int first, int last, std::initializer_list<int> except = {}) {
+  uint32_t mask = 0;
+  for (int layer = first; layer <= last; ++layer) mask |= 1u << layer;
+  return mask & ~pauseLayers(except);
+}
 
 class cPauseBaseState : public QelObject {
   QEL_DECLARE_DTI(cPauseBaseState)
@@ -20,9 +42,12 @@ class cPauseBaseState : public QelObject {
   bool mFreeze[kLayers] = {};
 
  protected:
-  // Sets the suspended flag of the current scene's layer tasks first to
-  // last, except the listed ones; nothing without a current scene context.
-  static void suspendLayers(int first, int last, std::initializer_list<int> except, bool on);
+  // Sets (on) or clears the suspended flag of the masked layer tasks of the
+  // current scene; nothing without a current scene or scene context.
+  static void suspendLayers(uint32_t mask, bool on);
+  // The common form of apply: suspends and freezes the spec's layers, then
+  // empties the hit engine when the spec says so (for on and off alike).
+  void applyLayers(const cPauseLayerSpec& spec, bool on);
 };
 
 // The owner of one pause state: starting it queues the state on the current

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/flow/cGameManager.h"
+
 cWorkGroup::Cursor::Cursor(cWorkGroup& g) : group(g), it(g.mMembers.begin()) { g.mCursors.push_back(this); }
 
 cWorkGroup::Cursor::~Cursor() {
@@ -32,11 +34,7 @@ void cWorkGroup::removeAll() {
   }
 }
 
-namespace {
-cWorkGroup sGroups[cWorkGroup::kCount];
-}  // namespace
-
 cWorkGroup* getWorkGroup(int32_t index) {
-  if (index < 0 || index >= cWorkGroup::kCount) return nullptr;
-  return &sGroups[index];
+  cGameManager* game = getGameManager();
+  return game ? game->getWorkGroup(index) : nullptr;
 }

@@ -55,5 +55,6 @@ class cWorkGroup : public QelWorkGroup {
   std::vector<Cursor*> mCursors;
 };
 
-// The group of that index (cWorkGroup::Index), or null outside 0 to 6.
+// The group of that index (cWorkGroup::Index) of the game manager, or null
+// outside 0 to 6 or without a game manager.
 cWorkGroup* getWorkGroup(int32_t index);

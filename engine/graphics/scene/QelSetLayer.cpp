@@ -212,6 +212,8 @@ void QelSetLayer::moveWindow(float camX, float sx) {
 void QelSetLayer::spawnInRange(float camX, float camY, float sx, float sy, float hw, float hh) {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
   QelSSetEng* sets = QelSSetEng::getInstance();
+  if (const QelSetState* paused = sets != nullptr ? sets->currentSetState() : nullptr; paused && paused->mPause != 0)
+    return;
   for (int32_t i = mFirst; i <= mLast; ++i) {
     const QelSetEntry e = mData->entry(mSet, static_cast<uint32_t>(i));
     if (e.kind == kQelSetKindNone) continue;

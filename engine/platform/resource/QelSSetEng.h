@@ -33,6 +33,8 @@ struct QelSetState {
   QelResSetData::SPtr mAreaHolder;
   // Set layers run a new work's tree in the frame it is made.
   uint8_t mStartAtOnce = 0;
+  // While set (the game menu is open) set layers place no new works.
+  uint8_t mPause = 0;
 };
 
 // The static table, in its fixed order; it never changes.

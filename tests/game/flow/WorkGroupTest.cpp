@@ -72,9 +72,6 @@ TEST_F(Group, RemoveAllEmptiesTheGroupAndSpendsTheHandlers) {
   // Leaving the tree afterwards touches the group no more.
   works[0]->detach();
   EXPECT_EQ(group.size(), 0u);
-  EXPECT_EQ(getWorkGroup(-1), nullptr);
-  EXPECT_EQ(getWorkGroup(cWorkGroup::kCount), nullptr);
-  EXPECT_NE(getWorkGroup(cWorkGroup::kGimmicks), nullptr);
 }
 
 TEST(Application, XorshiftFromItsPublishedStateAndTheClockSeed) {

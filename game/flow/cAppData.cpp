@@ -1,0 +1,3 @@
+#include "game/flow/cAppData.h"
+
+QEL_DEFINE_DTI(cAppData, QelObject)

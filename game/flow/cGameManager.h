@@ -1,0 +1,215 @@
+#pragma once
+// The state of the game in progress and its bridge to the save data: the
+// work groups through which actors find each other, the current player and
+// the vehicle parked on the map, the game record (status and loadout of the
+// player characters), the game and system flags, the resume point, the map
+// records of the areas, the start position of the next map, objects shared
+// beyond one scene, and the demo controller. The application owns it; game
+// code reaches it through getGameManager.
+#include <cstdint>
+#include <map>
+
+#include "engine/core/math/QelVec3.h"
+#include "engine/core/object/QelObject.h"
+#include "engine/platform/storage/QelSharedBuffer.h"
+#include "game/flow/cWorkGroup.h"
+
+class QelDTI;
+class QelWorkBase;
+class cApplication;
+class cDataManager;
+class cPlSkarleInformation;
+class cWarpInfo;
+class cWork;
+namespace EvCmdSeq {
+class cDemo;
+class cEventSequence;
+}  // namespace EvCmdSeq
+
+class cGameManager : public QelObject {
+  QEL_DECLARE_DTI(cGameManager)
+ public:
+  using SPtr = QelTSharedPointer<cGameManager>;
+
+  // What shared objects that must outlive a scene derive from.
+  class cGameShareInfo : public QelObject {
+    QEL_DECLARE_DTI(cGameShareInfo)
+   public:
+    using SPtr = QelTSharedPointer<cGameShareInfo>;
+  };
+
+  static constexpr int32_t kGameFlagCount = 857;
+  static constexpr int32_t kSystemFlagCount = 150;
+  // Game flags 683 and 684 live only in memory; the slot's flag block skips them.
+  static constexpr int32_t kFirstUnsavedFlag = 683, kUnsavedFlagCount = 2;
+  static constexpr int32_t kPlayerKindCount = 9;
+  static constexpr uint32_t kAreaRecordCount = 48, kAreaRecordSize = 136;
+  // The mini-map's grid words follow the 32 words of visited-room bits.
+  static constexpr uint32_t kAreaRecordGridWord = 32;
+  static constexpr uint32_t kFirstArea = 0x1000002;
+  // The shared object of the boss fight that spans maps.
+  static constexpr int32_t kBsWork02ShareKey = 1;
+
+  // The game record: 80 bytes, saved as the first 80 of the resume record.
+  static constexpr uint32_t kRecordSize = 80;
+  enum RecordOffset : uint32_t {
+    kRecMode = 0,          // the 37-flag achievement only while 0 or 1
+    kRecPlayerKind = 1,    // character x 3 + form
+    kRecParkArea = 8,      // u32 area code of the parked vehicle
+    kRecParkPos = 12,      // f32 x 3
+    kRecParkLeft = 24,     // parked vehicle faces left when non-zero
+    kRecVehicleHp = 25,
+    kRecGauge = 26,        // SP gauge, shared by every kind
+    kRecVehicleWeapon = 27,  // two bytes
+    kRecPilotHp = 29,
+    kRecPilotByte = 30,
+    kRecPilotValue = 31,   // 100 after a reset and a restore
+    kRecCounters = 32,     // eight bytes
+    kRecSelections = 40,   // four bytes
+    kRecAbility = 48,      // u32 ability flags
+    kRecShortcuts = 56,    // four two-entry tables
+    kRecPosition = 64,     // f32 x 3
+  };
+  // The resume record: the game record, then the resume point's fields.
+  static constexpr uint32_t kResumeSize = 120;
+  enum ResumeOffset : uint32_t {
+    kResArea = 80,
+    kResMapId = 84,
+    kResPos = 88,
+    kResValue = 100,
+    kResStageValue = 104,
+    kResStagePos = 108,
+  };
+
+  cGameManager();
+  ~cGameManager() override;
+
+  // Construction and reset.
+  void initSystemData(cApplication* app);
+  void resetGameRecord();
+  void startNewGame();
+  void initMap();
+  void clearGameFlags();
+
+  // The work group of that index (cWorkGroup::Index), null outside 0 to 6.
+  cWorkGroup* getWorkGroup(int32_t index);
+
+  // Action works by the id each keeps; an action work removes its entry
+  // when it is destroyed.
+  void registerActWork(uint32_t id, QelWorkBase* work);
+  void unregisterActWork(uint32_t id);
+  QelWorkBase* findActWork(uint32_t id) const;
+  // Calls f(work) for every live registered work in id order.
+  template <class F>
+  void forEachActWork(F&& f) {
+    for (auto& [id, link] : mActWorks)
+      if (QelWorkBase* work = link.get()) f(work);
+  }
+
+  // Players and vehicles.
+  void setPlayer(cWork* work);
+  cWork* getPlayer() const;
+  void setParkedVehicleWork(cWork* work);
+  cWork* getParkedVehicle() const;
+  // Requests the end of the parked work and clears the link.
+  void endParkedVehicle();
+  void setParkedVehicle(float x, float y, float z, uint8_t facesLeft, uint32_t areaCode);
+  void getParkedVehiclePos(QelVec3& out) const;
+  // Areas 0x600000c and 0x600002a count as one.
+  bool isParkedVehicleArea(uint32_t areaCode) const;
+  // Kinds 0 to 8; others are ignored.
+  void setPlayerKind(int32_t kind);
+  uint8_t playerKind() const { return mGameRecord[kRecPlayerKind]; }
+  void setGuestInfo(int32_t kind);
+  void setGuestInfoPlayer(QelWorkBase* work);
+  cPlSkarleInformation* getGuestInfo() const;
+
+  // Flags: an index outside the flag range reads false and changes nothing.
+  void setGameFlag(int32_t flag, bool on);
+  bool isGameFlag(int32_t flag) const;
+  bool isSystemFlag(int32_t flag) const;
+
+  // Positions and the resume point.
+  void setStartPosition(int32_t kind);
+  bool getStartPos(QelVec3& pos, float& facing) const;
+  void getStartPosOrDefault(QelVec3& out) const;
+  void setResumePoint(uint32_t areaCode, float x, float y, float z, uint32_t value);
+  void setStageSelectPoint(uint32_t value, float x, float y, float z);
+  void clearResumePoint();
+  void resetWarpAndResume();
+  void getResumePos(QelVec3& out) const;
+  void getStageSelectPos(QelVec3& out) const;
+  void restoreResumePoint(bool reload);
+  // The area's 136-byte record (areas 42 and 43 share those of 12 and 13);
+  // null for an area number above 47.
+  uint8_t* getAreaMapData(uint32_t areaNumber) const;
+  uint32_t getAreaCode() const { return mAreaCode; }
+
+  // Save data. A slot outside 0 to 35 stores and loads nothing; a negative
+  // one stands for the system part alone.
+  void storeSaveData(cDataManager& data, int32_t slot);
+  void loadSystemData(cDataManager& data, int32_t slot);
+  void loadSlotData(cDataManager& data, int32_t slot);
+  // Settings byte 9: 0, 1 or 3 as stored, anything else 2.
+  int32_t readWindowSizeIndex() const;
+
+  // Key configuration, on the current application and its image.
+  void applyAssignment(const uint8_t* assignment);
+  void applyKeyConfig();
+  void setAssignment(int32_t action, int32_t value);
+  void resetAssignment();
+  void storePadCodes(const int32_t* codes);
+  void storeKeyboardCodes(const int32_t* codes);
+  uint8_t storeWindowMode();
+  int32_t findPadSlot(int32_t value) const;
+  static int32_t actionKey(int32_t action);
+
+  // Shared objects and demos.
+  EvCmdSeq::cDemo* getDemo();
+  void dropDemo();
+  EvCmdSeq::cEventSequence* getEventSequence() const;
+  // Bit 6 of the demo flags in bit 0, bit 14 in bit 8; 0 without a demo.
+  uint32_t getDemoFlags() const;
+  void beginRecvTalk();
+  void endRecvTalk();
+  // The shared object under the key, created from the type record when
+  // missing (null when the record creates no cGameShareInfo).
+  cGameShareInfo* getShareInfo(int32_t key, const QelDTI* type);
+  size_t eraseShareInfo(int32_t key);
+
+  uint8_t recordByte(uint32_t offset) const { return offset < kRecordSize ? mGameRecord[offset] : 0; }
+
+  cApplication* mApp = nullptr;
+  uint8_t mGameRecord[kRecordSize] = {};
+  uint8_t mAssignment[9] = {};
+  uint8_t mDefaultAssignment[9] = {};
+  uint32_t mAreaCode = 0;
+  float mStartPos[3] = {};
+  float mStartFacing = 1.0f;
+  QelTSharedPointer<cWarpInfo> mWarp;
+  uint8_t mResume[kResumeSize] = {};
+  uint32_t mSystemFlags[5] = {};
+  uint32_t mGameFlags[27] = {};
+  QelSharedBuffer::SPtr mAreaMaps;
+  // Word 0 bits 8 to 15: the difficulty (2 takes the hard hit parameters);
+  // word 1: the play time.
+  uint32_t mSlotSummary[2] = {};
+  uint32_t mSlot = 0;
+
+ private:
+  void rebuildRooms();
+  void clearMultilayerFlags();
+  void loadAreaRecords(const uint8_t* block, uint32_t size);
+
+  cWorkGroup mGroups[cWorkGroup::kCount];
+  std::map<uint32_t, QelTWeakPointer<QelWorkBase>> mActWorks;
+  QelTWeakPointer<QelWorkBase> mPlayer;
+  QelTWeakPointer<QelWorkBase> mParkedVehicle;
+  QelTSharedPointer<EvCmdSeq::cDemo> mDemo;
+  std::map<int32_t, cGameShareInfo::SPtr> mShareInfo;
+  QelTSharedPointer<cPlSkarleInformation> mGuestInfo;
+};
+
+// The game manager of the current scene's application, or of the current
+// application outside scenes; null without either.
+cGameManager* getGameManager();
