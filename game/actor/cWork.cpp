@@ -30,6 +30,7 @@ cWork::~cWork() {
 }
 
 const QelKVRTypeInfo* cWork::getKVRTypeInfo() const { return &gWork; }
+const QelKVRTypeInfo& cWork::kvrType() { return gWork; }
 
 void cWork::playSound(SoundSPtr& out, uint32_t label, uint32_t group, float delay, int32_t priority) {
   playSoundBase(out, label, group, 1.0f, 1.0f, delay, priority);

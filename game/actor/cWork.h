@@ -56,6 +56,8 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   ~cWork() override;
 
   const QelKVRTypeInfo* getKVRTypeInfo() const override;
+  // The script type "cWork", for the types of subclasses to name as parent.
+  static const QelKVRTypeInfo& kvrType();
 
   virtual void playSound(SoundSPtr& out, uint32_t label, uint32_t group, float delay, int32_t priority);
   virtual void playSoundEx(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,
