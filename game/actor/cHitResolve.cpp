@@ -29,16 +29,18 @@ int16_t addDamage(int16_t damage, int32_t power) {
 
 }  // namespace
 
-cHitParams* getContactParams(const QelHitContactSide& side) {
-  return dynamic_cast<cHitParams*>(side.mParams.get());
-}
-
 cHitWork* getContactOwnWork(const QelHitContact& contact) { return sideWork(contact.mOwn); }
 cHitWork* getContactOpponentWork(const QelHitContact& contact) { return sideWork(contact.mOther); }
 
+// Records belong to the owner's own set: a forced hit's carrier has none.
+cHitParams* getContactParams(const QelHitContactSide& side) {
+  cHitWork* owner = sideWork(side);
+  return owner != nullptr ? owner->mHitParams.get() : nullptr;
+}
+
 const HitAttackData* getContactOpponentRect(const QelHitContact& contact) {
   const cHitParams* p = getContactParams(contact.mOther);
-  if (p == nullptr || p->getOwner() == nullptr || contact.mOther.mRect == nullptr) return nullptr;
+  if (p == nullptr || contact.mOther.mRect == nullptr) return nullptr;
   const uint32_t attr = contact.mOther.mRect->mAttr;
   return p->hasAttackRecord(attr) ? &p->attackRecord(attr) : nullptr;
 }

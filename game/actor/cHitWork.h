@@ -217,7 +217,7 @@ const HitAttackData* getContactOpponentRect(const QelHitContact& contact);
 uint32_t getContactRectAttr(const QelHitContact& contact);
 bool isContactRectKind2(const QelHitContact& contact);
 void getContactCenter(const QelHitContact& contact, QelVec3& out);
-// The side's hit-parameter set as the game's, or null.
+// The hit-parameter set of the work that owns the side, or null.
 cHitParams* getContactParams(const QelHitContactSide& side);
 // The attack record the other side's rectangle names; the all-zero record
 // when the set is gone, is not the game's or the index has no record.
