@@ -147,8 +147,8 @@ TEST_F(HitTest, GuardBlocksOnlyAgainstItsDirection) {
     a->attack(static_cast<int32_t>(12 - c.attackerX), 0, 4, 0);
     frames(1);
     EXPECT_EQ(r->getHp(), 50);  // the guard rectangle is no ordinary one
-    if (c.blocks) EXPECT_EQ(log, (Log{"A:attack guarded", "R:guarded"}));
-    else EXPECT_TRUE(log.empty()) << log.front();
+    const Log blocked = {"A:attack guarded", "R:guarded"};
+    EXPECT_EQ(log, c.blocks ? blocked : Log{});
     log.clear();
     r->setKill(true);
     a->setKill(true);
