@@ -12,6 +12,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/objseq/QelObjSeqFormat.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,10 +35,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&header, data, 4);
     if (header <= size && size - header >= 8) std::memcpy(&first, data + header + 4, 4);
   }
+  // ... with its cells' rectangles handed to a hit-parameter set and the
+  // first animation of the first palette group playing.
+  uint32_t group = 0, anime = 0;
+  if (const int64_t block = qelosb::paletteAnimeBlock(res->objectData()->data(), static_cast<uint32_t>(res->objectData()->size()));
+      block >= 0) {
+    const uint8_t* b = res->objectData()->data() + block;
+    std::memcpy(&group, b, 4);
+    uint32_t animes;
+    std::memcpy(&animes, b + 48, 4);
+    std::memcpy(&anime, b + animes, 4);
+  }
+  QelHitParams::SPtr hit(new QelHitParams);
   for (uint32_t track : {first, hashName("main")}) {
     QelObjSeq::SPtr seq(new QelObjSeq);
     if (!seq->bindObject(hashName("fuzz.osb"))) std::abort();
+    seq->setHitParams(hit.get());
     seq->playTrack(track);
+    seq->playPaletteAnime(group, anime);
     for (int f = 0; f < 4; ++f) {
       seq->update();
       ++qelFrameState().frameCounter;

@@ -20,6 +20,58 @@ uint32_t scrollTablesOffset(const Scroll& s) {
   return std::max({s.headerSize, uint32_t{120}, static_cast<uint32_t>(s.scrollHeader.size())});
 }
 
+Bytes writePaletteBlock(const std::vector<PaletteGroup>& groups, uint32_t* firstGroup) {
+  constexpr uint32_t kGroup = 52, kAnime = 20, kFrame = 4;
+  Bytes b(groups.size() * kGroup, 0);
+  const auto reserve = [&](size_t n) {
+    const uint32_t at = static_cast<uint32_t>(b.size());
+    b.resize(b.size() + n, 0);
+    return at;
+  };
+  std::vector<uint32_t> groupHashes;
+  for (const PaletteGroup& g : groups) groupHashes.push_back(g.hash);
+  writeTree(groupHashes, [&](size_t i, int32_t record, int32_t smaller, int32_t larger) {
+    const PaletteGroup& g = groups[i];
+    const uint32_t node = kGroup * static_cast<uint32_t>(record);
+    if (i == 0 && firstGroup) *firstGroup = node;
+    const uint32_t palettes = reserve(g.palettes.size() * 4);
+    for (size_t k = 0; k < g.palettes.size(); ++k) put<uint32_t>(b, palettes + 4 * k, g.palettes[k]);
+    const uint32_t animes = reserve(g.animes.size() * kAnime);
+    std::vector<uint32_t> animeHashes;
+    for (const PaletteAnime& an : g.animes) animeHashes.push_back(an.hash);
+    writeTree(animeHashes, [&](size_t a, int32_t arec, int32_t as, int32_t al) {
+      const PaletteAnime& an = g.animes[a];
+      const uint32_t anode = animes + kAnime * static_cast<uint32_t>(arec);
+      const uint32_t frames = reserve(an.frames.size() * kFrame);
+      for (size_t f = 0; f < an.frames.size(); ++f) {
+        put<uint16_t>(b, frames + kFrame * f, an.frames[f].value);
+        put<uint16_t>(b, frames + kFrame * f + 2, an.frames[f].duration);
+      }
+      put<uint32_t>(b, anode, an.hash);
+      put<int32_t>(b, anode + 4, as);
+      put<int32_t>(b, anode + 8, al);
+      put<uint16_t>(b, anode + 12, static_cast<uint16_t>(an.frames.size()));
+      put<uint16_t>(b, anode + 14, an.loop);
+      put<uint32_t>(b, anode + 16, frames);
+    });
+    put<uint32_t>(b, node, g.hash);
+    put<int32_t>(b, node + 4, smaller);
+    put<int32_t>(b, node + 8, larger);
+    put<uint32_t>(b, node + 20, kFrame);
+    put<uint8_t>(b, node + 24, g.defaultRow);
+    put<uint32_t>(b, node + 32, g.column);
+    put<uint32_t>(b, node + 36, g.colours);
+    put<uint32_t>(b, node + 40, palettes);
+    put<uint32_t>(b, node + 48, animes);
+  });
+  // The node sizes ride in bytes 12 to 19 of node 0.
+  if (!groups.empty()) {
+    put<uint32_t>(b, 12, kGroup);
+    put<uint32_t>(b, 16, kAnime);
+  }
+  return b;
+}
+
 Bytes writeScroll(const Scroll& s) {
   Bytes b(scrollTablesOffset(s), 0);
   std::copy(s.scrollHeader.begin(), s.scrollHeader.end(), b.begin());

@@ -50,6 +50,28 @@ void writeTree(std::vector<uint32_t> hashes, F write) {
   }
 }
 
+// A frame of a tile, cell or palette animation: its value (the first source
+// tile, the frame value or the palette number) and its duration.
+struct AnimeFrame {
+  uint16_t value = 0, duration = 1;
+};
+// A palette-animation block, as scroll files and packages embed it.
+struct PaletteAnime {
+  uint32_t hash = 0;
+  uint16_t loop = 0xFFFF;  // 0xFFFF: no loop
+  std::vector<AnimeFrame> frames;
+};
+struct PaletteGroup {
+  uint32_t hash = 0;
+  uint8_t defaultRow = 0;
+  uint32_t column = 0, colours = 1;
+  std::vector<uint32_t> palettes;  // colours per palette, palette after palette
+  std::vector<PaletteAnime> animes;
+};
+// The block's bytes (its offsets count from its start); `firstGroup` gets
+// the offset of the record of groups[0].
+Bytes writePaletteBlock(const std::vector<PaletteGroup>& groups, uint32_t* firstGroup = nullptr);
+
 // A scroll layer: the header the loader reads, `extraHeader` bytes the scroll
 // engine owns (kept with the resource), the textures at 4 bytes a pixel and
 // a palette of `paletteRows` rows. headerSize below 132 leaves the palette

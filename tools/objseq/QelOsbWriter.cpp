@@ -273,7 +273,8 @@ Bytes writePackage(const Package& p) {
 }
 
 Bytes writePackage(const Package& p, Offsets& offsets) {
-  const bool longForm = p.longForm || p.textures.size() > 2 || p.paletteRows > 0 || !p.targets.empty() ||
+  const bool longForm = p.longForm || p.textures.size() > 2 || p.paletteRows > 0 || !p.paletteGroups.empty() ||
+                        !p.targets.empty() ||
                         !p.shaders.empty() || (p.headerSize > 56) ||
                         (!p.textures.empty() && p.textures[0].slot != "diffuse");
   const bool normal = !longForm && p.textures.size() == 2;
@@ -297,6 +298,30 @@ Bytes writePackage(const Package& p, Offsets& offsets) {
     o.align();
   }
   o.align();
+  const uint32_t paletteAnimes = p.paletteGroups.empty() ? 0 : o.append(qelgfxwriter::writePaletteBlock(p.paletteGroups));
+  o.align();
+  if (!p.cellRects.empty()) {
+    const uint32_t table = o.reserve(16 * static_cast<uint32_t>(p.cells.size()));
+    for (size_t c = 0; c < p.cellRects.size() && c < p.cells.size(); ++c) {
+      const std::vector<HitRect>* lists[2] = {&p.cellRects[c].list1, &p.cellRects[c].list2};
+      for (uint32_t l = 0; l < 2; ++l) {
+        const uint32_t rects = o.reserve(20 * static_cast<uint32_t>(lists[l]->size()));
+        for (size_t r = 0; r < lists[l]->size(); ++r) {
+          const HitRect& h = (*lists[l])[r];
+          const uint32_t at = rects + 20 * static_cast<uint32_t>(r);
+          o.u32(at, static_cast<uint32_t>(h.x));
+          o.u32(at + 4, static_cast<uint32_t>(h.y));
+          o.u32(at + 8, static_cast<uint32_t>(h.width));
+          o.u32(at + 12, static_cast<uint32_t>(h.height));
+          o.u32(at + 16, h.attr);
+        }
+        const uint32_t entry = table + 16 * static_cast<uint32_t>(c) + 8 * l;
+        o.u32(entry, static_cast<uint32_t>(lists[l]->size()));
+        o.u32(entry + 4, rects);
+      }
+    }
+    o.u32(40, table);
+  }
   const uint32_t d = o.pos();
   offsets.objectSize = d;
   if (longForm) {
@@ -307,6 +332,10 @@ Bytes writePackage(const Package& p, Offsets& offsets) {
     if (p.paletteRows > 0) {
       o.u16(96, static_cast<uint16_t>(p.paletteRows));
       o.u32(100, palette);
+    }
+    if (paletteAnimes != 0) {
+      o.u16(98, 1);
+      o.u32(104, paletteAnimes);
     }
     const uint32_t textures = o.reserve(24 * static_cast<uint32_t>(p.textures.size()));
     writeLongRecords(o, p, textures);

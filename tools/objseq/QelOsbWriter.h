@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/objseq/QelGfxDataWriters.h"
+
 namespace qelosbwriter {
 
 using Bytes = std::vector<uint8_t>;
@@ -98,6 +100,19 @@ struct ShaderSet {
   std::vector<ShaderSetEntry> entries;
 };
 
+// A hit rectangle in its node's space: centre, size and attribute word.
+struct HitRect {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  uint32_t attr = 0;
+};
+// The two rectangle lists of one cell (attack, defence).
+struct CellRects {
+  std::vector<HitRect> list1, list2;
+};
+using AnimeFrame = qelgfxwriter::AnimeFrame;
+using PaletteAnime = qelgfxwriter::PaletteAnime;
+using PaletteGroup = qelgfxwriter::PaletteGroup;
+
 struct Package {
   // 0 chooses: 52 for a short package (56 with a normal map), 108 for a long
   // one. Packages with tracks must not put the track table over the fields.
@@ -109,6 +124,11 @@ struct Package {
   std::vector<Emitter> emitters;
   uint32_t paletteRows = 0;
   Bytes palette;  // 256 x rows x 4 bytes
+  // Palette animations (long form of 108 bytes or more).
+  std::vector<PaletteGroup> paletteGroups;
+  // The rectangle table: when not empty, one entry per cell (missing
+  // entries are empty lists).
+  std::vector<CellRects> cellRects;
   std::vector<RenderTarget> targets;
   std::vector<Shader> shaders;
   std::vector<ShaderSet> shaderSets;

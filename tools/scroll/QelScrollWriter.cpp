@@ -48,6 +48,11 @@ class Tables {
     mBytes.resize(mBytes.size() + n, 0);
     return at;
   }
+  uint32_t append(const Bytes& bytes) {
+    const uint32_t at = here();
+    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    return at;
+  }
   template <class T>
   void set(uint32_t at, T v) {
     put(mBytes, at - mBase, v);
@@ -242,42 +247,9 @@ Bytes writeMap(const Map& m) {
 
   uint32_t paletteFirst = 0;
   if (!m.paletteGroups.empty()) {
-    const uint32_t block = t.reserve(m.paletteGroups.size() * 52);
-    qelgfxwriter::writeTree(hashesOf(m.paletteGroups), [&](size_t i, int32_t record, int32_t smaller, int32_t larger) {
-      const PaletteGroup& g = m.paletteGroups[i];
-      const uint32_t node = block + 52 * static_cast<uint32_t>(record);
-      const uint32_t palettes = t.reserve(g.palettes.size() * 4);
-      if (i == 0) paletteFirst = node;
-      for (size_t k = 0; k < g.palettes.size(); ++k) t.set<uint32_t>(palettes + 4 * static_cast<uint32_t>(k), g.palettes[k]);
-      const uint32_t animes = t.reserve(g.animes.size() * 20);
-      qelgfxwriter::writeTree(hashesOf(g.animes), [&](size_t a, int32_t arec, int32_t as, int32_t al) {
-        const PaletteAnime& an = g.animes[a];
-        const uint32_t anode = animes + 20 * static_cast<uint32_t>(arec);
-        const uint32_t frames = t.reserve(an.frames.size() * 4);
-        for (size_t f = 0; f < an.frames.size(); ++f) {
-          t.set<uint16_t>(frames + 4 * static_cast<uint32_t>(f), an.frames[f].value);
-          t.set<uint16_t>(frames + 4 * static_cast<uint32_t>(f) + 2, an.frames[f].duration);
-        }
-        t.set<uint32_t>(anode, an.hash);
-        t.set<int32_t>(anode + 4, as);
-        t.set<int32_t>(anode + 8, al);
-        t.set<uint16_t>(anode + 12, static_cast<uint16_t>(an.frames.size()));
-        t.set<uint16_t>(anode + 14, an.loop);
-        t.set<uint32_t>(anode + 16, frames - block);
-      });
-      t.set<uint32_t>(node, g.hash);
-      t.set<int32_t>(node + 4, smaller);
-      t.set<int32_t>(node + 8, larger);
-      t.set<uint32_t>(node + 20, 4);
-      t.set<uint8_t>(node + 24, g.defaultRow);
-      t.set<uint32_t>(node + 32, g.column);
-      t.set<uint32_t>(node + 36, g.colours);
-      t.set<uint32_t>(node + 40, palettes - block);
-      t.set<uint32_t>(node + 48, animes - block);
-    });
-    // The node sizes ride in bytes 12 to 19 of node 0.
-    t.set<uint32_t>(block + 12, 52);
-    t.set<uint32_t>(block + 16, 20);
+    const Bytes palettes = qelgfxwriter::writePaletteBlock(m.paletteGroups, &paletteFirst);
+    const uint32_t block = t.append(palettes);
+    paletteFirst += block;
     put<uint32_t>(h, 128, block);
   }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/objseq/QelGfxDataWriters.h"
+
 namespace qelscroll {
 
 using Bytes = std::vector<uint8_t>;
@@ -32,11 +34,7 @@ struct CommandList {
   std::vector<Bytes> commands;
 };
 
-// value: the first source tile (sequences), the frame value (cell
-// animations) or the palette number (palette animations).
-struct Frame {
-  uint16_t value = 0, duration = 1;
-};
+using Frame = qelgfxwriter::AnimeFrame;
 
 struct Sequence {
   uint32_t hash = 0;
@@ -53,19 +51,8 @@ struct CellAnime {
   std::vector<Frame> frames;
 };
 
-struct PaletteAnime {
-  uint32_t hash = 0;
-  uint16_t loop = 0xFFFF;  // 0xFFFF: no loop
-  std::vector<Frame> frames;
-};
-
-struct PaletteGroup {
-  uint32_t hash = 0;
-  uint8_t defaultRow = 0;
-  uint32_t column = 0, colours = 1;
-  std::vector<uint32_t> palettes;  // colours per palette, palette after palette
-  std::vector<PaletteAnime> animes;
-};
+using PaletteAnime = qelgfxwriter::PaletteAnime;
+using PaletteGroup = qelgfxwriter::PaletteGroup;
 
 enum class Flaw {
   kNone,

@@ -8,6 +8,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/objseq/QelObjSeqFormat.h"
+#include "engine/graphics/objseq/QelSubScrollMaker.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/platform/resource/QelRes.h"
@@ -50,6 +51,7 @@ QelObjSeq::~QelObjSeq() {
     node->mSprite->unlink();
     if (node->mLight) node->mLight->unlink();
     node->dropSubSequence();
+    node->dropSubScroll();
   }
   // Children hold raw links to this sequence's transforms; detach them first.
   removeAllChildren();
@@ -136,6 +138,26 @@ void QelObjSeq::clonePalette() {
   for (QelNode* node : mUsed) node->mSprite->setTextureSet(mTextureSet.get());
 }
 
+QelPaletteAnimePlayer* QelObjSeq::playPaletteAnime(uint32_t groupHash, uint32_t animeHash) {
+  QelPaletteAnimePlayer::SPtr player = mSetup->createPaletteAnime(*this, groupHash, animeHash);
+  if (!player) return nullptr;
+  mPaletteAnimes.push_back(player);
+  return player.get();
+}
+
+void QelObjSeq::advancePaletteAnimes() {
+  for (auto it = mPaletteAnimes.begin(); it != mPaletteAnimes.end();) {
+    QelPaletteAnimePlayer& anime = **it;
+    if (anime.advance(mStep)) {
+      it = mPaletteAnimes.erase(it);
+      continue;
+    }
+    if (anime.changed())
+      writePaletteRow(reinterpret_cast<const uint32_t*>(anime.palette()), anime.column(), anime.colourCount(), anime.row());
+    ++it;
+  }
+}
+
 void QelObjSeq::writePaletteRow(const uint32_t* colours, uint32_t column, uint32_t count, uint32_t row) {
   if (!mPaletteTexture) return;
   QelSharedBuffer::SPtr bytes(qelCopyBuffer(reinterpret_cast<const uint8_t*>(colours), count * 4));
@@ -170,6 +192,7 @@ void QelObjSeq::copyFromOwner(QelObjSeq& owner) {
   mLightGraph = owner.mLightGraph;
   mMinFilter = owner.mMinFilter;
   mMagFilter = owner.mMagFilter;
+  mHitParams = owner.mHitParams;
   setLayer(owner.mLayer);
 }
 
@@ -191,6 +214,7 @@ bool QelObjSeq::update() {
     }
     if (node->mLight && mLightGraph) mLightGraph->linkToPassList(node->mLight.get(), mLayer);
   }
+  advancePaletteAnimes();
   if (mTrackChanged) {
     for (auto& [hash, node] : mNodes) {
       if (node->mFlags & QelNode::kUsed) {
@@ -214,7 +238,10 @@ QelObjSeq::QelNode::QelNode(QelObjSeq* owner) : mOwner(owner), mSprite(new QelSO
   mSprite->mParams.mParent = &mParams;
 }
 
-QelObjSeq::QelNode::~QelNode() { dropSubSequence(); }
+QelObjSeq::QelNode::~QelNode() {
+  dropSubSequence();
+  dropSubScroll();
+}
 
 void QelObjSeq::QelNode::resetValues() {
   std::memcpy(mValues, kDefaults, sizeof mValues);
@@ -272,6 +299,29 @@ void QelObjSeq::QelNode::dropSubSequence() {
   mSubSequence->requestEnd();
   mSubSequence->mParams.mParent = nullptr;
   mSubSequence.reset();
+}
+
+void QelObjSeq::QelNode::dropSubScroll() {
+  if (!mSubScroll) return;
+  // As with a sub-sequence: the tree drops the scroll at its next visit, and
+  // its transform must not outlive this node's.
+  mSubScroll->setKill(true);
+  mSubScrollParams->mParent = nullptr;
+  mSubScroll.reset();
+  mSubScrollParams = nullptr;
+}
+
+void QelObjSeq::QelNode::attachScroll(uint32_t objectHash) {
+  dropSubScroll();
+  QelSubScrollMaker* maker = QelSubScrollMaker::get();
+  QelSResPool* pool = QelSResPool::getInstance();
+  auto* res = maker && pool ? dynamic_cast<QelResScroll*>(pool->findHash(objectHash)) : nullptr;
+  if (!res || !res->data()) return;
+  QelSubScrollMaker::Made made = maker->makeSubScroll(*res, &mParams, mOwner->mGraph);
+  if (!made.task || !made.params) return;
+  mSubScroll = made.task;
+  mSubScrollParams = made.params;
+  mOwner->addChild(mSubScroll.get());
 }
 
 QelObjSeq* QelObjSeq::QelNode::attachSequence(uint32_t objectHash, uint32_t trackHash, const char* trackName,
@@ -411,11 +461,20 @@ void QelObjSeq::QelKeyPlayer::evaluateCell(QelObjSeq& seq, const uint8_t* d, flo
       } else {
         node.mSprite->setCell(seq.mCells.get(), cell);
       }
+      if (seq.mHitParams) {
+        node.mRectList[0] = seq.mSetup->getRectList1(seq, cell, node.mRectCount[0]);
+        node.mRectList[1] = seq.mSetup->getRectList2(seq, cell, node.mRectCount[1]);
+      }
       node.mCellKeyIndex = static_cast<int16_t>(mCursor - 1);
       node.mCellIndex = static_cast<int16_t>(cell);
     }
     mFinished = finished ? 1 : 0;
     mLastEvaluated = mTime;
+  }
+  if (QelHitParams* hit = seq.mHitParams.get()) {
+    QelNode& node = *mNode;
+    if (node.mRectCount[0] > 0) hit->mAttackRects.emplace_back(&node.mParams, node.mRectCount[0], node.mRectList[0]);
+    if (node.mRectCount[1] > 0) hit->mDefenceRects.emplace_back(&node.mParams, node.mRectCount[1], node.mRectList[1]);
   }
   mTime += step;
 }
@@ -471,9 +530,47 @@ bool QelDefaultSeqSetup::bindObject(QelObjSeq& seq, uint32_t objectHash) {
   if (!res || !res->objectData()) return false;
   seq.mResource = res;
   seq.mObjectData = res->objectData();
+  seq.mPaletteAnimeData = res->objectData();
   seq.mCells = res->cells();
   seq.setPaletteResource(res->textureSet().get());
   return true;
+}
+
+QelPaletteAnimePlayer::SPtr QelDefaultSeqSetup::createPaletteAnime(QelObjSeq& seq, uint32_t groupHash,
+                                                                  uint32_t animeHash) {
+  if (!seq.mPaletteAnimeData) return {};
+  QelSharedBuffer* data = seq.mPaletteAnimeData.get();
+  const int64_t block = qelosb::paletteAnimeBlock(data->data(), static_cast<uint32_t>(data->size()));
+  // Without a block the player has no animation and ends at its first step.
+  return QelPaletteAnimePlayer::SPtr(
+      new QelPaletteAnimePlayer(data, block >= 0 ? data->data() + block : nullptr, groupHash, animeHash, 0xFFFF));
+}
+
+namespace {
+static_assert(sizeof(QelHitRect) == qelosb::kRect && alignof(QelHitRect) <= 4, "rectangle records are read in place");
+
+QelHitRect* rectList(const QelSharedBuffer* objectData, const QelSharedBuffer* cells, uint32_t cellIndex, uint32_t list,
+                     uint32_t& count) {
+  count = 0;
+  if (!objectData || !cells) return nullptr;
+  uint8_t* d = objectData->data();
+  const int64_t table = qelosb::rectTable(d, static_cast<uint32_t>(objectData->size()));
+  // The loader checked one entry per cell, each list inside the object
+  // data and aligned for the rectangle records.
+  if (table < 0 || cells->size() < 4 || cellIndex >= qelosb::u32At(cells->data(), 0)) return nullptr;
+  const uint64_t entry = uint64_t(table) + uint64_t{cellIndex} * qelosb::kRectEntry + 8 * list;
+  count = qelosb::u32At(d, entry);
+  if (count == 0) return nullptr;
+  return reinterpret_cast<QelHitRect*>(d + qelosb::u32At(d, entry + 4));
+}
+}  // namespace
+
+QelHitRect* QelDefaultSeqSetup::getRectList1(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) {
+  return rectList(seq.mObjectData.get(), seq.mCells.get(), cellIndex, 0, count);
+}
+
+QelHitRect* QelDefaultSeqSetup::getRectList2(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) {
+  return rectList(seq.mObjectData.get(), seq.mCells.get(), cellIndex, 1, count);
 }
 
 bool QelDefaultSeqSetup::hasTrack(QelObjSeq& seq, uint32_t trackHash) {
@@ -545,12 +642,14 @@ QelObjSeq::QelPlayer* QelDefaultSeqSetup::setupTrack(QelObjSeq& seq, uint32_t tr
           if (seq.mRunning) sub->resume();
           else sub->pause();
         }
+        node->dropSubScroll();
       } else if (kind == 1) {
-        // Sub-scrolls need the scroll engine; the node keeps no sub-sequence.
         node->dropSubSequence();
+        node->attachScroll(object);
       }
     } else {
       node->dropSubSequence();
+      node->dropSubScroll();
     }
     if (size >= qelosb::kNodeShaderSize) {
       node->bindShaderSet(qelosb::u32At(d, rec + 60), qelosb::u32At(d, rec + 64));

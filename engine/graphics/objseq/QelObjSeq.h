@@ -3,10 +3,13 @@
 // time. It keeps one node per animated node name (nodes survive track
 // changes), evaluates the track's key tracks into the nodes' value slots
 // every frame, attaches sub-sequences to nodes, runs emitters, particles and
-// trails, and links the node sprites into its layer of the scene graph so
-// that the sprite renderer draws them. The package bytes were checked by the
+// trails, plays palette animations into its palette texture, attaches
+// scrolls to nodes, hands the rectangles of its cells to a hit-parameter set
+// and links the node sprites into its layer of the scene graph so that the
+// sprite renderer draws them. The package bytes were checked by the
 // loader, so the player reads them by offset.
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <utility>
@@ -14,7 +17,10 @@
 
 #include "engine/core/math/QelObjParams.h"
 #include "engine/core/task/QelTNode.h"
+#include "engine/core/task/QelTask.h"
 #include "engine/graphics/objseq/QelResObjSeq.h"
+#include "engine/maps/hit/QelHitParams.h"
+#include "engine/maps/palette/QelPaletteAnimePlayer.h"
 #include "engine/graphics/scene/QelSOSprite.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 
@@ -59,6 +65,14 @@ class QelObjSeq : public QelTaskNode {
   // Gives the sequence a private copy of its palette texture.
   void clonePalette();
   void writePaletteRow(const uint32_t* colours, uint32_t column, uint32_t count, uint32_t row);
+  // Starts an animation of a palette group of the package; it runs, also
+  // while the sequence is paused, until it ends. Null without object data.
+  QelPaletteAnimePlayer* playPaletteAnime(uint32_t groupHash, uint32_t animeHash);
+  // The set that receives the rectangles of the nodes' cells every frame
+  // (null: none). Sub-sequences and particles take their owner's when they
+  // are made.
+  void setHitParams(QelHitParams* params) { mHitParams = params; }
+  QelHitParams* hitParams() const { return mHitParams.get(); }
   void setSceneGraph(QelSceneGraph* graph) { mGraph = graph; }
   void setLightGraph(QelSceneGraph* graph) { mLightGraph = graph; }
   void setWorldRoot(QelObjParams* root) { mWorldRoot = root; }
@@ -83,6 +97,7 @@ class QelObjSeq : public QelTaskNode {
   QelSGraEng::QelTextureSet* textureSet() const { return mTextureSet.get(); }
   QelSGraEng::QelResTexture* paletteTexture() const { return mPaletteTexture.get(); }
   const QelResObjSeq::SPtr& resource() const { return mResource; }
+  const std::list<QelPaletteAnimePlayer::SPtr>& paletteAnimes() const { return mPaletteAnimes; }
   bool isParticle() const { return mParticleEmitter >= 0; }
 
  private:
@@ -93,6 +108,7 @@ class QelObjSeq : public QelTaskNode {
 
   QelNode* findOrCreateNode(uint32_t nodeHash, uint32_t parentHash);
   void rebuildSubSequences();
+  void advancePaletteAnimes();
   // Emitters, particles and trails.
   void stepEmitter(QelNode& node, float step);
   void spawnParticle(QelNode& node, uint32_t emitter, const QelMatrix* rootInverse);
@@ -104,6 +120,7 @@ class QelObjSeq : public QelTaskNode {
   std::map<uint32_t, QelTSharedPointer<QelNode>> mNodes;
   QelTSharedPointer<QelPlayer> mPlayer;
   QelSharedBuffer::SPtr mObjectData;
+  QelSharedBuffer::SPtr mPaletteAnimeData;
   QelSharedBuffer::SPtr mCells;
   QelResObjSeq::SPtr mResource;
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextureSet;
@@ -121,6 +138,8 @@ class QelObjSeq : public QelTaskNode {
   QelTSharedPointer<QelSeqSetup> mSetup;
   QelObjParams* mWorldRoot = nullptr;
   QelTaskNode* mParticleParent = nullptr;
+  // Weak: the set belongs to the work that owns this sequence.
+  QelHitParams::WPtr mHitParams;
   uint32_t mObjectHash = 0;
   uint32_t mTrackHash = 0;
   float mStep = 0;
@@ -133,6 +152,7 @@ class QelObjSeq : public QelTaskNode {
   float mVelocity[3] = {0, 0, 0};
   float mAccel[3] = {0, 0, 0};
   float mFadeTimer = 0;
+  std::list<QelPaletteAnimePlayer::SPtr> mPaletteAnimes;
 };
 
 class QelObjSeq::QelNode : public QelTSharedInstance<QelObjSeq::QelNode> {
@@ -146,11 +166,18 @@ class QelObjSeq::QelNode : public QelTSharedInstance<QelObjSeq::QelNode> {
   void bindShaderSet(uint32_t objectHash, uint32_t setHash);
   QelObjSeq* attachSequence(uint32_t objectHash, uint32_t trackHash, const char* trackName, float force);
   void dropSubSequence();
+  // Ends the node's scroll and attaches one built from the scroll resource
+  // of that name hash; none when it is not loaded or no maker is registered.
+  void attachScroll(uint32_t objectHash);
+  void dropSubScroll();
+  QelTask* subScroll() const { return mSubScroll.get(); }
   void resetValues();
 
   QelObjParams mParams;
   QelObjSeq* mOwner;
   QelObjSeq::SPtr mSubSequence;
+  QelTask::SPtr mSubScroll;
+  QelObjParams* mSubScrollParams = nullptr;  // the scroll's transform, hung from this node's
   QelSOSprite::SPtr mSprite;
   std::vector<TrailPoint> mTrail;
   QelSceneGraph::QelSO::SPtr mLight;
@@ -165,6 +192,9 @@ class QelObjSeq::QelNode : public QelTSharedInstance<QelObjSeq::QelNode> {
   uint8_t mLightFlag = 0;
   int16_t mCellKeyIndex = 0;
   int16_t mCellIndex = -1;
+  // The current cell's two rectangle lists (attack, defence).
+  QelHitRect* mRectList[2] = {nullptr, nullptr};
+  uint32_t mRectCount[2] = {0, 0};
   uint32_t mFlags = kTrailReset | kTrailActive;
 };
 
@@ -219,16 +249,24 @@ class QelObjSeq::QelSeqSetup : public QelTSharedInstance<QelObjSeq::QelSeqSetup>
   ~QelSeqSetup() override = default;
   virtual bool bindObject(QelObjSeq& seq, uint32_t objectHash) = 0;
   virtual QelPlayer* setupTrack(QelObjSeq& seq, uint32_t trackHash, const char* trackName, float force) = 0;
+  virtual QelPaletteAnimePlayer::SPtr createPaletteAnime(QelObjSeq& seq, uint32_t groupHash, uint32_t animeHash) = 0;
   virtual bool hasTrack(QelObjSeq& seq, uint32_t trackHash) = 0;
   virtual float getTrackLength(QelObjSeq& seq, uint32_t trackHash) = 0;
+  // The rectangle lists of a cell: null and a count of 0 when the package
+  // has no rectangle table or the list is empty.
+  virtual QelHitRect* getRectList1(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) = 0;
+  virtual QelHitRect* getRectList2(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) = 0;
 };
 
 class QelDefaultSeqSetup : public QelObjSeq::QelSeqSetup {
  public:
   bool bindObject(QelObjSeq& seq, uint32_t objectHash) override;
   QelObjSeq::QelPlayer* setupTrack(QelObjSeq& seq, uint32_t trackHash, const char* trackName, float force) override;
+  QelPaletteAnimePlayer::SPtr createPaletteAnime(QelObjSeq& seq, uint32_t groupHash, uint32_t animeHash) override;
   bool hasTrack(QelObjSeq& seq, uint32_t trackHash) override;
   float getTrackLength(QelObjSeq& seq, uint32_t trackHash) override;
+  QelHitRect* getRectList1(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) override;
+  QelHitRect* getRectList2(QelObjSeq& seq, uint32_t cellIndex, uint32_t& count) override;
 };
 
 // The node sprite's ribbon through the trail points: one kind-0 cell of a

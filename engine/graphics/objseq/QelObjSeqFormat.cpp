@@ -9,6 +9,7 @@
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/maps/palette/QelPaletteAnimePlayer.h"
 
 namespace qelosb {
 namespace {
@@ -53,6 +54,22 @@ bool checkCells(QelByteReader cells, CellCheck& out, std::string& reason) {
       if (cells.u16(idx + 2 * k, "cell index") >= nv) return refuse(cells, reason, at("cell", i) + "index past its vertices");
   }
   out.count = count;
+  return true;
+}
+
+// One entry per cell; the lists are read in place as rectangle records.
+bool checkRects(QelByteReader& obj, uint32_t table, uint32_t cellCount, std::string& reason) {
+  if (table == 0) return true;
+  if (!obj.has(table, uint64_t{cellCount} * kRectEntry)) return refuse(obj, reason, "rectangle table outside the object data");
+  for (uint32_t i = 0; i < cellCount; ++i)
+    for (uint32_t list = 0; list < 2; ++list) {
+      const uint64_t entry = table + uint64_t{i} * kRectEntry + 8 * list;
+      const uint32_t count = obj.u32(entry, "rectangle count"), offset = obj.u32(entry + 4, "rectangle offset");
+      if (!obj.ok()) return refuse(obj, reason, "");
+      if (count == 0) continue;
+      if (offset % 4 != 0) return refuse(obj, reason, at("cell", i) + "rectangle list not 4-byte aligned");
+      if (!obj.has(offset, uint64_t{count} * kRect)) return refuse(obj, reason, at("cell", i) + "rectangles outside the object data");
+    }
   return true;
 }
 
@@ -252,7 +269,11 @@ bool parseLongForm(QelByteReader& file, Layout& out, std::string& reason) {
   if (out.headerSize >= kPaletteHeader) {
     out.paletteRows = file.u16(96, "palette rows");
     out.paletteOffset = file.u32(100, "palette offset");
+    const uint16_t animes = file.u16(98, "palette-animation flag");
+    const uint32_t block = file.u32(104, "palette-animation offset");
     if (!file.ok()) return refuse(file, reason, "");
+    // Offset 0 would be the header itself: taken as no block.
+    if (animes != 0) out.paletteAnimeOffset = block;
   }
   return true;
 }
@@ -302,8 +323,19 @@ bool parsePackage(const uint8_t* data, uint64_t size, Layout& out, std::string& 
   QelByteReader obj(data, out.objectSize);
   if (out.paletteRows > 0 && !obj.has(out.paletteOffset, uint64_t{out.paletteRows} * 256 * 4))
     return refuse(file, reason, "palette outside the object data");
+  if (out.paletteAnimeOffset != 0) {
+    std::string why;
+    if (out.paletteAnimeOffset >= out.objectSize) return refuse(file, reason, "palette animations outside the object data");
+    if (!qelCheckPaletteBlock(data + out.paletteAnimeOffset, out.objectSize - out.paletteAnimeOffset, why))
+      return refuse(file, reason, "palette animations: " + why);
+  }
   CellCheck cells;
   if (!checkCells(QelByteReader(data + out.cellOffset, out.cellSize), cells, reason)) return false;
+  if (out.headerSize >= kRectHeader) {
+    out.rectTable = file.u32(40, "rectangle table offset");
+    if (!file.ok()) return refuse(file, reason, "");
+    if (!checkRects(obj, out.rectTable, cells.count, reason)) return false;
+  }
   return checkTracks(obj, out.headerSize, cells.count, reason);
 }
 
@@ -323,6 +355,18 @@ int64_t findTrack(const uint8_t* data, uint32_t objectSize, uint32_t hash) {
     i = static_cast<int32_t>(obj.u32(rec + (hash < h ? 12 : 16), "track index"));
   }
   return -1;
+}
+
+int64_t paletteAnimeBlock(const uint8_t* data, uint32_t objectSize) {
+  if (objectSize < kPaletteHeader || u32At(data, 0) < kPaletteHeader || u16At(data, 98) == 0) return -1;
+  const uint32_t block = u32At(data, 104);
+  return block != 0 && block < objectSize ? int64_t{block} : -1;
+}
+
+int64_t rectTable(const uint8_t* data, uint32_t objectSize) {
+  if (objectSize < kRectHeader || u32At(data, 0) < kRectHeader) return -1;
+  const uint32_t table = u32At(data, 40);
+  return table != 0 ? int64_t{table} : -1;
 }
 
 }  // namespace qelosb

@@ -17,6 +17,7 @@ namespace qelosb {
 inline constexpr uint32_t kShortFormMax = 56;    // H <= 56: short form
 inline constexpr uint32_t kNormalMapHeader = 56; // exactly 56: with a normal map
 inline constexpr uint32_t kPaletteHeader = 108;  // palette fields exist from here
+inline constexpr uint32_t kRectHeader = 44;      // the rectangle-table field exists from here
 inline constexpr uint32_t kTrackSize = 28;
 inline constexpr uint32_t kNodeMinSize = 44;     // up to the attachment track hash
 inline constexpr uint32_t kNodeLightSize = 52;
@@ -78,6 +79,8 @@ struct Layout {
   uint32_t passOffset = 0, passStride = 0, passCount = 0;
   bool hasRenderingPass = false;
   uint32_t paletteRows = 0, paletteOffset = 0;
+  uint32_t paletteAnimeOffset = 0;  // 0: no palette animations
+  uint32_t rectTable = 0;           // 0: no rectangle table
 };
 
 // Checks the file and fills `out`; false with the reason ("track 3 key track
@@ -104,5 +107,9 @@ inline float f32At(const uint8_t* d, uint64_t at) {
 
 // The track record of `hash` in object data the parser accepted, or -1.
 int64_t findTrack(const uint8_t* data, uint32_t objectSize, uint32_t hash);
+// Offsets in object data the parser accepted of the palette-animation block
+// and of the rectangle table (16 bytes per cell), or -1 without one.
+int64_t paletteAnimeBlock(const uint8_t* data, uint32_t objectSize);
+int64_t rectTable(const uint8_t* data, uint32_t objectSize);
 
 }  // namespace qelosb

@@ -22,7 +22,7 @@
 #include "engine/graphics/device/QelTextureSet.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/maps/mapcode/QelTileLayerView.h"
-#include "engine/maps/scroll/QelPaletteAnimePlayer.h"
+#include "engine/maps/palette/QelPaletteAnimePlayer.h"
 #include "engine/maps/scroll/QelScrollFormat.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
 

@@ -5,7 +5,7 @@
 // the scroll's own UV table, which every layer reads.
 #include <cstdint>
 
-#include "engine/maps/scroll/QelAnimeClock.h"
+#include "engine/maps/palette/QelAnimeClock.h"
 #include "engine/maps/scroll/QelScroll.h"
 
 class QelScroll::QelSequencePlayer : public QelTSharedInstance<QelScroll::QelSequencePlayer> {

@@ -5,7 +5,7 @@
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/maps/mapcode/QelTileLayerView.h"
-#include "engine/maps/scroll/QelPaletteAnimePlayer.h"
+#include "engine/maps/palette/QelPaletteAnimePlayer.h"
 
 namespace qelscb {
 

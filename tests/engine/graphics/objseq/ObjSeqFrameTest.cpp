@@ -130,6 +130,12 @@ w::Package paletted() {
   p.paletteRows = 1;
   p.palette.assign(256 * 4, 0);
   std::memcpy(p.palette.data(), kPaletteColours, sizeof kPaletteColours);
+  // "turn" shows the colours as they are, then turned by one column at
+  // frame 30 and by two at frame 60.
+  w::PaletteGroup bars{hashName("bars.osp"), 0, 0, 4, {}, {{hashName("turn"), 0xFFFF, {{0, 30}, {1, 30}, {2, 60}}}}};
+  for (uint32_t turn = 0; turn < 3; ++turn)
+    for (uint32_t k = 0; k < 4; ++k) bars.palettes.push_back(kPaletteColours[(k + turn) % 4]);
+  p.paletteGroups = {bars};
   p.cells = {w::quadCell(64, 48)};
   std::string error;
   w::Shader vs, ps;
@@ -234,18 +240,14 @@ TEST_F(ObjSeqFrameTest, FixturePackagePlaysItsFramesAsTheGoldens) {
   expectGoldenFrames("sequence_frame", [](int) {});
 }
 
-TEST_F(ObjSeqFrameTest, APaletteReadThroughAPackagePixelShaderFollowsItsRowWrites) {
+TEST_F(ObjSeqFrameTest, APaletteAnimationReadThroughAPackagePixelShaderTurnsTheColours) {
   load("pal.osb", paletted());
   QelObjSeq::SPtr seq = playMain("pal.osb");
   seq->clonePalette();
-  // Rows change as a palette animation writes them: the colours turn by one
-  // column at frame 30 and by two at frame 60.
-  expectGoldenFrames("palette_frame", [&](int f) {
-    if (f != 30 && f != 60) return;
-    uint32_t turned[4];
-    for (int k = 0; k < 4; ++k) turned[k] = kPaletteColours[(k + f / 30) % 4];
-    seq->writePaletteRow(turned, 0, 4, 0);
-  });
+  ASSERT_NE(seq->playPaletteAnime(hashName("bars.osp"), hashName("turn")), nullptr);
+  // Palette animations go on while the sequence is paused.
+  seq->pause();
+  expectGoldenFrames("palette_frame", [](int) {});
   // The package's own palette is untouched by the sequence's writes.
   EXPECT_NE(seq->paletteTexture(), mKeep.back()->textureSet()->getTexture(hashName("PALETTE")));
 }

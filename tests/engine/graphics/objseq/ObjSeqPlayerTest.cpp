@@ -317,3 +317,86 @@ TEST_F(PlayerTest, TrailsDrawARibbonBehindTheirNode) {
   qelBuildRibbon(sprite, 2, one);
   EXPECT_EQ(sprite.cells(), nullptr);
 }
+
+TEST_F(PlayerTest, PaletteAnimationsRunWhilePausedUntilTheyEnd) {
+  w::Package p = packageOf({{"main", 10, {nodeWith("body", {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}})}}});
+  p.paletteRows = 2;
+  p.palette.assign(size_t{2} * 256 * 4, 0);
+  p.paletteGroups = {{hashName("body.osp"), 1, 8, 2, {1, 2, 3, 4, 5, 6}, {{hashName("flash"), 0xFFFF, {{0, 2}, {2, 3}}}}}};
+  add("pal.osb", p);
+  QelObjSeq::SPtr seq = play("pal.osb");
+  seq->pause();
+  QelPaletteAnimePlayer* flash = seq->playPaletteAnime(hashName("body.osp"), hashName("flash"));
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->row(), 1);  // the group's default row
+  EXPECT_EQ(flash->column(), 8u);
+  // An animation the group does not hold ends at its first step.
+  ASSERT_NE(seq->playPaletteAnime(hashName("body.osp"), hashName("nothing")), nullptr);
+  frames(1);
+  ASSERT_EQ(seq->paletteAnimes().size(), 1u);
+  EXPECT_EQ(seq->paletteAnimes().front().get(), flash);
+  EXPECT_TRUE(flash->changed());
+  EXPECT_EQ(flash->palette()[0], 1);  // palette 0 of the frame record
+  frames(2);
+  EXPECT_EQ(flash->frame(), 1);
+  EXPECT_EQ(flash->palette()[0], 5);  // palette 2
+  frames(2);
+  EXPECT_EQ(seq->paletteAnimes().size(), 1u);
+  frames(1);
+  EXPECT_TRUE(seq->paletteAnimes().empty()) << "a play-once animation is dropped at its end";
+  // A sequence without a package plays none.
+  QelObjSeq unbound;
+  EXPECT_EQ(unbound.playPaletteAnime(hashName("body.osp"), hashName("flash")), nullptr);
+}
+
+TEST_F(PlayerTest, CellRectanglesReachTheHitParametersEveryFrame) {
+  w::Package p = packageOf({{"main", 20, {nodeWith("body", {{w::kCell, {{0, w::kStep, 0}, {5, w::kStep, 1}, {20, w::kStep, 1}, {21, w::kStep, 1}}}})}}});
+  p.cellRects = {{{{1, 2, 30, 40, 0x10000000u}, {-5, 0, 10, 10, 0x20000000u}}, {}},
+                 {{}, {{0, 8, 16, 16, 0x30000000u}}}};
+  add("hit.osb", p);
+  w::Node holder = nodeWith("hand", {{w::kPosX, {{0, w::kStep, 100}, {10, w::kStep, 100}}}});
+  holder.attachObject = "hit.osb";
+  holder.attachTrack = "main";
+  add("holder.osb", packageOf({{"main", 10, {holder}}}));
+
+  QelHitParams::SPtr hit(new QelHitParams);
+  QelObjSeq::SPtr seq = play("hit.osb");
+  seq->setHitParams(hit.get());
+  QelObjSeq::QelNode* body = seq->findNode(hashName("body"));
+  // A sub-sequence takes its owner's set when it is attached.
+  QelObjSeq::SPtr owner(new QelObjSeq);
+  owner->setSceneGraph(mGraph.get());
+  owner->setHitParams(hit.get());
+  ASSERT_TRUE(owner->bindObject(hashName("holder.osb")));
+  ASSERT_NE(owner->playTrack(hashName("main")), nullptr);
+  mTree->addChild(owner.get());
+  ASSERT_EQ(owner->subSequences().size(), 1u);
+  EXPECT_EQ(owner->subSequences()[0]->hitParams(), hit.get());
+
+  for (int f = 0; f < 8; ++f) {
+    if (f == 6) seq->pause();  // the lists are handed on while paused too
+    hit->mAttackRects.clear();
+    hit->mDefenceRects.clear();
+    frames(1);
+    // This sequence's node first, then the sub-sequence's: the same cells.
+    const size_t attacks = f < 5 ? 2 : 0, defences = f < 5 ? 0 : 2;
+    ASSERT_EQ(hit->mAttackRects.size(), attacks) << "frame " << f;
+    ASSERT_EQ(hit->mDefenceRects.size(), defences) << "frame " << f;
+    const QelHitRectSet& set = f < 5 ? hit->mAttackRects[0] : hit->mDefenceRects[0];
+    EXPECT_EQ(set.mNode, &body->mParams) << "frame " << f;
+    EXPECT_EQ(set.mComputed, 0) << "frame " << f;
+    if (f < 5) {
+      ASSERT_EQ(set.mCount, 2u);
+      EXPECT_EQ(set.mRects[1].mX, -5);
+      EXPECT_EQ(set.mRects[0].mHeight, 40);
+    } else {
+      ASSERT_EQ(set.mCount, 1u);
+      EXPECT_EQ(set.mRects[0].mY, 8);
+      EXPECT_EQ(set.mRects[0].mAttr, 0x30000000u);
+    }
+  }
+  // The set is only watched: once its owner drops it, nothing is handed on.
+  hit.reset();
+  frames(1);
+  EXPECT_EQ(seq->hitParams(), nullptr);
+}

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/graphics/font/QelResBMPFont.h"
@@ -163,6 +164,51 @@ TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
     EXPECT_FALSE(build(res, bytes, reason)) << c.what;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
     EXPECT_FALSE(res.objectData()) << c.what;
+  }
+}
+
+TEST_F(ObjSeqTest, DamagedRectangleTablesAndPaletteAnimationsAreRefused) {
+  w::Package p = basicPackage();
+  p.paletteRows = 1;
+  p.palette.assign(256 * 4, 0);
+  p.paletteGroups = {{hashName("body.osp"), 0, 0, 2, {1, 2}, {{hashName("glow"), 0, {{0, 4}}}}}};
+  p.cellRects = {{{{0, 0, 4, 4, 0}}, {}}};
+  const w::Bytes good = w::writePackage(p);
+  uint32_t rects, block, objectSize;
+  std::memcpy(&rects, &good[40], 4);
+  std::memcpy(&block, &good[104], 4);
+  std::memcpy(&objectSize, &good[76], 4);
+  {
+    QelResObjSeq res("good.osb");
+    std::string reason;
+    ASSERT_TRUE(build(res, good, reason)) << reason;
+  }
+  const auto word = [&](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, &good[at], 4);
+    return v;
+  };
+  const uint32_t anime = block + word(block + 48);
+  struct Case {
+    const char* what;
+    std::function<void(w::Bytes&)> damage;
+    const char* reason;
+  } cases[] = {
+      {"rectangle table past the data", [&](w::Bytes& b) { poke<uint32_t>(b, 40, objectSize - 8); }, "rectangle table outside"},
+      {"rectangles past the data", [&](w::Bytes& b) { poke<uint32_t>(b, rects + 4, 0x7ffffff0u); }, "rectangles outside"},
+      {"unaligned rectangles", [&](w::Bytes& b) { poke<uint32_t>(b, rects + 4, word(rects + 4) + 2); }, "aligned"},
+      {"palette animations past the data", [&](w::Bytes& b) { poke<uint32_t>(b, 104, objectSize); },
+       "palette animations outside"},
+      {"palette past its block", [&](w::Bytes& b) { poke<uint32_t>(b, block + 40, 0x7fffff00u); }, "palette outside"},
+      {"loop frame past the frames", [&](w::Bytes& b) { poke<uint16_t>(b, anime + 14, 3); }, "loop frame"},
+  };
+  for (const Case& c : cases) {
+    w::Bytes bytes = good;
+    c.damage(bytes);
+    QelResObjSeq res("bad.osb");
+    std::string reason;
+    EXPECT_FALSE(build(res, bytes, reason)) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
   }
 }
 

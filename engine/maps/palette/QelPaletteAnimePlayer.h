@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/maps/scroll/QelAnimeClock.h"
+#include "engine/maps/palette/QelAnimeClock.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
 
 // Checks every group and animation of a block of `size` bytes (to the end of
@@ -24,6 +24,10 @@ class QelPaletteAnimePlayer : public QelTSharedInstance<QelPaletteAnimePlayer> {
  public:
   using SPtr = QelTSharedPointer<QelPaletteAnimePlayer>;
   static constexpr uint16_t kNoLoop = 0xFFFF;
+  // The smallest records that hold every field the player reads.
+  static constexpr uint32_t kGroupNodeMin = 52;
+  static constexpr uint32_t kAnimeNodeMin = 20;
+  static constexpr uint32_t kFrameRecordMin = 4;
 
   // Finds the group and then the animation by hash; when either is missing,
   // or the animation's records do not lie in the data, the player has no

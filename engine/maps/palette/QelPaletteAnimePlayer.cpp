@@ -1,13 +1,20 @@
-#include "engine/maps/scroll/QelPaletteAnimePlayer.h"
+#include "engine/maps/palette/QelPaletteAnimePlayer.h"
 
+#include <cstring>
 #include <vector>
-
-#include "engine/maps/scroll/QelScrollFormat.h"
 
 namespace {
 
-using qelscb::rd16;
-using qelscb::rd32;
+uint16_t rd16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+uint32_t rd32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 struct Block {
   const uint8_t* p;
@@ -19,7 +26,7 @@ struct Block {
     if (!has(0, 20)) return false;
     groupSize = rd32(p + 12);
     animeSize = rd32(p + 16);
-    return groupSize >= qelscb::kGroupNodeMin && animeSize >= qelscb::kAnimeNodeMin;
+    return groupSize >= QelPaletteAnimePlayer::kGroupNodeMin && animeSize >= QelPaletteAnimePlayer::kAnimeNodeMin;
   }
   // The node of `hash` in the tree of `nodeSize` records at `tree`, or null.
   // A search visits at most as many nodes as the block can hold, so a cycle
@@ -43,7 +50,7 @@ struct Block {
       if (why) *why = text;
       return false;
     };
-    if (frameSize < qelscb::kFrameRecordMin) return no("frame record size too small");
+    if (frameSize < QelPaletteAnimePlayer::kFrameRecordMin) return no("frame record size too small");
     if (frames == 0) return no("animation without frames");
     if (loop != QelPaletteAnimePlayer::kNoLoop && loop >= frames) return no("loop frame beyond the frames");
     if (!has(records, uint64_t{frames - 1} * frameSize + 4)) return no("frame records outside the block");
