@@ -102,6 +102,21 @@ QelObjAdjust* findBody(const QelAdjustControl* controller, const QelVec3& centre
   return ctx != nullptr ? ctx->findObjAdjust(controller, centre, size, mask) : nullptr;
 }
 
+// The body with the highest top among those overlapping the box.
+QelObjAdjust* highestBody(const QelAdjustControl* controller, const QelVec3& centre, const QelVec3& size,
+                          uint32_t mask) {
+  QelScrollContext* ctx = QelAdjustControl::scrollContext();
+  if (ctx == nullptr) return nullptr;
+  QelObjAdjustRoot* root = ctx->solidRing();
+  QelObjAdjust* best = nullptr;
+  for (QelObjAdjustLink* l = root->mNext; l != root; l = l->mNext) {
+    auto* b = static_cast<QelObjAdjust*>(l);
+    if (b->mOwner == controller || (b->mAttributes & mask) != 0 || !b->overlaps(centre, size)) continue;
+    if (best == nullptr || b->mMaxY > best->mMaxY) best = b;
+  }
+  return best;
+}
+
 void fill(QelAdjustControlGetDataResult& r, bool hit, uint32_t code, QelObjAdjust* body, const QelVec3& contact,
           float distance) {
   r.mHit = hit;
@@ -304,7 +319,7 @@ float QelAdjustControl::getDataRayY(const QelAdjustControl* controller, const Qe
     // the whole range when there is none.
     const float reach = hit ? point.y - contact : static_cast<float>(tilesDown + tilesUp) * h;
     if (reach > 0) {
-      if (QelObjAdjust* b = findBody(controller, {point.x, point.y - reach / 2, 0}, {1, reach, 0}, ignoreMask)) {
+      if (QelObjAdjust* b = highestBody(controller, {point.x, point.y - reach / 2, 0}, {1, reach, 0}, ignoreMask)) {
         if (!hit || b->mMaxY > contact) {
           hit = true;
           body = b;

@@ -338,3 +338,32 @@ TEST_F(AdjustControlTest, PutOnGroundMovesTheActorAndRequestsGroundOutsideFly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdjustControlTest, TheOwnBodyFollowsItsNodeAndRecordsItsMove) {
+  Body b = makeBody({100, 50, 0}, 32, 8, 0x1);
+  QelObjAdjust::SPtr body = b.control->getObjAdjust();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->isLinked());
+  EXPECT_FLOAT_EQ(body->mMinX, 84);
+  EXPECT_FLOAT_EQ(body->mMaxY, 54);
+  EXPECT_EQ(body->mLastMove, QelVec3{});
+  moveBody(b, {103, 48, 0});
+  EXPECT_EQ(body->mLastMove, (QelVec3{3, -2, 0}));
+  EXPECT_FLOAT_EQ(body->mMinX, 87);
+  EXPECT_FLOAT_EQ(body->mMinY, 44);
+  // The body's offset shifts the rectangle, not the move.
+  b.control->createObjAdjust(b.node, {10, 0, 32, 8}, 0x1, {});
+  EXPECT_FALSE(body->isLinked());
+  QelObjAdjust::SPtr shifted = b.control->getObjAdjust();
+  EXPECT_FLOAT_EQ(shifted->mMinX, 97);
+  // Disabled bodies are invisible to the queries.
+  b.control->setObjAdjustEnable(false);
+  EXPECT_FALSE(shifted->isLinked());
+  EXPECT_EQ(mContext.findObjAdjust(nullptr, {113, 48, 0}, {1, 1, 0}, 0), nullptr);
+  b.control->setObjAdjustEnable(true);
+  EXPECT_EQ(mContext.findObjAdjust(nullptr, {113, 48, 0}, {1, 1, 0}, 0), shifted.get());
+}
+
+}  // namespace

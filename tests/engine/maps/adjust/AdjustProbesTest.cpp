@@ -171,3 +171,107 @@ TEST_F(AdjustProbesTest, WithoutATableOrAScrollNothingIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdjustProbesTest, CeilingAboveAPoint) {
+  setTerrain({
+      "......",
+      "#=....",
+      "......",
+      "..#...",
+      "..#...",
+      "......",
+  });
+  const struct {
+    const char* what;
+    QelVec3 point;
+    uint32_t down, up;
+    bool hit;
+    float y;
+  } cases[] = {
+      // Row 4's block: its underside is the top pixel of the tile under it.
+      {"block above", {8, 20, 0}, 0, 4, true, 64 - kSub},
+      {"out of reach", {8, 20, 0}, 0, 2, false, 20},
+      // A platform is never a ceiling.
+      {"platform above", {24, 20, 0}, 0, 5, false, 20},
+      // Inside a stack: down to the first tile that is not a block.
+      {"inside a stack", {40, 40, 0}, 3, 0, true, 16 - kSub},
+  };
+  for (const auto& c : cases) {
+    QelAdjustControlGetDataResult r;
+    const float y = AC::getDataSpanY(nullptr, c.point, c.down, c.up, false, 0, r);
+    EXPECT_EQ(r.mHit, c.hit) << c.what;
+    EXPECT_FLOAT_EQ(y, c.y) << c.what;
+  }
+  bool hit = false;
+  uint32_t code = 0;
+  // Rising into the block of row 4 from 2 pixels inside it.
+  EXPECT_FLOAT_EQ(AC::probeCeiling({8, 66, 0}, 0, 16, hit, code), -2 - kSub);
+  EXPECT_TRUE(hit);
+  EXPECT_EQ(code, adjcode::kBlock);
+}
+
+TEST_F(AdjustProbesTest, BodiesAnswerTheQueriesWhenNearer) {
+  setTerrain({
+      "......",
+      "......",
+      "......",
+      "......",
+      "######",
+  });
+  Body low = makeBody({40, 20, 0}, 32, 8, 0x1);     // top 24, above the floor at 16
+  Body high = makeBody({40, 60, 0}, 32, 8, 0x2);    // bottom 56, top 64
+  QelAdjustControlGetDataResult r;
+  // From above both bodies: the higher top is the ground, whatever their
+  // order in the ring.
+  EXPECT_FLOAT_EQ(AC::getDataRayY(nullptr, {40, 70, 0}, 8, 0, true, 0, r), 64);
+  EXPECT_EQ(r.mBody.get(), high.control->getObjAdjust().get());
+  EXPECT_EQ(r.mCode, 0x2u);
+  // Between the bodies: the low one beats the floor; masked out, the floor.
+  EXPECT_FLOAT_EQ(AC::getDataRayY(nullptr, {40, 40, 0}, 8, 0, true, 0, r), 24);
+  EXPECT_EQ(r.mBody.get(), low.control->getObjAdjust().get());
+  EXPECT_FLOAT_EQ(AC::getDataRayY(nullptr, {40, 40, 0}, 8, 0, true, 0x1, r), 16);
+  EXPECT_EQ(r.mBody.get(), nullptr);
+  EXPECT_EQ(r.mCode, adjcode::kBlock);
+  // A control never meets its own body.
+  EXPECT_FLOAT_EQ(AC::getDataRayY(low.control.get(), {40, 40, 0}, 8, 0, true, 0, r), 16);
+  // Without bodies asked for, tiles only.
+  EXPECT_FLOAT_EQ(AC::getDataRayY(nullptr, {40, 70, 0}, 8, 0, false, 0, r), 16);
+  // The ceiling: the high body's underside.
+  EXPECT_FLOAT_EQ(AC::getDataSpanY(nullptr, {40, 40, 0}, 0, 4, true, 0, r), 56);
+  EXPECT_TRUE(r.mHit);
+  EXPECT_EQ(r.mCode, 0x2u);
+  // A body dies: the weak handle of the result empties.
+  high = Body();
+  EXPECT_EQ(r.mBody.get(), nullptr);
+}
+
+TEST_F(AdjustProbesTest, AHorizontalSpanMeetsBodiesAtTheirNearEdge) {
+  setTerrain({
+      "......",
+      ".....#",
+      "......",
+  });
+  Body wall = makeBody({60, 24, 0}, 8, 16, 0x4);  // x 56..64
+  QelAdjustControlGetDataResult r;
+  // Moving right from 20: the body at 56 comes before the tile at 80.
+  EXPECT_FLOAT_EQ(AC::getDataSpanXFirst(nullptr, 20, 1, 70, 18, 30, 0, r), 56);
+  EXPECT_EQ(r.mBody.get(), wall.control->getObjAdjust().get());
+  EXPECT_FLOAT_EQ(r.mContact.y, 24);
+  EXPECT_FLOAT_EQ(r.mDistance, 56 - 90);
+  // Moving left from 90: the tile is nearer; the body's near edge is 64.
+  EXPECT_FLOAT_EQ(AC::getDataSpanX(nullptr, 90, -1, 70, 18, 30, 0, r), 96);
+  EXPECT_EQ(r.mBody.get(), nullptr);
+  EXPECT_FLOAT_EQ(AC::getDataSpanX(nullptr, 79, -1, 70, 18, 30, 0, r), 64);
+  EXPECT_NE(r.mBody.get(), nullptr);
+  // A platform body counts only for a control with solid platforms.
+  wall.control->getObjAdjust()->mAttributes = 0x80000000u;
+  EXPECT_FLOAT_EQ(AC::getDataSpanXFirst(nullptr, 20, 1, 70, 18, 30, 0, r), 80 - kSub);
+  EXPECT_EQ(r.mBody.get(), nullptr);
+  QelAdjustControl::SPtr solid = makeControl({0, 0, 0}, {}, AC::kFree);
+  solid->mOptions |= AC::kOptionSolidPlatforms;
+  EXPECT_FLOAT_EQ(AC::getDataSpanXFirst(solid.get(), 20, 1, 70, 18, 30, 0, r), 56);
+}
+
+}  // namespace
