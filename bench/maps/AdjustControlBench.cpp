@@ -46,10 +46,10 @@ std::vector<std::string> stageRows() {
     rows[21][c + 5] = 'Q';
     // A stack of blocks.
     for (int r = 19; r <= 22; ++r) rows[r][c + 11] = '#';
-    // Platforms at two heights.
+    // Platforms at two heights, within a jump of the ground and the hills.
     for (int k = 0; k < 4; ++k) {
-      rows[18][c + 7 + k] = '=';
-      rows[15][c + 12 + k] = '=';
+      rows[20][c + 7 + k] = '=';
+      rows[18][c + 12 + k] = '=';
     }
   }
   return rows;
@@ -94,7 +94,8 @@ void BM_AdjustCrowd(benchmark::State& state) {
   std::vector<std::unique_ptr<Floor>> floors;
   for (int i = 0; i < kBodies; ++i) {
     auto f = std::make_unique<Floor>();
-    f->origin = {static_cast<float>(i * kColumns * 16 / kBodies + 40), mapTop - 16 * 9, 0};
+    // Floors low enough to jump onto, moving both ways.
+    f->origin = {static_cast<float>(i * kColumns * 16 / kBodies + 40), 60, 0};
     f->phase = static_cast<float>(i);
     f->node.mLocalMatrix.setTranslation(f->origin);
     f->control = new QelAdjustControl();
@@ -128,12 +129,12 @@ void BM_AdjustCrowd(benchmark::State& state) {
   }
 
   int frame = 0;
-  uint64_t grounded = 0;
+  uint64_t grounded = 0, riding = 0;
   for (auto _ : state) {
     ++frame;
     for (auto& f : floors) {
       const float t = static_cast<float>(frame) * 0.02f + f->phase;
-      f->node.mLocalMatrix.setTranslation(f->origin + QelVec3{std::sin(t) * 48, std::cos(t * 0.7f) * 24, 0});
+      f->node.mLocalMatrix.setTranslation(f->origin + QelVec3{std::sin(t) * 48, std::cos(t * 0.7f) * 12, 0});
       f->control->updateObjAdjust();
     }
     for (auto& a : actors) {
@@ -157,11 +158,14 @@ void BM_AdjustCrowd(benchmark::State& state) {
       QelAdjustControlResult r;
       c.update(r, a->vx < 0, false, 1, 1);
       grounded += (r.flags & (QelAdjustControlResult::kOnTiles | QelAdjustControlResult::kOnBody)) != 0;
+      riding += (r.flags & QelAdjustControlResult::kOnBody) != 0;
     }
   }
   state.SetItemsProcessed(state.iterations() * kActors);
-  state.counters["grounded"] = benchmark::Counter(static_cast<double>(grounded) / static_cast<double>(
-      state.iterations() * kActors));
+  // Shares of the updates that ended on the ground and on a moving floor.
+  const double updates = static_cast<double>(state.iterations() * kActors);
+  state.counters["grounded"] = static_cast<double>(grounded) / updates;
+  state.counters["riding"] = static_cast<double>(riding) / updates;
   actors.clear();
   floors.clear();
   context.mStageScroll.reset();

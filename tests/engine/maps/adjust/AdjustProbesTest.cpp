@@ -275,3 +275,29 @@ TEST_F(AdjustProbesTest, AHorizontalSpanMeetsBodiesAtTheirNearEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdjustProbesTest, GroundOnEverySlopeShape) {
+  // Surface row at in-tile column fx: base + (fx >> log2 k), mirrored shapes
+  // reading column 15 - fx. The ground is one above it.
+  const int k[16] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8};
+  const int base[16] = {0, 0, 0, 8, 0, 4, 8, 12, 0, 2, 4, 6, 8, 10, 12, 14};
+  for (uint32_t shape = 1; shape < 32; ++shape) {
+    if (shape == 16) continue;
+    const char ch = static_cast<char>(shape < 16 ? 'a' + shape - 1 : 'A' + shape - 17);
+    setTerrain({"....", std::string(".") + ch + "..", "####"});
+    for (int fx : {0, 5, 15}) {
+      const int s = static_cast<int>(shape & 15);
+      const int column = shape < 16 ? fx : 15 - fx;
+      const int t = base[s] + column / k[s];
+      QelAdjustControlGetDataResult r;
+      const float y = AC::getDataRayY(nullptr, {16.0f + static_cast<float>(fx), 40, 0}, 4, 4, false, 0, r);
+      EXPECT_TRUE(r.mHit) << "shape " << shape << " fx " << fx;
+      EXPECT_FLOAT_EQ(y, 16.0f + static_cast<float>(t) + 1) << "shape " << shape << " fx " << fx;
+      EXPECT_EQ(r.mCode, shape) << "shape " << shape << " fx " << fx;
+    }
+  }
+}
+
+}  // namespace
