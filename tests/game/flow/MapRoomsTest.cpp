@@ -203,13 +203,14 @@ TEST_F(MiniMap, VisitedBitsStopAtTheRecordsThousandTwentyFourthBit) {
   for (int w = 32; w < 64; ++w) visited[w] = 0xFFFFFFFFu;  // the next record
   ASSERT_TRUE(map.setMap(kName, visited));
   EXPECT_FALSE(map.cell(1100 % 40, 1100 / 40)->mVisited) << "read from the next record";
+  for (int w = 32; w < 64; ++w) visited[w] = 0;
   map.visit(cellPos(1026 % 40, 1026 / 40));
   for (uint32_t n : {1021u, 1026u, 1031u, 1186u}) EXPECT_TRUE(map.cell(n % 40, n / 40)->mVisited) << "cell " << n;
   EXPECT_FALSE(map.cell(1020 % 40, 1020 / 40)->mVisited) << "six steps away";
   EXPECT_TRUE(bit(1021));
   EXPECT_TRUE(bit(1023));
   EXPECT_FALSE(bit(1020));
-  for (int w = 32; w < 64; ++w) EXPECT_EQ(visited[w], 0xFFFFFFFFu) << "word " << w << " of the next record";
+  for (int w = 32; w < 64; ++w) EXPECT_EQ(visited[w], 0u) << "word " << w << " of the next record";
 }
 
 TEST_F(MiniMap, AnUnknownMapLeavesAnEmptyGridAndMaxGroupReadsTheTopBytes) {
