@@ -1,8 +1,10 @@
 #include "app/QelDemoBoot.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/task/QelQueuedWork.h"
@@ -14,6 +16,7 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelTextureSet.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndView.h"
 #include "engine/platform/app/QelFrameGraphics.h"
@@ -43,9 +46,27 @@ QelResObjSeq::SPtr loadSprite() {
   return loader->resource();
 }
 
+// The stage map's file, also loaded before the first frame; null when it
+// cannot be read (the loader logs why).
+QelResScroll::SPtr loadStage() {
+  QelResUpdaterLoadSCB::SPtr loader(new QelResUpdaterLoadSCB(qeldemo::kStageFile));
+  // The loader's own update, not the tree's: the boot waits for the read.
+  while (!loader->update()) {
+    qelWaitQueuedWork();
+    std::this_thread::yield();
+  }
+  return loader->resource();
+}
+
+// The scene's depth of draw layer 0 and its step per layer.
+constexpr float kDepthBase = 1000.0f;
+constexpr float kDepthStep = -2000.0f / 31.0f;
+constexpr float kViewWidth = 416.0f, kViewHeight = 240.0f;
+
 // The demo's own files with their path modes.
 std::vector<std::pair<std::string, int>> demoFiles() {
   return {{qeldemo::kSpriteFile, qeldemo::kSpritePathMode},
+          {qeldemo::kStageFile, kQelPathPlatform},
           {"Sounds/TRV2.bisar", kQelPathShared},
           {std::string(qeldemo::kEffectsGroup) + ".bigrp", kQelPathShared},
           {qelSoundOnDemandName(qeldemo::kMusicCue) + ".bigrp", kQelPathShared}};
@@ -115,6 +136,10 @@ void hashDemo(QelStateHasher& hasher, void* user) {
   hasher.addValue(demo.spriteX());
   hasher.addValue(demo.spriteY());
   hasher.addValue(demo.clearColour());
+  if (const QelScroll* stage = demo.stage()) {
+    hasher.addValue(stage->viewPoint().x);
+    hasher.addValue(stage->uv(qeldemo::kStageWater)[0]);
+  }
 }
 }  // namespace
 
@@ -127,6 +152,10 @@ QelDemoBoot::~QelDemoBoot() {
   mSong = nullptr;
   mMusic = nullptr;
   mEffects = nullptr;
+  mStagePasses = nullptr;
+  mStage = nullptr;
+  mStageGraph = nullptr;
+  mStageData = nullptr;
 }
 
 void QelDemoBoot::boot() {
@@ -138,6 +167,52 @@ void QelDemoBoot::boot() {
     mMusic = sound->play(0x8000, qeldemo::kMusicCue, 0.7f, 1.0f, nullptr);
   }
   createArt();
+  createStage();
+}
+
+void QelDemoBoot::createStage() {
+  mStageData = loadStage();
+  QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance();
+  if (!mStageData || eng == nullptr || eng->defaultRenderingPass() == nullptr) return;
+  std::string reason;
+  // The smaller of the two tile windows still covers the view, with a
+  // third of the quads to draw.
+  mStage = QelScroll::create(mStageData->data().get(), mStageData->textureSet().get(), QelScroll::kObjSeqWindow,
+                             kDepthStep, kDepthBase, reason);
+  if (!mStage) {
+    qelLogLoadFailure(qeldemo::kStageFile, kQelPathPlatform, reason);
+    return;
+  }
+  mStageGraph = new QelSceneGraph;
+  mStage->setSceneGraph(mStageGraph.get());
+  mStage->mParams.mParent = &mCamera;
+  mStage->setMinFilterPoint();
+  mStage->setMagFilterPoint();
+  mStagePasses = eng->defaultRenderingPass()->createPassList(nullptr, nullptr, mStageGraph.get());
+}
+
+void QelDemoBoot::drawStage(int32_t width, int32_t height, float t) {
+  QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance();
+  if (!mStage || !mStagePasses || mStagePasses->mContexts.empty() || eng == nullptr) return;
+  // The view's centre goes from the map's left end to its right end and back,
+  // a pixel a frame; the view's bottom is the map's.
+  const float span = float(qeldemo::kStageWidth) - kViewWidth;
+  const float along = std::fmod(t, 2 * span);
+  const float x = kViewWidth / 2 + (along < span ? along : 2 * span - along);
+  mCamera.mLocalMatrix.setTranslation({-x, -kViewHeight / 2, 0});
+  mStage->updateFrame();
+  QelSceneGraph::QelPassContext* ctx = mStagePasses->mContexts.front().get();
+  ctx->mFlags &= ~7u;  // the frame is cleared already
+  ctx->mDepthTest = 0;
+  // The tile window is wider than the view: only the view is drawn.
+  const float scissor[4] = {-kViewWidth / 2, -kViewHeight / 2, kViewWidth, kViewHeight};
+  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+  // A pixel a unit; stage depths 1000 to -1000 into 0 to 1.
+  const float ortho[16] = {2.0f / float(width), 0, 0, 0, 0, 2.0f / float(height), 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0,
+                           0.5f, 1};
+  ctx->mCameraMatrix.assign(ortho);
+  ctx->mMatricesDirty = 1;
+  eng->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, mStagePasses.get());
 }
 
 void QelDemoBoot::createArt() {
@@ -195,6 +270,9 @@ void QelDemoBoot::frame() {
   using QelGraCmd::QelCmdBuffer;
   QelCmdBuffer::push(G::CmdSetCissorRect(float(-w / 2), float(-h / 2), float(w), float(h)));
   QelCmdBuffer::push(G::CmdClear(r, g, b, 1, 1, 0, 7));
+  drawStage(w, h, t);
+  // The sprite goes anywhere on the back buffer.
+  QelCmdBuffer::push(G::CmdSetCissorRect(float(-w / 2), float(-h / 2), float(w), float(h)));
   QelCmdBuffer::push(G::CmdSetFaceCullingMode(0));
   QelCmdBuffer::push(G::CmdSetViewProjMat(mShader->handle(), view, viewProj));
   QelCmdBuffer::push(G::CmdSetCurrentShader(mShader->handle()));

@@ -2,13 +2,17 @@
 // A placeholder bootstrap that shows the program works until the game's own
 // boot exists: when the data root holds the demo data it starts the sound
 // output and a music loop, plays a short cue now and then, and every frame
-// clears to a slowly changing colour and draws a moving sprite.
+// clears to a slowly changing colour, draws the stage map scrolling back and
+// forth and a moving sprite over it.
 #include <cstdint>
 
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/object/QelSingleton.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/core/math/QelObjParams.h"
 #include "engine/graphics/objseq/QelResObjSeq.h"
+#include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 
 // Fills the game hooks with the demo's boot and frame functions. Without the
@@ -39,16 +43,28 @@ class QelDemoBoot : public QelTSingleton<QelDemoBoot> {
   static constexpr int32_t kDrawScale = 3;
   // The last recorded clear colour, 0xAARRGGBB.
   uint32_t clearColour() const { return mClearColour; }
+  // The stage map, null when its file could not be used. Its view is 416 by
+  // 240 pixels in the middle of the back buffer, the map's bottom at the
+  // view's bottom.
+  QelScroll* stage() const { return mStage.get(); }
 
  private:
   void createArt();
+  void createStage();
   void updateSound();
+  void drawStage(int32_t width, int32_t height, float t);
 
   QelTSharedPointer<QelSGraEng::QelResShader> mShader;
   // The sprite's package and its "diffuse" texture.
   QelResObjSeq::SPtr mSprite;
   QelTSharedPointer<QelSGraEng::QelResTexture> mTexture;
   QelTSharedPointer<QelSGraEng::QelResVB> mVertices;
+  QelResScroll::SPtr mStageData;
+  QelScroll::SPtr mStage;
+  QelSceneGraph::SPtr mStageGraph;
+  QelSceneGraph::QelSOPassList::SPtr mStagePasses;
+  // The camera the stage's view point is read from.
+  QelObjParams mCamera;
   QelTSharedPointer<QelResSoundData> mEffects;
   QelSSoundEng::QelPlayerSPtr mMusic;
   QelSSoundEng::QelPlayerSPtr mSong;

@@ -14,6 +14,20 @@ inline constexpr const char kSpriteFile[] = "Demo/Sprite.osb";
 inline constexpr int kSpritePathMode = 2;
 inline constexpr uint32_t kSpriteSize = 32;
 
+// The stage map, read as scroll files are (path mode 2, scrambled and
+// compressed with the scroll key): a front layer (id 0) of water, islands and
+// brick ledges over a slower hill layer (id 130), both kStageWidth by
+// kStageHeight pixels of 16-pixel tiles, lower than the view, whose upper
+// part shows the sky. Its one command list shows both
+// layers, gives the hills half the camera's speed and a wave, and starts the
+// water tile's animation and the palette animation.
+inline constexpr const char kStageFile[] = "Demo/Stage.scb";
+inline constexpr uint32_t kStageTile = 16;
+inline constexpr uint32_t kStageWidth = 2048;
+inline constexpr uint32_t kStageHeight = 128;
+// The tile number every water cell shows; its animation rewrites its UVs.
+inline constexpr uint16_t kStageWater = 8;
+
 // The sound group with the short cues, loaded at boot.
 inline constexpr const char kEffectsGroup[] = "Sounds/DemoEffects";
 // The bank group the short cues share, and how many of them may sound at once.

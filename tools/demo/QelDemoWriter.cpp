@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tools/datafile/QelDataTool.h"
@@ -105,6 +106,58 @@ QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop)
   return c;
 }
 
+// Columns of the stage map's texture, one 16-pixel tile each.
+enum StageColumn : uint16_t { kEmpty, kGround, kBrick, kWater0, kWater1, kWater2, kHill, kHillTop, kColumns };
+// The tile every water cell shows; its animation points it at the water
+// columns in turn.
+constexpr uint16_t kWaterTile = kStageWater;
+static_assert(kWaterTile == kColumns, "the water tile follows the columns' own tiles");
+constexpr uint32_t kScreenAcross = 16, kScreenDown = kStageHeight / kStageTile;
+
+uint32_t stageTexel(uint32_t column, uint32_t x, uint32_t y) {
+  switch (column) {
+    case kGround:
+      if (y < 3) return 0xFF48A048u;  // grass
+      return (x * 7 + y * 3) % 11 == 0 ? 0xFF5E3E22u : 0xFF7A5230u;
+    case kBrick: {
+      const bool mortar = y % 8 == 7 || x == ((y / 8) % 2 != 0 ? 3u : 11u);
+      return mortar ? 0xFF5A2A18u : 0xFFB85A34u;
+    }
+    case kWater0:
+    case kWater1:
+    case kWater2: {
+      const uint32_t f = column - kWater0;
+      if (y < 2 && (x + 5 * f) % 16 < 6) return 0xFFE0F0FFu;  // foam
+      if (y < 4) return 0xFF5A98E4u;                          // crest
+      return kWaterColours[f];
+    }
+    case kHill:
+      return (x * 5 + y * 9) % 13 == 0 ? 0xFF30663Cu : 0xFF3C7A4Au;
+    case kHillTop: {
+      const double dx = x + 0.5 - 8, dy = y + 0.5 - 16;
+      return dx * dx + dy * dy < 12.5 * 12.5 ? 0xFF3C7A4Au : 0u;
+    }
+    default:
+      return 0u;  // see-through
+  }
+}
+
+// The front layer's tile at map column c, row r (row 0 at the bottom).
+uint16_t frontTile(uint32_t c, uint32_t r) {
+  if (r == 0) return kWaterTile;
+  if (r == 1 && c % 16 >= 11) return kGround;  // islands
+  if (r == 3 && c % 12 >= 3 && c % 12 <= 6) return kBrick;
+  if (r == 5 && c % 20 >= 10 && c % 20 <= 14) return kBrick;
+  return kEmpty;
+}
+
+// The hill layer's tile: a ridge of hills up to row 6.
+uint16_t hillTile(uint32_t c, uint32_t r) {
+  const double top = 2 + 1.2 * (1 + std::sin(c * 0.21)) + 0.8 * (1 + std::sin(c * 0.57 + 1.0));
+  const uint32_t height = static_cast<uint32_t>(top);
+  return r < height ? kHill : r == height ? kHillTop : kEmpty;
+}
+
 bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name, const QelBytes& raw,
          std::string* error) {
   const qeldatatool::Kind* kind = qeldatatool::findKind(kindName);
@@ -112,6 +165,66 @@ bool put(const QelDataPathContext& ctx, const char* kindName, const std::string&
 }
 
 }  // namespace
+
+qelscroll::Map stageMap() {
+  namespace sw = qelscroll;
+  sw::Map m;
+  m.tileWidth = m.tileHeight = kStageTile;
+  m.screenWidth = kScreenAcross;
+  m.screenHeight = kScreenDown;
+  const uint32_t across = kStageWidth / (kStageTile * kScreenAcross);
+  m.screensAcross = static_cast<uint8_t>(across);
+  m.screensDown = 1;
+  m.cells1.assign(across, 0);
+  m.textureWidth = static_cast<uint16_t>(kColumns * kStageTile);
+  m.textureHeight = static_cast<uint16_t>(kStageTile);
+  m.diffuse.resize(size_t{m.textureWidth} * m.textureHeight * 4);
+  for (uint32_t y = 0; y < kStageTile; ++y) {
+    for (uint32_t x = 0; x < m.textureWidth; ++x) {
+      const uint32_t c = stageTexel(x / kStageTile, x % kStageTile, y);
+      std::memcpy(&m.diffuse[(size_t{y} * m.textureWidth + x) * 4], &c, 4);
+    }
+  }
+  for (uint16_t t = 0; t <= kWaterTile; ++t) {
+    const uint16_t column = t == kWaterTile ? uint16_t{kWater0} : t;
+    m.uvs.push_back({float(column) / float(kColumns), 1.0f});
+    m.codes.push_back(column == kGround || column == kBrick ? 16u : 0u);
+  }
+  // One screen of each layer per screen column, tiles from the top row.
+  using TileAt = uint16_t (*)(uint32_t, uint32_t);
+  const TileAt layerTiles[2] = {&frontTile, &hillTile};
+  const uint8_t ids[2] = {0, 130};
+  for (int l = 0; l < 2; ++l) {
+    sw::Layer layer;
+    layer.across = static_cast<uint8_t>(across);
+    layer.down = 1;
+    layer.id = ids[l];
+    for (uint32_t s = 0; s < across; ++s) {
+      std::vector<uint16_t> screen;
+      for (uint32_t r = kScreenDown; r-- > 0;)
+        for (uint32_t x = 0; x < kScreenAcross; ++x) screen.push_back(layerTiles[l](s * kScreenAcross + x, r));
+      layer.screens.push_back(static_cast<uint16_t>(m.screens.size()));
+      m.screens.push_back(std::move(screen));
+    }
+    m.layers.push_back(layer);
+  }
+  m.sequences.push_back({hashName("Wave"), kWaterTile, 1, 0,
+                         {{kWater0, kWaterFrameTime}, {kWater1, kWaterFrameTime}, {kWater2, kWaterFrameTime}}});
+  // The palette row: a dusk and a night set of four colours, swapped slowly.
+  m.paletteRows = 1;
+  m.palette.assign(256 * 4, 0xFF);
+  m.paletteGroups.push_back({hashName("Sea"), 0, 0, 4,
+                             {0xFF2058B0u, 0xFF5A98E4u, 0xFFE0F0FFu, 0xFF2E5E3Au, 0xFF102C58u, 0xFF2C4C72u,
+                              0xFF8090A0u, 0xFF17301Eu},
+                             {{hashName("Tide"), 0, {{0, 60}, {1, 60}}}}});
+  m.taskGrids.push_back({1, 1, {1}});
+  m.commandLists.push_back({1,
+                            {sw::selectLayer(0), sw::setLayerVisible(1), sw::selectLayer(1), sw::setLayerVisible(1),
+                             sw::setLayerFactor(0.5f, 1.0f), sw::setLayerWave(2.0f, 0.05f, 0.35f, 0, 0, 0),
+                             sw::startSequence(hashName("Wave")),
+                             sw::startPaletteAnime(0, hashName("Sea"), hashName("Tide"))}});
+  return m;
+}
 
 std::vector<uint32_t> spriteTexels() {
   constexpr int N = kSpriteSize;
@@ -182,7 +295,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   body.name = "body";
   body.tracks.push_back({qelosbwriter::kCell, {{0, qelosbwriter::kStep, 0}, {1, qelosbwriter::kStep, 0}}});
   sprite.tracks.push_back({"main", 1, {body}});
-  return put(ctx, "osb", kSpriteFile, qelosbwriter::writePackage(sprite), error);
+  if (!put(ctx, "osb", kSpriteFile, qelosbwriter::writePackage(sprite), error)) return false;
+  return qelscroll::writeMapFile(root.string(), kStageFile, stageMap(), error);
 }
 
 }  // namespace qeldemo

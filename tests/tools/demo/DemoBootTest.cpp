@@ -1,11 +1,12 @@
 // The program with the demo boot, headless, from a demo data folder: a few
 // frames run, the sound output starts, and the captured back buffer shows the
-// sprite over the clear colour.
+// sprite over the stage map, whose water animates, under the clear colour.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "app/QelDemoBoot.h"
@@ -31,7 +32,7 @@ int channelDistance(uint32_t a, uint32_t b) {
   return d;
 }
 
-TEST(DemoBoot, DrawsTheSpriteOverTheClearColourAndStartsTheMusic) {
+TEST(DemoBoot, DrawsTheSpriteOverTheAnimatedStageMapAndStartsTheMusic) {
   QelTestEngineSetup setup;
   setup.name = "demo-boot";
   setup.writeData = &qeldemo::writeDemoData;
@@ -60,19 +61,45 @@ TEST(DemoBoot, DrawsTheSpriteOverTheClearColourAndStartsTheMusic) {
                               1200, "the music group arrives"));
 
   EXPECT_FLOAT_EQ(sound->mixer() ? sound->mixer()->masterVolume() : 0, 1.5f);
+  ASSERT_NE(demo->stage(), nullptr) << "the stage map was not built";
   QelGpuImage img;
-  QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img);
+  auto capture = [&] { QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img); };
+  auto at = [&](int32_t x, int32_t y) { return img.pixels[size_t(y) * img.width + size_t(x)]; };
+  capture();
   ASSERT_GT(img.width, 200u);
   ASSERT_GT(img.height, 200u);
-  auto at = [&](int32_t x, int32_t y) { return img.pixels[size_t(y) * img.width + size_t(x)]; };
   const int32_t x = demo->spriteX(), y = demo->spriteY(), half = 16 * QelDemoBoot::kDrawScale;
-  const uint32_t clear = demo->clearColour();
-  ASSERT_TRUE(x - half >= 0 && x + half + 8 < int32_t(img.width) && y - half >= 0 && y + half < int32_t(img.height));
+  ASSERT_TRUE(x - half >= 0 && x + half < int32_t(img.width) && y - half >= 0 && y + half < int32_t(img.height));
   EXPECT_LE(channelDistance(at(x, y), qeldemo::kSpriteCentre), 2) << std::hex << at(x, y);
   EXPECT_LE(channelDistance(at(x, y - half + 4), 0xFFFFFFFFu), 2) << "the white rim";
-  // The quad's transparent corner and the space beside it show the clear colour.
-  EXPECT_LE(channelDistance(at(x - half + 1, y - half + 1), clear), 2) << std::hex << at(x - half + 1, y - half + 1);
-  EXPECT_LE(channelDistance(at(x + half + 8, y), clear), 2);
+
+  // The map's view is 416 by 240 pixels in the middle: above the map its
+  // corners show the clear colour, its bottom row is water, which takes each
+  // frame's colour in turn. Corners under the sprite are left out.
+  const int32_t left = int32_t(img.width) / 2 - 206, right = int32_t(img.width) / 2 + 205;
+  const int32_t top = int32_t(img.height) / 2 - 118, bottom = int32_t(img.height) / 2 + 118;
+  std::set<size_t> waterFrames;
+  for (uint32_t f = 0; f < 3 * qeldemo::kWaterFrameTime; ++f) {
+    if (f > 0) {
+      ASSERT_EQ(engine.stepFrames(1), 1u);
+      capture();
+    }
+    for (int32_t px : {left, right}) {
+      for (int32_t py : {top, bottom}) {
+        if (std::abs(px - demo->spriteX()) <= half + 1 && std::abs(py - demo->spriteY()) <= half + 1) continue;
+        const uint32_t c = at(px, py);
+        if (py == top) {
+          EXPECT_LE(channelDistance(c, demo->clearColour()), 2) << std::hex << "sky 0x" << c << ", frame " << f;
+          continue;
+        }
+        size_t i = 0;
+        while (i < std::size(qeldemo::kWaterColours) && channelDistance(c, qeldemo::kWaterColours[i]) > 2) ++i;
+        ASSERT_LT(i, std::size(qeldemo::kWaterColours)) << std::hex << "0x" << c << " is no water colour";
+        waterFrames.insert(i);
+      }
+    }
+  }
+  EXPECT_EQ(waterFrames.size(), std::size(qeldemo::kWaterColours)) << "every water frame was shown";
 
   engine.requestClose();
   engine.stepFrames(1);
