@@ -15,6 +15,7 @@
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cKeyAssignment.h"
+#include "game/flow/cMapRoomMgr.h"
 #include "game/guest/cPlayerInformationBase.h"
 
 QEL_DEFINE_DTI(cGameManager, QelObject)
@@ -141,7 +142,11 @@ bool findStartMarker(const char* name, QelSetMarker& out) {
 
 }  // namespace
 
-cGameManager::cGameManager() : mWarp(new cWarpInfo), mAreaMaps(new QelSharedBuffer(kAreaRecordCount * kAreaRecordSize)) {
+cGameManager::cGameManager()
+    : mWarp(new cWarpInfo),
+      mAreaMaps(new QelSharedBuffer(kAreaRecordCount * kAreaRecordSize)),
+      mMiniMap(new cMiniMapManager),
+      mRoomMgr(new cMapRoomMgr) {
   std::memset(mAreaMaps->data(), 0, kAreaRecordCount * kAreaRecordSize);
   put32(mResume + kResArea, kFirstArea);
   resetGameRecord();
@@ -202,9 +207,9 @@ void cGameManager::clearGameFlags() {
   eraseShareInfo(kBsWork02ShareKey);
 }
 
-// The room grid and the multilayer switch list come with the room manager.
-void cGameManager::rebuildRooms() {}
-void cGameManager::clearMultilayerFlags() {}
+void cGameManager::rebuildRooms() { mRoomMgr->buildRooms(); }
+
+void cGameManager::clearMultilayerFlags() { mMultilayerFlag.clear(); }
 
 // ---- Groups and works ----
 
@@ -419,6 +424,34 @@ uint8_t* cGameManager::getAreaMapData(uint32_t areaNumber) const {
   if (areaNumber >= kAreaRecordCount) return nullptr;
   return mAreaMaps->data() + sharedAreaRecord(areaNumber) * kAreaRecordSize;
 }
+
+void cGameManager::bindAreaMap(uint32_t mapNameHash, uint32_t areaNumber) {
+  uint8_t* record = getAreaMapData(areaNumber);
+  if (!record) return;
+  // The record's bytes are the words' native layout (the image is
+  // little-endian, as is every target), so the mini-map writes its visited
+  // bits straight into the save data.
+  mMiniMap->setMap(mapNameHash, reinterpret_cast<uint32_t*>(record));
+  put32(record + 4 * kAreaRecordGridWord, mMiniMap->gridWidth());
+  put32(record + 4 * (kAreaRecordGridWord + 1), mMiniMap->gridHeight());
+}
+
+void cGameManager::updateMiniMapPlayer() {
+  cWork* player = getPlayer();
+  if (!player) return;
+  QelVec3 pos;
+  player->getPosition(pos);
+  mMiniMap->visit(pos);
+}
+
+void cGameManager::updatePlayerRoom(const QelVec3& position) {
+  mRoomMgr->setPosition(position);
+  mRoomMgr->updateRoom(mAreaCode);
+}
+
+void cGameManager::getRoomPos(QelVec3& out) const { mRoomMgr->getPosition(out); }
+
+uint8_t cGameManager::getRoomId(const QelVec3& position) const { return mRoomMgr->getRoomId(position, mAreaCode); }
 
 // ---- Save data ----
 

@@ -12,12 +12,15 @@
 #include "engine/core/math/QelVec3.h"
 #include "engine/core/object/QelObject.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
+#include "game/flow/cMiniMapManager.h"
+#include "game/flow/cMultilayerFlag.h"
 #include "game/flow/cWorkGroup.h"
 
 class QelDTI;
 class QelWorkBase;
 class cApplication;
 class cDataManager;
+class cMapRoomMgr;
 class cPlSkarleInformation;
 class cWarpInfo;
 class cWork;
@@ -26,7 +29,8 @@ class cDemo;
 class cEventSequence;
 }  // namespace EvCmdSeq
 
-class cGameManager : public QelObject {
+// It answers the mini-map's icon rules itself.
+class cGameManager : public QelObject, public cMiniMapIconQuery {
   QEL_DECLARE_DTI(cGameManager)
  public:
   using SPtr = QelTSharedPointer<cGameManager>;
@@ -119,14 +123,14 @@ class cGameManager : public QelObject {
   bool isParkedVehicleArea(uint32_t areaCode) const;
   // Kinds 0 to 8; others are ignored.
   void setPlayerKind(int32_t kind);
-  uint8_t playerKind() const { return mGameRecord[kRecPlayerKind]; }
+  int32_t playerKind() const override { return mGameRecord[kRecPlayerKind]; }
   void setGuestInfo(int32_t kind);
   void setGuestInfoPlayer(QelWorkBase* work);
   cPlSkarleInformation* getGuestInfo() const;
 
   // Flags: an index outside the flag range reads false and changes nothing.
   void setGameFlag(int32_t flag, bool on);
-  bool isGameFlag(int32_t flag) const;
+  bool isGameFlag(int32_t flag) const override;
   bool isSystemFlag(int32_t flag) const;
 
   // Positions and the resume point.
@@ -144,6 +148,19 @@ class cGameManager : public QelObject {
   // null for an area number above 47.
   uint8_t* getAreaMapData(uint32_t areaNumber) const;
   uint32_t getAreaCode() const { return mAreaCode; }
+
+  // Rooms and the mini-map of the current area.
+  // Hands the map and the area's record to the mini-map; the record keeps
+  // the grid's width and height in its words 32 and 33.
+  void bindAreaMap(uint32_t mapNameHash, uint32_t areaNumber);
+  // The cell under the current player becomes visited.
+  void updateMiniMapPlayer();
+  void updatePlayerRoom(const QelVec3& position);
+  void getRoomPos(QelVec3& out) const;
+  // 255 outside the 64 by 64 room grid.
+  uint8_t getRoomId(const QelVec3& position) const;
+  cMiniMapManager* getMiniMap() const { return mMiniMap.get(); }
+  cMapRoomMgr* getRoomMgr() const { return mRoomMgr.get(); }
 
   // Save data. A slot outside 0 to 35 stores and loads nothing; a negative
   // one stands for the system part alone.
@@ -195,6 +212,8 @@ class cGameManager : public QelObject {
   // word 1: the play time.
   uint32_t mSlotSummary[2] = {};
   uint32_t mSlot = 0;
+  // The switch names set on the map.
+  cMultilayerFlag mMultilayerFlag;
 
  private:
   void rebuildRooms();
@@ -208,6 +227,8 @@ class cGameManager : public QelObject {
   QelTSharedPointer<EvCmdSeq::cDemo> mDemo;
   std::map<int32_t, cGameShareInfo::SPtr> mShareInfo;
   QelTSharedPointer<cPlSkarleInformation> mGuestInfo;
+  QelTSharedPointer<cMiniMapManager> mMiniMap;
+  QelTSharedPointer<cMapRoomMgr> mRoomMgr;
 };
 
 // The game manager of the current scene's application, or of the current

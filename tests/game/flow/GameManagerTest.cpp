@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "engine/core/kvr/QelRecordTable.h"
+#include "engine/platform/resource/QelResSetData.h"
+#include "engine/platform/resource/QelSSetEng.h"
 #include "game/actor/cHitParamTable.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyAssignment.h"
 #include "port/store/QelPortStore.h"
 #include "tests/game/support/GameTestEnv.h"
+#include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
 
@@ -316,6 +320,135 @@ TEST_F(GameManager, ResumePointCarriesTheWarpMapIntoTheNextStart) {
   EXPECT_TRUE(game->getStartPos(pos, facing));
   EXPECT_EQ(pos.x, 100.0f);
   EXPECT_EQ(facing, -1.0f);
+}
+
+TEST_F(GameManager, NewMapAndNewGameDropWhatTheyOwn) {
+  QelWorkBase::SPtr actor(new QelWorkBase);
+  game->registerActWork(7, actor.get());
+  game->setGameFlag(3, true);
+  game->mSlotSummary[0] = 5;
+  game->mSlotSummary[1] = 6;
+  game->getAreaMapData(7)[0] = 1;
+  game->mGameRecord[GM::kRecVehicleHp] = 1;
+  game->mWarp->mFlags = cWarpInfo::kFlagMarked | 0x4;
+  game->mWarp->mEntryMap = 0x3000006;
+  ASSERT_NE(game->getShareInfo(GM::kBsWork02ShareKey, GM::cGameShareInfo::staticDTI()), nullptr);
+  game->getDemo()->mDemoFlags = EvCmdSeq::cDemo::kFlagDemoRunning;
+
+  game->initMap();
+  EXPECT_EQ(game->findActWork(7), nullptr);
+  EXPECT_EQ(game->getDemoFlags(), 0u) << "demo dropped";
+  EXPECT_EQ(game->mWarp->mFlags, cWarpInfo::kFlagMarked) << "only the marked fight survives a new map";
+  EXPECT_EQ(game->mWarp->mEntryMap, 0x3000006u);
+  EXPECT_TRUE(game->isGameFlag(3));
+
+  game->startNewGame();
+  EXPECT_TRUE(setFlags().empty());
+  EXPECT_EQ(game->mSlotSummary[0], 0u);
+  EXPECT_EQ(game->mSlotSummary[1], 0u);
+  EXPECT_EQ(game->getAreaMapData(7)[0], 0);
+  EXPECT_EQ(game->mGameRecord[GM::kRecVehicleHp], 8);
+  EXPECT_EQ(game->mWarp->mFlags, 0u);
+  EXPECT_EQ(game->mWarp->mEntryMap, cWarpInfo::kFirstMap);
+  EXPECT_EQ(game->eraseShareInfo(GM::kBsWork02ShareKey), 0u) << "shared info dropped";
+}
+
+TEST_F(GameManager, DemoControllerAndSharedInfoAreMadeOnFirstUse) {
+  EXPECT_EQ(game->getDemoFlags(), 0u);
+  EXPECT_EQ(game->getEventSequence(), nullptr);
+  EvCmdSeq::cDemo* demo = game->getDemo();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(game->getDemo(), demo);
+  demo->mDemoFlags = (1u << 6) | (1u << 14) | (1u << 15) | 1u;
+  EXPECT_EQ(game->getDemoFlags(), 0x101u) << "the demo-running and stop-at-once bits";
+  game->beginRecvTalk();
+  EXPECT_EQ(demo->mRecvTalk, 1);
+  game->endRecvTalk();
+  EXPECT_EQ(demo->mRecvTalk, 0);
+
+  GM::cGameShareInfo* info = game->getShareInfo(4, GM::cGameShareInfo::staticDTI());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(game->getShareInfo(4, nullptr), info);
+  EXPECT_EQ(game->getShareInfo(5, cWarpInfo::staticDTI()), nullptr) << "a type that is no shared info";
+  EXPECT_EQ(game->eraseShareInfo(4), 1u);
+  EXPECT_EQ(game->eraseShareInfo(4), 0u);
+}
+
+TEST_F(GameManager, StartPositionFromTheSetLayersStartMarkers) {
+  const std::vector<uint8_t> raw = qelsetdata::writeSetData(
+      {qelsetdata::Set{"main", {}, {}}}, {{"Start0", 32.0f, 48.0f, -3}, {"Start1", 64.0f, 80.0f, 0x3f800000}});
+  QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
+  std::memcpy(file->data(), raw.data(), raw.size());
+  QelSetState state;
+  state.mAreaHolder = new QelResSetData("area.stb");
+  state.mAreaHolder->setData(file);
+  QelSSetEng::getInstance()->setCurrentSetState(&state);
+  struct Case {
+    int32_t kind;
+    uint32_t area;
+    float x, facing;
+  };
+  const Case cases[] = {
+      {0, 0x1000002, 32.0f, -1.0f},  // a negative marker value faces left
+      {3, 0x600002a, 64.0f, 1.0f},  // that area starts at "Start1" with the marker's value as facing
+      {4, 0x600002a, 32.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    game->mAreaCode = c.area;
+    game->setStartPosition(c.kind);
+    EXPECT_EQ(game->mStartPos[0], c.x) << "kind " << c.kind;
+    EXPECT_EQ(game->mStartFacing, c.facing) << "kind " << c.kind;
+  }
+  QelSSetEng::getInstance()->setCurrentSetState(nullptr);
+  game->setStartPosition(0);
+  EXPECT_EQ(game->mStartPos[0], 0.0f) << "no set layer: the zero vector";
+  EXPECT_EQ(game->mStartFacing, 1.0f);
+}
+
+TEST_F(GameManager, KeyConfigurationComesFromTheImagesColumns) {
+  int32_t codes[kButtonSlots];
+  std::memcpy(codes, kDefaultKeyboardCodes, sizeof codes);
+  codes[4] = 5;  // Jump's slot on E
+  game->storeKeyboardCodes(codes);
+  game->setPlayerKind(9);
+  EXPECT_NE(mApp->mKeyConfig.mKeyboard.mCodes[26][0], 5) << "kind 9 is ignored";
+  EXPECT_EQ(game->mGameRecord[GM::kRecPlayerKind], 2);
+  game->setPlayerKind(4);
+  EXPECT_EQ(mApp->mKeyConfig.mKeyboard.mCodes[26][0], 5);
+  EXPECT_EQ(game->mGameRecord[GM::kRecPlayerKind], 4);
+
+  std::memcpy(codes, kDefaultPadCodes, sizeof codes);
+  game->storePadCodes(codes);
+  EXPECT_EQ(data->systemBlock(cDataManager::kSettings).data[cDataManager::kSetCalibrated], 1);
+  game->mAssignment[0] = 7;
+  data->systemBlock(cDataManager::kAssignment).data[0] = 7;
+  game->resetAssignment();
+  EXPECT_EQ(game->mAssignment[0], 4);
+  EXPECT_EQ(data->systemBlock(cDataManager::kAssignment).data[0], 4);
+  EXPECT_EQ(GM::actionKey(0), 26);
+  EXPECT_EQ(GM::actionKey(8), 34);
+  EXPECT_EQ(GM::actionKey(9), -1);
+}
+
+TEST_F(GameManager, RoomsAndSwitchesFollowTheMap) {
+  game->mMultilayerFlag.setFlag("Hud Fade");
+  game->initMap();
+  EXPECT_TRUE(game->mMultilayerFlag.flags().empty()) << "a new map starts without switches";
+  game->mAreaCode = 0x1000002;
+  const QelVec3 far{26624.0f, 100.0f, 0.0f};
+  game->updatePlayerRoom(far);
+  QelVec3 pos;
+  game->getRoomPos(pos);
+  EXPECT_EQ(pos.x, 26624.0f);
+  EXPECT_EQ(game->getRoomId(far), 255) << "column 64 is outside the grid";
+  EXPECT_EQ(game->getRoomId(QelVec3{-1.0f, 0.0f, 0.0f}), 255);
+  game->getAreaMapData(5)[4 * GM::kAreaRecordGridWord] = 9;
+  game->bindAreaMap(0x1234u, 5);
+  EXPECT_EQ(game->getAreaMapData(5)[4 * GM::kAreaRecordGridWord], 0) << "an unknown map has an empty grid";
+  game->bindAreaMap(0x1234u, 48);  // no record: nothing to bind
+  // The icon rules read the manager's player kind and flags.
+  game->mGameRecord[GM::kRecPlayerKind] = 6;
+  EXPECT_FALSE(cMiniMapManager::checkIconCondition(game, 8, 0, 0)) << "kind 8 never shows for character 2";
 }
 
 }  // namespace
