@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGfxBuiltinShaders.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -14,6 +15,7 @@
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/objseq/QelGfxDataWriters.h"
+#include "tools/objseq/QelOsbWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
@@ -113,6 +115,23 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_set_data", "two_sets",
               qelsetdata::writeSetData({a, b}, {{"Start", 1, 2, 0}, {"Goal", 3, 4, -1}, {"Mid", 5, 6, 1}}));
     ok &= put(root, "fuzz_set_data", "empty", qelsetdata::writeSetData({}));
+  }
+  {
+    // A package whose cells carry hit rectangles and whose palette has an
+    // animation: the player reads both every frame.
+    namespace w = qelosbwriter;
+    w::Package p;
+    p.textures.push_back({"diffuse", 2, 2, 0, w::solidPixels(2, 2, 0xffffffff)});
+    p.cells = {w::quadCell(8, 8), w::quadCell(4, 4)};
+    p.cellRects = {{{{0, 0, 8, 8, 0x10000000u}}, {}}, {{}, {{1, 2, 4, 4, 0x20000000u}, {0, 0, 2, 2, 0}}}};
+    p.paletteRows = 1;
+    p.palette.assign(256 * 4, 0x80);
+    p.paletteGroups = {{hashName("body.osp"), 0, 4, 2, {1, 2, 3, 4}, {{hashName("glow"), 0, {{0, 2}, {1, 3}}}}}};
+    w::Node body;
+    body.name = "body";
+    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {2, w::kStep, 1}, {4, w::kStep, 1}, {5, w::kStep, 0}}, true, 0}};
+    p.tracks = {{"main", 4, {body}}};
+    ok &= put(root, "fuzz_objseq_package", "hit_palette", w::writePackage(p));
   }
   {
     qelkitwriter::Project p = qelkitwriter::projectOfImages({"spark.png", "/abs/glow.png"});
