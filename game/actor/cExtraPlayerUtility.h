@@ -18,14 +18,16 @@ class cExtraPlayerUtility {
 
   // Where the routine finds the current player, the guest character's
   // weapon gauges (the array, or null) and whether the current area is a
-  // top-view one. Until the game provides them it finds no player and does
-  // nothing; a null member keeps that answer.
+  // top-view one. By default the game manager's player, the guest's
+  // information and the current area code; a null member finds nothing.
   struct Sources {
     cHitWork* (*player)() = nullptr;
     float* (*gauges)() = nullptr;
     bool (*topViewArea)() = nullptr;
   };
   static void setSources(const Sources& sources);
+  // Back to the game manager's answers.
+  static void resetSources();
   // The gauge the routine fills, and its range.
   static constexpr int kGaugeIndex = 1;
   static constexpr float kGaugeMax = 100.0f;

@@ -1,10 +1,14 @@
 #include "game/actor/cHitWork.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "engine/core/kvr/QelKVREngineTypes.h"
+#include "engine/core/math/QelSaturate.h"
 #include "engine/core/kvr/QelKVRSharedPointer.h"
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/maps/hit/QelSHitEng.h"
 #include "game/actor/cHitParamTable.h"
 #include "game/actor/cKVRNodeOps.h"
@@ -49,11 +53,23 @@ cHitWork::cHitWork(int32_t a, int32_t b, int32_t c, int32_t d)
     : cWork(a, b, c, d), mHitParams(new cHitParams(this)), mVisible(QelObjParams::mVisible) {
   mHitParams->mCallback = &cHitWork::onHitResults;
   startCoroutine(&cHitWork::postProc, nullptr, kPostProcPriority);
+  mAdjustControl = new QelAdjustControl;
+  mAdjustControl->init(this, &mObjController, QelAdjustHitBox(), QelAdjustControl::kFly);
+  mAdjustControl->mOnLand = [](QelAdjustControl* control, const QelAdjustControlResult& result) {
+    cHitWork* work = control->mWork != nullptr ? dtiCast(control->mWork) : nullptr;
+    if (work != nullptr) work->onTerrainResult(result.groundCode);
+  };
+  // Falling and rising are capped at 8 pixels a frame.
+  setMoveLimitY(kMaxVerticalStep);
+  mAdjustControl->mMaxCorrection = kMaxCorrection;
+  mAdjustControl->mStepHeight = kStepHeight;
 }
 
 cHitWork::~cHitWork() {
+  if (mAdjustControl) mAdjustControl->release();
   mGuardOnly.clear();
   mLastHit = cHitLastHit();
+  mAdjustControl = nullptr;
   mHitControl = nullptr;
   mHitEntries.clear();
   mSubmitted.clear();
@@ -198,6 +214,7 @@ bool cHitWork::postProc(QEL_CO_PARAMS) {
       if (mHitFlags & kHitEnable) {
         if (QelSHitEng* hits = QelSHitEng::getInstance()) hits->registerHitParams(mHitParams.get());
       }
+      mAdjustControl->updateObjAdjust();
       const float step = getDeltaTime();
       bool ran = false;
       if (mInvincibleTime > 0.0f) {
@@ -250,4 +267,125 @@ bool cHitWork::isPlayerSideGimmick(const cWork* work) {
 
 bool cHitWork::isGrounded() { return (terrainFlags() & (kTerrainOnMap | kTerrainOnBody)) != 0; }
 bool cHitWork::isOnFloor() { return (terrainFlags() & kTerrainOnMap) != 0; }
-uint32_t cHitWork::terrainFlags() { return 0; }
+uint32_t cHitWork::terrainFlags() { return mAdjustControl->mResult.flags; }
+
+void cHitWork::setTerrainHitBox(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height, int32_t ignoreBits) {
+  QelAdjustHitBox& box = mAdjustControl->mHitBox;
+  box.mOffsetX = offsetX;
+  box.mOffsetY = offsetY;
+  box.mWidth = width;
+  box.mHeight = height;
+  box.mIgnoreBits = ignoreBits;
+}
+
+void cHitWork::linkTerrainControl(cHitWork* other, int32_t side) {
+  if (other != nullptr) mAdjustControl->setTrack(other->mAdjustControl.get(), side);
+}
+
+namespace {
+cQelAdjustMoveLimit* capMove(QelAdjustControl& control, float limit, bool x) {
+  cQelAdjustMoveLimit* m = control.mOwnMoveLimit.get();
+  if (m == nullptr) return nullptr;
+  if (m->mMode != cQelAdjustMoveLimit::kClampAxes) m->mLimitA = m->mLimitB = FLT_MAX;
+  m->mMode = cQelAdjustMoveLimit::kClampAxes;
+  (x ? m->mLimitA : m->mLimitB) = limit;
+  return m;
+}
+}  // namespace
+
+cQelAdjustMoveLimit* cHitWork::setMoveLimitX(float limit) { return capMove(*mAdjustControl, limit, true); }
+cQelAdjustMoveLimit* cHitWork::setMoveLimitY(float limit) { return capMove(*mAdjustControl, limit, false); }
+
+void cHitWork::setAdjustBox(const int32_t box[5]) {
+  setTerrainHitBox(box[0], box[1] + box[3] / 2, box[2], box[3], box[4]);
+}
+
+QelTSharedPointer<QelObjAdjust> cHitWork::getObjAdjust() { return mAdjustControl->getObjAdjust(); }
+
+void cHitWork::getRiderWorks(std::vector<cHitWork*>& out) {
+  for (const QelAdjustControl::WPtr& weak : mAdjustControl->mRiders) {
+    QelAdjustControl* rider = weak.get();
+    cHitWork* work = rider != nullptr && rider->mWork != nullptr ? dtiCast(rider->mWork) : nullptr;
+    if (work != nullptr) out.push_back(work);
+  }
+}
+
+float cHitWork::queryMapPointEx(const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, bool checkBodies,
+                                uint32_t ignoreMask, QelAdjustControlGetDataResult& out) {
+  return QelAdjustControl::getDataRayY(mAdjustControl.get(), point, tilesDown, tilesUp, checkBodies, ignoreMask, out);
+}
+
+bool cHitWork::checkRectMapContacts(const QelVec3& centre, const float size[2], uint32_t ignoreMask,
+                                    QelAdjustControlGetDataResult* ground, QelAdjustControlGetDataResult* ceiling,
+                                    QelAdjustControlGetDataResult* right, QelAdjustControlGetDataResult* left) {
+  const float width = size[0];
+  const float height = size[1];
+  const QelAdjustControl* c = mAdjustControl.get();
+  // Probe lengths in whole tiles, and the column count across the box: the
+  // sizes are the caller's, so the conversions saturate.
+  const uint32_t tiles = static_cast<uint32_t>(std::max(0, qelTruncSat(std::ceil(height * 0.5f / 16.0f))));
+  const int32_t n = qelTruncSat(std::ceil(width / 16.0f)) + 2;
+  const float step = width / static_cast<float>(n);
+  bool any = false;
+  for (int32_t i = 0; i <= n; ++i) {
+    const QelVec3 p(centre.x - width / 2.0f + static_cast<float>(i) * step, centre.y, centre.z);
+    QelAdjustControlGetDataResult down, up;
+    QelAdjustControl::getDataRayY(c, p, tiles, 0, true, ignoreMask, down);
+    QelAdjustControl::getDataSpanY(c, p, 0, tiles, true, ignoreMask, up);
+    if (ground != nullptr) *ground = down;
+    if (ceiling != nullptr) *ceiling = up;
+    if (down.mHit || up.mHit) {
+      any = true;
+      break;
+    }
+  }
+  const int32_t count = qelTruncSat(width / 2.0f);
+  const float bottom = centre.y - height / 2.0f;
+  const float top = centre.y + height / 2.0f;
+  QelAdjustControlGetDataResult r, l;
+  QelAdjustControl::getDataSpanXFirst(c, centre.x, 1.0f, count, bottom, top, ignoreMask, r);
+  QelAdjustControl::getDataSpanXFirst(c, centre.x, -1.0f, count, bottom, top, ignoreMask, l);
+  if (right != nullptr) *right = r;
+  if (left != nullptr) *left = l;
+  return any || r.mHit || l.mHit;
+}
+
+namespace {
+float queryWith(float (*query)(const QelAdjustControl*, const QelVec3&, uint32_t, uint32_t, bool, uint32_t,
+                               QelAdjustControlGetDataResult&),
+                cHitWork& work, const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, uint8_t* hit) {
+  QelAdjustControlGetDataResult r;
+  const float y = query(work.mAdjustControl.get(), point, tilesDown, tilesUp, false, 0, r);
+  if (hit != nullptr) *hit = r.mHit;
+  return y;
+}
+}  // namespace
+
+float queryMapPoint(cHitWork& work, const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, uint8_t* hit) {
+  return queryWith(&QelAdjustControl::getDataRayY, work, point, tilesDown, tilesUp, hit);
+}
+
+float queryMapRect(cHitWork& work, const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, uint8_t* hit) {
+  return queryWith(&QelAdjustControl::getDataSpanY, work, point, tilesDown, tilesUp, hit);
+}
+
+float probeGroundWith(QelAdjustControl*, QelAdjustControlGetDataResult& out, const QelVec3& point, uint8_t* hit) {
+  const float y = QelAdjustControl::probeGround(point, out);
+  if (hit != nullptr) *hit = out.mHit;
+  return y;
+}
+
+cHitWork* findHitWorkRidingOn(cWorkGroup* group, cWork* carrier) {
+  if (group == nullptr || carrier == nullptr) return nullptr;
+  for (QelWorkBase* member : group->members()) {
+    cHitWork* work = cHitWork::dtiCast(member);
+    if (work == nullptr) continue;
+    QelAdjustControl* rides = work->mAdjustControl->getCarrier();
+    if (rides != nullptr && rides->mWork == carrier) return work;
+  }
+  return nullptr;
+}
+
+bool gameHasHitWork(cWork* carrier) {
+  return findHitWorkRidingOn(getWorkGroup(cWorkGroup::kPlayers), carrier) != nullptr;
+}

@@ -21,6 +21,11 @@
 #include "game/actor/cWork.h"
 
 struct HitParamData;
+class QelAdjustControl;
+class QelObjAdjust;
+class cQelAdjustMoveLimit;
+struct QelAdjustControlGetDataResult;
+class cWorkGroup;
 
 class cHitWork : public cWork, public cExtraPlayerUtility {
   QEL_DECLARE_DTI(cHitWork)
@@ -40,6 +45,10 @@ class cHitWork : public cWork, public cExtraPlayerUtility {
     kInvincibleDefendable = 0x40,
   };
   static constexpr uint32_t kInitialHitFlags = 0x70;
+  // What every hit work sets on its terrain adjust control.
+  static constexpr float kMaxVerticalStep = 8.0f;
+  static constexpr float kMaxCorrection = 32.0f;
+  static constexpr float kStepHeight = 1.0f;
 
   // A hit injected without a collision test: the attacker's carrier set and
   // the rectangle its contact reports.
@@ -76,6 +85,9 @@ class cHitWork : public cWork, public cExtraPlayerUtility {
   virtual bool isGrounded();
   virtual bool isOnFloor();
   virtual void onTerrainResult(uint32_t groundCode) { (void)groundCode; }
+  virtual void setTerrainHitBox(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height, int32_t ignoreBits);
+  // Rides `other`'s terrain control on the given side; nothing without one.
+  virtual void linkTerrainControl(cHitWork* other, int32_t side);
   virtual const char* getHitParamLabel() { return "DUMMY"; }
   // The actor's record from the table in force; an id without one reads the
   // empty record.
@@ -159,6 +171,24 @@ class cHitWork : public cWork, public cExtraPlayerUtility {
   void useCharaHitControlFrom(const CharaHitRecord& record);
   void useNoHitControl();
 
+  // Terrain and map operations through the work's terrain adjust control.
+  // The speed caps switch its own move limit to clamping each axis.
+  cQelAdjustMoveLimit* setMoveLimitX(float limit);
+  cQelAdjustMoveLimit* setMoveLimitY(float limit);
+  // {x offset, top, width, height, ignore bits}: the box centre lies half
+  // the height (integer division) below the top.
+  void setAdjustBox(const int32_t box[5]);
+  QelTSharedPointer<QelObjAdjust> getObjAdjust();
+  // Every hit work whose terrain control stands on this work's body.
+  void getRiderWorks(std::vector<cHitWork*>& out);
+  float queryMapPointEx(const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, bool checkBodies,
+                        uint32_t ignoreMask, QelAdjustControlGetDataResult& out);
+  // Probes a box for ground and ceiling in columns across it, then for walls
+  // to the right and left; true when any probe hit. Each output may be null.
+  bool checkRectMapContacts(const QelVec3& centre, const float size[2], uint32_t ignoreMask,
+                            QelAdjustControlGetDataResult* ground, QelAdjustControlGetDataResult* ceiling,
+                            QelAdjustControlGetDataResult* right, QelAdjustControlGetDataResult* left);
+
   // Appends a pending hit from `attacker`; the rectangle's attribute word is
   // `attr` with the unguardable bit set.
   void addForcedHitEntry(cHitWork* attacker, uint32_t attr);
@@ -183,6 +213,7 @@ class cHitWork : public cWork, public cExtraPlayerUtility {
   QelVec3 mSecondOffset;
   float mInvincibleTime = 0.0f;
   cHitControl::SPtr mHitControl;
+  QelTSharedPointer<QelAdjustControl> mAdjustControl;
   QelVec3 mLastPos;
   uint32_t mHitFlags = kInitialHitFlags;
   cHitLastHit mLastHit;
@@ -206,6 +237,17 @@ class cHitWork : public cWork, public cExtraPlayerUtility {
   // the results are delivered or the work ends.
   std::vector<std::pair<cHitParams::SPtr, std::unique_ptr<QelHitRect>>> mSubmitted;
 };
+
+// Ground below / ceiling above the point through the work's terrain control,
+// tiles only and nothing ignored; the contact y, and whether a probe hit.
+float queryMapPoint(cHitWork& work, const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, uint8_t* hit);
+float queryMapRect(cHitWork& work, const QelVec3& point, uint32_t tilesDown, uint32_t tilesUp, uint8_t* hit);
+float probeGroundWith(QelAdjustControl* control, QelAdjustControlGetDataResult& out, const QelVec3& point,
+                      uint8_t* hit);
+// The first hit work of the group whose terrain control rides the carrier.
+cHitWork* findHitWorkRidingOn(cWorkGroup* group, cWork* carrier);
+// Whether a player rides the carrier.
+bool gameHasHitWork(cWork* carrier);
 
 // Contact queries, seen from the contact's own side.
 cHitWork* getContactOwnWork(const QelHitContact& contact);

@@ -13,7 +13,7 @@ float* gauges() { return sGauges; }
 bool topView() { return sTopView; }
 
 struct SourcesGuard {
-  ~SourcesGuard() { cExtraPlayerUtility::setSources({}); }
+  ~SourcesGuard() { cExtraPlayerUtility::resetSources(); }
 };
 
 TEST(ExtraPlayerUtility, GaugeAmountsByKindAndDefeat) {
@@ -54,7 +54,7 @@ TEST(ExtraPlayerUtility, GaugeAmountsByKindAndDefeat) {
   target->mHitControl = nullptr;
 }
 
-TEST(ExtraPlayerUtility, WithoutSourcesNothingHappens) {
+TEST(ExtraPlayerUtility, WithoutAGameManagerNothingHappens) {
   QelTSharedPointer<cHitWork> target(new cHitWork);
   target->setType(1);
   QelHitContact c;
