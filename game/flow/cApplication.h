@@ -41,6 +41,9 @@ class cApplication : public QelObject {
   bool isKeyboardDecideTrigger() const { return mKeyConfig.keyboardDecideTrigger(nullptr); }
   void buildDefaultKeyConfig() { mKeyConfig.buildDefault(); }
 
+  // Five scale factors; the fifth dims the whole picture through the scene
+  // manager's level overlay.
+  float mScaleFactors[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   QelRand mRand;
   // The game pad's and the keyboard's key configuration.
   cKeyConfigSet mKeyConfig;

@@ -16,12 +16,14 @@
 #include "game/flow/cApplication.h"
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cMultiSeCtrlManager.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cSceneHitPass.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/scenes/cScenePauseManager.h"
 #include "game/scenes/cSlowManager.h"
 
+QEL_DEFINE_SCENE_DTI(cScene, QelTaskNode)
 QEL_DEFINE_DTI(cScene::cScrollControlMember, QelObject)
 
 namespace {
@@ -29,9 +31,7 @@ namespace {
 constexpr uint32_t kTrackedSounds[] = {0x4BA8BD57u, 0x0916D21Eu, 0x23288313u, 0x37E0FFE5u,
                                        0x629E2A33u, 0x82F78EBEu, 0xC02A5B69u};
 
-// The scene builds its context from the application the scene belongs to:
-// a scene manager's, else the one the game runs.
-cApplication* applicationFor(cSceneManager*) { return getCurrentApplication(); }
+cApplication* applicationFor(const cSceneManager* owner) { return owner ? owner->application() : nullptr; }
 }  // namespace
 
 cScene::cScene(cSceneManager* owner, QelWnd* window, cSceneParams*, cScene*)

@@ -15,6 +15,7 @@
 #include "game/actor/cDebugPrint.h"
 #include "game/flow/cPauseBaseState.h"
 #include "game/flow/cSceneContext.h"
+#include "game/flow/cSceneDTI.h"
 
 class QelDTI;
 class QelWnd;
@@ -22,12 +23,12 @@ class cApplication;
 class cDispSortManager;
 class cMultiSeCtrlManager;
 class cSceneManager;
-class cSceneParams;
 class cScenePauseManager;
 class cSlowManager;
 class cTaskCamera;
 
 class cScene : public QelTask {
+  QEL_DECLARE_SCENE_DTI(cScene)
  public:
   using SPtr = QelTSharedPointer<cScene>;
   using SoundSPtr = QelSSoundEng::QelPlayerSPtr;
@@ -39,8 +40,9 @@ class cScene : public QelTask {
   // The word of the sounds whose ends scenes wait for.
   static constexpr uint32_t kTrackedSoundGroup = 0x8001;
 
-  // The manager and window may be null (a scene run on its own); the base
-  // scene ignores the parameters and the previous scene.
+  // The scene reaches the application through its manager. The manager and
+  // window may be null (a scene run on its own, without an application); the
+  // base scene ignores the parameters and the previous scene.
   cScene(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous);
   ~cScene() override;
 

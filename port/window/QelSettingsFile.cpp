@@ -20,16 +20,22 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// $<variable> when it is an absolute path, else $HOME/<fallback>.
+std::filesystem::path xdgBase(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr && home[0] != '\0' ? home : ".") / fallback;
+}
+}  // namespace
+
 std::string QelSettingsFile::folderFor(const std::string& maker, const std::string& program) {
-  std::filesystem::path base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home != nullptr && home[0] != '\0' ? home : ".") / ".config";
-  }
-  return (base / maker / program).string();
+  return (xdgBase("XDG_CONFIG_HOME", ".config") / maker / program).string();
+}
+
+std::string QelSettingsFile::dataFolderFor(const std::string& maker, const std::string& program) {
+  return (xdgBase("XDG_DATA_HOME", ".local/share") / maker / program).string();
 }
 
 QelSettingsFile::QelSettingsFile(std::string folder)

@@ -9,6 +9,9 @@ class QelSettingsFile {
  public:
   // The folder of the key "Software\<maker>\<program>".
   static std::string folderFor(const std::string& maker, const std::string& program);
+  // The folder of the files the game writes (its saves):
+  // $XDG_DATA_HOME (default ~/.local/share)/<maker>/<program>.
+  static std::string dataFolderFor(const std::string& maker, const std::string& program);
 
   explicit QelSettingsFile(std::string folder);
 

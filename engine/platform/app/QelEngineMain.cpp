@@ -213,6 +213,7 @@ bool engineStartUp(const QelEngineOptions& options) {
   QelDataFolder::setProgramFolder(sExeFolder);
   QelDataFolder::setDataRoot(sDataRoot);
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);
+  QelDataFolder::setWritableFolder(qelWritableDataFolder());
 
   QelSSoundEng::startOptions().pullMode = options.audioPullMode;
   QelSSoundEng::startOptions().startSequencer = !options.audioPullMode;

@@ -64,6 +64,8 @@ std::string qelExecutableName() {
   return exe.stem().string();
 }
 
+std::string qelWritableDataFolder() { return QelSettingsFile::dataFolderFor(kMaker, qelExecutableName()); }
+
 QelSFrameWindow::QelImpl::QelImpl() = default;
 QelSFrameWindow::QelImpl::~QelImpl() = default;
 

@@ -87,3 +87,6 @@ class QelSFrameWindow : public QelTSingleton<QelSFrameWindow> {
 QelPortWindow* qelMainWindow();
 // The executable's file name without folder and extension.
 std::string qelExecutableName();
+// The folder the game writes its saves into, under the same maker and program
+// names as the window placement.
+std::string qelWritableDataFolder();

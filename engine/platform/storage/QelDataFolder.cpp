@@ -36,6 +36,7 @@ void setProgramFolder(const std::string& systemPath) {
 }
 void setDataRoot(const std::string& storedRoot) { state().ctx.dataRoot = storedRoot; }
 void setPatchSwitch(bool on) { state().ctx.patchSwitch = on; }
+void setWritableFolder(const std::string& systemPath) { state().ctx.writableFolder = systemPath; }
 const QelDataPathContext& context() { return state().ctx; }
 }  // namespace QelDataFolder
 
@@ -70,6 +71,10 @@ std::string qelResolveDataPath(const QelDataPathContext& ctx, const std::string&
       break;
     case kQelPathProgram:
       path = ctx.programFolder + "/" + name;
+      break;
+    case kQelPathWritable:
+      if (ctx.writableFolder.empty()) return {};
+      path = ctx.writableFolder + "/" + name;
       break;
     case kQelPathPlatform:
     case kQelPathShared: {

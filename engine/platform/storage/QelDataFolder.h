@@ -12,6 +12,7 @@ enum : int {
   kQelPathProgram = 1,   // program folder + "/" + name
   kQelPathPlatform = 2,  // data root + "/" + md5("Win/" + name)
   kQelPathShared = 3,    // data root + "/" + md5(name)
+  kQelPathWritable = 4,  // writable folder + "/" + name (saves; nothing beside the program)
 };
 
 // Everything path resolution reads. The engine keeps one, set at start-up; the
@@ -19,6 +20,7 @@ enum : int {
 struct QelDataPathContext {
   std::string programFolder;  // stored root form
   std::string dataRoot;       // stored root form
+  std::string writableFolder; // where the game writes its files; empty: nowhere
   std::string platformName = "Win";
   bool patchSwitch = false;
 };
@@ -32,6 +34,7 @@ const std::string& folderSuffix();
 void setProgramFolder(const std::string& systemPath);
 void setDataRoot(const std::string& storedRoot);
 void setPatchSwitch(bool on);
+void setWritableFolder(const std::string& systemPath);
 const QelDataPathContext& context();
 }  // namespace QelDataFolder
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/platform/storage/QelDataFolder.h"
 
@@ -16,6 +18,12 @@ void QelFile::resolvePath(const std::string& name, int mode, int openKind) {
   if (openKind == kOpenRead) {
     mStream = std::fopen(mPath.c_str(), "rb");
   } else if (openKind == kOpenWrite) {
+    // The writable folder is made on the first write; a failure shows as a
+    // failed open below.
+    if (mode == kQelPathWritable) {
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(mPath).parent_path(), ec);
+    }
     static std::atomic<uint32_t> counter{0};
     mTempPath = mPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     mStream = std::fopen(mTempPath.c_str(), "wb");

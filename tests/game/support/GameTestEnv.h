@@ -18,6 +18,7 @@
 #include "game/actor/cWork.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/objseq/QelOsbWriter.h"
@@ -37,21 +38,25 @@ class GameTest : public ::testing::Test {
     ASSERT_TRUE(mEngine->start());
     mApp = new cApplication;
     setCurrentApplication(mApp.get());
+    // The scenes' link to the application; it is not in the tree.
+    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
   }
   void TearDown() override {
     if (mScene) mScene->detach();
     mScene.reset();
     for (int i = 0; i < cWorkGroup::kCount; ++i) getWorkGroup(i)->removeAll();
     mPackages.clear();
+    mManager.reset();
     setCurrentApplication(nullptr);
     mApp.reset();
     mEngine->stop();
   }
 
-  // A scene of class S under the root task; it runs from the next frame.
+  // A scene of class S of the application under the root task; it runs from
+  // the next frame.
   template <class S = cScene>
   S* startScene() {
-    S* scene = new S(nullptr, nullptr, nullptr, nullptr);
+    S* scene = new S(mManager.get(), nullptr, nullptr, nullptr);
     mScene = scene;
     QelSApplication::getInstance()->rootTask()->addChild(scene);
     return scene;
@@ -127,6 +132,7 @@ class GameTest : public ::testing::Test {
   std::vector<std::string> mExtraSingletons;
   std::unique_ptr<QelTestEngine> mEngine;
   cApplication::SPtr mApp;
+  cSceneManager::SPtr mManager;
   cScene::SPtr mScene;
   std::vector<QelResObjSeq::SPtr> mPackages;
 };

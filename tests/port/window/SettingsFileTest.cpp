@@ -22,16 +22,22 @@ void write(const std::string& text) {
   std::ofstream(folder() / "settings.ini", std::ios::binary) << text;
 }
 
-TEST(SettingsFile, FolderFollowsXdgConfigHomeOrHome) {
+TEST(SettingsFile, FoldersFollowXdgConfigAndDataHomeOrHome) {
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   setenv("XDG_CONFIG_HOME", "/cfg/here", 1);
+  setenv("XDG_DATA_HOME", "/data/here", 1);
   EXPECT_EQ(QelSettingsFile::folderFor("Maker", "prog"), "/cfg/here/Maker/prog");
+  EXPECT_EQ(QelSettingsFile::dataFolderFor("Maker", "prog"), "/data/here/Maker/prog");
   setenv("XDG_CONFIG_HOME", "relative/ignored", 1);  // only absolute paths count
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
   setenv("HOME", "/home/p", 1);
   EXPECT_EQ(QelSettingsFile::folderFor("Maker", "prog"), "/home/p/.config/Maker/prog");
+  EXPECT_EQ(QelSettingsFile::dataFolderFor("Maker", "prog"), "/home/p/.local/share/Maker/prog");
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(QelSettingsFile::folderFor("Maker", "prog"), "/home/p/.config/Maker/prog");
+  EXPECT_EQ(QelSettingsFile::dataFolderFor("Maker", "prog"), "/home/p/.local/share/Maker/prog");
   setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -14,6 +14,7 @@ QelDataPathContext context(bool patch) {
   ctx.dataRoot = "/prog/DataHash";
   ctx.platformName = "Win";
   ctx.patchSwitch = patch;
+  ctx.writableFolder = "/home/p/.local/share/M/prog";
   return ctx;
 }
 }  // namespace
@@ -34,11 +35,17 @@ TEST(QelDataFolder, ResolvesEachPathMode) {
       {"Patch:x.stb", 3, false, "/prog/DataHash/28ee5294416060302794ad7668550859"},
       {"SystemData.bin", 1, true, "/prog/SystemData.bin"},
       {"/D/dir/f.bin", 0, true, "/D/dir/f.bin"},
-      {"a.stb", 4, true, ""},
+      {"SystemData.bin", 4, true, "/home/p/.local/share/M/prog/SystemData.bin"},
+      {"a.stb", 5, true, ""},
       {"a.stb", -1, true, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(qelResolveDataPath(context(c.patch), c.name, c.mode), c.path) << c.name << " mode " << c.mode;
+  // Without a writable folder nothing resolves there (no file lands in the
+  // current folder instead).
+  QelDataPathContext none = context(false);
+  none.writableFolder.clear();
+  EXPECT_EQ(qelResolveDataPath(none, "SystemData.bin", 4), "");
 }
 
 TEST(QelDataFolder, RefusesAddonNamesThatWouldLeaveTheDataFolders) {

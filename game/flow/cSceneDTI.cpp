@@ -1,0 +1,3 @@
+#include "game/flow/cSceneDTI.h"
+
+QEL_DEFINE_DTI(cSceneParams, QelObject)
