@@ -2,6 +2,7 @@
 
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/app/QelTimer.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/storage/QelTextEncoding.h"
 #include "game/flow/cAppData.h"
 #include "game/flow/cDataManager.h"
@@ -36,6 +37,7 @@ cApplication::cApplication() : mAppData(new cAppData) {
 
 cApplication::~cApplication() {
   mCurrentScene.reset();
+  mBgm.reset();
   if (sCurrentApplication.get() == this) sCurrentApplication.reset();
   mDataManager.reset();
   mAppData.reset();
@@ -48,6 +50,24 @@ cGameManager* cApplication::getGameManager() const { return mAppData ? mAppData-
 void cApplication::setCurrentScene(cScene* scene) { mCurrentScene = scene; }
 
 cScene* cApplication::getCurrentScene() const { return static_cast<cScene*>(mCurrentScene.get()); }
+
+void cApplication::playBGM(int32_t cue, int32_t id) {
+  if (cue == mBgmCue && id == mBgmId) return;
+  stopBGM(0.0f);
+  QelSSoundEng* sound = QelSSoundEng::getInstance();
+  if (!sound) return;
+  mBgm = sound->play(static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>((id >> 8) & 0xFF),
+                     static_cast<uint32_t>(cue), 1.0f, 1.0f, nullptr);
+  mBgmCue = cue;
+  mBgmId = id;
+}
+
+void cApplication::stopBGM(float fade) {
+  if (mBgm && mBgm->isPlaying()) mBgm->stopWithFade(fade);
+  mBgm.reset();
+  mBgmCue = -1;
+  mBgmId = -1;
+}
 
 void cApplication::seedRandom(uint32_t t) {
   mRand.seed(t * 123456789u, t * 23456789u, t * 3456789u, t * 456789u);

@@ -6,6 +6,7 @@
 
 #include "engine/core/math/QelRand.h"
 #include "engine/core/object/QelObject.h"
+#include "engine/platform/sound/QelSSoundEng.h"
 #include "game/flow/cKeyConfigSet.h"
 
 class cAppData;
@@ -41,9 +42,21 @@ class cApplication : public QelObject {
   bool isKeyboardDecideTrigger() const { return mKeyConfig.keyboardDecideTrigger(nullptr); }
   void buildDefaultKeyConfig() { mKeyConfig.buildDefault(); }
 
+  // Background music. A packed id holds the player slot in its low byte and
+  // the sub id in the next. The pair that already plays is left running.
+  void playBGM(int32_t cue, int32_t id);
+  // Fades the music out over `fade` frames (at once for 0 or less) and
+  // forgets it.
+  void stopBGM(float fade);
+  bool isBGMPlaying() const { return mBgm && mBgm->isPlaying(); }
+
   // Five scale factors; the fifth dims the whole picture through the scene
   // manager's level overlay.
   float mScaleFactors[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  // The BGM that plays: cue and packed id, both -1 when none.
+  int32_t mBgmCue = -1;
+  int32_t mBgmId = -1;
+  QelSSoundEng::QelPlayerSPtr mBgm;
   QelRand mRand;
   // The game pad's and the keyboard's key configuration.
   cKeyConfigSet mKeyConfig;

@@ -1,15 +1,19 @@
 #include "game/flow/cScene.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/graphics/objseq/QelResObjSeq.h"
+#include "engine/graphics/wnd/QelWnd.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
+#include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -25,6 +29,7 @@
 
 QEL_DEFINE_SCENE_DTI(cScene, QelTaskNode)
 QEL_DEFINE_DTI(cScene::cScrollControlMember, QelObject)
+QEL_DEFINE_DTI(cSceneShareParams, QelObject)
 
 namespace {
 // The sound ids whose ends scenes wait for (long jingles).
@@ -43,6 +48,9 @@ cScene::cScene(cSceneManager* owner, QelWnd* window, cSceneParams*, cScene*)
 }
 
 cScene::~cScene() {
+  // The scene's references to its files go first.
+  mLoadedOSB.clear();
+  mLoadedSoundGroups.clear();
   // The services must not keep pointing into this scene's context.
   if (QelSSceneContext* scenes = QelSSceneContext::getInstance())
     if (scenes->current() == &mContext) scenes->setCurrent(nullptr);
@@ -53,6 +61,7 @@ cScene::~cScene() {
     if (scrolls->context() == &mContext.mScroll) scrolls->setContext(nullptr);
   mAreaMovePause.state()->mActive = false;
   mTrackedSounds.clear();
+  mShareParams.clear();
   mPause.reset();
   mMultiSe.reset();
   mScrollControl.reset();
@@ -169,6 +178,8 @@ bool cScene::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   makeCurrent();
   QEL_CO_CALL(sceneInit);
+  startCoroutine(&cScene::updateSyncTimer, nullptr, 0);
+  startCoroutine(&cScene::coUpdateCissoringRect, nullptr, 0);
   startCoroutine(&cScene::sceneMain, nullptr, kSceneMainPriority);
   for (;;) {
     makeCurrent();
@@ -342,4 +353,194 @@ bool cScenePostUpdate::main(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   QEL_CO_END();
+}
+
+// Music.
+
+void cScene::playBGM(float delay, int32_t cue, int32_t id) {
+  if (delay > 0.0f) {
+    startCoroutine(&cScene::playBGMProc, new BGMArgs({cue, id}, delay, 0.0f), 0);
+    return;
+  }
+  if (cApplication* app = getApplication()) app->playBGM(cue, id);
+}
+
+void cScene::stopBGM(float fade) {
+  if (cApplication* app = getApplication()) app->stopBGM(fade);
+}
+
+void cScene::stopBGMDelayed(float delay, float fade) {
+  startCoroutine(&cScene::coSceneStopBGM, new BGMArgs(getBGM(), delay, fade), 370, true);
+}
+
+bool cScene::isBGMPlaying() const {
+  cApplication* app = getApplication();
+  return app && app->isBGMPlaying();
+}
+
+cScene::BGMPair cScene::getBGM() const {
+  cApplication* app = getApplication();
+  return app ? BGMPair(app->mBgmCue, app->mBgmId) : BGMPair(-1, -1);
+}
+
+bool cScene::playBGMProc(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN_ARGS(BGMArgs);
+  QEL_CO_CALL_ARGS(waitProc, new WaitArgs(A.delay));
+  playBGM(0.0f, A.bgm.first, A.bgm.second);
+  QEL_CO_END();
+}
+
+bool cScene::coSceneStopBGM(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float counter = 0;);
+  QEL_CO_BEGIN_ARGS(BGMArgs);
+  L.counter = A.delay;
+  while (L.counter > 0.0f) {
+    L.counter -= getTimeStep();
+    QEL_CO_YIELD();
+  }
+  // A BGM started meanwhile is not the one this request meant to stop.
+  if (getBGM() == A.bgm) stopBGM(A.fade);
+  QEL_CO_END();
+}
+
+// Loading.
+
+namespace {
+std::vector<std::string> splitEntry(const std::string& entry) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (;;) {
+    const size_t bar = entry.find('|', from);
+    pieces.push_back(entry.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) return pieces;
+    from = bar + 1;
+  }
+}
+
+// A loader is done when its resource is in memory or it gave up on the file.
+bool loaderDone(const QelResUpdater& loader, const QelRes* res) {
+  return loader.status() == QelResUpdater::kStatusUnreadable || (res && res->isReady());
+}
+
+void logLeftOut(const std::string& name) {
+  std::fprintf(stderr, "Scene: \"%s\" could not be loaded; the scene goes on without it\n", name.c_str());
+}
+}  // namespace
+
+bool cScene::loadOSBList(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(size_t entry = 0; std::vector<std::string> pieces; size_t piece = 0;
+                QelResUpdaterLoadOSB::SPtr loader;);
+  QEL_CO_BEGIN_ARGS(NameListArgs);
+  for (L.entry = 0; L.entry < A.names.size(); ++L.entry) {
+    L.pieces = splitEntry(A.names[L.entry]);
+    for (L.piece = 0; L.piece < L.pieces.size(); ++L.piece) {
+      L.loader = new QelResUpdaterLoadOSB(L.pieces[L.piece]);
+      while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
+      if (L.loader->status() == QelResUpdater::kStatusUnreadable) logLeftOut(L.pieces[L.piece]);
+      else mLoadedOSB.push_back(L.loader->resource());
+      L.loader.reset();
+    }
+  }
+  QEL_CO_END();
+}
+
+std::string cScene::makeSoundGroupPath(const std::string& name) {
+  static const std::string kAddon = "Addon:";
+  if (name.rfind(kAddon, 0) != 0) return "Sounds/" + name;
+  const size_t a = kAddon.size() - 1;
+  const size_t b = name.find(':', a + 1);
+  if (b == std::string::npos) return kAddon + name.substr(a + 1) + ":Sounds/";
+  const size_t c = name.find(':', b + 1);
+  const std::string file = name.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+  return kAddon + name.substr(a + 1, b - a - 1) + ":Sounds/" + file;
+}
+
+bool cScene::loadBIGRPOne(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(QelResUpdaterLoadSound::SPtr loader;);
+  QEL_CO_BEGIN_ARGS(NameArgs);
+  L.loader = new QelResUpdaterLoadSound(makeSoundGroupPath(A.name));
+  while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
+  if (L.loader->status() == QelResUpdater::kStatusUnreadable) logLeftOut(A.name);
+  else mLoadedSoundGroups.push_back(L.loader.get());
+  QEL_CO_END();
+}
+
+bool cScene::loadBIGRPList(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(size_t entry = 0; QelResUpdaterLoadSound::SPtr loader;);
+  QEL_CO_BEGIN_ARGS(NameListArgs);
+  for (L.entry = 0; L.entry < A.names.size(); ++L.entry) {
+    L.loader = new QelResUpdaterLoadSound(makeSoundGroupPath(A.names[L.entry]));
+    mLoadedSoundGroups.push_back(L.loader.get());
+    while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
+    if (L.loader->status() == QelResUpdater::kStatusUnreadable) {
+      logLeftOut(A.names[L.entry]);
+      mLoadedSoundGroups.pop_back();
+    }
+    L.loader.reset();
+  }
+  QEL_CO_END();
+}
+
+// Objects of the scene.
+
+cSceneShareParams* cScene::getShareParams(const QelDTI* creator, int32_t key) {
+  cSceneShareParams::SPtr& slot = mShareParams[key];
+  if (!slot && creator) slot = cSceneShareParams::castFrom(creator->create());
+  return slot.get();
+}
+
+QelObjSeq* cScene::createObjSeq(const char* name) {
+  QelObjSeq::SPtr seq(new QelObjSeq);
+  seq->mParams.mParent = &mParams;
+  if (QelSSceneContext* scenes = QelSSceneContext::getInstance()) {
+    if (QelSceneContext* context = scenes->current()) {
+      seq->setSceneGraph(context->mSceneGraph);
+      seq->setLightGraph(context->mLightGraph);
+      seq->setWorldRoot(context->mViewParams);
+    }
+  }
+  seq->bindObject(name ? hashName(name) : 0);
+  seq->setMagFilter(0);
+  seq->setMinFilter(0);
+  addChild(seq.get());
+  getDispSortManager()->registObjSeq(this, seq.get(), 0.0f);
+  return seq.get();
+}
+
+// Timing and view.
+
+bool cScene::waitProc(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float counter = 0;);
+  QEL_CO_BEGIN_ARGS(WaitArgs);
+  while (A.frames > L.counter) {
+    L.counter += getTimeStep();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cScene::updateSyncTimer(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    for (auto& [key, timer] : mSyncTimers)
+      if (!timer.stopped && (timer.groupMask & mSyncTimerMask) == 0) timer.time += getTimeStep();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cScene::coUpdateCissoringRect(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    updateViewScale();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+void cScene::updateViewScale() {
+  if (!mRenderTarget || !mRenderTarget->mRenderTarget || !mWindow || !mOwner || !mOwner->drawRoot()) return;
+  const float s = std::min(mWindow->mWidth / (mSceneScale[0] * kViewWidth),
+                           mWindow->mHeight / (mSceneScale[1] * kViewHeight));
+  mOwner->drawRoot()->mLocalMatrix.setScaling(QelVec3(s, s, 1.0f));
 }

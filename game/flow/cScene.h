@@ -7,10 +7,16 @@
 // display sort and the clean-up of the frame's sound requests.
 #include <cstdint>
 #include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math/QelObjParams.h"
 #include "engine/core/task/QelTask.h"
+#include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "game/actor/cDebugPrint.h"
 #include "game/flow/cPauseBaseState.h"
@@ -23,7 +29,9 @@ class cApplication;
 class cDispSortManager;
 class cMultiSeCtrlManager;
 class cSceneManager;
+class QelObjSeq;
 class cScenePauseManager;
+class cSceneShareParams;
 class cSlowManager;
 class cTaskCamera;
 
@@ -89,6 +97,69 @@ class cScene : public QelTask {
   void pruneTrackedSounds();
   size_t trackedSoundCount() const { return mTrackedSounds.size(); }
 
+  // Background music through the application; without one nothing plays
+  // and the pair is (-1, -1). A delay counts in the scene's time.
+  using BGMPair = std::pair<int32_t, int32_t>;
+  void playBGM(float delay, int32_t cue, int32_t id);
+  void stopBGM(float fade);
+  // Stops the music after the delay unless another has started meanwhile.
+  void stopBGMDelayed(float delay, float fade);
+  bool isBGMPlaying() const;
+  BGMPair getBGM() const;
+
+  // "Sounds/" + name, or for "Addon:" n ":" f the same folder inside add-on n.
+  static std::string makeSoundGroupPath(const std::string& name);
+  // One object of the creator's class per key for the scene's lifetime.
+  cSceneShareParams* getShareParams(const QelDTI* creator, int32_t key);
+  // A sequence of the package drawn with the scene, in its display sort.
+  QelObjSeq* createObjSeq(const char* name);
+  // Fits the render target into the window: the manager's draw root is
+  // scaled so that the logical screen fills the window at its aspect ratio.
+  void updateViewScale();
+
+  // Coroutine argument records.
+  struct NameListArgs : QelCoArgs {
+    explicit NameListArgs(std::vector<std::string> names) : names(std::move(names)) {}
+    std::vector<std::string> names;
+  };
+  struct NameArgs : QelCoArgs {
+    explicit NameArgs(std::string name) : name(std::move(name)) {}
+    std::string name;
+  };
+  struct BGMArgs : QelCoArgs {
+    BGMArgs(BGMPair bgm, float delay, float fade) : bgm(bgm), delay(delay), fade(fade) {}
+    BGMPair bgm;
+    float delay, fade;
+  };
+  struct WaitArgs : QelCoArgs {
+    explicit WaitArgs(float frames) : frames(frames) {}
+    float frames;
+  };
+  // Loaders that return once every file is in memory, strictly one file
+  // after the other; "a|b" loads a, then b. A file that cannot be loaded is
+  // named in the log and left out.
+  bool loadOSBList(QEL_CO_PARAMS);
+  bool loadBIGRPList(QEL_CO_PARAMS);
+  bool loadBIGRPOne(QEL_CO_PARAMS);
+  bool playBGMProc(QEL_CO_PARAMS);
+  bool coSceneStopBGM(QEL_CO_PARAMS);
+  // Waits the frames in the scene's time.
+  bool waitProc(QEL_CO_PARAMS);
+  bool updateSyncTimer(QEL_CO_PARAMS);
+  bool coUpdateCissoringRect(QEL_CO_PARAMS);
+
+  struct SyncTimer {
+    float time = 0.0f;
+    uint32_t groupMask = 0;
+    bool stopped = false;
+  };
+  // Timers advance with the scene's time unless stopped or one of their
+  // groups is held by the mask.
+  uint32_t mSyncTimerMask = 0;
+  std::map<int32_t, SyncTimer> mSyncTimers;
+  std::vector<QelResObjSeq::SPtr> mLoadedOSB;
+  std::vector<QelResUpdater::SPtr> mLoadedSoundGroups;
+
   // The per-frame steps of the two update tasks, in their order.
   void preHitUpdateWorks();
   void postHitUpdateWorks();
@@ -121,6 +192,7 @@ class cScene : public QelTask {
   QelTSharedPointer<cMultiSeCtrlManager> mMultiSe;
   QelTSharedPointer<cScenePauseManager> mPause;
   std::list<QelTWeakPointer<QelSSoundEng::QelPlayer>> mTrackedSounds;
+  std::map<int32_t, QelTSharedPointer<cSceneShareParams>> mShareParams;
   cPauseControl<cPauseAreaMoveState> mAreaMovePause;
   bool mLastRoomMove = false;
 };
@@ -136,6 +208,13 @@ class cScene::cScrollControlMember : public QelObject {
   float mFloorLevel = 0.0f;
   float mHoldTime = 0.0f;
   float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// The base of the per-scene shared parameters of works.
+class cSceneShareParams : public QelObject {
+  QEL_DECLARE_DTI(cSceneShareParams)
+ public:
+  using SPtr = QelTSharedPointer<cSceneShareParams>;
 };
 
 // Layer 0's task: the pre-hit hooks of the hit works, then the hit

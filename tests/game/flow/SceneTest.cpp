@@ -12,23 +12,6 @@ namespace w = qelosbwriter;
 
 namespace {
 
-// "Shader.osb" with one pass drawing into a render target of the size.
-w::Package shaderPackage(const char* target, uint32_t width, uint32_t height) {
-  w::Package p;
-  p.longForm = true;
-  p.targets.push_back({target, width, height, 0});
-  // A pass resource needs a shader set of its own.
-  p.shaders.push_back({"vs", 0, {1, 2, 3}, {0xfe, 0xff, 0, 0}, {{2, 0, 0, "POSITION"}}});
-  p.shaders.push_back({"ps", 1, {}, {0xff, 0xff, 0, 0}, {}});
-  p.shaderSets.push_back({"plain", {{0, "vs", "ps", 0}}});
-  QelSceneGraph::QelPassParams pass;
-  pass.renderTargetHash = hashName(target);
-  w::Bytes record(100);
-  std::memcpy(record.data(), &pass, 100);
-  p.passes.push_back(record);
-  return p;
-}
-
 TEST_F(GameTest, SceneScaleFitsTheDiffuseTargetWithAHalfPixelOffset) {
   struct Case {
     const char* target;

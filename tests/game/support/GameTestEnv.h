@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/app/QelSApplication.h"
@@ -34,6 +35,7 @@ class GameTest : public ::testing::Test {
     setup.singletons = {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
                         "QelSHitEng", "QelSScrollEng",     "QelSSetEng",  "QelSSceneContext"};
     setup.singletons.insert(setup.singletons.end(), mExtraSingletons.begin(), mExtraSingletons.end());
+    setup.writeData = mWriteData;
     mEngine = std::make_unique<QelTestEngine>(setup);
     ASSERT_TRUE(mEngine->start());
     mApp = new cApplication;
@@ -128,8 +130,28 @@ class GameTest : public ::testing::Test {
     return p;
   }
 
+  // "Shader.osb" with one pass drawing into a render target of the size.
+  static qelosbwriter::Package shaderPackage(const char* target, uint32_t width, uint32_t height) {
+    namespace w = qelosbwriter;
+    w::Package p;
+    p.longForm = true;
+    p.targets.push_back({target, width, height, 0});
+    // A pass resource needs a shader set of its own.
+    p.shaders.push_back({"vs", 0, {1, 2, 3}, {0xfe, 0xff, 0, 0}, {{2, 0, 0, "POSITION"}}});
+    p.shaders.push_back({"ps", 1, {}, {0xff, 0xff, 0, 0}, {}});
+    p.shaderSets.push_back({"plain", {{0, "vs", "ps", 0}}});
+    QelSceneGraph::QelPassParams pass;
+    pass.renderTargetHash = hashName(target);
+    w::Bytes record(100);
+    std::memcpy(record.data(), &pass, 100);
+    p.passes.push_back(record);
+    return p;
+  }
+
   // Further services a fixture asks for, by start-up table name.
   std::vector<std::string> mExtraSingletons;
+  // Writes the data folder the engine starts with, when set.
+  std::function<bool(const std::string& folder, std::string* error)> mWriteData;
   std::unique_ptr<QelTestEngine> mEngine;
   cApplication::SPtr mApp;
   cSceneManager::SPtr mManager;
