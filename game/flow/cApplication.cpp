@@ -37,7 +37,6 @@ cApplication::cApplication() : mAppData(new cAppData) {
 
 cApplication::~cApplication() {
   mCurrentScene.reset();
-  mBgm.reset();
   if (sCurrentApplication.get() == this) sCurrentApplication.reset();
   mDataManager.reset();
   mAppData.reset();
@@ -68,6 +67,8 @@ void cApplication::stopBGM(float fade) {
   mBgmCue = -1;
   mBgmId = -1;
 }
+
+bool cApplication::isBGMPlaying() const { return mBgm && mBgm->isPlaying(); }
 
 void cApplication::seedRandom(uint32_t t) {
   mRand.seed(t * 123456789u, t * 23456789u, t * 3456789u, t * 456789u);

@@ -48,7 +48,7 @@ class cApplication : public QelObject {
   // Fades the music out over `fade` frames (at once for 0 or less) and
   // forgets it.
   void stopBGM(float fade);
-  bool isBGMPlaying() const { return mBgm && mBgm->isPlaying(); }
+  bool isBGMPlaying() const;
 
   // Five scale factors; the fifth dims the whole picture through the scene
   // manager's level overlay.
