@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/actor/cAdjUtil.h"
 #include "game/actor/cExtraPlayerUtility.h"
 #include "game/actor/cHitControl.h"
 #include "game/actor/cHitParams.h"
@@ -27,7 +28,7 @@ class cQelAdjustMoveLimit;
 struct QelAdjustControlGetDataResult;
 class cWorkGroup;
 
-class cHitWork : public cWork, public cExtraPlayerUtility {
+class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   QEL_DECLARE_DTI(cHitWork)
  public:
   using SPtr = QelTSharedPointer<cHitWork>;

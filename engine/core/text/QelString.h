@@ -36,6 +36,7 @@ class QelString {
 
   void setInt64(int64_t value);  // number only (flags 2)
   void setFloat(float value);    // number only (flags 4)
+  float floatValue() const { return mFloat; }  // meaningful with flag 4
 
   void assignText(QelString& other);
   void append(const char* text);
