@@ -2,6 +2,7 @@
 // and state indices out, frame by frame.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/maps/adjust/AdjustFixture.h"
@@ -194,43 +195,49 @@ class AdjustOneWayBodiesTest : public AdjustStatesTest {
  protected:
   void SetUp() override {
     AdjustStatesTest::SetUp();
-    // Walls passable toward -x (3) and +x (4).
+    // Walls passable toward -x (3) and +x (4), a floor passable upward (5);
+    // the ceiling passable downward (6) is the table's own 0x1000.
     QelMapCodeRule rule;
-    rule.mBits = 0x100;
-    QelMapCodeManager::getInstance()->setKind(3, rule);
-    rule.mBits = 0x200;
-    QelMapCodeManager::getInstance()->setKind(4, rule);
+    for (const auto& [kind, bits] : {std::pair{3u, 0x100u}, {4u, 0x200u}, {5u, 0x400u}}) {
+      rule.mBits = bits;
+      QelMapCodeManager::getInstance()->setKind(kind, rule);
+    }
   }
 };
 
-TEST_F(AdjustOneWayBodiesTest, WallsArePassedFromTheirOpenSideOnly) {
+TEST_F(AdjustOneWayBodiesTest, BodiesArePassedFromTheirOpenSideOnly) {
   setTerrain({"........"});
+  // The body spans x 84..116 and y 68..132; the box is 16 x 16 around its
+  // position.
   const struct {
+    const char* what;
     uint32_t kind;
-    float startX, moveX;
-    bool blocked;
+    QelVec3 start, move;
+    float stop;  // where the blocked axis ends, or 0 when passed
+    uint32_t flag;
   } cases[] = {
-      {0x100, 60, 6, true},     // kind 3 met moving +x
-      {0x100, 140, -6, false},  // kind 3 passed moving -x
-      {0x200, 60, 6, false},
-      {0x200, 140, -6, true},
+      {"kind 3 moving +x", 0x100, {60, 100, 0}, {6, 0, 0}, 84 - 8, 0x10},
+      {"kind 3 moving -x", 0x100, {140, 100, 0}, {-6, 0, 0}, 0, 0},
+      {"kind 4 moving +x", 0x200, {60, 100, 0}, {6, 0, 0}, 0, 0},
+      {"kind 4 moving -x", 0x200, {140, 100, 0}, {-6, 0, 0}, 116 + 8, 0x20},
+      {"kind 5 moving up", 0x400, {100, 40, 0}, {0, 6, 0}, 0, 0},
+      {"kind 5 moving down", 0x400, {100, 160, 0}, {0, -6, 0}, 132 + 8, 0x40},
+      {"kind 6 moving up", 0x1000, {100, 40, 0}, {0, 6, 0}, 68 - 8, 0x80},
+      {"kind 6 moving down", 0x1000, {100, 160, 0}, {0, -6, 0}, 0, 0},
   };
   for (const auto& k : cases) {
-    Body wall = makeBody({100, 100, 0}, 32, 64, k.kind | 1);  // x from 84 to 116
-    QelAdjustControl::SPtr c = actor({k.startX, 100, 0}, QelAdjustControl::kFly, {0, 0, 16, 16, 0});
-    float x = k.startX;
+    Body body = makeBody({100, 100, 0}, 32, 64, k.kind | 1);
+    QelAdjustControl::SPtr c = actor(k.start, QelAdjustControl::kFly, {0, 0, 16, 16, 0});
     uint32_t flags = 0;
-    for (int f = 0; f < 8; ++f) {
-      flags |= frame(*c, {k.moveX, 0, 0}).flags;
-      x = at(*c).x;
-    }
-    const char* what = k.kind == 0x100 ? "kind 3" : "kind 4";
-    if (k.blocked) {
-      EXPECT_NEAR(x, k.moveX > 0 ? 84 - 8 : 116 + 8, 0.01f) << what;
-      EXPECT_TRUE(flags & (k.moveX > 0 ? 0x10 : 0x20)) << what;
+    for (int f = 0; f < 8; ++f) flags |= frame(*c, k.move).flags;
+    const bool alongX = k.move.x != 0;
+    const float end = alongX ? at(*c).x : at(*c).y;
+    if (k.stop != 0) {
+      EXPECT_NEAR(end, k.stop, 0.01f) << k.what;
+      EXPECT_TRUE(flags & k.flag) << k.what;
     } else {
-      EXPECT_FLOAT_EQ(x, k.startX + 8 * k.moveX) << what;
-      EXPECT_EQ(flags & 0x30, 0u) << what;
+      EXPECT_FLOAT_EQ(end, (alongX ? k.start.x + 8 * k.move.x : k.start.y + 8 * k.move.y)) << k.what;
+      EXPECT_EQ(flags & 0xF0, 0u) << k.what;
     }
   }
 }
