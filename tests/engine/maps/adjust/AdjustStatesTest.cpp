@@ -191,6 +191,26 @@ TEST_F(AdjustStatesTest, AFloorMovingDownLeavesTheRiderOnTheTileFloor) {
   }
 }
 
+TEST_F(AdjustStatesTest, FloorFlowsCarryAStandingActorAtKindOnesSpeedBothWays) {
+  const struct {
+    char tile;
+    const char* speed;  // kind 1's parameter, as text
+    float drift;
+  } cases[] = {{'<', nullptr, -2}, {'>', nullptr, 2}, {'>', "3.5", 3.5f}, {'#', nullptr, 0}};
+  for (const auto& k : cases) {
+    if (k.speed != nullptr) QelMapCodeManager::getInstance()->mRules[1].mParam = k.speed;
+    setTerrain({"................", std::string(16, k.tile)});
+    QelAdjustControl::SPtr c = actor({128, 16, 0}, QelAdjustControl::kGround);
+    frame(*c, {0, 0, 0});  // finds the floor
+    for (int f = 1; f <= 3; ++f) {
+      const float before = at(*c).x;
+      frame(*c, {0, 0, 0});
+      EXPECT_FLOAT_EQ(at(*c).x - before, k.drift) << k.tile << " frame " << f;
+      EXPECT_FLOAT_EQ(at(*c).y, 16) << k.tile << " frame " << f;
+    }
+  }
+}
+
 class AdjustOneWayBodiesTest : public AdjustStatesTest {
  protected:
   void SetUp() override {
