@@ -2,6 +2,7 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cHitWork.h"
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkSeqSetup.h"
 
@@ -10,6 +11,12 @@ void cObjSeq::load(const char* fileName, cWork* owner, int32_t layer) {
   if (!owner) return;
   mSeq = owner->createObjSeq(fileName, nullptr, false);
   mSeq->setLayer(layer);
+}
+
+void cObjSeq::loadWithHitParams(const char* fileName, cWork* owner, int32_t layer, bool withHitParams) {
+  load(fileName, owner, layer);
+  if (!withHitParams || !mSeq) return;
+  if (cHitWork* hitWork = cHitWork::dtiCast(owner)) mSeq->setHitParams(hitWork->mHitParams.get());
 }
 
 void cObjSeq::loadUnderTask(const char* fileName, QelTaskNode* owner, QelObjParams* parent) {

@@ -24,6 +24,10 @@ class cObjSeq {
   // Ends the current sequence and makes a fresh one of the file under the
   // work, registered in the scene's display sort.
   void load(const char* fileName, cWork* owner, int32_t layer);
+  // The same; with `withHitParams` the sequence also fills the owner's
+  // hit-parameter set with its cells' rectangles, so the hit shapes follow
+  // the animation (only a hit work has such a set).
+  void loadWithHitParams(const char* fileName, cWork* owner, int32_t layer, bool withHitParams);
   // The same under any task, with no display-sort entry, on layer 28.
   void loadUnderTask(const char* fileName, QelTaskNode* owner, QelObjParams* parent);
   void end();

@@ -1,3 +1,4 @@
+#include "game/actor/cHitWork.h"
 #include "game/actor/cLineObjSeq.h"
 #include "game/actor/cObjSeq.h"
 #include "game/flow/cDispSortManager.h"
@@ -41,6 +42,27 @@ TEST_F(ObjSeqHandle, LoadEndsTheOldSequenceAndRegistersTheNewOneWithKeyZero) {
   frames(1);
   ASSERT_EQ(g->mSeqEntries.size(), 1u);
   EXPECT_EQ(g->mSeqEntries.front()->mSeq.get(), h.mSeq.get());
+}
+
+TEST_F(ObjSeqHandle, OnlyAHitWorkAskingForItLendsItsHitSetToTheSequence) {
+  cHitWork* hitOwner = place(new cHitWork, 5);
+  struct Case {
+    cWork* owner;
+    bool withHitParams;
+    QelHitParams* expected;
+  } cases[] = {
+      {hitOwner, true, hitOwner->mHitParams.get()},
+      {hitOwner, false, nullptr},
+      {owner, true, nullptr},  // a plain work has no hit set
+  };
+  for (const Case& c : cases) {
+    cObjSeq h;
+    h.loadWithHitParams("mover.osb", c.owner, 7, c.withHitParams);
+    ASSERT_TRUE(h.mSeq);
+    EXPECT_EQ(h.mSeq->layer(), 7);
+    EXPECT_EQ(h.mSeq->hitParams(), c.expected) << "owner hit work: " << (c.owner == hitOwner) << ", asked: " << c.withHitParams;
+  }
+  ASSERT_NE(hitOwner->mHitParams.get(), nullptr);
 }
 
 TEST_F(ObjSeqHandle, TracksPlayByHashAndKeepTheirTime) {
