@@ -125,9 +125,6 @@ inline std::uint32_t stencilApply(QelGpuStencilOp op, std::uint32_t value, std::
 }
 
 inline float sat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
-inline std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(sat(v) * 255.0f + 0.5f); }
-// The same rounding through a signed conversion, which vectorises.
-inline std::int32_t toByteFast(float v) { return static_cast<std::int32_t>(sat(v) * 255.0f + 0.5f); }
 
 std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
   const float c = sat(z);
