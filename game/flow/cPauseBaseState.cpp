@@ -19,11 +19,11 @@ void cPauseBaseState::suspendLayers(uint32_t mask, bool on) {
       if (QelSceneTaskRoot* task = context->layerTask(layer)) task->setSuspended(on);
 }
 
-void cPauseBaseState::applyLayers(const cPauseLayerSpec& spec, bool on) {
-  suspendLayers(spec.suspended, on);
+void cPauseBaseState::applyLayers(const cPauseLayerSet& layers, bool on) {
+  suspendLayers(layers.suspended, on);
   for (int layer = 0; layer < kLayers; ++layer)
-    if ((spec.frozen >> layer) & 1u) mFreeze[layer] = on;
-  if (spec.clearsHits) cSceneHitPass::clearGroups();
+    if ((layers.frozen >> layer) & 1u) mFreeze[layer] = on;
+  if (layers.clearsHits) cSceneHitPass::clearGroups();
 }
 
 void qelStartPause(cPauseBaseState* state) {
@@ -33,6 +33,6 @@ void qelStartPause(cPauseBaseState* state) {
 }
 
 void cPauseAreaMoveState::apply(bool on) {
-  static constexpr cPauseLayerSpec kSpec{pauseLayerRange(0, 28, {1, 2, 3, 6, 17, 19}), pauseLayers({2, 6}), true};
-  applyLayers(kSpec, on);
+  static constexpr cPauseLayerSet kLayersStopped{pauseLayerRange(0, 28, {1, 2, 3, 6, 17, 19}), pauseLayers({2, 6}), true};
+  applyLayers(kLayersStopped, on);
 }

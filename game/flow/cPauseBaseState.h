@@ -10,7 +10,7 @@
 
 // Which layers a pause state stops, as bit masks over the layer indexes 0 to
 // 31, and whether it empties the hit engine's registrations.
-struct cPauseLayerSpec {
+struct cPauseLayerSet {
   uint32_t suspended = 0;
   uint32_t frozen = 0;
   bool clearsHits = false;
@@ -45,9 +45,9 @@ class cPauseBaseState : public QelObject {
   // Sets (on) or clears the suspended flag of the masked layer tasks of the
   // current scene; nothing without a current scene or scene context.
   static void suspendLayers(uint32_t mask, bool on);
-  // The common form of apply: suspends and freezes the spec's layers, then
-  // empties the hit engine when the spec says so (for on and off alike).
-  void applyLayers(const cPauseLayerSpec& spec, bool on);
+  // The common form of apply: suspends and freezes the given layers, then
+  // empties the hit engine when the set asks for it (for on and off alike).
+  void applyLayers(const cPauseLayerSet& layers, bool on);
 };
 
 // The owner of one pause state: starting it queues the state on the current
