@@ -87,16 +87,9 @@ void cHitWork::playSoundEx(SoundSPtr& out, uint32_t label, uint32_t group, float
   out = nullptr;
   if ((label & group) == 0xFFFFFFFFu) return;
   if (delay > 0.0f) {
-    QelTSharedPointer<QelCoArgsplaySoundProc> args(new QelCoArgsplaySoundProc);
-    args->label = label;
-    args->group = group;
-    args->delay = delay;
-    args->scaleA = scaleA;
-    args->scaleB = scaleB;
-    // Clear: the sound comes back through this override when it plays, so
-    // the near-screen test is made at that moment.
-    args->baseVersion = false;
-    startCoroutine(&cWork::playSoundProc, args.get(), static_cast<uint32_t>(priority));
+    // Through this override when it plays, so the near-screen test is made
+    // at that moment.
+    startDelayedSound(label, group, scaleA, scaleB, delay, priority, false);
     return;
   }
   if (!isNearScreen()) return;

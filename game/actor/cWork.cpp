@@ -46,18 +46,23 @@ void cWork::playSoundBase(SoundSPtr& out, uint32_t label, uint32_t group, float 
   out = nullptr;
   if ((label & group) == 0xFFFFFFFFu) return;
   if (delay > 0.0f) {
-    QelTSharedPointer<QelCoArgsplaySoundProc> args(new QelCoArgsplaySoundProc);
-    args->label = label;
-    args->group = group;
-    args->delay = delay;
-    args->scaleA = scaleA;
-    args->scaleB = scaleB;
-    args->baseVersion = true;
-    startCoroutine(&cWork::playSoundProc, args.get(), static_cast<uint32_t>(priority));
+    startDelayedSound(label, group, scaleA, scaleB, delay, priority, true);
     return;
   }
   // The scale factors are not passed on: the scene plays at volume 1.0.
   if (cScene* scene = ::getCurrentScene()) out = scene->playMultiSE(label, group);
+}
+
+void cWork::startDelayedSound(uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,
+                              int32_t priority, bool baseVersion) {
+  QelTSharedPointer<QelCoArgsplaySoundProc> args(new QelCoArgsplaySoundProc);
+  args->label = label;
+  args->group = group;
+  args->delay = delay;
+  args->scaleA = scaleA;
+  args->scaleB = scaleB;
+  args->baseVersion = baseVersion;
+  startCoroutine(&cWork::playSoundProc, args.get(), static_cast<uint32_t>(priority));
 }
 
 bool cWork::playSoundProc(QEL_CO_PARAMS) {

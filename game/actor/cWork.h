@@ -94,6 +94,9 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   bool postProc(QEL_CO_PARAMS);
   bool playSoundProc(QEL_CO_PARAMS);
   bool coHidvibOnProc(QEL_CO_PARAMS);
+  // Starts the delayed-sound coroutine; `baseVersion` as in its arguments.
+  void startDelayedSound(uint32_t label, uint32_t group, float scaleA, float scaleB, float delay, int32_t priority,
+                         bool baseVersion);
 
   QelObjController mObjController;
   cColorCycle mColorCycle;

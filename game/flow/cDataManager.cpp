@@ -5,6 +5,7 @@
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/core/object/QelAssert.h"
+#include "game/flow/cSaveBytes.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ cDataManager* createInitialised() {
   return m;
 }
 
-void put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
+using cSaveBytes::put32;
 
 // A block as a descriptor names it. Offsets in descriptors are relative to
 // the descriptor itself; positions are summed in 64 bits so that no stored

@@ -16,6 +16,7 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cKeyAssignment.h"
 #include "game/flow/cMapRoomMgr.h"
+#include "game/flow/cSaveBytes.h"
 #include "game/guest/cPlayerInformationBase.h"
 
 QEL_DEFINE_DTI(cGameManager, QelObject)
@@ -34,17 +35,8 @@ constexpr uint32_t kParkAreaA = 0x600000c, kParkAreaB = 0x600002a;
 constexpr uint32_t kSecondStartArea = 0x600002a;
 constexpr uint8_t kDefaultCounters[8] = {10, 8, 4, 6, 3, 8, 4, 10};
 
-void put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using cSaveBytes::get32;
+using cSaveBytes::put32;
 
 void putF32(uint8_t* p, float v) {
   uint32_t bits;

@@ -11,14 +11,11 @@
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cSaveBytes.h"
 
 namespace {
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using cSaveBytes::get32;
+using cSaveBytes::put32;
 
 // What lies at the save path before a read.
 enum class FileCheck { kReadable, kMissing, kUnusable };
