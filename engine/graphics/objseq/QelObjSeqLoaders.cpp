@@ -62,6 +62,14 @@ bool qelBuildObjSeq(QelResObjSeq& res, const QelSharedBuffer& file, std::string&
   const uint8_t* bytes = file.data();
   qelosb::Layout layout;
   if (!qelosb::parsePackage(bytes, static_cast<uint64_t>(file.size()), layout, reason)) return false;
+  // Targets are found by name in the resource pool, where the newest name
+  // wins: a target named like its own package would hide the package for
+  // good, so nothing could play it.
+  for (const qelosb::RenderTarget& rt : layout.targets)
+    if (rt.hash != 0 && rt.hash == res.nameHash()) {
+      reason = "render target has the package's own name";
+      return false;
+    }
   QelSharedBuffer::SPtr object(qelCopyBuffer(bytes, layout.objectSize));
   res.setObjectData(object.get());
   res.setData(bytes + layout.cellOffset, layout.cellSize);

@@ -133,6 +133,14 @@ TEST_F(ObjSeqTest, LongFormMakesRenderTargetsShadersAndPasses) {
   ASSERT_TRUE(build(plain, w::writePackage(p), reason)) << reason;
   EXPECT_FALSE(plain.renderingPass());
   EXPECT_EQ(plain.renderTargets().size(), 1u);
+  // A target named like the package itself would take the package's place in
+  // the pool: the package is refused and nothing of it is built.
+  p.targets[0].name = "self.osb";
+  QelResObjSeq self("self.osb");
+  EXPECT_FALSE(build(self, w::writePackage(p), reason));
+  EXPECT_EQ(reason, "render target has the package's own name");
+  EXPECT_FALSE(self.objectData());
+  EXPECT_EQ(QelSResPool::getInstance()->findHash(hashName("self.osb")), &self);
 }
 
 TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
