@@ -119,7 +119,9 @@ bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_
     if (!obj.ok()) return refuse(obj, reason, "");
     if (size < kNodeMinSize || size > stride) return refuse(obj, reason, here + "record size " + std::to_string(size));
     if (parent != 0 && !names.count(parent)) return refuse(obj, reason, here + "parent names no earlier node");
-    names.insert(obj.u32(rec + 4, "node name"));
+    // The player keeps one node per name: a name given twice would re-parent
+    // the first node under a later one and close a loop.
+    if (!names.insert(obj.u32(rec + 4, "node name")).second) return refuse(obj, reason, here + "name given twice");
     if (emitter != -1 && (emitter < 0 || !obj.has(static_cast<uint32_t>(emitter), kEmitterSize)))
       return refuse(obj, reason, here + "emitter record outside the object data");
     if (!checkKeyTracks(obj, first, tracks, cellCount, here, reason)) return false;

@@ -175,6 +175,26 @@ TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
   }
 }
 
+TEST_F(ObjSeqTest, ANodeNameGivenTwiceInOneTrackIsRefused) {
+  // body, arm under body, then body again under arm: the player would hang
+  // body under its own child.
+  w::Package p = basicPackage();
+  w::Node arm;
+  arm.name = "arm";
+  arm.parent = "body";
+  w::Node again = p.tracks[0].nodes[0];
+  again.parent = "arm";
+  p.tracks[0].nodes.push_back(arm);
+  std::string reason;
+  QelResObjSeq fine("tree.osb");
+  ASSERT_TRUE(build(fine, w::writePackage(p), reason)) << reason;
+  p.tracks[0].nodes.push_back(again);
+  QelResObjSeq res("loop.osb");
+  EXPECT_FALSE(build(res, w::writePackage(p), reason));
+  EXPECT_NE(reason.find("name given twice"), std::string::npos) << reason;
+  EXPECT_FALSE(res.objectData());
+}
+
 TEST_F(ObjSeqTest, DamagedRectangleTablesAndPaletteAnimationsAreRefused) {
   w::Package p = basicPackage();
   p.paletteRows = 1;
