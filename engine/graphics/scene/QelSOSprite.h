@@ -83,6 +83,9 @@ class QelSOSprite : public QelSceneGraph::QelSO {
   // Width 0 = the pass's rectangle.
   float mScissor[4] = {0, 0, 0, 0};
   uint8_t mPixelSnap = 0;
+  // The owner's ordering hint; sprites of one layer still draw in the order
+  // they were linked.
+  int32_t mDrawPriority = 0;
 };
 
 // A cell block of one kind-1 quad (indices 0, 1, 2, 0, 2, 3); corners in the
