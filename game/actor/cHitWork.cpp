@@ -77,6 +77,7 @@ cHitWork::~cHitWork() {
 }
 
 const QelKVRTypeInfo* cHitWork::getKVRTypeInfo() const { return &gHitWork; }
+const QelKVRTypeInfo& cHitWork::kvrType() { return gHitWork; }
 
 void cHitWork::playSound(SoundSPtr& out, uint32_t label, uint32_t group, float delay, int32_t priority) {
   playSoundEx(out, label, group, 1.0f, 1.0f, delay, priority);

@@ -73,6 +73,8 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   static cHitWork* dtiCast(QelObjectBase* object) { return castFrom(object); }
 
   const QelKVRTypeInfo* getKVRTypeInfo() const override;
+  // The script type "cHitWork", for the types of subclasses to name as parent.
+  static const QelKVRTypeInfo& kvrType();
   void playSound(SoundSPtr& out, uint32_t label, uint32_t group, float delay, int32_t priority) override;
   // Plays only near the screen; a delayed sound checks again when it plays.
   void playSoundEx(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,

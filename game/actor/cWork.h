@@ -80,6 +80,24 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   bool isKeyInput(int32_t key);
   bool isKeyRepeat(int32_t key);
   bool hasTweenChannel(int32_t channel) const { return mObjController.mMotions.count(channel) != 0; }
+  // Motion channels of the object controller (0 to 2: position x, y, z).
+  // The entry becomes (velocity, acceleration, 0, duration); the duration
+  // QelObjController::kForever means until stopped.
+  void setTweenVelocity(int32_t channel, float velocity, float duration) {
+    setTweenVelocityAccel(channel, velocity, 0.0f, duration);
+  }
+  void setTweenVelocityAccel(int32_t channel, float velocity, float acceleration, float duration) {
+    mObjController.mMotions[channel] = QelObjController::Motion{velocity, acceleration, 0.0f, duration};
+  }
+  // 0 when the channel has no entry.
+  float getTweenVelocity(int32_t channel) const { return mObjController.channelVelocity(channel); }
+  void stopAllTweens() { mObjController.mMotions.clear(); }
+  // Position and base position at once: the next integration yields no
+  // movement delta.
+  void setControllerPosition(const QelVec3& position) {
+    mObjController.mPosition = position;
+    mObjController.mBasePosition = position;
+  }
   // Drops the sequence's entry from this work's display-sort group.
   void removeSortSprite(QelObjSeq* seq);
 

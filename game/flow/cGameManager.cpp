@@ -117,20 +117,6 @@ uint8_t confirmSwapOf(const cDataManager& data) {
   return settings.size > cDataManager::kSetConfirmSwap ? settings.data[cDataManager::kSetConfirmSwap] : 0;
 }
 
-// The named start marker of the current set layer.
-bool findStartMarker(const char* name, QelSetMarker& out) {
-  const QelResSetData* data = nullptr;
-  if (QelSSetEng* sets = QelSSetEng::getInstance())
-    if (const QelSetState* state = sets->currentSetState()) data = state->mAreaHolder.get();
-  if (!data)
-    if (QelSSceneContext* scenes = QelSSceneContext::getInstance())
-      if (const QelSceneContext* context = scenes->current()) data = context->mAreaHolder.get();
-  if (!data) return false;
-  const std::optional<QelSetMarker> marker = data->findMarker(name);
-  if (!marker) return false;
-  out = *marker;
-  return true;
-}
 
 }  // namespace
 
@@ -313,7 +299,7 @@ void cGameManager::setStartPosition(int32_t kind) {
   } else {
     QelSetMarker marker;
     const char* name = (kind == 3 && mAreaCode == kSecondStartArea) ? "Start1" : "Start0";
-    if (findStartMarker(name, marker)) {
+    if (findCurrentSetMarker(name, marker)) {
       pos = QelVec3{marker.x, marker.y, 0.0f};
       if (kind == 3) facing = wordAsFloat(static_cast<uint32_t>(marker.direction));
       else facing = marker.direction < 0 ? -1.0f : 1.0f;
@@ -632,4 +618,18 @@ cGameManager* getGameManager() {
   cApplication* app = getApplication();
   if (!app) app = getCurrentApplication();
   return app ? app->getGameManager() : nullptr;
+}
+
+bool findCurrentSetMarker(const char* name, QelSetMarker& out) {
+  const QelResSetData* data = nullptr;
+  if (QelSSetEng* sets = QelSSetEng::getInstance())
+    if (const QelSetState* state = sets->currentSetState()) data = state->mAreaHolder.get();
+  if (!data)
+    if (QelSSceneContext* scenes = QelSSceneContext::getInstance())
+      if (const QelSceneContext* context = scenes->current()) data = context->mAreaHolder.get();
+  if (!data) return false;
+  const std::optional<QelSetMarker> marker = data->findMarker(name);
+  if (!marker) return false;
+  out = *marker;
+  return true;
 }

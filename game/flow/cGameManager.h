@@ -24,6 +24,7 @@ class cMapRoomMgr;
 class cPlSkarleInformation;
 class cWarpInfo;
 class cWork;
+struct QelSetMarker;
 namespace EvCmdSeq {
 class cDemo;
 class cEventSequence;
@@ -234,3 +235,7 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
 // The game manager of the current scene's application, or of the current
 // application outside scenes; null without either.
 cGameManager* getGameManager();
+
+// The named marker of the current set layer (the set engine's current set
+// data, else the current scene context's); false without one.
+bool findCurrentSetMarker(const char* name, QelSetMarker& out);

@@ -10,13 +10,15 @@
 #include "game/actor/cHitWork.h"
 #include "tests/game/support/GameTestEnv.h"
 
-struct HitActor : cHitWork {
-  HitActor(std::vector<std::string>* log, std::string name, uint32_t group, float x = 0.0f, float y = 0.0f)
-      : log(log), name(std::move(name)) {
-    setHitGroup(group);
-    setHitEnable(true);
-    mObjController.mPosition = QelVec3(x, y, 0.0f);
-    startCoroutine(&HitActor::coRegistHitRect, nullptr, kPostProcPriority);
+// A hit work of class Base that declares its rectangles in a hit-rectangle
+// list and hands them over every frame after its post process.
+template <class Base>
+struct HitRects : Base {
+  HitRects(uint32_t group, float x, float y) {
+    this->setHitGroup(group);
+    this->setHitEnable(true);
+    this->mObjController.mPosition = QelVec3(x, y, 0.0f);
+    this->startCoroutine(&HitRects::coRegistHitRect, nullptr, cWork::kPostProcPriority);
   }
   // An attack rectangle at (x, y) in local space whose index byte names
   // `record` of `attacks`, plus the extra attribute bits.
@@ -28,22 +30,32 @@ struct HitActor : cHitWork {
   }
   void setAttacks(std::vector<HitAttackData> records) {
     attacks = std::move(records);
-    mHitParams->mAttackData = attacks.data();
-    mHitParams->mAttackDataCount = static_cast<uint32_t>(attacks.size());
+    this->mHitParams->mAttackData = attacks.data();
+    this->mHitParams->mAttackDataCount = static_cast<uint32_t>(attacks.size());
   }
   void setDefenceKinds(std::vector<uint32_t> k) {
     kinds = std::move(k);
-    mHitParams->mDefenceKinds = kinds.data();
-    mHitParams->mDefenceKindCount = static_cast<uint32_t>(kinds.size());
+    this->mHitParams->mDefenceKinds = kinds.data();
+    this->mHitParams->mDefenceKindCount = static_cast<uint32_t>(kinds.size());
   }
   bool coRegistHitRect(QEL_CO_PARAMS) {
+    QEL_CO_LOCALS();  // names the locals record inside the template
     QEL_CO_BEGIN();
     for (;;) {
-      rects.registHitRect(*mHitParams, this);
+      rects.registHitRect(*this->mHitParams, this);
       QEL_CO_YIELD();
     }
     QEL_CO_END();
   }
+
+  cHitRectList rects;
+  std::vector<HitAttackData> attacks;
+  std::vector<uint32_t> kinds;
+};
+
+struct HitActor : HitRects<cHitWork> {
+  HitActor(std::vector<std::string>* log, std::string name, uint32_t group, float x = 0.0f, float y = 0.0f)
+      : HitRects<cHitWork>(group, x, y), log(log), name(std::move(name)) {}
 
   void note(const std::string& event) {
     if (log) log->push_back(name + ":" + event);
@@ -81,9 +93,6 @@ struct HitActor : cHitWork {
 
   std::vector<std::string>* log;
   std::string name;
-  cHitRectList rects;
-  std::vector<HitAttackData> attacks;
-  std::vector<uint32_t> kinds;
   std::vector<uint8_t> freshSeen;
   std::vector<cHitResultData> results;
   // Below 0: the damage is left as it is.

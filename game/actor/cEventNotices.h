@@ -1,0 +1,77 @@
+#pragma once
+// Notices and queries through which actors meet the game-flow event states
+// (player death, warp, boss fight, the wormhole) and the demo controller's
+// flag word. Each reaches its target through the current application, its
+// game manager and the demo controller; with any link missing a notice does
+// nothing and a query answers its default.
+#include <cstdint>
+
+#include "engine/core/math/QelVec3.h"
+
+namespace EvCmdSeq {
+class cDemo;
+}
+
+// The records of the event states the notices write and read.
+struct cEventPlDeadRecord {
+  uint8_t mStart = 0;
+  uint8_t mEnd = 0;
+};
+struct cEventBossRecord {
+  enum Flags : uint32_t {
+    kCodeSet = 0x01,
+    kAppearanceGo = 0x02,
+    kAppearanceStarted = 0x04,
+    kDefeated = 0x08,
+    kDeathEnded = 0x10,
+    kBattleStarted = 0x20,
+  };
+  static constexpr int32_t kNoBoss = 39;
+  uint32_t mFlags = 0;
+  int32_t mCode = kNoBoss;
+};
+struct cEventWormholeRecord {
+  uint32_t mFlags = 0;
+  int32_t mValue = 0;
+  uint8_t mFlagBytes[3] = {};
+};
+
+// How the notices find the states of a demo controller's event-state
+// control. The event library installs the real one; with none installed
+// every state is missing.
+class cEventStateLink {
+ public:
+  virtual ~cEventStateLink() = default;
+  virtual cEventPlDeadRecord* plDeadState(EvCmdSeq::cDemo& demo) = 0;
+  // The warp state's current warp kind.
+  virtual int32_t* warpKind(EvCmdSeq::cDemo& demo) = 0;
+  virtual cEventBossRecord* bossState(EvCmdSeq::cDemo& demo) = 0;
+  virtual cEventWormholeRecord* wormholeState(EvCmdSeq::cDemo& demo) = 0;
+};
+// Installs the link (not owned); null removes it.
+void setEventStateLink(cEventStateLink* link);
+
+void notifyPlayerDead();
+void notifyPlayerDeadEnd();
+void requestWarpKind7();
+int32_t getWarpKind();
+int32_t getBossEventCode();
+void setBossEventCode(int32_t code);
+bool isBossAppearanceGo();
+void notifyBossAppearanceStart();
+void notifyBossDefeated();
+bool isBossDefeated();
+void notifyBossDeathEnd();
+bool isBossDeathEnded();
+bool isBossBattleStarted();
+bool getDemoFlagBit10();
+void setDemoFlagBit13();
+void setWormholeFlag1();
+void setWormholeFlag4();
+void setWormholeFlag8();
+bool isWormholeFlag2();
+void setWormholeValue(int32_t value);
+void setWormholeByte26();
+// The named marker of the running scene's current set layer: its x and y
+// (z 0) and whether it faces left; false without a set layer or marker.
+bool findSetMarker(QelVec3& out, bool& facesLeft, const char* name);
