@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ss::AnimePack& pack : set->project().packs)
     for (const ss::Animation& anim : pack.animations) {
       const QelKitAnimationRef* ref = set->findAnimation(hashName((pack.name + "/" + anim.name).c_str()));
-      if (!ref || ref->partIndex.size() > pack.parts.size()) std::abort();
+      // Two packs of one name index their animations once, the first pack's.
+      if (!ref || !ref->pack || ref->partIndex.size() > ref->pack->parts.size()) std::abort();
     }
   kit->removeData(name);
   if (table.slotsInUse() != before) std::abort();
