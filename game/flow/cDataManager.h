@@ -94,6 +94,9 @@ class cDataManager : public QelObject {
 
   // Set whenever game state is stored into the image, cleared by a save.
   uint8_t mModified = 0;
+  // Set when a save file that could not be loaded could not be moved aside
+  // either: no save of this image may replace it.
+  uint8_t mFileProtected = 0;
 
  private:
   QelSharedBuffer::SPtr mImage;

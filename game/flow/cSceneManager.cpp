@@ -8,6 +8,7 @@
 #include "engine/graphics/wnd/QelWnd.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
+#include "game/scenes/cSceneTypes.h"
 
 QEL_DEFINE_DTI(cSceneManager, QelTaskNode)
 
@@ -24,6 +25,7 @@ const cSceneDTI* sceneTypeOf(const QelDTI* type) {
 }
 
 const QelDTI* typeNamed(const char* name) {
+  [[maybe_unused]] static const cSceneTypeTable kGameScenes = gameSceneTypes();
   const QelDTI* type = QelDTI::findByName(name);
   if (!type) logNotAScene("class name", name);
   return type;

@@ -1,5 +1,9 @@
 #include "game/flow/cTaskBackup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +13,7 @@
 #include "engine/platform/storage/QelFile.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
+#include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cSaveBytes.h"
@@ -47,6 +52,34 @@ uint16_t cTaskBackup::checksum(const uint8_t* data, size_t size) {
 }
 
 std::string cTaskBackup::filePath() { return qelResolveDataPath(kFileName, kQelPathWritable); }
+
+std::string cTaskBackup::keptFilePath(uint32_t number) {
+  const std::string path = filePath();
+  if (path.empty()) return path;
+  const size_t dot = path.rfind('.');
+  return path.substr(0, dot) + ".kept" + std::to_string(number) + path.substr(dot);
+}
+
+bool cTaskBackup::keepUnloadableFile(cDataManager& data) {
+  const std::string path = filePath();
+  // A hard link never replaces an existing name, so an earlier kept file
+  // survives; only once the content has a second name is the first dropped.
+  for (uint32_t n = 1; !path.empty() && n <= kMaxKeptFiles; ++n) {
+    const std::string kept = keptFilePath(n);
+    if (::link(path.c_str(), kept.c_str()) == 0) {
+      ::unlink(path.c_str());
+      std::fprintf(stderr, "Save file: \"%s\" could not be loaded and was kept as \"%s\"\n", path.c_str(),
+                   kept.c_str());
+      return true;
+    }
+    if (errno == ENOENT) return true;  // nothing left to keep
+    if (errno != EEXIST) break;
+  }
+  data.mFileProtected = 1;
+  std::fprintf(stderr, "Save file: \"%s\" could not be loaded or moved aside; nothing will be saved over it\n",
+               path.c_str());
+  return false;
+}
 
 cDataManager* cTaskBackup::dataManager() const { return static_cast<cDataManager*>(mData.get()); }
 
@@ -106,7 +139,7 @@ bool cTaskBackup::saveSystem(QEL_CO_PARAMS) {
   {
     cDataManager* data = dataManager();
     QelSStorageEng* storage = QelSStorageEng::getInstance();
-    if (!data || !data->image() || !storage) QEL_CO_RETURN_RESULT(kIoError);
+    if (!data || !data->image() || !storage || data->mFileProtected) QEL_CO_RETURN_RESULT(kIoError);
     if (A.onlyIfModified && !data->mModified) QEL_CO_RETURN_RESULT(kOk);
     const uint32_t size = data->imageSize();
     QelSharedBuffer::SPtr copy(new QelSharedBuffer(static_cast<int32_t>(size)));
@@ -166,4 +199,23 @@ bool cTaskBackup::loadSystem(QEL_CO_PARAMS) {
   }
   QEL_CO_RETURN_RESULT(kOk);
   QEL_CO_END();
+}
+
+void cTaskBackupRun::start(cTaskBackup* task) {
+  reset();
+  mTask = task;
+  if (!mTask) return;
+  if (QelSApplication* app = QelSApplication::getInstance()) app->rootTask()->addChild(mTask.get());
+}
+
+uint32_t cTaskBackupRun::takeStatus() {
+  if (!mTask) return cTaskBackup::kIoError;
+  const uint32_t status = mTask->takeStatus();
+  if (status != cTaskBackup::kPending) mTask.reset();
+  return status;
+}
+
+void cTaskBackupRun::reset() {
+  if (mTask) mTask->setKill(true);
+  mTask.reset();
 }

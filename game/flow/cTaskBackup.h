@@ -30,6 +30,8 @@ class cTaskBackup : public QelTask {
   // No save file comes near this; a larger file is not read at all.
   static constexpr int64_t kMaxFileSize = 1 << 20;
   static constexpr uint32_t kMaxHeadLength = 40;
+  // The slot word of a save of the current slot.
+  static constexpr uint32_t kCurrentSlot = 0xFFFFFFFFu;
 
   // The task is not yet in the tree; a null data manager makes every
   // operation fail.
@@ -49,6 +51,13 @@ class cTaskBackup : public QelTask {
   static uint16_t checksum(const uint8_t* data, size_t size);
   // Where the save file lives: the writable data folder.
   static std::string filePath();
+  // A save file that failed to load is never written over: it is moved to
+  // the first free name of keptFilePath(1), (2), ... (an earlier kept file is
+  // never replaced), or, when it cannot be moved, every save of this image
+  // is refused (status 2) for the rest of the run. False in that case.
+  static bool keepUnloadableFile(cDataManager& data);
+  static constexpr uint32_t kMaxKeptFiles = 100;
+  static std::string keptFilePath(uint32_t number);
 
   // The coroutines the kinds run; each hands its status back.
   struct SaveArgs : QelCoResultArgs<uint32_t> {
@@ -96,4 +105,25 @@ class cTaskBackupAutoSave : public cTaskBackup {
   cTaskBackupAutoSave(cDataManager* data, uint32_t slot) : cTaskBackup(data), mSlot(slot) {}
   bool main(QEL_CO_PARAMS) override;
   uint32_t mSlot;
+};
+
+// A save task a scene started under the application's root task. Reading the
+// status ends the task; so does dropping the holder, which also covers a
+// scene ended while its task still runs.
+class cTaskBackupRun {
+ public:
+  cTaskBackupRun() = default;
+  cTaskBackupRun(const cTaskBackupRun&) = delete;
+  cTaskBackupRun& operator=(const cTaskBackupRun&) = delete;
+  ~cTaskBackupRun() { reset(); }
+
+  // Adds the task under the root task; an earlier task is ended.
+  void start(cTaskBackup* task);
+  bool done() const { return !mTask || mTask->isDone(); }
+  // The finished task's status, kIoError without a task.
+  uint32_t takeStatus();
+  void reset();
+
+ private:
+  cTaskBackup::SPtr mTask;
 };

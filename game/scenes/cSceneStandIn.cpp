@@ -1,0 +1,116 @@
+#include "game/scenes/cSceneStandIn.h"
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cKeyAssignment.h"
+#include "game/flow/cKeyConfig.h"
+#include "game/flow/cSceneManager.h"
+#include "game/flow/cTaskBackup.h"
+#include "game/scenes/cSceneAppCalls.h"
+
+QEL_DEFINE_SCENE_DTI(cSceneFileSelect, cScene)
+QEL_DEFINE_SCENE_DTI(cSceneOption, cScene)
+QEL_DEFINE_SCENE_DTI(cSceneHowToPlay, cScene)
+QEL_DEFINE_SCENE_DTI(cSceneExtra, cScene)
+QEL_DEFINE_SCENE_DTI(cSceneCalibration, cScene)
+QEL_DEFINE_SCENE_DTI(cSceneOPDemo, cScene)
+
+bool cSceneStandIn::sceneMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_CALL(coSceneLoad);
+  mPicture = createObjSeq(kPackage);
+  mPicture->playTrack(hashName(getDTI()->getName()), "main", true);
+  // Fades of one frame: the screen changes without a visible fade.
+  if (mOwner) mOwner->startFadeIn(1.0f);
+  while (mOwner && mOwner->isFading()) QEL_CO_YIELD();
+  QEL_CO_CALL(coStandIn);
+  if (mOwner) mOwner->startFadeOut(1.0f);
+  QEL_CO_CALL(coLeave);
+  QEL_CO_END();
+}
+
+bool cSceneStandIn::coSceneLoad(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({kPackage}));
+  QEL_CO_END();
+}
+
+bool cSceneStandIn::coStandIn(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_END();
+}
+
+bool cSceneStandIn::coLeave(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  // The record below is resumed, or built again when it was ended.
+  if (mOwner) mOwner->popScenes(1);
+  QEL_CO_END();
+}
+
+bool cSceneMenuStandIn::coStandIn(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (!isKeyTrigger(kKeyCancel)) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+bool cSceneCalibration::coStandIn(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (!isKeyTrigger(kKeyDecide) && !isKeyTrigger(kKeyCancel)) QEL_CO_YIELD();
+  {
+    cApplication* app = getApplication();
+    cGameManager* game = app ? app->getGameManager() : nullptr;
+    if (game && app->getDataManager()) {
+      const cKeyCodeColumns columns = readKeyCodeColumns(*app->getDataManager());
+      game->storePadCodes(columns.pad);
+      game->applyKeyConfig();
+    }
+  }
+  QEL_CO_CALL(coSaveData);
+  QEL_CO_END();
+}
+
+bool cSceneCalibration::coSaveData(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cTaskBackupRun run;);
+  QEL_CO_BEGIN();
+  {
+    cApplication* app = getApplication();
+    cSceneAppCalls::allowSoftReset(app, false);
+    cDataManager* data = app ? app->getDataManager() : nullptr;
+    if (data && app->getGameManager()) app->getGameManager()->storeSaveData(*data, -1);
+    L.run.start(new cTaskBackupAutoSave(data, cTaskBackup::kCurrentSlot));
+  }
+  while (!L.run.done()) QEL_CO_YIELD();
+  cSceneAppCalls::allowSoftReset(getApplication(), true);
+  L.run.takeStatus();
+  QEL_CO_END();
+}
+
+bool cSceneOPDemo::coSceneLoad(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  // The opening cannot be reset into while it loads.
+  cSceneAppCalls::allowSoftReset(getApplication(), false);
+  QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({kPackage}));
+  cSceneAppCalls::allowSoftReset(getApplication(), true);
+  QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+bool cSceneOPDemo::coStandIn(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float shown = 0.0f;);
+  QEL_CO_BEGIN();
+  while (L.shown < kShowFrames && !isKeyTrigger(kKeyStart) && !isKeyTrigger(kKeyDecide)) {
+    L.shown += getTimeStep();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cSceneOPDemo::coLeave(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (mOwner) mOwner->changeScene("cSceneTitle", nullptr, 1);
+  QEL_CO_END();
+}

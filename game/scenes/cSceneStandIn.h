@@ -1,0 +1,68 @@
+#pragma once
+// Placeholders for the front-end scenes the game does not have yet. Each
+// loads the placeholder package, shows the track named after its own class,
+// fades in, waits for its keys, fades out and goes on. The menu screens
+// leave as every menu screen does: their record is popped and the scene
+// below (the title) is resumed or built again.
+#include "game/flow/cScene.h"
+
+class cSceneStandIn : public cScene {
+ public:
+  static constexpr const char* kPackage = "StandIn.osb";
+  using cScene::cScene;
+
+  bool sceneMain(QEL_CO_PARAMS) override;
+  // The steps: loading, waiting for the player, leaving.
+  virtual bool coSceneLoad(QEL_CO_PARAMS);
+  virtual bool coStandIn(QEL_CO_PARAMS);
+  virtual bool coLeave(QEL_CO_PARAMS);
+
+  // The picture, null until loaded.
+  QelObjSeq* mPicture = nullptr;
+};
+
+// The file select, option, how-to-play and extra screens: Cancel leaves.
+class cSceneMenuStandIn : public cSceneStandIn {
+ public:
+  using cSceneStandIn::cSceneStandIn;
+  bool coStandIn(QEL_CO_PARAMS) override;
+};
+
+#define QEL_MENU_STAND_IN(Name)                                                   \
+  class Name : public cSceneMenuStandIn {                                        \
+    QEL_DECLARE_SCENE_DTI(Name)                                                   \
+   public:                                                                        \
+    Name(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous) \
+        : cSceneMenuStandIn(owner, window, params, previous) {}                  \
+  };
+QEL_MENU_STAND_IN(cSceneFileSelect)
+QEL_MENU_STAND_IN(cSceneOption)
+QEL_MENU_STAND_IN(cSceneHowToPlay)
+QEL_MENU_STAND_IN(cSceneExtra)
+#undef QEL_MENU_STAND_IN
+
+// The controller calibration: Decide or Cancel takes the pad's stored codes
+// as calibrated, saves the settings and leaves.
+class cSceneCalibration : public cSceneStandIn {
+  QEL_DECLARE_SCENE_DTI(cSceneCalibration)
+ public:
+  cSceneCalibration(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
+      : cSceneStandIn(owner, window, params, previous) {}
+  bool coStandIn(QEL_CO_PARAMS) override;
+  // Writes the settings into the image and saves the file; the soft reset is
+  // refused meanwhile.
+  bool coSaveData(QEL_CO_PARAMS);
+};
+
+// The opening demo: shown for kShowFrames or until Start or Decide, then
+// the title replaces it.
+class cSceneOPDemo : public cSceneStandIn {
+  QEL_DECLARE_SCENE_DTI(cSceneOPDemo)
+ public:
+  static constexpr float kShowFrames = 600.0f;
+  cSceneOPDemo(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
+      : cSceneStandIn(owner, window, params, previous) {}
+  bool coSceneLoad(QEL_CO_PARAMS) override;
+  bool coStandIn(QEL_CO_PARAMS) override;
+  bool coLeave(QEL_CO_PARAMS) override;
+};

@@ -1,0 +1,17 @@
+#include "game/scenes/cSceneTypes.h"
+
+#include <iterator>
+
+#include "game/scenes/cSceneBoot.h"
+#include "game/scenes/cSceneLogo.h"
+#include "game/scenes/cSceneStandIn.h"
+#include "game/scenes/cSceneTitle.h"
+
+cSceneTypeTable gameSceneTypes() {
+  static const cSceneDTI* const kTypes[] = {
+      &cSceneBoot::sDTI,       &cSceneLogo::sDTI,      &cSceneTitle::sDTI,     &cSceneOPDemo::sDTI,
+      &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
+      &cSceneExtra::sDTI,
+  };
+  return {kTypes, std::size(kTypes)};
+}

@@ -1,0 +1,119 @@
+#pragma once
+// Fixture of the front-end scenes: the game's test fixture with the storage
+// and input engines, a data folder of small packages under the names the
+// boot, logo, title and placeholder scenes load, and a scene manager in the
+// tree. Tests start the game at the boot scene, as the application does, and
+// press logical keys through the keyboard keys the configuration gives them.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/platform/input/QelSInputEng.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cTaskBackup.h"
+#include "tests/game/support/GameTestEnv.h"
+#include "tools/datafile/QelDataTool.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+class FrontEndTest : public GameTest {
+ protected:
+  FrontEndTest() {
+    mExtraSingletons = {"QelSStorageEng", "QelSInputEng"};
+    mWriteData = [this](const std::string& folder, std::string* error) {
+      const qeldatatool::Kind* kind = qeldatatool::findKind("osb");
+      for (const auto& [name, tracks] : mFiles) {
+        if (!qeldatatool::writeDataFile(qeldatatool::folderContext(folder + "/DataHash"), name, kind->mode,
+                                        qelosbwriter::writePackage(movingPackage(tracks)), kind->flags, kind->key,
+                                        error))
+          return false;
+      }
+      return true;
+    };
+  }
+  void SetUp() override {
+    GameTest::SetUp();
+    addPackage("black.osb", movingPackage({"BlackBg"}));
+    mMgr = new cSceneManager(mApp.get(), nullptr, &mDrawRoot);
+    QelSApplication::getInstance()->rootTask()->addChild(mMgr.get());
+  }
+  void TearDown() override {
+    mMgr->detach();
+    mMgr.reset();
+    GameTest::TearDown();
+  }
+
+  void boot() { mMgr->pushScene("cSceneBoot", nullptr, true, false); }
+  std::string topName() const {
+    cScene* top = mMgr->topScene();
+    return top ? top->getDTI()->getName() : "";
+  }
+  std::vector<std::string> stack() const {
+    std::vector<std::string> names;
+    for (const cSceneManager::Record& r : mMgr->records()) names.push_back(r.type->getName());
+    return names;
+  }
+  // Steps until the named scene is on top; false after maxFrames.
+  bool runTo(const std::string& scene, uint32_t maxFrames = 600) {
+    return mEngine->runUntil([&] { return topName() == scene; }, maxFrames, scene.c_str());
+  }
+
+  // The keyboard key that sends a logical key in the current configuration.
+  int keyOf(int32_t logical) const {
+    return keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[logical][0]);
+  }
+  void press(int32_t logical) { mEngine->keyDown(keyOf(logical)); }
+  void release(int32_t logical) { mEngine->keyUp(keyOf(logical)); }
+  // A press seen in the next frame, released after it.
+  void tap(int32_t logical) {
+    press(logical);
+    frames(1);
+    release(logical);
+  }
+
+  // A save file of the default image with the settings given.
+  void putSaveFile(const std::map<uint32_t, uint8_t>& settings) {
+    cDataManager image;
+    qelsave::buildDefaultImage(image);
+    for (const auto& [at, value] : settings) qelsave::setSetting(image, at, value);
+    putFileBytes(qelsave::encodeSaveFile(image));
+  }
+  void putFileBytes(const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
+    ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), bytes));
+  }
+  std::vector<uint8_t> fileBytes(const std::string& path = cTaskBackup::filePath()) const {
+    std::vector<uint8_t> b;
+    qelsave::readFile(path, b);
+    return b;
+  }
+  uint8_t imageSetting(uint32_t at) const {
+    return mApp->getDataManager()->systemBlock(cDataManager::kSettings).data[at];
+  }
+
+  // The sequences of the top scene that play the track.
+  static bool showsTrack(cScene* scene, const char* track) {
+    if (!scene) return false;
+    for (const auto& child : scene->getChildren()) {
+      auto* seq = dynamic_cast<QelObjSeq*>(child.get());
+      if (seq && seq->trackHash() == hashName(track)) return true;
+    }
+    return false;
+  }
+
+  // Package name -> its tracks; a test may drop or add files before SetUp.
+  std::map<std::string, std::vector<std::string>> mFiles = {
+      {"Boot01.osb", {"Boot01"}},
+      {"Boot01_En.osb", {"Boot01"}},
+      {"Boot02.osb", {"Boot02"}},
+      {"StandIn.osb",
+       {"cSceneCalibration", "cSceneOPDemo", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"}},
+      {"Title.osb", {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game"}},
+      {"Title_En.osb",
+       {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game"}},
+      {"parts.osb", {"Line_Shitazi"}},
+  };
+  QelObjParams mDrawRoot;
+  cSceneManager::SPtr mMgr;
+};
