@@ -20,7 +20,7 @@
 class FrontEndTest : public GameTest {
  protected:
   FrontEndTest() {
-    mExtraSingletons = {"QelSStorageEng", "QelSInputEng"};
+    mExtraSingletons = {"QelSStorageEng", "QelSInputEng", "QelSSoundEng"};
     mWriteData = [this](const std::string& folder, std::string* error) {
       const qeldatatool::Kind* kind = qeldatatool::findKind("osb");
       for (const auto& [name, tracks] : mFiles) {
@@ -97,7 +97,7 @@ class FrontEndTest : public GameTest {
     if (!scene) return false;
     for (const auto& child : scene->getChildren()) {
       auto* seq = dynamic_cast<QelObjSeq*>(child.get());
-      if (seq && seq->trackHash() == hashName(track)) return true;
+      if (seq && seq->resource() && seq->trackHash() == hashName(track)) return true;
     }
     return false;
   }

@@ -30,7 +30,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     QelTestEngineSetup setup;
     setup.name = "game";
-    setup.mainWindow = false;
+    setup.mainWindow = mMainWindow;
     setup.controllers = false;
     setup.singletons = {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
                         "QelSHitEng", "QelSScrollEng",     "QelSSetEng",  "QelSSceneContext"};
@@ -148,6 +148,9 @@ class GameTest : public ::testing::Test {
     return p;
   }
 
+  // A fixture that needs the program's window (closing it, its display mode)
+  // sets this before SetUp.
+  bool mMainWindow = false;
   // Further services a fixture asks for, by start-up table name.
   std::vector<std::string> mExtraSingletons;
   // Writes the data folder the engine starts with, when set.
