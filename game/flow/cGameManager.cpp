@@ -260,6 +260,8 @@ void cGameManager::setGuestInfoPlayer(QelWorkBase* work) {
 
 cPlSkarleInformation* cGameManager::getGuestInfo() const { return mGuestInfo.get(); }
 
+void cGameManager::installGuestInfo(cPlSkarleInformation* info) { mGuestInfo = info; }
+
 // ---- Flags ----
 
 void cGameManager::setGameFlag(int32_t flag, bool on) {

@@ -128,6 +128,8 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   void setGuestInfo(int32_t kind);
   void setGuestInfoPlayer(QelWorkBase* work);
   cPlSkarleInformation* getGuestInfo() const;
+  // Puts an information object of a guest class in place (null drops it).
+  void installGuestInfo(cPlSkarleInformation* info);
 
   // Flags: an index outside the flag range reads false and changes nothing.
   void setGameFlag(int32_t flag, bool on);

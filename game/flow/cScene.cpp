@@ -11,6 +11,7 @@
 #include "engine/graphics/wnd/QelWnd.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/resource/QelRes.h"
+#include "engine/platform/resource/QelResSetData.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/sound/QelResSound.h"
@@ -19,11 +20,13 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDispSortManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cMultiSeCtrlManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cSceneHitPass.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/guest/cPlayerInformationBase.h"
 #include "game/scenes/cScenePauseManager.h"
 #include "game/scenes/cSlowManager.h"
 
@@ -362,11 +365,24 @@ void cScene::playBGM(float delay, int32_t cue, int32_t id) {
     startCoroutine(&cScene::playBGMProc, new BGMArgs({cue, id}, delay, 0.0f), 0);
     return;
   }
-  if (cApplication* app = getApplication()) app->playBGM(cue, id);
+  cApplication* app = getApplication();
+  if (!app) return;
+  cGameManager* game = app->getGameManager();
+  cPlayerInformationBase* info = playerInformation();
+  if (!info || info->allowBGMPlay(game, cue, id)) app->playBGM(cue, id);
 }
 
 void cScene::stopBGM(float fade) {
-  if (cApplication* app = getApplication()) app->stopBGM(fade);
+  cApplication* app = getApplication();
+  if (!app) return;
+  cPlayerInformationBase* info = playerInformation();
+  if (!info || info->allowBGMStop(app->getGameManager())) app->stopBGM(fade);
+}
+
+cPlayerInformationBase* cScene::playerInformation() const {
+  cApplication* app = getApplication();
+  cGameManager* game = app ? app->getGameManager() : nullptr;
+  return game ? game->getGuestInfo() : nullptr;
 }
 
 void cScene::stopBGMDelayed(float delay, float fade) {
@@ -380,7 +396,12 @@ bool cScene::isBGMPlaying() const {
 
 cScene::BGMPair cScene::getBGM() const {
   cApplication* app = getApplication();
-  return app ? BGMPair(app->mBgmCue, app->mBgmId) : BGMPair(-1, -1);
+  if (!app) return BGMPair(-1, -1);
+  if (cPlayerInformationBase* info = playerInformation()) {
+    const cPlayerInformationBase::BgmPair over = info->getBGMOverride(app->getGameManager());
+    if (over.id != -1 || over.subId != -1) return BGMPair(over.id, over.subId);
+  }
+  return BGMPair(app->mBgmCue, app->mBgmId);
 }
 
 bool cScene::playBGMProc(QEL_CO_PARAMS) {
@@ -543,4 +564,25 @@ void cScene::updateViewScale() {
   const float s = std::min(mWindow->mWidth / (mSceneScale[0] * kViewWidth),
                            mWindow->mHeight / (mSceneScale[1] * kViewHeight));
   mOwner->drawRoot()->mLocalMatrix.setScaling(QelVec3(s, s, 1.0f));
+  // The logical screen at the target's own scale, centred on the target.
+  const QelSGraEng::QelResTexture* texture = mRenderTarget->mRenderTarget->colourTexture();
+  if (!texture) return;
+  const float t = std::min(static_cast<float>(texture->mWidth) / kViewWidth,
+                           static_cast<float>(texture->mHeight) / kViewHeight);
+  const float w = kViewWidth * t, h = kViewHeight * t;
+  const float rect[4] = {-w / 2, -h / 2, w, h};
+  std::copy(rect, rect + 4, mRenderTarget->mScissor);
+}
+
+bool cScene::isPlacementInRoom(uint32_t condition, const QelSetEntry& entry) const {
+  if (condition != 2 && condition != 3) return true;
+  cApplication* app = getApplication();
+  cGameManager* game = app ? app->getGameManager() : nullptr;
+  if (!game) return false;
+  QelVec3 here;
+  game->getRoomPos(here);
+  const uint8_t a = game->getRoomId(QelVec3(entry.x, entry.y, 0.0f));
+  const uint8_t b = game->getRoomId(here);
+  if (a == kNoRoom || b == kNoRoom) return false;
+  return condition == 2 ? a != b : a == b;
 }

@@ -28,6 +28,8 @@ class QelWnd;
 class cApplication;
 class cDispSortManager;
 class cMultiSeCtrlManager;
+class cPlayerInformationBase;
+struct QelSetEntry;
 class cSceneManager;
 class QelObjSeq;
 class cScenePauseManager;
@@ -114,8 +116,14 @@ class cScene : public QelTask {
   // A sequence of the package drawn with the scene, in its display sort.
   QelObjSeq* createObjSeq(const char* name);
   // Fits the render target into the window: the manager's draw root is
-  // scaled so that the logical screen fills the window at its aspect ratio.
+  // scaled so that the logical screen fills the window at its aspect ratio,
+  // and the target draws only the logical screen's rectangle.
   void updateViewScale();
+  // The placement filter of stage object layers: condition 2 places an entry
+  // only outside the player's room, 3 only inside it (both never when either
+  // room is off the grid); any other condition always places.
+  static constexpr uint8_t kNoRoom = 255;
+  bool isPlacementInRoom(uint32_t condition, const QelSetEntry& entry) const;
 
   // Coroutine argument records.
   struct NameListArgs : QelCoArgs {
@@ -183,6 +191,8 @@ class cScene : public QelTask {
   int32_t mExtraViewWidth = 0;
 
  private:
+  // The game manager's player information, which may take the music over.
+  cPlayerInformationBase* playerInformation() const;
   int32_t mPlayerKeyLock = 0;
   void setUpRenderTarget();
 

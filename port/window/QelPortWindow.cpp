@@ -101,6 +101,9 @@ struct QelPortWindowState {
   bool dropping = false;
   bool closeSeen = false;
   bool destroyed = false;
+  // The pointer's last client position while it is over the window.
+  bool pointerOver = false;
+  int32_t pointerX = 0, pointerY = 0;
   // A window manager frames the window (see settleFrame).
   bool managed = false;
   std::vector<std::string> dropFiles;
@@ -313,6 +316,13 @@ void QelPortWindow::maximise() {
 
 void QelPortWindow::setCapture(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
+bool QelPortWindow::pointerPosition(int32_t& x, int32_t& y) const {
+  if (!mState->pointerOver) return false;
+  x = mState->pointerX;
+  y = mState->pointerY;
+  return true;
+}
+
 void QelPortWindow::showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 void QelPortWindow::setSystemCursor(int32_t shape) {
@@ -363,6 +373,9 @@ static void translate(QelPortWindow& w, QelPortWindowState& s, const SDL_Event& 
           break;
         case SDL_WINDOWEVENT_MOVED:
           s.rememberNormal(w);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          s.pointerOver = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -454,6 +467,9 @@ static void translate(QelPortWindow& w, QelPortWindowState& s, const SDL_Event& 
       break;
     }
     case SDL_MOUSEMOTION: {
+      s.pointerOver = true;
+      s.pointerX = e.motion.x;
+      s.pointerY = e.motion.y;
       QelWinMsg cursor;
       cursor.kind = QelWinMsgKind::SetCursor;
       cursor.hitTest = 1;
@@ -565,6 +581,7 @@ SDL_Scancode scancodeOfVirtualKey(int virtualKey) {
 
 }  // namespace
 
+void qelPortPostPointerLeave() { postWindowEvent(SDL_WINDOWEVENT_LEAVE); }
 void qelPortPostCloseRequest() { postWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 void qelPortPostSizeChanged(int32_t width, int32_t height) { postWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height); }
 void qelPortPostFocus(bool gained) { postWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST); }

@@ -82,6 +82,9 @@ class QelPortWindow {
   bool isMinimised() const;
   void maximise();
   void setCapture(bool capture);
+  // The pointer's last position over the window in client pixels (negative
+  // or past the client size over the frame); false while it is elsewhere.
+  bool pointerPosition(int32_t& x, int32_t& y) const;
   void showCursor(bool show);
   // 0 arrow, 1 I-beam, 2 west-east, 3 north-east/south-west, 4 north-south,
   // 5 north-west/south-east, 6 hand, 7 unavailable; other values do nothing.
@@ -120,6 +123,7 @@ void qelPortPostFocus(bool gained);
 void qelPortPostKeyDown(int virtualKey, bool alt = false);
 void qelPortPostTextInput(const char* utf8);
 void qelPortPostMouseMove(int32_t x, int32_t y);
+void qelPortPostPointerLeave();
 // Button 1 left, 2 middle, 3 right, at a client position.
 void qelPortPostMouseButton(int button, bool down, int32_t x, int32_t y);
 void qelPortPostDrop(const std::vector<std::string>& files);

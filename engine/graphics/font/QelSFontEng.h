@@ -58,6 +58,9 @@ class QelSFontEng : public QelTSingleton<QelSFontEng> {
   const std::list<QelTSharedPointer<QelFontTexture>>& atlases() const { return mAtlases; }
   std::list<QelTSharedPointer<QelFontTexture>>& atlasList() { return mAtlases; }
 
+  // A glyph name (by hash) that is drawn with another glyph instead.
+  void setGlyphAlias(uint32_t nameHash, const char* drawnAs) { mEmojiAliases[nameHash] = drawnAs; }
+
   QelString mLanguage = "ja";
   std::unordered_map<uint32_t, Color> mColorNames;
 

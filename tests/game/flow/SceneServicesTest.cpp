@@ -6,7 +6,10 @@
 
 #include "engine/graphics/wnd/QelWnd.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
+#include "engine/platform/resource/QelResSetData.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "game/flow/cGameManager.h"
+#include "game/guest/cPlayerInformationBase.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/datafile/QelDataTool.h"
 
@@ -86,6 +89,42 @@ TEST_F(SceneMusic, WithoutAnApplicationThereIsNoMusic) {
   EXPECT_EQ(scene->getBGM(), Pair(-1, -1));
   EXPECT_FALSE(scene->isBGMPlaying());
   EXPECT_EQ(mApp->mBgmCue, -1);
+}
+
+// A guest whose music hooks answer as told and record what they were asked.
+struct MusicGuest : cPlSkarleInformation {
+  bool allowBGMPlay(cGameManager*, int32_t cue, int32_t id) override {
+    asked.push_back(cue);
+    asked.push_back(id);
+    return allowPlay;
+  }
+  bool allowBGMStop(cGameManager*) override { return allowStop; }
+  BgmPair getBGMOverride(cGameManager*) override { return override; }
+  bool allowPlay = true, allowStop = true;
+  BgmPair override;
+  std::vector<int32_t> asked;
+};
+
+TEST_F(SceneMusic, TheGuestsInformationMayRefuseMusicAndReportItsOwn) {
+  cScene* scene = startScene();
+  QelTSharedPointer<MusicGuest> guest(new MusicGuest);
+  mApp->getGameManager()->installGuestInfo(guest.get());
+  guest->allowPlay = false;
+  scene->playBGM(0.0f, 0x1111, 0x8000);
+  EXPECT_EQ(guest->asked, (std::vector<int32_t>{0x1111, 0x8000}));
+  EXPECT_EQ(mApp->mBgmCue, -1) << "the guest refused the music";
+  guest->allowPlay = true;
+  scene->playBGM(0.0f, 0x1111, 0x8000);
+  EXPECT_EQ(scene->getBGM(), Pair(0x1111, 0x8000)) << "no override: the application's pair";
+  guest->override = {0x3333, 0x8002};
+  EXPECT_EQ(scene->getBGM(), Pair(0x3333, 0x8002));
+  guest->allowStop = false;
+  scene->stopBGM(0.0f);
+  EXPECT_EQ(mApp->mBgmCue, 0x1111) << "the guest keeps the music playing";
+  guest->allowStop = true;
+  scene->stopBGM(0.0f);
+  EXPECT_EQ(mApp->mBgmCue, -1);
+  mApp->getGameManager()->installGuestInfo(nullptr);
 }
 
 // A scene that loads a list of packages first thing, then notes it is done.
@@ -190,6 +229,66 @@ TEST_F(GameTest, TheDrawRootIsScaledToFitTheWindow) {
     EXPECT_FLOAT_EQ(root.mLocalMatrix[5], c.scale) << c.w << "x" << c.h;
   }
   manager->detach();
+}
+
+TEST_F(GameTest, TheRenderTargetDrawsOnlyTheLogicalScreenAtItsOwnScale) {
+  struct Case {
+    uint32_t w, h;
+    float rect[4];
+  };
+  // 1000 x 480 holds the screen twice (480 / 240), leaving 168 columns out.
+  for (const Case& c : {Case{416, 240, {-208, -120, 416, 240}}, Case{1000, 480, {-416, -240, 832, 480}}}) {
+    mPackages.clear();
+    addPackage("Shader.osb", shaderPackage("Diffuse", c.w, c.h));
+    QelWnd window(nullptr);
+    window.mWidth = 1248;
+    window.mHeight = 720;
+    QelObjParams root;
+    cSceneManager::SPtr manager(new cSceneManager(mApp.get(), &window, &root));
+    QelSApplication::getInstance()->rootTask()->addChild(manager.get());
+    manager->pushScene("cScene", nullptr, true, false);
+    frames(2);
+    cScene* scene = manager->topScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->mRenderTarget) << c.w << "x" << c.h;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->mRenderTarget->mScissor[i], c.rect[i]) << c.w << "x" << c.h << " " << i;
+    manager->detach();
+    frames(1);
+  }
+}
+
+class PlacementFilter : public GameTest {};
+
+TEST_F(PlacementFilter, ConditionsTwoAndThreeAskWhetherTheEntryIsInThePlayersRoom) {
+  startScene();
+  // Two rooms side by side: codes 1 and 2 in the first row of screens.
+  startStageScroll(cellMap(2, 1, {1, 2}));
+  frames(1);
+  cGameManager* game = mApp->getGameManager();
+  game->initMap();
+  game->updatePlayerRoom(QelVec3(10.0f, 10.0f, 0.0f));
+  ASSERT_EQ(game->getRoomId(QelVec3(10.0f, 10.0f, 0.0f)), 1);
+  ASSERT_EQ(game->getRoomId(QelVec3(426.0f, 10.0f, 0.0f)), 2);
+  QelSetEntry same, other, outside;
+  same.x = 100.0f, same.y = 50.0f;
+  other.x = 426.0f, other.y = 10.0f;
+  outside.x = -5.0f, outside.y = 10.0f;
+  struct Case {
+    uint32_t condition;
+    const QelSetEntry* entry;
+    bool placed;
+  };
+  const Case cases[] = {
+      {3, &same, true},    {2, &same, false},   {3, &other, false}, {2, &other, true},
+      {3, &outside, false}, {2, &outside, false}, {0, &outside, true}, {1, &other, true}, {4, &outside, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mScene->isPlacementInRoom(c.condition, *c.entry), c.placed)
+        << "condition " << c.condition << " at " << c.entry->x << ", " << c.entry->y;
+  // The player off the grid: no room matches or differs.
+  game->updatePlayerRoom(QelVec3(-1.0f, 10.0f, 0.0f));
+  EXPECT_FALSE(mScene->isPlacementInRoom(2, other));
+  EXPECT_FALSE(mScene->isPlacementInRoom(3, same));
 }
 
 }  // namespace
