@@ -272,3 +272,39 @@ TEST_F(AdjustOneWayBodiesTest, AnActorAlreadyInsideIsNeverPushedOut) {
 }
 
 }  // namespace
+
+// Walking right at 2 pixels a frame from flat ground onto a 45-degree slope
+// that rises from the tile line under the feet. The Ground step lets a wall
+// start a step height above its base, so the hit work's 1.0 climbs, held to
+// a pixel a frame by the slope's edge (flag 0x1) while the box centre is on
+// it; the default 0.1 stops at the slope's foot. A held downward velocity
+// sends every sub-step through Fall, whose walls reach down to the feet and
+// whose slope lift reads the code at the sample below them, a block here:
+// the slope's bottom pixel row is met as a wall.
+TEST_F(AdjustStatesTest, AWalkerMeetsASlopeByItsStepHeightAndItsVerticalVelocity) {
+  setTerrain({"............", ".....a######", "....a#######", "...a########", "############"});
+  const struct {
+    const char* what;
+    float stepHeight, dy;
+    int frames;
+    float x, y;
+    uint32_t flags;
+  } cases[] = {
+      {"step 1.0 reaches the slope", 1.0f, 0, 12, 48, 17, 0x104},
+      {"step 1.0 climbs a pixel a frame", 1.0f, 0, 20, 56.996f, 25, 0x105},
+      {"step 1.0 walks on along the top", 1.0f, 0, 60, 106.996f, 64, 0x104},
+      {"step 0.1 stops at the foot", 0.1f, 0, 20, 47.996f, 16, 0x105},
+      {"falling by 1 stops before the slope", 1.0f, -1, 20, 39.996f, 16, 0x105},
+      {"falling by the hit work's cap of 8 as well", 1.0f, -8, 20, 39.996f, 16, 0x105},
+  };
+  for (const auto& k : cases) {
+    QelAdjustControl::SPtr c = actor({24, 16, 0}, QelAdjustControl::kGround);
+    c->mStepHeight = k.stepHeight;
+    QelAdjustControlResult r;
+    for (int f = 0; f < k.frames; ++f) r = frame(*c, {2, k.dy, 0});
+    EXPECT_NEAR(at(*c).x, k.x, 0.001f) << k.what;
+    EXPECT_FLOAT_EQ(at(*c).y, k.y) << k.what;
+    EXPECT_EQ(r.flags, k.flags) << k.what;
+    EXPECT_EQ(c->mState, QelAdjustControl::kGround) << k.what;
+  }
+}
