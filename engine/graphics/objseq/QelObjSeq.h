@@ -78,6 +78,7 @@ class QelObjSeq : public QelTaskNode {
   void setWorldRoot(QelObjParams* root) { mWorldRoot = root; }
   void setParticleParent(QelTaskNode* parent) { mParticleParent = parent; }
   void requestEnd() { mEndRequest = 1; }
+  bool endRequested() const { return mEndRequest != 0; }
 
   // One frame; true when the sequence has finished (end request or a
   // particle that faded out).
