@@ -29,6 +29,8 @@ class cHitForceDamage : public cHitWork {
 
   cHitForceDamage();
 
+  static cHitForceDamage* dtiCast(QelObjectBase* object) { return castFrom(object); }
+
   bool canHitTarget(cHitWork* target, const QelHitContact& contact) override;
   void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
   bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
