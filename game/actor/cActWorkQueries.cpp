@@ -7,6 +7,8 @@
 #include "game/actor/cActWork.h"
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cActorTargets.h"
+#include "game/actor/cDropItem.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 
@@ -91,6 +93,11 @@ bool cActWork::isPosInLocalRect(const QelVec3& point, const LocalRect& rect) {
   const bool inY = scale.y > 0 ? point.y >= at.y + rect.top && point.y <= at.y + rect.bottom
                                : point.y >= at.y - rect.bottom && point.y <= at.y - rect.top;
   return inX && inY;
+}
+
+void cActWork::dropItem() {
+  if ((mStatusFlags & kStatusNoDrop) != 0) return;
+  spawnDropItem(getRandom(), this);
 }
 
 bool cActWork::isSolidAt(const QelVec3& point) {

@@ -4,6 +4,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cActorTargets.h"
+#include "game/actor/cDropItem.h"
 #include "game/actor/cHitForceDamage.h"
 #include "game/flow/cGameManager.h"
 #include "tests/engine/maps/adjust/AdjustFixture.h"
@@ -196,6 +197,38 @@ TEST_F(ActTargets, RuntimeTypeCastsAndContactOwners) {
   actor.reset();
   EXPECT_EQ(getContactOpponentWork(contact), nullptr);
   EXPECT_EQ(getContactOwnWork(contact), plain.get());
+}
+
+std::vector<cItmSpawnRequest> sDrops;
+cWork* recordDrop(const cItmSpawnRequest& request) {
+  sDrops.push_back(request);
+  return nullptr;
+}
+
+TEST_F(ActTargets, DropsTakeTheNextApplicationRandomUnlessTheNoDropBitIsSet) {
+  startScene();
+  frames(1);
+  const cItmSpawnFn previous = setItemSpawner(&recordDrop);
+  sDrops.clear();
+  cActWork* enemy = place(new cActWork, 5);
+  enemy->useCharaHitControl(10);
+  enemy->charaHitControl()->mDropType = 3;  // item 2 or 3 whatever the number
+  enemy->setPosition(30, 40, 0);
+
+  enemy->mStatusFlags = cActWork::kStatusNoDrop | cActWork::kStatusTargetable;
+  QelRand expected = mApp->mRand;
+  enemy->dropItem();
+  EXPECT_TRUE(sDrops.empty());
+  EXPECT_EQ(mApp->mRand.mW, expected.mW) << "no number is drawn for an actor that drops nothing";
+
+  enemy->mStatusFlags = cActWork::kStatusTargetable;
+  for (int i = 0; i < 4; ++i) {
+    enemy->dropItem();
+    ASSERT_EQ(sDrops.size(), static_cast<size_t>(i + 1));
+    EXPECT_EQ(sDrops[i].itemType, pickDropItem(3, expected.next())) << "drop " << i;
+    EXPECT_EQ(sDrops[i].position, QelVec3(30, 40, 0));
+  }
+  setItemSpawner(previous);
 }
 
 // An enemy that faces the nearest player every frame.
