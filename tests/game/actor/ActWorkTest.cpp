@@ -468,6 +468,56 @@ TEST_F(ActHitTest, AttackType52AlwaysStuns) {
   EXPECT_EQ(receiver->results[0].mReaction, 0);
 }
 
+TEST_F(ActHitTest, ForcedHitsOfEffectWordTwoPlayTheDamageEffectAtTheCentre) {
+  receiver = actor(new HitActorAct(1, 30.0f, 40.0f));
+  receiver->useCharaHitControl(1000);
+  receiver->defend(0, 0, 16);
+  ASSERT_NE(getForceDamageSource(), nullptr);
+  frames(1);
+  applyForceDamage(receiver, cHitForceDamage::kGuestLaser);  // effect word 2
+  frames(1);
+  ASSERT_EQ(effects.battles.size(), 1u);
+  EXPECT_EQ(effects.battles[0].kind, kBattleEffectDamage);
+  EXPECT_EQ(effects.battles[0].owner, receiver);
+  EXPECT_EQ(effects.battles[0].position.x, 30.0f);
+  EXPECT_EQ(effects.battles[0].position.y, 40.0f);
+  effects.battles.clear();
+  applyForceDamage(receiver, cHitForceDamage::kLight);  // effect word 0
+  frames(1);
+  EXPECT_TRUE(effects.battles.empty());
+}
+
+TEST_F(ActHitTest, TheTouchingActorDecidesWhetherATriggerTouchesIt) {
+  struct Trigger : HitActorAct {
+    Trigger() : HitActorAct(0, 12.0f, 0.0f) {}
+    void onTriggerTouched(const QelHitContact&, uint8_t) override { ++touched; }
+    int touched = 0;
+  };
+  struct Toucher : HitActorAct {
+    explicit Toucher(bool accepts) : HitActorAct(1, 0.0f, 0.0f), accepts(accepts) {}
+    bool acceptsTriggerFrom(const QelHitContact&, cHitWork* trigger) override {
+      from = trigger;
+      return accepts;
+    }
+    bool accepts;
+    cHitWork* from = nullptr;
+  };
+  for (bool accepts : {true, false}) {
+    Toucher* r = actor(new Toucher(accepts));
+    r->useCharaHitControl(100);
+    r->defend(0, 0, 16);
+    Trigger* t = actor(new Trigger);
+    t->setAttacks({attackOf(0.0f, HitAttackData::kTrigger)});
+    t->attack(0, 0, 16, 0);
+    frames(2);
+    EXPECT_EQ(t->touched > 0, accepts);
+    EXPECT_EQ(r->from, t);
+    r->setKill(true);
+    t->setKill(true);
+    frames(1);
+  }
+}
+
 // An actor that runs the purification death from its first frame.
 struct Purified : cActWork {
   explicit Purified(int32_t view = kViewSide) : view(view) {
