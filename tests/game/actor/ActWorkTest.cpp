@@ -240,10 +240,11 @@ TEST_F(ActTest, EventCommandsTurnAndEndTheActorAndIgnoreTheRest) {
   }
 }
 
+struct TopActor : cActWork {
+  int32_t getViewType() override { return kViewTop; }
+};
+
 TEST_F(ActTest, ForwardVectorsFollowTheViewAndTheFacing) {
-  struct TopActor : cActWork {
-    int32_t getViewType() override { return kViewTop; }
-  };
   cActWork* side = actor();
   TopActor* top = actor(new TopActor);
   QelVec3 v;
@@ -259,9 +260,6 @@ TEST_F(ActTest, ForwardVectorsFollowTheViewAndTheFacing) {
 }
 
 TEST_F(ActTest, TopViewActorsTakeTheTopViewGroundWhenTheyStart) {
-  struct TopActor : cActWork {
-    int32_t getViewType() override { return kViewTop; }
-  };
   cActWork* side = actor();
   TopActor* top = actor(new TopActor);
   top->setTerrainMode(QelAdjustControl::kGround);
