@@ -25,12 +25,17 @@
 #include "port/window/QelPortWindow.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tests/support/QelTestEngine.h"
+#include "tests/support/QelTestWindow.h"
 
 namespace {
 
 constexpr int kVk(char c) { return qelvk::kA + (c - 'A'); }
-// The keyboard's codes: BtnL Q, BtnR E (fixed), Start P, Select I.
-constexpr int kVkBtnL = kVk('Q'), kVkBtnR = kVk('E'), kVkStart = kVk('P'), kVkSelect = kVk('I');
+// The keyboard's codes: BtnL Q, BtnR E (fixed), Start P; Select is I by the
+// built-in codes and Y once the boot applied the save file's columns, Jump C
+// or Space: the tests hold both.
+constexpr int kVkBtnL = kVk('Q'), kVkBtnR = kVk('E'), kVkStart = kVk('P');
+constexpr int kVkSelect[2] = {kVk('I'), kVk('Y')};
+constexpr int kVkJump[2] = {kVk('C'), qelvk::kSpace};
 
 // A store client that reports a game language.
 struct LanguageStore : QelStoreBackend, QelStoreApps {
@@ -130,22 +135,7 @@ class AppRun : public ::testing::Test {
     ASSERT_TRUE(engine->start());
     app = getCurrentApplication();
     ASSERT_NE(app, nullptr) << "the bootstrap made the application";
-    resize(1024, 768);
-  }
-  // Sizes the client area and runs until the toolkit has taken the size.
-  void resize(int32_t w, int32_t h) {
-    QelPortWindow* win = qelMainWindow();
-    ASSERT_NE(win, nullptr);
-    const QelRect f = win->frameExtents();
-    win->setOuterRect({0, 0, w + f.left + f.right, h + f.top + f.bottom});
-    qelPortPostSizeChanged(w, h);
-    ASSERT_TRUE(engine->runUntil(
-        [&] {
-          float sw = 0, sh = 0;
-          QelSWndEng::getInstance()->screenSize(sw, sh);
-          return sw == float(w) && sh == float(h);
-        },
-        10, "the toolkit takes the back-buffer size"));
+    ASSERT_TRUE(qelTestResizeClient(*engine, 1024, 768));
   }
   void TearDown() override {
     sInFrame = nullptr;
@@ -214,6 +204,15 @@ TEST_F(AppRun, TheBootstrapBuildsTheMainViewWithItsSceneManagerAndTheDefaults) {
 }
 
 TEST_F(AppRun, SoftResetWantsTheFourKeysHeldAndOneOfThemNew) {
+  // A first boot writes the save file with the combination refused.
+  engine->stepFrames(60);
+  ASSERT_TRUE(engine->runUntil([&] { return app->isSoftResetAllowed(); }, 600, "the boot allows the soft reset"));
+  auto pressAll = [&] {
+    engine->releaseKeys();
+    engine->stepFrames(1);
+    for (int vk : {kVkBtnL, kVkBtnR, kVkStart, kVkSelect[0], kVkSelect[1]}) engine->keyDown(vk);
+    engine->stepFrames(1);
+  };
   cSceneManager* first = app->getSceneManager();
   cGameManager* game = app->getGameManager();
   game->setGameFlag(5, true);
@@ -221,27 +220,22 @@ TEST_F(AppRun, SoftResetWantsTheFourKeysHeldAndOneOfThemNew) {
   engine->stepFrames(3);
   ASSERT_EQ(app->getSceneManager(), first) << "three of the four keys";
   EXPECT_TRUE(game->isGameFlag(5));
-  engine->keyDown(kVkSelect);
+  for (int vk : kVkSelect) engine->keyDown(vk);
   engine->stepFrames(1);
   cSceneManager* second = app->getSceneManager();
   EXPECT_NE(second, first) << "the fourth key's press restarts";
   EXPECT_FALSE(game->isGameFlag(5)) << "the game's progress is dropped";
-  EXPECT_EQ(app->getCurrentScene(), nullptr);
+  ASSERT_EQ(second->records().size(), 1u);
+  EXPECT_STREQ(second->records().front().type->getName(), "cSceneBoot") << "the game starts again at the boot";
   EXPECT_EQ(app->mBgmCue, -1);
   engine->stepFrames(5);
   EXPECT_EQ(app->getSceneManager(), second) << "keys held on from the last frame do nothing";
-  engine->releaseKeys();
-  engine->stepFrames(1);
   // All four pressed in one frame while the combination is refused.
   app->setSoftResetAllowed(false);
-  for (int vk : {kVkBtnL, kVkBtnR, kVkStart, kVkSelect}) engine->keyDown(vk);
-  engine->stepFrames(1);
+  pressAll();
   EXPECT_EQ(app->getSceneManager(), second) << "refused while the flag is clear";
-  engine->releaseKeys();
-  engine->stepFrames(1);
   app->setSoftResetAllowed(true);
-  for (int vk : {kVkBtnL, kVkBtnR, kVkStart, kVkSelect}) engine->keyDown(vk);
-  engine->stepFrames(1);
+  pressAll();
   EXPECT_NE(app->getSceneManager(), second) << "accepted again once the flag is set";
 }
 
@@ -262,10 +256,10 @@ TEST_F(AppRun, TheMenuCursorWrapsAndUpWinsOverDown) {
     if (c.down) engine->keyDown(qelvk::kDown);
     engine->stepFrames(1);
     int32_t cursor = c.cursor;
-    EXPECT_EQ(app->updateMenuCursor(cursor, c.count), c.moved)
-        << "cursor " << c.cursor << " of " << c.count << (c.up ? " up" : "") << (c.down ? " down" : "");
-    EXPECT_EQ(cursor, c.after) << "cursor " << c.cursor << " of " << c.count << (c.up ? " up" : "")
-                               << (c.down ? " down" : "");
+    const std::string what = "cursor " + std::to_string(c.cursor) + " of " + std::to_string(c.count) +
+                             (c.up ? " up" : "") + (c.down ? " down" : "");
+    EXPECT_EQ(app->updateMenuCursor(cursor, c.count), c.moved) << what;
+    EXPECT_EQ(cursor, c.after) << what;
     engine->releaseKeys();
     engine->stepFrames(1);
   }
@@ -316,9 +310,9 @@ TEST_F(AppRun, TheCursorHidesAfterThirtyStillFramesButNeverWhileTheQuitBoxIsOpen
 
 TEST_F(AppRun, TwoCloseRequestsShowOneBoxAndItsNoGoesBackToTheGame) {
   app->setLanguage(1);
-  engine->keyDown(kVk('C'));
+  for (int vk : kVkJump) engine->keyDown(vk);
   engine->stepFrames(1);
-  ASSERT_TRUE(app->isKeyOn(kKeyJump)) << "C is the keyboard's Jump";
+  ASSERT_TRUE(app->isKeyOn(kKeyJump));
   engine->requestClose();
   engine->requestClose();
   engine->stepFrames(2);

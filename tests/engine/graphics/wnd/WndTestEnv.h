@@ -20,6 +20,7 @@
 #include "port/input/QelPortKeys.h"
 #include "port/window/QelPortWindow.h"
 #include "tests/support/QelTestEngine.h"
+#include "tests/support/QelTestWindow.h"
 
 // Logs every pointer, focus, key and command event as "<name> <event>".
 class LogHandler : public QelWnd::QelHandler {
@@ -64,20 +65,7 @@ class WndTest : public ::testing::Test {
   }
 
   // Sizes the client area and runs until the root view has taken the size.
-  void resize(int32_t w, int32_t h) {
-    QelPortWindow* win = qelMainWindow();
-    ASSERT_NE(win, nullptr);
-    const QelRect f = win->frameExtents();
-    win->setOuterRect({0, 0, w + f.left + f.right, h + f.top + f.bottom});
-    qelPortPostSizeChanged(w, h);
-    ASSERT_TRUE(mEngine->runUntil(
-        [&] {
-          float sw = 0, sh = 0;
-          mWnd->screenSize(sw, sh);
-          return sw == float(w) && sh == float(h) && mWnd->rootView()->mWidth == float(w);
-        },
-        10, "the root view takes the back-buffer size"));
-  }
+  void resize(int32_t w, int32_t h) { ASSERT_TRUE(qelTestResizeClient(*mEngine, w, h)); }
   // Runs f in the next frame's update, before the windows update.
   void inFrame(std::function<void()> f) {
     sPending = std::move(f);
