@@ -24,7 +24,7 @@ void AdjustTest::TearDown() {
   mOwners.clear();
 }
 
-void AdjustTest::setTerrain(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& extra) {
+std::map<char, uint32_t> terrainLegend(const std::map<char, uint32_t>& extra) {
   std::map<char, uint32_t> legend = {
       {'#', adjcode::kBlock},     {'=', adjcode::kPlatform}, {'<', adjcode::kFlowLeft},
       {'>', adjcode::kFlowRight}, {'~', adjcode::kSinking},  {'!', adjcode::kFastSinking},
@@ -34,7 +34,11 @@ void AdjustTest::setTerrain(const std::vector<std::string>& rowsTopFirst, const 
     legend[static_cast<char>('A' + s - 1)] = s + 16;
   }
   for (const auto& [ch, code] : extra) legend[ch] = code;
-  const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::terrainMap(rowsTopFirst, legend));
+  return legend;
+}
+
+void AdjustTest::setTerrain(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& extra) {
+  const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::terrainMap(rowsTopFirst, terrainLegend(extra)));
   QelSharedBuffer::SPtr data(qelNewSharedBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
   std::string reason;
   mScroll = QelScroll::create(data.get(), nullptr, 0, 0, 0, reason);

@@ -29,15 +29,18 @@ constexpr uint32_t kFastSinking = 0x10040000u | 16;  // kinds 16 and 19
 constexpr uint32_t kSandBody = 0x10000000u | 1;  // kind 7 as a body attribute
 }  // namespace adjcode
 
+// The legend the fixtures draw with: '#' block, '=' platform, '<' and '>'
+// floor flows, '~' sinking floor, '!' fast sinking floor, 'a'..'o' slope
+// shapes 1 to 15 and 'A'..'O' shapes 17 to 31; `extra` adds or overrides.
+std::map<char, uint32_t> terrainLegend(const std::map<char, uint32_t>& extra = {});
+
 class AdjustTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Draws the stage: one string per tile row, top row first. The legend
-  // adds to the default one: '#' block, '=' platform, '<' and '>' floor
-  // flows, '~' sinking floor, '!' fast sinking floor, 'a'..'o' slope shapes
-  // 1 to 15 and 'A'..'O' shapes 17 to 31.
+  // Draws the stage: one string per tile row, top row first, in the
+  // terrain legend with `extra` added.
   void setTerrain(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& extra = {});
   // A control with an object controller at `position`, in the first state.
   QelAdjustControl::SPtr makeControl(const QelVec3& position, const QelAdjustHitBox& box, int32_t firstState);
