@@ -36,11 +36,13 @@ void cSideMoveControl::startJump(cWork* work, bool followFacing) {
   float speed = std::sqrt(2.0f * mGravity * mJumpHeight);
   if (!std::isfinite(speed)) speed = 0.0f;
   work->setTweenVelocityAccel(QelObjController::kPosY, speed, -mGravity, QelObjController::kForever);
-  const float sideways = std::fabs(mGravity) > kMinGravity
-                             ? mWalkDistance / (2.0f * speed / mGravity) * (followFacing && facesLeft(work) ? -1.0f : 1.0f)
-                             : NAN;
-  // No air time (or a distance that cannot be spread over it) leaves no
-  // horizontal motion.
+  // Without air time to spread the walk distance over (or with a distance
+  // that cannot be spread over it) the jump goes straight up.
+  float sideways = NAN;
+  if (std::fabs(mGravity) > kMinGravity) {
+    const float airTime = 2.0f * speed / mGravity;
+    sideways = mWalkDistance / airTime * (followFacing && facesLeft(work) ? -1.0f : 1.0f);
+  }
   if (std::isfinite(sideways)) work->setTweenVelocity(QelObjController::kPosX, sideways, QelObjController::kForever);
   else work->mObjController.stopTween(QelObjController::kPosX);
   mStartX = work->mObjController.mPosition.x;

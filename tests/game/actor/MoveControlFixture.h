@@ -18,6 +18,7 @@ class MoveControlTest : public GameTest {
     GameTest::SetUp();
     setupMapCodeTable(false);
     startScene();
+    frames(1);  // the scene becomes the current one, and its stage the terrain
   }
   void TearDown() override {
     GameTest::TearDown();

@@ -34,6 +34,27 @@ TEST(MoveControlCast, DowncastsFollowTheClassChain) {
   EXPECT_FALSE(made->mActive);
 }
 
+TEST(MoveControlCreate, EachFactoryReplacesTheActorsControl) {
+  cActWork::SPtr actor(new cActWork);
+  QelTWeakPointer<cBaseWorkMoveControl> previous;
+  const std::function<cBaseWorkMoveControl*()> factories[] = {
+      [&] { return actor->createAngleMoveControl(); },        [&] { return actor->createPositionMoveControl(); },
+      [&] { return actor->createAngleAccDecMoveControl(); },  [&] { return actor->createTargetTrackingMoveControl(); },
+      [&] { return actor->createZOR680MoveControl(); },
+  };
+  for (const auto& make : factories) {
+    cBaseWorkMoveControl* made = make();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(actor->getMoveControl(), made) << made->getDTI()->getName();
+    EXPECT_FALSE(made->mActive) << made->getDTI()->getName();
+    EXPECT_EQ(previous.lock(), nullptr) << "the control before " << made->getDTI()->getName() << " was kept";
+    previous = made;
+  }
+  cZOR680MoveControl* homing = cZOR680MoveControl::dtiCast(actor->getMoveControl());
+  ASSERT_NE(homing, nullptr);
+  EXPECT_EQ(homing->mHomingTimer + homing->mNearRadius + homing->mTargetPos.length(), 0.0f);
+}
+
 TEST(MoveControlAngle, AngleTowardAPoint) {
   cBaseAngleMoveControl c;
   struct Case {
@@ -80,18 +101,20 @@ TEST_F(MoveControlFrames, AngleControlFliesAlongItsAngleAndStopsWithoutSpeed) {
 }
 
 TEST_F(MoveControlFrames, PositionControlHeadsStraightForTheTargetWithoutOvershoot) {
-  // 10 units away along (0.6, 0.8) at most 3 a frame: 3, 6, 9, then the last unit.
-  cActWork* w = spawn({0, 0, 0});
-  cPositionMoveControl::SPtr c(new cPositionMoveControl);
-  c->setTarget({6, 8, 0}, 3.0f);
-  w->setMoveControl(c.get());
-  for (float travelled : {3.0f, 6.0f, 9.0f, 10.0f, 10.0f}) {
-    frames(1);
-    EXPECT_NEAR(pos(w).x, 0.6f * travelled, kNear) << travelled;
-    EXPECT_NEAR(pos(w).y, 0.8f * travelled, kNear) << travelled;
+  // 10 units away at most 3 a frame: 3, 6, 9, then the last unit.
+  for (const QelVec3& dir : {QelVec3(1, 0, 0), QelVec3(0, -1, 0)}) {
+    cActWork* w = spawn({0, 0, 0});
+    cPositionMoveControl::SPtr c(new cPositionMoveControl);
+    c->setTarget(dir * 10.0f, 3.0f);
+    w->setMoveControl(c.get());
+    for (float travelled : {3.0f, 6.0f, 9.0f, 10.0f, 10.0f}) {
+      frames(1);
+      EXPECT_NEAR(pos(w).x, dir.x * travelled, kNear) << travelled;
+      EXPECT_NEAR(pos(w).y, dir.y * travelled, kNear) << travelled;
+    }
+    EXPECT_FALSE(c->mActive);
+    EXPECT_FALSE(w->hasTweenChannel(kChX) || w->hasTweenChannel(kChY));
   }
-  EXPECT_FALSE(c->mActive);
-  EXPECT_FALSE(w->hasTweenChannel(kChX));
 
   // Half a unit away: already there.
   cActWork* near = spawn({20, 20, 0});
