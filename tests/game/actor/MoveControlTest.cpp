@@ -280,18 +280,21 @@ TEST_F(MoveControlFrames, NoControlWritesANonFiniteVelocity) {
 class SideMoveControl : public MoveControlTest {
  protected:
   // A 16 by 16 box standing on the floor at x.
-  cActWork* stander(float x) {
-    cActWork* w = spawn({x, 24, 0}, 16, 16, 0, QelAdjustControl::kGround);
-    return w;
+  cActWork* stander(float x) { return spawn({x, 24, 0}, 16, 16, 0, QelAdjustControl::kGround); }
+  // A jump 48 high that covers 64 across.
+  static cSideMoveControl::SPtr jumper(float gravity) {
+    cSideMoveControl::SPtr c(new cSideMoveControl);
+    c->mGravity = gravity;
+    c->mJumpHeight = 48.0f;
+    c->mWalkDistance = 64.0f;
+    return c;
   }
 };
 
 TEST_F(SideMoveControl, JumpSpeedsComeFromHeightGravityAndDistance) {
   setTerrain({"################################"});
   cActWork* w = stander(40);
-  cSideMoveControl::SPtr c(new cSideMoveControl);
-  c->mJumpHeight = 48.0f;
-  c->mWalkDistance = 64.0f;
+  cSideMoveControl::SPtr c = jumper(0.375f);
   w->setMoveControl(c.get());
   frames(1);
   c->startJump(w, false);
@@ -327,10 +330,7 @@ TEST_F(SideMoveControl, TinyGravityJumpsStraightAndZeroGravityStaysPut) {
   };
   for (const Case& k : {Case{0.001f, std::sqrt(2 * 0.001f * 48)}, Case{-0.001f, 0.0f}, Case{0.0f, 0.0f}}) {
     cActWork* w = stander(40);
-    cSideMoveControl::SPtr c(new cSideMoveControl);
-    c->mGravity = k.gravity;
-    c->mJumpHeight = 48.0f;
-    c->mWalkDistance = 64.0f;
+    cSideMoveControl::SPtr c = jumper(k.gravity);
     w->setTweenVelocity(kChX, 5.0f, QelObjController::kForever);
     c->startJump(w, false);
     EXPECT_FALSE(w->hasTweenChannel(kChX)) << k.gravity;
@@ -338,9 +338,7 @@ TEST_F(SideMoveControl, TinyGravityJumpsStraightAndZeroGravityStaysPut) {
   }
   // Gravity 0: nothing moves, and the next grounded test ends the jump.
   cActWork* w = stander(100);
-  cSideMoveControl::SPtr c(new cSideMoveControl);
-  c->mGravity = 0.0f;
-  c->mJumpHeight = 48.0f;
+  cSideMoveControl::SPtr c = jumper(0.0f);
   w->setMoveControl(c.get());
   frames(2);
   c->startJump(w, false);
