@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/maps/adjust/QelAdjustControl.h"
-#include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
+#include "game/actor/cActorMapProbes.h"
 #include "game/actor/cMoveControlUtil.h"
 
 QEL_DEFINE_DTI(cSideTerrainMoveControl, cBaseAngleMoveControl)
@@ -16,6 +16,8 @@ using Control = cSideTerrainMoveControl;
 
 constexpr uint8_t kShapeMask = 0xff;
 constexpr uint32_t kShapeSolid = 16;
+// The map-code kind of one-way platforms.
+constexpr uint32_t kPlatformKind = 0;
 // Samples sit this far outside the box; a range walk samples this far apart.
 constexpr float kProbeGap = 2.0f;
 constexpr float kSampleStep = 8.0f;
@@ -154,8 +156,7 @@ bool cSideTerrainMoveControl::update(cWork* work) {
   cActWork* act = cActWork::dtiCast(work);
   if (act == nullptr) return mActive;
   const uint32_t surface = probeSurface(act);
-  const QelMapCodeManager* codes = QelMapCodeManager::getInstance();
-  if (isSolid(surface) && codes != nullptr && codes->matchKind(0, surface)) mFlags |= kFlagPlatformKind;
+  if (isSolid(surface) && matchMapCodeKind(kPlatformKind, surface)) mFlags |= kFlagPlatformKind;
   switch (mType) {
     case 1: setTypeAngle1(); break;
     case 2: setTypeAngle2(); break;
