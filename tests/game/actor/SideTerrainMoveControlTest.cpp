@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -196,6 +197,25 @@ TEST_F(SideTerrainMoveControl, ASlopeSampleEndsTheSide) {
     uint32_t change = 0;
     run(*c, 30, &change);
     EXPECT_EQ(change, k.change) << k.tile;
+    w->setKill(true);
+  }
+}
+
+TEST_F(SideTerrainMoveControl, SideSamplesEndFarFromTheOriginAndWithoutAPosition) {
+  // Far out a float does not advance by the 8-unit sample step, and a
+  // position that is not a number has no range: both walks end.
+  setTerrain(kFloatingBlock);
+  struct Case {
+    QelVec3 at;
+    int32_t width;
+  };
+  for (const Case& k : {Case{{1e9f, 84, 0}, 512}, Case{{NAN, 84, 0}, 8}}) {
+    cActWork* w = spawn(k.at, k.width, 8);
+    Crawler c;
+    c.mType = Crawler::kFloorRight;
+    EXPECT_EQ(c.probeSurface(w), 0u) << k.at.x;
+    c.mType = Crawler::kRightWallUp;
+    EXPECT_EQ(c.probeSurface(w), 0u) << k.at.x;
     w->setKill(true);
   }
 }
