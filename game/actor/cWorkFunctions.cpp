@@ -6,6 +6,7 @@
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneContext.h"
+#include "game/flow/cScreenMask.h"
 #include "game/flow/cTaskCamera.h"
 
 namespace {
@@ -63,6 +64,20 @@ void getDispRectList(QelObject* owner, std::vector<cDispRectData*>& out) {
   if (!group) return;
   for (const auto& e : group->mSeqEntries)
     if (e->mRect) out.push_back(e->mRect.get());
+}
+
+cScreenMask* createScreenMask(QelTaskNode* owner) {
+  if (!owner) return nullptr;
+  cScene* scene = getCurrentScene();
+  cTaskCamera* camera = scene ? scene->getCamera() : nullptr;
+  cScreenMask::CreateParams params;
+  params.owner = owner;
+  params.parent = camera ? camera->mParams.mParent : nullptr;
+  params.layer = cScreenMask::kDefaultLayer;
+  params.taskGroup = owner->getContextWord();
+  cScreenMask::SPtr mask(new cScreenMask(params));
+  owner->addChild(mask.get());
+  return mask.get();
 }
 
 uint32_t getRandom() {

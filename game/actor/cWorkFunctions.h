@@ -7,9 +7,11 @@
 
 class QelObjSeq;
 class QelObject;
+class QelTaskNode;
 class cApplication;
 class cDispRectData;
 class cScene;
+class cScreenMask;
 struct QelVec3;
 
 // The application of the current scene context, or null.
@@ -28,6 +30,11 @@ void setWorkSortParams(QelObject* owner, QelObjSeq* main, QelObjSeq* follower);
 void setDispSortRect(QelObject* owner, QelObjSeq* seq, const int32_t rect[4]);
 // Appends the rectangle record of every entry of the owner's group that has one.
 void getDispRectList(QelObject* owner, std::vector<cDispRectData*>& out);
+
+// A screen mask of the owner at draw layer 31, hanging from the scene's own
+// node (the one the camera's node hangs from), with the owner's context word;
+// added as the owner's last child. Null without an owner.
+cScreenMask* createScreenMask(QelTaskNode* owner);
 
 // The application's generator through the current scene; 0 without one.
 uint32_t getRandom();

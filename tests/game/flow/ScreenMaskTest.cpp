@@ -2,7 +2,10 @@
 // counted in application frame steps, hidden again after a fade-in, at the
 // depth of its draw layer.
 #include "engine/graphics/scene/QelSOSprite.h"
+#include "game/actor/cWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cScreenMask.h"
+#include "game/flow/cTaskCamera.h"
 #include "tests/game/support/GameTestEnv.h"
 
 namespace {
@@ -175,3 +178,31 @@ TEST_F(ScreenMask, DrawPriorityGoesToTheRootSprite) {
 }
 
 }  // namespace
+
+// A work's mask: layer 31, under the node the camera hangs from, with the
+// work's context word, after the work's other children.
+TEST_F(ScreenMask, AWorkMakesItsMaskAsItsLastChildUnderTheScenesNode) {
+  frames(1);
+  EXPECT_EQ(createScreenMask(nullptr), nullptr);
+  cWork::SPtr owner(new cWork);
+  owner->setContextWord(7);
+  mScene->context().layerTask(5)->addChild(owner.get());
+  QelObjSeq* body = owner->createObjSeq("black.osb", nullptr, false);
+  cScreenMask* mask = createScreenMask(owner.get());
+  ASSERT_NE(mask, nullptr);
+  ASSERT_EQ(owner->getChildren().size(), 2u);
+  EXPECT_EQ(owner->getChildren().front().get(), body);
+  EXPECT_EQ(owner->getChildren().back().get(), mask);
+  EXPECT_EQ(mask->owner(), owner.get());
+  const QelObjSeq& seq = *mask->mask();
+  EXPECT_EQ(seq.layer(), 31);
+  EXPECT_EQ(seq.getContextWord(), 7u);
+  ASSERT_NE(mScene->getCamera(), nullptr);
+  EXPECT_EQ(seq.mParams.mParent, mScene->getCamera()->mParams.mParent);
+  EXPECT_NE(seq.mParams.mParent, nullptr);
+  mask->startFadeOut(2, 0, 0, 0, 1.0f);
+  frames(2);
+  EXPECT_EQ(seq.mParams.mVisible, 1);
+  EXPECT_FLOAT_EQ(seq.mParams.mLocalColor[3], 1.0f);
+  owner->detach();
+}
