@@ -128,8 +128,12 @@ void QelTask::stopCoroutines(uint32_t key) {
 }
 
 void QelTask::setPriorityPaused(uint32_t key, bool paused) {
+  if (paused) {
+    mBuckets.try_emplace(key).first->second.paused = true;
+    return;
+  }
   auto it = mBuckets.find(key);
-  if (it != mBuckets.end()) it->second.paused = paused;
+  if (it != mBuckets.end()) it->second.paused = false;
 }
 
 void QelTask::runThread(QelContext* c) {

@@ -131,8 +131,9 @@ class QelTask : public QelTaskNode {
   // first, each with its unwind call. The threads go back to the pool at the
   // next update visit at which their wait is 0.
   void stopCoroutines(uint32_t key);
-  // Freezes or thaws an existing bucket: a paused bucket's threads neither
-  // run nor count down their wait. Nothing when there is no such bucket.
+  // Freezes or thaws a bucket: a paused bucket's threads neither run nor
+  // count down their wait. Freezing makes an absent bucket, so threads
+  // started there later wait too; thawing an absent one does nothing.
   void setPriorityPaused(uint32_t key, bool paused);
 
   // Owners set kill to end the task at its next update, running nothing.

@@ -68,6 +68,8 @@ class QelObjSeq : public QelTaskNode {
   // Starts an animation of a palette group of the package; it runs, also
   // while the sequence is paused, until it ends. Null without object data.
   QelPaletteAnimePlayer* playPaletteAnime(uint32_t groupHash, uint32_t animeHash);
+  // Drops every running palette animation; the palette keeps its colours.
+  void clearPaletteAnimes() { mPaletteAnimes.clear(); }
   // The set that receives the rectangles of the nodes' cells every frame
   // (null: none). Sub-sequences and particles take their owner's when they
   // are made.

@@ -311,7 +311,7 @@ TEST(Coroutine, PausedBucketKeepsItsWaitCounts) {
   QelTSharedPointer<Waiter> t(new Waiter);
   t->run();  // wait 3 set in frame 1
   t->setPriorityPaused(128, true);
-  t->setPriorityPaused(999, true);  // no such bucket: nothing happens
+  t->setPriorityPaused(999, true);  // no such bucket: an empty paused one
   t->run(10);
   EXPECT_EQ(t->log, Log{"1:before"});
   t->setPriorityPaused(128, false);
@@ -319,6 +319,17 @@ TEST(Coroutine, PausedBucketKeepsItsWaitCounts) {
   EXPECT_EQ(t->log, Log{"1:before"});
   EXPECT_TRUE(t->run());
   EXPECT_EQ(t->log.back(), "15:after");
+}
+
+// Pausing a key before anything runs there holds back what starts there later.
+TEST(Coroutine, AThreadStartedInAPausedKeyWaitsForTheThaw) {
+  QelTSharedPointer<Waiter> t(new Waiter);
+  t->setPriorityPaused(128, true);
+  t->run(5);  // main starts coWait3 at 128 in frame 1
+  EXPECT_TRUE(t->log.empty());
+  t->setPriorityPaused(128, false);
+  t->run();
+  EXPECT_EQ(t->log, Log{"6:before"});
 }
 
 TEST(Coroutine, StoppedThreadsFinishTheTaskOnceTheirWaitRunsOut) {
