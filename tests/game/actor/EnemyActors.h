@@ -148,6 +148,10 @@ struct TestEnemy : cEmWork {
   void onFallStart() override { ++fallStarts; }
   void onLand() override { ++landings; }
   void onStopBlockStart() override { ++blockStarts; }
+  void playHitEffect(const QelHitContact& contact, const cHitResultData& result) override {
+    ++sparks;
+    cEmWork::playHitEffect(contact, result);
+  }
   bool coAction(QEL_CO_PARAMS) {
     QEL_CO_BEGIN();
     for (;;) {
@@ -178,6 +182,7 @@ struct TestEnemy : cEmWork {
   int fallStarts = 0;
   int landings = 0;
   int blockStarts = 0;
+  int sparks = 0;
 };
 
 // A stop gimmick that counts its own stop time down every frame.

@@ -183,4 +183,34 @@ TEST_F(EnemyTest, ShellsOfOneFrameTakePhasesOneStepApartWrappedByTheirTrack) {
   EXPECT_EQ(doubles.shells[1]->shell.mAngleDeg, 45.0f);
 }
 
+
+TEST_F(EnemyTest, ShadowOperationsFollowTheShadowWhileItLives) {
+  struct ShadowHooks : EnemyDoubles {
+    cWork* attachShadow(cEmWork*, int32_t index) override {
+      made = placeWork(new FakeEffectWork);
+      tableIndex = index;
+      return made;
+    }
+    FakeEffectWork* made = nullptr;
+    int32_t tableIndex = -1;
+  } hooks;
+  hooks.layer = doubles.layer;
+  setEmWorkHooks(&hooks);
+  TestEnemy* e = enemy();
+  EXPECT_EQ(e->getShadowPos().length(), 0.0f) << "no shadow yet";
+  e->createShadow(3);
+  ASSERT_NE(hooks.made, nullptr);
+  EXPECT_EQ(hooks.tableIndex, 3);
+  e->setShadowOffset(QelVec3(5.0f, -2.0f, 0.0f));
+  EXPECT_EQ(hooks.made->mObjController.mBasePosition.x, 5.0f);
+  EXPECT_EQ(e->getShadowPos().y, -2.0f);
+  hooks.made->setKill(true);
+  frames(2);
+  e->setShadowOffset(QelVec3(9.0f, 9.0f, 0.0f));
+  e->setShadowSeqFlag(0);
+  e->playPartTrack(hashName("main"));
+  EXPECT_EQ(e->getShadowPos().length(), 0.0f);
+  setEmWorkHooks(&doubles);
+}
+
 }  // namespace

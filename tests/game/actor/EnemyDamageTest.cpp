@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actor/cHitForceDamage.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "tests/game/actor/EnemyActors.h"
 
@@ -341,6 +342,49 @@ TEST_F(EnemyTest, DyingDuringAStunWaitsForTheStopToEnd) {
   EXPECT_TRUE(items[0].timed);
   EXPECT_EQ(items[0].position.y, 4.0f) << "at the enemy's centre";
   EXPECT_TRUE(e->mWorkFlags & QelWorkBase::kWorkFlagDead);
+}
+
+
+TEST_F(EnemyTest, ASharingEnemyTakesTheSameRecordAndSparksCanBeSuppressed) {
+  TestEnemy* e = enemy();
+  TestEnemy* mirror = enemy({}, QelVec3(300.0f, 0.0f, 0.0f));
+  e->mDamageShare = mirror;
+  frames(1);
+  hit(e, typedAttack(39, 1.0f));
+  ASSERT_TRUE(mirror->getDamageCommonInfo());
+  EXPECT_TRUE(mirror->getDamageCommonInfo()->mAttackBitsEx & Info::kStopBlock);
+  EXPECT_EQ(mirror->getHp(), kHp) << "only the record is shared";
+  EXPECT_EQ(e->sparks, 1);
+  // The result's no-spark bit keeps the spark away but still records.
+  cHitResultData r;
+  r.mAttack = typedAttack(kTypePlain);
+  r.mFlags = 0x02;
+  e->onDamage(QelHitContact(), 1, r, 0);
+  EXPECT_EQ(e->sparks, 1);
+  EXPECT_TRUE(e->getDamageCommonInfo());
+}
+
+TEST_F(EnemyTest, ACrushCheckingEnemySqueezedFromBothSidesTakesTheFallDamage) {
+  struct Case {
+    uint8_t crushCheck;
+    uint32_t flags;
+    bool hurt;
+  };
+  ASSERT_NE(getForceDamageSource(), nullptr);
+  for (const Case& c : {Case{1, 0x01 | 0x20, true}, Case{1, 0x10 | 0x02, true}, Case{1, 0x11, false},
+                        Case{0, 0x01 | 0x20, false}}) {
+    SCOPED_TRACE(c.flags);
+    TestEnemy::Setup s;
+    s.crushCheck = c.crushCheck;
+    TestEnemy* e = enemy(s);
+    frames(1);
+    // Read by the hit reactions before this frame's terrain step.
+    e->mAdjustControl->mResult.flags = c.flags;
+    frames(1);
+    EXPECT_EQ(e->getHp() < kHp, c.hurt);
+    e->setKill(true);
+    frames(1);
+  }
 }
 
 }  // namespace
