@@ -144,6 +144,7 @@ struct TestEnemy : cEmWork {
   int32_t getViewType() override { return view; }
   int32_t getAilmentClass() override { return ailmentClass; }
   bool canBeBlownAway() override { return blowable; }
+  uint32_t getDirSeqHash() override { return dirHash; }
   void loadHitParam(HitParamData& out) override { HitParam::loadHitParam(*table, getHitParamLabel(), out); }
   void onFallStart() override { ++fallStarts; }
   void onLand() override { ++landings; }
@@ -183,6 +184,7 @@ struct TestEnemy : cEmWork {
   int landings = 0;
   int blockStarts = 0;
   int sparks = 0;
+  uint32_t dirHash = 0xffffffffu;
 };
 
 // A stop gimmick that counts its own stop time down every frame.

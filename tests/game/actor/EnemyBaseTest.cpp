@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/object/QelDTI.h"
+#include "game/actor/cBaseWorkObjSeqControl.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkKind.h"
 #include "tests/game/actor/EnemyActors.h"
@@ -211,6 +212,22 @@ TEST_F(EnemyTest, ShadowOperationsFollowTheShadowWhileItLives) {
   e->playPartTrack(hashName("main"));
   EXPECT_EQ(e->getShadowPos().length(), 0.0f);
   setEmWorkHooks(&doubles);
+}
+
+
+TEST_F(EnemyTest, ADirectionControlPlaysTheEnemysDirectionTrack) {
+  TestEnemy* e = topEnemy();
+  e->mDirSeqControl = cTop8DirObjSeqControl::create();
+  e->startCoroutine(&cEmWork::coObjSeqControl, nullptr, cActWork::kActionPriority);
+  frames(1);
+  EXPECT_EQ(e->getCurrentTrack(), hashName("main")) << "no direction track yet";
+  e->dirHash = hashName("hurt");
+  frames(1);
+  EXPECT_EQ(e->getCurrentTrack(), hashName("hurt"));
+  e->mDirSeqControl = nullptr;
+  e->dirHash = hashName("main");
+  frames(2);
+  EXPECT_EQ(e->getCurrentTrack(), hashName("hurt")) << "the control is gone, so is its coroutine";
 }
 
 }  // namespace

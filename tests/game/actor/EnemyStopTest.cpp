@@ -313,4 +313,21 @@ TEST_F(EnemyStopTest, ThePurifyingAttackPurifiesInsteadOfExploding) {
   }
 }
 
+
+TEST_F(EnemyStopTest, DyingInAClothStopWaitsForTheClothToGo) {
+  TestEnemy* e = topEnemy({}, QelVec3(100.0f, 100.0f, 0.0f));
+  QelTSharedPointer<TestEnemy> held(e);
+  frames(1);
+  hit(e, typedAttack(49, 1.0f));
+  frames(2);
+  hit(e, typedAttack(48, 500.0f));
+  ASSERT_TRUE(e->isHpEmpty());
+  frames(1);  // the death starts paused; the cloth is released and the stop ends
+  EXPECT_FALSE(e->isKill());
+  EXPECT_EQ(doubles.gimmicks[0]->releases, 1);
+  EXPECT_EQ(e->mStopClothActive, 0);
+  frames(1);
+  EXPECT_TRUE(e->isKill());
+}
+
 }  // namespace
