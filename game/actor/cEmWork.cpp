@@ -134,6 +134,21 @@ void cEmWork::pauseActionKeys(bool paused) {
   for (uint32_t key : {kActionPriority, 144u, kAdjustPriority, kSecondActionPriority}) setPriorityPaused(key, paused);
 }
 
+void cEmWork::holdForStop(bool hold) {
+  if (hold) freezeSeq();
+  pauseActionKeys(hold);
+  if (!hold) unfreezeSeq();
+}
+
+cEmStopInfo cEmWork::stopInfo(bool option) {
+  cEmStopInfo info;
+  info.mEnemy = this;
+  info.mSizeClass = getSpriteSizeClass();
+  info.mStopTime = getStopParam();
+  info.mOption = option;
+  return info;
+}
+
 uint32_t& cEmWork::adjustFlagWord() { return mAdjustControl->mOwnerWords[0]; }
 
 // ---- resources ----

@@ -17,6 +17,7 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/actor/cActWork.h"
+#include "game/actor/cEmWorkHooks.h"
 #include "game/actor/cObjSeq.h"
 
 class cBaseWorkObjSeqControl;
@@ -233,6 +234,10 @@ class cEmWork : public cActWork {
   int32_t tableClass();
   // Pauses or resumes the action keys 128, 144, 256 and 384.
   void pauseActionKeys(bool paused);
+  // A stop's hold: the sprite frozen and the action keys paused, or both undone.
+  void holdForStop(bool hold);
+  // What a stop gimmick is made with.
+  cEmStopInfo stopInfo(bool option);
   // Moves the enemy so that its centre lies on the gimmick's position.
   void followGimmick(cWork* gimmick);
   // Sets the main sequence's palette animation to label `level`.

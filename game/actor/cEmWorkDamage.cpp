@@ -287,8 +287,7 @@ bool cEmWork::coStop(QEL_CO_PARAMS) {
     if (l != nullptr && l->holding) {
       l->shake = nullptr;
       if (mSeqMatControl) mSeqMatControl->updateMatrix(mSeq.get());
-      pauseActionKeys(false);
-      unfreezeSeq();
+      holdForStop(false);
     }
     mStopActive = 0;
   }
@@ -298,8 +297,7 @@ bool cEmWork::coStop(QEL_CO_PARAMS) {
   mSeqMatControl->linkLast(L.shake.get());
   L.shaking = false;
   L.timer = 0.0f;
-  freezeSeq();
-  pauseActionKeys(true);
+  holdForStop(true);
   L.holding = true;
   while (isStunnedOrFrozen()) {
     {
@@ -322,7 +320,6 @@ bool cEmWork::coStop(QEL_CO_PARAMS) {
   L.shake = nullptr;
   mSeqMatControl->updateMatrix(mSeq.get());
   L.holding = false;
-  pauseActionKeys(false);
-  unfreezeSeq();
+  holdForStop(false);
   QEL_CO_END();
 }

@@ -54,25 +54,19 @@ bool cEmWork::coActionStopBlock(QEL_CO_PARAMS) {
     if (l != nullptr && l->holding) {
       mHitParams->mAttacking = l->savedAttacking;
       mStopBlockActive = 0;
-      pauseActionKeys(false);
-      unfreezeSeq();
+      holdForStop(false);
     }
   }
   QEL_CO_BEGIN_ARGS(QelCoArgscoActionStopBlock);
   QEL_CO_YIELD();
   {
-    cEmStopInfo info;
-    info.mEnemy = this;
-    info.mSizeClass = getSpriteSizeClass();
-    info.mStopTime = getStopParam();
-    info.mOption = getStopBlockOption();
+    cEmStopInfo info = stopInfo(getStopBlockOption());
     info.mCarried = A.carried == 1;
     L.block = emWorkHooks().createStopBlock(info);
   }
   L.savedAttacking = mHitParams->mAttacking;
   mHitParams->mAttacking = 0;
-  freezeSeq();
-  pauseActionKeys(true);
+  holdForStop(true);
   L.holding = true;
   for (;;) {
     {
@@ -86,8 +80,7 @@ bool cEmWork::coActionStopBlock(QEL_CO_PARAMS) {
   mStopBlockActive = 0;
   L.holding = false;
   startFallCommon();
-  pauseActionKeys(false);
-  unfreezeSeq();
+  holdForStop(false);
   QEL_CO_END();
 }
 
@@ -100,28 +93,19 @@ bool cEmWork::coActionStopCloth(QEL_CO_PARAMS) {
       mVisible = l->savedVisible;
       mHitParams->mAttacking = l->savedAttacking;
       mStopClothActive = 0;
-      pauseActionKeys(false);
-      unfreezeSeq();
+      holdForStop(false);
     }
   }
   QEL_CO_BEGIN();
   QEL_CO_YIELD();
   mAttackSignTime = 0.0f;
   mCounterTime = 0.0f;
-  {
-    cEmStopInfo info;
-    info.mEnemy = this;
-    info.mSizeClass = getSpriteSizeClass();
-    info.mStopTime = getStopParam();
-    info.mOption = getStopClothOption();
-    L.cloth = emWorkHooks().createClothStop(info);
-  }
+  L.cloth = emWorkHooks().createClothStop(stopInfo(getStopClothOption()));
   L.savedVisible = mVisible;
   L.savedAttacking = mHitParams->mAttacking;
   mVisible = 0;
   mHitParams->mAttacking = 0;
-  freezeSeq();
-  pauseActionKeys(true);
+  holdForStop(true);
   L.holding = true;
   for (;;) {
     {
@@ -139,8 +123,7 @@ bool cEmWork::coActionStopCloth(QEL_CO_PARAMS) {
   mHitParams->mAttacking = L.savedAttacking;
   mStopClothActive = 0;
   L.holding = false;
-  pauseActionKeys(false);
-  unfreezeSeq();
+  holdForStop(false);
   QEL_CO_END();
 }
 
