@@ -73,7 +73,11 @@ cEmWork::cEmWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
 cEmWork::~cEmWork() {
   // A work leaves its groups when it leaves its tree; one that never joined
   // a tree must not stay listed once it is gone.
-  for (const QelHandler::SPtr& handler : handlers()) handler->onWorkDetach(this);
+  // The group handlers ignore a second call.
+  for (const QelHandler::SPtr& handler : handlers()) {
+    auto* membership = dynamic_cast<QelWorkGroup::QelWorkGroupHandler*>(handler.get());
+    if (membership != nullptr) membership->onWorkDetach(this);
+  }
   mTopJump.reset();
   mDamageBlink = nullptr;
   mFallSavedMoveControl = nullptr;
@@ -168,7 +172,8 @@ void cEmWork::setupResource(const cResourceDesc& desc) {
     sub->playPaletteAnime(static_cast<uint32_t>(mPaletteGroup), mPaletteLabels[kBlinkNone]);
   }
   const int32_t* b = desc.mBox;
-  setTerrainHitBox(b[0], desc.mBoxFromBottom ? b[1] + b[3] / 2 : b[1], b[2], b[3], static_cast<int32_t>(desc.mBoxFlags));
+  const int32_t centreY = desc.mBoxFromBottom ? b[1] + b[3] / 2 : b[1];
+  setTerrainHitBox(b[0], centreY, b[2], b[3], static_cast<int32_t>(desc.mBoxFlags));
   mHitFlags |= kHitEnable;
   mHitParams->mAttackData = desc.mRectAttrs;
   mHitParams->mAttackDataCount = desc.mRectAttrs != nullptr ? desc.mRectAttrCount : 0;
@@ -316,5 +321,6 @@ void cEmWork::setShadowLayer(int32_t layer) {
 
 void cEmWork::playPartTrack(uint32_t trackHash) {
   cWork::SPtr shadow = mShadow.lock();
-  if (QelObjSeq* seq = shadow ? emWorkHooks().shadowSeq(shadow.get()) : nullptr) seq->playTrack(trackHash, "main", true);
+  QelObjSeq* seq = shadow ? emWorkHooks().shadowSeq(shadow.get()) : nullptr;
+  if (seq != nullptr) seq->playTrack(trackHash, "main", true);
 }
