@@ -10,6 +10,7 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -296,6 +297,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   body.tracks.push_back({qelosbwriter::kCell, {{0, qelosbwriter::kStep, 0}, {1, qelosbwriter::kStep, 0}}});
   sprite.tracks.push_back({"main", 1, {body}});
   if (!put(ctx, "osb", kSpriteFile, qelosbwriter::writePackage(sprite), error)) return false;
+  if (!writeFrontEndData(ctx, error)) return false;
   return qelscroll::writeMapFile(root.string(), kStageFile, stageMap(), error);
 }
 

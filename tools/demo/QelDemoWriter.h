@@ -1,8 +1,8 @@
 #pragma once
 // Writes the placeholder demo data folder: <dir>/DataHash with a sound bank,
 // the demo's sound groups (tones, a noise burst, a looping music cue and a
-// MIDI song with its instrument bank), a sprite and a stage map, all
-// generated here.
+// MIDI song with its instrument bank), a sprite, a stage map and the front
+// end's packages, sounds and font, all generated here.
 #include <cstdint>
 #include <string>
 #include <vector>

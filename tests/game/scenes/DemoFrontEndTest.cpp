@@ -1,0 +1,50 @@
+// The demo data folder carries everything the front end loads: the first run
+// goes from the calibration through both logos and the opening to the title,
+// whose packages, music and menu sounds are all there.
+#include "engine/platform/sound/QelResSound.h"
+#include "game/flow/cKeyConfig.h"
+#include "game/menus/cHudTitleMenu.h"
+#include "game/scenes/cSceneTitle.h"
+#include "tests/game/scenes/FrontEndTestEnv.h"
+#include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoWriter.h"
+
+namespace {
+
+class DemoFrontEnd : public FrontEndTest {
+ protected:
+  DemoFrontEnd() { mWriteData = &qeldemo::writeDemoData; }
+};
+
+std::vector<std::string> loaded(const cScene* scene) {
+  std::vector<std::string> names;
+  for (const QelResObjSeq::SPtr& res : scene->mLoadedOSB) names.push_back(res->name());
+  return names;
+}
+
+TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
+  QelResUpdaterLoadSound::SPtr common(new QelResUpdaterLoadSound(qeldemo::kCommonSoundGroup));
+  boot();
+  ASSERT_TRUE(runTo("cSceneCalibration"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneCalibration"); }, 30, "picture"));
+  EXPECT_EQ(loaded(mMgr->topScene()), std::vector<std::string>{"StandIn.osb"});
+  frames(3);
+  tap(kKeyDecide);
+  ASSERT_TRUE(runTo("cSceneLogo", 60));
+  cScene* logo = mMgr->topScene();
+  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(logo, "Boot01"); }, 30, "the first logo"));
+  EXPECT_EQ(loaded(logo), (std::vector<std::string>{"Boot01.osb", "Boot02.osb"}));
+  ASSERT_TRUE(runTo("cSceneOPDemo", 400));
+  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneOPDemo"); }, 30, "the opening"));
+  frames(2);
+  tap(kKeyStart);
+  ASSERT_TRUE(runTo("cSceneTitle", 10));
+  auto* title = static_cast<cSceneTitle*>(mMgr->topScene());
+  ASSERT_TRUE(mEngine->runUntil([&] { return title->menu() != nullptr; }, 30, "the menu"));
+  EXPECT_EQ(loaded(title), (std::vector<std::string>{"Title.osb", "parts.osb"}));
+  EXPECT_NE(title->menu()->logo()->resource(), nullptr) << "the title logo is bound";
+  EXPECT_TRUE(mApp->isBGMPlaying()) << "the title music is in the common sound group";
+  EXPECT_EQ(mApp->mBgmCue, static_cast<int32_t>(qeldemo::kTitleMusicCue));
+}
+
+}  // namespace

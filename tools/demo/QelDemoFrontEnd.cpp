@@ -1,0 +1,253 @@
+#include "tools/demo/QelDemoFrontEnd.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "tools/datafile/QelDataTool.h"
+#include "tools/objseq/QelFaceFontWriter.h"
+#include "tools/objseq/QelOsbShader.h"
+#include "tools/objseq/QelOsbWriter.h"
+#include "tools/sound/QelSoundWriter.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+using Texel = std::function<uint32_t(uint32_t x, uint32_t y)>;
+constexpr uint32_t kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name, const w::Bytes& raw,
+         std::string* error) {
+  const qeldatatool::Kind* kind = qeldatatool::findKind(kindName);
+  return kind != nullptr && qeldatatool::writeDataFile(ctx, name, kind->mode, raw, kind->flags, kind->key, error);
+}
+
+w::Texture texture(uint32_t width, uint32_t height, const Texel& texel) {
+  w::Texture t{"diffuse", width, height, 0, {}};
+  t.pixels.resize(size_t{width} * height * 4);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t c = texel(x, y);
+      std::memcpy(&t.pixels[(size_t{y} * width + x) * 4], &c, 4);
+    }
+  return t;
+}
+
+// One node showing cell `cell` at (x, y).
+w::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {1, w::kStep, float(cell)}}},
+              {w::kPosX, {{0, w::kStep, x}, {1, w::kStep, x}}},
+              {w::kPosY, {{0, w::kStep, y}, {1, w::kStep, y}}}};
+  return n;
+}
+
+// A package of one picture: the texture in one cell of its size, shown by
+// every track named.
+w::Package picture(const std::vector<std::string>& tracks, uint32_t width, uint32_t height, const Texel& texel) {
+  w::Package p;
+  p.textures.push_back(texture(width, height, texel));
+  p.cells.push_back(w::quadCell(float(width), float(height)));
+  for (const std::string& t : tracks) p.tracks.push_back({t, 1, {still("picture", 0)}});
+  return p;
+}
+
+// A framed card: a border of `rim` around a diagonal wash of two colours.
+Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x < 3 || y < 3 || x + 3 >= width || y + 3 >= height) return rim;
+    const double t = double(x + y) / double(width + height);
+    uint32_t c = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+      c |= uint32_t(a + (b - a) * t) << shift;
+    }
+    return c;
+  };
+}
+
+// The title package: the logo and one bar per entry, each bar with a row of
+// marks as long as the entry's name, so the entries can be told apart.
+w::Package titlePackage(uint32_t logoColour) {
+  static const char* const kEntries[] = {"GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra",
+                                         "Quit_Game"};
+  constexpr uint32_t kBarW = 96, kBarH = 12, kLogoW = 192, kLogoH = 64;
+  w::Package p;
+  // Logo on top, the bars below it in one texture of kLogoW x (kLogoH + 6 bars).
+  const uint32_t height = kLogoH + kBarH * 6;
+  p.textures.push_back(texture(kLogoW, height, [&](uint32_t x, uint32_t y) -> uint32_t {
+    if (y < kLogoH) return card(kLogoW, kLogoH, logoColour, 0xFF203060u, 0xFFFFFFFFu)(x, y);
+    const uint32_t bar = (y - kLogoH) / kBarH, by = (y - kLogoH) % kBarH;
+    if (x >= kBarW || by == 0 || by + 1 == kBarH) return 0u;
+    const uint32_t marks = uint32_t(std::strlen(kEntries[bar]));
+    const bool mark = by >= 4 && by < 8 && x >= 6 && (x - 6) / 5 < marks && (x - 6) % 5 < 3;
+    return mark ? 0xFF202020u : 0xFFE8E8F0u;
+  }));
+  const float v = 1.0f / float(height);
+  p.cells.push_back(w::quadCell(kLogoW, kLogoH, 0, 0, 1, kLogoH * v));
+  for (uint32_t i = 0; i < 6; ++i)
+    p.cells.push_back(w::quadCell(kBarW, kBarH, 0, (kLogoH + kBarH * i) * v, float(kBarW) / kLogoW,
+                                  (kLogoH + kBarH * (i + 1)) * v));
+  p.tracks.push_back({"TitleLogo", 1, {still("logo", 0, 0, 56)}});
+  for (uint32_t i = 0; i < 6; ++i) p.tracks.push_back({kEntries[i], 1, {still("entry", i + 1)}});
+  return p;
+}
+
+// The render pass the scenes draw through into their "Diffuse" target.
+bool shaderPackage(w::Package& p, std::string* error) {
+  static const char kVs[] =
+      "float4x4 viewProj : register(c0);\n"
+      "void main(float3 pos : POSITION, float2 uv : TEXCOORD0, float4 tint : COLOR0,\n"
+      "          out float4 oPos : POSITION, out float2 oUv : TEXCOORD0, out float4 oTint : COLOR0) {\n"
+      "  oPos = mul(float4(pos, 1.0), viewProj);\n"
+      "  oUv = uv;\n"
+      "  oTint = tint;\n"
+      "}\n";
+  static const char kPs[] =
+      "sampler2D diffuse : register(s0);\n"
+      "float4 main(float2 uv : TEXCOORD0, float4 tint : COLOR0) : COLOR0 {\n"
+      "  return tex2D(diffuse, uv) * tint;\n"
+      "}\n";
+  p.longForm = true;
+  p.targets.push_back({"Diffuse", 416, 240, 0});
+  w::Shader vs, ps;
+  std::string why;
+  if (!w::compileShader({"sprite_vs", 0, kVs, {{"VIEW_PROJ_MATRIX", 0, 0, 64, 1}}, {}, w::spriteVertexAttrs()}, vs,
+                        why) ||
+      !w::compileShader({"sprite_ps", 1, kPs, {}, {{"diffuse"}}, {}}, ps, why)) {
+    if (error) *error = "the demo's sprite shaders do not compile: " + why;
+    return false;
+  }
+  p.shaders = {vs, ps};
+  const uint32_t diffuse = hashName("Diffuse");
+  p.shaderSets = {{"Default", {{diffuse, "sprite_vs", "sprite_ps", 0}}}};
+  QelSceneGraph::QelPassParams pass;
+  pass.passKey = diffuse;
+  pass.renderTargetHash = diffuse;
+  pass.flags = QelSceneGraph::QelPassParams::kClearColor | QelSceneGraph::QelPassParams::kClearDepth;
+  w::Bytes record(sizeof pass);
+  std::memcpy(record.data(), &pass, sizeof pass);
+  p.passes.push_back(record);
+  return true;
+}
+
+std::vector<int16_t> tone(double hz, double seconds, double amplitude) {
+  std::vector<int16_t> pcm(size_t(kRate * seconds));
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double env = std::min(1.0, i / 64.0) * std::exp(-t * 8.0) * std::min(1.0, double(pcm.size() - i) / 128.0);
+    pcm[i] = int16_t(amplitude * env * std::sin(2 * kPi * hz * t));
+  }
+  return pcm;
+}
+
+// A slow four-chord pad, two seconds a chord, looping.
+std::vector<int16_t> titleMusic() {
+  const double chords[4][3] = {{220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}, {196.0, 246.9, 293.7},
+                               {164.8, 207.7, 246.9}};
+  const size_t chord = kRate * 2;
+  std::vector<int16_t> pcm(chord * 4);
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double local = double(i % chord) / chord;
+    const double env = std::min(1.0, local * 8) * std::min(1.0, (1 - local) * 8);
+    double s = 0;
+    for (double hz : chords[i / chord]) s += std::sin(2 * kPi * hz * t);
+    pcm[i] = int16_t(3000 * env * s);
+  }
+  return pcm;
+}
+
+QelPcmCueSpec cue(uint32_t key, const std::vector<int16_t>& pcm, bool loop) {
+  constexpr uint32_t kBlock = 128;
+  QelPcmCueSpec c;
+  c.key = key;
+  c.kind = 0;
+  c.rate = kRate;
+  c.codecParam = kBlock;
+  c.flags = loop ? 1 : 0;
+  c.loopFrames = uint32_t(pcm.size());
+  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, 8);
+  return c;
+}
+
+// The default font: printable ASCII from the distribution's Gothic face.
+bool writeFont(const QelDataPathContext& ctx, std::string* error) {
+  std::vector<std::string> faces;
+  if (const char* dir = std::getenv("QEL_FONTS_DIR")) faces.push_back(std::string(dir) + "/VL-Gothic-Regular.ttf");
+  faces.push_back("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf");
+  std::string ascii;
+  for (char c = ' '; c <= '~'; ++c) ascii += c;
+  for (const std::string& face : faces) {
+    if (!std::filesystem::exists(face)) continue;
+    qelgfxwriter::Font font;
+    std::string why;
+    if (!qelgfxwriter::renderFaceFont({face, 12, 256, {{"ja", ascii}, {"en", ascii}}, true}, font, why)) {
+      if (error) *error = "the default font: " + why;
+      return false;
+    }
+    return put(ctx, "bfb", kBitmapFontFile, qelgfxwriter::writeFont(font), error);
+  }
+  if (error) *error = "the default font needs VL Gothic (Debian fonts-vlgothic) or QEL_FONTS_DIR";
+  return false;
+}
+
+}  // namespace
+
+bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
+  // The overlays scale this by (160.25, 90.25): 4 x 4 covers 416 x 240.
+  if (!put(ctx, "osb", "black.osb", w::writePackage(picture({"BlackBg"}, 4, 4, [](uint32_t, uint32_t) {
+             return 0xFF000000u;
+           })),
+           error))
+    return false;
+  w::Package shaders;
+  if (!shaderPackage(shaders, error) || !put(ctx, "osb", "Shader.osb", w::writePackage(shaders), error)) return false;
+
+  struct Card {
+    const char* file;
+    std::vector<std::string> tracks;
+    uint32_t width, height, from, to;
+  };
+  const Card cards[] = {
+      {"Boot01.osb", {"Boot01"}, 160, 80, 0xFFD04040u, 0xFF802020u},
+      {"Boot01_En.osb", {"Boot01"}, 160, 80, 0xFF4060D0u, 0xFF203080u},
+      {"Boot02.osb", {"Boot02"}, 160, 80, 0xFF40B060u, 0xFF206030u},
+      {"StandIn.osb",
+       {"cSceneOPDemo", "cSceneCalibration", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"},
+       320,
+       180,
+       0xFF303848u,
+       0xFF6070A0u},
+  };
+  for (const Card& c : cards)
+    if (!put(ctx, "osb", c.file, w::writePackage(picture(c.tracks, c.width, c.height, card(c.width, c.height, c.from,
+                                                                                                 c.to, 0xFFFFFFFFu))),
+             error))
+      return false;
+  if (!put(ctx, "osb", "Title.osb", w::writePackage(titlePackage(0xFFE0A040u)), error) ||
+      !put(ctx, "osb", "Title_En.osb", w::writePackage(titlePackage(0xFF40A0E0u)), error))
+    return false;
+  // The cursor line, drawn under the entry it is put on.
+  w::Package parts = picture({}, 100, 2, [](uint32_t, uint32_t) { return 0xFFFFD040u; });
+  parts.tracks.push_back({"Line_Shitazi", 1, {still("line", 0, 0, -8)}});
+  if (!put(ctx, "osb", "parts.osb", w::writePackage(parts), error)) return false;
+
+  QelSoundGroupWriter common;
+  common.addPcm(cue(kTitleMusicCue, titleMusic(), true));
+  common.addPcm(cue(kDecideSoundCue, tone(880.0, 0.2, 9000), false));
+  common.addPcm(cue(kCursorSoundCue, tone(660.0, 0.08, 7000), false));
+  const std::vector<uint8_t> group = common.finish();
+  if (!put(ctx, "plain", std::string(kCommonSoundGroup) + ".bigrp", group, error)) return false;
+  return writeFont(ctx, error);
+}
+
+}  // namespace qeldemo
