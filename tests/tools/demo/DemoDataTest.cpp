@@ -90,7 +90,9 @@ TEST_F(DemoData, FilesAreHashedAndTheSpriteInflatesThroughTheStorageEngine) {
     EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
-  EXPECT_EQ(files, 5);  // bank, two groups, sprite, stage map
+  // Bank, two groups, sprite, stage map; the front end's nine packages, its
+  // sound group and the font.
+  EXPECT_EQ(files, 16);
 
   // The sprite is a package: its one texture holds the texels.
   QelSStorageEng::QelReader::SPtr r = QelSStorageEng::getInstance()->requestRead(
