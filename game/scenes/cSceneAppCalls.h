@@ -1,5 +1,6 @@
 #pragma once
-// The few application operations the front-end scenes call, in one place.
+// The application operations the front-end scenes call, each safe without
+// an application (a scene run on its own has none).
 #include <cstdint>
 
 class cApplication;
@@ -16,8 +17,8 @@ void allowSoftReset(cApplication* app, bool allow);
 bool softResetAllowed(const cApplication* app);
 // Asks the frame window for windowed mode with the client size of the index
 // (416 x 240 times 1 to 4) or for full screen; it acts on its next update.
-void requestWindowed(int32_t sizeIndex);
-void requestFullScreen();
+void requestWindowed(cApplication* app, int32_t sizeIndex);
+void requestFullScreen(cApplication* app);
 // The menu keys (MultiUp before MultiDown, with auto-repeat) move the cursor
 // over count entries, wrapping at both ends; true when it moved.
 bool updateMenuCursor(cApplication* app, int32_t& cursor, int32_t count);

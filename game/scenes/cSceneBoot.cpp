@@ -27,7 +27,7 @@ bool cSceneBoot::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_CALL(sceneSaveLoad);
   if (cApplication* app = getApplication()) {
     cSceneAppCalls::setLanguage(app, setting(app->getDataManager(), cDataManager::kSetLanguage, 0));
-    if (cGameManager* game = app->getGameManager()) cSceneAppCalls::requestWindowed(game->readWindowSizeIndex());
+    if (cGameManager* game = app->getGameManager()) cSceneAppCalls::requestWindowed(app, game->readWindowSizeIndex());
   }
   QEL_CO_YIELD();
   {
@@ -35,7 +35,7 @@ bool cSceneBoot::sceneMain(QEL_CO_PARAMS) {
     cGameManager* game = app ? app->getGameManager() : nullptr;
     const cDataManager* data = app ? app->getDataManager() : nullptr;
     if (game && setting(data, cDataManager::kSetWindowed, 1) != 1 && qelDisplayMode().windowed)
-      cSceneAppCalls::requestFullScreen();
+      cSceneAppCalls::requestFullScreen(app);
     const bool calibrate = game && setting(data, cDataManager::kSetCalibrated, 1) == 0;
     if (mOwner) mOwner->pushScene(calibrate ? "cSceneCalibration" : "cSceneLogo", nullptr, true, false);
   }

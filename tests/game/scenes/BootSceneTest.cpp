@@ -5,7 +5,6 @@
 
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cKeyConfig.h"
-#include "game/scenes/cSceneAppCalls.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 
 namespace {
@@ -91,7 +90,7 @@ TEST_F(BootScene, TheSoftResetIsRefusedOnlyWhileTheFirstFileIsWritten) {
     std::vector<bool> allowed;
     while (topName() == "cSceneBoot" && allowed.size() < 60) {
       frames(1);
-      allowed.push_back(cSceneAppCalls::softResetAllowed(mApp.get()));
+      allowed.push_back(mApp->isSoftResetAllowed());
     }
     ASSERT_FALSE(allowed.empty());
     EXPECT_TRUE(allowed.back()) << "accepted again afterwards";

@@ -1,7 +1,6 @@
 // The placeholder opening: shown for 600 frames unless Start or Decide cut
 // it, then the title takes its place on the stack.
 #include "game/flow/cKeyConfig.h"
-#include "game/scenes/cSceneAppCalls.h"
 #include "game/scenes/cSceneStandIn.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 
@@ -24,12 +23,12 @@ TEST_F(StandInScene, TheOpeningRunsItsTimeOrUntilStartOrDecideThenTheTitleReplac
     bool refusedWhileLoading = false;
     ASSERT_TRUE(mEngine->runUntil(
         [&] {
-          refusedWhileLoading |= !cSceneAppCalls::softResetAllowed(mApp.get());
+          refusedWhileLoading |= !mApp->isSoftResetAllowed();
           return showsTrack(mMgr->topScene(), "cSceneOPDemo");
         },
         30, "the picture"));
     EXPECT_TRUE(refusedWhileLoading) << "no soft reset while the opening loads";
-    EXPECT_TRUE(cSceneAppCalls::softResetAllowed(mApp.get()));
+    EXPECT_TRUE(mApp->isSoftResetAllowed());
     int shown = 0;
     while (topName() == "cSceneOPDemo" && shown < 700) {
       if (c.key >= 0 && shown == 9) press(c.key);
