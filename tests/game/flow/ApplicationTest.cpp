@@ -199,7 +199,9 @@ TEST_F(AppRun, TheBootstrapBuildsTheMainViewWithItsSceneManagerAndTheDefaults) {
   EXPECT_EQ(qelDefaultLineSpacing(), 4.0f);
   EXPECT_NE(QelSWndEng::getInstance()->findIconPart("PartsIconResetPos"), nullptr);
   EXPECT_NE(QelSWndEng::getInstance()->findIconPart("PartsIconSize"), nullptr);
-  EXPECT_TRUE(app->isSoftResetAllowed());
+  // The boot writes the first save file with the soft reset refused, then
+  // allows it again.
+  EXPECT_TRUE(engine->runUntil([&] { return app->isSoftResetAllowed(); }, 120, "the first file is written"));
   EXPECT_EQ(app->getLanguage(), 0) << "without a store client";
 }
 
