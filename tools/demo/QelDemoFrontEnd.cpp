@@ -10,6 +10,8 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoWriter.h"
 #include "tools/objseq/QelFaceFontWriter.h"
 #include "tools/objseq/QelOsbShader.h"
 #include "tools/objseq/QelOsbWriter.h"
@@ -20,7 +22,6 @@ namespace {
 
 namespace w = qelosbwriter;
 using Texel = std::function<uint32_t(uint32_t x, uint32_t y)>;
-constexpr uint32_t kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name, const w::Bytes& raw,
@@ -140,9 +141,9 @@ bool shaderPackage(w::Package& p, std::string* error) {
 }
 
 std::vector<int16_t> tone(double hz, double seconds, double amplitude) {
-  std::vector<int16_t> pcm(size_t(kRate * seconds));
+  std::vector<int16_t> pcm(size_t(kSampleRate * seconds));
   for (size_t i = 0; i < pcm.size(); ++i) {
-    const double t = double(i) / kRate;
+    const double t = double(i) / kSampleRate;
     const double env = std::min(1.0, i / 64.0) * std::exp(-t * 8.0) * std::min(1.0, double(pcm.size() - i) / 128.0);
     pcm[i] = int16_t(amplitude * env * std::sin(2 * kPi * hz * t));
   }
@@ -153,10 +154,10 @@ std::vector<int16_t> tone(double hz, double seconds, double amplitude) {
 std::vector<int16_t> titleMusic() {
   const double chords[4][3] = {{220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}, {196.0, 246.9, 293.7},
                                {164.8, 207.7, 246.9}};
-  const size_t chord = kRate * 2;
+  const size_t chord = kSampleRate * 2;
   std::vector<int16_t> pcm(chord * 4);
   for (size_t i = 0; i < pcm.size(); ++i) {
-    const double t = double(i) / kRate;
+    const double t = double(i) / kSampleRate;
     const double local = double(i % chord) / chord;
     const double env = std::min(1.0, local * 8) * std::min(1.0, (1 - local) * 8);
     double s = 0;
@@ -164,19 +165,6 @@ std::vector<int16_t> titleMusic() {
     pcm[i] = int16_t(3000 * env * s);
   }
   return pcm;
-}
-
-QelPcmCueSpec cue(uint32_t key, const std::vector<int16_t>& pcm, bool loop) {
-  constexpr uint32_t kBlock = 128;
-  QelPcmCueSpec c;
-  c.key = key;
-  c.kind = 0;
-  c.rate = kRate;
-  c.codecParam = kBlock;
-  c.flags = loop ? 1 : 0;
-  c.loopFrames = uint32_t(pcm.size());
-  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, 8);
-  return c;
 }
 
 // The default font: printable ASCII from the distribution's Gothic face.
@@ -242,9 +230,9 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
   if (!put(ctx, "osb", "parts.osb", w::writePackage(parts), error)) return false;
 
   QelSoundGroupWriter common;
-  common.addPcm(cue(kTitleMusicCue, titleMusic(), true));
-  common.addPcm(cue(kDecideSoundCue, tone(880.0, 0.2, 9000), false));
-  common.addPcm(cue(kCursorSoundCue, tone(660.0, 0.08, 7000), false));
+  common.addPcm(rangeCue(kTitleMusicCue, titleMusic(), true));
+  common.addPcm(rangeCue(kDecideSoundCue, tone(880.0, 0.2, 9000), false));
+  common.addPcm(rangeCue(kCursorSoundCue, tone(660.0, 0.08, 7000), false));
   const std::vector<uint8_t> group = common.finish();
   if (!put(ctx, "plain", std::string(kCommonSoundGroup) + ".bigrp", group, error)) return false;
   return writeFont(ctx, error);

@@ -94,18 +94,6 @@ QelPcmCueSpec dctCue(uint32_t key, const std::vector<int16_t>& pcm) {
   return c;
 }
 
-QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop) {
-  constexpr uint32_t kBlock = 128;
-  QelPcmCueSpec c;
-  c.key = key;
-  c.kind = 0;
-  c.rate = kSampleRate;
-  c.codecParam = kBlock;
-  c.flags = loop ? 1 : 0;
-  c.loopFrames = uint32_t(pcm.size());
-  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, 8);
-  return c;
-}
 
 // Columns of the stage map's texture, one 16-pixel tile each.
 enum StageColumn : uint16_t { kEmpty, kGround, kBrick, kWater0, kWater1, kWater2, kHill, kHillTop, kColumns };
@@ -166,6 +154,19 @@ bool put(const QelDataPathContext& ctx, const char* kindName, const std::string&
 }
 
 }  // namespace
+
+QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop) {
+  constexpr uint32_t kBlock = 128;
+  QelPcmCueSpec c;
+  c.key = key;
+  c.kind = 0;
+  c.rate = kSampleRate;
+  c.codecParam = kBlock;
+  c.flags = loop ? 1 : 0;
+  c.loopFrames = uint32_t(pcm.size());
+  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, 8);
+  return c;
+}
 
 qelscroll::Map stageMap() {
   namespace sw = qelscroll;

@@ -9,6 +9,8 @@
 
 #include "tools/scroll/QelScrollWriter.h"
 
+struct QelPcmCueSpec;
+
 namespace qeldemo {
 
 // The sprite's texels (0xAARRGGBB, rows top to bottom), kSpriteSize square.
@@ -22,6 +24,10 @@ inline constexpr uint32_t kWaterColours[3] = {0xFF2058B0u, 0xFF2C6CC8u, 0xFF3880
 inline constexpr uint16_t kWaterFrameTime = 8;
 // The stage map as the scroll writer takes it.
 qelscroll::Map stageMap();
+
+// A cue of mono samples at the demo's rate in the range codec, looping over
+// all of them when `loop` is set.
+QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop);
 
 // Writes every demo file under dir/DataHash; false with a reason otherwise.
 bool writeDemoData(const std::string& dir, std::string* error);
