@@ -1,0 +1,3 @@
+#include "game/actor/cPlShortcut.h"
+
+QEL_DEFINE_DTI(cPlShortcut, QelObject)

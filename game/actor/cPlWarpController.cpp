@@ -1,0 +1,3 @@
+#include "game/actor/cPlWarpController.h"
+
+QEL_DEFINE_DTI(cPlWarpController, QelObject)
