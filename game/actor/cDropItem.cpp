@@ -4,6 +4,8 @@
 
 #include "game/actor/cHitControl.h"
 #include "game/actor/cHitWork.h"
+#include "game/actor/cPlWork.h"
+#include "game/gimmicks/cItmWork00.h"
 
 QEL_DEFINE_DTI(cDropItemControl, QelObject)
 
@@ -81,4 +83,14 @@ cWork* spawnItemAt(const QelVec3& position, uint32_t itemType, bool timed) {
   request.timed = timed;
   request.lifeTime = kDropItemLifeTime;
   return gItemSpawner(request);
+}
+
+void applyPickup(cWork* player, cWork* touched) {
+  if (player == nullptr || touched == nullptr) return;
+  cItmWork00* item = cItmWork00::dtiCast(touched);
+  if (item == nullptr) return;
+  const std::optional<uint32_t> type = item->collect();
+  if (!type) return;
+  cPlWork* pl = cPlWork::dtiCast(player);
+  if (pl != nullptr && (*type <= 7 || *type == 11)) pl->applyRecovery(*type);
 }

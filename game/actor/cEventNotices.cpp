@@ -1,9 +1,11 @@
 #include "game/actor/cEventNotices.h"
 
 #include "engine/platform/resource/QelResSetData.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cScene.h"
 
 namespace {
 
@@ -45,6 +47,14 @@ void setWormholeFlag(uint32_t flag) {
 }  // namespace
 
 void setEventStateLink(cEventStateLink* link) { gLink = link; }
+
+bool isEventBusy() {
+  cScene* scene = getCurrentScene();
+  if (scene != nullptr && scene->playerKeyLockCount() > 0) return true;
+  if (gLink == nullptr) return false;
+  EvCmdSeq::cDemo* d = demo();
+  return d != nullptr && gLink->activeStateWord(*d) != 0;
+}
 
 void notifyPlayerDead() {
   if (cEventPlDeadRecord* s = plDead()) s->mStart = 1;

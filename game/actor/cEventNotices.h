@@ -47,9 +47,19 @@ class cEventStateLink {
   virtual int32_t* warpKind(EvCmdSeq::cDemo& demo) = 0;
   virtual cEventBossRecord* bossState(EvCmdSeq::cDemo& demo) = 0;
   virtual cEventWormholeRecord* wormholeState(EvCmdSeq::cDemo& demo) = 0;
+  // The state word of the event-state record the demo holds now; 0 while
+  // it holds none.
+  virtual int32_t activeStateWord(EvCmdSeq::cDemo& demo) {
+    (void)demo;
+    return 0;
+  }
 };
 // Installs the link (not owned); null removes it.
 void setEventStateLink(cEventStateLink* link);
+
+// Whether an event holds the game: the current scene's player key lock is
+// held, or the demo's current event state has a state word other than 0.
+bool isEventBusy();
 
 void notifyPlayerDead();
 void notifyPlayerDeadEnd();
