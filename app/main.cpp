@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/QelDemoBoot.h"
+#include "app/QelGameStart.h"
 #include "engine/platform/app/QelEngineMain.h"
+#include "game/flow/cGameHooks.h"
 #include "port/gpu/QelGpuGl.h"
 
 int main(int argc, char** argv) {
@@ -15,9 +16,8 @@ int main(int argc, char** argv) {
     if (!known) std::fprintf(stderr, "graphics: %s names no device (opengl, software or auto)\n", argv[i]);
     qelGpuSetDeviceOption(choice);
   }
-  // Stands in for the game's hooks until the game exists; without the demo's
-  // data there is nothing to show, which the player is told.
-  qelInstallDemoBoot();
-  if (!qelCheckDemoData()) return 1;
+  // Without a data folder there is nothing to show, which the player is told.
+  if (!qelCheckDataFolder()) return 1;
+  installGameHooks();
   return engineMain();
 }

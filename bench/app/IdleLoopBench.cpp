@@ -1,4 +1,4 @@
-// The program idling in a window of the demo for ten seconds: the share of one
+// The program idling in a window of the demo data for ten seconds: the share of one
 // core the whole process used (main loop, software renderer, presentation,
 // mixer thread, workers), the main thread's share of it, and the frames it
 // ran per second. The window's outer size is the argument: the smaller one
@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/QelDemoBoot.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
+#include "game/flow/cGameHooks.h"
 #include "port/window/QelPortWindow.h"
 #include "port/window/QelSettingsFile.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -47,10 +47,10 @@ struct Window {
 } gRun;
 
 constexpr double kSeconds = 10.0;
-void (*gDemoFrame)() = nullptr;
+void (*gGameFrame)() = nullptr;
 
 void countFrame() {
-  gDemoFrame();
+  gGameFrame();
   // The first second (start-up, loading, the window manager's work) is left out.
   const double t = std::chrono::duration<double>(Clock::now() - gRun.start).count();
   if (t < 1.0) {
@@ -76,6 +76,8 @@ void BM_IdleDemoWindow(benchmark::State& state) {
     return;
   }
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  // The game's save file stays in the scratch folder too.
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
   QelSettingsFile settings(QelSettingsFile::folderFor("Varsk", qelExecutableName()));
   settings.setInt("WinPosX", 0);
   settings.setInt("WinPosY", 0);
@@ -85,8 +87,8 @@ void BM_IdleDemoWindow(benchmark::State& state) {
   const fs::path before = fs::current_path();
   fs::current_path(dir);
   for (auto _ : state) {
-    qelInstallDemoBoot();
-    gDemoFrame = qelGameHooks().postUpdateApp;
+    installGameHooks();
+    gGameFrame = qelGameHooks().postUpdateApp;
     qelGameHooks().postUpdateApp = &countFrame;
     gRun = Window();
     gRun.start = Clock::now();

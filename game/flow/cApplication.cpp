@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/task/QelQueuedWork.h"
+#include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/font/QelSFontEng.h"
@@ -22,6 +23,7 @@
 #include "game/flow/cAppData.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cGameStateHash.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "port/store/QelPortStore.h"
@@ -29,6 +31,11 @@
 QEL_DEFINE_DTI(cApplication, QelObject)
 
 namespace {
+
+void hashApplication(QelStateHasher& hasher, void* app) {
+  hashGameState(hasher, *static_cast<const cApplication*>(app));
+}
+
 QelTWeakPointer<cApplication> sCurrentApplication;
 
 // The seconds since 1970 of the local clock; in frame-exact runs the chosen
@@ -109,9 +116,11 @@ cApplication::cApplication() : mAppData(new cAppData) {
   mDataManager = new cDataManager;
   mDataManager->init();
   getGameManager()->initSystemData(this);
+  qelAddStateHashField(&hashApplication, this);
 }
 
 cApplication::~cApplication() {
+  qelRemoveStateHashField(&hashApplication, this);
   mCurrentScene.reset();
   if (mSceneManager) mSceneManager->detach();
   mSceneManager.reset();

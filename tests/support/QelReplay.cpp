@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/task/QelStateHash.h"
@@ -62,6 +63,51 @@ bool parsePadButton(const std::string& name, int& pad, int& button) {
   return true;
 }
 
+QelReplayKeyResolver sResolver = nullptr;
+
+// The keyboard key of a name: a key name, else the program's own name of a
+// key as its resolver answers it now (0: nothing is bound to it); -1 for
+// neither.
+int keyboardKey(const std::string& name) {
+  auto it = keyNames().find(name);
+  if (it != keyNames().end()) return it->second;
+  return sResolver ? sResolver(name) : -1;
+}
+
+bool knownName(const std::string& name) {
+  int pad = 0, button = 0;
+  return parsePadButton(name, pad, button) || keyboardKey(name) >= 0;
+}
+
+// A keyboard key (pad -1) or a pad button.
+struct PhysicalInput {
+  int pad = -1;
+  int code = 0;
+  auto operator<=>(const PhysicalInput&) const = default;
+};
+
+PhysicalInput physicalInput(const std::string& name) {
+  PhysicalInput input;
+  if (!parsePadButton(name, input.pad, input.code)) {
+    input.pad = -1;
+    input.code = keyboardKey(name);
+  }
+  return input;
+}
+
+std::set<PhysicalInput> inputsOf(const std::map<std::string, PhysicalInput>& held) {
+  std::set<PhysicalInput> inputs;
+  for (const auto& [name, input] : held)
+    if (input.pad >= 0 || input.code > 0) inputs.insert(input);
+  return inputs;
+}
+
+void apply(QelTestEngine& engine, const PhysicalInput& input, bool down) {
+  if (input.pad >= 0) engine.padButton(input.pad, input.code, down);
+  else if (down) engine.keyDown(input.code);
+  else engine.keyUp(input.code);
+}
+
 bool parseUnsigned(const std::string& s, uint32_t& out) {
   if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   out = static_cast<uint32_t>(std::stoul(s));
@@ -102,6 +148,9 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
     if (w.empty()) continue;
     if (w[0] == "frames") {
       if (w.size() != 2 || !parseUnsigned(w[1], frames)) return fail("\"frames\" takes one count");
+    } else if (w[0] == "ends") {
+      if (w.size() != 2 || !parseUnsigned(w[1], endFrame)) return fail("\"ends\" takes one frame");
+      ends = true;
     } else if (w[0] == "hash") {
       Checkpoint c;
       if (w.size() != 3 || !parseUnsigned(w[1], c.frame) || w[2].size() != 16 ||
@@ -114,14 +163,14 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
       if (!parseUnsigned(w[0], c.frame)) return fail("expected a frame number, \"frames\" or \"hash\"");
       if (!changes.empty() && c.frame <= changes.back().frame) return fail("frames must increase");
       for (size_t i = 1; i < w.size(); ++i) {
-        int pad = 0, button = 0;
-        if (keyNames().count(w[i]) == 0 && !parsePadButton(w[i], pad, button)) return fail("unknown key " + w[i]);
+        if (!knownName(w[i])) return fail("unknown key " + w[i]);
         c.held.push_back(w[i]);
       }
       changes.push_back(std::move(c));
     }
   }
   if (frames == 0) return fail("the log has no \"frames\" line");
+  if (ends && endFrame >= frames) return fail("\"ends\" names a frame beyond the last");
   return true;
 }
 
@@ -163,34 +212,36 @@ int QelReplayLog::padCount() const {
 std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const QelReplayLog& log,
                                                     std::string* error) {
   std::vector<QelReplayLog::Checkpoint> out;
-  std::vector<std::string> held;
+  // Each held name with the input it pressed: a program's own key name keeps
+  // the keyboard key it was given at its press, so a key configuration that
+  // changes meanwhile cannot leave a key held. Two names on one input hold it
+  // until both are let go.
+  std::map<std::string, PhysicalInput> held;
   size_t next = 0;
   uint64_t running = 0;
   for (uint32_t frame = 0; frame < log.frames; ++frame) {
     if (next < log.changes.size() && log.changes[next].frame == frame) {
-      const std::vector<std::string>& now = log.changes[next++].held;
-      auto apply = [&](const std::string& name, bool down) {
-        int pad = 0, button = 0;
-        if (parsePadButton(name, pad, button)) engine.padButton(pad, button, down);
-        else if (down) engine.keyDown(keyNames().at(name));
-        else engine.keyUp(keyNames().at(name));
-      };
-      auto contains = [](const std::vector<std::string>& v, const std::string& k) {
-        return std::find(v.begin(), v.end(), k) != v.end();
-      };
-      for (const std::string& k : held)
-        if (!contains(now, k)) apply(k, false);
-      for (const std::string& k : now)
-        if (!contains(held, k)) apply(k, true);
-      held = now;
+      std::map<std::string, PhysicalInput> now;
+      for (const std::string& name : log.changes[next++].held) {
+        auto kept = held.find(name);
+        now[name] = kept != held.end() ? kept->second : physicalInput(name);
+      }
+      const std::set<PhysicalInput> before = inputsOf(held), after = inputsOf(now);
+      for (const PhysicalInput& input : before)
+        if (after.count(input) == 0) apply(engine, input, false);
+      for (const PhysicalInput& input : after)
+        if (before.count(input) == 0) apply(engine, input, true);
+      held = std::move(now);
     }
     if (engine.stepFrames(1) != 1) {
-      if (error) *error = "the loop ended at frame " + std::to_string(frame);
-      break;
+      if (error && (!log.ends || frame != log.endFrame))
+        *error = "the loop ended at frame " + std::to_string(frame);
+      return out;
     }
     fold(running, qelStateHash());
     if ((frame + 1) % kQelReplayCheckpointFrames == 0) out.push_back({frame + 1, running});
   }
+  if (error && log.ends) *error = "the loop did not end at frame " + std::to_string(log.endFrame);
   return out;
 }
 
@@ -210,6 +261,22 @@ std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const
   }
   return ::testing::AssertionSuccess();
 }
+
+void qelCheckReplayLog(const std::string& path,
+                       const std::function<std::vector<QelReplayLog::Checkpoint>(const QelReplayLog&)>& play) {
+  QelReplayLog log;
+  std::string error;
+  ASSERT_TRUE(log.load(path, &error)) << error;
+  const std::vector<QelReplayLog::Checkpoint> played = play(log);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  if (qelReplayRecording()) {
+    std::ofstream(path) << log.withCheckpoints(played);
+    GTEST_SKIP() << "recorded " << played.size() << " checkpoints into " << path;
+  }
+  EXPECT_TRUE(qelReplayCheckpointsMatch(log.checkpoints, played)) << path;
+}
+
+void qelSetReplayKeyResolver(QelReplayKeyResolver resolver) { sResolver = resolver; }
 
 bool qelReplayRecording() {
   const char* v = std::getenv("QEL_REPLAY_RECORD");

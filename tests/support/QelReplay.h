@@ -9,14 +9,18 @@
 //   90 Right Z Pad0.A   keys by name, pads as PadN.Button
 //   120
 //   hash 60 9c3e...     recorded checkpoints: the hash after frame 60
+//   ends 200            the program ends its loop itself in frame 200
 //
 // A line "<frame> <keys...>" says what is held from that frame on; frames
 // count from 0 after the first frame. The hash of a checkpoint folds in the
 // state hash of every frame before it, so a difference anywhere in its 60
 // frames shows. Key names: A-Z, 0-9, Left Right Up Down Return Escape Space
 // Tab Shift Control Alt F1-F12; pad buttons A B X Y Back Guide Start
-// LeftStick RightStick LeftShoulder RightShoulder Up Down Left Right.
+// LeftStick RightStick LeftShoulder RightShoulder Up Down Left Right. A
+// program may add names of its own (logical keys) through a resolver, which
+// gives the keyboard key each stands for when it is pressed.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,10 @@ struct QelReplayLog {
     bool operator==(const Checkpoint&) const = default;
   };
   uint32_t frames = 0;
+  // The frame in which the program is to end its own loop (it quits), or
+  // none: then it must run all the frames.
+  bool ends = false;
+  uint32_t endFrame = 0;
   std::vector<Change> changes;
   std::vector<Checkpoint> checkpoints;
   // The text lines as read, for re-recording with comments kept.
@@ -59,6 +67,19 @@ std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const
 // the first frame whose hash differs.
 ::testing::AssertionResult qelReplayCheckpointsMatch(const std::vector<QelReplayLog::Checkpoint>& recorded,
                                                      const std::vector<QelReplayLog::Checkpoint>& played);
+
+// Answers the keyboard key (virtual-key code) a program's own key name stands
+// for at this moment, 0 when nothing is bound to it (nothing is pressed), -1
+// for a name it does not know. Key and pad names come first. Set it before
+// a log is parsed; null drops it.
+using QelReplayKeyResolver = int (*)(const std::string& name);
+void qelSetReplayKeyResolver(QelReplayKeyResolver resolver);
+
+// Loads the log at `path` and plays it with `play`; compares the checkpoints
+// with the recorded ones, or, when recording, writes them into the log and
+// skips the test.
+void qelCheckReplayLog(const std::string& path,
+                       const std::function<std::vector<QelReplayLog::Checkpoint>(const QelReplayLog&)>& play);
 
 // True when the run should record instead of compare (QEL_REPLAY_RECORD set,
 // as scripts/record-replays does).

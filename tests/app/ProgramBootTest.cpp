@@ -1,0 +1,89 @@
+// The program as a player starts it, headless, with the game's hooks on the
+// demo data: a first run shows the calibration stand-in, both logos, the
+// opening and the title with its music; a second run from the same program
+// folder skips the calibration. Without a data folder the player is told.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/QelGameStart.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameHooks.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cSceneDTI.h"
+#include "game/flow/cSceneManager.h"
+#include "tests/support/QelTestEngine.h"
+#include "tests/support/QelTestScratch.h"
+#include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string topScene() {
+  cApplication* app = getCurrentApplication();
+  cScene* top = app && app->getSceneManager() ? app->getSceneManager()->topScene() : nullptr;
+  return top ? top->getDTI()->getName() : "";
+}
+
+// The scenes a run shows in turn, each once, until the title has played its
+// music for a while; Decide and Start are pressed where a player would.
+std::vector<std::string> runToTheTitle(QelTestEngine& engine) {
+  std::vector<std::string> shown;
+  float loudest = 0.0f;
+  for (uint32_t frame = 0; frame < 1200 && loudest < 0.01f; ++frame) {
+    const std::string top = topScene();
+    if (!top.empty() && (shown.empty() || shown.back() != top)) shown.push_back(top);
+    // Space is Decide on the keyboard, P is Start.
+    const int key = top == "cSceneCalibration" ? 0x20 : top == "cSceneOPDemo" ? 'P' : 0;
+    if (key != 0 && frame % 20 == 10) engine.keyDown(key);
+    if (frame % 20 == 11) engine.releaseKeys();
+    if (engine.stepFrames(1) != 1) break;
+    if (top == "cSceneTitle")
+      for (float s : engine.frameMix()) loudest = std::max(loudest, std::abs(s));
+  }
+  EXPECT_GE(loudest, 0.01f) << "the title music was not heard";
+  return shown;
+}
+
+TEST(ProgramBoot, AFirstRunCalibratesAndASecondGoesStraightToTheLogos) {
+  const fs::path kept = qelTestScratchFolder("program-boot-kept");
+  auto run = [&](bool first) {
+    QelTestEngineSetup setup;
+    setup.name = "program-boot";
+    setup.writeData = [&](const std::string& folder, std::string* error) {
+      if (!first) fs::copy(kept, fs::path(folder) / "xdg-data", fs::copy_options::recursive);
+      return qeldemo::writeDemoData(folder, error);
+    };
+    setup.installHooks = &installGameHooks;
+    QelTestEngine engine(setup);
+    EXPECT_TRUE(engine.start());
+    const std::vector<std::string> shown = runToTheTitle(engine);
+    if (first) fs::copy(fs::path(engine.folder()) / "xdg-data", kept, fs::copy_options::recursive);
+    return shown;
+  };
+  EXPECT_EQ(run(true), (std::vector<std::string>{"cSceneBoot", "cSceneCalibration", "cSceneBoot", "cSceneLogo",
+                                                 "cSceneOPDemo", "cSceneTitle"}));
+  EXPECT_EQ(run(false), (std::vector<std::string>{"cSceneBoot", "cSceneLogo", "cSceneOPDemo", "cSceneTitle"}));
+}
+
+TEST(ProgramBoot, AMissingDataFolderIsNamedBeforeTheStart) {
+  const fs::path dir = qelTestScratchFolder("program-no-data");
+  std::string error;
+  ASSERT_TRUE(qeldemo::writeDemoData(dir.string(), &error)) << error;
+  fs::create_directories(dir / "empty");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_TRUE(qelCheckDataFolder());
+  fs::current_path(dir / "empty");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(qelCheckDataFolder());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataHash was not found"), std::string::npos);
+  fs::current_path(before);
+}
+
+}  // namespace

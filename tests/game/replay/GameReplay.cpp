@@ -1,0 +1,68 @@
+#include "tests/game/replay/GameReplay.h"
+
+#include "engine/platform/input/QelSInputEng.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameHooks.h"
+#include "game/flow/cKeyConfig.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoWriter.h"
+
+namespace {
+
+// The game's key names are understood for as long as one of these lives.
+int sKeyNameUsers = 0;
+struct GameKeyNames {
+  GameKeyNames() {
+    if (sKeyNameUsers++ == 0) qelSetReplayKeyResolver(&gameReplayKey);
+  }
+  ~GameKeyNames() {
+    if (--sKeyNameUsers == 0) qelSetReplayKeyResolver(nullptr);
+  }
+  GameKeyNames(const GameKeyNames&) = delete;
+  GameKeyNames& operator=(const GameKeyNames&) = delete;
+};
+
+}  // namespace
+
+int gameReplayKey(const std::string& name) {
+  for (int32_t key = 0; key < kLogicalKeyCount; ++key) {
+    if (name != kLogicalKeyNames[key]) continue;
+    const cApplication* app = getCurrentApplication();
+    if (!app) return 0;
+    const cKeyConfig& keyboard = app->mKeyConfig.mKeyboard;
+    if (keyboard.mCount[key] == 0 || keyboard.mCodes[key][0] == 0) return 0;
+    return keyboardSlotVirtualKey(keyboard.mCodes[key][0]);
+  }
+  return -1;
+}
+
+std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, const GameReplaySetup& setup) {
+  GameKeyNames names;
+  QelTestEngineSetup engineSetup;
+  engineSetup.name = setup.name;
+  engineSetup.writeData = setup.writeData ? setup.writeData : &qeldemo::writeDemoData;
+  engineSetup.installHooks = &installGameHooks;
+  QelTestEngine engine(engineSetup);
+  for (int i = 0; i < log.padCount(); ++i) EXPECT_EQ(engine.attachPad(), i);
+  EXPECT_TRUE(engine.start());
+  EXPECT_NE(getCurrentApplication(), nullptr) << "the game did not boot";
+  if (setup.started) setup.started(engine);
+  std::string error;
+  std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error);
+  EXPECT_EQ(error, "");
+  if (setup.finished) setup.finished(engine);
+  return played;
+}
+
+std::string gameReplayPath(const std::string& logName) { return QEL_SOURCE_DIR "/tests/replays/" + logName; }
+
+void checkGameReplay(const std::string& logName, const GameReplaySetup& setup) {
+  GameKeyNames names;
+  qelCheckReplayLog(gameReplayPath(logName),
+                    [&](const QelReplayLog& log) { return playGameReplay(log, setup); });
+}
+
+bool parseGameReplay(QelReplayLog& log, const std::string& text, std::string* error) {
+  GameKeyNames names;
+  return log.parse(text, error);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Replays of the game: the program's own hooks boot it headless and frame
+// exact in a scratch program folder holding a data folder (the demo's unless
+// a test writes another), and a log drives it. Logs may hold logical keys by
+// the game's names ("Decide", "MultiUp", "Start", ...): each is pressed
+// through the keyboard key the live keyboard configuration gives it, so the
+// key configuration is part of what a replay checks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/QelReplay.h"
+
+class QelTestEngine;
+
+// The keyboard key of a logical key's name at this moment (0 when none is
+// bound or there is no application yet), -1 for any other name.
+int gameReplayKey(const std::string& name);
+
+struct GameReplaySetup {
+  // The scratch folder's name.
+  std::string name = "game-replay";
+  // Writes the data folder; the demo's by default.
+  std::function<bool(const std::string& folder, std::string* error)> writeData;
+  // Called after the start, before the log's first frame (checks, watchers),
+  // and after its last frame, with the engine still up (checks of the end).
+  std::function<void(QelTestEngine&)> started;
+  std::function<void(QelTestEngine&)> finished;
+};
+
+// Boots the game and plays the log; the checkpoints it produced. Logical key
+// names are understood while it runs.
+std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, const GameReplaySetup& setup = {});
+// The recorded log under tests/replays passes (or is recorded): the usual
+// body of a replay test.
+void checkGameReplay(const std::string& logName, const GameReplaySetup& setup = {});
+// The path of a log under tests/replays.
+std::string gameReplayPath(const std::string& logName);
+// Parses a log with the game's key names.
+bool parseGameReplay(QelReplayLog& log, const std::string& text, std::string* error);
