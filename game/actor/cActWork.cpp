@@ -21,6 +21,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/flow/cWorkGroup.h"
 
 QEL_DEFINE_DTI(cActWork, cHitWork)
 
@@ -66,6 +67,8 @@ cActWork::cActWork(int32_t a, int32_t b, int32_t c, int32_t d) : cHitWork(a, b, 
 }
 
 cActWork::~cActWork() {
+  // Every kind base joins a group of the game manager at construction.
+  leaveWorkGroups(this);
   if (mManagerKey != -1 && ::getCurrentScene() != nullptr) {
     if (cGameManager* gm = getGameManager()) {
       gm->unregisterActWork(static_cast<uint32_t>(mManagerKey));

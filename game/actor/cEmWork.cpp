@@ -71,13 +71,6 @@ cEmWork::cEmWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
 }
 
 cEmWork::~cEmWork() {
-  // A work leaves its groups when it leaves its tree; one that never joined
-  // a tree must not stay listed once it is gone.
-  // The group handlers ignore a second call.
-  for (const QelHandler::SPtr& handler : handlers()) {
-    auto* membership = dynamic_cast<QelWorkGroup::QelWorkGroupHandler*>(handler.get());
-    if (membership != nullptr) membership->onWorkDetach(this);
-  }
   mTopJump.reset();
   mDamageBlink = nullptr;
   mFallSavedMoveControl = nullptr;
