@@ -7,22 +7,25 @@ function(qel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} Threads::Threads)
 endfunction()
 
-# qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value])
+# qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default])
 # One GoogleTest executable per subsystem. Every one links the test support
 # library (entry point, headless drivers, scratch folders; tests/support);
 # those that run the engine add qel_testengine. QEL_SOURCE_DIR points at the
 # tree for goldens.
 function(qel_test name)
-  cmake_parse_arguments(A "" "ENVIRONMENT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} qel_testsupport GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(A_ENVIRONMENT)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ENVIRONMENT "${A_ENVIRONMENT}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${A_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
 endfunction()
 

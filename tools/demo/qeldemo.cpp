@@ -1,4 +1,4 @@
-// Writes the placeholder demo data folder the game program can start from.
+// Writes the demo data folder the game program can start from.
 //   qeldemo <dir>   writes <dir>/DataHash
 #include <cstdio>
 #include <string>

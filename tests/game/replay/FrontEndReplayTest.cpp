@@ -45,6 +45,7 @@ struct Behaviour {
   const char* log;
   void (*finished)(QelTestEngine&);
 };
+void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.log; }
 
 const Behaviour kBehaviours[] = {
     // Calibration, both logos and the opening played out, the title.
