@@ -16,7 +16,6 @@
 #include "game/actor/cPlWarpController.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
-#include "game/events/cWarpInfo.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
@@ -35,24 +34,9 @@ constexpr uint32_t kForceFall = 1;
 constexpr uint32_t kForce2 = 2;
 // Result flag: the filter took the damage away.
 constexpr uint32_t kResultFiltered = 0x2;
-// The warp table's flag of a running slot-3 fade-out.
-constexpr uint32_t kWarpFadeOut = 0x20;
 
 const uint32_t kWaitHash = hashName("Wait");
 const uint32_t kDamageHash = hashName("Damage");
-
-cWarpInfo* warpInfo() {
-  cGameManager* gm = getGameManager();
-  return gm != nullptr ? gm->mWarp.get() : nullptr;
-}
-bool warpBusy() {
-  const cWarpInfo* w = warpInfo();
-  return w != nullptr && w->isWarpBusy();
-}
-bool warpFadeOutRunning() {
-  const cWarpInfo* w = warpInfo();
-  return w != nullptr && (w->mFlags & kWarpFadeOut) != 0;
-}
 
 uint8_t* recordByte(uint32_t offset) {
   cGameManager* gm = getGameManager();
@@ -236,7 +220,7 @@ bool cPlWork::main(QEL_CO_PARAMS) {
 }
 
 bool cPlWork::canBeHitBy(cHitWork* attacker, const QelHitContact& contact) {
-  return cHitWork::canBeHitBy(attacker, contact) && !warpBusy();
+  return cHitWork::canBeHitBy(attacker, contact) && !isWarpBusy();
 }
 
 void cPlWork::filterTakenDamage(const QelHitContact&, cHitResultData& result) {
@@ -339,10 +323,10 @@ bool cPlWork::WarpUpdate(QEL_CO_PARAMS) {
 
 bool cPlWork::coNoticeWarp_DungeonInner_FadeOutEnd(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  while (warpBusy() && !warpFadeOutRunning()) QEL_CO_YIELD();
+  while (isWarpBusy() && isWarpFlag20Clear()) QEL_CO_YIELD();
   for (;;) {
-    if (!warpBusy()) QEL_CO_RETURN();
-    if (!warpFadeOutRunning()) break;
+    if (!isWarpBusy()) QEL_CO_RETURN();
+    if (isWarpFlag20Clear()) break;
     QEL_CO_YIELD();
   }
   updateSubUnit();
