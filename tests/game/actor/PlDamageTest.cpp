@@ -160,6 +160,8 @@ TEST_F(PlDamageTest, NothingHitsThePlayerWhileAWarpIsUnderWay) {
 TEST_F(PlDamageTest, TheDamagePaletteShowsExactlyWhileTheTimerRuns) {
   NotingPlayer* p = noting();
   EXPECT_EQ(p->shownColour(), playertest::kWaitColour);
+  ASSERT_NE(p->mDamageBlink->mSeq.get(), nullptr);
+  EXPECT_EQ(p->mDamageBlink->mSeq.get()->mParams.mVisible, 0);  // it only drives the palette
   HitActor* a = enemyHit(1);
   frames(1);
   a->setKill(true);
@@ -180,6 +182,25 @@ TEST_F(PlDamageTest, TheDamagePaletteShowsExactlyWhileTheTimerRuns) {
   frames(2);
   EXPECT_EQ(p->shownColour(), playertest::kDamageColour);
   EXPECT_EQ(p->mDamageBlink.get(), blink);
+}
+
+TEST_F(PlDamageTest, APlayerWithoutItsBlinkSequenceTakesHitsWithoutBlinking) {
+  struct Unblinking : NotingPlayer {
+    bool main(QEL_CO_PARAMS) override {
+      QEL_CO_BEGIN();
+      setHp(8, 8);
+      for (;;) QEL_CO_YIELD();
+      QEL_CO_END();
+    }
+  };
+  Unblinking* p = place(new Unblinking, 5);
+  frames(1);
+  p->startDamageBlink();
+  EXPECT_EQ(p->mDamageBlink.get(), nullptr);
+  p->takeFloorDamage();
+  frames(1);
+  EXPECT_EQ(p->getHp(), 7);
+  EXPECT_EQ(p->mDamageBlink.get(), nullptr);
 }
 
 TEST_F(PlDamageTest, AFloorOfKind13HurtsOncePerInvincibility) {
