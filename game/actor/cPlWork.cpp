@@ -178,6 +178,8 @@ int32_t cPlWork::getFloorKindAt(const QelVec3& point) {
   const uint32_t code = getMapTileCodeAt(point);
   if (!matchMapCodeKind(kKindFloorKind, code)) return 0;
   if (matchMapCodeKind(kKindDamageFloor, code)) return 2;
+  // To come with the water gimmick: with a game manager, the first gimmick
+  // of its group that is a water generator and answers non-zero decides.
   return 1;
 }
 
