@@ -4,11 +4,7 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 
-void qelSetUpWorkSeq(QelTaskNode& owner, QelObjSeq& seq, const char* fileName, QelObjParams* parent, bool runFirst) {
-  QelString name(fileName);
-  const uint32_t objectHash = fileName ? name.getHash() : 0;
-  seq.setContextWord(owner.getContextWord());
-  seq.mParams.mParent = parent ? parent : dynamic_cast<QelObjParams*>(&owner);
+void qelBindSceneSeq(QelObjSeq& seq, uint32_t objectHash) {
   if (QelSSceneContext* scenes = QelSSceneContext::getInstance()) {
     if (QelSceneContext* context = scenes->current()) {
       seq.setSceneGraph(context->mSceneGraph);
@@ -18,6 +14,13 @@ void qelSetUpWorkSeq(QelTaskNode& owner, QelObjSeq& seq, const char* fileName, Q
   seq.bindObject(objectHash);
   seq.setMinFilter(0);
   seq.setMagFilter(0);
+}
+
+void qelSetUpWorkSeq(QelTaskNode& owner, QelObjSeq& seq, const char* fileName, QelObjParams* parent, bool runFirst) {
+  QelString name(fileName);
+  seq.setContextWord(owner.getContextWord());
+  seq.mParams.mParent = parent ? parent : dynamic_cast<QelObjParams*>(&owner);
+  qelBindSceneSeq(seq, fileName ? name.getHash() : 0);
   if (runFirst) owner.addChildFront(&seq);
   else owner.addChild(&seq);
 }

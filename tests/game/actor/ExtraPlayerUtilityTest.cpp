@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cExtraPlayerUtility.h"
+#include "game/actor/cHitForceDamage.h"
 #include "game/actor/cHitWork.h"
+#include "game/flow/cGameManager.h"
+#include "game/guest/cPlayerInformationBase.h"
+#include "tests/game/actor/HitActors.h"
 
 namespace {
 
@@ -64,6 +69,58 @@ TEST(ExtraPlayerUtility, WithoutAGameManagerNothingHappens) {
   EXPECT_EQ(sGauges[cExtraPlayerUtility::kGaugeIndex], 3.0f);
   EXPECT_TRUE(target->isTargetable());
   EXPECT_TRUE(target->isLockOnTarget());
+}
+
+// The guest's laser lands through the forced-damage source in a running
+// scene; the player, the guest's gauge and the view come from the game.
+TEST_F(HitTest, GuestLaserHitsFillTheGuestsGaugeByWhatTheyHitAndWhere) {
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(getForceDamageSource(), nullptr);
+  HitActor* player = place(new HitActor(&log, "P", 0, 0.0f, 400.0f), 5);
+  game->setPlayer(player);
+  struct Case {
+    const char* what;
+    int32_t kind;  // the player kind: 6 to 8 carry the guest's information
+    uint32_t type;
+    int16_t hp;
+    uint32_t area;
+    bool grounded;
+    float before, after;
+  };
+  constexpr uint32_t kSide = 0x5000022, kTop = 0x501000b;
+  const Case cases[] = {
+      {"an enemy survives", 7, 1, 30, kSide, false, 10.0f, 10.2f},
+      {"a boss survives", 7, 2, 30, kSide, false, 10.0f, 10.2f},
+      {"defeated, side view, in the air", 7, 1, 10, kSide, false, 10.0f, 15.0f},
+      {"defeated, side view, on the ground", 7, 1, 10, kSide, true, 10.0f, 12.5f},
+      {"defeated in a top-view area", 8, 1, 10, kTop, false, 10.0f, 12.5f},
+      {"never past 100", 7, 1, 10, kSide, false, 99.0f, 100.0f},
+      {"a gimmick", 7, 6, 30, kSide, false, 10.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    game->setGuestInfo(c.kind);
+    cPlSkarleInformation* guest = cPlSkarleInformation::getInstance();
+    ASSERT_NE(guest, nullptr) << c.what;
+    guest->mWeaponGauge[cExtraPlayerUtility::kGaugeIndex] = c.before;
+    game->mAreaCode = c.area;
+    player->mAdjustControl->mResult.flags = c.grounded ? 0x100u : 0u;
+    HitActor* r = receiver(c.hp, 0.0f, 0.0f);
+    r->setType(c.type);
+    applyForceDamage(r, cHitForceDamage::kGuestLaser);
+    frames(1);
+    EXPECT_LT(r->getHp(), c.hp) << c.what;
+    EXPECT_FLOAT_EQ(guest->mWeaponGauge[cExtraPlayerUtility::kGaugeIndex], c.after) << c.what;
+    r->setKill(true);
+    frames(1);
+  }
+  // Without the guest's information there is no gauge to fill.
+  game->setGuestInfo(1);
+  ASSERT_EQ(cPlSkarleInformation::getInstance(), nullptr);
+  HitActor* r = receiver(30);
+  applyForceDamage(r, cHitForceDamage::kGuestLaser2);
+  frames(1);
+  EXPECT_EQ(r->getHp(), 20);
 }
 
 }  // namespace
