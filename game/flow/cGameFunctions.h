@@ -100,7 +100,7 @@ int32_t getPlayerMaxHpOf(cWork* work);
 // Refits the player's hit control to its record byte and current maximum.
 void refreshPlayerHp(cWork* work);
 void addPlayerHp(cWork* work, int32_t amount);
-void getPlayerFacingVec(QelVec3& out, cWork* work);
+// (The player's facing vector: getPlayerFacingVec in game/actor/cActorTargets.h.)
 void warpPlayerTo(cWork* work, const QelVec3& position);
 // Event-control requests: walk to the position, the two scripted actions.
 void requestPlayerWalkTo(cWork* work, const QelVec3& position);
@@ -117,13 +117,6 @@ int32_t getPlayerMaxGauge(int32_t kind);
 
 // ---- The parked vehicle ----
 
-// The picture of the vehicle of the record's character, parked where the
-// record says; null when the record's kind has no vehicle.
-cWork* spawnParkedVehicle();
-// Null for a top-view pilot; otherwise the parked vehicle, made when missing.
-cWork* getOrSpawnParkedVehicle(cWork* work);
-// A pilot leaves its vehicle at the position, facing right, in this area.
-void moveParkedVehicle(cWork* work, const QelVec3& position);
 void getParkedVehiclePos(QelVec3& out);
 // A side-view pilot boards its vehicle where it stands.
 void enterVehicle(cWork* work);
