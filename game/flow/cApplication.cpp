@@ -142,8 +142,10 @@ void cApplication::createMainView() {
   QelSSceneGraphEng* graphs = QelSSceneGraphEng::getInstance();
   // The view draws through the default pass, made in the first frame.
   if (!wnd || !wnd->rootView() || !graphs || !graphs->defaultRenderingPass()) return;
-  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("black.osb"));
-  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("Shader.osb"));
+  // Read at once: the scene manager's overlays bind "black.osb" and every
+  // scene builds its passes from "Shader.osb" as soon as they are created.
+  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("black.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
+  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("Shader.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
   QelWndView* view = new QelWndView(nullptr);
   float width = 0, height = 0;
   wnd->screenSize(width, height);

@@ -79,7 +79,12 @@ void cScene::setUpRenderTarget() {
   QelSResPool* pool = QelSResPool::getInstance();
   auto* shaders = pool ? dynamic_cast<QelResObjSeq*>(pool->find("Shader.osb")) : nullptr;
   if (!shaders || !shaders->renderingPass()) return;
-  mPassList = shaders->renderingPass()->createPassList(nullptr, nullptr, mSceneGraph.get());
+  // The pass list hangs into the window's graph: there it renders this
+  // scene's graph into the target and shows the target under the manager's
+  // draw root, which the view-scale step fits to the window.
+  QelObjParams* drawRoot = mOwner ? mOwner->drawRoot() : nullptr;
+  QelSceneGraph* windowGraph = mWindow ? mWindow->sceneGraph() : nullptr;
+  mPassList = shaders->renderingPass()->createPassList(drawRoot, windowGraph, mSceneGraph.get());
   if (!mPassList) return;
   const uint32_t diffuse = hashName("Diffuse");
   QelSGraEng::QelResRTarget* target = nullptr;

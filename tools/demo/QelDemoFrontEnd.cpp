@@ -133,7 +133,9 @@ bool shaderPackage(w::Package& p, std::string* error) {
   QelSceneGraph::QelPassParams pass;
   pass.passKey = diffuse;
   pass.renderTargetHash = diffuse;
-  pass.flags = QelSceneGraph::QelPassParams::kClearColor | QelSceneGraph::QelPassParams::kClearDepth;
+  // The target sprite shows the scene's picture in the window.
+  pass.flags = QelSceneGraph::QelPassParams::kClearColor | QelSceneGraph::QelPassParams::kClearDepth |
+               QelSceneGraph::QelPassParams::kTargetSprite;
   w::Bytes record(sizeof pass);
   std::memcpy(record.data(), &pass, sizeof pass);
   p.passes.push_back(record);
