@@ -3,6 +3,7 @@
 #include "port/gpu/QelGpuDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -554,13 +555,20 @@ QelGpuResult QelGpuDevice::setPixelShaderConstantF(std::uint32_t start, const fl
   return QelGpuResult::Ok;
 }
 
+namespace {
+std::atomic<bool> sPixelsSkipped{false};
+}  // namespace
+
+void qelGpuSetPixelsSkipped(bool skipped) { sPixelsSkipped.store(skipped); }
+bool qelGpuPixelsSkipped() { return sPixelsSkipped.load(); }
+
 QelGpuResult QelGpuDevice::clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
   QelGpuDeviceState& s = *mState;
   if ((flags & ~7u) != 0 || flags == 0) return QelGpuResult::InvalidCall;
   if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && !s.depthStencil) return QelGpuResult::InvalidCall;
   if ((flags & kQelGpuClearStencil) != 0 && s.depthStencil->format != QelGpuFormat::D24S8) return QelGpuResult::InvalidCall;
   ++s.counts.clear;
-  if (s.coop != QelGpuCoop::Ok) return QelGpuResult::Ok;
+  if (s.coop != QelGpuCoop::Ok || qelGpuPixelsSkipped()) return QelGpuResult::Ok;
   s.backend->clear(s, flags, argb, z, stencil);
   return QelGpuResult::Ok;
 }
@@ -583,6 +591,7 @@ QelGpuResult QelGpuDevice::drawPrimitive(QelGpuPrimitive type, std::uint32_t sta
   // More vertices than any buffer can hold: refused before anything is sized by it.
   if (vertices > kMaxBufferBytes) return QelGpuResult::InvalidCall;
   call.vertexCount = static_cast<std::uint32_t>(vertices);
+  if (qelGpuPixelsSkipped()) return QelGpuResult::Ok;
   return qelGpuDraw(*mState, call);
 }
 
@@ -601,6 +610,7 @@ QelGpuResult QelGpuDevice::drawIndexedPrimitive(QelGpuPrimitive type, std::int32
   call.vertexCount = numVertices;
   call.startIndex = startIndex;
   call.primitiveCount = primitiveCount;
+  if (qelGpuPixelsSkipped()) return QelGpuResult::Ok;
   return qelGpuDraw(*mState, call);
 }
 

@@ -168,6 +168,11 @@ class QelGpuAdapter {
   QelGpuBackendFactory mBackendFactory = nullptr;
 };
 
+// Runs that check state rather than pictures (replays) let every device skip
+// the pixel work of clears and draws; each call is still checked and counted.
+void qelGpuSetPixelsSkipped(bool skipped);
+bool qelGpuPixelsSkipped();
+
 class QelGpuDevice {
  public:
   ~QelGpuDevice();

@@ -9,6 +9,7 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "port/audio/QelAudioMixer.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "port/input/QelPortKeys.h"
 #include "port/input/QelPortPad.h"
 #include "port/window/QelPortWindow.h"
@@ -59,6 +60,7 @@ QelTestEngine::~QelTestEngine() { stop(); }
   options.mainWindow = mSetup.mainWindow;
   options.controllers = mSetup.controllers;
   options.audioPullMode = true;
+  qelGpuSetPixelsSkipped(!mSetup.pixels);
   if (!mSetup.singletons.empty()) {
     options.wantSingleton = &wanted;
     options.user = &mSetup.singletons;
@@ -81,6 +83,7 @@ void QelTestEngine::stop() {
   qelPortSetScriptedKeys(false);
   qelGameHooks() = qelDefaultGameHooks();
   qelFrameState() = QelFrameState();
+  qelGpuSetPixelsSkipped(false);
   std::error_code ec;
   if (!mPreviousFolder.empty()) fs::current_path(mPreviousFolder, ec);
   unsetenv("XDG_CONFIG_HOME");

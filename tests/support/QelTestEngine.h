@@ -23,6 +23,9 @@ struct QelTestEngineSetup {
   uint32_t clockSeed = 1;
   bool mainWindow = true;
   bool controllers = true;
+  // False lets the devices skip the pixel work of clears and draws, for runs
+  // that check the game's state and never look at a picture.
+  bool pixels = true;
   // Writes the data folder into the scratch folder before the start.
   std::function<bool(const std::string& folder, std::string* error)> writeData;
   // Fills the game hooks before the start (a boot, frame watchers).

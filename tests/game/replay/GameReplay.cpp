@@ -42,6 +42,8 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   engineSetup.name = setup.name;
   engineSetup.writeData = setup.writeData ? setup.writeData : &qeldemo::writeDemoData;
   engineSetup.installHooks = &installGameHooks;
+  // The state hash never reads a pixel.
+  engineSetup.pixels = false;
   QelTestEngine engine(engineSetup);
   for (int i = 0; i < log.padCount(); ++i) EXPECT_EQ(engine.attachPad(), i);
   EXPECT_TRUE(engine.start());
