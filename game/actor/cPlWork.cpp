@@ -317,7 +317,7 @@ void cPlWork::startNoticeWarpDungeonInner() {
 bool cPlWork::WarpUpdate(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) {
-    // The warp check (turns the held warp key into a request) runs here.
+    cPlWarpController::checkWarpStart(this);
     QEL_CO_YIELD();
   }
   QEL_CO_END();

@@ -23,6 +23,9 @@ TEST(PlWarpQueries, WithoutAGameManagerTheQueriesAnswerTheirDefaults) {
   EXPECT_EQ(getWarpSlot2(), -1);
   EXPECT_EQ(getWarpSlot3(), -1);
   EXPECT_FALSE(isPlayerGroupFlag());
+  EXPECT_FALSE(canStartWarp(nullptr));
+  EXPECT_FALSE(cPlWarpController::isAtStartMarker(nullptr));
+  cPlWarpController::checkWarpStart(nullptr);  // nothing to check, nothing written
 }
 
 TEST(PlWarpQueries, TheNineStartWarpAreasAndNoOthers) {
