@@ -2,6 +2,7 @@
 
 #include "engine/core/task/QelWorkBase.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cActWork.h"
 #include "game/flow/cScene.h"
 
 namespace EvCmdSeq {
@@ -32,6 +33,10 @@ void cDemo::registWork(uint32_t nameHash, QelWorkBase* work) { mWorks[nameHash] 
 QelWorkBase* cDemo::findWork(uint32_t nameHash) const {
   auto it = mWorks.find(nameHash);
   return it == mWorks.end() ? nullptr : it->second.get();
+}
+
+void cDemo::sendWorkMessage(uint32_t nameHash, int32_t command, uint32_t value) {
+  if (cActWork* work = cActWork::dtiCast(findWork(nameHash))) work->onEventCommand(command, value, 0);
 }
 
 bool cDemo::isParticipant(const QelWorkBase* work) const {

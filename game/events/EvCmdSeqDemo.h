@@ -45,6 +45,9 @@ class cDemo : public QelTask, public QelObjParams {
   void registWork(uint32_t nameHash, QelWorkBase* work);
   QelWorkBase* findWork(uint32_t nameHash) const;
   bool isParticipant(const QelWorkBase* work) const;
+  // Delivers an event command to the acting work registered under the name
+  // (its onEventCommand with the value and 0); nothing when none is.
+  void sendWorkMessage(uint32_t nameHash, int32_t command, uint32_t value);
 
   bool checkFlag(uint32_t mask) const { return (mDemoFlags & mask) != 0; }
 

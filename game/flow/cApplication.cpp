@@ -23,6 +23,7 @@
 #include "game/flow/cAppData.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cGameSetKinds.h"
 #include "game/flow/cGameStateHash.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
@@ -96,6 +97,7 @@ class cWndMainViewHandler : public QelWnd::QelHandler {
 }  // namespace
 
 cApplication::cApplication() : mAppData(new cAppData) {
+  installGameSetKinds();
   mLanguage = getSteamLanguage();
   if (QelSSoundEng::getInstance())
     keepResident(mResidentSounds, new QelResUpdaterLoadSound("Sounds/GROUP_TRV2_COMMON"));

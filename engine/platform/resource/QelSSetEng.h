@@ -40,6 +40,11 @@ struct QelSetState {
 // The static table, in its fixed order; it never changes.
 const QelSetKindRecord* qelSetKindTable();
 int qelSetKindCount();
+// Gives the table's record of `kind` the create function of the class the
+// game makes for it (the engine knows no game class). The game fills its
+// functions in at program start, before the first scene; false for a kind
+// the table lacks or a null function, which leave the table as it was.
+bool qelSetKindInstallCreate(uint32_t kind, QelSetCreateFunc create);
 
 class QelSSetEng : public QelTSingleton<QelSSetEng> {
  public:

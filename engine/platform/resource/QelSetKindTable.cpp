@@ -30,7 +30,9 @@ constexpr QelSetKindRecord row(uint32_t kind, const char* resources, float margi
                           margin < 0 ? defaultMargin(kind) : margin};
 }
 
-const QelSetKindRecord kSetKinds[] = {
+// Written once more at program start, when the game fills in the create
+// functions of the classes it builds (qelSetKindInstallCreate).
+QelSetKindRecord kSetKinds[] = {
     row(0x10001, "Emv01_01.osb"),  // cEmWorkS01
     row(0x10002, "Emv02_01.osb|Pl01_Effect.osb"),  // cEmWorkS02
     row(0x10003, "Emv03_01.osb"),  // cEmWorkS03
@@ -161,3 +163,14 @@ const QelSetKindRecord kSetKinds[] = {
 
 const QelSetKindRecord* qelSetKindTable() { return kSetKinds; }
 int qelSetKindCount() { return static_cast<int>(sizeof(kSetKinds) / sizeof(kSetKinds[0])); }
+
+bool qelSetKindInstallCreate(uint32_t kind, QelSetCreateFunc create) {
+  if (create == nullptr) return false;
+  bool found = false;
+  for (QelSetKindRecord& record : kSetKinds) {
+    if (record.kind != kind) continue;
+    record.create = create;
+    found = true;
+  }
+  return found;
+}

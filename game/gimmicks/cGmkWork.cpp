@@ -1,0 +1,30 @@
+#include "game/gimmicks/cGmkWork.h"
+
+#include "game/actor/cWorkKind.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+
+QEL_DEFINE_DTI(cGmkWork, cActWork)
+
+namespace {
+// The enemies' side of the attack and defence groups.
+constexpr uint32_t kGimmickHitGroup = 1;
+}  // namespace
+
+cGmkWork::cGmkWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cActWork(a, b, c, d) {
+  setContextWord(static_cast<uint32_t>(userWord));
+  setType(kWorkKindGimmick);
+  setHitGroup(kGimmickHitGroup);
+  mHitFlags |= kHitEnable;
+  if (cGameManager* manager = getGameManager()) {
+    if (cWorkGroup* gimmicks = manager->getWorkGroup(cWorkGroup::kGimmicks)) gimmicks->add(this);
+  }
+}
+
+void cGmkWork::applyHitParam() { useNoHitControl(); }
+
+bool cGmkWork::coInitialize(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  applyHitParam();
+  QEL_CO_END();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The mid-boss F01 as far as the stage's NPC needs it: its class (found in
+// the enemy group), the demo name "MBS_PELLIT" it registers for event scripts and
+// its event command 5. Its fight is not part of this class yet.
+#include <cstdint>
+
+#include "game/actor/cEmWork.h"
+
+class cMBsWorkF01 : public cEmWork {
+  QEL_DECLARE_DTI(cMBsWorkF01)
+ public:
+  using SPtr = QelTSharedPointer<cMBsWorkF01>;
+  static constexpr const char* kDemoName = "MBS_PELLIT";
+  // Priority of the coroutine that registers the demo name.
+  static constexpr uint32_t kDemoRegisterPriority = 112;
+
+  cMBsWorkF01() : cMBsWorkF01(0, 0, 0, 0, 0) {}
+  cMBsWorkF01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord);
+
+  void onEventCommand(int32_t command, uint32_t a, uint32_t b) override;
+  bool coRegisterDemoName(QEL_CO_PARAMS);
+};
