@@ -19,6 +19,8 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cGmkWork19.h"
 
 QEL_DEFINE_DTI(cPlActionNoticeData, QelObject)
 QEL_DEFINE_DTI(cPlWork, cActWork)
@@ -178,9 +180,18 @@ int32_t cPlWork::getFloorKindAt(const QelVec3& point) {
   const uint32_t code = getMapTileCodeAt(point);
   if (!matchMapCodeKind(kKindFloorKind, code)) return 0;
   if (matchMapCodeKind(kKindDamageFloor, code)) return 2;
-  // To come with the water gimmick: with a game manager, the first gimmick
-  // of its group that is a water generator and answers non-zero decides.
-  return 1;
+  // A water gimmick's pool may make it a damaging floor: the first gimmick
+  // of the group that answers decides.
+  int32_t kind = 0;
+  if (getGameManager() != nullptr) {
+    if (cWorkGroup* gimmicks = getWorkGroup(cWorkGroup::kGimmicks)) {
+      gimmicks->forEach([&](QelWorkBase* w) {
+        if (kind != 0) return;
+        if (cGmkWork19* water = cGmkWork19::dtiCast(w)) kind = water->getFloorKindAt(point);
+      });
+    }
+  }
+  return kind != 0 ? kind : 1;
 }
 
 uint8_t cPlWork::getMaxHp(uint8_t kind) {

@@ -117,6 +117,14 @@ int32_t getPlayerMaxGauge(int32_t kind);
 
 // ---- The parked vehicle ----
 
+// The parked-vehicle picture of the recorded character, placed where the
+// record says and facing as it says; null without a game manager or kind.
+cWork* spawnParkedVehicle();
+// Null for a top-view pilot; otherwise the parked vehicle, made when missing.
+cWork* getOrSpawnParkedVehicle(cWork* work);
+// An on-foot player moves the parked vehicle (made when missing) to the
+// position; the record keeps it facing right in the current area.
+void moveParkedVehicle(cWork* work, const QelVec3& position);
 void getParkedVehiclePos(QelVec3& out);
 // A side-view pilot boards its vehicle where it stands.
 void enterVehicle(cWork* work);

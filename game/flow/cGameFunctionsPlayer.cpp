@@ -4,6 +4,7 @@
 
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/effects/cEffWorkMA.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
@@ -169,6 +170,40 @@ void requestPlayerAction4(cWork* work) { sendEvent(work, cPlEventData::kAction, 
 bool isTopPilotControllerDepleted(cWork*) { return false; }
 
 // ---- The parked vehicle ----
+
+cWork* spawnParkedVehicle() {
+  cGameManager* game = getGameManager();
+  if (game == nullptr || getPlayerKindInfo(game->playerKind()) == nullptr) return nullptr;
+  cEffWorkMA* vehicle = cEffWorkMA::create(nullptr, game->playerKind() / 3, 1.0f);
+  if (vehicle == nullptr) return nullptr;
+  game->setParkedVehicleWork(vehicle);
+  QelVec3 pos;
+  game->getParkedVehiclePos(pos);
+  vehicle->setPosition(pos.x, pos.y, pos.z);
+  vehicle->setDirection(game->recordByte(cGameManager::kRecParkLeft) != 0 ? cActWork::kDirLeft : cActWork::kDirRight);
+  return vehicle;
+}
+
+cWork* getOrSpawnParkedVehicle(cWork* work) {
+  cPlWork* player = cPlWork::dtiCast(work);
+  if (player != nullptr && formOf(*player) == kTopPilotForm) return nullptr;
+  cGameManager* game = getGameManager();
+  if (game == nullptr) return nullptr;
+  if (cWork* parked = game->getParkedVehicle()) return parked;
+  return spawnParkedVehicle();
+}
+
+void moveParkedVehicle(cWork* work, const QelVec3& position) {
+  cGameManager* game = getGameManager();
+  if (game == nullptr || !isPlayerOnFoot(work)) return;
+  cWork* parked = game->getParkedVehicle();
+  if (parked == nullptr) parked = spawnParkedVehicle();
+  if (cActWork* vehicle = cActWork::dtiCast(parked)) {
+    vehicle->setPosition(position.x, position.y, position.z);
+    vehicle->setDirection(cActWork::kDirRight);
+  }
+  game->setParkedVehicle(position.x, position.y, position.z, 0, game->getAreaCode());
+}
 
 void getParkedVehiclePos(QelVec3& out) {
   cGameManager* game = getGameManager();

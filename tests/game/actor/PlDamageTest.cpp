@@ -9,6 +9,7 @@
 #include "game/actor/cPlWork.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cGameManager.h"
+#include "game/gimmicks/cGmkWork19.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/support/TestPlayer.h"
 
@@ -225,6 +226,30 @@ TEST_F(PlDamageTest, FloorKindsFollowKinds15And13) {
   EXPECT_EQ(p->getFloorKindAt({24, 8, 0}), 1);
   EXPECT_EQ(p->getFloorKindAt({40, 8, 0}), 2);
   EXPECT_EQ(p->getFloorKindAt({56, 8, 0}), 0);
+}
+
+TEST_F(PlDamageTest, APoisonedPoolMakesItsSpecialFloorDamaging) {
+  setupMapCodeTable(false);
+  startStageScroll(qelscroll::terrainMap({"BBBBBB"}, {{'B', kSpecialFloor | 16}}));
+  NotingPlayer* p = noting();
+  // A generator at (64, 16) whose pool of two cells lies to its left: x 32
+  // to 64, y 0 to 16.
+  cGmkWork19* gen = place(new cGmkWork19, 5);
+  gen->setPosition(64, 16, 0);
+  cGmkWork19Water* water = place(new cGmkWork19Water, 5);
+  water->mCellCount = 2;
+  gen->mWater = water;
+  gen->mWaterDir = -1;
+  struct Case {
+    float x;
+    int32_t kind;
+  };
+  for (const Case& c : {Case{24, 1}, Case{40, 2}, Case{60, 2}, Case{72, 1}}) {
+    EXPECT_EQ(p->getFloorKindAt({c.x, 8, 0}), c.kind) << c.x;
+  }
+  // Clean water: plain special floor.
+  water->mHitFlags &= ~cHitWork::kHitEnable;
+  EXPECT_EQ(p->getFloorKindAt({40, 8, 0}), 1);
 }
 
 TEST_F(PlDamageTest, TheInvincibleSubActionHoldsTheTimerAndLeavesSixFrames) {

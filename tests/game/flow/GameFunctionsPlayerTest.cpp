@@ -8,6 +8,7 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cActorTargets.h"
 #include "game/actor/cPlWork.h"
+#include "game/effects/cEffWorkMA.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskCamera.h"
@@ -271,6 +272,53 @@ TEST(GameFunctionsWithoutAGame, AnswerTheirDefaults) {
   EXPECT_STREQ(getVehicleOsbName(0), "Pl_G-Vantor_01.osb");
   EXPECT_EQ(getVehicleOspHash(0), hashName("Pl_G-Vantor_01.osp"));
   EXPECT_EQ(getPlayerMaxHp(5), 8);
+}
+
+TEST_F(GameFunctionsPlayer, TheParkedVehicleFollowsTheRecordAndThePilot) {
+  game->mGameRecord[GM::kRecPlayerKind] = 4;
+  game->mAreaCode = 0x3000006;
+  game->setParkedVehicle(500, 64, 0, 1, 0x3000006);
+  cTestPlayer* pilot = player(cTestPlayer::kPilot, QelVec3(100, 0, 0), 4);
+  cWork* parked = getOrSpawnParkedVehicle(pilot);
+  ASSERT_NE(parked, nullptr);
+  EXPECT_EQ(game->getParkedVehicle(), parked);
+  EXPECT_EQ(getOrSpawnParkedVehicle(pilot), parked) << "made once";
+  auto* picture = cEffWorkMA::dtiCast(parked);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isFacingLeft());
+  QelVec3 at;
+  parked->getPosition(at);
+  EXPECT_EQ(at.x, 500.0f);
+  EXPECT_EQ(at.y, 64.0f);
+
+  moveParkedVehicle(pilot, QelVec3(700, 80, 0));
+  game->mAreaCode = 0x3010007;
+  frames(1);
+  parked->getPosition(at);
+  EXPECT_EQ(at.x, 700.0f);
+  EXPECT_FALSE(picture->isFacingLeft());
+  getParkedVehiclePos(at);
+  EXPECT_EQ(at.x, 700.0f);
+  EXPECT_EQ(at.y, 80.0f);
+  EXPECT_EQ(game->recordByte(GM::kRecParkLeft), 0);
+
+  // A vehicle leaves nothing parked; a top pilot has no vehicle to ask for.
+  cTestPlayer* vehicle = player(cTestPlayer::kVehicle, QelVec3(0, 0, 0), 3);
+  moveParkedVehicle(vehicle, QelVec3(900, 0, 0));
+  getParkedVehiclePos(at);
+  EXPECT_EQ(at.x, 700.0f);
+  cTestPlayer* top = player(cTestPlayer::kPilot, QelVec3(0, 0, 0), 5, cActWork::kViewTop);
+  EXPECT_EQ(getOrSpawnParkedVehicle(top), nullptr);
+}
+
+TEST_F(GameFunctionsPlayer, AKindByteOutsideTheTableParksNothing) {
+  game->mGameRecord[GM::kRecPlayerKind] = 12;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(spawnParkedVehicle(), nullptr);
+  EXPECT_EQ(spawnParkedVehicle(), nullptr);
+  EXPECT_EQ(game->getParkedVehicle(), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "game tables: player kind 12 does not exist; nothing is used for it\n");
 }
 
 }  // namespace
