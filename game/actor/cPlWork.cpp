@@ -111,8 +111,11 @@ void cPlWork::findLandingPos(const cLandingInfo& info) {
     if (mLinkFlipScale && facing != mDirection) mObjController.mScale.x = -mObjController.mScale.x;
     mDirection = facing;
   }
-  startCoroutine(&cPlWork::coResetFlagUpdate, nullptr, kResetFlagPriority);
-  startCoroutine(&cPlWork::WarpUpdate, nullptr, kWarpPriority);
+  // Both run ahead of the coroutines already in their buckets: the notices
+  // are cleared at the start of the player's frame, before anything raises
+  // them again.
+  startCoroutine(&cPlWork::coResetFlagUpdate, nullptr, kResetFlagPriority, true);
+  startCoroutine(&cPlWork::WarpUpdate, nullptr, kWarpPriority, true);
   if (getViewType() == kViewTop && mAdjustControl) {
     mAdjustControl->registerState(QelAdjustControl::kGround, cTRV2TopAdjustControlGround::staticDTI(), true);
   }

@@ -135,27 +135,29 @@ TEST_F(PlLandingTest, TheActorByteIsTakenUnlessTheFourthByteIsSet) {
   EXPECT_EQ(kept->mSpareByte1, 2);
 }
 
-TEST_F(PlLandingTest, NoticesLastFromTheActionThatSetsThemToThePlayersNextFrame) {
-  // Raised at the actions' priority: seen after the frame, gone one frame
-  // after the action stops raising it.
+TEST_F(PlLandingTest, NoticesLastFromTheCoroutineThatSetsThemToThePlayersNextFrame) {
+  // The reset runs first in bucket 0, ahead of coroutines started there
+  // before the landing, so a notice raised at priority 0 or at the actions'
+  // priority is seen after the frame and gone one frame after its raiser
+  // stops.
   NoticePlayer* acting = place(new NoticePlayer, 5);
   acting->startCoroutine(&NoticePlayer::coRaise, nullptr, 128);
-  // Raised at priority 0 by a coroutine started before the landing: the
-  // reset, started at the back of that bucket, clears it in the same frame.
   NoticePlayer* early = place(new NoticePlayer, 5);
   early->startCoroutine(&NoticePlayer::coRaise, nullptr, 0);
   cPlWork::cLandingInfo info;
   acting->findLandingPos(info);
   early->findLandingPos(info);
   frames(2);
-  EXPECT_EQ(acting->mActionNotice->mNoticeFlags, cPlActionNoticeData::kNoticeShot);
-  EXPECT_EQ(acting->mActionNotice->mNoticeKind, 7);
-  EXPECT_EQ(early->mActionNotice->mNoticeFlags, 0u);
-  EXPECT_EQ(early->mActionNotice->mNoticeKind, cPlActionNoticeData::kNoKind);
-  acting->raise = false;
+  for (NoticePlayer* p : {acting, early}) {
+    EXPECT_EQ(p->mActionNotice->mNoticeFlags, cPlActionNoticeData::kNoticeShot);
+    EXPECT_EQ(p->mActionNotice->mNoticeKind, 7);
+    p->raise = false;
+  }
   frames(1);
-  EXPECT_EQ(acting->mActionNotice->mNoticeFlags, 0u);
-  EXPECT_EQ(acting->mActionNotice->mNoticeKind, cPlActionNoticeData::kNoKind);
+  for (NoticePlayer* p : {acting, early}) {
+    EXPECT_EQ(p->mActionNotice->mNoticeFlags, 0u);
+    EXPECT_EQ(p->mActionNotice->mNoticeKind, cPlActionNoticeData::kNoKind);
+  }
 }
 
 }  // namespace

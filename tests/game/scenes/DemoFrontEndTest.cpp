@@ -2,6 +2,7 @@
 // goes from the calibration through both logos and the opening to the title,
 // whose packages, music and menu sounds are all there.
 #include "engine/platform/sound/QelResSound.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/menus/cHudTitleMenu.h"
 #include "game/scenes/cSceneTitle.h"
@@ -22,7 +23,20 @@ std::vector<std::string> loaded(const cScene* scene) {
   return names;
 }
 
+// How many players of the cue are playing, over every slot.
+int playing(uint32_t cue) {
+  int n = 0;
+  QelSSoundEng* sound = QelSSoundEng::getInstance();
+  for (uint32_t slot = 0; sound && slot < kQelSoundSlotCount; ++slot)
+    for (const QelSSoundEng::QelPlayerSPtr& p : sound->slotPlayers(slot))
+      if (p->cueKey() == cue && p->isPlaying()) ++n;
+  return n;
+}
+
 TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
+  // The output and the bank, as the game's start-up makes them, so the cues
+  // really play.
+  QelSSoundEng::getInstance()->createXAudio2();
   QelResUpdaterLoadSound::SPtr common(new QelResUpdaterLoadSound(qeldemo::kCommonSoundGroup));
   boot();
   ASSERT_TRUE(runTo("cSceneCalibration"));
@@ -45,6 +59,19 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   EXPECT_NE(title->menu()->logo()->resource(), nullptr) << "the title logo is bound";
   EXPECT_TRUE(mApp->isBGMPlaying()) << "the title music is in the common sound group";
   EXPECT_EQ(mApp->mBgmCue, static_cast<int32_t>(qeldemo::kTitleMusicCue));
+  EXPECT_EQ(playing(qeldemo::kTitleMusicCue), 1);
+
+  // The menu sounds come from the same group: one per cursor move, and the
+  // decide sound on the choice.
+  frames(20);
+  EXPECT_EQ(playing(qeldemo::kCursorSoundCue), 0);
+  tap(kKeyMultiDown);
+  EXPECT_EQ(playing(qeldemo::kCursorSoundCue), 1) << "a cursor move";
+  tap(kKeyMultiUp);
+  EXPECT_EQ(playing(qeldemo::kCursorSoundCue), 2) << "a second move while the first still plays";
+  EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 0);
+  tap(kKeyDecide);
+  EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 1) << "the choice";
 }
 
 }  // namespace
