@@ -101,8 +101,7 @@ void cActWork::dropItem() {
 }
 
 bool cActWork::isSolidAt(const QelVec3& point) {
-  const uint32_t code = getMapCodeAt(point);
-  return (code & 0xff) == 16;
+  return isSolidShape(getMapCodeAt(point));
 }
 
 uint32_t cActWork::getMapCodeAt(const QelVec3& point) {

@@ -8,13 +8,8 @@
 
 namespace {
 
-constexpr uint32_t kShapeMask = 0xff;
-constexpr uint32_t kSolidShape = 16;
-constexpr uint32_t kPlatformKind = 0;
 constexpr uint32_t kKind14 = 14;
 constexpr uint32_t kDamageFloorKind = 13;
-
-bool isSolidShape(uint32_t code) { return (code & kShapeMask) == kSolidShape; }
 
 }  // namespace
 
@@ -30,7 +25,7 @@ uint32_t getObjAdjustCodeAt(const QelVec3& point, const QelAdjustControl* asker)
 
 uint32_t getMapAttrAt(const QelVec3& point, const QelAdjustControl* asker) {
   const uint32_t code = getMapTileCodeAt(point);
-  return (code & kShapeMask) != 0 ? code : code | getObjAdjustCodeAt(point, asker);
+  return (code & kMapShapeMask) != 0 ? code : code | getObjAdjustCodeAt(point, asker);
 }
 
 uint32_t getTerrainAttr(const QelVec3& point, const QelAdjustControl* asker) {
@@ -43,7 +38,7 @@ bool matchMapCodeKind(uint32_t kind, uint32_t code) {
 }
 
 bool isMapAttrShape16(uint32_t code) {
-  return isSolidShape(code) && !matchMapCodeKind(kPlatformKind, code) && !matchMapCodeKind(kKind14, code);
+  return isSolidShape(code) && !matchMapCodeKind(kMapKindPlatform, code) && !matchMapCodeKind(kKind14, code);
 }
 
 bool isPointOnMapClass13(const QelVec3& point) { return matchMapCodeKind(kDamageFloorKind, getMapAttrAt(point)); }
@@ -88,7 +83,7 @@ bool checkRectCornersSolid(const QelVec3& position, const cMapProbeRect& rect, u
   for (const QelVec3& c : corners) {
     const uint32_t code = getMapAttrAt(c, asker);
     if ((code & ignoreBits) != 0 || !isSolidShape(code)) continue;
-    return !matchMapCodeKind(kPlatformKind, code);
+    return !matchMapCodeKind(kMapKindPlatform, code);
   }
   return false;
 }

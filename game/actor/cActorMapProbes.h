@@ -14,6 +14,14 @@
 class QelAdjustControl;
 class cHitWork;
 
+constexpr uint32_t kMapShapeMask = 0xff;
+constexpr uint32_t kMapShapeSolid = 16;
+// The map-code kind of one-way platforms, solid from above only.
+constexpr uint32_t kMapKindPlatform = 0;
+
+// True when the code's shape is a full block.
+inline bool isSolidShape(uint32_t code) { return (code & kMapShapeMask) == kMapShapeSolid; }
+
 // A rectangle around a position: its centre offset and its size in pixels.
 struct cMapProbeRect {
   int32_t mX = 0;

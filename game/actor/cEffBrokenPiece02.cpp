@@ -17,10 +17,7 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 // Spreads smaller than this put every piece at the effect's position.
 constexpr float kMinSpread = 1.1920929e-7f;  // 2^-23
-constexpr uint32_t kShapeMask = 0xff;
-constexpr uint32_t kSolidShape = 16;
 constexpr uint32_t kSlopeMask = 0x0f;
-constexpr uint32_t kOneWayKind = 0;
 constexpr uint32_t kSinkKind = 10;
 // Tiles with these bits never stop a thrown piece on the ground plane.
 constexpr uint32_t kThrowPassBits = 0x8900000;
@@ -340,7 +337,7 @@ void cEffBrokenPiece02::stepGroundAxis(cPiece& piece, int axis, QelVec3& step) {
   if (axis == 1) at.y += step.y;
   uint32_t code = getMapTileCodeAt(at);
   if ((code & kThrowPassBits) != 0) code = 0;
-  if ((code & kShapeMask) != kSolidShape) return;
+  if (!isSolidShape(code)) return;
   const float from = axisOf(mObjController.mPosition, axis) + axisOf(piece.ground, axis);
   float& d = axisOf(step, axis);
   const float edge = tileEdgeOf(from + d);
@@ -376,9 +373,9 @@ void cEffBrokenPiece02::sink(cPiece& piece, QelObjSeq& seq, float dt) {
 int cEffBrokenPiece02::probe(float x, float y) {
   const QelVec3 at{x, y, mObjController.mPosition.z};
   uint32_t code = getMapTileCodeAt(at);
-  if ((code & kShapeMask) == 0 && mBlockSolid) code |= getObjAdjustCodeAt(at, mAdjustControl.get());
-  if (matchMapCodeKind(kOneWayKind, code)) return kProbeOneWay;
-  if ((code & kShapeMask) == kSolidShape || (code & kSlopeMask) != 0) return kProbeHit;
+  if ((code & kMapShapeMask) == 0 && mBlockSolid) code |= getObjAdjustCodeAt(at, mAdjustControl.get());
+  if (matchMapCodeKind(kMapKindPlatform, code)) return kProbeOneWay;
+  if (isSolidShape(code) || (code & kSlopeMask) != 0) return kProbeHit;
   return kProbeMiss;
 }
 

@@ -97,7 +97,7 @@ void cPlWork::findLandingPos(const cLandingInfo& info) {
     QelVec3 p = info.position;
     for (int i = 0; i < 3; ++i) {
       const uint32_t code = getMapAttrAt(p, control);
-      if ((code & ignore) != 0 || (code & 0xff) != 16) break;
+      if ((code & ignore) != 0 || !isSolidShape(code)) break;
       p.y -= 16.0f;
     }
     QelAdjustControlGetDataResult ground;

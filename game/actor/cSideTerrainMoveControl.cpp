@@ -14,17 +14,11 @@ namespace {
 
 using Control = cSideTerrainMoveControl;
 
-constexpr uint8_t kShapeMask = 0xff;
-constexpr uint32_t kShapeSolid = 16;
-// The map-code kind of one-way platforms.
-constexpr uint32_t kPlatformKind = 0;
 // Samples sit this far outside the box; a range walk samples this far apart.
 constexpr float kProbeGap = 2.0f;
 constexpr float kSampleStep = 8.0f;
 // The contact flags of a terrain result that make a corner wrap land.
 constexpr uint32_t kWrapContacts = 0xff;
-
-bool isSolid(uint32_t code) { return (code & kShapeMask) == kShapeSolid; }
 
 // The attached side of a type: which axis it runs along and which way it
 // faces out of the box.
@@ -156,7 +150,7 @@ bool cSideTerrainMoveControl::update(cWork* work) {
   cActWork* act = cActWork::dtiCast(work);
   if (act == nullptr) return mActive;
   const uint32_t surface = probeSurface(act);
-  if (isSolid(surface) && matchMapCodeKind(kPlatformKind, surface)) mFlags |= kFlagPlatformKind;
+  if (isSolidShape(surface) && matchMapCodeKind(kMapKindPlatform, surface)) mFlags |= kFlagPlatformKind;
   switch (mType) {
     case 1: setTypeAngle1(); break;
     case 2: setTypeAngle2(); break;
@@ -177,8 +171,8 @@ bool cSideTerrainMoveControl::update(cWork* work) {
 bool cSideTerrainMoveControl::isActive(cWork* work) {
   cActWork* act = cActWork::dtiCast(work);
   if (!mActive || act == nullptr) return false;
-  if (isSolid(probeSurface(act))) mFlags |= kFlagAttached;
-  if (!isSolid(probeAhead(act))) mFlags |= kFlagNoGroundAhead;
+  if (isSolidShape(probeSurface(act))) mFlags |= kFlagAttached;
+  if (!isSolidShape(probeAhead(act))) mFlags |= kFlagNoGroundAhead;
   const uint32_t c = cMoveControlUtil::contacts(act);
   if ((c & cMoveControlUtil::kContactRight) != 0) mFlags |= kFlagContactRight;
   if ((c & cMoveControlUtil::kContactLeft) != 0) mFlags |= kFlagContactLeft;
