@@ -202,6 +202,7 @@ bool QelJSONDecoder::decodeLoop(void* user) {
 void QelJSONDecoder::decodeEnd(void* user) {
   auto* self = static_cast<QelJSONDecoder*>(user);
   SPtr hold = std::move(self->mWorkerHold);
+  self->mEndEpoch.store(qelQueuedWorkEpoch());
   self->mIdle.store(true, std::memory_order_release);
   qelQueuedWorkEnd();
   QelSharedLockScope lock;

@@ -5,9 +5,11 @@
 // success are final and may be read on the caller's thread.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/data/QelJSONValue.h"
 #include "engine/core/object/QelSharedInstance.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelThread.h"
 #include "engine/core/text/QelString.h"
 
@@ -25,6 +27,9 @@ class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
   // Ignored unless idle. The worker holds the decoder until it has set idle.
   void startDecode(const QelString& text);
   bool isIdle() const { return mIdle.load(std::memory_order_acquire); }
+  // Idle and, in frame-exact mode, seen so from the frame after the decode
+  // ended: what a per-frame poller asks.
+  bool isFinished() const { return isIdle() && qelQueuedWorkEndSeen(mEndEpoch.load()); }
   bool success() const { return mSuccess; }
   const QelJSONValue::SPtr& result() const { return mResult; }
 
@@ -44,4 +49,5 @@ class QelJSONDecoder : public QelTSharedInstanceAtomic<QelJSONDecoder> {
   QelJSONValue::SPtr mResult;
   bool mSuccess = true;
   std::atomic<bool> mIdle{true};
+  std::atomic<uint64_t> mEndEpoch{0};
 };

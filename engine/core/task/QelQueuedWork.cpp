@@ -7,6 +7,7 @@
 namespace {
 struct QueuedWork {
   std::atomic<bool> frameExact{false};
+  std::atomic<uint64_t> epoch{0};
   std::mutex lock;
   std::condition_variable idle;
   uint32_t count = 0;
@@ -37,6 +38,10 @@ uint32_t qelQueuedWorkCount() {
   std::lock_guard<std::mutex> guard(w.lock);
   return w.count;
 }
+
+uint64_t qelQueuedWorkEpoch() { return work().epoch.load(std::memory_order_acquire); }
+void qelQueuedWorkNextEpoch() { work().epoch.fetch_add(1, std::memory_order_acq_rel); }
+bool qelQueuedWorkEndSeen(uint64_t endEpoch) { return !qelFrameExact() || endEpoch < qelQueuedWorkEpoch(); }
 
 void qelWaitQueuedWork() {
   QueuedWork& w = work();

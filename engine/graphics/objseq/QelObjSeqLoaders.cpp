@@ -191,6 +191,7 @@ QelResUpdaterLoadOSB::QelResUpdaterLoadOSB(const std::string& name, Mode mode) {
   if (QelSStorageEng* storage = QelSStorageEng::getInstance())
     mReader = storage->requestRead(kQelPathPlatform, mName, kQelReadScrambled | kQelReadCompressed, kQelKeySpritePackage);
   // The task's own update, not the tree's: the caller waits for the read.
+  if (mReader) mReader->waitFinished();
   while (!update()) std::this_thread::yield();
 }
 

@@ -66,8 +66,12 @@ void QelSApplication::update() {
 
 void QelSApplication::runFrame() {
   // Frame-exact mode: what the last frame queued on other threads is done
-  // before this one polls it.
-  if (qelFrameExact()) qelWaitQueuedWork();
+  // before this one polls it, and what ended during the last frame is seen
+  // from this one on.
+  if (qelFrameExact()) {
+    qelWaitQueuedWork();
+    qelQueuedWorkNextEpoch();
+  }
   QelFrameGraphics& g = qelFrameGraphics();
   g.beginBuffer();
   g.recordBeginScene();

@@ -41,7 +41,7 @@ bool QelObjectFileReader::step() {
     mDecoder = new QelJSONDecoder();
     mDecoder->startDecode(QelString(buffer.data()));
   }
-  if (!mDecoder->isIdle()) return false;
+  if (!mDecoder->isFinished()) return false;
   QelJSONValue::SPtr root = mDecoder->result();
   mDecoder.reset();
   applyTree(mTarget, root.get(), mName);

@@ -1,6 +1,7 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 
 #include <cstring>
+#include <thread>
 
 #include "engine/core/data/QelByteReader.h"
 #include "engine/platform/storage/QelScramble.h"
@@ -314,9 +315,15 @@ void QelSStorageEng::QelReader::start() {
 }
 
 void QelSStorageEng::QelReader::onReadEnd() {
+  mEndEpoch.store(qelQueuedWorkEpoch());
   mFinished.store(1, std::memory_order_release);
   QelSharedLockScope lock;
   mSelf.reset();  // a reader nobody else holds is destroyed here
+}
+
+void QelSStorageEng::QelReader::waitFinished() {
+  while (mFinished.load(std::memory_order_acquire) == 0) std::this_thread::yield();
+  mWaited.store(true, std::memory_order_relaxed);
 }
 
 void QelSStorageEng::QelReader::readMain() {
@@ -392,6 +399,7 @@ void QelSStorageEng::QelWriter::start() {
 }
 
 void QelSStorageEng::QelWriter::onWriteEnd() {
+  mEndEpoch.store(qelQueuedWorkEpoch());
   mFinished.store(1, std::memory_order_release);
   QelSharedLockScope lock;
   mSelf.reset();

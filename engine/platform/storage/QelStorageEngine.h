@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/object/QelSingleton.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelThread.h"
 #include "engine/platform/storage/QelFile.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
@@ -42,7 +43,15 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
   class QelReader : public QelTSharedInstanceAtomic<QelReader> {
    public:
     using SPtr = QelTSharedPointer<QelReader>;
-    bool isFinished() const { return mFinished.load(std::memory_order_acquire) != 0; }
+    // In frame-exact mode a read is seen finished from the frame after the
+    // one it ended in (or at once after waitFinished).
+    bool isFinished() const {
+      return mFinished.load(std::memory_order_acquire) != 0 &&
+             (mWaited.load(std::memory_order_relaxed) || qelQueuedWorkEndSeen(mEndEpoch.load()));
+    }
+    // Blocks this thread until the read has ended; for a caller that needs
+    // the result before it goes on.
+    void waitFinished();
     bool isFailed() const { return mFailed.load(std::memory_order_acquire) != 0; }
     QelStorageError error() const { return mError; }
     QelInflateError inflateError() const { return mInflateError; }
@@ -70,6 +79,8 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     int32_t mFlags = 0;
     std::atomic<uint8_t> mFailed{0};
     std::atomic<uint8_t> mFinished{0};
+    std::atomic<bool> mWaited{false};
+    std::atomic<uint64_t> mEndEpoch{0};
     QelStorageError mError = QelStorageError::kNone;
     QelInflateError mInflateError = QelInflateError::kNone;
   };
@@ -77,7 +88,10 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
   class QelWriter : public QelTSharedInstanceAtomic<QelWriter> {
    public:
     using SPtr = QelTSharedPointer<QelWriter>;
-    bool isFinished() const { return mFinished.load(std::memory_order_acquire) != 0; }
+    // Seen finished as a read is.
+    bool isFinished() const {
+      return mFinished.load(std::memory_order_acquire) != 0 && qelQueuedWorkEndSeen(mEndEpoch.load());
+    }
     bool isFailed() const { return mFailed.load(std::memory_order_acquire) != 0; }
     const std::string& name() const { return mName; }
 
@@ -96,6 +110,7 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     QelThread::SPtr mThread;
     std::atomic<uint8_t> mFailed{0};
     std::atomic<uint8_t> mFinished{0};
+    std::atomic<uint64_t> mEndEpoch{0};
   };
 
   QelSStorageEng();

@@ -2,6 +2,7 @@
 // the screens it opens and comes back from, the idle return to the opening
 // demo, and quitting.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/cKeyConfig.h"
@@ -112,6 +113,27 @@ TEST_F(TitleScene, OptionsOpensAfterThePauseAndTheFadeOutAndComesBackToAFreshTit
   ASSERT_TRUE(runTo("cSceneTitle", 10));
   EXPECT_EQ(title()->mCursor, 0);
   EXPECT_EQ(stack(), std::vector<std::string>{"cSceneTitle"});
+}
+
+TEST_F(TitleScene, EachEntryOpensItsOwnScreenOverTheTitle) {
+  const std::pair<int, const char*> cases[] = {{0, "cSceneFileSelect"},
+                                               {1, "cSceneOption"},
+                                               {2, "cSceneCalibration"},
+                                               {3, "cSceneHowToPlay"},
+                                               {4, "cSceneExtra"}};
+  for (const auto& [entry, screen] : cases) {
+    SCOPED_TRACE(screen);
+    mMgr->popScenes(mMgr->count());
+    openTitle();
+    frames(20);
+    for (int i = 0; i < entry; ++i) {
+      tap(kKeyMultiDown);
+      frames(1);
+    }
+    tap(kKeyDecide);
+    ASSERT_TRUE(runTo(screen, 100));
+    EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneTitle", screen}));
+  }
 }
 
 TEST_F(TitleScene, AnIdleTitleGivesWayToTheOpeningAndItsMusicStopsAtOnce) {

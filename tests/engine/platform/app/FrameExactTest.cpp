@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/task/QelFrameState.h"
+#include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelTimer.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -100,6 +101,58 @@ TEST(FrameExact, APackageRequestedInFrameThreeIsReadyInTheNextFrameOnEveryRunAnd
   }
   for (int64_t f : frames) EXPECT_EQ(f, frames[0]) << "runs: " << ::testing::PrintToString(frames);
   EXPECT_EQ(frames[0], 4) << "the frame after the request sees it done";
+}
+
+// A read requested and polled in one frame: however fast the other threads
+// are (here the frame itself waits until the read is done), it is seen
+// finished from the next frame on and not in its own, and so is a write.
+struct SameFrame {
+  QelSStorageEng::QelReader::SPtr reader;
+  QelSStorageEng::QelWriter::SPtr writer;
+  bool readSeenInItsFrame = true, writeSeenInItsFrame = true;
+  int64_t readSeenAt = -1, writeSeenAt = -1;
+};
+SameFrame gSame;
+
+void requestAndPollInFrameThree() {
+  SameFrame& s = gSame;
+  if (qelFrameCounter() == 3) {
+    const qeldatatool::Kind* kind = qeldatatool::findKind("osb");
+    s.reader = QelSStorageEng::getInstance()->requestRead(kind->mode, kPackage, kind->flags, kind->key);
+    const uint8_t bytes[] = {1, 2, 3};
+    s.writer = QelSStorageEng::getInstance()->requestWrite(kQelPathWritable, "same-frame.bin", bytes, sizeof bytes);
+    qelWaitQueuedWork();
+    s.readSeenInItsFrame = s.reader->isFinished();
+    s.writeSeenInItsFrame = s.writer->isFinished();
+  }
+  if (s.reader && s.readSeenAt < 0 && s.reader->isFinished()) s.readSeenAt = qelFrameCounter();
+  if (s.writer && s.writeSeenAt < 0 && s.writer->isFinished()) s.writeSeenAt = qelFrameCounter();
+}
+
+TEST(FrameExact, WorkThatEndsInTheFrameItWasQueuedInIsSeenFromTheNextFrame) {
+  gSame = SameFrame();
+  QelTestEngineSetup setup;
+  setup.name = "frame-exact-same-frame";
+  setup.singletons = {"QelSStorageEng", "QelSApplication"};
+  setup.mainWindow = false;
+  setup.controllers = false;
+  setup.writeData = &writePackage;
+  setup.installHooks = [] { qelGameHooks().postUpdateApp = &requestAndPollInFrameThree; };
+  {
+    QelTestEngine engine(setup);
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(engine.runUntil([] { return gSame.readSeenAt >= 0 && gSame.writeSeenAt >= 0; }, 30, "both seen"));
+    EXPECT_FALSE(gSame.readSeenInItsFrame);
+    EXPECT_FALSE(gSame.writeSeenInItsFrame);
+    EXPECT_EQ(gSame.readSeenAt, 4);
+    EXPECT_EQ(gSame.writeSeenAt, 4);
+    EXPECT_FALSE(gSame.reader->isFailed());
+    EXPECT_FALSE(gSame.writer->isFailed());
+  }
+  // Outside frame-exact mode an ended read is seen at once.
+  QelSStorageEng::QelReader::SPtr reader = gSame.reader;
+  gSame = SameFrame();
+  EXPECT_TRUE(reader->isFinished());
 }
 
 }  // namespace
