@@ -52,16 +52,22 @@ void pollThePackage() {
   if (gSeen.reader && gSeen.readyAt < 0 && gSeen.reader->isFinished()) gSeen.readyAt = qelFrameCounter();
 }
 
-// One run: the frame at which the package was seen ready, -1 when never.
-int64_t runOnce(uint32_t seed, size_t& size) {
-  gSeen = Seen();
+// A headless engine with storage, over a data folder holding the package.
+QelTestEngineSetup storageSetup(const char* name) {
   QelTestEngineSetup setup;
-  setup.name = "frame-exact";
+  setup.name = name;
   setup.singletons = {"QelSStorageEng", "QelSApplication"};
   setup.mainWindow = false;
   setup.controllers = false;
-  setup.clockSeed = seed;
   setup.writeData = &writePackage;
+  return setup;
+}
+
+// One run: the frame at which the package was seen ready, -1 when never.
+int64_t runOnce(uint32_t seed, size_t& size) {
+  gSeen = Seen();
+  QelTestEngineSetup setup = storageSetup("frame-exact");
+  setup.clockSeed = seed;
   setup.installHooks = [] {
     qelGameHooks().postUpdateApp = &requestInFrameThree;
     qelGameHooks().preUpdateApp = &pollThePackage;
@@ -131,12 +137,7 @@ void requestAndPollInFrameThree() {
 
 TEST(FrameExact, WorkThatEndsInTheFrameItWasQueuedInIsSeenFromTheNextFrame) {
   gSame = SameFrame();
-  QelTestEngineSetup setup;
-  setup.name = "frame-exact-same-frame";
-  setup.singletons = {"QelSStorageEng", "QelSApplication"};
-  setup.mainWindow = false;
-  setup.controllers = false;
-  setup.writeData = &writePackage;
+  QelTestEngineSetup setup = storageSetup("frame-exact-same-frame");
   setup.installHooks = [] { qelGameHooks().postUpdateApp = &requestAndPollInFrameThree; };
   {
     QelTestEngine engine(setup);
