@@ -591,7 +591,6 @@ QelGpuResult QelGpuDevice::drawPrimitive(QelGpuPrimitive type, std::uint32_t sta
   // More vertices than any buffer can hold: refused before anything is sized by it.
   if (vertices > kMaxBufferBytes) return QelGpuResult::InvalidCall;
   call.vertexCount = static_cast<std::uint32_t>(vertices);
-  if (qelGpuPixelsSkipped()) return QelGpuResult::Ok;
   return qelGpuDraw(*mState, call);
 }
 
@@ -610,7 +609,6 @@ QelGpuResult QelGpuDevice::drawIndexedPrimitive(QelGpuPrimitive type, std::int32
   call.vertexCount = numVertices;
   call.startIndex = startIndex;
   call.primitiveCount = primitiveCount;
-  if (qelGpuPixelsSkipped()) return QelGpuResult::Ok;
   return qelGpuDraw(*mState, call);
 }
 

@@ -1070,7 +1070,8 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   } else if (indexCount > call.vertexCount) {
     return QelGpuResult::InvalidCall;
   }
-  st.backend->draw(st, call, indexCount);
+  // A run that skips the pixel work has still had the call checked and counted.
+  if (!qelGpuPixelsSkipped()) st.backend->draw(st, call, indexCount);
   return QelGpuResult::Ok;
 }
 

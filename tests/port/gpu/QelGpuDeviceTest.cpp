@@ -251,5 +251,20 @@ TEST_F(Device, ADroppedBoundTextureStillDrawsAndCallsAreCounted) {
   EXPECT_EQ(counts.setStreamSource, 1u);
 }
 
+TEST_F(Device, SkippedPixelWorkStillChecksAndCountsEveryCall) {
+  bindStandard(64, 64, false);
+  qelGpuSetPixelsSkipped(true);
+  EXPECT_EQ(mDevice->clear(kQelGpuClearTarget, 0xFFFFFFFF, 0, 0), QelGpuResult::Ok);
+  std::vector<Vertex> v;
+  quad(v, 0, 0, 64, 64, {1, 1, 1, 1});
+  draw(v);
+  EXPECT_EQ(mDevice->callCounts().clear, 1u);
+  EXPECT_EQ(mDevice->callCounts().draw, 1u);
+  EXPECT_EQ(mDevice->drawPrimitive(QelGpuPrimitive::TriangleList, 0, 1000), QelGpuResult::InvalidCall)
+      << "a draw past the end of its stream is refused as before";
+  qelGpuSetPixelsSkipped(false);
+  EXPECT_EQ(backBuffer().pixels[0], 0xFF000000u) << "nothing was drawn";
+}
+
 }  // namespace
 }  // namespace gpu_test
