@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/core/math/QelSaturate.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -91,7 +92,7 @@ class cSubsetDraw {
 
 // Truncated toward zero to a whole number, then to a tile edge (toward zero
 // as well).
-float tileEdgeOf(float v) { return static_cast<float>(static_cast<int32_t>(v) / kTile * kTile); }
+float tileEdgeOf(float v) { return static_cast<float>(qelTruncSat(v) / kTile * kTile); }
 
 }  // namespace
 
@@ -372,8 +373,7 @@ void cEffBrokenPiece02::sink(cPiece& piece, QelObjSeq& seq, float dt) {
 
 int cEffBrokenPiece02::probe(float x, float y) {
   const QelVec3 at{x, y, mObjController.mPosition.z};
-  uint32_t code = getMapTileCodeAt(at);
-  if ((code & kMapShapeMask) == 0 && mBlockSolid) code |= getObjAdjustCodeAt(at, mAdjustControl.get());
+  const uint32_t code = mBlockSolid ? getMapAttrAt(at, mAdjustControl.get()) : getMapTileCodeAt(at);
   if (matchMapCodeKind(kMapKindPlatform, code)) return kProbeOneWay;
   if (isSolidShape(code) || (code & kSlopeMask) != 0) return kProbeHit;
   return kProbeMiss;

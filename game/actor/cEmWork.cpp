@@ -65,9 +65,7 @@ cEmWork::cEmWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
   mHitFlags |= kHitEnable;
   mAdjustControl->mNextState = QelAdjustControl::kGround;
   cTopBaseObjSeqControl::setEnemyAnswers(&kSeqAnswers);
-  if (cGameManager* manager = getGameManager()) {
-    if (cWorkGroup* enemies = manager->getWorkGroup(cWorkGroup::kEnemies)) enemies->add(this);
-  }
+  if (cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies)) enemies->add(this);
 }
 
 cEmWork::~cEmWork() {

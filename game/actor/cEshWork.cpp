@@ -8,7 +8,6 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkKind.h"
-#include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cEshWork, cActWork)
@@ -33,9 +32,7 @@ cEshWork::cEshWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
   setHitGroup(1);
   mHitFlags |= kHitEnable;
   mAdjustControl->mNextState = QelAdjustControl::kFly;
-  if (cGameManager* manager = getGameManager()) {
-    if (cWorkGroup* shots = manager->getWorkGroup(cWorkGroup::kEnemyShots)) shots->add(this);
-  }
+  if (cWorkGroup* shots = getWorkGroup(cWorkGroup::kEnemyShots)) shots->add(this);
 }
 
 cEshWork::~cEshWork() { mSeqMatControl = nullptr; }

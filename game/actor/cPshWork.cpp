@@ -3,7 +3,6 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cWorkKind.h"
-#include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPshWork, cActWork)
@@ -16,9 +15,7 @@ cPshWork::cPshWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
   mHitFlags |= kHitEnable;
   setLinkFlipScale(true);
   mAdjustControl->mNextState = QelAdjustControl::kFree;
-  if (cGameManager* manager = getGameManager()) {
-    if (cWorkGroup* shots = manager->getWorkGroup(cWorkGroup::kPlayerShots)) shots->add(this);
-  }
+  if (cWorkGroup* shots = getWorkGroup(cWorkGroup::kPlayerShots)) shots->add(this);
   startCoroutine(&cPshWork::coRegistHitRect, nullptr, kRegistHitRectPriority);
 }
 

@@ -1,7 +1,6 @@
 #include "game/gimmicks/cGmkWork.h"
 
 #include "game/actor/cWorkKind.h"
-#include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 
 QEL_DEFINE_DTI(cGmkWork, cActWork)
@@ -16,9 +15,7 @@ cGmkWork::cGmkWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
   setType(kWorkKindGimmick);
   setHitGroup(kGimmickHitGroup);
   mHitFlags |= kHitEnable;
-  if (cGameManager* manager = getGameManager()) {
-    if (cWorkGroup* gimmicks = manager->getWorkGroup(cWorkGroup::kGimmicks)) gimmicks->add(this);
-  }
+  if (cWorkGroup* gimmicks = getWorkGroup(cWorkGroup::kGimmicks)) gimmicks->add(this);
 }
 
 void cGmkWork::applyHitParam() { useNoHitControl(); }
