@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kKind14 = 14;
-constexpr uint32_t kDamageFloorKind = 13;
 
 }  // namespace
 
@@ -41,7 +40,7 @@ bool isMapAttrShape16(uint32_t code) {
   return isSolidShape(code) && !matchMapCodeKind(kMapKindPlatform, code) && !matchMapCodeKind(kKind14, code);
 }
 
-bool isPointOnMapClass13(const QelVec3& point) { return matchMapCodeKind(kDamageFloorKind, getMapAttrAt(point)); }
+bool isPointOnMapClass13(const QelVec3& point) { return matchMapCodeKind(kMapKindDamageFloor, getMapAttrAt(point)); }
 
 void getRectCorners(const QelVec3& position, const cMapProbeRect& rect, QelVec3 out[4]) {
   const float cx = position.x + static_cast<float>(rect.mX);

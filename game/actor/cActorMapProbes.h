@@ -18,6 +18,8 @@ constexpr uint32_t kMapShapeMask = 0xff;
 constexpr uint32_t kMapShapeSolid = 16;
 // The map-code kind of one-way platforms, solid from above only.
 constexpr uint32_t kMapKindPlatform = 0;
+// The map-code kind of floors that hurt a player standing on them.
+constexpr uint32_t kMapKindDamageFloor = 13;
 
 // True when the code's shape is a full block.
 inline bool isSolidShape(uint32_t code) { return (code & kMapShapeMask) == kMapShapeSolid; }

@@ -10,6 +10,8 @@
 
 struct cHitResultData {
   enum Flags : uint32_t {
+    // A filter took the damage away.
+    kFiltered = 0x2,
     kUnguardable = 0x4,
     kForcedKind1 = 0x8,
     kForcedKind2 = 0x10,

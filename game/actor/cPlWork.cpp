@@ -30,12 +30,6 @@ namespace {
 
 constexpr int32_t kForwardRight = 4;
 constexpr int32_t kForwardLeft = 3;
-// Forced-damage kinds: floor, fall, the third kind.
-constexpr uint32_t kForceFloor = 0;
-constexpr uint32_t kForceFall = 1;
-constexpr uint32_t kForce2 = 2;
-// Result flag: the filter took the damage away.
-constexpr uint32_t kResultFiltered = 0x2;
 
 const uint32_t kWaitHash = hashName("Wait");
 const uint32_t kDamageHash = hashName("Damage");
@@ -149,16 +143,16 @@ void cPlWork::checkFloorDamage() {
   if (mInvincibleTime > 0.0f || !mAdjustControl) return;
   const QelAdjustControlResult& r = mAdjustControl->mResult;
   for (const uint32_t code : {r.ceilingCode, r.groundCode, r.wallCode}) {
-    if (matchMapCodeKind(kKindDamageFloor, code)) {
+    if (matchMapCodeKind(kMapKindDamageFloor, code)) {
       takeFloorDamage();
       return;
     }
   }
 }
 
-void cPlWork::takeFloorDamage() { applyForceDamage(this, kForceFloor); }
-void cPlWork::takeFallDamage() { applyForceDamage(this, kForceFall); }
-void cPlWork::takeForceDamage2() { applyForceDamage(this, kForce2); }
+void cPlWork::takeFloorDamage() { applyForceDamage(this, cHitForceDamage::kFloor); }
+void cPlWork::takeFallDamage() { applyForceDamage(this, cHitForceDamage::kFall); }
+void cPlWork::takeForceDamage2() { applyForceDamage(this, cHitForceDamage::kFallSecond); }
 
 void cPlWork::applyRecovery(uint32_t kind) {
   switch (kind) {
@@ -182,7 +176,7 @@ void cPlWork::applyRecovery(uint32_t kind) {
 int32_t cPlWork::getFloorKindAt(const QelVec3& point) {
   const uint32_t code = getMapTileCodeAt(point);
   if (!matchMapCodeKind(kKindFloorKind, code)) return 0;
-  if (matchMapCodeKind(kKindDamageFloor, code)) return 2;
+  if (matchMapCodeKind(kMapKindDamageFloor, code)) return 2;
   // A water gimmick's pool may make it a damaging floor: the first gimmick
   // of the group that answers decides.
   int32_t kind = 0;
@@ -243,7 +237,7 @@ void cPlWork::filterTakenDamage(const QelHitContact&, cHitResultData& result) {
   if ((result.mFlags & cHitResultData::kForcedKind1) != 0) return;
   if (isEventControlled() || isEventBusy() || mInvincibleTime > 0.0f) {
     result.mDamage = 0;
-    result.mFlags |= kResultFiltered;
+    result.mFlags |= cHitResultData::kFiltered;
   }
 }
 

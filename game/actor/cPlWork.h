@@ -73,8 +73,7 @@ class cPlWork : public cActWork {
   static constexpr int32_t kBlinkLayer = 20;
   // The logical key that requests a warp.
   static constexpr int32_t kWarpKey = 24;
-  // Map-code kinds: damage floor, and the floors that report a floor kind.
-  static constexpr uint32_t kKindDamageFloor = 13;
+  // The map-code kind of the floors that report a floor kind.
   static constexpr uint32_t kKindFloorKind = 15;
   // How far down the landing search looks for ground, in tiles.
   static constexpr uint32_t kLandingSearchTiles = 100;

@@ -89,7 +89,7 @@ TEST_F(PlDamageTest, AHitCostsItsPowerAndOpensSixtyFramesInWhichFurtherHitsDealN
   EXPECT_EQ(p->getHp(), 2);
   for (const cHitResultData& r : p->results) {
     if (r.mDamage == 0) {
-      EXPECT_NE(r.mFlags & 0x2u, 0u);
+      EXPECT_NE(r.mFlags & cHitResultData::kFiltered, 0u);
     }
   }
 }
@@ -121,7 +121,7 @@ TEST_F(PlDamageTest, EventsAndInvincibilityFilterDamageButFallDamagePasses) {
     frames(1);
     ASSERT_FALSE(p->results.empty());
     EXPECT_EQ(p->results.front().mDamage, 0);
-    EXPECT_NE(p->results.front().mFlags & 0x2u, 0u);
+    EXPECT_NE(p->results.front().mFlags & cHitResultData::kFiltered, 0u);
     EXPECT_EQ(p->getHp(), 8);
     a->setKill(true);
     // Floor damage is filtered too; fall damage (result flag 0x8) is not.
@@ -135,7 +135,7 @@ TEST_F(PlDamageTest, EventsAndInvincibilityFilterDamageButFallDamagePasses) {
     frames(1);
     ASSERT_EQ(p->results.size(), 2u);
     EXPECT_NE(p->results.back().mFlags & 0x8u, 0u);
-    EXPECT_EQ(p->results.back().mFlags & 0x2u, 0u);
+    EXPECT_EQ(p->results.back().mFlags & cHitResultData::kFiltered, 0u);
     EXPECT_TRUE(p->isHpEmpty());
     if (c.keyLock) mScene->setPlayerKeyLock(false);
     setEventStateLink(nullptr);
