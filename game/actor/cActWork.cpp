@@ -67,8 +67,6 @@ cActWork::cActWork(int32_t a, int32_t b, int32_t c, int32_t d) : cHitWork(a, b, 
 }
 
 cActWork::~cActWork() {
-  // Every kind base joins a group of the game manager at construction.
-  leaveWorkGroups(this);
   if (mManagerKey != -1 && ::getCurrentScene() != nullptr) {
     if (cGameManager* gm = getGameManager()) {
       gm->unregisterActWork(static_cast<uint32_t>(mManagerKey));

@@ -38,10 +38,3 @@ cWorkGroup* getWorkGroup(int32_t index) {
   cGameManager* game = getGameManager();
   return game ? game->getWorkGroup(index) : nullptr;
 }
-
-void leaveWorkGroups(QelWorkBase* work) {
-  for (const QelWorkBase::QelHandler::SPtr& handler : work->handlers()) {
-    auto* membership = dynamic_cast<QelWorkGroup::QelWorkGroupHandler*>(handler.get());
-    if (membership != nullptr) membership->onWorkDetach(work);
-  }
-}

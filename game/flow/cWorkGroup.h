@@ -59,7 +59,3 @@ class cWorkGroup : public QelWorkGroup {
 // outside 0 to 6 or without a game manager.
 cWorkGroup* getWorkGroup(int32_t index);
 
-// Takes the work out of every group it is in. A work leaves its groups when
-// it leaves its tree; one that never joined a tree calls this before it is
-// gone, so no group keeps it listed. Groups it has left already ignore it.
-void leaveWorkGroups(QelWorkBase* work);

@@ -1,7 +1,8 @@
 #pragma once
 // A membership list of works in the order they were added. Membership does
 // not keep a work alive: each member carries a handler that takes it out of
-// the list when it leaves its tree. The handler observes the group through a
+// the list when it leaves its tree, or when the work is destroyed without
+// ever having left one (the handler goes with the work). The handler observes the group through a
 // weak handle, so a group destroyed before its members leaves handlers that
 // simply do nothing.
 #include <list>
@@ -15,6 +16,7 @@ class QelWorkGroup : public QelTSharedInstance<QelWorkGroup> {
   class QelWorkGroupHandler : public QelWorkBase::QelHandler {
    public:
     QelWorkGroupHandler(QelWorkGroup* group, List::iterator entry) : mGroup(group), mEntry(entry) {}
+    ~QelWorkGroupHandler() override { onWorkDetach(nullptr); }
     // Takes the work out of the group once; later calls do nothing.
     void onWorkDetach(QelWorkBase* work) override;
     QelWorkGroup* group() const { return mGroup.get(); }

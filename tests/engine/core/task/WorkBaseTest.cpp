@@ -164,6 +164,19 @@ TEST(WorkGroup, WorkWithoutParentCallsNoHandler) {
   EXPECT_EQ(told, 0);
 }
 
+TEST(WorkGroup, AWorkDestroyedOutsideAnyTreeLeavesItsGroups) {
+  QelWorkGroup g1, g2;
+  QelWorkBase::SPtr kept(new QelWorkBase);
+  g1.add(kept.get());
+  {
+    QelWorkBase::SPtr w(new QelWorkBase);
+    g1.add(w.get());
+    g2.add(w.get());
+  }
+  EXPECT_EQ(members(g1), std::vector<QelWorkBase*>{kept.get()});
+  EXPECT_EQ(g2.size(), 0u);
+}
+
 TEST(WorkGroup, GroupGoneBeforeItsMembers) {
   QelTaskNode::SPtr root(new QelTaskNode);
   QelWorkBase::SPtr w(new QelWorkBase);
