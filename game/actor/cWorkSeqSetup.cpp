@@ -1,6 +1,7 @@
 #include "game/actor/cWorkSeqSetup.h"
 
 #include "engine/core/text/QelString.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 
@@ -17,10 +18,11 @@ void qelBindSceneSeq(QelObjSeq& seq, uint32_t objectHash) {
 }
 
 void qelSetUpWorkSeq(QelTaskNode& owner, QelObjSeq& seq, const char* fileName, QelObjParams* parent, bool runFirst) {
-  QelString name(fileName);
   seq.setContextWord(owner.getContextWord());
   seq.mParams.mParent = parent ? parent : dynamic_cast<QelObjParams*>(&owner);
-  qelBindSceneSeq(seq, fileName ? name.getHash() : 0);
+  // Packages are pooled under their file name without folders ("Addon:1:"
+  // included), so that is the name the sequence asks for.
+  qelBindSceneSeq(seq, fileName ? hashName(extractFileName(fileName).c_str()) : 0);
   if (runFirst) owner.addChildFront(&seq);
   else owner.addChild(&seq);
 }

@@ -58,7 +58,7 @@ TEST_F(NpcTest, EachCharacterShowsItsFileUnderItsNameInItsIdlePose) {
     frames(1);
     ASSERT_NE(n->mObjSeq, nullptr) << row.name;
     ASSERT_TRUE(n->mObjSeq->resource()) << row.name;
-    EXPECT_EQ(n->mObjSeq->resource()->name(), row.file);
+    EXPECT_EQ(n->mObjSeq->resource()->name(), extractFileName(row.file)) << "pooled without its folders";
     EXPECT_EQ(n->mObjSeq->layer(), 9) << row.name;
     EXPECT_EQ(n->mObjSeq->trackHash(), hashName(row.idle)) << row.name;
     EXPECT_EQ(visible(n), 1) << row.name;

@@ -16,6 +16,7 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "game/actor/cWork.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
@@ -72,12 +73,13 @@ class GameTest : public ::testing::Test {
   }
   void frames(uint32_t n) { ASSERT_EQ(mEngine->stepFrames(n), n); }
 
-  // Files the package in the resource pool under `name`.
+  // Files the package in the resource pool under `name` without its folders,
+  // as the loaders do.
   void addPackage(const std::string& name, const qelosbwriter::Package& p) {
     const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(p);
     QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
     std::memcpy(file->data(), bytes.data(), bytes.size());
-    QelResObjSeq::SPtr res(new QelResObjSeq(name));
+    QelResObjSeq::SPtr res(new QelResObjSeq(extractFileName(name)));
     std::string reason;
     ASSERT_TRUE(qelBuildObjSeq(*res, *file, reason)) << name << ": " << reason;
     mPackages.push_back(res);
