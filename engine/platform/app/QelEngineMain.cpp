@@ -133,6 +133,7 @@ std::string currentFolder() {
 }  // namespace
 
 const char* getExeFolderPath() { return sExeFolder.c_str(); }
+std::string engineChooseDataRoot() { return chooseDataRoot(currentFolder(), exeFolder()); }
 const char* getDataRootPath() { return sDataRoot.c_str(); }
 bool qelStoreFlag() { return sStoreFlag; }
 
@@ -209,7 +210,7 @@ bool engineStartUp(const QelEngineOptions& options) {
   sExeFolder = exeFolder();
   // Path resolution reads the names and roots from here on.
   QelDataFolder::setStartNames(config.dataFolderName.c_str(), config.platformFolderName.c_str());
-  sDataRoot = chooseDataRoot(currentFolder(), sExeFolder);
+  sDataRoot = engineChooseDataRoot();
   QelDataFolder::setProgramFolder(sExeFolder);
   QelDataFolder::setDataRoot(sDataRoot);
   QelDataFolder::setPatchSwitch(config.patchSwitch != 0);

@@ -44,6 +44,9 @@ void engineShutDown();
 
 const char* getExeFolderPath();
 const char* getDataRootPath();
+// The data root the start-up will choose, from the current folder and the
+// program's: callable before the start-up.
+std::string engineChooseDataRoot();
 
 // One entry per engine singleton, in creation order. A service whose library
 // is not part of the program yet has no create function; it slots in here.
