@@ -85,8 +85,7 @@ cPlWork::SPtr createPlayerOfKind(int32_t kind, int32_t spawnValue1, int32_t spaw
 
 cPlWork::SPtr createPartnerPlayer(int32_t kind, int32_t value) {
   if (kind < 0 || kind == 2 || kind == 5 || kind > 7) return {};
-  int32_t partner = kind % 3 == kVehicleForm ? kind + 1 : kind - 1;
-  if (kind == 6) partner = 7;
+  const int32_t partner = kind % 3 == kVehicleForm ? kind + 1 : kind - 1;
   return createPlayerOfKind(partner, 1, value);
 }
 

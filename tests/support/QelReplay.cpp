@@ -133,7 +133,7 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
   *this = QelReplayLog();
   std::istringstream in(text);
   std::string line;
-  int number = 0;
+  int number = 0, endsLine = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -151,6 +151,7 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
     } else if (w[0] == "ends") {
       if (w.size() != 2 || !parseUnsigned(w[1], endFrame)) return fail("\"ends\" takes one frame");
       ends = true;
+      endsLine = number;
     } else if (w[0] == "hash") {
       Checkpoint c;
       if (w.size() != 3 || !parseUnsigned(w[1], c.frame) || w[2].size() != 16 ||
@@ -170,7 +171,10 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
     }
   }
   if (frames == 0) return fail("the log has no \"frames\" line");
-  if (ends && endFrame >= frames) return fail("\"ends\" names a frame beyond the last");
+  if (ends && endFrame >= frames) {
+    number = endsLine;
+    return fail("\"ends\" names a frame beyond the last");
+  }
   return true;
 }
 

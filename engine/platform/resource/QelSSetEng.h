@@ -37,7 +37,8 @@ struct QelSetState {
   uint8_t mPause = 0;
 };
 
-// The static table, in its fixed order; it never changes.
+// The static table, in its fixed order; only the game's create functions
+// are written into it, once, at program start.
 const QelSetKindRecord* qelSetKindTable();
 int qelSetKindCount();
 // Gives the table's record of `kind` the create function of the class the

@@ -135,7 +135,7 @@ TEST(FrontEndReplayRuns, LogsNameLogicalKeysOnlyWithTheGamesNames) {
       {"frames 10\n5 Right\n3 Left\n", "line 3: frames must increase"},
       {"frames 10\n0 Banana\n", "line 2: unknown key Banana"},
       {"frames 10\n0 decide\n", "line 2: unknown key decide"},
-      {"frames 10\nends 10\n", "line 2: \"ends\" names a frame beyond the last"},
+      {"frames 10\nends 10\n0\n5 Decide\n", "line 2: \"ends\" names a frame beyond the last"},
   };
   for (const Case& c : cases) {
     QelReplayLog log;
