@@ -60,6 +60,7 @@ TEST(ProgramBoot, AFirstRunCalibratesAndASecondGoesStraightToTheLogos) {
       return qeldemo::writeDemoData(folder, error);
     };
     setup.installHooks = &installGameHooks;
+    setup.pixels = false;  // the boot is checked by its scenes and sound, not its pictures
     QelTestEngine engine(setup);
     EXPECT_TRUE(engine.start());
     const std::vector<std::string> shown = runToTheTitle(engine);
