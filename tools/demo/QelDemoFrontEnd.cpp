@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelRenderPass.h"
-#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/objseq/QelFaceFontWriter.h"
@@ -21,59 +20,7 @@ namespace qeldemo {
 namespace {
 
 namespace w = qelosbwriter;
-using Texel = std::function<uint32_t(uint32_t x, uint32_t y)>;
 constexpr double kPi = 3.14159265358979323846;
-
-bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name, const w::Bytes& raw,
-         std::string* error) {
-  const qeldatatool::Kind* kind = qeldatatool::findKind(kindName);
-  return kind != nullptr && qeldatatool::writeDataFile(ctx, name, kind->mode, raw, kind->flags, kind->key, error);
-}
-
-w::Texture texture(uint32_t width, uint32_t height, const Texel& texel) {
-  w::Texture t{"diffuse", width, height, 0, {}};
-  t.pixels.resize(size_t{width} * height * 4);
-  for (uint32_t y = 0; y < height; ++y)
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint32_t c = texel(x, y);
-      std::memcpy(&t.pixels[(size_t{y} * width + x) * 4], &c, 4);
-    }
-  return t;
-}
-
-// One node showing cell `cell` at (x, y).
-w::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0) {
-  w::Node n;
-  n.name = name;
-  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {1, w::kStep, float(cell)}}},
-              {w::kPosX, {{0, w::kStep, x}, {1, w::kStep, x}}},
-              {w::kPosY, {{0, w::kStep, y}, {1, w::kStep, y}}}};
-  return n;
-}
-
-// A package of one picture: the texture in one cell of its size, shown by
-// every track named.
-w::Package picture(const std::vector<std::string>& tracks, uint32_t width, uint32_t height, const Texel& texel) {
-  w::Package p;
-  p.textures.push_back(texture(width, height, texel));
-  p.cells.push_back(w::quadCell(float(width), float(height)));
-  for (const std::string& t : tracks) p.tracks.push_back({t, 1, {still("picture", 0)}});
-  return p;
-}
-
-// A framed card: a border of `rim` around a diagonal wash of two colours.
-Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t rim) {
-  return [=](uint32_t x, uint32_t y) {
-    if (x < 3 || y < 3 || x + 3 >= width || y + 3 >= height) return rim;
-    const double t = double(x + y) / double(width + height);
-    uint32_t c = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
-      c |= uint32_t(a + (b - a) * t) << shift;
-    }
-    return c;
-  };
-}
 
 // The title package: the logo and one bar per entry, each bar with a row of
 // marks as long as the entry's name, so the entries can be told apart.

@@ -6,6 +6,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoWindows.h"
 #include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {
@@ -37,7 +38,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!bank || !qeldatatool::writeDataFile(ctx, "Sounds/TRV2.bisar", bank->mode, qelWriteSoundBank({}), bank->flags,
                                            bank->key, error))
     return false;
-  return writeFrontEndData(ctx, error);
+  return writeFrontEndData(ctx, error) && writeWindowData(ctx, error);
 }
 
 }  // namespace qeldemo

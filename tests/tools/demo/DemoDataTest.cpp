@@ -79,8 +79,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
     EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
-  // The bank; the front end's nine packages, its sound group and the font.
-  EXPECT_EQ(files, 12);
+  // The bank; the front end's nine packages, its sound group and the font;
+  // the six packages of the message windows and fades.
+  EXPECT_EQ(files, 18);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,58 @@
+#include "tools/demo/QelDemoArt.h"
+
+#include <cstring>
+
+#include "tools/datafile/QelDataTool.h"
+
+namespace qeldemo {
+
+namespace w = qelosbwriter;
+
+bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name, const w::Bytes& raw,
+         std::string* error) {
+  const qeldatatool::Kind* kind = qeldatatool::findKind(kindName);
+  return kind != nullptr && qeldatatool::writeDataFile(ctx, name, kind->mode, raw, kind->flags, kind->key, error);
+}
+
+w::Texture texture(uint32_t width, uint32_t height, const Texel& texel) {
+  w::Texture t{"diffuse", width, height, 0, {}};
+  t.pixels.resize(size_t{width} * height * 4);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t c = texel(x, y);
+      std::memcpy(&t.pixels[(size_t{y} * width + x) * 4], &c, 4);
+    }
+  return t;
+}
+
+w::Node still(const std::string& name, uint32_t cell, float x, float y) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {1, w::kStep, float(cell)}}},
+              {w::kPosX, {{0, w::kStep, x}, {1, w::kStep, x}}},
+              {w::kPosY, {{0, w::kStep, y}, {1, w::kStep, y}}}};
+  return n;
+}
+
+w::Package picture(const std::vector<std::string>& tracks, uint32_t width, uint32_t height, const Texel& texel) {
+  w::Package p;
+  p.textures.push_back(texture(width, height, texel));
+  p.cells.push_back(w::quadCell(float(width), float(height)));
+  for (const std::string& t : tracks) p.tracks.push_back({t, 1, {still("picture", 0)}});
+  return p;
+}
+
+Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x < 3 || y < 3 || x + 3 >= width || y + 3 >= height) return rim;
+    const double t = double(x + y) / double(width + height);
+    uint32_t c = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+      c |= uint32_t(a + (b - a) * t) << shift;
+    }
+    return c;
+  };
+}
+
+}  // namespace qeldemo

@@ -1,0 +1,36 @@
+#pragma once
+// What the demo's writers share to draw and file their packages: a texture
+// from a texel function, still nodes, one-picture packages, framed cards and
+// the filing of a data file under its kind.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+using Texel = std::function<uint32_t(uint32_t x, uint32_t y)>;
+
+// Writes the bytes as a data file of the kind named in the data tool's
+// kind table ("osb", "bfb", "plain", ...).
+bool put(const QelDataPathContext& ctx, const char* kindName, const std::string& name,
+         const qelosbwriter::Bytes& raw, std::string* error);
+
+// A texture of format 0 (0xAARRGGBB texels).
+qelosbwriter::Texture texture(uint32_t width, uint32_t height, const Texel& texel);
+
+// One node showing cell `cell` at (x, y).
+qelosbwriter::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0);
+
+// A package of one picture: the texture in one cell of its size, shown by
+// every track named.
+qelosbwriter::Package picture(const std::vector<std::string>& tracks, uint32_t width, uint32_t height,
+                              const Texel& texel);
+
+// A framed card: a border of `rim` around a diagonal wash of two colours.
+Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t rim);
+
+}  // namespace qeldemo

@@ -1,0 +1,145 @@
+#include "tools/demo/QelDemoWindows.h"
+
+#include <cmath>
+#include <vector>
+
+#include "tools/demo/QelDemoArt.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+// A node on cell `cell` whose slots run linearly from `from` to `to` over
+// the length (slots and values in pairs: kPosX, kPosY, kScaleY ...).
+w::Node moving(const std::string& name, uint32_t cell, float length, const std::vector<uint32_t>& slots,
+               const std::vector<float>& from, const std::vector<float>& to) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {length, w::kStep, float(cell)}}}};
+  for (size_t i = 0; i < slots.size(); ++i)
+    n.tracks.push_back({slots[i], {{0, w::kLinear, from[i]}, {length, w::kLinear, to[i]}}});
+  return n;
+}
+
+// A node with only a place, for owners that read where it stands.
+w::Node marker(const std::string& name, float x, float y) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kPosX, {{0, w::kStep, x}, {1, w::kStep, x}}}, {w::kPosY, {{0, w::kStep, y}, {1, w::kStep, y}}}};
+  return n;
+}
+
+// A frame that grows open or shrinks shut on y over its tracks, and an
+// idle track that shows it with the markers.
+w::Package frame(uint32_t width, uint32_t height, const Texel& texel, const char* idle, const char* in, float inLength,
+                 const char* out, float outLength, const std::vector<w::Node>& markers) {
+  w::Package p;
+  p.textures.push_back(texture(width, height, texel));
+  p.cells.push_back(w::quadCell(float(width), float(height)));
+  std::vector<w::Node> idleNodes = {still("frame", 0)};
+  idleNodes.insert(idleNodes.end(), markers.begin(), markers.end());
+  p.tracks.push_back({idle, 1, idleNodes});
+  p.tracks.push_back({in, inLength, {moving("frame", 0, inLength, {w::kScaleY}, {0.0f}, {1.0f})}});
+  p.tracks.push_back({out, outLength, {moving("frame", 0, outLength, {w::kScaleY}, {1.0f}, {0.0f})}});
+  return p;
+}
+
+// The popup: a framed box; the message above, the two choices below.
+w::Package popupPackage() {
+  return frame(240, 80, card(240, 80, 0xFF183058u, 0xFF305890u, 0xFFF0F0FFu), "Popup01", "Popup01_In", 10,
+               "Popup01_Out", 8, {marker("Text_Null01", -108, 16), marker("Text_Null02", -48, -20),
+                                  marker("Text_Null03", 48, -20)});
+}
+
+// The cursor: a bar whose 8-pixel centre stretches from its left edge (the
+// node stands half a picture to the right), with a cap on either side. The
+// owners raise it by 8, so the bar sits 8 lower in its picture.
+w::Package cursorPackage() {
+  constexpr uint32_t kH = 16;
+  w::Package p;
+  p.textures.push_back(texture(12, kH, [](uint32_t x, uint32_t y) -> uint32_t {
+    if (x < 8) return y == 0 || y + 1 == kH ? 0xFFFFF0A0u : 0x80E0A020u;
+    return 0xFFFFD040u;
+  }));
+  p.cells.push_back(w::quadCell(8, kH, 0, 0, 8.0f / 12, 1));
+  p.cells.push_back(w::quadCell(2, kH, 8.0f / 12, 0, 10.0f / 12, 1));
+  p.tracks.push_back({"Cursor01_Left", 1, {still("cap", 1, -1, -8)}});
+  p.tracks.push_back({"Cursor01_Center", 1, {still("bar", 0, 4, -8)}});
+  p.tracks.push_back({"Cursor01_Right", 1, {still("cap", 1, 1, -8)}});
+  return p;
+}
+
+// The talk window: a wide framed band; its portrait stands left of it.
+w::Package windowPackage() {
+  return frame(300, 64, card(300, 64, 0xFF101828u, 0xFF283850u, 0xFFD0D8E8u), "MessageWindow_Wait",
+               "MessageWindow_In", 12, "MessageWindow_Out", 8, {marker("Face", -180, 0)});
+}
+
+// A portrait: a round face of the colour on a framed card.
+w::Package facePackage(const char* track, uint32_t skin, uint32_t hair) {
+  constexpr uint32_t kS = 56;
+  return picture({track}, kS, kS, [=](uint32_t x, uint32_t y) -> uint32_t {
+    const double dx = double(x) - kS / 2.0, dy = double(y) - kS / 2.0 - 4;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (x < 2 || y < 2 || x + 2 >= kS || y + 2 >= kS) return 0xFFF0F0F0u;
+    if (r < 18) {
+      const bool eye = std::abs(std::abs(dx) - 7) < 2 && std::abs(dy + 3) < 2;
+      return eye ? 0xFF202020u : skin;
+    }
+    if (r < 23 && dy < 2) return hair;
+    return 0xFF405060u;
+  });
+}
+
+// The wipes: black boxes of twice the view that close on the fade's centre
+// (its node) from four sides (Center), from left and right (Side) or from
+// above (Top), and open the same way back; each takes 36 frames.
+w::Package fadePackage() {
+  constexpr float kW = 832, kH = 480, kLength = 36;
+  w::Package p;
+  p.textures.push_back(texture(4, 4, [](uint32_t, uint32_t) { return 0xFF000000u; }));
+  p.cells.push_back(w::quadCell(kW, kH));
+  struct Box {
+    const char* name;
+    float openX, openY, closedX, closedY;
+  };
+  // Open, each box stands one view further out, off the screen wherever
+  // on it the centre is.
+  const std::vector<Box> center = {{"left", -kW, 0, -kW / 2, 0},
+                                   {"right", kW, 0, kW / 2, 0},
+                                   {"top", 0, kH, 0, kH / 2},
+                                   {"bottom", 0, -kH, 0, -kH / 2}};
+  const std::vector<Box> side = {center[0], center[1]};
+  const std::vector<Box> top = {{"top", 0, kH, 0, 0}};
+  const auto wipe = [&](const char* name, const std::vector<Box>& boxes, bool closing) {
+    std::vector<w::Node> nodes;
+    for (const Box& b : boxes) {
+      const std::vector<float> open = {b.openX, b.openY}, closed = {b.closedX, b.closedY};
+      nodes.push_back(moving(b.name, 0, kLength, {w::kPosX, w::kPosY}, closing ? open : closed,
+                             closing ? closed : open));
+    }
+    p.tracks.push_back({name, kLength, nodes});
+  };
+  wipe("Center_Out", center, true);
+  wipe("Center_In", center, false);
+  wipe("Side_Out", side, true);
+  wipe("Side_In", side, false);
+  wipe("Top_Out", top, true);
+  wipe("Top_In", top, false);
+  return p;
+}
+
+}  // namespace
+
+bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", "Popup.osb", w::writePackage(popupPackage()), error) &&
+         put(ctx, "osb", "Cursor.osb", w::writePackage(cursorPackage()), error) &&
+         put(ctx, "osb", "Window.osb", w::writePackage(windowPackage()), error) &&
+         put(ctx, "osb", "Face01_01.osb", w::writePackage(facePackage("Face01_01", 0xFFF0C8A0u, 0xFF603018u)), error) &&
+         put(ctx, "osb", "Face02_01.osb", w::writePackage(facePackage("Face02_01", 0xFFF8D8C0u, 0xFFC04060u)), error) &&
+         put(ctx, "osb", "Fade.osb", w::writePackage(fadePackage()), error);
+}
+
+}  // namespace qeldemo
