@@ -7,8 +7,7 @@
 #include <string>
 
 #include "port/gpu/QelGpuDevice.h"
-
-enum class QelGpuDeviceChoice { Automatic, OpenGl, Software };
+#include "port/gpu/QelGpuDeviceChoice.h"
 
 // Parses "opengl", "gl", "software" or "auto"; anything else is Automatic
 // with `known` false.

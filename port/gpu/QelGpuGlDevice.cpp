@@ -22,6 +22,7 @@
 
 #include "port/gpu/QelGpuGlsl.h"
 #include "port/gpu/QelGpuInternal.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ bool makeContext(SDL_Window* window, Context& out, std::string& why) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   out.window = window;
   if (out.window == nullptr) {
-    out.window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    out.window = qelPortCreateGlWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (out.window == nullptr) {
       why = std::string("no OpenGL window: ") + SDL_GetError();
       return false;

@@ -1,5 +1,8 @@
 #include "port/window/QelPortWindow.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -11,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "port/input/QelPortKeys.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace {
 
@@ -160,8 +165,43 @@ bool qelPortVideoInit(std::string* error) {
 }
 
 bool qelPortVideoHeadless() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+  // Before the video system starts, the driver it will take is the one asked
+  // for (the hint, or SDL_VIDEODRIVER behind it).
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
   return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+namespace {
+// The OpenGL driver, Mesa here, leaks a few small buffers whenever it is
+// unloaded: its DRI driver (swrast_dri.so; the other *_dri.so names link to
+// the same file) when the last OpenGL window goes, and its EGL and GLX
+// loaders when SDL finds no driver and lets them go again. LeakSanitizer
+// reports them at exit from a module that is gone, which no suppression can
+// name. So the loaders SDL opens (libEGL.so.1, libGL.so.1) are opened first
+// never to be unloaded, and so is the DRI driver once a window loaded it.
+void keepGlLoadersLoaded() {
+  for (const char* loader : {"libEGL.so.1", "libGL.so.1"}) dlopen(loader, RTLD_LAZY | RTLD_NODELETE);
+}
+
+void keepDriDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* user) {
+        const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(user)->emplace_back(name);
+        return 0;
+      },
+      &drivers);
+  // Not from inside the iteration, which holds the loader's lock.
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
+
+SDL_Window* qelPortCreateGlWindow(const char* title, int x, int y, int width, int height, uint32_t flags) {
+  keepGlLoadersLoaded();
+  SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+  if (window != nullptr) keepDriDriverLoaded();
+  return window;
 }
 
 void qelPortVideoQuit() {
@@ -183,7 +223,7 @@ std::unique_ptr<QelPortWindow> QelPortWindow::create(const char* title, const Qe
   // Made for OpenGL where it can be, so the OpenGL device can draw in it;
   // headless runs present nothing and need none.
   SDL_Window* raw = nullptr;
-  if (!qelPortVideoHeadless()) raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!qelPortVideoHeadless()) raw = qelPortCreateGlWindow(title, outer.left, outer.top, w, h, flags);
   if (raw == nullptr) raw = SDL_CreateWindow(title, outer.left, outer.top, w, h, flags);
   if (raw == nullptr) {
     error = SDL_GetError();

@@ -10,6 +10,7 @@
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "port/audio/QelAudioMixer.h"
 #include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/QelGpuGl.h"
 #include "port/input/QelPortKeys.h"
 #include "port/input/QelPortPad.h"
 #include "port/window/QelPortWindow.h"
@@ -60,6 +61,7 @@ QelTestEngine::~QelTestEngine() { stop(); }
   options.mainWindow = mSetup.mainWindow;
   options.controllers = mSetup.controllers;
   options.audioPullMode = true;
+  qelGpuSetDeviceOption(mSetup.device);
   qelGpuSetPixelsSkipped(!mSetup.pixels);
   if (!mSetup.singletons.empty()) {
     options.wantSingleton = &wanted;
@@ -83,6 +85,7 @@ void QelTestEngine::stop() {
   qelPortSetScriptedKeys(false);
   qelGameHooks() = qelDefaultGameHooks();
   qelFrameState() = QelFrameState();
+  qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
   qelGpuSetPixelsSkipped(false);
   std::error_code ec;
   if (!mPreviousFolder.empty()) fs::current_path(mPreviousFolder, ec);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "port/gpu/QelGpuDeviceChoice.h"
+
 struct QelTestEngineSetup {
   // Scratch sub-folder; the current folder while the engine runs, so a data
   // folder written there becomes the data root.
@@ -23,6 +25,10 @@ struct QelTestEngineSetup {
   uint32_t clockSeed = 1;
   bool mainWindow = true;
   bool controllers = true;
+  // Every test draws on the software device, the reference every golden and
+  // replay was made on, whatever the machine has and whatever QEL_GPU_DEVICE
+  // says; a test of the OpenGL device asks for it here.
+  QelGpuDeviceChoice device = QelGpuDeviceChoice::Software;
   // False lets the devices skip the pixel work of clears and draws, for runs
   // that check the game's state and never look at a picture.
   bool pixels = true;
