@@ -57,6 +57,24 @@ void cHudWork::startFadeOut(int32_t priority) {
   startCoroutine(&cHudWork::coFadeOut, nullptr, static_cast<uint32_t>(priority));
 }
 
+void cHudWork::changeAction(Coroutine coroutine, uint32_t nameHash) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = nameHash;
+  startCoroutine(coroutine, nullptr, kActionPriority);
+}
+
+void cHudWork::stopAction() {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = 0;
+}
+
+void cHudWork::playHudSound(uint32_t label) {
+  SoundSPtr sound;
+  playSound(sound, label, kSoundGroup, 0.0f, kSoundPriority);
+}
+
 bool cHudWork::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   QEL_CO_CALL(coInitialize);

@@ -52,6 +52,23 @@ class cHudWork : public cWork {
   virtual bool coFadeIn(QEL_CO_PARAMS);
   virtual bool coFadeOut(QEL_CO_PARAMS);
 
+  // The action change of HUD elements: ends the coroutines of the action
+  // buckets (128 and 384), records the coroutine's hashed name as the
+  // current action and starts it at 128, so that it runs this same frame
+  // when called from an earlier bucket.
+  static constexpr uint32_t kActionPriority = 128;
+  static constexpr uint32_t kSecondActionPriority = 384;
+  void changeAction(Coroutine coroutine, uint32_t nameHash);
+  template <class C>
+  void changeAction(bool (C::*coroutine)(QEL_CO_PARAMS), uint32_t nameHash) {
+    changeAction(static_cast<Coroutine>(coroutine), nameHash);
+  }
+  // Ends the action buckets and clears the current action.
+  void stopAction();
+  // A one-shot sound of the game group at priority 128; the handle is let
+  // go at once.
+  void playHudSound(uint32_t label);
+
   // coInitialize, then coMain, as calls of the main thread; then it ends.
   bool main(QEL_CO_PARAMS) override;
 
