@@ -10,19 +10,49 @@
 class QelWorkBase;
 class cWork;
 
-// Battle-effect kinds the actor framework plays (all from "Battle.osb").
+// The battle-effect kinds (all from "Battle.osb"); other kinds play "Guard".
 enum cBattleEffectKind : int32_t {
   kBattleEffectGuard = 0,         // "Guard"
   kBattleEffectDamage = 1,        // "Damage_S"
   kBattleEffectDamageTurned = 2,  // "Damage_Right_T", turned by the angle
-  kBattleEffectDeath = 4,         // "Death_M"
-  kBattleEffectSignBreak = 15,    // "Attack_Sign_M_Break"
+  kBattleEffectCritical = 3,
+  kBattleEffectDeath = 4,  // "Death_M", mirrored at random
+  kBattleEffectDeathLarge = 5,
+  kBattleEffectFlame = 6,
+  kBattleEffectFlameLarge = 7,
+  kBattleEffectFrozen = 8,
+  kBattleEffectVapor = 9,
+  kBattleEffectThunder = 10,  // loops until its end request
+  kBattleEffectSmokeSmall = 11,
+  kBattleEffectSmokeMiddle = 12,
+  kBattleEffectSmoke = 13,
+  kBattleEffectBomb = 14,
+  kBattleEffectSignBreak = 15,  // "Attack_Sign_M_Break"
+  kBattleEffectBossDeath = 16,
+  kBattleEffectBossDeathLarge = 17,
+  kBattleEffectBossDeathHuge = 18,
+  kBattleEffectMidBossDeath = 19,
+  // Dash dust: down, right-down, right, right-up, up; then the leftward
+  // three, the rightward tracks mirrored.
+  kBattleEffectDashDown = 20,
+  kBattleEffectDashRightDown = 21,
+  kBattleEffectDashRight = 22,
+  kBattleEffectDashRightUp = 23,
+  kBattleEffectDashUp = 24,
+  kBattleEffectDashLeftDown = 25,
+  kBattleEffectDashLeft = 26,
+  kBattleEffectDashLeftUp = 27,
+  kBattleEffectKindCount = 28,
 };
 
-// What a sequence effect is made from; the defaults are the spawner's.
+// What a sequence effect is made from; the defaults are the spawner's. The
+// effect loops its track until it is told to finish or its owner is gone or
+// being killed.
 struct cSeqEffectInfo {
-  // Bits of mFollow: the effect follows the owner's position / facing.
-  static constexpr uint32_t kFollowPosition = 0x1, kFollowFacing = 0x2;
+  // Bits of mFollow: the effect follows the owner's position every frame;
+  // it takes the owner's facing when made; it hangs in the owner's task and
+  // transform (its position is then an offset from the owner).
+  static constexpr uint32_t kFollowPosition = 0x1, kFollowFacing = 0x2, kAttachToOwner = 0x4;
   int32_t mTaskGroup = 8;
   cWork* mOwner = nullptr;
   const char* mFile = nullptr;

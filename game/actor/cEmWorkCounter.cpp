@@ -50,6 +50,8 @@ bool cEmWork::coCounterReception(QEL_CO_PARAMS) {
           info.mFile = "Battle.osb";
           info.mSequence = kSignTrack;
           info.mUserWord = static_cast<int32_t>(getContextWord());
+          // A child of the enemy: its position below is an offset from it.
+          info.mFollow = cSeqEffectInfo::kAttachToOwner;
           sign = actEffects().createSeqEffect(info);
           L.sign = sign.get();
         }

@@ -15,6 +15,7 @@
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "game/flow/cAppCloseConfirm.h"
+#include "game/effects/cEffSpawners.h"
 #include "game/flow/cApplication.h"
 
 namespace {
@@ -83,6 +84,7 @@ cApplication* bootstrapGame() {
   qelDefaultTextSize() = 12.0f;
   qelDefaultLineSpacing() = 4.0f;
   setupMapCodeTable(false);
+  installEffectSpawners();
   resetIdleCursor();
   return new cApplication;
 }

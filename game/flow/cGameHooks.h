@@ -11,7 +11,8 @@ void installGameHooks();
 // Before the engine's services exist: list separator, achievement names.
 void initAppStartConfig(QelStartConfig& config);
 // The first frame: sound output, the toolkit's icon parts, text defaults,
-// the map-code table, then the application (kept alive by its main view).
+// the map-code table, the effects' spawners, then the application (kept
+// alive by its main view).
 cApplication* bootstrapGame();
 // Soft reset: the four keys held and one of them new restart at the boot.
 void preFrameHook();

@@ -1,0 +1,70 @@
+#include "game/effects/cEffSpawners.h"
+
+#include "game/actor/cEmWork.h"
+#include "game/effects/cEffWork01.h"
+#include "game/effects/cEffWork02.h"
+
+namespace {
+cEffSpawners gSpawners;
+}  // namespace
+
+void cEffSpawners::createBattleEffect(const QelVec3& position, int32_t drawLayer, int32_t sound, cWork* owner,
+                                      int32_t kind, float angleDeg) {
+  cEffWork01::createBattleEffect(owner, kind, angleDeg, position, drawLayer, sound != 0);
+}
+
+QelWorkBase* cEffSpawners::createSeqEffect(const cSeqEffectInfo& info) {
+  cEffWork00::cCreateInfo record;
+  record.mGroupIndex = info.mTaskGroup;
+  record.mMaster = info.mOwner;
+  record.mFile = info.mFile;
+  record.mDrawLayer = info.mDrawLayer;
+  record.mTrack = info.mSequence;
+  record.mContext = info.mUserWord;
+  record.mFollowMaster = (info.mFollow & cSeqEffectInfo::kFollowPosition) != 0;
+  record.mAttachToMaster = (info.mFollow & cSeqEffectInfo::kAttachToOwner) != 0;
+  record.mLoop = true;
+  if (info.mOwner != nullptr && !record.mAttachToMaster) record.mPosition = info.mOwner->mObjController.mPosition;
+  cEffWork00* effect = cEffWork00::create(record);
+  cActWork* owner = cActWork::dtiCast(info.mOwner);
+  if ((info.mFollow & cSeqEffectInfo::kFollowFacing) != 0 && owner != nullptr && !record.mAttachToMaster)
+    effect->setDirection(owner->mDirection);
+  return effect;
+}
+
+void cEffSpawners::finishEffect(QelWorkBase* effect) {
+  if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->requestEnd();
+}
+
+void cEffSpawners::detachEffect(QelWorkBase* effect) {
+  if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->stopFollowing();
+}
+
+cWork* cEffSpawners::attachShadow(cEmWork* enemy, int32_t tableIndex) {
+  return cEffWork02::attachToWork(enemy, tableIndex, nullptr, true);
+}
+
+QelObjSeq* cEffSpawners::shadowSeq(cWork* shadow) {
+  cEffWork02* s = cEffWork02::dtiCast(shadow);
+  return s != nullptr ? s->mSeq.get() : nullptr;
+}
+
+uint32_t cEffSpawners::effectTrack(QelWorkBase* effect) {
+  cEffWork00* e = cEffWork00::dtiCast(effect);
+  QelObjSeq* seq = e != nullptr ? e->seq() : nullptr;
+  return seq != nullptr ? seq->trackHash() : 0;
+}
+
+void cEffSpawners::playEffectTrack(QelWorkBase* effect, uint32_t trackHash) {
+  if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->setSeqPlayEnd(trackHash, true);
+}
+
+void installEffectSpawners() {
+  setActEffects(&gSpawners);
+  setEmWorkHooks(&gSpawners);
+}
+
+void removeEffectSpawners() {
+  setActEffects(nullptr);
+  setEmWorkHooks(nullptr);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The effects the actor framework spawns through its interfaces: battle
+// effects, sequence effects and shadows. Installing them replaces the
+// framework's spawners that make nothing.
+#include "game/actor/cActEffects.h"
+#include "game/actor/cEmWorkHooks.h"
+
+class cEffSpawners final : public cActEffects, public cEmWorkHooks {
+ public:
+  void createBattleEffect(const QelVec3& position, int32_t drawLayer, int32_t sound, cWork* owner, int32_t kind,
+                          float angleDeg) override;
+  // A looping cEffWork00 with master check: group, owner, file, layer,
+  // track and context word as given; follow master from kFollowPosition,
+  // attach to master from kAttachToOwner; it starts at the owner's position
+  // (at offset 0 when attached) and, with kFollowFacing, faces as the owner
+  // does (an attached effect turns with its owner's transform instead).
+  QelWorkBase* createSeqEffect(const cSeqEffectInfo& info) override;
+  // Sets the effect's end request.
+  void finishEffect(QelWorkBase* effect) override;
+  void detachEffect(QelWorkBase* effect) override;
+
+  // A shadow with the ground check on.
+  cWork* attachShadow(cEmWork* enemy, int32_t tableIndex) override;
+  QelObjSeq* shadowSeq(cWork* shadow) override;
+  uint32_t effectTrack(QelWorkBase* effect) override;
+  // The new track loops, as every sequence effect's does.
+  void playEffectTrack(QelWorkBase* effect, uint32_t trackHash) override;
+};
+
+// Installs the spawners above for the actor framework (for the whole run).
+void installEffectSpawners();
+// Puts the framework's spawners that make nothing back.
+void removeEffectSpawners();
