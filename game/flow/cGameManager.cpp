@@ -33,7 +33,7 @@ constexpr int32_t kLinkedFlagFirst = 307, kLinkedFlagLast = 344, kLinkedFlagOffs
 constexpr uint32_t kParkAreaA = 0x600000c, kParkAreaB = 0x600002a;
 // The area whose start marker is "Start1".
 constexpr uint32_t kSecondStartArea = 0x600002a;
-constexpr uint8_t kDefaultCounters[8] = {10, 8, 4, 6, 3, 8, 4, 10};
+constexpr uint8_t kDefaultSubWeaponAmmo[8] = {10, 8, 4, 6, 3, 8, 4, 10};
 
 using cSaveBytes::get32;
 using cSaveBytes::put32;
@@ -155,8 +155,8 @@ void cGameManager::resetGameRecord() {
   std::memset(mGameRecord, 0, sizeof mGameRecord);
   mGameRecord[kRecVehicleHp] = 8;
   mGameRecord[kRecPilotHp] = 8;
-  mGameRecord[kRecPilotValue] = 100;
-  std::memcpy(mGameRecord + kRecCounters, kDefaultCounters, sizeof kDefaultCounters);
+  mGameRecord[kRecCounterGauge] = 100;
+  std::memcpy(mGameRecord + kRecPilotSubWeaponAmmo, kDefaultSubWeaponAmmo, sizeof kDefaultSubWeaponAmmo);
   put32(mGameRecord + kRecAbility, 1);
   mGuestInfo.reset();
 }
@@ -393,7 +393,7 @@ void cGameManager::restoreResumePoint(bool reload) {
   mGameRecord[kRecVehicleHp] = static_cast<uint8_t>(getPlayerMaxHp(vehicle));
   mGameRecord[kRecGauge] = static_cast<uint8_t>(getPlayerMaxGauge(vehicle));
   mGameRecord[kRecPilotHp] = static_cast<uint8_t>(getPlayerMaxHp(vehicle + 1));
-  mGameRecord[kRecPilotValue] = 100;
+  mGameRecord[kRecCounterGauge] = 100;
   if (mGuestInfo) mGuestInfo->onRestoreResumePoint();
   eraseShareInfo(kBsWork02ShareKey);
   mWarp->clearMarked();

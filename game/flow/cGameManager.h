@@ -65,12 +65,18 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
     kRecParkLeft = 24,     // parked vehicle faces left when non-zero
     kRecVehicleHp = 25,
     kRecGauge = 26,        // SP gauge, shared by every kind
-    kRecVehicleWeapon = 27,  // two bytes
+    kRecVehicleMainWeapon = 27,  // side view, pilot set 1: 0 to 2
+    kRecVehicleSubWeapon = 28,   // side view, pilot set 1: 0 to 6
     kRecPilotHp = 29,
-    kRecPilotByte = 30,
-    kRecPilotValue = 31,   // 100 after a reset and a restore
-    kRecCounters = 32,     // eight bytes
-    kRecSelections = 40,   // four bytes
+    kRecPilotGunLevel = 30,      // top view: 0 to 7
+    kRecCounterGauge = 31,       // top view: 0 to 100, full after a reset and a restore
+    kRecPilotSubWeaponAmmo = 32, // eight bytes, one per top-view sub weapon
+    kRecPilotMainWeapon = 40,    // top view: gun 0 to 7
+    kRecPilotSubWeapon = 41,     // top view: 0 to 7
+    kRecPilotCounter = 42,       // top view: counter weapon 0 to 2
+    kRecVehicle2SubWeapon = 43,  // side view, pilot set 2: 0 to 2
+    kRecVehicleMainWeapon2Ammo = 44,  // side main weapon 2's stock: 0 to 9
+    kRecVehicle2Ammo = 45,       // pilot set 2's stock: 0 to 99
     kRecAbility = 48,      // u32 ability flags
     kRecShortcuts = 56,    // four two-entry tables
     kRecPosition = 64,     // f32 x 3
@@ -198,6 +204,28 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   size_t eraseShareInfo(int32_t key);
 
   uint8_t recordByte(uint32_t offset) const { return offset < kRecordSize ? mGameRecord[offset] : 0; }
+
+  // The player status in the game record, by name: the cockpits show these
+  // bytes and their menus write the selections; the vehicles and weapons
+  // keep them up to date. The ranges are what the writers keep; a byte from
+  // a save may hold anything, so readers that index a table check it.
+  static constexpr int32_t kPilotSubWeaponCount = 8;
+  uint8_t& vehicleHp() { return mGameRecord[kRecVehicleHp]; }
+  uint8_t& energyGauge() { return mGameRecord[kRecGauge]; }
+  uint8_t& vehicleMainWeapon() { return mGameRecord[kRecVehicleMainWeapon]; }
+  uint8_t& vehicleSubWeapon() { return mGameRecord[kRecVehicleSubWeapon]; }
+  uint8_t& pilotHp() { return mGameRecord[kRecPilotHp]; }
+  uint8_t& pilotGunLevel() { return mGameRecord[kRecPilotGunLevel]; }
+  uint8_t& counterGauge() { return mGameRecord[kRecCounterGauge]; }
+  // The stock of top-view sub weapon `weapon`, which must be below
+  // kPilotSubWeaponCount.
+  uint8_t& pilotSubWeaponAmmo(int32_t weapon) { return mGameRecord[kRecPilotSubWeaponAmmo + weapon]; }
+  uint8_t& pilotMainWeapon() { return mGameRecord[kRecPilotMainWeapon]; }
+  uint8_t& pilotSubWeapon() { return mGameRecord[kRecPilotSubWeapon]; }
+  uint8_t& pilotCounter() { return mGameRecord[kRecPilotCounter]; }
+  uint8_t& vehicle2SubWeapon() { return mGameRecord[kRecVehicle2SubWeapon]; }
+  uint8_t& vehicleMainWeapon2Ammo() { return mGameRecord[kRecVehicleMainWeapon2Ammo]; }
+  uint8_t& vehicle2Ammo() { return mGameRecord[kRecVehicle2Ammo]; }
 
   cApplication* mApp = nullptr;
   uint8_t mGameRecord[kRecordSize] = {};

@@ -30,7 +30,8 @@ class cPlSkarleInformation : public cPlayerInformationBase {
   QEL_DECLARE_DTI(cPlSkarleInformation)
  public:
   using SPtr = QelTSharedPointer<cPlSkarleInformation>;
-  static constexpr int32_t kWeaponGauges = 2;
+  // Gauge 1 is the Cantra gauge, which player hits refill.
+  static constexpr int32_t kWeaponGauges = 9;
 
   // The information the current game manager holds, or null.
   static cPlSkarleInformation* getInstance();
@@ -47,11 +48,27 @@ class cPlSkarleInformation : public cPlayerInformationBase {
   void setPlayer(QelWorkBase* work);
   QelWorkBase* getPlayer() const { return mPlayer.get(); }
 
+  // The gauge one use of the weapon that draws on gauge `gauge` takes, of
+  // 100, in the linked player's view: per frame for the Cantra gauge 1,
+  // else per shot. Halved while game flag 362 is set; 20 without a player.
+  float getWeaponCost(int32_t gauge) const;
+
   // The player kind the information belongs to (6 to 8).
   int32_t mKind = 0;
-  // Weapon gauges, 0 to 100; index 1 fills on hits.
+  // RiftSprint dash charges, 0 to getSkarleDashChargeMax(), and the frames
+  // the next one has been recharging.
+  int32_t mDashCharges = 0;
+  float mDashTimer = 0.0f;
+  // The selected weapon of each view: side 0 to 5, top 0 to 4.
+  int32_t mSideWeapon = 0;
+  int32_t mTopWeapon = 0;
+  // Weapon gauges, 0 to 100.
   float mWeaponGauge[kWeaponGauges] = {};
 
  private:
   QelTWeakPointer<QelWorkBase> mPlayer;
 };
+
+// How many dash charges the guest holds at most: 3, and one more for each
+// of the game flags 355, 357 and 432 that is set.
+uint8_t getSkarleDashChargeMax();

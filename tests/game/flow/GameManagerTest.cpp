@@ -117,7 +117,7 @@ TEST_F(GameManager, ResetRecordAndSystemDefaults) {
   EXPECT_EQ(r[GM::kRecPlayerKind], 2) << "after initSystemData";
   EXPECT_EQ(r[GM::kRecVehicleHp], 8);
   EXPECT_EQ(r[GM::kRecPilotHp], 8);
-  EXPECT_EQ(r[GM::kRecPilotValue], 100);
+  EXPECT_EQ(r[GM::kRecCounterGauge], 100);
   EXPECT_EQ(Bytes(r + 32, r + 40), (Bytes{10, 8, 4, 6, 3, 8, 4, 10}));
   EXPECT_EQ(r[GM::kRecAbility], 1);
   EXPECT_EQ(Bytes(game->mAssignment, game->mAssignment + 9), (Bytes{4, 5, 6, 7, 8, 9, 10, 11, 13}));
@@ -234,7 +234,7 @@ TEST_F(GameManager, RestoreRefillsByTheRecordsCharacter) {
     game->mGameRecord[GM::kRecVehicleHp] = 1;
     game->mGameRecord[GM::kRecGauge] = 2;
     game->mGameRecord[GM::kRecPilotHp] = 3;
-    game->mGameRecord[GM::kRecPilotValue] = 4;
+    game->mGameRecord[GM::kRecCounterGauge] = 4;
     game->setResumePoint(0x1000002, 0.0f, 0.0f, 0.0f, 0);
     game->mGameRecord[GM::kRecPlayerKind] = 0;  // the resume record's kind counts
     game->restoreResumePoint(false);
@@ -243,7 +243,7 @@ TEST_F(GameManager, RestoreRefillsByTheRecordsCharacter) {
     EXPECT_EQ(r[GM::kRecVehicleHp], c.vehicleHp) << "kind " << +c.kind;
     EXPECT_EQ(r[GM::kRecGauge], c.gauge) << "kind " << +c.kind;
     EXPECT_EQ(r[GM::kRecPilotHp], c.pilotHp) << "kind " << +c.kind;
-    EXPECT_EQ(r[GM::kRecPilotValue], 100);
+    EXPECT_EQ(r[GM::kRecCounterGauge], 100);
   }
 }
 
