@@ -1,7 +1,8 @@
 // The program as a player starts it, headless, with the game's hooks on the
 // demo data: a first run shows the calibration stand-in, both logos, the
 // opening and the title with its music; a second run from the same program
-// folder skips the calibration. Without a data folder the player is told.
+// folder skips the calibration; the quit box over the title answers its keys.
+// Without a data folder the player is told.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +11,13 @@
 
 #include "app/QelGameStart.h"
 #include "engine/platform/sound/QelSSoundEng.h"
+#include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameHooks.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneDTI.h"
 #include "game/flow/cSceneManager.h"
+#include "port/input/QelPortKeys.h"
 #include "tests/support/QelTestEngine.h"
 #include "tests/support/QelTestScratch.h"
 #include "tools/demo/QelDemoFrontEnd.h"
@@ -70,6 +73,39 @@ TEST(ProgramBoot, AFirstRunCalibratesAndASecondGoesStraightToTheLogos) {
   EXPECT_EQ(run(true), (std::vector<std::string>{"cSceneBoot", "cSceneCalibration", "cSceneBoot", "cSceneLogo",
                                                  "cSceneOPDemo", "cSceneTitle"}));
   EXPECT_EQ(run(false), (std::vector<std::string>{"cSceneBoot", "cSceneLogo", "cSceneOPDemo", "cSceneTitle"}));
+}
+
+// Closing the window at the title shows the quit box; its keys are its own.
+TEST(ProgramBoot, TheQuitBoxTakesItsKeysAndTheTitleNeverSeesThem) {
+  QelTestEngineSetup setup;
+  setup.name = "program-quit-box";
+  setup.writeData = &qeldemo::writeDemoData;
+  setup.installHooks = &installGameHooks;
+  setup.pixels = false;
+  QelTestEngine engine(setup);
+  ASSERT_TRUE(engine.start());
+  runToTheTitle(engine);
+  ASSERT_EQ(topScene(), "cSceneTitle");
+  engine.stepFrames(30);
+  engine.requestClose();
+  engine.stepFrames(2);
+  ASSERT_TRUE(cAppCloseConfirm::isOpen());
+  // Return is Decide on the keyboard too; it answers the focused "No".
+  engine.keyDown(qelvk::kReturn);
+  engine.stepFrames(1);
+  EXPECT_FALSE(cAppCloseConfirm::isOpen());
+  engine.stepFrames(120);
+  engine.releaseKeys();
+  EXPECT_EQ(topScene(), "cSceneTitle") << "the title took the press that answered the box";
+  // The arrows reach "Yes".
+  engine.requestClose();
+  engine.stepFrames(2);
+  ASSERT_TRUE(cAppCloseConfirm::isOpen());
+  engine.keyDown(qelvk::kRight);
+  engine.stepFrames(1);
+  engine.releaseKeys();
+  engine.keyDown(qelvk::kReturn);
+  EXPECT_LT(engine.stepFrames(30), 30u) << "the program ends";
 }
 
 TEST(ProgramBoot, AMissingDataFolderIsNamedBeforeTheStart) {

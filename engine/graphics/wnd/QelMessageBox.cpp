@@ -7,6 +7,7 @@
 #include "engine/graphics/wnd/QelWndFrame.h"
 #include "engine/graphics/wnd/QelWndHandler.h"
 #include "engine/graphics/wnd/QelWndView.h"
+#include "engine/platform/input/QelSInputEng.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ QelMessageBoxViewHandler::QelMessageBoxViewHandler(QelWnd* backdrop, QelWndFrame
   for (const Spec& spec : specs) {
     QelString caption = spec.caption;
     auto* b = new QelWndButton(frame, caption.c_str());
-    b->addHandler(new QelMessageBoxBtnHandler(backdrop));
+    b->addHandler(new QelMessageBoxBtnHandler(backdrop, this));
     b->setRect(b->x(), b->y(), 100 * s, 50 * s);
     b->mAnchorX = QelWnd::kAnchorCentre;
     b->mOffsetX = spec.offset;
@@ -112,4 +113,22 @@ void QelMessageBoxBtnHandler::onCommand(QelWnd*, int32_t) {
   QelWnd* backdrop = mBackdrop;
   mBackdrop = nullptr;
   if (backdrop != nullptr) backdrop->detach(true);
+}
+
+void QelMessageBoxBtnHandler::onKey(QelWnd* w, const QelKeyEvent& e) {
+  QelMessageBoxViewHandler* box = mBox.get();
+  QelSWndEng* eng = QelSWndEng::getInstance();
+  if (box == nullptr || eng == nullptr) return;
+  const std::vector<QelWnd*>& buttons = box->mButtons;
+  const auto at = std::find(buttons.begin(), buttons.end(), w);
+  if (at == buttons.end()) return;
+  const int32_t count = static_cast<int32_t>(buttons.size());
+  int32_t index = static_cast<int32_t>(at - buttons.begin());
+  // The arrows stop at the outer buttons; Tab goes round.
+  if (e.slot == kQelSlotLeft) index = std::max(index - 1, 0);
+  else if (e.slot == kQelSlotRight) index = std::min(index + 1, count - 1);
+  else if (e.slot == kQelSlotTab) index = (index + ((e.modifiers & kQelModShift) != 0 ? count - 1 : 1)) % count;
+  else return;
+  if (QelSInputEng* input = QelSInputEng::getInstance()) input->consumeKey(e.slot);
+  eng->setFocus(buttons[static_cast<size_t>(index)]);
 }

@@ -26,13 +26,17 @@ class QelMessageBoxViewHandler : public QelWnd::QelHandler {
   float mScale = 1.0f;
 };
 
+// On each button of a box: either one removes the box, and Left, Right and
+// Tab (Shift+Tab backwards) move the keyboard focus between them.
 class QelMessageBoxBtnHandler : public QelWnd::QelHandler {
  public:
-  explicit QelMessageBoxBtnHandler(QelWnd* backdrop) : mBackdrop(backdrop) {}
+  QelMessageBoxBtnHandler(QelWnd* backdrop, QelMessageBoxViewHandler* box) : mBackdrop(backdrop), mBox(box) {}
   void onCommand(QelWnd* w, int32_t modifiers) override;
+  void onKey(QelWnd* w, const QelKeyEvent& e) override;
 
  private:
   QelWnd* mBackdrop;
+  QelTWeakPointer<QelMessageBoxViewHandler> mBox;
 };
 
 class QelMessageBox {

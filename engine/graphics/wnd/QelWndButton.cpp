@@ -7,6 +7,7 @@
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndHandler.h"
 #include "engine/platform/input/QelInputTypes.h"
+#include "engine/platform/input/QelSInputEng.h"
 
 namespace {
 constexpr float kPressed = 0.4f, kLit = 0.2f, kFade = 0.02f;
@@ -140,6 +141,7 @@ void QelWndButtonHandler::onFocusLost(QelWnd* w) {
 void QelWndButtonHandler::onKey(QelWnd* w, const QelKeyEvent& e) {
   auto* b = static_cast<QelWndButton*>(w);
   if (e.slot != kQelSlotReturn || b->mEnabled == 0) return;
+  if (QelSInputEng* input = QelSInputEng::getInstance()) input->consumeKey(e.slot);
   b->setHighlight(kLit);
   b->notifyCommand(e.modifiers);
 }

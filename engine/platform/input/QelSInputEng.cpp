@@ -112,7 +112,12 @@ void QelSInputEng::update() {
     for (int slot = 0; slot < kQelKeyboardSlotCount; ++slot) {
       kb.previous[slot] = kb.current[slot];
       int vk = keyboardSlotVirtualKey(slot);
-      kb.current[slot] = vk != 0 && (qelPortGetAsyncKeyState(vk) & 0x8000) != 0 ? 1 : 0;
+      uint8_t down = vk != 0 && (qelPortGetAsyncKeyState(vk) & 0x8000) != 0 ? 1 : 0;
+      if (mConsumed[slot] != 0) {
+        mConsumed[slot] = down;
+        down = 0;
+      }
+      kb.current[slot] = down;
     }
     keyboardSampled = &kb != &mDefault;
   }
@@ -139,6 +144,12 @@ void QelSInputEng::update() {
     std::memset(d.repeat, 0, sizeof(d.repeat));
     for (float& a : d.axes) a = 0.0f;
   }
+}
+
+void QelSInputEng::consumeKey(int32_t slot) {
+  if (slot <= kQelSlotNone || slot >= kQelKeyboardSlotCount) return;
+  mConsumed[slot] = 1;
+  findDevice(kQelKeyboardDevice).current[slot] = 0;
 }
 
 void QelSInputEng::pushWindowEvent(const QelWindowEvent& e) {

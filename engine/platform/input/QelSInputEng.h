@@ -25,6 +25,9 @@ class QelSInputEng : public QelTSingleton<QelSInputEng> {
   bool hasDevice(int32_t id) const { return mDevices.count(id) != 0; }
 
   void update();
+  // A key a toolkit window acted on: its keyboard slot reads as up from now
+  // until the key is let go, so no game key test takes the same press.
+  void consumeKey(int32_t slot);
 
   void pushWindowEvent(const QelWindowEvent& e);
   void pushTextEvent(const QelTextEvent& e);
@@ -45,6 +48,8 @@ class QelSInputEng : public QelTSingleton<QelSInputEng> {
   std::vector<QelKeyEvent> mKeyEvents;
   std::map<int32_t, QelInputDevice> mDevices;
   QelInputDevice mDefault;
+  // Keyboard slots consumed while held; each clears once its key is up.
+  uint8_t mConsumed[kQelKeyboardSlotCount] = {};
 };
 
 // The virtual key each keyboard slot samples (slots 0-82).

@@ -8,6 +8,7 @@
 #include "engine/graphics/wnd/QelWndButton.h"
 #include "engine/graphics/wnd/QelWndFrame.h"
 #include "engine/graphics/wnd/QelWndHandler.h"
+#include "engine/platform/input/QelSInputEng.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/wnd/WndTestEnv.h"
 
@@ -80,6 +81,56 @@ TEST_F(WndMessageBoxTest, ReturnRightAfterTheBoxIsShownAnswersNoAndRemovesTheBox
   EXPECT_EQ(answer, "No");
   EXPECT_TRUE(mWnd->rootView()->getChildren().empty()) << "backdrop, frame and buttons are gone";
   EXPECT_EQ(mWnd->focusWindow(), nullptr);
+}
+
+TEST_F(WndMessageBoxTest, TheArrowsAndTabMoveTheFocusBetweenTheButtonsAndReturnAnswersTheFocusedOne) {
+  std::unique_ptr<QelMessageBox> box;
+  std::string answer;
+  inFrame([&] { box = openBox(&answer); });
+  const std::vector<QelWnd*> buttons = box->viewHandler()->mButtons;
+  struct Step {
+    int vk;
+    bool shift;
+    size_t focus;  // 0 No, 1 Yes
+  };
+  const Step steps[] = {{qelvk::kRight, false, 1}, {qelvk::kRight, false, 1}, {qelvk::kLeft, false, 0},
+                        {qelvk::kLeft, false, 0},  {qelvk::kTab, false, 1},   {qelvk::kTab, false, 0},
+                        {qelvk::kTab, true, 1},    {qelvk::kTab, true, 0},    {qelvk::kTab, false, 1}};
+  int step = 0;
+  for (const Step& s : steps) {
+    if (s.shift) mEngine->keyDown(qelvk::kShift);
+    key(s.vk);
+    mEngine->keyUp(qelvk::kShift);
+    EXPECT_EQ(mWnd->focusWindow(), buttons[s.focus]) << "step " << step++;
+  }
+  EXPECT_TRUE(answer.empty()) << "moving the focus answers nothing";
+  key(qelvk::kReturn);
+  EXPECT_EQ(answer, "Yes");
+  EXPECT_TRUE(mWnd->rootView()->getChildren().empty());
+}
+
+TEST_F(WndMessageBoxTest, AKeyTheBoxActedOnReadsAsUpUntilItIsLetGo) {
+  std::unique_ptr<QelMessageBox> box;
+  std::string answer;
+  inFrame([&] { box = openBox(&answer); });
+  const QelInputDevice& keyboard = QelSInputEng::getInstance()->findDevice(kQelKeyboardDevice);
+  mEngine->keyDown(qelvk::kSpace);  // a key the box does nothing with
+  mEngine->keyDown(qelvk::kRight);
+  mEngine->stepFrames(1);
+  EXPECT_FALSE(keyboard.held(kQelSlotRight)) << "the focus move took it";
+  EXPECT_TRUE(keyboard.pressed(kQelSlotSpace));
+  mEngine->keyDown(qelvk::kReturn);
+  for (int frame = 0; frame < 3; ++frame) {
+    mEngine->stepFrames(1);
+    EXPECT_FALSE(keyboard.held(kQelSlotReturn)) << "held, frame " << frame;
+    EXPECT_FALSE(keyboard.held(kQelSlotRight)) << "held, frame " << frame;
+  }
+  EXPECT_EQ(answer, "Yes");
+  mEngine->releaseKeys();
+  mEngine->stepFrames(1);
+  mEngine->keyDown(qelvk::kReturn);
+  mEngine->stepFrames(1);
+  EXPECT_TRUE(keyboard.pressed(kQelSlotReturn)) << "a new press once it was let go";
 }
 
 TEST_F(WndMessageBoxTest, TheBoxWorksOnAfterItsObjectIsDestroyed) {
