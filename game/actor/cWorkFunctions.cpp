@@ -1,7 +1,10 @@
 #include "game/actor/cWorkFunctions.h"
 
 #include "engine/core/math/QelVec3.h"
+#include "engine/core/task/QelWorkBase.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cScene.h"
@@ -78,6 +81,18 @@ cScreenMask* createScreenMask(QelTaskNode* owner) {
   cScreenMask::SPtr mask(new cScreenMask(params));
   owner->addChild(mask.get());
   return mask.get();
+}
+
+cTextSprite* createTextSprite(QelWorkBase* owner, const char* tableName) {
+  if (!owner) return nullptr;
+  cTextSprite::SPtr sprite(new cTextSprite);
+  sprite->setContextWord(owner->getContextWord());
+  sprite->QelObjParams::mParent = owner;
+  sprite->setTextTable(textTableHash(tableName));
+  sprite->mHud = true;
+  owner->addChild(sprite.get());
+  if (cDispSortManager* sort = currentDispSort()) sort->registTextSprite(owner, sprite.get());
+  return sprite.get();
 }
 
 uint32_t getRandom() {

@@ -8,10 +8,12 @@
 class QelObjSeq;
 class QelObject;
 class QelTaskNode;
+class QelWorkBase;
 class cApplication;
 class cDispRectData;
 class cScene;
 class cScreenMask;
+class cTextSprite;
 struct QelVec3;
 
 // The application of the current scene context, or null.
@@ -35,6 +37,13 @@ void getDispRectList(QelObject* owner, std::vector<cDispRectData*>& out);
 // node (the one the camera's node hangs from), with the owner's context word;
 // added as the owner's last child. Null without an owner.
 cScreenMask* createScreenMask(QelTaskNode* owner);
+
+// A text sprite as the owner's last child, with the owner's context word,
+// its transform hanging from the owner's and marked as a HUD's, linked to the
+// loaded table of the name's file part (unlinked for null or a table not
+// loaded) and sorted in the current scene's display sort. Null without an
+// owner.
+cTextSprite* createTextSprite(QelWorkBase* owner, const char* tableName);
 
 // The application's generator through the current scene; 0 without one.
 uint32_t getRandom();

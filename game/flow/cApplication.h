@@ -67,6 +67,8 @@ class cApplication : public QelObject {
   // outside the table).
   int32_t getLanguage() const { return mLanguage; }
   int32_t getFallbackLanguage() const { return mLanguage2; }
+  // A language whose texts stand in where a table lacks the set one (-1 none).
+  void setFallbackLanguage(int32_t index) { mLanguage2 = index; }
   // An index outside the table (a damaged settings byte) is taken as English.
   void setLanguage(int32_t index);
   static const char* languageCode(int32_t index);
@@ -121,6 +123,9 @@ class cApplication : public QelObject {
   // The game pad's and the keyboard's key configuration.
   cKeyConfigSet mKeyConfig;
   uint32_t mFlags = kFlagSoftReset;
+  // The font of Japanese and English texts: 0 the bitmap font, 1 the outline
+  // font; every other language is always drawn with the outline font.
+  int32_t mFontChoice = 0;
 
  private:
   // The window whose keyboard focus leaves the game keys active.

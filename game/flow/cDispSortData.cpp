@@ -7,9 +7,11 @@
 #include "engine/core/math/QelSaturate.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWork.h"
+#include "game/events/cTextSprite.h"
 
 QEL_DEFINE_DTI(cDispRectData, QelObject)
 QEL_DEFINE_DTI(cObjSeqSortData, QelObject)
+QEL_DEFINE_DTI(cTextSpriteSortData, QelObject)
 QEL_DEFINE_DTI(cDispSortData, QelObject)
 
 namespace {
@@ -113,9 +115,34 @@ void cDispSortData::linkObjSeq(QelObjSeq* main, QelObjSeq* follower) {
   getObjSeqData(main)->addFollower(follower);
 }
 
+cTextSpriteSortData::cTextSpriteSortData() = default;
+cTextSpriteSortData::~cTextSpriteSortData() = default;
+
+bool cTextSpriteSortData::update() {
+  cTextSprite* sprite = mSprite.get();
+  if (!sprite) return false;
+  const float depth = kDepthLimit - static_cast<float>(sprite->mPassIndex) * cObjSeqSortData::kLayerStep -
+                      parentWorldZ(*sprite);
+  setLocalZ(*sprite, clampDepth(depth));
+  return true;
+}
+
+cTextSpriteSortData* cDispSortData::getTextSpriteData(cTextSprite* sprite) {
+  for (const auto& e : mTextEntries)
+    if (e->mSprite.get() == sprite) return e.get();
+  cTextSpriteSortData::SPtr e(new cTextSpriteSortData);
+  e->mSprite = sprite;
+  mTextEntries.push_back(e);
+  return e.get();
+}
+
 void cDispSortData::update() {
   for (auto it = mSeqEntries.begin(); it != mSeqEntries.end();) {
     if ((*it)->update()) ++it;
     else it = mSeqEntries.erase(it);
+  }
+  for (auto it = mTextEntries.begin(); it != mTextEntries.end();) {
+    if ((*it)->update()) ++it;
+    else it = mTextEntries.erase(it);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/object/QelObject.h"
 
 class QelObjSeq;
+class cTextSprite;
 class cWork;
 
 // A display rectangle of a work, read by effects that pick points inside it.
@@ -55,6 +56,19 @@ class cObjSeqSortData : public QelObject {
   std::list<QelTWeakPointer<QelObjSeq>> mFollowers;
 };
 
+// One registered text sprite: its depth comes from its pass index (draw
+// layer) and its parent's world depth.
+class cTextSpriteSortData : public QelObject {
+  QEL_DECLARE_DTI(cTextSpriteSortData)
+ public:
+  using SPtr = QelTSharedPointer<cTextSpriteSortData>;
+  cTextSpriteSortData();
+  ~cTextSpriteSortData() override;
+  // Writes the depth into the sprite's local z; false once the sprite is gone.
+  bool update();
+  QelTWeakPointer<cTextSprite> mSprite;
+};
+
 class cDispSortData : public QelObject {
   QEL_DECLARE_DTI(cDispSortData)
  public:
@@ -68,8 +82,12 @@ class cDispSortData : public QelObject {
   void linkObjSeq(QelObjSeq* main, QelObjSeq* follower);
   // Removes every entry of that sequence.
   void removeObjSeq(QelObjSeq* seq);
+  // The entry of that text sprite, created and appended when missing.
+  cTextSpriteSortData* getTextSpriteData(cTextSprite* sprite);
+  // The sequence entries in order, then the text entries.
   void update();
 
   QelTWeakPointer<QelObject> mOwner;
   std::list<cObjSeqSortData::SPtr> mSeqEntries;
+  std::list<cTextSpriteSortData::SPtr> mTextEntries;
 };

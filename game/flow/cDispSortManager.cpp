@@ -31,6 +31,12 @@ cDispSortData* cDispSortManager::registObjSeqYSort(QelObject* owner, QelObjSeq* 
   return g;
 }
 
+cDispSortData* cDispSortManager::registTextSprite(QelObject* owner, cTextSprite* sprite) {
+  cDispSortData* g = getSortData(owner);
+  g->getTextSpriteData(sprite);
+  return g;
+}
+
 void cDispSortManager::update() {
   if (mGroups.empty()) return;
   mGroups.remove_if([](const cDispSortData::SPtr& g) { return !g->mOwner; });

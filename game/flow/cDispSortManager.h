@@ -18,6 +18,7 @@ class cDispSortManager : public QelObject {
   cDispSortData* findSortData(QelObject* owner) const;
   cDispSortData* registObjSeq(QelObject* owner, QelObjSeq* seq, float key);
   cDispSortData* registObjSeqYSort(QelObject* owner, QelObjSeq* seq, float key, int32_t layer);
+  cDispSortData* registTextSprite(QelObject* owner, cTextSprite* sprite);
   // Drops the groups of dead owners, then updates the others in order.
   void update();
 

@@ -18,6 +18,8 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/events/cTextResUpdater.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cGameManager.h"
@@ -53,6 +55,7 @@ cScene::cScene(cSceneManager* owner, QelWnd* window, cSceneParams*, cScene*)
 cScene::~cScene() {
   // The scene's references to its files go first.
   mLoadedOSB.clear();
+  mLoadedTB2.clear();
   mLoadedSoundGroups.clear();
   // The services must not keep pointing into this scene's context.
   if (QelSSceneContext* scenes = QelSSceneContext::getInstance())
@@ -432,15 +435,19 @@ bool cScene::coSceneStopBGM(QEL_CO_PARAMS) {
 // Loading.
 
 namespace {
-std::vector<std::string> splitEntry(const std::string& entry) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  for (;;) {
-    const size_t bar = entry.find('|', from);
-    pieces.push_back(entry.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-    if (bar == std::string::npos) return pieces;
-    from = bar + 1;
+// Every file of the list in load order: "a|b" is a, then b.
+std::vector<std::string> listFiles(const std::vector<std::string>& entries) {
+  std::vector<std::string> files;
+  for (const std::string& entry : entries) {
+    size_t from = 0;
+    for (;;) {
+      const size_t bar = entry.find('|', from);
+      files.push_back(entry.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
   }
+  return files;
 }
 
 // A loader is done when its resource is in memory or it gave up on the file.
@@ -454,18 +461,28 @@ void logLeftOut(const std::string& name) {
 }  // namespace
 
 bool cScene::loadOSBList(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(size_t entry = 0; std::vector<std::string> pieces; size_t piece = 0;
-                QelResUpdaterLoadOSB::SPtr loader;);
+  QEL_CO_LOCALS(std::vector<std::string> files; size_t file = 0; QelResUpdaterLoadOSB::SPtr loader;);
   QEL_CO_BEGIN_ARGS(NameListArgs);
-  for (L.entry = 0; L.entry < A.names.size(); ++L.entry) {
-    L.pieces = splitEntry(A.names[L.entry]);
-    for (L.piece = 0; L.piece < L.pieces.size(); ++L.piece) {
-      L.loader = new QelResUpdaterLoadOSB(L.pieces[L.piece]);
-      while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
-      if (L.loader->status() == QelResUpdater::kStatusUnreadable) logLeftOut(L.pieces[L.piece]);
-      else mLoadedOSB.push_back(L.loader->resource());
-      L.loader.reset();
-    }
+  L.files = listFiles(A.names);
+  for (L.file = 0; L.file < L.files.size(); ++L.file) {
+    L.loader = new QelResUpdaterLoadOSB(L.files[L.file]);
+    while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
+    if (L.loader->status() == QelResUpdater::kStatusUnreadable) logLeftOut(L.files[L.file]);
+    else mLoadedOSB.push_back(L.loader->resource());
+    L.loader.reset();
+  }
+  QEL_CO_END();
+}
+
+bool cScene::loadTB2List(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(std::vector<std::string> files; size_t file = 0; cTextResUpdater::SPtr loader;);
+  QEL_CO_BEGIN_ARGS(NameListArgs);
+  L.files = listFiles(A.names);
+  for (L.file = 0; L.file < L.files.size(); ++L.file) {
+    L.loader = new cTextResUpdater(L.files[L.file], cTextResUpdater::kBackground);
+    while (!L.loader->resource()->isReady()) QEL_CO_YIELD();
+    mLoadedTB2.push_back(L.loader->resource());
+    L.loader.reset();
   }
   QEL_CO_END();
 }
@@ -531,6 +548,15 @@ QelObjSeq* cScene::createObjSeq(const char* name) {
   addChild(seq.get());
   getDispSortManager()->registObjSeq(this, seq.get(), 0.0f);
   return seq.get();
+}
+
+cTextSprite* cScene::createTextSprite(const char* tableName) {
+  cTextSprite::SPtr sprite(new cTextSprite);
+  sprite->QelObjParams::mParent = &mParams;
+  sprite->setTextTable(textTableHash(tableName));
+  addChild(sprite.get());
+  getDispSortManager()->registTextSprite(this, sprite.get());
+  return sprite.get();
 }
 
 // Timing and view.

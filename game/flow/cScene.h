@@ -16,6 +16,7 @@
 #include "engine/core/task/QelTask.h"
 #include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/platform/resource/QelResObject.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "game/actor/cDebugPrint.h"
@@ -36,6 +37,7 @@ class cScenePauseManager;
 class cSceneShareParams;
 class cSlowManager;
 class cTaskCamera;
+class cTextSprite;
 
 class cScene : public QelTask {
   QEL_DECLARE_SCENE_DTI(cScene)
@@ -115,6 +117,9 @@ class cScene : public QelTask {
   cSceneShareParams* getShareParams(const QelDTI* creator, int32_t key);
   // A sequence of the package drawn with the scene, in its display sort.
   QelObjSeq* createObjSeq(const char* name);
+  // A text sprite of the scene linked to the loaded table of that file name,
+  // in its display sort.
+  cTextSprite* createTextSprite(const char* tableName);
   // Fits the render target into the window: the manager's draw root is
   // scaled so that the logical screen fills the window at its aspect ratio,
   // and the target draws only the logical screen's rectangle.
@@ -147,6 +152,10 @@ class cScene : public QelTask {
   // after the other; "a|b" loads a, then b. A file that cannot be loaded is
   // named in the log and left out.
   bool loadOSBList(QEL_CO_PARAMS);
+  // Text tables stay with the scene also when they could not be read (their
+  // loader names them in the log): the table is then empty and every lookup
+  // gives empty text.
+  bool loadTB2List(QEL_CO_PARAMS);
   bool loadBIGRPList(QEL_CO_PARAMS);
   bool loadBIGRPOne(QEL_CO_PARAMS);
   bool playBGMProc(QEL_CO_PARAMS);
@@ -166,6 +175,7 @@ class cScene : public QelTask {
   uint32_t mSyncTimerMask = 0;
   std::map<int32_t, SyncTimer> mSyncTimers;
   std::vector<QelResObjSeq::SPtr> mLoadedOSB;
+  std::vector<QelResObject::SPtr> mLoadedTB2;
   std::vector<QelResUpdater::SPtr> mLoadedSoundGroups;
 
   // The per-frame steps of the two update tasks, in their order.

@@ -20,6 +20,7 @@
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 #include "tools/spritekit/QelKitProjectWriter.h"
+#include "tools/texttable/QelTextTableWriter.h"
 
 namespace {
 
@@ -166,6 +167,16 @@ int main(int argc, char** argv) {
     m.version = 108;
     return qelscroll::writeMap(m);
   }());
+  {
+    // Text tables take the image itself, as the loader hands it over.
+    qeltexttable::Source talk;
+    talk.languages = {"ja", "en", "fr"};
+    talk.sections.push_back(qeltexttable::section("A-01", talk.languages,
+                                                  {{"<name/a>", {"ja", "Hello", "Salut"}}, {"", {"ni", ""}}}));
+    talk.sections.push_back(qeltexttable::section("B-02", talk.languages, {{"<face/2>", {"only ja"}}}));
+    ok &= put(root, "fuzz_text_table", "talk", qeltexttable::image(talk));
+    ok &= put(root, "fuzz_text_table", "empty", qeltexttable::image({}));
+  }
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;
 }

@@ -216,6 +216,15 @@ QelPropertyInfo qelObjectProperty(QelObjectBase* owner, const char* name,
   p.ops = &qelprop::MapOps<int32_t, T>::ops;
   return p;
 }
+// Maps keyed by a name hash: the file's integer keys are the hash bits.
+template <class T>
+QelPropertyInfo qelObjectProperty(QelObjectBase* owner, const char* name,
+                                  std::map<uint32_t, QelTSharedPointer<T>>* member) {
+  QelPropertyInfo p = qelprop::base(owner, name, member, kQelPropShared, -1,
+                                    kQelPropIndexed | kQelPropIntMap, -1);
+  p.ops = &qelprop::MapOps<uint32_t, T>::ops;
+  return p;
+}
 template <class T>
 QelPropertyInfo qelObjectProperty(QelObjectBase* owner, const char* name,
                                   std::map<std::string, QelTSharedPointer<T>>* member) {

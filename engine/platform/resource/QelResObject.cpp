@@ -30,6 +30,11 @@ QelResObject::SPtr QelResUpdaterObject::resource() const {
   return mResource;
 }
 
+void QelResUpdaterObject::setResource(QelResObject* resource) {
+  QelSharedLockScope lock;
+  mResource = resource;
+}
+
 bool QelResUpdaterObject::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (mJsonForm) {

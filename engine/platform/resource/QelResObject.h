@@ -37,6 +37,9 @@ class QelResUpdaterObject : public QelResUpdater {
 
   QelResObject::SPtr resource() const;
 
+ protected:
+  void setResource(QelResObject* resource);
+
  private:
   QelResObject::SPtr mResource;
   int32_t mPathMode;
