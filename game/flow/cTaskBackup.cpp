@@ -171,6 +171,8 @@ bool cTaskBackup::loadSystem(QEL_CO_PARAMS) {
   {
     QelSStorageEng* storage = QelSStorageEng::getInstance();
     const std::string path = filePath();
+    // Saves of runs that were killed while writing leave their temporaries.
+    QelFile::removeStaleTemporaries(path);
     const FileCheck check = checkFile(path);
     if (check == FileCheck::kMissing) QEL_CO_RETURN_RESULT(kNoFile);
     if (check == FileCheck::kUnusable) QEL_CO_RETURN_RESULT(kIoError);

@@ -33,6 +33,12 @@ class QelFile : public QelTSharedInstanceAtomic<QelFile> {
   // the old or the whole new content. False (and no change) on any failure.
   bool commitWrite();
 
+  // Removes what writes of the file at `path` left behind when their process
+  // died: names "<file>.tmp<pid>-<n>" in its own folder whose process no
+  // longer runs. A temporary of a live process (one still writing) stays, and
+  // so does every other name.
+  static void removeStaleTemporaries(const std::string& path);
+
  private:
   // Resolves `name` in `mode` into the real path and opens it as `openKind`
   // asks; a failed open leaves the stream null.
@@ -40,5 +46,5 @@ class QelFile : public QelTSharedInstanceAtomic<QelFile> {
 
   FILE* mStream = nullptr;
   std::string mPath;
-  std::string mTempPath;  // set while a write is pending
+  std::string mTempPath;  // set while a write is pending: "<path>.tmp<pid>-<n>"
 };

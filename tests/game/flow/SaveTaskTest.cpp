@@ -1,7 +1,10 @@
 // The save-file tasks as the boot and the scenes drive them: run under the
 // application's root task, polled until done, then their status read.
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -202,6 +205,50 @@ TEST_F(SaveTask, LoadFailuresLeaveTheImageAsItWas) {
       EXPECT_TRUE(image(*mData) == before) << c.what << ": the image changed";
     }
   }
+}
+
+// The pid of a process that has ended.
+pid_t endedProcess() {
+  pid_t pid = 0;
+  char program[] = "true";
+  char* argv[] = {program, nullptr};
+  char* envp[] = {nullptr};
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, envp) != 0) return 0;
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST_F(SaveTask, ALoadRemovesTheTemporariesOfEndedRunsAndNothingElse) {
+  putFile(qelsave::encodeSaveFile(*mData));
+  const fs::path folder = fs::path(cTaskBackup::filePath()).parent_path();
+  const pid_t ended = endedProcess();
+  ASSERT_GT(ended, 0);
+  const std::string dead = std::to_string(ended);
+  struct Planted {
+    fs::path path;
+    bool removed;
+  };
+  const Planted planted[] = {
+      {folder / ("SystemData.bin.tmp" + dead + "-0"), true},
+      {folder / ("SystemData.bin.tmp" + dead + "-17"), true},
+      {folder / ("SystemData.bin.tmp" + std::to_string(getpid()) + "-3"), false},   // this run writes it
+      {folder / ("SystemData.bin.tmp" + std::to_string(getppid()) + "-0"), false},  // a live process
+      {folder / ("SystemData.bin.tmp" + dead), false},
+      {folder / ("SystemData.bin.tmp" + dead + "-"), false},
+      {folder / ("SystemData.bin.tmp" + dead + "-1x"), false},
+      {folder / ("SystemData.bin.tmp-" + dead + "-0"), false},
+      {folder / ("SystemData.bin.tmp" + dead + "-0.bak"), false},
+      {folder / ("Other.bin.tmp" + dead + "-0"), false},
+      {folder / "elsewhere" / ("SystemData.bin.tmp" + dead + "-0"), false},
+  };
+  for (const Planted& p : planted) {
+    fs::create_directories(p.path.parent_path());
+    ASSERT_TRUE(qelsave::writeFile(p.path.string(), Bytes(100, 7)));
+  }
+  mData->init();
+  EXPECT_EQ(run(new cTaskBackupSystemLoad(mData.get())), cTaskBackup::kOk);
+  for (const Planted& p : planted) EXPECT_NE(fs::exists(p.path), p.removed) << p.path.filename();
+  EXPECT_TRUE(fs::exists(cTaskBackup::filePath()));
 }
 
 TEST_F(SaveTask, ALoadFillsTheExplicitImageWhenOneIsGiven) {
