@@ -1,6 +1,7 @@
 #include "game/effects/cEffSpawners.h"
 
 #include "game/actor/cEmWork.h"
+#include "game/effects/cEffCharaState.h"
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cEffWork02.h"
 
@@ -39,6 +40,8 @@ void cEffSpawners::finishEffect(QelWorkBase* effect) {
 void cEffSpawners::detachEffect(QelWorkBase* effect) {
   if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->stopFollowing();
 }
+
+cWork* cEffSpawners::createStatusEffect(cEmWork* enemy) { return cEffCharaState::create(enemy); }
 
 cWork* cEffSpawners::attachShadow(cEmWork* enemy, int32_t tableIndex) {
   return cEffWork02::attachToWork(enemy, tableIndex, nullptr, true);

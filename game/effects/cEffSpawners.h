@@ -1,7 +1,7 @@
 #pragma once
 // The effects the actor framework spawns through its interfaces: battle
-// effects, sequence effects and shadows. Installing them replaces the
-// framework's spawners that make nothing.
+// effects, sequence effects, enemy status effects and shadows. Installing
+// them replaces the framework's spawners that make nothing.
 #include "game/actor/cActEffects.h"
 #include "game/actor/cEmWorkHooks.h"
 
@@ -19,6 +19,7 @@ class cEffSpawners final : public cActEffects, public cEmWorkHooks {
   void finishEffect(QelWorkBase* effect) override;
   void detachEffect(QelWorkBase* effect) override;
 
+  cWork* createStatusEffect(cEmWork* enemy) override;
   // A shadow with the ground check on.
   cWork* attachShadow(cEmWork* enemy, int32_t tableIndex) override;
   QelObjSeq* shadowSeq(cWork* shadow) override;

@@ -7,7 +7,10 @@
 #include "engine/core/math/QelSaturate.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/events/cTextSprite.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cDispRectData, QelObject)
 QEL_DEFINE_DTI(cObjSeqSortData, QelObject)
@@ -27,6 +30,26 @@ void setLocalZ(QelObjParams& params, float z) { params.mLocalMatrix.setElement(1
 
 float parentWorldZ(QelObjParams& params) { return params.mParent ? params.mParent->getWorldMatrix()[14] : 0.0f; }
 }  // namespace
+
+QelVec3 cDispRectData::getRandomPosInRect() const {
+  cScene* scene = getCurrentScene();
+  cApplication* app = scene != nullptr ? scene->getApplication() : nullptr;
+  if (app == nullptr) return QelVec3();
+  const int32_t w = mRect[2], h = mRect[3];
+  const uint32_t ry = app->getRandom();
+  const uint32_t rx = app->getRandom();
+  // An axis under 1 wide has no point to draw: the modulo would be by zero.
+  const int32_t y = h >= 1 ? mRect[1] - h / 2 + static_cast<int32_t>(ry % static_cast<uint32_t>(h)) : mRect[1];
+  const int32_t x = w >= 1 ? mRect[0] - w / 2 + static_cast<int32_t>(rx % static_cast<uint32_t>(w)) : mRect[0];
+  return QelVec3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+QelVec3 cDispRectData::getAnchorPosition() const {
+  const QelObjSeq* seq = mSeq.get();
+  if (!seq) return QelVec3();
+  const QelMatrix& m = seq->mParams.mLocalMatrix;
+  return QelVec3(m[12], m[13], m[14]);
+}
 
 bool cObjSeqSortData::update() {
   QelObjSeq* seq = mSeq.get();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "engine/core/math/QelVec3.h"
 #include "engine/core/object/QelObject.h"
 
 class QelObjSeq;
@@ -17,9 +18,17 @@ class cDispRectData : public QelObject {
   QEL_DECLARE_DTI(cDispRectData)
  public:
   using SPtr = QelTSharedPointer<cDispRectData>;
+  // A random point of the rectangle from the current scene's generator
+  // (first draw y, then x; z 0), relative to the owner's position; zero
+  // without a scene. An axis less than 1 wide gives its centre.
+  QelVec3 getRandomPosInRect() const;
+  // The local translation of the rectangle's sequence; zero once it is gone.
+  QelVec3 getAnchorPosition() const;
+
   cWork* mOwner = nullptr;
-  QelObjSeq* mSeq = nullptr;
-  // Four values in the order the caller gives them.
+  // Weak: the sequence may end while its entry's rectangle is still held.
+  QelTWeakPointer<QelObjSeq> mSeq;
+  // Centre x, centre y, width and height as the owner gives them.
   int32_t mRect[4] = {0, 0, 0, 0};
   int32_t mSortKey = 0;
 };
