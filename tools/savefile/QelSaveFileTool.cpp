@@ -53,6 +53,7 @@ void buildDefaultImage(cDataManager& data) {
   data.init();
   writePadCodes(data, kDefaultPadCodes);
   writeKeyboardCodes(data, kDefaultKeyboardCodes);
+  setAssignment(data, kDefaultAssignment);
 }
 
 void setSetting(cDataManager& data, uint32_t offset, uint8_t value) {

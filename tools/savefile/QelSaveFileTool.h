@@ -14,8 +14,9 @@ namespace qelsave {
 
 using Bytes = std::vector<uint8_t>;
 
-// The image of a first run: cDataManager::init, then the default pad and
-// keyboard code columns in the settings block.
+// The image of a first run as the game saves it: cDataManager::init, the
+// default pad and keyboard code columns in the settings block and the
+// default button assignment.
 void buildDefaultImage(cDataManager& data);
 
 // Field edits of an image.

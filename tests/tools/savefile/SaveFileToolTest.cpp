@@ -36,7 +36,7 @@ struct Edited {
   }
 };
 
-TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumns) {
+TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumnsAndAssignment) {
   DM data;
   qelsave::buildDefaultImage(data);
   const cKeyCodeColumns c = readKeyCodeColumns(data);
@@ -46,6 +46,10 @@ TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumns) {
   }
   EXPECT_EQ(c.pad[4], 0);
   EXPECT_EQ(c.keyboard[4], 69) << "Space";
+  // As the game saves a first run: without it every action would read slot 0.
+  const cSaveBlock a = data.systemBlock(DM::kAssignment);
+  ASSERT_GE(a.size, 9u);
+  EXPECT_EQ(0, std::memcmp(a.data, kDefaultAssignment, 9));
 }
 
 TEST(SaveFileTool, WrittenFileHasItsHeadChecksumsAndScrambledPayload) {
