@@ -125,6 +125,11 @@ class cPlWork : public cActWork {
   virtual void addSpRate(int32_t percent);
   virtual uint8_t getSpMax();
   virtual QelObjSeq* getSubObjSeq() { return mSubObjSeq; }
+  // Whether the cockpit draws the energy bar in its shortage look.
+  virtual bool isEnergyShort() { return false; }
+  // Whether the top-view pilot's energy guard, which shields the gun level,
+  // exists and has recharged; players without one answer false.
+  virtual bool isEnergyGuardReady() { return false; }
 
   // Overrides.
   bool main(QEL_CO_PARAMS) override;

@@ -107,9 +107,7 @@ void changePlayer(int32_t character, int32_t form) {
   land(*player, QelVec3(kExchangeX, kExchangeY, 0.0f), facesLeft);
   carriedValue(*player) = carried;
   cHudPLBooter::cBootParam boot;
-  boot.mHudEntry = getPlayerKindInfo(kind)->hudVariant;
-  boot.mForm = form;
-  cHudPLBooter::boot(boot);
+  if (cHudPLBooter::cBootParam::fromPlayerKind(kind, true, boot)) boot.setCurrent();
   takeOver(*game, *player, kind);
 }
 

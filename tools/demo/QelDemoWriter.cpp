@@ -4,6 +4,7 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoWindows.h"
@@ -38,7 +39,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!bank || !qeldatatool::writeDataFile(ctx, "Sounds/TRV2.bisar", bank->mode, qelWriteSoundBank({}), bank->flags,
                                            bank->key, error))
     return false;
-  return writeFrontEndData(ctx, error) && writeWindowData(ctx, error);
+  return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the demo data folder: <dir>/DataHash with the sound bank the sound
-// engine reads at its start, the front end's packages, sounds and font, and
-// the message windows and fades, all generated here.
+// engine reads at its start, the front end's packages, sounds and font, the
+// message windows and fades, and the cockpits' packages, all generated here.
 #include <cstdint>
 #include <string>
 #include <vector>

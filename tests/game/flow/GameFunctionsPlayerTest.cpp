@@ -106,7 +106,7 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   old->setDirection(cActWork::kDirLeft);
   old->mSpareWord2 = 42;
   frames(2);
-  const uint32_t boots = cHudPLBooter::bootCount();
+  gHudPLBootParam.reset();
 
   changePlayer(0, 0);
   EXPECT_TRUE(old->isKill());
@@ -121,9 +121,10 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   EXPECT_EQ(now->getParent(), static_cast<QelTaskNode*>(mScene->context().layerTask(4)));
   EXPECT_TRUE(inPlayers(now));
   EXPECT_EQ(mScene->getCamera()->mFollow[0].get(), now);
-  EXPECT_EQ(cHudPLBooter::bootCount(), boots + 1);
-  EXPECT_EQ(cHudPLBooter::lastBooted().mHudEntry, 0);
-  EXPECT_EQ(cHudPLBooter::lastBooted().mForm, 0);
+  ASSERT_TRUE(gHudPLBootParam) << "the cockpit swap is pending";
+  EXPECT_EQ(gHudPLBootParam->mIndex, 0);
+  EXPECT_EQ(gHudPLBootParam->mForm, 0);
+  EXPECT_EQ(gHudPLBootParam->mVisible, 1);
 
   frames(3);
   QelVec3 at;
@@ -140,8 +141,9 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   ASSERT_TRUE(guest);
   EXPECT_EQ(kindOf(guest.get()), 7);
   EXPECT_FALSE(guest->isFacingLeft());
-  EXPECT_EQ(cHudPLBooter::lastBooted().mHudEntry, 4);
-  EXPECT_EQ(cHudPLBooter::lastBooted().mForm, 1);
+  ASSERT_TRUE(gHudPLBootParam);
+  EXPECT_EQ(gHudPLBootParam->mIndex, 4);
+  EXPECT_EQ(gHudPLBootParam->mForm, 1);
   EXPECT_EQ(game->getGuestInfo()->getPlayer(), guest.get());
 
   // A kind whose class is not built ends the player and makes none.

@@ -80,8 +80,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
   // The bank; the front end's nine packages, its sound group and the font;
-  // the six packages of the message windows and fades.
-  EXPECT_EQ(files, 18);
+  // the six packages of the message windows and fades; the six packages of
+  // the cockpits, their weapon icons and the area counter.
+  EXPECT_EQ(files, 24);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
