@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/actor/cWorkKind.h"
 #include "game/flow/cGameManager.h"
 
 cWorkGroup::Cursor::Cursor(cWorkGroup& g) : group(g), it(g.mMembers.begin()) { g.mCursors.push_back(this); }
@@ -18,6 +19,11 @@ void cWorkGroup::eraseMember(List::iterator entry) {
       c->stepped = true;
     }
   QelWorkGroup::eraseMember(entry);
+}
+
+void cWorkGroup::collectBsWorks(std::vector<QelWorkBase*>& out) {
+  for (QelWorkBase* work : mMembers)
+    if (work->getType() == kWorkKindBoss) out.push_back(work);
 }
 
 void cWorkGroup::removeAll() {

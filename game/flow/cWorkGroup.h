@@ -39,6 +39,8 @@ class cWorkGroup : public QelWorkGroup {
   }
   // Takes every member out, each with its group-leave hook.
   void removeAll();
+  // Appends every boss and mid-boss member (node type 2) in list order.
+  void collectBsWorks(std::vector<QelWorkBase*>& out);
 
  protected:
   void eraseMember(List::iterator entry) override;

@@ -18,26 +18,36 @@ namespace hudtest {
 
 namespace w = qelosbwriter;
 
+struct NodeSpec {
+  std::string name;
+  float x = 0, y = 0;
+};
 struct TrackSpec {
   std::string name;
   float length = 1;
+  std::vector<NodeSpec> nodes = {};  // still nodes of this track
 };
 
-// One 4 x 4 quad node "picture" per track, shown for the track's length;
-// `nodes` adds still nodes of those names to every track.
+// One 4 x 4 quad node "picture" per track, shown for the track's length,
+// with the track's own still nodes; `nodes` adds still nodes of those names
+// to every track.
 inline w::Package trackPackage(const std::vector<TrackSpec>& tracks, const std::vector<std::string>& nodes = {}) {
   w::Package p;
   p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
   p.cells.push_back(w::quadCell(4, 4));
   for (const TrackSpec& t : tracks) {
     w::Track track{t.name, t.length, {}};
-    std::vector<std::string> names = nodes;
-    names.insert(names.begin(), "picture");
-    for (const std::string& n : names) {
+    std::vector<NodeSpec> all = {{"picture"}};
+    for (const std::string& n : nodes) all.push_back({n});
+    all.insert(all.end(), t.nodes.begin(), t.nodes.end());
+    // A key track ends at its next-to-last key: the last one closes it.
+    const float end = t.length, close = t.length + 1;
+    for (const NodeSpec& n : all) {
       w::Node node;
-      node.name = n;
-      // A key track ends at its next-to-last key: the last one closes it.
-      node.tracks = {{w::kCell, {{0, w::kStep, 0}, {t.length, w::kStep, 0}, {t.length + 1, w::kStep, 0}}}};
+      node.name = n.name;
+      node.tracks = {{w::kCell, {{0, w::kStep, 0}, {end, w::kStep, 0}, {close, w::kStep, 0}}},
+                     {w::kPosX, {{0, w::kStep, n.x}, {end, w::kStep, n.x}, {close, w::kStep, n.x}}},
+                     {w::kPosY, {{0, w::kStep, n.y}, {end, w::kStep, n.y}, {close, w::kStep, n.y}}}};
       track.nodes.push_back(node);
     }
     p.tracks.push_back(track);
