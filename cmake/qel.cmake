@@ -7,6 +7,34 @@ function(qel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} Threads::Threads)
 endfunction()
 
+# qel_test_code(target): compiles a target of test code (a test program, or
+# a library only test programs link) as tests are: with QEL_TEST_CODE_OPTIONS
+# (the sanitizer presets give -O0: a test body runs once and optimising it
+# costs more than running it, while the code under test keeps its level),
+# QEL_SOURCE_DIR and QEL_BINARY_DIR, and the precompiled header of GoogleTest
+# and the standard library that qel_testsupport makes, so that those are
+# parsed once and not for every test file.
+set(QEL_TEST_CODE_OPTIONS "" CACHE STRING "Compile options of test programs and their support libraries")
+option(QEL_TEST_PCH "Test code shares one precompiled header" ON)
+function(qel_test_code target)
+  target_compile_options(${target} PRIVATE ${QEL_TEST_CODE_OPTIONS})
+  target_compile_definitions(${target} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT QEL_TEST_PCH)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without its timestamp the header can come from the compiler cache.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  if(target STREQUAL "qel_testsupport")
+    target_precompile_headers(${target} PRIVATE
+      <gtest/gtest.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM qel_testsupport)
+  endif()
+endfunction()
+
 # qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default])
 # One GoogleTest executable per subsystem. Every one links the test support
 # library (entry point, headless drivers, scratch folders; tests/support);
@@ -20,8 +48,7 @@ function(qel_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} qel_testsupport GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  qel_test_code(${name})
   if(A_ENVIRONMENT)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${A_ENVIRONMENT}")
   else()

@@ -34,7 +34,9 @@ TEST(SharedHandle, SelfAssignKeepsCount) {
   int deaths = 0;
   QelTSharedPointer<Probe> a(new Probe(&deaths));
   a = a.get();
-  a = a;
+  // Through a reference, as a self-assignment happens in real code.
+  const QelTSharedPointer<Probe>& same = a;
+  a = same;
   EXPECT_EQ(a->refCount(), 1);
   EXPECT_EQ(deaths, 0);
 }
