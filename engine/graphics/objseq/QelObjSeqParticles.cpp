@@ -198,6 +198,12 @@ bool QelObjSeq::updateParticle(float step) {
 }
 
 void QelObjSeq::stepTrail(QelNode& node) {
+  // An owner that writes the points itself cleared the flag: the ribbon
+  // follows its points, the node moves none of them.
+  if (!(node.mFlags & QelNode::kTrailActive)) {
+    qelBuildRibbon(*node.mSprite, node.mTrailWidth, node.mTrail);
+    return;
+  }
   float m[16];
   nodeInRoot(node.mParams, mWorldRoot, m);
   std::vector<TrailPoint>& points = node.mTrail;

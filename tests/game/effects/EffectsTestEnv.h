@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the effects' tests: a running scene with the effects' spawners
 // installed, a "Battle.osb" of tracks of known lengths (every battle-effect
-// track, the seven shadows, the status marks, a strip node "Root" of eight
+// track, the seven shadows, the status marks, a strip node "Root" of nine
 // points and a palette group with one animation), and a sound engine in
 // pull mode whose cues are the effects' sounds, so tests count the sounds
 // that really play.
@@ -30,12 +30,13 @@ constexpr uint32_t kStunSoundFrames = 10, kSoundFrames = 2;
 constexpr uint32_t kSounds[] = {0xD60F5BEE, 0xC0A4D8A2, 0xBA5DE725, 0xF14A1055, 0xBA53D584, 0x19E7BC7F,
                                 kStunSound, 0xC02A5ADC, 0x17911D3E, 0xA7B25691, 0x6AA90E08};
 
-// One quad node "body" whose cell key spans the length.
+// One quad node "body" whose cell keys span the length; the key after the
+// last closes the track, so its player ends at the length.
 inline qelosbwriter::Track track(const std::string& name, float length) {
   namespace w = qelosbwriter;
   w::Node body;
   body.name = "body";
-  body.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}}}};
+  body.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}, {length + 1, w::kStep, 0}}}};
   return {name, length, {body}};
 }
 
@@ -57,13 +58,13 @@ inline qelosbwriter::Package battlePackage() {
     p.tracks.push_back(track(name, 1.0f));
   p.tracks.push_back(track("Stan", kStanLength));
   p.tracks.push_back(track("Frame_M_End", kFlameEndLength));
-  // The strip of the line effects: a node of eight points.
+  // The strip of the line effects: a node of nine points.
   for (const char* name : {"Thunder", "Thunder_End", "Beam"}) {
     w::Node root;
     root.name = "Root";
-    root.trailPoints = 7;
+    root.trailPoints = 8;
     root.trailWidth = 2;
-    root.tracks = {{w::kCell, {{0, w::kStep, 0}, {kTrackLength, w::kStep, 0}}}};
+    root.tracks = {{w::kCell, {{0, w::kStep, 0}, {kTrackLength, w::kStep, 0}, {kTrackLength + 1, w::kStep, 0}}}};
     p.tracks.push_back({name, kTrackLength, {root}});
   }
   p.paletteRows = 1;

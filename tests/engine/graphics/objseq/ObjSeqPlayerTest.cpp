@@ -318,6 +318,35 @@ TEST_F(PlayerTest, TrailsDrawARibbonBehindTheirNode) {
   EXPECT_EQ(sprite.cells(), nullptr);
 }
 
+TEST_F(PlayerTest, ATrailWhoseOwnerWritesItsPointsKeepsThemAndDrawsItsRibbonThroughThem) {
+  w::Node tip = nodeWith("tip", {{w::kPosX, {{0, w::kLinear, 0}, {10, w::kLinear, 10}, {20, w::kStep, 0}}}});
+  tip.trailPoints = 3;
+  tip.trailWidth = 2;
+  add("strip.osb", packageOf({{"main", 20, {tip}}}));
+  QelObjSeq::SPtr seq = play("strip.osb");
+  frames(1);
+  QelObjSeq::QelNode* node = seq->findNode(hashName("tip"));
+  ASSERT_EQ(node->mTrail.size(), 4u);
+  node->mFlags &= ~QelObjSeq::QelNode::kTrailActive;
+  for (size_t i = 0; i < 4; ++i) {
+    node->mTrail[i].pos[0] = 10.0f * static_cast<float>(i);
+    node->mTrail[i].pos[1] = 5.0f;
+    node->mTrail[i].normal[2] = -1.0f;  // facing the view, as a cell's points do
+  }
+  frames(3);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(node->mTrail[i].pos[0], 10.0f * static_cast<float>(i)) << "point " << i;
+    EXPECT_EQ(node->mTrail[i].pos[1], 5.0f) << "point " << i;
+  }
+  // The ribbon runs through the written points: the far end of its last
+  // quad, a width's half off the line.
+  ASSERT_NE(node->mSprite->cells(), nullptr);
+  const float* v = reinterpret_cast<const float*>(node->mSprite->cells()->data() + 28);
+  const float* farEnd = v + (4 * 2 + 1) * 5;
+  EXPECT_NEAR(farEnd[0], 30.0f, 1e-4);
+  EXPECT_NEAR(std::fabs(farEnd[1] - 5.0f), 1.0f, 1e-4);
+}
+
 TEST_F(PlayerTest, PaletteAnimationsRunWhilePausedUntilTheyEnd) {
   w::Package p = packageOf({{"main", 10, {nodeWith("body", {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}})}}});
   p.paletteRows = 2;
