@@ -243,6 +243,8 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   // word 1: the play time.
   uint32_t mSlotSummary[2] = {};
   uint32_t mSlot = 0;
+  // Set while an auto-save runs.
+  uint8_t mSaving = 0;
   // The switch names set on the map.
   cMultilayerFlag mMultilayerFlag;
 

@@ -64,6 +64,8 @@ class QelSetLayer : public QelTask {
     mHook = hook;
     mHookUser = user;
   }
+  EventHook eventHook() const { return mHook; }
+  void* eventHookUser() const { return mHookUser; }
   bool isReady() const { return mReady; }
   int32_t windowFirst() const { return mFirst; }
   int32_t windowLast() const { return mLast; }
