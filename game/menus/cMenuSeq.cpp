@@ -3,7 +3,8 @@
 #include "engine/core/math/QelVec3.h"
 
 bool isTrackDone(const QelObjSeq::QelPlayer* player) {
-  return !player || player->mEnded != 0 || !(player->mTime < player->mLength);
+  // By the time alone: a track's keys may all be spent before its length.
+  return !player || !(player->mTime < player->mLength);
 }
 
 bool getNodeLocalPos(QelObjSeq* seq, uint32_t nodeHash, QelVec3& out) {

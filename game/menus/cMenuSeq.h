@@ -8,8 +8,8 @@
 
 struct QelVec3;
 
-// True once the player's time has reached the track's end (or the player
-// ended or is missing).
+// True once the player's time has reached the track's length (or the player
+// is missing).
 bool isTrackDone(const QelObjSeq::QelPlayer* player);
 // The node's translation in its sequence, with the current frame's keys
 // applied first. False, leaving `out` alone, when the current track does

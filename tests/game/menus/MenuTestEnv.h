@@ -2,14 +2,23 @@
 // Fixture of the menu and window tests: the game fixture with small
 // packages of the window core filed under their names (cursor pieces, the
 // wipes and the black rectangle of the fade, the popup frame with its text
-// nodes, the talk window with its portrait node, two portraits).
+// nodes, the talk window with its portrait node, two portraits), text
+// tables filed in the pool or written to the data folder for the waited
+// loads, and logical-key presses.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/platform/input/QelSInputEng.h"
+#include "engine/platform/resource/QelResObject.h"
+#include "game/actor/cWork.h"
+#include "game/events/cTextRes.h"
 #include "game/flow/cGameManager.h"
 #include "tests/game/support/GameTestEnv.h"
+#include "tools/datafile/QelDataTool.h"
 #include "tools/objseq/QelOsbWriter.h"
+#include "tools/texttable/QelTextTableWriter.h"
 
 namespace menutest {
 
@@ -42,10 +51,57 @@ inline w::Package package(std::vector<w::Track> tracks) {
   return p;
 }
 
+// The work with the labels of its sounds recorded.
+template <class W>
+struct Hearing : W {
+  using W::W;
+  void playSound(cWork::SoundSPtr& out, uint32_t label, uint32_t, float, int32_t) override {
+    out.reset();
+    heard.push_back(label);
+  }
+  int count(uint32_t label) const {
+    int n = 0;
+    for (uint32_t h : heard) n += h == label ? 1 : 0;
+    return n;
+  }
+  std::vector<uint32_t> heard;
+};
+
+// A table of one page per text in Japanese and English (the English text
+// alike), one section per label.
+inline qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels) {
+  qeltexttable::Source s;
+  s.languages = {"ja", "en"};
+  for (const auto& [label, pages] : labels) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> texts;
+    for (const std::string& page : pages) texts.push_back({"", {page, page}});
+    s.sections.push_back(qeltexttable::section(label, s.languages, texts));
+  }
+  return s;
+}
+
+// The popup's and the item message's tables.
+inline qeltexttable::Source popupTable() {
+  return table({{"CANCEL", {"CANCEL"}}, {"OK", {"OK"}}, {"SAVE_ASK", {"Save?"}}, {"SAVED", {"Saved."}}});
+}
+inline qeltexttable::Source itemTable() { return table({{"ITEM_GET_00", {"Got the key."}}}); }
+
 }  // namespace menutest
 
 class MenuTest : public GameTest {
  protected:
+  MenuTest() {
+    mExtraSingletons = {"QelSStorageEng", "QelSInputEng"};
+    // The item messages lie in the data folder only: the window loads them.
+    mDataTables.push_back({"txt_item_get.tb2", menutest::itemTable()});
+    mWriteData = [this](const std::string& folder, std::string* error) {
+      const QelDataPathContext ctx = qeldatatool::folderContext(folder + "/DataHash");
+      for (const auto& [name, source] : mDataTables)
+        if (!qeltexttable::writeTable(ctx, name, source, error)) return false;
+      return true;
+    };
+  }
+
   void SetUp() override {
     GameTest::SetUp();
     using namespace menutest;
@@ -72,9 +128,40 @@ class MenuTest : public GameTest {
   }
 
   void TearDown() override {
+    mTables.clear();
     if (cGameManager* game = getGameManager()) game->mMultilayerFlag.clear();
     GameTest::TearDown();
   }
+
+  // Files a loaded table in the pool under its name, as the loaders do.
+  cTextRes* addTable(const std::string& name, const qeltexttable::Source& source) {
+    const qeltexttable::Bytes image = qeltexttable::image(source);
+    QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(image.size())));
+    std::memcpy(buffer->data(), image.data(), image.size());
+    cTextRes* t = new cTextRes;
+    EXPECT_TRUE(t->setImage(buffer)) << name;
+    QelResObject::SPtr res(new QelResObject(name, t));
+    res->setReady(true);
+    mTables.push_back(res);
+    return t;
+  }
+
+  // Logical keys through the keyboard key the configuration gives them.
+  int keyOf(int32_t logical) const {
+    return keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[logical][0]);
+  }
+  void keyDown(int32_t logical) { mEngine->keyDown(keyOf(logical)); }
+  void keyUp(int32_t logical) { mEngine->keyUp(keyOf(logical)); }
+  // Held through the next frame, where it reads as pressed; let go after.
+  void tap(int32_t logical) {
+    keyDown(logical);
+    frames(1);
+    keyUp(logical);
+  }
+
+  std::vector<QelResObject::SPtr> mTables;
+  // The tables written to the data folder (constructors of fixtures add).
+  std::vector<std::pair<std::string, qeltexttable::Source>> mDataTables;
 
   // Whether the game manager lists the flag.
   static bool hasFlag(const char* name) {
