@@ -87,6 +87,10 @@ class cWarpInfo : public QelObject {
   // Set while an enemy rush keeps the room's doors closed: the Inner and
   // Side doors count as closed.
   uint8_t mDoorsClosed = 0;
+  // The number of the Boss marker the next Dungeon entry of a fight spanning
+  // maps uses; it counts the maps of that fight (1 to 5), which the boss
+  // gauge reads for the floor of its damage trail.
+  int8_t mBossCursor = 0;
 
  private:
   Entry mEntry;

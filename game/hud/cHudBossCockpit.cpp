@@ -1,5 +1,6 @@
 #include "game/hud/cHudBossCockpit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +29,8 @@ constexpr uint32_t kPlateTracks[cHudBossCockpit::kNameCount] = {
     hashName("Mbs_F02_02"), hashName("Mbs_O01"),
 };
 constexpr float kPi = 3.14159265358979f;
+// The last map of a fight spanning maps: the trail may then run out.
+constexpr int32_t kLastFightMap = 5;
 
 QelTWeakPointer<cHudBossCockpit>& currentCockpit() {
   static QelTWeakPointer<cHudBossCockpit> current;
@@ -52,6 +55,17 @@ bool isBossGaugeDirectFill() {
   cGameManager* game = getGameManager();
   if (!game || !game->mWarp) return false;
   return (game->mWarp->mFlags & cWarpInfo::kFlagMarked) != 0 && ((game->getAreaCode() >> 16) & 0xffu) == 0;
+}
+
+float bossTrailFloor() {
+  cGameManager* game = getGameManager();
+  if (!game || !game->mWarp) return 0.0f;
+  const int32_t n = game->mWarp->mBossCursor;
+  if (n == kLastFightMap) return 0.0f;
+  // The cursor counts the maps of the fight, 1 to 5; outside that the floor
+  // stays within the bar rather than above a full one or below an empty one.
+  const float floor = (1.0f - static_cast<float>(n - 1) / kLastFightMap) * cHudBossCockpit::kFullWidth;
+  return std::clamp(floor, 0.0f, cHudBossCockpit::kFullWidth);
 }
 
 cHudBossCockpit::cHudBossCockpit(int32_t a, int32_t b, int32_t c, int32_t d) : cHudBossBase(a, b, c, d) {
@@ -211,14 +225,16 @@ bool cHudBossCockpit::coSubGaugeDamage(QEL_CO_PARAMS) {
     setHudSeqVisible(seq(kDamageBar), false);
     return true;
   }
-  QEL_CO_LOCALS(float width = 0.0f; float timer = 0.0f;);
+  QEL_CO_LOCALS(float width = 0.0f; float timer = 0.0f; float floor = 0.0f;);
   QEL_CO_BEGIN();
   L.width = (bossRate() + (isBossGaugeDirectFill() ? kDirectTrailExtra : 0.0f)) * kFullWidth;
+  L.floor = 0.0f;
   setHudBarWidth(seq(kDamageBar), L.width);
   for (;;) {
     {
       QelTSharedPointer<cHitWork> boss = mBoss.lock();
       if (!boss) QEL_CO_RETURN();
+      if (isBossGaugeDirectFill()) L.floor = bossTrailFloor();
       const float life = boss->getHpRate() * kFullWidth;
       // A boss at no life keeps its trail only while it stays on as a
       // boss body (definition 4) that is not ending.
@@ -228,6 +244,7 @@ bool cHudBossCockpit::coSubGaugeDamage(QEL_CO_PARAMS) {
       else L.timer += getDeltaTime();
       if (L.timer >= kTrailHold) {
         L.width = approachHudValue(L.width, life, kFollowStep);
+        if (L.width < L.floor) L.width = L.floor;
         setHudBarWidth(seq(kDamageBar), L.width);
       }
     }

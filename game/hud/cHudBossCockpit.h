@@ -86,3 +86,6 @@ class cHudBossCockpit : public cHudBossBase {
 // The boss gauge fills at once from the warp table while a fight spanning
 // several side-view maps goes on.
 bool isBossGaugeDirectFill();
+// The width the damage trail does not fall below under the direct fill: it
+// shrinks with the maps of the fight, 0 on the fifth.
+float bossTrailFloor();

@@ -7,6 +7,7 @@
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -39,7 +40,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!bank || !qeldatatool::writeDataFile(ctx, "Sounds/TRV2.bisar", bank->mode, qelWriteSoundBank({}), bank->flags,
                                            bank->key, error))
     return false;
-  return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error);
+  return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
+         writeOverlayData(ctx, error);
 }
 
 }  // namespace qeldemo

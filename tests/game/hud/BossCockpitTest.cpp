@@ -93,6 +93,7 @@ TEST_F(BossCockpitTest, TheDirectFillShowsTheLifeAtOnceWithoutSoundAndATrailAbov
   ASSERT_NE(game, nullptr);
   game->mWarp->mFlags |= cWarpInfo::kFlagMarked;
   game->mAreaCode = 0x1000002;  // a side-view map
+  game->mWarp->mBossCursor = 5;   // the fight's last map: no floor under the trail
   boss->setHp(80);
   Cockpit* c = gauge();
   frames(1);
@@ -116,6 +117,30 @@ TEST_F(BossCockpitTest, TheDirectFillShowsTheLifeAtOnceWithoutSoundAndATrailAbov
     if (area == 0x1000002u) game->mWarp->mFlags &= ~cWarpInfo::kFlagMarked;
     game->mAreaCode = area;
     EXPECT_FALSE(isBossGaugeDirectFill());
+  }
+}
+
+TEST_F(BossCockpitTest, UnderTheDirectFillTheTrailStopsAtTheFloorOfTheFightsMap) {
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  game->mWarp->mFlags |= cWarpInfo::kFlagMarked;
+  game->mAreaCode = 0x1000002;
+  boss->setHp(80);
+  // The map of the fight (the warp table's boss cursor) and where the trail
+  // of a boss at half life settles; counts outside 1 to 5 keep the trail
+  // within the bar.
+  const struct {
+    int8_t map;
+    float trail;
+  } cases[] = {{1, 160.0f}, {2, 128.0f}, {4, 80.0f}, {5, 80.0f}, {0, 160.0f}, {9, 80.0f}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int(k.map));
+    game->mWarp->mBossCursor = k.map;
+    Cockpit* c = gauge();
+    frames(300);
+    EXPECT_FLOAT_EQ(width(c, cHudBossCockpit::kDamageBar), k.trail);
+    EXPECT_EQ(width(c, cHudBossCockpit::kLifeBar), 80.0f);
+    c->detach(true);
   }
 }
 

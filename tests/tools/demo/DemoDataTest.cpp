@@ -81,8 +81,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   }
   // The bank; the front end's nine packages, its sound group and the font;
   // the six packages of the message windows and fades; the six packages of
-  // the cockpits, their weapon icons and the area counter.
-  EXPECT_EQ(files, 24);
+  // the cockpits, their weapon icons and the area counter; the twelve
+  // packages of the boss gauge, the warning, the prompts, the caption, the
+  // timer and the special attack, and the warning's 34 name packages.
+  EXPECT_EQ(files, 70);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

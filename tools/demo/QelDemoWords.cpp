@@ -1,0 +1,75 @@
+#include "tools/demo/QelDemoWords.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "tools/objseq/QelFaceFontWriter.h"
+
+namespace qeldemo {
+
+std::string demoFacePath() {
+  std::vector<std::string> faces;
+  if (const char* dir = std::getenv("QEL_FONTS_DIR")) faces.push_back(std::string(dir) + "/VL-Gothic-Regular.ttf");
+  faces.push_back("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf");
+  for (const std::string& face : faces)
+    if (std::filesystem::exists(face)) return face;
+  return {};
+}
+
+bool renderWords(const std::string& text, uint32_t pixelSize, Words& out, std::string* error) {
+  const std::string face = demoFacePath();
+  if (face.empty()) {
+    if (error) *error = "the demo's words need VL Gothic (Debian fonts-vlgothic) or QEL_FONTS_DIR";
+    return false;
+  }
+  qelgfxwriter::Font font;
+  std::string why;
+  if (!qelgfxwriter::renderFaceFont({face, pixelSize, 512, {{"words", text}}, false}, font, why)) {
+    if (error) *error = "the words \"" + text + "\": " + why;
+    return false;
+  }
+  // The glyphs come in the order of the characters, one for each.
+  const std::vector<qelgfxwriter::Glyph>& glyphs = font.languages.at(0).glyphs;
+  int32_t advance = 0;
+  for (const qelgfxwriter::Glyph& g : glyphs) advance += g.advance;
+  const int32_t ascent = (font.ascent + 63) / 64, descent = (font.descent + 63) / 64;
+  out = Words{};
+  out.width = uint32_t(std::max(1, (advance + 63) / 64)) + 2;
+  out.height = uint32_t(std::max(1, ascent + descent)) + 2;
+  out.coverage.assign(size_t{out.width} * out.height, 0);
+  int32_t pen = 64;  // 26.6, one texel in
+  for (const qelgfxwriter::Glyph& g : glyphs) {
+    const int32_t left = (pen + g.bearingX) / 64, top = 1 + ascent - g.bearingY / 64;
+    for (int32_t y = 0; y < g.height; ++y)
+      for (int32_t x = 0; x < g.width; ++x) {
+        const int32_t tx = left + x, ty = top + y;
+        if (tx < 0 || ty < 0 || tx >= int32_t(out.width) || ty >= int32_t(out.height)) continue;
+        uint8_t& c = out.coverage[size_t(ty) * out.width + size_t(tx)];
+        c = std::max(c, font.page[size_t(g.y + y) * font.width + g.x + x]);
+      }
+    pen += g.advance;
+  }
+  return true;
+}
+
+Texel inked(const Words& words, uint32_t ink, uint32_t rim, uint32_t paper) {
+  auto shared = std::make_shared<Words>(words);
+  return [shared, ink, rim, paper](uint32_t x, uint32_t y) -> uint32_t {
+    const Words& w = *shared;
+    const auto at = [&](int32_t tx, int32_t ty) -> uint32_t {
+      if (tx < 0 || ty < 0 || tx >= int32_t(w.width) || ty >= int32_t(w.height)) return 0;
+      return w.coverage[size_t(ty) * w.width + size_t(tx)];
+    };
+    const uint32_t c = at(int32_t(x), int32_t(y));
+    if (c >= 96) return ink;
+    uint32_t near = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) near = std::max(near, at(int32_t(x) + dx, int32_t(y) + dy));
+    if (near >= 96) return rim;
+    return paper;
+  };
+}
+
+}  // namespace qeldemo
