@@ -85,11 +85,13 @@ bool cTextSprite::setTextByLabel(uint32_t hAlign, uint32_t vAlign, const char* l
   return layout(hAlign, vAlign, language, begin, end);
 }
 
-QelString cTextSprite::getTextByLabel(const char* label, int32_t page) {
-  if (!label || !mTable) return QelString();
+QelString cTextSprite::getTextByLabel(const char* label, int32_t page) { return getTextByLabel(label, &page); }
+
+QelString cTextSprite::getTextByLabel(const char* label, int32_t* page) {
+  if (!label || !mTable || !page) return QelString();
   const int32_t language = getLangIndex();
   if (language == -1) return QelString();
-  return mTable->getPageText(label, cApplication::languageCode(language), page);
+  return mTable->getPageText(label, cApplication::languageCode(language), *page);
 }
 
 bool cTextSprite::layout(uint32_t hAlign, uint32_t vAlign, int32_t language, const FormatArg* begin,

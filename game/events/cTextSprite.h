@@ -62,6 +62,9 @@ class cTextSprite : public QelTask, public QelObjParams {
   // The first page at or after `page` with text in the language; empty
   // without a label, a table or a usable language.
   QelString getTextByLabel(const char* label, int32_t page);
+  // The same, with `*page` moved to the page found (to the page count when
+  // none is left; unchanged without a label, a table or a language).
+  QelString getTextByLabel(const char* label, int32_t* page);
   // The application's language when the table carries it, else the fallback
   // language when the table carries that; -1 when neither (or no table).
   int32_t getLangIndex();
