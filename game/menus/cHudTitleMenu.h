@@ -1,70 +1,104 @@
 #pragma once
 // The title menu: the title logo, one entry per item (a track of the title
-// package at the item's position) and the cursor line under the selected
-// entry. The whole menu fades by its alpha.
+// package at the item's position), the cursor (a line under the selected
+// entry with a wheel at each end), the line's decide animation and the
+// build-date version text. The title scene drives all of it; the fades play
+// the palette animations "In" and "Out" on every sequence.
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "game/actor/cWork.h"
+#include "engine/core/text/QelString.h"
+#include "game/actor/cHudWork.h"
 
-class cHudTitleMenu : public cWork {
+struct QelVec3;
+
+class cHudTitleMenu : public cHudWork {
   QEL_DECLARE_DTI(cHudTitleMenu)
  public:
   using SPtr = QelTSharedPointer<cHudTitleMenu>;
+  class cHudTitleMenuCursor;
 
   static constexpr const char* kPartsPackage = "parts.osb";
-  static constexpr float kFadeFrames = 16.0f;
-  static constexpr uint32_t kDecidePriority = 128;
-  static constexpr uint32_t kSecondPriority = 384;
-
-  // The cursor line; the menu takes input only while it is enabled, and it
-  // is shown only then.
-  struct Cursor {
-    bool mEnabled = false;
-    int32_t mIndex = 0;
-    QelObjSeq* mLine = nullptr;
-  };
+  static constexpr int32_t kMaxItems = 6;
+  static constexpr int32_t kLogoLayer = 28;
+  static constexpr int32_t kItemLayerOffset = 3;
+  static constexpr const char* kVersion = "20191129";
 
   cHudTitleMenu() : cHudTitleMenu(0, 0, 0, 0) {}
   cHudTitleMenu(int32_t a, int32_t b, int32_t c, int32_t d);
+  ~cHudTitleMenu() override;
 
-  // Shows the title logo of the package; the entries come from it too.
-  void setup(const char* titlePackage);
-  // Adds an entry that plays the package's track at the position.
-  void addItem(uint32_t trackHash, float x, float y, float z);
-  // Moves the cursor line under the entry; an index past the entries is
-  // ignored.
-  void setCursor(int32_t index);
-  // Ends the menu's running animations and blinks the cursor line.
-  void decide();
+  // Names the package, makes the cursor and the title logo and starts the
+  // version display.
+  void setup(const char* package);
+  // An entry playing the package's track at the position; false, adding
+  // nothing, once six are there.
+  bool addItem(uint32_t trackHash, const QelVec3& position);
+  // Puts the cursor under the entry; an index past the entries is ignored.
+  void selectItem(int32_t index);
+  // The decide animation of the cursor line, as the menu's action: a
+  // running one starts again from its beginning.
+  void startDecide();
 
-  // Fades the menu in from transparent or out to transparent over
-  // kFadeFrames, run by a coroutine of the priority.
-  void startFadeIn(uint32_t priority);
-  void startFadeOut(uint32_t priority);
-  bool isFading() const { return mFading; }
-
-  void setCursorEnabled(bool enabled);
-  const Cursor& cursor() const { return mCursor; }
-  int32_t itemCount() const { return static_cast<int32_t>(mItems.size()); }
-  QelObjSeq* item(int32_t index) const { return mItems[index]; }
-  QelObjSeq* logo() const { return mLogo; }
-  float alpha() const { return mObjController.mColor[3]; }
-
-  struct FadeArgs : QelCoArgs {
-    explicit FadeArgs(float from, float to) : from(from), to(to) {}
-    float from, to;
+  bool coMain(QEL_CO_PARAMS) override;
+  bool coFadeIn(QEL_CO_PARAMS) override;
+  bool coFadeOut(QEL_CO_PARAMS) override;
+  struct QelCoArgscoAnimCursor : QelTask::QelCoArgs {
+    explicit QelCoArgscoAnimCursor(uint32_t track = 0) : track(track) {}
+    uint32_t track;
   };
-  bool coFade(QEL_CO_PARAMS);
-  bool coDecide(QEL_CO_PARAMS);
+  bool coAnimCursor(QEL_CO_PARAMS);
+  bool coVersionDisp(QEL_CO_PARAMS);
+
+  cHudTitleMenuCursor* cursor() const { return mCursor.get(); }
+  int32_t itemCount() const { return mItemCount; }
+  QelObjSeq* item(int32_t index) const;
+  QelObjSeq* logo() const;
+
+  QelString mOsbName;
+  int32_t mBaseLayer = 24;
 
  private:
-  void startFade(uint32_t priority, float from, float to);
+  struct QelCoArgscoFadeMenu : QelTask::QelCoArgs {
+    explicit QelCoArgscoFadeMenu(uint32_t anime = 0) : anime(anime) {}
+    uint32_t anime;
+  };
+  // Both fades: the cursor's own, then the animation on every sequence,
+  // held until the first one started (the logo's) has ended.
+  bool coFadeMenu(QEL_CO_PARAMS);
 
-  std::string mPackage;
-  QelObjSeq* mLogo = nullptr;
-  std::vector<QelObjSeq*> mItems;
-  Cursor mCursor;
-  bool mFading = false;
+  QelTSharedPointer<cHudTitleMenuCursor> mCursor;
+  std::vector<QelTSharedPointer<QelObjSeq>> mSeqList;
+  QelTSharedPointer<QelObjSeq> mItems[kMaxItems];
+  int32_t mItemCount = 0;
+};
+
+class cHudTitleMenu::cHudTitleMenuCursor : public cHudWork {
+  QEL_DECLARE_DTI(cHudTitleMenuCursor)
+ public:
+  using SPtr = QelTSharedPointer<cHudTitleMenuCursor>;
+  static constexpr int32_t kLineLayer = 29;
+  static constexpr int32_t kWheelLayer = 30;
+
+  cHudTitleMenuCursor() : cHudTitleMenuCursor(0, 0, 0, 0) {}
+  cHudTitleMenuCursor(int32_t a, int32_t b, int32_t c, int32_t d);
+  ~cHudTitleMenuCursor() override;
+
+  // The line from the package and the two wheels from "parts.osb".
+  void load(const char* package);
+  // Each wheel at its anchor node ("Null01", "Null02") of the entry's
+  // current track; a wheel whose node is missing stays where it was.
+  void placeWheels(QelObjSeq* entry);
+
+  bool coFadeIn(QEL_CO_PARAMS) override;
+  bool coFadeOut(QEL_CO_PARAMS) override;
+
+  QelObjSeq* line() const;
+  QelObjSeq* wheel(int32_t k) const;
+
+ private:
+  bool coFadeCursor(QEL_CO_PARAMS);
+
+  QelTSharedPointer<QelObjSeq> mLine;
+  QelTSharedPointer<QelObjSeq> mWheels[2];
 };

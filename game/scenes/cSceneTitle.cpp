@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/math/QelVec3.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/platform/app/QelSFrameWindow.h"
@@ -66,18 +67,18 @@ bool cSceneTitle::sceneMain(QEL_CO_PARAMS) {
 void cSceneTitle::createMenu() {
   mMenu = new cHudTitleMenu(0, 0, 0, 0);
   mMenu->setup(getTitleOsbName(cSceneAppCalls::language(getApplication())));
-  mMenu->setCursorEnabled(false);
+  setCursorShown(false);
   mMenu->mLayerIndex = kMenuLayer;
   mMenu->attachToLayer(kMenuLayer, nullptr);
   for (int32_t i = 0; i < mCount; ++i) {
-    mMenu->addItem(hashName(kEntries[i].track), 0.0f, -12.0f - 16.0f * static_cast<float>(i), 0.0f);
+    mMenu->addItem(hashName(kEntries[i].track), QelVec3(0.0f, -12.0f - 16.0f * static_cast<float>(i), 0.0f));
     mEntryIds[i] = kEntries[i].id;
   }
 }
 
 bool cSceneTitle::sceneDisp(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  mMenu->setCursorEnabled(true);
+  setCursorShown(true);
   startCoroutine(&cSceneTitle::coCursor, nullptr, 0, false);
   playBGM(0.0f, kTitleBGMCue, kTitleBGMId);
   if (mOwner) mOwner->startFadeIn(1.0f);
@@ -94,7 +95,7 @@ bool cSceneTitle::sceneDisp(QEL_CO_PARAMS) {
 bool cSceneTitle::coCursor(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float idle = 0.0f;);
   QEL_CO_BEGIN();
-  mMenu->setCursor(mCursor);
+  mMenu->selectItem(mCursor);
   QEL_CO_CALL_ARGS(waitProc, new WaitArgs(kCursorDelay));
   L.idle = kIdleTime;
   for (;;) {
@@ -118,17 +119,27 @@ bool cSceneTitle::decided() {
   cApplication* app = context().application();
   if (!app) return false;
   if (app->isKeyTrigger(kKeyDecide)) {
-    mMenu->decide();
+    mMenu->startDecide();
     playSE(kDecideSound, kMenuSoundWord);
     mChosenId = mCursor >= 0 && mCursor < mCount ? mEntryIds[mCursor] : kNone;
     mChosen = true;
     return true;
   }
   if (cSceneAppCalls::updateMenuCursor(app, mCursor, mCount)) {
-    mMenu->setCursor(mCursor);
+    mMenu->selectItem(mCursor);
     playSE(kCursorSound, kMenuSoundWord);
   }
   return false;
+}
+
+void cSceneTitle::setCursorShown(bool shown) {
+  if (cHudTitleMenu::cHudTitleMenuCursor* cursor = mMenu ? mMenu->cursor() : nullptr)
+    cursor->QelObjParams::mVisible = shown ? 1 : 0;
+}
+
+bool cSceneTitle::isCursorShown() const {
+  const cHudTitleMenu::cHudTitleMenuCursor* cursor = mMenu ? mMenu->cursor() : nullptr;
+  return cursor && cursor->QelObjParams::mVisible != 0;
 }
 
 void cSceneTitle::pushOver(const char* name) {

@@ -46,6 +46,8 @@ class cSceneTitle : public cScene {
   bool coBootOPDemo(QEL_CO_PARAMS);
 
   cHudTitleMenu* menu() const;
+  // The menu's cursor is shown only while the menu takes input.
+  bool isCursorShown() const;
 
   int32_t mCursor = 0;
   int32_t mCount = 0;
@@ -57,6 +59,7 @@ class cSceneTitle : public cScene {
   // One frame of the menu keys: Decide chooses the entry under the cursor
   // (true), the menu keys move the cursor.
   bool decided();
+  void setCursorShown(bool shown);
   // Pushes the screen over the title, whose record stays below it.
   void pushOver(const char* name);
 

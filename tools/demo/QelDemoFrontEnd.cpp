@@ -10,6 +10,7 @@
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoMenus.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/objseq/QelFaceFontWriter.h"
 #include "tools/objseq/QelOsbShader.h"
@@ -21,33 +22,6 @@ namespace {
 
 namespace w = qelosbwriter;
 constexpr double kPi = 3.14159265358979323846;
-
-// The title package: the logo and one bar per entry, each bar with a row of
-// marks as long as the entry's name, so the entries can be told apart.
-w::Package titlePackage(uint32_t logoColour) {
-  static const char* const kEntries[] = {"GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra",
-                                         "Quit_Game"};
-  constexpr uint32_t kBarW = 96, kBarH = 12, kLogoW = 192, kLogoH = 64;
-  w::Package p;
-  // Logo on top, the bars below it in one texture of kLogoW x (kLogoH + 6 bars).
-  const uint32_t height = kLogoH + kBarH * 6;
-  p.textures.push_back(texture(kLogoW, height, [&](uint32_t x, uint32_t y) -> uint32_t {
-    if (y < kLogoH) return card(kLogoW, kLogoH, logoColour, 0xFF203060u, 0xFFFFFFFFu)(x, y);
-    const uint32_t bar = (y - kLogoH) / kBarH, by = (y - kLogoH) % kBarH;
-    if (x >= kBarW || by == 0 || by + 1 == kBarH) return 0u;
-    const uint32_t marks = uint32_t(std::strlen(kEntries[bar]));
-    const bool mark = by >= 4 && by < 8 && x >= 6 && (x - 6) / 5 < marks && (x - 6) % 5 < 3;
-    return mark ? 0xFF202020u : 0xFFE8E8F0u;
-  }));
-  const float v = 1.0f / float(height);
-  p.cells.push_back(w::quadCell(kLogoW, kLogoH, 0, 0, 1, kLogoH * v));
-  for (uint32_t i = 0; i < 6; ++i)
-    p.cells.push_back(w::quadCell(kBarW, kBarH, 0, (kLogoH + kBarH * i) * v, float(kBarW) / kLogoW,
-                                  (kLogoH + kBarH * (i + 1)) * v));
-  p.tracks.push_back({"TitleLogo", 1, {still("logo", 0, 0, 56)}});
-  for (uint32_t i = 0; i < 6; ++i) p.tracks.push_back({kEntries[i], 1, {still("entry", i + 1)}});
-  return p;
-}
 
 // The render pass the scenes draw through into their "Diffuse" target.
 bool shaderPackage(w::Package& p, std::string* error) {
@@ -170,13 +144,7 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
                                                                                                  c.to, 0xFFFFFFFFu))),
              error))
       return false;
-  if (!put(ctx, "osb", "Title.osb", w::writePackage(titlePackage(0xFFE0A040u)), error) ||
-      !put(ctx, "osb", "Title_En.osb", w::writePackage(titlePackage(0xFF40A0E0u)), error))
-    return false;
-  // The cursor line, drawn under the entry it is put on.
-  w::Package parts = picture({}, 100, 2, [](uint32_t, uint32_t) { return 0xFFFFD040u; });
-  parts.tracks.push_back({"Line_Shitazi", 1, {still("line", 0, 0, -8)}});
-  if (!put(ctx, "osb", "parts.osb", w::writePackage(parts), error)) return false;
+  if (!writeMenuData(ctx, error)) return false;
 
   QelSoundGroupWriter common;
   common.addPcm(rangeCue(kTitleMusicCue, titleMusic(), true));

@@ -69,6 +69,12 @@ const Behaviour kBehaviours[] = {
        EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneBoot", "cSceneLogo"}));
        EXPECT_FALSE(getCurrentApplication()->isBGMPlaying());
      }},
+    // The cursor walked down and back, Game Start chosen: the file select
+    // over the title, the cursor still on the first entry.
+    {"title-game-start.replay",
+     [](QelTestEngine&) {
+       EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneBoot", "cSceneLogo", "cSceneTitle", "cSceneFileSelect"}));
+     }},
     // The last entry reached by going up from the first, chosen: the program
     // ends in the frame the log names.
     {"quit.replay", [](QelTestEngine& engine) { EXPECT_FALSE(engine.running()); }},

@@ -24,9 +24,10 @@ class FrontEndTest : public GameTest {
     mWriteData = [this](const std::string& folder, std::string* error) {
       const qeldatatool::Kind* kind = qeldatatool::findKind("osb");
       for (const auto& [name, tracks] : mFiles) {
+        qelosbwriter::Package p = movingPackage(tracks);
+        if (auto fades = mFades.find(name); fades != mFades.end()) addFades(p, fades->second);
         if (!qeldatatool::writeDataFile(qeldatatool::folderContext(folder + "/DataHash"), name, kind->mode,
-                                        qelosbwriter::writePackage(movingPackage(tracks)), kind->flags, kind->key,
-                                        error))
+                                        qelosbwriter::writePackage(p), kind->flags, kind->key, error))
           return false;
       }
       return true;
@@ -102,6 +103,20 @@ class FrontEndTest : public GameTest {
     return false;
   }
 
+  // Palette groups whose "In" and "Out" take the frames given.
+  struct Fade {
+    const char* group;
+    uint16_t inFrames, outFrames;
+  };
+  static void addFades(qelosbwriter::Package& p, const std::vector<Fade>& fades) {
+    p.paletteRows = 2;
+    p.palette.assign(size_t{2} * 256 * 4, 0);
+    for (const Fade& f : fades)
+      p.paletteGroups.push_back({hashName(f.group), 1, 0, 1, {0xff000000u, 0xffffffffu},
+                                 {{hashName("In"), 0xFFFF, {{0, uint16_t(f.inFrames - 1)}, {1, 1}}},
+                                  {hashName("Out"), 0xFFFF, {{1, uint16_t(f.outFrames - 1)}, {0, 1}}}}});
+  }
+
   // Package name -> its tracks; a test may drop or add files before SetUp.
   std::map<std::string, std::vector<std::string>> mFiles = {
       {"Boot01.osb", {"Boot01"}},
@@ -109,10 +124,18 @@ class FrontEndTest : public GameTest {
       {"Boot02.osb", {"Boot02"}},
       {"StandIn.osb",
        {"cSceneCalibration", "cSceneOPDemo", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"}},
-      {"Title.osb", {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game"}},
+      {"Title.osb", {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game",
+                     "Line_Shitazi", "Line_Kettei", "Ver"}},
       {"Title_En.osb",
-       {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game"}},
-      {"parts.osb", {"Line_Shitazi"}},
+       {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game",
+        "Line_Shitazi", "Line_Kettei", "Ver"}},
+      {"parts.osb", {"Tire01"}},
+  };
+  // The title's fades take 16 frames.
+  std::map<std::string, std::vector<Fade>> mFades = {
+      {"Title.osb", {{"Pallet.osp", 16, 16}}},
+      {"Title_En.osb", {{"Pallet.osp", 16, 16}}},
+      {"parts.osb", {{"Parts_P.osp", 16, 16}}},
   };
   QelObjParams mDrawRoot;
   cSceneManager::SPtr mMgr;

@@ -22,7 +22,7 @@ class TitleScene : public FrontEndTest {
   cSceneTitle* openTitle() {
     mMgr->pushScene("cSceneTitle", nullptr, true, false);
     cSceneTitle* t = title();
-    EXPECT_TRUE(mEngine->runUntil([&] { return t->menu() && t->menu()->cursor().mEnabled; }, 30, "the menu"));
+    EXPECT_TRUE(mEngine->runUntil([&] { return t->menu() && t->isCursorShown(); }, 30, "the menu"));
     return t;
   }
 };
@@ -87,7 +87,7 @@ TEST_F(TitleScene, TheCursorWrapsAtBothEndsAndIgnoresTheScenesInputLock) {
   for (const Step s : {Step{kKeyMultiUp, 5}, Step{kKeyMultiDown, 0}, Step{kKeyMultiDown, 1}, Step{kKeyMultiUp, 0}}) {
     tap(s.key);
     EXPECT_EQ(t->mCursor, s.cursor) << kLogicalKeyNames[s.key];
-    EXPECT_EQ(t->menu()->cursor().mIndex, s.cursor) << "the cursor line follows";
+    EXPECT_EQ(t->menu()->cursor()->mObjController.mPosition.y, -12.0f - 16.0f * s.cursor) << "the cursor follows";
     frames(1);
   }
 }
@@ -103,8 +103,9 @@ TEST_F(TitleScene, OptionsOpensAfterThePauseAndTheFadeOutAndComesBackToAFreshTit
     frames(1);
     ++f;
   }
-  // 30 frames of pause, 16 of fade-out and the frame the fade flag drops.
-  EXPECT_EQ(f, 47);
+  // 30 frames of pause, the 16 of the fade-out's palette animation, the
+  // frame its player ends and the one the fade sees it.
+  EXPECT_EQ(f, 48);
   EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneTitle", "cSceneOption"}));
   frames(1);
   EXPECT_EQ(mMgr->fadeOverlay()->mParams.mLocalColor[3], 1.0f) << "the screen is covered";

@@ -83,8 +83,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the six packages of the message windows and fades; the six packages of
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
-  // timer and the special attack, and the warning's 34 name packages.
-  EXPECT_EQ(files, 70);
+  // timer and the special attack, and the warning's 34 name packages; the
+  // menus' wallpaper.
+  EXPECT_EQ(files, 71);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,17 @@
+#pragma once
+// The demo's front-end screens: the title packages with their entries in
+// real text, the parts package (cursor wheels, frames and shades), the
+// menu wallpaper and the file-select, option and calibration screens'
+// packages. Pictures are drawn by code, words rendered from the font.
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+
+namespace qeldemo {
+
+// The frames a menu's palette fade lasts.
+inline constexpr uint16_t kMenuFadeFrames = 15;
+
+bool writeMenuData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
