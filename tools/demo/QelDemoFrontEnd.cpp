@@ -23,8 +23,10 @@ namespace {
 namespace w = qelosbwriter;
 constexpr double kPi = 3.14159265358979323846;
 
+}  // namespace
+
 // The render pass the scenes draw through into their "Diffuse" target.
-bool shaderPackage(w::Package& p, std::string* error) {
+bool shaderPackage(qelosbwriter::Package& p, std::string* error) {
   static const char kVs[] =
       "float4x4 viewProj : register(c0);\n"
       "void main(float3 pos : POSITION, float2 uv : TEXCOORD0, float4 tint : COLOR0,\n"
@@ -62,6 +64,8 @@ bool shaderPackage(w::Package& p, std::string* error) {
   p.passes.push_back(record);
   return true;
 }
+
+namespace {
 
 std::vector<int16_t> tone(double hz, double seconds, double amplitude) {
   std::vector<int16_t> pcm(size_t(kSampleRate * seconds));

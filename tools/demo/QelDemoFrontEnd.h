@@ -7,6 +7,10 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 
+namespace qelosbwriter {
+struct Package;
+}
+
 namespace qeldemo {
 
 // The front end's sounds, as the title plays them.
@@ -16,6 +20,10 @@ inline constexpr uint32_t kCursorSoundCue = 0x7381C107u;
 inline constexpr const char kCommonSoundGroup[] = "Sounds/GROUP_TRV2_COMMON";
 // The font file the engine's bitmap-font loader reads.
 inline constexpr const char kBitmapFontFile[] = "BMPFont12.bfb";
+
+// The render pass package "Shader.osb" the scenes draw through into their
+// "Diffuse" target; false with a reason when its shaders do not compile.
+bool shaderPackage(qelosbwriter::Package& p, std::string* error);
 
 bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error);
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
@@ -41,7 +42,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
                                            bank->key, error))
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
-         writeOverlayData(ctx, error);
+         writeOverlayData(ctx, error) && writeBattleData(ctx, error);
 }
 
 }  // namespace qeldemo

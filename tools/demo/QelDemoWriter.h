@@ -1,8 +1,8 @@
 #pragma once
 // Writes the demo data folder: <dir>/DataHash with the sound bank the sound
 // engine reads at its start, the front end's packages, sounds and font, the
-// message windows and fades, the cockpits' and the in-play overlays'
-// packages, all generated here.
+// message windows and fades, the cockpits', the in-play overlays' and the
+// common effects packages, all generated here.
 #include <cstdint>
 #include <string>
 #include <vector>

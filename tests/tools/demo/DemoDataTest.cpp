@@ -84,8 +84,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
   // timer and the special attack, and the warning's 34 name packages; the
-  // menus' wallpaper.
-  EXPECT_EQ(files, 71);
+  // menus' wallpaper; the common effects package.
+  EXPECT_EQ(files, 72);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

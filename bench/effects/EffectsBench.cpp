@@ -1,0 +1,289 @@
+// Frames of the game's effects through the program's own frame loop,
+// headless and frame-exact, with the demo's "Battle.osb":
+// - 300 battle effects of every kind, kept at 300 by making a new one for
+//   each that played out, plus 60 enemies of three display rectangles each
+//   carrying their status effect, a third stunned, a third shocked and a
+//   third burning, so their marks come and go;
+// - one electrical line of 400 pixels, a strip of eight points per segment,
+//   whose chain of segments is rebuilt every frame, bent anew.
+// A frame is one pass of the loop: the task tree's update, the recording and
+// the software device's drawing (the scene's pass of the demo's "Shader.osb"
+// into its 416 x 240 target); "pixels:0" leaves the pixel work out. "draws"
+// counts the device's draw calls per frame, so a run that draws nothing
+// shows.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "game/actor/cEmWork.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/actor/record/HitParamData.h"
+#include "game/effects/cEffSpawners.h"
+#include "game/effects/cEffTDorranLine.h"
+#include "game/effects/cEffWork01.h"
+#include "game/effects/cLineEffectData.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cSceneManager.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/QelGpuGl.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoFrontEnd.h"
+
+namespace {
+
+constexpr int kBattleEffects = 300, kEnemies = 60, kRects = 3;
+
+// The arc's package: a strip node "Root" of eight points on a looping track.
+constexpr const char* kStripPackage = "Thunder.osb";
+qelosbwriter::Package stripPackage() {
+  namespace w = qelosbwriter;
+  w::Package p;
+  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffe840u)});
+  p.cells.push_back(w::quadCell(4, 4));
+  w::Node root;
+  root.name = "Root";
+  root.trailPoints = 7;  // eight points with the head
+  root.trailWidth = 4;
+  root.colorBlend = 3;
+  root.tracks = {{w::kCell, {{0, w::kStep, 0}, {8, w::kStep, 0}, {9, w::kStep, 0}}, true, 0}};
+  p.tracks.push_back({"Thunder", 8, {root}});
+  return p;
+}
+
+// An enemy of three display rectangles, each on a sprite of its own.
+struct MarkedEnemy : cEmWork {
+  MarkedEnemy() : cEmWork(0, 0, 0, 0, 0) {
+    for (int i = 0; i < kRects; ++i) {
+      QelObjSeq* s = createObjSeq(qeldemo::kBattlePackage, nullptr, false);
+      s->playTrack(hashName("Shadow_S"));
+      s->mParams.mLocalMatrix.setTranslation(QelVec3(10.0f * static_cast<float>(i) - 10.0f, 8.0f, 0.0f));
+      const int32_t rect[4] = {0, 8, 16, 16};
+      setDispSortRect(this, s, rect);
+    }
+  }
+  void loadHitParam(HitParamData& out) override {
+    out = HitParamData();
+    out.mHp = 30000;
+  }
+  cHitControlChara* chara() { return charaHitControl(); }
+};
+
+// The program headless with a running scene of the application, the effects'
+// spawners and the package filed.
+class Stage {
+ public:
+  Stage() {
+    qelGameHooks() = qelDefaultGameHooks();
+    qelGpuSetDeviceOption(QelGpuDeviceChoice::Software);
+    QelEngineOptions options;
+    options.frameExact = true;
+    options.clockSeed = 1;
+    options.mainWindow = false;
+    options.controllers = false;
+    options.audioPullMode = true;
+    options.wantSingleton = [](const char* name, void*) {
+      for (const char* n : {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication", "QelSHitEng",
+                            "QelSScrollEng", "QelSSetEng", "QelSSceneContext"})
+        if (std::strcmp(n, name) == 0) return true;
+      return false;
+    };
+    engineStartUp(options);
+    mStarted = true;
+    mApp = new cApplication;
+    setCurrentApplication(mApp.get());
+    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
+    // Outside a frame the textures' commands need a buffer of their own.
+    QelSGraEng* g = QelSGraEng::getInstance();
+    g->queue().beginBuffer();
+    qelosbwriter::Package shaders;
+    std::string why;
+    mOk = qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
+          file(qeldemo::kBattlePackage, qeldemo::battlePackage()) && file(kStripPackage, stripPackage());
+    g->submitCmdBuffer();
+    g->consumeCmdBuffer();
+    mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
+    QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
+    installEffectSpawners();
+    setUpDrawing();
+    frame();
+  }
+  ~Stage() {
+    qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
+    sDrawn = nullptr;
+    removeEffectSpawners();
+    if (mScene) mScene->detach();
+    mScene.reset();
+    mPackages.clear();
+    mManager.reset();
+    setCurrentApplication(nullptr);
+    mApp.reset();
+    if (mStarted) engineShutDown();
+    qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  }
+  bool ok() const { return mOk; }
+  // One frame: passes of the loop until the frame counter moves.
+  void frame() {
+    const uint32_t before = qelFrameCounter();
+    while (qelFrameCounter() == before) engineLoopPass(engineLoopTimer());
+  }
+  template <class W>
+  W* place(W* work, int layer) {
+    mScene->context().layerTask(layer)->addChild(work);
+    work->QelObjParams::mParent = &mScene->context().layerTask(layer)->mParams;
+    return work;
+  }
+  bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
+  static uint64_t draws() { return QelSGraEng::getInstance()->device().mDevice->callCounts().draw; }
+
+ private:
+  bool mStarted = false;
+  bool mOk = false;
+  cApplication::SPtr mApp;
+  cSceneManager::SPtr mManager;
+  cScene::SPtr mScene;
+  std::vector<QelResObjSeq::SPtr> mPackages;
+
+  // The scene draws its graph through the demo's "Shader.osb" into its
+  // 416 x 240 "Diffuse" target; with no window to show the target in, every
+  // frame's recording draws the scene's pass list here.
+  void setUpDrawing() {
+    sDrawn = this;
+    sResetDone = false;
+    qelGameHooks().postUpdateApp = &drawHook;
+  }
+  static void drawHook() {
+    using G = QelSGraEng;
+    if (sDrawn == nullptr || !sDrawn->mScene->mPassList) return;
+    if (!sResetDone) {
+      QelGraCmd::QelCmdBuffer::push(G::CmdReset(static_cast<int32_t>(kViewW), static_cast<int32_t>(kViewH), 1));
+      sResetDone = true;
+    }
+    QelSSceneGraphEng::getInstance()->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, sDrawn->mScene->mPassList.get());
+  }
+  static constexpr float kViewW = 416, kViewH = 240;
+  static inline Stage* sDrawn = nullptr;
+  static inline bool sResetDone = false;
+
+  bool file(const char* name, const qelosbwriter::Package& package) {
+    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(package);
+    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(data->data(), bytes.data(), bytes.size());
+    QelResObjSeq::SPtr res(new QelResObjSeq(name));
+    std::string reason;
+    if (!qelBuildObjSeq(*res, *data, reason)) return false;
+    mPackages.push_back(res);
+    return true;
+  }
+};
+
+// A point of the view on a fixed walk.
+QelVec3 spot(int i) {
+  return QelVec3(static_cast<float>((i * 73) % 400) - 200.0f, static_cast<float>((i * 37) % 224) - 112.0f, 0.0f);
+}
+
+void BM_BattleAndStatusEffects(benchmark::State& state) {
+  // Argument 0: the device checks and counts every call but skips the
+  // pixels, which leaves the update and the recording.
+  qelGpuSetPixelsSkipped(state.range(0) == 0);
+  Stage stage;
+  if (!stage.ok() || !stage.drawing()) {
+    state.SkipWithError("the engine did not start or its scene draws nothing");
+    return;
+  }
+  std::vector<MarkedEnemy*> enemies;
+  for (int i = 0; i < kEnemies; ++i) {
+    MarkedEnemy* e = stage.place(new MarkedEnemy, 6);
+    const QelVec3 at = spot(i * 7 + 3);
+    e->setPosition(at.x, at.y, 0.0f);
+    enemies.push_back(e);
+  }
+  stage.frame();
+  for (int i = 0; i < kEnemies; ++i) {
+    cHitControlChara* c = enemies[static_cast<size_t>(i)]->chara();
+    if (c == nullptr) continue;
+    (i % 3 == 0 ? c->mStun : i % 3 == 1 ? static_cast<cHitStatusBaseAilmentControl&>(c->mElectrical)
+                                        : static_cast<cHitStatusBaseAilmentControl&>(c->mFlame))
+        .mTime = 1.0e9f;
+  }
+  std::vector<QelTWeakPointer<cEffWork00>> battles(kBattleEffects);
+  int made = 0;
+  auto topUp = [&] {
+    for (QelTWeakPointer<cEffWork00>& b : battles)
+      if (b.get() == nullptr || b.get()->isKill()) {
+        b = cEffWork01::createBattleEffect(nullptr, made % kBattleEffectKindCount, 0.0f, spot(made), 23, false);
+        ++made;
+      }
+  };
+  // Into the steady state: every mark kind has come and gone once.
+  for (int f = 0; f < 60; ++f) {
+    topUp();
+    stage.frame();
+  }
+  const uint64_t drawsBefore = Stage::draws();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    topUp();
+    stage.frame();
+    ++frames;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["draws"] = static_cast<double>(Stage::draws() - drawsBefore) / static_cast<double>(frames);
+  state.counters["made_per_frame"] = static_cast<double>(made - kBattleEffects) / static_cast<double>(frames + 60);
+  qelGpuSetPixelsSkipped(false);
+}
+BENCHMARK(BM_BattleAndStatusEffects)->Arg(1)->Arg(0)->ArgName("pixels")->Unit(benchmark::kMillisecond);
+
+void BM_ElectricalChain400(benchmark::State& state) {
+  Stage stage;
+  if (!stage.ok() || !stage.drawing()) {
+    state.SkipWithError("the engine did not start or its scene draws nothing");
+    return;
+  }
+  cActWork* owner = stage.place(new cActWork, 5);
+  cEffTDorranLine* host = cEffTDorranLine::create(owner, cLineEffectBaseData::kNone);
+  cLineEffectSetup setup;
+  setup.mFile = kStripPackage;
+  setup.mDrawLayer = 23;
+  setup.mTrack = hashName("Thunder");
+  setup.mNode = hashName("Root");
+  cLineElectricalEffectData* arc = host->addElectricalLine(setup);
+  if (arc == nullptr) {
+    state.SkipWithError("no line");
+    return;
+  }
+  arc->mStart = QelVec3(-200.0f, 0.0f, 0.0f);
+  arc->mEnd = QelVec3(200.0f, 0.0f, 0.0f);
+  stage.frame();
+  const uint64_t drawsBefore = Stage::draws();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    stage.frame();
+    ++frames;
+  }
+  int segments = 0, points = 0;
+  for (cLineElectricalEffectData* s = arc; s != nullptr; s = s->mNext.get()) {
+    ++segments;
+    if (s->points() != nullptr) points += static_cast<int>(s->points()->size());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["draws"] = static_cast<double>(Stage::draws() - drawsBefore) / static_cast<double>(frames);
+  state.counters["segments"] = segments;
+  state.counters["points"] = points;
+}
+BENCHMARK(BM_ElectricalChain400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
