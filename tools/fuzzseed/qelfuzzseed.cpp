@@ -14,6 +14,7 @@
 #include "game/flow/cDataManager.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -176,6 +177,17 @@ int main(int argc, char** argv) {
     talk.sections.push_back(qeltexttable::section("B-02", talk.languages, {{"<face/2>", {"only ja"}}}));
     ok &= put(root, "fuzz_text_table", "talk", qeltexttable::image(talk));
     ok &= put(root, "fuzz_text_table", "empty", qeltexttable::image({}));
+  }
+  {
+    qelmapb::Map map;
+    map.width = 3;
+    map.height = 2;
+    map.word = 7;
+    map.cellWords = {qelmapb::cellWord(1, 2, 0, 1, 2, 0), 0, qelmapb::cellWord(0, 0, 3, 3, 1, 4)};
+    map.cellValues = {5, 0, 9};
+    map.icons = {{16, -8, 6, 1, 3, 0}, {40, 12, 9, 2, 0, 1}};
+    ok &= put(root, "fuzz_stage_map", "grid", qelmapb::write(map));
+    ok &= put(root, "fuzz_stage_map", "single", qelmapb::write({}));
   }
   if (!ok) std::fprintf(stderr, "qelfuzzseed: some seeds were not written\n");
   return ok ? 0 : 1;

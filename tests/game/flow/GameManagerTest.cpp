@@ -316,7 +316,10 @@ TEST_F(GameManager, ResumePointCarriesTheWarpMapIntoTheNextStart) {
   EXPECT_FALSE(game->getStartPos(pos, facing));
   game->getStartPosOrDefault(pos);
   EXPECT_EQ(pos.x, 0.0f);
-  game->mWarp->setCurrentEntry({100.0f, 40.0f, -1.0f});
+  // Inner door 1, facing left (the direction word holds the float's bits).
+  game->mWarp->mLists[cWarpInfo::kInner] = {std::nullopt, QelSetMarker{0, 100.0f, 40.0f, int32_t(0xbf800000u)}};
+  game->mWarp->mSlots[cWarpInfo::kSlotEntryKind] = cWarpInfo::kInner;
+  game->mWarp->mSlots[cWarpInfo::kSlotEntryIndex] = 1;
   EXPECT_TRUE(game->getStartPos(pos, facing));
   EXPECT_EQ(pos.x, 100.0f);
   EXPECT_EQ(facing, -1.0f);
