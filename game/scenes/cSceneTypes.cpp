@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/scenes/cSceneBoot.h"
+#include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneStandIn.h"
 #include "game/scenes/cSceneTitle.h"
@@ -11,7 +12,7 @@ cSceneTypeTable gameSceneTypes() {
   static const cSceneDTI* const kTypes[] = {
       &cSceneBoot::sDTI,       &cSceneLogo::sDTI,      &cSceneTitle::sDTI,     &cSceneOPDemo::sDTI,
       &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
-      &cSceneExtra::sDTI,
+      &cSceneExtra::sDTI,      &cSceneGame::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }
