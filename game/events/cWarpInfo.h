@@ -133,8 +133,6 @@ class cWarpInfo : public QelObject {
   // counts as a Dungeon door. The last search's gate, zero when none.
   QelVec3 mGates[4];
   QelVec3 mFoundGate;
-  // The number of the Boss marker the next Dungeon entry uses.
-  int8_t mBossCursor = 0;
   // Set while an enemy rush keeps the room's doors closed: the Inner and
   // Side doors count as closed.
   uint8_t mDoorsClosed = 0;

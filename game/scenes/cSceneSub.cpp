@@ -16,33 +16,17 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/hud/cHudPL.h"
+#include "game/hud/cHudStartDemo.h"
 
 QEL_DEFINE_SCENE_DTI(cSceneSub, cScene)
 
 namespace {
 
-// The stage-start caption until the overlays bring their own: an empty HUD
-// work that ends itself after a fixed time.
-class cStartCaptionStandIn : public cHudWork {
- public:
-  bool coMain(QEL_CO_PARAMS) override {
-    QEL_CO_LOCALS(float shown = 0.0f;);
-    QEL_CO_BEGIN();
-    while (L.shown < cSceneSub::kStandInCaptionFrames) {
-      L.shown += 1.0f;
-      QEL_CO_YIELD();
-    }
-    // A work keeps threads of its own: end it as a whole.
-    setKill(true);
-    QEL_CO_END();
-  }
-};
-
-QelTask* createStandInCaption(int32_t) { return new cStartCaptionStandIn; }
+QelTask* createStartCaption(int32_t kind) { return new cHudStartDemo(kind); }
 bool startFadeAlwaysEnded(EvCmdSeq::cDemo&) { return true; }
 
 cSceneSub::DemoHooks& hooks() {
-  static cSceneSub::DemoHooks h{nullptr, &startFadeAlwaysEnded, &createStandInCaption};
+  static cSceneSub::DemoHooks h{nullptr, &startFadeAlwaysEnded, &createStartCaption};
   return h;
 }
 
@@ -112,7 +96,7 @@ void cSceneSub::setDemoHooks(const DemoHooks& h) {
   DemoHooks& mine = hooks();
   mine.bootEvents = h.bootEvents;
   mine.isStartFadeEnded = h.isStartFadeEnded ? h.isStartFadeEnded : &startFadeAlwaysEnded;
-  mine.createCaption = h.createCaption ? h.createCaption : &createStandInCaption;
+  mine.createCaption = h.createCaption ? h.createCaption : &createStartCaption;
 }
 
 const cSceneSub::DemoHooks& cSceneSub::demoHooks() { return hooks(); }
@@ -226,9 +210,14 @@ bool cSceneSub::sceneStartDemo(QEL_CO_PARAMS) {
   {
     cGameManager* game = gameOf(*this);
     if (game) gHudPLVisible = false;
-    QelTask::SPtr caption(demoHooks().createCaption(pilotKindOf(game)));
+    const int32_t kind = pilotKindOf(game);
+    QelTask::SPtr caption(demoHooks().createCaption(kind));
     if (cHudWork* hud = dynamic_cast<cHudWork*>(caption.get())) hud->attachToLayer(this, kCaptionLayer);
     else if (caption) context().layerTask(kCaptionLayer)->addChild(caption.get());
+    // Only the guest's group has a caption that ends by itself; the others'
+    // would stay until their owner ends them, which would hold the keys
+    // locked for good. They end at once.
+    if (caption && kind != cHudStartDemo::kCaptionGroup) caption->setKill(true);
     L.caption = caption.get();
   }
   // Alive while it is in the task tree: a finished work is detached, though

@@ -107,15 +107,14 @@ class cSceneSub : public cScene {
 
   // What startDemo and sceneStartDemo ask of the parts that drive the events
   // and show the caption. The event core installs the booter; the default
-  // boots nothing and reports the start fade ended. The default caption is a
-  // stand-in that ends itself after kStandInCaptionFrames.
+  // boots nothing and reports the start fade ended. The default caption is
+  // the stage-start caption of the pilot kind's group.
   struct DemoHooks {
     void (*bootEvents)(EvCmdSeq::cDemo& demo, uint32_t mapId, uint32_t flags, bool guestScript) = nullptr;
     bool (*isStartFadeEnded)(EvCmdSeq::cDemo& demo) = nullptr;
     // A new caption work for the pilot kind, not yet attached.
     QelTask* (*createCaption)(int32_t pilotKind) = nullptr;
   };
-  static constexpr float kStandInCaptionFrames = 90.0f;
   static void setDemoHooks(const DemoHooks& hooks);
   static const DemoHooks& demoHooks();
 

@@ -288,14 +288,18 @@ TEST_F(SceneSub, StartDemoEndedEarlyReleasesItsKeyLock) {
   EXPECT_EQ(scene->playerKeyLockCount(), 1);
 }
 
-TEST_F(SceneSub, TheDefaultCaptionEndsItselfAfterAShortTime) {
+TEST_F(SceneSub, TheDefaultCaptionIsTheStageStartCaptionOfTheGroup) {
   cSceneSub::setDemoHooks({});
   cSceneSubHeld* scene = held();
-  auto args = start(scene, &cSceneSub::sceneStartDemo, new QelTask::QelCoArgs);
-  frames(2);
-  EXPECT_FALSE(args->isEnd());
-  ASSERT_TRUE(mEngine->runUntil([&] { return args->isEnd(); }, 200, "stand-in caption"));
-  EXPECT_TRUE(gHudPLVisible);
+  // Groups without a caption of their own end theirs at once; the guest's
+  // group ends its own when its track has played (here its package is
+  // missing, so at once as well).
+  for (int32_t kind : {0, 4, 6}) {
+    mApp->getGameManager()->setPlayerKind(kind);
+    auto args = start(scene, &cSceneSub::sceneStartDemo, new QelTask::QelCoArgs);
+    ASSERT_TRUE(mEngine->runUntil([&] { return args->isEnd(); }, 5, "caption")) << "player kind " << kind;
+    EXPECT_TRUE(gHudPLVisible);
+  }
 }
 
 TEST_F(SceneSub, TheLoadingIndicatorShowsBothTyresUntilItsFlagAndGoesWithItsCoroutine) {
