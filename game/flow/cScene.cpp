@@ -18,6 +18,7 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/events/cEventHitMgr.h"
 #include "game/events/cTextResUpdater.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
@@ -47,6 +48,7 @@ cApplication* applicationFor(const cSceneManager* owner) { return owner ? owner-
 cScene::cScene(cSceneManager* owner, QelWnd* window, cSceneParams*, cScene*)
     : mDebugPrint(this), mOwner(owner), mWindow(window), mContext(applicationFor(owner)) {
   mScrollControl = new cScrollControlMember;
+  mEventHitMgr = new cEventHitMgr(this);
   mSceneGraph = new QelSceneGraph;
   setUpRenderTarget();
   createSceneTasks();

@@ -28,6 +28,7 @@ class QelDTI;
 class QelWnd;
 class cApplication;
 class cDispSortManager;
+class cEventHitMgr;
 class cMultiSeCtrlManager;
 class cPlayerInformationBase;
 struct QelSetEntry;
@@ -87,6 +88,7 @@ class cScene : public QelTask {
   cDispSortManager* getDispSortManager();
   cMultiSeCtrlManager* getMultiSeCtrlManager();
   cTaskCamera* getCamera() const { return mCamera.get(); }
+  cEventHitMgr* getEventHitMgr() const { return mEventHitMgr.get(); }
   cSceneContext& context() { return mContext; }
   const cSceneContext& context() const { return mContext; }
   cScrollControlMember* getScrollControl() const { return mScrollControl.get(); }
@@ -207,6 +209,7 @@ class cScene : public QelTask {
   void setUpRenderTarget();
 
   QelTSharedPointer<cDispSortManager> mDispSort;
+  QelTSharedPointer<cEventHitMgr> mEventHitMgr;
   QelTSharedPointer<cSlowManager> mSlow;
   QelTSharedPointer<cScrollControlMember> mScrollControl;
   QelTSharedPointer<cMultiSeCtrlManager> mMultiSe;

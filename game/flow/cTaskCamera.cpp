@@ -321,6 +321,17 @@ void cTaskCamera::moveRoomTransition(const QelVec3& g) {
   mMoving = g.x != mPosition.x || g.y != mPosition.y;
 }
 
+void cTaskCamera::setPosition(const QelVec3& position, bool skipUpdate) {
+  (mScriptMode ? mScriptPoint : mPosition) = position;
+  if (!skipUpdate) snapToTarget(mZoom);
+}
+
+void cTaskCamera::snapToTarget(float zoom) {
+  updateTarget(zoom);
+  mPosition = mGoal;
+  updateViewMatrix(mShakeOffset);
+}
+
 void cTaskCamera::updateViewMatrix(const QelVec3& s) {
   QelMatrix& m = mParams.mLocalMatrix;
   m.setTranslation(QelVec3(truncToward0(s.x - mPosition.x), truncToward0(s.y - mPosition.y), 0.0f));

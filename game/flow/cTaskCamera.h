@@ -45,6 +45,13 @@ class cTaskCamera : public QelTask {
   // The point to look at (into mGoal) and the zoom; the camera area there.
   uint32_t updateTarget(float zoom);
   void updateViewMatrix(const QelVec3& shake);
+  // Stores the point as the scripted point while in scripted mode, else as
+  // the position; unless skipUpdate is set the camera then jumps to the goal
+  // it computes from there (snapToTarget with its zoom).
+  void setPosition(const QelVec3& position, bool skipUpdate);
+  // Recomputes the goal at that zoom, takes it as the position at once and
+  // rebuilds the view.
+  void snapToTarget(float zoom);
   void moveFollow(const QelVec3& goal);
   void moveRoomTransition(const QelVec3& goal);
 
@@ -60,6 +67,8 @@ class cTaskCamera : public QelTask {
   float mZoom = 1.0f;
   // Multiplicative, per frame.
   float mZoomRate = 0.0f;
+  // While set, event scripts leave the zoom alone.
+  uint8_t mZoomLock = 0;
   // The first is the player; the second is set by its users.
   QelTWeakPointer<cWork> mFollow[2];
   bool mInRange[2] = {false, false};

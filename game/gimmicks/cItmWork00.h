@@ -20,6 +20,8 @@ class cItmWork00 : public cActWork {
   bool isCollected() const { return mCollected; }
 
   uint32_t mItemType = 0;
+  // How the item was dropped; 16 or more marks a boss's drop.
+  uint8_t mDrop = 0;
 
  private:
   bool mCollected = false;

@@ -1,0 +1,3 @@
+#include "game/events/cEventHitMgr.h"
+
+QEL_DEFINE_DTI(cEventHitMgr, QelObject)

@@ -1,0 +1,109 @@
+#include "game/events/cEventStateControl.h"
+
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cScene.h"
+#include "game/actor/cWorkFunctions.h"
+
+QEL_DEFINE_DTI(cEventBaseState, QelObject)
+QEL_DEFINE_DTI(cEventPlDeadState, cEventBaseState)
+QEL_DEFINE_DTI(cEventStateControl, QelObject)
+
+using EvCmdSeq::cDemo;
+using EvCmdSeq::cEventSequence;
+
+namespace {
+
+// How the actors' notices reach the states of the game's controller.
+class cStateLink : public cEventStateLink {
+ public:
+  static cEventStateControl* control(cDemo& demo) { return demo.getEventStates(); }
+  cEventPlDeadRecord* plDeadState(cDemo& demo) override {
+    cEventStateControl* c = control(demo);
+    cEventPlDeadState* s = c ? c->plDeadState() : nullptr;
+    return s ? &s->mFlags : nullptr;
+  }
+  int32_t* warpKind(cDemo&) override { return nullptr; }
+  cEventBossRecord* bossState(cDemo&) override { return nullptr; }
+  cEventWormholeRecord* wormholeState(cDemo&) override { return nullptr; }
+  int32_t activeStateWord(cDemo& demo) override {
+    cEventStateControl* c = control(demo);
+    return c && c->active() ? 1 : 0;
+  }
+};
+cStateLink gStateLink;
+
+}  // namespace
+
+cEventSequence* cEventBaseState::getEventSequence() const { return mOwner ? mOwner->getEventSequence() : nullptr; }
+
+void cEventBaseState::startFade(int32_t mode, float frames) {
+  if (cEventSequence* seq = getEventSequence()) seq->setupFade(mode, frames);
+}
+
+bool cEventBaseState::isFading() const {
+  cEventSequence* seq = getEventSequence();
+  return seq && seq->isFadeBusy();
+}
+
+void cEventBaseState::lockPlayerKey(bool on) {
+  if (cEventSequence* seq = getEventSequence()) seq->lockPlayerKey(on);
+}
+
+bool cEventPlDeadState::update() {
+  switch (mStep) {
+    case kIdle:
+      if (mFlags.mStart) {
+        lockPlayerKey(true);
+        // The name stays: the stage opens no menu until the map changes.
+        if (cGameManager* game = getGameManager()) game->mMultilayerFlag.setFlag("cEventPlDeadState");
+        if (cScene* scene = getCurrentScene()) scene->stopBGM(1.0f);
+        mStep = kDead;
+        return true;
+      }
+      if (mFlags.mEnd) {
+        lockPlayerKey(true);
+        mStep = kFadeRequest;
+        return true;
+      }
+      return false;
+    case kDead:
+      if (mFlags.mEnd) mStep = kFadeRequest;
+      return true;
+    case kFadeRequest: {
+      cGameManager* game = getGameManager();
+      const uint32_t view = game ? (game->getAreaCode() >> 16) & 0xff : 0;
+      if (game && view <= 1) startFade(kFadeMode, kFadeFrames);
+      mStep = kFadeWait;
+      return true;
+    }
+    case kFadeWait:
+      if (isFading()) return true;
+      if (mOwner) mOwner->mDemoFlags |= cDemo::kFlagRetry;
+      mStep = kDone;
+      return true;
+    default: return true;
+  }
+}
+
+cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
+  setEventStateLink(&gStateLink);
+  mExclusive[kPlDead] = new cEventPlDeadState(owner);
+  for (int32_t i = kWarp; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
+  for (cEventBaseState::SPtr& s : mAlways) s = new cEventBaseState(owner);
+}
+
+cEventStateControl::~cEventStateControl() = default;
+
+bool cEventStateControl::update() {
+  if (mActive && !mActive->update()) mActive.reset();
+  if (!mActive)
+    for (const cEventBaseState::SPtr& s : mExclusive)
+      if (s && s->update()) {
+        mActive = s;
+        break;
+      }
+  for (const cEventBaseState::SPtr& s : mAlways)
+    if (s) s->update();
+  return mActive.get() != nullptr;
+}
