@@ -157,6 +157,9 @@ bool cTaskBackup::saveSystem(QEL_CO_PARAMS) {
   while (!L.writer->isFinished()) QEL_CO_YIELD();
   if (L.writer->isFailed()) {
     if (cDataManager* data = dataManager()) data->mModified = 1;
+    const std::string& path = L.writer->path();
+    std::fprintf(stderr, "Save file: \"%s\" could not be written: %s\n", path.empty() ? kFileName : path.c_str(),
+                 L.writer->failureText().c_str());
     QEL_CO_RETURN_RESULT(kIoError);
   }
   QEL_CO_RETURN_RESULT(kOk);

@@ -21,6 +21,7 @@ void QelFile::resolvePath(const std::string& name, int mode, int openKind) {
   if (mPath.empty()) return;
   if (openKind == kOpenRead) {
     mStream = std::fopen(mPath.c_str(), "rb");
+    if (mStream == nullptr) mError = errno;
   } else if (openKind == kOpenWrite) {
     // The writable folder is made on the first write; a failure shows as a
     // failed open below.
@@ -31,7 +32,10 @@ void QelFile::resolvePath(const std::string& name, int mode, int openKind) {
     static std::atomic<uint32_t> counter{0};
     mTempPath = mPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     mStream = std::fopen(mTempPath.c_str(), "wb");
-    if (mStream == nullptr) mTempPath.clear();
+    if (mStream == nullptr) {
+      mError = errno;
+      mTempPath.clear();
+    }
   }
 }
 
@@ -98,13 +102,18 @@ bool processRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 ||
 
 bool QelFile::commitWrite() {
   if (mStream == nullptr || mTempPath.empty()) return false;
-  bool ok = std::fflush(mStream) == 0 && ::fsync(::fileno(mStream)) == 0;
-  ok = std::fclose(mStream) == 0 && ok;
+  // The first failing step's error is the one kept.
+  auto step = [this](bool ok) {
+    if (!ok && mError == 0) mError = errno;
+    return ok;
+  };
+  bool ok = step(std::fflush(mStream) == 0) && step(::fsync(::fileno(mStream)) == 0);
+  ok = step(std::fclose(mStream) == 0) && ok;
   mStream = nullptr;
-  if (ok) ok = std::rename(mTempPath.c_str(), mPath.c_str()) == 0;
+  if (ok) ok = step(std::rename(mTempPath.c_str(), mPath.c_str()) == 0);
   if (!ok) std::remove(mTempPath.c_str());
   mTempPath.clear();
-  return ok && syncFolderOf(mPath);
+  return ok && step(syncFolderOf(mPath));
 }
 
 void QelFile::removeStaleTemporaries(const std::string& path) {

@@ -32,6 +32,9 @@ class QelFile : public QelTSharedInstanceAtomic<QelFile> {
   // it to disk and renames it over the target, so the target only ever holds
   // the old or the whole new content. False (and no change) on any failure.
   bool commitWrite();
+  // The system's error number of the last open or commit that failed, 0
+  // while none did.
+  int lastError() const { return mError; }
 
   // Removes what writes of the file at `path` left behind when their process
   // died: names "<file>.tmp<pid>-<n>" in its own folder whose process no
@@ -47,4 +50,5 @@ class QelFile : public QelTSharedInstanceAtomic<QelFile> {
   FILE* mStream = nullptr;
   std::string mPath;
   std::string mTempPath;  // set while a write is pending: "<path>.tmp<pid>-<n>"
+  int mError = 0;
 };

@@ -1,6 +1,8 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/data/QelByteReader.h"
@@ -408,10 +410,26 @@ void QelSStorageEng::QelWriter::onWriteEnd() {
 void QelSStorageEng::QelWriter::writeMain() {
   if (mFailed) return;  // refused at request time
   mFile = new QelFile(mName, mMode, QelFile::kOpenWrite);
+  mPath = mFile->path();
   bool ok = mFile->stream() != nullptr;
+  int error = mFile->lastError();
   const size_t n = static_cast<size_t>(mData->size());
-  if (ok && n != 0) ok = std::fwrite(mData->data(), 1, n, mFile->stream()) == n;
-  if (ok) ok = mFile->commitWrite();
+  if (ok && n != 0) {
+    ok = std::fwrite(mData->data(), 1, n, mFile->stream()) == n;
+    if (!ok) error = errno;
+  }
+  if (ok) {
+    ok = mFile->commitWrite();
+    if (!ok) error = mFile->lastError();
+  }
   mFile.reset();
-  if (!ok) mFailed.store(1, std::memory_order_release);
+  if (!ok) {
+    mError = error;
+    mFailed.store(1, std::memory_order_release);
+  }
+}
+
+std::string QelSStorageEng::QelWriter::failureText() const {
+  if (mError == 0) return "the file could not be written";
+  return std::system_category().message(mError);
 }

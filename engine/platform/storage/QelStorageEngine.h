@@ -94,6 +94,10 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     }
     bool isFailed() const { return mFailed.load(std::memory_order_acquire) != 0; }
     const std::string& name() const { return mName; }
+    // Once finished: the file the write went to (empty when the name did not
+    // resolve) and, after a failure, why in the system's words.
+    const std::string& path() const { return mPath; }
+    std::string failureText() const;
 
    private:
     friend class QelSStorageEng;
@@ -105,6 +109,8 @@ class QelSStorageEng : public QelTSingleton<QelSStorageEng> {
     SPtr mSelf;
     QelTSharedPointer<QelFile> mFile;
     std::string mName;
+    std::string mPath;
+    int mError = 0;
     int32_t mMode = 0;
     QelSharedBuffer::SPtr mData;
     QelThread::SPtr mThread;

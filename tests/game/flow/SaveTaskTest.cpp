@@ -147,11 +147,14 @@ TEST_F(SaveTask, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
   small.rlim_cur = 4096;
   sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ::testing::internal::CaptureStderr();
   const uint32_t status = run(new cTaskBackupAutoSave(mData.get(), 1));
+  const std::string said = ::testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(status, cTaskBackup::kIoError);
+  EXPECT_EQ(said, "Save file: \"" + cTaskBackup::filePath() + "\" could not be written: File too large\n");
   EXPECT_EQ(mData->mModified, 1);
   EXPECT_TRUE(fileBytes() == before) << "the old save file was changed";
   for (const auto& entry : fs::directory_iterator(fs::path(cTaskBackup::filePath()).parent_path()))
@@ -159,6 +162,20 @@ TEST_F(SaveTask, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
   // The next auto-save tries again.
   EXPECT_EQ(run(new cTaskBackupAutoSave(mData.get(), 1)), cTaskBackup::kOk);
   EXPECT_FALSE(fileBytes() == before);
+}
+
+TEST_F(SaveTask, ASaveWhoseFolderCannotBeMadeSaysSo) {
+  // A plain file where the writable folder should be.
+  const fs::path folder = fs::path(cTaskBackup::filePath()).parent_path();
+  fs::remove_all(folder);
+  fs::create_directories(folder.parent_path());
+  ASSERT_TRUE(qelsave::writeFile(folder.string(), Bytes{1}));
+  storeSomething(4);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(new cTaskBackupAutoSave(mData.get(), 1)), cTaskBackup::kIoError);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Save file: \"" + cTaskBackup::filePath() + "\" could not be written: Not a directory\n");
+  fs::remove(folder);
 }
 
 TEST_F(SaveTask, LoadFailuresLeaveTheImageAsItWas) {
