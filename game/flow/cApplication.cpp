@@ -13,6 +13,8 @@
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndView.h"
+#include "engine/platform/app/QelProgramEnd.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelTimer.h"
 #include "engine/platform/input/QelSInputEng.h"
@@ -146,8 +148,15 @@ void cApplication::createMainView() {
   if (!wnd || !wnd->rootView() || !graphs || !graphs->defaultRenderingPass()) return;
   // Read at once: the scene manager's overlays bind "black.osb" and every
   // scene builds its passes from "Shader.osb" as soon as they are created.
-  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("black.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
-  keepResident(mResidentPackages, new QelResUpdaterLoadOSB("Shader.osb", QelResUpdaterLoadOSB::Mode::kSynchronous));
+  // Without them nothing could ever be seen: the program ends, naming the file.
+  for (const char* name : {"black.osb", "Shader.osb"}) {
+    QelResUpdaterLoadOSB* loader = new QelResUpdaterLoadOSB(name, QelResUpdaterLoadOSB::Mode::kSynchronous);
+    keepResident(mResidentPackages, loader);
+    if (loader->status() != QelResUpdater::kStatusLoaded) {
+      qelEndOnMissingData(name, kQelPathPlatform, loader->failureReason());
+      return;
+    }
+  }
   QelWndView* view = new QelWndView(nullptr);
   float width = 0, height = 0;
   wnd->screenSize(width, height);

@@ -10,6 +10,8 @@
 #include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/graphics/wnd/QelWnd.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/platform/app/QelProgramEnd.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/resource/QelResSetData.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
@@ -469,6 +471,11 @@ bool cScene::loadOSBList(QEL_CO_PARAMS) {
   for (L.file = 0; L.file < L.files.size(); ++L.file) {
     L.loader = new QelResUpdaterLoadOSB(L.files[L.file]);
     while (!loaderDone(*L.loader, L.loader->resource().get())) QEL_CO_YIELD();
+    if (L.loader->status() == QelResUpdater::kStatusUnreadable && A.need == Need::kRequired) {
+      qelEndOnMissingData(L.files[L.file], kQelPathPlatform, L.loader->failureReason());
+      // Nothing may be built on the missing package while the program ends.
+      for (;;) QEL_CO_YIELD();
+    }
     if (L.loader->status() == QelResUpdater::kStatusUnreadable) logLeftOut(L.files[L.file]);
     else mLoadedOSB.push_back(L.loader->resource());
     L.loader.reset();

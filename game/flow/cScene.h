@@ -133,9 +133,13 @@ class cScene : public QelTask {
   bool isPlacementInRoom(uint32_t condition, const QelSetEntry& entry) const;
 
   // Coroutine argument records.
+  // Whether the game can run without a file of the list.
+  enum class Need { kOptional, kRequired };
   struct NameListArgs : QelCoArgs {
-    explicit NameListArgs(std::vector<std::string> names) : names(std::move(names)) {}
+    explicit NameListArgs(std::vector<std::string> names, Need need = Need::kOptional)
+        : names(std::move(names)), need(need) {}
     std::vector<std::string> names;
+    Need need;
   };
   struct NameArgs : QelCoArgs {
     explicit NameArgs(std::string name) : name(std::move(name)) {}
@@ -152,7 +156,8 @@ class cScene : public QelTask {
   };
   // Loaders that return once every file is in memory, strictly one file
   // after the other; "a|b" loads a, then b. A file that cannot be loaded is
-  // named in the log and left out.
+  // named in the log and left out; a required one ends the program with the
+  // missing-data box instead, and the list never returns.
   bool loadOSBList(QEL_CO_PARAMS);
   // Text tables stay with the scene also when they could not be read (their
   // loader names them in the log): the table is then empty and every lookup

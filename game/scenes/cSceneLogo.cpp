@@ -24,7 +24,7 @@ bool cSceneLogo::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mLanguage = cSceneAppCalls::language(getApplication());
   updateViewScale();
-  QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({firstPackage(mLanguage), kSecondPackage}));
+  QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({firstPackage(mLanguage), kSecondPackage}, Need::kRequired));
   QEL_CO_CALL(dispLogo);
   if (mOwner) mOwner->pushScene("cSceneOPDemo", nullptr, true, false);
   QEL_CO_END();

@@ -46,7 +46,8 @@ cHudTitleMenu* cSceneTitle::menu() const { return mMenu.get(); }
 bool cSceneTitle::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({getTitleOsbName(cSceneAppCalls::language(getApplication())),
-                                                  cHudTitleMenu::kPartsPackage}));
+                                                  cHudTitleMenu::kPartsPackage},
+                                                 Need::kRequired));
   createMenu();
   QEL_CO_CALL(sceneDisp);
   if (mChosenId == kGameStart) QEL_CO_CALL(coBootSceneGame);

@@ -728,5 +728,8 @@ QelRect qelPortDisplaysBounds() {
 
 void qelPortMessageBox(const char* caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
+  // A headless run would still find an X display for the box, which nobody
+  // would see or answer.
+  if (qelPortVideoHeadless()) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text.c_str(), nullptr);
 }

@@ -138,4 +138,6 @@ QelRect qelPortDisplayBounds(int display);
 bool qelPortRectOnAnyDisplay(const QelRect& r);
 // The smallest rectangle that holds every display.
 QelRect qelPortDisplaysBounds();
+// An error box the player must close, its text also on standard error (only
+// there in a headless run).
 void qelPortMessageBox(const char* caption, const std::string& text);

@@ -117,7 +117,7 @@ bool writeFont(const QelDataPathContext& ctx, std::string* error) {
 
 }  // namespace
 
-bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
+bool writeResidentPackages(const QelDataPathContext& ctx, std::string* error) {
   // The overlays scale this by (160.25, 90.25): 4 x 4 covers 416 x 240.
   if (!put(ctx, "osb", "black.osb", w::writePackage(picture({"BlackBg"}, 4, 4, [](uint32_t, uint32_t) {
              return 0xFF000000u;
@@ -125,7 +125,11 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
            error))
     return false;
   w::Package shaders;
-  if (!shaderPackage(shaders, error) || !put(ctx, "osb", "Shader.osb", w::writePackage(shaders), error)) return false;
+  return shaderPackage(shaders, error) && put(ctx, "osb", "Shader.osb", w::writePackage(shaders), error);
+}
+
+bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
+  if (!writeResidentPackages(ctx, error)) return false;
 
   struct Card {
     const char* file;

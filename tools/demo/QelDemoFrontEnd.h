@@ -26,5 +26,8 @@ inline constexpr const char kBitmapFontFile[] = "BMPFont12.bfb";
 bool shaderPackage(qelosbwriter::Package& p, std::string* error);
 
 bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error);
+// Of these, the two packages the application reads at its start and cannot
+// run without: the overlays' black package and the render passes.
+bool writeResidentPackages(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

@@ -27,15 +27,26 @@ QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop)
   return c;
 }
 
-bool writeDemoData(const std::string& dir, std::string* error) {
+namespace {
+bool makeRoot(const std::string& dir, std::string& root, std::string* error) {
   std::error_code ec;
-  const std::filesystem::path root = std::filesystem::path(dir) / "DataHash";
-  std::filesystem::create_directories(root, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + root.string() + ": " + ec.message();
-    return false;
-  }
-  const QelDataPathContext ctx = qeldatatool::folderContext(root.string());
+  const std::filesystem::path path = std::filesystem::path(dir) / "DataHash";
+  std::filesystem::create_directories(path, ec);
+  if (ec && error) *error = "cannot create " + path.string() + ": " + ec.message();
+  root = path.string();
+  return !ec;
+}
+}  // namespace
+
+bool writeResidentDemoData(const std::string& dir, std::string* error) {
+  std::string root;
+  return makeRoot(dir, root, error) && writeResidentPackages(qeldatatool::folderContext(root), error);
+}
+
+bool writeDemoData(const std::string& dir, std::string* error) {
+  std::string root;
+  if (!makeRoot(dir, root, error)) return false;
+  const QelDataPathContext ctx = qeldatatool::folderContext(root);
   // The front end's sounds need no group limits: the bank lists none.
   const qeldatatool::Kind* bank = qeldatatool::findKind("bank");
   if (!bank || !qeldatatool::writeDataFile(ctx, "Sounds/TRV2.bisar", bank->mode, qelWriteSoundBank({}), bank->flags,

@@ -17,5 +17,8 @@ QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop)
 
 // Writes every demo file under dir/DataHash; false with a reason otherwise.
 bool writeDemoData(const std::string& dir, std::string* error);
+// Only what the application cannot start without (the black and render-pass
+// packages), for tests of the running application that need no scene data.
+bool writeResidentDemoData(const std::string& dir, std::string* error);
 
 }  // namespace qeldemo

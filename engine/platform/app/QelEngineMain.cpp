@@ -17,6 +17,7 @@
 #include "engine/maps/hit/QelSHitEng.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelGraEngGraphics.h"
+#include "engine/platform/app/QelProgramEnd.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/app/QelSFrameWindow.h"
@@ -184,6 +185,8 @@ bool enginePaceFrame(QelTimer& timer, float frameStep, bool unseen) {
 }
 
 bool engineLoopPass(QelTimer& timer) {
+  // A stop signal ends the program as the quit box's "Yes" does, unasked.
+  if (qelStopSignal() != 0) qelEndProgram(0);
   if (!qelPortPumpMessages()) return false;
   if (sStoreFlag) qelStoreRunCallbacks();
   QelSFrameWindow* fw = QelSFrameWindow::getInstance();
@@ -262,14 +265,17 @@ void engineShutDown() {
   qelPortVideoQuit();
   qelSetFrameExact(false);
   QelSSoundEng::startOptions() = QelSSoundEng::QelOptions();
+  qelResetProgramEnd();
 }
 
 int engineMain() {
+  qelInstallStopSignalHandlers();
   const bool windowCreated = engineStartUp(QelEngineOptions());
   if (windowCreated) {
     while (engineLoopPass(sLoopTimer)) {
     }
   }
+  const int status = windowCreated ? qelProgramExitStatus() : 1;
   engineShutDown();
-  return windowCreated ? 0 : 1;
+  return status;
 }

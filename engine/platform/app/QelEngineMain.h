@@ -11,8 +11,9 @@
 class QelSingletonBase;
 
 // Runs the engine until the main window is gone. The command line is not
-// read. Returns the process's exit status: 0, or 1 when the main window could
-// not be created (no display, for one).
+// read. Returns the process's exit status: 0, 1 when the main window could
+// not be created (no display, for one), or the status the program was ended
+// with (qelEndProgram). SIGTERM and SIGINT end it as the quit box's "Yes".
 int engineMain();
 
 // How the engine starts. The program uses the defaults; tests and replays
@@ -70,8 +71,9 @@ inline bool framePacingDue(float elapsedSeconds, float frameStep) { return elaps
 // sleeps until it is due, as precision no longer matters.
 bool enginePaceFrame(QelTimer& timer, float frameStep, bool unseen);
 
-// One pass of the main loop: drains the messages (false once the quit message
-// came), the frame-window step, then one paced frame at most.
+// One pass of the main loop: a stop signal ends the program, then it drains
+// the messages (false once the quit message came), the frame-window step,
+// then one paced frame at most.
 bool engineLoopPass(QelTimer& timer);
 // The main loop's timer, started by engineStartUp.
 QelTimer& engineLoopTimer();

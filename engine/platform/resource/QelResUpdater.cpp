@@ -33,7 +33,10 @@ bool QelResUpdater::coWaitRead(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   while (mReader && !mReader->isFinished()) QEL_CO_YIELD();
   if (!mReader || mReader->isFailed()) mStatus = kStatusUnreadable;
-  if (mReader && mReader->isFailed()) qelLogReadFailure(*mReader);
+  if (mReader && mReader->isFailed()) {
+    mReason = qelReadFailureText(*mReader);
+    qelLogReadFailure(*mReader);
+  }
   QEL_CO_RETURN();
   QEL_CO_END();
 }

@@ -24,8 +24,8 @@ class QelResUpdater : public QelTask {
   // 0 loaded or reused, 1 the file could not be read.
   uint8_t status() const { return mStatus; }
   const std::string& name() const { return mName; }
-  // Why a file that was read could not be used ("cell 3: index past its
-  // vertices"); empty while nothing was refused.
+  // Why the file could not be read or, read, could not be used ("cell 3:
+  // index past its vertices"); empty while nothing failed.
   const std::string& failureReason() const { return mReason; }
 
   // The task loaders run under (the application's root task); the start-up

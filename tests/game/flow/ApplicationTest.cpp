@@ -25,6 +25,7 @@
 #include "port/window/QelPortWindow.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoWriter.h"
 #include "tests/support/QelTestWindow.h"
 
 namespace {
@@ -122,6 +123,8 @@ class AppRun : public ::testing::Test {
     QelTestEngineSetup setup;
     setup.name = std::string("app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     setup.controllers = false;
+    setup.writeData = &qeldemo::writeResidentDemoData;
+    setup.pixels = false;  // checked by state and windows, never by pictures
     setup.installHooks = [] {
       installGameHooks();
       // Windows are built inside a frame; the soft reset runs first.

@@ -18,6 +18,7 @@
 #include "port/input/QelPortKeys.h"
 #include "port/input/QelPortPad.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -32,6 +33,7 @@ class KeyConfig : public ::testing::Test {
   void SetUp() override {
     QelTestEngineSetup setup;
     setup.name = "key-config";
+    setup.writeData = &qeldemo::writeResidentDemoData;
     setup.installHooks = [] { qelGameHooks().preUpdateApp = &KeyConfig::runInFrame; };
     engine = std::make_unique<QelTestEngine>(setup);
     pad = engine->attachPad();

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/app/QelProgramEnd.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/scenes/cSceneLogo.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
@@ -123,21 +125,21 @@ class LogoSceneWithoutFirstLogo : public LogoScene {
   LogoSceneWithoutFirstLogo() { mFiles.erase("Boot01.osb"); }
 };
 
-TEST_F(LogoSceneWithoutFirstLogo, TheMissingLogoLeavesABlankAndTheRunGoesOn) {
-  std::vector<Shown> runs = logoRuns(0);
-  EXPECT_EQ(topName(), "cSceneOPDemo");
-  // The same timeline, with nothing where the first logo would be.
-  std::vector<Shown> expected;
-  for (Shown r : kFullTimeline) {
-    if (r.first.rfind("Boot01", 0) == 0) r.first.replace(0, 6, "none");
-    if (!expected.empty() && expected.back().first == r.first) expected.back().second += r.second;
-    else expected.push_back(r);
-  }
-  while (!runs.empty() && runs.front().first != "none black") runs.erase(runs.begin());
-  ASSERT_FALSE(runs.empty());
-  // The blank before the first fade-in blends into the boot's black.
-  runs.front().second = 1;
-  EXPECT_EQ(runs, expected);
+// The game cannot start without its boot packages: the missing-data box names
+// the file and the run ends with status 1, the logo never shown.
+TEST_F(LogoSceneWithoutFirstLogo, TheMissingLogoEndsTheRunNamingIt) {
+  putSaveFile({{DM::kSetLanguage, 0}, {DM::kSetCalibrated, 1}});
+  boot();
+  ::testing::internal::CaptureStderr();
+  uint32_t ran = 0;
+  while (ran < 120 && mEngine->stepFrames(1) == 1) ++ran;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(ran, 120u) << "the run went on";
+  EXPECT_EQ(qelProgramExitStatus(), 1);
+  EXPECT_NE(said.find("Error: The data file Boot01.osb (" + qelResolveDataPath("Boot01.osb", kQelPathPlatform) +
+                      ") could not be loaded"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace
