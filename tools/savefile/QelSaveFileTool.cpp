@@ -93,6 +93,35 @@ bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offs
   return true;
 }
 
+bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& c) {
+  const cSaveBlock summary = data.slotBlock(slot, DM::kResume);
+  const cSaveBlock flags = data.slotBlock(slot, DM::kGameFlags);
+  const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
+  if (!summary || summary.size < 84 || !flags || !status || status.size < 8) return false;
+  for (int32_t f : c.flags)
+    if (f < 0 || uint32_t(f) / 8 >= flags.size) return false;
+  const std::pair<uint32_t, uint8_t> fields[] = {{1, c.pilotCode}, {25, c.vehicleLife}, {26, c.special},
+                                                 {29, c.pilotLife}, {30, c.topGun},     {40, c.gun},
+                                                 {83, c.area}};
+  for (const auto& [at, value] : fields) summary.data[at] = value;
+  for (int32_t f : c.flags) flags.data[f / 8] |= uint8_t(1u << (f % 8));
+  status.data[0] = 1;
+  status.data[1] = c.mode;
+  status.data[2] = c.clear;
+  std::memcpy(status.data + 4, &c.playFrames, sizeof c.playFrames);
+  return true;
+}
+
+void buildDemoImage(cDataManager& data) {
+  buildDefaultImage(data);
+  // The first pilot in area C with two keys, some weapons and coins; the
+  // second pilot with the vehicle in area E; the guest in the last area,
+  // cleared.
+  setUsedSlot(data, 0, {0, 6, 150, 5, 3, 2, 3, 0, 0, 60.0f * 60 * 42 + 60 * 17, {248, 249, 309, 312, 313, 307, 286, 287, 294}});
+  setUsedSlot(data, 1, {3, 4, 5, 8, 0, 0, 5, 1, 0, 60.0f * 3600 * 2 + 60 * 5, {248, 249, 250, 305}});
+  setUsedSlot(data, 10, {6, 8, 100, 12, 0, 0, 8, 2, 1, 60.0f * 3600 * 9 + 60 * 59 * 60, {317, 319, 312, 326, 320}});
+}
+
 Bytes arrange(const cDataManager& data, const Layout& layout) {
   if (data.image() == nullptr) return {};
   if (isCanonical(layout)) return Bytes(data.image(), data.image() + data.imageSize());

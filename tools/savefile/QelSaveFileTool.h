@@ -29,6 +29,21 @@ void setSystemFlag(cDataManager& data, int32_t flag, bool on);
 // does not fit.
 bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offset, const Bytes& bytes);
 
+// The fields of a used slot the file select shows: the summary bytes (A),
+// the game flags set (B) and the status (D) with its play time.
+struct SlotContents {
+  uint8_t pilotCode = 0, vehicleLife = 0, special = 0, pilotLife = 0, topGun = 0, gun = 0, area = 0;
+  uint8_t mode = 0, clear = 0;
+  float playFrames = 0;
+  std::vector<int32_t> flags;
+};
+// Marks the slot used and writes the contents; false when the slot or a
+// flag is out of range.
+bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents);
+// The demo's save: the default image with one used slot of each pilot set
+// (slots 0, 1 and 10, so both pages show one).
+void buildDemoImage(cDataManager& data);
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

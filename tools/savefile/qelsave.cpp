@@ -3,7 +3,8 @@
 //   qelsave dump <file>                        an account of a file
 // Edits: --setting OFFSET=V, --pad SLOT=CODE, --key SLOT=CODE,
 // --assign A,B,C,D,E,F,G,H,I, --flag N (a system flag),
-// --slot SLOT:BLOCK:OFFSET=V (block 0-3 is A-D).
+// --slot SLOT:BLOCK:OFFSET=V (block 0-3 is A-D), --demo (the demo's three
+// used slots; before other edits).
 // Options: --zero-checksums, --moved, --cut LENGTH, --flip OFFSET.
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ int usage() {
                "usage: qelsave write <file> [--setting OFF=V] [--pad SLOT=CODE] [--key SLOT=CODE]\n"
                "                            [--assign A,B,...,I] [--flag N] [--slot SLOT:BLOCK:OFF=V]\n"
                "                            [--zero-checksums] [--moved] [--cut LENGTH] [--flip OFFSET]\n"
+               "                            [--demo]\n"
                "       qelsave dump <file>\n");
   return 2;
 }
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
     }
     if (opt == "--moved") {
       options.layout.moved = true;
+      continue;
+    }
+    if (opt == "--demo") {
+      qelsave::buildDemoImage(data);
       continue;
     }
     if (!hasValue) return usage();
