@@ -83,9 +83,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the six packages of the message windows and fades; the six packages of
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
-  // timer and the special attack, and the warning's 34 name packages; the
-  // menus' wallpaper; the common effects package.
-  EXPECT_EQ(files, 72);
+  // timer and the special attack, the warning's 34 name packages and the 23
+  // sound groups of their cues; the menus' wallpaper; the common effects
+  // package.
+  EXPECT_EQ(files, 95);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
