@@ -1,6 +1,7 @@
 // Line effects: straight lines and electrical arcs stretched between two
 // points, and their host that updates them and ends them together.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/QelMatrix.h"
@@ -206,6 +207,26 @@ TEST_F(EffLineTest, ALongArcIsAChainOfBentSegmentsWhoseLastRunsStraightToTheEnd)
   EXPECT_EQ(arc->mNext, nullptr);
   frames(1);
   EXPECT_EQ(dropped.get(), nullptr) << "a dropped segment's sprite ends";
+}
+
+TEST_F(EffLineTest, AnArcKeepsItsOwnCopyOfThePackageNameForTheSegmentsItGrowsLater) {
+  cActWork* owner = actorAt({0, 0, 0});
+  cEffTDorranLine* h = host(owner);
+  std::string name = "Battle.osb";
+  cLineEffectSetup setup = strip();
+  setup.mFile = name.c_str();
+  cLineElectricalEffectData* arc = h->addElectricalLine(setup);
+  ASSERT_NE(arc, nullptr);
+  // The caller's text changes before the chain grows.
+  name.assign("Nowhere.osb");
+  arc->mEnd = QelVec3(300, 0, 0);
+  frames(2);
+  const std::vector<cLineElectricalEffectData*> segments = chain(arc);
+  ASSERT_GT(segments.size(), 1u);
+  for (cLineElectricalEffectData* s : segments) {
+    EXPECT_EQ(s->mFile, "Battle.osb");
+    EXPECT_NE(s->strip(), nullptr) << "each segment found its strip in the package";
+  }
 }
 
 TEST_F(EffLineTest, ALineWithoutItsStripNodeDrawsNothingAndLivesOn) {
