@@ -41,12 +41,13 @@ class EventTest : public MenuTest {
     startScene();
     frames(1);
     demo = getGameManager()->getDemo();
-    // No covered start: the start fade uncovers the screen at once.
-    demo->mBootFlags = 0;
+    demo->mBootFlags = mStartBootFlags;
     demo->setScene(mScene.get());
     seq = demo->getEventSequence();
     bg = demo->getBg();
     // The sequence makes its fade in its first frame.
+    frames(1);
+    if (mStartBootFlags & EvCmdSeq::cDemo::kBootCoverStart) return;
     for (int n = 0; n < 5 && !(demo->mStartFadeDone && fade()->mState == HudWorkFade::cFade::kClear); ++n) frames(1);
     ASSERT_EQ(fade()->mState, HudWorkFade::cFade::kClear);
   }
@@ -70,6 +71,9 @@ class EventTest : public MenuTest {
     return -1;
   }
 
+  // The boot flags the start fade reads; by default no covered start, so
+  // the screen is clear at once.
+  uint32_t mStartBootFlags = 0;
   EvCmdSeq::cDemo* demo = nullptr;
   EvCmdSeq::cEventSequence* seq = nullptr;
   EvCmdSeq::cBg* bg = nullptr;
