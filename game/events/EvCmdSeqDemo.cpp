@@ -20,6 +20,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkFade.h"
+#include "game/menus/HudWorkTalk.h"
 
 namespace EvCmdSeq {
 
@@ -47,6 +48,7 @@ cDemo::cDemo() { mPause.state()->mDemo = this; }
 
 cDemo::~cDemo() {
   if (cEventSequence* seq = getEventSequence()) seq->setKill(true);
+  if (HudWorkTalk::cHudWorkTalk* talk = getTalk()) talk->setKill(true);
   if (cBg* bg = getBg()) bg->setKill(true);
   endEvents();
   mPause.state()->mActive = false;
@@ -327,21 +329,28 @@ cDemo::SoundSPtr cDemo::playSE(uint32_t sound, uint32_t word) {
 }
 
 // ---- Talk ----
-// The talk window controller does not exist in this build yet: no talk is
-// ever shown or running, like every talk call without a controller.
 
-void cDemo::createTalk() {}
+HudWorkTalk::cHudWorkTalk* cDemo::getTalk() const { return static_cast<HudWorkTalk::cHudWorkTalk*>(mTalk.get()); }
 
-void cDemo::showTalk(const char* file, const char* label, int32_t mode, bool closeAtEnd) {
-  (void)file;
-  (void)label;
-  (void)mode;
-  (void)closeAtEnd;
+void cDemo::createTalk() {
+  if (!getTalk()) mTalk = HudWorkTalk::cHudWorkTalk::create(0);
 }
 
-bool cDemo::isTalkRunning() const { return false; }
+void cDemo::showTalk(const char* file, const char* label, int32_t mode, bool closeAtEnd) {
+  HudWorkTalk::cHudWorkTalk* talk = getTalk();
+  if (!talk || !file || !label) return;
+  if (mode == 0) talk->startText(file, label, closeAtEnd);
+  else talk->startAutoText(file, label, closeAtEnd);
+}
 
-void cDemo::resetTalk() {}
+bool cDemo::isTalkRunning() const {
+  const HudWorkTalk::cHudWorkTalk* talk = getTalk();
+  return talk && talk->mBusy;
+}
+
+void cDemo::resetTalk() {
+  if (HudWorkTalk::cHudWorkTalk* talk = getTalk()) talk->closeAll();
+}
 
 // ---- Free functions ----
 

@@ -22,6 +22,9 @@ class QelWorkBase;
 class cEventStateControl;
 class cScene;
 class cTaskEvent;
+namespace HudWorkTalk {
+class cHudWorkTalk;
+}
 struct cEventNoticeArgs;
 
 namespace EvCmdSeq {
@@ -128,6 +131,7 @@ class cDemo : public QelTask, public QelObjParams {
   QelSSoundEng::QelPlayer* keptSE() const { return mKeptSound.get(); }
 
   // The talk window controller; without one no talk runs.
+  HudWorkTalk::cHudWorkTalk* getTalk() const;
   void createTalk();
   void showTalk(const char* file, const char* label, int32_t mode, bool closeAtEnd);
   bool isTalkRunning() const;
@@ -158,6 +162,7 @@ class cDemo : public QelTask, public QelObjParams {
   QelTWeakPointer<QelObject> mScene;
   QelTWeakPointer<QelObject> mSequence;
   QelTWeakPointer<QelObject> mBg;
+  QelTWeakPointer<QelObject> mTalk;
   SoundSPtr mKeptSound;
   std::map<uint32_t, QelTWeakPointer<QelObject>> mEvents;
   QelTSharedPointer<cEventStateControl> mEventStates;

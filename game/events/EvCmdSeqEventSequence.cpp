@@ -4,6 +4,8 @@
 #include "engine/core/task/QelFrameState.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/platform/resource/QelRes.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/events/EvCmdSeqBg.h"
@@ -11,7 +13,10 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/events/cTextResUpdater.h"
+#include "game/flow/cApplication.h"
 #include "game/menus/HudWorkFade.h"
+#include "game/menus/cHudPopupWindow.h"
 
 namespace EvCmdSeq {
 
@@ -20,6 +25,8 @@ namespace {
 using HudWorkFade::cFade;
 
 constexpr int32_t kSceneLayer = 1;
+// The popup's parts draw from this layer up.
+constexpr int32_t kPopupLayer = 28;
 
 // Hangs the work on layer 1 from the node the scene's camera hangs from, so
 // it stays on the screen; from layer 1's own node without a camera.
@@ -36,6 +43,8 @@ cEventSequence::cEventSequence() = default;
 cEventSequence::~cEventSequence() {
   if (cFade* fade = getFade()) fade->setKill(true);
   mSpawned.clear();
+  mPopupText.reset();
+  mPopup.reset();
   mKeptSounds.clear();
   unlockPlayerKeyAll();
   mCommands.clear();
@@ -175,8 +184,7 @@ cEventSequence::Flow cEventSequence::execute(const cEvCmd& c) {
       return kFlowNext;
     }
     case kPopup: openPopup(p[0].text(), p[1].text()); return kFlowNext;
-    // No popup window is ever open (see openPopup).
-    case kWaitPopup: return kFlowNext;
+    case kWaitPopup: return getPopup() ? kFlowWait : kFlowNext;
     case kSkipAllowed:
       if (demo) demo->mSkipAllowed = p[0].asByte();
       return kFlowNext;
@@ -184,12 +192,52 @@ cEventSequence::Flow cEventSequence::execute(const cEvCmd& c) {
   }
 }
 
+cHudPopupWindow* cEventSequence::getPopup() const { return static_cast<cHudPopupWindow*>(mPopup.get()); }
+
 void cEventSequence::openPopup(const char* file, const char* label) {
-  // The popup message window does not exist in this build yet: the command
-  // opens nothing, like every command whose object is missing.
-  (void)file;
-  (void)label;
   mPopupAbort = false;
+  if (cHudPopupWindow* old = getPopup()) old->setKill(true);
+  mPopup.reset();
+  if (!file) file = "";
+  QelSResPool* pool = QelSResPool::getInstance();
+  if (!pool || !pool->find(extractFileName(file).c_str())) {
+    // Waited for: the table is read before the window is made, without
+    // spinning; a missing table leaves the window's texts empty.
+    cTextResUpdater::SPtr loader(new cTextResUpdater(file, cTextResUpdater::kWaited));
+    mPopupText = loader->resource().get();
+    loader->setKill(true);
+  }
+  cHudPopupWindow::SPtr popup(new cHudPopupWindow);
+  popup->setup(file, label ? label : "", kPopupLayer);
+  attachLikeCamera(popup.get());
+  mPopup = popup.get();
+  popup->open(0);
+  startCoroutine(&cEventSequence::coPopupWindow, nullptr, kStopPriority);
+}
+
+bool cEventSequence::coPopupWindow(QEL_CO_PARAMS) {
+  // The window this thread drives; a later popup command may replace it.
+  QEL_CO_LOCALS(QelTWeakPointer<QelObject> window; int32_t choice = 0;);
+  QEL_CO_BEGIN();
+  L.window = mPopup.get();
+  while (!mPopupAbort && L.window.get() && static_cast<cHudPopupWindow*>(L.window.get())->isAction("coOpen"))
+    QEL_CO_YIELD();
+  for (;;) {
+    if (mPopupAbort || !L.window.get()) break;
+    if (static_cast<cHudPopupWindow*>(L.window.get())->updateSelect(getCurrentApplication(), L.choice)) break;
+    QEL_CO_YIELD();
+  }
+  if (L.window.get()) static_cast<cHudPopupWindow*>(L.window.get())->close();
+  while (!mPopupAbort && L.window.get() && static_cast<cHudPopupWindow*>(L.window.get())->isAction("coClose"))
+    QEL_CO_YIELD();
+  if (QelObject* window = L.window.get()) {
+    static_cast<cHudPopupWindow*>(window)->setKill(true);
+    if (mPopup.get() == window) {
+      mPopup.reset();
+      mPopupText.reset();
+    }
+  }
+  QEL_CO_END();
 }
 
 void cEventSequence::pruneSpawned() {

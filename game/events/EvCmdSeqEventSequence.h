@@ -17,7 +17,9 @@
 #include "game/events/EvCmdSeqCommand.h"
 #include "game/events/cEventCamera.h"
 
+class QelRes;
 class QelWorkBase;
+class cHudPopupWindow;
 class cTaskCamera;
 namespace HudWorkFade {
 class cFade;
@@ -89,6 +91,7 @@ class cEventSequence : public QelTask, public QelObjParams {
 
   bool main(QEL_CO_PARAMS) override;
   bool coStopEvSeq(QEL_CO_PARAMS);
+  bool coPopupWindow(QEL_CO_PARAMS);
 
   void pushCommand(const cEvCmd& command);
   void run() { mState = kRunning; }
@@ -116,6 +119,8 @@ class cEventSequence : public QelTask, public QelObjParams {
   // 0 clear, 1 fading out, 2 covered, 3 fading in; 0 without a fade.
   int32_t getFadeState() const;
   HudWorkFade::cFade* getFade() const;
+  // The popup window of command 29 while it exists.
+  cHudPopupWindow* getPopup() const;
 
   void setCamera(cTaskCamera* camera) { mEventCamera.setCamera(camera); }
   cEventCamera& eventCamera() { return mEventCamera; }
@@ -142,6 +147,11 @@ class cEventSequence : public QelTask, public QelObjParams {
   int32_t mKeyLock = 0;
   QelTWeakPointer<QelObject> mLockedScene;
   std::map<int32_t, SoundSPtr> mKeptSounds;
+  QelTWeakPointer<QelObject> mPopup;
+  // The text table the popup loaded, held until the popup is done.
+  QelTSharedPointer<QelRes> mPopupText;
+  // Makes the popup coroutine skip its waits and the choice: the window is
+  // closed and released at once.
   bool mPopupAbort = false;
   std::list<QelTWeakPointer<QelObject>> mSpawned;
   QelTWeakPointer<QelObject> mDemo;

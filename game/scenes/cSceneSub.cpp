@@ -23,10 +23,9 @@ QEL_DEFINE_SCENE_DTI(cSceneSub, cScene)
 namespace {
 
 QelTask* createStartCaption(int32_t kind) { return new cHudStartDemo(kind); }
-bool startFadeAlwaysEnded(EvCmdSeq::cDemo&) { return true; }
 
 cSceneSub::DemoHooks& hooks() {
-  static cSceneSub::DemoHooks h{nullptr, &startFadeAlwaysEnded, &createStartCaption};
+  static cSceneSub::DemoHooks h{&createStartCaption};
   return h;
 }
 
@@ -94,8 +93,6 @@ bool roomFilter(int32_t event, void* user, QelWorkBase*, QelSetLayer*, int32_t, 
 
 void cSceneSub::setDemoHooks(const DemoHooks& h) {
   DemoHooks& mine = hooks();
-  mine.bootEvents = h.bootEvents;
-  mine.isStartFadeEnded = h.isStartFadeEnded ? h.isStartFadeEnded : &startFadeAlwaysEnded;
   mine.createCaption = h.createCaption ? h.createCaption : &createStartCaption;
 }
 
@@ -181,9 +178,8 @@ bool cSceneSub::startDemo(QEL_CO_PARAMS) {
     if (EvCmdSeq::cDemo* demo = game->getDemo()) {
       demo->setScene(this);
       demo->mDemoFlags = 0;
-      const bool guest = pilotKindOf(game) == 2;
-      if (demoHooks().bootEvents)
-        demoHooks().bootEvents(*demo, static_cast<uint32_t>(A.bootWord), bootFlags(A.optionA, A.optionB), guest);
+      demo->mGuestScript = pilotKindOf(game) == 2 ? 1 : 0;
+      demo->bootEvents(static_cast<uint32_t>(A.bootWord), bootFlags(A.optionA, A.optionB));
     }
   }
   mEventsBooted = true;
@@ -201,7 +197,7 @@ bool cSceneSub::startDemo(QEL_CO_PARAMS) {
 bool cSceneSub::startFadeEnded() {
   cGameManager* game = gameOf(*this);
   EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
-  return !demo || demoHooks().isStartFadeEnded(*demo);
+  return !demo || demo->mStartFadeDone;
 }
 
 bool cSceneSub::sceneStartDemo(QEL_CO_PARAMS) {

@@ -105,13 +105,9 @@ class cSceneSub : public cScene {
   // The second boot word of startDemo.
   static uint32_t bootFlags(bool optionA, bool optionB) { return 7u | (optionA ? 8u : 0u) | (optionB ? 32u : 0u); }
 
-  // What startDemo and sceneStartDemo ask of the parts that drive the events
-  // and show the caption. The event core installs the booter; the default
-  // boots nothing and reports the start fade ended. The default caption is
-  // the stage-start caption of the pilot kind's group.
+  // What sceneStartDemo asks of the part that shows the caption. The
+  // default caption is the stage-start caption of the pilot kind's group.
   struct DemoHooks {
-    void (*bootEvents)(EvCmdSeq::cDemo& demo, uint32_t mapId, uint32_t flags, bool guestScript) = nullptr;
-    bool (*isStartFadeEnded)(EvCmdSeq::cDemo& demo) = nullptr;
     // A new caption work for the pilot kind, not yet attached.
     QelTask* (*createCaption)(int32_t pilotKind) = nullptr;
   };

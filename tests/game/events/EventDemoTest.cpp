@@ -129,12 +129,8 @@ TEST_F(EventDemoStart, TheDefaultStartFadeCoversAtOnceAndFadesInOver36Frames) {
 
 class EventDemoKeys : public EventDemo {
  protected:
-  EventDemoKeys() { mExtraSingletons = {"QelSInputEng"}; }
   void pressSkip() {
-    const int vk = keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[38][0]);
-    mEngine->keyDown(vk);
-    frames(1);
-    mEngine->keyUp(vk);
+    tap(38);
     frames(1);
   }
 };

@@ -166,7 +166,7 @@ TEST_F(EventSequence, CommandsWhoseObjectIsMissingGoOn) {
   cEventSequence::SPtr lone = cEventSequence::create(nullptr);
   frames(1);
   const int32_t immediate[] = {5, 6, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22, 23, 24,
-                               25, 26, 27, 28, 29, 30, 31, 32, 99, -1};
+                               25, 26, 27, 28, 31, 32, 99, -1};
   for (int32_t code : immediate) lone->pushCommand(cEvCmd(code, 3, 1, 2, 3, 4.0f, 5));
   // Talks still yield a frame each.
   lone->pushCommand(cEvCmd(15, "talk.tb2", "LABEL", 1));

@@ -45,23 +45,13 @@ namespace {
 
 constexpr uint32_t kTestKey = 500;
 
-// What the recording doubles of the event core and the caption saw.
+// What the recording caption saw.
 struct DemoRecord {
-  std::vector<std::pair<uint32_t, uint32_t>> boots;
-  std::vector<bool> guest;
-  std::vector<uint32_t> flagsAtBoot;
-  bool startFadeEnded = true;
   std::vector<int32_t> captionKinds;
   QelTWeakPointer<QelTask> caption;
 };
 DemoRecord* gRecord = nullptr;
 
-void recordBoot(EvCmdSeq::cDemo& demo, uint32_t mapId, uint32_t flags, bool guest) {
-  gRecord->boots.push_back({mapId, flags});
-  gRecord->guest.push_back(guest);
-  gRecord->flagsAtBoot.push_back(demo.mDemoFlags);
-}
-bool recordedStartFade(EvCmdSeq::cDemo&) { return gRecord->startFadeEnded; }
 // A caption that stays until the test ends it.
 QelTask* recordCaption(int32_t kind) {
   gRecord->captionKinds.push_back(kind);
@@ -81,7 +71,7 @@ class SceneSub : public GameTest {
     mMgr = new cSceneManager(mApp.get(), nullptr, &mDrawRoot);
     QelSApplication::getInstance()->rootTask()->addChild(mMgr.get());
     gRecord = &mRecord;
-    cSceneSub::setDemoHooks({&recordBoot, &recordedStartFade, &recordCaption});
+    cSceneSub::setDemoHooks({&recordCaption});
   }
   void TearDown() override {
     cSceneSub::setDemoHooks({});
@@ -241,10 +231,13 @@ TEST_F(SceneSub, StartDemoBootsTheEventsAndWithoutTheLockReturnsInItsFrame) {
     frames(1);
     EXPECT_TRUE(args->isEnd()) << "options " << c.a << c.b;
     EXPECT_TRUE(scene->mEventsBooted);
-    ASSERT_EQ(mRecord.boots.size(), 1u);
-    EXPECT_EQ(mRecord.boots[0], std::make_pair(0x1000002u, c.flags)) << "options " << c.a << c.b;
-    EXPECT_EQ(mRecord.guest[0], c.guest) << "player kind " << c.playerKind;
-    EXPECT_EQ(mRecord.flagsAtBoot[0], 0u) << "the demo flags are cleared before the boot";
+    EvCmdSeq::cDemo* demo = game->getDemo();
+    EXPECT_EQ(demo->mMapId, 0x1000002u);
+    EXPECT_EQ(demo->mBootFlags, c.flags) << "options " << c.a << c.b;
+    EXPECT_EQ(demo->mGuestScript, c.guest ? 1 : 0) << "player kind " << c.playerKind;
+    // The default area script has ended its main by now; the common task waits.
+    EXPECT_NE(demo->findEvent(hashName("common")), nullptr) << "the map's events are booted";
+    EXPECT_EQ(demo->mDemoFlags, 0u) << "the demo flags are cleared before the boot";
     EXPECT_TRUE(mRecord.captionKinds.empty()) << "no caption without the key lock";
   }
   EXPECT_NE(game->getDemo(), old.get()) << "a new demo controller";
@@ -254,12 +247,13 @@ TEST_F(SceneSub, StartDemoBootsTheEventsAndWithoutTheLockReturnsInItsFrame) {
 TEST_F(SceneSub, StartDemoWithTheLockWaitsForTheStartFadeAndShowsTheCaption) {
   cSceneSubHeld* scene = held();
   mApp->getGameManager()->setPlayerKind(7);
-  mRecord.startFadeEnded = false;
   auto args = start(scene, &cSceneSub::startDemo, new cSceneSub::StartDemoArgs(3, false, false, true));
   frames(3);
   EXPECT_EQ(scene->playerKeyLockCount(), 1);
   EXPECT_TRUE(mRecord.captionKinds.empty()) << "the caption waits for the start fade";
-  mRecord.startFadeEnded = true;
+  // The covered start fades in over 36 frames.
+  ASSERT_TRUE(mEngine->runUntil([&] { return mApp->getGameManager()->getDemo()->mStartFadeDone != 0; }, 40,
+                                "start fade"));
   frames(1);
   ASSERT_EQ(mRecord.captionKinds, std::vector<int32_t>{2});
   ASSERT_NE(mRecord.caption.get(), nullptr);
@@ -277,7 +271,6 @@ TEST_F(SceneSub, StartDemoWithTheLockWaitsForTheStartFadeAndShowsTheCaption) {
 
 TEST_F(SceneSub, StartDemoEndedEarlyReleasesItsKeyLock) {
   cSceneSubHeld* scene = held();
-  mRecord.startFadeEnded = false;
   scene->setPlayerKeyLock(true);  // someone else's lock stays
   auto args = start(scene, &cSceneSub::startDemo, new cSceneSub::StartDemoArgs(3, false, false, true));
   frames(2);
