@@ -2,11 +2,14 @@
 // package a stage lists for them is in the data folder in both languages;
 // a boss fight opens with the long warning, its name shown in the opened
 // frame, then the gauge slides in, fills and shows the trail of a hit; and
-// a button prompt stands beside the guest's start caption and the timer.
+// a button prompt stands beside the guest's start caption and the timer;
+// and the special attack's panel charged past its red switch, with the talk
+// window's bar below it.
 #include <string>
 #include <vector>
 
 #include "engine/core/object/QelDTI.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneContext.h"
@@ -16,6 +19,8 @@
 #include "game/hud/cHudButton.h"
 #include "game/hud/cHudStartDemo.h"
 #include "game/hud/cHudTimer.h"
+#include "game/hud/cHudWorkAxelBlastDemo.h"
+#include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "tests/game/hud/HudFixture.h"
 #include "tests/game/support/ProgramPicture.h"
 
@@ -41,7 +46,8 @@ class OverlayPicture : public ProgramPictureTest {
     cHudButton::addResources(names);
     cHudStartDemo::addResources(names, cHudStartDemo::kCaptionGroup);
     for (const char* name : {"Cokpit02.osb", "Cokpit02_En.osb", "Warning_Frame.osb", "Warning_Text.osb", "Timer.osb",
-                             "Warning_Bs03_01.osb", "Warning_Bs03_01_En.osb"})
+                             "Warning_Bs03_01.osb", "Warning_Bs03_01_En.osb", "Demo_Hud01.osb", "Demo_Hud02.osb",
+                             "Demo31.osb", "Demo_Window.osb", "Demo_Window_En.osb"})
       names.emplace_back(name);
     for (QelString& name : names) mPackages.emplace_back(new QelResUpdaterLoadOSB(name.c_str()));
     mEngine->runUntil([&] { return missing().empty(); }, 60, "the overlays' packages");
@@ -109,6 +115,27 @@ TEST_F(OverlayPicture, APromptBesideTheGuestsCaptionAndTheTimer) {
   mEngine->stepFrames(40);
   expectPicture("prompt_caption_timer");
   ASSERT_TRUE(mEngine->runUntil([&] { return caption->getParent() == nullptr; }, 150, "the caption's end"));
+}
+
+TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
+  cHitWork* owner = keep(new cHitWork);
+  scene()->context().layerTask(8)->addChild(owner);
+  cHudWorkAxelBlastDemo* panel = keep(cHudWorkAxelBlastDemo::create(QelVec3(0.0f, 40.0f, 0.0f), owner).get());
+  panel->QelWorkBase::attachToLayer(cHudWorkAxelBlastDemo::kSceneLayer, nullptr);
+  mEngine->stepFrames(1);
+  panel->mStartRequest = 1;
+  ASSERT_TRUE(mEngine->runUntil([&] { return panel->mActionHash == hashName("coActionCharge"); }, 200, "the charge"));
+  for (int i = 0; i < 100; ++i) {
+    tap(cHudWorkAxelBlastDemo::kPressKey);
+    mEngine->stepFrames(1);
+  }
+  EXPECT_EQ(panel->mPressCount, 100);
+  EXPECT_EQ(panel->mChargeLevel, 83.0f);
+  ASSERT_TRUE(mEngine->runUntil([&] { return panel->mRedSwitched != 0; }, 60, "the red layout"));
+  ASSERT_NE(panel->mTalk.get(), nullptr);
+  EXPECT_EQ(panel->mTalk.get()->mShownCount, 100);
+  mEngine->stepFrames(10);
+  expectPicture("special_attack_red_panel");
 }
 
 }  // namespace
