@@ -1,7 +1,12 @@
 // Sprite throughput of the software device: 1,000 alpha-blended, alpha-tested
 // 32 x 32 quads into a 416 x 240 render target with the sprite shader pair
 // (position by the view-projection registers, texture x modulate + add,
-// pixels below 1/256 alpha discarded). Items are shaded, blended pixels.
+// pixels below 1/256 alpha discarded), point-sampled and linear-filtered.
+// Items are shaded, blended pixels. Then the copy every frame ends with: a
+// 416 x 240 scene target drawn linear-filtered, unblended, over a 1920 x 1080
+// back buffer, beside a plain memcpy of the back buffer's bytes. Each runs
+// on one thread and on every worker the device has (threads 0); times are
+// wall-clock.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -28,7 +33,7 @@ struct Scene {
   std::shared_ptr<QelGpuShader> vs, ps;
   bool ok = false;
 
-  Scene() {
+  explicit Scene(bool linear) {
     QelGpuPresentParams params;
     params.backBufferWidth = kWidth;
     params.backBufferHeight = kHeight;
@@ -85,6 +90,8 @@ struct Scene {
     d.setPixelShader(ps);
     d.setStreamSource(0, vb, 0, sizeof(Vertex));
     d.setTexture(0, sprite);
+    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      d.setSamplerState(0, f, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
     d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
     d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
     d.setRenderState(QelGpuRenderState::ZEnable, 0u);
@@ -105,7 +112,8 @@ struct Scene {
 };
 
 void BM_SpriteQuads(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0) != 0);
+  scene.device->setRasterThreads(static_cast<unsigned>(state.range(1)));
   if (!scene.ok) {
     state.SkipWithError("device or shader set-up failed");
     return;
@@ -116,6 +124,86 @@ void BM_SpriteQuads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kQuads) * kSide * kSide);
 }
-BENCHMARK(BM_SpriteQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteQuads)
+    ->ArgNames({"linear", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+constexpr std::uint32_t kWindowWidth = 1920, kWindowHeight = 1080;
+
+void BM_TargetCopy(benchmark::State& state) {
+  QelGpuAdapter adapter;
+  std::unique_ptr<QelGpuDevice> device;
+  QelGpuPresentParams params;
+  params.backBufferWidth = kWindowWidth;
+  params.backBufferHeight = kWindowHeight;
+  if (adapter.createDevice(QelGpuVertexProcessing::Hardware, params, device) != QelGpuResult::Ok) {
+    state.SkipWithError("no device");
+    return;
+  }
+  QelGpuDevice& d = *device;
+  d.setRasterThreads(static_cast<unsigned>(state.range(0)));
+  qelbench::SpriteResources res;
+  if (qelbench::createSprite(d, res) != nullptr) {
+    state.SkipWithError("shader set-up failed");
+    return;
+  }
+  // The scene target: an opaque picture with detail in every texel.
+  std::shared_ptr<QelGpuTexture> scene;
+  d.createTexture(kWidth, kHeight, 1, 0, QelGpuFormat::A8R8G8B8, QelGpuPool::Managed, scene);
+  QelGpuLockedRect locked;
+  scene->lockRect(0, locked, nullptr, 0);
+  for (std::uint32_t y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+    for (std::uint32_t x = 0; x < kWidth; ++x) row[x] = 0xFF000000u | ((x * 5) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+  }
+  scene->unlockRect(0);
+  const float w = static_cast<float>(kWindowWidth) - 0.5f, h = static_cast<float>(kWindowHeight) - 0.5f;
+  auto at = [](float x, float y, float u, float v) { return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}}; };
+  const Vertex quad[6] = {at(-0.5f, -0.5f, 0, 0), at(w, -0.5f, 1, 0), at(w, h, 1, 1),
+                          at(-0.5f, -0.5f, 0, 0), at(w, h, 1, 1),     at(-0.5f, h, 0, 1)};
+  std::shared_ptr<QelGpuVertexBuffer> vb;
+  d.createVertexBuffer(sizeof quad, 0, QelGpuPool::Managed, vb);
+  void* data = nullptr;
+  vb->lock(0, 0, data, 0);
+  std::memcpy(data, quad, sizeof quad);
+  vb->unlock();
+  const float proj[16] = {2.0f / kWindowWidth, 0, 0, -1, 0, -2.0f / kWindowHeight, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+  d.setVertexShaderConstantF(0, proj, 4);
+  d.setVertexDeclaration(res.decl);
+  d.setVertexShader(res.vs);
+  d.setPixelShader(res.ps);
+  d.setStreamSource(0, vb, 0, sizeof(Vertex));
+  d.setTexture(0, scene);
+  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+    d.setSamplerState(0, f, QelGpuFilter::Linear);
+  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  d.beginScene();
+  for (auto _ : state) {
+    d.drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kWindowWidth) * kWindowHeight);
+}
+BENCHMARK(BM_TargetCopy)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the copy: the back buffer's bytes moved once.
+void BM_BackBufferMemcpy(benchmark::State& state) {
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0x11223344u);
+  std::vector<std::uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(from.size()));
+}
+BENCHMARK(BM_BackBufferMemcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

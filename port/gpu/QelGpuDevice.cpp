@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -139,21 +140,74 @@ std::size_t QelGpuDeviceState::liveDefault() {
 
 namespace {
 
+// The software backend keeps the last clear back until something reads or
+// draws on its surfaces, so a clear that a later one covers whole (the back
+// buffer cleared twice before the frame's first draw) costs nothing.
 class SoftwareBackend final : public QelGpuBackend {
  public:
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
+    flush();
     qelGpuRasterDraw(s, call, indexCount);
   }
   void clear(QelGpuDeviceState& s, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) override {
-    qelGpuClear(s, flags, argb, z, stencil);
+    Pending next;
+    next.target = (flags & kQelGpuClearTarget) != 0 ? s.renderTarget : nullptr;
+    next.depth = (flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 ? s.depthStencil : nullptr;
+    next.area = qelGpuClearAreaOf(s);
+    next.flags = flags;
+    next.argb = argb;
+    next.z = z;
+    next.stencil = stencil;
+    next.active = true;
+    if (mPending.active && !covers(next, mPending)) flush();
+    mPending = std::move(next);
   }
   void present(QelGpuDeviceState& s) override {
+    flush();
     if (s.params.window == nullptr) return;
     s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
                              s.backBuffer->height, s.backBuffer->width,
                              s.params.presentInterval == QelGpuPresentInterval::One);
   }
+  void syncToMemory(QelGpuPixels& px) override {
+    if (mPending.active && (mPending.target.get() == &px || mPending.depth.get() == &px)) flush();
+  }
+
+ private:
+  struct Pending {
+    std::shared_ptr<QelGpuPixels> target, depth;  // what the clear writes, by its flags
+    QelGpuClearArea area;
+    std::uint32_t flags = 0, argb = 0, stencil = 0;
+    float z = 0;
+    bool active = false;
+  };
+
+  // Whether `later` writes every pixel value `earlier` writes.
+  static bool covers(const Pending& later, const Pending& earlier) {
+    const std::uint32_t parts = kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil;
+    auto partsOf = [](const Pending& p) {
+      std::uint32_t f = 0;
+      if (p.target) f |= p.flags & kQelGpuClearTarget;
+      if (p.depth) f |= p.flags & (kQelGpuClearZBuffer | kQelGpuClearStencil);
+      return f;
+    };
+    const std::uint32_t e = partsOf(earlier) & parts, l = partsOf(later) & parts;
+    if ((e & ~l) != 0) return false;
+    if ((e & kQelGpuClearTarget) != 0 && later.target != earlier.target) return false;
+    if ((e & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && later.depth != earlier.depth) return false;
+    return later.area.left <= earlier.area.left && later.area.top <= earlier.area.top &&
+           later.area.right >= earlier.area.right && later.area.bottom >= earlier.area.bottom;
+  }
+
+  void flush() {
+    if (!mPending.active) return;
+    Pending p = std::move(mPending);
+    mPending = Pending{};
+    qelGpuClearPixels(p.target.get(), p.depth.get(), p.area, p.flags, p.argb, p.z, p.stencil);
+  }
+
+  Pending mPending;
 };
 
 }  // namespace
@@ -271,7 +325,10 @@ QelGpuResult QelGpuDevice::present() {
   QelGpuDeviceState& s = *mState;
   if (s.coop != QelGpuCoop::Ok) return QelGpuResult::DeviceLost;
   ++s.counts.present;
+  const auto start = std::chrono::steady_clock::now();
   s.backend->present(s);
+  s.counts.presentNanoseconds += static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   return QelGpuResult::Ok;
 }
 
@@ -319,6 +376,7 @@ void QelGpuDevice::setReadyToReset() {
 }
 
 void QelGpuDevice::setFastPathsEnabled(bool enabled) { mState->fastPaths = enabled; }
+void QelGpuDevice::setRasterThreads(unsigned threads) { mState->rasterThreads = threads; }
 
 QelGpuResult QelGpuDevice::getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out) {
   if (index != 0) return QelGpuResult::InvalidCall;

@@ -200,6 +200,10 @@ class QelGpuDevice {
   // Test hook: with fast paths off every draw takes the general pixel
   // pipeline; results are the same either way.
   void setFastPathsEnabled(bool enabled);
+  // Test hook: the most threads the rows of a large draw are spread over,
+  // the caller's included (0, the default, takes what the machine has).
+  // Results are the same at any count.
+  void setRasterThreads(unsigned threads);
 
   QelGpuResult getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out);
   QelGpuResult getDepthStencilSurface(std::shared_ptr<QelGpuSurface>& out);

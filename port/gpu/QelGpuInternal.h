@@ -232,6 +232,9 @@ struct QelGpuDeviceState {
   bool inScene = false;
   QelGpuCallCounts counts;
   bool fastPaths = true;  // specialised pixel loops for common state combinations
+  // Threads a large draw's rows may be spread over, the device's own
+  // included; 0 takes every worker there is.
+  unsigned rasterThreads = 0;
 
   std::shared_ptr<QelGpuPixels> backBuffer;
   std::shared_ptr<QelGpuPixels> autoDepth;
@@ -278,4 +281,18 @@ struct QelGpuDrawCall {
 QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
 // The software rasteriser's draw of a checked call.
 void qelGpuRasterDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call, std::uint64_t indexCount);
+// The worker threads: job(context, band) for every band in [0, bands), on
+// the workers and the calling thread, returning when all are done.
+void qelGpuRunBands(unsigned bands, void (*job)(void* context, unsigned band), void* context);
+// The most threads a run of bands uses, the calling one included.
+unsigned qelGpuWorkerLimit();
 void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
+// The rectangle a clear covers: the viewport, within the scissor rectangle
+// while the test is on; half-open, not yet limited to the surfaces.
+struct QelGpuClearArea {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+QelGpuClearArea qelGpuClearAreaOf(const QelGpuDeviceState& state);
+// A clear of given surfaces (either may be null) over an area.
+void qelGpuClearPixels(QelGpuPixels* target, QelGpuPixels* depth, const QelGpuClearArea& area, std::uint32_t flags,
+                       std::uint32_t argb, float z, std::uint32_t stencil);

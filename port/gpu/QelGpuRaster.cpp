@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "port/gpu/QelGpuInternal.h"
 #include "port/gpu/QelShaderTokens.h"
@@ -25,6 +26,10 @@ constexpr std::uint64_t kMaxDrawVertices = 1u << 20;
 constexpr std::uint64_t kMaxDrawIndices = 1u << 22;
 constexpr int kSubPixelBits = 8;
 constexpr float kSubPixel = 256.0f;
+constexpr std::uint32_t kBandRows = 8;
+// Draws over fewer pixels than this stay on one thread: waking the workers
+// would cost more than they save.
+constexpr std::int64_t kBandedArea = 256 * 256;
 
 struct Varying {
   float* dest;  // lane array in the pixel bank
@@ -74,12 +79,20 @@ struct DrawContext {
   bool fast32 = false;    // target is a 32-bit format
   bool targetAlpha = true;  // the target stores alpha
   QelGpuLaneBank* bank = nullptr;
-  // The sprite loop: a pixel shader that reads a point-sampled, clamped
-  // 32-bit texture, multiplies it by one colour and adds another into oC0 and
-  // discards by a sum or difference of the output's alpha and a constant,
-  // drawn alpha-blended with no depth or stencil work. The whole group is
-  // shaded in registers instead of through the interpreter; the operations
-  // and their order are the interpreter's, so the pixels are the same.
+  // Rows drawn by this context: all, or band `band` of `bands` where a
+  // band is every bands-th run of kBandRows rows.
+  std::uint32_t bands = 1, band = 0;
+  // The sprite loop: a pixel shader that reads a clamped 32-bit texture,
+  // multiplies it by one colour and adds another into oC0 and discards by a
+  // sum or difference of the output's alpha and a constant, drawn with no
+  // depth or stencil work into a 32-bit target. The whole group is shaded in
+  // registers instead of through the interpreter; the operations and their
+  // order are the interpreter's and the sampler's, so the pixels are the same.
+  enum class SpriteStore : std::uint8_t {
+    Fused,    // the usual alpha blending, see blendRunSrcAlpha
+    Replace,  // no blending, every channel written
+    General,  // any other blend or write mask, through blendPixels
+  };
   struct Sprite {
     bool active = false;
     const float* u = nullptr;  // lane arrays of the coordinates
@@ -89,11 +102,40 @@ struct DrawContext {
     const std::uint8_t* texels = nullptr;
     std::int32_t width = 0, height = 0;
     int widthShift = -1;  // row stride as a shift for power-of-two widths
+    QelGpuFilter minFilter = QelGpuFilter::Point, magFilter = QelGpuFilter::Point;
+    SpriteStore store = SpriteStore::Fused;
+    bool identityMad = false;  // this primitive multiplies by 1 and adds 0
     bool killBySub = false;
     int killTests = 0;
     std::uint8_t killChannel[4] = {};
     float killConst[4] = {};
   } sprite;
+  // Linear sampling along rows (spriteLinearRows): texel columns and
+  // weights by target column, and the texels of the current pair of texel
+  // rows, as floats by texel, channel and target column.
+  struct LinearRows {
+    std::int32_t right = 0;  // the primitive's last target column + 1, plus a group
+    bool columnsValid = false;
+    std::uint32_t uBaseBits = 0, uStepBits = 0;
+    std::int32_t columnsFrom = 0, columnsTo = 0;
+    std::vector<std::int32_t> xa, xb;
+    std::vector<float> ax;
+    bool bandValid = false;
+    std::int32_t bandYa = 0, bandYb = 0, bandFrom = 0, bandTo = 0;
+    std::vector<float> bandStore;
+    float* band[4][4] = {};
+    void ensure(std::int32_t columns) {
+      const std::size_t n = static_cast<std::size_t>(columns) + 4;
+      if (xa.size() >= n) return;
+      xa.resize(n);
+      xb.resize(n);
+      ax.resize(n);
+      bandStore.resize(16 * n);
+      for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 4; ++c) band[k][c] = bandStore.data() + (4 * k + c) * n;
+      columnsValid = bandValid = false;
+    }
+  } linearRows;
 };
 
 inline bool compare(QelGpuCmp func, std::uint32_t a, std::uint32_t b) {
@@ -230,6 +272,62 @@ void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t m
   }
 }
 
+inline void storeRun(std::uint8_t* runStart, const std::uint32_t* out, std::uint32_t run) {
+  if (run == N) {
+    std::memcpy(runStart, out, N * 4u);
+  } else {
+    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = out[i];
+  }
+}
+
+// The blend of a group in the general form: `src` saturated source colours,
+// `old` the target's pixels as 0xAARRGGBB; lanes outside `mask` keep them.
+void blendPixels(const DrawContext& dc, float (*src)[N], const std::uint32_t* old, std::uint32_t mask,
+                 std::uint32_t* out) {
+  const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
+  alignas(64) float res[4][N];
+  float (*result)[N] = src;
+  if (dc.blend) {
+    alignas(64) float dst[4][N];
+    const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
+    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+      qelGpuVecs(dst[0])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[1])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[2])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
+      qelGpuVecs(dst[3])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
+    }
+    alignas(64) float sf[N], df[N];
+    for (int c = 0; c < 4; ++c) {
+      const bool alpha = c == 3;
+      factor(alpha ? dc.srcAlpha : dc.srcColor, c, src, dst, sf);
+      factor(alpha ? dc.dstAlpha : dc.dstColor, c, src, dst, df);
+      combine(alpha ? dc.opAlpha : dc.opColor, src[c], sf, dst[c], df, res[c]);
+    }
+    result = res;
+  }
+  std::uint32_t keep = 0;
+  if ((dc.writeMask & kQelGpuWriteBlue) == 0) keep |= 0x000000FFu;
+  if ((dc.writeMask & kQelGpuWriteGreen) == 0) keep |= 0x0000FF00u;
+  if ((dc.writeMask & kQelGpuWriteRed) == 0) keep |= 0x00FF0000u;
+  if ((dc.writeMask & kQelGpuWriteAlpha) == 0) keep |= 0xFF000000u;
+  const QelGpuV4u keepV = {keep, keep, keep, keep};
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    auto toBytes = [&](const float* channel) {
+      return reinterpret_cast<QelGpuV4u>(
+          __builtin_convertvector(qelGpuSat(qelGpuVecs(channel)[j]) * k255 + kHalf, QelGpuV4i));
+    };
+    const QelGpuV4u argb =
+        (toBytes(result[3]) << 24) | (toBytes(result[0]) << 16) | (toBytes(result[1]) << 8) | toBytes(result[2]);
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    const QelGpuV4u lane = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
+    reinterpret_cast<QelGpuV4u*>(out)[j] = (((argb & ~keepV) | (o & keepV)) & lane) | (o & ~lane);
+  }
+}
+
 // Texture coordinates of one group for the sprite loop: straight from the
 // attribute planes on affine primitives, otherwise the values the
 // rasteriser left in the bank.
@@ -242,11 +340,201 @@ struct SpriteCoords {
   float uBase = 0, uStep = 0, vBase = 0, vStep = 0, x0 = 0;  // value at lane i: base + step * (x0 + i)
 };
 
+// One axis of a linear-filtered lookup for four lanes on a clamped axis of
+// `size` texels: the two texel indices and the weight of the second, with the
+// operations of qelGpuSample's linear path in the same order.
+struct LinearAxis {
+  QelGpuV4i first, second;
+  QelGpuV4 frac;
+};
+inline LinearAxis linearAxis(QelGpuV4 coord, float size, std::int32_t last) {
+  const QelGpuV4 lo = qelGpuSplat(-16777216.0f), hi = qelGpuSplat(16777216.0f), half = qelGpuSplat(0.5f);
+  const QelGpuV4i zero = {0, 0, 0, 0}, minus = {-1, -1, -1, -1}, oneI = {1, 1, 1, 1};
+  const QelGpuV4i maxI = {last, last, last, last};
+  const QelGpuV4 x = qelGpuMin(qelGpuMax(coord * qelGpuSplat(size), lo), hi);
+  const QelGpuV4 sx = x - half;
+  QelGpuV4i x0 = __builtin_convertvector(sx, QelGpuV4i);
+  x0 += sx < __builtin_convertvector(x0, QelGpuV4) ? minus : zero;  // floor
+  LinearAxis a;
+  a.frac = sx - __builtin_convertvector(x0, QelGpuV4);
+  auto clamp = [&](QelGpuV4i i) {
+    i = i < zero ? zero : i;
+    return i > maxI ? maxI : i;
+  };
+  a.first = clamp(x0);
+  a.second = clamp(x0 + oneI);
+  return a;
+}
+
+// The weighted sum of four texel channels, in qelGpuSample's order.
+inline QelGpuV4 bilinear(QelGpuV4 w0, QelGpuV4 v0, QelGpuV4 w1, QelGpuV4 v1, QelGpuV4 w2, QelGpuV4 v2, QelGpuV4 w3,
+                         QelGpuV4 v3) {
+  QelGpuV4 acc = w0 * v0;
+  acc = acc + w1 * v1;
+  acc = acc + w2 * v2;
+  acc = acc + w3 * v3;
+  return acc * qelGpuSplat(1.0f / 255.0f);
+}
+
+inline QelGpuV4 channelOf(QelGpuV4u t, int shift) {
+  const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
+  return __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> shift) & byte), QelGpuV4);
+}
+// Red, green, blue and alpha of four 0xAARRGGBB words as 0 to 255.
+inline void unpack(QelGpuV4u t, QelGpuV4* out) {
+  out[0] = channelOf(t, 16);
+  out[1] = channelOf(t, 8);
+  out[2] = channelOf(t, 0);
+  out[3] = channelOf(t, 24);
+}
+inline std::uint32_t texelAt(const std::uint8_t* texels, std::int32_t index) {
+  std::uint32_t v;
+  std::memcpy(&v, texels + static_cast<std::size_t>(index) * 4u, 4);
+  return v;
+}
+
+// Lane values of a coordinate plane over one group.
+inline void planeLanes(float base, float step, float x0, float* out) {
+  const QelGpuV4 b = qelGpuSplat(base), s = qelGpuSplat(step), start = qelGpuSplat(x0);
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) qelGpuVecs(out)[j] = b + s * (start + kLaneOffsets[j]);
+}
+
+// Point sampling of a group.
+void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
+  alignas(64) std::uint32_t texels[N];
+  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+  const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh), fzero = qelGpuSplat(0.0f);
+  const QelGpuV4 wmax = qelGpuSplat(fw - 1.0f), hmax = qelGpuSplat(fh - 1.0f);
+  const QelGpuV4i wi = {sp.width, sp.width, sp.width, sp.width};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4 xf = qelGpuMin(qelGpuMax(qelGpuVecs(u)[j] * vw, fzero), wmax);
+    const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuVecs(v)[j] * vh, fzero), hmax);
+    const QelGpuV4i xi = __builtin_convertvector(xf, QelGpuV4i), yi = __builtin_convertvector(yf, QelGpuV4i);
+    const QelGpuV4i index = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
+    for (int i = 0; i < 4; ++i) std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
+  }
+  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
+    qelGpuVecs(tex[0])[j] = channelOf(t, 16) * k;
+    qelGpuVecs(tex[1])[j] = channelOf(t, 8) * k;
+    qelGpuVecs(tex[2])[j] = channelOf(t, 0) * k;
+    qelGpuVecs(tex[3])[j] = channelOf(t, 24) * k;
+  }
+}
+
+// Linear sampling of a group, lane by lane.
+void spriteLinear(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
+  const QelGpuV4 one = qelGpuSplat(1.0f);
+  const QelGpuV4i wi = {sp.width, sp.width, sp.width, sp.width};
+  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const LinearAxis ax = linearAxis(qelGpuVecs(u)[j], fw, sp.width - 1);
+    const LinearAxis ay = linearAxis(qelGpuVecs(v)[j], fh, sp.height - 1);
+    const QelGpuV4i ya = ay.first * wi, yb = ay.second * wi;
+    const QelGpuV4i index[4] = {ya + ax.first, ya + ax.second, yb + ax.first, yb + ax.second};
+    const QelGpuV4 w[4] = {(one - ax.frac) * (one - ay.frac), ax.frac * (one - ay.frac), (one - ax.frac) * ay.frac,
+                           ax.frac * ay.frac};
+    QelGpuV4 t[4][4];
+    for (int k = 0; k < 4; ++k) {
+      const QelGpuV4i& i = index[k];
+      unpack(QelGpuV4u{texelAt(sp.texels, i[0]), texelAt(sp.texels, i[1]), texelAt(sp.texels, i[2]),
+                       texelAt(sp.texels, i[3])},
+             t[k]);
+    }
+    for (int c = 0; c < 4; ++c)
+      qelGpuVecs(tex[c])[j] = bilinear(w[0], t[0][c], w[1], t[1][c], w[2], t[2][c], w[3], t[3][c]);
+  }
+}
+
+// Linear sampling of a group on a row where v is the same in every lane
+// and u depends on the column alone (a copy or a sprite that is not
+// rotated): texel columns and weights are kept by target column, and the
+// texels of the two texel rows by target column while the rows stay.
+void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, float (*tex)[N]) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  DrawContext::LinearRows& c = dc.linearRows;
+  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+  const std::int32_t end = x + static_cast<std::int32_t>(N);
+  std::uint32_t ub, us;
+  std::memcpy(&ub, &coords.uBase, 4);
+  std::memcpy(&us, &coords.uStep, 4);
+  if (!c.columnsValid || ub != c.uBaseBits || us != c.uStepBits || x < c.columnsFrom || end > c.columnsTo) {
+    // Columns of the whole target row at once, from this group on.
+    const std::int32_t from = x, to = std::max(end, c.right);
+    c.ensure(to + 4);
+    for (std::int32_t g = from; g < to; g += 4) {
+      const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
+      const LinearAxis a = linearAxis(qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx, fw, sp.width - 1);
+      for (int i = 0; i < 4; ++i) {
+        c.xa[static_cast<std::size_t>(g + i)] = a.first[i];
+        c.xb[static_cast<std::size_t>(g + i)] = a.second[i];
+        c.ax[static_cast<std::size_t>(g + i)] = a.frac[i];
+      }
+    }
+    c.columnsValid = true;
+    c.uBaseBits = ub;
+    c.uStepBits = us;
+    c.columnsFrom = from;
+    c.columnsTo = from + (to - from + 3) / 4 * 4;
+    c.bandValid = false;
+  }
+  // Every lane of the row has this v: the plane adds a zero to its base.
+  const float v = coords.vBase + coords.vStep * coords.x0;
+  const LinearAxis ay = linearAxis(qelGpuSplat(v), fh, sp.height - 1);
+  const std::int32_t ya = ay.first[0], yb = ay.second[0];
+  // The texels under this group, gathered once for all the rows that share
+  // the pair of texel rows; groups of a row arrive left to right.
+  const bool sameRows = c.bandValid && ya == c.bandYa && yb == c.bandYb;
+  if (!sameRows || x < c.bandFrom || end > c.bandTo) {
+    const bool extend = sameRows && x >= c.bandFrom && x <= c.bandTo;
+    const std::int32_t from = extend ? c.bandTo : x;
+    if (!extend) c.bandFrom = x;
+    const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
+    const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
+    for (std::int32_t col = from; col < end; col += 4) {
+      const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
+      const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
+      const QelGpuV4u t[4] = {
+          {texelAt(rowA, xa[0]), texelAt(rowA, xa[1]), texelAt(rowA, xa[2]), texelAt(rowA, xa[3])},
+          {texelAt(rowA, xb[0]), texelAt(rowA, xb[1]), texelAt(rowA, xb[2]), texelAt(rowA, xb[3])},
+          {texelAt(rowB, xa[0]), texelAt(rowB, xa[1]), texelAt(rowB, xa[2]), texelAt(rowB, xa[3])},
+          {texelAt(rowB, xb[0]), texelAt(rowB, xb[1]), texelAt(rowB, xb[2]), texelAt(rowB, xb[3])},
+      };
+      for (int k = 0; k < 4; ++k) {
+        QelGpuV4 f[4];
+        unpack(t[k], f);
+        for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+      }
+    }
+    c.bandValid = true;
+    c.bandYa = ya;
+    c.bandYb = yb;
+    c.bandTo = end;
+  }
+  const QelGpuV4 one = qelGpuSplat(1.0f);
+  const QelGpuV4 fy = qelGpuSplat(ay.frac[0]), gy = one - fy;
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const std::size_t at = static_cast<std::size_t>(x) + 4 * j;
+    QelGpuV4 fx;
+    std::memcpy(&fx, &c.ax[at], 16);
+    const QelGpuV4 gx = one - fx;
+    const QelGpuV4 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    auto load = [&](int k, int ch) {
+      QelGpuV4 t;
+      std::memcpy(&t, &c.band[k][ch][at], 16);
+      return t;
+    };
+    for (int ch = 0; ch < 4; ++ch)
+      qelGpuVecs(tex[ch])[j] = bilinear(w0, load(0, ch), w1, load(1, ch), w2, load(2, ch), w3, load(3, ch));
+  }
+}
+
 // The sprite loop for one group of a row run starting at (x, y). It works in
 // stages over all lanes, as the interpreter does, so that every stage is
-// independent work for the processor: texel addresses, the texel loads, the
-// shader arithmetic with the discard and the alpha test, then the blend. The
-// row is written back only when some lane survives, as in the general path.
+// independent work for the processor: the texels, the shader arithmetic with
+// the discard and the alpha test, then the blend. The row is written back
+// only when some lane survives, as in the general path.
 void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
                  const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -254,119 +542,112 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
 
-  alignas(64) std::uint32_t texels[N];
+  alignas(64) float tex[4][N];
   {
-    const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
-    const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh);
-    const QelGpuV4 wmax = qelGpuSplat(fw - 1.0f), hmax = qelGpuSplat(fh - 1.0f);
-    const QelGpuV4i wi = {sp.width, sp.width, sp.width, sp.width};
-    const QelGpuV4 uBase = qelGpuSplat(coords.uBase), uStep = qelGpuSplat(coords.uStep);
-    const QelGpuV4 vBase = qelGpuSplat(coords.vBase), vStep = qelGpuSplat(coords.vStep);
-    const QelGpuV4 start = qelGpuSplat(coords.x0);
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-      QelGpuV4 u, v;
-      if (coords.planes) {
-        const QelGpuV4 lx = start + kLaneOffsets[j];
-        u = uBase + uStep * lx;
-        v = vBase + vStep * lx;
-      } else {
-        u = qelGpuVecs(sp.u)[j];
-        v = qelGpuVecs(sp.v)[j];
-      }
-      const QelGpuV4 xf = qelGpuMin(qelGpuMax(u * vw, fzero), wmax);
-      const QelGpuV4 yf = qelGpuMin(qelGpuMax(v * vh, fzero), hmax);
-      const QelGpuV4i xi = __builtin_convertvector(xf, QelGpuV4i), yi = __builtin_convertvector(yf, QelGpuV4i);
-      const QelGpuV4i index = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
-      for (int i = 0; i < 4; ++i)
-        std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
+    alignas(64) float uLanes[N], vLanes[N];
+    const float* u = sp.u;
+    const float* v = sp.v;
+    const bool rows = coords.planes && coords.vStep == 0.0f;
+    QelGpuFilter filter = sp.magFilter;
+    // The lane values are needed unless the rows path reads them from its caches.
+    if (coords.planes && (!rows || filter == QelGpuFilter::Point || sp.minFilter != sp.magFilter)) {
+      planeLanes(coords.uBase, coords.uStep, coords.x0, uLanes);
+      planeLanes(coords.vBase, coords.vStep, coords.x0, vLanes);
+      u = uLanes;
+      v = vLanes;
     }
+    if (sp.minFilter != sp.magFilter) {
+      // As the sampler judges it: the texel step between the first two lanes.
+      const float du = std::fabs(u[1] - u[0]) * static_cast<float>(sp.width);
+      const float dv = std::fabs(v[1] - v[0]) * static_cast<float>(sp.height);
+      if ((du > dv ? du : dv) > 1.0f) filter = sp.minFilter;
+    }
+    if (filter == QelGpuFilter::Point)
+      spritePoint(sp, u, v, tex);
+    else if (rows)
+      spriteLinearRows(dc, coords, x, tex);
+    else
+      spriteLinear(sp, u, v, tex);
   }
 
-  // Saturated colour, ready for the blend, and the surviving lanes.
-  alignas(64) float colour[4][N];
-  alignas(64) std::uint32_t live[N];
-  {
-    const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
-    const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
-    const QelGpuV4i refV = {ref, ref, ref, ref};
-    const QelGpuV4u maskV = {mask, mask, mask, mask};
-    const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
-    // x - c is x + -c exactly, so a difference is tested as a sum.
-    const int killTests = sp.killTests;
-    const float firstConst = sp.killBySub ? -sp.killConst[0] : sp.killConst[0];
-    const QelGpuV4 kc0 = qelGpuSplat(firstConst);
-    const int ch0 = sp.killChannel[0];
-    const QelGpuV4* const mod[4] = {qelGpuVecs(sp.mod[0]), qelGpuVecs(sp.mod[1]), qelGpuVecs(sp.mod[2]),
-                                    qelGpuVecs(sp.mod[3])};
-    const QelGpuV4* const add[4] = {qelGpuVecs(sp.add[0]), qelGpuVecs(sp.add[1]), qelGpuVecs(sp.add[2]),
-                                    qelGpuVecs(sp.add[3])};
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-      const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
-      const QelGpuV4 tex[4] = {
-          __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 16) & byte), QelGpuV4) * k,
-          __builtin_convertvector(reinterpret_cast<QelGpuV4i>((t >> 8) & byte), QelGpuV4) * k,
-          __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t & byte), QelGpuV4) * k,
-          __builtin_convertvector(reinterpret_cast<QelGpuV4i>(t >> 24), QelGpuV4) * k,
-      };
-      QelGpuV4 c[4];
-      for (int ch = 0; ch < 4; ++ch) c[ch] = tex[ch] * mod[ch][j] + add[ch][j];
-      QelGpuV4i killed = {0, 0, 0, 0};
-      if (killTests > 0) {
-        const QelGpuV4 first = ch0 == 3 ? c[3] : ch0 == 0 ? c[0] : ch0 == 1 ? c[1] : c[2];
-        killed = first + kc0 < fzero;
-        for (int e = 1; e < killTests; ++e) {
-          const QelGpuV4 kc = qelGpuSplat(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]);
-          killed |= c[sp.killChannel[e]] + kc < fzero;
-        }
-      }
-      QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
-                        ~reinterpret_cast<QelGpuV4u>(killed);
-      const QelGpuV4 sa = qelGpuSat(c[3]);
-      if (alphaTest)
-        alive &= reinterpret_cast<QelGpuV4u>(__builtin_convertvector(sa * k255 + kHalf, QelGpuV4i) > refV);
-      reinterpret_cast<QelGpuV4u*>(live)[j] = alive;
-      qelGpuVecs(colour[0])[j] = qelGpuSat(c[0]);
-      qelGpuVecs(colour[1])[j] = qelGpuSat(c[1]);
-      qelGpuVecs(colour[2])[j] = qelGpuSat(c[2]);
-      qelGpuVecs(colour[3])[j] = sa;
-    }
-  }
-  std::uint32_t any = 0;
-  for (std::uint32_t i = 0; i < N; ++i) any |= live[i];
-  if (any == 0) return;
-
+  // The shader arithmetic with the discard and the alpha test, then the
+  // store, four lanes at a time.
+  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+  const QelGpuV4i refV = {ref, ref, ref, ref};
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  // x - c is x + -c exactly, so a difference is tested as a sum.
+  const int killTests = sp.killTests;
+  const QelGpuV4 kc0 = qelGpuSplat(sp.killBySub ? -sp.killConst[0] : sp.killConst[0]);
+  const int ch0 = sp.killChannel[0];
+  const QelGpuV4* const mod[4] = {qelGpuVecs(sp.mod[0]), qelGpuVecs(sp.mod[1]), qelGpuVecs(sp.mod[2]),
+                                  qelGpuVecs(sp.mod[3])};
+  const QelGpuV4* const add[4] = {qelGpuVecs(sp.add[0]), qelGpuVecs(sp.add[1]), qelGpuVecs(sp.add[2]),
+                                  qelGpuVecs(sp.add[3])};
+  const bool identity = sp.identityMad;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t old[N];
-  if (run == N) {
-    std::memcpy(old, runStart, N * 4u);
-  } else {
-    for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
-  }
-  const QelGpuV4u opaque = dc.targetAlpha ? QelGpuV4u{0u, 0u, 0u, 0u}
-                                          : QelGpuV4u{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  loadRun(dc, runStart, run, old);
   alignas(64) std::uint32_t outF[N];
+  alignas(64) float colour[4][N];  // General only
+  alignas(64) std::uint32_t live[N];
+  QelGpuV4u any = {0, 0, 0, 0};
+  auto bytes = [&](QelGpuV4 value) {
+    return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(value * k255 + kHalf, QelGpuV4i));
+  };
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j] | opaque;
-    const QelGpuV4 dr = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
-    const QelGpuV4 dg = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
-    const QelGpuV4 db = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
-    const QelGpuV4 da = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
-    const QelGpuV4 sa = qelGpuVecs(colour[3])[j];
-    const QelGpuV4 inv = one - sa;
-    auto bytes = [&](QelGpuV4 value) {
-      return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(value * k255 + kHalf, QelGpuV4i));
-    };
-    const QelGpuV4u argb = (bytes(sa * sa + da * inv) << 24) | (bytes(qelGpuVecs(colour[0])[j] * sa + dr * inv) << 16) |
-                           (bytes(qelGpuVecs(colour[1])[j] * sa + dg * inv) << 8) |
-                           bytes(qelGpuVecs(colour[2])[j] * sa + db * inv);
-    const QelGpuV4u alive = reinterpret_cast<const QelGpuV4u*>(live)[j];
+    QelGpuV4 c[4];
+    for (int ch = 0; ch < 4; ++ch) {
+      // t * 1 + 0 is t for every texel value, which is never -0.
+      c[ch] = identity ? qelGpuVecs(tex[ch])[j] : qelGpuVecs(tex[ch])[j] * mod[ch][j] + add[ch][j];
+    }
+    QelGpuV4i killed = {0, 0, 0, 0};
+    if (killTests > 0) {
+      const QelGpuV4 first = ch0 == 3 ? c[3] : ch0 == 0 ? c[0] : ch0 == 1 ? c[1] : c[2];
+      killed = first + kc0 < fzero;
+      for (int e = 1; e < killTests; ++e) {
+        const QelGpuV4 kc = qelGpuSplat(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]);
+        killed |= c[sp.killChannel[e]] + kc < fzero;
+      }
+    }
+    QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
+                      ~reinterpret_cast<QelGpuV4u>(killed);
+    const QelGpuV4 sa = qelGpuSat(c[3]);
+    if (alphaTest) alive &= reinterpret_cast<QelGpuV4u>(__builtin_convertvector(sa * k255 + kHalf, QelGpuV4i) > refV);
+    any |= alive;
+    const QelGpuV4 sr = qelGpuSat(c[0]), sg = qelGpuSat(c[1]), sb = qelGpuSat(c[2]);
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    QelGpuV4u argb = {0, 0, 0, 0};
+    switch (sp.store) {
+      case DrawContext::SpriteStore::Replace:
+        argb = (bytes(sa) << 24) | (bytes(sr) << 16) | (bytes(sg) << 8) | bytes(sb);
+        break;
+      case DrawContext::SpriteStore::Fused: {
+        // Every term lies in [0, 1], so a blend can exceed 1 only by
+        // rounding, which the conversion to bytes absorbs: no clamp is needed.
+        const QelGpuV4 dr = channelOf(o, 16) * k, dg = channelOf(o, 8) * k, db = channelOf(o, 0) * k;
+        const QelGpuV4 da = channelOf(o, 24) * k;
+        const QelGpuV4 inv = one - sa;
+        argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) | (bytes(sg * sa + dg * inv) << 8) |
+               bytes(sb * sa + db * inv);
+        break;
+      }
+      case DrawContext::SpriteStore::General:
+        qelGpuVecs(colour[0])[j] = sr;
+        qelGpuVecs(colour[1])[j] = sg;
+        qelGpuVecs(colour[2])[j] = sb;
+        qelGpuVecs(colour[3])[j] = sa;
+        reinterpret_cast<QelGpuV4u*>(live)[j] = alive;
+        continue;
+    }
     reinterpret_cast<QelGpuV4u*>(outF)[j] = (argb & alive) | (o & ~alive);
   }
-  if (run == N) {
-    std::memcpy(runStart, outF, N * 4u);
-  } else {
-    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
-  }
+  if ((any[0] | any[1] | any[2] | any[3]) == 0) return;
+  if (sp.store == DrawContext::SpriteStore::General)
+    blendPixels(dc, colour, old, qelGpuLaneBits(reinterpret_cast<const QelGpuV4i*>(live)), outF);
+  storeRun(runStart, outF, run);
+  (void)byte;
 }
 
 // Runs the pixel shader on a group of lanes whose varyings are already in the
@@ -461,53 +742,10 @@ void shadeAndWrite(DrawContext& dc, const std::int32_t* xs, const std::int32_t* 
     QelGpuV4* d = qelGpuVecs(src[c]);
     for (std::uint32_t k = 0; k < kQelGpuVecs; ++k) d[k] = qelGpuSat(o[k]);
   }
-  alignas(64) float res[4][N];
-  if (dc.blend) {
-    alignas(64) float dst[4][N];
-    const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
-    const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-      const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
-      qelGpuVecs(dst[0])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 16) & byte), QelGpuV4) * k;
-      qelGpuVecs(dst[1])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>((o >> 8) & byte), QelGpuV4) * k;
-      qelGpuVecs(dst[2])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o & byte), QelGpuV4) * k;
-      qelGpuVecs(dst[3])[j] = __builtin_convertvector(reinterpret_cast<QelGpuV4i>(o >> 24), QelGpuV4) * k;
-    }
-    alignas(64) float sf[N], df[N];
-    for (int c = 0; c < 4; ++c) {
-      const bool alpha = c == 3;
-      factor(alpha ? dc.srcAlpha : dc.srcColor, c, src, dst, sf);
-      factor(alpha ? dc.dstAlpha : dc.dstColor, c, src, dst, df);
-      combine(alpha ? dc.opAlpha : dc.opColor, src[c], sf, dst[c], df, res[c]);
-    }
-  } else {
-    std::memcpy(res, src, sizeof(res));
-  }
-  std::uint32_t keep = 0;
-  if ((dc.writeMask & kQelGpuWriteBlue) == 0) keep |= 0x000000FFu;
-  if ((dc.writeMask & kQelGpuWriteGreen) == 0) keep |= 0x0000FF00u;
-  if ((dc.writeMask & kQelGpuWriteRed) == 0) keep |= 0x00FF0000u;
-  if ((dc.writeMask & kQelGpuWriteAlpha) == 0) keep |= 0xFF000000u;
-  alignas(64) std::uint32_t laneBits[N];
-  for (std::uint32_t i = 0; i < N; ++i) laneBits[i] = 0u - ((mask >> i) & 1u);  // all ones where written
   alignas(64) std::uint32_t out[N];
-  const QelGpuV4u keepV = {keep, keep, keep, keep};
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    auto toBytes = [&](const float* channel) {
-      return reinterpret_cast<QelGpuV4u>(
-          __builtin_convertvector(qelGpuSat(qelGpuVecs(channel)[j]) * k255 + kHalf, QelGpuV4i));
-    };
-    const QelGpuV4u argb = (toBytes(res[3]) << 24) | (toBytes(res[0]) << 16) | (toBytes(res[1]) << 8) | toBytes(res[2]);
-    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
-    const QelGpuV4u lane = reinterpret_cast<const QelGpuV4u*>(laneBits)[j];
-    reinterpret_cast<QelGpuV4u*>(out)[j] = (((argb & ~keepV) | (o & keepV)) & lane) | (o & ~lane);
-  }
+  blendPixels(dc, src, old, mask, out);
   if (contiguous) {
-    if (run == N) {
-      std::memcpy(runStart, out, N * 4u);
-    } else {
-      for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = out[i];
-    }
+    storeRun(runStart, out, run);
     return;
   }
   for (std::uint32_t i = 0; i < N; ++i) {
@@ -733,6 +971,34 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) d[j] = value;
     }
   }
+  if (dc.sprite.active) {
+    dc.linearRows.right = static_cast<std::int32_t>(x1) + 1 + static_cast<std::int32_t>(N);
+    // A sprite whose multiplier and addend alpha are zero over the whole
+    // primitive (an overlay faded out) leaves every pixel at alpha 0, which
+    // the alpha test refuses whatever the texels are: nothing is drawn.
+    auto zeroOver = [&](const float* lanes) {
+      const float* constants = &dc.psConstLanes[0][0][0];
+      if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) {
+        return lanes[0] == 0.0f && !std::signbit(lanes[0]);
+      }
+      for (int k = 0; k < dc.varyingCount; ++k)
+        if (dc.varyings[k].dest == lanes) return constant[k] && planes[k].a == 0.0f;
+      return false;
+    };
+    if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater && zeroOver(dc.sprite.mod[3]) &&
+        zeroOver(dc.sprite.add[3]))
+      return true;
+    auto oneOver = [&](const float* lanes) {
+      const float* constants = &dc.psConstLanes[0][0][0];
+      if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) return lanes[0] == 1.0f;
+      for (int k = 0; k < dc.varyingCount; ++k)
+        if (dc.varyings[k].dest == lanes) return constant[k] && planes[k].a == 1.0f;
+      return false;
+    };
+    dc.sprite.identityMad = true;
+    for (int c = 0; c < 4; ++c)
+      dc.sprite.identityMad = dc.sprite.identityMad && oneOver(dc.sprite.mod[c]) && zeroOver(dc.sprite.add[c]);
+  }
   // On affine primitives, the attributes each group still has to evaluate.
   int perGroup[kMaxVaryings];
   int perGroupCount = 0;
@@ -740,6 +1006,11 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
     if (!constant[k] && !(spritePlanes && (k == spriteU || k == spriteV))) perGroup[perGroupCount++] = k;
   const bool needLx = !affine || perGroupCount > 0 || needZ;
   for (std::int64_t y = y0; y <= y1; ++y) {
+    if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
+      // Another band's row. An edge whose bound is known does not change by row.
+      for (int e = 0; e < n; ++e) rowStart[e] += stepY[e];
+      continue;
+    }
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
     // gives the same bound on every row, so its division is done once.
@@ -954,7 +1225,7 @@ bool formsQuad(const ClipVertex* const* a, const ClipVertex* const* b, int float
 void matchSprite(DrawContext& dc) {
   dc.sprite = DrawContext::Sprite{};
   const QelGpuProgram& p = *dc.ps;
-  if (!dc.state->fastPaths || p.code.size() != 4 || !dc.fast32 || !dc.alphaBlendFused) return;
+  if (!dc.state->fastPaths || p.code.size() != 4 || !dc.fast32) return;
   if (dc.depth != nullptr && (dc.depthTest || dc.stencil)) return;
   if (dc.alphaTest && dc.alphaFunc != QelGpuCmp::Always && dc.alphaFunc != QelGpuCmp::Greater) return;
   const QelGpuInstr& tex = p.code[0];
@@ -971,8 +1242,9 @@ void matchSprite(DrawContext& dc) {
     return;
   const QelGpuSamplerSetup& sampler = dc.samplers[tex.sampler];
   const QelGpuPixels* px = sampler.pixels;
+  auto knownFilter = [](QelGpuFilter f) { return f == QelGpuFilter::Point || f == QelGpuFilter::Linear; };
   if (px == nullptr || px->width == 0 || px->height == 0 || px->format != QelGpuFormat::A8R8G8B8 ||
-      sampler.minFilter != QelGpuFilter::Point || sampler.magFilter != QelGpuFilter::Point ||
+      px->pitch != px->width * 4u || !knownFilter(sampler.minFilter) || !knownFilter(sampler.magFilter) ||
       sampler.addressU != QelGpuAddress::Clamp || sampler.addressV != QelGpuAddress::Clamp)
     return;
   if (mad.op != QelShaderTokens::kOpMad || mad.dst.file != QelGpuFile::Out || mad.dst.index != kQelGpuOutPsColor0 ||
@@ -1027,8 +1299,179 @@ void matchSprite(DrawContext& dc) {
     sp.widthShift = 0;
     while ((1 << sp.widthShift) < sp.width) ++sp.widthShift;
   }
+  sp.minFilter = sampler.minFilter;
+  sp.magFilter = sampler.magFilter;
+  if (dc.alphaBlendFused)
+    sp.store = DrawContext::SpriteStore::Fused;
+  else if (!dc.blend && dc.writeMask == 0xF)
+    sp.store = DrawContext::SpriteStore::Replace;
+  else
+    sp.store = DrawContext::SpriteStore::General;
   sp.active = true;
   dc.sprite = sp;
+}
+
+// The triangles of a draw, in order, on the rows `dc` draws.
+void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
+                   const std::vector<ClipVertex>& verts, int floats) {
+  auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {
+    const std::int64_t k = order[i];
+    // Indices outside the vertex range the caller named draw nothing.
+    if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) return nullptr;
+    return &verts[static_cast<std::size_t>(k)];
+  };
+  for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
+    std::uint64_t i0, i1, i2;
+    if (call.type == QelGpuPrimitive::TriangleList) {
+      i0 = 3 * t;
+      i1 = i0 + 1;
+      i2 = i0 + 2;
+    } else if ((t & 1) == 0) {
+      i0 = t;
+      i1 = t + 1;
+      i2 = t + 2;
+    } else {
+      // Odd triangles of a strip swap their first two vertices to keep the winding.
+      i0 = t + 1;
+      i1 = t;
+      i2 = t + 2;
+    }
+    const ClipVertex* tri[3] = {vertexAt(i0), vertexAt(i1), vertexAt(i2)};
+    if (tri[0] == nullptr || tri[1] == nullptr || tri[2] == nullptr) continue;
+    const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
+    if (c0 & c1 & c2) continue;
+    if ((c0 | c1 | c2) == 0) {
+      // A following list triangle that shares an edge may close a quad.
+      if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
+        const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
+        const ClipVertex* quad[4];
+        if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) && rasterConvex(dc, quad, 4)) {
+          ++t;
+          continue;
+        }
+      }
+      rasterTriangle(dc, tri);
+      continue;
+    }
+    ClipVertex poly[16];
+    poly[0] = *tri[0];
+    poly[1] = *tri[1];
+    poly[2] = *tri[2];
+    const int n = clipPolygon(poly, 3, c0 | c1 | c2, floats);
+    for (int k = 1; k + 1 < n; ++k) {
+      const ClipVertex* fan[3] = {&poly[0], &poly[k], &poly[k + 1]};
+      rasterTriangle(dc, fan);
+    }
+  }
+}
+
+// A context for another band of the same draw: its own lane bank and
+// caches, and every pointer into the first context's bank or constants
+// moved to its own.
+void rebind(DrawContext& to, const DrawContext& from, QelGpuLaneBank* bank) {
+  auto moved = [&](const float* p) -> float* {
+    const char* q = reinterpret_cast<const char*>(p);
+    const char* b0 = reinterpret_cast<const char*>(from.bank);
+    if (q >= b0 && q < b0 + sizeof(QelGpuLaneBank))
+      return reinterpret_cast<float*>(reinterpret_cast<char*>(bank) + (q - b0));
+    const char* c0 = reinterpret_cast<const char*>(&from.psConstLanes);
+    if (q >= c0 && q < c0 + sizeof(from.psConstLanes))
+      return reinterpret_cast<float*>(reinterpret_cast<char*>(&to.psConstLanes) + (q - c0));
+    return const_cast<float*>(p);
+  };
+  to.bank = bank;
+  for (int k = 0; k < to.varyingCount; ++k) to.varyings[k].dest = moved(from.varyings[k].dest);
+  to.sprite.u = moved(from.sprite.u);
+  to.sprite.v = moved(from.sprite.v);
+  for (int c = 0; c < 4; ++c) {
+    to.sprite.mod[c] = moved(from.sprite.mod[c]);
+    to.sprite.add[c] = moved(from.sprite.add[c]);
+  }
+  to.psRun.constants = to.psConst;
+  to.psRun.constantLanes = to.psConstLanes;
+  to.psRun.samplers = to.samplers;
+  to.linearRows = DrawContext::LinearRows{};
+}
+
+// About how many pixels a draw's triangles cover: half the area of each
+// one's box on screen, within the pixel rectangle.
+std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
+                             const std::vector<ClipVertex>& verts) {
+  const std::int64_t rect = static_cast<std::int64_t>(dc.clipR - dc.clipL) * (dc.clipB - dc.clipT);
+  std::int64_t total = 0;
+  const std::uint64_t indices = order.size();
+  for (std::uint64_t t = 0; t < call.primitiveCount && total < kBandedArea; ++t) {
+    const std::uint64_t first = call.type == QelGpuPrimitive::TriangleList ? 3 * t : t;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool known = false;
+    for (std::uint64_t i = first; i < first + 3 && i < indices; ++i) {
+      const std::int64_t k = order[i];
+      if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) continue;
+      const float* v = verts[static_cast<std::size_t>(k)].v;
+      // Near the eye plane or behind it a triangle may cover anything.
+      if (!(v[3] > 1e-6f)) return rect;
+      const float x = (v[0] / v[3] + 1.0f) * dc.vpHalfW, y = (1.0f - v[1] / v[3]) * dc.vpHalfH;
+      minX = known ? std::min(minX, x) : x;
+      maxX = known ? std::max(maxX, x) : x;
+      minY = known ? std::min(minY, y) : y;
+      maxY = known ? std::max(maxY, y) : y;
+      known = true;
+    }
+    if (!known) continue;
+    const float w = std::min(maxX - minX, static_cast<float>(dc.clipR - dc.clipL));
+    const float h = std::min(maxY - minY, static_cast<float>(dc.clipB - dc.clipT));
+    if (w > 0 && h > 0) total += static_cast<std::int64_t>(w * h * 0.5f);
+  }
+  return std::min(total, rect);
+}
+
+// Spreads the rows of a large draw over the worker threads. Only the sprite
+// loop is spread: it keeps nothing from one group to the next but its
+// caches, so every pixel comes out the same whichever band draws it, while
+// the interpreter's registers carry over between groups. A draw that reads
+// its own target stays on one thread, as its texels change under it.
+void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
+                         const std::vector<ClipVertex>& verts, int floats) {
+  unsigned threads = dc.state->rasterThreads == 0 ? qelGpuWorkerLimit()
+                                                   : std::min(dc.state->rasterThreads, qelGpuWorkerLimit());
+  const std::uint32_t rows = static_cast<std::uint32_t>(dc.clipB - dc.clipT);
+  threads = std::min<unsigned>(threads, (rows + kBandRows - 1) / kBandRows);
+  bool selfRead = false;
+  for (const QelGpuSamplerSetup& s : dc.samplers)
+    selfRead = selfRead || (s.pixels != nullptr && (s.pixels == dc.target || s.pixels == dc.depth));
+  if (threads <= 1 || !dc.sprite.active || selfRead || coveredEstimate(dc, call, order, verts) < kBandedArea) {
+    drawTriangles(dc, call, order, verts, floats);
+    return;
+  }
+  std::vector<std::unique_ptr<DrawContext>> others;
+  std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
+  std::vector<DrawContext*> contexts{&dc};
+  for (unsigned b = 1; b < threads; ++b) {
+    banks.push_back(std::make_unique<QelGpuLaneBank>());
+    others.push_back(std::make_unique<DrawContext>(dc));
+    rebind(*others.back(), dc, banks.back().get());
+    contexts.push_back(others.back().get());
+  }
+  for (unsigned b = 0; b < threads; ++b) {
+    contexts[b]->bands = threads;
+    contexts[b]->band = b;
+  }
+  struct Job {
+    std::vector<DrawContext*>* contexts;
+    const QelGpuDrawCall* call;
+    const std::vector<std::int64_t>* order;
+    const std::vector<ClipVertex>* verts;
+    int floats;
+  } job{&contexts, &call, &order, &verts, floats};
+  qelGpuRunBands(
+      threads,
+      [](void* p, unsigned band) {
+        const Job& j = *static_cast<const Job*>(p);
+        drawTriangles(*(*j.contexts)[band], *j.call, *j.order, *j.verts, j.floats);
+      },
+      &job);
+  dc.bands = 1;
+  dc.band = 0;
 }
 
 struct VertexInput {
@@ -1302,65 +1745,35 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
       break;
     case QelGpuPrimitive::TriangleList:
     case QelGpuPrimitive::TriangleStrip:
-      for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
-        std::uint64_t i0, i1, i2;
-        if (call.type == QelGpuPrimitive::TriangleList) {
-          i0 = 3 * t;
-          i1 = i0 + 1;
-          i2 = i0 + 2;
-        } else if ((t & 1) == 0) {
-          i0 = t;
-          i1 = t + 1;
-          i2 = t + 2;
-        } else {
-          // Odd triangles of a strip swap their first two vertices to keep the winding.
-          i0 = t + 1;
-          i1 = t;
-          i2 = t + 2;
-        }
-        const ClipVertex* tri[3] = {vertexAt(i0), vertexAt(i1), vertexAt(i2)};
-        if (tri[0] == nullptr || tri[1] == nullptr || tri[2] == nullptr) continue;
-        const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
-        if (c0 & c1 & c2) continue;
-        if ((c0 | c1 | c2) == 0) {
-          // A following list triangle that shares an edge may close a quad.
-          if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
-            const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
-            const ClipVertex* quad[4];
-            if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) && rasterConvex(dc, quad, 4)) {
-              ++t;
-              continue;
-            }
-          }
-          rasterTriangle(dc, tri);
-          continue;
-        }
-        ClipVertex poly[16];
-        poly[0] = *tri[0];
-        poly[1] = *tri[1];
-        poly[2] = *tri[2];
-        const int n = clipPolygon(poly, 3, c0 | c1 | c2, floats);
-        for (int k = 1; k + 1 < n; ++k) {
-          const ClipVertex* fan[3] = {&poly[0], &poly[k], &poly[k + 1]};
-          rasterTriangle(dc, fan);
-        }
-      }
+      drawTrianglesBanded(dc, call, order, verts, floats);
       break;
   }
 
 }
 
-void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
+QelGpuClearArea qelGpuClearAreaOf(const QelGpuDeviceState& st) {
   const QelGpuViewport& vp = st.viewport;
-  QelGpuPixels* target = st.renderTarget.get();
-  std::int64_t l = vp.x, t = vp.y, r = static_cast<std::int64_t>(vp.x) + vp.width,
-               b = static_cast<std::int64_t>(vp.y) + vp.height;
+  QelGpuClearArea a;
+  a.left = vp.x;
+  a.top = vp.y;
+  a.right = static_cast<std::int64_t>(vp.x) + vp.width;
+  a.bottom = static_cast<std::int64_t>(vp.y) + vp.height;
   if (st.get(QelGpuRenderState::ScissorTestEnable) != 0) {
-    l = std::max<std::int64_t>(l, st.scissor.left);
-    t = std::max<std::int64_t>(t, st.scissor.top);
-    r = std::min<std::int64_t>(r, st.scissor.right);
-    b = std::min<std::int64_t>(b, st.scissor.bottom);
+    a.left = std::max<std::int64_t>(a.left, st.scissor.left);
+    a.top = std::max<std::int64_t>(a.top, st.scissor.top);
+    a.right = std::min<std::int64_t>(a.right, st.scissor.right);
+    a.bottom = std::min<std::int64_t>(a.bottom, st.scissor.bottom);
   }
+  return a;
+}
+
+void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
+  qelGpuClearPixels(st.renderTarget.get(), st.depthStencil.get(), qelGpuClearAreaOf(st), flags, argb, z, stencil);
+}
+
+void qelGpuClearPixels(QelGpuPixels* target, QelGpuPixels* depth, const QelGpuClearArea& area, std::uint32_t flags,
+                       std::uint32_t argb, float z, std::uint32_t stencil) {
+  const std::int64_t l = area.left, t = area.top, r = area.right, b = area.bottom;
   if ((flags & kQelGpuClearTarget) != 0 && target != nullptr) {
     const std::uint32_t packed = qelGpuPackArgb(target->format, argb);
     const std::int64_t rr = std::min<std::int64_t>(r, target->width), bb = std::min<std::int64_t>(b, target->height);
@@ -1382,7 +1795,6 @@ void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb,
         std::memcpy(target->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * bpp, first, bytes);
     }
   }
-  QelGpuPixels* depth = st.depthStencil.get();
   if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && depth != nullptr) {
     const std::uint32_t zq = quantiseDepth(z, depth->format);
     const std::int64_t rr = std::min<std::int64_t>(r, depth->width), bb = std::min<std::int64_t>(b, depth->height);
@@ -1397,15 +1809,26 @@ void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb,
       for (std::int64_t y = t + 1; y < bb; ++y)
         std::memcpy(depth->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * 4, first, bytes);
     }
-    for (std::int64_t y = whole ? bb : t; y < bb; ++y) {
-      std::uint8_t* row = depth->row(static_cast<std::uint32_t>(y));
-      for (std::int64_t x = l; x < rr; ++x) {
-        std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-        std::uint32_t word;
-        std::memcpy(&word, p, 4);
-        if ((flags & kQelGpuClearZBuffer) != 0) word = (zq << 8) | (word & 0xFF);
-        if ((flags & kQelGpuClearStencil) != 0) word = (word & ~0xFFu) | (stencil & 0xFF);
-        std::memcpy(p, &word, 4);
+    // One part of each word: the other is kept, four words at a time.
+    const std::uint32_t keep = (flags & kQelGpuClearZBuffer) != 0 ? 0xFFu : ~0xFFu;
+    const std::uint32_t set = ((flags & kQelGpuClearZBuffer) != 0 ? zq << 8 : 0u) |
+                              ((flags & kQelGpuClearStencil) != 0 ? stencil & 0xFF : 0u);
+    const QelGpuV4u keepV = {keep, keep, keep, keep}, setV = {set, set, set, set};
+    for (std::int64_t y = whole ? bb : t; y < bb && l < rr; ++y) {
+      std::uint8_t* row = depth->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * 4;
+      const std::size_t words = static_cast<std::size_t>(rr - l);
+      std::size_t x = 0;
+      for (; x + 4 <= words; x += 4) {
+        QelGpuV4u w;
+        std::memcpy(&w, row + x * 4, 16);
+        w = (w & keepV) | setV;
+        std::memcpy(row + x * 4, &w, 16);
+      }
+      for (; x < words; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, row + x * 4, 4);
+        w = (w & keep) | set;
+        std::memcpy(row + x * 4, &w, 4);
       }
     }
   }

@@ -205,5 +205,7 @@ struct QelGpuCallCounts {
   std::uint64_t clear = 0;
   std::uint64_t draw = 0;
   std::uint64_t present = 0;
+  // Time spent inside present, for benchmarks that split a frame's cost.
+  std::uint64_t presentNanoseconds = 0;
   std::uint64_t reset = 0;
 };

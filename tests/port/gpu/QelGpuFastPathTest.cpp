@@ -22,6 +22,14 @@ struct SceneCase {
   bool handShader = false;    // the hand-assembled shader instead of the compiled one
   bool oddTexture = false;    // 24 x 20 texels instead of 32 x 32
   QelGpuFilter filter = QelGpuFilter::Point;
+  bool pointWhenMinified = false;  // the minification filter is Point whatever `filter` says
+  bool blend = true;
+  QelGpuBlend srcBlendAlpha = QelGpuBlend::SrcAlpha;
+  QelGpuBlend destBlendAlpha = QelGpuBlend::InvSrcAlpha;
+  std::uint32_t writeMask = 0xF;
+  // Last, a scene target's copy: a quad over the whole target magnifying a
+  // part of the texture about three times, then a faded-out overlay.
+  bool copy = false;
 };
 
 class FastPathFixture : public Fixture {
@@ -78,17 +86,18 @@ class FastPathFixture : public Fixture {
     mDevice->setTexture(0, mTextures[c.oddTexture ? 1 : 0]);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, c.address);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, c.address);
-    mDevice->setSamplerState(0, QelGpuSamplerState::MinFilter, c.filter);
+    mDevice->setSamplerState(0, QelGpuSamplerState::MinFilter, c.pointWhenMinified ? QelGpuFilter::Point : c.filter);
     mDevice->setSamplerState(0, QelGpuSamplerState::MagFilter, c.filter);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, c.alphaTest ? 1u : 0u);
     mDevice->setRenderState(QelGpuRenderState::AlphaFunc, c.alphaFunc);
     mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
-    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
     mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, c.srcBlend);
     mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
-    mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, QelGpuBlend::SrcAlpha);
-    mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcBlendAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destBlendAlpha);
+    mDevice->setRenderState(QelGpuRenderState::ColorWriteEnable, c.writeMask);
     // A scissor that cuts some rows short, so runs start and end mid-group.
     mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
     mDevice->setScissorRect(QelGpuRect{3, 2, 90, 61});
@@ -123,6 +132,15 @@ class FastPathFixture : public Fixture {
     const Vertex c2 = at(62, 46, 1.0f, 1.0f, 1.2f, {0.5f, 0.5f, 1, 0.9f}, {0, 0.05f, 0, 0.01f});
     const Vertex d = at(30, 30, 0.25f, 0.0f, 0.9f, {1, 1, 1, 0.4f}, {0, 0, 0, 0});
     v.insert(v.end(), {a, b, c2, a, c2, d});
+    if (c.copy) {
+      const std::size_t first = v.size();
+      quad(v, -0.5f, -0.5f, 95.5f, 63.5f, {1, 1, 1, 1});
+      for (std::size_t i = first; i < v.size(); ++i) {
+        v[i].u = 0.1f + v[i].u * 0.4f;
+        v[i].v = 0.2f + v[i].v * 0.5f;
+      }
+      quad(v, -0.5f, -0.5f, 95.5f, 63.5f, {1, 1, 1, 0});
+    }
     draw(v);
     QelGpuImage image;
     if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
@@ -153,6 +171,19 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
        QelGpuBlend::SrcAlpha, false, false, true},
       {"linear filter", QelGpuFormat::A8R8G8B8, true, QelGpuCmp::Greater, 0, QelGpuAddress::Clamp,
        QelGpuBlend::SrcAlpha, false, false, false, QelGpuFilter::Linear},
+      {.name = "linear filter, odd texture", .oddTexture = true, .filter = QelGpuFilter::Linear},
+      {.name = "linear filter, perspective", .perspective = true, .filter = QelGpuFilter::Linear},
+      {.name = "linear when magnified only", .filter = QelGpuFilter::Linear, .pointWhenMinified = true},
+      {.name = "no blending", .blend = false},
+      {.name = "alpha kept from the source", .srcBlendAlpha = QelGpuBlend::One,
+       .destBlendAlpha = QelGpuBlend::Zero},
+      {.name = "colour channels only", .writeMask = 0x7},
+      {.name = "scene copy", .target = QelGpuFormat::X8R8G8B8, .filter = QelGpuFilter::Linear, .blend = false,
+       .copy = true},
+      {.name = "scene copy, odd texture", .oddTexture = true, .filter = QelGpuFilter::Linear, .blend = false,
+       .copy = true},
+      {.name = "scene copy blended", .filter = QelGpuFilter::Linear, .srcBlendAlpha = QelGpuBlend::One,
+       .destBlendAlpha = QelGpuBlend::Zero, .copy = true},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +195,65 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
     std::size_t changed = 0;
     for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != 0x306090u;
     EXPECT_GT(changed, 1000u);
+  }
+}
+
+// A large draw's rows are spread over threads in bands; every count gives
+// the general path's pixels. The scene: a small texture magnified over the
+// whole target, then overlapping blended sprites that cross band edges and
+// a turned one.
+TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
+  constexpr std::uint32_t kW = 640, kH = 360;
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> texels(24 * 20);
+  for (std::uint32_t i = 0; i < texels.size(); ++i)
+    texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, texels);
+  ASSERT_TRUE(texture);
+  std::vector<Vertex> copy, sprites;
+  quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+  for (int i = 0; i < 40; ++i) {
+    const float x = static_cast<float>((i * 53) % (kW - 90)) + 0.25f, y = static_cast<float>((i * 29) % (kH - 70)) - 0.5f;
+    quad(sprites, x, y, x + 90, y + 70, {1, 0.8f, 0.6f, 0.7f}, {0.02f, 0, 0, 0});
+  }
+  // A turned quad whose edges move along every row, as two triangles.
+  auto corner = [](float x, float y, float u, float v) {
+    Vertex p{};
+    p.x = x;
+    p.y = y;
+    p.u = u;
+    p.v = v;
+    for (float& m : p.mod) m = 0.9f;
+    return p;
+  };
+  const Vertex a = corner(320, 10, 0, 0), b = corner(600, 180, 1, 0), c = corner(320, 350, 1, 1),
+               d = corner(40, 180, 0, 1);
+  sprites.insert(sprites.end(), {a, b, c, a, c, d});
+  auto render = [&](bool fast, unsigned threads) {
+    mDevice->setFastPathsEnabled(fast);
+    mDevice->setRasterThreads(threads);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    draw(copy);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    draw(sprites);
+    return backBuffer();
+  };
+  const QelGpuImage general = render(false, 1);
+  ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+  for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(render(true, threads).pixels, general.pixels);
   }
 }
 

@@ -37,6 +37,22 @@ TEST_F(Raster, ScissoredClearTouchesOnlyTheScissorRectangle) {
   expectGolden("clear_scissor", image);
 }
 
+TEST_F(Raster, AClearOfDepthAloneKeepsTheStencilOfTheClearBefore) {
+  bindStandard(64, 64, false);
+  // The second clear covers the first's area but not its stencil part.
+  mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFF000000, 1.0f, 7);
+  mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer, 0xFF101010, 1.0f, 0);
+  mDevice->setRenderState(QelGpuRenderState::StencilEnable, 1u);
+  mDevice->setRenderState(QelGpuRenderState::StencilFunc, QelGpuCmp::Equal);
+  mDevice->setRenderState(QelGpuRenderState::StencilRef, 7u);
+  std::vector<Vertex> v;
+  quad(v, 0, 0, 32, 64, {1, 0.2f, 0.2f, 1});
+  draw(v);
+  const QelGpuImage image = backBuffer();
+  EXPECT_EQ(at(image, 8, 8), 0xFFFF3333u) << "the stencil of the first clear passed the test";
+  EXPECT_EQ(at(image, 40, 8), 0xFF101010u) << "the second clear's colour";
+}
+
 TEST_F(Raster, EachTextureFormatSamplesItsTexels) {
   makeDevice(96, 24);
   bindStandard(96, 24);

@@ -1,0 +1,295 @@
+// The program's own frame on the demo data, headless and frame-exact: the
+// title left idle after the opening, at the default window size (1248 x 720)
+// and at full-screen size (1920 x 1080), on the software device and on the
+// OpenGL device where a context can be made. The road to the title runs with
+// the pixel work skipped; then 300 frames are measured one by one.
+//
+// Counters: the main thread's wall time per frame (median and 95th
+// percentile, ms) and its processor time per frame, the whole process's
+// processor time per frame (every core counted: workers, the OpenGL
+// driver's threads), each as a ratio to the 16.7 ms of a frame at 60 per
+// second too, and the shares of the frame spent in the update, in recording
+// the command buffer, in executing it and in presenting. Headless runs have
+// no window, so presenting is the device's own end of the frame (OpenGL:
+// waiting for the frame to finish), not a copy into a window.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelSGraEng.h"
+#include "engine/platform/app/QelEngineMain.h"
+#include "engine/platform/app/QelFrameGraphics.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/input/QelSInputEng.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameHooks.h"
+#include "game/flow/cKeyConfig.h"
+#include "game/flow/cSceneManager.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cTaskBackup.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/QelGpuGl.h"
+#include "port/input/QelPortKeys.h"
+#include "port/window/QelPortWindow.h"
+#include "tools/demo/QelDemoWriter.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double processCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times the phases of a frame by standing between the shell and the graphics
+// engine: the update ends in the game's last hook, recording at the hand-over,
+// execution with the buffer's run, presenting inside it at the device.
+struct PhaseTimes {
+  double update = 0, record = 0, execute = 0, present = 0;
+};
+
+class TimedGraphics final : public QelFrameGraphics {
+ public:
+  explicit TimedGraphics(QelFrameGraphics& inner) : mInner(inner) {}
+  void beginBuffer() override { mInner.beginBuffer(); }
+  void recordInit() override { mInner.recordInit(); }
+  void recordBeginScene() override { mInner.recordBeginScene(); }
+  void recordEndScene() override { mInner.recordEndScene(); }
+  void recordFlip() override { mInner.recordFlip(); }
+  void recordReset(int32_t w, int32_t h, bool windowed) override { mInner.recordReset(w, h, windowed); }
+  void submit() override {
+    recordEnd = Clock::now();
+    mInner.submit();
+  }
+  void execute() override {
+    const Clock::time_point start = Clock::now();
+    const std::uint64_t presentBefore = presentNanoseconds();
+    mInner.execute();
+    const double total = seconds(start, Clock::now());
+    const double present = double(presentNanoseconds() - presentBefore) * 1e-9;
+    times.execute += total - present;
+    times.present += present;
+    times.record += seconds(updateEnd, recordEnd);
+  }
+  void waitRenderDone() override { mInner.waitRenderDone(); }
+  bool executing() const override { return mInner.executing(); }
+  void backBufferSize(int32_t& w, int32_t& h) const override { mInner.backBufferSize(w, h); }
+
+  static std::uint64_t presentNanoseconds() {
+    QelSGraEng* g = QelSGraEng::getInstance();
+    return g != nullptr && g->device().mDevice ? g->device().mDevice->callCounts().presentNanoseconds : 0;
+  }
+
+  QelFrameGraphics& inner() { return mInner; }
+
+  PhaseTimes times;
+  Clock::time_point updateEnd, recordEnd;
+
+ private:
+  QelFrameGraphics& mInner;
+};
+
+TimedGraphics* gTimed = nullptr;
+void (*gGamePostUpdate)() = nullptr;
+void timedPostUpdate() {
+  gGamePostUpdate();
+  if (gTimed != nullptr) gTimed->updateEnd = Clock::now();
+}
+
+std::string topScene() {
+  cApplication* app = getCurrentApplication();
+  cScene* top = app != nullptr && app->getSceneManager() != nullptr ? app->getSceneManager()->topScene() : nullptr;
+  return top != nullptr ? top->getDTI()->getName() : "";
+}
+
+// One frame: a pass of the loop, which in frame-exact mode always runs one.
+bool step() { return engineLoopPass(engineLoopTimer()); }
+
+bool runUntil(const std::string& scene, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (topScene() == scene) return true;
+    if (!step()) return false;
+  }
+  return topScene() == scene;
+}
+
+void tapStart() {
+  cApplication* app = getCurrentApplication();
+  const int vk = keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[kKeyStart][0]);
+  qelPortSetScriptedKey(vk, true);
+  qelPortPostKeyDown(vk);
+  step();
+  qelPortSetScriptedKey(vk, false);
+}
+
+struct Result {
+  std::string error;
+  std::vector<double> frameSeconds;
+  double mainCpu = 0, processCpu = 0, wall = 0;
+  PhaseTimes phases;
+  std::string device;
+};
+
+constexpr int kFrames = 300;
+constexpr uint32_t kCalibratedSetting = 10;  // settings byte: the pads were calibrated
+
+Result runTitle(bool opengl, int width, int height) {
+  Result r;
+  const fs::path dir = fs::temp_directory_path() / ("qel-frame-" + std::to_string(getpid()));
+  if (!qeldemo::writeDemoData(dir.string(), &r.error)) return r;
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  {
+    // A save file whose pads were calibrated, so the boot goes on to the
+    // logos instead of the calibration screen.
+    cDataManager image;
+    qelsave::buildDefaultImage(image);
+    qelsave::setSetting(image, kCalibratedSetting, 1);
+    std::error_code ec;
+    fs::create_directories(qelWritableDataFolder(), ec);
+    if (!qelsave::writeFile(qelWritableDataFolder() + "/" + cTaskBackup::kFileName, qelsave::encodeSaveFile(image))) {
+      r.error = "the save file could not be written";
+      return r;
+    }
+  }
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  qelPortSetScriptedKeys(true);
+  installGameHooks();
+  gGamePostUpdate = qelGameHooks().postUpdateApp;
+  qelGameHooks().postUpdateApp = &timedPostUpdate;
+  qelGpuSetDeviceOption(opengl ? QelGpuDeviceChoice::OpenGl : QelGpuDeviceChoice::Software);
+  qelGpuSetPixelsSkipped(true);
+  QelEngineOptions options;
+  options.frameExact = true;
+  options.clockSeed = 1;
+  options.controllers = false;
+  options.audioPullMode = true;
+  bool started = engineStartUp(options);
+  QelSGraEng* g = QelSGraEng::getInstance();
+  if (!started || qelMainWindow() == nullptr || g == nullptr || !g->device().mDevice) {
+    r.error = "the program did not start";
+  } else if (opengl && std::string(g->device().mDevice->backendName()) != "opengl") {
+    r.error = "no OpenGL context";
+  } else {
+    r.device = g->device().mDevice->backendName();
+    // The window takes the size, and the device with it. The offscreen
+    // driver's display is smaller than a full screen, so the device is also
+    // reset to the size directly, as a full-screen switch does.
+    qelMainWindow()->setOuterRect(QelRect{0, 0, width, height});
+    bool ok = runUntil("cSceneOPDemo", 1200);
+    for (int i = 0; i < 30 && ok; ++i) ok = step();
+    if (ok) tapStart();
+    ok = ok && runUntil("cSceneTitle", 60);
+    for (int i = 0; i < 120 && ok; ++i) ok = step();
+    QelFrameGraphics& graphics = qelFrameGraphics();
+    graphics.beginBuffer();
+    graphics.recordReset(width, height, true);
+    graphics.submit();
+    graphics.execute();
+    for (int i = 0; i < 10 && ok; ++i) ok = step();
+    int32_t bw = 0, bh = 0;
+    qelFrameGraphics().backBufferSize(bw, bh);
+    if (!ok) {
+      r.error = "the title was not reached (" + topScene() + ", frame " + std::to_string(qelFrameCounter()) + ")";
+    } else if (bw != width || bh != height) {
+      r.error = "the back buffer is " + std::to_string(bw) + " x " + std::to_string(bh);
+    } else {
+      qelGpuSetPixelsSkipped(false);
+      for (int i = 0; i < 10; ++i) step();  // every target drawn once before the measurement
+      TimedGraphics timed(qelFrameGraphics());
+      qelSetFrameGraphics(&timed);
+      gTimed = &timed;
+      const double cpu0 = processCpuSeconds(), main0 = threadCpuSeconds();
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < kFrames; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        step();
+        r.frameSeconds.push_back(seconds(t0, Clock::now()));
+        timed.times.update += seconds(t0, timed.updateEnd);
+      }
+      r.wall = seconds(start, Clock::now());
+      r.processCpu = processCpuSeconds() - cpu0;
+      r.mainCpu = threadCpuSeconds() - main0;
+      r.phases = timed.times;
+      gTimed = nullptr;
+      qelSetFrameGraphics(&timed.inner());
+      if (topScene() != "cSceneTitle") r.error = "the title ended during the measurement";
+    }
+  }
+  engineShutDown();
+  qelPortSetScriptedKeys(false);
+  qelGameHooks() = qelDefaultGameHooks();
+  qelFrameState() = QelFrameState();
+  qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  qelGpuSetPixelsSkipped(false);
+  fs::current_path(before);
+  fs::remove_all(dir);
+  return r;
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+  const bool opengl = state.range(0) != 0;
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+  Result r;
+  for (auto _ : state) r = runTitle(opengl, w, h);
+  if (!r.error.empty()) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  std::vector<double> sorted = r.frameSeconds;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+  constexpr double kFrame = 1.0 / 60.0;
+  const double frames = static_cast<double>(r.frameSeconds.size());
+  state.counters["median_ms"] = median * 1e3;
+  state.counters["p95_ms"] = p95 * 1e3;
+  state.counters["median_of_60Hz"] = median / kFrame;
+  state.counters["main_cpu_ms"] = r.mainCpu / frames * 1e3;
+  state.counters["process_cpu_ms"] = r.processCpu / frames * 1e3;
+  state.counters["process_cpu_of_60Hz"] = r.processCpu / frames / kFrame;
+  const double total = r.wall > 0 ? r.wall : 1;
+  state.counters["update_share"] = r.phases.update / total;
+  state.counters["record_share"] = r.phases.record / total;
+  state.counters["execute_share"] = r.phases.execute / total;
+  state.counters["present_share"] = r.phases.present / total;
+  state.SetLabel(r.device);
+}
+BENCHMARK(BM_TitleFrame)
+    ->ArgNames({"opengl", "w", "h"})
+    ->Args({0, 1248, 720})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1248, 720})
+    ->Args({1, 1920, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
