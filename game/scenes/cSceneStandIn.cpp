@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -21,6 +22,8 @@ QEL_DEFINE_SCENE_DTI(cSceneOPDemo, cScene)
 
 bool cSceneStandIn::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
+  // The caption comes in its own thread, so the scene's steps keep their frames.
+  startCoroutine(&cSceneStandIn::coCaption, nullptr, kSceneMainPriority + 1);
   QEL_CO_CALL(coSceneLoad);
   mPicture = createObjSeq(kPackage);
   mPicture->playTrack(hashName(getDTI()->getName()), "main", true);
@@ -30,6 +33,16 @@ bool cSceneStandIn::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_CALL(coStandIn);
   if (mOwner) mOwner->startFadeOut(1.0f);
   QEL_CO_CALL(coLeave);
+  QEL_CO_END();
+}
+
+bool cSceneStandIn::coCaption(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_CALL_ARGS(loadTB2List, new NameListArgs({kTextTable}));
+  mCaption = createTextSprite(kTextTable);
+  mCaption->mFontKind = cTextSprite::kFontOutline;
+  mCaption->mSize = kCaptionSize;
+  mCaption->setTextByLabel(1, 1, getDTI()->getName());
   QEL_CO_END();
 }
 

@@ -9,6 +9,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoOverlays.h"
+#include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -53,7 +54,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
                                            bank->key, error))
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
-         writeOverlayData(ctx, error) && writeBattleData(ctx, error);
+         writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error);
 }
 
 }  // namespace qeldemo

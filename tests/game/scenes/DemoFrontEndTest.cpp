@@ -5,6 +5,8 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/menus/cHudTitleMenu.h"
+#include "game/events/cTextSprite.h"
+#include "game/scenes/cSceneStandIn.h"
 #include "game/scenes/cSceneTitle.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 #include "tools/demo/QelDemoFrontEnd.h"
@@ -72,6 +74,25 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 0);
   tap(kKeyDecide);
   EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 1) << "the choice";
+}
+
+class DemoCaption : public DemoFrontEnd {
+ protected:
+  DemoCaption() { mExtraSingletons.push_back("QelSFontEng"); }
+};
+
+TEST_F(DemoCaption, APlaceholderSceneShowsItsCaptionInTheSetLanguage) {
+  boot();
+  ASSERT_TRUE(runTo("cSceneCalibration"));
+  auto* scene = static_cast<cSceneStandIn*>(mMgr->topScene());
+  ASSERT_TRUE(mEngine->runUntil([&] { return scene->mCaption != nullptr; }, 30, "the caption"));
+  cTextSprite* caption = scene->mCaption;
+  ASSERT_EQ(mApp->getLanguage(), 0) << "no store: Japanese";
+  EXPECT_EQ(caption->mText.toStdString(), "コントローラー設定");
+  EXPECT_FALSE(caption->sprite()->glyphBoxes.empty()) << "laid out in the outline font";
+  mApp->setLanguage(cApplication::kLanguageEnglish);
+  ASSERT_TRUE(caption->setTextByLabel(1, 1, "cSceneCalibration"));
+  EXPECT_EQ(caption->mText.toStdString(), "Controller Settings");
 }
 
 }  // namespace

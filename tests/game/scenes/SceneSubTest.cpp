@@ -14,6 +14,7 @@
 #include "game/hud/cHudPL.h"
 #include "game/scenes/cSceneSub.h"
 #include "tests/game/support/GameTestEnv.h"
+#include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -466,6 +467,33 @@ TEST_F(SceneSub, LayerLoadInstallsTheRoomFilterOnlyInMode1) {
               c.created)
         << "mode " << c.mode << " kind " << c.kind << " at x " << entry.x;
   }
+}
+
+// The demo data's indicator: its three texts, each with the two tyres'
+// anchors.
+class SceneSubDemo : public SceneSub {
+ protected:
+  SceneSubDemo() { mWriteData = &qeldemo::writeDemoData; }
+};
+
+TEST_F(SceneSubDemo, TheDemoIndicatorCarriesItsTextsAndTyres) {
+  cSceneSubHeld* scene = held();
+  mPackages.clear();  // the demo's own packages, loaded from the folder
+  bool done = false;
+  auto args = start(scene, &cSceneSub::sceneDispLoading, new cSceneSub::DispLoadingArgs(true, &done));
+  ASSERT_TRUE(mEngine->runUntil([&] { return !sequences(scene, cSceneSub::kIndicatorPackage).empty(); }, 30,
+                                "indicator"));
+  QelObjSeq* seq = sequences(scene, cSceneSub::kIndicatorPackage).front();
+  EXPECT_EQ(seq->subSequences().size(), 2u) << "both tyres attached";
+  for (const char* track : {"NOW_LOADING", "NOW_SAVING", "SAVED"}) {
+    seq->playTrack(hashName(track), "main", true);
+    EXPECT_NE(seq->player(), nullptr) << track;
+    EXPECT_NE(seq->findNode(hashName("Tire01")), nullptr) << track;
+    EXPECT_NE(seq->findNode(hashName("Tire02")), nullptr) << track;
+  }
+  done = true;
+  frames(1);
+  EXPECT_TRUE(args->isEnd());
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // packages of the boss gauge, the warning, the prompts, the caption, the
   // timer and the special attack, the warning's 34 name packages and the 23
   // sound groups of their cues; the menus' wallpaper; the common effects
-  // package.
-  EXPECT_EQ(files, 95);
+  // package; the in-game scenes' indicator and the placeholder scenes'
+  // caption table.
+  EXPECT_EQ(files, 97);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,136 @@
+// Text tables and text sprites. "lookup": 10,000 label lookups (tag and
+// first-page text in English) in a packed table of 5,000 sections, walked
+// through its search trees in place. "sprites": 100 text sprites of the
+// outline font laid out anew and drawn in one frame by the default pass on
+// the software device (a 416 x 240 back buffer); the goal is under 2 ms on
+// one core. The outline font is VL Gothic.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/task/QelFrameState.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/font/QelSFontEng.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/platform/resource/QelRes.h"
+#include "game/events/cTextRes.h"
+#include "game/events/cTextSprite.h"
+#include "tools/texttable/QelTextTableWriter.h"
+
+namespace {
+
+using G = QelSGraEng;
+using SG = QelSceneGraph;
+using Buf = QelGraCmd::QelCmdBuffer;
+
+std::string label(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "L%05d", i);
+  return buf;
+}
+
+void BM_TextTableLookup(benchmark::State& state) {
+  constexpr int kSections = 5000, kLookups = 10000;
+  qeltexttable::Source s;
+  s.languages = {"ja", "en"};
+  for (int i = 0; i < kSections; ++i)
+    s.sections.push_back(qeltexttable::section(label(i), s.languages,
+                                               {{"<name/a>", {"nihongo " + label(i), "English " + label(i)}}}));
+  const qeltexttable::Bytes image = qeltexttable::image(s);
+  QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(image.size())));
+  std::memcpy(buffer->data(), image.data(), image.size());
+  cTextRes::SPtr table(new cTextRes);
+  if (!table->setImage(buffer)) {
+    state.SkipWithError("the table image was refused");
+    return;
+  }
+  std::vector<std::string> labels;
+  // A stride through the labels, and one label in eight absent.
+  for (int i = 0; i < kLookups; ++i) labels.push_back(i % 8 == 7 ? "absent" + label(i) : label((i * 7919) % kSections));
+  for (auto _ : state) {
+    size_t chars = 0;
+    for (const std::string& l : labels) chars += table->getText(l.c_str(), "en").toStdString().size();
+    benchmark::DoNotOptimize(chars);
+  }
+  state.counters["lookups"] = benchmark::Counter(double(kLookups) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextTableLookup)->Unit(benchmark::kMillisecond);
+
+struct SpriteFrame {
+  static constexpr int kSprites = 100;
+  SG::SPtr graph{new SG()};
+  SG::QelSOPassList::SPtr top;
+  std::vector<cTextSprite::SPtr> sprites;
+
+  SpriteFrame() {
+    if (std::getenv("QEL_FONTS_DIR") == nullptr) setenv("QEL_FONTS_DIR", "/usr/share/fonts/truetype/vlgothic", 1);
+    QelSResPool::create();
+    G* g = G::create();
+    QelSSceneGraphEng* eng = QelSSceneGraphEng::create();
+    QelSFontEng::create();
+    g->queue().beginBuffer();
+    Buf::push(G::CmdInit());
+    Buf::push(G::CmdReset(416, 240, 1));
+    eng->createDefaultRenderers();
+    for (int i = 0; i < kSprites; ++i) {
+      cTextSprite::SPtr t(new cTextSprite);
+      t->mFontKind = cTextSprite::kFontOutline;
+      t->mSize = 10.0f;
+      t->mLocalMatrix.setTranslation(QelVec3(float(i % 4) * 104.0f - 156.0f, 110.0f - float(i / 4) * 9.0f, 0.0f));
+      graph->linkToPassList(t->sprite()->sprite.get(), 0);
+      sprites.push_back(t);
+    }
+    top = eng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
+    SG::QelPassContext* ctx = top->mContexts.front().get();
+    const float scissor[4] = {-208, -120, 416, 240};
+    for (int k = 0; k < 4; ++k) ctx->mScissor[k] = scissor[k];
+    const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ctx->mCameraMatrix.assign(ortho);
+    ctx->mMatricesDirty = 1;
+    frame(0);
+  }
+  ~SpriteFrame() {
+    sprites.clear();
+    top = nullptr;
+    graph = nullptr;
+    QelSFontEng::destroy();
+    QelSSceneGraphEng::destroy();
+    G::destroy();
+    QelSResPool::destroy();
+  }
+  // Every sprite laid out with a new number, then the frame drawn.
+  void frame(int n) {
+    ++qelFrameState().frameCounter;
+    for (int i = 0; i < kSprites; ++i) {
+      const std::string text = "Score " + std::to_string(n * kSprites + i) + " 得点";
+      sprites[size_t(i)]->setText(0, 1, text.c_str());
+    }
+    Buf::push(G::CmdBeginScene());
+    QelSSceneGraphEng::getInstance()->renderer(SG::QelSO::kPassList)->draw(nullptr, top.get());
+    Buf::push(G::CmdEndScene());
+    Buf::push(G::CmdFlip());
+    G* g = G::getInstance();
+    g->submitCmdBuffer();
+    g->consumeCmdBuffer();
+    g->queue().beginBuffer();
+  }
+};
+
+void BM_TextSprites100(benchmark::State& state) {
+  SpriteFrame f;
+  int n = 1;
+  for (auto _ : state) f.frame(n++ % 16);
+  size_t glyphs = 0;
+  for (const auto& t : f.sprites) glyphs += t->sprite()->glyphBoxes.size();
+  state.counters["glyphs"] = double(glyphs);
+}
+BENCHMARK(BM_TextSprites100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
