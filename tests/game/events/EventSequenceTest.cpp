@@ -191,4 +191,27 @@ TEST_F(EventSequence, ACommandKeepsItsOwnCopyOfEachText) {
   EXPECT_EQ(cEvCmd(1, 30).param[0].asFloat(), 30.0f) << "an int read as a float counts as that many";
 }
 
+TEST_F(EventSequence, ASpawnedWorkIsRegisteredUnderItsName) {
+  cEmSpawnParam gimmick;
+  gimmick.category = 6;
+  gimmick.number = 0xFF;
+  run({cEvCmd(26, "DEMO_GIMMICK", QelVec3(10, 20, 0), gimmick), cEvCmd(0)});
+  frames(1);
+  QelWorkBase* work = demo->findWork(hashName("DEMO_GIMMICK"));
+  ASSERT_NE(work, nullptr);
+  ASSERT_EQ(seq->spawnedWorks().size(), 1u);
+  EXPECT_EQ(seq->spawnedWorks().front().get(), work);
+  work->setKill(true);
+  frames(3);
+  ASSERT_EQ(demo->findWork(hashName("DEMO_GIMMICK")), nullptr) << "the work has gone";
+  run({});
+  frames(1);
+  EXPECT_TRUE(seq->spawnedWorks().empty()) << "links to ended works go when a list ends";
+
+  // No spawn record: nothing is made.
+  run({cEvCmd(26, "NOTHING", QelVec3(), 5)});
+  frames(1);
+  EXPECT_EQ(demo->findWork(hashName("NOTHING")), nullptr);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/events/cEv0000.h"
+#include "game/hud/cHudPL.h"
 #include "tests/game/events/EventTasks.h"
 #include "tests/game/events/EventTestEnv.h"
 
@@ -122,6 +123,27 @@ TEST_F(EventTask, ABareTaskStartsNoEventAndTheDefaultScriptEndsItsMain) {
   demo->registEvent(hashName("main"), script.get());
   frames(1);
   EXPECT_EQ(script->liveThreads(), 0) << "its only thread ends in its first frame";
+}
+
+TEST_F(EventTask, TalkDemoModeHoldsTheStageAndLetsItGoAgain) {
+  gHudPLVisible = true;
+  auto begin = start(&cTaskEvent::coBeginTalkDemo, new cTaskEvent::QelCoArgscoBeginTalkDemo(false));
+  frames(1);
+  EXPECT_TRUE(task->isBusy());
+  EXPECT_TRUE(demo->mPause.state()->mActive) << "the event-demo pause";
+  EXPECT_EQ(mScene->playerKeyLockCount(), 1);
+  EXPECT_FALSE(gHudPLVisible) << "the cockpit slides out";
+  EXPECT_TRUE(hasFlag(cTaskEvent::kDemoSwitch)) << "the stage opens no menu";
+  // Its 35-frame wait began in the first frame.
+  EXPECT_EQ(framesUntil(begin), 35);
+
+  auto end = start(&cTaskEvent::coEndTalkDemo);
+  EXPECT_EQ(framesUntil(end), 16) << "15 frames, then it lets go";
+  EXPECT_FALSE(task->isBusy());
+  EXPECT_FALSE(demo->mPause.state()->mActive);
+  EXPECT_EQ(mScene->playerKeyLockCount(), 0);
+  EXPECT_TRUE(gHudPLVisible);
+  EXPECT_FALSE(hasFlag(cTaskEvent::kDemoSwitch));
 }
 
 }  // namespace

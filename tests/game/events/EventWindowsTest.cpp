@@ -2,7 +2,9 @@
 // to its last page, the popup until the player has decided and the window
 // has closed, and a stop ends both.
 #include "game/events/EvCmdSeqCommand.h"
+#include "game/events/cTextSprite.h"
 #include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudTextBase.h"
 #include "game/menus/cHudPopupWindow.h"
 #include "tests/game/events/EventTestEnv.h"
 
@@ -61,6 +63,15 @@ TEST_F(EventWindows, AStopEndsThePopupAndTheTalkAtOnce) {
   EXPECT_EQ(seq->getPopup(), nullptr) << "closed and released without a decision";
   EXPECT_FALSE(demo->isTalkRunning());
   EXPECT_TRUE(seq->isEnd());
+}
+
+TEST_F(EventWindows, APopupTableOutsideThePoolIsLoadedBeforeTheWindowIsMade) {
+  run({cEvCmd(29, "txt_item_get.tb2", "ITEM_GET_00")});
+  frames(2);
+  cHudPopupWindow* popup = seq->getPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->message(), nullptr);
+  EXPECT_EQ(std::string(popup->message()->textSprite()->mText.c_str()), "Got the key.");
 }
 
 }  // namespace
