@@ -281,12 +281,16 @@ std::vector<std::pair<std::string, w::Package>> cockpitPackages() {
       "IMPACT",    "FA-BLAST",  "G-VOLLAN",  "STINGER",   "SPLASHER",  "PERSISTER",  "ABSORBER",    "WHIP",
       "EX-CHARGE", "WIDE",      "GRENADE",   "SEARCH",    "TORCH",     "F-SPHERE",   "F-STRIKER",   "R-COMET",
       "A-COMET",   "A-CHANGER", "R-STRIKER", "S-ATTACKER", "B-REFLECTOR", "CRUSHER_A", "MISSILE_A", "SPARK_A",
-      "W-BIND_A",  "I-HIX_E",   "UNCHAINEDDF_E"};
+      "W-BIND_A",  "I-HIX_E",   "UNCHAINEDDF_E",
+      // What the file select's data panel shows besides.
+      "HOVER", "R-JUMP", "A-BLAST_A", "AQUA-SYS_A", "W-BOOSTER_A", "Key_Icon", "01_Icon", "02_Icon", "03_Icon",
+      "04_Icon", "05_Icon", "06_Icon", "07_Icon", "08_Icon", "Coin_Icon", "X_Icon", "Zudrel_Icon", "Oyla_Icon",
+      "Grass_Icon", "Pellit_Icon", "Booster_Icon"};
   const std::vector<std::string> guestIcons = {
       "G-CRUSHER_Sub",  "A-CLUSTER_Sub",  "R-BUSTER_Sub",  "MISSILE_Sub",    "H-MISSILE_Sub",   "BURN_Sub",
       "SPIRAL_Sub",     "REPULSION_Sub",  "IMPACT_Sub",    "FA-BLAST_Sub",   "PhotonLaser_Sub", "FlintNovar_Sub",
       "DropCatch_Sub",  "HookVertex_Sub", "GlowTrap_Sub",  "GustCoil_Sub",   "ChaseGel_Sub",    "RingBlad_Sub",
-      "SilkPike_Sub",   "KissOfCantra_Sub", "TwinRuin_Sub"};
+      "SilkPike_Sub",   "KissOfCantra_Sub", "TwinRuin_Sub", "ZapFlurry_Sub", "Reachwire_Sub", "Ampliser_Sub"};
   return {{"Cokpit01.osb", cockpitPackage(0)},
           {"Cokpit01_Pl02.osb", cockpitPackage(1)},
           {"Cokpit01_Pl03.osb", cockpitPackage(2)},

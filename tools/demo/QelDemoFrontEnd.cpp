@@ -105,7 +105,9 @@ bool writeFont(const QelDataPathContext& ctx, std::string* error) {
     if (!std::filesystem::exists(face)) continue;
     qelgfxwriter::Font font;
     std::string why;
-    if (!qelgfxwriter::renderFaceFont({face, 12, 256, {{"ja", ascii}, {"en", ascii}}, true}, font, why)) {
+    // The Japanese column also carries the menu screens' words.
+    if (!qelgfxwriter::renderFaceFont({face, 12, 256, {{"ja", ascii + menuTableCharacters()}, {"en", ascii}}, true},
+                                      font, why)) {
       if (error) *error = "the default font: " + why;
       return false;
     }

@@ -1,6 +1,9 @@
 #include "tools/demo/QelDemoMenus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
@@ -8,6 +11,7 @@
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
+#include "tools/texttable/QelTextTableWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -32,7 +36,9 @@ void addFades(w::Package& p, const std::vector<const char*>& groups, uint16_t fr
                                {{hashName("In"), 0xFFFF, {{0, uint16_t(frames - 1)}, {1, 1}}},
                                 {hashName("Out"), 0xFFFF, {{1, uint16_t(frames - 1)}, {0, 1}}},
                                 {hashName("Wait"), 0xFFFF, {{1, 1}}},
-                                {hashName("Dark"), 0xFFFF, {{0, 1}}}}});
+                                {hashName("Dark"), 0xFFFF, {{0, 1}}},
+                                {hashName("Delete"), 0xFFFF, {{1, 1}}},
+                                {hashName("Delete_Dark"), 0xFFFF, {{0, 1}}}}});
 }
 
 // A text picture in the atlas; its cell index.
@@ -93,10 +99,34 @@ bool titlePackage(bool english, uint32_t logoColour, w::Package& p, std::string*
   return true;
 }
 
-// The shared parts: the title cursor's wheels.
+// A node showing a bar cell stretched to w x h: a one-unit-wide bar
+// starting at (x, y) when horizontal, a unit-square cell scaled otherwise.
+w::Node stretched(const std::string& name, uint32_t cell, float x, float y, float sx, float sy) {
+  w::Node n = still(name, cell, x, y);
+  n.tracks.push_back({w::kScaleX, {{0, w::kStep, sx}, {1, w::kStep, sx}}});
+  n.tracks.push_back({w::kScaleY, {{0, w::kStep, sy}, {1, w::kStep, sy}}});
+  return n;
+}
+
+// A frame of four bars round a w x h box centred on the origin.
+std::vector<w::Node> frameNodes(uint32_t bar, uint32_t post, float width, float height) {
+  const float hw = width / 2, hh = height / 2;
+  return {stretched("top", bar, -hw, hh, width, 1), stretched("bottom", bar, -hw, -hh, width, 1),
+          stretched("left", post, -hw, 0, 1, height / 2), stretched("right", post, hw, 0, 1, height / 2)};
+}
+
+// The shared parts: the title cursor's wheels, the menu screens' frames
+// and the calibration panel's shade.
 w::Package partsPackage() {
   Atlas a;
   w::Package p;
+  const uint32_t bar = a.add(1, 2, [](uint32_t, uint32_t) { return 0xFFB8C8E8u; }, true);
+  const uint32_t post = a.add(2, 2, [](uint32_t, uint32_t) { return 0xFFB8C8E8u; });
+  const uint32_t shade = a.add(4, 4, [](uint32_t, uint32_t) { return 0xB0080C18u; });
+  p.tracks.push_back({"Frame01", 1, frameNodes(bar, post, 340, 210)});
+  p.tracks.push_back({"Frame02", 1, frameNodes(bar, post, 410, 234)});
+  p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 150)});
+  p.tracks.push_back({"Text_Black_01", 1, {stretched("shade", shade, 0, 0, 90, 37)}});
   const uint32_t wheel = a.add(9, 9, [](uint32_t x, uint32_t y) -> uint32_t {
     const double dx = double(x) - 4, dy = double(y) - 4, r = std::sqrt(dx * dx + dy * dy);
     if (r > 4.5) return 0u;
@@ -105,6 +135,102 @@ w::Package partsPackage() {
   p.tracks.push_back({"Tire01", 1, {still("wheel", wheel)}});
   a.build(p);
   addFades(p, {"Parts_P.osp"});
+  return p;
+}
+
+// Words inked on a clear ground, a cell of the atlas; failures are kept in
+// the first error only.
+struct Writer {
+  Atlas& atlas;
+  std::string* error;
+  bool ok = true;
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink) {
+    uint32_t cell = 0;
+    if (ok && !addText(atlas, text, size, ink, cell, nullptr, error)) ok = false;
+    return cell;
+  }
+};
+
+// The headings of the menu screens.
+bool headingPackage(w::Package& p, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const std::pair<const char*, const char*> headings[] = {{"Options", "Options"},
+                                                          {"Extra", "Extra"},
+                                                          {"FileSelection", "File Select"},
+                                                          {"ControllerSettings", "Controller Settings"}};
+  for (const auto& [track, words] : headings)
+    p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
+  if (!t.ok) return false;
+  a.build(p);
+  addFades(p, {"GraphicText02.osp"});
+  return true;
+}
+
+// The option screen: its window, the anchors of twelve rows (eight, the
+// reset row and the back row), the title's place and the row highlight.
+w::Package optionPackage() {
+  Atlas a;
+  w::Package p;
+  const uint32_t window = a.add(4, 4, [](uint32_t, uint32_t) { return 0xD0142038u; });
+  const uint32_t highlight = a.add(1, 14, [](uint32_t, uint32_t) { return 0x6060A0FFu; }, true);
+  p.tracks.push_back({"Window01", 1, {stretched("window", window, 0, 0, 84, 51)}});
+  p.tracks.push_back({"Cursor_Select", 1, {stretched("select", highlight, 20, -8, 263, 1)}});
+  std::vector<w::Node> text = {marker("WindowTitle_Null", 0, 74), marker("InitialSetting_Null", -130, -74),
+                               marker("Back_Null", -130, -92)};
+  std::vector<w::Node> centres = {marker("InitialSetting_Null", -154, -72), marker("Back_Null", -154, -90)};
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = "0" + std::to_string(i + 1);
+    const float y = 50.0f - 16.0f * float(i);
+    // The cursor's bar hangs 8 below its node: the centres stand 8 above
+    // the row, and the highlight hangs as low.
+    text.push_back(marker("l_" + n, -130, y + 6));
+    text.push_back(marker("r_" + n, 40, y + 6));
+    centres.push_back(marker("c_" + n, -154, y + 8));
+  }
+  p.tracks.push_back({"Text_Null", 1, text});
+  p.tracks.push_back({"Cursor_Null", 1, centres});
+  a.build(p);
+  addFades(p, {"Option_P.osp"});
+  return p;
+}
+
+// The calibration screen: a dark backdrop and a game pad whose buttons
+// and directions light one at a time.
+w::Package calibrationPackage() {
+  Atlas a;
+  w::Package p;
+  const uint32_t back = a.add(4, 4, [](uint32_t x, uint32_t y) { return x + y < 4 ? 0xFF101830u : 0xFF182440u; });
+  constexpr uint32_t kPadW = 150, kPadH = 80;
+  const uint32_t pad = a.add(kPadW, kPadH, [](uint32_t x, uint32_t y) -> uint32_t {
+    const double dx = (double(x) - kPadW / 2.0) / (kPadW / 2.0), dy = (double(y) - kPadH / 2.0) / (kPadH / 2.0);
+    const double r = dx * dx * 0.7 + dy * dy;
+    if (r > 1) return 0u;
+    return r > 0.85 ? 0xFFD0D8E8u : 0xFF404858u;
+  });
+  const uint32_t lit = a.add(8, 8, [](uint32_t x, uint32_t y) -> uint32_t {
+    const int dx = int(x) - 4, dy = int(y) - 4;
+    return dx * dx + dy * dy <= 12 ? 0xFFFFD040u : 0u;
+  });
+  p.tracks.push_back({"BG", 1, {stretched("back", back, 0, 0, 104, 60)}});
+  p.tracks.push_back({"Controller", 1, {still("pad", pad, 0, 10)}});
+  p.tracks.push_back({"Controller_In", 1, {still("pad", pad, 0, 10)}});
+  p.tracks.push_back({"Controller_Out", 1, {still("pad", pad, 0, 10)}});
+  struct Light {
+    const char* track;
+    float x, y;
+  };
+  // The pad's left stick area, its face buttons and its shoulders; the
+  // second and third sets of directions light the sticks.
+  const Light lights[] = {{"UP", -44, 22},    {"DOWN", -44, 6},    {"LEFT", -52, 14},  {"RIGHT", -36, 14},
+                          {"A", 44, 6},       {"B", 52, 14},       {"X", 36, 14},      {"Y", 44, 22},
+                          {"LB", -44, 44},    {"RB", 44, 44},      {"LT", -56, 48},    {"RT", 56, 48},
+                          {"LSB", -20, -6},   {"RSB", 20, -6},     {"BACK", -10, 16},  {"START", 10, 16},
+                          {"UP2", -20, 2},    {"DOWN2", -20, -14}, {"LEFT2", -28, -6}, {"RIGHT2", -12, -6},
+                          {"UP3", 20, 2},     {"DOWN3", 20, -14},  {"LEFT3", 12, -6},  {"RIGHT3", 28, -6}};
+  for (const Light& l : lights) p.tracks.push_back({l.track, 1, {still("pad", pad, 0, 10), still("lit", lit, l.x, l.y + 10)}});
+  a.build(p);
+  addFades(p, {"Calibration.osp"});
   return p;
 }
 
@@ -123,7 +249,174 @@ w::Package wallpaperPackage() {
   return p;
 }
 
+// A framed box of the size.
+Texel panel(uint32_t width, uint32_t height, uint32_t fill, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == width || y + 1 == height ? rim : fill; };
+}
+
+// The file select: the window with the nodes that place the data panel's
+// sprites (positions from the screen's top-left corner, y growing up), the
+// slot rows, the cursors, arrows, buttons and cover, and the panel's
+// pictures and words. The guest's package holds its own titles.
+bool dataPackage(bool guest, w::Package& p, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t ink = 0xFFF0F0F8u, dim = 0xFF8890A0u;
+  if (guest) {
+    p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.words("Guest", 12, 0xFFFF90D0u), 150, -36)}});
+    p.tracks.push_back({"PilotFace_Dorran", 1, {still("face", a.add(40, 40, card(40, 40, 0xFFE070B0u, 0xFF602040u, 0xFFF0F0F0u)), 136, -68)}});
+    p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.words("Support Unit", 10, ink), 372, -36)}});
+    if (!t.ok) return false;
+    a.build(p);
+    addFades(p, {"Data_Pl03.osp"});
+    return true;
+  }
+  std::vector<w::Node> window = {still("list", a.add(106, 156, panel(106, 156, 0xC0101828u, 0xFF6070A0u)), 59, -118),
+                                 still("data", a.add(292, 210, panel(292, 210, 0xC0101828u, 0xFF6070A0u)), 262, -124),
+                                 marker("Cursor_Data", 12, -56), marker("Life_Hu", 186, -84),
+                                 marker("Life_MA", 186, -96), marker("Gun", 250, -84), marker("SP", 250, -96)};
+  const char rows[] = "ABCDE";
+  for (int r = 0; r < 5; ++r)
+    for (int n = 1; n <= 9; ++n)
+      window.push_back(marker(std::string("Icon_weapon_") + rows[r] + "0" + std::to_string(n), 196.0f + 16.0f * float(n - 1),
+                              -112.0f - 14.0f * float(r)));
+  for (int n = 1; n <= 3; ++n) window.push_back(marker("Icon_Extra0" + std::to_string(n), 352.0f + 16.0f * float(n - 1), -150));
+  for (int n = 1; n <= 6; ++n) window.push_back(marker("Blitz0" + std::to_string(n), 250.0f + 7.0f * float(n - 1), -84));
+  p.tracks.push_back({"Window", 1, window});
+  const uint32_t cover = a.add(4, 4, [](uint32_t, uint32_t) { return 0xFF000000u; });
+  p.tracks.push_back({"Cover", 1, {stretched("cover", cover, 208, -120, 104, 60)}});
+  const uint32_t row = a.add(104, 14, panel(104, 14, 0x40FFD040u, 0xFFFFD040u));
+  const uint32_t del = a.add(104, 14, panel(104, 14, 0x40FF4040u, 0xFFFF6060u));
+  const uint32_t copy = a.add(104, 14, panel(104, 14, 0x4040C0FFu, 0xFF60D0FFu));
+  const uint32_t paste = a.add(104, 14, panel(104, 14, 0x6040FF80u, 0xFF60FFA0u));
+  const uint32_t icon = a.add(34, 14, panel(34, 14, 0x40FFD040u, 0xFFFFD040u));
+  p.tracks.push_back({"Cursor_Data", 1, {still("cursor", row, 52, -2)}});
+  p.tracks.push_back({"Cursor_Delete", 1, {still("cursor", del, 52, -2)}});
+  p.tracks.push_back({"Cursor_Copy", 1, {still("cursor", copy, 52, -2)}});
+  p.tracks.push_back({"Cursor_CopyPaste", 1, {still("cursor", paste, 52, -2)}});
+  p.tracks.push_back({"Cursor_Icon", 1, {still("cursor", icon, 17, 0)}});
+  p.tracks.push_back({"Button_Copy", 1, {still("button", t.words("Copy", 10, ink), 29, -205)}});
+  p.tracks.push_back({"Button_Delete", 1, {still("button", t.words("Delete", 10, ink), 65, -205)}});
+  const uint32_t left = t.words("<", 12, ink), right = t.words(">", 12, ink);
+  p.tracks.push_back({"L", 1, {still("arrow", left, 6, -196)}});
+  p.tracks.push_back({"R", 1, {still("arrow", right, 118, -196)}});
+  // A pressed arrow jumps aside and back.
+  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 6.0f, -3.0f}, std::tuple{"R_Select", right, 118.0f, 3.0f}}) {
+    w::Node n = still("arrow", cell, x, -196);
+    n.tracks[1].keys = {{0, w::kStep, x + dx}, {6, w::kStep, x}, {8, w::kStep, x}};
+    p.tracks.push_back({track, 8, {n}});
+  }
+  p.tracks.push_back({"List_NoData", 1, {still("marker", t.words("No Data", 10, dim), 70, -3)}});
+  p.tracks.push_back({"List_Copysource", 1, {still("marker", t.words("Copy from", 10, 0xFF60D0FFu), 76, -3)}});
+  for (int i = 1; i <= 18; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "File %02d", i);
+    char track[8];
+    std::snprintf(track, sizeof track, "Slot%02d", i);
+    p.tracks.push_back({track, 1, {still("label", t.words(label, 10, ink), 18, 0)}});
+  }
+  p.tracks.push_back({"NoData", 1, {still("empty", t.words("No Data", 16, dim), 262, -120)}});
+  const char* const areas[] = {"B", "C", "D", "E", "F", "G"};
+  for (const char* area : areas)
+    p.tracks.push_back({std::string("Area") + area, 1, {still("name", t.words(std::string("Area ") + area, 10, 0xFFFFE080u), 350, -106)}});
+  const uint32_t tints[] = {0xFF40A060u, 0xFFC09040u, 0xFF4080C0u, 0xFFA04060u, 0xFF80A0C0u, 0xFF806040u, 0xFF60C0A0u, 0xFF8040C0u};
+  const char* const pictures[] = {"A", "B", "C", "D", "E", "F", "G", "O"};
+  for (int i = 0; i < 8; ++i)
+    p.tracks.push_back({std::string("AreaImage_") + pictures[i], 1,
+                        {still("picture", a.add(64, 40, card(64, 40, tints[i], 0xFF101820u, 0xFFE0E8F0u)), 350, -76)}});
+  p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.words("Dorran", 12, 0xFF80D0FFu), 150, -36)}});
+  p.tracks.push_back({"PilotFace_Dorran", 1, {still("face", a.add(40, 40, card(40, 40, 0xFF50A0E0u, 0xFF203060u, 0xFFF0F0F0u)), 136, -68)}});
+  p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.words("Tank", 10, ink), 372, -36)}});
+  p.tracks.push_back({"StatusTitle_Lisme_Before", 1, {still("title", t.words("Lisme", 12, 0xFFFFB060u), 150, -36)}});
+  p.tracks.push_back({"StatusTitle_Lisme_After", 1, {still("title", t.words("Lisme + Ship", 12, 0xFFFFB060u), 160, -36)}});
+  p.tracks.push_back({"PilotFace_Lisme", 1, {still("face", a.add(40, 40, card(40, 40, 0xFFE0A050u, 0xFF604020u, 0xFFF0F0F0u)), 136, -68)}});
+  p.tracks.push_back({"OMELETitle", 1, {still("title", t.words("Ship", 10, ink), 372, -36)}});
+  p.tracks.push_back({"Info_Unlimited", 1, {still("info", t.words("Unlimited", 10, 0xFF80FF80u), 330, -222)}});
+  p.tracks.push_back({"Info_Destroyer", 1, {still("info", t.words("Destroyer", 10, 0xFFFF8080u), 330, -222)}});
+  p.tracks.push_back({"Info_Clear", 1, {still("info", t.words("Clear", 10, 0xFFFFE060u), 386, -222)}});
+  if (!t.ok) return false;
+  a.build(p);
+  addFades(p, {"Data_01.osp"});
+  return true;
+}
+
+// The words of the file select's panel and of the option screens.
+using Texts = std::vector<std::tuple<const char*, const char*, const char*>>;
+
+qeltexttable::Source textTable(const Texts& labels) {
+  qeltexttable::Source s;
+  s.languages = {"ja", "en"};
+  for (const auto& [label, ja, en] : labels) s.sections.push_back(qeltexttable::section(label, s.languages, {{"", {ja, en}}}));
+  return s;
+}
+
+Texts saveTexts() {
+  return Texts({{"AREA_A", "エリアA", "Area A"}, {"AREA_B", "エリアB", "Area B"}, {"AREA_C", "エリアC", "Area C"},
+                    {"AREA_D", "エリアD", "Area D"}, {"AREA_E", "エリアE", "Area E"}, {"AREA_F", "エリアF", "Area F"},
+                    {"AREA_G", "エリアG", "Area G"}, {"AREA_OMEGA", "最終エリア", "Last Area"},
+                    {"SAVEDATA_TIME", "プレイ時間", "Play Time"}, {"SAVEDATA_KEY", "キー", "Keys"}});
+}
+
+Texts optionTexts() {
+  return Texts({{"CALIBRATION_INFO_SETTING", "割り当てるボタンを押してください", "Press the button to assign"},
+                    {"TITLE_OPTIIONS", "オプション", "Options"},
+                    {"TITLE_EXTRA", "エクストラ", "Extra"},
+                    {"MENU_CONTROLLER_SETTING", "コントローラー設定", "Controller Settings"},
+                    {"MENU_KEYBORD_SETTING", "キーボード設定", "Keyboard Settings"},
+                    {"MENU_DECIDE_CANCEL", "決定・キャンセル", "Decide / Cancel"},
+                    {"MENU_LANGUAGE", "言語", "Language"},
+                    {"MENU_DISPLAY_MODE", "表示モード", "Display Mode"},
+                    {"MENU_RESOLUTION", "画面サイズ", "Screen Size"},
+                    {"MENU_DELETE_ALL_SAVE", "セーブデータを全て削除", "Delete All Saves"},
+                    {"MENU_EX_PLAYER_MODE", "ゲストモード", "Guest Mode"},
+                    {"MENU_BACK", "戻る", "Back"},
+                    {"CONFIRM_TYPE_A", "タイプA", "Type A"},
+                    {"CONFIRM_TYPE_B", "タイプB", "Type B"},
+                    {"LANGUAGE_JAPANESE", "日本語", "Japanese"},
+                    {"LANGUAGE_EHGLISH", "English", "English"},
+                    {"DISPLAY_MODE_FULL", "フルスクリーン", "Full Screen"},
+                    {"DISPLAY_MODE_WINDOW", "ウィンドウ", "Window"},
+                    {"RESOLUTION_SIZE_0", "416 x 240", "416 x 240"},
+                    {"RESOLUTION_SIZE_1", "832 x 480", "832 x 480"},
+                    {"RESOLUTION_SIZE_2", "1248 x 720", "1248 x 720"},
+                    {"RESOLUTION_SIZE_3", "1664 x 960", "1664 x 960"}});
+}
+
+bool writeScreens(const QelDataPathContext& ctx, std::string* error) {
+  w::Package heading, data, guest;
+  if (!headingPackage(heading, error) || !dataPackage(false, data, error) || !dataPackage(true, guest, error))
+    return false;
+  return put(ctx, "osb", "GraphicText02.osb", w::writePackage(heading), error) &&
+         put(ctx, "osb", "Option.osb", w::writePackage(optionPackage()), error) &&
+         put(ctx, "osb", "Calibration.osb", w::writePackage(calibrationPackage()), error) &&
+         put(ctx, "osb", "Data.osb", w::writePackage(data), error) &&
+         put(ctx, "osb", "Data_Pl03.osb", w::writePackage(guest), error) &&
+         qeltexttable::writeTable(ctx, "sys_save.tb2", textTable(saveTexts()), error) &&
+         qeltexttable::writeTable(ctx, "sys_option.tb2", textTable(optionTexts()), error);
+}
+
 }  // namespace
+
+std::string menuTableCharacters() {
+  std::string out;
+  std::vector<std::string> seen;
+  for (const Texts& texts : {saveTexts(), optionTexts()})
+    for (const auto& [label, jaText, en] : texts) {
+      (void)label;
+      (void)en;
+      const std::string ja = jaText;
+      for (size_t i = 0; i < ja.size();) {
+        const unsigned char c = static_cast<unsigned char>(ja[i]);
+        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::string ch = ja.substr(i, n);
+        i += n;
+        if (n == 1 || std::find(seen.begin(), seen.end(), ch) != seen.end()) continue;
+        seen.push_back(ch);
+        out += ch;
+      }
+    }
+  return out;
+}
 
 bool writeMenuData(const QelDataPathContext& ctx, std::string* error) {
   w::Package ja, en;
@@ -131,7 +424,7 @@ bool writeMenuData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", "Title.osb", w::writePackage(ja), error) &&
          put(ctx, "osb", "Title_En.osb", w::writePackage(en), error) &&
          put(ctx, "osb", "parts.osb", w::writePackage(partsPackage()), error) &&
-         put(ctx, "osb", "Wallpaper01.osb", w::writePackage(wallpaperPackage()), error);
+         put(ctx, "osb", "Wallpaper01.osb", w::writePackage(wallpaperPackage()), error) && writeScreens(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -12,6 +12,10 @@ namespace qeldemo {
 // The frames a menu's palette fade lasts.
 inline constexpr uint16_t kMenuFadeFrames = 15;
 
+// The characters beyond ASCII that the screens' Japanese texts use, each
+// once, for the default font.
+std::string menuTableCharacters();
+
 bool writeMenuData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

@@ -86,8 +86,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // timer and the special attack, the warning's 34 name packages and the 23
   // sound groups of their cues; the menus' wallpaper; the common effects
   // package; the in-game scenes' indicator and the placeholder scenes'
-  // caption table.
-  EXPECT_EQ(files, 97);
+  // caption table; the file select's, option screen's and calibration
+  // screen's five packages and their two text tables.
+  EXPECT_EQ(files, 104);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
