@@ -20,7 +20,10 @@ void cSeqPaletteAnimeData::bind(QelObjSeq* seq, uint32_t group) {
 bool cSeqPaletteAnimeData::play(uint32_t anime) {
   QelObjSeq::SPtr seq = mTarget.lock();
   if (!seq) return false;
-  mPlayer = seq->playPaletteAnime(mGroup, anime);
+  // A player the package gives no animation ends at its first step: it is
+  // kept as none, as a package without palette data gives.
+  QelPaletteAnimePlayer* player = seq->playPaletteAnime(mGroup, anime);
+  mPlayer = player && player->hasAnime() ? player : nullptr;
   return true;
 }
 

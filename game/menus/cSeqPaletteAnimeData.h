@@ -22,7 +22,7 @@ class cSeqPaletteAnimeData : public QelObject {
   // Links the record to the sequence (none for null) and its group.
   void bind(QelObjSeq* seq, uint32_t group);
   // False once the sequence is gone; otherwise starts the animation and
-  // keeps its player, empty when the package has no such animation.
+  // keeps its player, none when the package has no such animation.
   bool play(uint32_t anime);
   QelPaletteAnimePlayer::SPtr getPlayer() const { return mPlayer; }
 

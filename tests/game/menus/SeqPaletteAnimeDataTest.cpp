@@ -50,15 +50,18 @@ TEST_F(PaletteListTest, PlayAllRestartsEveryRecordAndForgetsTheDead) {
   EXPECT_TRUE(first->hasAnime());
   EXPECT_EQ(list.findPlayer(a.get()), first) << "the first record of a sequence answers";
   EXPECT_TRUE(list.findPlayer(b.get()));
-  EXPECT_FALSE(list.records().back()->getPlayer()->hasAnime()) << "a group the package lacks";
+  EXPECT_FALSE(list.records().back()->getPlayer()) << "a group the package lacks";
 
-  // An animation the package does not hold: play still succeeds, the
-  // player is one that has nothing to play.
+  // An animation the package does not hold: play still succeeds and keeps
+  // no player, so the sequence's records answer none.
   cSeqPaletteAnimeData record;
   record.bind(b.get(), hashName("Data_01.osp"));
   EXPECT_TRUE(record.play(hashName("Blink")));
-  ASSERT_TRUE(record.getPlayer());
-  EXPECT_FALSE(record.getPlayer()->hasAnime());
+  EXPECT_FALSE(record.getPlayer());
+  cSeqPaletteAnimeDataListControl single;
+  single.add(b.get(), hashName("Data_01.osp"));
+  single.playAll(hashName("Blink"));
+  EXPECT_FALSE(single.findPlayer(b.get()));
 
   // The sequence goes: the record stays until the next playAll or prune.
   b->requestEnd();
