@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/events/cEv0000.h"
+#include "game/gimmicks/cItmWork00.h"
 #include "game/hud/cHudPL.h"
 #include "tests/game/events/EventTasks.h"
 #include "tests/game/events/EventTestEnv.h"
@@ -144,6 +145,31 @@ TEST_F(EventTask, TalkDemoModeHoldsTheStageAndLetsItGoAgain) {
   EXPECT_EQ(mScene->playerKeyLockCount(), 0);
   EXPECT_TRUE(gHudPLVisible);
   EXPECT_FALSE(hasFlag(cTaskEvent::kDemoSwitch));
+}
+
+TEST_F(EventTask, TheItemDemoFreesThePlayerUntilTheBossDropIsTakenAndAStopStillEndsTheBossDemo) {
+  cItmWork00::SPtr item = place(new cItmWork00(1), 5);
+  item->mDrop = 16;
+  getGameManager()->registerActWork(0x7001, item.get());
+  seq->lockPlayerKey(true);
+  auto drop = start(&cTaskEvent::coBossEndDemoDefaultItemDrop, new cTaskEvent::QelCoArgsItem(3));
+  frames(2);
+  EXPECT_TRUE(demo->checkFlagBit(10)) << "the item may be taken";
+  EXPECT_EQ(seq->keyLockCount(), 0) << "the player walks to it";
+  EXPECT_FALSE(demo->checkFlagBit(11));
+  demo->setFlagBit(13, true);
+  EXPECT_EQ(framesUntil(drop), 1);
+  EXPECT_EQ(seq->keyLockCount(), 1) << "locked again once taken";
+  EXPECT_TRUE(demo->checkFlagBit(11));
+
+  // Stopped while it waits for the item: the end flag is raised all the same.
+  demo->setFlagBit(11, false);
+  demo->setFlagBit(13, false);
+  drop = start(&cTaskEvent::coBossEndDemoDefaultItemDrop, new cTaskEvent::QelCoArgsItem(3));
+  frames(2);
+  task->stopCoroutines(cTaskEvent::kEventPriority);
+  EXPECT_TRUE(demo->checkFlagBit(11));
+  getGameManager()->unregisterActWork(0x7001);
 }
 
 }  // namespace
