@@ -105,8 +105,9 @@ struct SpriteFrame {
     G::destroy();
     QelSResPool::destroy();
   }
-  // Every sprite laid out with a new number, then the frame drawn.
-  void frame(int n) {
+  // Every sprite laid out with a new number and the frame recorded; with
+  // `execute` the software device also draws it.
+  void frame(int n, bool execute = true) {
     ++qelFrameState().frameCounter;
     for (int i = 0; i < kSprites; ++i) {
       const std::string text = "Score " + std::to_string(n * kSprites + i) + " 得点";
@@ -117,6 +118,12 @@ struct SpriteFrame {
     Buf::push(G::CmdEndScene());
     Buf::push(G::CmdFlip());
     G* g = G::getInstance();
+    if (!execute) {
+      QelTSharedPointer<Buf> keep(g->queue().writeBuffer());
+      keep->drain([](QelGraCmd::Cmd&) {});
+      g->queue().beginBuffer();
+      return;
+    }
     g->submitCmdBuffer();
     g->consumeCmdBuffer();
     g->queue().beginBuffer();
@@ -132,5 +139,14 @@ void BM_TextSprites100(benchmark::State& state) {
   state.counters["glyphs"] = double(glyphs);
 }
 BENCHMARK(BM_TextSprites100)->Unit(benchmark::kMicrosecond);
+
+// The same frame's layout and recording alone: what the game's main thread
+// spends before a device draws.
+void BM_TextSprites100Layout(benchmark::State& state) {
+  SpriteFrame f;
+  int n = 1;
+  for (auto _ : state) f.frame(n++ % 16, false);
+}
+BENCHMARK(BM_TextSprites100Layout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
