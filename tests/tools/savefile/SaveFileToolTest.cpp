@@ -52,6 +52,38 @@ TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumnsAndAssignment) {
   EXPECT_EQ(0, std::memcmp(a.data, kDefaultAssignment, 9));
 }
 
+TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
+  DM data;
+  qelsave::buildDemoImage(data);
+  // One used slot of each pilot set, on both pages of the file select.
+  for (int32_t slot = 0; slot < 18; ++slot) {
+    const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
+    const bool used = slot == 0 || slot == 1 || slot == 10;
+    EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
+    if (used) EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 0 ? 0 : slot == 1 ? 1 : 2) << slot;
+  }
+  qelsave::SlotContents c;
+  c.area = 7;
+  c.mode = 2;
+  c.playFrames = 59.5f;
+  c.flags = {0, 305, 863};
+  ASSERT_TRUE(qelsave::setUsedSlot(data, 4, c));
+  EXPECT_EQ(data.slotBlock(4, DM::kResume).data[83], 7);
+  const uint8_t* flags = data.slotBlock(4, DM::kGameFlags).data;
+  EXPECT_EQ(word(flags + 4 * (305 / 32)) >> (305 % 32) & 1u, 1u) << "flag n is bit n mod 32 of word n / 32";
+  EXPECT_EQ(flags[0] & 1, 1);
+  EXPECT_EQ(flags[107] & 0x80, 0x80);
+  const uint8_t* status = data.slotBlock(4, DM::kSummary).data;
+  float frames = 0;
+  std::memcpy(&frames, status + 4, 4);
+  EXPECT_EQ(frames, 59.5f);
+  EXPECT_EQ(status[1], 2);
+  c.flags = {864};
+  EXPECT_FALSE(qelsave::setUsedSlot(data, 5, c)) << "past the flag block";
+  EXPECT_EQ(data.slotBlock(5, DM::kSummary).data[0], 0) << "nothing written";
+  EXPECT_FALSE(qelsave::setUsedSlot(data, 36, {}));
+}
+
 TEST(SaveFileTool, WrittenFileHasItsHeadChecksumsAndScrambledPayload) {
   Edited e;
   const Bytes file = qelsave::encodeSaveFile(e.data);
