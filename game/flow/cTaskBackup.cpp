@@ -146,12 +146,7 @@ bool cTaskBackup::saveSystem(QEL_CO_PARAMS) {
     uint8_t* file = copy->data();
     std::memcpy(file, data->image(), size);
     data->mModified = 0;
-    uint8_t* payload = file + cDataManager::kFileHeadSize;
-    const uint32_t n = size - cDataManager::kFileHeadSize;
-    put32(file + cDataManager::kHeadPlainSum, checksum(payload, n));
-    scrambleData(kQelKeySaveA, payload, n);
-    scrambleData(kQelKeySaveB, payload, n);
-    put32(file + cDataManager::kHeadStoredSum, checksum(payload, n));
+    encodeSystemFile(file, size);
     L.writer = storage->requestWrite(kQelPathWritable, kFileName, file, size);
   }
   while (!L.writer->isFinished()) QEL_CO_YIELD();
@@ -187,23 +182,36 @@ bool cTaskBackup::loadSystem(QEL_CO_PARAMS) {
   {
     const QelSharedBuffer::SPtr& buffer = L.reader->data();
     if (L.reader->isFailed() || !buffer || buffer->size() > kMaxFileSize) QEL_CO_RETURN_RESULT(kIoError);
-    uint8_t* file = buffer->data();
-    const uint32_t size = static_cast<uint32_t>(buffer->size());
-    if (size < cDataManager::kFileHeadSize || get32(file + cDataManager::kHeadLength) > kMaxHeadLength)
-      QEL_CO_RETURN_RESULT(kBadHead);
-    uint8_t* payload = file + cDataManager::kFileHeadSize;
-    const uint32_t n = size - cDataManager::kFileHeadSize;
-    if (checksum(payload, n) != get32(file + cDataManager::kHeadStoredSum)) QEL_CO_RETURN_RESULT(kBadChecksum);
-    unscrambleData(kQelKeySaveB, payload, n);
-    unscrambleData(kQelKeySaveA, payload, n);
-    if (checksum(payload, n) != get32(file + cDataManager::kHeadPlainSum)) QEL_CO_RETURN_RESULT(kBadChecksum);
     cDataManager* data = mExplicitData ? mExplicitData : dataManager();
-    // The magic is not examined: the checksums vouch for the content.
-    if (!data || !data->load(file, size)) QEL_CO_RETURN_RESULT(kRefused);
+    const uint32_t status = decodeSystemFile(buffer->data(), static_cast<uint32_t>(buffer->size()), data);
+    if (status != kOk) QEL_CO_RETURN_RESULT(status);
     L.reader->releaseData();
   }
   QEL_CO_RETURN_RESULT(kOk);
   QEL_CO_END();
+}
+
+void cTaskBackup::encodeSystemFile(uint8_t* file, uint32_t size) {
+  if (size < cDataManager::kFileHeadSize) return;
+  uint8_t* payload = file + cDataManager::kFileHeadSize;
+  const uint32_t n = size - cDataManager::kFileHeadSize;
+  put32(file + cDataManager::kHeadPlainSum, checksum(payload, n));
+  scrambleData(kQelKeySaveA, payload, n);
+  scrambleData(kQelKeySaveB, payload, n);
+  put32(file + cDataManager::kHeadStoredSum, checksum(payload, n));
+}
+
+uint32_t cTaskBackup::decodeSystemFile(uint8_t* file, uint32_t size, cDataManager* data) {
+  if (size < cDataManager::kFileHeadSize || get32(file + cDataManager::kHeadLength) > kMaxHeadLength) return kBadHead;
+  uint8_t* payload = file + cDataManager::kFileHeadSize;
+  const uint32_t n = size - cDataManager::kFileHeadSize;
+  if (checksum(payload, n) != get32(file + cDataManager::kHeadStoredSum)) return kBadChecksum;
+  unscrambleData(kQelKeySaveB, payload, n);
+  unscrambleData(kQelKeySaveA, payload, n);
+  if (checksum(payload, n) != get32(file + cDataManager::kHeadPlainSum)) return kBadChecksum;
+  // The magic is not examined: the checksums vouch for the content.
+  if (!data || !data->load(file, size)) return kRefused;
+  return kOk;
 }
 
 void cTaskBackupRun::start(cTaskBackup* task) {

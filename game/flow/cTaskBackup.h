@@ -49,6 +49,14 @@ class cTaskBackup : public QelTask {
   // The 16-bit checksum of the save file's head: the carry out of bit 15 is
   // OR-ed into bit 0, not added, so it differs from a ones'-complement sum.
   static uint16_t checksum(const uint8_t* data, size_t size);
+  // The save file's stored form from the image's bytes, in place: the plain
+  // checksum, both scramble passes, then the stored checksum.
+  static void encodeSystemFile(uint8_t* file, uint32_t size);
+  // The stored bytes of a save file into `data`, unscrambled in place: the
+  // head length, the stored checksum, both unscramble passes, the plain
+  // checksum, then the image's own checks. kOk, kBadHead, kBadChecksum or
+  // kRefused; the image changes only with kOk.
+  static uint32_t decodeSystemFile(uint8_t* file, uint32_t size, cDataManager* data);
   // Where the save file lives: the writable data folder.
   static std::string filePath();
   // A save file that failed to load is never written over: it is moved to

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
@@ -16,6 +17,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
+#include "tools/objseq/QelOsbShader.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -134,6 +136,22 @@ int main(int argc, char** argv) {
     body.tracks = {{w::kCell, {{0, w::kStep, 0}, {2, w::kStep, 1}, {4, w::kStep, 1}, {5, w::kStep, 0}}, true, 0}};
     p.tracks = {{"main", 4, {body}}};
     ok &= put(root, "fuzz_objseq_package", "hit_palette", w::writePackage(p));
+    // A node that emits particles of the package itself, which fade in,
+    // hold, fade out and fall while the target plays it.
+    w::Emitter e;
+    e.object = "fuzz.osb";
+    e.track = "main";
+    e.rate = 120;
+    e.fadeIn = 1;
+    e.hold = 2;
+    e.fadeOut = 1;
+    e.minSpeed = 1;
+    e.speedRange = 2;
+    e.accel[1] = -0.5f;
+    e.flags = 2;
+    p.emitters = {e};
+    p.tracks[0].nodes[0].emitter = 0;
+    ok &= put(root, "fuzz_objseq_package", "emitter", w::writePackage(p));
   }
   {
     qelkitwriter::Project p = qelkitwriter::projectOfImages({"spark.png", "/abs/glow.png"});
@@ -161,6 +179,35 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_save_image", "moved", qelsave::arrange(image, moved));
     const qelsave::Bytes whole = qelsave::arrange(image, {});
     ok &= put(root, "fuzz_save_image", "cut", qelsave::Bytes(whole.begin(), whole.begin() + 2000));
+    // The save file takes a form byte first: 0 the stored file as the game
+    // writes it, 1 its plain content, which the target scrambles itself.
+    qelsave::FileOptions smallFile;
+    smallFile.layout = small;
+    ok &= put(root, "fuzz_save_file", "stored_whole", prefixed(0, qelsave::encodeSaveFile(image)));
+    ok &= put(root, "fuzz_save_file", "stored_small", prefixed(0, qelsave::encodeSaveFile(image, smallFile)));
+    ok &= put(root, "fuzz_save_file", "plain_small", prefixed(1, qelsave::arrange(image, small)));
+    ok &= put(root, "fuzz_save_file", "plain_moved", prefixed(1, qelsave::arrange(image, moved)));
+  }
+  {
+    // Uniform layouts as the package tool gives its shaders: a control byte
+    // (kind, element index), the name hash to set, then the layout.
+    qelosbwriter::ShaderSource vs;
+    vs.name = "fuzz_vs";
+    vs.hlsl = kMatrixVs;
+    vs.uniforms = {{"WORLD_MATRIX", 0, 0, 64, 1}, {"NORMAL_MATRIX", 4, 1, 48, 1}, {"TINTS", 8, 3, 16, 4}};
+    qelosbwriter::Shader shader;
+    std::string why;
+    if (qelosbwriter::compileShader(vs, shader, why)) {
+      for (const auto& [name, control] : {std::pair{"WORLD_MATRIX", 0}, std::pair{"TINTS", 4}}) {
+        const uint32_t h = hashName(name);
+        Bytes b{static_cast<uint8_t>(control), uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), uint8_t(h >> 24)};
+        b.insert(b.end(), shader.uniformLayout.begin(), shader.uniformLayout.end());
+        ok &= put(root, "fuzz_uniform_layout", std::string("vertex_") + name, b);
+      }
+    } else {
+      std::fprintf(stderr, "qelfuzzseed: the uniform seed shader: %s\n", why.c_str());
+      ok = false;
+    }
   }
   ok &= put(root, "fuzz_scroll", "sample", qelscroll::writeMap(qelscroll::sampleMap()));
   ok &= put(root, "fuzz_scroll", "basic_v108", [] {
