@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/task/QelFrameState.h"
+#include "engine/core/task/QelTask.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -46,15 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&animes, b + 48, 4);
     std::memcpy(&anime, b + animes, 4);
   }
+  // Under a root task, so that the particles its emitters make live and
+  // move (they join the sequence or its parent).
   QelHitParams::SPtr hit(new QelHitParams);
   for (uint32_t track : {first, hashName("main")}) {
+    QelTask::SPtr root(new QelTask);
     QelObjSeq::SPtr seq(new QelObjSeq);
     if (!seq->bindObject(hashName("fuzz.osb"))) std::abort();
     seq->setHitParams(hit.get());
     seq->playTrack(track);
     seq->playPaletteAnime(group, anime);
-    for (int f = 0; f < 4; ++f) {
-      seq->update();
+    root->addChild(seq.get());
+    for (int f = 0; f < 6; ++f) {
+      QelTaskNode::updateTree(root.get());
       ++qelFrameState().frameCounter;
     }
   }
@@ -64,7 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif QEL_FUZZ_KIND == 2
   QelResBMPFont::SPtr res(new QelResBMPFont("fuzz.bfb"));
   if (qelBuildBMPFont(*res, *file, reason)) {
-    for (const char* code : {"ja", "en", "fr"}) res->findLanguage(hashName(code));
+    // Each language's tree searched for glyphs it has and has not: the names
+    // of its first records, as the text engine looks them up, and two more.
+    for (const char* code : {"ja", "en", "fr"}) {
+      const uint8_t* tree = res->findLanguage(hashName(code));
+      if (tree == nullptr) continue;
+      const uint8_t* end = res->header()->data() + res->header()->size();
+      uint32_t names[10] = {hashName("A"), hashName("\xe3\x81\x82")};
+      uint32_t count = 2;
+      for (const uint8_t* at = tree; count < 10 && end - at >= 4; at += 28) std::memcpy(&names[count++], at, 4);
+      QelResBMPFont::Glyph glyph{};
+      for (uint32_t c = 0; c < count; ++c) res->findGlyph(tree, names[c], glyph);
+    }
   } else if (res->header()) {
     std::abort();
   }

@@ -29,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       res.disableEntry(set, i);
     }
   }
+  // Every set is found by its name; a name no set has finds none.
+  for (int32_t s = 0; s < res.setCount() && s < 64; ++s) {
+    const int32_t found = res.findSet(res.set(s).nameHash);
+    if (found < 0 || found > s) std::abort();
+  }
+  (void)res.findSet(0x9E3779B9u);
   (void)res.findMarker("Start");
   (void)res.findMarker("");
   return 0;
