@@ -5,6 +5,7 @@
 
 #include "tools/demo/QelDemoArt.h"
 #include "tools/objseq/QelOsbWriter.h"
+#include "tools/texttable/QelTextTableWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -12,14 +13,18 @@ namespace {
 namespace w = qelosbwriter;
 
 // A node on cell `cell` whose slots run linearly from `from` to `to` over
-// the length (slots and values in pairs: kPosX, kPosY, kScaleY ...).
+// the length (slots and values in pairs: kPosX, kPosY, kScaleY ...). A key
+// track plays up to its last key but one, so each closes with a key a frame
+// after the length.
 w::Node moving(const std::string& name, uint32_t cell, float length, const std::vector<uint32_t>& slots,
                const std::vector<float>& from, const std::vector<float>& to) {
+  const float close = length + 1;
   w::Node n;
   n.name = name;
-  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {length, w::kStep, float(cell)}}}};
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {close, w::kStep, float(cell)}}}};
   for (size_t i = 0; i < slots.size(); ++i)
-    n.tracks.push_back({slots[i], {{0, w::kLinear, from[i]}, {length, w::kLinear, to[i]}}});
+    n.tracks.push_back(
+        {slots[i], {{0, w::kLinear, from[i]}, {length, w::kStep, to[i]}, {close, w::kStep, to[i]}}});
   return n;
 }
 
@@ -131,10 +136,35 @@ w::Package fadePackage() {
   return p;
 }
 
+// A table whose pages read the same in Japanese and English: the demo's
+// bitmap font carries printable ASCII only.
+qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels) {
+  qeltexttable::Source s;
+  s.languages = {"ja", "en"};
+  for (const auto& [label, pages] : labels) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> texts;
+    for (const std::string& page : pages) texts.push_back({"", {page, page}});
+    s.sections.push_back(qeltexttable::section(label, s.languages, texts));
+  }
+  return s;
+}
+
 }  // namespace
 
+qeltexttable::Source demoTalkTable() {
+  return table({{kDemoTalkLabel,
+                 {"<MAIN><TFACE/FACE_DORRAN_00>The gate is shut.\nThe core lies somewhere below us.",
+                  "<SUB><TFACE/FACE_LISME_00>Then we go down.\nStay close and watch the shafts.",
+                  "<MAIN><TFACE/FACE_DORRAN_00>Right behind you."}}});
+}
+
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", "Popup.osb", w::writePackage(popupPackage()), error) &&
+  return qeltexttable::writeTable(ctx, "sys_popup_msg.tb2", table({{"CANCEL", {"CANCEL"}}, {"OK", {"OK"}}}),
+                                  error) &&
+         qeltexttable::writeTable(ctx, "txt_item_get.tb2", table({{"ITEM_GET_00", {"You found an energy tank."}}}),
+                                  error) &&
+         qeltexttable::writeTable(ctx, kDemoTalkTable, demoTalkTable(), error) &&
+         put(ctx, "osb", "Popup.osb", w::writePackage(popupPackage()), error) &&
          put(ctx, "osb", "Cursor.osb", w::writePackage(cursorPackage()), error) &&
          put(ctx, "osb", "Window.osb", w::writePackage(windowPackage()), error) &&
          put(ctx, "osb", "Face01_01.osb", w::writePackage(facePackage("Face01_01", 0xFFF0C8A0u, 0xFF603018u)), error) &&

@@ -1,12 +1,19 @@
 #pragma once
 // The demo's message windows and fades: the popup frame with its text
 // nodes, the menu cursor's three pieces, the talk window with its portrait
-// node, two portraits and the screen fade's wipes. Pictures are drawn by code.
+// node, two portraits and the screen fade's wipes, drawn by code; the
+// popup's and the item messages' tables and a two-speaker talk.
 #include <string>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "game/events/record/TextTableImage.h"
 
 namespace qeldemo {
+
+// The demo talk: its table and label.
+inline constexpr const char kDemoTalkTable[] = "txt_demo_talk.tb2";
+inline constexpr const char kDemoTalkLabel[] = "DEMO_TALK_00";
+TextTable::Source demoTalkTable();
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error);
 

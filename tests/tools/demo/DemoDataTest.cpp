@@ -80,7 +80,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
   // The bank; the front end's nine packages, its sound group and the font;
-  // the six packages of the message windows and fades; the six packages of
+  // the six packages of the message windows and fades with the popup's,
+  // the item messages' and the demo talk's tables; the six packages of
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
   // timer and the special attack, the warning's 34 name packages and the 23
@@ -88,7 +89,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // package; the in-game scenes' indicator and the placeholder scenes'
   // caption table; the file select's, option screen's and calibration
   // screen's five packages and their two text tables.
-  EXPECT_EQ(files, 104);
+  EXPECT_EQ(files, 107);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
