@@ -1,7 +1,8 @@
 // The program's own frame on the demo data, headless and frame-exact: the
 // title left idle after the opening, at the default window size (1248 x 720)
 // and at full-screen size (1920 x 1080), on the software device and on the
-// OpenGL device where a context can be made. The road to the title runs with
+// OpenGL device where a context can be made, the software device also on one
+// thread. The road to the title runs with
 // the pixel work skipped; then 300 frames are measured one by one.
 //
 // Counters: the main thread's wall time per frame (median and 95th
@@ -159,7 +160,7 @@ struct Result {
 constexpr int kFrames = 300;
 constexpr uint32_t kCalibratedSetting = 10;  // settings byte: the pads were calibrated
 
-Result runTitle(bool opengl, int width, int height) {
+Result runTitle(bool opengl, int width, int height, unsigned threads) {
   Result r;
   const fs::path dir = fs::temp_directory_path() / ("qel-frame-" + std::to_string(getpid()));
   if (!qeldemo::writeDemoData(dir.string(), &r.error)) return r;
@@ -222,6 +223,7 @@ Result runTitle(bool opengl, int width, int height) {
       r.error = "the back buffer is " + std::to_string(bw) + " x " + std::to_string(bh);
     } else {
       qelGpuSetPixelsSkipped(false);
+      g->device().mDevice->setRasterThreads(threads);
       for (int i = 0; i < 10; ++i) step();  // every target drawn once before the measurement
       TimedGraphics timed(qelFrameGraphics());
       qelSetFrameGraphics(&timed);
@@ -258,7 +260,7 @@ void BM_TitleFrame(benchmark::State& state) {
   const bool opengl = state.range(0) != 0;
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   Result r;
-  for (auto _ : state) r = runTitle(opengl, w, h);
+  for (auto _ : state) r = runTitle(opengl, w, h, static_cast<unsigned>(state.range(3)));
   if (!r.error.empty()) {
     state.SkipWithError(r.error.c_str());
     return;
@@ -282,12 +284,17 @@ void BM_TitleFrame(benchmark::State& state) {
   state.counters["present_share"] = r.phases.present / total;
   state.SetLabel(r.device);
 }
+// threads: those the software device spreads a draw over, 0 for all it has.
 BENCHMARK(BM_TitleFrame)
-    ->ArgNames({"opengl", "w", "h"})
-    ->Args({0, 1248, 720})
-    ->Args({0, 1920, 1080})
-    ->Args({1, 1248, 720})
-    ->Args({1, 1920, 1080})
+    ->ArgNames({"opengl", "w", "h", "threads"})
+    ->Args({0, 1248, 720, 0})
+    ->Args({0, 1920, 1080, 0})
+    ->Args({0, 1248, 720, 1})
+    ->Args({0, 1920, 1080, 1})
+    ->Args({0, 1920, 1080, 2})
+    ->Args({0, 1920, 1080, 4})
+    ->Args({1, 1248, 720, 0})
+    ->Args({1, 1920, 1080, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -289,7 +289,7 @@ QelGpuResult QelGpuAdapter::createDevice(QelGpuVertexProcessing processing, QelG
   if (mBackendFactory != nullptr) {
     std::string why;
     backend = mBackendFactory(p, why);
-    if (!backend) std::fprintf(stderr, "graphics: software device, the OpenGL device is not available: %s\n", why.c_str());
+    if (!backend) std::fprintf(stderr, "graphics: software device, %s\n", why.c_str());
   }
   if (!backend) backend = qelGpuMakeSoftwareBackend();
   params = p;

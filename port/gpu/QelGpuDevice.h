@@ -31,7 +31,7 @@ class QelGpuDevice;
 class QelGpuBackend;
 
 // Makes the backend of a new device from its settled parameters; null, with
-// the reason in `why`, when it cannot.
+// the reason for the log line in `why`, when it cannot or chooses not to.
 using QelGpuBackendFactory = std::unique_ptr<QelGpuBackend> (*)(const QelGpuPresentParams& params, std::string& why);
 
 // Receives finished frames. The SDL window presenter lives in its own

@@ -19,10 +19,15 @@ QelGpuDeviceChoice qelGpuParseDeviceChoice(const char* text, bool* known = nullp
 void qelGpuSetDeviceOption(QelGpuDeviceChoice choice);
 
 // Sets up `adapter` for the chosen device and logs the choice and its reason:
-// unless the option or the variable asks, the OpenGL device, or the software
-// device in a headless run (the reference for every frame). Devices fall
-// back to software (logged) when no OpenGL 3.3 core context can be made.
+// unless the option or the variable asks, the OpenGL device where its
+// renderer is not a software rasteriser, otherwise the software device, as
+// in a headless run (the reference for every frame). Devices fall back to
+// software (logged) when no OpenGL 3.3 core context can be made.
 void qelGpuChooseDevice(QelGpuAdapter& adapter, bool headless);
+
+// Whether an OpenGL renderer string names a rasteriser that runs on the
+// processor (Mesa's llvmpipe, softpipe, swrast and the like).
+bool qelGpuIsSoftwareRasteriser(const std::string& renderer);
 
 // The backend factory for QelGpuAdapter::setBackendFactory.
 std::unique_ptr<QelGpuBackend> qelGpuMakeOpenGlBackend(const QelGpuPresentParams& params, std::string& why);

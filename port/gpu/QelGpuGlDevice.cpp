@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,9 @@ namespace {
 
 QelGpuDeviceChoice sOption = QelGpuDeviceChoice::Automatic;
 const char* sReason = "";
+// The next OpenGL device was chosen by the start-up itself, so it gives way
+// to the software device on a renderer that draws on the processor.
+bool sAutomatic = false;
 
 template <class T>
 struct Mirror {
@@ -825,9 +829,11 @@ void qelGpuChooseDevice(QelGpuAdapter& adapter, bool headless) {
     sReason = "asked for by QEL_GPU_DEVICE";
     if (!known) std::fprintf(stderr, "graphics: QEL_GPU_DEVICE=%s is not a device; choosing by itself\n", env);
   }
+  sAutomatic = false;
   if (choice == QelGpuDeviceChoice::Automatic) {
-    sReason = headless ? "the run is headless" : "an OpenGL 3.3 context could be made";
+    sReason = headless ? "the run is headless" : "its renderer is not a software rasteriser";
     if (headless) choice = QelGpuDeviceChoice::Software;
+    sAutomatic = !headless;
   }
   if (choice == QelGpuDeviceChoice::Software) {
     std::fprintf(stderr, "graphics: software device, %s\n", sReason);
@@ -840,11 +846,29 @@ void qelGpuChooseDevice(QelGpuAdapter& adapter, bool headless) {
 std::unique_ptr<QelGpuBackend> qelGpuMakeOpenGlBackend(const QelGpuPresentParams& params, std::string& why) {
   Context c;
   SDL_Window* window = params.window != nullptr ? params.window->glWindow() : nullptr;
-  if (!makeContext(window, c, why)) return nullptr;
+  if (!makeContext(window, c, why)) {
+    why = "the OpenGL device is not available: " + why;
+    return nullptr;
+  }
   auto backend = std::make_unique<GlBackend>(c);
+  if (sAutomatic && qelGpuIsSoftwareRasteriser(backend->renderer())) {
+    // The software device draws the same frames with less work than a
+    // rasteriser that runs the translated shaders on the processor.
+    why = "chosen by itself: OpenGL runs on " + backend->renderer() + ", a software rasteriser";
+    sReason = "";
+    return nullptr;
+  }
   if (*sReason != '\0') std::fprintf(stderr, "graphics: OpenGL device on %s, %s\n", backend->renderer().c_str(), sReason);
   sReason = "";
   return backend;
+}
+
+bool qelGpuIsSoftwareRasteriser(const std::string& renderer) {
+  std::string r = renderer;
+  for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
 }
 
 bool qelGpuOpenGlAvailable(std::string& why) {

@@ -12,6 +12,9 @@ struct RendererDeleter {
 struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
 
 }  // namespace
 
@@ -46,6 +49,27 @@ void QelGpuSdlPresenter::present(const std::uint32_t* argb, std::uint32_t width,
                                  std::uint32_t pitch, bool vsync) {
   State& s = *mState;
   if (s.window == nullptr) return;
+  // The window's own surface where the platform gives one: the back buffer
+  // has the client's size, so its rows are copied once and shown, with no
+  // renderer in between (one that draws through OpenGL on a machine whose
+  // OpenGL runs on the processor would do the pixel work twice more).
+  if (!s.renderer) {
+    // The platform's own window memory (shared memory on X11): SDL would
+    // otherwise keep the surface in a texture of a renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* window = SDL_GetWindowSurface(s.window)) {
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> frame(SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint32_t*>(argb), static_cast<int>(width), static_cast<int>(height), 32,
+          static_cast<int>(pitch * 4), SDL_PIXELFORMAT_RGB888));
+      if (frame) {
+        SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+        const bool same = window->w == static_cast<int>(width) && window->h == static_cast<int>(height);
+        const int copied = same ? SDL_BlitSurface(frame.get(), nullptr, window, nullptr)
+                                : SDL_BlitScaled(frame.get(), nullptr, window, nullptr);
+        if (copied == 0 && SDL_UpdateWindowSurface(s.window) == 0) return;
+      }
+    }
+  }
   // The renderer is made on first use, when the wanted vsync is known.
   if (!s.renderer || s.vsync != vsync) {
     s.texture.reset();

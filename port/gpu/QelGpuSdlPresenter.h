@@ -1,7 +1,8 @@
 #pragma once
 // Presents the software device's frames in an SDL window: the back buffer is
-// copied into a streaming texture and drawn scaled to the window with
-// nearest filtering. Only the application start-up includes this header.
+// copied into the window's surface, or where the platform has none into a
+// streaming texture drawn scaled to the window with nearest filtering. Only
+// the application start-up includes this header.
 #include <cstdint>
 #include <memory>
 #include <vector>

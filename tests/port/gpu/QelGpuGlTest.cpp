@@ -4,9 +4,11 @@
 // agree within the golden tolerance. Vertex-stage cases write their result
 // to oT1 (not clamped on the way), pixel-stage cases to oC0; a scale and a
 // bias per case bring results into the colour range first.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -254,6 +256,62 @@ TEST_P(BothDevices, AgreeOnEveryPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Instructions, BothDevices, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gpu_test
+
+namespace gpu_test {
+namespace {
+
+TEST(DeviceChoice, SoftwareRasterisersAreKnownByTheirRendererNames) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"AMD Radeon RX 580 Series (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qelGpuIsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+TEST(DeviceChoice, AutomaticTakesOpenGlOnlyWhereItsRendererIsNotASoftwareRasteriser) {
+  std::string why;
+  if (!qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << ")";
+  QelGpuPresentParams params;
+  params.backBufferWidth = 8;
+  params.backBufferHeight = 8;
+  std::string renderer;
+  {
+    QelGpuAdapter forced;
+    forced.setBackendFactory(&qelGpuMakeOpenGlBackend);
+    std::unique_ptr<QelGpuDevice> device;
+    QelGpuPresentParams p = params;
+    ASSERT_EQ(forced.createDevice(QelGpuVertexProcessing::Hardware, p, device), QelGpuResult::Ok);
+    ASSERT_STREQ(device->backendName(), "opengl");
+    renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  }
+  unsetenv("QEL_GPU_DEVICE");
+  qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  QelGpuAdapter adapter;
+  qelGpuChooseDevice(adapter, false);
+  std::unique_ptr<QelGpuDevice> device;
+  ASSERT_EQ(adapter.createDevice(QelGpuVertexProcessing::Hardware, params, device), QelGpuResult::Ok);
+  EXPECT_STREQ(device->backendName(), qelGpuIsSoftwareRasteriser(renderer) ? "software" : "opengl") << renderer;
+  // The option still forces OpenGL.
+  qelGpuSetDeviceOption(QelGpuDeviceChoice::OpenGl);
+  QelGpuAdapter forced;
+  qelGpuChooseDevice(forced, false);
+  qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  std::unique_ptr<QelGpuDevice> chosen;
+  params.backBufferWidth = params.backBufferHeight = 8;
+  ASSERT_EQ(forced.createDevice(QelGpuVertexProcessing::Hardware, params, chosen), QelGpuResult::Ok);
+  EXPECT_STREQ(chosen->backendName(), "opengl");
+}
 
 }  // namespace
 }  // namespace gpu_test

@@ -1,10 +1,13 @@
 // The SDL presenter on the headless video driver: the device's back-buffer
-// size follows the window and frames go through the window's renderer.
+// size follows the window and frames reach the window's surface.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "port/gpu/QelGpuSdlPresenter.h"
 #include "port/window/QelPortWindow.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace {
 
@@ -32,6 +35,14 @@ TEST(SdlPresenter, DeviceTakesTheWindowSizeAndPresentsIntoIt) {
     EXPECT_EQ(device->present(), QelGpuResult::Ok);
     EXPECT_EQ(device->present(), QelGpuResult::Ok);
     EXPECT_EQ(device->callCounts().present, 2u);
+    // The frame reached the window's surface.
+    SDL_Surface* shown = SDL_GetWindowSurface(qelPortSdlWindow(*window));
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_LockSurface(shown), 0);
+    std::uint32_t corner = 0;
+    std::memcpy(&corner, shown->pixels, 4);
+    SDL_UnlockSurface(shown);
+    EXPECT_EQ(corner & 0xFFFFFFu, 0x102030u);
   }
   window.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
