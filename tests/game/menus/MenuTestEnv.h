@@ -32,14 +32,17 @@ constexpr float kMessageNode[2] = {-60, 20}, kChoiceNodes[2][2] = {{-40, -20}, {
 constexpr float kFaceNode[2] = {-150, 4};
 
 // A node that stands still at (x, y) on cell 0; with `scales` its x scale
-// grows from 0 to 1 over the track.
+// grows from 0 to 1 over the track. A key track plays up to its last key
+// but one: the keys close a frame after the length.
 inline w::Node standing(const std::string& name, float x = 0, float y = 0, float length = 1, bool scales = false) {
+  const float close = length + 1;
   w::Node n;
   n.name = name;
-  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}}},
-              {w::kPosX, {{0, w::kStep, x}, {length, w::kStep, x}}},
-              {w::kPosY, {{0, w::kStep, y}, {length, w::kStep, y}}}};
-  if (scales) n.tracks.push_back({w::kScaleX, {{0, w::kLinear, 0}, {length, w::kLinear, 1}}});
+  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {close, w::kStep, 0}}},
+              {w::kPosX, {{0, w::kStep, x}, {close, w::kStep, x}}},
+              {w::kPosY, {{0, w::kStep, y}, {close, w::kStep, y}}}};
+  if (scales)
+    n.tracks.push_back({w::kScaleX, {{0, w::kLinear, 0}, {length, w::kStep, 1}, {close, w::kStep, 1}}});
   return n;
 }
 

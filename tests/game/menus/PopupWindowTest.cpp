@@ -286,6 +286,9 @@ TEST_F(PopupWindowTest, TheMessageWindowPausesTheGameUntilItIsDismissed) {
   tap(cHudPopupWindow::kKeyCancel);
   frames(1);
   EXPECT_TRUE(w->isAction("coClose"));
+  frames(menutest::kPopupOutLength - 2);
+  EXPECT_TRUE(w->isAction("coClose"));
+  EXPECT_TRUE(cHudMessageWindow::isOpen()) << "open through the closing animation";
   QelTWeakPointer<cHudMessageWindow> link = w;
   ASSERT_TRUE(mEngine->runUntil([&] { return !link; }, 30, "ended"));
   EXPECT_FALSE(cHudMessageWindow::isOpen());
