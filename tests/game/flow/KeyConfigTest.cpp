@@ -34,6 +34,7 @@ class KeyConfig : public ::testing::Test {
     QelTestEngineSetup setup;
     setup.name = "key-config";
     setup.writeData = &qeldemo::writeResidentDemoData;
+    setup.pixels = false;  // keys are checked, never pictures
     setup.installHooks = [] { qelGameHooks().preUpdateApp = &KeyConfig::runInFrame; };
     engine = std::make_unique<QelTestEngine>(setup);
     pad = engine->attachPad();
