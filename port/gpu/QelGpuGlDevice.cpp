@@ -74,6 +74,26 @@ struct GlFramebuffer {
   GLuint fbo = 0;
 };
 
+// The state a clear or draw limits its pixels by.
+struct PixelRect {
+  QelGpuViewport viewport;
+  bool scissorOn = false;
+  QelGpuRect scissor;
+};
+
+PixelRect pixelRectOf(const QelGpuDeviceState& st) {
+  return PixelRect{st.viewport, st.get(QelGpuRenderState::ScissorTestEnable) != 0, st.scissor};
+}
+
+// A clear kept back until its surfaces are drawn on or read.
+struct PendingClear {
+  std::shared_ptr<QelGpuPixels> target, depth;
+  PixelRect rect;
+  std::uint32_t flags = 0, argb = 0, stencil = 0;
+  float z = 0;
+  bool active = false;
+};
+
 GLenum blendFactor(QelGpuBlend b) {
   switch (b) {
     case QelGpuBlend::Zero: return GL_ZERO;
@@ -275,8 +295,17 @@ class GlBackend final : public QelGpuBackend {
   GlProgram* program(const std::shared_ptr<const QelGpuProgram>& vs, const std::shared_ptr<const QelGpuProgram>& ps);
   // Binds the framebuffer of a target with its depth surface (null: none).
   void bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth);
-  void setPixelRect(const QelGpuDeviceState& st, bool& empty);
-  GlSurface* bindDrawTarget(const QelGpuDeviceState& st, const std::shared_ptr<QelGpuPixels>& depth);
+  void setPixelRect(const PixelRect& rect, bool& empty);
+  GlSurface* bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth,
+                            const PixelRect& rect);
+  void clearNow(const PendingClear& c);
+  void flushClear() {
+    if (!mPendingClear.active) return;
+    const PendingClear c = std::move(mPendingClear);
+    mPendingClear = PendingClear{};
+    clearNow(c);
+  }
+  PendingClear mPendingClear;
 
   Context mCtx;
   std::string mRenderer;
@@ -455,18 +484,18 @@ void GlBackend::bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const st
 
 // Viewport, limited by the scissor rectangle while the test is on, as the
 // scissor; the viewport as OpenGL's.
-void GlBackend::setPixelRect(const QelGpuDeviceState& st, bool& empty) {
-  const QelGpuViewport& vp = st.viewport;
+void GlBackend::setPixelRect(const PixelRect& rect, bool& empty) {
+  const QelGpuViewport& vp = rect.viewport;
   glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
              static_cast<GLsizei>(vp.height));
   glDepthRange(vp.minZ, vp.maxZ);
   std::int64_t l = vp.x, t = vp.y, r = static_cast<std::int64_t>(vp.x) + vp.width,
                b = static_cast<std::int64_t>(vp.y) + vp.height;
-  if (st.get(QelGpuRenderState::ScissorTestEnable) != 0) {
-    l = std::max<std::int64_t>(l, st.scissor.left);
-    t = std::max<std::int64_t>(t, st.scissor.top);
-    r = std::min<std::int64_t>(r, st.scissor.right);
-    b = std::min<std::int64_t>(b, st.scissor.bottom);
+  if (rect.scissorOn) {
+    l = std::max<std::int64_t>(l, rect.scissor.left);
+    t = std::max<std::int64_t>(t, rect.scissor.top);
+    r = std::min<std::int64_t>(r, rect.scissor.right);
+    b = std::min<std::int64_t>(b, rect.scissor.bottom);
   }
   empty = l >= r || t >= b;
   if (empty) return;
@@ -476,17 +505,19 @@ void GlBackend::setPixelRect(const QelGpuDeviceState& st, bool& empty) {
 
 // Binds the state's target with `depth` and sets the pixel rectangle; null
 // when the rectangle is empty.
-GlSurface* GlBackend::bindDrawTarget(const QelGpuDeviceState& st, const std::shared_ptr<QelGpuPixels>& depth) {
+GlSurface* GlBackend::bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour,
+                                     const std::shared_ptr<QelGpuPixels>& depth, const PixelRect& rect) {
   if (depth) surface(depth);
-  GlSurface& target = surface(st.renderTarget);
-  bindTarget(st.renderTarget, depth);
+  GlSurface& target = surface(colour);
+  bindTarget(colour, depth);
   bool empty = false;
-  setPixelRect(st, empty);
+  setPixelRect(rect, empty);
   return empty ? nullptr : &target;
 }
 
 void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
   current();
+  flushClear();
   GlProgram* prog = program(st.vertexShader, st.pixelShader);
   if (prog == nullptr) return;
   const QelGpuProgram& vs = *st.vertexShader;
@@ -495,7 +526,7 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
   // Depth and stencil only with a depth surface at least the target's size.
   std::shared_ptr<QelGpuPixels> depth = st.depthStencil;
   if (depth && (depth->width < st.renderTarget->width || depth->height < st.renderTarget->height)) depth.reset();
-  GlSurface* target = bindDrawTarget(st, depth);
+  GlSurface* target = bindDrawTarget(st.renderTarget, depth, pixelRectOf(st));
   if (target == nullptr) return;
 
   glUseProgram(prog->program);
@@ -688,16 +719,65 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
                  GL_UNSIGNED_INT, nullptr);
 }
 
+namespace {
+
+// The area a clear covers, as the software device takes it.
+QelGpuClearArea areaOf(const PixelRect& r) {
+  QelGpuClearArea a{r.viewport.x, r.viewport.y, static_cast<std::int64_t>(r.viewport.x) + r.viewport.width,
+                    static_cast<std::int64_t>(r.viewport.y) + r.viewport.height};
+  if (r.scissorOn) {
+    a.left = std::max<std::int64_t>(a.left, r.scissor.left);
+    a.top = std::max<std::int64_t>(a.top, r.scissor.top);
+    a.right = std::min<std::int64_t>(a.right, r.scissor.right);
+    a.bottom = std::min<std::int64_t>(a.bottom, r.scissor.bottom);
+  }
+  return a;
+}
+
+// Whether `later` writes every value `earlier` writes.
+bool covers(const PendingClear& later, const PendingClear& earlier) {
+  const std::uint32_t depthParts = kQelGpuClearZBuffer | kQelGpuClearStencil;
+  const std::uint32_t e = earlier.flags & (kQelGpuClearTarget | (earlier.depth ? depthParts : 0u));
+  const std::uint32_t l = later.flags & (kQelGpuClearTarget | (later.depth ? depthParts : 0u));
+  if ((e & ~l) != 0 || later.target != earlier.target || ((e & depthParts) != 0 && later.depth != earlier.depth))
+    return false;
+  const QelGpuClearArea a = areaOf(later.rect), b = areaOf(earlier.rect);
+  return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
+}
+
+}  // namespace
+
+// A clear that a later one covers whole never reaches OpenGL: the frame's
+// back buffer is cleared twice before its first draw.
 void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
-  current();
-  std::shared_ptr<QelGpuPixels> depth = st.depthStencil;
-  if (depth && (depth->width < st.renderTarget->width || depth->height < st.renderTarget->height)) {
+  PendingClear next;
+  next.target = st.renderTarget;
+  next.depth = st.depthStencil;
+  next.rect = pixelRectOf(st);
+  next.flags = flags;
+  next.argb = argb;
+  next.z = z;
+  next.stencil = stencil;
+  next.active = true;
+  if (mPendingClear.active && !covers(next, mPendingClear)) {
+    current();
+    flushClear();
+  }
+  mPendingClear = std::move(next);
+}
+
+void GlBackend::clearNow(const PendingClear& c) {
+  std::uint32_t flags = c.flags;
+  const std::uint32_t argb = c.argb, stencil = c.stencil;
+  const float z = c.z;
+  std::shared_ptr<QelGpuPixels> depth = c.depth;
+  if (depth && (depth->width < c.target->width || depth->height < c.target->height)) {
     // Cleared on its own: the target cannot take it as its depth surface.
     if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0) {
       surface(depth);
       bindTarget(nullptr, depth);
       bool empty = false;
-      setPixelRect(st, empty);
+      setPixelRect(c.rect, empty);
       if (!empty) {
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
@@ -711,7 +791,7 @@ void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t 
     depth.reset();
     if (flags == 0) return;
   }
-  GlSurface* target = bindDrawTarget(st, depth);
+  GlSurface* target = bindDrawTarget(c.target, depth, c.rect);
   if (target == nullptr) return;
   GLbitfield bits = 0;
   if (flags & kQelGpuClearTarget) {
@@ -735,6 +815,10 @@ void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t 
 }
 
 void GlBackend::syncToMemory(QelGpuPixels& px) {
+  if (mPendingClear.active && (mPendingClear.target.get() == &px || mPendingClear.depth.get() == &px)) {
+    current();
+    flushClear();
+  }
   auto it = mSurfaces.find(&px);
   if (it == mSurfaces.end() || !it->second.alive() || !it->second.gpuNewer || it->second.texture == 0) return;
   current();
@@ -767,6 +851,7 @@ void GlBackend::syncToMemory(QelGpuPixels& px) {
 
 void GlBackend::present(QelGpuDeviceState& st) {
   current();
+  flushClear();
   sweepAll();
   QelGpuPresenter* window = st.params.window;
   if (window == nullptr) {
@@ -791,9 +876,8 @@ void GlBackend::present(QelGpuDeviceState& st) {
   SDL_GL_GetDrawableSize(mCtx.window, &w, &h);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // Rows are stored top first; the window's first row is its bottom one.
+  // The copy covers the whole window, so nothing is cleared first. Rows are
+  // stored top first; the window's first row is its bottom one.
   glBlitFramebuffer(0, 0, static_cast<GLint>(st.backBuffer->width), static_cast<GLint>(st.backBuffer->height), 0, h, w, 0,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   (void)bb;

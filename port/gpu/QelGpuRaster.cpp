@@ -105,6 +105,7 @@ struct DrawContext {
     QelGpuFilter minFilter = QelGpuFilter::Point, magFilter = QelGpuFilter::Point;
     SpriteStore store = SpriteStore::Fused;
     bool identityMad = false;  // this primitive multiplies by 1 and adds 0
+    bool copyForm = false;     // state for shadeCopyRows, given identityMad and the rows path
     bool killBySub = false;
     int killTests = 0;
     std::uint8_t killChannel[4] = {};
@@ -451,7 +452,9 @@ void spriteLinear(const DrawContext::Sprite& sp, const float* u, const float* v,
 // and u depends on the column alone (a copy or a sprite that is not
 // rotated): texel columns and weights are kept by target column, and the
 // texels of the two texel rows by target column while the rows stay.
-void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, float (*tex)[N]) {
+// Brings the caches of spriteLinearRows up to date for the group at x and
+// answers the weight of the second texel row.
+float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
   const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
@@ -512,8 +515,14 @@ void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     c.bandYb = yb;
     c.bandTo = end;
   }
+  return ay.frac[0];
+}
+
+void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, float (*tex)[N]) {
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const float rowWeight = prepareLinearRows(dc, coords, x);
   const QelGpuV4 one = qelGpuSplat(1.0f);
-  const QelGpuV4 fy = qelGpuSplat(ay.frac[0]), gy = one - fy;
+  const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
     const std::size_t at = static_cast<std::size_t>(x) + 4 * j;
     QelGpuV4 fx;
@@ -530,6 +539,60 @@ void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
   }
 }
 
+// The sprite loop's copy form, all stages in one pass per four lanes: the
+// rows path of linear filtering, a multiplier of 1 and an addend of 0, no
+// blending, at most a discard by the alpha; a scene target drawn over the
+// window. The operations are those of the staged form, so are the pixels.
+void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                   const SpriteCoords& coords) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const float rowWeight = prepareLinearRows(dc, coords, x);
+  const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
+  const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
+  const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
+  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+  const QelGpuV4i refV = {ref, ref, ref, ref};
+  const bool kill = sp.killTests > 0;
+  const QelGpuV4 kc = qelGpuSplat(sp.killBySub ? -sp.killConst[0] : sp.killConst[0]);
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  alignas(64) std::uint32_t old[N];
+  loadRun(dc, runStart, run, old);
+  alignas(64) std::uint32_t out[N];
+  QelGpuV4u any = {0, 0, 0, 0};
+  auto toByte = [&](QelGpuV4 v) { return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i)); };
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const std::size_t at = static_cast<std::size_t>(x) + 4 * j;
+    QelGpuV4 fx;
+    std::memcpy(&fx, &c.ax[at], 16);
+    const QelGpuV4 gx = one - fx;
+    const QelGpuV4 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    auto channel = [&](int ch) {
+      QelGpuV4 t0, t1, t2, t3;
+      std::memcpy(&t0, &c.band[0][ch][at], 16);
+      std::memcpy(&t1, &c.band[1][ch][at], 16);
+      std::memcpy(&t2, &c.band[2][ch][at], 16);
+      std::memcpy(&t3, &c.band[3][ch][at], 16);
+      return bilinear(w0, t0, w1, t1, w2, t2, w3, t3);
+    };
+    const QelGpuV4 a = channel(3);
+    QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
+    if (kill) alive &= ~reinterpret_cast<QelGpuV4u>(a + kc < fzero);
+    const QelGpuV4u a8 = toByte(qelGpuSat(a));
+    if (alphaTest) alive &= reinterpret_cast<QelGpuV4u>(reinterpret_cast<QelGpuV4i>(a8) > refV);
+    any |= alive;
+    const QelGpuV4u argb =
+        (a8 << 24) | (toByte(qelGpuSat(channel(0))) << 16) | (toByte(qelGpuSat(channel(1))) << 8) | toByte(qelGpuSat(channel(2)));
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    reinterpret_cast<QelGpuV4u*>(out)[j] = (argb & alive) | (o & ~alive);
+  }
+  if ((any[0] | any[1] | any[2] | any[3]) == 0) return;
+  storeRun(runStart, out, run);
+}
+
 // The sprite loop for one group of a row run starting at (x, y). It works in
 // stages over all lanes, as the interpreter does, so that every stage is
 // independent work for the processor: the texels, the shader arithmetic with
@@ -538,6 +601,10 @@ void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
 void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
                  const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
+  if (sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f) {
+    shadeCopyRows(dc, x, y, mask, run, coords);
+    return;
+  }
   const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -1307,6 +1374,9 @@ void matchSprite(DrawContext& dc) {
     sp.store = DrawContext::SpriteStore::Replace;
   else
     sp.store = DrawContext::SpriteStore::General;
+  sp.copyForm = sp.store == DrawContext::SpriteStore::Replace && sp.minFilter == QelGpuFilter::Linear &&
+                sp.magFilter == QelGpuFilter::Linear &&
+                (sp.killTests == 0 || (sp.killTests == 1 && sp.killChannel[0] == 3));
   sp.active = true;
   dc.sprite = sp;
 }
@@ -1479,6 +1549,116 @@ struct VertexInput {
   const QelGpuVertexElement* element;  // null: reads (0, 0, 0, 1)
 };
 
+// The vertex program over the draw's vertices, up to kQelGpuLanes at a time.
+struct VertexStage {
+  const QelGpuDeviceState& st;
+  const QelGpuProgram& vs;
+  float constants[256][4];
+  QelGpuRunContext run;
+  QelGpuSamplerSetup noSamplers[16];
+  std::vector<VertexInput> inputs;
+  std::unique_ptr<QelGpuLaneBank> bank = std::make_unique<QelGpuLaneBank>();
+
+  explicit VertexStage(const QelGpuDeviceState& state) : st(state), vs(*state.vertexShader) {
+    std::memcpy(constants, st.vsConst, sizeof(constants));
+    for (const auto& d : vs.defs) std::memcpy(constants[d.first], d.second.data(), 16);
+    run.constants = constants;
+    run.constantCount = 256;
+    run.samplers = noSamplers;
+    for (const QelGpuInputDecl& in : vs.inputs) {
+      VertexInput vi{in.reg, nullptr};
+      for (const QelGpuVertexElement& e : *st.decl)
+        if (static_cast<std::uint8_t>(e.usage) == in.usage && e.usageIndex == in.usageIndex) vi.element = &e;
+      inputs.push_back(vi);
+    }
+  }
+
+  // Shades `lanes` vertices from stream vertex `first` on; the results are
+  // in bank->out.
+  void shade(std::uint32_t first, std::uint32_t lanes) {
+    const std::uint8_t* vb = st.stream->data.data() + st.streamOffset;
+    for (const VertexInput& vi : inputs) {
+      float (*reg)[N] = bank->input[vi.reg];
+      for (std::uint32_t i = 0; i < lanes; ++i) {
+        float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (vi.element != nullptr) {
+          const std::uint8_t* p = vb + static_cast<std::size_t>(first + i) * st.streamStride + vi.element->offset;
+          if (vi.element->type == QelGpuDeclType::UByte4) {
+            for (int c = 0; c < 4; ++c) v[c] = static_cast<float>(p[c]);
+          } else {
+            std::memcpy(v, p, declTypeSize(vi.element->type));
+          }
+        }
+        for (int c = 0; c < 4; ++c) reg[c][i] = v[c];
+      }
+    }
+    for (auto& slot : bank->out)
+      for (int c = 0; c < 4; ++c)
+        for (std::uint32_t i = 0; i < N; ++i) slot[c][i] = c == 3 ? 1.0f : 0.0f;
+    qelGpuRunProgram(vs, run, *bank, lanes);
+  }
+};
+
+// Whether a checked draw is known to change no pixel, on any device: a
+// pixel program whose oC0 is a texel times a multiplier plus an addend,
+// whose alpha are both zero over the whole draw, under the alpha test
+// "greater": every pixel has alpha 0, which no reference passes, and a
+// pixel the alpha test refuses leaves colour, depth and stencil alone. A
+// faded-out overlay over the whole window is such a draw.
+bool drawChangesNothing(const QelGpuDeviceState& st, const QelGpuDrawCall& call) {
+  if (st.get(QelGpuRenderState::AlphaTestEnable) == 0 ||
+      static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7) != QelGpuCmp::Greater)
+    return false;
+  const QelGpuProgram& ps = *st.pixelShader;
+  if (ps.code.size() < 2) return false;
+  const QelGpuInstr& tex = ps.code[0];
+  const QelGpuInstr& mad = ps.code[1];
+  auto plain = [](const QelGpuSrc& src) { return src.modifier == QelShaderTokens::kSrcModNone && !src.relative; };
+  if (tex.op != QelShaderTokens::kOpTex || tex.dst.file != QelGpuFile::Temp || tex.dst.mask != 0xF || tex.dst.saturate)
+    return false;
+  if (mad.op != QelShaderTokens::kOpMad || mad.dst.file != QelGpuFile::Out || mad.dst.index != kQelGpuOutPsColor0 ||
+      mad.dst.mask != 0xF || mad.dst.saturate || mad.src[0].file != QelGpuFile::Temp ||
+      mad.src[0].index != tex.dst.index || !plain(mad.src[0]) || mad.src[0].swizzle[3] != 3)
+    return false;
+  for (std::size_t i = 2; i < ps.code.size(); ++i)
+    if (ps.code[i].op != QelShaderTokens::kOpTexKill && ps.code[i].dst.file == QelGpuFile::Out) return false;
+  // The alpha of a multiplier or addend: a constant, or a colour input
+  // whose value at every vertex saturates to zero.
+  int inputs[2] = {-1, -1};
+  int inputCount = 0;
+  for (int k = 1; k <= 2; ++k) {
+    const QelGpuSrc& src = mad.src[k];
+    if (!plain(src)) return false;
+    const std::uint8_t c = src.swizzle[3];
+    if (src.file == QelGpuFile::Const) {
+      if (src.index >= 32) return false;
+      float value = st.psConst[src.index][c];
+      for (const auto& d : ps.defs)
+        if (d.first == src.index) value = d.second[c];
+      if (value != 0.0f) return false;
+    } else if (src.file == QelGpuFile::Input && src.index < 2) {
+      inputs[inputCount++] = src.index * 4 + c;
+    } else {
+      return false;
+    }
+  }
+  if (inputCount == 0) return true;
+  // The vertex program is run here only for a few vertices: an overlay is
+  // a quad, and a long draw is not worth running twice.
+  if (call.vertexCount > 2 * N) return false;
+  VertexStage stage(st);
+  for (std::uint32_t base = 0; base < call.vertexCount; base += N) {
+    const std::uint32_t lanes = std::min<std::uint32_t>(N, call.vertexCount - base);
+    stage.shade(call.firstVertex + base, lanes);
+    for (int k = 0; k < inputCount; ++k) {
+      const float* values = stage.bank->out[kQelGpuOutColor0 + inputs[k] / 4][inputs[k] % 4];
+      for (std::uint32_t i = 0; i < lanes; ++i)
+        if (values[i] > 0.0f) return false;  // colour outputs saturate: anything else becomes 0
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
@@ -1514,15 +1694,12 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
     return QelGpuResult::InvalidCall;
   }
   // A run that skips the pixel work has still had the call checked and counted.
-  if (!qelGpuPixelsSkipped()) st.backend->draw(st, call, indexCount);
+  if (!qelGpuPixelsSkipped() && !(st.fastPaths && drawChangesNothing(st, call))) st.backend->draw(st, call, indexCount);
   return QelGpuResult::Ok;
 }
 
 void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
-  const QelGpuProgram& vs = *st.vertexShader;
   const QelGpuProgram& ps = *st.pixelShader;
-  const std::vector<QelGpuVertexElement>& decl = *st.decl;
-  const std::uint32_t stride = st.streamStride;
   std::vector<std::int64_t> order(indexCount);
   if (call.indexed) {
     const std::uint32_t isize = st.indexFormat == QelGpuFormat::Index32 ? 4 : 2;
@@ -1570,47 +1747,13 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   addInputs(8, ps.texInputMask, ps.texInputComponents, kQelGpuOutTex0, bank->texture);
   const int floats = 4 + dc.varyingCount;
 
-  // Vertex stage, sixteen vertices at a time.
-  float vsConst[256][4];
-  std::memcpy(vsConst, st.vsConst, sizeof(vsConst));
-  for (const auto& d : vs.defs) std::memcpy(vsConst[d.first], d.second.data(), 16);
-  QelGpuRunContext vsRun;
-  vsRun.constants = vsConst;
-  vsRun.constantCount = 256;
-  QelGpuSamplerSetup noSamplers[16];
-  vsRun.samplers = noSamplers;
-  std::vector<VertexInput> inputs;
-  for (const QelGpuInputDecl& in : vs.inputs) {
-    VertexInput vi{in.reg, nullptr};
-    for (const QelGpuVertexElement& e : decl)
-      if (static_cast<std::uint8_t>(e.usage) == in.usage && e.usageIndex == in.usageIndex) vi.element = &e;
-    inputs.push_back(vi);
-  }
+  // Vertex stage, kQelGpuLanes vertices at a time.
+  VertexStage stage(st);
   std::vector<ClipVertex> verts(call.vertexCount);
-  auto vbank = std::make_unique<QelGpuLaneBank>();
-  const std::uint8_t* vb = st.stream->data.data() + st.streamOffset;
   for (std::uint32_t base = 0; base < call.vertexCount; base += N) {
     const std::uint32_t lanes = std::min<std::uint32_t>(N, call.vertexCount - base);
-    for (const VertexInput& vi : inputs) {
-      float (*reg)[N] = vbank->input[vi.reg];
-      for (std::uint32_t i = 0; i < lanes; ++i) {
-        float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        if (vi.element != nullptr) {
-          const std::uint8_t* p =
-              vb + static_cast<std::size_t>(call.firstVertex + base + i) * stride + vi.element->offset;
-          if (vi.element->type == QelGpuDeclType::UByte4) {
-            for (int c = 0; c < 4; ++c) v[c] = static_cast<float>(p[c]);
-          } else {
-            std::memcpy(v, p, declTypeSize(vi.element->type));
-          }
-        }
-        for (int c = 0; c < 4; ++c) reg[c][i] = v[c];
-      }
-    }
-    for (auto& slot : vbank->out)
-      for (int c = 0; c < 4; ++c)
-        for (std::uint32_t i = 0; i < N; ++i) slot[c][i] = c == 3 ? 1.0f : 0.0f;
-    qelGpuRunProgram(vs, vsRun, *vbank, lanes);
+    stage.shade(call.firstVertex + base, lanes);
+    QelGpuLaneBank* vbank = stage.bank.get();
     for (std::uint32_t i = 0; i < lanes; ++i) {
       ClipVertex& cv = verts[base + i];
       for (int c = 0; c < 4; ++c) cv.v[c] = vbank->out[kQelGpuOutPos][c][i];

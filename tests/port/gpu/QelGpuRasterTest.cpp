@@ -53,6 +53,43 @@ TEST_F(Raster, AClearOfDepthAloneKeepsTheStencilOfTheClearBefore) {
   EXPECT_EQ(at(image, 40, 8), 0xFF101010u) << "the second clear's colour";
 }
 
+TEST_F(Raster, AnOverlayFadedToZeroAlphaDrawsNothingAndAnyAlphaLeftDraws) {
+  bindStandard(64, 64);
+  std::vector<std::uint32_t> texels(4 * 4, 0xFFC08040u);
+  auto texture = makeTexture(4, 4, QelGpuFormat::A8R8G8B8, texels);
+  ASSERT_TRUE(texture);
+  mDevice->setTexture(0, texture);
+  mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+  mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  struct Case {
+    const char* name;
+    float modAlpha[4];  // by corner
+    float addAlpha;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"faded out", {0, 0, 0, 0}, 0, false},
+      {"one corner still showing", {0, 0, 0, 0.5f}, 0, true},
+      {"an addend alpha", {0, 0, 0, 0}, 0.25f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDevice->clear(kQelGpuClearTarget, 0xFF203040, 0, 0);
+    std::vector<Vertex> v;
+    quad(v, -0.5f, -0.5f, 63.5f, 63.5f, {1, 1, 1, 0}, {0, 0, 0, c.addAlpha});
+    // quad() gives the corners in the order a, b, c, a, c, d.
+    const int corner[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) v[static_cast<std::size_t>(i)].mod[3] = c.modAlpha[corner[i]];
+    draw(v);
+    const QelGpuImage image = backBuffer();
+    std::size_t changed = 0;
+    for (std::uint32_t p : image.pixels) changed += (p & 0xFFFFFFu) != 0x203040u;
+    if (c.draws) EXPECT_GT(changed, 0u);
+    else EXPECT_EQ(changed, 0u);
+  }
+}
+
 TEST_F(Raster, EachTextureFormatSamplesItsTexels) {
   makeDevice(96, 24);
   bindStandard(96, 24);
