@@ -75,7 +75,7 @@ bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error) {
     Rendered r;
     r.width = static_cast<int32_t>(g->bitmap.width);
     r.height = static_cast<int32_t>(g->bitmap.rows);
-    if (r.width > static_cast<int32_t>(spec.pageWidth)) {
+    if (r.width >= static_cast<int32_t>(spec.pageWidth)) {
       error = text + " is wider than the page";
       return false;
     }
@@ -109,11 +109,13 @@ bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error) {
     }
   }
 
-  // Rows of glyphs left to right, one clear texel between neighbours so
-  // linear sampling never reaches the next glyph.
+  // Rows of glyphs left to right, one clear texel right of and below each
+  // glyph so linear sampling never reaches the next glyph. A glyph's record
+  // takes that clear column and row into its box: the layout draws a box
+  // one texel short each way, so the whole ink shows.
   uint32_t x = 0, y = 0, rowHeight = 0;
   for (auto& [text, r] : glyphs) {
-    if (x + r.width > spec.pageWidth) {
+    if (x + r.width + 1 > spec.pageWidth) {
       x = 0;
       y += rowHeight + 1;
       rowHeight = 0;
@@ -123,7 +125,7 @@ bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error) {
     x += r.width + 1;
     rowHeight = std::max(rowHeight, static_cast<uint32_t>(r.height));
   }
-  const uint32_t pageHeight = glyphs.empty() ? 0 : y + rowHeight;
+  const uint32_t pageHeight = glyphs.empty() ? 0 : y + rowHeight + 1;
 
   font = Font{};
   font.ascent = static_cast<int32_t>(face->size->metrics.ascender);
@@ -141,8 +143,9 @@ bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error) {
     Language lang{spec.languages[i].code, true, {}};
     for (const auto& [name, text] : perLanguage[i]) {
       const Rendered& r = glyphs.at(text);
+      const bool inked = r.width > 0 && r.height > 0;
       lang.glyphs.push_back({name, static_cast<uint16_t>(r.x), static_cast<uint16_t>(r.y),
-                             static_cast<int16_t>(r.width), static_cast<int16_t>(r.height),
+                             static_cast<int16_t>(inked ? r.width + 1 : 0), static_cast<int16_t>(inked ? r.height + 1 : 0),
                              static_cast<int16_t>(r.advance), static_cast<int16_t>(r.bearingX),
                              static_cast<int16_t>(r.bearingY)});
     }

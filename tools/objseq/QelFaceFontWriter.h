@@ -1,7 +1,9 @@
 #pragma once
 // Bitmap fonts rendered from a FreeType face: each language's characters are
 // rendered at one pixel size and packed in rows into one A8 page (format 5),
-// giving a Font that writeFont turns into a ".bfb" file.
+// giving a Font that writeFont turns into a ".bfb" file. Each glyph's box
+// holds its ink and one clear column and row after it, as the bitmap layout
+// draws a box less one texel each way.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -398,8 +398,14 @@ TEST_F(ObjSeqTest, ABitmapFontRenderedFromAFaceLoadsWithItsGlyphs) {
     for (int r = 0; r < h; ++r)
       for (int k = 0; k < w; ++k) ink += f.page[size_t(y + r) * 32 + x + k] != 0;
     EXPECT_EQ(ink > 0, c.inked) << c.language << " " << c.glyph << " has " << ink << " inked texels";
-    // The texel column right of a glyph is clear, so neighbours never bleed.
-    for (int r = 0; x + w < 32 && r < h; ++r) EXPECT_EQ(f.page[size_t(y + r) * 32 + x + w], 0) << c.glyph << " row " << r;
+    // The box's last column and row are clear: the layout draws the box one
+    // texel short each way, so all the ink shows and neighbours never bleed.
+    if (!c.inked) continue;
+    for (int r = 0; r < h; ++r) EXPECT_EQ(f.page[size_t(y + r) * 32 + x + w - 1], 0) << c.glyph << " row " << r;
+    for (int k = 0; k < w; ++k) EXPECT_EQ(f.page[size_t(y + h - 1) * 32 + x + k], 0) << c.glyph << " column " << k;
+    int lastInk = 0;
+    for (int k = 0; k < w - 1; ++k) lastInk += f.page[size_t(y + h - 2) * 32 + x + k] != 0;
+    EXPECT_GT(lastInk, 0) << c.glyph << ": the row above the clear one holds ink";
   }
   EXPECT_EQ(findGlyph(font.findLanguage(hashName("en")), "日"), nullptr) << "each language has its own glyphs";
 
