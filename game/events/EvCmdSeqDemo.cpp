@@ -21,6 +21,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkFade.h"
 #include "game/menus/HudWorkTalk.h"
+#include "game/scenes/cSceneStage.h"
 
 namespace EvCmdSeq {
 
@@ -273,8 +274,8 @@ bool cDemo::coPlayDefaultBGM(QEL_CO_PARAMS) {
     L.left -= qelFrameStep() * getWorldTimeScale();
     QEL_CO_YIELD();
   }
-  // The area's own music is the stage scene's to choose, which has no music
-  // table yet: nothing plays.
+  // The area's own music is the stage scene's to choose.
+  if (cSceneStage* stage = cSceneStage::dtiCast(getScene())) stage->playAreaBGM(stage->mAreaCode);
   QEL_CO_END();
 }
 

@@ -185,6 +185,10 @@ void cGameManager::clearGameFlags() {
   eraseShareInfo(kBsWork02ShareKey);
 }
 
+void cGameManager::clearTemporaryFlags() {
+  for (int32_t f = 685; f <= 856; ++f) putBit(mGameFlags, f, false);
+}
+
 void cGameManager::rebuildRooms() { mRoomMgr->buildRooms(); }
 
 void cGameManager::clearMultilayerFlags() { mMultilayerFlag.clear(); }
@@ -243,6 +247,12 @@ void cGameManager::setPlayerKind(int32_t kind) {
   if (kind < 0 || kind >= kPlayerKindCount) return;
   applyKeyConfig();
   mGameRecord[kRecPlayerKind] = static_cast<uint8_t>(kind);
+}
+
+void cGameManager::switchPilot(int32_t pilotIndex) {
+  if (pilotIndex < 0 || pilotIndex >= kPlayerKindCount) return;
+  setPlayerKind(pilotIndex);
+  setGuestInfo(pilotIndex);
 }
 
 void cGameManager::setGuestInfo(int32_t kind) {

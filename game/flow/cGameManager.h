@@ -101,6 +101,8 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   void startNewGame();
   void initMap();
   void clearGameFlags();
+  // The flags that live for one visit of a planet: 685 to 856.
+  void clearTemporaryFlags();
 
   // The work group of that index (cWorkGroup::Index), null outside 0 to 6.
   cWorkGroup* getWorkGroup(int32_t index);
@@ -132,6 +134,14 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   void setPlayerKind(int32_t kind);
   int32_t playerKind() const override { return mGameRecord[kRecPlayerKind]; }
   void setGuestInfo(int32_t kind);
+  // The current pilot becomes the pilot index (0 to 8; others are ignored).
+  void switchPilot(int32_t pilotIndex);
+  // A pilot byte of the guest's set makes the guest's information object,
+  // any other drops it.
+  void setPilotMode(int32_t pilotByte) { setGuestInfo(pilotByte); }
+  // The pilot set chosen when the game was started (0 and 1 the two main
+  // sets, 2 the guest's): the game record's first byte.
+  uint8_t& pilotSet() { return mGameRecord[kRecMode]; }
   void setGuestInfoPlayer(QelWorkBase* work);
   cPlSkarleInformation* getGuestInfo() const;
   // Puts an information object of a guest class in place (null drops it).
@@ -245,6 +255,10 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   uint32_t mSlot = 0;
   // Set while an auto-save runs.
   uint8_t mSaving = 0;
+  // Set by whoever wants the running stage to save (a door warp).
+  uint8_t mAutoSaveRequest = 0;
+  // Set while the second map of planet 6 is the current one.
+  uint8_t mPlanet6Map = 0;
   // The switch names set on the map.
   cMultilayerFlag mMultilayerFlag;
 

@@ -5,6 +5,7 @@
 #include "game/scenes/cSceneBoot.h"
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
+#include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStandIn.h"
 #include "game/scenes/cSceneTitle.h"
 
@@ -12,7 +13,7 @@ cSceneTypeTable gameSceneTypes() {
   static const cSceneDTI* const kTypes[] = {
       &cSceneBoot::sDTI,       &cSceneLogo::sDTI,      &cSceneTitle::sDTI,     &cSceneOPDemo::sDTI,
       &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
-      &cSceneExtra::sDTI,      &cSceneGame::sDTI,
+      &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }

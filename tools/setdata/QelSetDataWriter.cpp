@@ -23,7 +23,8 @@ void putF(std::vector<uint8_t>& out, size_t at, float v) {
 
 }  // namespace
 
-std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vector<Marker>& markers) {
+std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vector<Marker>& markers,
+                                  const std::string& scrollMap) {
   std::vector<uint8_t> out(20 + 24 * sets.size(), 0);
   put32(out, 4, static_cast<uint32_t>(sets.size()));
   for (size_t s = 0; s < sets.size(); ++s) {
@@ -59,6 +60,14 @@ std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vecto
       putF(out, at + 28, e.y);
       if (set.recordSize >= 36) put32(out, at + 32, e.extra);
     }
+  }
+  // The scroll map's name, ended by a zero byte, before the markers (which
+  // run to the end of the data).
+  if (!scrollMap.empty()) {
+    put32(out, 8, static_cast<uint32_t>(out.size()));
+    out.insert(out.end(), scrollMap.begin(), scrollMap.end());
+    out.push_back(0);
+    while (out.size() % 4 != 0) out.push_back(0);
   }
   // Markers: sorted by hash, then a balanced tree written in pre-order so
   // that record 0 is the root.

@@ -1,7 +1,8 @@
 #pragma once
 // Builds ".stb" set data from a few lines: sets with their kind lists and
 // entries (sorted by x, between two sentinels, unless told otherwise) and
-// named markers laid out as a search tree rooted at record 0.
+// named markers laid out as a search tree rooted at record 0, and the name
+// of the scroll map the set belongs to.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct Marker {
   int32_t direction = 0;
 };
 
-std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vector<Marker>& markers = {});
+// `scrollMap`, when given, is the file name of the area's scroll map the
+// header's third word points at.
+std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vector<Marker>& markers = {},
+                                  const std::string& scrollMap = "");
 
 }  // namespace qelsetdata

@@ -69,6 +69,8 @@ class QelSetLayer : public QelTask {
   bool isReady() const { return mReady; }
   int32_t windowFirst() const { return mFirst; }
   int32_t windowLast() const { return mLast; }
+  float spawnMargin() const { return mSpawnMargin; }
+  float despawnMargin() const { return mDespawnMargin; }
   const std::map<int32_t, Slot>& slots() const { return mSlots; }
   const std::vector<QelRes::SPtr>& objectResources() const { return mObjectResources; }
   const std::vector<QelRes::SPtr>& spriteKitResources() const { return mSpriteKitResources; }

@@ -116,6 +116,17 @@ bool QelResSetData::validate(const uint8_t* bytes, uint64_t size, std::string& r
   return true;
 }
 
+std::string QelResSetData::scrollMapName() const {
+  if (!mBytes || size() < static_cast<int32_t>(kHeaderSize)) return {};
+  const uint64_t at = rd32(mBytes + 8);
+  const uint64_t end = static_cast<uint64_t>(size());
+  if (at == 0 || at >= end) return {};
+  const uint8_t* p = mBytes + at;
+  const void* zero = std::memchr(p, 0, end - at);
+  if (!zero) return {};
+  return std::string(reinterpret_cast<const char*>(p), static_cast<const uint8_t*>(zero) - p);
+}
+
 int32_t QelResSetData::setCount() const {
   if (!mBytes || size() < static_cast<int32_t>(kHeaderSize)) return 0;
   const uint64_t n = rd32(mBytes + 4);

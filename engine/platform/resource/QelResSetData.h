@@ -2,7 +2,8 @@
 // The object-set resource: the bytes of one ".stb" file, read by set layers.
 //
 // Layout (little-endian, offsets from the start): u32 unread, u32 set count,
-// two u32 unread, u32 marker-table offset, then 24-byte set records {u32
+// u32 offset of the scroll map's file name (0: none), u32 unread, u32
+// marker-table offset, then 24-byte set records {u32
 // unread, u32 name hash, u32 kind count, u32 kind-list offset, u32 entry
 // count, u32 entry-table offset}. An entry table holds records of the stride
 // its first record gives, sorted by ascending x, between two sentinel
@@ -68,6 +69,10 @@ class QelResSetData : public QelRes {
   QelSetEntry entry(const QelSetRecord& set, uint32_t i) const;
   // Overwrites the kind of one entry in the loaded bytes.
   void disableEntry(const QelSetRecord& set, uint32_t i);
+
+  // The file name of the area's scroll map: the zero-ended text at the
+  // header's offset; empty when there is none or it runs past the data.
+  std::string scrollMapName() const;
 
   // Tree search by the hash of the name (unsigned order).
   std::optional<QelSetMarker> findMarker(const char* name) const;

@@ -17,6 +17,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/scenes/cSceneStage.h"
+#include "tests/game/support/IdleStage.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/support/TestPlayer.h"
 
@@ -73,7 +74,7 @@ class ReplayStage : public GameTest {
   void begin() {
     SetUp();
     addPackage(playertest::kPackage, playertest::playerPackage());
-    stage = startScene<cSceneStage>();
+    stage = startScene<cIdleStage>();
     game = getGameManager();
     ASSERT_NE(game, nullptr);
     game->mGameRecord[cPlWork::kRecordPilotHp] = kStartHp;

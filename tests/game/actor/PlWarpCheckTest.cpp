@@ -11,6 +11,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/scenes/cSceneStage.h"
+#include "tests/game/support/IdleStage.h"
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/support/TestPlayer.h"
 #include "tools/setdata/QelSetDataWriter.h"
@@ -38,7 +39,7 @@ class PlWarpCheck : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     addPackage(playertest::kPackage, playertest::playerPackage());
-    if (mStageScene) stage = startScene<cSceneStage>();
+    if (mStageScene) stage = startScene<cIdleStage>();
     else startScene();
     setEventStateLink(&states);
     game = getGameManager();
