@@ -12,6 +12,7 @@
 #include "game/events/cTaskEvent.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/scenes/cSceneStage.h"
+#include "tests/game/support/IdleStage.h"
 #include "tests/game/events/EventTestEnv.h"
 #include "tests/game/replay/GameReplay.h"
 
@@ -68,7 +69,7 @@ class ReplayStage : public MenuTest {
   void begin() {
     SetUp();
     addPackage("Bg.osb", eventtest::bgPackage());
-    stage = startScene<cSceneStage>();
+    stage = startScene<cIdleStage>();
     frames(1);
     cGameManager* game = getGameManager();
     game->dropDemo();
