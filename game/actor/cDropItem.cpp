@@ -89,8 +89,9 @@ void applyPickup(cWork* player, cWork* touched) {
   if (player == nullptr || touched == nullptr) return;
   cItmWork00* item = cItmWork00::dtiCast(touched);
   if (item == nullptr) return;
-  const std::optional<uint32_t> type = item->collect();
-  if (!type) return;
+  int32_t taken[2] = {0, 0};
+  if (!item->take(taken)) return;
+  const uint32_t type = static_cast<uint32_t>(taken[0]);
   cPlWork* pl = cPlWork::dtiCast(player);
-  if (pl != nullptr && (*type <= 7 || *type == 11)) pl->applyRecovery(*type);
+  if (pl != nullptr && (type <= 7 || type == 11)) pl->applyRecovery(type);
 }

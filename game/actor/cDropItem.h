@@ -41,7 +41,7 @@ cWork* spawnDropItem(uint32_t random, cHitWork* enemy);
 // Spawns an item of kind 0 with a life of 1200 frames at the position.
 cWork* spawnItemAt(const QelVec3& position, uint32_t itemType, bool timed);
 
-// Applies an item the player touched: the item yields its type once, and
+// Applies an item the player touched: the item is taken once, and
 // the types that recover (0 to 7 and 11) go to the player's recovery.
 // Nothing when either is null, the touched work is no item or the player
 // no player work.

@@ -56,6 +56,15 @@ bool isEventBusy() {
   return d != nullptr && gLink->activeStateWord(*d) != 0;
 }
 
+void resumeEventState() {
+  EvCmdSeq::cDemo* d = demo();
+  if (gLink != nullptr && d != nullptr) gLink->resumeActiveState(*d);
+}
+void setEventStateWarp(int32_t value) {
+  EvCmdSeq::cDemo* d = demo();
+  if (gLink != nullptr && d != nullptr) gLink->setActiveStateWarp(*d, value);
+}
+
 void notifyPlayerDead() {
   if (cEventPlDeadRecord* s = plDead()) s->mStart = 1;
 }

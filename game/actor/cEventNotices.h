@@ -53,6 +53,13 @@ class cEventStateLink {
     (void)demo;
     return 0;
   }
+  // The event state the demo holds now: tells it to continue (bit 0 of its
+  // control word), and hands it a warp value. Nothing while it holds none.
+  virtual void resumeActiveState(EvCmdSeq::cDemo& demo) { (void)demo; }
+  virtual void setActiveStateWarp(EvCmdSeq::cDemo& demo, int32_t value) {
+    (void)demo;
+    (void)value;
+  }
 };
 // Installs the link (not owned); null removes it.
 void setEventStateLink(cEventStateLink* link);
@@ -76,6 +83,10 @@ bool isBossDeathEnded();
 bool isBossBattleStarted();
 bool getDemoFlagBit10();
 void setDemoFlagBit13();
+// The demo controller's current event state continues; it takes the value
+// as its warp slot.
+void resumeEventState();
+void setEventStateWarp(int32_t value);
 void setWormholeFlag1();
 void setWormholeFlag4();
 void setWormholeFlag8();

@@ -122,3 +122,7 @@ int32_t getWarpSlot0() { return warpSlot(cWarpInfo::kDungeon); }
 int32_t getWarpSlot1() { return warpSlot(cWarpInfo::kInner); }
 int32_t getWarpSlot2() { return warpSlot(cWarpInfo::kSide); }
 int32_t getWarpSlot3() { return warpSlot(cWarpInfo::kDimension); }
+int32_t getWarpSlot4() {
+  const cWarpInfo* warp = warpInfo();
+  return warp ? warp->mReturnSlot : -1;
+}

@@ -49,3 +49,6 @@ int32_t getWarpSlot0();
 int32_t getWarpSlot1();
 int32_t getWarpSlot2();
 int32_t getWarpSlot3();
+// The warp table's return slot (the Dungeon number a top-view map was
+// entered from), -1 without a game manager.
+int32_t getWarpSlot4();

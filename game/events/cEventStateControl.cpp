@@ -30,6 +30,19 @@ class cStateLink : public cEventStateLink {
     cEventStateControl* c = control(demo);
     return c && c->active() ? 1 : 0;
   }
+  void resumeActiveState(cDemo& demo) override {
+    if (cEventBaseState* s = active(demo)) s->mControlWord |= 1;
+  }
+  void setActiveStateWarp(cDemo& demo, int32_t value) override {
+    if (cEventBaseState* s = active(demo)) {
+      s->mWarpValue = value;
+      s->mWarpSet = true;
+    }
+  }
+  static cEventBaseState* active(cDemo& demo) {
+    cEventStateControl* c = control(demo);
+    return c ? c->active() : nullptr;
+  }
 };
 cStateLink gStateLink;
 

@@ -34,6 +34,11 @@ class cEventBaseState : public QelObject {
 
   // Not owned: the controller owns the control, which owns the states.
   EvCmdSeq::cDemo* mOwner;
+  // Bit 0: an item's message has closed and the state may continue.
+  uint32_t mControlWord = 0;
+  // The warp slot handed over with it, once set.
+  int32_t mWarpValue = -1;
+  bool mWarpSet = false;
 };
 
 class cEventPlDeadState : public cEventBaseState {

@@ -21,7 +21,6 @@ using EvCmdSeq::cEventSequence;
 
 namespace {
 // A pick-up item's drop byte from this value on marks a boss's drop.
-constexpr uint8_t kBossDropByte = 16;
 constexpr float kTalkDemoEnterWait = 35.0f, kTalkDemoLeaveWait = 15.0f, kAppearWait = 15.0f;
 constexpr float kBossEndBGMDelay = 6.0f;
 constexpr float kBossTalkBGMFade = 30.0f;
@@ -292,7 +291,7 @@ bool cTaskEvent::coGetItemDemo(QEL_CO_PARAMS) {
     bool bossDrop = false;
     if (game)
       game->forEachActWork([&](QelWorkBase* work) {
-        if (cItmWork00* item = cItmWork00::dtiCast(work)) bossDrop = bossDrop || item->mDrop >= kBossDropByte;
+        if (cItmWork00* item = cItmWork00::dtiCast(work)) bossDrop = bossDrop || item->isBossDrop();
       });
     if (!bossDrop) QEL_CO_RETURN();
   }

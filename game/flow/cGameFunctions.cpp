@@ -237,14 +237,14 @@ void setAbilityFlag(uint32_t mask, bool on) {
 }
 
 int32_t getPlayerMaxHp(int32_t kind) {
-  if (isMainCharacterOrGuest(kind)) return 8 + cItem00Info::getCount(0, kHpItem);
-  if (kind == 3) return 8 + 2 * cItem00Info::getCount(0, kOmelleHpItem);
+  if (isMainCharacterOrGuest(kind)) return 8 + cItem00Info::current()->countCollected(kHpItem);
+  if (kind == 3) return 8 + 2 * cItem00Info::current()->countCollected(kOmelleHpItem);
   return 8;
 }
 
 int32_t getPlayerMaxGauge(int32_t kind) {
   if (kind >= 3 && kind <= 5) return 8;
-  if (isMainCharacterOrGuest(kind)) return 100 + 20 * cItem00Info::getCount(0, kGaugeItem);
+  if (isMainCharacterOrGuest(kind)) return 100 + 20 * cItem00Info::current()->countCollected(kGaugeItem);
   return 100;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/platform/resource/QelSSetEng.h"
+#include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWorkff.h"
+#include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
 
 namespace {
@@ -14,13 +16,19 @@ struct SetKindCreate {
 };
 
 const SetKindCreate kGameSetKinds[] = {
+    {0x6000A, &cGmkWork05::createFromSet},
+    {0x6002C, &cGmkWork05::createFromSet},
+    {0x6002D, &cGmkWork05::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},
+    {0x70000, &cItmWork00::createFromSet},
+    {0x70001, &cItmWork00::createGuestFromSet},
     {0xA0000, &cNpcWork00::createFromSet},
 };
 
 }  // namespace
 
 void installGameSetKinds() {
+  installItemSpawner();
   for (const SetKindCreate& entry : kGameSetKinds)
     if (!qelSetKindInstallCreate(entry.kind, entry.create))
       std::fprintf(stderr, "Set kind 0x%x is not in the set-kind table\n", entry.kind);

@@ -169,7 +169,7 @@ TEST_F(PlWorkTest, AnItemYieldsOnlyTheRecoveringTypesOnce) {
 // An item work that offers itself to the player's hit shapes.
 struct TouchItem : HitRects<cItmWork00> {
   TouchItem(uint32_t type, float x, float y) : HitRects<cItmWork00>(1, x, y) {
-    mItemType = type;
+    mCreateArgs[0] = static_cast<int32_t>(type);
     setAttacks({attackOf(0, HitAttackData::kPickup)});
     attack(0, 0, 32, 0);
   }
@@ -183,8 +183,9 @@ TEST_F(PlWorkTest, TouchingAnItemWorkAppliesItsTypeOnce) {
   info.position = {100, 100, 0};
   p->findLandingPos(info);
   frames(1);
-  TouchItem* sp = place(new TouchItem(3, 100, 108), 5);
-  TouchItem* ignored = place(new TouchItem(9, 100, 108), 5);
+  // Held: a taken item ends itself.
+  cItmWork00::SPtr sp(place(new TouchItem(3, 100, 108), 5));
+  cItmWork00::SPtr ignored(place(new TouchItem(9, 100, 108), 5));
   frames(3);
   EXPECT_EQ(p->kinds, std::vector<uint32_t>{3});
   EXPECT_EQ(record(26), 40);

@@ -148,8 +148,7 @@ TEST_F(EventTask, TalkDemoModeHoldsTheStageAndLetsItGoAgain) {
 }
 
 TEST_F(EventTask, TheItemDemoFreesThePlayerUntilTheBossDropIsTakenAndAStopStillEndsTheBossDemo) {
-  cItmWork00::SPtr item = place(new cItmWork00(1), 5);
-  item->mDrop = 16;
+  cItmWork00::SPtr item = place(new cItmWork00(1, 0, 0, 16), 5);
   getGameManager()->registerActWork(0x7001, item.get());
   seq->lockPlayerKey(true);
   auto drop = start(&cTaskEvent::coBossEndDemoDefaultItemDrop, new cTaskEvent::QelCoArgsItem(3));

@@ -12,7 +12,6 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskCamera.h"
-#include "game/gimmicks/cItem00Info.h"
 #include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
 #include "tests/game/support/TestPlayer.h"
@@ -53,10 +52,6 @@ class GameFunctionsPlayer : public PlayerSceneTest {
     PlayerSceneTest::SetUp();
     game = getGameManager();
     ASSERT_NE(game, nullptr);
-  }
-  void TearDown() override {
-    cItem00Info::clearCounts();
-    PlayerSceneTest::TearDown();
   }
   bool inPlayers(cWork* w) {
     bool found = false;
@@ -189,7 +184,8 @@ TEST_F(GameFunctionsPlayer, APilotBoardsItsVehicleWhereItStands) {
 }
 
 TEST_F(GameFunctionsPlayer, RequestsAndQueriesReachOnlyPlayers) {
-  cItem00Info::setCount(0, 8, 2);
+  game->setGameFlag(327, true);  // two life-ups of item type 8
+  game->setGameFlag(328, true);
   auto* p = place(new EventPlayer(cTestPlayer::kPilot, 1), 5);
   game->setPlayer(p);
   cPlWork::cLandingInfo info;

@@ -11,7 +11,6 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
-#include "game/gimmicks/cItem00Info.h"
 #include "tests/game/support/GameTestEnv.h"
 
 namespace {
@@ -25,10 +24,6 @@ class GameFunctions : public GameTest {
     GameTest::SetUp();
     game = mApp->getGameManager();
     ASSERT_NE(game, nullptr);
-  }
-  void TearDown() override {
-    cItem00Info::clearCounts();
-    GameTest::TearDown();
   }
   GM* game = nullptr;
 };
@@ -44,9 +39,10 @@ Names concat(Names a, const Names& b) {
 }
 
 TEST_F(GameFunctions, MaximaGrowWithTheItemsOfTheirKindOnly) {
-  cItem00Info::setCount(0, 8, 3);   // hit-point items
-  cItem00Info::setCount(0, 31, 2);  // the second vehicle's hit-point items
-  cItem00Info::setCount(0, 32, 4);  // gauge items
+  // The collected kinds of item types 8 (hit points), 31 (the second
+  // vehicle's hit points) and 32 (gauge), each recorded in its game flags;
+  // a flag past a type's kinds counts for nothing.
+  for (int32_t flag : {327, 329, 330, 340, 341, 335, 336, 337, 339, 344}) game->setGameFlag(flag, true);
   struct Case {
     int32_t kind, hp, gauge;
   };
