@@ -140,74 +140,69 @@ std::size_t QelGpuDeviceState::liveDefault() {
 
 namespace {
 
-// The software backend keeps the last clear back until something reads or
-// draws on its surfaces, so a clear that a later one covers whole (the back
-// buffer cleared twice before the frame's first draw) costs nothing.
+// The software backend's clears wait until their surfaces are drawn on or
+// read, the colour part and the depth part apart: a clear a later one covers
+// whole never runs (the back buffer is cleared twice before the frame's first
+// draw), and a depth surface no draw tests against is not cleared at all.
 class SoftwareBackend final : public QelGpuBackend {
  public:
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
-    flush();
+    flush(mColour);
+    if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0) flush(mDepth);
     qelGpuRasterDraw(s, call, indexCount);
   }
   void clear(QelGpuDeviceState& s, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) override {
-    Pending next;
-    next.target = (flags & kQelGpuClearTarget) != 0 ? s.renderTarget : nullptr;
-    next.depth = (flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 ? s.depthStencil : nullptr;
-    next.area = qelGpuClearAreaOf(s);
-    next.flags = flags;
-    next.argb = argb;
-    next.z = z;
-    next.stencil = stencil;
-    next.active = true;
-    if (mPending.active && !covers(next, mPending)) flush();
-    mPending = std::move(next);
+    const QelGpuClearArea area = qelGpuClearAreaOf(s);
+    const std::uint32_t depthParts = flags & (kQelGpuClearZBuffer | kQelGpuClearStencil);
+    if ((flags & kQelGpuClearTarget) != 0 && s.renderTarget)
+      hold(mColour, Pending{s.renderTarget, area, kQelGpuClearTarget, argb, 0, 0, true});
+    if (depthParts != 0 && s.depthStencil) hold(mDepth, Pending{s.depthStencil, area, depthParts, 0, stencil, z, true});
   }
   void present(QelGpuDeviceState& s) override {
-    flush();
+    flush(mColour);
     if (s.params.window == nullptr) return;
     s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
                              s.backBuffer->height, s.backBuffer->width,
                              s.params.presentInterval == QelGpuPresentInterval::One);
   }
   void syncToMemory(QelGpuPixels& px) override {
-    if (mPending.active && (mPending.target.get() == &px || mPending.depth.get() == &px)) flush();
+    if (mColour.active && mColour.pixels.get() == &px) flush(mColour);
+    if (mDepth.active && mDepth.pixels.get() == &px) flush(mDepth);
   }
 
  private:
+  // One part of a clear: the colour target's, or the depth surface's.
   struct Pending {
-    std::shared_ptr<QelGpuPixels> target, depth;  // what the clear writes, by its flags
+    std::shared_ptr<QelGpuPixels> pixels;
     QelGpuClearArea area;
     std::uint32_t flags = 0, argb = 0, stencil = 0;
     float z = 0;
     bool active = false;
   };
 
-  // Whether `later` writes every pixel value `earlier` writes.
+  // Whether `later` writes every value `earlier` writes.
   static bool covers(const Pending& later, const Pending& earlier) {
-    const std::uint32_t parts = kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil;
-    auto partsOf = [](const Pending& p) {
-      std::uint32_t f = 0;
-      if (p.target) f |= p.flags & kQelGpuClearTarget;
-      if (p.depth) f |= p.flags & (kQelGpuClearZBuffer | kQelGpuClearStencil);
-      return f;
-    };
-    const std::uint32_t e = partsOf(earlier) & parts, l = partsOf(later) & parts;
-    if ((e & ~l) != 0) return false;
-    if ((e & kQelGpuClearTarget) != 0 && later.target != earlier.target) return false;
-    if ((e & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0 && later.depth != earlier.depth) return false;
-    return later.area.left <= earlier.area.left && later.area.top <= earlier.area.top &&
+    return later.pixels == earlier.pixels && (earlier.flags & ~later.flags) == 0 &&
+           later.area.left <= earlier.area.left && later.area.top <= earlier.area.top &&
            later.area.right >= earlier.area.right && later.area.bottom >= earlier.area.bottom;
   }
 
-  void flush() {
-    if (!mPending.active) return;
-    Pending p = std::move(mPending);
-    mPending = Pending{};
-    qelGpuClearPixels(p.target.get(), p.depth.get(), p.area, p.flags, p.argb, p.z, p.stencil);
+  static void hold(Pending& slot, Pending next) {
+    if (slot.active && !covers(next, slot)) flush(slot);
+    slot = std::move(next);
   }
 
-  Pending mPending;
+  static void flush(Pending& slot) {
+    if (!slot.active) return;
+    Pending p = std::move(slot);
+    slot = Pending{};
+    const bool colour = (p.flags & kQelGpuClearTarget) != 0;
+    qelGpuClearPixels(colour ? p.pixels.get() : nullptr, colour ? nullptr : p.pixels.get(), p.area, p.flags, p.argb, p.z,
+                      p.stencil);
+  }
+
+  Pending mColour, mDepth;
 };
 
 }  // namespace

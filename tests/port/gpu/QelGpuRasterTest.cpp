@@ -53,6 +53,26 @@ TEST_F(Raster, AClearOfDepthAloneKeepsTheStencilOfTheClearBefore) {
   EXPECT_EQ(at(image, 40, 8), 0xFF101010u) << "the second clear's colour";
 }
 
+TEST_F(Raster, ADepthClearOutlastsDrawsAndClearsThatLeaveDepthAlone) {
+  bindStandard(64, 64, false);
+  mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFF000000, 0.5f, 0);
+  std::vector<Vertex> v;
+  quad(v, 0, 0, 64, 64, {0, 0, 1, 1});
+  draw(v);  // depth off
+  mDevice->clear(kQelGpuClearTarget, 0xFF101010, 0, 0);
+  mDevice->setRenderState(QelGpuRenderState::ZEnable, 1u);
+  mDevice->setRenderState(QelGpuRenderState::ZWriteEnable, 0u);
+  mDevice->setRenderState(QelGpuRenderState::ZFunc, QelGpuCmp::Less);
+  v.clear();
+  quad(v, 0, 0, 32, 64, {1, 0, 0, 1});
+  quad(v, 32, 0, 64, 64, {0, 1, 0, 1});
+  for (std::size_t i = 0; i < v.size(); ++i) v[i].z = i < 6 ? 0.75f : 0.25f;
+  draw(v);
+  const QelGpuImage image = backBuffer();
+  EXPECT_EQ(at(image, 8, 8), 0xFF101010u) << "behind the first clear's depth";
+  EXPECT_EQ(at(image, 40, 8), 0xFF00FF00u) << "in front of it";
+}
+
 TEST_F(Raster, AnOverlayFadedToZeroAlphaDrawsNothingAndAnyAlphaLeftDraws) {
   bindStandard(64, 64);
   std::vector<std::uint32_t> texels(4 * 4, 0xFFC08040u);
