@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/platform/resource/QelSSetEng.h"
+#include "game/gimmicks/cGmkWork01.h"
+#include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWorkff.h"
 #include "game/gimmicks/cItmWork00.h"
@@ -16,6 +18,8 @@ struct SetKindCreate {
 };
 
 const SetKindCreate kGameSetKinds[] = {
+    {0x6001F, &cGmkWork01::createFromSet},
+    {0x60009, &cGmkWork04::createFromSet},
     {0x6000A, &cGmkWork05::createFromSet},
     {0x6002C, &cGmkWork05::createFromSet},
     {0x6002D, &cGmkWork05::createFromSet},
