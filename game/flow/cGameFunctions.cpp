@@ -12,6 +12,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
 #include "game/gimmicks/cItem00Info.h"
+#include "game/players/cPlayerTypes.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ bool isMainCharacterOrGuest(int32_t kind) { return (kind >= 0 && kind <= 2) || (
 
 // ---- Player kinds ----
 
-const QelDTI* cPlayerKindInfo::type() const { return QelDTI::findByName(className); }
+const QelDTI* cPlayerKindInfo::type() const {
+  if (const QelDTI* built = findGamePlayerType(className)) return built;
+  return QelDTI::findByName(className);
+}
 
 const cPlayerKindInfo* getPlayerKindInfo(int32_t kind) {
   if (kind < 0 || kind >= kPlayerKindCount) {

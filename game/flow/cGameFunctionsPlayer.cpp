@@ -11,6 +11,7 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
+#include "game/players/cPlSMABase.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool isPlayerOnFoot(cWork* work) {
 }
 
 bool isPlayerSpecialState(cWork* work) {
+  if (cPlSMABase* vehicle = cPlSMABase::dtiCast(work)) return vehicle->hasState(cPlSMABase::kStateWallCling);
   cPlWork* player = cPlWork::dtiCast(work);
   if (player == nullptr || kindOf(*player) / 3 != kGuestCharacter) return false;
   cPlSkarleInformation* guest = cPlSkarleInformation::getInstance();
@@ -218,6 +220,12 @@ void enterVehicle(cWork* work) {
   pilot->getPosition(at);
   land(*vehicle, at, game->recordByte(cGameManager::kRecParkLeft) != 0);
   carriedValue(*vehicle) = carriedValue(*pilot);
+  vehicle->mKeyMode = pilot->mKeyMode;
+  // The parked vehicle carries the SP-exhausted mark over to the one that
+  // boards it.
+  const cEffWorkMA* parked = cEffWorkMA::dtiCast(game->getParkedVehicle());
+  cPlSMABase* driven = cPlSMABase::dtiCast(vehicle.get());
+  if (parked != nullptr && parked->mSystemCrash && driven != nullptr) driven->mStateFlags |= cPlSMABase::kStateSpExhausted;
   game->endParkedVehicle();
   takeOver(*game, *vehicle, kindOf(*pilot) - 1);
 }

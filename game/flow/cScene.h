@@ -206,6 +206,9 @@ class cScene : public QelTask {
   float mSceneScale[3] = {1.0f, 1.0f, 1.0f};
   const QelDTI* mPreviousSceneType = nullptr;
   int32_t mExtraViewWidth = 0;
+  // Set while the player appears (it is placed without a ground snap and
+  // has not landed yet).
+  uint8_t mPlayerAppearing = 0;
 
  private:
   // The game manager's player information, which may take the music over.

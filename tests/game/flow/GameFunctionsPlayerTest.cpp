@@ -40,8 +40,9 @@ struct KindRecord : QelDTI {
   }
   uint8_t kind;
 };
-// Kinds 0, 1, 6 and 7; the others keep their missing class.
-const KindRecord kTank("cPlSMATerrun", 0), kPilot("cPlSDorran", 1), kGuestVehicle("cPlSMAGiantPibbo", 6),
+// Kinds 1, 6 and 7 (kind 0 is the main tank itself); the others keep their
+// missing class.
+const KindRecord kPilot("cPlSDorran", 1), kGuestVehicle("cPlSMAGiantPibbo", 6),
     kGuestPilot("cPlSSkarle", 7);
 
 int32_t kindOf(const cWork* w) { return static_cast<int32_t>(w->mWorkDef & 0xff); }
@@ -120,13 +121,13 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   EXPECT_EQ(gHudPLBootParam->mIndex, 0);
   EXPECT_EQ(gHudPLBootParam->mForm, 0);
   EXPECT_EQ(gHudPLBootParam->mVisible, 1);
-
-  frames(3);
-  QelVec3 at;
-  now->getPosition(at);
+  // Where it was put down (the tank then falls through the empty test map).
+  const QelVec3 at = now->mObjController.mPosition;
   EXPECT_EQ(at.x, 17185.0f);
   EXPECT_EQ(at.y, 272.0f);
   EXPECT_EQ(now->mAdjustControl->mNextState, QelAdjustControl::kGround);
+
+  frames(3);
   EXPECT_EQ(old->getParent(), nullptr) << "the old player has ended";
 
   // The guest's pilot, facing right like the vehicle before it was not.
@@ -169,11 +170,12 @@ TEST_F(GameFunctionsPlayer, APilotBoardsItsVehicleWhereItStands) {
   EXPECT_EQ(game->getParkedVehicle(), nullptr);
   EXPECT_TRUE(inPlayers(vehicle));
   EXPECT_EQ(mScene->getCamera()->mFollow[0].get(), vehicle);
-  frames(2);
-  QelVec3 at;
-  vehicle->getPosition(at);
+  // Put down where the pilot stood (the tank then falls through the empty
+  // test map).
+  const QelVec3 at = vehicle->mObjController.mPosition;
   EXPECT_EQ(at.x, 320.0f);
   EXPECT_EQ(at.y, 48.0f);
+  frames(2);
 
   // Only a side-view pilot boards.
   enterVehicle(vehicle);

@@ -57,7 +57,8 @@ struct KindRecord : QelDTI {
   }
   uint8_t kind;
 };
-const KindRecord kTank("cPlSMATerrun", 0), kPilot("cPlSDorran", 1);
+// Kind 0 is the main tank itself.
+const KindRecord kPilot("cPlSDorran", 1);
 
 class CockpitBooter : public CockpitTest {
  protected:

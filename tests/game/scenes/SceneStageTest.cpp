@@ -15,7 +15,6 @@
 namespace {
 
 using Stage = cSceneStage;
-const stagetest::KindRecord kTank("cPlSMATerrun", 0);
 
 constexpr uint32_t kFirstArea = 0x1000002;
 
@@ -117,7 +116,10 @@ TEST_F(SceneStage, Planet8NeverTakesOffAndAMissingSetFileIsNamedAndPassedOver) {
 }
 
 TEST_F(SceneStage, ADamagedScrollMapLeavesTheStageWithoutAScroll) {
-  cSceneStage::SPtr stage = playing(0, 0x0000000);
+  // Without a map the tank falls and never ends its appearance: no start fade wait.
+  game->setGameFlag(Stage::kFlagTakenOff, true);
+  cSceneStage::SPtr stage(enter(0x0000000, 0));
+  ASSERT_TRUE(runUntilPlaying(stage.get()));
   EXPECT_FALSE(stage->mSetFailed);
   EXPECT_TRUE(stage->mScrollFailed);
   EXPECT_EQ(stage->context().mScroll.stageScroll(), nullptr);

@@ -3,8 +3,9 @@
 // holds the first area's object sets (normal, hard and the third set's, each
 // naming its own scroll map, with start markers and the four set layers),
 // their scroll maps, the area's stage map and a set whose scroll map is
-// damaged. The test player stands in for the tank (kind 0), the first
-// pilot on foot (1) and the guest's vehicle (6).
+// damaged. The maps have a floor under the start markers, where the tank
+// (kind 0) lands from its appearance; the test player stands in for the
+// first pilot on foot (1) and the guest's vehicle (6).
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ inline bool writeStageData(const std::string& folder, std::string* error) {
     if (!qeldatatool::writeDataFile(ctx, f.name, stb->mode, qelsetdata::writeSetData(sets(), markers, f.scroll),
                                     stb->flags, stb->key, error))
       return false;
-  const qelscroll::Bytes map = qelscroll::writeMap(qelscroll::basicMap(2, 1));
+  std::vector<std::string> rows(7, std::string(32, '.'));
+  rows.push_back(std::string(32, '#'));
+  const qelscroll::Bytes map = qelscroll::writeMap(qelscroll::terrainMap(rows, {{'#', 16}}));
   for (const char* name : {"Area_A_Side.scb", "Area_A_Side_Hard.scb", "Area_A_Side_Skarle.scb"})
     if (!qeldatatool::writeDataFile(ctx, name, scb->mode, map, scb->flags, scb->key, error)) return false;
   qelscroll::Bytes damaged = map;

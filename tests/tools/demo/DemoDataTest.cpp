@@ -88,8 +88,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // sound groups of their cues; the menus' wallpaper; the common effects
   // package; the in-game scenes' indicator and the placeholder scenes'
   // caption table; the file select's, option screen's and calibration
-  // screen's five packages and their two text tables.
-  EXPECT_EQ(files, 107);
+  // screen's five packages and their two text tables; the main tank's six
+  // packages.
+  EXPECT_EQ(files, 113);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

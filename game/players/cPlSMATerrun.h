@@ -1,0 +1,126 @@
+#pragma once
+// The first pilot set's tank (player kind 0). On the vehicle base it adds its
+// body packages and the 21 body tracks, the SP economy (the gauge with its
+// fractions, the SP-exhausted state and its recharge, SP gained from hits and
+// hard landings), hovering, the body palette animations, the fall-impact
+// effects and its particles, recovery items, the Revolver's rounds and its
+// static hit shapes.
+#include <cstdint>
+
+#include "game/actor/cHitRectList.h"
+#include "game/actor/cObjSeq.h"
+#include "game/players/cPlSMABase.h"
+
+class cPlSMATerrun : public cPlSMABase {
+  QEL_DECLARE_DTI(cPlSMATerrun)
+ public:
+  using SPtr = QelTSharedPointer<cPlSMATerrun>;
+
+  // Palette states (mPaletteState) and their animations.
+  enum PaletteState : uint8_t {
+    kPaletteWait = 0,
+    kPaletteDamage = 1,
+    kPaletteMuzzleFlash = 2,
+    kPaletteCrashStart = 3,
+    kPaletteCrash = 4,
+    kPaletteCrashEnd = 5,
+    kPaletteCrashDamage = 6,
+    kPaletteCrashMuzzleFlash = 7,
+    kPaletteBurnStart = 8,
+    kPaletteBurn = 9,
+    kPaletteBurnEnd = 10,
+    kPaletteCount = 11,
+  };
+  static const char* const kPaletteNames[kPaletteCount];
+  // The body tracks by index.
+  static const char* const kTrackNames[kSeqCount];
+  static constexpr int32_t kRevolverRounds = 6;
+  static constexpr float kReloadTime = 10.0f;
+  static constexpr float kPaletteTime = 16.0f;
+  static constexpr int32_t kDrawLayer = 20;
+
+  cPlSMATerrun() : cPlSMATerrun(0, 0, 0, 0) {}
+  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d);
+  ~cPlSMATerrun() override;
+
+  static cPlSMATerrun* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // The tank's body package by the current area ("_03" on the tank planet).
+  static const char* bodyOsbName();
+
+  // ---- Overrides ----
+  QelObject* getSubShotControl() override { return mSubShotControl.get(); }
+  void emitParticles(int32_t level) override;
+  float getSpinValue() override { return mSpinValue; }
+  void resetJumpState() override;
+  bool checkHover() override;
+  void updatePalette() override;
+  bool co_attackNone(QEL_CO_PARAMS) override;
+  void updateVerticalMove() override;
+  void playLandingEffect() override;
+  bool co_updateSeq(QEL_CO_PARAMS) override;
+  bool co_plBasePostProc(QEL_CO_PARAMS) override;
+  void updateTimers() override;
+  bool canBeHitDuringAction() override { return !hasState(kStateBurnSpark | kStateSpiral); }
+  bool checkSubAttackKey() override;
+  uint8_t getShotLimit(int32_t counter) override;
+  void onShotEnd(int32_t counter) override;
+  float getMaxRunSpeedAlt() override { return 270.0f; }
+  void setSeqRequest(int32_t index, uint8_t restart, float startTime, uint8_t flag) override;
+  uint32_t getSeqHash() override;
+  int32_t getSeqIndex() override { return mCurrentTrack; }
+  float getSeqTime() override;
+  bool isSeqEnded() override;
+  void updateSeqDisplay() override;
+  const char* getBodyOsbName() override { return bodyOsbName(); }
+  void hideSprite() override;
+  int32_t getWaitSeqIndex() override { return mAimLevel; }
+  int32_t getMoveSeqIndex() override { return 3; }
+  int32_t getJumpSeqIndex() override { return 9 + mAimLevel; }
+  int32_t getFallSeqIndex() override { return 9 + mAimLevel; }
+  int32_t getLandingSeqIndex() override { return 12 + mAimLevel; }
+  int32_t getTurnSeqIndex() override { return 4 + mAimLevel; }
+  void onDamageReceived() override;
+  void addSpAmount(int32_t amount) override;
+  void addSpPercent(int32_t percent) override;
+  void scaleTakenDamage(const QelHitContact& contact, uint8_t fresh, cHitResultData& result) override;
+  void applyRecovery(uint32_t kind) override;
+  void addSp(int32_t amount) override;
+
+  // Enters or leaves the SP-exhausted state by the SP byte.
+  void updateSpExhaust();
+  // A FullAB shot is charging; no such shot exists without the tank's
+  // specials, so this answers false until one is linked.
+  bool isFullAbCharging();
+  // The Revolver is equipped, or a shortcut holds it.
+  bool isRevolverEquipped();
+  // Starts the palette animation of the state on the blink overlay.
+  void playPaletteState(uint8_t state);
+  // The fall-impact level of a landing from the fall start height.
+  int32_t fallImpactLevel();
+  QelObjSeq* body() const { return mBody.get(); }
+
+  bool coRegistHitRect(QEL_CO_PARAMS);
+
+  int32_t mSpareWord = 0;
+  uint32_t mTrackHashes[kSeqCount] = {};
+  int32_t mCurrentTrack = kSeqNone;
+  int32_t mRequestedTrack = 0;
+  uint8_t mRestartRequest = 0;
+  float mStartTime = 0.0f;
+  uint8_t mRequestFlag = 0;
+  float mPendingTime = -1.0f;
+  int16_t mSpare = 0;
+  float mMissileCooldown = 0.0f;
+  int32_t mRevolverRoundsLeft = kRevolverRounds;
+  float mReloadTimer = 0.0f;
+  float mPaletteTimer = 0.0f;
+  float mSpinValue = 0.0f;
+  float mFractionalSp = 0.0f;
+  QelTWeakPointer<QelWorkBase> mFullAbShot;
+  QelObject::SPtr mSubShotControl;
+  uint8_t mSkipReset = 0;
+
+  cObjSeq mBody;
+  cHitRectList mHitRects;
+};

@@ -1,0 +1,273 @@
+#include "tools/demo/QelDemoTank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The body atlas, 64 by 32: the hull (32 by 16) top left, the turret at the
+// three aim levels (16 by 16 each) beside and below it.
+constexpr uint32_t kAtlasW = 64, kAtlasH = 32;
+struct Region {
+  uint32_t x, y, w, h;
+};
+constexpr Region kHull{0, 0, 32, 16};
+constexpr Region kTurrets[3] = {{32, 0, 16, 16}, {48, 0, 16, 16}, {16, 16, 16, 16}};
+constexpr Region kHatch{0, 16, 16, 16};
+
+bool inside(const Region& r, uint32_t x, uint32_t y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+uint32_t hullTexel(uint32_t x, uint32_t y) {
+  // Rounded hull over a darker track band; rivets along the top.
+  const uint32_t lx = x - kHull.x, ly = y - kHull.y;
+  if (ly >= 11) return (lx + ly) % 4 == 0 ? 0xFF303020u : 0xFF4A4A38u;
+  if (ly < 3 && (lx < 3 || lx > 28)) return 0;
+  if (lx == 0 || lx == 31 || ly == 0) return 0xFF2E3A1Cu;
+  if (ly == 4 && lx % 6 == 3) return 0xFFD8D8A0u;
+  return ly < 6 ? 0xFF7C9440u : 0xFF5E7430u;
+}
+
+// A turret dome with its barrel at the angle (0 level, 45, 90 degrees up).
+uint32_t turretTexel(const Region& r, double angleDeg, uint32_t x, uint32_t y) {
+  const double u = double(x - r.x) + 0.5, v = double(r.h - (y - r.y)) - 0.5;  // v upward
+  const double cx = 5.0, cy = 3.0;
+  const double dx = u - cx, dy = v - cy;
+  if (dx * dx + dy * dy <= 9.0) return dy > 1.0 ? 0xFF8CA850u : 0xFF6A8238u;
+  const double a = angleDeg * kPi / 180.0;
+  const double along = dx * std::cos(a) + dy * std::sin(a);
+  const double across = -dx * std::sin(a) + dy * std::cos(a);
+  if (along >= 0.0 && along <= 10.0 && std::fabs(across) <= 1.2) return along > 8.5 ? 0xFF202020u : 0xFF3C3C3Cu;
+  return 0;
+}
+
+uint32_t hatchTexel(uint32_t x, uint32_t y) {
+  const uint32_t lx = x - kHatch.x, ly = y - kHatch.y;
+  if (ly > 12 || lx > 10) return 0;
+  return ly == 12 || lx == 0 || lx == 10 ? 0xFF2E3A1Cu : 0xFF9AB060u;
+}
+
+uint32_t bodyTexel(uint32_t x, uint32_t y) {
+  if (inside(kHull, x, y)) return hullTexel(x, y);
+  for (int level = 0; level < 3; ++level)
+    if (inside(kTurrets[level], x, y)) return turretTexel(kTurrets[level], level * 45.0, x, y);
+  if (inside(kHatch, x, y)) return hatchTexel(x, y);
+  return 0;
+}
+
+w::Cell regionCell(const Region& r) {
+  return w::quadCell(float(r.w), float(r.h), float(r.x) / kAtlasW, float(r.y) / kAtlasH, float(r.x + r.w) / kAtlasW,
+                     float(r.y + r.h) / kAtlasH);
+}
+
+// Cells: 0 hull, 1 to 3 the turret by aim level, 4 the open hatch.
+constexpr float kHullY = 8.0f, kTurretX = 1.0f, kTurretY = 18.0f;
+
+w::KeyTrack hold(uint32_t slot, float value) { return {slot, {{0, w::kStep, value}, {1, w::kStep, value}}}; }
+
+w::Node hullNode(std::vector<w::KeyTrack> extra = {}) {
+  w::Node n;
+  n.name = "body";
+  n.tracks = {hold(w::kCell, 0), hold(w::kPosY, kHullY)};
+  for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
+  return n;
+}
+
+w::Node turretNode(std::vector<w::KeyTrack> cell, std::vector<w::KeyTrack> extra = {}) {
+  w::Node n;
+  n.name = "turret";
+  n.tracks = std::move(cell);
+  n.tracks.push_back(hold(w::kPosX, kTurretX));
+  n.tracks.push_back(hold(w::kPosY, kTurretY));
+  for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
+  return n;
+}
+
+w::KeyTrack turretCell(int level) { return hold(w::kCell, float(1 + level)); }
+
+// A looping key track between the values over the length.
+w::KeyTrack swing(uint32_t slot, float from, float to, float length) {
+  w::KeyTrack t{slot, {{0, w::kLinear, from}, {length / 2, w::kLinear, to}, {length, w::kLinear, from}}};
+  t.loops = true;
+  return t;
+}
+
+std::vector<w::Track> bodyTracks() {
+  std::vector<w::Track> tracks;
+  const char* const levels[3] = {"00", "45", "90"};
+  for (int level = 0; level < 3; ++level) {
+    const std::string l = levels[level];
+    // Waiting: the hull breathes a little.
+    tracks.push_back({"Wait_" + l, 60, {hullNode({swing(w::kScaleY, 1.0f, 0.96f, 60)}), turretNode({turretCell(level)})}});
+    // The turnaround squeezes the hull through its middle.
+    tracks.push_back({"Turnaround_" + l, 8,
+                      {hullNode({{w::kScaleX, {{0, w::kLinear, -1}, {8, w::kLinear, 1}}}}),
+                       turretNode({turretCell(level)}, {{w::kScaleX, {{0, w::kLinear, -1}, {8, w::kLinear, 1}}}})}});
+    tracks.push_back({"Jump_" + l, 30, {hullNode({hold(w::kRotZ, 4)}), turretNode({turretCell(level)})}});
+    tracks.push_back({"Landing_" + l, 6,
+                      {hullNode({{w::kScaleY, {{0, w::kLinear, 0.8f}, {6, w::kLinear, 1}}}}), turretNode({turretCell(level)})}});
+  }
+  tracks.push_back({"Move", 20, {hullNode({swing(w::kPosY, kHullY, kHullY + 0.5f, 20)}), turretNode({turretCell(0)})}});
+  for (int level = 1; level < 3; ++level) {
+    w::KeyTrack cell{w::kCell, {{0, w::kStep, float(level)}, {3, w::kStep, float(level + 1)}, {6, w::kStep, float(level + 1)}}};
+    tracks.push_back({std::string("GunBarrel_") + levels[level], 6, {hullNode(), turretNode({cell})}});
+  }
+  {
+    w::Node hatch;
+    hatch.name = "hatch";
+    hatch.tracks = {hold(w::kCell, 4), hold(w::kPosX, -4), {w::kPosY, {{0, w::kLinear, 14}, {10, w::kLinear, 20}}}};
+    tracks.push_back({"GetOff", 10, {hullNode(), turretNode({turretCell(0)}), hatch}});
+  }
+  tracks.push_back({"Spiral_Wait_00", 30, {hullNode({swing(w::kRotZ, -6, 6, 30)}), turretNode({turretCell(0)})}});
+  tracks.push_back({"Spiral_Rot_Start_00", 12,
+                    {hullNode({{w::kRotZ, {{0, w::kLinear, 0}, {12, w::kLinear, 180}}}}), turretNode({turretCell(0)})}});
+  {
+    // A looping track ends at its second-last key.
+    w::KeyTrack spin{w::kRotZ, {{0, w::kLinear, 0}, {10, w::kLinear, 360}, {20, w::kLinear, 720}}};
+    spin.loops = true;
+    tracks.push_back({"Spiral_Rotation_00", 10, {hullNode({spin}), turretNode({turretCell(0)})}});
+  }
+  tracks.push_back({"R-Junp_00", 20, {hullNode({hold(w::kRotZ, -10)}), turretNode({turretCell(0)})}});
+  tracks.push_back({"R-Junp_45", 20, {hullNode({hold(w::kRotZ, -10)}), turretNode({turretCell(1)})}});
+  return tracks;
+}
+
+// Palettes of one colour each: 0 the hull's own, 1 white, 2 the grey of the
+// exhausted state, 3 the red of the burn.
+const std::vector<uint32_t> kBodyPalettes = {0xFF7C9440u, 0xFFFFFFFFu, 0xFF808080u, 0xFFD04020u};
+
+w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool loops) {
+  w::PaletteAnime a;
+  a.hash = hashName(name);
+  a.loop = loops ? 0 : 0xFFFF;
+  a.frames = std::move(frames);
+  return a;
+}
+
+w::PaletteGroup bodyPalettes(const std::string& packageName) {
+  std::string group = packageName;
+  const size_t dot = group.rfind('.');
+  if (dot != std::string::npos) group = group.substr(0, dot);
+  w::PaletteGroup g;
+  g.hash = hashName((group + ".osp").c_str());
+  g.palettes = kBodyPalettes;
+  g.animes = {
+      anime("Wait", {{0, 1}}, true),
+      anime("Damage", {{1, 4}, {0, 4}}, true),
+      anime("MuzzleFlash", {{1, 3}, {0, 3}}, false),
+      anime("SystemCrash_Start", {{1, 4}, {2, 4}, {1, 4}, {2, 4}}, false),
+      anime("SystemCrash", {{2, 1}}, true),
+      anime("SystemCrash_End", {{2, 4}, {0, 4}, {2, 4}, {0, 4}}, false),
+      anime("SystemCrash_Damage", {{1, 4}, {2, 4}}, true),
+      anime("SystemCrash_MuzzleFlash", {{1, 3}, {2, 3}}, false),
+      anime("Burn_Start", {{3, 1}}, false),
+      anime("Burn", {{3, 3}, {1, 3}}, true),
+      anime("Burn_End", {{3, 4}, {0, 4}}, false),
+  };
+  return g;
+}
+
+// A soft round puff, white at its heart; the effects tint it.
+uint32_t puffTexel(uint32_t x, uint32_t y) {
+  const double u = (x + 0.5) / 16.0 - 1.0, v = (y + 0.5) / 16.0 - 1.0;
+  const double d = std::sqrt(u * u + v * v);
+  if (d >= 1.0) return 0;
+  const uint32_t a = uint32_t((1.0 - d) * 255.0 + 0.5);
+  return a << 24 | 0xFFFFFFu;
+}
+
+// A puff that grows from `from` to `to` and fades over the length, tinted.
+w::Track puffTrack(const std::string& name, float length, float from, float to, uint32_t rgb, float rise = 0) {
+  w::Node n;
+  n.name = "puff";
+  const auto channel = [&](uint32_t shift) { return float((rgb >> shift) & 0xFF) / 255.0f; };
+  n.tracks = {hold(w::kCell, 0),
+              {w::kScaleX, {{0, w::kLinear, from}, {length, w::kLinear, to}}},
+              {w::kScaleY, {{0, w::kLinear, from}, {length, w::kLinear, to}}},
+              {w::kPosY, {{0, w::kLinear, 4}, {length, w::kLinear, 4 + rise}}},
+              {w::kModA, {{0, w::kLinear, 1}, {length, w::kLinear, 0}}},
+              hold(w::kModR, channel(16)),
+              hold(w::kModG, channel(8)),
+              hold(w::kModB, channel(0))};
+  return {name, length, {n}};
+}
+
+}  // namespace
+
+w::Package tankBodyPackage(const std::string& name) {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kAtlasW, kAtlasH, bodyTexel));
+  p.cells = {regionCell(kHull), regionCell(kTurrets[0]), regionCell(kTurrets[1]), regionCell(kTurrets[2]),
+             regionCell(kHatch)};
+  p.tracks = bodyTracks();
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {bodyPalettes(name)};
+  return p;
+}
+
+w::Package tankTirePackage() {
+  // Three wheels in a row that roll as the tyre control turns them.
+  w::Package p = picture({"main"}, 8, 8, [](uint32_t x, uint32_t y) {
+    const int dx = int(x) - 4, dy = int(y) - 4;
+    const int d = dx * dx + dy * dy;
+    if (d > 16) return 0u;
+    return d <= 2 || (dx == 0 || dy == 0) ? 0xFF909090u : 0xFF202020u;
+  });
+  p.tracks.clear();
+  w::Track roll{"main", 20, {}};
+  for (int i = 0; i < 3; ++i) {
+    w::Node wheel = still("wheel" + std::to_string(i), 0, -10.0f + 10.0f * i, 4.0f);
+    w::KeyTrack spin{w::kRotZ, {{0, w::kLinear, 0}, {20, w::kLinear, -360}, {40, w::kLinear, -720}}};
+    spin.loops = true;
+    wheel.tracks.push_back(spin);
+    roll.nodes.push_back(wheel);
+  }
+  p.tracks.push_back(roll);
+  return p;
+}
+
+w::Package tankEffectPackage() {
+  w::Package p;
+  p.textures.push_back(texture(32, 32, puffTexel));
+  p.cells.push_back(w::quadCell(16, 16));
+  p.tracks = {
+      puffTrack("Smoke", 18, 0.6f, 1.6f, 0xC8C0A8),
+      puffTrack("SPCharge_Landing_S", 20, 0.8f, 2.0f, 0x60C0FF, 4),
+      puffTrack("SPCharge_Landing_M", 24, 1.0f, 2.8f, 0x60E0FF, 6),
+      puffTrack("SPCharge_Landing_L", 30, 1.2f, 3.6f, 0xA0FFFF, 8),
+      puffTrack("Death_MA", 40, 1.0f, 5.0f, 0xFF8030, 10),
+      puffTrack("Submergence_S_MA", 16, 0.8f, 1.8f, 0x80B0FF, 6),
+      puffTrack("Submergence_S_Hu", 16, 0.5f, 1.2f, 0x80B0FF, 4),
+      puffTrack("Poison_S_MA", 16, 0.8f, 1.8f, 0xB060E0, 6),
+      puffTrack("Poison_S_Hu", 16, 0.5f, 1.2f, 0xB060E0, 4),
+  };
+  return p;
+}
+
+std::vector<std::string> tankPlaceholderNames() { return {"Pl01_Shell_S.osb", "Pl01_SubWeapon_S.osb"}; }
+
+bool writeTankData(const QelDataPathContext& ctx, std::string* error) {
+  if (!put(ctx, "osb", kTankBodyPackage, w::writePackage(tankBodyPackage()), error)) return false;
+  if (!put(ctx, "osb", "Pl_G-Vantor_03.osb", w::writePackage(tankBodyPackage("Pl_G-Vantor_03.osb")), error))
+    return false;
+  if (!put(ctx, "osb", kTankTirePackage, w::writePackage(tankTirePackage()), error)) return false;
+  if (!put(ctx, "osb", kTankEffectPackage, w::writePackage(tankEffectPackage()), error)) return false;
+  // The shells and sub weapons come with the tank's weapons: a dot for now.
+  for (const std::string& name : tankPlaceholderNames()) {
+    const w::Package dot = picture({"main"}, 4, 4, [](uint32_t, uint32_t) { return 0xFFFFE080u; });
+    if (!put(ctx, "osb", name, w::writePackage(dot), error)) return false;
+  }
+  return true;
+}
+
+}  // namespace qeldemo

@@ -1,0 +1,31 @@
+#pragma once
+// The main tank's packages, drawn by code: the body "Pl_G-Vantor_01.osb"
+// with every body track (the hull with its turret at the three aim levels,
+// the turnarounds, jumps and landings, the gun barrel, getting off, the
+// Spiral and the recoil jumps) and the body palettes by name; the tyres
+// "Pl_G-Vantor_02.osb"; the pilot set's effects "Pl01_Effect.osb" (landing
+// smoke and the fall impacts, the death, splashes and the status marks);
+// and the rest of the tank's resource list as small placeholders.
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+inline constexpr const char* kTankBodyPackage = "Pl_G-Vantor_01.osb";
+inline constexpr const char* kTankTirePackage = "Pl_G-Vantor_02.osb";
+inline constexpr const char* kTankEffectPackage = "Pl01_Effect.osb";
+
+// The body of the named package; its palette group is the package's name
+// with ".osp" (so "_03" carries its own).
+qelosbwriter::Package tankBodyPackage(const std::string& name = kTankBodyPackage);
+qelosbwriter::Package tankTirePackage();
+qelosbwriter::Package tankEffectPackage();
+// The tank's resource list that the packages above do not cover.
+std::vector<std::string> tankPlaceholderNames();
+// Files every package of the tank's resource list in the data folder.
+bool writeTankData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
