@@ -111,13 +111,8 @@ bool writeFont(const QelDataPathContext& ctx, std::string* error) {
       if (error) *error = "the default font: " + why;
       return false;
     }
-    // Stored as white texels with the coverage as alpha (format 0, bytes
-    // blue, green, red, alpha): an A8 page samples as black, and the text
-    // would take no colour.
-    std::vector<uint8_t> argb(font.page.size() * 4, 0xFF);
-    for (size_t i = 0; i < font.page.size(); ++i) argb[i * 4 + 3] = font.page[i];
-    font.page.assign(argb.begin(), argb.end());
-    font.format = 0;
+    // Stored as white texels with the coverage as alpha, so text takes its colour.
+    qelgfxwriter::whiteFontPage(font);
     return put(ctx, "bfb", kBitmapFontFile, qelgfxwriter::writeFont(font), error);
   }
   if (error) *error = "the default font needs VL Gothic (Debian fonts-vlgothic) or QEL_FONTS_DIR";

@@ -154,4 +154,12 @@ bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error) {
   return true;
 }
 
+void whiteFontPage(Font& font) {
+  if (font.format != 5 && font.format != 6) return;
+  std::vector<uint8_t> argb(font.page.size() * 4, 0xFF);
+  for (size_t i = 0; i < font.page.size(); ++i) argb[i * 4 + 3] = font.page[i];
+  font.page = std::move(argb);
+  font.format = 0;
+}
+
 }  // namespace qelgfxwriter

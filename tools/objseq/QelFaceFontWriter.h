@@ -29,4 +29,10 @@ struct FaceFont {
 // character is not valid UTF-8, or a glyph is wider than the page.
 bool renderFaceFont(const FaceFont& spec, Font& font, std::string& error);
 
+// Stores an alpha-only page (format 5 or 6) as white texels with the
+// coverage as alpha (format 0, bytes blue, green, red, alpha): an A8 page
+// samples as black, and text drawn from it would take no colour. Other
+// pages are left as they are.
+void whiteFontPage(Font& font);
+
 }  // namespace qelgfxwriter

@@ -1,10 +1,17 @@
 // Text laid out with a bitmap font written by the ".bfb" writer: language
 // trees, the "Invalid" glyph, colour runs as batches and whole-pixel quads.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/graphics/font/QelResBMPFont.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSceneGraph.h"
+#include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/font/FontTestEnv.h"
+#include "tools/objseq/QelFaceFontWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 
 namespace {
@@ -167,6 +174,84 @@ TEST_F(BitmapLayoutTest, ABrokenFontFileIsAFailedLoadAndLaysNothingOut) {
   auto s = bitmapSprite();
   layoutBitmap(s.get(), "AB");
   EXPECT_TRUE(s->sprite->mBatches.empty());
+}
+
+// A font rendered from the distribution's Gothic face by the font writer and
+// stored as the demo data's is, drawn by the default pass: text shows in the
+// colour it is given, one-row strokes included.
+TEST_F(BitmapLayoutTest, TextFromAFaceFontShowsInItsColour) {
+  const char* face = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+  if (!std::filesystem::exists(face)) GTEST_SKIP() << "needs VL Gothic (Debian fonts-vlgothic)";
+  const char* kText = "A\xe3\x83\xbc\xe3\x83\xbb";  // "A", a long-vowel bar and a middle dot
+  w::Font f;
+  std::string why;
+  ASSERT_TRUE(w::renderFaceFont({face, 12, 256, {{"ja", kText}}, true}, f, why)) << why;
+  w::whiteFontPage(f);
+  initDevice(64, 32);
+  load(f);  // the page's texture is made on the device
+  ASSERT_TRUE(loaded);
+  mEng->createDefaultRenderers();
+  auto s = bitmapSprite();
+  s->style.color = {1.0f, 0.5f, 0.0f, 1.0f};
+  layoutBitmap(s.get(), kText, 1, 1);
+  ASSERT_EQ(s->glyphBoxes.size(), 3u);
+  QelSceneGraph::SPtr graph(new QelSceneGraph());
+  graph->linkToPassList(s->sprite.get(), 0);
+  QelSceneGraph::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
+  QelSceneGraph::QelPassContext* ctx = list->mContexts.front().get();
+  const float scissor[4] = {-32, -16, 64, 32};
+  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+  const float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 32, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ctx->mCameraMatrix.assign(ortho);
+  ctx->mMatricesDirty = 1;
+  newFrame();
+  QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
+  mEng->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, list.get());
+  QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
+  runFrame();
+  QelGpuImage img;
+  ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+  ASSERT_EQ(img.width, 64u);
+
+  // Every pixel lies between the clear colour and the text colour, and the
+  // text shows clearly in it (an alpha-only page would draw it black).
+  const uint32_t clear = img.pixels[0];
+  const auto channel = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+  const int want[3] = {255, 128, 0};  // red, green, blue
+  int best = 0;
+  for (uint32_t y = 0; y < img.height; ++y)
+    for (uint32_t x = 0; x < img.width; ++x) {
+      const uint32_t p = img.pixels[y * img.width + x];
+      const int r = channel(p, 16), r0 = channel(clear, 16);
+      best = std::max(best, r - r0);
+      if (r == r0) continue;
+      const float a = float(r - r0) / float(want[0] - r0);
+      for (int c = 1; c < 3; ++c) {
+        const int c0 = channel(clear, 16 - 8 * c);
+        EXPECT_NEAR(channel(p, 16 - 8 * c), c0 + a * (want[c] - c0), kQelGoldenChannelTolerance + 1)
+            << "channel " << c << " at " << x << "," << y << " of 0x" << std::hex << p;
+      }
+    }
+  EXPECT_GE(best, 160) << "the text does not show in its colour";
+
+  // The thin strokes show as well: the bar is a row of at least 8 clearly
+  // inked pixels, and the dot, the rightmost ink, is clearly inked.
+  int longestRun = 0, dot = 0;
+  uint32_t dotColumn = 0;
+  for (uint32_t y = 0; y < img.height; ++y) {
+    int run = 0;
+    for (uint32_t x = 0; x < img.width; ++x) {
+      const int ink = channel(img.pixels[y * img.width + x], 16) - channel(clear, 16);
+      run = ink >= 128 ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+      if (ink > 0) dotColumn = std::max(dotColumn, x);
+    }
+  }
+  for (uint32_t y = 0; y < img.height; ++y)
+    for (uint32_t x = dotColumn - std::min(dotColumn, 3u); x <= dotColumn; ++x)
+      dot = std::max(dot, channel(img.pixels[y * img.width + x], 16) - channel(clear, 16));
+  EXPECT_GE(longestRun, 8) << "the long-vowel bar is faint or missing";
+  EXPECT_GE(dot, 128) << "the middle dot is faint";
 }
 
 }  // namespace
