@@ -1,8 +1,10 @@
 #pragma once
-// The event booter: makes the common and the area event task of a map. No
-// area has a script of its own yet, so every map gets the default script as
-// its area task and a bare event task as its common task.
+// The event booter: makes the common and the area event task of a map. The
+// opening map has a placeholder script that shows the opening picture; every
+// other map gets the default script as its area task, and each a bare event
+// task as its common task.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/object/QelSharedInstance.h"
 
@@ -25,4 +27,9 @@ class cTaskEventBooter {
   };
 
   static void createEvents(const cBootParam& param, cCreateInfo& out);
+
+  // Tests put their own area task in place of the map's: a factory that
+  // returns null leaves the map's own. An empty function removes it.
+  using AreaFactory = std::function<cTaskEvent*(const cBootParam&)>;
+  static void setAreaFactory(AreaFactory factory);
 };

@@ -18,7 +18,6 @@ QEL_DEFINE_SCENE_DTI(cSceneOption, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneHowToPlay, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneExtra, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneCalibration, cScene)
-QEL_DEFINE_SCENE_DTI(cSceneOPDemo, cScene)
 
 bool cSceneStandIn::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -99,31 +98,5 @@ bool cSceneCalibration::coSaveData(QEL_CO_PARAMS) {
   while (!L.run.done()) QEL_CO_YIELD();
   cSceneAppCalls::allowSoftReset(getApplication(), true);
   L.run.takeStatus();
-  QEL_CO_END();
-}
-
-bool cSceneOPDemo::coSceneLoad(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  // The opening cannot be reset into while it loads.
-  cSceneAppCalls::allowSoftReset(getApplication(), false);
-  QEL_CO_CALL_ARGS(loadOSBList, new NameListArgs({kPackage}));
-  cSceneAppCalls::allowSoftReset(getApplication(), true);
-  QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneOPDemo::coStandIn(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(float shown = 0.0f;);
-  QEL_CO_BEGIN();
-  while (L.shown < kShowFrames && !isKeyTrigger(kKeyStart) && !isKeyTrigger(kKeyDecide)) {
-    L.shown += getTimeStep();
-    QEL_CO_YIELD();
-  }
-  QEL_CO_END();
-}
-
-bool cSceneOPDemo::coLeave(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  if (mOwner) mOwner->changeScene("cSceneTitle", nullptr, 1);
   QEL_CO_END();
 }

@@ -63,16 +63,3 @@ class cSceneCalibration : public cSceneStandIn {
   // refused meanwhile.
   bool coSaveData(QEL_CO_PARAMS);
 };
-
-// The opening demo: shown for kShowFrames or until Start or Decide, then
-// the title replaces it.
-class cSceneOPDemo : public cSceneStandIn {
-  QEL_DECLARE_SCENE_DTI(cSceneOPDemo)
- public:
-  static constexpr float kShowFrames = 600.0f;
-  cSceneOPDemo(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
-      : cSceneStandIn(owner, window, params, previous) {}
-  bool coSceneLoad(QEL_CO_PARAMS) override;
-  bool coStandIn(QEL_CO_PARAMS) override;
-  bool coLeave(QEL_CO_PARAMS) override;
-};

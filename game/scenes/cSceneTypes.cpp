@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "game/scenes/cSceneBoot.h"
+#include "game/scenes/cSceneDemo.h"
+#include "game/scenes/cSceneDemoAutoSave.h"
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneStage.h"
@@ -14,6 +16,8 @@ cSceneTypeTable gameSceneTypes() {
       &cSceneBoot::sDTI,       &cSceneLogo::sDTI,      &cSceneTitle::sDTI,     &cSceneOPDemo::sDTI,
       &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
       &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
+      &cSceneEDBadDemo::sDTI, &cSceneEDTrueDemo::sDTI, &cSceneOmakeDemo::sDTI, &cSceneExPlayerEndingDemo::sDTI,
+      &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }

@@ -51,7 +51,7 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(logo, "Boot01"); }, 30, "the first logo"));
   EXPECT_EQ(loaded(logo), (std::vector<std::string>{"Boot01.osb", "Boot02.osb"}));
   ASSERT_TRUE(runTo("cSceneOPDemo", 400));
-  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneOPDemo"); }, 30, "the opening"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneOPDemo"); }, 120, "the opening"));
   frames(2);
   tap(kKeyStart);
   ASSERT_TRUE(runTo("cSceneTitle", 10));

@@ -350,7 +350,7 @@ TEST_F(SceneStage, ARetryRestoresTheResumePointAndEntersWithoutTheDescent) {
   ASSERT_TRUE(runUntilPlaying(next, 200));
 }
 
-TEST_F(SceneStage, AnEndingThatCannotBeBuiltFallsBackToTheTitle) {
+TEST_F(SceneStage, TheEndingExitStartsThePilotsEndingCutScene) {
   struct Case {
     int32_t pilotByte;
     bool trueEnding;
@@ -373,9 +373,9 @@ TEST_F(SceneStage, AnEndingThatCannotBeBuiltFallsBackToTheTitle) {
     ASSERT_NE(stage.get(), nullptr);
     ASSERT_TRUE(runUntilPlaying(stage.get()));
     demo()->setFlagBit(2, true);
-    ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneTitle"; }, 120, "back at the title"));
+    ASSERT_TRUE(mEngine->runUntil([&] { return topName() == c.scene; }, 120, c.scene));
     EXPECT_EQ(stage->mNextScene, c.scene);
-    EXPECT_TRUE(stage->mNextSceneRefused);
+    EXPECT_FALSE(stage->mNextSceneRefused);
     EXPECT_FALSE(game->isGameFlag(700)) << "the temporary flags are cleared";
     mMgr->popScenes(4);
     frames(2);

@@ -1,21 +1,22 @@
-// The placeholder opening: shown for 600 frames unless Start or Decide cut
-// it, then the title takes its place on the stack.
+// The opening cut-scene on the opening map's placeholder script: the picture
+// is shown for 600 frames unless a skip (Start, or Decide on the keyboard)
+// cuts it, then the title takes the opening's place on the stack.
 #include "game/flow/cKeyConfig.h"
-#include "game/scenes/cSceneStandIn.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 
 namespace {
 
-using StandInScene = FrontEndTest;
+using OpeningScene = FrontEndTest;
 
-TEST_F(StandInScene, TheOpeningRunsItsTimeOrUntilStartOrDecideThenTheTitleReplacesIt) {
+TEST_F(OpeningScene, TheOpeningRunsItsTimeOrUntilStartOrDecideThenTheTitleReplacesIt) {
   struct Case {
     const char* what;
     int32_t key;  // pressed on the picture's tenth frame; -1 none
     int shown;    // frames with the picture uncovered, the leaving frame included
   };
-  // The 600 frames count from the end of the one-frame fade-in (two frames).
-  for (const Case c : {Case{"untouched", -1, 2 + 600}, Case{"Start", kKeyStart, 10}, Case{"Decide", kKeyDecide, 10}}) {
+  // The script counts its 600 frames from the picture's first one and hears
+  // a skip in the frame after the press.
+  for (const Case c : {Case{"untouched", -1, 600 + 1}, Case{"Start", kKeyStart, 11}, Case{"Decide", kKeyDecide, 11}}) {
     SCOPED_TRACE(c.what);
     mMgr->popScenes(mMgr->count());
     mMgr->pushScene("cSceneLogo", nullptr, true, false);
@@ -26,7 +27,7 @@ TEST_F(StandInScene, TheOpeningRunsItsTimeOrUntilStartOrDecideThenTheTitleReplac
           refusedWhileLoading |= !mApp->isSoftResetAllowed();
           return showsTrack(mMgr->topScene(), "cSceneOPDemo");
         },
-        30, "the picture"));
+        100, "the picture"));
     EXPECT_TRUE(refusedWhileLoading) << "no soft reset while the opening loads";
     EXPECT_TRUE(mApp->isSoftResetAllowed());
     int shown = 0;
