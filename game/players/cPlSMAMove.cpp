@@ -191,7 +191,9 @@ void cPlSMABase::updateVerticalMove() {
   }
   if (hasState(kStateSinking) && mSpeedY <= 0.0f && !burnSpark)
     y = (hasState(kStateDeepSinkGround) ? kDeepSinkSpeed : kSinkSpeed) * dt;
-  if (a != 0.0f && mSpeedY > lower) {
+  // An upward push (buoyancy, hover thrust) also acts at the top fall speed:
+  // otherwise a vehicle entering water at that speed sinks through it.
+  if (a != 0.0f && (mSpeedY > lower || a < 0.0f)) {
     mSpeedY = std::clamp(mSpeedY - a * dt, lower, upper);
     y -= a * dt * dt / 2.0f;
     if (isUnderWater() && a > 0.0f && mSpeedY < kWaterSinkLimit) mSpeedY = kWaterSinkLimit;

@@ -9,6 +9,7 @@
 
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/actor/cHitForceDamage.h"
 #include "game/effects/cEffWork00.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskCamera.h"
@@ -97,6 +98,8 @@ class TankTest : public GameTest {
     game->mGameRecord[cGameManager::kRecGauge] = 50;
     setupMapCodeTable(false);
     setVehicleEffects(&effects);
+    // The forced damages' source, as the stage scene makes it.
+    ASSERT_NE(getForceDamageSource(), nullptr);
   }
   void TearDown() override {
     setVehicleEffects(nullptr);
