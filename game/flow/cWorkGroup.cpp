@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/actor/cEmWork.h"
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cGameManager.h"
 
@@ -24,6 +25,11 @@ void cWorkGroup::eraseMember(List::iterator entry) {
 void cWorkGroup::collectBsWorks(std::vector<QelWorkBase*>& out) {
   for (QelWorkBase* work : mMembers)
     if (work->getType() == kWorkKindBoss) out.push_back(work);
+}
+
+void cWorkGroup::getEmWorkList(std::vector<cEmWork*>& out) {
+  for (QelWorkBase* work : mMembers)
+    if (cEmWork* enemy = cEmWork::dtiCast(work)) out.push_back(enemy);
 }
 
 void cWorkGroup::removeAll() {

@@ -8,6 +8,8 @@
 
 #include "engine/core/task/QelWorkGroup.h"
 
+class cEmWork;
+
 class cWorkGroup : public QelWorkGroup {
  public:
   // The groups of the game in progress, by index.
@@ -41,6 +43,8 @@ class cWorkGroup : public QelWorkGroup {
   void removeAll();
   // Appends every boss and mid-boss member (node type 2) in list order.
   void collectBsWorks(std::vector<QelWorkBase*>& out);
+  // Appends every member that is an enemy work or derived, in list order.
+  void getEmWorkList(std::vector<cEmWork*>& out);
 
  protected:
   void eraseMember(List::iterator entry) override;

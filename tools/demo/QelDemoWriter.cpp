@@ -5,6 +5,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
@@ -56,7 +57,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
-         writeTankData(ctx, error);
+         writeTankData(ctx, error) && writeShotData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -1,0 +1,3 @@
+#include "game/players/cPlSHumanBase.h"
+
+QEL_DEFINE_DTI_ABSTRACT(cPlSHumanBase, cPlWork)
