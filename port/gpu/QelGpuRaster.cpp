@@ -123,6 +123,9 @@ struct DrawContext {
     std::vector<float> ax;
     bool bandValid = false;
     std::int32_t bandYa = 0, bandYb = 0, bandFrom = 0, bandTo = 0;
+    // Columns whose first-row texels came from the previous pair's second
+    // row, when the pairs follow one another down the texture.
+    std::int32_t reusedFrom = 0, reusedTo = 0;
     std::vector<float> bandStore;
     float* band[4][4] = {};
     void ensure(std::int32_t columns) {
@@ -492,23 +495,36 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   if (!sameRows || x < c.bandFrom || end > c.bandTo) {
     const bool extend = sameRows && x >= c.bandFrom && x <= c.bandTo;
     const std::int32_t from = extend ? c.bandTo : x;
-    if (!extend) c.bandFrom = x;
+    if (!extend) {
+      if (c.bandValid && ya == c.bandYb) {
+        // The old second row is the new first one: its texels move up.
+        for (int ch = 0; ch < 4; ++ch) {
+          std::swap(c.band[0][ch], c.band[2][ch]);
+          std::swap(c.band[1][ch], c.band[3][ch]);
+        }
+        c.reusedFrom = c.bandFrom;
+        c.reusedTo = c.bandTo;
+      } else {
+        c.reusedFrom = c.reusedTo = 0;
+      }
+      c.bandFrom = x;
+    }
     const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
+    auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, std::int32_t col) {
+      QelGpuV4 f[4];
+      unpack(QelGpuV4u{texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])}, f);
+      for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+    };
     for (std::int32_t col = from; col < end; col += 4) {
       const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
       const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
-      const QelGpuV4u t[4] = {
-          {texelAt(rowA, xa[0]), texelAt(rowA, xa[1]), texelAt(rowA, xa[2]), texelAt(rowA, xa[3])},
-          {texelAt(rowA, xb[0]), texelAt(rowA, xb[1]), texelAt(rowA, xb[2]), texelAt(rowA, xb[3])},
-          {texelAt(rowB, xa[0]), texelAt(rowB, xa[1]), texelAt(rowB, xa[2]), texelAt(rowB, xa[3])},
-          {texelAt(rowB, xb[0]), texelAt(rowB, xb[1]), texelAt(rowB, xb[2]), texelAt(rowB, xb[3])},
-      };
-      for (int k = 0; k < 4; ++k) {
-        QelGpuV4 f[4];
-        unpack(t[k], f);
-        for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+      if (col < c.reusedFrom || col + 4 > c.reusedTo) {
+        gather(0, rowA, xa, col);
+        gather(1, rowA, xb, col);
       }
+      gather(2, rowB, xa, col);
+      gather(3, rowB, xb, col);
     }
     c.bandValid = true;
     c.bandYa = ya;
@@ -558,6 +574,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   const QelGpuV4 kc = qelGpuSplat(sp.killBySub ? -sp.killConst[0] : sp.killConst[0]);
   const QelGpuV4u maskV = {mask, mask, mask, mask};
   const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  const bool full = mask == ~0u;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t old[N];
   loadRun(dc, runStart, run, old);
@@ -579,7 +596,8 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
       return bilinear(w0, t0, w1, t1, w2, t2, w3, t3);
     };
     const QelGpuV4 a = channel(3);
-    QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
+    QelGpuV4u alive = full ? QelGpuV4u{~0u, ~0u, ~0u, ~0u}
+                           : reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0);
     if (kill) alive &= ~reinterpret_cast<QelGpuV4u>(a + kc < fzero);
     const QelGpuV4u a8 = toByte(qelGpuSat(a));
     if (alphaTest) alive &= reinterpret_cast<QelGpuV4u>(reinterpret_cast<QelGpuV4i>(a8) > refV);
