@@ -8,7 +8,9 @@
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneStage.h"
+#include "game/scenes/cSceneStaffRollSkarle.h"
 #include "game/scenes/cSceneStandIn.h"
+#include "game/scenes/cSceneThank.h"
 #include "game/scenes/cSceneTitle.h"
 
 cSceneTypeTable gameSceneTypes() {
@@ -17,7 +19,8 @@ cSceneTypeTable gameSceneTypes() {
       &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
       &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
       &cSceneEDBadDemo::sDTI, &cSceneEDTrueDemo::sDTI, &cSceneOmakeDemo::sDTI, &cSceneExPlayerEndingDemo::sDTI,
-      &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI,
+      &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI, &cSceneStaffRoll::sDTI, &cSceneStaffRollSkarle::sDTI,
+      &cSceneThank::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }
