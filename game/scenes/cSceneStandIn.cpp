@@ -13,7 +13,6 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/scenes/cSceneAppCalls.h"
 
-QEL_DEFINE_SCENE_DTI(cSceneFileSelect, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneOption, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneHowToPlay, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneExtra, cScene)

@@ -31,7 +31,7 @@ class cSceneStandIn : public cScene {
   cTextSprite* mCaption = nullptr;
 };
 
-// The file select, option, how-to-play and extra screens: Cancel leaves.
+// The option, how-to-play and extra screens: Cancel leaves.
 class cSceneMenuStandIn : public cSceneStandIn {
  public:
   using cSceneStandIn::cSceneStandIn;
@@ -45,7 +45,6 @@ class cSceneMenuStandIn : public cSceneStandIn {
     Name(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous) \
         : cSceneMenuStandIn(owner, window, params, previous) {}                  \
   };
-QEL_MENU_STAND_IN(cSceneFileSelect)
 QEL_MENU_STAND_IN(cSceneOption)
 QEL_MENU_STAND_IN(cSceneHowToPlay)
 QEL_MENU_STAND_IN(cSceneExtra)

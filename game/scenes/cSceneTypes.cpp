@@ -5,6 +5,7 @@
 #include "game/scenes/cSceneBoot.h"
 #include "game/scenes/cSceneDemo.h"
 #include "game/scenes/cSceneDemoAutoSave.h"
+#include "game/scenes/cSceneFileSelect.h"
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneStage.h"

@@ -149,6 +149,22 @@ qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<
   return s;
 }
 
+// The choices, and the file select's questions and messages.
+qeltexttable::Source popupTable() {
+  return table({{"CANCEL", {"CANCEL"}},
+                {"OK", {"OK"}},
+                {"SAVE_START_FILE", {"Start the game with this file?"}},
+                {"SAVE_COPY", {"Overwrite the file in this slot?"}},
+                {"SAVE_COPY_2", {"The game saved there will be lost. Are you sure?"}},
+                {"SAVE_COPYING", {"Copying..."}},
+                {"SAVE_COPYED", {"The file was copied."}},
+                {"SAVE_DELETE", {"Delete this file?"}},
+                {"SAVE_DELETE_2", {"It cannot be brought back. Are you sure?"}},
+                {"SAVE_DELETING", {"Deleting..."}},
+                {"SAVE_DELETED", {"The file was deleted."}},
+                {"SAVE_FAILED", {"The file could not be saved."}}});
+}
+
 }  // namespace
 
 qeltexttable::Source demoTalkTable() {
@@ -159,8 +175,7 @@ qeltexttable::Source demoTalkTable() {
 }
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {
-  return qeltexttable::writeTable(ctx, "sys_popup_msg.tb2", table({{"CANCEL", {"CANCEL"}}, {"OK", {"OK"}}}),
-                                  error) &&
+  return qeltexttable::writeTable(ctx, "sys_popup_msg.tb2", popupTable(), error) &&
          qeltexttable::writeTable(ctx, "txt_item_get.tb2", table({{"ITEM_GET_00", {"You found an energy tank."}}}),
                                   error) &&
          qeltexttable::writeTable(ctx, kDemoTalkTable, demoTalkTable(), error) &&

@@ -11,6 +11,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoOverlays.h"
+#include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/sound/QelSoundWriter.h"
@@ -57,7 +58,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
-         writeTankData(ctx, error) && writeShotData(ctx, error);
+         writeTankData(ctx, error) && writeShotData(ctx, error) &&
+         writeStageData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -89,8 +89,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // package; the in-game scenes' indicator and the placeholder scenes'
   // caption table; the file select's, option screen's and calibration
   // screen's five packages and their two text tables; the main tank's six
-  // packages.
-  EXPECT_EQ(files, 113);
+  // packages; the first stage's object set, scroll map, stage map, planet
+  // and four descent packages, sound group and info table.
+  EXPECT_EQ(files, 123);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,119 @@
+#pragma once
+// The save-slot screen that leads into the game: eighteen slots on two
+// pages of nine, a new game on an empty slot or the saved one continued,
+// copying one slot onto another and deleting one, each confirmed in popups
+// and followed by a save of the file. Started with the guest pilot's id it
+// starts guest games. Its body is the menu scenes' chain of steps: load,
+// build, fade in, choose, fade out, then start the game or leave.
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "game/flow/cScene.h"
+#include "game/flow/cSceneDTI.h"
+#include "game/menus/cHudFileSelect.h"
+
+class cHudPopupWindow;
+class cHudWork;
+
+// The pilot the screen serves: 2 the guest pilot, anything else the main ones.
+class cSceneFileSelectParams : public cSceneParams {
+  QEL_DECLARE_DTI(cSceneFileSelectParams)
+ public:
+  using SPtr = QelTSharedPointer<cSceneFileSelectParams>;
+  uint8_t mPilot = 0;
+};
+
+class cSceneFileSelect : public cScene {
+  QEL_DECLARE_SCENE_DTI(cSceneFileSelect)
+ public:
+  static constexpr int32_t kHudLayer = 18, kPopupLayer = 31;
+  static constexpr int32_t kSlotCount = 18, kRowsPerPage = 9;
+  static constexpr int32_t kMainRows = 11;
+  static constexpr int32_t kCopyRow = 9, kDeleteRow = 10;
+  static constexpr int32_t kGuestPilot = 2;
+  static constexpr int32_t kFadePriority = 512;
+  static constexpr float kSaveShowFrames = 60.0f;
+  static constexpr const char* kPopupTable = "sys_popup_msg.tb2";
+  // Menu sounds (word 0x8002) and the two results (word 0x8001).
+  static constexpr uint32_t kMenuSoundWord = 0x8002, kResultSoundWord = 0x8001;
+  static constexpr uint32_t kDecideSound = 0xC9433D69, kCancelSound = 0x90ECAD97, kCursorSound = 0x7381C107,
+                            kRefusedSound = 0x98FA71CF, kPageSound = 0xA4611583, kDeletedSound = 0x0955FF44,
+                            kCopiedSound = 0x8F602FA0;
+  // Logical keys.
+  static constexpr int32_t kKeyPageLeft = 16, kKeyPageRight = 17, kKeyLeft = 22, kKeyRight = 23, kKeyUp = 24,
+                           kKeyDown = 25, kKeyDecide = 36, kKeyCancel = 37;
+  enum Decision : int32_t { kNone = 0, kStart = 1, kBack = 2 };
+  enum PopupStyle : int32_t { kQuestion = 0, kMessage = 1 };
+  // The step of the chain running.
+  enum Step : int32_t { kStepLoad, kStepInit, kStepFadeIn, kStepSelect, kStepFadeOut, kStepLeave };
+
+  cSceneFileSelect(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous);
+  ~cSceneFileSelect() override;
+
+  bool sceneMain(QEL_CO_PARAMS) override;
+
+  bool coSceneLoad(QEL_CO_PARAMS);
+  bool coSceneInit(QEL_CO_PARAMS);
+  bool coFadeIn(QEL_CO_PARAMS);
+  bool coFadeOut(QEL_CO_PARAMS);
+  bool coSelectFile(QEL_CO_PARAMS);
+  bool coSelectCopy(QEL_CO_PARAMS);
+  bool coSelectDelete(QEL_CO_PARAMS);
+  struct AnswerArgs : QelCoArgs {
+    explicit AnswerArgs(int32_t* result) : result(result) {}
+    // Owned by the caller, which waits for the call.
+    int32_t* result;
+  };
+  // The start asked for and answered: 1 confirmed, 0 cancelled.
+  bool coStartGame(QEL_CO_PARAMS);
+  // Saves the image the scene has changed; mLastSaveStatus tells how it ended.
+  bool coSave(QEL_CO_PARAMS);
+  struct SlotArgs : QelCoArgs {
+    explicit SlotArgs(int32_t slot) : slot(slot) {}
+    int32_t slot;
+  };
+  bool coDataSlotDelete(QEL_CO_PARAMS);
+  struct PopupArgs : QelCoArgs {
+    PopupArgs(const char* label, int32_t style, int32_t* result, int32_t choice)
+        : label(label), style(style), result(result), choice(choice) {}
+    const char* label;
+    int32_t style;
+    int32_t* result;
+    int32_t choice;
+  };
+  bool coPopupWindow(QEL_CO_PARAMS);
+  bool coPopupWindowCopyConfirm(QEL_CO_PARAMS);
+
+  // One key's move of the cursor over `rowCount` rows; whether it moved.
+  bool moveCursor(int32_t rowCount);
+  void updatePageArrows(int32_t direction);
+  static bool isSlotUsed(int32_t slot);
+  void startGame(int32_t slot);
+  // Leaves for the scene below.
+  void leave();
+  // Drops the popup the scene holds, with its end request.
+  void dropPopup();
+
+  std::list<QelTSharedPointer<cHudWork>> mHudList;
+  cHudFileSelect::SPtr mHud;
+  QelTSharedPointer<cHudPopupWindow> mPopup;
+  int32_t mRow = 0;
+  int32_t mSlot = 0;
+  int32_t mSlotCount = kSlotCount;
+  int32_t mDecision = kNone;
+  int32_t mStep = kStepLoad;
+  uint8_t mPlayer = 0;
+  uint8_t mGuestMode = 0;
+  // How the last save ended (cTaskBackup's status).
+  uint32_t mLastSaveStatus;
+  // The label the popup shows last; empty without one.
+  std::string mPopupLabel;
+
+ private:
+  // Opens a popup of the style with the label; the scene holds it.
+  void openPopup(int32_t style, const char* label, int32_t choice);
+  bool popupIs(const char* action) const;
+  void nextPopupText(const char* label);
+  void showSlot(int32_t slot);
+};

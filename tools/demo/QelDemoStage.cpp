@@ -1,0 +1,183 @@
+#include "tools/demo/QelDemoStage.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoWriter.h"
+#include "tools/mapb/QelMapbWriter.h"
+#include "tools/objseq/QelOsbWriter.h"
+#include "tools/scroll/QelScrollWriter.h"
+#include "tools/setdata/QelSetDataWriter.h"
+#include "tools/sound/QelSoundWriter.h"
+#include "tools/texttable/QelTextTableWriter.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+constexpr double kPi = 3.14159265358979323846;
+
+// The first area: four screens of 26 by 15 tiles side by side.
+constexpr uint8_t kScreensAcross = 4;
+constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
+
+// Tiles of the layer texture: sky, grass on earth, earth, rock.
+enum Tile : uint16_t { kSky = 0, kGrass = 1, kEarth = 2, kRock = 3 };
+
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  switch (tile) {
+    case kSky: return 0xFF182848u + ((y / 4) << 16);
+    case kGrass: return y < 4 ? 0xFF40A048u : ((x * 7 + y * 3) % 5 == 0 ? 0xFF503820u : 0xFF705030u);
+    case kEarth: return (x * 5 + y * 11) % 7 == 0 ? 0xFF503820u : 0xFF705030u;
+    default: return (x / 4 + y / 4) % 2 ? 0xFF606878u : 0xFF505868u;
+  }
+}
+
+qelscroll::Map areaScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kScreenTilesX;
+  m.screenHeight = kScreenTilesY;
+  m.textureWidth = 64;
+  m.textureHeight = 16;
+  m.diffuse.resize(size_t{64} * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      const uint32_t c = tileTexel(x / 16, x % 16, y);
+      std::memcpy(&m.diffuse[(y * 64 + x) * 4], &c, 4);
+    }
+  for (int t = 0; t < 4; ++t) m.uvs.push_back({t * 0.25f, 1.0f});
+  // Map codes: the sky is empty, the rest solid blocks.
+  m.codes = {0, 16, 16, 16};
+  // Screen 0 is open ground; screen 1 has a rock step in the middle. Rows
+  // from the top; the bottom two are the ground.
+  for (int screen = 0; screen < 2; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
+    for (uint32_t x = 0; x < kScreenTilesX; ++x) {
+      tiles[(kScreenTilesY - 2) * kScreenTilesX + x] = kGrass;
+      tiles[(kScreenTilesY - 1) * kScreenTilesX + x] = kEarth;
+      if (screen == 1 && x >= 10 && x < 16) tiles[(kScreenTilesY - 3) * kScreenTilesX + x] = kRock;
+    }
+    m.screens.push_back(tiles);
+  }
+  qelscroll::Layer l;
+  l.across = kScreensAcross;
+  l.down = 1;
+  l.screens = {0, 1, 0, 1};
+  m.layers.push_back(l);
+  m.screensAcross = kScreensAcross;
+  m.screensDown = 1;
+  return m;
+}
+
+// A node showing cell 0 that moves from (x0, y0) to (x1, y1) over the track.
+w::Node drifting(const std::string& name, float x0, float y0, float x1, float y1, float length) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}}},
+              {w::kPosX, {{0, w::kLinear, x0}, {length, w::kLinear, x1}}},
+              {w::kPosY, {{0, w::kLinear, y0}, {length, w::kLinear, y1}}}};
+  return n;
+}
+
+w::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0, float y1) {
+  w::Package p;
+  p.textures.push_back(texture(width, height, texel));
+  p.cells.push_back(w::quadCell(float(width), float(height)));
+  p.tracks.push_back({track, 720, {drifting("picture", 0, y0, 0, y1, 720)}});
+  return p;
+}
+
+bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
+  // The sky: deep blue above, the planet's haze below.
+  const Texel sky = [](uint32_t, uint32_t y) {
+    const uint32_t t = y * 255 / 240;
+    return 0xFF000000u | (t / 3) << 16 | (20 + t / 2) << 8 | (60 + t * 3 / 4);
+  };
+  // A few stars on a clear texture.
+  const Texel stars = [](uint32_t x, uint32_t y) {
+    return ((x * 73 + y * 151) % 997) < 3 ? 0xFFFFFFF0u : 0x00000000u;
+  };
+  // The planet: a green disc with clouds, seen from above as it comes close.
+  const Texel planet = [](uint32_t x, uint32_t y) {
+    const double dx = double(x) - 160.0, dy = double(y) - 160.0;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r > 158.0) return 0x00000000u;
+    const bool cloud = std::sin(dx * 0.07) * std::cos(dy * 0.05) > 0.6;
+    return cloud ? 0xFFE8F0F0u : (r > 150.0 ? 0xFF60B0E0u : 0xFF3C8C50u);
+  };
+  // The tank: a body with tracks and a turret, flames under it.
+  const Texel tank = [](uint32_t x, uint32_t y) {
+    if (y >= 24 && x >= 10 && x < 22) return (x + y) % 3 ? 0xFFFF9020u : 0xFFFFE060u;
+    if (y >= 16 && y < 24 && x >= 2 && x < 30) return y >= 20 ? 0xFF303030u : 0xFF4878C8u;
+    if (y >= 8 && y < 16 && x >= 9 && x < 23) return 0xFF5A8AD8u;
+    if (y >= 10 && y < 13 && x >= 23 && x < 31) return 0xFF404850u;
+    return 0x00000000u;
+  };
+  return put(ctx, "osb", "Descent_Cloud_A.osb", w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)),
+             error) &&
+         put(ctx, "osb", "Descent_Star.osb", w::writePackage(descentPackage("Star", 416, 240, stars, 0, 240)), error) &&
+         put(ctx, "osb", "Descent_BG_A.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)),
+             error) &&
+         put(ctx, "osb", "Descent_G-Vantor.osb", w::writePackage(descentPackage("G-Vantor", 32, 32, tank, 40, -20)),
+             error) &&
+         put(ctx, "osb", "Planet_A.osb",
+             w::writePackage(picture({"Planet_A"}, 64, 64, [&](uint32_t x, uint32_t y) { return planet(x * 5, y * 5); })),
+             error);
+}
+
+// Looping music: a bass line under a bright arpeggio (the area) or a rising
+// drone (the take-off).
+std::vector<int16_t> music(const std::vector<double>& notes, double noteSeconds, double amplitude) {
+  const size_t per = size_t(kSampleRate * noteSeconds);
+  std::vector<int16_t> pcm(per * notes.size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = double(i) / kSampleRate;
+    const double hz = notes[i / per];
+    const double local = double(i % per) / per;
+    const double env = std::min(1.0, local * 20) * std::min(1.0, (1 - local) * 6);
+    pcm[i] = int16_t(amplitude * env * (std::sin(2 * kPi * hz * t) + 0.5 * std::sin(2 * kPi * hz * 0.5 * t)));
+  }
+  return pcm;
+}
+
+bool writeAreaSounds(const QelDataPathContext& ctx, std::string* error) {
+  QelSoundGroupWriter group;
+  group.addPcm(rangeCue(kAreaMusicCue,
+                        music({293.7, 370.0, 440.0, 370.0, 329.6, 392.0, 493.9, 392.0}, 0.25, 3500), true));
+  group.addPcm(rangeCue(kTakeOffMusicCue, music({110.0, 123.5, 130.8, 146.8}, 1.0, 3000), true));
+  return put(ctx, "plain", std::string(kAreaSoundGroup) + ".bigrp", group.finish(), error);
+}
+
+}  // namespace
+
+bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
+                                                   {"Start1", kFirstStartX + 416.0f, kFirstStartY, 1}};
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  qelmapb::Map stageMap;
+  stageMap.width = kScreensAcross;
+  stageMap.height = 1;
+  qeltexttable::Source info;
+  info.languages = {"ja", "en"};
+  info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"Area A", "Area A"}}}));
+  return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode,
+                                    qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb"), stb->flags, stb->key,
+                                    error) &&
+         qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(areaScroll()), scb->flags,
+                                    scb->key, error) &&
+         qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
+         writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error);
+}
+
+}  // namespace qeldemo

@@ -1,0 +1,22 @@
+#pragma once
+// The demo's first stage: the object set of the first area's side view with
+// its start markers and four set layers, the scroll map it names, the
+// area's stage map, the planet's package, the descent's four packages, the
+// area's sound group with the area and take-off music, and the info table
+// the stage loads. Pictures and music are made by code.
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+
+namespace qeldemo {
+
+inline constexpr uint32_t kAreaMusicCue = 0xf35d06a9u;
+inline constexpr uint32_t kTakeOffMusicCue = 0x202ff7dbu;
+inline constexpr const char kAreaSoundGroup[] = "Sounds/GROUP_TRV2_AREA_A";
+// Where a new game starts in the first area (map pixels, y up).
+inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
+
+bool writeStageData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
