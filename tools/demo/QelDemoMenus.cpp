@@ -257,7 +257,10 @@ Texel panel(uint32_t width, uint32_t height, uint32_t fill, uint32_t rim) {
 // The file select: the window with the nodes that place the data panel's
 // sprites (positions from the screen's top-left corner, y growing up), the
 // slot rows, the cursors, arrows, buttons and cover, and the panel's
-// pictures and words. The guest's package holds its own titles.
+// pictures and words. The list box (x 4 to 108) holds the rows from x 12,
+// their cursors, the page arrows and the buttons; the data box (x 110 to
+// 410) holds the panel, whose texts start at x 114. The guest's package
+// holds its own titles.
 bool dataPackage(bool guest, w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
@@ -271,8 +274,8 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
     addFades(p, {"Data_Pl03.osp"});
     return true;
   }
-  std::vector<w::Node> window = {still("list", a.add(106, 156, panel(106, 156, 0xC0101828u, 0xFF6070A0u)), 59, -118),
-                                 still("data", a.add(292, 210, panel(292, 210, 0xC0101828u, 0xFF6070A0u)), 262, -124),
+  std::vector<w::Node> window = {still("list", a.add(104, 156, panel(104, 156, 0xC0101828u, 0xFF6070A0u)), 56, -118),
+                                 still("data", a.add(300, 210, panel(300, 210, 0xC0101828u, 0xFF6070A0u)), 260, -124),
                                  marker("Cursor_Data", 12, -56), marker("Life_Hu", 186, -84),
                                  marker("Life_MA", 186, -96), marker("Gun", 250, -84), marker("SP", 250, -96)};
   const char rows[] = "ABCDE";
@@ -285,29 +288,29 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
   p.tracks.push_back({"Window", 1, window});
   const uint32_t cover = a.add(4, 4, [](uint32_t, uint32_t) { return 0xFF000000u; });
   p.tracks.push_back({"Cover", 1, {stretched("cover", cover, 208, -120, 104, 60)}});
-  const uint32_t row = a.add(104, 14, panel(104, 14, 0x40FFD040u, 0xFFFFD040u));
-  const uint32_t del = a.add(104, 14, panel(104, 14, 0x40FF4040u, 0xFFFF6060u));
-  const uint32_t copy = a.add(104, 14, panel(104, 14, 0x4040C0FFu, 0xFF60D0FFu));
-  const uint32_t paste = a.add(104, 14, panel(104, 14, 0x6040FF80u, 0xFF60FFA0u));
+  const uint32_t row = a.add(94, 14, panel(94, 14, 0x40FFD040u, 0xFFFFD040u));
+  const uint32_t del = a.add(94, 14, panel(94, 14, 0x40FF4040u, 0xFFFF6060u));
+  const uint32_t copy = a.add(94, 14, panel(94, 14, 0x4040C0FFu, 0xFF60D0FFu));
+  const uint32_t paste = a.add(94, 14, panel(94, 14, 0x6040FF80u, 0xFF60FFA0u));
   const uint32_t icon = a.add(34, 14, panel(34, 14, 0x40FFD040u, 0xFFFFD040u));
-  p.tracks.push_back({"Cursor_Data", 1, {still("cursor", row, 52, -2)}});
-  p.tracks.push_back({"Cursor_Delete", 1, {still("cursor", del, 52, -2)}});
-  p.tracks.push_back({"Cursor_Copy", 1, {still("cursor", copy, 52, -2)}});
-  p.tracks.push_back({"Cursor_CopyPaste", 1, {still("cursor", paste, 52, -2)}});
+  p.tracks.push_back({"Cursor_Data", 1, {still("cursor", row, 47, -2)}});
+  p.tracks.push_back({"Cursor_Delete", 1, {still("cursor", del, 47, -2)}});
+  p.tracks.push_back({"Cursor_Copy", 1, {still("cursor", copy, 47, -2)}});
+  p.tracks.push_back({"Cursor_CopyPaste", 1, {still("cursor", paste, 47, -2)}});
   p.tracks.push_back({"Cursor_Icon", 1, {still("cursor", icon, 17, 0)}});
   p.tracks.push_back({"Button_Copy", 1, {still("button", t.words("Copy", 10, ink), 29, -205)}});
   p.tracks.push_back({"Button_Delete", 1, {still("button", t.words("Delete", 10, ink), 65, -205)}});
   const uint32_t left = t.words("<", 12, ink), right = t.words(">", 12, ink);
-  p.tracks.push_back({"L", 1, {still("arrow", left, 6, -196)}});
-  p.tracks.push_back({"R", 1, {still("arrow", right, 118, -196)}});
+  p.tracks.push_back({"L", 1, {still("arrow", left, 10, -196)}});
+  p.tracks.push_back({"R", 1, {still("arrow", right, 100, -196)}});
   // A pressed arrow jumps aside and back.
-  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 6.0f, -3.0f}, std::tuple{"R_Select", right, 118.0f, 3.0f}}) {
+  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 10.0f, -3.0f}, std::tuple{"R_Select", right, 100.0f, 3.0f}}) {
     w::Node n = still("arrow", cell, x, -196);
     n.tracks[1].keys = {{0, w::kStep, x + dx}, {6, w::kStep, x}, {8, w::kStep, x}};
     p.tracks.push_back({track, 8, {n}});
   }
-  p.tracks.push_back({"List_NoData", 1, {still("marker", t.words("No Data", 10, dim), 70, -3)}});
-  p.tracks.push_back({"List_Copysource", 1, {still("marker", t.words("Copy from", 10, 0xFF60D0FFu), 76, -3)}});
+  p.tracks.push_back({"List_NoData", 1, {still("marker", t.words("No Data", 10, dim), 68, -3)}});
+  p.tracks.push_back({"List_Copysource", 1, {still("marker", t.words("Copy from", 10, 0xFF60D0FFu), 68, -3)}});
   for (int i = 1; i <= 18; ++i) {
     char label[16];
     std::snprintf(label, sizeof label, "File %02d", i);
@@ -315,7 +318,7 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
     std::snprintf(track, sizeof track, "Slot%02d", i);
     p.tracks.push_back({track, 1, {still("label", t.words(label, 10, ink), 18, 0)}});
   }
-  p.tracks.push_back({"NoData", 1, {still("empty", t.words("No Data", 16, dim), 262, -120)}});
+  p.tracks.push_back({"NoData", 1, {still("empty", t.words("No Data", 16, dim), 260, -120)}});
   const char* const areas[] = {"B", "C", "D", "E", "F", "G"};
   for (const char* area : areas)
     p.tracks.push_back({std::string("Area") + area, 1, {still("name", t.words(std::string("Area ") + area, 10, 0xFFFFE080u), 350, -106)}});

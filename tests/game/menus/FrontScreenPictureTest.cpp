@@ -2,12 +2,19 @@
 // program booted, a plain scene in place of the first logo, the screens'
 // packages and tables read from the data folder, the demo save in the
 // image, and each screen drawn over the wallpaper once it has faded in.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/math/QelVec3.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/font/QelSFontEng.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/scene/QelSOSprite.h"
 #include "game/events/cTextResUpdater.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cScene.h"
 #include "game/menus/cHudCalibration.h"
 #include "game/menus/cHudFileSelect.h"
@@ -18,6 +25,51 @@
 #include "tests/game/support/ProgramPicture.h"
 
 namespace {
+
+// The area a sprite covers on the screen: the corners of its cell and of its
+// batches' cells under its world matrix (HUD units, y up).
+struct Area {
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  bool empty() const { return left > right; }
+};
+
+void addCell(Area& area, const QelSharedBuffer* cells, int32_t cell, const QelMatrix& m) {
+  if (!cells || cell < 0) return;
+  const uint8_t* base = cells->data();
+  uint32_t word[6];
+  std::memcpy(word, base + 4 + 24 * size_t(cell), sizeof word);
+  const uint8_t* record = base + 4 + 24 * size_t(cell);
+  const uint32_t stride = word[1] == 0 ? 20 : 36;
+  for (uint32_t v = 0; v < word[4]; ++v) {
+    float xy[2];
+    std::memcpy(xy, record + word[2] + size_t(v) * stride, sizeof xy);
+    const float x = xy[0] * m[0] + xy[1] * m[4] + m[12], y = xy[0] * m[1] + xy[1] * m[5] + m[13];
+    area.left = std::min(area.left, x);
+    area.right = std::max(area.right, x);
+    area.bottom = std::min(area.bottom, y);
+    area.top = std::max(area.top, y);
+  }
+}
+
+Area spriteArea(QelSOSprite& sprite) {
+  Area area;
+  const QelMatrix& m = sprite.mParams.getWorldMatrix();
+  addCell(area, sprite.cells(), sprite.cellIndex(), m);
+  for (const QelSOSprite::Batch& b : sprite.mBatches) addCell(area, b.cells.get(), b.cell, m);
+  return area;
+}
+
+// What a shown sequence's nodes draw, each node by itself.
+std::vector<Area> seqAreas(QelObjSeq* seq) {
+  std::vector<Area> areas;
+  if (!seq || !seq->mParams.mVisible) return areas;
+  for (QelObjSeq::QelNode* node : seq->usedNodes())
+    if (node->mSprite) {
+      const Area a = spriteArea(*node->mSprite);
+      if (!a.empty()) areas.push_back(a);
+    }
+  return areas;
+}
 
 class FrontScreenPicture : public ProgramPictureTest {
  protected:
@@ -80,6 +132,59 @@ TEST_F(FrontScreenPicture, TheFileSelectShowsTheFirstPilotsSlot) {
   screen->data()->showSlotData(0);
   fadeIn();
   expectPicture("file_select_first_pilot");
+}
+
+// The panel draws its texts, pictures, icons and gauges inside the window's
+// data box, and the list side (rows, their markers, the cursor, the arrows
+// and the buttons) stays left of it.
+TEST_F(FrontScreenPicture, TheFileSelectPanelStaysInsideItsDataBox) {
+  auto* screen = new cHudFileSelect(0, 0, 0, 0);
+  mScreen = screen;
+  screen->attachToLayer(manager()->topScene(), kHudLayer);
+  screen->updateSlots();
+  screen->markCopySource(1);
+  screen->setCursor(0);
+  screen->data()->showSlotData(0);
+  fadeIn();
+  for (QelObjSeq* arrow : {screen->leftArrow(), screen->rightArrow()}) arrow->mParams.mVisible = 1;
+
+  QelObjSeq::QelNode* node = screen->window()->findNode(hashName("data"), true);
+  ASSERT_TRUE(node && node->mSprite);
+  const Area box = spriteArea(*node->mSprite);
+  ASSERT_FALSE(box.empty());
+  auto expectInside = [&](const Area& a, const std::string& what) {
+    EXPECT_TRUE(a.left >= box.left && a.right <= box.right && a.bottom >= box.bottom && a.top <= box.top)
+        << what << " covers x " << a.left << ".." << a.right << ", y " << a.bottom << ".." << a.top
+        << " outside the data box x " << box.left << ".." << box.right << ", y " << box.bottom << ".." << box.top;
+  };
+
+  using Data = cHudFileSelect::cHudFileSelectData;
+  const Data* data = screen->data();
+  for (int t = 0; t < Data::kTextCount; ++t) {
+    cHudTextBase* text = data->text(Data::Text(t));
+    ASSERT_TRUE(text && text->textSprite() && text->textSprite()->sprite()) << "text " << t;
+    const Area a = spriteArea(*text->textSprite()->sprite()->sprite);
+    ASSERT_FALSE(a.empty()) << "text " << t << " draws nothing";
+    expectInside(a, "text " + std::to_string(t));
+  }
+  std::vector<QelObjSeq*> panel = {data->areaPicture(), data->statusTitle()};
+  for (const auto* list : {&data->titles(), &data->icons(), &data->gauges(), &data->cells()})
+    for (const auto& seq : *list) panel.push_back(seq.get());
+  size_t drawn = 0;
+  for (QelObjSeq* seq : panel)
+    for (const Area& a : seqAreas(seq)) {
+      expectInside(a, "a panel sprite");
+      ++drawn;
+    }
+  EXPECT_GT(drawn, 0u);
+
+  std::vector<QelObjSeq*> list = {screen->cursor(), screen->leftArrow(), screen->rightArrow(), screen->button(0),
+                                  screen->button(1)};
+  for (uint32_t i = 0; i < cHudFileSelect::kRowCount; ++i)
+    list.insert(list.end(), {screen->row(i)->marker(), screen->row(i)->label()});
+  for (QelObjSeq* seq : list)
+    for (const Area& a : seqAreas(seq))
+      EXPECT_LE(a.right, box.left) << "a list sprite reaches x " << a.right << " in the data box from " << box.left;
 }
 
 TEST_F(FrontScreenPicture, TheOptionListWithItsValues) {
