@@ -67,6 +67,15 @@ class ShotTest : public GameTest {
   }
   static QelVec3 pos(const cWork* w) { return w->mObjController.mPosition; }
   static bool ended(const QelTaskNode* work) { return work->getParent() == nullptr; }
+  // Steps until the work has asked for its end (at most `limit` frames);
+  // the frames stepped, or -1.
+  int untilKilled(QelTask* work, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      frames(1);
+      if (work->isKill()) return n;
+    }
+    return -1;
+  }
   // The live sequence effects playing the track, in the effects' layer.
   std::vector<cEffWork00*> effectsPlaying(const char* track) {
     std::vector<cEffWork00*> out;
