@@ -87,6 +87,18 @@ class cPlSMATerrun : public cPlSMABase {
   void applyRecovery(uint32_t kind) override;
   void addSp(int32_t amount) override;
 
+  // ---- Attacks (cPlSMATerrunAttacks.cpp) ----
+  void updateAttackInput() override;
+  bool co_MainAttackCrush(QEL_CO_PARAMS);
+  bool co_MainAttackAuto(QEL_CO_PARAMS);
+  bool co_MainAttackRevolver(QEL_CO_PARAMS);
+  bool co_SubAttackNMissile(QEL_CO_PARAMS);
+  // The muzzle of the current aim level, relative to the position (x by
+  // the facing), as the shots' attach steps take it: x unmirrored.
+  void getMuzzleOffset(float& x, float& y) const;
+  // Ends the attack at key 144 with co_attackNone.
+  void endAttack();
+
   // Enters or leaves the SP-exhausted state by the SP byte.
   void updateSpExhaust();
   // A FullAB shot is charging; no such shot exists without the tank's

@@ -335,6 +335,9 @@ TEST_F(VehicleBase, TheAttackGateKeepsTheLimitsTheExhaustedRuleAndTheShortcutOrd
     const int32_t key = c.pressed == 0 ? kKeyShortCut1 : kKeyShortCut2;
     hold(key, true);
     frames(1);
+    // The press fired its attack this frame; the gate is asked as it stood
+    // before the gun's cooldown.
+    t->mMainAttackCooldown = 0.0f;
     EXPECT_EQ(t->checkMainAttackInput(), c.main);
     EXPECT_EQ(t->checkSubAttackInput(), c.sub);
     EXPECT_EQ(t->getActiveMainType(), c.mainType);

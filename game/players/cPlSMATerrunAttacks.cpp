@@ -1,0 +1,183 @@
+// The tank's main guns and its missile volley: the attack input picks the
+// attack for this frame (a main attack wins over a sub weapon), and each
+// attack runs at key 144, fires its shots at the muzzle of the aim level,
+// waits out its cooldown and returns to co_attackNone.
+#include <cstdint>
+
+#include "engine/core/task/QelCoroutine.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/player_shots/cPshWorkS01.h"
+#include "game/players/cPlSMATerrun.h"
+
+namespace {
+
+struct Muzzle {
+  float x, y;
+};
+constexpr Muzzle kMuzzles[3] = {{14.0f, 12.0f}, {13.0f, 26.0f}, {0.0f, 33.0f}};
+constexpr float kCartridgeX = -4.0f, kCartridgeY = 12.0f;
+constexpr float kShotCooldown = 4.0f;
+constexpr float kEmptiedCooldown = 60.0f;
+constexpr float kMissileCooldown = 30.0f;
+constexpr float kMissileTime = 20.0f;
+constexpr float kFirePoseTime = 6.0f;
+constexpr int32_t kAutoCriticalAt = 20;
+constexpr int32_t kAutoLayer = 27;
+constexpr int32_t kShotLayerGroup = 5;
+
+constexpr uint32_t kCrushSound = 0x1c7eae1fu, kCrushExhaustedSound = 0xbd0d7d44u;
+constexpr uint32_t kAutoSound = 0x72047838u, kRevolverSound = 0xbdb89a6au, kMissileSound = 0xcd633b88u;
+
+using Attack = bool (cPlSMABase::*)(QEL_CO_PARAMS);
+template <class F>
+Attack attack(F f) {
+  return static_cast<Attack>(f);
+}
+
+}  // namespace
+
+void cPlSMATerrun::getMuzzleOffset(float& x, float& y) const {
+  const Muzzle& m = kMuzzles[mAimLevel <= 2 ? mAimLevel : 0];
+  x = m.x;
+  y = m.y;
+}
+
+void cPlSMATerrun::endAttack() { changeAttack(&cPlSMABase::co_attackNone, "co_attackNone"); }
+
+void cPlSMATerrun::updateAttackInput() {
+  if (!canAct()) return;
+  if (checkMainAttackInput()) {
+    const int32_t type = getActiveMainType();
+    // A held type fires again once its last attack has returned to
+    // co_attackNone: the 4-frame cooldown plus that frame, every fifth frame.
+    if (!isMainTypeTriggered(type) && mSubActionHash != hashName("co_attackNone")) return;
+    switch (type) {
+      case 0:
+        changeAttack(attack(&cPlSMATerrun::co_MainAttackCrush), "co_MainAttackCrush");
+        break;
+      case 1:
+        changeAttack(attack(&cPlSMATerrun::co_MainAttackAuto), "co_MainAttackAuto");
+        break;
+      case 2:
+        changeAttack(attack(&cPlSMATerrun::co_MainAttackRevolver), "co_MainAttackRevolver");
+        break;
+      default:
+        break;
+    }
+    if (mFirePoseTimer <= 0.0f) mFirePoseTimer = kFirePoseTime;
+    return;
+  }
+  if (!checkSubAttackInput()) return;
+  // Sub weapons 2 and 3 are special moves of the default input; 1 and 4
+  // to 6 come with the sub-weapon control and the tank's special shots.
+  if (getActiveSubType() == 0) changeAttack(attack(&cPlSMATerrun::co_SubAttackNMissile), "co_SubAttackNMissile");
+}
+
+namespace {
+
+// A main-gun shot at the tank's muzzle, facing as the tank, in the shots'
+// task group.
+void fireMainShot(cPlSMATerrun& tank, int32_t level, int32_t strong, int32_t fourth, float drop, int32_t layer) {
+  float x = 0.0f, y = 0.0f;
+  tank.getMuzzleOffset(x, y);
+  cPshWorkS01* shot = new cPshWorkS01(level, tank.mAimLevel, strong, fourth);
+  shot->attachToVehicle(&tank, x, y - drop, tank.mDirection, layer);
+  shot->attachToLayer(kShotLayerGroup, nullptr);
+}
+
+void noteShot(cPlSMATerrun& tank, uint32_t value) {
+  if (tank.mActionNotice) tank.mActionNotice->mNoticeFlags |= value;
+}
+
+void sound(cPlSMATerrun& tank, uint32_t label) {
+  cWork::SoundSPtr out;
+  tank.playSound(out, label, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+}
+
+}  // namespace
+
+bool cPlSMATerrun::co_MainAttackCrush(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (!hasState(kStateWallCling)) selectBodySeq();
+  fireMainShot(*this, isExhausted() ? cPshWorkS01::kNormal : cPshWorkS01::kCrusher, 0, 0, 0.0f, kDrawLayer);
+  noteShot(*this, 1);
+  if (!isExhausted()) ++mShotCounters[0];
+  sound(*this, isExhausted() ? kCrushExhaustedSound : kCrushSound);
+  mMainAttackCooldown = kShotCooldown;
+  do QEL_CO_YIELD();
+  while (mMainAttackCooldown > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_MainAttackAuto(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (!hasState(kStateWallCling)) selectBodySeq();
+  {
+    // Both draws from the game's seeded generator, so replays repeat.
+    const int32_t roll = static_cast<int32_t>(getRandom() % 99u) + 1;
+    const float drop = static_cast<float>(getRandom() & 1u);
+    fireMainShot(*this, cPshWorkS01::kCluster, roll <= kAutoCriticalAt ? 1 : 0, 27, drop, kAutoLayer);
+  }
+  noteShot(*this, 1);
+  ++mShotCounters[1];
+  {
+    cPshWorkS01Cardridge* shell = new cPshWorkS01Cardridge;
+    shell->attachToShooter(this, kCartridgeX, kCartridgeY, mDirection);
+    shell->attachToLayer(kShotLayerGroup, nullptr);
+  }
+  sound(*this, kAutoSound);
+  addSpAmount(-1);
+  mMainAttackCooldown = kShotCooldown;
+  do QEL_CO_YIELD();
+  while (mMainAttackCooldown > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_MainAttackRevolver(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (!hasState(kStateWallCling)) selectBodySeq();
+  fireMainShot(*this, cPshWorkS01::kBuster, 0, 0, 0.0f, kDrawLayer);
+  noteShot(*this, 1);
+  ++mShotCounters[2];
+  sound(*this, kRevolverSound);
+  if (mRevolverRoundsLeft > 0) --mRevolverRoundsLeft;
+  if (mRevolverRoundsLeft < 1) {
+    addSpAmount(-15);
+    mMainAttackCooldown = kEmptiedCooldown;
+    mReloadTimer = kReloadTime;
+  } else {
+    mMainAttackCooldown = kShotCooldown;
+    mReloadTimer = 0.0f;
+  }
+  do QEL_CO_YIELD();
+  while (mMainAttackCooldown > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float timer = 0.0f;);
+  QEL_CO_BEGIN();
+  selectBodySeq();
+  for (int32_t wave = 0; wave < 3; ++wave) {
+    float x = 0.0f, y = 0.0f;
+    getMuzzleOffset(x, y);
+    cPshWorkS03* missile = new cPshWorkS03(mAimLevel, wave);
+    missile->attachToVehicle(this, x, y, mDirection == kDirLeft ? 1 : 0);
+    missile->attachToLayer(kShotLayerGroup, nullptr);
+    noteShot(*this, 2);
+    ++mShotCounters[4];
+    mMissileCooldown = kMissileCooldown;
+  }
+  addSpAmount(-12);
+  sound(*this, kMissileSound);
+  L.timer = kMissileTime;
+  do {
+    QEL_CO_YIELD();
+    L.timer -= getDeltaTime();
+  } while (L.timer > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}

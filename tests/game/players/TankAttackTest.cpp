@@ -1,0 +1,133 @@
+// The main tank's guns and missile volley as the player fires them: the
+// live-shot limits, Auto's held fire, the Revolver's cylinder, the volley's
+// cooldown, the SP they cost and the main attack winning over a sub weapon.
+#include <algorithm>
+#include <vector>
+
+#include "game/flow/cKeyConfig.h"
+#include "game/player_shots/cPshWorkS01.h"
+#include "tests/game/players/TankFixture.h"
+#include "tools/demo/QelDemoShots.h"
+
+namespace {
+
+class TankAttack : public TankTest {
+ protected:
+  void SetUp() override {
+    TankTest::SetUp();
+    if (HasFatalFailure()) return;
+    addPackage(qeldemo::kShellPackage, qeldemo::shellPackage());
+    addPackage(qeldemo::kSubWeaponPackage, qeldemo::subWeaponPackage());
+    flatStage();
+    t = tank({40, 16, 0});
+    frames(30);
+  }
+  uint8_t& sp() { return game->mGameRecord[cGameManager::kRecGauge]; }
+  void equip(int32_t main, int32_t sub = 0) {
+    game->mGameRecord[cGameManager::kRecVehicleMainWeapon] = static_cast<uint8_t>(main);
+    game->mGameRecord[cGameManager::kRecVehicleSubWeapon] = static_cast<uint8_t>(sub);
+  }
+  // Live shots of the class in the player-shot group, with their levels.
+  template <class S>
+  std::vector<S*> live() {
+    std::vector<S*> out;
+    for (QelWorkBase* w : getWorkGroup(cWorkGroup::kPlayerShots)->members())
+      if (S* s = S::dtiCast(w))
+        if (!s->isKill()) out.push_back(s);
+    return out;
+  }
+  cPlSMATerrun* t = nullptr;
+};
+
+TEST_F(TankAttack, CrushKeepsThreeShotsAliveOnePerPress) {
+  equip(0);
+  const uint8_t before = sp();
+  for (int i = 0; i < 5; ++i) {
+    tap(kKeyAttack1);
+    frames(4);
+  }
+  std::vector<cPshWorkS01*> shots = live<cPshWorkS01>();
+  ASSERT_EQ(shots.size(), 3u) << "counter 0 holds at its limit of 3";
+  for (cPshWorkS01* s : shots) EXPECT_EQ(s->level(), cPshWorkS01::kCrusher);
+  EXPECT_EQ(t->mShotCounters[0], 3);
+  EXPECT_EQ(sp(), before) << "Crush costs nothing";
+  frames(120);
+  EXPECT_TRUE(live<cPshWorkS01>().empty());
+  EXPECT_EQ(t->mShotCounters[0], 0) << "each shot told its end";
+  EXPECT_EQ(t->mSubActionHash, hashName("co_attackNone"));
+}
+
+TEST_F(TankAttack, HeldAutoFiresEveryFifthFrameUntilEighteenAreAlive) {
+  equip(1);
+  // The shots' layer runs at half speed, so the first shells are still on
+  // screen when the eighteenth flies.
+  mScene->context().layerTask(5)->mParams.mLocalTimeScale = 0.5f;
+  const uint8_t before = sp();
+  std::vector<int> fired;
+  hold(kKeyAttack1, true);
+  for (int f = 0; f < 100; ++f) {
+    const uint8_t n = t->mShotCounters[1];
+    frames(1);
+    if (t->mShotCounters[1] > n) fired.push_back(f);
+  }
+  hold(kKeyAttack1, false);
+  ASSERT_EQ(fired.size(), 18u);
+  for (size_t i = 1; i < fired.size(); ++i) EXPECT_EQ(fired[i] - fired[i - 1], 5) << "shot " << i;
+  EXPECT_EQ(live<cPshWorkS01>().size(), 18u);
+  EXPECT_EQ(sp(), before - 18) << "one SP a shot";
+  EXPECT_FALSE(live<cPshWorkS01Cardridge>().empty()) << "a cartridge beside each shell";
+}
+
+TEST_F(TankAttack, TheSixthRevolverShotEmptiesTheCylinder) {
+  equip(2);
+  sp() = 60;
+  for (int i = 0; i < 5; ++i) {
+    tap(kKeyAttack1);
+    frames(4);
+  }
+  EXPECT_EQ(t->mRevolverRoundsLeft, 1);
+  EXPECT_EQ(sp(), 60);
+  tap(kKeyAttack1);
+  EXPECT_EQ(t->mRevolverRoundsLeft, 0);
+  EXPECT_EQ(sp(), 45) << "the emptied cylinder costs 15 SP";
+  // A 60-frame pause: no shot however the key is pressed.
+  const std::vector<cPshWorkS01*> before = live<cPshWorkS01>();
+  for (int i = 0; i < 5; ++i) tap(kKeyAttack1);
+  frames(52);
+  for (cPshWorkS01* s : live<cPshWorkS01>())
+    EXPECT_NE(std::find(before.begin(), before.end(), s), before.end()) << "a shot during the pause";
+  EXPECT_EQ(t->mSubActionHash, hashName("co_attackNone"));
+  EXPECT_EQ(t->mRevolverRoundsLeft, 6) << "refilled a round every 10 frames";
+  tap(kKeyAttack1);
+  EXPECT_EQ(t->mRevolverRoundsLeft, 5);
+}
+
+TEST_F(TankAttack, AMissileVolleyFiresThreeAndWaitsForItsCooldown) {
+  equip(0, 0);
+  const uint8_t before = sp();
+  tap(kKeyAttack2);
+  EXPECT_EQ(live<cPshWorkS03>().size(), 3u);
+  EXPECT_EQ(t->mShotCounters[4], 3);
+  EXPECT_EQ(sp(), before - 12);
+  tap(kKeyAttack2);
+  EXPECT_EQ(live<cPshWorkS03>().size(), 3u) << "one volley at a time";
+  frames(120);
+  EXPECT_EQ(t->mShotCounters[4], 0);
+  tap(kKeyAttack2);
+  EXPECT_EQ(live<cPshWorkS03>().size(), 3u);
+}
+
+TEST_F(TankAttack, TheMainAttackWinsOverASubWeaponInTheSameFrame) {
+  equip(0, 0);
+  hold(kKeyAttack1, true);
+  hold(kKeyAttack2, true);
+  frames(1);
+  hold(kKeyAttack1, false);
+  hold(kKeyAttack2, false);
+  frames(1);
+  EXPECT_EQ(live<cPshWorkS01>().size(), 1u);
+  EXPECT_TRUE(live<cPshWorkS03>().empty());
+  EXPECT_EQ(t->mSubActionHash, hashName("co_MainAttackCrush"));
+}
+
+}  // namespace
