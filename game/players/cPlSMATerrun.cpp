@@ -13,6 +13,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/player_shots/cPshWorkS04.h"
 #include "game/players/cPlSMAEffects.h"
 
 QEL_DEFINE_DTI(cPlSMATerrun, cPlSMABase)
@@ -71,6 +72,7 @@ void playTankSound(cWork& work, uint32_t label) {
 
 cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMABase(a, b, c, d) {
   setWorkDef(0);
+  mSubShotControl = new cPshWorkS04Control;
   for (int32_t i = 0; i < kSeqCount; ++i) mTrackHashes[i] = hashName(kTrackNames[i]);
   mBody.load(bodyOsbName(), this, kDrawLayer);
   mBody.play(mTrackHashes[0]);
@@ -421,6 +423,7 @@ bool cPlSMATerrun::co_updateSeq(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) {
     updateSeqDisplay();
+    updateSubShotControl();
     QEL_CO_YIELD();
   }
   QEL_CO_END();

@@ -98,6 +98,9 @@ class cPlSMATerrun : public cPlSMABase {
   void getMuzzleOffset(float& x, float& y) const;
   // Ends the attack at key 144 with co_attackNone.
   void endAttack();
+  // The sub-weapon control's frame: the lock input of this frame, then
+  // cleared for the next.
+  void updateSubShotControl();
 
   // Enters or leaves the SP-exhausted state by the SP byte.
   void updateSpExhaust();

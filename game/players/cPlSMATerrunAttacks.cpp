@@ -6,7 +6,9 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/flow/cGameManager.h"
 #include "game/player_shots/cPshWorkS01.h"
+#include "game/player_shots/cPshWorkS04.h"
 #include "game/players/cPlSMATerrun.h"
 
 namespace {
@@ -68,9 +70,30 @@ void cPlSMATerrun::updateAttackInput() {
     return;
   }
   if (!checkSubAttackInput()) return;
-  // Sub weapons 2 and 3 are special moves of the default input; 1 and 4
-  // to 6 come with the sub-weapon control and the tank's special shots.
-  if (getActiveSubType() == 0) changeAttack(attack(&cPlSMATerrun::co_SubAttackNMissile), "co_SubAttackNMissile");
+  // Sub weapons 2 and 3 are special moves of the default input; 4 to 6
+  // come with the tank's special shots.
+  switch (getActiveSubType()) {
+    case 0:
+      changeAttack(attack(&cPlSMATerrun::co_SubAttackNMissile), "co_SubAttackNMissile");
+      break;
+    case cPshWorkS04Control::kHomingIndex:
+      if (cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get())) control->mLockInput = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void cPlSMATerrun::updateSubShotControl() {
+  cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
+  if (control == nullptr) return;
+  cGameManager* game = getGameManager();
+  const int32_t selected = control->mLockInput != 0 || game == nullptr
+                               ? cPshWorkS04Control::kHomingIndex
+                               : game->mGameRecord[cGameManager::kRecVehicleSubWeapon];
+  control->update(this, selected);
+  control->mLockInputPrev = control->mLockInput;
+  control->mLockInput = 0;
 }
 
 namespace {

@@ -2,10 +2,13 @@
 // live-shot limits, Auto's held fire, the Revolver's cylinder, the volley's
 // cooldown, the SP they cost and the main attack winning over a sub weapon.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/flow/cKeyConfig.h"
+#include "game/actor/cEmWork.h"
 #include "game/player_shots/cPshWorkS01.h"
+#include "game/player_shots/cPshWorkS04.h"
 #include "tests/game/players/TankFixture.h"
 #include "tools/demo/QelDemoShots.h"
 
@@ -128,6 +131,109 @@ TEST_F(TankAttack, TheMainAttackWinsOverASubWeaponInTheSameFrame) {
   EXPECT_EQ(live<cPshWorkS01>().size(), 1u);
   EXPECT_TRUE(live<cPshWorkS03>().empty());
   EXPECT_EQ(t->mSubActionHash, hashName("co_MainAttackCrush"));
+}
+
+}  // namespace
+
+namespace {
+
+// An enemy of known hit points whose aim point is its position, or (when
+// `stalk` is set) wherever that work stands.
+struct Target : cEmWork {
+  void getTargetPos(QelVec3& out) override {
+    if (cWork::SPtr s = stalk.lock()) out = s->mObjController.mPosition;
+    else out = mObjController.mPosition;
+  }
+  QelTWeakPointer<cWork> stalk;
+};
+
+class TankHoming : public TankAttack {
+ protected:
+  cPshWorkS04Control* control() { return cPshWorkS04Control::dtiCast(t->mSubShotControl.get()); }
+  Target* target(float x, float y) {
+    Target* e = place(new Target, 5);
+    e->setPosition(x, y, 0);
+    // The enemy base takes its hit control from its record on its first
+    // frame; the test's own comes after.
+    frames(1);
+    e->useCharaHitControl(100);
+    return e;
+  }
+  std::vector<cPshWorkS04H_Missile*> missiles() { return live<cPshWorkS04H_Missile>(); }
+};
+
+TEST_F(TankHoming, ATapFiresSixMissilesInTwentyFramesWithNoEnemyAndWaitsForThemAll) {
+  equip(0, 1);
+  ASSERT_NE(control(), nullptr);
+  const uint8_t before = sp();
+  tap(kKeyAttack2);
+  std::vector<size_t> counts;
+  for (int f = 0; f < 22; ++f) {
+    frames(1);
+    counts.push_back(missiles().size());
+  }
+  EXPECT_EQ(counts.back(), 6u);
+  EXPECT_EQ(counts[17], 5u) << "4 frames apart";
+  EXPECT_EQ(sp(), before - 18) << "3 SP a missile";
+  for (cPshWorkS04H_Missile* m : missiles()) {
+    EXPECT_EQ(m->lockKind(), cPshWorkS04H_Missile::kSingleLock);
+    EXPECT_EQ(m->mTarget.get(), nullptr);
+  }
+  // No new volley while one of them lives.
+  tap(kKeyAttack2);
+  frames(30);
+  EXPECT_EQ(missiles().size(), 6u);
+  EXPECT_EQ(control()->mLockState, 3);
+  // Free missiles level off toward the horizontal.
+  frames(120);
+  for (cPshWorkS04H_Missile* m : missiles()) {
+    const float a = m->mAngle;
+    EXPECT_TRUE(std::fabs(a) < 5.0f || std::fabs(a - 360.0f) < 5.0f || std::fabs(a - 180.0f) < 5.0f) << a;
+  }
+}
+
+TEST_F(TankHoming, AHeldLockTakesTheLiveTargetsAndFiresOnePerLock) {
+  equip(0, 1);
+  Target* a = target(200, 60);
+  Target* b = target(260, 90);
+  Target* c = target(120, 100);
+  const uint8_t before = sp();
+  hold(kKeyAttack2, true);
+  frames(24);
+  EXPECT_EQ(control()->mLockState, 4) << "six-target lock after 20 frames";
+  EXPECT_EQ(control()->mLock[0].get(), c) << "the nearest first";
+  EXPECT_EQ(control()->mLock[1].get(), a);
+  EXPECT_EQ(control()->mLock[2].get(), b);
+  EXPECT_EQ(control()->mLock[3].get(), nullptr);
+  hold(kKeyAttack2, false);
+  frames(12);
+  std::vector<cPshWorkS04H_Missile*> out = missiles();
+  ASSERT_EQ(out.size(), 3u);
+  for (cPshWorkS04H_Missile* m : out) EXPECT_EQ(m->lockKind(), cPshWorkS04H_Missile::kMultiLock);
+  EXPECT_EQ(sp(), before - 12) << "4 SP a missile";
+  EXPECT_EQ(control()->mLockState, 6);
+}
+
+TEST_F(TankHoming, AMissileOnItsTargetKeepsItsHeadingAndADeadTargetIsDropped) {
+  equip(0, 1);
+  Target* stalker = target(200, 60);
+  frames(2);
+  tap(kKeyAttack2);
+  frames(2);
+  std::vector<cPshWorkS04H_Missile*> out = missiles();
+  ASSERT_FALSE(out.empty());
+  cPshWorkS04H_Missile* m = out.front();
+  cPshWorkS04H_Missile::SPtr hold(m);
+  ASSERT_EQ(m->mTarget.get(), stalker);
+  // The target's aim point sits on the missile: a zero-length offset.
+  stalker->stalk = m;
+  frames(40);
+  EXPECT_TRUE(std::isfinite(m->mAngle));
+  EXPECT_TRUE(std::isfinite(pos(m).x) && std::isfinite(pos(m).y));
+  stalker->stalk = nullptr;
+  stalker->mStatusFlags |= cActWork::kStatusUntargetable;
+  frames(2);
+  EXPECT_EQ(m->mTarget.get(), nullptr) << "an untargetable target is dropped";
 }
 
 }  // namespace
