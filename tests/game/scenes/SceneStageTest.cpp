@@ -10,6 +10,7 @@
 #include "game/events/cTaskEvent.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/players/cPlSMATerrun.h"
 #include "tests/game/scenes/StageTestEnv.h"
 
 namespace {
@@ -225,6 +226,15 @@ TEST_F(SceneStage, TheFourSetLayersWithTheirMarginsAndFilters) {
     EXPECT_EQ(layer->eventHook() == first->eventHook(), c.roomFilter) << c.name;
   }
   EXPECT_FALSE(stage->context().mInputLock) << "free once running";
+}
+
+TEST_F(SceneStage, ANewGameStartsInTheTankThatLandsBelowStart0) {
+  cSceneStage::SPtr stage = playing();
+  cPlSMATerrun* tank = cPlSMATerrun::dtiCast(game->getPlayer());
+  ASSERT_NE(tank, nullptr) << "kind 0 is the main tank";
+  EXPECT_EQ(tank->mObjController.mPosition.x, 120.0f);
+  EXPECT_EQ(tank->mObjController.mPosition.y, 16.0f) << "from the marker's height onto the floor";
+  EXPECT_TRUE(tank->canAct()) << "its appearance ended with the landing";
 }
 
 TEST_F(SceneStage, EntryMode3SavesOnTheFirstRunningFrameUnlessAFightSpansMaps) {
