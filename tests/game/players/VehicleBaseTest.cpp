@@ -347,4 +347,30 @@ TEST_F(VehicleBase, TheAttackGateKeepsTheLimitsTheExhaustedRuleAndTheShortcutOrd
   }
 }
 
+TEST_F(VehicleBase, MultiUpAtAnInnerDoorEntersItAndHoldsTheTankUntilTheFadeOut) {
+  flatStage();
+  game->mWarp->mNearest[cWarpInfo::kInner] = 2;
+  cPlSMATerrun* t = tank({100, 16, 0});
+  frames(2);
+  hold(kKeyMultiRight, true);
+  frames(10);
+  hold(kKeyMultiUp, true);
+  frames(1);
+  hold(kKeyMultiUp, false);
+  ASSERT_TRUE(t->hasState(B::kStateDoorEntry));
+  EXPECT_EQ(game->mWarp->mFlags & cWarpInfo::kRequestInner, cWarpInfo::kRequestInner);
+  EXPECT_TRUE(hasSwitch("cEventWarpState"));
+  EXPECT_EQ(t->mSpeedX, 0.0f);
+  EXPECT_EQ(t->mHitFlags & cHitWork::kHitEnable, 0u) << "not hit while entering";
+  // The action step waits: holding right moves nothing.
+  const float x = pos(t).x;
+  frames(10);
+  EXPECT_EQ(pos(t).x, x);
+  game->mWarp->mFlags |= cWarpInfo::kFlagInnerFadedOut;
+  frames(1);
+  EXPECT_FALSE(t->hasState(B::kStateDoorEntry));
+  EXPECT_NE(t->mHitFlags & cHitWork::kHitEnable, 0u);
+  hold(kKeyMultiRight, false);
+}
+
 }  // namespace
