@@ -31,6 +31,8 @@ std::vector<std::string> stack() {
   return names;
 }
 
+constexpr float kResumeX = 300.0f;
+
 cSceneStage* runningStage() {
   cApplication* app = getCurrentApplication();
   cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
@@ -54,6 +56,43 @@ TEST(StageRoadReplay, ANewGameFromTheTitleReachesTheFirstStage) {
     EXPECT_EQ(game->mStartPos[0], qeldemo::kFirstStartX);
   };
   checkGameReplay("file-select-new-game.replay", setup);
+}
+
+// The save holds one used slot whose resume point lies in the first area,
+// away from its start marker, with the take-off behind it.
+void writeContinueSave(QelTestEngine&) {
+  cDataManager data;
+  qelsave::buildDefaultImage(data);
+  qelsave::SlotContents used;
+  used.playFrames = 60.0f * 60;
+  // Saved bit 683 is game flag 685, the first two flags past 682 not being saved.
+  used.flags = {248, cSceneStage::kFlagTakenOff - cGameManager::kUnsavedFlagCount};
+  ASSERT_TRUE(qelsave::setUsedSlot(data, 0, used));
+  const uint32_t area = 0x1000002u;
+  const float pos[3] = {kResumeX, qeldemo::kFirstStartY, 0.0f};
+  qelsave::Bytes bytes(4 + 4 + sizeof pos);
+  std::memcpy(bytes.data(), &area, 4);
+  std::memcpy(bytes.data() + 8, pos, sizeof pos);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kResArea, bytes));
+  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
+  ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data)));
+}
+
+TEST(StageRoadReplay, ASavedGameContinuesAtItsResumePointWithoutTheDescent) {
+  GameReplaySetup setup;
+  setup.name = "stage-road-continue";
+  setup.started = &writeContinueSave;
+  setup.finished = [](QelTestEngine&) {
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_TRUE(stage->mRunning);
+    EXPECT_EQ(stage->mAreaCode, 0x1000002u);
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->mSlot, 0u);
+    EXPECT_TRUE(game->isGameFlag(248));
+    EXPECT_EQ(game->mStartPos[0], kResumeX);
+  };
+  checkGameReplay("file-select-continue.replay", setup);
 }
 
 }  // namespace
