@@ -56,6 +56,8 @@ void installItemSpawner() { setItemSpawner(&spawnFromDropService); }
 cItmWork::cItmWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t spareWord)
     : cActWork(a, b, c, d), mSpareCreateWord(spareWord) {
   setType(kWorkKindItem);
+  // The two selector words of the hit shape: the players' opponents' group.
+  setHitGroup(1);
   // The item stays where it is put: no terrain state moves it. A top view
   // swaps in its own ground state when the actor starts.
   mAdjustControl->mNextState = QelAdjustControl::kFree;

@@ -90,8 +90,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // caption table; the file select's, option screen's and calibration
   // screen's five packages and their two text tables; the main tank's six
   // packages; the first stage's object set, scroll map, stage map, planet
-  // and four descent packages, sound group and info table.
-  EXPECT_EQ(files, 123);
+  // and four descent packages, sound group and info table; the items' and
+  // the first two gimmicks' packages.
+  EXPECT_EQ(files, 126);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,291 @@
+#include "tools/demo/QelDemoGimmicks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoCockpits.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+uint32_t argb(double a, uint32_t rgb) {
+  const double c = std::clamp(a, 0.0, 1.0);
+  return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
+}
+
+// A capsule: a rounded pill with a bright band across it.
+Texel capsule(uint32_t width, uint32_t height, uint32_t rgb) {
+  return [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / width * 2 - 1, v = (y + 0.5) / height * 2 - 1;
+    const double r = std::sqrt(std::max(0.0, std::fabs(u) - 0.4) * std::max(0.0, std::fabs(u) - 0.4) / 0.36 + v * v);
+    if (std::fabs(u) > 1 || r >= 1) return 0u;
+    if (std::fabs(v) < 0.2) return argb(1, 0xFFFFFF);
+    return argb(1, r > 0.8 ? 0x202020 : rgb);
+  };
+}
+
+// A round token with a dark rim and a lighter centre.
+Texel token(uint32_t size, uint32_t rgb, uint32_t centre) {
+  return [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
+    const double d = std::sqrt(u * u + v * v);
+    if (d >= 1) return 0u;
+    return argb(1, d > 0.8 ? 0x202020 : d < 0.35 ? centre : rgb);
+  };
+}
+
+// A key: a ring with a bit.
+Texel keyPicture(uint32_t size, uint32_t rgb) {
+  return [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
+    const double d = std::sqrt((u + 0.45) * (u + 0.45) + v * v);
+    if (d < 0.45 && d > 0.2) return argb(1, rgb);
+    if (u > -0.05 && u < 0.9 && std::fabs(v) < 0.12) return argb(1, rgb);
+    if (u > 0.55 && u < 0.7 && v > -0.45 && v < 0) return argb(1, rgb);
+    return 0u;
+  };
+}
+
+// A folded map: a parchment square with a route on it.
+Texel mapPicture(uint32_t size, uint32_t route) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x == 0 || y == 0 || x + 1 == size || y + 1 == size) return argb(1, 0x604020);
+    if (x == size / 2) return argb(1, 0xC0A070);
+    if (std::abs(int(x) - int(size - 1 - y)) < 1) return argb(1, route);
+    return argb(1, 0xF0E0B0);
+  };
+}
+
+// A solid block with a lighter rim: switches, gates and doors.
+Texel block(uint32_t width, uint32_t height, uint32_t rgb, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) return argb(1, rim);
+    if ((x + y) % 12 < 2) return argb(1, rim);
+    return argb(1, rgb);
+  };
+}
+
+// A node showing `cell` that bobs 2 pixels up and down once a second.
+w::Node bobbing(uint32_t cell) {
+  w::Node n;
+  n.name = "body";
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {60, w::kStep, float(cell)}, {61, w::kStep, float(cell)}}, true, 0},
+              {w::kPosY, {{0, w::kLinear, 0}, {30, w::kLinear, 2}, {60, w::kLinear, 0}, {61, w::kLinear, 0}}, true, 0}};
+  return n;
+}
+
+// A node showing `cell` at (x, y), its scale along an axis going from one
+// value to another over the length (1 to 1 stands still).
+w::Node growing(uint32_t cell, float x, float y, w::Slot axis, float from, float to, float length) {
+  w::Node n;
+  n.name = "body";
+  n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {length, w::kStep, float(cell)}}},
+              {w::kPosX, {{0, w::kStep, x}, {length, w::kStep, x}}},
+              {w::kPosY, {{0, w::kStep, y}, {length, w::kStep, y}}},
+              {axis, {{0, w::kLinear, from}, {length, w::kLinear, to}}}};
+  return n;
+}
+
+// One package of both: `b`'s texture stacked under `a`'s, its cells' v and
+// u scaled into its part and its cell keys and rectangles after `a`'s. Both
+// are one-texture packages of format 0 without palettes (the demo's kind).
+w::Package merged(w::Package a, const w::Package& b) {
+  const w::Texture& ta = a.textures.at(0);
+  const w::Texture& tb = b.textures.at(0);
+  const uint32_t width = std::max(ta.width, tb.width), height = ta.height + tb.height;
+  w::Texture t{"diffuse", width, height, 0, w::Bytes(size_t{width} * height * 4, 0)};
+  for (uint32_t y = 0; y < ta.height; ++y)
+    std::copy_n(&ta.pixels[size_t{y} * ta.width * 4], size_t{ta.width} * 4, &t.pixels[size_t{y} * width * 4]);
+  for (uint32_t y = 0; y < tb.height; ++y)
+    std::copy_n(&tb.pixels[size_t{y} * tb.width * 4], size_t{tb.width} * 4,
+                &t.pixels[(size_t{ta.height} + y) * width * 4]);
+  auto remap = [&](w::Cell& c, uint32_t tw, uint32_t th, uint32_t top) {
+    const size_t stride = c.kind == 0 ? 5 : 9;
+    for (size_t i = 0; i + stride <= c.vertices.size(); i += stride) {
+      c.vertices[i + 3] = c.vertices[i + 3] * float(tw) / float(width);
+      c.vertices[i + 4] = (float(top) + c.vertices[i + 4] * float(th)) / float(height);
+    }
+  };
+  const size_t first = a.cells.size();
+  for (w::Cell& c : a.cells) remap(c, ta.width, ta.height, 0);
+  for (w::Cell c : b.cells) {
+    remap(c, tb.width, tb.height, ta.height);
+    a.cells.push_back(c);
+  }
+  if (!b.cellRects.empty()) {
+    a.cellRects.resize(first);
+    a.cellRects.insert(a.cellRects.end(), b.cellRects.begin(), b.cellRects.end());
+  }
+  for (w::Track track : b.tracks) {
+    for (w::Node& n : track.nodes)
+      for (w::KeyTrack& k : n.tracks)
+        if (k.slot == w::kCell)
+          for (w::Key& key : k.keys) key.value += float(first);
+    a.tracks.push_back(track);
+  }
+  a.textures = {t};
+  return a;
+}
+
+// The cockpits' package of a name, which the gimmicks' share.
+w::Package cockpitPackage(const std::string& name) {
+  for (const auto& [n, p] : cockpitPackages())
+    if (n == name) return p;
+  return w::Package();
+}
+
+struct ItemTrack {
+  const char* name;
+  int picture;
+};
+
+}  // namespace
+
+w::Package itemPackage(bool guest) {
+  Atlas atlas(128);
+  enum Picture { kLifeS, kLifeL, kSpS, kSpL, kGunS, kGunL, kSubS, kSubL, kUp, kKey, kMap, kQuest, kWeapon, kCount };
+  atlas.add(12, 8, capsule(12, 8, 0xE03030));
+  atlas.add(16, 10, capsule(16, 10, 0xE03030));
+  atlas.add(12, 8, capsule(12, 8, 0x3060E0));
+  atlas.add(16, 10, capsule(16, 10, 0x3060E0));
+  atlas.add(12, 8, capsule(12, 8, 0xE0C020));
+  atlas.add(16, 10, capsule(16, 10, 0xE0C020));
+  atlas.add(12, 8, capsule(12, 8, 0x30C040));
+  atlas.add(16, 10, capsule(16, 10, 0x30C040));
+  atlas.add(16, 16, token(16, 0xF060A0, 0xFFFFFF));
+  atlas.add(16, 16, keyPicture(16, 0xF0C020));
+  atlas.add(16, 16, mapPicture(16, 0xC02020));
+  atlas.add(16, 16, token(16, 0x8040C0, 0xF0E060));
+  atlas.add(16, 16, token(16, 0x20A0C0, 0xE0FFFF));
+  w::Package p;
+  atlas.build(p);
+  // Every cell carries the pickup rectangle of its size (attack list, record 0).
+  const uint32_t sizes[kCount][2] = {{12, 8}, {16, 10}, {12, 8}, {16, 10}, {12, 8}, {16, 10}, {12, 8},
+                                     {16, 10}, {16, 16}, {16, 16}, {16, 16}, {16, 16}, {16, 16}};
+  for (const auto& s : sizes) p.cellRects.push_back({{{0, 0, int32_t(s[0]), int32_t(s[1]), 0}}, {}});
+  std::vector<ItemTrack> tracks = {
+      {"Life_S", kLifeS}, {"Life_L", kLifeL}, {"Sp_S", kSpS}, {"Sp_L", kSpL}, {"Gun_S", kGunS}, {"Gun_L", kGunL},
+      {"Sub_S", kSubS}, {"Sub_L", kSubL}, {"LifeUp", kUp}, {"Map", kMap}, {"Key01", kKey}, {"Key02", kKey},
+      {"SEARCH", kWeapon}, {"TORCH", kWeapon}, {"F-SPHERE", kWeapon}, {"F-STRIKER", kWeapon}, {"R-COMET", kWeapon},
+      {"A-COMET", kWeapon}, {"A-CHANGER", kWeapon}, {"S-ATTACKER", kWeapon}, {"B-REFLECTOR", kWeapon},
+      {"A-CLUSTER", kWeapon}, {"R-BUSTER", kWeapon}, {"FA-BLAST", kWeapon}, {"H-MISSILE", kWeapon},
+      {"REPULSION", kWeapon}, {"IMPACT", kWeapon}, {"BURN", kWeapon}, {"SPIRAL", kWeapon}, {"R-JUMP", kWeapon},
+      {"HOVER", kWeapon}, {"LifeUp_Lisme", kUp}, {"SPUp", kUp}, {"Map02", kMap}, {"Quest_Zudrel", kQuest},
+      {"Quest_Oyla", kQuest}, {"Quest_Pellit", kQuest}, {"EN-GUARD", kWeapon}, {"KeyRifle", kKey}};
+  if (guest) {
+    const std::vector<ItemTrack> own = {
+        {"Life_S_T", kLifeS}, {"Life_L_T", kLifeL}, {"SP_S_T", kSpS}, {"SP_L_T", kSpL}, {"Gun_S_T", kGunS},
+        {"Gun_L_T", kGunL}, {"Sub_S_T", kSubS}, {"Sub_L_T", kSubL}, {"RinBlade", kWeapon}, {"SurgeUp", kUp},
+        {"Lengthener", kWeapon}, {"SilkPike", kWeapon}, {"GustCoil", kWeapon}, {"KissOfCantra", kWeapon},
+        {"Maxforge", kUp}, {"HookVertex", kWeapon}, {"PlungeCatch", kWeapon}, {"GlowTrap", kWeapon},
+        {"StalkerFluid", kQuest}};
+    tracks.insert(tracks.end(), own.begin(), own.end());
+  }
+  for (const ItemTrack& t : tracks) p.tracks.push_back({t.name, 60, {bobbing(uint32_t(t.picture))}});
+  return p;
+}
+
+w::Package switchLadderPackage() {
+  Atlas atlas(64);
+  const uint32_t off = atlas.add(16, 6, block(16, 6, 0xC03030, 0xFF8080));
+  const uint32_t on = atlas.add(16, 3, block(16, 3, 0x30C040, 0x90FF90));
+  const uint32_t rungs = atlas.add(16, 16, [](uint32_t x, uint32_t y) {
+    return (x < 3 || x > 12 || y % 5 == 0) ? argb(1, 0xC08040) : 0u;
+  });
+  w::Package p;
+  atlas.build(p);
+  p.tracks.push_back({"Wait_Off", 1, {still("body", off, 0, 3)}});
+  p.tracks.push_back({"Wait_On", 1, {still("body", on, 0, 1.5f)}});
+  p.tracks.push_back({"Off_On", 10, {growing(off, 0, 3, w::kScaleY, 1.0f, 0.5f, 10)}});
+  p.tracks.push_back({"Hashigo01", 1, {still("body", rungs, 0, -8)}});
+  return p;
+}
+
+w::Package gatePackage() {
+  Atlas atlas(256);
+  const uint32_t swOff = atlas.add(16, 8, block(16, 8, 0xC03030, 0xFF8080));
+  const uint32_t swOn = atlas.add(16, 4, block(16, 4, 0x30C040, 0x90FF90));
+  const uint32_t swOffH = atlas.add(8, 16, block(8, 16, 0xC03030, 0xFF8080));
+  const uint32_t swOnH = atlas.add(4, 16, block(4, 16, 0x30C040, 0x90FF90));
+  struct Colour {
+    const char* name;
+    uint32_t rgb, rim;
+  };
+  w::Package p;
+  std::vector<std::pair<std::string, w::Node>> tracks;
+  const Colour colours[3] = {{"Green", 0x20A040, 0x80F0A0}, {"Blue", 0x2050C0, 0x80B0FF}, {"Red", 0xC02020, 0xFF9090}};
+  uint32_t cells[3][2];
+  for (int i = 0; i < 3; ++i) {
+    cells[i][1] = atlas.add(32, 112, block(32, 112, colours[i].rgb, colours[i].rim));
+    cells[i][0] = atlas.add(112, 32, block(112, 32, colours[i].rgb, colours[i].rim));
+  }
+  const uint32_t tall = atlas.add(32, 104, block(32, 104, colours[1].rgb, colours[1].rim));
+  atlas.build(p);
+  constexpr float kRise = 16;
+  p.tracks.push_back({"Switch_V_wait0", 1, {still("body", swOff, 0, 4)}});
+  p.tracks.push_back({"Switch_V_wait1", 1, {still("body", swOn, 0, 2)}});
+  p.tracks.push_back({"Switch_V_push", 8, {growing(swOff, 0, 4, w::kScaleY, 1.0f, 0.5f, 8)}});
+  p.tracks.push_back({"Switch_H_wait0", 1, {still("body", swOffH, 4, 0)}});
+  p.tracks.push_back({"Switch_H_wait1", 1, {still("body", swOnH, 2, 0)}});
+  p.tracks.push_back({"Switch_H_push", 8, {growing(swOffH, 4, 0, w::kScaleX, 1.0f, 0.5f, 8)}});
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = std::string("Type") + colours[i].name;
+    p.tracks.push_back({name + "_V_wait", 1, {still("body", cells[i][1], 0, 56)}});
+    p.tracks.push_back({name + "_H_wait", 1, {still("body", cells[i][0], 56, 0)}});
+    if (i == 2) continue;
+    p.tracks.push_back({name + "_V_in", kRise, {growing(cells[i][1], 0, 56, w::kScaleY, 0.0f, 1.0f, kRise)}});
+    p.tracks.push_back({name + "_H_in", kRise, {growing(cells[i][0], 56, 0, w::kScaleX, 0.0f, 1.0f, kRise)}});
+    if (i != 0) continue;
+    p.tracks.push_back({name + "_V_out", kRise, {growing(cells[i][1], 0, 56, w::kScaleY, 1.0f, 0.0f, kRise)}});
+    p.tracks.push_back({name + "_H_out", kRise, {growing(cells[i][0], 56, 0, w::kScaleX, 1.0f, 0.0f, kRise)}});
+  }
+  p.tracks.push_back({"TypeBlue104_V_wait", 1, {still("body", tall, 0, 52)}});
+  p.tracks.push_back({"TypeBlue104_V_in", kRise, {growing(tall, 0, 52, w::kScaleY, 0.0f, 1.0f, kRise)}});
+  return p;
+}
+
+w::Package countedDoorPackage() {
+  Atlas atlas(128);
+  const uint32_t across = atlas.add(64, 16, block(64, 16, 0x806030, 0xE0C070));
+  const uint32_t down = atlas.add(32, 64, block(32, 64, 0x806030, 0xE0C070));
+  w::Package p;
+  atlas.build(p);
+  constexpr float kOpen = 20;
+  struct Wall {
+    const char* name;
+    uint32_t cell;
+    float x, y;
+    w::Slot axis;
+  };
+  for (const Wall& wall : {Wall{"N", across, 0, 8, w::kScaleX}, Wall{"S", across, 0, -24, w::kScaleX},
+                           Wall{"W", down, -16, 0, w::kScaleY}, Wall{"E", down, 16, 0, w::kScaleY}}) {
+    const std::string door = std::string("Door_") + wall.name;
+    p.tracks.push_back({door + "_wait0", 1, {still("body", wall.cell, wall.x, wall.y)}});
+    p.tracks.push_back({door + "_open", kOpen, {growing(wall.cell, wall.x, wall.y, wall.axis, 1.0f, 0.1f, kOpen)}});
+  }
+  return p;
+}
+
+std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
+  // The guest's items share their file with the guest's weapon icons, the
+  // door with the area counter's digits.
+  return {{"Item.osb", itemPackage(false)},
+          {"Item_Pl03.osb", merged(cockpitPackage("Item_Pl03.osb"), itemPackage(true))},
+          {"Set01_01.osb", switchLadderPackage()},
+          {"Set04_01.osb", gatePackage()},
+          {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())}};
+}
+
+bool writeGimmickData(const QelDataPathContext& ctx, std::string* error) {
+  for (const auto& [name, package] : gimmickPackages())
+    if (!put(ctx, "osb", name, w::writePackage(package), error)) return false;
+  return true;
+}
+
+}  // namespace qeldemo
