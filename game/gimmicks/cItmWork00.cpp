@@ -12,6 +12,7 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cGameManager.h"
 #include "game/menus/cHudMessageWindow.h"
+#include "game/scenes/cSceneStage.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cItmWork, cActWork)
 QEL_DEFINE_DTI(cItmWork00, cItmWork)
@@ -49,7 +50,13 @@ cWork* spawnFromDropService(const cItmSpawnRequest& request) {
 
 }  // namespace
 
-void installItemSpawner() { setItemSpawner(&spawnFromDropService); }
+void installItemSpawner() {
+  setItemSpawner(&spawnFromDropService);
+  cSceneStage::Hooks hooks = cSceneStage::hooks();
+  hooks.selectItemInfo = &cItem00Info::select;
+  hooks.addItemResources = &cItmWork00::addResources;
+  cSceneStage::setHooks(hooks);
+}
 
 // ---- cItmWork ----
 
@@ -94,7 +101,7 @@ cItmWork00::PathMoveFactory cItmWork00::setPathMoveFactory(PathMoveFactory facto
 
 const char* cItmWork00::packageOf(int32_t pilotSet) { return pilotSet == 2 ? "Item_Pl03.osb" : "Item.osb"; }
 
-void cItmWork00::addResources(std::vector<QelString>& list, int32_t pilotSet) {
+void cItmWork00::addResources(std::vector<std::string>& list, int32_t pilotSet) {
   list.emplace_back(packageOf(pilotSet));
 }
 

@@ -8,6 +8,7 @@
 // Creation values: the item type, the kind, one not read, and the mode bits:
 // any of 0xF0 a boss's drop, any of 0x0F an event item.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/QelVec3.h"
@@ -72,7 +73,7 @@ class cItmWork00 : public cItmWork {
   static QelWorkBase* createGuestFromSet(const QelVec3& pos, uint32_t kind, uint8_t param, int32_t a, int32_t b,
                                          int32_t c, uint32_t setName);
   // Appends the items' package of the pilot set to a scene's resources.
-  static void addResources(std::vector<QelString>& list, int32_t pilotSet);
+  static void addResources(std::vector<std::string>& list, int32_t pilotSet);
   // The package of a pilot set: "Item_Pl03.osb" for 2, else "Item.osb".
   static const char* packageOf(int32_t pilotSet);
 
@@ -143,5 +144,6 @@ class cItmWork00_Skarle : public cItmWork00 {
   int32_t getPilotSet() override { return 2; }
 };
 
-// Installs cItmWork00::spawn as the drop service of the actors.
+// Installs cItmWork00::spawn as the drop service of the actors, and the
+// item table's choice and the items' package as the stage scene's hooks.
 void installItemSpawner();

@@ -9,6 +9,7 @@
 #include "game/actor/cDropItem.h"
 #include "game/actor/cEventNotices.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/scenes/cSceneStage.h"
 #include "tests/game/gimmicks/ItemFixture.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -62,6 +63,17 @@ TEST_F(ItemTest, TheActorsDropServiceSpawnsTimedItems) {
   EXPECT_TRUE(item->hasTimer());
   EXPECT_EQ(item->remainingLife(), 1200.0f);
   EXPECT_EQ(spawnItemAt(QelVec3(), 255, true), nullptr) << "the no-item type";
+}
+
+TEST_F(ItemTest, TheStageChoosesTheTableAndThePackageOfItsPilot) {
+  installItemSpawner();
+  for (const int32_t pilot : {1, 7}) {
+    std::vector<std::string> sprites, groups;
+    cSceneStage::buildResourceList(kSideArea, pilot, 0, sprites, groups);
+    const char* package = pilot == 7 ? "Item_Pl03.osb" : "Item.osb";
+    EXPECT_NE(std::find(sprites.begin(), sprites.end(), package), sprites.end()) << pilot;
+    EXPECT_EQ(cItem00Info::current(), pilot == 7 ? cItem00Info::guest() : cItem00Info::normal()) << pilot;
+  }
 }
 
 TEST_F(ItemTest, TakingTwiceInOneFrameTakesOnceWithOneSound) {
