@@ -241,4 +241,25 @@ TEST_F(VehicleMovement, HoldingUpRaisesTheAimStepByStepAndMovingOrReleasingLower
   EXPECT_EQ(t->mAimLevel, 0) << "released, it settles down a step at a time";
 }
 
+TEST_F(VehicleMovement, AFrozenStepMovesNothingAndLeavesEveryValueANumber) {
+  standOn({});
+  cPlSMATerrun* t = tank({100, 16, 0});
+  frames(2);
+  hold(kKeyMultiRight, true);
+  frames(10);
+  t->mLocalTimeScale = 0.0f;
+  hold(kKeyJump, true);
+  const QelVec3 at = pos(t);
+  frames(10);
+  EXPECT_EQ(pos(t).x, at.x);
+  EXPECT_EQ(pos(t).y, at.y);
+  for (const float v : {t->mSpeedX, t->mSpeedY, t->mTreadPhase, t->mSinkDepth, t->mFractionalSp})
+    EXPECT_TRUE(std::isfinite(v)) << v;
+  hold(kKeyJump, false);
+  t->mLocalTimeScale = 1.0f;
+  frames(5);
+  EXPECT_GT(pos(t).x, at.x) << "it runs on once the step comes back";
+  hold(kKeyMultiRight, false);
+}
+
 }  // namespace
