@@ -7,27 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/core/task/QelFrameState.h"
-#include "engine/graphics/device/QelGfxDevice.h"
-#include "engine/graphics/device/QelGraCmds.h"
-#include "engine/graphics/font/QelSFontEng.h"
-#include "engine/graphics/scene/QelRenderPass.h"
-#include "engine/graphics/scene/QelSSceneGraphEng.h"
-#include "engine/platform/resource/QelRes.h"
+#include "bench/font/FontBenchFrame.h"
 #include "game/events/cTextRes.h"
 #include "game/events/cTextSprite.h"
 #include "tools/texttable/QelTextTableWriter.h"
 
 namespace {
-
-using G = QelSGraEng;
-using SG = QelSceneGraph;
-using Buf = QelGraCmd::QelCmdBuffer;
 
 std::string label(int i) {
   char buf[16];
@@ -63,22 +52,11 @@ void BM_TextTableLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_TextTableLookup)->Unit(benchmark::kMillisecond);
 
-struct SpriteFrame {
+struct SpriteFrame : FontBenchFrame {
   static constexpr int kSprites = 100;
-  SG::SPtr graph{new SG()};
-  SG::QelSOPassList::SPtr top;
   std::vector<cTextSprite::SPtr> sprites;
 
   SpriteFrame() {
-    if (std::getenv("QEL_FONTS_DIR") == nullptr) setenv("QEL_FONTS_DIR", "/usr/share/fonts/truetype/vlgothic", 1);
-    QelSResPool::create();
-    G* g = G::create();
-    QelSSceneGraphEng* eng = QelSSceneGraphEng::create();
-    QelSFontEng::create();
-    g->queue().beginBuffer();
-    Buf::push(G::CmdInit());
-    Buf::push(G::CmdReset(416, 240, 1));
-    eng->createDefaultRenderers();
     for (int i = 0; i < kSprites; ++i) {
       cTextSprite::SPtr t(new cTextSprite);
       t->mFontKind = cTextSprite::kFontOutline;
@@ -87,24 +65,10 @@ struct SpriteFrame {
       graph->linkToPassList(t->sprite()->sprite.get(), 0);
       sprites.push_back(t);
     }
-    top = eng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
-    SG::QelPassContext* ctx = top->mContexts.front().get();
-    const float scissor[4] = {-208, -120, 416, 240};
-    for (int k = 0; k < 4; ++k) ctx->mScissor[k] = scissor[k];
-    const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    ctx->mCameraMatrix.assign(ortho);
-    ctx->mMatricesDirty = 1;
+    openPassList();
     frame(0);
   }
-  ~SpriteFrame() {
-    sprites.clear();
-    top = nullptr;
-    graph = nullptr;
-    QelSFontEng::destroy();
-    QelSSceneGraphEng::destroy();
-    G::destroy();
-    QelSResPool::destroy();
-  }
+  ~SpriteFrame() { sprites.clear(); }
   // Every sprite laid out with a new number and the frame recorded; with
   // `execute` the software device also draws it.
   void frame(int n, bool execute = true) {
@@ -113,20 +77,11 @@ struct SpriteFrame {
       const std::string text = "Score " + std::to_string(n * kSprites + i) + " 得点";
       sprites[size_t(i)]->setText(0, 1, text.c_str());
     }
-    Buf::push(G::CmdBeginScene());
-    QelSSceneGraphEng::getInstance()->renderer(SG::QelSO::kPassList)->draw(nullptr, top.get());
-    Buf::push(G::CmdEndScene());
-    Buf::push(G::CmdFlip());
-    G* g = G::getInstance();
-    if (!execute) {
-      QelTSharedPointer<Buf> keep(g->queue().writeBuffer());
-      keep->drain([](QelGraCmd::Cmd&) {});
-      g->queue().beginBuffer();
-      return;
-    }
-    g->submitCmdBuffer();
-    g->consumeCmdBuffer();
-    g->queue().beginBuffer();
+    recordDraw();
+    if (execute)
+      FontBenchFrame::execute();
+    else
+      discard();
   }
 };
 

@@ -4,7 +4,6 @@
 // with a stretch of damaging tiles, an item to the left of the start and an
 // Inner door within reach, so holding MultiUp requests that door's warp.
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "engine/core/task/QelStateHash.h"
@@ -18,7 +17,7 @@
 #include "game/gimmicks/cItmWork00.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/support/IdleStage.h"
-#include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 #include "tests/game/support/TestPlayer.h"
 
 namespace {
@@ -121,27 +120,8 @@ class ReplayStage : public GameTest {
   cItmWork00::SPtr item;
 };
 
-// Plays the log on a fresh stage; `atEnd` checks the stage after the last frame.
-void checkPlayerReplay(const std::string& logName, const std::function<void(ReplayStage&)>& atEnd) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath(logName), [&](const QelReplayLog& log) {
-    ReplayStage s;
-    s.begin();
-    std::string error;
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      atEnd(s);
-    }
-    s.end();
-    return played;
-  });
-  qelSetReplayKeyResolver(nullptr);
-}
-
 TEST(PlayerReplay, TheRecordedLogPasses_LandAndFloorDamage) {
-  checkPlayerReplay("player-floor-damage.replay", [](ReplayStage& s) {
+  checkFixtureReplay<ReplayStage>("player-floor-damage.replay", [](ReplayStage& s) {
     EXPECT_EQ(s.player->mObjController.mPosition.y, 16.0f) << "landed on the floor";
     // Two hurts: on stepping onto the damage tiles and once the 60 frames
     // of invincibility ran out while standing there.
@@ -150,14 +130,14 @@ TEST(PlayerReplay, TheRecordedLogPasses_LandAndFloorDamage) {
 }
 
 TEST(PlayerReplay, TheRecordedLogPasses_ItemRecovery) {
-  checkPlayerReplay("player-item-recovery.replay", [](ReplayStage& s) {
+  checkFixtureReplay<ReplayStage>("player-item-recovery.replay", [](ReplayStage& s) {
     EXPECT_TRUE(s.item->isCollected());
     EXPECT_EQ(s.player->getHp(), kStartHp + 1);
   });
 }
 
 TEST(PlayerReplay, TheRecordedLogPasses_SlotWarp) {
-  checkPlayerReplay("player-slot-warp.replay", [](ReplayStage& s) {
+  checkFixtureReplay<ReplayStage>("player-slot-warp.replay", [](ReplayStage& s) {
     EXPECT_EQ(s.game->mWarp->mFlags, cWarpInfo::kRequestInner) << "one request for the Inner door";
   });
 }

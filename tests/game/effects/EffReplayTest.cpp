@@ -4,7 +4,6 @@
 // thaws by itself; then it dashes right and left, raising its dust. The
 // effects come from the demo's "Battle.osb". The hash folds in the enemy's
 // ailments and every work of the effect groups with its track and time.
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "game/effects/cEffWork01.h"
 #include "game/flow/cKeyConfig.h"
 #include "tests/game/actor/EnemyActors.h"
-#include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 #include "tools/demo/QelDemoBattle.h"
 
 namespace {
@@ -205,21 +204,7 @@ void checkRun(EffectStage& s) {
 }
 
 TEST(EffectReplay, TheRecordedLogPasses_AilmentsHyperStunAndDashDust) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath("effects-ailments-dash.replay"), [&](const QelReplayLog& log) {
-    EffectStage s;
-    s.begin();
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      std::string error;
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      checkRun(s);
-    }
-    s.end();
-    return played;
-  });
-  qelSetReplayKeyResolver(nullptr);
+  checkFixtureReplay<EffectStage>("effects-ailments-dash.replay", checkRun);
 }
 
 }  // namespace

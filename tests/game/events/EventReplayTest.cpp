@@ -4,7 +4,6 @@
 // in, a 60-frame wait, a background faded in and out with "In" and "Out",
 // a camera shake. The hash follows the fade, the sequence, the demo flags,
 // the key lock, the camera and the backgrounds.
-#include <functional>
 #include <string>
 
 #include "engine/core/task/QelStateHash.h"
@@ -14,7 +13,7 @@
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/support/IdleStage.h"
 #include "tests/game/events/EventTestEnv.h"
-#include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 
 namespace {
 
@@ -111,26 +110,8 @@ class ReplayStage : public MenuTest {
   QelTSharedPointer<TestEvent> event;
 };
 
-void checkEventReplay(const std::string& logName, const std::function<void(ReplayStage&)>& atEnd) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath(logName), [&](const QelReplayLog& log) {
-    ReplayStage s;
-    s.begin();
-    std::string error;
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      atEnd(s);
-    }
-    s.end();
-    return played;
-  });
-  qelSetReplayKeyResolver(nullptr);
-}
-
 TEST(EventReplay, TheRecordedLogPasses_StageStartAndTestEvent) {
-  checkEventReplay("event-stage-start.replay", [](ReplayStage& s) {
+  checkFixtureReplay<ReplayStage>("event-stage-start.replay", [](ReplayStage& s) {
     EXPECT_TRUE(s.event->mDone) << "the test event ran to its end";
     EXPECT_TRUE(s.demo->getEventSequence()->isEnd());
     EXPECT_EQ(s.demo->getEventSequence()->getFadeState(), cFade::kClear) << "the screen is clear";

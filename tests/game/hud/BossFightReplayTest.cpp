@@ -17,8 +17,7 @@
 #include "game/hud/cHudBossCockpit.h"
 #include "game/hud/cHudBossWarning.h"
 #include "tests/game/hud/HudFixture.h"
-#include "tests/game/replay/GameReplay.h"
-#include "tests/support/QelReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 #include "tools/demo/QelDemoOverlays.h"
 
 namespace {
@@ -121,29 +120,17 @@ class ReplayFight : public HudTest {
 };
 
 TEST(BossFightReplay, TheWarningTheGaugeHitsAndTheLeave) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath("boss-warning-gauge.replay"), [&](const QelReplayLog& log) {
-    ReplayFight s;
-    s.begin();
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      std::string error;
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      EXPECT_EQ(s.boss->getHp(), 32) << "five shots and two charged shots";
-      const cHudBossCockpit* gauge = s.trigger->mGauge.get();
-      EXPECT_NE(gauge, nullptr);
-      if (gauge) {
-        EXPECT_EQ(gauge->mFlags, uint32_t{cHudBossCockpit::kFlagAppeared | cHudBossCockpit::kFlagLeaveRequest |
-                                          cHudBossCockpit::kFlagLeft});
-        EXPECT_EQ(gauge->getParent(), nullptr) << "it has left and ended";
-      }
-      EXPECT_FALSE(cHudBossCockpit::getCurrent());
+  checkFixtureReplay<ReplayFight>("boss-warning-gauge.replay", [](ReplayFight& s) {
+    EXPECT_EQ(s.boss->getHp(), 32) << "five shots and two charged shots";
+    const cHudBossCockpit* gauge = s.trigger->mGauge.get();
+    EXPECT_NE(gauge, nullptr);
+    if (gauge) {
+      EXPECT_EQ(gauge->mFlags, uint32_t{cHudBossCockpit::kFlagAppeared | cHudBossCockpit::kFlagLeaveRequest |
+                                        cHudBossCockpit::kFlagLeft});
+      EXPECT_EQ(gauge->getParent(), nullptr) << "it has left and ended";
     }
-    s.end();
-    return played;
+    EXPECT_FALSE(cHudBossCockpit::getCurrent());
   });
-  qelSetReplayKeyResolver(nullptr);
 }
 
 }  // namespace

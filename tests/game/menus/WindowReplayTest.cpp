@@ -18,8 +18,7 @@
 #include "game/menus/cHudPopupWindow.h"
 #include "game/menus/cHudTextBase.h"
 #include "tests/game/menus/MenuTestEnv.h"
-#include "tests/game/replay/GameReplay.h"
-#include "tests/support/QelReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 
 namespace {
 
@@ -121,24 +120,12 @@ class ReplayWindows : public MenuTest {
 };
 
 TEST(WindowReplay, AnEventFadesTalksAndAsks) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath("window-event.replay"), [&](const QelReplayLog& log) {
-    ReplayWindows s;
-    s.begin();
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      std::string error;
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      EXPECT_EQ(s.event->step, TestEvent::kDone);
-      EXPECT_EQ(s.event->result, 1) << "answered OK";
-      EXPECT_EQ(s.event->fade->mState, cFade::kClear);
-      EXPECT_TRUE(s.event->talk->isAllClosed());
-    }
-    s.end();
-    return played;
+  checkFixtureReplay<ReplayWindows>("window-event.replay", [](ReplayWindows& s) {
+    EXPECT_EQ(s.event->step, TestEvent::kDone);
+    EXPECT_EQ(s.event->result, 1) << "answered OK";
+    EXPECT_EQ(s.event->fade->mState, cFade::kClear);
+    EXPECT_TRUE(s.event->talk->isAllClosed());
   });
-  qelSetReplayKeyResolver(nullptr);
 }
 
 }  // namespace

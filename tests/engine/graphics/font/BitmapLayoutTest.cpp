@@ -7,8 +7,6 @@
 #include <filesystem>
 
 #include "engine/graphics/font/QelResBMPFont.h"
-#include "engine/graphics/scene/QelRenderPass.h"
-#include "engine/graphics/scene/QelSceneGraph.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/font/FontTestEnv.h"
 #include "tools/objseq/QelFaceFontWriter.h"
@@ -195,22 +193,8 @@ TEST_F(BitmapLayoutTest, TextFromAFaceFontShowsInItsColour) {
   s->style.color = {1.0f, 0.5f, 0.0f, 1.0f};
   layoutBitmap(s.get(), kText, 1, 1);
   ASSERT_EQ(s->glyphBoxes.size(), 3u);
-  QelSceneGraph::SPtr graph(new QelSceneGraph());
-  graph->linkToPassList(s->sprite.get(), 0);
-  QelSceneGraph::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
-  QelSceneGraph::QelPassContext* ctx = list->mContexts.front().get();
-  const float scissor[4] = {-32, -16, 64, 32};
-  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
-  const float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 32, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  ctx->mCameraMatrix.assign(ortho);
-  ctx->mMatricesDirty = 1;
-  newFrame();
-  QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
-  mEng->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, list.get());
-  QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
-  runFrame();
   QelGpuImage img;
-  ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+  ASSERT_NO_FATAL_FAILURE(drawAndCapture(s.get(), 64, 32, img));
   ASSERT_EQ(img.width, 64u);
 
   // Every pixel lies between the clear colour and the text colour, and the

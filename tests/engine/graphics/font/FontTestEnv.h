@@ -14,7 +14,9 @@
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/font/QelSFontEng.h"
+#include "engine/graphics/scene/QelRenderPass.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/resource/QelRes.h"
 #include "port/gpu/testing/QelGpuTestDevice.h"
 #include "tests/engine/graphics/scene/SceneTestEnv.h"
@@ -101,6 +103,28 @@ class FontTest : public SceneTest {
     size_t n = 0;
     for (uint32_t id : commandIds()) n += id == G::CmdWriteTex::kId;
     return n;
+  }
+
+  // Draws the sprite alone by the default pass (the default renderers
+  // created) on the device initDevice opened at width by height, the origin
+  // at the frame's centre, and captures the frame.
+  void drawAndCapture(QelSFontEng::QelTextSprite* s, int32_t width, int32_t height, QelGpuImage& img) {
+    QelSceneGraph::SPtr graph(new QelSceneGraph());
+    graph->linkToPassList(s->sprite.get(), 0);
+    QelSceneGraph::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
+    QelSceneGraph::QelPassContext* ctx = list->mContexts.front().get();
+    const float w = float(width), h = float(height);
+    const float scissor[4] = {-w / 2, -h / 2, w, h};
+    std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+    const float ortho[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ctx->mCameraMatrix.assign(ortho);
+    ctx->mMatricesDirty = 1;
+    newFrame();
+    QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
+    mEng->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, list.get());
+    QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
+    runFrame();
+    ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
   }
 
   QelSFontEng* mFonts = nullptr;

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "engine/core/text/QelString.h"
-#include "engine/graphics/scene/QelRenderPass.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/graphics/font/FontTestEnv.h"
 
@@ -119,22 +118,8 @@ TEST_F(SystemFontTest, JapaneseAndEnglishRenderTheGoldenFrame) {
   s->style.size = 20;
   layout(s.get(), "日本語とEnglish\n<color/red>赤い<color>text。", 1, 1, 1);
   ASSERT_EQ(s->glyphBoxes.size(), 18u);
-  QelSceneGraph::SPtr graph(new QelSceneGraph());
-  graph->linkToPassList(s->sprite.get(), 0);
-  QelSceneGraph::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
-  QelSceneGraph::QelPassContext* ctx = list->mContexts.front().get();
-  const float scissor[4] = {-128, -48, 256, 96};
-  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
-  const float ortho[16] = {2.0f / 256, 0, 0, 0, 0, 2.0f / 96, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  ctx->mCameraMatrix.assign(ortho);
-  ctx->mMatricesDirty = 1;
-  newFrame();
-  QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
-  mEng->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, list.get());
-  QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
-  runFrame();
   QelGpuImage img;
-  ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+  ASSERT_NO_FATAL_FAILURE(drawAndCapture(s.get(), 256, 96, img));
   const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/graphics/font", actualDir(),
                                           "japanese_and_english", img.width, img.height, img.pixels);
   EXPECT_TRUE(diff.empty()) << diff;
