@@ -18,6 +18,8 @@
 
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkS04Base, cPshWorkSideBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkS04H_Missile, cPshWorkS04Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkS04Burn, cPshWorkS04Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkS04Burn_Fire, cPshWorkS04Base)
 QEL_DEFINE_DTI(cPshWorkS04Control, cPshWorkSideControlBase)
 
 namespace {
@@ -36,6 +38,25 @@ constexpr int32_t kBossMarkerDef = 3;
 const HitAttackData kSingleAttack{0, 0, 20.0f, 1, 9, 0};
 const HitAttackData kMultiAttack{0, 0, 60.0f, 1, 9, 0};
 const uint32_t kSub[] = {0, 1};
+const HitAttackData kBurnAttack{0, 0, 80.0f, 0, 10, 16};
+const HitAttackData kEmberAttack{0, 0, 10.0f, 0, 0, 0};
+constexpr float kEmberInterval = 2.0f;
+
+int32_t groupOf(cWork* work) { return work != nullptr ? static_cast<int32_t>(work->mWorkDef & 0xff) / 3 : 0; }
+
+void setupSubSeq(cPshWorkSideBase& shot, cWork* shooter, const char* track, int32_t layer,
+                 const HitAttackData* attack) {
+  cPshWorkSideBase::cSeqParam seq;
+  cPshWorkSideBase::initSeqParam(seq);
+  seq.mFileName = getSubWeaponFileName(groupOf(shooter));
+  seq.mStartTrack = hashName(track);
+  seq.mLayer = layer;
+  seq.mAttackRecords = attack;
+  seq.mAttackCount = 1;
+  seq.mSubRecords = kSub;
+  seq.mSubCount = 2;
+  shot.setupSeq(seq);
+}
 
 float wrap360(float a) {
   a = std::fmod(a, 360.0f);
@@ -194,7 +215,133 @@ bool cPshWorkS04H_Missile::coActionEndStart(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+// ---- the burn and its embers ----
+
+cPshWorkS04Burn::cPshWorkS04Burn(const cBootParam& block) : cPshWorkS04Base(4, block) {
+  setupSubSeq(*this, block.mShooter, "BurnSpark_Start", 19, &kBurnAttack);
+}
+
+bool cPshWorkS04Burn::isSeqDone() {
+  QelObjSeq* seq = mSeq.get();
+  return seq == nullptr || seq->player() == nullptr || mSeq.isEnd();
+}
+
+uint32_t cPshWorkS04Burn::getState() {
+  QelObjSeq* seq = mSeq.get();
+  const uint32_t track = seq != nullptr ? seq->trackHash() : 0;
+  if (track == hashName("BurnSpark_Start")) return kStarting;
+  if (track == hashName("BurnSpark")) return kBurning;
+  if (track == hashName("BurnSpark_End")) return kEnding;
+  return kGone;
+}
+
+bool cPshWorkS04Burn::canHitTarget(cHitWork* target, const QelHitContact& contact) {
+  if (!mOrigin.get() || QelObjParams::mVisible == 0) return false;
+  return cPshWorkS04Base::canHitTarget(target, contact);
+}
+
+bool cPshWorkS04Burn::checkDestroyOnHit(cHitWork* target, uint8_t) {
+  if (target == nullptr) return false;
+  const uint32_t kind = target->getType();
+  if (kind != kWorkKindEnemy && kind != kWorkKindBoss) return false;
+  if (cWork::SPtr origin = mOrigin.lock())
+    if (cPlSMABase* vehicle = cPlSMABase::dtiCast(origin.get())) {
+      vehicle->addSpAmount(10);
+      vehicle->emitParticles(1);
+    }
+  return false;
+}
+
+bool cPshWorkS04Burn::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (!isSeqDone()) QEL_CO_YIELD();
+  mSeq.play(hashName("BurnSpark"));
+  for (;;) {
+    {
+      cHitWork::SPtr origin(cHitWork::dtiCast(mOrigin.lock().get()));
+      if (!origin || origin->isHpEmpty()) break;
+    }
+    QEL_CO_YIELD();
+  }
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshWorkS04Burn::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mSeq.play(hashName("BurnSpark_End"));
+  while (!isSeqDone()) QEL_CO_YIELD();
+  setKill(true);
+  QEL_CO_END();
+}
+
+cPshWorkS04Burn_Fire::cPshWorkS04Burn_Fire(const cBootParam& block) : cPshWorkS04Base(4, block) {
+  setupSubSeq(*this, block.mShooter, "BurnSpark_Embers", 19, &kEmberAttack);
+}
+
+bool cPshWorkS04Burn_Fire::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    {
+      QelObjSeq* seq = mSeq.get();
+      if (seq == nullptr || seq->player() == nullptr || mSeq.isEnd()) break;
+    }
+    QEL_CO_YIELD();
+  }
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
 // ---- the control ----
+
+uint32_t cPshWorkS04Control::getShotState() const {
+  cPshWorkS04Burn::SPtr burn = mShot.lock();
+  return burn ? burn->getState() : 3;
+}
+
+cPshWorkS04Burn* cPshWorkS04Control::setShot(cWork* vehicle) {
+  endShot(vehicle);
+  cPshWorkS04Burn* burn = createBurn(vehicle);
+  mShot = burn;
+  return burn;
+}
+
+void cPshWorkS04Control::endShot(cWork* vehicle) {
+  if (cPshWorkS04Burn::SPtr burn = mShot.lock()) burn->mEndRequest = 1;
+  if (cHitWork* v = cHitWork::dtiCast(vehicle)) v->mInvincibleTime = 1.0f;
+}
+
+cPshWorkS04Burn* cPshWorkS04Control::createBurn(cWork* vehicle) {
+  if (vehicle == nullptr) return nullptr;
+  cPshWorkSideBase::cBootParam block;
+  cPshWorkSideBase::initBootParam(block);
+  block.mCountControl = mCountControl.get();
+  block.mShooter = block.mOrigin = vehicle;
+  block.mCreateParam[0] = 1;
+  block.mIgnoreTerrain = block.mPierce = block.mPassGuard = 1;
+  block.mEndOffScreen = 0;
+  cPshWorkS04Burn* burn = new cPshWorkS04Burn(block);
+  // It moves with the vehicle: a child of it in the scene and its transform.
+  burn->setContextWord(vehicle->getContextWord());
+  burn->mLayerIndex = vehicle->mLayerIndex;
+  vehicle->addChild(burn);
+  burn->QelObjParams::mParent = vehicle;
+  return burn;
+}
+
+void cPshWorkS04Control::spawnBurnFire(cWork* vehicle) {
+  if (vehicle == nullptr) return;
+  cPshWorkSideBase::cBootParam block;
+  cPshWorkSideBase::initBootParam(block);
+  block.mCountControl = mCountControl.get();
+  block.mShooter = block.mOrigin = vehicle;
+  block.mPos = vehicle->mObjController.mPosition;
+  block.mScale = vehicle->mObjController.mScale;
+  block.mCreateParam[0] = 1;
+  block.mIgnoreTerrain = 1;
+  cPshWorkS04Burn_Fire* ember = new cPshWorkS04Burn_Fire(block);
+  ember->attachToLayer(5, nullptr);
+}
 
 cPshWorkS04Control::cPshWorkS04Control() : mCountControl(new cPshSideCountControl) {}
 
@@ -213,6 +360,18 @@ void cPshWorkS04Control::update(cWork* vehicle, int32_t selected) {
   const float dt = v->getDeltaTime();
   mCountControl->removeEndedShots();
   updateLockOn(*v, selected);
+  const uint32_t state = getShotState();
+  if (state == cPshWorkS04Burn::kEnding || state == cPshWorkS04Burn::kGone) {
+    mFireTimer = 0.0f;
+  } else {
+    if (mFireTimer > 0.0f) {
+      mFireTimer -= dt;
+    } else if (v->isGrounded() || v->hasState(cPlSMABase::kStateSinking)) {
+      mFireTimer = kEmberInterval;
+      spawnBurnFire(v);
+    }
+    if (!v->hasState(cPlSMABase::kStateBurnSpark)) endShot(v);
+  }
   if (mBusyTimer > 0.0f) mBusyTimer -= dt;
 }
 

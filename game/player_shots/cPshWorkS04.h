@@ -53,6 +53,36 @@ class cPshWorkS04H_Missile : public cPshWorkS04Base {
   int32_t mLockKind = kSingleLock;
 };
 
+// The burn dash's spark, carried by the vehicle: it starts, burns while its
+// vehicle lives, and ends on request with its closing track. It pierces,
+// passes guards and ignores terrain; every enemy it damages returns SP.
+class cPshWorkS04Burn : public cPshWorkS04Base {
+  QEL_DECLARE_DTI(cPshWorkS04Burn)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkS04Burn>;
+  enum State : uint32_t { kStarting = 0, kBurning = 1, kEnding = 2, kGone = 3 };
+
+  explicit cPshWorkS04Burn(const cBootParam& block);
+  static cPshWorkS04Burn* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  uint32_t getState();
+  bool canHitTarget(cHitWork* target, const QelHitContact& contact) override;
+  bool checkDestroyOnHit(cHitWork* target, uint8_t fresh) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+  // The sequence has no player left or its player has finished.
+  bool isSeqDone();
+};
+
+// An ember the burn drops on the ground; it ends with its track.
+class cPshWorkS04Burn_Fire : public cPshWorkS04Base {
+  QEL_DECLARE_DTI(cPshWorkS04Burn_Fire)
+ public:
+  explicit cPshWorkS04Burn_Fire(const cBootParam& block);
+  static cPshWorkS04Burn_Fire* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+};
+
 class cPshWorkS04Control : public cPshWorkSideControlBase {
   QEL_DECLARE_DTI(cPshWorkS04Control)
  public:
@@ -76,16 +106,22 @@ class cPshWorkS04Control : public cPshWorkSideControlBase {
   // Once per vehicle frame, with the selected sub weapon.
   void update(cWork* vehicle, int32_t selected);
   void updateLockOn(cPlSMABase& vehicle, int32_t selected);
-  // No burn is held without the burn dash: 3, and the control is busy only
-  // while its timer runs.
-  uint32_t getShotState() const { return 3; }
+  // 3 without a held burn, else the burn's state.
+  uint32_t getShotState() const;
   bool isBusy() const { return mBusyTimer > 0.0f || getShotState() != 3; }
+  // Ends a held burn, then makes a new one on the vehicle.
+  cPshWorkS04Burn* setShot(cWork* vehicle);
+  // Asks a held burn to end; the vehicle is invincible for a frame.
+  void endShot(cWork* vehicle);
+  cPshWorkS04Burn* createBurn(cWork* vehicle);
+  void spawnBurnFire(cWork* vehicle);
   static void findNearestEnemies(TargetList& list, const QelVec3& point);
   cEffWork00* createLockMarker(cWork* target, const char* track, int32_t group);
   void createHomingMissile(cWork* vehicle, cWork* target, int32_t lockKind);
   void endMarkers();
 
   cPshSideCountControl::SPtr mCountControl;
+  QelTWeakPointer<cPshWorkS04Burn> mShot;
   QelTWeakPointer<cWork> mLock[kLockSlots];
   QelTWeakPointer<cEffWork00> mLockMarker[kLockSlots];
   float mBusyTimer = 0.0f;

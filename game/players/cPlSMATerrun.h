@@ -93,6 +93,9 @@ class cPlSMATerrun : public cPlSMABase {
   bool co_MainAttackAuto(QEL_CO_PARAMS);
   bool co_MainAttackRevolver(QEL_CO_PARAMS);
   bool co_SubAttackNMissile(QEL_CO_PARAMS);
+  // After the base rule: the burn dash starts on its sub-weapon input.
+  void updateDefaultInput() override;
+  bool co_updateBurnSpark(QEL_CO_PARAMS);
   // The muzzle of the current aim level, relative to the position (x by
   // the facing), as the shots' attach steps take it: x unmirrored.
   void getMuzzleOffset(float& x, float& y) const;

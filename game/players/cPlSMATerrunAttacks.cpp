@@ -4,7 +4,10 @@
 // waits out its cooldown and returns to co_attackNone.
 #include <cstdint>
 
+#include <cmath>
+
 #include "engine/core/task/QelCoroutine.h"
+#include "game/actor/cEventNotices.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/player_shots/cPshWorkS01.h"
@@ -29,6 +32,14 @@ constexpr int32_t kShotLayerGroup = 5;
 
 constexpr uint32_t kCrushSound = 0x1c7eae1fu, kCrushExhaustedSound = 0xbd0d7d44u;
 constexpr uint32_t kAutoSound = 0x72047838u, kRevolverSound = 0xbdb89a6au, kMissileSound = 0xcd633b88u;
+constexpr uint32_t kBurnSound = 0xbb8aad80u, kBurnBounceSound = 0x2b84e851u;
+// The burn dash, in units per second and frames.
+constexpr float kBurnSpeed = 300.0f, kBounceSpeedX = 150.0f, kBounceSpeedY = 180.0f;
+constexpr float kBurnPhaseTime = 10.0f, kBounceTime = 12.5f, kBurnDrainTime = 25.0f, kBurnBusyTime = 60.0f;
+constexpr float kBurnSlowdown = 15.0f, kBounceSlowdown = 12.0f;
+constexpr uint32_t kWallRight = 0x11, kWallLeft = 0x22;
+constexpr int32_t kBurnSparkIndex = 2;
+constexpr int32_t kMoveTrack = 3;
 
 using Attack = bool (cPlSMABase::*)(QEL_CO_PARAMS);
 template <class F>
@@ -202,5 +213,109 @@ bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
     L.timer -= getDeltaTime();
   } while (L.timer > 0.0f);
   endAttack();
+  QEL_CO_END();
+}
+
+void cPlSMATerrun::updateDefaultInput() {
+  cPlSMABase::updateDefaultInput();
+  if (isEventControlled() || isEventBusy() || !canAct()) return;
+  if (getActiveSubType() != kBurnSparkIndex || !checkSubAttackInput()) return;
+  cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
+  if (control == nullptr || control->isBusy()) return;
+  mStateFlags |= kStateBurnSpark;
+  changeAction(attack(&cPlSMATerrun::co_updateBurnSpark), "co_updateBurnSpark");
+  changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
+}
+
+namespace {
+
+// Moves a speed toward 0 by at most `step`.
+float slowDown(float speed, float step) {
+  if (std::fabs(speed) <= step) return 0.0f;
+  return speed > 0.0f ? speed - step : speed + step;
+}
+
+}  // namespace
+
+bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float phaseTimer = 0.0f; float drainTimer = kBurnDrainTime; uint8_t end = 0; uint8_t phase = 0;);
+  QEL_CO_BEGIN();
+  resetJumpState();
+  sound(*this, kBurnSound);
+  mStateFlags &= ~(kStateTopSpeedAlt | kStateWallCling);
+  mStateFlags |= kStateBurnSpark | kStateNoGravity;
+  mSpeedX = isFacingLeft() ? -kBurnSpeed : kBurnSpeed;
+  mSpeedY = 0.0f;
+  setSeqRequest(kMoveTrack, 0, 0.0f, 0);
+  while (L.end == 0) {
+    {
+      const float dt = getDeltaTime();
+      const float side = isFacingLeft() ? -1.0f : 1.0f;
+      cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
+      if (isEventBusy()) {
+        L.end = 1;
+        if (std::fabs(mSpeedX) > getMaxRunSpeed()) mSpeedX = 135.0f * side;
+      }
+      if (L.phase == 1 || L.phase == 2) {
+        if (isJumpTriggered()) {
+          // The dash ends in a jump that survives the return to the action.
+          updateJump();
+          mSkipReset = 1;
+          L.end = 1;
+        } else {
+          if (getActiveSubType() == kBurnSparkIndex && checkSubAttackInput()) {
+            sound(*this, kBurnSound);
+            mSpeedX = kBurnSpeed * side;
+            L.phase = 1;
+            L.phaseTimer = kBurnPhaseTime;
+          }
+          L.drainTimer -= dt;
+          if (L.drainTimer <= 0.0f) {
+            mStateFlags &= ~kStateNoGravity;
+            addSpAmount(-3);
+            L.drainTimer = kBurnDrainTime;
+          }
+        }
+      } else {
+        L.drainTimer = kBurnDrainTime;
+      }
+      if (L.end == 0 && L.phase == 0) {
+        L.phaseTimer = kBurnPhaseTime;
+        if (control != nullptr) control->setShot(this);
+        addSpAmount(-12);
+        L.phase = 1;
+      }
+      if (L.end == 0 && L.phase == 1) {
+        if ((mWaterBits & kWaterFeet) != 0) mStateFlags |= kStateSwim;
+        else mStateFlags &= ~kStateSwim;
+        const uint32_t bits = contactBits();
+        if ((bits & (kWallRight | kWallLeft)) == 0) {
+          L.phaseTimer -= dt;
+          if (L.phaseTimer <= 0.0f) L.phase = 2;
+        } else {
+          // Bounced back off the wall.
+          mSpeedX = (bits & kWallRight) != 0 ? -kBounceSpeedX : kBounceSpeedX;
+          mSpeedY = isSwimming() || (mWaterBits & kWaterFeet) != 0 ? 0.0f : kBounceSpeedY;
+          mStateFlags &= ~kStateNoGravity;
+          L.phaseTimer = kBounceTime;
+          L.phase = 3;
+          sound(*this, kBurnBounceSound);
+          addSpAmount(10);
+          if (control != nullptr) control->mBusyTimer = kBurnBusyTime;
+        }
+      } else if (L.end == 0 && L.phase == 2) {
+        mSpeedX = slowDown(mSpeedX, kBurnSlowdown * dt);
+        if (std::fabs(mSpeedX) < 135.0f) L.end = 1;
+      } else if (L.end == 0 && L.phase == 3) {
+        mSpeedX = slowDown(mSpeedX, kBounceSlowdown * dt);
+        L.phaseTimer -= dt;
+        if ((mSpeedY > 0.0f && isGrounded()) || L.phaseTimer <= 0.0f) L.end = 1;
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  mStateFlags &= ~(kStateBurnSpark | kStateNoGravity);
+  if (cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get())) control->endShot(this);
+  changeAction(&cPlSMABase::co_updateCommonAction, "co_updateCommonAction");
   QEL_CO_END();
 }

@@ -9,6 +9,7 @@
 #include "game/actor/cEmWork.h"
 #include "game/player_shots/cPshWorkS01.h"
 #include "game/player_shots/cPshWorkS04.h"
+#include "tests/game/actor/HitActors.h"
 #include "tests/game/players/TankFixture.h"
 #include "tools/demo/QelDemoShots.h"
 
@@ -234,6 +235,66 @@ TEST_F(TankHoming, AMissileOnItsTargetKeepsItsHeadingAndADeadTargetIsDropped) {
   stalker->mStatusFlags |= cActWork::kStatusUntargetable;
   frames(2);
   EXPECT_EQ(m->mTarget.get(), nullptr) << "an untargetable target is dropped";
+}
+
+}  // namespace
+
+namespace {
+
+class TankBurn : public TankHoming {
+ protected:
+  // Tiles 8 and 9 (x 128 to 160) are a wall over the floor.
+  void wallStage() {
+    std::vector<std::string> rows(14, std::string(26, '.'));
+    for (std::string& r : rows) r[8] = r[9] = '#';
+    rows.push_back(std::string(26, '#'));
+    stage(rows);
+    t->setPosition(80, 16, 0);
+    frames(2);
+  }
+};
+
+TEST_F(TankBurn, ADashIntoAWallBouncesBackAndRefundsTenSp) {
+  wallStage();
+  equip(0, 2);
+  sp() = 100;
+  tap(kKeyAttack2);
+  EXPECT_TRUE(t->hasState(cPlSMABase::kStateBurnSpark));
+  EXPECT_EQ(t->mActionHash, hashName("co_updateBurnSpark"));
+  EXPECT_EQ(sp(), 88) << "12 SP to start";
+  const uint32_t burning = control()->getShotState();
+  EXPECT_TRUE(burning == cPshWorkS04Burn::kStarting || burning == cPshWorkS04Burn::kBurning);
+  EXPECT_FALSE(live<cPshWorkS04Burn_Fire>().empty()) << "embers on the ground";
+  int n = 0;
+  while (t->mSpeedX >= 0.0f && n++ < 30) frames(1);
+  ASSERT_LT(n, 30) << "no bounce";
+  EXPECT_EQ(t->mSpeedX, -150.0f);
+  EXPECT_EQ(sp(), 98) << "10 SP back from the wall";
+  EXPECT_GE(control()->mBusyTimer, 59.0f) << "the control is busy for 60 frames";
+  frames(40);
+  EXPECT_FALSE(t->hasState(cPlSMABase::kStateBurnSpark));
+  EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction"));
+  frames(30);
+  EXPECT_EQ(control()->getShotState(), 3u) << "the burn ended with the dash";
+  EXPECT_TRUE(live<cPshWorkS04Burn>().empty());
+}
+
+TEST_F(TankBurn, AJumpInTheDashCarriesOverAndABurnHitReturnsSp) {
+  equip(0, 2);
+  sp() = 100;
+  // An enemy with a defence box, so the burn's damage lands.
+  auto* enemy = place(new HitRects<cEmWork>(1, 75, 24), 5);
+  frames(1);
+  enemy->useCharaHitControl(1000);
+  enemy->defend(0, 0, 16);
+  tap(kKeyAttack2);
+  frames(4);
+  EXPECT_GE(sp(), 100 - 12 + 10) << "the burn's damage returns 10 SP";
+  EXPECT_EQ(live<cPshWorkS04Burn>().size(), 1u) << "it never ends by hitting";
+  tap(kKeyJump);
+  EXPECT_FALSE(t->hasState(cPlSMABase::kStateBurnSpark));
+  frames(6);
+  EXPECT_GT(pos(t).y, 20.0f) << "the jump carried over";
 }
 
 }  // namespace

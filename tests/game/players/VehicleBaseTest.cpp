@@ -328,6 +328,9 @@ TEST_F(VehicleBase, TheAttackGateKeepsTheLimitsTheExhaustedRuleAndTheShortcutOrd
       {"button 1 pressed, its main code after an unpressed button 0", 2, 3, 1, true, false, 2, 5},
       {"codes of nothing", 0, 11, 1, false, false, 0, 5},
   };
+  // The gate alone: the presses start no attack and no special move.
+  t->stopCoroutines(B::kKeyAttackInput);
+  t->stopCoroutines(B::kKeyInputCo);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game->mGameRecord[62] = c.code0;
@@ -335,9 +338,6 @@ TEST_F(VehicleBase, TheAttackGateKeepsTheLimitsTheExhaustedRuleAndTheShortcutOrd
     const int32_t key = c.pressed == 0 ? kKeyShortCut1 : kKeyShortCut2;
     hold(key, true);
     frames(1);
-    // The press fired its attack this frame; the gate is asked as it stood
-    // before the gun's cooldown.
-    t->mMainAttackCooldown = 0.0f;
     EXPECT_EQ(t->checkMainAttackInput(), c.main);
     EXPECT_EQ(t->checkSubAttackInput(), c.sub);
     EXPECT_EQ(t->getActiveMainType(), c.mainType);
