@@ -9,6 +9,7 @@
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoCredits.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -60,7 +61,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeShotData(ctx, error) &&
-         writeStageData(ctx, error) && writeGimmickData(ctx, error);
+         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeCreditsData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -91,8 +91,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // screen's five packages and their two text tables; the main tank's six
   // packages; the first stage's object set, scroll map, stage map, planet
   // and four descent packages, sound group and info table; the items' and
-  // the first two gimmicks' packages.
-  EXPECT_EQ(files, 126);
+  // the first two gimmicks' packages; the credits' four packages and their
+  // text table.
+  EXPECT_EQ(files, 131);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
