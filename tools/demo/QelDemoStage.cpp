@@ -154,9 +154,28 @@ bool writeAreaSounds(const QelDataPathContext& ctx, std::string* error) {
 
 }  // namespace
 
-bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
+std::vector<qelsetdata::Set> stageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // Items to collect, a floor switch with its ladder, and a gate switch
+  // with a green gate it lowers and a blue gate that stays once risen; the
+  // ground's top is at y 32.
+  sets[0].kinds = {0x70000, 0x6001F, 0x60009};
+  sets[0].entries = {
+      {0x70000, 200, 40, 0, 1, 0, 0, 0},     // a large life capsule
+      {0x70000, 240, 40, 0, 3, 0, 0, 0},     // a large gauge capsule
+      {0x70000, 1200, 40, 0, 8, 0, 0, 0},    // a life-up, with its message
+      {0x6001F, 320, 40, 0, 0, 0, 0, 0},     // the floor switch of group 0
+      {0x6001F, 352, 112, 0, 1, 0, 4, 0},    // its ladder of five cells
+      {0x60009, 880, 40, 0, 0, 0, 0, 0},     // the gate switch of link 0
+      {0x60009, 1000, 32, 0, 1, 0, 0, 0},    // the green gate it lowers
+      {0x60009, 1500, 32, 0, 2, 1, 0, 0},    // a blue gate
+  };
+  return sets;
+}
+
+bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
+  const std::vector<qelsetdata::Set> sets = stageSets();
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
                                                    {"Start1", kFirstStartX + 416.0f, kFirstStartY, 1}};
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");

@@ -6,8 +6,10 @@
 // the stage loads. Pictures and music are made by code.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/setdata/QelSetDataWriter.h"
 
 namespace qeldemo {
 
@@ -17,6 +19,8 @@ inline constexpr const char kAreaSoundGroup[] = "Sounds/GROUP_TRV2_AREA_A";
 // Where a new game starts in the first area (map pixels, y up).
 inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
 
+// The first area's four set layers as written.
+std::vector<qelsetdata::Set> stageSets();
 bool writeStageData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

@@ -2,6 +2,7 @@
 // every track the item tables or the gimmicks ask for exists, and a player
 // walking into a dropped item from the demo's "Item.osb" takes it through
 // the hit engine and recovers.
+#include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include "game/gimmicks/cItmWork00.h"
 #include "tests/game/support/TestPlayer.h"
 #include "tools/demo/QelDemoGimmicks.h"
+#include "tools/demo/QelDemoStage.h"
+#include "game/gimmicks/cGmkWork01.h"
+#include "game/gimmicks/cGmkWork04.h"
+#include "tests/game/gimmicks/GimmickActors.h"
 
 namespace {
 
@@ -65,6 +70,44 @@ TEST(DemoGimmickData, SharedFilesKeepTheCockpitsTracks) {
       EXPECT_TRUE(have.count(hashName(c.gimmickTrack))) << c.file;
       EXPECT_EQ(package.textures.size(), 1u) << c.file;
     }
+}
+
+// The first stage's set layer places the items and gimmicks of the demo.
+class DemoStageSet : public GmkTest {};
+
+TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
+  for (const auto& [name, package] : qeldemo::gimmickPackages()) addPackage(name, package);
+  game().mAreaCode = 0x1000002;
+  QelSSetEng::getInstance()->registerSetKinds();
+  const std::vector<uint8_t> bytes = qelsetdata::writeSetData(qeldemo::stageSets());
+  QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+  std::memcpy(buf->data(), bytes.data(), bytes.size());
+  mScene->context().mAreaHolder = new QelResSetData("area.stb");
+  mScene->context().mAreaHolder->setData(buf);
+  QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(2000.0f, 4000.0f, "Layer1");
+  ASSERT_NE(layer, nullptr);
+  frames(3);
+  int items = 0, switches = 0, ladders = 0, gates = 0;
+  for (const auto& [index, slot] : layer->slots()) {
+    QelWorkBase* w = slot.work.get();
+    if (cItmWork00* i = cItmWork00::dtiCast(w)) {
+      ++items;
+      EXPECT_EQ(i->mObjController.mPosition.y, 38.0f) << "lifted 2 in side view";
+      EXPECT_EQ(i->mActionHash, hashName("actionWait")) << "type " << i->itemType();
+    }
+    switches += cGmkWork01_Sw::dtiCast(w) != nullptr;
+    ladders += cGmkWork01_Ladder::dtiCast(w) != nullptr;
+    if (cGmkWork04* g = cGmkWork04::dtiCast(w)) {
+      ++gates;
+      EXPECT_EQ(g->mMount, cGmkWork04::kFloor) << "variant " << g->variant();
+    }
+  }
+  // With the camera at the start: the life-up at 1200 lies beyond the
+  // items' range of 32 and the blue gate at 1500 beyond the gates' 1024.
+  EXPECT_EQ(items, 2);
+  EXPECT_EQ(switches, 1);
+  EXPECT_EQ(ladders, 1);
+  EXPECT_EQ(gates, 2);
 }
 
 class DemoItemTouch : public PlayerSceneTest {};
