@@ -372,23 +372,21 @@ int32_t cSceneStage::screenCheckChoice() {
 }
 
 bool cSceneStage::sceneScreenCheck(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(int32_t choice = kMenuNone;);
   QEL_CO_BEGIN();
   mMenuOpen = false;
   while (mExitCode == 0) {
-    switch (screenCheckChoice()) {
-      case kMenuPause:
-        mMenuOpen = true;
-        QEL_CO_CALL(sceneMenu);
-        break;
-      case kMenuGame:
-        mMenuOpen = true;
-        QEL_CO_CALL(sceneGameMenu);
-        break;
-      case kMenuWarp:
-        mWarpMenuRequest = false;
-        QEL_CO_CALL(sceneWarpMenu);
-        break;
-      default: break;
+    // Not a switch: a resume point inside one would belong to its labels.
+    L.choice = screenCheckChoice();
+    if (L.choice == kMenuPause) {
+      mMenuOpen = true;
+      QEL_CO_CALL(sceneMenu);
+    } else if (L.choice == kMenuGame) {
+      mMenuOpen = true;
+      QEL_CO_CALL(sceneGameMenu);
+    } else if (L.choice == kMenuWarp) {
+      mWarpMenuRequest = false;
+      QEL_CO_CALL(sceneWarpMenu);
     }
     mMenuOpen = false;
     QEL_CO_YIELD();

@@ -243,7 +243,14 @@ TEST_F(SceneFileSelect, DeletingAsksTwiceAndAFailedSaveSaysSoAndKeepsTheChange) 
     key(kKeyDecide);
     answer(scene, "SAVE_DELETE", true);
     answer(scene, "SAVE_DELETE_2", true);
-    dismiss(scene, failing ? "SAVE_FAILED" : "SAVE_DELETED");
+    const std::string result = failing ? "SAVE_FAILED" : "SAVE_DELETED";
+    int shown = 0;
+    while (scene->mPopupLabel != result && shown < 400) {
+      frames(1);
+      ++shown;
+    }
+    EXPECT_GE(shown, 60) << "the saving message stays 60 frames however quick the write";
+    dismiss(scene, result.c_str());
     EXPECT_FALSE(used(slot)) << "failing " << failing;
     EXPECT_EQ(data->mModified, failing ? 1 : 0) << "a failed save leaves the image to be saved again";
     EXPECT_EQ(scene->mHud->mCursorKind, cHudFileSelect::kSelect);

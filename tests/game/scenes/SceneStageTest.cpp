@@ -294,6 +294,7 @@ TEST_F(SceneStage, ThePauseKeyByPilotKindAndNeitherMenuKeyWhileAWarpIsBusy) {
     tap(Stage::kKeyPause);
     frames(3);
     EXPECT_EQ(requests.size(), c.opens ? 1u : 0u) << "pilot " << c.pilotByte << " flag " << c.flag38;
+    EXPECT_FALSE(stage->mMenuOpen) << "without a pause screen the menu ends at once";
     bool menuSeen = false;
     tap(Stage::kKeyGameMenu);
     for (int i = 0; i < 4; ++i) {
@@ -390,6 +391,24 @@ TEST_F(SceneStage, TheEndingExitStartsThePilotsEndingCutScene) {
     mMgr->popScenes(4);
     frames(2);
   }
+}
+
+TEST_F(SceneStage, ANextSceneThatCannotBeMadeFallsBackToTheTitle) {
+  // The planet map is no scene type yet.
+  mMgr->pushScene("cSceneTitle", nullptr, true, false);
+  frames(2);
+  game->setGameFlag(Stage::kFlagTakenOff, true);
+  cSceneStageParams::SPtr p(new cSceneStageParams);
+  p->mAreaCode = static_cast<int32_t>(kFirstArea);
+  mMgr->pushScene("cSceneStage", p.get(), false, false);
+  cSceneStage::SPtr stage(dynamic_cast<cSceneStage*>(mMgr->topScene()));
+  ASSERT_NE(stage.get(), nullptr);
+  ASSERT_TRUE(runUntilPlaying(stage.get()));
+  demo()->setFlagBit(3, true);
+  ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneTitle"; }, 120, "back at the title"));
+  EXPECT_EQ(stage->mExitCode, Stage::kExitPlanetMap);
+  EXPECT_TRUE(stage->mNextSceneRefused);
+  EXPECT_EQ(stack().size(), 1u);
 }
 
 }  // namespace
