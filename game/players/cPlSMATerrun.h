@@ -96,6 +96,11 @@ class cPlSMATerrun : public cPlSMABase {
   // After the base rule: the burn dash starts on its sub-weapon input.
   void updateDefaultInput() override;
   bool co_updateBurnSpark(QEL_CO_PARAMS);
+  // The recoil jump: the start test, the wall probe ahead (direction -1 or
+  // 1) and the cling with its kick off the wall.
+  bool checkRecoilWall();
+  bool findWallAhead(float direction);
+  bool co_updateRecoilWall(QEL_CO_PARAMS);
   // The muzzle of the current aim level, relative to the position (x by
   // the facing), as the shots' attach steps take it: x unmirrored.
   void getMuzzleOffset(float& x, float& y) const;
@@ -138,6 +143,8 @@ class cPlSMATerrun : public cPlSMABase {
   QelTWeakPointer<QelWorkBase> mFullAbShot;
   QelObject::SPtr mSubShotControl;
   uint8_t mSkipReset = 0;
+  // The side of the wall the recoil jump clings to (-1 left, 1 right).
+  float mRecoilWallSide = 0.0f;
 
   cObjSeq mBody;
   cHitRectList mHitRects;

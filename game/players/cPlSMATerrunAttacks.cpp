@@ -7,9 +7,12 @@
 #include <cmath>
 
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cEventNotices.h"
+#include "game/effects/cEffWork00.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cKeyConfig.h"
 #include "game/player_shots/cPshWorkS01.h"
 #include "game/player_shots/cPshWorkS04.h"
 #include "game/players/cPlSMATerrun.h"
@@ -40,6 +43,13 @@ constexpr float kBurnSlowdown = 15.0f, kBounceSlowdown = 12.0f;
 constexpr uint32_t kWallRight = 0x11, kWallLeft = 0x22;
 constexpr int32_t kBurnSparkIndex = 2;
 constexpr int32_t kMoveTrack = 3;
+constexpr int32_t kClingTrack = 19, kClingRaisedTrack = 20;
+constexpr float kClingTime = 30.0f, kSlideSpeed = -60.0f, kKickLock = 19.0f, kTreadTurn = 4.0f;
+// 0x43ad5555: 346.6667 units per second upward.
+constexpr float kKickSpeedY = 346.666656f;
+constexpr uint32_t kClingSound = 0xf0e5a7cau, kAimSound = 0x2e13d959u, kKickSound = 0xc1f924eeu;
+constexpr uint32_t kWallProbeMask = 0x1880000u;
+constexpr uint32_t kKindNoCling = 14, kKindNoCling2 = 13, kKindNoCling3 = 20;
 
 using Attack = bool (cPlSMABase::*)(QEL_CO_PARAMS);
 template <class F>
@@ -219,7 +229,14 @@ bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
 void cPlSMATerrun::updateDefaultInput() {
   cPlSMABase::updateDefaultInput();
   if (isEventControlled() || isEventBusy() || !canAct()) return;
-  if (getActiveSubType() != kBurnSparkIndex || !checkSubAttackInput()) return;
+  if (hasState(kStateBurnSpark | kStateSpiral | kStateWallCling)) return;
+  if (getActiveSubType() != kBurnSparkIndex || !checkSubAttackInput()) {
+    if (checkRecoilWall()) {
+      changeAction(attack(&cPlSMATerrun::co_updateRecoilWall), "co_updateRecoilWall");
+      changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
+    }
+    return;
+  }
   cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
   if (control == nullptr || control->isBusy()) return;
   mStateFlags |= kStateBurnSpark;
@@ -316,6 +333,85 @@ bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
   }
   mStateFlags &= ~(kStateBurnSpark | kStateNoGravity);
   if (cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get())) control->endShot(this);
+  changeAction(&cPlSMABase::co_updateCommonAction, "co_updateCommonAction");
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::findWallAhead(float direction) {
+  const QelVec3& p = mObjController.mPosition;
+  QelAdjustControlGetDataResult result;
+  QelAdjustControl::getDataSpanXFirst(mAdjustControl.get(), p.x, direction * static_cast<float>(mCollisionWidth + 2), 1,
+                                      p.y, p.y + static_cast<float>(mCollisionHeight), kWallProbeMask, result);
+  return result.mHit;
+}
+
+bool cPlSMATerrun::checkRecoilWall() {
+  if (!gameFlag(kFlagRecoilWall) || (abilityBits() & kAbilityRecoilWall) == 0) return false;
+  if (mWaterBits != 0 || isGrounded() || hasState(kStateSinkGround | kStateSpiral | kStateSpecial)) return false;
+  const QelVec3& p = mObjController.mPosition;
+  // No floor within 2 pixels below.
+  if (isSolidAt({p.x, p.y - 2.0f, p.z})) return false;
+  const float axis = getMoveAxisX();
+  if (axis == 0.0f) return false;
+  const float d = axis < 0.0f ? -1.0f : 1.0f;
+  if ((contactBits() & (d < 0.0f ? kWallLeft : kWallRight)) == 0) return false;
+  const float x = p.x + d * (static_cast<float>(mCollisionWidth) / 2.0f + 1.0f);
+  if (!isSolidAt({x, p.y + static_cast<float>(mCollisionHeight), p.z})) return false;
+  const uint32_t code = mapCodeAt({x, p.y, p.z});
+  if (isClass(kKindNoCling, code) || isClass(kKindNoCling2, code) || isClass(kKindNoCling3, code)) return false;
+  if (!findWallAhead(d)) return false;
+  mRecoilWallSide = d;
+  return true;
+}
+
+bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float timer = kClingTime; uint8_t jump = 0;);
+  QEL_CO_BEGIN();
+  resetJumpState();
+  mStateFlags &= ~(kStateHoverByKey | kStateBurnSpark);
+  mStateFlags |= kStateNoGravity | kStateWallCling;
+  mAimLevel = mTargetAimLevel = 0;
+  mSpeedX = mSpeedY = 0.0f;
+  turnTo(mRecoilWallSide > 0.0f ? kDirLeft : kDirRight);
+  setSeqRequest(kClingTrack, 1, 0.0f, 0);
+  mFallStartY = -1.0f;
+  sound(*this, kClingSound);
+  for (;;) {
+    if (isKeyInput(kKeyJump)) {
+      L.jump = 1;
+      break;
+    }
+    {
+      const int32_t towardWall = isFacingLeft() ? kKeyMultiRight : kKeyMultiLeft;
+      if (isGrounded() || hasState(kStateSinking) || !isKeyHold(towardWall) || !findWallAhead(mRecoilWallSide)) break;
+      const uint8_t level = isKeyHold(kKeyMultiUp) ? 1 : 0;
+      if (level != mAimLevel) {
+        mAimLevel = mTargetAimLevel = level;
+        setSeqRequest(level == 1 ? kClingRaisedTrack : kClingTrack, 1, 0.0f, 0);
+        sound(*this, kAimSound);
+      }
+      L.timer -= getDeltaTime();
+      if (L.timer <= 0.0f) mSpeedY = kSlideSpeed;
+      mTreadPhase = std::fmod(mTreadPhase + kTreadTurn, 40.0f);
+    }
+    QEL_CO_YIELD();
+  }
+  mStateFlags &= ~(kStateNoGravity | kStateWallCling);
+  if (L.jump != 0) {
+    const float side = isFacingLeft() ? -1.0f : 1.0f;
+    mStateFlags |= kStateRecoilJumpEnded;
+    mSpeedX = (hasState(kStateTopSpeedAlt) ? getMaxRunSpeedAlt() : getMaxRunSpeed()) * side;
+    mHorizontalLockTimer = kKickLock;
+    mSpeedY = kKickSpeedY;
+    sound(*this, kKickSound);
+    cEffWork00::cCreateInfo info;
+    info.mFile = "Pl01_Effect.osb";
+    info.mTrack = hashName("R-Junp");
+    const QelVec3& p = mObjController.mPosition;
+    info.mPosition = QelVec3(p.x - 12.0f * mObjController.mScale.x, p.y + 6.0f, p.z);
+    info.mMasterCheck = false;
+    if (cEffWork00* kick = cEffWork00::create(info)) kick->setScale(QelVec3(mObjController.mScale.x, 1.0f, 1.0f));
+  }
   changeAction(&cPlSMABase::co_updateCommonAction, "co_updateCommonAction");
   QEL_CO_END();
 }

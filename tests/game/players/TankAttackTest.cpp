@@ -298,3 +298,65 @@ TEST_F(TankBurn, AJumpInTheDashCarriesOverAndABurnHitReturnsSp) {
 }
 
 }  // namespace
+
+namespace {
+
+class TankRecoil : public TankAttack {
+ protected:
+  // A wall from the floor up at tiles 14 and 15 (x 224 to 256); the recoil
+  // wall allowed by its flag and the ability bit.
+  void wallStage() {
+    std::vector<std::string> rows(14, std::string(26, '.'));
+    for (std::string& r : rows) r[14] = r[15] = '#';
+    rows.push_back(std::string(26, '#'));
+    stage(rows);
+    t->setPosition(190, 16, 0);
+    game->setGameFlag(cPlSMABase::kFlagRecoilWall, true);
+    game->mGameRecord[cGameManager::kRecAbility] |= cPlSMABase::kAbilityRecoilWall;
+    frames(2);
+  }
+  // Jumps while holding right into the wall; frames until the cling starts.
+  int jumpIntoWall(int limit) {
+    hold(kKeyMultiRight, true);
+    tap(kKeyJump);
+    for (int n = 1; n <= limit; ++n) {
+      if (t->mActionHash == hashName("co_updateRecoilWall")) return n;
+      frames(1);
+    }
+    return -1;
+  }
+};
+
+TEST_F(TankRecoil, ClingingNeedsTheKeyTowardTheWallSlidesAfterThirtyFramesAndKicksOff) {
+  wallStage();
+  ASSERT_GT(jumpIntoWall(40), 0) << "no cling";
+  EXPECT_TRUE(t->hasState(cPlSMABase::kStateWallCling));
+  EXPECT_TRUE(t->isFacingLeft()) << "turned away from the wall";
+  EXPECT_EQ(t->mSpeedX, 0.0f);
+  frames(31);
+  EXPECT_EQ(t->mSpeedY, -60.0f) << "sliding down after 30 frames";
+  tap(kKeyJump);
+  EXPECT_FALSE(t->hasState(cPlSMABase::kStateWallCling));
+  EXPECT_EQ(t->mSpeedX, -135.0f) << "kicked away from the wall";
+  EXPECT_NEAR(t->mHorizontalLockTimer, 19.0f, 2.0f);
+  EXPECT_GT(t->mSpeedY, 300.0f) << "346.67 up, less a frame or two of gravity";
+  hold(kKeyMultiRight, false);
+}
+
+TEST_F(TankRecoil, LettingGoOfTheKeyEndsTheClingAndWithoutTheAbilityThereIsNone) {
+  wallStage();
+  ASSERT_GT(jumpIntoWall(40), 0);
+  hold(kKeyMultiRight, false);
+  frames(2);
+  EXPECT_FALSE(t->hasState(cPlSMABase::kStateWallCling));
+  EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction"));
+  frames(60);
+  game->mGameRecord[cGameManager::kRecAbility] &= static_cast<uint8_t>(~cPlSMABase::kAbilityRecoilWall);
+  t->setPosition(190, 16, 0);
+  t->turnTo(cActWork::kDirRight);
+  frames(2);
+  EXPECT_EQ(jumpIntoWall(40), -1);
+  hold(kKeyMultiRight, false);
+}
+
+}  // namespace
