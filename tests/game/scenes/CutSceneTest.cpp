@@ -241,6 +241,18 @@ TEST_F(CutScene, TheTalkDebugSceneLeavesInTheFrameItsFadeInStarts) {
   EXPECT_EQ(mEngine->frame(), heardAt("exit") + 1) << "gone in the frame of its fade-in";
 }
 
+TEST_F(CutScene, TheGuestEndingPushesItsCreditsOnItsSecondFrame) {
+  start("cTestIdleScene");
+  frames(1);
+  const uint32_t pushed = mEngine->frame();
+  mMgr->pushScene("cSceneExPlayerEndingDemo", nullptr, false, false);
+  ASSERT_TRUE(runTo("cSceneStaffRollSkarle", 10));
+  // Load and initialise return in its first frame; update, finalise, unload
+  // and the push run in its second.
+  EXPECT_EQ(mEngine->frame() - pushed, 2u);
+  EXPECT_TRUE(mHeard.empty()) << "it boots no events";
+}
+
 TEST_F(CutScene, TheAutoSaveAloneRemovesItsOwnEntry) {
   start("cSceneDemoAutoSave");
   ASSERT_TRUE(mEngine->runUntil([&] { return mMgr->records().empty(); }, 400, "leaving"));
