@@ -227,6 +227,13 @@ w::Package gatePackage() {
   }
   const uint32_t tall = atlas.add(32, 104, block(32, 104, colours[1].rgb, colours[1].rim));
   atlas.build(p);
+  // The switch's cells carry a trigger rectangle (the gimmick's record 1);
+  // the gates block through their bodies.
+  p.cellRects.resize(p.cells.size());
+  p.cellRects[swOff].list1 = {{0, 0, 16, 8, 1}};
+  p.cellRects[swOn].list1 = {{0, 0, 16, 4, 1}};
+  p.cellRects[swOffH].list1 = {{0, 0, 8, 16, 1}};
+  p.cellRects[swOnH].list1 = {{0, 0, 4, 16, 1}};
   constexpr float kRise = 16;
   p.tracks.push_back({"Switch_V_wait0", 1, {still("body", swOff, 0, 4)}});
   p.tracks.push_back({"Switch_V_wait1", 1, {still("body", swOn, 0, 2)}});

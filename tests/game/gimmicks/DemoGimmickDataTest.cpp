@@ -17,6 +17,8 @@
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "tests/game/gimmicks/GimmickActors.h"
+#include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "tools/scroll/QelScrollWriter.h"
 
 namespace {
 
@@ -131,6 +133,23 @@ TEST_F(DemoItemTouch, APlayerWalkingIntoADroppedCapsuleTakesIt) {
   frames(2);
   EXPECT_TRUE(item->isKill());
   (void)p;
+}
+
+TEST_F(DemoItemTouch, APlayerWalkingOntoTheDemosGateSwitchPressesIt) {
+  setupMapCodeTable(false);
+  for (const auto& [name, package] : qeldemo::gimmickPackages()) addPackage(name, package);
+  std::vector<std::string> rows(15, std::string(26, '.'));
+  rows.push_back(std::string(26, 'F'));
+  startStageScroll(qelscroll::terrainMap(rows, {{'F', 16}}));
+  cTestPlayer* p = player(cTestPlayer::kPilot, QelVec3(60, 100, 0));
+  cGmkWork04::SPtr sw(place(new cGmkWork04(0, 3, 0, 0), 2));
+  sw->setPosition(100, 24, 0);
+  frames(3);
+  ASSERT_EQ(sw->mMount, cGmkWork04::kFloor);
+  EXPECT_FALSE(getGameManager()->isGameFlag(712 + 3));
+  p->setControllerPosition(QelVec3(100, 16, 0));
+  ASSERT_TRUE(mEngine->runUntil([&] { return getGameManager()->isGameFlag(712 + 3); }, 10, "pressed"));
+  QelMapCodeManager::destroy();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // gate that rises and falls and a blue gate that rises and stays, while a
 // dropped item runs out. Every 60 frames the hash also folds in what the
 // items and gimmicks hold.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,7 @@ namespace {
 
 // The stand-in pilot: one pixel a frame along MultiLeft / MultiRight, and
 // MultiUp presses the floor switch it stands at (the pilots' own key is
-// theirs) and touches a gimmick 04 switch within 16 pixels (standing in for
-// the hit engine's trigger contact).
+// theirs). The gate switch it presses by walking onto it.
 class WalkingPilot : public cTestPlayer {
  public:
   bool main(QEL_CO_PARAMS) override {
@@ -39,13 +37,10 @@ class WalkingPilot : public cTestPlayer {
       mObjController.mPosition.x += (isKeyHold(kKeyMultiRight) ? 1.0f : 0.0f) - (isKeyHold(kKeyMultiLeft) ? 1.0f : 0.0f);
       if (isKeyInput(kKeyMultiUp))
         if (cGmkWork01_ShareParams* share = cGmkWork01_ShareParams::current()) share->pressSwitch();
-      if (isKeyInput(kKeyMultiUp) && touchable && std::fabs(touchable->mObjController.mPosition.x - mObjController.mPosition.x) < 16.0f)
-        touchable->onTriggerTouched(QelHitContact(), 1);
       QEL_CO_YIELD();
     }
     QEL_CO_END();
   }
-  cGmkWork04* touchable = nullptr;
 };
 
 constexpr float kStartX = 72.0f;
@@ -93,8 +88,7 @@ class ReplayStage : public GameTest {
     // A north door sunk into the floor: its approach area reaches up to the
     // walk, its body is level with the floor's top.
     hold(new cGmkWork05(0, 1, 0, 0, 0, 0))->setPosition(170, centre.y - 16, 0);
-    player->touchable = hold(new cGmkWork04(0, 0, 0, 0));
-    player->touchable->setPosition(104, 24, 0);
+    hold(new cGmkWork04(0, 0, 0, 0))->setPosition(104, 24, 0);
     hold(new cGmkWork04(1, 0, 0, 0))->setPosition(220, 24, 0);
     hold(new cGmkWork04(2, 1, 0, 0))->setPosition(300, 24, 0);
     qelAddStateHashField(&hashStage, this);

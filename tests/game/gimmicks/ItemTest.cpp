@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/actor/cDropItem.h"
 #include "game/actor/cEventNotices.h"
@@ -191,6 +192,51 @@ TEST_F(ItemTest, SetPlacementLiftsItemsTwoPixelsInSideViewOnly) {
   EXPECT_EQ(top->getPilotSet(), 2);
   EXPECT_EQ(top->mWorkDef, 1u);
   EXPECT_EQ(top->mSeq.get()->resource()->name(), "Item_Pl03.osb");
+}
+
+// Stands in for the enemy-shot family's path move: active for 10 updates.
+struct RecordingPath : cBaseWorkMoveControl {
+  bool update(cWork*) override { return --left > 0; }
+  bool isActive(cWork*) override { return left > 0; }
+  int left = 10;
+  static inline ItemDropRequest seen;
+  static cBaseWorkMoveControl* make(cItmWork00&, const ItemDropRequest& r) {
+    seen = r;
+    return new RecordingPath;
+  }
+};
+
+TEST_F(ItemTest, AnItemOnAPathBlinksOutAfterItWithoutATimerOfItsOwn) {
+  const auto previous = cItmWork00::setPathMoveFactory(&RecordingPath::make);
+  ItemDropRequest r = drop(2);
+  r.mPathMove = 1;
+  r.mPathSpeed = 3.0f;
+  r.mPathAngle = 45.0f;
+  r.mPathWord = 7;
+  cItmWork00::SPtr item(cItmWork00::spawn(r));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(RecordingPath::seen.mPathSpeed, 3.0f);
+  EXPECT_EQ(RecordingPath::seen.mPathWord, 7);
+  ASSERT_NE(item->getMoveControl(), nullptr);
+  frames(12);
+  EXPECT_FALSE(item->isExpired()) << "the path has just ended";
+  EXPECT_TRUE(mEngine->runUntil([&] { return item->isExpired(); }, 130, "expired"));
+  // With a timer of its own the path's end changes nothing.
+  r.mTimer = 1;
+  r.mLife = 300.0f;
+  cItmWork00::SPtr timed(cItmWork00::spawn(r));
+  frames(140);
+  EXPECT_FALSE(timed->isExpired());
+  cItmWork00::setPathMoveFactory(previous);
+}
+
+TEST_F(ItemTest, WithoutASceneContextNothingSpawns) {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* was = scenes->current();
+  scenes->setCurrent(nullptr);
+  EXPECT_EQ(cItmWork00::spawn(drop(0)), nullptr) << "no tree would run it";
+  scenes->setCurrent(was);
+  EXPECT_NE(cItmWork00::spawn(drop(0)), nullptr);
 }
 
 }  // namespace
