@@ -168,6 +168,22 @@ TEST_F(SideShotTest, DamageEndsTheShotUnlessItPierces) {
   EXPECT_FALSE(hits.empty());
 }
 
+TEST_F(SideShotTest, BeingGuardedEndsTheShotUnlessItPassesGuards) {
+  openStage();
+  std::vector<std::string> hits;
+  HitActor* guard = place(new HitActor(&hits, "G", 1, 200, 100), 5);
+  guard->useCharaHitControl(1000);
+  guard->defend(0, 0, 16, 0, HitRectAttr::kGuard);
+  FlyingShot* plain = fire({150, 100, 0}, 2.0f, 0.0f);
+  FlyingShot* passing = fire({150, 102, 0}, 2.0f, 0.0f, [](cPshWorkSideBase::cBootParam& b) { b.mPassGuard = 1; });
+  cPshWorkSideBase::SPtr h1(plain), h2(passing);
+  frames(40);
+  EXPECT_EQ(plain->mGuarded, 1);
+  EXPECT_TRUE(ended(plain));
+  EXPECT_EQ(passing->mGuarded, 0);
+  EXPECT_FALSE(ended(passing));
+}
+
 TEST_F(SideShotTest, LeavingTheScreenRemovesTheShotWithoutItsEndAction) {
   openStage();
   FlyingShot* shot = fire({380, 100, 0}, 16.0f, 0.0f);
