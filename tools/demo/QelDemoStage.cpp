@@ -25,14 +25,18 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kScreensAcross = 4;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 
-// Tiles of the layer texture: sky, grass on earth, earth, rock.
-enum Tile : uint16_t { kSky = 0, kGrass = 1, kEarth = 2, kRock = 3 };
+// Tiles of the layer texture: sky, grass on earth, earth, rock, pond water
+// and sinking sand.
+enum Tile : uint16_t { kSky = 0, kGrass = 1, kEarth = 2, kRock = 3, kWater = 4, kSand = 5 };
+constexpr uint32_t kTileCount = 6;
 
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
     case kSky: return 0xFF182848u + ((y / 4) << 16);
     case kGrass: return y < 4 ? 0xFF40A048u : ((x * 7 + y * 3) % 5 == 0 ? 0xFF503820u : 0xFF705030u);
     case kEarth: return (x * 5 + y * 11) % 7 == 0 ? 0xFF503820u : 0xFF705030u;
+    case kWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
+    case kSand: return (x * 3 + y * 7) % 5 == 0 ? 0xFFB09050u : 0xFFD8C080u;
     default: return (x / 4 + y / 4) % 2 ? 0xFF606878u : 0xFF505868u;
   }
 }
@@ -41,32 +45,43 @@ qelscroll::Map areaScroll() {
   qelscroll::Map m;
   m.screenWidth = kScreenTilesX;
   m.screenHeight = kScreenTilesY;
-  m.textureWidth = 64;
+  constexpr uint32_t kTextureWidth = 16 * kTileCount;
+  m.textureWidth = kTextureWidth;
   m.textureHeight = 16;
-  m.diffuse.resize(size_t{64} * 16 * 4);
+  m.diffuse.resize(size_t{kTextureWidth} * 16 * 4);
   for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < 64; ++x) {
+    for (uint32_t x = 0; x < kTextureWidth; ++x) {
       const uint32_t c = tileTexel(x / 16, x % 16, y);
-      std::memcpy(&m.diffuse[(y * 64 + x) * 4], &c, 4);
+      std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
     }
-  for (int t = 0; t < 4; ++t) m.uvs.push_back({t * 0.25f, 1.0f});
-  // Map codes: the sky is empty, the rest solid blocks.
-  m.codes = {0, 16, 16, 16};
-  // Screen 0 is open ground; screen 1 has a rock step in the middle. Rows
-  // from the top; the bottom two are the ground.
-  for (int screen = 0; screen < 2; ++screen) {
+  for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
+  // Map codes: the sky is empty, ground and rock solid blocks, the pond
+  // water (class 15) and the sinking sand (class 16) a vehicle sinks into.
+  m.codes = {0, 16, 16, 16, 0x08000000u, 0x10000000u | 16};
+  // Screen 0 is open ground; screen 1 has a rock step in the middle; screen
+  // 2 a pond a tile deep and a stretch of sinking sand between the green
+  // gate and the life-up; screen 3 a ledge 112 high and a low ceiling three
+  // tiles over the ground. Rows from the top; the bottom two are the ground.
+  const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kScreenTilesX + x; };
+  constexpr uint32_t kTop = kScreenTilesY - 2;
+  for (int screen = 0; screen < 4; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
-      tiles[(kScreenTilesY - 2) * kScreenTilesX + x] = kGrass;
-      tiles[(kScreenTilesY - 1) * kScreenTilesX + x] = kEarth;
-      if (screen == 1 && x >= 10 && x < 16) tiles[(kScreenTilesY - 3) * kScreenTilesX + x] = kRock;
+      tiles[at(x, kTop)] = kGrass;
+      tiles[at(x, kTop + 1)] = kEarth;
+      if (screen == 1 && x >= 10 && x < 16) tiles[at(x, kTop - 1)] = kRock;
+      if (screen == 2 && x >= 12 && x < 17) tiles[at(x, kTop)] = kWater;
+      if (screen == 2 && x >= 18 && x < 22) tiles[at(x, kTop)] = kSand;
+      if (screen == 3 && x >= 2 && x < 7)
+        for (uint32_t row = kTop - 7; row < kTop; ++row) tiles[at(x, row)] = kRock;
+      if (screen == 3 && x >= 18 && x < 25) tiles[at(x, kTop - 4)] = kRock;
     }
     m.screens.push_back(tiles);
   }
   qelscroll::Layer l;
   l.across = kScreensAcross;
   l.down = 1;
-  l.screens = {0, 1, 0, 1};
+  l.screens = {0, 1, 2, 3};
   m.layers.push_back(l);
   m.screensAcross = kScreensAcross;
   m.screensDown = 1;
@@ -154,6 +169,8 @@ bool writeAreaSounds(const QelDataPathContext& ctx, std::string* error) {
 
 }  // namespace
 
+qelscroll::Map stageScroll() { return areaScroll(); }
+
 std::vector<qelsetdata::Set> stageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
@@ -193,7 +210,7 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode,
                                     qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb"), stb->flags, stb->key,
                                     error) &&
-         qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(areaScroll()), scb->flags,
+         qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(stageScroll()), scb->flags,
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
          writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error);

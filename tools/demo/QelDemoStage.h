@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace qeldemo {
@@ -19,6 +20,9 @@ inline constexpr const char kAreaSoundGroup[] = "Sounds/GROUP_TRV2_AREA_A";
 // Where a new game starts in the first area (map pixels, y up).
 inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
 
+// The first area's scroll map as written: four screens of ground with a
+// rock step, a pond and sinking sand, a high ledge and a low ceiling.
+qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();
 bool writeStageData(const QelDataPathContext& ctx, std::string* error);

@@ -1,0 +1,61 @@
+// The demo's first stage as the tank meets it: the pond it wades, the
+// sinking sand it sinks into, the high ledge it stands on and the low
+// ceiling that cuts its jump short.
+#include "game/flow/cKeyConfig.h"
+#include "tests/game/players/TankFixture.h"
+#include "tools/demo/QelDemoStage.h"
+
+namespace {
+
+using B = cPlSMABase;
+
+class DemoStageTerrain : public TankTest {
+ protected:
+  void SetUp() override {
+    TankTest::SetUp();
+    startStageScroll(qeldemo::stageScroll());
+  }
+};
+
+// The ground's top is at y 32; screen n starts at x 416 n.
+constexpr float kGround = 32.0f;
+
+TEST_F(DemoStageTerrain, ThePondTheSandTheLedgeAndTheCeiling) {
+  // In the pond (screen 2, columns 12 to 16) the feet are in water.
+  cPlSMATerrun* t = tank({832 + 16 * 14.5f, kGround, 0});
+  frames(3);
+  EXPECT_EQ(t->mWaterBits & B::kWaterFeet, B::kWaterFeet) << "wading in the pond";
+  t->setKill(true);
+  frames(1);
+  // On the sinking sand (columns 18 to 21) it sinks, still grounded.
+  t = tank({832 + 16 * 20.0f, kGround, 0});
+  frames(30);
+  EXPECT_TRUE(t->hasState(B::kStateSinking));
+  EXPECT_LT(pos(t).y, kGround);
+  EXPECT_TRUE(t->isGrounded());
+  t->setKill(true);
+  frames(1);
+  // The ledge (screen 3, columns 2 to 6) stands 112 above the ground.
+  t = tank({1248 + 16 * 4.5f, kGround + 112, 0});
+  frames(10);
+  EXPECT_EQ(pos(t).y, kGround + 112);
+  EXPECT_TRUE(t->isGrounded());
+  t->setKill(true);
+  frames(1);
+  // Under the ceiling (columns 18 to 24, three tiles up) a held jump ends
+  // early instead of rising its 20 frames.
+  t = tank({1248 + 16 * 21.5f, kGround, 0});
+  frames(2);
+  hold(kKeyJump, true);
+  int rising = 0;
+  for (int f = 0; f < 30; ++f) {
+    frames(1);
+    if (t->mJumpState == B::kJumpRise) ++rising;
+  }
+  hold(kKeyJump, false);
+  EXPECT_GT(rising, 0);
+  EXPECT_LT(rising, 20);
+  EXPECT_LT(pos(t).y, kGround + 48);
+}
+
+}  // namespace
