@@ -1,9 +1,11 @@
 // The program's own frame on the demo data, headless and frame-exact: the
-// title left idle after the opening, at the default window size (1248 x 720)
-// and at full-screen size (1920 x 1080), on the software device and on the
-// OpenGL device where a context can be made, the software device also on one
-// thread. The road to the title runs with
-// the pixel work skipped; then 300 frames are measured one by one.
+// title left idle after the opening, and the first stage of a new game with
+// the tank left idle (title, Game Start, the first slot of the file select,
+// yes, the descent), at the default window size (1248 x 720) and at
+// full-screen size (1920 x 1080), on the software device and on the OpenGL
+// device where a context can be made, the title's software device also on
+// one thread. The road to the measured scene runs with the pixel work
+// skipped; then 300 frames are measured one by one.
 //
 // Counters: the main thread's wall time per frame (median and 95th
 // percentile, ms) and its processor time per frame, the whole process's
@@ -41,6 +43,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/scenes/cSceneStage.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/QelGpuGl.h"
 #include "port/input/QelPortKeys.h"
@@ -140,9 +143,9 @@ bool runUntil(const std::string& scene, int maxFrames) {
   return topScene() == scene;
 }
 
-void tapStart() {
+void tap(int32_t key) {
   cApplication* app = getCurrentApplication();
-  const int vk = keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[kKeyStart][0]);
+  const int vk = keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[key][0]);
   qelPortSetScriptedKey(vk, true);
   qelPortPostKeyDown(vk);
   step();
@@ -160,7 +163,35 @@ struct Result {
 constexpr int kFrames = 300;
 constexpr uint32_t kCalibratedSetting = 10;  // settings byte: the pads were calibrated
 
-Result runTitle(bool opengl, int width, int height, unsigned threads) {
+enum class Scene { Title, Stage };
+
+const char* sceneName(Scene scene) { return scene == Scene::Title ? "cSceneTitle" : "cSceneStage"; }
+
+bool stageRunning() {
+  cApplication* app = getCurrentApplication();
+  cSceneStage* stage = app != nullptr && app->getSceneManager() != nullptr
+                           ? cSceneStage::dtiCast(app->getSceneManager()->topScene())
+                           : nullptr;
+  return stage != nullptr && stage->mRunning;
+}
+
+// From the idle title: Game Start, Decide on the first (empty) slot and on
+// its question's yes, then the descent plays out into the running stage and
+// the tank is left to settle.
+bool newGameToStage() {
+  tap(kKeyDecide);
+  bool ok = runUntil("cSceneFileSelect", 300);
+  for (int i = 0; i < 120 && ok; ++i) ok = step();
+  if (ok) tap(kKeyDecide);
+  for (int i = 0; i < 60 && ok; ++i) ok = step();
+  if (ok) tap(kKeyDecide);
+  ok = ok && runUntil("cSceneStage", 600);
+  for (int i = 0; i < 3000 && ok && !stageRunning(); ++i) ok = step();
+  for (int i = 0; i < 300 && ok; ++i) ok = step();
+  return ok && stageRunning();
+}
+
+Result runFrames(Scene scene, bool opengl, int width, int height, unsigned threads) {
   Result r;
   const fs::path dir = fs::temp_directory_path() / ("qel-frame-" + std::to_string(getpid()));
   if (!qeldemo::writeDemoData(dir.string(), &r.error)) return r;
@@ -206,9 +237,10 @@ Result runTitle(bool opengl, int width, int height, unsigned threads) {
     qelMainWindow()->setOuterRect(QelRect{0, 0, width, height});
     bool ok = runUntil("cSceneOPDemo", 1200);
     for (int i = 0; i < 30 && ok; ++i) ok = step();
-    if (ok) tapStart();
+    if (ok) tap(kKeyStart);
     ok = ok && runUntil("cSceneTitle", 60);
     for (int i = 0; i < 120 && ok; ++i) ok = step();
+    if (ok && scene == Scene::Stage) ok = newGameToStage();
     QelFrameGraphics& graphics = qelFrameGraphics();
     graphics.beginBuffer();
     graphics.recordReset(width, height, true);
@@ -218,7 +250,7 @@ Result runTitle(bool opengl, int width, int height, unsigned threads) {
     int32_t bw = 0, bh = 0;
     qelFrameGraphics().backBufferSize(bw, bh);
     if (!ok) {
-      r.error = "the title was not reached (" + topScene() + ", frame " + std::to_string(qelFrameCounter()) + ")";
+      r.error = std::string(scene == Scene::Title ? "the title" : "the stage") + " was not reached (" + topScene() + ", frame " + std::to_string(qelFrameCounter()) + ")";
     } else if (bw != width || bh != height) {
       r.error = "the back buffer is " + std::to_string(bw) + " x " + std::to_string(bh);
     } else {
@@ -242,7 +274,7 @@ Result runTitle(bool opengl, int width, int height, unsigned threads) {
       r.phases = timed.times;
       gTimed = nullptr;
       qelSetFrameGraphics(&timed.inner());
-      if (topScene() != "cSceneTitle") r.error = "the title ended during the measurement";
+      if (topScene() != sceneName(scene)) r.error = "the measured scene ended during the measurement";
     }
   }
   engineShutDown();
@@ -256,11 +288,11 @@ Result runTitle(bool opengl, int width, int height, unsigned threads) {
   return r;
 }
 
-void BM_TitleFrame(benchmark::State& state) {
+void measureFrames(benchmark::State& state, Scene scene) {
   const bool opengl = state.range(0) != 0;
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   Result r;
-  for (auto _ : state) r = runTitle(opengl, w, h, static_cast<unsigned>(state.range(3)));
+  for (auto _ : state) r = runFrames(scene, opengl, w, h, static_cast<unsigned>(state.range(3)));
   if (!r.error.empty()) {
     state.SkipWithError(r.error.c_str());
     return;
@@ -284,6 +316,10 @@ void BM_TitleFrame(benchmark::State& state) {
   state.counters["present_share"] = r.phases.present / total;
   state.SetLabel(r.device);
 }
+
+void BM_TitleFrame(benchmark::State& state) { measureFrames(state, Scene::Title); }
+void BM_StageFrame(benchmark::State& state) { measureFrames(state, Scene::Stage); }
+
 // threads: those the software device spreads a draw over, 0 for all it has.
 BENCHMARK(BM_TitleFrame)
     ->ArgNames({"opengl", "w", "h", "threads"})
@@ -293,6 +329,15 @@ BENCHMARK(BM_TitleFrame)
     ->Args({0, 1920, 1080, 1})
     ->Args({0, 1920, 1080, 2})
     ->Args({0, 1920, 1080, 4})
+    ->Args({1, 1248, 720, 0})
+    ->Args({1, 1920, 1080, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_StageFrame)
+    ->ArgNames({"opengl", "w", "h", "threads"})
+    ->Args({0, 1248, 720, 0})
+    ->Args({0, 1920, 1080, 0})
     ->Args({1, 1248, 720, 0})
     ->Args({1, 1920, 1080, 0})
     ->Iterations(1)
