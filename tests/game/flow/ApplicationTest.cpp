@@ -344,6 +344,13 @@ TEST_F(AppRun, TwoCloseRequestsShowOneBoxAndItsNoGoesBackToTheGame) {
   yes = windows("Yes");
   ASSERT_EQ(yes.size(), 1u);
   EXPECT_STREQ(static_cast<QelWndButton*>(yes[0])->mCaption.c_str(), "\xe3\x81\xaf\xe3\x81\x84");
+  // Its "No" closes it too; an open box would outlive this engine and keep
+  // the next one from showing its own.
+  no = windows("No");
+  ASSERT_EQ(no.size(), 1u);
+  click(no[0]);
+  EXPECT_FALSE(cAppCloseConfirm::isOpen());
+  EXPECT_TRUE(engine->running());
 }
 
 TEST_F(AppRun, WithoutAnApplicationTheBoxIsEnglishAndYesEndsTheProgram) {
