@@ -25,12 +25,40 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kScreensAcross = 4;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 
-// Tiles of the layer texture: sky, grass on earth, earth, rock, pond water
-// and sinking sand.
-enum Tile : uint16_t { kSky = 0, kGrass = 1, kEarth = 2, kRock = 3, kWater = 4, kSand = 5 };
-constexpr uint32_t kTileCount = 6;
+// Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
+// sinking sand, and the four halves of a gentle slope: rising from 0 to 8
+// and from 8 to 16 pixels, then falling from 16 to 8 and from 8 to 0.
+enum Tile : uint16_t {
+  kSky = 0,
+  kGrass = 1,
+  kEarth = 2,
+  kRock = 3,
+  kWater = 4,
+  kSand = 5,
+  kRiseLow = 6,
+  kRiseHigh = 7,
+  kFallHigh = 8,
+  kFallLow = 9
+};
+constexpr uint32_t kTileCount = 10;
+
+// The slope tiles' surface height (pixels from the tile's bottom) at
+// column x; grass on earth below it, sky above.
+uint32_t slopeHeight(uint32_t tile, uint32_t x) {
+  switch (tile) {
+    case kRiseLow: return x / 2 + 1;
+    case kRiseHigh: return 9 + x / 2;
+    case kFallHigh: return 9 + (15 - x) / 2;
+    default: return (15 - x) / 2 + 1;
+  }
+}
 
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  if (tile >= kRiseLow) {
+    const uint32_t top = 16 - slopeHeight(tile, x);
+    if (y < top) return tileTexel(kSky, x, y);
+    return y < top + 3 ? 0xFF40A048u : tileTexel(kEarth, x, y);
+  }
   switch (tile) {
     case kSky: return 0xFF182848u + ((y / 4) << 16);
     case kGrass: return y < 4 ? 0xFF40A048u : ((x * 7 + y * 3) % 5 == 0 ? 0xFF503820u : 0xFF705030u);
@@ -56,12 +84,17 @@ qelscroll::Map areaScroll() {
     }
   for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
   // Map codes: the sky is empty, ground and rock solid blocks, the pond
-  // water (class 15) and the sinking sand (class 16) a vehicle sinks into.
-  m.codes = {0, 16, 16, 16, 0x08000000u, 0x10000000u | 16};
+  // water (class 15) and the sinking sand (class 16) a vehicle sinks into;
+  // the slope halves are shapes 2 and 3 rising to the right and their
+  // mirrors 19 and 18.
+  m.codes = {0, 16, 16, 16, 0x08000000u, 0x10000000u | 16, 2, 3, 19, 18};
   // Screen 0 is open ground; screen 1 has a rock step in the middle; screen
   // 2 a pond a tile deep and a stretch of sinking sand between the green
   // gate and the life-up; screen 3 a ledge 112 high and a low ceiling three
-  // tiles over the ground. Rows from the top; the bottom two are the ground.
+  // tiles over the ground, with a hill between them whose slopes rise 16
+  // over two tiles (columns 9 and 10) to a top two tiles wide and fall the
+  // same way (columns 13 and 14). Rows from the top; the bottom two are the
+  // ground.
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kScreenTilesX + x; };
   constexpr uint32_t kTop = kScreenTilesY - 2;
   for (int screen = 0; screen < 4; ++screen) {
@@ -75,6 +108,10 @@ qelscroll::Map areaScroll() {
       if (screen == 3 && x >= 2 && x < 7)
         for (uint32_t row = kTop - 7; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (screen == 3 && x >= 18 && x < 25) tiles[at(x, kTop - 4)] = kRock;
+      if (screen == 3 && x >= 9 && x < 15) {
+        constexpr uint16_t kHill[] = {kRiseLow, kRiseHigh, kGrass, kGrass, kFallHigh, kFallLow};
+        tiles[at(x, kTop - 1)] = kHill[x - 9];
+      }
     }
     m.screens.push_back(tiles);
   }

@@ -1,6 +1,8 @@
 // The demo's first stage as the tank meets it: the pond it wades, the
-// sinking sand it sinks into, the high ledge it stands on and the low
-// ceiling that cuts its jump short.
+// sinking sand it sinks into, the high ledge it stands on, the hill it
+// drives up and down and the low ceiling that cuts its jump short.
+#include <algorithm>
+
 #include "game/flow/cKeyConfig.h"
 #include "tests/game/players/TankFixture.h"
 #include "tools/demo/QelDemoStage.h"
@@ -56,6 +58,39 @@ TEST_F(DemoStageTerrain, ThePondTheSandTheLedgeAndTheCeiling) {
   EXPECT_GT(rising, 0);
   EXPECT_LT(rising, 20);
   EXPECT_LT(pos(t).y, kGround + 48);
+}
+
+TEST_F(DemoStageTerrain, TheTankDrivesUpTheHillsSlopeAndDownTheOtherSide) {
+  // The hill on screen 3: slopes up over columns 9 and 10 (x 1392 to 1424),
+  // a top 16 high over columns 11 and 12, slopes down over 13 and 14.
+  cPlSMATerrun* t = tank({1248 + 16 * 7.5f, kGround, 0});
+  frames(3);
+  ASSERT_EQ(pos(t).y, kGround);
+  hold(kKeyMultiRight, true);
+  float highest = kGround, lastX = pos(t).x;
+  bool partway = false, backDown = false, wentDown = false;
+  int onTop = 0;
+  for (int f = 0; f < 240 && pos(t).x < 1248 + 16 * 16.5f; ++f) {
+    frames(1);
+    const QelVec3 p = pos(t);
+    EXPECT_GE(p.x, lastX) << "never pushed back at frame " << f;
+    lastX = p.x;
+    // Up the slope the height follows x, a pixel for every two.
+    if (p.x > 1396 && p.x < 1420 && t->isGrounded()) {
+      partway = partway || (p.y > kGround + 1 && p.y < kGround + 15);
+      EXPECT_NEAR(p.y, kGround + (p.x - 1392) / 2, 3.0f) << "on the way up at x " << p.x;
+    }
+    if (p.x > 1428 && p.x < 1452 && t->isGrounded() && p.y == kGround + 16) ++onTop;
+    if (p.y < highest) wentDown = true;
+    highest = std::max(highest, p.y);
+    if (p.x > 1490) backDown = backDown || (t->isGrounded() && p.y == kGround);
+  }
+  hold(kKeyMultiRight, false);
+  EXPECT_TRUE(partway) << "grounded partway up the slope";
+  EXPECT_GT(onTop, 0) << "on the hill's top";
+  EXPECT_EQ(highest, kGround + 16);
+  EXPECT_TRUE(wentDown);
+  EXPECT_TRUE(backDown) << "back on the ground past the hill";
 }
 
 }  // namespace
