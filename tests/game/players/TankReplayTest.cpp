@@ -3,22 +3,15 @@
 // landing from a high ledge. The hash takes the game
 // record (HP and SP), the tank's position and hit points every frame and,
 // below, the tank's own state.
-#include <functional>
 #include <string>
 
 #include "engine/core/task/QelStateHash.h"
 #include "tests/game/players/TankFixture.h"
-#include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/FixtureReplay.h"
 
 namespace {
 
 using B = cPlSMABase;
-
-// Where a log puts the tank down.
-struct Start {
-  const char* log;
-  QelVec3 at;
-};
 
 class TankReplayStage : public TankTest {
  public:
@@ -65,34 +58,21 @@ class TankReplayStage : public TankTest {
   cPlSMATerrun* vehicle = nullptr;
 };
 
-void checkTankReplay(const std::string& logName, const QelVec3& at,
-                     const std::function<void(TankReplayStage&)>& atEnd) {
-  qelSetReplayKeyResolver(&gameReplayKey);
-  qelCheckReplayLog(gameReplayPath(logName), [&](const QelReplayLog& log) {
-    TankReplayStage s;
-    s.begin(at);
-    std::string error;
-    std::vector<QelReplayLog::Checkpoint> played;
-    if (!::testing::Test::HasFatalFailure()) {
-      played = qelPlayReplay(s.engine(), log, &error);
-      EXPECT_EQ(error, "");
-      atEnd(s);
-    }
-    s.end();
-    return played;
-  });
-  qelSetReplayKeyResolver(nullptr);
-}
+// The stage with the tank put down at (X, Y).
+template <int X, int Y>
+struct TankAt : TankReplayStage {
+  void begin() { TankReplayStage::begin({X, Y, 0}); }
+};
 
 TEST(TankReplay, TheRecordedLogPasses_DriveAndJump) {
-  checkTankReplay("tank-drive-jump.replay", {240, 80, 0}, [](TankReplayStage& s) {
+  checkFixtureReplay<TankAt<240, 80>>("tank-drive-jump.replay", [](TankReplayStage& s) {
     EXPECT_GT(s.vehicle->mObjController.mPosition.x, 240.0f) << "it drove right and part of the way back";
     EXPECT_TRUE(s.vehicle->isGrounded());
   });
 }
 
 TEST(TankReplay, TheRecordedLogPasses_WadeAndSwim) {
-  checkTankReplay("tank-wade-swim.replay", {540, 80, 0}, [](TankReplayStage& s) {
+  checkFixtureReplay<TankAt<540, 80>>("tank-wade-swim.replay", [](TankReplayStage& s) {
     const float x = s.vehicle->mObjController.mPosition.x;
     EXPECT_TRUE(s.vehicle->isUnderWater()) << "it ends in the pool";
     EXPECT_TRUE(s.vehicle->isSwimming());
@@ -102,18 +82,18 @@ TEST(TankReplay, TheRecordedLogPasses_WadeAndSwim) {
 }
 
 TEST(TankReplay, TheRecordedLogPasses_SinkingSand) {
-  checkTankReplay("tank-sinking-sand.replay", {1100, 80, 0}, [](TankReplayStage& s) {
+  checkFixtureReplay<TankAt<1100, 80>>("tank-sinking-sand.replay", [](TankReplayStage& s) {
     EXPECT_LT(s.vehicle->mObjController.mPosition.y, 80.0f) << "it sank into the sand";
   });
 }
 
 TEST(TankReplay, TheRecordedLogPasses_AimUp) {
-  checkTankReplay("tank-aim-up.replay", {240, 80, 0},
-                  [](TankReplayStage& s) { EXPECT_EQ(s.vehicle->mAimLevel, 2); });
+  checkFixtureReplay<TankAt<240, 80>>("tank-aim-up.replay",
+                                      [](TankReplayStage& s) { EXPECT_EQ(s.vehicle->mAimLevel, 2); });
 }
 
 TEST(TankReplay, TheRecordedLogPasses_HardLanding) {
-  checkTankReplay("tank-hard-landing.replay", {80, 336, 0}, [](TankReplayStage& s) {
+  checkFixtureReplay<TankAt<80, 336>>("tank-hard-landing.replay", [](TankReplayStage& s) {
     EXPECT_GE(s.vehicle->mActionNotice->mNoticeKind, 0);
     EXPECT_GT(s.gameManager()->mGameRecord[cGameManager::kRecGauge], 50) << "the fall gave SP";
   });
