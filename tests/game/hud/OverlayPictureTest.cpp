@@ -135,7 +135,7 @@ TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
   ASSERT_NE(panel->mTalk.get(), nullptr);
   EXPECT_EQ(panel->mTalk.get()->mShownCount, 100);
   mEngine->stepFrames(10);
-  expectPicture("special_attack_red_panel");
+  expectPicture("charge_panel_red_layout");
 }
 
 }  // namespace
