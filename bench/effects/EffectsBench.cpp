@@ -25,6 +25,7 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "bench/GameBenchEngine.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
@@ -87,21 +88,7 @@ struct MarkedEnemy : cEmWork {
 class Stage {
  public:
   Stage() {
-    qelGameHooks() = qelDefaultGameHooks();
-    qelGpuSetDeviceOption(QelGpuDeviceChoice::Software);
-    QelEngineOptions options;
-    options.frameExact = true;
-    options.clockSeed = 1;
-    options.mainWindow = false;
-    options.controllers = false;
-    options.audioPullMode = true;
-    options.wantSingleton = [](const char* name, void*) {
-      for (const char* n : {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication", "QelSHitEng",
-                            "QelSScrollEng", "QelSSetEng", "QelSSceneContext"})
-        if (std::strcmp(n, name) == 0) return true;
-      return false;
-    };
-    engineStartUp(options);
+    startGameBenchEngine();
     mStarted = true;
     mApp = new cApplication;
     setCurrentApplication(mApp.get());

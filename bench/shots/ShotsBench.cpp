@@ -13,6 +13,7 @@
 #include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "bench/GameBenchEngine.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
@@ -54,21 +55,7 @@ struct StandingShot : cPshWorkSideBase {
 class Stage {
  public:
   Stage() {
-    qelGameHooks() = qelDefaultGameHooks();
-    qelGpuSetDeviceOption(QelGpuDeviceChoice::Software);
-    QelEngineOptions options;
-    options.frameExact = true;
-    options.clockSeed = 1;
-    options.mainWindow = false;
-    options.controllers = false;
-    options.audioPullMode = true;
-    options.wantSingleton = [](const char* name, void*) {
-      for (const char* n : {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication", "QelSHitEng",
-                            "QelSScrollEng", "QelSSetEng", "QelSSceneContext"})
-        if (std::strcmp(n, name) == 0) return true;
-      return false;
-    };
-    engineStartUp(options);
+    startGameBenchEngine();
     mApp = new cApplication;
     setCurrentApplication(mApp.get());
     mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
