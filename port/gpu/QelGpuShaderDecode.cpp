@@ -226,6 +226,12 @@ void forwardMoves(std::vector<QelGpuInstr>& code) {
     // A partial write of the temporary after its full write cannot be renamed
     // safely when it also reads it; keep the move then.
     if (in.op != T::kOpTexKill && in.dst.file == QelGpuFile::Temp && in.dst.index == reg) return;
+    // A matrix source reads a run of temporaries from its base: renaming the
+    // base would move the whole run onto the outputs, and a run that starts
+    // below the temporary cannot be renamed at all.
+    const QelGpuSrc& rows = in.src[1];
+    if (matrixRows(in.op) > 1 && rows.file == QelGpuFile::Temp && reg >= rows.index && reg < rows.index + matrixRows(in.op))
+      return;
   }
   auto rename = [&](QelGpuSrc& src) {
     if (src.file == QelGpuFile::Temp && src.index == reg) {
