@@ -29,3 +29,86 @@ inline bool startGameBenchEngine() {
   };
   return engineStartUp(options);
 }
+
+#include <string>
+#include <vector>
+
+#include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cScene.h"
+#include "game/flow/cSceneManager.h"
+#include "engine/core/task/QelFrameState.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+// A game benchmark's stage: the engine above, an application with its scene
+// manager, the packages the benchmark files and one running scene, stepped a
+// frame at a time. A benchmark derives its own stage, files its packages
+// between start() and openScene(), and undoes what it added before this
+// destructor runs.
+class GameBenchStage {
+ public:
+  ~GameBenchStage() {
+    if (mScene) mScene->detach();
+    mScene.reset();
+    mPackages.clear();
+    mManager.reset();
+    setCurrentApplication(nullptr);
+    mApp.reset();
+    if (mStarted) engineShutDown();
+    qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  }
+  bool ok() const { return mOk; }
+  // One frame: passes of the loop until the frame counter moves.
+  void frame() {
+    const uint32_t before = qelFrameCounter();
+    while (qelFrameCounter() == before) engineLoopPass(engineLoopTimer());
+  }
+  template <class W>
+  W* place(W* work, int layer) {
+    mScene->context().layerTask(layer)->addChild(work);
+    work->QelObjParams::mParent = &mScene->context().layerTask(layer)->mParams;
+    return work;
+  }
+
+ protected:
+  void start() {
+    startGameBenchEngine();
+    mStarted = true;
+    mApp = new cApplication;
+    setCurrentApplication(mApp.get());
+    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
+  }
+  // Files packages outside a frame: their textures' commands need a buffer
+  // of their own. `fileAll` answers whether every package built.
+  template <class F>
+  void filePackages(F fileAll) {
+    QelSGraEng* g = QelSGraEng::getInstance();
+    g->queue().beginBuffer();
+    mOk = fileAll();
+    g->submitCmdBuffer();
+    g->consumeCmdBuffer();
+  }
+  bool file(const char* name, const qelosbwriter::Package& package) {
+    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(package);
+    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(data->data(), bytes.data(), bytes.size());
+    QelResObjSeq::SPtr res(new QelResObjSeq(name));
+    std::string reason;
+    if (!qelBuildObjSeq(*res, *data, reason)) return false;
+    mPackages.push_back(res);
+    return true;
+  }
+  void openScene() {
+    mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
+    QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
+  }
+
+  bool mStarted = false;
+  bool mOk = false;
+  cApplication::SPtr mApp;
+  cSceneManager::SPtr mManager;
+  cScene::SPtr mScene;
+  std::vector<QelResObjSeq::SPtr> mPackages;
+};

@@ -85,25 +85,17 @@ struct MarkedEnemy : cEmWork {
 
 // The program headless with a running scene of the application, the effects'
 // spawners and the package filed.
-class Stage {
+class Stage : public GameBenchStage {
  public:
   Stage() {
-    startGameBenchEngine();
-    mStarted = true;
-    mApp = new cApplication;
-    setCurrentApplication(mApp.get());
-    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
-    // Outside a frame the textures' commands need a buffer of their own.
-    QelSGraEng* g = QelSGraEng::getInstance();
-    g->queue().beginBuffer();
-    qelosbwriter::Package shaders;
-    std::string why;
-    mOk = qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
-          file(qeldemo::kBattlePackage, qeldemo::battlePackage()) && file(kStripPackage, stripPackage());
-    g->submitCmdBuffer();
-    g->consumeCmdBuffer();
-    mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
-    QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
+    start();
+    filePackages([&] {
+      qelosbwriter::Package shaders;
+      std::string why;
+      return qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
+             file(qeldemo::kBattlePackage, qeldemo::battlePackage()) && file(kStripPackage, stripPackage());
+    });
+    openScene();
     installEffectSpawners();
     setUpDrawing();
     frame();
@@ -112,38 +104,11 @@ class Stage {
     qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
     sDrawn = nullptr;
     removeEffectSpawners();
-    if (mScene) mScene->detach();
-    mScene.reset();
-    mPackages.clear();
-    mManager.reset();
-    setCurrentApplication(nullptr);
-    mApp.reset();
-    if (mStarted) engineShutDown();
-    qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
-  }
-  bool ok() const { return mOk; }
-  // One frame: passes of the loop until the frame counter moves.
-  void frame() {
-    const uint32_t before = qelFrameCounter();
-    while (qelFrameCounter() == before) engineLoopPass(engineLoopTimer());
-  }
-  template <class W>
-  W* place(W* work, int layer) {
-    mScene->context().layerTask(layer)->addChild(work);
-    work->QelObjParams::mParent = &mScene->context().layerTask(layer)->mParams;
-    return work;
   }
   bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
   static uint64_t draws() { return QelSGraEng::getInstance()->device().mDevice->callCounts().draw; }
 
  private:
-  bool mStarted = false;
-  bool mOk = false;
-  cApplication::SPtr mApp;
-  cSceneManager::SPtr mManager;
-  cScene::SPtr mScene;
-  std::vector<QelResObjSeq::SPtr> mPackages;
-
   // The scene draws its graph through the demo's "Shader.osb" into its
   // 416 x 240 "Diffuse" target; with no window to show the target in, every
   // frame's recording draws the scene's pass list here.
@@ -164,17 +129,6 @@ class Stage {
   static constexpr float kViewW = 416, kViewH = 240;
   static inline Stage* sDrawn = nullptr;
   static inline bool sResetDone = false;
-
-  bool file(const char* name, const qelosbwriter::Package& package) {
-    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(package);
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    QelResObjSeq::SPtr res(new QelResObjSeq(name));
-    std::string reason;
-    if (!qelBuildObjSeq(*res, *data, reason)) return false;
-    mPackages.push_back(res);
-    return true;
-  }
 };
 
 // A point of the view on a fixed walk.

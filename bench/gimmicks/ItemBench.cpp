@@ -30,54 +30,14 @@ namespace {
 constexpr int kPlaced = 200, kTimed = 50;
 constexpr float kTimedLife = 150.0f;
 
-class Stage {
+class Stage : public GameBenchStage {
  public:
   Stage() {
-    startGameBenchEngine();
-    mApp = new cApplication;
-    setCurrentApplication(mApp.get());
-    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
-    QelSGraEng* g = QelSGraEng::getInstance();
-    g->queue().beginBuffer();
-    mOk = file("Item.osb", qeldemo::itemPackage(false));
-    g->submitCmdBuffer();
-    g->consumeCmdBuffer();
-    mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
-    QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
+    start();
+    filePackages([&] { return file("Item.osb", qeldemo::itemPackage(false)); });
+    openScene();
     frame();
   }
-  ~Stage() {
-    if (mScene) mScene->detach();
-    mScene.reset();
-    mPackages.clear();
-    mManager.reset();
-    setCurrentApplication(nullptr);
-    mApp.reset();
-    engineShutDown();
-    qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
-  }
-  bool ok() const { return mOk; }
-  void frame() {
-    const uint32_t before = qelFrameCounter();
-    while (qelFrameCounter() == before) engineLoopPass(engineLoopTimer());
-  }
-
- private:
-  bool file(const char* name, const qelosbwriter::Package& package) {
-    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(package);
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    QelResObjSeq::SPtr res(new QelResObjSeq(name));
-    std::string reason;
-    if (!qelBuildObjSeq(*res, *data, reason)) return false;
-    mPackages.push_back(res);
-    return true;
-  }
-  bool mOk = false;
-  cApplication::SPtr mApp;
-  cSceneManager::SPtr mManager;
-  cScene::SPtr mScene;
-  std::vector<QelResObjSeq::SPtr> mPackages;
 };
 
 QelVec3 spot(int i) {

@@ -52,61 +52,16 @@ struct StandingShot : cPshWorkSideBase {
   }
 };
 
-class Stage {
+class Stage : public GameBenchStage {
  public:
   Stage() {
-    startGameBenchEngine();
-    mApp = new cApplication;
-    setCurrentApplication(mApp.get());
-    mManager = new cSceneManager(mApp.get(), nullptr, nullptr);
-    QelSGraEng* g = QelSGraEng::getInstance();
-    g->queue().beginBuffer();
-    mOk = file(qeldemo::kShellPackage, qeldemo::shellPackage()) &&
-          file(qeldemo::kSubWeaponPackage, qeldemo::subWeaponPackage());
-    g->submitCmdBuffer();
-    g->consumeCmdBuffer();
-    mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
-    QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
+    start();
+    filePackages([&] {
+      return file(qeldemo::kShellPackage, qeldemo::shellPackage()) &&
+             file(qeldemo::kSubWeaponPackage, qeldemo::subWeaponPackage());
+    });
+    openScene();
     frame();
-  }
-  ~Stage() {
-    if (mScene) mScene->detach();
-    mScene.reset();
-    mPackages.clear();
-    mManager.reset();
-    setCurrentApplication(nullptr);
-    mApp.reset();
-    engineShutDown();
-    qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
-  }
-  bool ok() const { return mOk; }
-  void frame() {
-    const uint32_t before = qelFrameCounter();
-    while (qelFrameCounter() == before) engineLoopPass(engineLoopTimer());
-  }
-  template <class W>
-  W* place(W* work, int layer) {
-    mScene->context().layerTask(layer)->addChild(work);
-    work->QelObjParams::mParent = &mScene->context().layerTask(layer)->mParams;
-    return work;
-  }
-
- private:
-  bool mOk = false;
-  cApplication::SPtr mApp;
-  cSceneManager::SPtr mManager;
-  cScene::SPtr mScene;
-  std::vector<QelResObjSeq::SPtr> mPackages;
-
-  bool file(const char* name, const qelosbwriter::Package& package) {
-    const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(package);
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    QelResObjSeq::SPtr res(new QelResObjSeq(name));
-    std::string reason;
-    if (!qelBuildObjSeq(*res, *data, reason)) return false;
-    mPackages.push_back(res);
-    return true;
   }
 };
 
