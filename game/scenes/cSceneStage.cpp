@@ -23,6 +23,7 @@
 #include "game/hud/cHudBossBase.h"
 #include "game/hud/cHudButton.h"
 #include "game/hud/cHudStartDemo.h"
+#include "game/menus/cHudGameMenu.h"
 #include "game/scenes/cResUpdaterLoadMap.h"
 #include "game/scenes/cSceneAppCalls.h"
 
@@ -271,11 +272,9 @@ void cSceneStage::buildResourceList(uint32_t areaCode, int32_t pilotByte, int32_
                                  "GraphicText02.osb"
                                : "Sub_Pl01_Dorran.osb|Sub_Pl01_G-Vantor.osb|Sub_Pl02_Omelle.osb|Sub_Pl02_Lisme.osb|"
                                  "Sub_Pl01_Parts.osb|Sub_Pl02_Parts.osb|Icon_Weapon.osb|GraphicText02.osb");
-  if (kind == 2)
-    sprites.emplace_back(english ? "Addon:1:Sub_Pl03_Skalre_En.osb|Addon:1:Sub_Pl03_GiantPibbo_En.osb|"
-                                   "Addon:1:Sub_Pl03_Parts.osb"
-                                 : "Addon:1:Sub_Pl03_Skalre.osb|Addon:1:Sub_Pl03_GiantPibbo.osb|"
-                                   "Addon:1:Sub_Pl03_Parts.osb");
+  std::vector<QelString> hud;
+  if (kind == 2) cHudGameMenu::addResources(hud, kind, language);
+  appendQel(sprites, hud);
   constexpr const char* kMap1 = "Sub_Map.osb|parts.osb|Sub_MapChip.osb|Sub_Pl01_Parts.osb";
   constexpr const char* kMap2 = "Sub_Map_Pl02.osb|parts.osb|Sub_MapChip_Pl02.osb|Sub_Pl02_Parts.osb";
   constexpr const char* kMap3 =
@@ -287,7 +286,7 @@ void cSceneStage::buildResourceList(uint32_t areaCode, int32_t pilotByte, int32_
     sprites.emplace_back(kind == 2 ? kMap3 : kind == 1 ? kMap2 : kMap1);
   }
   sprites.emplace_back(planetSpriteFile(planet));
-  std::vector<QelString> hud;
+  hud.clear();
   cHudBossBase::addResources(hud);
   appendQel(sprites, hud);
   sprites.emplace_back("Warning_Frame.osb|Warning_Text.osb");

@@ -18,7 +18,7 @@
 
 class QelScroll;
 class cGameManager;
-class cHudWork;
+class cHudGameMenu;
 class cPlWork;
 struct QelVec3;
 
@@ -49,12 +49,6 @@ class cSceneStage : public cSceneSub {
   // What the stage asks of parts built elsewhere. Each may be null: the
   // stage then goes on without it.
   struct Hooks {
-    // The pause-menu screen for the pilot byte, the view flag and the
-    // menu state, not attached; null when it cannot be made.
-    cHudWork* (*createPauseScreen)(int32_t pilotByte, bool flag, uint8_t state) = nullptr;
-    // Whether the screen has closed, and the state byte it leaves.
-    bool (*isPauseScreenClosed)(cHudWork* screen) = nullptr;
-    uint8_t (*pauseScreenResult)(cHudWork* screen) = nullptr;
     // The wormhole gimmick at the position with its value.
     void (*createWormhole)(const QelVec3& position, float value) = nullptr;
     // The item-kind info for the pilot byte, and the item package.
@@ -157,7 +151,7 @@ class cSceneStage : public cSceneSub {
   enum MenuChoice : int32_t { kMenuNone, kMenuPause, kMenuGame, kMenuWarp };
   // Which menu this frame's keys open in sceneScreenCheck.
   int32_t screenCheckChoice();
-  cHudWork* createPauseScreen();
+  cHudGameMenu* createPauseScreen();
   cGameManager* game() const;
   int32_t pilotKind() const;
   bool appKeyTrigger(int32_t key) const;

@@ -27,6 +27,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/hud/cHudPL.h"
 #include "game/hud/cHudPLBooter.h"
+#include "game/menus/cHudGameMenu.h"
 #include "game/scenes/cSceneStage.h"
 
 namespace {
@@ -394,19 +395,17 @@ bool cSceneStage::sceneScreenCheck(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-cHudWork* cSceneStage::createPauseScreen() {
+cHudGameMenu* cSceneStage::createPauseScreen() {
   cGameManager* g = game();
   const int32_t pilotByte = g ? g->playerKind() : 0;
   const bool flag = ((mAreaCode >> 16) & 0xff) != 0 || pilotByte == 7;
-  cHudWork* screen = hooks().createPauseScreen ? hooks().createPauseScreen(pilotByte, flag, mPauseMenuState) : nullptr;
-  // Without a screen there is nothing to wait for: the menu ends at once.
-  if (!screen) std::fprintf(stderr, "Stage: the pause screen could not be created\n");
-  else screen->attachToLayer(this, kPauseScreenLayer);
+  cHudGameMenu* screen = new cHudGameMenu(pilotByte, flag ? 1 : 0, mPauseMenuState, 0);
+  screen->attachToLayer(this, kPauseScreenLayer);
   return screen;
 }
 
 bool cSceneStage::sceneMenu(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cPauseControl<cPauseMenuState> pause; FaderBRestore fader; QelTSharedPointer<cHudWork> screen;);
+  QEL_CO_LOCALS(cPauseControl<cPauseMenuState> pause; FaderBRestore fader; QelTSharedPointer<cHudGameMenu> screen;);
   QEL_CO_BEGIN();
   L.pause.start();
   QEL_CO_YIELD();
@@ -414,9 +413,9 @@ bool cSceneStage::sceneMenu(QEL_CO_PARAMS) {
     setFaderB(0.0f, 0.0f);
     L.screen = createPauseScreen();
   }
-  while (L.screen && hooks().isPauseScreenClosed && !hooks().isPauseScreenClosed(L.screen.get())) QEL_CO_YIELD();
+  while (L.screen && !L.screen->isDone()) QEL_CO_YIELD();
   if (L.screen) {
-    if (hooks().pauseScreenResult) mPauseMenuState = hooks().pauseScreenResult(L.screen.get());
+    mPauseMenuState = L.screen->page();
     L.screen->detach();
     L.screen.reset();
   }

@@ -10,6 +10,7 @@
 #include "game/events/cTaskEvent.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/pause_screen/cHudWorkPauseMenuBase.h"
 #include "game/players/cPlSMATerrun.h"
 #include "tests/game/scenes/StageTestEnv.h"
 
@@ -26,10 +27,10 @@ float playTime(const cGameManager* g) {
 }
 void setPlayTime(cGameManager* g, float t) { std::memcpy(&g->mSlotSummary[1], &t, 4); }
 
-// The pause screens the stage asked for, by pilot byte; none is made, so
-// each menu ends at once.
+// The pause menus the stage's menu host asked for, by pilot byte; none is
+// made, so each menu ends at once.
 std::vector<int32_t>* gPauseRequests = nullptr;
-cHudWork* recordPauseScreen(int32_t pilotByte, bool, uint8_t) {
+cHudWorkPauseMenuBase* recordPauseMenu(cHudWork*, int32_t pilotByte, int32_t, int32_t, int32_t) {
   gPauseRequests->push_back(pilotByte);
   return nullptr;
 }
@@ -271,9 +272,7 @@ TEST_F(SceneStage, ALowerExitCodeIsIgnoredAndAHigherOneEndsTheEventsAgain) {
 TEST_F(SceneStage, ThePauseKeyByPilotKindAndNeitherMenuKeyWhileAWarpIsBusy) {
   std::vector<int32_t> requests;
   gPauseRequests = &requests;
-  cSceneStage::Hooks hooks;
-  hooks.createPauseScreen = &recordPauseScreen;
-  cSceneStage::setHooks(hooks);
+  for (int32_t set = 0; set < kPauseMenuSetCount; ++set) setPauseMenuCreator(set, &recordPauseMenu);
   struct Case {
     int32_t pilotByte;
     bool flag38, warpBusy;
@@ -306,6 +305,7 @@ TEST_F(SceneStage, ThePauseKeyByPilotKindAndNeitherMenuKeyWhileAWarpIsBusy) {
     mMgr->popScenes(4);
     frames(2);
   }
+  for (int32_t set = 0; set < kPauseMenuSetCount; ++set) setPauseMenuCreator(set, nullptr);
   gPauseRequests = nullptr;
 }
 
