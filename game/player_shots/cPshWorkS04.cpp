@@ -34,6 +34,7 @@ constexpr float kFireInterval = 4.0f;
 constexpr float kHoldToMulti = 20.0f;
 constexpr uint32_t kLaunchSound = 0xCD633B88u;
 constexpr int32_t kBossMarkerDef = 3;
+constexpr uint32_t kGroundGimmickDef = 1;
 
 const HitAttackData kSingleAttack{0, 0, 20.0f, 1, 9, 0};
 const HitAttackData kMultiAttack{0, 0, 60.0f, 1, 9, 0};
@@ -72,6 +73,11 @@ QelVec3 markerOffset(cWork& target) {
     return QelVec3(aim.x - p.x, aim.y - p.y, aim.z - p.z);
   }
   return target.getCenterOffset();
+}
+
+void placeMarker(cEffWork00& marker, const QelVec3& offset) {
+  marker.mMatControl->mOffset = offset;
+  marker.mMatControl->updateMatrix(marker.seq());
 }
 
 bool isTargetGone(cWork* target) {
@@ -236,8 +242,18 @@ uint32_t cPshWorkS04Burn::getState() {
 }
 
 bool cPshWorkS04Burn::canHitTarget(cHitWork* target, const QelHitContact& contact) {
-  if (!mOrigin.get() || QelObjParams::mVisible == 0) return false;
-  return cPshWorkS04Base::canHitTarget(target, contact);
+  cWork::SPtr origin = mOrigin.lock();
+  if (!origin || QelObjParams::mVisible == 0 || !cPshWorkS04Base::canHitTarget(target, contact)) return false;
+  // A gimmick of definition 1 is hit from beside or below, never by the
+  // vehicle riding over it.
+  if (target != nullptr && target->getType() == kWorkKindGimmick && target->mWorkDef == kGroundGimmickDef) {
+    // The contact lies in the hit engine's space, the transforms' world:
+    // the vehicle's feet are taken there too.
+    QelVec3 centre;
+    getContactCenter(contact, centre);
+    return !(origin->getWorldMatrix()[13] > centre.y);
+  }
+  return true;
 }
 
 bool cPshWorkS04Burn::checkDestroyOnHit(cHitWork* target, uint8_t) {
@@ -317,6 +333,7 @@ cPshWorkS04Burn* cPshWorkS04Control::createBurn(cWork* vehicle) {
   cPshWorkSideBase::initBootParam(block);
   block.mCountControl = mCountControl.get();
   block.mShooter = block.mOrigin = vehicle;
+  block.mIdText = vehicle->getContextWord();
   block.mCreateParam[0] = 1;
   block.mIgnoreTerrain = block.mPierce = block.mPassGuard = 1;
   block.mEndOffScreen = 0;
@@ -337,6 +354,7 @@ void cPshWorkS04Control::spawnBurnFire(cWork* vehicle) {
   block.mShooter = block.mOrigin = vehicle;
   block.mPos = vehicle->mObjController.mPosition;
   block.mScale = vehicle->mObjController.mScale;
+  block.mIdText = vehicle->getContextWord();
   block.mCreateParam[0] = 1;
   block.mIgnoreTerrain = 1;
   cPshWorkS04Burn_Fire* ember = new cPshWorkS04Burn_Fire(block);
@@ -445,6 +463,10 @@ void cPshWorkS04Control::updateLockOn(cPlSMABase& vehicle, int32_t selected) {
   if (mLockState >= 1 && mLockState <= 3) {
     cWork::SPtr target = mLock[0].lock();
     if (target && !mLockMarker[0].get()) mLockMarker[0] = createLockMarker(target.get(), "H-Missile_Lock_Sole", group);
+    // On a boss whose aim point moves the marker keeps up with it.
+    cEffWork00::SPtr marker = mLockMarker[0].lock();
+    if (marker && target && target->getType() == kWorkKindBoss && target->mWorkDef == kBossMarkerDef)
+      placeMarker(*marker, markerOffset(*target));
   } else if (mLockState >= 4 && mLockState <= 6) {
     for (int32_t i = 0; i < kLockSlots; ++i) {
       cWork::SPtr target = mLock[i].lock();
@@ -502,10 +524,12 @@ cEffWork00* cPshWorkS04Control::createLockMarker(cWork* target, const char* trac
   info.mFile = getSubWeaponFileName(group);
   info.mTrack = hashName(track);
   info.mLoop = true;
-  const QelVec3 offset = markerOffset(*target);
-  const QelVec3& p = target->mObjController.mPosition;
-  info.mPosition = QelVec3(p.x + offset.x, p.y + offset.y, p.z + offset.z);
-  return cEffWork00::create(info);
+  // The marker follows the target's position; its sprite keeps the offset
+  // onto the target's centre (or aim point) through its matrix control.
+  info.mPosition = target->mObjController.mPosition;
+  cEffWork00* marker = cEffWork00::create(info);
+  if (marker != nullptr) placeMarker(*marker, markerOffset(*target));
+  return marker;
 }
 
 void cPshWorkS04Control::createHomingMissile(cWork* vehicle, cWork* target, int32_t lockKind) {
@@ -520,6 +544,7 @@ void cPshWorkS04Control::createHomingMissile(cWork* vehicle, cWork* target, int3
   const QelVec3& s = v->mObjController.mScale;
   block.mPos = QelVec3(p.x - 8.0f * s.x, p.y + 8.0f, p.z);
   block.mScale = s;
+  block.mIdText = v->getContextWord();
   block.mCreateParam[1] = lockKind;
   block.mTimeLimit = kMissileLife;
   block.mAngle = s.x > 0.0f ? 180.0f : 0.0f;

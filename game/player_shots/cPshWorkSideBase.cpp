@@ -22,7 +22,8 @@ constexpr uint32_t kContactBits = 0xffu;
 }  // namespace
 
 cPshWorkSideBase::cPshWorkSideBase(int32_t workDef, const cBootParam& block)
-    : cPshWork(block.mCreateParam[0], block.mCreateParam[1], block.mCreateParam[2], block.mCreateParam[3]) {
+    : cPshWork(block.mCreateParam[0], block.mCreateParam[1], block.mCreateParam[2], block.mCreateParam[3],
+               static_cast<int32_t>(block.mIdText)) {
   setWorkDef(static_cast<uint32_t>(workDef));
   setMoveLimitX(kMoveLimit);
   setMoveLimitY(kMoveLimit);
@@ -190,6 +191,7 @@ bool cPshWorkSideControlBase::prepareShot(cWork* shooter, cPshWorkSideBase::cBoo
   block.mPos = QelVec3(p.x + vx, p.y + vy, p.z);
   block.mScale = shooter->mObjController.mScale;
   block.mShooterVelocity = QelVec3(vx, vy, 0.0f);
+  block.mIdText = shooter->getContextWord();
   block.mCreateParam[0] = getType(shooter);
   return true;
 }

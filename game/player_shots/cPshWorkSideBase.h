@@ -36,7 +36,9 @@ class cPshWorkSideBase : public cPshWork {
     QelVec3 mPos;
     QelVec3 mScale{1.0f, 1.0f, 1.0f};
     QelVec3 mShooterVelocity;
-    const char* mIdText = nullptr;
+    // The shooter's id: its task node's context word, which the shot's
+    // node and sprites carry as well.
+    uint32_t mIdText = 0;
     int32_t mCreateParam[4] = {};
     // Frames; 0 or less: no limit.
     float mTimeLimit = kDefaultTimeLimit;

@@ -249,6 +249,9 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   void checkSwim();
   void updateSwimMove();
   void updateAim();
+  // The raised aim of key 31: the target level 1, or 2 standing with up
+  // held; a raised gun without up keeps its target.
+  void pickRaisedAim();
   void updateHorizontalMove();
   void selectBodySeq();
   void updateWaterState();

@@ -410,30 +410,31 @@ void cPlSMABase::updateSwimMove() {
 
 // ---- The aim and the body track ----
 
+void cPlSMABase::pickRaisedAim() {
+  const bool up = isKeyHold(kKeyMultiUp);
+  if (mAimLevel > 0 && !up) return;
+  mTargetAimLevel = mAimLevel > 0 && up && getMoveAxisX() == 0.0f ? 2 : 1;
+}
+
 void cPlSMABase::updateAim() {
   const bool aim = isKeyHold(kKeyRotFix), up = isKeyHold(kKeyMultiUp);
   const bool moving = getMoveAxisX() != 0.0f;
-  const auto raised = [&]() -> uint8_t {
-    if (mAimLevel > 0 && !up) return mTargetAimLevel;
-    if (mAimLevel > 0 && up && !moving) return 2;
-    return 1;
-  };
-  uint8_t target = mTargetAimLevel;
+  const uint8_t before = mTargetAimLevel;
   if (isSwimming()) {
-    target = aim ? raised() : 0;
+    if (aim) pickRaisedAim();
+    else mTargetAimLevel = 0;
   } else if (aim) {
-    target = raised();
+    pickRaisedAim();
   } else if (up) {
     if (mAimLevel != 0 && moving) {
-      if (mAimLevel == 2) target = 1;
+      if (mAimLevel == 2) mTargetAimLevel = 1;
     } else if (mTargetAimLevel == mAimLevel && mAimLevel < 2) {
-      target = static_cast<uint8_t>(mAimLevel + 1);
+      mTargetAimLevel = static_cast<uint8_t>(mAimLevel + 1);
     }
   } else if (mTargetAimLevel == mAimLevel && mAimLevel > 0) {
-    target = static_cast<uint8_t>(mAimLevel - 1);
+    mTargetAimLevel = static_cast<uint8_t>(mAimLevel - 1);
   }
-  if (target == mTargetAimLevel) return;
-  mTargetAimLevel = target;
+  if (mTargetAimLevel == before) return;
   mAimChangeTimer = kAimChangeTime;
   playMoveSound(*this, kSoundAim);
 }

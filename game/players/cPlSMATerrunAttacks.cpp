@@ -40,6 +40,7 @@ constexpr uint32_t kBurnSound = 0xbb8aad80u, kBurnBounceSound = 0x2b84e851u;
 constexpr float kBurnSpeed = 300.0f, kBounceSpeedX = 150.0f, kBounceSpeedY = 180.0f;
 constexpr float kBurnPhaseTime = 10.0f, kBounceTime = 12.5f, kBurnDrainTime = 25.0f, kBurnBusyTime = 60.0f;
 constexpr float kBurnSlowdown = 15.0f, kBounceSlowdown = 12.0f;
+constexpr float kSkimDepth = 12.0f;
 constexpr uint32_t kWallRight = 0x11, kWallLeft = 0x22;
 constexpr int32_t kBurnSparkIndex = 2;
 constexpr int32_t kMoveTrack = 3;
@@ -328,6 +329,17 @@ bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
         L.phaseTimer -= dt;
         if ((mSpeedY > 0.0f && isGrounded()) || L.phaseTimer <= 0.0f) L.end = 1;
       }
+      // The dash skims over sinking ground: out of a shallow sinking by its
+      // depth, and held there.
+      if (L.end == 0 && L.phase != 3 && hasState(kStateSinkGround) && mSinkDepth <= kSkimDepth &&
+          mSinkDepth <= mWaterProbeHeight) {
+        QelVec3 p = mObjController.mPosition;
+        p.y += mSinkDepth;
+        setControllerPosition(p);
+        mStateFlags |= kStateNoGravity;
+        mSpeedY = 0.0f;
+        mLanded = 1;
+      }
     }
     QEL_CO_YIELD();
   }
@@ -384,11 +396,21 @@ bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
     {
       const int32_t towardWall = isFacingLeft() ? kKeyMultiRight : kKeyMultiLeft;
       if (isGrounded() || hasState(kStateSinking) || !isKeyHold(towardWall) || !findWallAhead(mRecoilWallSide)) break;
-      const uint8_t level = isKeyHold(kKeyMultiUp) ? 1 : 0;
-      if (level != mAimLevel) {
-        mAimLevel = mTargetAimLevel = level;
-        setSeqRequest(level == 1 ? kClingRaisedTrack : kClingTrack, 1, 0.0f, 0);
-        sound(*this, kAimSound);
+      if (isKeyHold(kKeyRotFix)) {
+        // The raised aim takes effect at once. The raised pose starts again
+        // only when it is new: restarting it every frame would hold it on
+        // its first frame.
+        pickRaisedAim();
+        if (mTargetAimLevel != mAimLevel || getSeqIndex() != kClingRaisedTrack)
+          setSeqRequest(kClingRaisedTrack, 1, 0.0f, 0);
+        mAimLevel = mTargetAimLevel;
+      } else {
+        const uint8_t level = isKeyHold(kKeyMultiUp) ? 1 : 0;
+        if (level != mAimLevel) {
+          mAimLevel = mTargetAimLevel = level;
+          setSeqRequest(level == 1 ? kClingRaisedTrack : kClingTrack, 1, 0.0f, 0);
+          sound(*this, kAimSound);
+        }
       }
       L.timer -= getDeltaTime();
       if (L.timer <= 0.0f) mSpeedY = kSlideSpeed;

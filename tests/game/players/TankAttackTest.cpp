@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/math/QelMatrix.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/actor/cEmWork.h"
+#include "game/gimmicks/cGmkWork.h"
 #include "game/player_shots/cPshWorkS01.h"
 #include "game/player_shots/cPshWorkS04.h"
 #include "tests/game/actor/HitActors.h"
@@ -148,6 +150,11 @@ struct Target : cEmWork {
   QelTWeakPointer<cWork> stalk;
 };
 
+// A target whose centre is 12 over its position.
+struct CentredTarget : Target {
+  QelVec3 getCenterOffset() override { return QelVec3(0.0f, 12.0f, 0.0f); }
+};
+
 class TankHoming : public TankAttack {
  protected:
   cPshWorkS04Control* control() { return cPshWorkS04Control::dtiCast(t->mSubShotControl.get()); }
@@ -237,6 +244,54 @@ TEST_F(TankHoming, AMissileOnItsTargetKeepsItsHeadingAndADeadTargetIsDropped) {
   EXPECT_EQ(m->mTarget.get(), nullptr) << "an untargetable target is dropped";
 }
 
+TEST_F(TankHoming, LockMarkersStayOnTheirTargetsCentresAsTheTargetsMove) {
+  equip(0, 1);
+  CentredTarget* a = place(new CentredTarget, 5);
+  a->setPosition(200, 60, 0);
+  frames(1);
+  a->useCharaHitControl(100);
+  // Where the marker's sprite is drawn in the coordinates of the layer it
+  // hangs in; it should sit on the target's centre, 12 over its position.
+  const auto markerAt = [](cEffWork00* m) {
+    const QelMatrix& w = m->seq()->mParams.getWorldMatrix();
+    const QelMatrix& layer = m->QelObjParams::mParent->getWorldMatrix();
+    return QelVec3(w[12] - layer[12], w[13] - layer[13], 0.0f);
+  };
+  hold(kKeyAttack2, true);
+  frames(3);
+  cEffWork00::SPtr sole = control()->mLockMarker[0].lock();
+  ASSERT_TRUE(sole) << "a single lock marks its target";
+  for (int step = 0; step < 3; ++step) {
+    a->setPosition(200 + 20.0f * step, 60 - 10.0f * step, 0);
+    frames(2);
+    EXPECT_NEAR(markerAt(sole.get()).x, 200 + 20.0f * step, 1.0f) << "step " << step;
+    EXPECT_NEAR(markerAt(sole.get()).y, 72 - 10.0f * step, 1.0f) << "step " << step;
+  }
+  frames(20);
+  ASSERT_EQ(control()->mLockState, 4);
+  cEffWork00::SPtr multi = control()->mLockMarker[0].lock();
+  ASSERT_TRUE(multi);
+  a->setPosition(150, 90, 0);
+  frames(2);
+  EXPECT_NEAR(markerAt(multi.get()).x, 150.0f, 1.0f);
+  EXPECT_NEAR(markerAt(multi.get()).y, 102.0f, 1.0f) << "the six-target marker keeps the offset too";
+  hold(kKeyAttack2, false);
+}
+
+TEST_F(TankHoming, TheVehiclesShotsCarryItsId) {
+  equip(0, 1);
+  t->setContextWord(0x5A17u);
+  tap(kKeyAttack2);
+  frames(2);
+  std::vector<cPshWorkS04H_Missile*> out = missiles();
+  ASSERT_FALSE(out.empty());
+  for (cPshWorkS04H_Missile* m : out) {
+    EXPECT_EQ(m->getContextWord(), 0x5A17u);
+    ASSERT_NE(m->mSeq.get(), nullptr);
+    EXPECT_EQ(m->mSeq.get()->getContextWord(), 0x5A17u) << "the missile's sprite";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -297,6 +352,80 @@ TEST_F(TankBurn, AJumpInTheDashCarriesOverAndABurnHitReturnsSp) {
   EXPECT_GT(pos(t).y, 20.0f) << "the jump carried over";
 }
 
+TEST_F(TankBurn, TheDashSkimsOutOfShallowSinkingSandButNotOutOfDeep) {
+  struct Case {
+    int sinkFrames;  // sinking at 15 a second
+    bool skims;
+  };
+  for (const Case c : {Case{32, true}, Case{56, false}}) {
+    SCOPED_TRACE(c.sinkFrames);
+    // Sinking sand over columns 2 to 17 of the floor row.
+    std::vector<std::string> rows(14, std::string(26, '.'));
+    rows.push_back("##" + std::string(16, 's') + std::string(8, '#'));
+    stage(rows);
+    t->setPosition(56, 16, 0);
+    t->turnTo(cActWork::kDirRight);
+    equip(0, 2);
+    sp() = 100;
+    frames(c.sinkFrames);
+    const float sunk = pos(t).y;
+    ASSERT_LT(sunk, 16.0f - 6.0f) << "sunk into the sand";
+    tap(kKeyAttack2);
+    ASSERT_TRUE(t->hasState(cPlSMABase::kStateBurnSpark));
+    float lowest = 100.0f;
+    for (int f = 0; f < 8; ++f) {
+      frames(1);
+      lowest = std::min(lowest, pos(t).y);
+    }
+    if (c.skims) {
+      EXPECT_NEAR(pos(t).y, 16.0f, 0.5f) << "out on the sand's surface";
+      EXPECT_GE(lowest, 15.5f) << "and held there";
+      EXPECT_EQ(t->mSpeedY, 0.0f);
+    } else {
+      EXPECT_LT(pos(t).y, 16.0f - 12.0f) << "too deep to skim out";
+    }
+    while (t->hasState(cPlSMABase::kStateBurnSpark)) frames(1);
+    frames(70);
+  }
+}
+
+// A gimmick of a given definition word that notes every burn that reaches it.
+struct BurnedGimmick : HitRects<cGmkWork> {
+  BurnedGimmick(uint32_t def, float x, float y) : HitRects<cGmkWork>(1, x, y) {
+    setWorkDef(def);
+    defend(0, 0, 16);
+  }
+  bool acceptsHit(cHitWork* attacker, const cHitContactGroup& group) override {
+    if (cPshWorkS04Burn::dtiCast(attacker) != nullptr) ++burns;
+    return HitRects<cGmkWork>::acceptsHit(attacker, group);
+  }
+  int burns = 0;
+};
+
+TEST_F(TankBurn, ADefinitionOneGimmickIsBurnedFromBesideButNotFromAbove) {
+  equip(0, 2);
+  sp() = 100;
+  // The floor's top is at y 16: a block sunk in the floor under the dash's
+  // path and one standing on the floor in it, each of definition 1 and 2.
+  struct Case {
+    uint32_t def;
+    float y;
+    bool burned;
+  };
+  const Case cases[] = {{1, 8, false}, {1, 24, true}, {2, 8, true}, {2, 24, true}};
+  std::vector<BurnedGimmick*> gimmicks;
+  float x = 70;
+  for (const Case& c : cases) {
+    gimmicks.push_back(place(new BurnedGimmick(c.def, x, c.y), 6));
+    x += 24;
+  }
+  frames(1);
+  tap(kKeyAttack2);
+  frames(30);
+  for (size_t i = 0; i < gimmicks.size(); ++i)
+    EXPECT_EQ(gimmicks[i]->burns > 0, cases[i].burned) << "definition " << cases[i].def << " at y " << cases[i].y;
+}
+
 }  // namespace
 
 namespace {
@@ -340,6 +469,24 @@ TEST_F(TankRecoil, ClingingNeedsTheKeyTowardTheWallSlidesAfterThirtyFramesAndKic
   EXPECT_EQ(t->mSpeedX, -135.0f) << "kicked away from the wall";
   EXPECT_NEAR(t->mHorizontalLockTimer, 19.0f, 2.0f);
   EXPECT_GT(t->mSpeedY, 300.0f) << "346.67 up, less a frame or two of gravity";
+  hold(kKeyMultiRight, false);
+}
+
+TEST_F(TankRecoil, TheAimKeyRaisesTheGunAtOnceWhileClinging) {
+  wallStage();
+  ASSERT_GT(jumpIntoWall(40), 0);
+  ASSERT_EQ(t->mAimLevel, 0);
+  hold(kKeyRotFix, true);
+  frames(1);
+  EXPECT_EQ(t->mAimLevel, 1) << "no 6-frame aim change";
+  EXPECT_EQ(t->mTargetAimLevel, 1);
+  frames(6);
+  EXPECT_EQ(t->getSeqHash(), hashName("R-Junp_45"));
+  EXPECT_EQ(t->mAimLevel, 1) << "the wall key held: never the upright gun";
+  hold(kKeyRotFix, false);
+  frames(2);
+  EXPECT_EQ(t->mAimLevel, 0);
+  EXPECT_EQ(t->getSeqHash(), hashName("R-Junp_00"));
   hold(kKeyMultiRight, false);
 }
 
