@@ -2,6 +2,7 @@
 
 #include "game/actor/cEmWork.h"
 #include "game/effects/cEffCharaState.h"
+#include "game/effects/cEffVehicleMakers.h"
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cEffWork02.h"
 
@@ -65,9 +66,11 @@ void cEffSpawners::playEffectTrack(QelWorkBase* effect, uint32_t trackHash) {
 void installEffectSpawners() {
   setActEffects(&gSpawners);
   setEmWorkHooks(&gSpawners);
+  installVehicleEffectMakers();
 }
 
 void removeEffectSpawners() {
   setActEffects(nullptr);
   setEmWorkHooks(nullptr);
+  removeVehicleEffectMakers();
 }

@@ -28,7 +28,8 @@ class cEffSpawners final : public cActEffects, public cEmWorkHooks {
   void playEffectTrack(QelWorkBase* effect, uint32_t trackHash) override;
 };
 
-// Installs the spawners above for the actor framework (for the whole run).
+// Installs the spawners above for the actor framework and the vehicles' and
+// shots' effect makers (for the whole run).
 void installEffectSpawners();
 // Puts the framework's spawners that make nothing back.
 void removeEffectSpawners();

@@ -1,5 +1,7 @@
 #include "game/effects/cEffWorkMA.h"
 
+#include <cstdio>
+
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -7,13 +9,28 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cEventNotices.h"
+#include "game/effects/cMATireControl.h"
+#include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/players/cPlSMABase.h"
 
 QEL_DEFINE_DTI(cEffWorkMA, cEffWork)
 
 namespace {
 
 constexpr int32_t kVerticalChannel = 1;
+constexpr int32_t kBodyLayer = 15;
+constexpr int32_t kTireLayer = 16;
+
+int32_t checkedType(int32_t type) {
+  if (type >= 0 && type <= 2) return type;
+  static bool reported = false;
+  if (!reported) {
+    reported = true;
+    std::fprintf(stderr, "Parked vehicle of type %d (valid 0 to 2): the main tank is parked instead\n", type);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -25,13 +42,32 @@ cEffWorkMA::cEffWorkMA(int32_t type) : cEffWork(type, 0, 0, 0, 0), mTrackName("m
   if (!mStuck) setTerrainMode(QelAdjustControl::kGround);
 }
 
-cEffWorkMA::~cEffWorkMA() { mBodySeq.reset(); }
+cEffWorkMA::~cEffWorkMA() {
+  mTireControl = nullptr;
+  mBodySeq.reset();
+}
 
 cEffWorkMA* cEffWorkMA::create(cWork* vehicle, int32_t type, float waitDelay) {
-  (void)vehicle;  // its wheel distance picks the wheels' frame, not shown yet
+  type = checkedType(type);
   cEffWorkMA* work = new cEffWorkMA(type);
   work->attachToLayer(kSceneLayer, nullptr);
+  const char* package = getVehicleOsbName(type);
+  if (QelObjSeq* body = work->createObjSeq(package, nullptr, false)) {
+    work->mBodySeq = body;
+    body->playTrack(hashName("GetOff"), work->mTrackName.c_str(), true);
+    body->setLayer(kBodyLayer);
+    body->mParams.mLocalMatrix.setTranslation(QelVec3(0.0f, -1.0f, 0.0f));
+    work->mPaletteSeq.load(package, work, kBodyLayer);
+    if (QelObjSeq* palette = work->mPaletteSeq.get()) {
+      palette->mParams.mVisible = 0;
+      palette->setPaletteResource(body->textureSet());
+    }
+  }
+  const cPlSMABase* driven = cPlSMABase::dtiCast(vehicle);
+  work->mWheelDistance = driven != nullptr ? driven->mTreadPhase : 0.0f;
   work->mWaitDelay = waitDelay;
+  work->mTireControl = new cMATireControl;
+  work->mTireControl->setup(work, type, kTireLayer);
   return work;
 }
 
@@ -53,6 +89,13 @@ bool cEffWorkMA::isInScreen() {
 bool cEffWorkMA::coMain(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(bool grounded = true;);
   QEL_CO_BEGIN();
+  // The creator places the vehicle after making it, so the buried test of
+  // the constructor, made at the origin, is made again where it stands.
+  mStuck = checkCellAttr();
+  setTerrainMode(mStuck ? QelAdjustControl::kFree : QelAdjustControl::kGround);
+  if (cGameManager* gm = getGameManager())
+    if (QelObjSeq* palette = mPaletteSeq.get())
+      palette->playPaletteAnime(getVehicleOspHash(gm->playerKind() / 3), hashName(mSystemCrash ? "SystemCrash" : "Wait"));
   for (;;) {
     stepParked(L.grounded);
     QEL_CO_YIELD();
@@ -83,4 +126,5 @@ void cEffWorkMA::stepParked(bool& grounded) {
     const QelVec3& p = mObjController.mPosition;
     gm->setParkedVehicle(p.x, p.y, p.z, static_cast<uint8_t>(mDirection), gm->getAreaCode());
   }
+  if (mTireControl) mTireControl->update(this);
 }

@@ -4,15 +4,17 @@
 // writes its position, facing and area into the game record every frame so
 // the game knows where the vehicle waits. Boarding it is refused while it is
 // buried in a solid cell or, during a boss battle, off the screen.
-//
-// The wheels, the palette animations and the tyre control are not shown
-// yet: this work keeps only what the game flow and the players rely on.
+// It shows the vehicle's body, its wheels through a tyre control fed the
+// idle state, and its idle palette animation on a hidden sequence that
+// shares the body's palette.
 #include <cstdint>
 
 #include "engine/core/text/QelString.h"
 #include "game/actor/cEffWork.h"
+#include "game/actor/cObjSeq.h"
 
 class QelObjSeq;
+class cMATireControl;
 
 class cEffWorkMA : public cEffWork {
   QEL_DECLARE_DTI(cEffWorkMA)
@@ -43,7 +45,7 @@ class cEffWorkMA : public cEffWork {
   // vehicles), last on scene layer 8 and hanging from that layer. `vehicle`
   // is the driven vehicle being left (may be null); `waitDelay` counts the
   // frames until the idle track. Without a scene context it is made but
-  // placed nowhere.
+  // placed nowhere. A type outside 0 to 2 (from a save) counts as 0.
   static cEffWorkMA* create(cWork* vehicle, int32_t type, float waitDelay);
 
   // True when the tile codes under the four corners of the terrain box at
@@ -64,6 +66,9 @@ class cEffWorkMA : public cEffWork {
   bool mStuck = false;
   // The SP-exhausted mark carried over to the vehicle that boards it again.
   bool mSystemCrash = false;
+  // Never shown: it runs the palette animation the body shares.
+  cObjSeq mPaletteSeq;
+  QelTSharedPointer<cMATireControl> mTireControl;
 
  private:
   // One frame: the fall, the idle countdown and the game record.

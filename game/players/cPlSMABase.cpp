@@ -85,6 +85,10 @@ cPlSMAEffects* gEffects = &gNoEffects;
 
 }  // namespace
 
+void cPlSMAEffects::endEscape(cEffWork* effect) {
+  if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->requestEnd();
+}
+
 cPlSMAEffects& vehicleEffects() { return *gEffects; }
 void setVehicleEffects(cPlSMAEffects* effects) { gEffects = effects != nullptr ? effects : &gNoEffects; }
 
@@ -431,14 +435,14 @@ bool cPlSMABase::co_updateEscape(QEL_CO_PARAMS) {
   // effect that never came, or that ended early, counts as ended.
   for (;;) {
     {
-      cEffWork00* effect = mEscapeEffect.get();
+      cEffWork* effect = mEscapeEffect.get();
       if (effect == nullptr) break;
       QelVec3 p = mObjController.mPosition;
       p.y = effect->mObjController.mPosition.y;
       setControllerPosition(p);
       QelSSceneContext* scenes = QelSSceneContext::getInstance();
       if (scenes != nullptr && scenes->getOffScreenDistance(p) > kEscapeOffScreen) {
-        effect->requestEnd();
+        vehicleEffects().endEscape(effect);
         break;
       }
     }

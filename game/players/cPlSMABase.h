@@ -17,6 +17,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cPlWork.h"
 
+class cEffWork;
 class cEffWork00;
 class cPshWork;
 
@@ -301,7 +302,9 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   // Added to the body sprite's height by the body track display.
   float mBodyOffset = 0.0f;
   // The escape effect while it rises.
-  QelTWeakPointer<cEffWork00> mEscapeEffect;
+  QelTWeakPointer<cEffWork> mEscapeEffect;
+  // The tyre control the effects' makers set up for this vehicle.
+  QelObject::SPtr mTireControl;
   // Remaining distance of the escape drive (see co_updateEscape).
   float mEscapeDistance = 0.0f;
 };

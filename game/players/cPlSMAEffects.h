@@ -2,25 +2,28 @@
 // The effects of the vehicles that belong to the player-and-vehicle effects:
 // the escape effect that lifts a vehicle out of the escape gimmick, the body
 // particles of the tanks and the tyre control. The vehicles make them only
-// through this seam; until those effect classes exist every maker answers
-// null (the tyres do nothing), and tests install recording makers.
+// through this seam: the effects library installs the real makers at start
+// (these defaults make nothing), and tests install recording makers.
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"
 
-class cEffWork00;
+class cEffWork;
 class cWork;
 
 class cPlSMAEffects {
  public:
   virtual ~cPlSMAEffects() = default;
   // The escape effect at the position in scene task group 8; the vehicle
-  // follows its height and sets its end request. Null: none came.
-  virtual cEffWork00* createEscape(cWork* vehicle, const QelVec3& position) {
+  // follows its height and ends it through endEscape. Null: none came.
+  virtual cEffWork* createEscape(cWork* vehicle, const QelVec3& position) {
     (void)vehicle;
     (void)position;
     return nullptr;
   }
+  // The vehicle is done with its escape effect: a plain sequence effect is
+  // ended.
+  virtual void endEscape(cEffWork* effect);
   // One body particle of a tank; `owner` is the work it is linked to.
   virtual void createParticle(cWork* vehicle, const QelVec3& position, int32_t kind, int32_t flag, cWork* owner) {
     (void)vehicle;

@@ -113,6 +113,12 @@ w::Package shellPackage() {
   p.tracks.push_back(sparkTrack("A-Cluster_Cartridge_Bomb", 8, 3.0f));
   p.tracks.push_back(shotTrack("KeyRifle", 5));
   p.tracks.push_back(sparkTrack("KeyRifle_Hit", 9, 1.5f));
+  // The muzzle flashes: a short white-hot spark per gun, level and diagonal.
+  p.tracks.push_back(sparkTrack("KeyRifle_MuzzleFlash", 7, 1.2f));
+  for (const char* stem : {"G-Crusher", "NormalShot", "A-Cluster", "R-Buster"}) {
+    p.tracks.push_back(sparkTrack(std::string(stem) + "_MuzzleFlash_Right", 7, 1.6f));
+    p.tracks.push_back(sparkTrack(std::string(stem) + "_MuzzleFlash_RightUp", 7, 1.6f));
+  }
   return p;
 }
 

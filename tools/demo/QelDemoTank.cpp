@@ -233,6 +233,44 @@ w::Package tankTirePackage() {
     roll.nodes.push_back(wheel);
   }
   p.tracks.push_back(roll);
+  // The tyre control's tracks: one wheel or mudguard each. "Rolling" turns
+  // a quarter turn a frame over its four frames, which the control picks by
+  // the distance travelled; the motion tracks tilt, squash or spin it.
+  const auto wheelTrack = [](const std::string& name, float length, std::vector<w::KeyTrack> keys, bool loop) {
+    w::Node n = still("wheel", 0);
+    for (w::KeyTrack& k : keys) {
+      k.loops = loop;
+      n.tracks.push_back(k);
+    }
+    return w::Track{name, length, {n}};
+  };
+  const auto ramp = [](uint32_t slot, float from, float to, float length) {
+    return w::KeyTrack{slot, {{0, w::kLinear, from}, {length, w::kLinear, to}, {length + 1, w::kStep, to}}};
+  };
+  p.tracks.push_back(wheelTrack("Rolling", 4,
+                                {{w::kRotZ, {{0, w::kStep, 0}, {1, w::kStep, -90}, {2, w::kStep, -180},
+                                             {3, w::kStep, -270}, {4, w::kStep, -360}, {5, w::kStep, -450}}}},
+                                true));
+  for (const char* name : {"Mudguard", "Mudguard_Rear"}) {
+    w::Node n = still("guard", 0, 0, 4);
+    n.tracks.push_back(hold(w::kScaleX, 1.5f));
+    n.tracks.push_back(hold(w::kScaleY, 0.35f));
+    p.tracks.push_back({name, 1, {n}});
+  }
+  p.tracks.push_back(wheelTrack("Dive_Start", 8, {ramp(w::kRotZ, 0, 90, 8)}, false));
+  p.tracks.push_back(wheelTrack("Dive", 8, {hold(w::kRotZ, 90)}, false));
+  p.tracks.push_back(wheelTrack("Dive_End", 8, {ramp(w::kRotZ, 90, 0, 8)}, false));
+  p.tracks.push_back(wheelTrack("Hovering_Start", 8, {ramp(w::kScaleY, 1, 0.5f, 8)}, false));
+  p.tracks.push_back(wheelTrack("Hovering", 8, {hold(w::kScaleY, 0.5f)}, false));
+  p.tracks.push_back(wheelTrack("Hovering_End", 8, {ramp(w::kScaleY, 0.5f, 1, 8)}, false));
+  p.tracks.push_back(wheelTrack("Spiral_Start", 6, {ramp(w::kRotZ, 0, -180, 6)}, false));
+  for (const char* name : {"Spiral", "Spiral_Naname"})
+    p.tracks.push_back(
+        wheelTrack(name, 8, {{w::kRotZ, {{0, w::kLinear, 0}, {8, w::kLinear, -360}, {16, w::kLinear, -720}}}}, true));
+  p.tracks.push_back(wheelTrack("Spiral_End", 6, {ramp(w::kRotZ, -180, -360, 6)}, false));
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {bodyPalettes(kTankTirePackage)};
   return p;
 }
 
@@ -250,6 +288,16 @@ w::Package tankEffectPackage() {
       puffTrack("Submergence_S_Hu", 16, 0.5f, 1.2f, 0x80B0FF, 4),
       puffTrack("Poison_S_MA", 16, 0.8f, 1.8f, 0xB060E0, 6),
       puffTrack("Poison_S_Hu", 16, 0.5f, 1.2f, 0xB060E0, 4),
+      // The vehicles' motion effects and the tank's particles.
+      puffTrack("Hover", 12, 0.5f, 1.0f, 0xE0D8C0, -3),
+      puffTrack("Hover_End", 8, 1.0f, 0.3f, 0xE0D8C0, -2),
+      puffTrack("R-Junp_Wall", 12, 0.6f, 1.8f, 0xFFF0C0),
+      puffTrack("Dive", 10, 0.4f, 0.9f, 0x80C0FF),
+      puffTrack("Vernier", 6, 0.5f, 0.8f, 0xFFA040, -4),
+      puffTrack("G-Vantor", 20, 1.4f, 1.6f, 0x7C9440),
+      puffTrack("SPCharge_Particle_S", 12, 0.3f, 0.2f, 0x60E0FF),
+      puffTrack("SPCharge_Particle_M", 12, 0.45f, 0.3f, 0x60E0FF),
+      puffTrack("SPCharge_Particle_L", 12, 0.6f, 0.4f, 0xA0FFFF),
   };
   return p;
 }
