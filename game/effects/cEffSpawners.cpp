@@ -5,6 +5,7 @@
 #include "game/effects/cEffVehicleMakers.h"
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cEffWork02.h"
+#include "game/enemy_shots/cEshWork00.h"
 
 namespace {
 cEffSpawners gSpawners;
@@ -40,6 +41,16 @@ void cEffSpawners::finishEffect(QelWorkBase* effect) {
 
 void cEffSpawners::detachEffect(QelWorkBase* effect) {
   if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->stopFollowing();
+}
+
+cWork* cEffSpawners::createEnemyShell(const cEmShellInfo& info, cEmWork* owner, int32_t type, float speed) {
+  return cEshWork00::createEnemyShell(owner, type, info.mStart, speed, info.mAngleDeg, info.mWordA, info.mPhase,
+                                      info.mWordB != 0 ? 1 : 0, 0);
+}
+
+float cEffSpawners::shellTrackLength(cWork* shell) {
+  const cEshWork00* s = cEshWork00::dtiCast(shell);
+  return s != nullptr ? s->trackLength() : 0.0f;
 }
 
 cWork* cEffSpawners::createStatusEffect(cEmWork* enemy) { return cEffCharaState::create(enemy); }

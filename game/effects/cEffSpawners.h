@@ -1,6 +1,7 @@
 #pragma once
 // The effects the actor framework spawns through its interfaces: battle
-// effects, sequence effects, enemy status effects and shadows. Installing
+// effects, sequence effects, enemy status effects, shadows and the
+// standard enemy shells. Installing
 // them replaces the framework's spawners that make nothing.
 #include "game/actor/cActEffects.h"
 #include "game/actor/cEmWorkHooks.h"
@@ -19,6 +20,10 @@ class cEffSpawners final : public cActEffects, public cEmWorkHooks {
   void finishEffect(QelWorkBase* effect) override;
   void detachEffect(QelWorkBase* effect) override;
 
+  // The generic enemy shell (cEshWork00::createEnemyShell) and its flight
+  // track's length.
+  cWork* createEnemyShell(const cEmShellInfo& info, cEmWork* owner, int32_t type, float speed) override;
+  float shellTrackLength(cWork* shell) override;
   cWork* createStatusEffect(cEmWork* enemy) override;
   // A shadow with the ground check on.
   cWork* attachShadow(cEmWork* enemy, int32_t tableIndex) override;

@@ -141,8 +141,28 @@ w::Package subWeaponPackage() {
   return p;
 }
 
+w::Package enemyShellPackage() {
+  // Slots: 0 small shell, 1 medium shell, 2 through shell, 3 long shell,
+  // 4 burst, 5 muzzle flash.
+  w::Package p = atlasPackage(
+      {{0xFF5030, 1}, {0xFF3060, 1}, {0xC060FF, 0}, {0xFF40C0, 0}, {0xFFB040, 2}, {0xFFF0C0, 6}});
+  for (uint32_t cell : {0u, 2u}) addHitRect(p, cell, 6);
+  for (uint32_t cell : {1u, 3u}) addHitRect(p, cell, 8);
+  p.tracks.push_back(shotTrack("Shell_S", 0));
+  p.tracks.push_back(sparkTrack("Shell_S_End", 4, 1.5f));
+  p.tracks.push_back(shotTrack("Shell_M", 1));
+  p.tracks.push_back(sparkTrack("Shell_M_End", 4, 2.0f));
+  p.tracks.push_back(shotTrack("Shell_Through_S", 2));
+  p.tracks.push_back(sparkTrack("Shell_Through_S_End", 4, 1.5f));
+  p.tracks.push_back(shotTrack("Shell_Long", 3));
+  p.tracks.push_back(sparkTrack("Shell_Long_End", 4, 2.0f));
+  p.tracks.push_back(sparkTrack("MuzzleFlash", 5, 1.5f));
+  return p;
+}
+
 bool writeShotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kShellPackage, w::writePackage(shellPackage()), error) &&
+         put(ctx, "osb", kEnemyShellPackage, w::writePackage(enemyShellPackage()), error) &&
          put(ctx, "osb", kSubWeaponPackage, w::writePackage(subWeaponPackage()), error);
 }
 

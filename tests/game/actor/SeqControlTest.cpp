@@ -87,6 +87,24 @@ TEST(SeqMatControl, ChainSumsAndTheMatrixFloorsTheOffsetAndWrapsTheAngle) {
   EXPECT_FLOAT_EQ(seq.mParams.mLocalMatrix[0], 1.0f);
 }
 
+TEST(SeqMatControl, ALoneDefaultControlIsTheIdentityAndSumsPast360Wrap) {
+  Mat::SPtr lone(new Mat);
+  QelObjSeq seq;
+  seq.mParams.mLocalMatrix.setTranslation(QelVec3(5, 5, 0));
+  lone->updateMatrix(&seq);
+  const QelMatrix identity;
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(seq.mParams.mLocalMatrix[i], identity[i]) << "element " << i;
+
+  Mat::SPtr turn(new Mat);
+  lone->linkLast(turn.get());
+  lone->mAngle = 200.0f;
+  turn->mAngle = 200.0f;
+  lone->updateMatrix(&seq);
+  QelMatrix expected;
+  expected.rotateZ(40.0f * kQelPi / 180.0f);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(seq.mParams.mLocalMatrix[i], expected[i], 1e-5f) << "element " << i;
+}
+
 TEST(SeqMatControl, AnyOrderOfDestructionLeavesAWholeChain) {
   // Each order destroys three of four links; the survivor must be alone,
   // and the chain must stay whole on the way.

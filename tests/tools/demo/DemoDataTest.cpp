@@ -92,8 +92,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // packages; the first stage's object set, scroll map, stage map, planet
   // and four descent packages, sound group and info table; the items' and
   // the first two gimmicks' packages; the credits' four packages and their
-  // text table.
-  EXPECT_EQ(files, 131);
+  // text table; the enemy shell package.
+  EXPECT_EQ(files, 132);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
