@@ -88,13 +88,16 @@ qelscroll::Map areaScroll() {
   // the slope halves are shapes 2 and 3 rising to the right and their
   // mirrors 19 and 18.
   m.codes = {0, 16, 16, 16, 0x08000000u, 0x10000000u | 16, 2, 3, 19, 18};
-  // Screen 0 is open ground; screen 1 has a rock step in the middle; screen
-  // 2 a pond a tile deep and a stretch of sinking sand between the green
-  // gate and the life-up; screen 3 a ledge 112 high and a low ceiling three
-  // tiles over the ground, with a hill between them whose slopes rise 16
-  // over two tiles (columns 9 and 10) to a top two tiles wide and fall the
-  // same way (columns 13 and 14). Rows from the top; the bottom two are the
-  // ground.
+  // Screen 0 is open ground with a shaft to climb by recoil jumps at its
+  // left edge: a rock wall 144 high over columns 0 and 1 and, two tiles
+  // from it, a wall of one tile hanging from the same height down to three
+  // tiles over the ground, where the tank drives in; screen 1 has a rock
+  // step in the middle; screen 2 a pond a tile deep and a stretch of sinking sand
+  // between the green gate and the life-up; screen 3 a ledge 112 high and a
+  // low ceiling three tiles over the ground, with a hill between them whose
+  // slopes rise 16 over two tiles (columns 9 and 10) to a top two tiles wide
+  // and fall the same way (columns 13 and 14). Rows from the top; the bottom
+  // two are the ground.
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kScreenTilesX + x; };
   constexpr uint32_t kTop = kScreenTilesY - 2;
   for (int screen = 0; screen < 4; ++screen) {
@@ -102,6 +105,10 @@ qelscroll::Map areaScroll() {
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       tiles[at(x, kTop)] = kGrass;
       tiles[at(x, kTop + 1)] = kEarth;
+      if (screen == 0 && x < 2)
+        for (uint32_t row = kTop - 9; row < kTop; ++row) tiles[at(x, row)] = kRock;
+      if (screen == 0 && x == 4)
+        for (uint32_t row = kTop - 9; row < kTop - 3; ++row) tiles[at(x, row)] = kRock;
       if (screen == 1 && x >= 10 && x < 16) tiles[at(x, kTop - 1)] = kRock;
       if (screen == 2 && x >= 12 && x < 17) tiles[at(x, kTop)] = kWater;
       if (screen == 2 && x >= 18 && x < 22) tiles[at(x, kTop)] = kSand;

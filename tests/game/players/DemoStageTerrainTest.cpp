@@ -1,6 +1,7 @@
 // The demo's first stage as the tank meets it: the pond it wades, the
 // sinking sand it sinks into, the high ledge it stands on, the hill it
-// drives up and down and the low ceiling that cuts its jump short.
+// drives up and down, the low ceiling that cuts its jump short and the wall
+// it climbs by recoil jumps.
 #include <algorithm>
 
 #include "game/flow/cKeyConfig.h"
@@ -91,6 +92,38 @@ TEST_F(DemoStageTerrain, TheTankDrivesUpTheHillsSlopeAndDownTheOtherSide) {
   EXPECT_EQ(highest, kGround + 16);
   EXPECT_TRUE(wentDown);
   EXPECT_TRUE(backDown) << "back on the ground past the hill";
+}
+
+TEST_F(DemoStageTerrain, TheTankClimbsTheShaftAtTheStartByRecoilJumps) {
+  // The shaft on screen 0 runs from x 32 to 64 between the wall over
+  // columns 0 and 1 and the one hanging over column 4 down to 48 over the
+  // ground; both end 144 over the ground.
+  game->setGameFlag(B::kFlagRecoilWall, true);
+  game->mGameRecord[cGameManager::kRecAbility] |= B::kAbilityRecoilWall;
+  cPlSMATerrun* t = tank({48, kGround, 0});
+  frames(3);
+  int32_t toward = kKeyMultiLeft;
+  hold(toward, true);
+  tap(kKeyJump);
+  int kicks = 0;
+  for (int f = 0; f < 900 && !(t->isGrounded() && pos(t).y > kGround); ++f) {
+    if (t->mActionHash != hashName("co_updateRecoilWall")) {
+      frames(1);
+      continue;
+    }
+    EXPECT_TRUE(pos(t).x > 32.0f && pos(t).x < 64.0f) << "clinging inside the shaft";
+    // Kick off, then steer toward the other wall.
+    frames(2);
+    tap(kKeyJump);
+    ++kicks;
+    hold(toward, false);
+    toward = toward == kKeyMultiLeft ? kKeyMultiRight : kKeyMultiLeft;
+    hold(toward, true);
+  }
+  hold(toward, false);
+  EXPECT_GE(kicks, 2) << "one jump does not reach the top";
+  EXPECT_TRUE(t->isGrounded());
+  EXPECT_EQ(pos(t).y, kGround + 144) << "on top of a wall";
 }
 
 }  // namespace
