@@ -14,7 +14,9 @@
 // second too, and the shares of the frame spent in the update, in recording
 // the command buffer, in executing it and in presenting. Headless runs have
 // no window, so presenting is the device's own end of the frame (OpenGL:
-// waiting for the frame to finish), not a copy into a window.
+// waiting for the frame to finish), not a copy into a window; under an X
+// server (xvfb-run -s "-screen 0 1920x1080x24" with SDL_VIDEODRIVER unset)
+// the OpenGL device draws the back buffer into its window and presents there.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -241,6 +243,9 @@ Result runFrames(Scene scene, bool opengl, int width, int height, unsigned threa
     ok = ok && runUntil("cSceneTitle", 60);
     for (int i = 0; i < 120 && ok; ++i) ok = step();
     if (ok && scene == Scene::Stage) ok = newGameToStage();
+    // The boot asked for the stored window size since; the window takes the
+    // measured one again.
+    qelMainWindow()->setOuterRect(QelRect{0, 0, width, height});
     QelFrameGraphics& graphics = qelFrameGraphics();
     graphics.beginBuffer();
     graphics.recordReset(width, height, true);

@@ -6,6 +6,12 @@
 // Rows are stored top first on both sides, so OpenGL's window y is the
 // screen row: the vertex program flips clip y, which also turns the
 // clockwise front faces of the screen into OpenGL's counter-clockwise ones.
+//
+// With the swap effect Discard and a back buffer of the window's size, the
+// back buffer is the window itself: its clears and draws go straight into
+// the window's framebuffer, whose first row is the bottom one, so the clip
+// origin turns to the upper left there and rectangles are mirrored, and
+// present only swaps. The pixels come out the same as through a texture.
 #include "port/gpu/QelGpuGl.h"
 
 #include <SDL.h>
@@ -92,6 +98,8 @@ struct PendingClear {
   std::uint32_t flags = 0, argb = 0, stencil = 0;
   float z = 0;
   bool active = false;
+  bool back = false;        // the target is the back buffer
+  bool windowPass = false;  // and the back buffer may live in the window
 };
 
 GLenum blendFactor(QelGpuBlend b) {
@@ -194,6 +202,7 @@ class GlBackend final : public QelGpuBackend {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glFrontFace(GL_CCW);
+    mClipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     mRenderer = renderer != nullptr ? renderer : "unknown renderer";
   }
@@ -295,9 +304,25 @@ class GlBackend final : public QelGpuBackend {
   GlProgram* program(const std::shared_ptr<const QelGpuProgram>& vs, const std::shared_ptr<const QelGpuProgram>& ps);
   // Binds the framebuffer of a target with its depth surface (null: none).
   void bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth);
-  void setPixelRect(const PixelRect& rect, bool& empty);
+  // `mirror`: the height of a framebuffer whose first row is its bottom one.
+  void setPixelRect(const PixelRect& rect, bool& empty, std::uint32_t mirror = 0);
   GlSurface* bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth,
                             const PixelRect& rect);
+
+  // --- The back buffer in the window ---------------------------------------
+  // Whether the back buffer may live in the window this frame.
+  bool windowPass(const QelGpuDeviceState& st);
+  // Follows the device's back buffer; a new one (reset) starts in its texture.
+  void noteBack(const QelGpuDeviceState& st);
+  bool isBack(const QelGpuPixels& px) const { return mBack.raw == &px && mBack.alive(); }
+  // Decides where an operation on the back buffer goes (true: the window)
+  // and brings what it keeps of the picture there first.
+  bool routeBack(bool eligible, bool needsDepth, bool replacesAll);
+  // Binds the window for drawing with the pixel rectangle; false when empty.
+  bool bindWindow(const PixelRect& rect);
+  void setUpperLeft(bool upperLeft);
+  void backWindowToTexture();
+  void clearBackToBlack(bool window);
   void clearNow(const PendingClear& c);
   void flushClear() {
     if (!mPendingClear.active) return;
@@ -306,6 +331,12 @@ class GlBackend final : public QelGpuBackend {
     clearNow(c);
   }
   PendingClear mPendingClear;
+
+  bool mClipControl = false;  // the clip origin can be turned (needed for the window pass)
+  bool mUpperLeft = false;    // the clip origin now set
+  Mirror<QelGpuPixels> mBack;
+  bool mBackInWindow = false;  // the back buffer's picture is in the window, not its texture
+  bool mBackDiscarded = false;  // presented from the window: no picture until drawn
 
   Context mCtx;
   std::string mRenderer;
@@ -454,6 +485,7 @@ GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
 }
 
 void GlBackend::bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth) {
+  setUpperLeft(false);
   const auto key = std::make_pair(colour.get(), depth.get());
   GlFramebuffer& f = mFramebuffers[key];
   const bool stale = (colour && !f.colour.alive()) || (depth && !f.depth.alive());
@@ -484,9 +516,10 @@ void GlBackend::bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const st
 
 // Viewport, limited by the scissor rectangle while the test is on, as the
 // scissor; the viewport as OpenGL's.
-void GlBackend::setPixelRect(const PixelRect& rect, bool& empty) {
+void GlBackend::setPixelRect(const PixelRect& rect, bool& empty, std::uint32_t mirror) {
   const QelGpuViewport& vp = rect.viewport;
-  glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+  const std::int64_t vpY = mirror != 0 ? static_cast<std::int64_t>(mirror) - vp.y - vp.height : vp.y;
+  glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vpY), static_cast<GLsizei>(vp.width),
              static_cast<GLsizei>(vp.height));
   glDepthRange(vp.minZ, vp.maxZ);
   std::int64_t l = vp.x, t = vp.y, r = static_cast<std::int64_t>(vp.x) + vp.width,
@@ -500,7 +533,81 @@ void GlBackend::setPixelRect(const PixelRect& rect, bool& empty) {
   empty = l >= r || t >= b;
   if (empty) return;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(l), static_cast<GLint>(t), static_cast<GLsizei>(r - l), static_cast<GLsizei>(b - t));
+  const std::int64_t y = mirror != 0 ? static_cast<std::int64_t>(mirror) - b : t;
+  glScissor(static_cast<GLint>(l), static_cast<GLint>(y), static_cast<GLsizei>(r - l), static_cast<GLsizei>(b - t));
+}
+
+bool GlBackend::windowPass(const QelGpuDeviceState& st) {
+  if (!mClipControl || st.params.swapEffect != QelGpuSwapEffect::Discard || st.params.window == nullptr ||
+      st.params.window->glWindow() != mCtx.window)
+    return false;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(mCtx.window, &w, &h);
+  return static_cast<std::int64_t>(w) == st.backBuffer->width && static_cast<std::int64_t>(h) == st.backBuffer->height;
+}
+
+void GlBackend::noteBack(const QelGpuDeviceState& st) {
+  if (isBack(*st.backBuffer)) return;
+  mBack.owner = st.backBuffer;
+  mBack.raw = st.backBuffer.get();
+  mBackInWindow = false;
+  mBackDiscarded = false;
+}
+
+void GlBackend::setUpperLeft(bool upperLeft) {
+  if (upperLeft == mUpperLeft) return;
+  glClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  mUpperLeft = upperLeft;
+}
+
+bool GlBackend::bindWindow(const PixelRect& rect) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  setUpperLeft(true);
+  auto back = mBack.owner.lock();
+  bool empty = false;
+  setPixelRect(rect, empty, back->height);
+  return !empty;
+}
+
+// The window's picture into the back buffer's texture, rows mirrored.
+void GlBackend::backWindowToTexture() {
+  auto back = mBack.owner.lock();
+  GlSurface& s = surface(back);
+  bindTarget(back, nullptr);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const GLint w = static_cast<GLint>(back->width), h = static_cast<GLint>(back->height);
+  glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  s.gpuNewer = true;
+  mBackInWindow = false;
+}
+
+// A discarded back buffer reads as black; what draws on part of it finds black.
+void GlBackend::clearBackToBlack(bool window) {
+  auto back = mBack.owner.lock();
+  if (window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    surface(back).gpuNewer = true;
+    bindTarget(back, nullptr);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GlBackend::routeBack(bool eligible, bool needsDepth, bool replacesAll) {
+  // The window has no place for the depth surface: draws that test depth or
+  // stencil take the texture.
+  const bool window = eligible && !needsDepth && (mBackInWindow || mBackDiscarded || replacesAll);
+  if (!replacesAll && mBackDiscarded) clearBackToBlack(window);
+  else if (!window && mBackInWindow && !replacesAll) backWindowToTexture();
+  mBackDiscarded = false;
+  mBackInWindow = window;
+  return window;
 }
 
 // Binds the state's target with `depth` and sets the pixel rectangle; null
@@ -526,8 +633,22 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
   // Depth and stencil only with a depth surface at least the target's size.
   std::shared_ptr<QelGpuPixels> depth = st.depthStencil;
   if (depth && (depth->width < st.renderTarget->width || depth->height < st.renderTarget->height)) depth.reset();
-  GlSurface* target = bindDrawTarget(st.renderTarget, depth, pixelRectOf(st));
-  if (target == nullptr) return;
+  bool window = false;
+  if (st.renderTarget == st.backBuffer) {
+    noteBack(st);
+    const bool needsDepth =
+        depth && (st.get(QelGpuRenderState::ZEnable) != 0 ||
+                  (depth->format == QelGpuFormat::D24S8 && st.get(QelGpuRenderState::StencilEnable) != 0));
+    window = routeBack(windowPass(st), needsDepth, false);
+    if (window) depth.reset();
+  }
+  GlSurface* target = nullptr;
+  if (window) {
+    if (!bindWindow(pixelRectOf(st))) return;
+  } else {
+    target = bindDrawTarget(st.renderTarget, depth, pixelRectOf(st));
+    if (target == nullptr) return;
+  }
 
   glUseProgram(prog->program);
   // Constants with the program's def values in place, sent when they change.
@@ -644,8 +765,9 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
     glDisable(GL_BLEND);
   }
   const std::uint32_t mask = st.get(QelGpuRenderState::ColorWriteEnable);
+  // The window's alpha stays one, as the back buffer, which has none, reads it.
   glColorMask((mask & kQelGpuWriteRed) != 0, (mask & kQelGpuWriteGreen) != 0, (mask & kQelGpuWriteBlue) != 0,
-              (mask & kQelGpuWriteAlpha) != 0);
+              !window && (mask & kQelGpuWriteAlpha) != 0);
   const std::uint32_t cull = st.get(QelGpuRenderState::CullMode);
   if (cull == static_cast<std::uint32_t>(QelGpuCull::CW) || cull == static_cast<std::uint32_t>(QelGpuCull::CCW)) {
     glEnable(GL_CULL_FACE);
@@ -661,7 +783,7 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
     case QelGpuPrimitive::TriangleList: mode = GL_TRIANGLES; break;
     case QelGpuPrimitive::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
   }
-  target->gpuNewer = true;
+  if (target != nullptr) target->gpuNewer = true;
   if (!call.indexed) {
     glDrawArrays(mode, static_cast<GLint>(call.startIndex), static_cast<GLsizei>(indexCount));
     return;
@@ -759,6 +881,11 @@ void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t 
   next.z = z;
   next.stencil = stencil;
   next.active = true;
+  if (st.renderTarget == st.backBuffer) {
+    noteBack(st);
+    next.back = true;
+    next.windowPass = windowPass(st);
+  }
   if (mPendingClear.active && !covers(next, mPendingClear)) {
     current();
     flushClear();
@@ -771,7 +898,13 @@ void GlBackend::clearNow(const PendingClear& c) {
   const std::uint32_t argb = c.argb, stencil = c.stencil;
   const float z = c.z;
   std::shared_ptr<QelGpuPixels> depth = c.depth;
-  if (depth && (depth->width < c.target->width || depth->height < c.target->height)) {
+  bool window = false;
+  if (c.back && isBack(*c.target) && (flags & kQelGpuClearTarget) != 0) {
+    const QelGpuClearArea a = areaOf(c.rect);
+    const bool all = a.left <= 0 && a.top <= 0 && a.right >= c.target->width && a.bottom >= c.target->height;
+    window = routeBack(c.windowPass, false, all);
+  }
+  if (depth && (window || depth->width < c.target->width || depth->height < c.target->height)) {
     // Cleared on its own: the target cannot take it as its depth surface.
     if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0) {
       surface(depth);
@@ -791,15 +924,20 @@ void GlBackend::clearNow(const PendingClear& c) {
     depth.reset();
     if (flags == 0) return;
   }
-  GlSurface* target = bindDrawTarget(c.target, depth, c.rect);
-  if (target == nullptr) return;
+  GlSurface* target = nullptr;
+  if (window) {
+    if (!bindWindow(c.rect)) return;
+  } else {
+    target = bindDrawTarget(c.target, depth, c.rect);
+    if (target == nullptr) return;
+  }
   GLbitfield bits = 0;
   if (flags & kQelGpuClearTarget) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+                 static_cast<float>(argb & 0xFF) / 255.0f, window ? 1.0f : static_cast<float>(argb >> 24) / 255.0f);
     bits |= GL_COLOR_BUFFER_BIT;
-    target->gpuNewer = true;
+    if (target != nullptr) target->gpuNewer = true;
   }
   if (depth && (flags & kQelGpuClearZBuffer)) {
     glDepthMask(GL_TRUE);
@@ -818,6 +956,22 @@ void GlBackend::syncToMemory(QelGpuPixels& px) {
   if (mPendingClear.active && (mPendingClear.target.get() == &px || mPendingClear.depth.get() == &px)) {
     current();
     flushClear();
+  }
+  if (isBack(px) && mBackDiscarded) {
+    std::fill(px.data.begin(), px.data.end(), std::uint8_t{0});
+    return;
+  }
+  if (isBack(px) && mBackInWindow) {
+    current();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    mConvert.resize(static_cast<std::size_t>(px.width) * px.height);
+    glReadPixels(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height), GL_BGRA, GL_UNSIGNED_BYTE,
+                 mConvert.data());
+    // The window's first row is its bottom one.
+    for (std::uint32_t y = 0; y < px.height; ++y)
+      std::memcpy(px.row(y), &mConvert[static_cast<std::size_t>(px.height - 1 - y) * px.width], px.width * 4u);
+    return;
   }
   auto it = mSurfaces.find(&px);
   if (it == mSurfaces.end() || !it->second.alive() || !it->second.gpuNewer || it->second.texture == 0) return;
@@ -868,19 +1022,33 @@ void GlBackend::present(QelGpuDeviceState& st) {
     window->present(reinterpret_cast<const std::uint32_t*>(bb.data.data()), bb.width, bb.height, bb.width, vsync);
     return;
   }
-  GlSurface& bb = surface(st.backBuffer);
-  bindTarget(st.backBuffer, nullptr);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[{st.backBuffer.get(), nullptr}].fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(mCtx.window, &w, &h);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  // The copy covers the whole window, so nothing is cleared first. Rows are
-  // stored top first; the window's first row is its bottom one.
-  glBlitFramebuffer(0, 0, static_cast<GLint>(st.backBuffer->width), static_cast<GLint>(st.backBuffer->height), 0, h, w, 0,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  (void)bb;
+  noteBack(st);
+  if (mBackDiscarded) {
+    // Nothing was drawn since the last present: the window shows black, as
+    // the back buffer reads.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (!mBackInWindow) {
+    surface(st.backBuffer);
+    bindTarget(st.backBuffer, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[{st.backBuffer.get(), nullptr}].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(mCtx.window, &w, &h);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The copy covers the whole window, so nothing is cleared first. Rows are
+    // stored top first; the window's first row is its bottom one.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(st.backBuffer->width), static_cast<GLint>(st.backBuffer->height), 0, h, w,
+                      0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  // A discarded picture leaves with the swap (drawn in the window, it is
+  // gone from the back buffer), whichever side it was drawn on.
+  mBackDiscarded = mBackDiscarded || mBackInWindow || windowPass(st);
+  mBackInWindow = false;
   const int interval = vsync ? 1 : 0;
   if (interval != mSwapInterval) {
     SDL_GL_SetSwapInterval(interval);

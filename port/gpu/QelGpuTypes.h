@@ -165,6 +165,11 @@ struct QelGpuDisplayMode {
 };
 
 enum class QelGpuPresentInterval : std::uint32_t { Immediate, One };
+// What the back buffer holds after present: Copy keeps the picture; with
+// Discard it is undefined (the OpenGL device then draws the back buffer
+// straight into its window, and the back buffer reads as black until drawn
+// again).
+enum class QelGpuSwapEffect : std::uint32_t { Discard, Copy };
 enum class QelGpuVertexProcessing : std::uint32_t { Hardware, Software };
 
 class QelGpuPresenter;
@@ -180,6 +185,7 @@ struct QelGpuPresentParams {
   bool discardDepthStencil = false;
   std::uint32_t refreshRate = 0;
   QelGpuPresentInterval presentInterval = QelGpuPresentInterval::One;
+  QelGpuSwapEffect swapEffect = QelGpuSwapEffect::Copy;
   QelGpuPresenter* window = nullptr;  // may be null: rendering stays in memory
 };
 

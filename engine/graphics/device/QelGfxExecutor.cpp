@@ -124,6 +124,7 @@ void onInit(Dev& d, QelGraCmd::Cmd&) {
   p.discardDepthStencil = true;
   p.refreshRate = 0;
   p.presentInterval = QelGpuPresentInterval::One;
+  p.swapEffect = QelGpuSwapEffect::Discard;
   p.window = d.mPresenter;
   p.autoDepthStencilFormat =
       qelGpuSucceeded(d.mAdapter->checkDepthStencilFormat(QelGpuFormat::X8R8G8B8, QelGpuFormat::D24S8))

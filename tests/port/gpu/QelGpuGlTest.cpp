@@ -315,3 +315,265 @@ TEST(DeviceChoice, AutomaticTakesOpenGlOnlyWhereItsRendererIsNotASoftwareRasteri
 
 }  // namespace
 }  // namespace gpu_test
+
+#include <SDL.h>
+
+#include "port/window/QelPortWindowSdl.h"
+
+namespace gpu_test {
+namespace {
+
+// A hidden OpenGL window the device draws and presents in. Its own present
+// counts frames handed over as pixels, which the OpenGL device never does
+// with a window it can draw in.
+class GlWindow final : public QelGpuPresenter {
+ public:
+  // With an alpha channel where the platform has one (the device's context
+  // takes it too): the back buffer has none, so what lands in the window's
+  // alpha must never show.
+  GlWindow(int width, int height) {
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    mWindow = qelPortCreateGlWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+  }
+  ~GlWindow() override {
+    if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+  }
+  void clientSize(std::uint32_t& width, std::uint32_t& height) override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(mWindow, &w, &h);
+    width = static_cast<std::uint32_t>(w);
+    height = static_cast<std::uint32_t>(h);
+  }
+  void present(const std::uint32_t*, std::uint32_t, std::uint32_t, std::uint32_t, bool) override { ++pixelFrames; }
+  SDL_Window* glWindow() override { return mWindow; }
+
+  SDL_Window* mWindow = nullptr;
+  int pixelFrames = 0;
+};
+
+constexpr std::uint32_t kW = 100, kH = 60, kTargetW = 40, kTargetH = 24;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+std::uint32_t at(const QelGpuImage& image, std::uint32_t x, std::uint32_t y) { return image.pixels[y * image.width + x]; }
+
+// The frame the game draws, in small: a scene in a render target, the back
+// buffer cleared twice, the target's scaled copy over all of it, then what
+// else may land on the back buffer: culled triangles of both windings, a
+// blended sprite, a scissored clear and, with `depthTested`, a draw that
+// tests depth.
+class WindowPass : public Fixture {
+ public:
+  void SetUp() override {
+    std::string why;
+    if (!qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << "): no window to draw in";
+  }
+  void TearDown() override {
+    mTarget.reset();
+    mDevice.reset();
+    mWindow.reset();
+  }
+
+  // A device of the window's size: on OpenGL or the software device, in the
+  // window or in memory only.
+  void make(bool opengl, bool inWindow, QelGpuSwapEffect effect) {
+    mTarget.reset();
+    mDevice.reset();
+    mWindow.reset();
+    if (inWindow) {
+      mWindow = std::make_unique<GlWindow>(static_cast<int>(kW), static_cast<int>(kH));
+      if (mWindow->mWindow == nullptr) GTEST_SKIP() << "no OpenGL window: " << SDL_GetError();
+    }
+    mAdapter.setBackendFactory(opengl ? &qelGpuMakeOpenGlBackend : nullptr);
+    QelGpuPresentParams params;
+    params.backBufferWidth = kW;
+    params.backBufferHeight = kH;
+    params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = QelGpuFormat::D24S8;
+    params.swapEffect = effect;
+    params.window = inWindow ? mWindow.get() : nullptr;
+    makeDeviceWith(params);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    ASSERT_TRUE(mDevice);
+    ASSERT_STREQ(mDevice->backendName(), opengl ? "opengl" : "software");
+  }
+
+  void drawFrame(bool depthTested) {
+    QelGpuDevice& d = *mDevice;
+    if (!mTarget)
+      ASSERT_EQ(d.createTexture(kTargetW, kTargetH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8,
+                                QelGpuPool::Default, mTarget),
+                QelGpuResult::Ok);
+    std::shared_ptr<QelGpuSurface> colour, back, depth;
+    ASSERT_EQ(mTarget->getSurfaceLevel(0, colour), QelGpuResult::Ok);
+    ASSERT_EQ(d.getBackBuffer(0, back), QelGpuResult::Ok);
+    ASSERT_EQ(d.getDepthStencilSurface(depth), QelGpuResult::Ok);
+
+    d.setRenderTarget(0, colour);
+    d.setDepthStencilSurface(nullptr);
+    bindStandard(kTargetW, kTargetH, false);
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    d.setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+    d.clear(kQelGpuClearTarget, 0x80102030u, 0, 0);
+    std::vector<Vertex> scene;
+    quad(scene, 2, 1, 17, 9, {1, 0.5f, 0, 1});
+    quad(scene, 12, 6, 37, 21, {0, 0.75f, 1, 1});
+    quad(scene, 30, 2, 33, 23, {0.9f, 0.9f, 0.2f, 1});
+    draw(scene);
+
+    d.setRenderTarget(0, back);
+    d.setDepthStencilSurface(depth);
+    bindStandard(kW, kH, true);
+    d.clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFF000000u, 1, 0);
+    d.clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0x00000000u, 1, 0);
+    d.setTexture(0, mTarget);
+    for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      d.setSamplerState(0, s, QelGpuFilter::Linear);
+    for (auto s : {QelGpuSamplerState::AddressU, QelGpuSamplerState::AddressV})
+      d.setSamplerState(0, s, QelGpuAddress::Clamp);
+    std::vector<Vertex> copy;
+    quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+    draw(copy);
+
+    bindStandard(kW, kH, false);
+    d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::CCW);
+    Vertex a{}, b{}, c{};
+    a.mod[0] = a.mod[3] = 1;
+    b = c = a;
+    a.x = 10, a.y = 30, b.x = 40, b.y = 35, c.x = 15, c.y = 55;  // clockwise on the screen: drawn
+    Vertex e = a, f = c, g = b;
+    e.x += 50, f.x += 50, g.x += 50;  // counter-clockwise: culled
+    for (Vertex* v : {&e, &f, &g}) v->mod[1] = 1;
+    draw({a, b, c, e, f, g});
+    d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    d.setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    d.setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    std::vector<Vertex> sprite;
+    quad(sprite, 55, 3, 97, 19, {0.2f, 1, 0.4f, 0.5f});
+    draw(sprite);
+    // The back buffer has no alpha: it blends as one whatever was written.
+    d.setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::InvDestAlpha);
+    d.setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::DestAlpha);
+    std::vector<Vertex> under;
+    quad(under, 5, 44, 45, 58, {1, 1, 1, 0});
+    draw(under);
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+
+    d.setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+    d.setScissorRect(QelGpuRect{70, 40, 93, 57});
+    d.clear(kQelGpuClearTarget, 0xFFFF00FFu, 0, 0);
+    d.setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+
+    if (depthTested) {
+      d.setRenderState(QelGpuRenderState::ZEnable, 1u);
+      d.setRenderState(QelGpuRenderState::ZWriteEnable, 1u);
+      std::vector<Vertex> front, behind;
+      quad(front, 20, 4, 50, 26, {0, 0, 1, 1});
+      for (Vertex& v : front) v.z = 0.25f;
+      quad(behind, 30, 10, 60, 33, {1, 1, 1, 1});
+      for (Vertex& v : behind) v.z = 0.75f;
+      draw(front);
+      draw(behind);
+      d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+    }
+  }
+
+  // The window's own pixels, rows top first.
+  QelGpuImage windowPixels() {
+    QelGpuImage image;
+    image.width = kW;
+    image.height = kH;
+    std::vector<std::uint32_t> rows(kW * kH);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    for (std::uint32_t y = 0; y < kH; ++y)
+      for (std::uint32_t x = 0; x < kW; ++x)
+        image.pixels.push_back(rows[(kH - 1 - y) * kW + x] | 0xFF000000u);
+    return image;
+  }
+
+  std::unique_ptr<GlWindow> mWindow;
+  std::shared_ptr<QelGpuTexture> mTarget;
+};
+
+std::size_t firstDifference(const QelGpuImage& a, const QelGpuImage& b) {
+  if (a.width != b.width || a.height != b.height) return 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    if (a.pixels[i] != b.pixels[i]) return i;
+  return a.pixels.size();
+}
+
+TEST_F(WindowPass, DiscardingFramesDrawStraightIntoTheWindowWithTheSamePixels) {
+  for (const bool depthTested : {false, true}) {
+    SCOPED_TRACE(depthTested ? "with a depth-tested draw" : "without depth");
+    make(true, false, QelGpuSwapEffect::Discard);
+    drawFrame(depthTested);
+    QelGpuImage memory = backBuffer();
+    ASSERT_EQ(memory.pixels.size(), std::size_t{kW * kH});
+
+    make(true, true, QelGpuSwapEffect::Discard);
+    drawFrame(depthTested);
+    const QelGpuImage before = backBuffer();
+    EXPECT_EQ(firstDifference(before, memory), memory.pixels.size()) << "the back buffer differs";
+    if (!depthTested) {
+      // Before present the window already holds the frame: nothing is left to copy.
+      const QelGpuImage window = windowPixels();
+      EXPECT_EQ(firstDifference(window, memory), memory.pixels.size()) << "the window differs from the frame";
+    }
+    // Both windings were there to cull: one triangle shows, the other not.
+    EXPECT_NE(at(memory, 20, 40), at(memory, 70, 40));
+
+    mDevice->endScene();
+    ASSERT_EQ(mDevice->present(), QelGpuResult::Ok);
+    EXPECT_EQ(mWindow->pixelFrames, 0);
+    // The picture left with the swap: the discarded back buffer reads black,
+    // and a draw on part of it finds black around it.
+    const QelGpuImage after = backBuffer();
+    EXPECT_TRUE(std::all_of(after.pixels.begin(), after.pixels.end(), [](std::uint32_t p) { return p == kBlack; }));
+    mDevice->beginScene();
+    bindStandard(kW, kH, false);
+    std::vector<Vertex> v;
+    quad(v, 10, 10, 20, 20, {0, 1, 0, 1});
+    draw(v);
+    const QelGpuImage next = backBuffer();
+    EXPECT_EQ(at(next, 15, 15), 0xFF00FF00u);
+    EXPECT_EQ(at(next, 5, 5), kBlack);
+    EXPECT_EQ(at(next, 50, 30), kBlack);
+  }
+}
+
+TEST_F(WindowPass, TheWindowPassAgreesWithTheSoftwareDevice) {
+  make(false, false, QelGpuSwapEffect::Discard);
+  drawFrame(false);
+  const QelGpuImage software = backBuffer();
+  make(true, true, QelGpuSwapEffect::Discard);
+  drawFrame(false);
+  const QelGpuImage opengl = backBuffer();
+  ASSERT_EQ(opengl.pixels.size(), software.pixels.size());
+  for (std::size_t i = 0; i < software.pixels.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int s = static_cast<int>((software.pixels[i] >> shift) & 0xFF);
+      const int o = static_cast<int>((opengl.pixels[i] >> shift) & 0xFF);
+      ASSERT_LE(std::abs(s - o), kQelGoldenChannelTolerance)
+          << "pixel (" << i % kW << ", " << i / kW << "): software " << std::hex << software.pixels[i] << ", OpenGL "
+          << opengl.pixels[i];
+    }
+}
+
+TEST_F(WindowPass, CopyKeepsTheBackBufferAfterPresent) {
+  make(true, true, QelGpuSwapEffect::Copy);
+  drawFrame(false);
+  const QelGpuImage before = backBuffer();
+  mDevice->endScene();
+  ASSERT_EQ(mDevice->present(), QelGpuResult::Ok);
+  EXPECT_EQ(mWindow->pixelFrames, 0);
+  const QelGpuImage after = backBuffer();
+  EXPECT_EQ(firstDifference(after, before), before.pixels.size());
+  EXPECT_NE(at(after, 50, 30), kBlack);
+}
+
+}  // namespace
+}  // namespace gpu_test
+

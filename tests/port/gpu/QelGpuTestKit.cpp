@@ -59,6 +59,11 @@ void Fixture::makeDevice(std::uint32_t width, std::uint32_t height, bool depth) 
   params.backBufferHeight = height;
   params.enableAutoDepthStencil = depth;
   params.autoDepthStencilFormat = QelGpuFormat::D24S8;
+  makeDeviceWith(params);
+}
+
+void Fixture::makeDeviceWith(QelGpuPresentParams params) {
+  mDevice.reset();
   ASSERT_EQ(mAdapter.createDevice(QelGpuVertexProcessing::Hardware, params, mDevice), QelGpuResult::Ok);
   const QelGpuVertexElement elements[] = {
       {0, 0, QelGpuDeclType::Float3, QelGpuDeclUsage::Position, 0},

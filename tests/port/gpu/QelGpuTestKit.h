@@ -71,6 +71,8 @@ class Fixture : public ::testing::Test {
  public:
   void SetUp() override { makeDevice(64, 64); }
   void makeDevice(std::uint32_t width, std::uint32_t height, bool depth = true);
+  // A device on the adapter as it is set up, with these parameters.
+  void makeDeviceWith(QelGpuPresentParams params);
 
   std::shared_ptr<QelGpuShader> makeVs(const std::vector<std::uint32_t>& tokens);
   std::shared_ptr<QelGpuShader> makePs(const std::vector<std::uint32_t>& tokens);
