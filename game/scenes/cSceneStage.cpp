@@ -24,6 +24,7 @@
 #include "game/hud/cHudButton.h"
 #include "game/hud/cHudStartDemo.h"
 #include "game/menus/cHudGameMenu.h"
+#include "game/menus/cHudMiniMap.h"
 #include "game/scenes/cResUpdaterLoadMap.h"
 #include "game/scenes/cSceneAppCalls.h"
 
@@ -275,15 +276,11 @@ void cSceneStage::buildResourceList(uint32_t areaCode, int32_t pilotByte, int32_
   std::vector<QelString> hud;
   if (kind == 2) cHudGameMenu::addResources(hud, kind, language);
   appendQel(sprites, hud);
-  constexpr const char* kMap1 = "Sub_Map.osb|parts.osb|Sub_MapChip.osb|Sub_Pl01_Parts.osb";
-  constexpr const char* kMap2 = "Sub_Map_Pl02.osb|parts.osb|Sub_MapChip_Pl02.osb|Sub_Pl02_Parts.osb";
-  constexpr const char* kMap3 =
-      "Addon:1:Sub_Map_Pl03.osb|parts.osb|Addon:1:Sub_MapChip_Pl03.osb|Addon:1:Sub_Pl03_Parts.osb";
   if (areaCode == 0x8000010 && kind < 2) {
-    sprites.emplace_back(kMap1);
-    sprites.emplace_back(kMap2);
+    sprites.emplace_back(cHudMiniMap::getResourceList(0).c_str());
+    sprites.emplace_back(cHudMiniMap::getResourceList(3).c_str());
   } else {
-    sprites.emplace_back(kind == 2 ? kMap3 : kind == 1 ? kMap2 : kMap1);
+    sprites.emplace_back(cHudMiniMap::getResourceList(pilotByte).c_str());
   }
   sprites.emplace_back(planetSpriteFile(planet));
   hud.clear();

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/text/QelHashName.h"
 
 namespace qelosbwriter {
 namespace {
 
-uint32_t hashOf(const std::string& name) { return name.empty() ? 0 : hashName(name.c_str()); }
+uint32_t hashOf(const std::string& name) {
+  if (name.size() == 9 && name[0] == '#' &&
+      name.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+    return static_cast<uint32_t>(std::stoul(name.substr(1), nullptr, 16));
+  return name.empty() ? 0 : hashName(name.c_str());
+}
 
 class Out {
  public:

@@ -3,7 +3,8 @@
 // and the demo describe textures, cells, tracks of nodes with key tracks,
 // emitters, palettes, render targets, shaders, shader sets and passes, and
 // get the file's bytes (before scrambling and compression). Names are given
-// as texts and written as their hashes.
+// as texts and written as their hashes; a name of "#" and eight hex digits
+// is the hash itself, for the names known only by their hashes.
 #include <cstdint>
 #include <string>
 #include <vector>
