@@ -157,6 +157,9 @@ class cDemo : public QelTask, public QelObjParams {
   cPauseEvDemoControl mPause;
   uint8_t mStartFadeDone = 0;
   uint8_t mSkipAllowed = 1;
+  // The state of the work the demo holds under its control; 0 for none.
+  uint8_t mControlledWorkFlag = 0;
+  uint8_t getControlledWorkFlag() const { return mControlledWorkFlag; }
 
  private:
   QelTWeakPointer<QelObject> mScene;

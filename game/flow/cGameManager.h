@@ -259,6 +259,9 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   uint8_t mAutoSaveRequest = 0;
   // Set while the second map of planet 6 is the current one.
   uint8_t mPlanet6Map = 0;
+  // The special move's gauge (0 to 100) and its seconds left, for the HUD.
+  uint8_t mSpecialGauge = 0;
+  uint8_t mSpecialSeconds = 0;
   // The switch names set on the map.
   cMultilayerFlag mMultilayerFlag;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform/resource/QelSSetEng.h"
+#include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
@@ -18,6 +19,7 @@ struct SetKindCreate {
 };
 
 const SetKindCreate kGameSetKinds[] = {
+    {0x5000F, &cEffWorkAxelBlastDemo::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},
     {0x6000A, &cGmkWork05::createFromSet},

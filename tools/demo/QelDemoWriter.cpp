@@ -13,6 +13,7 @@
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
+#include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoWindows.h"
@@ -60,7 +61,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
-         writeTankData(ctx, error) && writeShotData(ctx, error) &&
+         writeTankData(ctx, error) && writeShotData(ctx, error) && writePlayerEffectData(ctx, error) &&
          writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeCreditsData(ctx, error);
 }
 

@@ -92,8 +92,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // packages; the first stage's object set, scroll map, stage map, planet
   // and four descent packages, sound group and info table; the items' and
   // the first two gimmicks' packages; the credits' four packages and their
-  // text table; the enemy shell package.
-  EXPECT_EQ(files, 132);
+  // text table; the enemy shell package; the pilots' and vehicles' seven
+  // effect packages.
+  EXPECT_EQ(files, 139);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
