@@ -324,6 +324,16 @@ class GlBackend final : public QelGpuBackend {
   void backWindowToTexture();
   void clearBackToBlack(bool window);
   void clearNow(const PendingClear& c);
+  // The depth and stencil part of a clear, on the depth surface alone.
+  void clearDepthNow(const PendingClear& c);
+  void keepDepthClear(PendingClear c);
+  // Carries out the kept depth clear when it is for `depth` (null: any).
+  void flushDepthClear(const QelGpuPixels* depth) {
+    if (!mPendingDepth.active || (depth != nullptr && depth != mPendingDepth.depth.get())) return;
+    const PendingClear c = std::move(mPendingDepth);
+    mPendingDepth = PendingClear{};
+    clearDepthNow(c);
+  }
   void flushClear() {
     if (!mPendingClear.active) return;
     const PendingClear c = std::move(mPendingClear);
@@ -331,6 +341,7 @@ class GlBackend final : public QelGpuBackend {
     clearNow(c);
   }
   PendingClear mPendingClear;
+  PendingClear mPendingDepth;  // a depth surface's clear taken apart from the window's
 
   bool mClipControl = false;  // the clip origin can be turned (needed for the window pass)
   bool mUpperLeft = false;    // the clip origin now set
@@ -548,6 +559,10 @@ bool GlBackend::windowPass(const QelGpuDeviceState& st) {
 
 void GlBackend::noteBack(const QelGpuDeviceState& st) {
   if (isBack(*st.backBuffer)) return;
+  if (mPendingDepth.active) {
+    current();
+    flushDepthClear(nullptr);
+  }
   mBack.owner = st.backBuffer;
   mBack.raw = st.backBuffer.get();
   mBackInWindow = false;
@@ -646,6 +661,7 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
   if (window) {
     if (!bindWindow(pixelRectOf(st))) return;
   } else {
+    flushDepthClear(depth.get());
     target = bindDrawTarget(st.renderTarget, depth, pixelRectOf(st));
     if (target == nullptr) return;
   }
@@ -893,6 +909,32 @@ void GlBackend::clear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t 
   mPendingClear = std::move(next);
 }
 
+void GlBackend::clearDepthNow(const PendingClear& c) {
+  surface(c.depth);
+  bindTarget(nullptr, c.depth);
+  bool empty = false;
+  setPixelRect(c.rect, empty);
+  if (empty) return;
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearDepth(c.z);
+  glClearStencil(static_cast<GLint>(c.stencil & 0xFF));
+  glClear(((c.flags & kQelGpuClearZBuffer) ? GL_DEPTH_BUFFER_BIT : 0) |
+          ((c.flags & kQelGpuClearStencil) ? GL_STENCIL_BUFFER_BIT : 0));
+}
+
+void GlBackend::keepDepthClear(PendingClear c) {
+  if (mPendingDepth.active) {
+    const QelGpuClearArea a = areaOf(c.rect), b = areaOf(mPendingDepth.rect);
+    const bool covered = mPendingDepth.depth == c.depth && (mPendingDepth.flags & ~c.flags) == 0 && a.left <= b.left &&
+                         a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
+    if (!covered) flushDepthClear(nullptr);
+  }
+  c.target.reset();
+  c.active = true;
+  mPendingDepth = std::move(c);
+}
+
 void GlBackend::clearNow(const PendingClear& c) {
   std::uint32_t flags = c.flags;
   const std::uint32_t argb = c.argb, stencil = c.stencil;
@@ -906,18 +948,16 @@ void GlBackend::clearNow(const PendingClear& c) {
   }
   if (depth && (window || depth->width < c.target->width || depth->height < c.target->height)) {
     // Cleared on its own: the target cannot take it as its depth surface.
+    // Beside the window it waits until something uses it, which in most
+    // frames nothing does.
     if ((flags & (kQelGpuClearZBuffer | kQelGpuClearStencil)) != 0) {
-      surface(depth);
-      bindTarget(nullptr, depth);
-      bool empty = false;
-      setPixelRect(c.rect, empty);
-      if (!empty) {
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClearDepth(z);
-        glClearStencil(static_cast<GLint>(stencil & 0xFF));
-        glClear(((flags & kQelGpuClearZBuffer) ? GL_DEPTH_BUFFER_BIT : 0) |
-                ((flags & kQelGpuClearStencil) ? GL_STENCIL_BUFFER_BIT : 0));
+      PendingClear d = c;
+      d.flags &= kQelGpuClearZBuffer | kQelGpuClearStencil;
+      if (window) {
+        keepDepthClear(std::move(d));
+      } else {
+        flushDepthClear(depth.get());
+        clearDepthNow(d);
       }
     }
     flags &= kQelGpuClearTarget;
@@ -928,6 +968,7 @@ void GlBackend::clearNow(const PendingClear& c) {
   if (window) {
     if (!bindWindow(c.rect)) return;
   } else {
+    flushDepthClear(depth.get());
     target = bindDrawTarget(c.target, depth, c.rect);
     if (target == nullptr) return;
   }
@@ -956,6 +997,10 @@ void GlBackend::syncToMemory(QelGpuPixels& px) {
   if (mPendingClear.active && (mPendingClear.target.get() == &px || mPendingClear.depth.get() == &px)) {
     current();
     flushClear();
+  }
+  if (mPendingDepth.active && mPendingDepth.depth.get() == &px) {
+    current();
+    flushDepthClear(&px);
   }
   if (isBack(px) && mBackDiscarded) {
     std::fill(px.data.begin(), px.data.end(), std::uint8_t{0});

@@ -537,8 +537,16 @@ TEST_F(WindowPass, DiscardingFramesDrawStraightIntoTheWindowWithTheSamePixels) {
     std::vector<Vertex> v;
     quad(v, 10, 10, 20, 20, {0, 1, 0, 1});
     draw(v);
+    // The depth surface still holds the last frame's clear.
+    mDevice->setRenderState(QelGpuRenderState::ZEnable, 1u);
+    std::vector<Vertex> tested;
+    quad(tested, 70, 40, 80, 50, {0, 0, 1, 1});
+    for (Vertex& t : tested) t.z = 0.5f;
+    draw(tested);
+    mDevice->setRenderState(QelGpuRenderState::ZEnable, 0u);
     const QelGpuImage next = backBuffer();
     EXPECT_EQ(at(next, 15, 15), 0xFF00FF00u);
+    EXPECT_EQ(at(next, 75, 45), 0xFF0000FFu);
     EXPECT_EQ(at(next, 5, 5), kBlack);
     EXPECT_EQ(at(next, 50, 30), kBlack);
   }
