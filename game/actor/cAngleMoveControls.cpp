@@ -95,6 +95,31 @@ bool cAngleAccDecMoveControl::update(cWork* work) {
   return mVelocity.length() > FLT_MIN;
 }
 
+// The glide.
+
+void cZOR680MoveControl::setTarget(const QelVec3& target, float maxSpeed, float accRate, float decRate, float time,
+                                   float arriveDist) {
+  setup(maxSpeed, 0.0f, accRate, decRate, true);
+  mTargetPos = target;
+  mHomingTimer = time;
+  mNearRadius = arriveDist;
+}
+
+bool cZOR680MoveControl::update(cWork* work) {
+  if (work == nullptr) return false;
+  if (mHomingTimer > 0.0f) mHomingTimer -= cMoveControlUtil::frameStep(work);
+  QelVec3 centre;
+  work->getCenterPos(centre);
+  const QelVec3 d = mTargetPos - centre;
+  // A target on the centre (or one that is not a number) heads along 0.
+  const float angle = std::atan2(d.y, d.x) * kRadToDeg;
+  mAngle = std::isfinite(angle) ? angle : 0.0f;
+  const float distance = d.length();
+  mAccelerating = mHomingTimer > 0.0f && !(distance < mNearRadius);
+  const bool moving = cAngleAccDecMoveControl::update(work);
+  return moving || mHomingTimer > 0.0f;
+}
+
 // Tracking.
 
 void cTargetTrackingMoveControl::start(cWork* tracked, float turnRate, float speed, float angle) {

@@ -43,15 +43,22 @@ class cAngleAccDecMoveControl : public cBaseAngleMoveControl {
   QelVec3 mRemainder;
 };
 
-// The homing control of a top-view enemy family. Its movement belongs to its
-// users; here it is the plain accelerating control with the fields they
-// steer by.
+// The glide of top-view enemy T01 (and others): it heads for the target
+// point, accelerating while its time lasts and the target is at least the
+// arrival distance away, and otherwise decelerating to rest. It stays active
+// while it moves or time is left.
 class cZOR680MoveControl : public cAngleAccDecMoveControl {
   QEL_DECLARE_DTI(cZOR680MoveControl)
  public:
   using SPtr = QelTSharedPointer<cZOR680MoveControl>;
 
   static cZOR680MoveControl* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // Starts a glide from rest: the speed is the maximum speed, the rates
+  // those given, `time` the frames it may accelerate.
+  void setTarget(const QelVec3& target, float maxSpeed, float accRate, float decRate, float time,
+                 float arriveDist);
+  bool update(cWork* work) override;
 
   QelVec3 mTargetPos;
   float mHomingTimer = 0.0f;  // frames

@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoCredits.h"
+#include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -62,7 +63,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeShotData(ctx, error) && writePlayerEffectData(ctx, error) &&
-         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeCreditsData(ctx, error);
+         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeEnemyData(ctx, error) &&
+         writeCreditsData(ctx, error);
 }
 
 }  // namespace qeldemo

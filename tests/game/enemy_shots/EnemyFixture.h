@@ -1,7 +1,7 @@
 #pragma once
 // A running scene for enemies and their shells: the side-view map-code
-// table, a stage drawn as text rows, the demo's enemy shell package and the
-// test player's package filed, the effect spawners (and through them the
+// table, a stage drawn as text rows, the demo's enemy, shell and battle
+// packages and the test player's package filed, the effect spawners (and through them the
 // real shells) installed, and a firer that notes the sounds it plays.
 #include <cstdint>
 #include <string>
@@ -13,9 +13,12 @@
 #include "game/actor/cEmWork.h"
 #include "game/effects/cEffSpawners.h"
 #include "game/effects/cEffWork00.h"
+#include "game/enemy_shots/cEshWork00.h"
 #include "game/flow/cGameManager.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tests/game/support/TestPlayer.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoShots.h"
 
 namespace enemytest {
@@ -55,6 +58,9 @@ class EnemySceneTest : public GameTest {
     setupMapCodeTable(false);
     addPackage(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage());
     addPackage(playertest::kPackage, playertest::playerPackage());
+    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
+    addPackage(qeldemo::kT01Package, qeldemo::t01Package());
+    addPackage(qeldemo::kS09Package, qeldemo::s09Package());
     startScene();
     installEffectSpawners();
     frames(1);
@@ -99,6 +105,14 @@ class EnemySceneTest : public GameTest {
       if (done()) return n;
     }
     return -1;
+  }
+  // The live enemy shells of group 7.
+  std::vector<cEshWork00*> shells() {
+    std::vector<cEshWork00*> out;
+    for (const auto& c : mScene->context().layerTask(7)->getChildren())
+      if (cEshWork00* s = cEshWork00::dtiCast(c.get()))
+        if (!s->isKill()) out.push_back(s);
+    return out;
   }
   // The live sequence effects of group 8 playing the track.
   int effectsPlaying(const char* name) {

@@ -93,8 +93,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // and four descent packages, sound group and info table; the items' and
   // the first two gimmicks' packages; the credits' four packages and their
   // text table; the enemy shell package; the pilots' and vehicles' seven
-  // effect packages.
-  EXPECT_EQ(files, 139);
+  // effect packages; the packages of enemies T01 and S09.
+  EXPECT_EQ(files, 141);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

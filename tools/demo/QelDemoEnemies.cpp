@@ -1,0 +1,161 @@
+#include "tools/demo/QelDemoEnemies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+uint32_t argb(double a, uint32_t rgb) { return uint32_t(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu); }
+
+// Cells side by side in one texture of the height: cell i is `cellW` wide.
+void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW) {
+  for (uint32_t i = 0; i < count; ++i)
+    p.cells.push_back(w::quadCell(float(cellW), float(height), float(i * cellW) / width, 0.0f,
+                                  float((i + 1) * cellW) / width, 1.0f));
+}
+
+// A track of one node showing the cells in turn, each for `frame` frames;
+// one-shot tracks get the closing key after the last, so they end.
+w::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once,
+                   float y = 0.0f, const std::string& node = "body") {
+  w::Node n;
+  n.name = node;
+  std::vector<w::Key> keys;
+  float t = 0;
+  for (uint32_t c : cells) {
+    keys.push_back({t, w::kStep, float(c)});
+    t += frame;
+  }
+  keys.push_back({t, w::kStep, float(cells.back())});
+  if (once) keys.push_back({t + 1, w::kStep, float(cells.back())});
+  n.tracks = {{w::kCell, keys}};
+  if (y != 0.0f) n.tracks.push_back({w::kPosY, {{0, w::kStep, y}, {t, w::kStep, y}}});
+  return {name, t, {n}};
+}
+
+// Three palette animations of one frame each for every label given.
+w::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels) {
+  w::PaletteGroup g{hashName(name), 0, 0, 1, {0xffffffffu, 0xffff8080u, 0xffff2020u}, {}};
+  for (size_t i = 0; i < labels.size(); ++i)
+    g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
+  return g;
+}
+
+// T01: a round glider with a dark rim, two eyes and, open, a mouth.
+Texel glider(uint32_t cellW, uint32_t height) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cellW;
+    const double u = ((x % cellW) + 0.5) / cellW * 2 - 1, v = 1 - (y + 0.5) / height * 2;
+    const double squash = frame == 1 ? 1.15 : 1.0;
+    const double d = std::sqrt(u * u * squash + v * v / squash);
+    if (d >= 0.95) return 0u;
+    if (d > 0.78) return argb(1, 0x203018);
+    const double ex = std::fabs(u) - 0.32, ey = v - 0.2;
+    if (ex * ex + ey * ey < 0.03) return argb(1, 0xFFFFFF);
+    if (frame == 2 && std::fabs(u) < 0.35 && v < -0.2 && v > -0.5) return argb(1, 0x400010);
+    return argb(1, v > 0.3 ? 0x90E070 : 0x58B040);
+  };
+}
+
+// S09: an armoured beetle in a 32 by 24 cell; a crouched sign frame; and
+// the barrier bubble, a translucent ring, 40 by 32.
+Texel charger(uint32_t cellW, uint32_t height) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cellW;
+    const double u = ((x % cellW) + 0.5) / cellW * 2 - 1, v = 1 - (y + 0.5) / height * 2;
+    const double top = frame == 1 ? 0.35 : 0.6;
+    if (v < -0.7 || v > top - u * u * top) return 0u;
+    if (v < -0.55) return argb(1, std::fmod(u * 6 + 6, 1.0) < 0.5 ? 0x202020 : 0x505050);
+    if (u > 0.55 && v > -0.3 && v < 0.1) return argb(1, 0xFFE040);
+    return argb(1, std::fabs(std::fmod(u * 4 + 4, 1.0) - 0.5) < 0.08 ? 0x603010 : 0xB06020);
+  };
+}
+
+Texel bubble(uint32_t width, uint32_t height) {
+  return [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / width * 2 - 1, v = (y + 0.5) / height * 2 - 1;
+    const double d = std::sqrt(u * u + v * v);
+    if (d >= 1) return 0u;
+    if (d > 0.86) return argb(0.9, 0x80E0FF);
+    return argb(0.18 + 0.2 * d, 0x60C0FF);
+  };
+}
+
+}  // namespace
+
+w::Package t01Package() {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(48, 16, glider(16, 16)));
+  addStripCells(p, 48, 16, 3, 16);
+  // Contact damage from a 12-pixel core; hit on the whole body.
+  p.cellRects.assign(3, {{{0, 0, 12, 12, 0}}, {{0, 0, 16, 16, 0}}});
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup("Emh01_01.osp", {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage",
+                                                   "02_Critical", "03_Wait", "03_Damage", "03_Critical"})};
+  // The body hangs 8 pixels above the position, on the enemy's centre.
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 16, false, 8));
+  p.tracks.push_back(cellTrack("Move", {0, 1}, 8, false, 8));
+  p.tracks.push_back(cellTrack("Attack", {1, 2, 2, 2, 0}, kT01AttackLength / 5, true, 8));
+  return p;
+}
+
+w::Package s09Package() {
+  // One atlas of 104 by 32: the two beetle frames (32 by 24) on the left,
+  // the bubble (40 by 32) on the right.
+  constexpr uint32_t kW = 104, kH = 32;
+  const Texel beetle = charger(32, 24), ring = bubble(40, 32);
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kW, kH, [&](uint32_t x, uint32_t y) -> uint32_t {
+    if (x >= 64) return ring(x - 64, y);
+    return y < 24 ? beetle(x, y) : 0u;
+  }));
+  p.cells.push_back(w::quadCell(32, 24, 0.0f, 0.0f, 32.0f / kW, 24.0f / kH));
+  p.cells.push_back(w::quadCell(32, 24, 32.0f / kW, 0.0f, 64.0f / kW, 24.0f / kH));
+  p.cells.push_back(w::quadCell(40, 32, 64.0f / kW, 0.0f, 1.0f, 1.0f));
+  // Cells 0 and 1 the beetle, 2 the bubble.
+  p.cellRects = {{{{0, 0, 28, 12, 0}}, {{0, 0, 32, 16, 0}}},
+                 {{{0, 0, 28, 10, 0}}, {{0, 0, 32, 14, 0}}},
+                 {{{0, 0, 32, 16, 0}}, {{0, 0, 40, 32, 0}}}};
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup("Emv09_01.osp", {"Wait", "Damage", "Critical"})};
+  struct Stage {
+    const char* name;
+    std::vector<uint32_t> cells;
+    float frame;
+    bool once;
+  };
+  const Stage stages[] = {{"Wait", {0, 0}, 20, false},
+                          {"Rush_Sign", {1, 0, 1, 0}, kS09SignLength / 4, true},
+                          {"Rush", {0, 1}, 4, false},
+                          {"Rush_Back", {1, 1}, kS09BackLength / 2, true}};
+  for (const Stage& st : stages) {
+    // The beetle stands on the box bottom: its cell centre 4 above the position.
+    p.tracks.push_back(cellTrack(st.name, st.cells, st.frame, st.once, 4));
+    w::Track withBubble = cellTrack(std::string("Barrier_") + st.name, st.cells, st.frame, st.once, 4);
+    withBubble.nodes.push_back(cellTrack("bubble", {2, 2}, withBubble.length / 2, st.once, 4, "bubble").nodes[0]);
+    p.tracks.push_back(withBubble);
+  }
+  p.tracks.push_back(cellTrack("Barrier_Break", {0, 1, 0}, kS09BreakLength / 3, true, 4));
+  p.tracks.push_back(cellTrack("Barrier_Rush_Break", {1, 0, 1}, kS09BreakLength / 3, true, 4));
+  p.tracks.push_back(cellTrack("Atari_Barrier", {2, 2}, 20, false, 4, "bubble"));
+  return p;
+}
+
+bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kT01Package, w::writePackage(t01Package()), error) &&
+         put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error);
+}
+
+}  // namespace qeldemo
