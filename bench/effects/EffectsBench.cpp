@@ -5,7 +5,13 @@
 //   carrying their status effect, a third stunned, a third shocked and a
 //   third burning, so their marks come and go;
 // - one electrical line of 400 pixels, a strip of eight points per segment,
-//   whose chain of segments is rebuilt every frame, bent anew.
+//   whose chain of segments is rebuilt every frame, bent anew;
+// - a top-view first pilot (a stand-in under the pilot classes' names, as
+//   no pilot class is in the program) whose controller runs every effect in
+//   turn: mantle, charge shell and flicker, form and reflector glows, trail,
+//   helmet, counter mark on a moving target, muzzle flashes, dash smoke and
+//   water ripple, with 40 vehicle particles homing on it, kept at 40; one
+//   iteration is 600 frames.
 // A frame is one pass of the loop: the task tree's update, the recording and
 // the software device's drawing (the scene's pass of the demo's "Shader.osb"
 // into its 416 x 240 target); "pixels:0" leaves the pixel work out. "draws"
@@ -32,7 +38,12 @@
 #include "game/actor/cEmWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/record/HitParamData.h"
+#include "game/actor/cPlWork.h"
+#include "game/effects/cEffPilotReads.h"
+#include "game/effects/cEffSPL.h"
 #include "game/effects/cEffSpawners.h"
+#include "game/effects/cEffTDorran.h"
+#include "game/effects/cEffTDorranControl.h"
 #include "game/effects/cEffTDorranLine.h"
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cLineEffectData.h"
@@ -43,6 +54,8 @@
 #include "port/gpu/QelGpuGl.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoPlayerEffects.h"
+#include "tools/demo/QelDemoTank.h"
 
 namespace {
 
@@ -93,7 +106,10 @@ class Stage : public GameBenchStage {
       qelosbwriter::Package shaders;
       std::string why;
       return qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
-             file(qeldemo::kBattlePackage, qeldemo::battlePackage()) && file(kStripPackage, stripPackage());
+             file(qeldemo::kBattlePackage, qeldemo::battlePackage()) && file(kStripPackage, stripPackage()) &&
+             file(qeldemo::kDorranPackage, qeldemo::playerEffectPackage(qeldemo::kDorranPackage)) &&
+             file(qeldemo::kCounterPackage, qeldemo::playerEffectPackage(qeldemo::kCounterPackage)) &&
+             file(qeldemo::kTankEffectPackage, qeldemo::tankEffectPackage());
     });
     openScene();
     installEffectSpawners();
@@ -106,6 +122,7 @@ class Stage : public GameBenchStage {
     removeEffectSpawners();
   }
   bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
+  QelSceneTaskRoot* group(int index) { return mScene->context().layerTask(index); }
   static uint64_t draws() { return QelSGraEng::getInstance()->device().mDevice->callCounts().draw; }
 
  private:
@@ -226,5 +243,107 @@ void BM_ElectricalChain400(benchmark::State& state) {
   state.counters["points"] = points;
 }
 BENCHMARK(BM_ElectricalChain400)->Unit(benchmark::kMicrosecond);
+
+// The pilot classes' names, for the effects' reads of their pilot.
+struct HumanRecord : QelDTI {
+  HumanRecord() : QelDTI("cPlTHumanBase", &cPlWork::sDTI, 0, 0, 1) {}
+  QelObjectBase* create() const override { return nullptr; }
+};
+HumanRecord gHumanRecord;
+struct DorranRecord : QelDTI {
+  DorranRecord() : QelDTI("cPlTDorran", &gHumanRecord, 0, 0, 1) {}
+  QelObjectBase* create() const override { return nullptr; }
+};
+DorranRecord gDorranRecord;
+
+// The pilot as its effects read it: the bench sets its state each frame.
+struct StandInDorran : cPlWork, cTDorranRead, cTHumanCounterPoints {
+  const QelDTI* getDTI() const override { return &gDorranRecord; }
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    body.load(qeldemo::kDorranPackage, this, 20);
+    control = cEffTDorranControl::createFor(this);
+    for (;;) {
+      if (control) control->update(this);
+      prev = state;
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  void readTDorranState(cTDorranState& out) override {
+    out = state;
+    out.prevKind = prev.kind;
+    out.prevStep = prev.step;
+    out.prevForm = prev.form;
+    out.seq = body.get();
+    out.layer = 20;
+    out.paletteGroup = hashName("Pl_Dorran_01.osp");
+    out.paletteNormal = &palette[0];
+    out.paletteDamage = &palette[1];
+  }
+  cEffTDorranControl* tdorranControl() override { return control.get(); }
+  void giveCounterPoints(float) override {}
+  cObjSeq body;
+  cEffTDorranControl::SPtr control;
+  cTDorranState state, prev;
+  uint32_t palette[2] = {};
+};
+
+void BM_TopPilotEffects600(benchmark::State& state) {
+  constexpr int kParticles = 40, kFrames = 600;
+  Stage stage;
+  if (!stage.ok() || !stage.drawing()) {
+    state.SkipWithError("the engine did not start or its scene draws nothing");
+    return;
+  }
+  StandInDorran* pilot = stage.place(new StandInDorran, 5);
+  cActWork* target = stage.place(new cActWork, 6);
+  stage.frame();
+  if (!pilot->control) {
+    state.SkipWithError("the pilot has no effect controller");
+    return;
+  }
+  // Each 60 frames the next action: counter, charged dash, reflector,
+  // counter aim, dash; in and out of water each 120 frames, the form
+  // changing each 300, the charge rising to 95 each 100.
+  constexpr int32_t kKinds[5][2] = {{10, 0}, {7, 2}, {9, 0}, {5, 0}, {8, 0}};
+  int64_t frame = 0, made = 0;
+  auto step = [&] {
+    const int phase = static_cast<int>(frame / 60) % 5;
+    cTDorranState& s = pilot->state;
+    s.kind = kKinds[phase][0];
+    s.step = kKinds[phase][1];
+    s.mode = (frame / 120) % 2 == 0 ? 1 : 0;
+    s.form = (frame / 300) % 2 == 0 ? 2 : 0;
+    s.charge = static_cast<float>(frame % 100) * 0.95f;
+    s.facing = static_cast<int32_t>(frame / 8) % 8;
+    s.counterDirection = (s.facing + 3) % 8;
+    s.velocity = QelVec3(2.0f, 1.0f, 0.0f);
+    s.counterTarget = target;
+    const QelVec3 at = spot(static_cast<int>(frame / 30));
+    target->setPosition(at.x, at.y, 0.0f);
+    if (frame % 60 == 0 && !pilot->control->isCounterOpen())
+      cEffTDorranCounter::startOrStop(pilot->control.get(), pilot, pilot->mObjController.mPosition, 1, 0.0f);
+    if (frame % 10 == 0) pilot->control->spawnWeaponEffect(pilot);
+    int live = 0;
+    // The particles live in the effects' group 8.
+    for (const QelTaskNode::SPtr& n : stage.group(8)->getChildren())
+      if (cEffSPLTerrunParticle* e = cEffSPLTerrunParticle::dtiCast(n.get()); e != nullptr && !e->isKill()) ++live;
+    for (; live < kParticles; ++live, ++made)
+      cEffSPLTerrunParticle::create(spot(static_cast<int>(made)), pilot, 0, static_cast<int32_t>(made % 3),
+                                    static_cast<int32_t>(made & 1));
+    stage.frame();
+    ++frame;
+  };
+  const uint64_t drawsBefore = Stage::draws();
+  for (auto _ : state)
+    for (int f = 0; f < kFrames; ++f) step();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+  state.counters["draws"] = static_cast<double>(Stage::draws() - drawsBefore) / static_cast<double>(frame);
+  state.counters["particles_per_frame"] = static_cast<double>(made) / static_cast<double>(frame);
+  // The effect works alive at the end, so a run whose effects never start shows.
+  state.counters["effect_works"] = static_cast<double>(stage.group(8)->getChildren().size());
+}
+BENCHMARK(BM_TopPilotEffects600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
