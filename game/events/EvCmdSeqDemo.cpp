@@ -19,6 +19,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
+#include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/menus/HudWorkFade.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/scenes/cSceneStage.h"
@@ -165,6 +166,7 @@ void cDemo::bootEvents(uint32_t mapId, uint32_t bootFlags) {
   registEvent(keyCommon(), info.common.get());
   broadcastEventNotice(kNoticeBoot);
   mPause.state()->mDemo = this;
+  if (bootFlags & kBootMapGimmicks) cGmkBreakBlock::ensure(mBlockGimmick);
 }
 
 void cDemo::registEvent(uint32_t key, cTaskEvent* task) {
@@ -335,6 +337,7 @@ HudWorkTalk::cHudWorkTalk* cDemo::getTalk() const { return static_cast<HudWorkTa
 
 void cDemo::createTalk() {
   if (!getTalk()) mTalk = HudWorkTalk::cHudWorkTalk::create(0);
+  if (mBootFlags & kBootMapGimmicks) cGmkBreakBlock::ensure(mBlockGimmick);
 }
 
 void cDemo::showTalk(const char* file, const char* label, int32_t mode, bool closeAtEnd) {

@@ -166,6 +166,8 @@ class cDemo : public QelTask, public QelObjParams {
   QelTWeakPointer<QelObject> mSequence;
   QelTWeakPointer<QelObject> mBg;
   QelTWeakPointer<QelObject> mTalk;
+  // The map's breakable-block gimmick, made with the talk window.
+  QelTWeakPointer<QelObject> mBlockGimmick;
   SoundSPtr mKeptSound;
   std::map<uint32_t, QelTWeakPointer<QelObject>> mEvents;
   QelTSharedPointer<cEventStateControl> mEventStates;

@@ -6,6 +6,7 @@
 #include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_top/cEmWorkT01.h"
+#include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
@@ -24,6 +25,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x5000F, &cEffWorkAxelBlastDemo::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
+    {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},
     {0x6000A, &cGmkWork05::createFromSet},

@@ -9,6 +9,7 @@
 #include "engine/core/task/QelWorkGroup.h"
 
 class cEmWork;
+class cGmkWork;
 
 class cWorkGroup : public QelWorkGroup {
  public:
@@ -45,6 +46,8 @@ class cWorkGroup : public QelWorkGroup {
   void collectBsWorks(std::vector<QelWorkBase*>& out);
   // Appends every member that is an enemy work or derived, in list order.
   void getEmWorkList(std::vector<cEmWork*>& out);
+  // Appends every member that is a gimmick work or derived, in list order.
+  void getGmkWorkList(std::vector<cGmkWork*>& out);
 
  protected:
   void eraseMember(List::iterator entry) override;

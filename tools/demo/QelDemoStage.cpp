@@ -38,9 +38,16 @@ enum Tile : uint16_t {
   kRiseLow = 6,
   kRiseHigh = 7,
   kFallHigh = 8,
-  kFallLow = 9
+  kFallLow = 9,
+  // The breakable blocks' codes (every size), and what a broken block
+  // leaves: open sky.
+  kBlockFirst = 0x20,
+  kBrokenBlock = 0x21,
+  kBlockLast = 0x5B,
 };
-constexpr uint32_t kTileCount = 10;
+constexpr uint32_t kTileCount = kBlockLast + 1;
+
+bool isBlockTile(uint32_t tile) { return tile == kBlockFirst || (tile >= 0x30 && tile <= kBlockLast); }
 
 // The slope tiles' surface height (pixels from the tile's bottom) at
 // column x; grass on earth below it, sky above.
@@ -54,6 +61,13 @@ uint32_t slopeHeight(uint32_t tile, uint32_t x) {
 }
 
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  if (isBlockTile(tile)) {
+    // Cracked stone, a shade per block type, with a dark rim.
+    if (x == 0 || y == 0 || x == 15 || y == 15) return 0xFF383840u;
+    if ((x + 2 * y) % 11 == 0 || (tile + x) % 13 == 0) return 0xFF484850u;
+    return tile == kBlockFirst ? 0xFF9890A0u : 0xFF707888u + ((tile & 7) << 3);
+  }
+  if (tile > kFallLow) return tileTexel(kSky, x, y);
   if (tile >= kRiseLow) {
     const uint32_t top = 16 - slopeHeight(tile, x);
     if (y < top) return tileTexel(kSky, x, y);
@@ -88,6 +102,9 @@ qelscroll::Map areaScroll() {
   // the slope halves are shapes 2 and 3 rising to the right and their
   // mirrors 19 and 18.
   m.codes = {0, 16, 16, 16, 0x08000000u, 0x10000000u | 16, 2, 3, 19, 18};
+  m.codes.resize(kTileCount, 0);
+  for (uint32_t t = 0; t < kTileCount; ++t)
+    if (isBlockTile(t)) m.codes[t] = 16;
   // Screen 0 is open ground with a shaft to climb by recoil jumps at its
   // left edge: a rock wall 144 high over columns 0 and 1 and, two tiles
   // from it, a wall of one tile hanging from the same height down to three
@@ -119,6 +136,31 @@ qelscroll::Map areaScroll() {
         constexpr uint16_t kHill[] = {kRiseLow, kRiseHigh, kGrass, kGrass, kFallHigh, kFallLow};
         tiles[at(x, kTop - 1)] = kHill[x - 9];
       }
+    }
+    if (screen == 3) {
+      // High over the ledge, out of the tank's way: one-cell blocks the
+      // gun breaks (aimed up), and the larger blocks of every size, which
+      // only a strong breaker breaks. Rows from the top of the screen.
+      const auto put = [&](uint32_t x, uint32_t row, std::initializer_list<uint16_t> codes, uint32_t columns) {
+        uint32_t k = 0;
+        for (uint16_t c : codes) {
+          // Codes go from the block's bottom-left cell, row by row upward.
+          tiles[at(x + k % columns, row - k / columns)] = c;
+          ++k;
+        }
+      };
+      for (uint32_t row = 1; row <= 3; ++row) tiles[at(6, row)] = kBlockFirst;
+      tiles[at(7, 3)] = kBlockFirst;
+      put(2, 3, {0x36, 0x37, 0x34, 0x35}, 2);
+      put(4, 3, {0x33, 0x32}, 1);
+      put(5, 3, {0x52, 0x51, 0x50}, 1);
+      put(2, 1, {0x30, 0x31}, 2);
+      put(2, 0, {0x42, 0x41, 0x40}, 3);
+      put(8, 3, {0x56, 0x57, 0x54, 0x55}, 2);
+      put(10, 3, {0x46, 0x47, 0x44, 0x45}, 2);
+      put(8, 1, {0x4A, 0x4B, 0x48, 0x49}, 2);
+      put(10, 1, {0x5A, 0x5B, 0x58, 0x59}, 2);
+      put(12, 3, {0x3A, 0x3B, 0x38, 0x39}, 2);
     }
     m.screens.push_back(tiles);
   }

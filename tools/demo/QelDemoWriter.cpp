@@ -5,6 +5,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
@@ -63,8 +64,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeShotData(ctx, error) && writePlayerEffectData(ctx, error) &&
-         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeEnemyData(ctx, error) &&
-         writeCreditsData(ctx, error);
+         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeCellGimmickData(ctx, error) &&
+         writeEnemyData(ctx, error) && writeCreditsData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -422,4 +422,42 @@ Map terrainMap(const std::vector<std::string>& rowsTopFirst, const std::map<char
   return m;
 }
 
+Map tileMap(uint32_t columns, uint32_t rows, const std::vector<TileLayer>& layers, uint32_t tileCount,
+            const std::vector<uint32_t>& codes) {
+  constexpr uint32_t kScreen = 16;
+  Map m = basicMap(1, 1);
+  m.screenWidth = m.screenHeight = kScreen;
+  const uint32_t across = std::max<uint32_t>(1, (columns + kScreen - 1) / kScreen);
+  const uint32_t down = std::max<uint32_t>(1, (rows + kScreen - 1) / kScreen);
+  m.screensAcross = static_cast<uint8_t>(across);
+  m.screensDown = static_cast<uint8_t>(down);
+  m.cells1.assign(size_t{across} * down, 0);
+  tileCount = std::max<uint32_t>(tileCount, 1);
+  m.codes.assign(tileCount, 0);
+  for (size_t t = 0; t < codes.size() && t < tileCount; ++t) m.codes[t] = codes[t];
+  m.uvs.assign(tileCount, {0.0f, 1.0f});
+  m.screens.clear();
+  m.layers.clear();
+  for (const TileLayer& source : layers) {
+    Layer layer;
+    layer.across = static_cast<uint8_t>(across);
+    layer.down = static_cast<uint8_t>(down);
+    layer.id = source.id;
+    for (uint32_t sy = 0; sy < down; ++sy)
+      for (uint32_t sx = 0; sx < across; ++sx) {
+        std::vector<uint16_t> tiles(kScreen * kScreen, 0);
+        for (uint32_t k = 0; k < kScreen; ++k)
+          for (uint32_t x = 0; x < kScreen; ++x) {
+            const uint32_t column = sx * kScreen + x, row = (down - 1 - sy) * kScreen + (kScreen - 1 - k);
+            const size_t at = size_t{row} * columns + column;
+            if (column < columns && row < rows && at < source.tiles.size()) tiles[k * kScreen + x] = source.tiles[at];
+          }
+        layer.screens.push_back(static_cast<uint16_t>(m.screens.size()));
+        m.screens.push_back(tiles);
+      }
+    m.layers.push_back(layer);
+  }
+  return m;
+}
+
 }  // namespace qelscroll

@@ -144,4 +144,17 @@ Map sampleMap();
 // padded with empty tiles; the map is cut into screens of 16 x 16 tiles.
 Map terrainMap(const std::vector<std::string>& rowsTopFirst, const std::map<char, uint32_t>& legend);
 
+// One layer of a tile map: its header id and its tile indices, `columns`
+// to a row, row 0 (the bottom) first; missing tiles are 0.
+struct TileLayer {
+  uint8_t id = 0;
+  std::vector<uint16_t> tiles;
+};
+// A map of layers of tile indices over `columns` x `rows` cells, cut into
+// screens of 16 x 16 tiles (the grids are padded with tile 0 up to whole
+// screens). Tile t has the map code codes[t] (0 past the list); the table
+// has `tileCount` tiles, all drawn with the texture's first tile.
+Map tileMap(uint32_t columns, uint32_t rows, const std::vector<TileLayer>& layers, uint32_t tileCount,
+            const std::vector<uint32_t>& codes = {});
+
 }  // namespace qelscroll
