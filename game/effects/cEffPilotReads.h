@@ -17,8 +17,8 @@ class cWork;
 // null for a null work or when no class of that name is registered.
 cWork* castToNamedClass(QelObjectBase* object, const char* className);
 
-// The second pilot's vehicle ("cPlSMAOmelle"), as its charge aura and
-// palette flash read it.
+// The second pilot's vehicle ("cPlSMAOmelle"), as its charge aura, palette
+// flash and tyres read it.
 class cOmelleRead {
  public:
   virtual ~cOmelleRead() = default;
@@ -27,6 +27,9 @@ class cOmelleRead {
   // The body sequence whose palette flashes, and its palette group.
   virtual QelObjSeq* omelleBody() = 0;
   virtual uint32_t omellePaletteGroup() = 0;
+  // The vehicle's own move state; 4 and 5 are its boosts, which the tyres
+  // show.
+  virtual int32_t omelleMoveState() { return 0; }
 };
 // The vehicle as a cOmelleRead, or null.
 cOmelleRead* omelleOf(cWork* work);

@@ -5,6 +5,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "game/effects/cEffPlayer.h"
+#include "game/effects/cEffPilotReads.h"
 #include "game/effects/cEffWorkMA.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/players/cPlSMATerrun.h"
@@ -118,6 +119,16 @@ void cMATireControl::setup(cWork* owner, int32_t type, int32_t layer) {
   mSound->setup(owner, kDiveSound, cWork::kSoundGroup);
 }
 
+namespace {
+// The second pilot's vehicle in a boost state, not sinking.
+bool boosting(cPlSMABase* v) {
+  cOmelleRead* o = omelleOf(v);
+  if (o == nullptr) return false;
+  const int32_t state = o->omelleMoveState();
+  return (state == 4 || state == 5) && v->mObjController.mMoveDelta.y >= 0.0f;
+}
+}  // namespace
+
 bool cMATireControl::readState(cWork* owner, cState& s) const {
   if (cPlSMABase* v = cPlSMABase::dtiCast(owner)) {
     s.motion = kIdle;
@@ -125,6 +136,7 @@ bool cMATireControl::readState(cWork* owner, cState& s) const {
       if (v->hasState(cPlSMABase::kStateWallCling)) s.motion = kWall;
       else if (v->hasState(cPlSMABase::kStateSwim)) s.motion = kDive;
       else if (v->hasState(cPlSMABase::kStateHover)) s.motion = kHover;
+      else if (boosting(v)) s.motion = kBoost;
       else if (v->hasState(cPlSMABase::kStateSpiral)) s.motion = kSpin;
     }
     s.facing = v->mDirection;

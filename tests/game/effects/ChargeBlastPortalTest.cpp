@@ -19,21 +19,16 @@
 #include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "game/players/cPlSMABase.h"
 #include "tests/game/effects/EffectsTestEnv.h"
+#include "tests/game/effects/StandInRecords.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoShots.h"
 
 namespace {
 
-struct OmelleRecord : QelDTI {
-  OmelleRecord() : QelDTI("cPlSMAOmelle", &cPlSMABase::sDTI, 0, 0, 1) {}
-  QelObjectBase* create() const override { return nullptr; }
-};
-OmelleRecord gOmelleRecord;
-
 // The second pilot's vehicle as its effects read it: a body playing
 // palette animations, an aim byte, and the effect control run each frame.
 struct StandInOmelle : cPlSMABase, cOmelleRead {
-  const QelDTI* getDTI() const override { return &gOmelleRecord; }
+  const QelDTI* getDTI() const override { return &gStandInOmelleRecord; }
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     body.load(qeldemo::kDorranPackage, this, 20);

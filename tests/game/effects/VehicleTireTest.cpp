@@ -1,6 +1,7 @@
 // The parked vehicle and the tyre control: boarding refused while buried or
 // half off the screen in a boss battle, the idle countdown, the wheels'
-// tracks and rolling frames, the hover dust's sound rhythm and the spin.
+// tracks and rolling frames, the hover dust's sound rhythm, the spin and the
+// second vehicle's boost.
 #include <cmath>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "game/effects/cMATireControl.h"
 #include "game/flow/cGameManager.h"
 #include "game/players/cPlSMABase.h"
+#include "game/effects/cEffPilotReads.h"
 #include "tests/game/effects/EffectsTestEnv.h"
+#include "tests/game/effects/StandInRecords.h"
+#include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoTank.h"
 
 namespace {
@@ -43,6 +47,17 @@ struct StandInVehicle : cPlSMABase {
   bool empty = false;
   float tilt = 0.0f;
   std::vector<uint32_t> sounds;
+};
+
+// The second pilot's vehicle as its tyres read it: its move state is the
+// test's.
+struct StandInOmelle : StandInVehicle, cOmelleRead {
+  const QelDTI* getDTI() const override { return &gStandInOmelleRecord; }
+  uint8_t omelleAim() override { return 0; }
+  QelObjSeq* omelleBody() override { return nullptr; }
+  uint32_t omellePaletteGroup() override { return 0; }
+  int32_t omelleMoveState() override { return moveState; }
+  int32_t moveState = 0;
 };
 
 struct BossLink : cEventStateLink {
@@ -278,6 +293,39 @@ TEST_F(VehicleTireTest, AParkedVehicleOfAnUnknownTypeIsTheMainTank) {
   EXPECT_EQ(v->mTireControl->mType, 0);
   ASSERT_NE(v->mBodySeq.get(), nullptr);
   EXPECT_NE(v->mBodySeq.get()->resource(), nullptr);
+}
+
+TEST_F(VehicleTireTest, TheSecondVehicleBoostsWithFlamesAndOneSoundInStates4And5UnlessSinking) {
+  stage(0);
+  addPackage(qeldemo::kOmelleEffectPackage, qeldemo::playerEffectPackage(qeldemo::kOmelleEffectPackage));
+  struct Case {
+    int32_t state;
+    float vy;
+    bool boosts;
+  };
+  const Case cases[] = {{4, 0.0f, true}, {5, 2.0f, true}, {5, -2.0f, false}, {3, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    StandInOmelle* v = actorAt({100, 100, 0}, new StandInOmelle);
+    v->tires->setup(v, 1, 20);
+    // Moving for a frame first, so the vehicle reads its move delta.
+    if (c.vy != 0.0f) v->setTweenVelocity(QelObjController::kPosY, c.vy, QelObjController::kForever);
+    frames(1);
+    v->moveState = c.state;
+    frames(3);
+    for (const cObjSeq& b : v->tires->mBoosters)
+      EXPECT_EQ(trackOf(b), c.boosts ? hashName("W.Booster") : 0u);
+    EXPECT_EQ(v->count(cMATireControl::kBoostSound), c.boosts ? 1 : 0) << "one sound for the pair, not a frame";
+    if (c.boosts) {
+      v->moveState = 0;
+      frames(1);
+      EXPECT_EQ(trackOf(v->tires->mBoosters[0]), hashName("W.Booster_End"));
+      frames(60);
+      EXPECT_EQ(v->tires->mBoosters[0].get(), nullptr) << "dropped once its end track played out";
+    }
+    v->setKill(true);
+    frames(1);
+  }
 }
 
 }  // namespace
