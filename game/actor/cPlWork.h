@@ -32,10 +32,14 @@ class cPlActionNoticeData : public QelObject {
 
 // A record of scripted control handed to a player: walk to a position (1),
 // act with a position (3) or without (4).
+// The pilots on foot read the type as their steering mode and take the
+// walk's kind and facing from the record as well.
 struct cPlEventData {
   enum Type : int32_t { kWalkTo = 1, kActionAt = 3, kAction = 4 };
   int32_t mType = 0;
   QelVec3 mPosition;
+  float mFacing = 0.0f;
+  int32_t mKind = 0;
 };
 
 class cPlWork : public cActWork {

@@ -37,16 +37,20 @@ void terrunResources(cNameList& list) {
   appendNames(list, {"Pl_G-Vantor_01.osb", "Pl_G-Vantor_03.osb", "Pl01_Shell_S.osb", "Pl01_SubWeapon_S.osb",
                      "Pl01_Effect.osb", "Pl_G-Vantor_02.osb"});
 }
+void sideDorranResources(cNameList& list) { appendNames(list, {"Pl_Dorran_02.osb", "Pl01_Shell_S.osb"}); }
+void sideLismeResources(cNameList& list) {
+  appendNames(list, {"Pl_Lisme_02.osb", "Pl01_Shell_S.osb", "Pl_Lisme_Effect.osb"});
+}
 void topDorranResources(cNameList& list) {
   appendNames(list, {"Pl_Dorran_01.osb", "Pl01_Shell_T.osb|Pl01_Thunder.osb", "Pl01_SubWeapon_T.osb", "Counter.osb"});
 }
 
 const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlSMATerrun", terrunResources, 0, "GROUP_TRV2_PLV01"},
-    {"cPlSDorran", noResources, 0, "GROUP_TRV2_PLH01"},
+    {"cPlSDorran", sideDorranResources, 0, "GROUP_TRV2_PLH01"},
     {"cPlTDorran", topDorranResources, 1, "GROUP_TRV2_PLH01"},
     {"cPlSMAOmelle", noResources, 2, "GROUP_TRV2_PLV02"},
-    {"cPlSLisme", noResources, 2, "GROUP_TRV2_PLH02"},
+    {"cPlSLisme", sideLismeResources, 2, "GROUP_TRV2_PLH02"},
     {"cPlTLisme", noResources, 3, "GROUP_TRV2_PLH02"},
     {"cPlSMAGiantPibbo", noResources, 4, "GROUP_TRV2_PLV01"},
     {"cPlSSkarle", noResources, 4, "Addon:1:GROUP_TRV2_PLH03"},

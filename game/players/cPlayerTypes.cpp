@@ -2,12 +2,28 @@
 
 #include <cstring>
 
+#include "game/players/cPlSDorran.h"
+#include "game/players/cPlSLisme.h"
 #include "game/players/cPlSMATerrun.h"
 
+namespace {
+// A stand-in a test put in place of a built class.
+struct Replacement {
+  const char* name = nullptr;
+  const QelDTI* type = nullptr;
+};
+Replacement gReplacement;
+}  // namespace
+
 const QelDTI* findGamePlayerType(const char* className) {
-  static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI};
+  static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI, &cPlSDorran::sDTI, &cPlSLisme::sDTI};
   if (className == nullptr) return nullptr;
+  if (gReplacement.name != nullptr && std::strcmp(gReplacement.name, className) == 0) return gReplacement.type;
   for (const QelDTI* type : kTypes)
     if (std::strcmp(type->getName(), className) == 0) return type;
   return nullptr;
+}
+
+void replaceGamePlayerType(const char* className, const QelDTI* type) {
+  gReplacement = type != nullptr ? Replacement{className, type} : Replacement{};
 }

@@ -7,6 +7,7 @@
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
+#include "tools/demo/QelDemoPilots.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
@@ -63,8 +64,9 @@ bool writeDemoData(const std::string& dir, std::string* error) {
     return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
-         writeTankData(ctx, error) && writeShotData(ctx, error) && writePlayerEffectData(ctx, error) &&
-         writeStageData(ctx, error) && writeGimmickData(ctx, error) && writeCellGimmickData(ctx, error) &&
+         writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
+         writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
+         writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeCreditsData(ctx, error);
 }
 

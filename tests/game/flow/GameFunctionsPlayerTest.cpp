@@ -14,6 +14,7 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
+#include "game/players/cPlayerTypes.h"
 #include "tests/game/support/TestPlayer.h"
 
 namespace {
@@ -51,8 +52,14 @@ class GameFunctionsPlayer : public PlayerSceneTest {
  protected:
   void SetUp() override {
     PlayerSceneTest::SetUp();
+    // The event-recording stand-in, not the first character.
+    replaceGamePlayerType("cPlSDorran", &kPilot);
     game = getGameManager();
     ASSERT_NE(game, nullptr);
+  }
+  void TearDown() override {
+    replaceGamePlayerType("cPlSDorran", nullptr);
+    PlayerSceneTest::TearDown();
   }
   bool inPlayers(cWork* w) {
     bool found = false;
@@ -71,7 +78,8 @@ TEST_F(GameFunctionsPlayer, KindsAreMadeByTheirClassAndPartnersAreTheOtherForm) 
   const Case cases[] = {
       {"a vehicle's pilot", 0, 1},        {"a side pilot's vehicle", 1, 0}, {"the guest's vehicle", 6, 7},
       {"the guest's pilot", 7, 6},        {"a top pilot", 2, -1},           {"the second top pilot", 5, -1},
-      {"the guest's top pilot", 8, -1},   {"past the table", 9, -1},        {"a class not built", 3, -1},
+      {"the guest's top pilot", 8, -1},   {"past the table", 9, -1},        {"a class not built", 4, -1},
+      {"the second vehicle's pilot", 3, 4},
       {"negative", -1, -1},
   };
   for (const Case& c : cases) {

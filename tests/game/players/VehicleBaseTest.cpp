@@ -10,6 +10,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
+#include "game/players/cPlayerTypes.h"
 #include "tests/game/players/TankFixture.h"
 
 namespace {
@@ -17,7 +18,19 @@ namespace {
 using B = cPlSMABase;
 const tanktest::PilotRecord kPilotRecord;
 
-class VehicleBase : public TankTest {};
+// The vehicle's side of getting off is seen with the recording pilot in
+// place of the first character.
+class VehicleBase : public TankTest {
+ protected:
+  void SetUp() override {
+    TankTest::SetUp();
+    replaceGamePlayerType("cPlSDorran", &kPilotRecord);
+  }
+  void TearDown() override {
+    replaceGamePlayerType("cPlSDorran", nullptr);
+    TankTest::TearDown();
+  }
+};
 
 TEST_F(VehicleBase, PlacementModesSnapAppearOrLeaveThePositionAlone) {
   flatStage();

@@ -89,13 +89,13 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // package; the in-game scenes' indicator and the placeholder scenes'
   // caption table; the file select's, option screen's and calibration
   // screen's five packages and their two text tables; the main tank's six
-  // packages; the first stage's object set, scroll map, stage map, planet
-  // and four descent packages, sound group and info table; the items' and
-  // the first two gimmicks' packages; the map-cell gimmicks' three
-  // packages; the credits' four packages and their text table; the enemy
-  // shell package; the pilots' and vehicles' seven effect packages; the
-  // packages of enemies T01 and S09.
-  EXPECT_EQ(files, 144);
+  // packages; the two bodies of the characters on foot; the first stage's
+  // object set, scroll map, stage map, planet and four descent packages,
+  // sound group and info table; the items' and the first two gimmicks'
+  // packages; the map-cell gimmicks' three packages; the credits' four
+  // packages and their text table; the enemy shell package; the pilots' and
+  // vehicles' seven effect packages; the packages of enemies T01 and S09.
+  EXPECT_EQ(files, 146);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,144 @@
+#include "tools/demo/QelDemoPilots.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+// A pilot 12 wide and 20 tall standing on the bottom edge of its 16 by 24
+// cell: a helmet, a suit, boots. The colours are the character's.
+struct Look {
+  uint32_t suit, trim, visor;
+};
+
+uint32_t pilotTexel(const Look& look, uint32_t x, uint32_t y) {
+  const double u = x + 0.5, v = 24.0 - (y + 0.5);  // v upward from the feet
+  const double hx = u - 8.0, hy = v - 17.0;
+  if (hx * hx + hy * hy <= 16.0) return hx > 0.5 && hy > -1.5 && hy < 1.5 ? look.visor : look.trim;
+  if (v >= 6.0 && v < 13.5 && u >= 4.0 && u < 12.0) return (u < 5.0 || u >= 11.0) ? look.trim : look.suit;
+  if (v < 6.0 && ((u >= 4.5 && u < 7.5) || (u >= 8.5 && u < 11.5))) return v < 2.0 ? 0xFF202020u : look.suit;
+  return 0;
+}
+
+w::KeyTrack hold(uint32_t slot, float value) { return {slot, {{0, w::kStep, value}, {1, w::kStep, value}}}; }
+
+w::KeyTrack swing(uint32_t slot, float from, float to, float length) {
+  w::KeyTrack t{slot, {{0, w::kLinear, from}, {length / 2, w::kLinear, to}, {length, w::kLinear, from}}};
+  t.loops = true;
+  return t;
+}
+
+w::Node body(std::vector<w::KeyTrack> extra = {}) {
+  w::Node n;
+  n.name = "body";
+  n.tracks = {hold(w::kCell, 0), hold(w::kPosY, 12)};
+  for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
+  return n;
+}
+
+// How a track of the tables moves the figure, by its name: the plain
+// poses; "_Attack" adds a forward lean. The one-shot poses (landing,
+// damage, death, getting up, looking back) end.
+w::Track poseTrack(const std::string& name) {
+  const bool attack = name.size() > 7 && name.compare(name.size() - 7, 7, "_Attack") == 0;
+  const std::string base = attack ? name.substr(0, name.size() - 7) : name;
+  std::vector<w::KeyTrack> keys;
+  float length = 30;
+  if (base == "Move" || base == "SyagamiMove") {
+    keys.push_back(swing(w::kPosY, 12, 13, 12));
+    length = 12;
+  } else if (base == "LookingBack") {
+    keys.push_back({w::kScaleX, {{0, w::kLinear, 1}, {10, w::kLinear, -1}, {20, w::kLinear, -1}}});
+    length = 20;
+  } else if (base == "Wait" || base == "Attack") {
+    keys.push_back(swing(w::kScaleY, 1.0f, 0.96f, 40));
+    length = 40;
+  } else if (base == "Jump" || base == "GetOff") {
+    keys.push_back(hold(w::kRotZ, 8));
+  } else if (base == "Fall") {
+    keys.push_back(hold(w::kRotZ, -6));
+  } else if (base == "Landing" || base == "GetOff_Landing") {
+    keys.push_back({w::kScaleY, {{0, w::kLinear, 0.8f}, {6, w::kLinear, 1}}});
+    length = 6;
+  } else if (base == "Swimming") {
+    keys.push_back(swing(w::kRotZ, -10, 10, 30));
+  } else if (base == "Climb") {
+    keys.push_back(swing(w::kPosX, -1, 1, 16));
+    length = 16;
+  } else if (base == "Damage") {
+    keys.push_back(hold(w::kRotZ, -20));
+    length = 16;
+  } else if (base == "Death" || base == "FallDown") {
+    keys.push_back({w::kRotZ, {{0, w::kLinear, 0}, {12, w::kLinear, 90}}});
+    length = 12;
+  } else if (base == "GetUp") {
+    keys.push_back({w::kRotZ, {{0, w::kLinear, 90}, {8, w::kLinear, 0}}});
+    length = 8;
+  } else if (base == "UnchainDDF" || base == "Shell_NekoPunch") {
+    keys.push_back(swing(w::kScaleX, 1.0f, 1.2f, 8));
+    length = 46;
+  }
+  if (base.rfind("Syagami", 0) == 0) keys.push_back(hold(w::kScaleY, 0.6f));
+  if (attack) keys.push_back(hold(w::kPosX, 1));
+  w::Track t{name, length, {body(keys)}};
+  return t;
+}
+
+w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool loops) {
+  w::PaletteAnime a;
+  a.hash = hashName(name);
+  a.loop = loops ? 0 : 0xFFFF;
+  a.frames = std::move(frames);
+  return a;
+}
+
+w::Package pilotPackage(const Look& look, const char* paletteName, const std::vector<std::string>& tracks) {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(16, 24, [&](uint32_t x, uint32_t y) { return pilotTexel(look, x, y); }));
+  p.cells.push_back(w::quadCell(16, 24));
+  for (const std::string& name : tracks) p.tracks.push_back(poseTrack(name));
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  w::PaletteGroup g;
+  g.hash = hashName(paletteName);
+  g.palettes = {look.suit, 0xFFFFFFFFu, 0xFFFFF0A0u};
+  g.animes = {anime("Wait", {{0, 1}}, true), anime("Damage", {{1, 4}, {0, 4}}, true),
+              anime("MuzzleFlash", {{2, 3}, {0, 3}}, false)};
+  p.paletteGroups = {g};
+  return p;
+}
+
+const std::vector<std::string> kDorranTracks = {
+    "Wait",           "Move",           "Syagami",     "SyagamiMove", "Jump",        "Fall",
+    "Landing",        "Swimming",       "Attack",      "Move_Attack", "Syagami_Attack", "SyagamiMove_Attack",
+    "Jump_Attack",    "Fall_Attack",    "Landing_Attack", "Swimming_Attack", "Damage", "Death",
+    "GetOff",         "GetOff_Landing", "Climb",       "LookingBack"};
+const std::vector<std::string> kLismeTracks = {
+    "Wait",       "Move",         "Syagami",        "SyagamiMove", "Jump",   "Fall",   "Landing",
+    "Attack",     "UnchainDDF",   "Jump_Attack",    "Fall_Attack", "Landing_Attack", "Damage", "Death",
+    "GetOff",     "GetOff_Landing", "Climb",        "LookingBack", "Shell_NekoPunch", "FallDown", "GetUp"};
+
+}  // namespace
+
+w::Package dorranBodyPackage() {
+  return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
+}
+
+w::Package lismeBodyPackage() {
+  return pilotPackage({0xFFD05890u, 0xFFF8E8F0u, 0xFFFFE040u}, "Pl_Lisme_02.osp", kLismeTracks);
+}
+
+bool writePilotData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kDorranBodyPackage, w::writePackage(dorranBodyPackage()), error) &&
+         put(ctx, "osb", kLismeBodyPackage, w::writePackage(lismeBodyPackage()), error);
+}
+
+}  // namespace qeldemo
