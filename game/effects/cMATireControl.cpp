@@ -82,6 +82,7 @@ int32_t checkedType(int32_t type) {
 // its palette.
 QelObjSeq* bodyOf(cWork* vehicle) {
   if (cPlSMATerrun* tank = cPlSMATerrun::dtiCast(vehicle)) return tank->body();
+  if (cOmelleRead* second = omelleOf(vehicle)) return second->omelleBody();
   return nullptr;
 }
 

@@ -54,10 +54,11 @@ struct StandInVehicle : cPlSMABase {
 struct StandInOmelle : StandInVehicle, cOmelleRead {
   const QelDTI* getDTI() const override { return &gStandInOmelleRecord; }
   uint8_t omelleAim() override { return 0; }
-  QelObjSeq* omelleBody() override { return nullptr; }
+  QelObjSeq* omelleBody() override { return body.get(); }
   uint32_t omellePaletteGroup() override { return 0; }
   int32_t omelleMoveState() override { return moveState; }
   int32_t moveState = 0;
+  cObjSeq body;
 };
 
 struct BossLink : cEventStateLink {
@@ -325,6 +326,21 @@ TEST_F(VehicleTireTest, TheSecondVehicleBoostsWithFlamesAndOneSoundInStates4And5
     }
     v->setKill(true);
     frames(1);
+  }
+}
+
+TEST_F(VehicleTireTest, TheSecondVehicleWheelsShareItsBodyPalette) {
+  stage(0);
+  // The tank's wheels stand in for the second vehicle's.
+  addPackage("Pl_Omelle_01.osb", qeldemo::tankTirePackage());
+  StandInOmelle* v = actorAt({100, 100, 0}, new StandInOmelle);
+  v->body.load(qeldemo::kTankBodyPackage, v, 22);
+  ASSERT_NE(v->body.get(), nullptr);
+  v->tires->setup(v, 1, 20);
+  frames(1);
+  for (const cObjSeq& w : v->tires->mWheels) {
+    ASSERT_NE(w.get(), nullptr);
+    EXPECT_EQ(w.get()->textureSet(), v->body.get()->textureSet());
   }
 }
 
