@@ -1,25 +1,107 @@
 #include "game/event_scripts/cTaskEventBooter.h"
 
-#include "game/event_scripts/cEvOpeningStandIn.h"
-#include "game/events/EvCmdSeqDemo.h"
+#include <cstdio>
+
+#include "game/event_scripts/cEvA_Side.h"
+#include "game/event_scripts/cEvA_Top.h"
+#include "game/event_scripts/cEvCommon.h"
+#include "game/event_scripts/cEvTitle.h"
 #include "game/events/cEv0000.h"
 
 namespace {
+
+template <class T>
+cTaskEvent* make(EvCmdSeq::cDemo* owner) {
+  return new T(owner);
+}
+
+// Rows whose script the game does not have yet make the empty script; the
+// comment names the class the row is for.
+constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] = {
+    make<cEv0000>,    // 0
+    make<cEv0000>,    // 1
+    make<cEvA_Side>,  // 2 area A side view
+    make<cEvA_Top>,   // 3 area A top view
+    make<cEv0000>,    // 4 cEvB_Side
+    make<cEv0000>,    // 5 cEvB_Top
+    make<cEv0000>,    // 6 cEvC_Side
+    make<cEv0000>,    // 7 cEvC_Top
+    make<cEv0000>,    // 8 cEvD_Side
+    make<cEv0000>,    // 9 cEvD_Top
+    make<cEv0000>,    // 10 cEvE_Side
+    make<cEv0000>,    // 11
+    make<cEv0000>,    // 12 cEvF_Side
+    make<cEv0000>,    // 13 cEvF_Top
+    make<cEv0000>,    // 14
+    make<cEv0000>,    // 15
+    make<cEv0000>,    // 16 cEvOmega_Side
+    make<cEv0000>,    // 17 cEvOmega_Top
+    make<cEv0000>,    // 18 cEvMidA_1
+    make<cEv0000>,    // 19
+    make<cEv0000>,    // 20
+    make<cEv0000>,    // 21
+    make<cEv0000>,    // 22
+    make<cEv0000>,    // 23
+    make<cEv0000>,    // 24
+    make<cEv0000>,    // 25 cEvMidC_1
+    make<cEv0000>,    // 26
+    make<cEv0000>,    // 27 cEvMidC_3
+    make<cEv0000>,    // 28 cEvMidC_4
+    make<cEv0000>,    // 29 cEvMidD_1
+    make<cEv0000>,    // 30 cEvMidD_2
+    make<cEv0000>,    // 31
+    make<cEv0000>,    // 32
+    make<cEv0000>,    // 33 cEvMidE_1
+    make<cEv0000>,    // 34 cEvMidE_2
+    make<cEv0000>,    // 35 cEvMidE_3
+    make<cEv0000>,    // 36
+    make<cEv0000>,    // 37
+    make<cEv0000>,    // 38 cEvMidG_1
+    make<cEv0000>,    // 39 cEvMidG_2
+    make<cEv0000>,    // 40 cEvMidG_3
+    make<cEv0000>,    // 41 cEvMidG_4
+    make<cEv0000>,    // 42 area F's second side-view map: cEvF_Side
+    make<cEv0000>,    // 43 area F's second top-view map: cEvF_Top
+    make<cEv0000>,    // 44 cEvMid_Grd
+    make<cEvTitle>,   // 45 the opening-demo map
+    make<cEv0000>,    // 46 cEvEnding
+    make<cEv0000>,    // 47 cEvStageSelect
+};
+
+// The guest pilot's scripts; a null row makes the empty script.
+constexpr cTaskEventBooter::Creator sGuestEventDTIs[cTaskEventBooter::kAreaRows] = {};
+
 cTaskEventBooter::AreaFactory& areaFactory() {
   static cTaskEventBooter::AreaFactory factory;
   return factory;
 }
+
 }  // namespace
 
 void cTaskEventBooter::setAreaFactory(AreaFactory factory) { areaFactory() = std::move(factory); }
 
-void cTaskEventBooter::createEvents(const cBootParam& param, cCreateInfo& out) {
-  out.common = new cTaskEvent(param.demo);
-  if (areaFactory())
-    if (cTaskEvent* task = areaFactory()(param)) {
-      out.area = task;
-      return;
+bool cTaskEventBooter::boot(const cBootParam& param, cCreateInfo* out) {
+  if (!out) return false;
+  const uint32_t row = param.mAreaCode & 0xff;
+  const bool guest = param.mMode == 1;
+  // The guest's common script answers nothing until the guest has its own.
+  out->mCommonEvent = guest ? new cTaskEvent(param.mDemo) : new cEvCommon(param.mDemo);
+  cTaskEvent* area = areaFactory() ? areaFactory()(param) : nullptr;
+  if (!area && !guest) {
+    if (row < kAreaRows) {
+      area = sEventCreators[row](param.mDemo);
+    } else {
+      // Kept as the map's behaviour: requests to "main" then find no task.
+      static bool logged = false;
+      if (!logged)
+        std::fprintf(stderr, "Event booter: area number %u of area code 0x%x has no row (0 to 47); no area script\n",
+                     row, param.mAreaCode);
+      logged = true;
     }
-  if (param.mapId == EvCmdSeq::cDemo::kOpeningMap) out.area = new cEvOpeningStandIn(param.demo);
-  else out.area = new cEv0000(param.demo);
+  } else if (!area) {
+    if (row < kAreaRows && sGuestEventDTIs[row]) area = sGuestEventDTIs[row](param.mDemo);
+    if (!area) area = new cEv0000(param.mDemo);
+  }
+  out->mAreaEvent = area;
+  return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The event booter: makes the common and the area event task of a map. The
-// opening map has a placeholder script that shows the opening picture; every
-// other map gets the default script as its area task, and each a bare event
-// task as its common task.
+// The event-script booter: makes the two event scripts of the map being
+// entered, the common script first and then the area script picked by the
+// area code's low byte from one of two tables of 48 rows, the standard
+// pilots' or the guest pilot's. A row without a script of its own makes the
+// empty script; in the standard table an area number of 48 or more makes no
+// area script at all.
 #include <cstdint>
 #include <functional>
 
@@ -15,20 +17,27 @@ class cDemo;
 
 class cTaskEventBooter {
  public:
+  static constexpr uint32_t kAreaRows = 48;
+
   struct cBootParam {
-    EvCmdSeq::cDemo* demo = nullptr;
-    // 1 picks the guest pilot's variants of the scripts.
-    int32_t guestScript = 0;
-    uint32_t mapId = 0;
+    // The owner of every script made.
+    EvCmdSeq::cDemo* mDemo = nullptr;
+    // 1 while the guest is the current pilot: the guest's table.
+    int32_t mMode = 0;
+    // Only its low byte, the area number, picks the row.
+    uint32_t mAreaCode = 0x1000002;
   };
   struct cCreateInfo {
-    QelTSharedPointer<cTaskEvent> common;
-    QelTSharedPointer<cTaskEvent> area;
+    QelTSharedPointer<cTaskEvent> mCommonEvent;
+    QelTSharedPointer<cTaskEvent> mAreaEvent;
   };
+  // Owner -> a new script of one class; null in a guest row without one.
+  using Creator = cTaskEvent* (*)(EvCmdSeq::cDemo* owner);
 
-  static void createEvents(const cBootParam& param, cCreateInfo& out);
+  // Fills `out`; false, making nothing, without it.
+  static bool boot(const cBootParam& param, cCreateInfo* out);
 
-  // Tests put their own area task in place of the map's: a factory that
+  // Tests put their own area script in place of the map's: a factory that
   // returns null leaves the map's own. An empty function removes it.
   using AreaFactory = std::function<cTaskEvent*(const cBootParam&)>;
   static void setAreaFactory(AreaFactory factory);

@@ -102,6 +102,9 @@ class cEventSequence : public QelTask, public QelObjParams {
   // resets the talk, ends the backgrounds and uncovers the screen (unless
   // demo flag 14 is set) before the sequence counts as finished.
   void stop();
+  // Drops the queued commands without the stop steps, for a stop asked
+  // before the sequence runs.
+  void clearCommands() { mCommands.clear(); }
   int32_t state() const { return mState; }
   bool isEnd() const { return mState == kFinished; }
   size_t commandCount() const { return mCommands.size(); }

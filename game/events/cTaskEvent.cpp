@@ -72,6 +72,10 @@ void cTaskEvent::dispatchNotice(int32_t code, cEventNoticeArgs* args) {
   }
 }
 
+void cTaskEvent::onFinished() {
+  for (uint32_t key = kEventPriority; key <= kLastEventPriority; ++key) stopCoroutines(key);
+}
+
 // ---- Services ----
 
 void cTaskEvent::setEventNo(int32_t number) {
@@ -118,6 +122,11 @@ void cTaskEvent::setSystemFlag(int32_t flag) {
     return;
   }
   game->mSystemFlags[flag / 32] |= 1u << (flag % 32);
+}
+
+bool cTaskEvent::checkSystemFlag(int32_t flag) const {
+  const cGameManager* game = getScene() ? getGameManager() : nullptr;
+  return game && game->isSystemFlag(flag);
 }
 
 void cTaskEvent::playBossEndBGM(float delay) {
@@ -191,7 +200,12 @@ void cTaskEvent::runEvCmd() {
 }
 
 void cTaskEvent::stopEvCmd() {
-  if (cEventSequence* seq = getEventSequence()) seq->stop();
+  if (cEventSequence* seq = getEventSequence()) {
+    // A stop before the run (a skip while the talk-demo mode begins) still
+    // empties the list, so the run that follows ends at once.
+    if (seq->state() != cEventSequence::kRunning) seq->clearCommands();
+    seq->stop();
+  }
   if (cDemo* demo = getDemo()) demo->resetTalk();
 }
 

@@ -37,6 +37,8 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
   using SPtr = QelTSharedPointer<cTaskEvent>;
   // Coroutines started by a notice run at this key.
   static constexpr uint32_t kEventPriority = 32;
+  // The keys scripts run their demos at.
+  static constexpr uint32_t kLastEventPriority = 36;
   // startEvent's answers.
   static constexpr int32_t kStarted = 0, kNoSuchEvent = 1;
   static constexpr uint32_t kBossEndBGM = 0xf57a5528, kBossEndBGMSub = 0x8000;
@@ -63,6 +65,9 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
 
   // Notices 0 to 7; any other code does nothing.
   void dispatchNotice(int32_t code, cEventNoticeArgs* args);
+  // An ended task stops its event coroutines while it still lives, so each
+  // demo's exit step runs (an ended demo, a boss state not left waiting).
+  void onFinished() override;
 
   // Services, through the controller; each does nothing without the object
   // it reaches, and the queries answer false, 0 or null.
@@ -86,6 +91,7 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
   bool checkGameFlag(int32_t flag) const;
   // Flags 0 to 149 of the save data's system area; others are refused.
   void setSystemFlag(int32_t flag);
+  bool checkSystemFlag(int32_t flag) const;
   void playBossEndBGM(float delay);
   void stopBGM(float fade);
   void setRestoreBGM(int32_t id, int32_t subId);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 
 namespace qeldemo {
@@ -53,6 +54,15 @@ Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t
     }
     return c;
   };
+}
+
+void paletteFades(w::Package& p, const std::vector<const char*>& groups, uint16_t frames) {
+  p.paletteRows = 2;
+  p.palette.assign(size_t{2} * 256 * 4, 0);
+  for (const char* g : groups)
+    p.paletteGroups.push_back({hashName(g), 1, 0, 1, {0xff000000u, 0xffffffffu},
+                               {{hashName("In"), 0xFFFF, {{0, uint16_t(frames - 1)}, {1, 1}}},
+                                {hashName("Out"), 0xFFFF, {{1, uint16_t(frames - 1)}, {0, 1}}}}});
 }
 
 }  // namespace qeldemo

@@ -33,4 +33,7 @@ qelosbwriter::Package picture(const std::vector<std::string>& tracks, uint32_t w
 // A framed card: a border of `rim` around a diagonal wash of two colours.
 Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t rim);
 
+// Palette groups whose "In" and "Out" each take `frames`.
+void paletteFades(qelosbwriter::Package& p, const std::vector<const char*>& groups, uint16_t frames);
+
 }  // namespace qeldemo

@@ -50,15 +50,7 @@ Texel wash(uint32_t height, uint32_t top, uint32_t bottom) {
   };
 }
 
-// Palette groups whose "In" and "Out" each take kFadeFrames.
-void addFades(w::Package& p, const std::vector<const char*>& groups) {
-  p.paletteRows = 2;
-  p.palette.assign(size_t{2} * 256 * 4, 0);
-  for (const char* g : groups)
-    p.paletteGroups.push_back({hashName(g), 1, 0, 1, {0xff000000u, 0xffffffffu},
-                               {{hashName("In"), 0xFFFF, {{0, uint16_t(kFadeFrames - 1)}, {1, 1}}},
-                                {hashName("Out"), 0xFFFF, {{1, uint16_t(kFadeFrames - 1)}, {0, 1}}}}});
-}
+void addFades(w::Package& p, const std::vector<const char*>& groups) { paletteFades(p, groups, kFadeFrames); }
 
 struct Area {
   const char* track;

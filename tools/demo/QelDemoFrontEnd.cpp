@@ -10,6 +10,7 @@
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoMenus.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/objseq/QelFaceFontWriter.h"
@@ -145,7 +146,7 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
       {"Boot01_En.osb", {"Boot01"}, 160, 80, 0xFF4060D0u, 0xFF203080u},
       {"Boot02.osb", {"Boot02"}, 160, 80, 0xFF40B060u, 0xFF206030u},
       {"StandIn.osb",
-       {"cSceneOPDemo", "cSceneCalibration", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"},
+       {"cSceneCalibration", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"},
        320,
        180,
        0xFF303848u,
@@ -160,6 +161,7 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
 
   QelSoundGroupWriter common;
   common.addPcm(rangeCue(kTitleMusicCue, titleMusic(), true));
+  common.addPcm(rangeCue(kOpeningMusicCue, openingMusic(), true));
   common.addPcm(rangeCue(kDecideSoundCue, tone(880.0, 0.2, 9000), false));
   common.addPcm(rangeCue(kCursorSoundCue, tone(660.0, 0.08, 7000), false));
   const std::vector<uint8_t> group = common.finish();

@@ -52,7 +52,6 @@ qeltexttable::Source standInTable() {
     const char* en;
   };
   static const Caption kCaptions[] = {
-      {"cSceneOPDemo", "オープニング", "Opening"},
       {"cSceneCalibration", "コントローラー設定", "Controller Settings"},
       {"cSceneFileSelect", "ファイルセレクト", "File Select"},
       {"cSceneOption", "オプション", "Options"},

@@ -136,8 +136,8 @@ w::Package fadePackage() {
   return p;
 }
 
-// A table whose pages read the same in Japanese and English: the demo's
-// bitmap font carries printable ASCII only.
+}  // namespace
+
 qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels) {
   qeltexttable::Source s;
   s.languages = {"ja", "en"};
@@ -148,6 +148,8 @@ qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<
   }
   return s;
 }
+
+namespace {
 
 // The choices, and the file select's questions and messages.
 qeltexttable::Source popupTable() {

@@ -4,6 +4,8 @@
 // node, two portraits and the screen fade's wipes, drawn by code; the
 // popup's and the item messages' tables and a two-speaker talk.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/events/record/TextTableImage.h"
@@ -14,6 +16,10 @@ namespace qeldemo {
 inline constexpr const char kDemoTalkTable[] = "txt_demo_talk.tb2";
 inline constexpr const char kDemoTalkLabel[] = "DEMO_TALK_00";
 TextTable::Source demoTalkTable();
+
+// A table whose pages read the same in Japanese and English: the demo's
+// bitmap font carries printable ASCII only. Each label with its pages.
+TextTable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels);
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error);
 

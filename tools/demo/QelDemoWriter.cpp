@@ -13,6 +13,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoCredits.h"
 #include "tools/demo/QelDemoEnemies.h"
+#include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -67,7 +68,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
-         writeEnemyData(ctx, error) && writeCreditsData(ctx, error);
+         writeEnemyData(ctx, error) && writeCreditsData(ctx, error) &&
+         writeEventData(ctx, error);
 }
 
 }  // namespace qeldemo

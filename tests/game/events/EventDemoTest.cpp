@@ -34,17 +34,18 @@ class EventDemo : public EventTest {
 };
 
 TEST_F(EventDemo, BootingRegistersTheDefaultScriptsAndTellsThemNoticeZero) {
-  demo->bootEvents(0x1000002, cDemo::kBootEventStates);
+  // Area number 0 has no script of its own.
+  demo->bootEvents(0x1000000, cDemo::kBootEventStates);
   cTaskEvent* area = demo->findEvent(hashName("main"));
   ASSERT_NE(area, nullptr);
   EXPECT_STREQ(area->getEventName(), "Test_Stage");
   EXPECT_EQ(area->getEventNameHash(), hashName("Test_Stage"));
   cTaskEvent* common = demo->findEvent(hashName("common"));
   ASSERT_NE(common, nullptr);
-  EXPECT_EQ(common->getDTI(), cTaskEvent::staticDTI()) << "a bare event task";
+  EXPECT_STREQ(common->getEventName(), "Common");
   EXPECT_EQ(common->getDemo(), demo);
   ASSERT_NE(demo->getEventStates(), nullptr);
-  EXPECT_EQ(demo->mMapId, 0x1000002u);
+  EXPECT_EQ(demo->mMapId, 0x1000000u);
 
   // A task registered under a used key ends the one there.
   cTaskEvent::SPtr held = area;

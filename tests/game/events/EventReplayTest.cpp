@@ -78,7 +78,7 @@ class ReplayStage : public MenuTest {
     demo->bootEvents(kFirstArea, cDemo::kDefaultBootFlags);
     cTaskEvent* area = demo->findEvent(hashName("main"));
     ASSERT_NE(area, nullptr);
-    EXPECT_STREQ(area->getEventName(), "Test_Stage") << "the default script is the area's";
+    EXPECT_STREQ(area->getEventName(), "Area A Side") << "the first area's script";
     event = new TestEvent(demo);
     demo->registEvent(hashName("common"), event.get());
     EXPECT_TRUE(EvCmdSeq::requestEvent(demo, kTestEventNo));

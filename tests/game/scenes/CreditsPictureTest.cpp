@@ -10,7 +10,9 @@ class CreditsPicture : public ProgramPictureTest {};
 TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
   start(true);
   ASSERT_TRUE(runTo("cSceneOPDemo", 400));
-  ASSERT_TRUE(runTo("cSceneTitle", 800)) << "the opening plays out";
+  ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
+  tap(kKeyStart);
+  ASSERT_TRUE(runTo("cSceneTitle", 120)) << "the opening is skipped";
   manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
   auto* roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
   ASSERT_NE(roll, nullptr);

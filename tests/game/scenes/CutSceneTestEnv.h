@@ -86,7 +86,7 @@ class CutSceneTest : public FrontEndTest {
   void SetUp() override {
     FrontEndTest::SetUp();
     cTaskEventBooter::setAreaFactory([this](const cTaskEventBooter::cBootParam& p) -> cTaskEvent* {
-      auto* task = new RecordingAreaTask(p.demo, &mHeard, mEngine.get(), p.mapId);
+      auto* task = new RecordingAreaTask(p.mDemo, &mHeard, mEngine.get(), p.mAreaCode);
       task->answers = mTasksAnswer;
       return task;
     });

@@ -5,7 +5,9 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/menus/cHudTitleMenu.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cTextSprite.h"
+#include "game/flow/cGameManager.h"
 #include "game/scenes/cSceneStandIn.h"
 #include "game/scenes/cSceneTitle.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
@@ -51,10 +53,14 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(logo, "Boot01"); }, 30, "the first logo"));
   EXPECT_EQ(loaded(logo), (std::vector<std::string>{"Boot01.osb", "Boot02.osb"}));
   ASSERT_TRUE(runTo("cSceneOPDemo", 400));
-  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneOPDemo"); }, 120, "the opening"));
-  frames(2);
+  ASSERT_TRUE(mEngine->runUntil(
+      [&] {
+        EvCmdSeq::cEventSequence* seq = mApp->getGameManager()->getDemo()->getEventSequence();
+        return seq && seq->state() == EvCmdSeq::cEventSequence::kRunning;
+      },
+      120, "the opening"));
   tap(kKeyStart);
-  ASSERT_TRUE(runTo("cSceneTitle", 10));
+  ASSERT_TRUE(runTo("cSceneTitle", 60)) << "the opening is skipped";
   auto* title = static_cast<cSceneTitle*>(mMgr->topScene());
   ASSERT_TRUE(mEngine->runUntil([&] { return title->menu() != nullptr; }, 30, "the menu"));
   EXPECT_EQ(loaded(title), (std::vector<std::string>{"Title.osb", "parts.osb"}));

@@ -33,9 +33,9 @@ TEST_F(FrontEndPicture, TheFirstLogoOnTheEighthFrameOfItsWhiteFadeIn) {
 TEST_F(FrontEndPicture, TheTitleAfterItsFadeInWithTheCursorOnOptions) {
   start(true);
   ASSERT_TRUE(runTo("cSceneOPDemo", 400)) << "both logos run their whole time";
-  ASSERT_TRUE(mEngine->runUntil([&] { return !manager()->fadeOverlay()->mParams.mVisible; }, 30, "the opening"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
   tap(kKeyStart);
-  ASSERT_TRUE(runTo("cSceneTitle", 10));
+  ASSERT_TRUE(runTo("cSceneTitle", 60)) << "the opening is skipped";
   auto* title = static_cast<cSceneTitle*>(manager()->topScene());
   ASSERT_TRUE(mEngine->runUntil(
       [&] { return title->menu() && !title->menu()->isFading() && !manager()->fadeOverlay()->mParams.mVisible; },

@@ -16,7 +16,9 @@
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/flow/cApplication.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cGameHooks.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cSceneManager.h"
@@ -83,6 +85,12 @@ class ProgramPictureTest : public ::testing::Test {
     mEngine->keyDown(vk);
     mEngine->stepFrames(1);
     mEngine->keyUp(vk);
+  }
+  // The opening's batch of commands runs: a skip now cuts it.
+  bool openingRuns() const {
+    cGameManager* game = mApp->getGameManager();
+    EvCmdSeq::cEventSequence* seq = game && game->getDemo() ? game->getDemo()->getEventSequence() : nullptr;
+    return seq && seq->state() == EvCmdSeq::cEventSequence::kRunning;
   }
   QelGpuImage capture() const {
     QelGpuImage img;

@@ -94,8 +94,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // sound group and info table; the items' and the first two gimmicks'
   // packages; the map-cell gimmicks' three packages; the credits' four
   // packages and their text table; the enemy shell package; the pilots' and
-  // vehicles' seven effect packages; the packages of enemies T01 and S09.
-  EXPECT_EQ(files, 146);
+  // vehicles' seven effect packages; the packages of enemies T01 and S09;
+  // the opening's nine pictures, the receiver's two and the opening's, the
+  // first area's and the receiver's talk tables.
+  EXPECT_EQ(files, 160);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

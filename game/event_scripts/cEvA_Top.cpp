@@ -1,0 +1,89 @@
+#include "game/event_scripts/cEvA_Top.h"
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
+#include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvSkipTable.h"
+
+QEL_DEFINE_DTI(cEvA_Top, cTaskEvent)
+
+namespace {
+constexpr cEvSkipEntry kSkipTable[] = {{7, 6}, {8, 7}};
+}  // namespace
+
+bool cEvA_Top::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+uint32_t cEvA_Top::getEventNameHash() { return hashName("Area A Top"); }
+
+void cEvA_Top::onSkipRequest() { skipRunningEvent(*this, kSkipTable); }
+
+void cEvA_Top::startBossStartDemo(int32_t boss) {
+  switch (boss) {
+    case 0:
+      setDemoFlag(kBossFlag);
+      setEventNo(kBossStartEvent);
+      startCoroutine(&cEvA_Top::coBossStartDemo_A_BS01, nullptr, kEventPriority);
+      return;
+    case 1: setDemoFlag(kMidBossFlag); break;
+    default: break;
+  }
+  cTaskEvent::startBossStartDemo(boss);
+}
+
+void cEvA_Top::startBossEndDemo(int32_t boss) {
+  switch (boss) {
+    case 0:
+      clearDemoFlag(kBossFlag);
+      setEventNo(kBossEndEvent);
+      startCoroutine(&cEvA_Top::coBossEndDemo_A_BS01, nullptr, kEventPriority);
+      return;
+    case 1:
+      clearDemoFlag(kMidBossFlag);
+      startCoroutine(&cEvA_Top::coBossEndDemoDefaultItemDrop, new QelCoArgsItem(1), kEventPriority);
+      return;
+    default: cTaskEvent::startBossEndDemo(boss); return;
+  }
+}
+
+bool cEvA_Top::coBossStartDemo_A_BS01(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    stopBGM(30.0f);
+    endBossStartDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  if (checkGameFlag(101)) {
+    QEL_CO_CALL(coBossAppearDemo);
+    QEL_CO_RETURN();
+  }
+  setGameFlag(101);
+  QEL_CO_CALL_ARGS(coCommonTalkBossStart, new QelCoArgscoCommonTalkBossStart(
+                                              kTable, "A-06", 101, 6, static_cast<int32_t>(kBossBGM),
+                                              static_cast<int32_t>(kBGMSub), true));
+  QEL_CO_END();
+}
+
+bool cEvA_Top::coBossEndDemo_A_BS01(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    endBossEndDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(0));
+  if (checkGameFlag(102)) QEL_CO_RETURN();
+  setGameFlag(102);
+  setGameFlag(307);
+  QEL_CO_CALL_ARGS(coCommonTalk, new QelCoArgscoCommonTalk(kTable, "A-07", 102, 7));
+  QEL_CO_END();
+}

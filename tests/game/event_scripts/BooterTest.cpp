@@ -1,0 +1,68 @@
+// The booter: which two scripts each area code makes for the standard and
+// the guest pilot, and what it does without a creation record or a row.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/event_scripts/cTaskEventBooter.h"
+#include "game/events/cTaskEvent.h"
+
+namespace {
+
+std::string className(const cTaskEvent* task) { return task ? task->getDTI()->getName() : "null"; }
+
+TEST(EventBooter, EachAreaCodeMakesTheCommonScriptAndItsRowsScript) {
+  struct Case {
+    uint32_t areaCode;
+    const char* standard;
+    const char* guest;
+  };
+  const Case cases[] = {
+      {0x1000002, "cEvA_Side", "cEv0000"},
+      {0x1010003, "cEvA_Top", "cEv0000"},
+      {0x900002d, "cEvTitle", "cEv0000"},
+      // Rows whose scripts the game does not have yet.
+      {0x900002f, "cEv0000", "cEv0000"},
+      {0x1000008, "cEv0000", "cEv0000"},
+      {0x100000c, "cEv0000", "cEv0000"},
+      {0x100002a, "cEv0000", "cEv0000"},
+      // Only the low byte picks the row.
+      {0x2010016, "cEv0000", "cEv0000"},
+      {0x16, "cEv0000", "cEv0000"},
+      {0x1000102, "cEvA_Side", "cEv0000"},
+      // Past the tables: no area script, but the guest's empty one.
+      {0x1000030, "null", "cEv0000"},
+      {0xff, "null", "cEv0000"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t mode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "area code 0x" << c.areaCode << " mode " << mode);
+      cTaskEventBooter::cBootParam param;
+      param.mMode = mode;
+      param.mAreaCode = c.areaCode;
+      cTaskEventBooter::cCreateInfo info;
+      ASSERT_TRUE(cTaskEventBooter::boot(param, &info));
+      EXPECT_EQ(className(info.mAreaEvent.get()), mode == 1 ? c.guest : c.standard);
+      // The guest's common script answers nothing until the guest has its own.
+      EXPECT_EQ(className(info.mCommonEvent.get()), mode == 1 ? "cTaskEvent" : "cEvCommon");
+    }
+  }
+}
+
+TEST(EventBooter, ADefaultRecordIsAreaASideViewOfTheStandardTable) {
+  cTaskEventBooter::cCreateInfo info;
+  ASSERT_TRUE(cTaskEventBooter::boot({}, &info));
+  EXPECT_EQ(className(info.mAreaEvent.get()), "cEvA_Side");
+  EXPECT_EQ(className(info.mCommonEvent.get()), "cEvCommon");
+  // Any mode but 1 is the standard table.
+  cTaskEventBooter::cBootParam other;
+  other.mMode = 2;
+  ASSERT_TRUE(cTaskEventBooter::boot(other, &info));
+  EXPECT_EQ(className(info.mAreaEvent.get()), "cEvA_Side");
+}
+
+TEST(EventBooter, WithoutACreationRecordNothingIsMade) {
+  EXPECT_FALSE(cTaskEventBooter::boot({}, nullptr));
+}
+
+}  // namespace
