@@ -82,7 +82,8 @@ bool cPlSHumanBase::co_updateDamageAction(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   onActionStart();
   leaveLadder();
-  if (mSpeedY >= 0.0f) mSpeedY = kDamageRiseSpeed;
+  // The hop, unless already falling.
+  if (isGrounded() || mSpeedY >= 0.0f) mSpeedY = kDamageRiseSpeed;
   if (isInSolid()) {
     mSpeedX = 0.0f;
     mSpeedY = 0.0f;
