@@ -113,8 +113,9 @@ qelscroll::Map areaScroll() {
   // between the green gate and the life-up; screen 3 a ledge 112 high and a
   // low ceiling three tiles over the ground, with a hill between them whose
   // slopes rise 16 over two tiles (columns 9 and 10) to a top two tiles wide
-  // and fall the same way (columns 13 and 14). Rows from the top; the bottom
-  // two are the ground.
+  // and fall the same way (columns 13 and 14); under the ceiling, rocks of
+  // one tile at columns 18 and 25 wall in an S09's lane. Rows from the top;
+  // the bottom two are the ground.
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kScreenTilesX + x; };
   constexpr uint32_t kTop = kScreenTilesY - 2;
   for (int screen = 0; screen < 4; ++screen) {
@@ -132,6 +133,7 @@ qelscroll::Map areaScroll() {
       if (screen == 3 && x >= 2 && x < 7)
         for (uint32_t row = kTop - 7; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (screen == 3 && x >= 18 && x < 25) tiles[at(x, kTop - 4)] = kRock;
+      if (screen == 3 && (x == 18 || x == 25)) tiles[at(x, kTop - 1)] = kRock;
       if (screen == 3 && x >= 9 && x < 15) {
         constexpr uint16_t kHill[] = {kRiseLow, kRiseHigh, kGrass, kGrass, kFallHigh, kFallLow};
         tiles[at(x, kTop - 1)] = kHill[x - 9];
@@ -261,9 +263,9 @@ std::vector<qelsetdata::Set> stageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Items to collect, a floor switch with its ladder, and a gate switch
-  // with a green gate it lowers and a blue gate that stays once risen; the
-  // ground's top is at y 32.
-  sets[0].kinds = {0x70000, 0x6001F, 0x60009};
+  // with a green gate it lowers and a blue gate that stays once risen, and
+  // an S09 in its walled lane; the ground's top is at y 32.
+  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009};
   sets[0].entries = {
       {0x70000, 200, 40, 0, 1, 0, 0, 0},     // a large life capsule
       {0x70000, 240, 40, 0, 3, 0, 0, 0},     // a large gauge capsule
@@ -273,6 +275,7 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x60009, 880, 40, 0, 0, 0, 0, 0},     // the gate switch of link 0
       {0x60009, 1000, 32, 0, 1, 0, 0, 0},    // the green gate it lowers
       {0x60009, 1500, 32, 0, 2, 1, 0, 0},    // a blue gate
+      {0x10009, 1600, 40, 0, 0, 0, 0, 0},    // an S09 between the rocks at x 1552 and 1648
   };
   return sets;
 }

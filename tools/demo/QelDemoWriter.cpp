@@ -20,6 +20,7 @@
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoScenes.h"
+#include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -68,7 +69,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
-         writeEnemyData(ctx, error) && writeCreditsData(ctx, error) &&
+         writeEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error);
 }
 

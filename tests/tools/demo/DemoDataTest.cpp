@@ -96,8 +96,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // packages and their text table; the enemy shell package; the pilots' and
   // vehicles' seven effect packages; the packages of enemies T01 and S09;
   // the opening's nine pictures, the receiver's two and the opening's, the
-  // first area's and the receiver's talk tables.
-  EXPECT_EQ(files, 160);
+  // first area's and the receiver's talk tables; the top-view dungeon's
+  // set, scroll and stage map.
+  EXPECT_EQ(files, 163);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

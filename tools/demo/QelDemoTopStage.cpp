@@ -1,0 +1,105 @@
+#include "tools/demo/QelDemoTopStage.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/mapb/QelMapbWriter.h"
+
+namespace qeldemo {
+namespace {
+
+// Two screens of 26 by 15 tiles side by side.
+constexpr uint8_t kScreensAcross = 2;
+constexpr uint32_t kTilesX = 26, kTilesY = 15;
+
+enum Tile : uint16_t { kFloor = 0, kWall = 1, kPillar = 2 };
+constexpr uint32_t kTileCount = 3;
+
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  switch (tile) {
+    case kFloor: return (x % 8 == 0 || y % 8 == 0) ? 0xFF38404Cu : 0xFF485260u;
+    case kWall: return y < 3 ? 0xFF8890A0u : ((x / 4 + y / 4) % 2 ? 0xFF5C6270u : 0xFF505664u);
+    default: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF303440u : 0xFF707888u;
+  }
+}
+
+}  // namespace
+
+qelscroll::Map topStageScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  constexpr uint32_t kTextureWidth = 16 * kTileCount;
+  m.textureWidth = kTextureWidth;
+  m.textureHeight = 16;
+  m.diffuse.resize(size_t{kTextureWidth} * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < kTextureWidth; ++x) {
+      const uint32_t c = tileTexel(x / 16, x % 16, y);
+      std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
+    }
+  for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
+  // The floor is open; walls and pillars are solid.
+  m.codes = {0, 16, 16};
+  // Walls round the two screens (none between them), and four pillars in
+  // each screen. Rows from the top.
+  const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
+  for (uint32_t screen = 0; screen < kScreensAcross; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kFloor);
+    for (uint32_t x = 0; x < kTilesX; ++x) tiles[at(x, 0)] = tiles[at(x, kTilesY - 1)] = kWall;
+    for (uint32_t row = 0; row < kTilesY; ++row) {
+      if (screen == 0) tiles[at(0, row)] = kWall;
+      if (screen + 1 == kScreensAcross) tiles[at(kTilesX - 1, row)] = kWall;
+    }
+    for (uint32_t px : {7u, 18u})
+      for (uint32_t row : {4u, 10u}) tiles[at(px, row)] = kPillar;
+    m.screens.push_back(tiles);
+  }
+  qelscroll::Layer l;
+  l.across = kScreensAcross;
+  l.down = 1;
+  l.screens = {0, 1};
+  m.layers.push_back(l);
+  m.screensAcross = kScreensAcross;
+  m.screensDown = 1;
+  return m;
+}
+
+std::vector<qelsetdata::Set> topStageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // The group (variant 1, group 1) waits for all three, then attacks by its
+  // order 0, 1, 2; two lone gliders and a prey glider hold the second room.
+  sets[0].kinds = {0x10101};
+  sets[0].entries = {
+      {0x10101, 240, 184, 0, 1, 1, 2, 0},  // group member, order 2
+      {0x10101, 296, 120, 0, 1, 1, 0, 0},  // group member, order 0
+      {0x10101, 240, 56, 0, 1, 1, 1, 0},   // group member, order 1
+      {0x10101, 560, 168, 0, 0, 0, 0, 0},  // a lone glider
+      {0x10101, 680, 72, 0, 0, 0, 0, 0},   // a lone glider
+      {0x10101, 740, 160, 0, 2, 0, 0, 0},  // a prey glider
+  };
+  return sets;
+}
+
+bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1}};
+  qelmapb::Map stageMap;
+  stageMap.width = kScreensAcross;
+  stageMap.height = 1;
+  return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
+                                    qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb"), stb->flags,
+                                    stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "Area_A_Top.scb", scb->mode, qelscroll::writeMap(topStageScroll()),
+                                   scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, "Area_A_Top.mapb", stageMap, error);
+}
+
+}  // namespace qeldemo
