@@ -10,6 +10,7 @@
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
+#include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWorkff.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
@@ -31,6 +32,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6000A, &cGmkWork05::createFromSet},
     {0x6002C, &cGmkWork05::createFromSet},
     {0x6002D, &cGmkWork05::createFromSet},
+    {0x6000B, &cGmkWork13::createFromSet},
+    {0x60016, &cGmkWork13::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},
