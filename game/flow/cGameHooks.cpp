@@ -17,6 +17,7 @@
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/effects/cEffSpawners.h"
 #include "game/flow/cApplication.h"
+#include "game/pause_screen/cHudPauseMenuStandIn.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ cApplication* bootstrapGame() {
   qelDefaultLineSpacing() = 4.0f;
   setupMapCodeTable(false);
   installEffectSpawners();
+  cHudPauseMenuStandIn::install();
   resetIdleCursor();
   return new cApplication;
 }

@@ -9,6 +9,8 @@
 
 QEL_DEFINE_DTI(cHudGameMenu, cHudWork)
 
+cHudGameMenu::cHudGameMenu() : cHudGameMenu(0, 0, 0, 0) {}
+
 cHudGameMenu::cHudGameMenu(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWork(a, b, c, d) {
   const uint8_t pilotSet = static_cast<uint8_t>(a / 3);
   mPauseMenu = createPauseMenu(pilotSet, this, a, b, c, d);

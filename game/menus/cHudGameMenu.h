@@ -20,7 +20,7 @@ class cHudGameMenu : public cHudWork {
   static constexpr uint32_t kMenuSoundGroup = 0x8002;
   static constexpr int32_t kLayer = 20;
 
-  cHudGameMenu() : cHudGameMenu(0, 0, 0, 0) {}
+  cHudGameMenu();
   // a the pilot code, b a scene flag, c the page to open on, d 0. The pause
   // menu of pilot set a / 3 is made with the same integers. Without one the
   // host is done at once with page c.

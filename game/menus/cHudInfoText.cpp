@@ -9,6 +9,7 @@
 
 QEL_DEFINE_DTI(cHudInfoText, cHudWork)
 
+cHudInfoText::cHudInfoText() : cHudInfoText(0, 0, 0, 0) {}
 cHudInfoText::cHudInfoText(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWork(a, b, c, d) {}
 
 cHudInfoText::~cHudInfoText() = default;

@@ -23,7 +23,7 @@ class cHudInfoText : public cHudWork {
   static constexpr float kViewWidth = 416.0f;
   static constexpr float kScrollDelay = 60.0f;
 
-  cHudInfoText() : cHudInfoText(0, 0, 0, 0) {}
+  cHudInfoText();
   cHudInfoText(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cHudInfoText() override;
 

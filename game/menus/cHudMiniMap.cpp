@@ -64,6 +64,7 @@ void reportBadMap(uint32_t map) {
 
 }  // namespace
 
+cHudMiniMap::cHudMiniMap() : cHudMiniMap(0, 0, 0, 0) {}
 cHudMiniMap::cHudMiniMap(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWork(a, b, c, d) {}
 
 cHudMiniMap::~cHudMiniMap() = default;

@@ -36,7 +36,7 @@ class cHudMiniMap : public cHudWork {
   static constexpr int32_t kKeyPrevious = 18, kKeyNext = 19, kKeyLeft = 22, kKeyRight = 23, kKeyUp = 24,
                            kKeyDown = 25;
 
-  cHudMiniMap() : cHudMiniMap(0, 0, 0, 0) {}
+  cHudMiniMap();
   // The mode and the pilot set.
   cHudMiniMap(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cHudMiniMap() override;

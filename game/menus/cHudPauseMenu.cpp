@@ -51,6 +51,8 @@ bool fadeRunning(const QelPaletteAnimePlayer* p) { return p && p->hasAnime() && 
 
 }  // namespace
 
+cHudPauseMenu::cHudPauseMenu() : cHudPauseMenu(0, 0, 0, 0) {}
+
 cHudPauseMenu::cHudPauseMenu(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWork(a, b, c, d) {
   mHeading = makeSeq(*this, "GraphicText02.osb", "GameMenu", kHeadingLayer);
   mHeading->mParams.mLocalMatrix.setTranslation(QelVec3(0.0f, 120.0f, 0.0f));
@@ -178,6 +180,9 @@ bool cHudPauseMenu::coFadeOut(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+cHudPauseMenu::cHudPauseMenuMenu::cHudPauseMenuMenu() : cHudPauseMenuMenu(0, 0, 0, 0) {}
+cHudPauseMenu::cHudPauseMenuMenu::cHudPauseMenuMenu(int32_t a, int32_t b, int32_t c, int32_t d)
+    : cHudWork(a, b, c, d) {}
 cHudPauseMenu::cHudPauseMenuMenu::~cHudPauseMenuMenu() = default;
 
 bool cHudPauseMenu::cHudPauseMenuMenu::coMain(QEL_CO_PARAMS) {

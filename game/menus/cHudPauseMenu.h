@@ -31,7 +31,7 @@ class cHudPauseMenu : public cHudWork {
   static constexpr const char* kSaveTable = "sys_save.tb2";
   static const Item kItems[kItemCount];
 
-  cHudPauseMenu() : cHudPauseMenu(0, 0, 0, 0) {}
+  cHudPauseMenu();
   // Builds the fixed parts at once; the entries come with createMenuItems.
   cHudPauseMenu(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cHudPauseMenu() override;
@@ -79,8 +79,8 @@ class cHudPauseMenu::cHudPauseMenuMenu : public cHudWork {
   QEL_DECLARE_DTI(cHudPauseMenuMenu)
  public:
   using SPtr = QelTSharedPointer<cHudPauseMenuMenu>;
-  cHudPauseMenuMenu() : cHudPauseMenuMenu(0, 0, 0, 0) {}
-  cHudPauseMenuMenu(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWork(a, b, c, d) {}
+  cHudPauseMenuMenu();
+  cHudPauseMenuMenu(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cHudPauseMenuMenu() override;
 
   bool coMain(QEL_CO_PARAMS) override;

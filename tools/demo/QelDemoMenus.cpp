@@ -9,6 +9,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
@@ -127,6 +128,18 @@ w::Package partsPackage() {
   p.tracks.push_back({"Frame02", 1, frameNodes(bar, post, 410, 234)});
   p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 150)});
   p.tracks.push_back({"Text_Black_01", 1, {stretched("shade", shade, 0, 0, 90, 37)}});
+  // The page arrows of the how-to-play screen, and their turn: a blink.
+  for (const auto& [track, flip] : {std::pair{"L_Button", true}, std::pair{"R_Button", false}}) {
+    const uint32_t arrow = a.add(9, 13, [flip = flip](uint32_t x, uint32_t y) -> uint32_t {
+      const uint32_t reach = flip ? 8 - x : x;
+      return reach <= (y <= 6 ? y : 12 - y) ? 0xFFFFD040u : 0u;
+    });
+    const float x = flip ? -196.0f : 196.0f;
+    p.tracks.push_back({track, 1, {still("arrow", arrow, x, 0)}});
+    w::Node blink = still("arrow", arrow, x, 0);
+    blink.tracks.push_back({w::kModA, {{0, w::kStep, 0.3f}, {4, w::kStep, 1.0f}, {8, w::kStep, 1.0f}}});
+    p.tracks.push_back({std::string(track) + "_Select", 8, {blink}});
+  }
   const uint32_t wheel = a.add(9, 9, [](uint32_t x, uint32_t y) -> uint32_t {
     const double dx = double(x) - 4, dy = double(y) - 4, r = std::sqrt(dx * dx + dy * dy);
     if (r > 4.5) return 0u;
@@ -158,7 +171,9 @@ bool headingPackage(w::Package& p, std::string* error) {
   const std::pair<const char*, const char*> headings[] = {{"Options", "Options"},
                                                           {"Extra", "Extra"},
                                                           {"FileSelection", "File Select"},
-                                                          {"ControllerSettings", "Controller Settings"}};
+                                                          {"ControllerSettings", "Controller Settings"},
+                                                          {"GameMenu", "Game Menu"},
+                                                          {"HowToPlay", "How to Play"}};
   for (const auto& [track, words] : headings)
     p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
   if (!t.ok) return false;
@@ -403,21 +418,21 @@ bool writeScreens(const QelDataPathContext& ctx, std::string* error) {
 std::string menuTableCharacters() {
   std::string out;
   std::vector<std::string> seen;
+  std::vector<std::string> japanese;
   for (const Texts& texts : {saveTexts(), optionTexts()})
-    for (const auto& [label, jaText, en] : texts) {
-      (void)label;
-      (void)en;
-      const std::string ja = jaText;
-      for (size_t i = 0; i < ja.size();) {
-        const unsigned char c = static_cast<unsigned char>(ja[i]);
-        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        const std::string ch = ja.substr(i, n);
-        i += n;
-        if (n == 1 || std::find(seen.begin(), seen.end(), ch) != seen.end()) continue;
-        seen.push_back(ch);
-        out += ch;
-      }
+    for (const auto& [label, jaText, en] : texts) japanese.push_back(jaText);
+  for (const std::string& ja : gameMenuJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : japanese) {
+    for (size_t i = 0; i < ja.size();) {
+      const unsigned char c = static_cast<unsigned char>(ja[i]);
+      const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      const std::string ch = ja.substr(i, n);
+      i += n;
+      if (n == 1 || std::find(seen.begin(), seen.end(), ch) != seen.end()) continue;
+      seen.push_back(ch);
+      out += ch;
     }
+  }
   return out;
 }
 

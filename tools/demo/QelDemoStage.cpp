@@ -8,6 +8,7 @@
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoWriter.h"
+#include "tools/demo/QelDemoGameMenus.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -228,7 +229,7 @@ bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "Descent_G-Vantor.osb", w::writePackage(descentPackage("G-Vantor", 32, 32, tank, 40, -20)),
              error) &&
          put(ctx, "osb", "Planet_A.osb",
-             w::writePackage(picture({"Planet_A"}, 64, 64, [&](uint32_t x, uint32_t y) { return planet(x * 5, y * 5); })),
+             w::writePackage(picture({"Planet_A", "Planet"}, 64, 64, [&](uint32_t x, uint32_t y) { return planet(x * 5, y * 5); })),
              error);
 }
 
@@ -290,12 +291,12 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  qelmapb::Map stageMap;
-  stageMap.width = kScreensAcross;
-  stageMap.height = 1;
+  static_assert(kScreensAcross == 4, "the first area's mini map has a room per screen");
+  const qelmapb::Map stageMap = firstAreaMap();
   qeltexttable::Source info;
   info.languages = {"ja", "en"};
   info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"Area A", "Area A"}}}));
+  addMenuInfoLines(info);
   return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode,
                                     qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb"), stb->flags, stb->key,
                                     error) &&

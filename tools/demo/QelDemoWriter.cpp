@@ -15,6 +15,7 @@
 #include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
@@ -64,6 +65,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!bank || !qeldatatool::writeDataFile(ctx, "Sounds/TRV2.bisar", bank->mode, qelWriteSoundBank({}), bank->flags,
                                            bank->key, error))
     return false;
+  if (!writeGameMenuData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

@@ -97,8 +97,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // vehicles' seven effect packages; the packages of enemies T01 and S09;
   // the opening's nine pictures, the receiver's two and the opening's, the
   // first area's and the receiver's talk tables; the top-view dungeon's
-  // set, scroll and stage map.
-  EXPECT_EQ(files, 163);
+  // set, scroll and stage map; the map screen's three packages, the three
+  // how-to-play packages and the in-game menu's table.
+  EXPECT_EQ(files, 170);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,338 @@
+#include "tools/demo/QelDemoGameMenus.h"
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoWords.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+using Texts = std::vector<std::tuple<const char*, const char*, const char*>>;
+
+constexpr uint16_t kOpenFrames = 12;
+
+// The in-game menu's entries, its help lines and the how-to-play pages'
+// words, (label, Japanese, English).
+Texts menuTexts() {
+  return {{"MENU_RESUME_GAME", "ゲームに戻る", "Resume Game"}, {"MENU_HOW_TO_PLAY", "遊び方", "How to Play"},
+          {"MENU_RETRY", "リトライ", "Retry"},                 {"MENU_OPTIONS", "オプション", "Options"},
+          {"MENU_SAVE", "セーブ", "Save"},                     {"MENU_EXIT_GAME", "ゲーム終了", "Exit Game"}};
+}
+Texts infoTexts() {
+  return {{"MENU_RESUME", "ゲームに戻ります", "Back to the game"},
+          {"MENU_HOW_TO_PLAY", "操作方法を確認します", "How the controls work"},
+          {"MENU_RETRY", "最後のリトライポイントからやり直します。ここまでの進行は失われます",
+           "Start again from the last retry point; the progress since then is lost"},
+          {"MENU_OPTIONS", "音量や画面の設定を変更します", "Change the sound and screen settings"},
+          {"MENU_SAVE", "現在の状態をセーブします", "Save the game as it stands"},
+          {"MENU_EXIT", "タイトル画面に戻ります", "Back to the title screen"}};
+}
+
+qeltexttable::Source table(const Texts& labels) {
+  qeltexttable::Source s;
+  s.languages = {"ja", "en"};
+  for (const auto& [label, ja, en] : labels) s.sections.push_back(qeltexttable::section(label, s.languages, {{"", {ja, en}}}));
+  return s;
+}
+
+// A node marking a place, drawing nothing.
+w::Node marker(const std::string& name, float x, float y, float length = 1) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kPosX, {{0, w::kStep, x}, {length + 1, w::kStep, x}}},
+              {w::kPosY, {{0, w::kStep, y}, {length + 1, w::kStep, y}}}};
+  return n;
+}
+// A still node whose x and y scale grow from `from` to 1 over the frames
+// (shrink when `closing`), so the track plays that long.
+w::Node growing(const std::string& name, uint32_t cell, float x, float y, float frames, bool closing = false,
+                float from = 0.0f) {
+  w::Node n = still(name, cell, x, y);
+  const float a = closing ? 1.0f : from, b = closing ? from : 1.0f;
+  for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
+    n.tracks.push_back({slot, {{0, w::kLinear, a}, {frames, w::kStep, b}, {frames + 1, w::kStep, b}}});
+  return n;
+}
+// A node moving from one place to another over the frames.
+w::Node moving(const std::string& name, float x, float y0, float y1, float frames) {
+  w::Node n;
+  n.name = name;
+  n.tracks = {{w::kPosX, {{0, w::kStep, x}, {frames + 1, w::kStep, x}}},
+              {w::kPosY, {{0, w::kLinear, y0}, {frames, w::kStep, y1}, {frames + 1, w::kStep, y1}}}};
+  return n;
+}
+w::Node tinted(const std::string& name, float r, float g, float b) {
+  w::Node n = marker(name, 0, 0);
+  n.tracks.push_back({w::kModR, {{0, w::kStep, r}, {2, w::kStep, r}}});
+  n.tracks.push_back({w::kModG, {{0, w::kStep, g}, {2, w::kStep, g}}});
+  n.tracks.push_back({w::kModB, {{0, w::kStep, b}, {2, w::kStep, b}}});
+  return n;
+}
+
+Texel solid(uint32_t c) {
+  return [c](uint32_t, uint32_t) { return c; };
+}
+Texel framed(uint32_t w, uint32_t h, uint32_t fill, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h ? rim : fill; };
+}
+Texel disc(uint32_t size, uint32_t c) {
+  return [=](uint32_t x, uint32_t y) {
+    const float r = float(size) / 2, dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
+    return dx * dx + dy * dy <= r * r ? c : 0u;
+  };
+}
+
+// Words inked into the atlas; the first failure is kept.
+struct Writer {
+  Atlas& atlas;
+  std::string* error;
+  bool ok = true;
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink) {
+    Words wd;
+    if (!ok || !renderWords(text, size, wd, error)) {
+      ok = false;
+      return 0;
+    }
+    return atlas.add(wd.width, wd.height, inked(wd, ink, 0xC0101018u));
+  }
+};
+
+// The room chips, side lines, colour sources and icons of the map.
+w::Package chipPackage() {
+  Atlas a;
+  w::Package p;
+  const uint32_t kinds[11] = {0xFF3870C0u, 0xFF30A060u, 0xFFC05050u, 0xFF8060C0u, 0xFF40A0C0u, 0xFFC0A040u,
+                              0xFFC06030u, 0xFF6080A0u, 0xFF90C040u, 0xFFA04080u, 0xFF707070u};
+  for (int k = 0; k <= 10; ++k) {
+    const uint32_t cell = a.add(15, 15, framed(15, 15, kinds[k], 0xFF182030u));
+    p.tracks.push_back({"base_" + std::to_string(k), 1, {still("room", cell)}});
+  }
+  // Side suffixes: 0 left, 2 right, 3 up, 1 down.
+  const uint32_t colours[3] = {0xFFF0F0F0u, 0xFFFFD040u, 0xFF40E0FFu};  // closed, a, b
+  const char* kinds3[3] = {"c", "a", "b"};
+  for (int t = 0; t < 3; ++t) {
+    const uint32_t upright = a.add(2, t == 0 ? 16 : 6, solid(colours[t]));
+    const uint32_t flat = a.add(t == 0 ? 16 : 6, 2, solid(colours[t]));
+    const std::string base = std::string("Line_") + kinds3[t] + "_";
+    p.tracks.push_back({base + "0", 1, {still("line", upright, -7.5f, 0)}});
+    p.tracks.push_back({base + "2", 1, {still("line", upright, 7.5f, 0)}});
+    p.tracks.push_back({base + "3", 1, {still("line", flat, 0, 7.5f)}});
+    p.tracks.push_back({base + "1", 1, {still("line", flat, 0, -7.5f)}});
+  }
+  p.tracks.push_back({"map_disabled", 1, {tinted("Root", 0.35f, 0.38f, 0.45f)}});
+  p.tracks.push_back({"map_pl", 1, {tinted("Root", 1.0f, 0.85f, 0.35f)}});
+  struct Icon {
+    const char* track;
+    uint32_t colour;
+  };
+  const Icon icons[] = {{"icon_door", 0xFFE0E0E0u},       {"icon_dungeon_side", 0xFF9050D0u},
+                        {"icon_dungeon_top", 0xFF50B0D0u}, {"icon_warp", 0xFF40FFC0u},
+                        {"icon_retrypoint", 0xFFFFFFFFu},  {"icon_boss", 0xFFFF3030u},
+                        {"icon_extend", 0xFF30FF60u},      {"icon_extend_omega", 0xFF30C0FFu},
+                        {"icon_item", 0xFFFFE040u},        {"icon_quest", 0xFFFF80C0u},
+                        {"icon_Swirl", 0xFFB080FFu},       {"icon_ma", 0xFF80A0FFu}};
+  for (const Icon& i : icons) p.tracks.push_back({i.track, 1, {still("icon", a.add(6, 6, disc(6, i.colour)))}});
+  p.tracks.push_back({"icon_dungeon_other", 1,
+                      {still("mark", a.add(6, 6, disc(6, 0xFF9050D0u))), marker("#684ebcde", 2, -2),
+                       still("#684ebc51", a.add(2, 2, solid(0xFFFFFFFFu)), 2, -2)}});
+  a.build(p);
+  return p;
+}
+
+// Digits and letters of the area names.
+constexpr const char* kLetters[] = {"#684ec5ae", "#684ec63b", "#684ec6c8", "#684ec755",
+                                    "#684ec7e2", "#684ec86f", "#684ec8fc"};
+
+// The map screen's window: the player marker, the warp cursor, the next
+// point, the area plate with its marks and names, the backing and the base
+// map with its information.
+bool mapPackage(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  p.tracks.push_back({"Eff_PL", 1, {still("pl", a.add(6, 6, disc(6, 0xFFFFF060u)))}});
+  const uint32_t ring = a.add(16, 16, [](uint32_t x, uint32_t y) {
+    const float dx = float(x) - 7.5f, dy = float(y) - 7.5f, r = dx * dx + dy * dy;
+    return r <= 64 && r >= 36 ? 0xFF40FFC0u : 0u;
+  });
+  const uint32_t arrowL = t.words("<", 10, 0xFF40FFC0u), arrowR = t.words(">", 10, 0xFF40FFC0u);
+  p.tracks.push_back({"WarpPoint", 1, {still("ring", ring), still("Arrow_L", arrowL, -14, 0), still("Arrow_R", arrowR, 14, 0)}});
+  p.tracks.push_back({"WarpPoint_Base", 1, {still("base", a.add(16, 16, solid(0x6040FFC0u)))}});
+  p.tracks.push_back({"NextPoint", 1, {still("next", a.add(5, 5, disc(5, 0xFFFF6040u)))}});
+  const uint32_t plate = a.add(220, 18, framed(220, 18, 0xD0182848u, 0xFFB8C8E8u));
+  p.tracks.push_back({"Area", 1, {still("plate", plate), marker("Button_ZL", -96, 0), marker("Button_ZR", 96, 0),
+                                  marker("Area", 0, 0)}});
+  p.tracks.push_back({"Area_In", kOpenFrames, {moving("Area", 0, 140, 108, kOpenFrames)}});
+  p.tracks.push_back({"Area_Out", kOpenFrames, {moving("Area", 0, 108, 140, kOpenFrames)}});
+  const uint32_t zl = t.words("L2 <", 10, 0xFFF0F0F8u), zr = t.words("> R2", 10, 0xFFF0F0F8u);
+  p.tracks.push_back({"Button_ZL", 1, {still("mark", zl)}});
+  p.tracks.push_back({"Button_ZR", 1, {still("mark", zr)}});
+  p.tracks.push_back({"Button_ZL_Select", 8, {growing("mark", zl, 0, 0, 8, false, 0.6f)}});
+  p.tracks.push_back({"Button_ZR_Select", 8, {growing("mark", zr, 0, 0, 8, false, 0.6f)}});
+  p.tracks.push_back({"#684ec5ae", 1, {marker("name", 0, 0)}});
+  const std::pair<const char*, const char*> names[] = {
+      {"FLOSANTE", english ? "Planet A" : "惑星A"},   {"MONTOJ", english ? "Planet B" : "惑星B"},
+      {"SHIPL-229", english ? "Ship" : "艦船"},       {"ASTEROID_g", english ? "Asteroid" : "小惑星"},
+      {"STRANGA", english ? "Planet E" : "惑星E"},    {"DIVIDO", english ? "Planet F" : "惑星F"},
+      {"PLANADE-G", english ? "Planet G" : "惑星G"},  {"AREA_omega", english ? "Last Area" : "最終エリア"}};
+  for (const auto& [track, words] : names) p.tracks.push_back({track, 1, {still("name", t.words(words, 12, 0xFFF8F0D0u))}});
+  p.tracks.push_back({"DUNGEON_00", 1, {still("name", t.words(english ? "Dungeon  B" : "ダンジョン  B", 12, 0xFFF8F0D0u), -8, 0),
+                                        marker("num_0", 30, 0)}});
+  p.tracks.push_back({"ASTEROID_00", 1, {still("name", t.words(english ? "Sector" : "セクター", 12, 0xFFF8F0D0u), -16, 0),
+                                         marker("moji_0", 20, 0), marker("num_0", 30, 0)}});
+  for (int d = 0; d <= 9; ++d)
+    p.tracks.push_back({"num_" + std::to_string(d), 1, {still("digit", t.words(std::to_string(d), 12, 0xFFF8F0D0u))}});
+  for (int g = 0; g < 7; ++g)
+    p.tracks.push_back({kLetters[g], 1, {still("letter", t.words(std::string(1, char('A' + g)), 12, 0xFFF8F0D0u))}});
+  p.tracks.push_back({"#7363559a", 1, {still("backing", a.add(416, 240, solid(0xD0080C18u)))}});
+  // The base map lies behind the map window: a starry field with the
+  // planet in its upper right and the two information lines at the bottom.
+  const uint32_t panel = a.add(400, 200, [](uint32_t x, uint32_t y) {
+    return (x * 7 + y * 13) % 97 == 0 ? 0xFFC0C8E0u : 0x80102040u;
+  });
+  auto baseNodes = [&](float frames, bool closing) {
+    std::vector<w::Node> nodes = {growing("panel", panel, 0, 0, frames, closing, 0.0f)};
+    nodes.push_back(marker("Planet", 132, 44, frames));
+    nodes.push_back(marker("Base_Info_MA", -130, -84, frames));
+    nodes.push_back(marker("Base_Info_Ex", 130, -84, frames));
+    return nodes;
+  };
+  p.tracks.push_back({"Base_Map_In", kOpenFrames, baseNodes(kOpenFrames, false)});
+  p.tracks.push_back({"Base_Map", 1, baseNodes(1, false)});
+  p.tracks.back().nodes[0] = still("panel", panel, 0, 0);
+  p.tracks.push_back({"Base_Map_En", 1, p.tracks.back().nodes});
+  p.tracks.push_back({"Base_Map_Out", kOpenFrames, baseNodes(kOpenFrames, true)});
+  const std::pair<const char*, const char*> info[] = {{"Base_Info_MA_G", english ? "Tank: parked" : "戦車: 駐車中"},
+                                                      {"Base_Info_MA_A", english ? "Ship: docked" : "艦: 停泊中"},
+                                                      {"Base_Info_Ex", english ? "Extras" : "エクストラ"},
+                                                      {"Base_Info_Ex_Omega", english ? "Extras" : "エクストラ"}};
+  for (const auto& [track, words] : info) p.tracks.push_back({track, 1, {still("info", t.words(words, 10, 0xFFD8E0F0u))}});
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+// The map screen's frame, its title bar and the help bar under it, and
+// the help line's layout node.
+bool partsPackage(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  // Round the window the view keeps its rooms in (x -176 to 176, y -64
+  // to 88) with a room's margin.
+  const uint32_t frame = a.add(384, 176, [](uint32_t x, uint32_t y) {
+    return x < 2 || y < 2 || x >= 382 || y >= 174 ? 0xFFB8C8E8u : 0u;
+  });
+  p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 0, 12, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 0, 12, kOpenFrames, true, 0.2f)}});
+  const uint32_t title = t.words(english ? "Map" : "マップ", 12, 0xFFF8F0D0u);
+  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 0, 12), still("title", title, -172, 88)}});
+  const uint32_t help = t.words(english ? "L2 / R2: maps and floors    Arrows: scroll" : "L2 / R2: マップとフロア    方向キー: スクロール",
+                                10, 0xFFD8E0F0u);
+  p.tracks.push_back({"Base_Bottom", 1, {still("help", help, 0, -106)}});
+  p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", 0, -104)}});
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+// The how-to-play pages: a window and one page of real text per track.
+bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t window = a.add(380, 200, framed(380, 200, 0xE0101830u, 0xFFB8C8E8u));
+  p.tracks.push_back({"Window_In", kOpenFrames, {growing("window", window, 0, -4, kOpenFrames, false, 0.1f)}});
+  p.tracks.push_back({"Window_Out", kOpenFrames, {growing("window", window, 0, -4, kOpenFrames, true, 0.1f)}});
+  struct Page {
+    const char* track;
+    std::vector<std::pair<const char*, const char*>> lines;  // Japanese, English
+  };
+  const std::vector<Page> pages = {
+      {"Dorran_P01", {{"戦車の操作", "Driving the tank"}, {"方向キー: 移動", "Direction keys: move"},
+                      {"ジャンプボタン: ジャンプ", "Jump button: jump"}, {"攻撃ボタン: 撃つ", "Attack button: shoot"}}},
+      {"Dorran_P02", {{"武器", "Weapons"}, {"武器切替ボタンを押し続けるとメニュー", "Hold the weapon key for the menu"},
+                      {"方向キーで選び、離して装備", "Pick with the direction keys, release to equip"}}},
+      {"Dorran_P03", {{"マップ", "The map"}, {"ポーズキーでマップを開く", "The pause key opens the map"},
+                      {"訪れた部屋が表示されます", "The rooms you have visited are shown"}}},
+      {"Dorran_P04", {{"ゲスト", "The guest"}, {"ゲストは専用の武器で戦います", "The guest fights with weapons of its own"}}},
+      {"Lisme_P01_01", {{"徒歩の操作", "On foot"}, {"方向キー: 移動", "Direction keys: move"}}},
+      {"Lisme_P02_01", {{"見下ろし面", "Top view"}, {"8方向に移動できます", "Move in eight directions"}}},
+      {"Lisme_P02_02", {{"見下ろし面の武器", "Top-view weapons"}, {"攻撃ボタン: 撃つ", "Attack button: shoot"}}},
+  };
+  for (const Page& page : pages) {
+    std::vector<w::Node> nodes;
+    float y = 60;
+    for (size_t i = 0; i < page.lines.size(); ++i) {
+      const char* text = english ? page.lines[i].second : page.lines[i].first;
+      nodes.push_back(still("line" + std::to_string(i), t.words(text, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, y));
+      y -= i == 0 ? 36 : 24;
+    }
+    std::string track = page.track;
+    if (guest && english && track.rfind("Dorran", 0) == 0) track += "_En";
+    p.tracks.push_back({track, 1, nodes});
+    if (guest && !english && track.rfind("Dorran", 0) == 0) {
+      // The guest's package carries both languages' pages.
+      std::vector<w::Node> en;
+      float ye = 60;
+      for (size_t i = 0; i < page.lines.size(); ++i) {
+        en.push_back(still("line" + std::to_string(i), t.words(page.lines[i].second, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, ye));
+        ye -= i == 0 ? 36 : 24;
+      }
+      p.tracks.push_back({track + "_En", 1, en});
+    }
+  }
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+}  // namespace
+
+void addMenuInfoLines(qeltexttable::Source& info) {
+  for (const auto& [label, ja, en] : infoTexts()) info.sections.push_back(qeltexttable::section(label, info.languages, {{"", {ja, en}}}));
+}
+
+qelmapb::Map firstAreaMap() {
+  using qelmapb::cellWord;
+  qelmapb::Map m;
+  m.width = 4;
+  m.height = 1;
+  // Sides: left, right, up, down. The corridor's inner doors are open
+  // (type 1) but the middle one, which shows as plain until it is passed.
+  m.cellWords = {cellWord(0, 1, 0, 0, 0, 1), cellWord(1, 3, 0, 0, 0, 1), cellWord(3, 1, 0, 0, 0, 2),
+                 cellWord(1, 0, 0, 0, 0, 2)};
+  m.cellValues = {0, 0, 0, 5};
+  // A door, the retry point, two warp points and an item.
+  m.icons = {{0, 0, 0, 0, 0, 0}, {0, 0, 5, 0, 0, 1}, {1, 0, 4, 0, 0, 0}, {3, 0, 4, 0, 0, 0}, {2, 0, 9, 0, 0, 0}};
+  return m;
+}
+
+std::vector<std::string> gameMenuJapaneseTexts() {
+  std::vector<std::string> out;
+  for (const Texts& texts : {menuTexts(), infoTexts()})
+    for (const auto& [label, ja, en] : texts) out.push_back(ja);
+  return out;
+}
+
+bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
+  w::Package map, chips = chipPackage(), parts, pages, pagesEn, guest;
+  // The map's packages have no second language: their words are English.
+  if (!mapPackage(map, true, error) || !partsPackage(parts, true, error) || !howToPlayPackage(pages, false, false, error) ||
+      !howToPlayPackage(pagesEn, true, false, error) || !howToPlayPackage(guest, false, true, error))
+    return false;
+  return put(ctx, "osb", "Sub_Map.osb", w::writePackage(map), error) &&
+         put(ctx, "osb", "Sub_MapChip.osb", w::writePackage(chips), error) &&
+         put(ctx, "osb", "Sub_Pl01_Parts.osb", w::writePackage(parts), error) &&
+         put(ctx, "osb", "HowToPlay.osb", w::writePackage(pages), error) &&
+         put(ctx, "osb", "HowToPlay_En.osb", w::writePackage(pagesEn), error) &&
+         put(ctx, "osb", "HowToPlay_Pl03.osb", w::writePackage(guest), error) &&
+         qeltexttable::writeTable(ctx, "sys_game_menu.tb2", table(menuTexts()), error);
+}
+
+}  // namespace qeldemo
