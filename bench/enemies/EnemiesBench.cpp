@@ -1,0 +1,138 @@
+// Frames of the enemies and their shells through the program's own frame
+// loop, headless and frame-exact, with the demo's enemy shell and T01
+// packages: 500 small shells in flight, each stepped with its track, its
+// lifetime, its terrain and its screen watcher, kept at 500 by firing a new
+// one for each that left the screen; and 100 lone T01s gliding, stopping,
+// firing their shells through the effect hooks and gliding again (with no
+// player they head for the origin). A frame is one pass of the loop: the
+// task tree's update, the recording and the software device's drawing (the
+// scene's pass of the demo's "Shader.osb" into its 416 x 240 target);
+// "pixels:0" leaves the pixel work out.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/GameBenchEngine.h"
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelGraCmds.h"
+#include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/platform/app/QelGameHooks.h"
+#include "game/actor/cAngleMoveControls.h"
+#include "game/actor/cEmWork.h"
+#include "game/actor/record/HitParamData.h"
+#include "game/effects/cEffSpawners.h"
+#include "game/enemies_top/cEmWorkT01.h"
+#include "game/enemy_shots/cEshWork00.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoEnemies.h"
+#include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoShots.h"
+
+namespace {
+
+constexpr int kShells = 500, kGliders = 100;
+
+// The shells' firer: it only stands.
+struct Firer : cEmWork {
+  Firer() : cEmWork(0, 0, 0, 0, 0) {}
+  void loadHitParam(HitParamData& out) override {
+    out = HitParamData();
+    out.mHp = 30000;
+  }
+};
+
+class Stage : public GameBenchStage {
+ public:
+  Stage() {
+    start();
+    filePackages([&] {
+      qelosbwriter::Package shaders;
+      std::string why;
+      return qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
+             file(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage()) &&
+             file(qeldemo::kT01Package, qeldemo::t01Package()) &&
+             file(qeldemo::kBattlePackage, qeldemo::battlePackage());
+    });
+    openScene();
+    installEffectSpawners();
+    sDrawn = this;
+    sResetDone = false;
+    qelGameHooks().postUpdateApp = &drawHook;
+    frame();
+  }
+  ~Stage() {
+    qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
+    sDrawn = nullptr;
+    removeEffectSpawners();
+  }
+  bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
+  int liveShells() {
+    int n = 0;
+    for (const auto& c : mScene->context().layerTask(cEshWork00::kTaskGroup)->getChildren())
+      if (cEshWork00* s = cEshWork00::dtiCast(c.get()); s != nullptr && !s->isKill()) ++n;
+    return n;
+  }
+
+ private:
+  // With no window to show the target in, every frame's recording draws the
+  // scene's pass list here.
+  static void drawHook() {
+    using G = QelSGraEng;
+    if (sDrawn == nullptr || !sDrawn->mScene->mPassList) return;
+    if (!sResetDone) {
+      QelGraCmd::QelCmdBuffer::push(G::CmdReset(416, 240, 1));
+      sResetDone = true;
+    }
+    QelSSceneGraphEng::getInstance()->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, sDrawn->mScene->mPassList.get());
+  }
+  static inline Stage* sDrawn = nullptr;
+  static inline bool sResetDone = false;
+};
+
+void BM_ShellsInFlightAndGlidingT01s(benchmark::State& state) {
+  // Argument 0: the device checks and counts every call but skips the
+  // pixels, which leaves the update and the recording.
+  qelGpuSetPixelsSkipped(state.range(0) == 0);
+  Stage stage;
+  if (!stage.ok() || !stage.drawing()) {
+    state.SkipWithError("the enemy packages did not build or the scene draws nothing");
+    return;
+  }
+  Firer* firer = stage.place(new Firer, 6);
+  std::vector<cEmWorkT01::SPtr> gliders;
+  for (int i = 0; i < kGliders; ++i) {
+    cEmWorkT01* e = stage.place(new cEmWorkT01(cEmWorkT01::kAlone, 0, 0, 0), 6);
+    e->setPosition(static_cast<float>((i * 37) % 360) - 180.0f, static_cast<float>((i * 23) % 200) - 100.0f, 0.0f);
+    gliders.push_back(e);
+  }
+  int fired = 0;
+  auto refill = [&] {
+    for (int n = stage.liveShells(); n < kShells; ++n, ++fired) {
+      const QelVec3 at(static_cast<float>((fired * 71) % 300) - 150.0f,
+                       static_cast<float>((fired * 31) % 160) - 80.0f, 0.0f);
+      cEshWork00::createEnemyShell(firer, 0, at, 0.5f, static_cast<float>((fired * 47) % 360), 0, 0.0f, 0, 0);
+    }
+  };
+  int64_t frames = 0;
+  for (auto _ : state) {
+    refill();
+    stage.frame();
+    ++frames;
+  }
+  int gliding = 0;
+  for (const cEmWorkT01::SPtr& e : gliders)
+    if (cBaseWorkMoveControl* c = e->getMoveControl(); c != nullptr && c->mActive) ++gliding;
+  state.counters["shells"] = static_cast<double>(stage.liveShells());
+  // How many T01s were gliding in the last frame (the others stop to fire).
+  state.counters["gliding"] = static_cast<double>(gliding);
+  state.counters["frames"] = static_cast<double>(frames);
+  qelGpuSetPixelsSkipped(false);
+}
+BENCHMARK(BM_ShellsInFlightAndGlidingT01s)->Arg(1)->Arg(0)->ArgName("pixels")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
