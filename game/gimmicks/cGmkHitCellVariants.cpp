@@ -19,18 +19,17 @@ namespace {
 // The area-field achievement (an index into the engine's name table).
 constexpr int32_t kAreaFieldAchievement = 13;
 // Attack types of the sand and snow cells and the dimension walls.
-constexpr uint32_t kTypeBlow = 10, kTypeDig = 13, kTypeDimensionA = 16,
-                   kTypeDimensionB = 44;
+constexpr uint32_t kTypeBlow = 10, kTypeDig = 13, kTypeDimensionA = 16, kTypeDimensionB = 44;
 
 // Patterns of codes first..first+n-1 replaced by code + shift.
 std::vector<cChkCellBase::Pair> run(uint16_t first, int32_t n, uint16_t shift) {
   std::vector<cChkCellBase::Pair> out;
-  for (int32_t i = 0; i < n; ++i)
-    out.push_back({uint16_t(first + i), uint16_t(first + i + shift)});
+  for (int32_t i = 0; i < n; ++i) out.push_back({uint16_t(first + i), uint16_t(first + i + shift)});
   return out;
 }
 
-template <class T> T *onLayer2(T *work) {
+template <class T>
+T* onLayer2(T* work) {
   work->attachToLayer(2, nullptr);
   return work;
 }
@@ -38,19 +37,15 @@ template <class T> T *onLayer2(T *work) {
 // The ice floor's own rectangles are sensors.
 const uint32_t kIceDefenceKinds[1] = {1};
 
-} // namespace
+}  // namespace
 
 // ---- Area-B field ----
 
 cGmkHitCellAreaBField::cGmkHitCellAreaBField() { buildPatterns(); }
 
-cGmkHitCellAreaBField *cGmkHitCellAreaBField::create() {
-  return onLayer2(new cGmkHitCellAreaBField);
-}
+cGmkHitCellAreaBField* cGmkHitCellAreaBField::create() { return onLayer2(new cGmkHitCellAreaBField); }
 
-void cGmkHitCellAreaBField::buildPatterns() {
-  addPattern(1, 9, run(0xD0, 9, 0x10), kGmkHitCellSound);
-}
+void cGmkHitCellAreaBField::buildPatterns() { addPattern(1, 9, run(0xD0, 9, 0x10), kGmkHitCellSound); }
 
 bool cGmkHitCellAreaBField::isCandidate(int32_t column, int32_t row) {
   const uint16_t code = codeAt(column, row);
@@ -62,12 +57,10 @@ void cGmkHitCellAreaBField::scanAll() {
   getCameraPos(camera);
   mLastCameraX = camera.x;
   mLastCameraY = camera.y;
-  const int32_t c0 = gmkCellOf(camera.x - 208.0f),
-                r0 = gmkCellOf(camera.y - 120.0f);
+  const int32_t c0 = gmkCellOf(camera.x - 208.0f), r0 = gmkCellOf(camera.y - 120.0f);
   for (int32_t r = r0; r < r0 + 15; ++r)
     for (int32_t c = c0; c < c0 + 26; ++c) {
-      if (!isCandidate(c, r))
-        continue;
+      if (!isCandidate(c, r)) continue;
       cCellHitSeq::SPtr s(new cCellHitSeq);
       s->mCode = codeAt(c, r);
       s->mColumn = c;
@@ -80,17 +73,15 @@ void cGmkHitCellAreaBField::scanAll() {
 }
 
 bool cGmkHitCellAreaBField::paintUnderPlayer() {
-  cGameManager *game = getGameManager();
-  cWork *player = game != nullptr ? game->getPlayer() : nullptr;
-  QelScroll *scroll = gmkStageScroll();
-  if (player == nullptr || scroll == nullptr)
-    return false;
+  cGameManager* game = getGameManager();
+  cWork* player = game != nullptr ? game->getPlayer() : nullptr;
+  QelScroll* scroll = gmkStageScroll();
+  if (player == nullptr || scroll == nullptr) return false;
   QelVec3 centre;
   player->getCenterPos(centre);
   const int32_t c = gmkCellOf(centre.x), r = gmkCellOf(centre.y);
   const uint16_t code = scroll->getTile(0, c, r);
-  if (code < 0xD0 || code > 0xD8)
-    return false;
+  if (code < 0xD0 || code > 0xD8) return false;
   scroll->setTile(0, c, r, uint16_t(code + 0x10));
   if (mPainted < kPaintedFull) {
     ++mPainted;
@@ -100,8 +91,7 @@ bool cGmkHitCellAreaBField::paintUnderPlayer() {
   // the flag turns on, not for every painted cell after.
   const bool was = game->isGameFlag(kFieldFlag);
   game->setGameFlag(kFieldFlag, true);
-  if (!was)
-    qelUnlockAchievement(kAreaFieldAchievement);
+  if (!was) qelUnlockAchievement(kAreaFieldAchievement);
   return true;
 }
 
@@ -113,25 +103,20 @@ void cGmkHitCellAreaBField::updateScan() {
   paintUnderPlayer();
 }
 
-bool cGmkHitCellAreaBField::acceptsAttack(cHitWork *,
-                                          const HitAttackData *rect) {
+bool cGmkHitCellAreaBField::acceptsAttack(cHitWork*, const HitAttackData* rect) {
   return rect != nullptr && rect->mElement == 1;
 }
 
-bool cGmkHitCellAreaBField::onDamageApplied(const QelHitContact &contact,
-                                            uint8_t, cHitResultData &) {
+bool cGmkHitCellAreaBField::onDamageApplied(const QelHitContact& contact, uint8_t, cHitResultData&) {
   onAttackHit(contact);
   mFlags |= kPendingHits;
-  mAttackers.push_back(
-      {getContactOpponentWork(contact), contactAttackRecord(contact).mOptions});
+  mAttackers.push_back({getContactOpponentWork(contact), contactAttackRecord(contact).mOptions});
   return false;
 }
 
-bool cGmkHitCellAreaBField::acceptsHit(cHitWork *attacker,
-                                       const cHitContactGroup &) {
-  for (const Attacker &a : mAttackers)
-    if (a.work.get() == attacker)
-      return false;
+bool cGmkHitCellAreaBField::acceptsHit(cHitWork* attacker, const cHitContactGroup&) {
+  for (const Attacker& a : mAttackers)
+    if (a.work.get() == attacker) return false;
   return true;
 }
 
@@ -139,9 +124,7 @@ bool cGmkHitCellAreaBField::acceptsHit(cHitWork *attacker,
 
 cGmkHitCellDimension::cGmkHitCellDimension() { buildPatterns(); }
 
-cGmkHitCellDimension *cGmkHitCellDimension::create() {
-  return onLayer2(new cGmkHitCellDimension);
-}
+cGmkHitCellDimension* cGmkHitCellDimension::create() { return onLayer2(new cGmkHitCellDimension); }
 
 void cGmkHitCellDimension::buildPatterns() {
   addPattern(1, 4, run(0x410, 4, 0x10), kGmkHitCellSound);
@@ -151,14 +134,12 @@ void cGmkHitCellDimension::buildPatterns() {
 }
 
 bool cGmkHitCellDimension::isOpened(int32_t pattern) const {
-  cGameManager *game = getGameManager();
-  return game != nullptr && pattern >= 0 && pattern < 4 &&
-         game->isGameFlag(kOpenedFlag + pattern);
+  cGameManager* game = getGameManager();
+  return game != nullptr && pattern >= 0 && pattern < 4 && game->isGameFlag(kOpenedFlag + pattern);
 }
 
 bool cGmkHitCellDimension::isCandidate(int32_t column, int32_t row) {
-  return cGmkHitCell::isCandidate(column, row) &&
-         !isOpened(findPattern(codeAt(column, row)));
+  return cGmkHitCell::isCandidate(column, row) && !isOpened(findPattern(codeAt(column, row)));
 }
 
 void cGmkHitCellDimension::scanNew() {
@@ -166,37 +147,29 @@ void cGmkHitCellDimension::scanNew() {
   margins(w, h);
   QelVec3 camera;
   getCameraPos(camera);
-  const int32_t c0 = gmkCellOf(camera.x - 208.0f) - w,
-                r0 = gmkCellOf(camera.y - 120.0f) - h;
+  const int32_t c0 = gmkCellOf(camera.x - 208.0f) - w, r0 = gmkCellOf(camera.y - 120.0f) - h;
   for (int32_t r = r0; r < r0 + 15 + 2 * h; ++r)
-    for (int32_t c = c0; c < c0 + 26 + 2 * w; ++c)
-      scanCell(c, r);
+    for (int32_t c = c0; c < c0 + 26 + 2 * w; ++c) scanCell(c, r);
 }
 
-bool cGmkHitCellDimension::applyPattern(cChkCellBase *pattern, int32_t,
-                                        int32_t column, int32_t row) {
-  QelScroll *scroll = gmkStageScroll();
-  if (scroll == nullptr || pattern == nullptr)
-    return false;
+bool cGmkHitCellDimension::applyPattern(cChkCellBase* pattern, int32_t, int32_t column, int32_t row) {
+  QelScroll* scroll = gmkStageScroll();
+  if (scroll == nullptr || pattern == nullptr) return false;
   // The strip's codes are listed top to bottom.
   for (int32_t i = 0; i < pattern->mHeight; ++i) {
-    const cChkCellBase::Pair &entry = pattern->at(pattern->mHeight - 1 - i, 0);
-    if (scroll->getTile(0, column, row + i) == entry.match)
-      scroll->setTile(0, column, row + i, entry.replace);
+    const cChkCellBase::Pair& entry = pattern->at(pattern->mHeight - 1 - i, 0);
+    if (scroll->getTile(0, column, row + i) == entry.match) scroll->setTile(0, column, row + i, entry.replace);
   }
   for (size_t p = 0; p < mPatterns.size(); ++p)
     if (mPatterns[p]->mCodes.front().match == pattern->mCodes.front().match)
-      if (cGameManager *game = getGameManager())
-        game->setGameFlag(kOpenedFlag + int32_t(p), true);
+      if (cGameManager* game = getGameManager()) game->setGameFlag(kOpenedFlag + int32_t(p), true);
   SoundSPtr sound;
   playSound(sound, kGmkHitCellSound, kSoundGroup, 0.0f, kSoundPriority);
   return false;
 }
 
-bool cGmkHitCellDimension::acceptsAttack(cHitWork *,
-                                         const HitAttackData *rect) {
-  return rect != nullptr && (rect->mAttackType == kTypeDimensionA ||
-                             rect->mAttackType == kTypeDimensionB);
+bool cGmkHitCellDimension::acceptsAttack(cHitWork*, const HitAttackData* rect) {
+  return rect != nullptr && (rect->mAttackType == kTypeDimensionA || rect->mAttackType == kTypeDimensionB);
 }
 
 // ---- Ice floor ----
@@ -207,9 +180,7 @@ cGmkHitCellIceFloor::cGmkHitCellIceFloor() {
   buildPatterns();
 }
 
-cGmkHitCellIceFloor *cGmkHitCellIceFloor::create() {
-  return onLayer2(new cGmkHitCellIceFloor);
-}
+cGmkHitCellIceFloor* cGmkHitCellIceFloor::create() { return onLayer2(new cGmkHitCellIceFloor); }
 
 void cGmkHitCellIceFloor::buildPatterns() {
   addPattern(1, 1, {{0x23, 0x24}}, kGmkHitCellSound);
@@ -226,33 +197,27 @@ void cGmkHitCellIceFloor::updateScan() {
   mLastCameraY = camera.y;
 }
 
-bool cGmkHitCellIceFloor::applyPattern(cChkCellBase *pattern, int32_t,
-                                       int32_t column, int32_t row) {
-  QelScroll *scroll = gmkStageScroll();
-  if (scroll == nullptr || pattern == nullptr)
-    return false;
+bool cGmkHitCellIceFloor::applyPattern(cChkCellBase* pattern, int32_t, int32_t column, int32_t row) {
+  QelScroll* scroll = gmkStageScroll();
+  if (scroll == nullptr || pattern == nullptr) return false;
   scroll->setTile(0, column, row, pattern->at(0, 0).replace);
-  scroll->setTile(1, column, row,
-                  uint16_t(scroll->getTile(1, column, row) - 8));
+  scroll->setTile(1, column, row, uint16_t(scroll->getTile(1, column, row) - 8));
   return false;
 }
 
-bool cGmkHitCellIceFloor::acceptsAttack(cHitWork *, const HitAttackData *rect) {
+bool cGmkHitCellIceFloor::acceptsAttack(cHitWork*, const HitAttackData* rect) {
   return rect != nullptr && rect->mElement == 1;
 }
 
-bool cGmkHitCellIceFloor::acceptsHit(cHitWork *attacker,
-                                     const cHitContactGroup &) {
-  for (const Attacker &a : mAttackers)
-    if (a.work.get() == attacker)
-      return false;
+bool cGmkHitCellIceFloor::acceptsHit(cHitWork* attacker, const cHitContactGroup&) {
+  for (const Attacker& a : mAttackers)
+    if (a.work.get() == attacker) return false;
   return true;
 }
 
-void cGmkHitCellIceFloor::onSensorHit(const QelHitContact &contact, uint8_t) {
-  const HitAttackData *rect = getContactOpponentRect(contact);
-  if (rect == nullptr || rect->mElement != 1)
-    return;
+void cGmkHitCellIceFloor::onSensorHit(const QelHitContact& contact, uint8_t) {
+  const HitAttackData* rect = getContactOpponentRect(contact);
+  if (rect == nullptr || rect->mElement != 1) return;
   mFlags |= kPendingHits;
   mAttackers.push_back({getContactOpponentWork(contact), rect->mOptions});
 }
@@ -261,51 +226,38 @@ void cGmkHitCellIceFloor::onSensorHit(const QelHitContact &contact, uint8_t) {
 
 cGmkHitCellS08Sand::cGmkHitCellS08Sand() { buildPatterns(); }
 
-cGmkHitCellS08Sand *cGmkHitCellS08Sand::create() {
-  return onLayer2(new cGmkHitCellS08Sand);
-}
+cGmkHitCellS08Sand* cGmkHitCellS08Sand::create() { return onLayer2(new cGmkHitCellS08Sand); }
 
-void cGmkHitCellS08Sand::buildPatterns() {
-  addPattern(1, 1, {{0xB0, 0xB3}}, kGmkHitCellSound);
-}
+void cGmkHitCellS08Sand::buildPatterns() { addPattern(1, 1, {{0xB0, 0xB3}}, kGmkHitCellSound); }
 
-bool cGmkHitCellS08Sand::applyPattern(cChkCellBase *, int32_t, int32_t column,
-                                      int32_t row) {
+bool cGmkHitCellS08Sand::applyPattern(cChkCellBase*, int32_t, int32_t column, int32_t row) {
   GmkWork08::createLauncherAtCell(column, row);
   return false;
 }
 
-bool cGmkHitCellS08Sand::acceptsAttack(cHitWork *, const HitAttackData *rect) {
+bool cGmkHitCellS08Sand::acceptsAttack(cHitWork*, const HitAttackData* rect) {
   return rect != nullptr && rect->mAttackType == kTypeDig;
 }
 
 cGmkHitCellS08Snow::cGmkHitCellS08Snow() { buildPatterns(); }
 
-cGmkHitCellS08Snow *cGmkHitCellS08Snow::create() {
-  return onLayer2(new cGmkHitCellS08Snow);
-}
+cGmkHitCellS08Snow* cGmkHitCellS08Snow::create() { return onLayer2(new cGmkHitCellS08Snow); }
 
-void cGmkHitCellS08Snow::buildPatterns() {
-  addPattern(1, 1, {{0xB2, 0xB3}}, kGmkHitCellSound);
-}
+void cGmkHitCellS08Snow::buildPatterns() { addPattern(1, 1, {{0xB2, 0xB3}}, kGmkHitCellSound); }
 
-void cGmkHitCellS08Snow::onAttackHit(const QelHitContact &contact) {
+void cGmkHitCellS08Snow::onAttackHit(const QelHitContact& contact) {
   const uint32_t type = contactAttackRecord(contact).mAttackType;
-  if (type == kTypeDig)
-    mAttackBits |= kLauncherBit;
-  if (type == kTypeBlow)
-    mAttackBits |= kDestroyerBit;
+  if (type == kTypeDig) mAttackBits |= kLauncherBit;
+  if (type == kTypeBlow) mAttackBits |= kDestroyerBit;
 }
 
-bool cGmkHitCellS08Snow::applyPattern(cChkCellBase *, int32_t, int32_t column,
-                                      int32_t row) {
+bool cGmkHitCellS08Snow::applyPattern(cChkCellBase*, int32_t, int32_t column, int32_t row) {
   bool drop = false;
   if (mAttackBits & kDestroyerBit) {
     GmkWork08::createDestroyerAtCell(column, row);
     drop = true;
   }
-  if (mAttackBits & kLauncherBit)
-    GmkWork08::createLauncherAtCell(column, row);
+  if (mAttackBits & kLauncherBit) GmkWork08::createLauncherAtCell(column, row);
   return drop;
 }
 
@@ -314,7 +266,6 @@ void cGmkHitCellS08Snow::clearHits() {
   mAttackBits = 0;
 }
 
-bool cGmkHitCellS08Snow::acceptsAttack(cHitWork *, const HitAttackData *rect) {
-  return rect != nullptr &&
-         (rect->mAttackType == kTypeBlow || rect->mAttackType == kTypeDig);
+bool cGmkHitCellS08Snow::acceptsAttack(cHitWork*, const HitAttackData* rect) {
+  return rect != nullptr && (rect->mAttackType == kTypeBlow || rect->mAttackType == kTypeDig);
 }

@@ -15,21 +15,18 @@
 
 class cGmkWork08 : public cGmkWork {
   QEL_DECLARE_DTI(cGmkWork08)
-public:
+ public:
   using SPtr = QelTSharedPointer<cGmkWork08>;
   static constexpr uint32_t kWorkDef = 14;
   // The area ids of the sand and snow area.
   static constexpr uint32_t kAreaA = 0x600000C, kAreaB = 0x600002A;
   // Attribute tiles (layer id 1) and picture tiles (layer id 0).
   static constexpr uint16_t kSand = 176, kSnow = 178, kClearedSnow = 179;
-  static constexpr uint16_t kSnowPictureFirst = 1728, kSnowPictureLast = 1730,
-                            kClearedShift = 16;
+  static constexpr uint16_t kSnowPictureFirst = 1728, kSnowPictureLast = 1730, kClearedShift = 16;
 
   cGmkWork08() : cGmkWork08(0, 0, 0, 0) {}
   cGmkWork08(int32_t a, int32_t b, int32_t c, int32_t d);
-  static cGmkWork08 *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cGmkWork08* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
   int32_t getViewType() override { return kViewSide; }
   static bool isSandSnowArea();
 };
@@ -49,14 +46,14 @@ class cLaunchedObject;
 
 class cLaunchBase : public cGmkWork08 {
   QEL_DECLARE_DTI(cLaunchBase)
-public:
+ public:
   using cGmkWork08::cGmkWork08;
   cLaunchBase() : cLaunchBase(0, 0, 0, 0) {}
 };
 
 class cLauncher : public cLaunchBase {
   QEL_DECLARE_DTI(cLauncher)
-public:
+ public:
   using SPtr = QelTSharedPointer<cLauncher>;
   static constexpr uint32_t kSound = 0x714c5ec2;
   static constexpr float kSideStep = 1.5f;
@@ -64,9 +61,7 @@ public:
   cLauncher() : cLauncher(0, 0, 0, 0) {}
   cLauncher(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cLauncher() override;
-  static cLauncher *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cLauncher* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   bool isNearScreen() override;
   bool coMain(QEL_CO_PARAMS) override;
@@ -77,14 +72,12 @@ public:
   };
   bool coSubActionGenerate(QEL_CO_PARAMS);
 
-  int32_t material() const {
-    return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]);
-  }
+  int32_t material() const { return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]); }
   // Launches one piece at (column, hit row) when that attribute tile is the
   // launcher's material.
   bool launchAt(int32_t column);
   void spawnLaunchedObject(int32_t column, int32_t row);
-  void forget(cLaunchedObject *object);
+  void forget(cLaunchedObject* object);
   size_t liveObjects() const;
 
   cObjSeq mSeq;
@@ -96,7 +89,7 @@ public:
 
 class cLaunchedObject : public cLaunchBase {
   QEL_DECLARE_DTI(cLaunchedObject)
-public:
+ public:
   using SPtr = QelTSharedPointer<cLaunchedObject>;
   static constexpr float kLaunchSpeedSquared = 51.6224f;
   static constexpr float kGravity = -0.20165f;
@@ -104,21 +97,15 @@ public:
 
   cLaunchedObject() : cLaunchedObject(0, 0, 0, 0) {}
   cLaunchedObject(int32_t a, int32_t b, int32_t c, int32_t d);
-  static cLaunchedObject *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cLaunchedObject* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   bool coMain(QEL_CO_PARAMS) override;
   bool coActionMove(QEL_CO_PARAMS);
   bool coSubActionMove(QEL_CO_PARAMS);
   void onEnd();
 
-  int32_t material() const {
-    return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]);
-  }
-  int32_t size() const {
-    return mCreateArgs[1] > 1 ? 1 : (mCreateArgs[1] < 0 ? 0 : mCreateArgs[1]);
-  }
+  int32_t material() const { return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]); }
+  int32_t size() const { return mCreateArgs[1] > 1 ? 1 : (mCreateArgs[1] < 0 ? 0 : mCreateArgs[1]); }
   // The track of a phase: 0 up, 1 stop, 2 down.
   uint32_t track(int32_t phase) const;
   bool isRising() const;
@@ -130,7 +117,7 @@ public:
 
 class cDestroyerFlowingSnow : public cGmkWork08 {
   QEL_DECLARE_DTI(cDestroyerFlowingSnow)
-public:
+ public:
   using SPtr = QelTSharedPointer<cDestroyerFlowingSnow>;
   static constexpr uint32_t kSound = 0x1ef706b9;
   static constexpr int32_t kRowFrames = 10;
@@ -138,9 +125,7 @@ public:
   cDestroyerFlowingSnow() : cDestroyerFlowingSnow(0, 0, 0, 0) {}
   cDestroyerFlowingSnow(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cDestroyerFlowingSnow() override;
-  static cDestroyerFlowingSnow *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cDestroyerFlowingSnow* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   bool isNearScreen() override;
   bool coMain(QEL_CO_PARAMS) override;
@@ -153,29 +138,26 @@ public:
 // work that has ended no longer counts.
 class cShareParams : public cSceneShareParams {
   QEL_DECLARE_DTI(cShareParams)
-public:
+ public:
   using SPtr = QelTSharedPointer<cShareParams>;
   static constexpr int32_t kShareKey = 3;
-  static cShareParams *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cShareParams* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
   // The current scene's, made on first use; null without a scene.
-  static cShareParams *current();
+  static cShareParams* current();
 
   template <class W>
-  static void drop(std::vector<QelTWeakPointer<W>> &list, const W *work) {
-    for (auto it = list.begin(); it != list.end();)
-      it = (!*it || it->get() == work) ? list.erase(it) : it + 1;
+  static void drop(std::vector<QelTWeakPointer<W>>& list, const W* work) {
+    for (auto it = list.begin(); it != list.end();) it = (!*it || it->get() == work) ? list.erase(it) : it + 1;
   }
 
   std::vector<QelTWeakPointer<cDestroyerFlowingSnow>> mDestroyers;
   std::vector<QelTWeakPointer<cLauncher>> mLaunchers;
 };
 
-cLauncher *createLauncherAtCell(int32_t column, int32_t row);
-cDestroyerFlowingSnow *createDestroyerAtCell(int32_t column, int32_t row);
+cLauncher* createLauncherAtCell(int32_t column, int32_t row);
+cDestroyerFlowingSnow* createDestroyerAtCell(int32_t column, int32_t row);
 // Clears the flowing snow of a row between two columns (widened over the
 // run of snow they touch); the vapour bursts are owned by `owner`.
-void destroyRow(int32_t first, int32_t last, int32_t row, cWork *owner);
+void destroyRow(int32_t first, int32_t last, int32_t row, cWork* owner);
 
-} // namespace GmkWork08
+}  // namespace GmkWork08

@@ -21,11 +21,11 @@ class cBlock;
 class cSwitch;
 class cShield;
 class cEffSplash;
-} // namespace GmkWork13
+}  // namespace GmkWork13
 
 class cGmkWork13 : public cGmkWork {
   QEL_DECLARE_DTI(cGmkWork13)
-public:
+ public:
   using SPtr = QelTSharedPointer<cGmkWork13>;
   enum Material : int32_t { kSand = 0, kSnow = 1, kBoss = 2 };
   enum Part : int32_t { kBlockA = 0, kBlockB = 1, kSwitchA = 2, kSwitchB = 3 };
@@ -40,15 +40,12 @@ public:
   cGmkWork13() : cGmkWork13(0, 0, 0, 0) {}
   cGmkWork13(int32_t material, int32_t part, int32_t key, int32_t spriteSet);
   ~cGmkWork13() override = default;
-  static cGmkWork13 *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cGmkWork13* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
-  static QelWorkBase *createFromSet(const QelVec3 &pos, uint32_t kind,
-                                    uint8_t param, int32_t a, int32_t b,
-                                    int32_t c, uint32_t setName);
+  static QelWorkBase* createFromSet(const QelVec3& pos, uint32_t kind, uint8_t param, int32_t a, int32_t b, int32_t c,
+                                    uint32_t setName);
   // "Set13_01.osb" or "Set13_02.osb".
-  static const char *spriteFile(int32_t spriteSet);
+  static const char* spriteFile(int32_t spriteSet);
   // The hashed track of a block or switch: material x 16 + part x 4 + state.
   static uint32_t trackHash(int32_t material, int32_t part, int32_t state);
   // The state of a link key in the current scene; an absent key is off.
@@ -71,7 +68,7 @@ public:
   // The placement record the set data gave the work.
   uint32_t mPlacement = 0;
 
-protected:
+ protected:
   // The hit parameters every part (and the barrier) points at.
   void setupHitShape();
   void makeBody(int32_t size);
@@ -82,41 +79,35 @@ namespace GmkWork13 {
 // The scene's link registry.
 class cShareParams : public cSceneShareParams {
   QEL_DECLARE_DTI(cShareParams)
-public:
+ public:
   using SPtr = QelTSharedPointer<cShareParams>;
   static constexpr int32_t kShareKey = 4;
-  static cShareParams *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
-  static cShareParams *current();
+  static cShareParams* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  static cShareParams* current();
   bool state(int32_t key) const {
     auto it = mStates.find(key);
     return it != mStates.end() && it->second;
   }
-  std::unordered_map<int32_t, std::unordered_set<cBlock *>> mBlocks;
-  std::unordered_map<int32_t, std::unordered_set<cSwitch *>> mSwitches;
+  std::unordered_map<int32_t, std::unordered_set<cBlock*>> mBlocks;
+  std::unordered_map<int32_t, std::unordered_set<cSwitch*>> mSwitches;
   std::unordered_map<int32_t, bool> mStates;
 };
 
 // The spurt of sand or snow a raised block shows on a flow's side.
 class cEffSplash : public cEffWork {
   QEL_DECLARE_DTI(cEffSplash)
-public:
+ public:
   using SPtr = QelTSharedPointer<cEffSplash>;
   static constexpr uint32_t kWorkDef = 13;
   static constexpr int32_t kDrawLayer = 23;
   cEffSplash() : cEffSplash(0, 0, 0, 0) {}
   cEffSplash(int32_t a, int32_t spriteSet, int32_t c, int32_t d);
   ~cEffSplash() override = default;
-  static cEffSplash *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cEffSplash* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
   // The spurt track of a flow set and direction.
   static uint32_t trackHash(int32_t set, int32_t direction);
   bool isActive() const { return (mHitFlags & kHitEnable) != 0; }
-  void setActive(bool on) {
-    mHitFlags = on ? (mHitFlags | kHitEnable) : (mHitFlags & ~kHitEnable);
-  }
+  void setActive(bool on) { mHitFlags = on ? (mHitFlags | kHitEnable) : (mHitFlags & ~kHitEnable); }
 
   cObjSeq mSeq;
   int32_t mMaterial = 0;
@@ -124,7 +115,7 @@ public:
 
 class cBlock : public cGmkWork13 {
   QEL_DECLARE_DTI(cBlock)
-public:
+ public:
   using SPtr = QelTSharedPointer<cBlock>;
   static constexpr uint32_t kRiseSound = 0xda60c285, kSinkSound = 0x6abaa031;
   static constexpr int32_t kSize = 48;
@@ -132,9 +123,7 @@ public:
   cBlock() : cBlock(0, 0, 0, 0) {}
   cBlock(int32_t material, int32_t part, int32_t key, int32_t spriteSet);
   ~cBlock() override;
-  static cBlock *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cBlock* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   void setupGimmick() override;
   void updateOnState() override;
@@ -146,7 +135,7 @@ public:
   };
   bool coActionMain(QEL_CO_PARAMS);
   void startActionMain(bool immediate);
-  cEffSplash *createSplash();
+  cEffSplash* createSplash();
   // Whether boss 05's body stands on this block (boss blocks only).
   bool isOccupied() const;
   // Whether any block of the key is occupied.
@@ -159,18 +148,16 @@ public:
 
 class cShield : public cGmkWork {
   QEL_DECLARE_DTI(cShield)
-public:
+ public:
   using SPtr = QelTSharedPointer<cShield>;
   static constexpr uint32_t kSound = 0xa4faade2;
   cShield() : cShield(0, 0, 0, 0) {}
   cShield(int32_t a, int32_t lowered, int32_t c, int32_t spriteSet);
   ~cShield() override = default;
-  static cShield *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cShield* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
   static uint32_t trackHash(int32_t index);
 
-  bool canBeHitBy(cHitWork *attacker, const QelHitContact &contact) override;
+  bool canBeHitBy(cHitWork* attacker, const QelHitContact& contact) override;
   bool coMain(QEL_CO_PARAMS) override;
   void setRaised(bool raised);
 
@@ -180,20 +167,17 @@ public:
 
 class cSwitch : public cGmkWork13 {
   QEL_DECLARE_DTI(cSwitch)
-public:
+ public:
   using SPtr = QelTSharedPointer<cSwitch>;
   static constexpr int32_t kSize = 16;
   static constexpr uint32_t kBarrierPriority = 127;
   cSwitch() : cSwitch(0, 0, 0, 0) {}
   cSwitch(int32_t material, int32_t part, int32_t key, int32_t spriteSet);
   ~cSwitch() override;
-  static cSwitch *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cSwitch* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
-  bool isGuardEffective(const QelHitContact &guard) override;
-  bool onDamageApplied(const QelHitContact &contact, uint8_t fresh,
-                       cHitResultData &result) override;
+  bool isGuardEffective(const QelHitContact& guard) override;
+  bool onDamageApplied(const QelHitContact& contact, uint8_t fresh, cHitResultData& result) override;
   void setupGimmick() override;
   bool coMainChild(QEL_CO_PARAMS) override;
   bool coUpdateBarrier(QEL_CO_PARAMS);
@@ -207,4 +191,4 @@ public:
   cShield::SPtr mShield;
 };
 
-} // namespace GmkWork13
+}  // namespace GmkWork13

@@ -12,7 +12,7 @@
 
 class cGmkWork14 : public cGmkWork {
   QEL_DECLARE_DTI(cGmkWork14)
-public:
+ public:
   using SPtr = QelTSharedPointer<cGmkWork14>;
   static constexpr uint32_t kWorkDef = 37;
   static constexpr uint32_t kMapA = 0x601000d, kMapB = 0x601002b;
@@ -29,35 +29,27 @@ public:
   cGmkWork14() : cGmkWork14(0, 0, 0, 0) {}
   cGmkWork14(int32_t a, int32_t b, int32_t c, int32_t d);
   ~cGmkWork14() override;
-  static cGmkWork14 *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
+  static cGmkWork14* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
-  static Flow getFlowAt(const QelVec3 &position);
-  static void switchFlowAt(const QelVec3 &position, int32_t off);
+  static Flow getFlowAt(const QelVec3& position);
+  static void switchFlowAt(const QelVec3& position, int32_t off);
   // The direction a flow tile of the set gives (kNone for any other tile).
   static int32_t tileDirection(int32_t set, uint16_t tile);
   static bool isMember(int32_t set, uint16_t tile);
   static bool isPanelTile(uint16_t tile);
 
   struct QelCoArgsSweep : QelTask::QelCoArgs {
-    QelCoArgsSweep(int32_t c, int32_t r, int32_t o)
-        : column(c), row(r), off(o) {}
+    QelCoArgsSweep(int32_t c, int32_t r, int32_t o) : column(c), row(r), off(o) {}
     int32_t column, row, off;
   };
   bool coFlowControl(QEL_CO_PARAMS);
   bool coFlowControlLR(QEL_CO_PARAMS);
   bool coFlowControlUD(QEL_CO_PARAMS);
 
-  int32_t flowSet() const {
-    return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]);
-  }
-  int32_t direction() const {
-    return mCreateArgs[1] > 3 ? 3 : (mCreateArgs[1] < 0 ? 0 : mCreateArgs[1]);
-  }
+  int32_t flowSet() const { return mCreateArgs[0] > 1 ? 1 : (mCreateArgs[0] < 0 ? 0 : mCreateArgs[0]); }
+  int32_t direction() const { return mCreateArgs[1] > 3 ? 3 : (mCreateArgs[1] < 0 ? 0 : mCreateArgs[1]); }
   bool contains(int32_t column, int32_t row) const {
-    return mRegion[0] <= column && column <= mRegion[2] && mRegion[1] <= row &&
-           row <= mRegion[3];
+    return mRegion[0] <= column && column <= mRegion[2] && mRegion[1] <= row && row <= mRegion[3];
   }
   // Rewrites one cell of a sweep.
   void rewriteCell(int32_t column, int32_t row, int32_t off);
@@ -71,14 +63,12 @@ namespace GmkWork14 {
 // The scene's flow region works.
 class cShareParams : public cSceneShareParams {
   QEL_DECLARE_DTI(cShareParams)
-public:
+ public:
   using SPtr = QelTSharedPointer<cShareParams>;
   static constexpr int32_t kShareKey = 14;
-  static cShareParams *dtiCast(QelObjectBase *object) {
-    return object ? castFrom(object) : nullptr;
-  }
-  static cShareParams *current();
+  static cShareParams* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  static cShareParams* current();
   std::vector<QelTWeakPointer<cGmkWork14>> mWorks;
 };
 
-} // namespace GmkWork14
+}  // namespace GmkWork14

@@ -15,19 +15,17 @@ using namespace GmkWork08;
 constexpr uint16_t kGround = 2;
 
 class GmkWork08Test : public CellTest {
-protected:
+ protected:
   void TearDown() override {
     CellTest::TearDown();
     QelMapCodeManager::destroy();
   }
   // Layer index 0 (id 0) is the picture layer and the terrain, with a
   // solid floor on row 0; index 1 (id 1) the attribute layer.
-  void start(const CellTiles &attributes, CellTiles pictures = {},
-             uint32_t area = cGmkWork08::kAreaA) {
+  void start(const CellTiles& attributes, CellTiles pictures = {}, uint32_t area = cGmkWork08::kAreaA) {
     game().mAreaCode = area;
     setupMapCodeTable(false);
-    for (int32_t c = 0; c < int32_t(kColumns); ++c)
-      pictures[{c, 0}] = kGround;
+    for (int32_t c = 0; c < int32_t(kColumns); ++c) pictures[{c, 0}] = kGround;
     std::vector<uint32_t> codes(kGround + 1, 0);
     codes[kGround] = 16;
     std::vector<qelscroll::TileLayer> layers(2);
@@ -35,21 +33,19 @@ protected:
     layers[1].id = 1;
     for (int i = 0; i < 2; ++i) {
       layers[i].tiles.assign(size_t{kColumns} * kRows, 0);
-      for (const auto &[cell, t] : i == 0 ? pictures : attributes)
-        layers[i].tiles[size_t(cell.second) * kColumns + size_t(cell.first)] =
-            t;
+      for (const auto& [cell, t] : i == 0 ? pictures : attributes)
+        layers[i].tiles[size_t(cell.second) * kColumns + size_t(cell.first)] = t;
     }
-    scroll = startStageScroll(
-        qelscroll::tileMap(kColumns, kRows, layers, 0x800, codes));
+    scroll = startStageScroll(qelscroll::tileMap(kColumns, kRows, layers, 0x800, codes));
     cameraAt(208, 120);
     step();
   }
-  static size_t pieces(cLauncher *l) { return l->liveObjects(); }
+  static size_t pieces(cLauncher* l) { return l->liveObjects(); }
 };
 
 TEST_F(GmkWork08Test, ASingleSandCellLaunchesOnlyAtTheHitCell) {
   start({{{5, 1}, cGmkWork08::kSand}, {{6, 1}, cGmkWork08::kSnow}});
-  cLauncher *l = createLauncherAtCell(5, 1);
+  cLauncher* l = createLauncherAtCell(5, 1);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->material(), 0);
   EXPECT_EQ(l->mRegion.width, 1);
@@ -60,24 +56,21 @@ TEST_F(GmkWork08Test, ASingleSandCellLaunchesOnlyAtTheHitCell) {
   EXPECT_EQ(l->mSideThreads, 0);
   step(6);
   EXPECT_EQ(pieces(l), 1u) << "the snow beside it is another material";
-  ASSERT_TRUE(mEngine->runUntil([&] { return !link; }, 200,
-                                "the launcher ends once its piece has landed"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return !link; }, 200, "the launcher ends once its piece has landed"));
 }
 
-TEST_F(GmkWork08Test,
-       ThreeSnowCellsHitInTheMiddleLaunchOutwardEveryOneAndAHalfFrames) {
+TEST_F(GmkWork08Test, ThreeSnowCellsHitInTheMiddleLaunchOutwardEveryOneAndAHalfFrames) {
   start({{{4, 1}, cGmkWork08::kSand},
          {{5, 1}, cGmkWork08::kSnow},
          {{6, 1}, cGmkWork08::kSnow},
          {{7, 1}, cGmkWork08::kSnow},
          {{8, 1}, cGmkWork08::kSand}});
-  cLauncher *l = createLauncherAtCell(6, 1);
+  cLauncher* l = createLauncherAtCell(6, 1);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->material(), 1);
   EXPECT_EQ(l->mRegion.width, 3);
   EXPECT_EQ(l->mRegion.centreColumn, 6);
-  EXPECT_EQ(createLauncherAtCell(5, 1), nullptr)
-      << "a live launcher covers the run";
+  EXPECT_EQ(createLauncherAtCell(5, 1), nullptr) << "a live launcher covers the run";
   std::vector<size_t> counts;
   for (int f = 0; f < 6; ++f) {
     step();
@@ -88,16 +81,14 @@ TEST_F(GmkWork08Test,
   EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 3, 3, 3, 3}));
   EXPECT_EQ(l->mSideThreads, 0);
   std::vector<float> xs;
-  for (const auto &o : l->mObjects)
-    xs.push_back(o->mHome.x);
+  for (const auto& o : l->mObjects) xs.push_back(o->mHome.x);
   std::sort(xs.begin(), xs.end());
   EXPECT_EQ(xs, (std::vector<float>{88, 104, 120}));
 }
 
-TEST_F(GmkWork08Test,
-       APieceRisesAboutThirtySixFramesAndOneHundredTwentyEightPixels) {
+TEST_F(GmkWork08Test, APieceRisesAboutThirtySixFramesAndOneHundredTwentyEightPixels) {
   start({{{5, 4}, cGmkWork08::kSand}});
-  cLauncher *l = createLauncherAtCell(5, 4);
+  cLauncher* l = createLauncherAtCell(5, 4);
   ASSERT_NE(l, nullptr);
   step();
   ASSERT_EQ(l->mObjects.size(), 1u);
@@ -114,8 +105,7 @@ TEST_F(GmkWork08Test,
   }
   EXPECT_NEAR(top - home, 128.0f, 4.0f);
   EXPECT_NEAR(peakFrame, 36, 2);
-  ASSERT_TRUE(mEngine->runUntil([&] { return !piece; }, 200,
-                                "the piece lands and ends"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return !piece; }, 200, "the piece lands and ends"));
 }
 
 TEST_F(GmkWork08Test, TheDestroyerClearsARowEveryTenFramesFromTheTop) {
@@ -136,15 +126,13 @@ TEST_F(GmkWork08Test, TheDestroyerClearsARowEveryTenFramesFromTheTop) {
   pictures[{13, 4}] = 500;
   pictures[{13, 3}] = 1730;
   start(attributes, pictures);
-  cDestroyerFlowingSnow *d = createDestroyerAtCell(10, 4);
+  cDestroyerFlowingSnow* d = createDestroyerAtCell(10, 4);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(createDestroyerAtCell(10, 3), nullptr)
-      << "a live destroyer covers it";
+  EXPECT_EQ(createDestroyerAtCell(10, 3), nullptr) << "a live destroyer covers it";
   EXPECT_EQ(d->mRegion.width, 5);
   EXPECT_EQ(d->mRegion.height, 3);
   step();
-  EXPECT_EQ(tile(10, 5, 1), cGmkWork08::kSnow)
-      << "row 6 comes first and holds nothing";
+  EXPECT_EQ(tile(10, 5, 1), cGmkWork08::kSnow) << "row 6 comes first and holds nothing";
   step(10);
   // Row 5: its single cell, no burst and no sound.
   EXPECT_EQ(tile(10, 5, 1), cGmkWork08::kClearedSnow);
@@ -164,18 +152,16 @@ TEST_F(GmkWork08Test, TheDestroyerClearsARowEveryTenFramesFromTheTop) {
   EXPECT_EQ(tile(13, 3), 1730);
   ASSERT_EQ(effects.battles.size(), 2u);
   EXPECT_NE(effects.battles[0].position.x, effects.battles[1].position.x);
-  for (const auto &b : effects.battles) {
+  for (const auto& b : effects.battles) {
     EXPECT_EQ(b.kind, kBattleEffectVapor);
     EXPECT_EQ(b.layer, 27);
     EXPECT_EQ(b.owner, d);
     EXPECT_EQ(b.position.y, 4 * 16 + 8);
   }
   QelTWeakPointer<cDestroyerFlowingSnow> link = d;
-  ASSERT_TRUE(mEngine->runUntil([&] { return !link; }, 40,
-                                "the destroyer ends after its rows"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return !link; }, 40, "the destroyer ends after its rows"));
   EXPECT_EQ(tile(10, 3, 1), cGmkWork08::kClearedSnow);
-  EXPECT_EQ(createDestroyerAtCell(10, 4), nullptr)
-      << "cleared cells make no new one";
+  EXPECT_EQ(createDestroyerAtCell(10, 4), nullptr) << "cleared cells make no new one";
 }
 
 TEST_F(GmkWork08Test, OutsideTheSandAndSnowAreaNothingIsCreated) {
@@ -189,4 +175,4 @@ TEST_F(GmkWork08Test, OutsideTheSandAndSnowAreaNothingIsCreated) {
   EXPECT_EQ(createLauncherAtCell(-3, 1), nullptr);
 }
 
-} // namespace
+}  // namespace
