@@ -40,6 +40,9 @@ enum Tile : uint16_t {
   kRiseHigh = 7,
   kFallHigh = 8,
   kFallLow = 9,
+  // The far layer behind: its sky and its hills.
+  kFarSky = 10,
+  kFarHill = 11,
   // The breakable blocks' codes (every size), and what a broken block
   // leaves: open sky.
   kBlockFirst = 0x20,
@@ -68,6 +71,8 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
     if ((x + 2 * y) % 11 == 0 || (tile + x) % 13 == 0) return 0xFF484850u;
     return tile == kBlockFirst ? 0xFF9890A0u : 0xFF707888u + ((tile & 7) << 3);
   }
+  if (tile == kFarSky) return 0xFF182848u + ((y / 4) << 16);
+  if (tile == kFarHill) return (x * 3 + y * 5) % 9 == 0 ? 0xFF203838u : 0xFF284848u;
   if (tile > kFallLow) return tileTexel(kSky, x, y);
   if (tile >= kRiseLow) {
     const uint32_t top = 16 - slopeHeight(tile, x);
@@ -75,7 +80,8 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
     return y < top + 3 ? 0xFF40A048u : tileTexel(kEarth, x, y);
   }
   switch (tile) {
-    case kSky: return 0xFF182848u + ((y / 4) << 16);
+    // Clear: the far layer's sky shows through.
+    case kSky: return 0x00000000u;
     case kGrass: return y < 4 ? 0xFF40A048u : ((x * 7 + y * 3) % 5 == 0 ? 0xFF503820u : 0xFF705030u);
     case kEarth: return (x * 5 + y * 11) % 7 == 0 ? 0xFF503820u : 0xFF705030u;
     case kWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
@@ -172,6 +178,23 @@ qelscroll::Map areaScroll() {
   l.down = 1;
   l.screens = {0, 1, 2, 3};
   m.layers.push_back(l);
+  // The far layer, drawn behind (an id of 128 or more): sky over a line of
+  // low hills, which bobs against the near layer on the area's script.
+  for (int screen = 0; screen < 4; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kFarSky);
+    for (uint32_t x = 0; x < kScreenTilesX; ++x) {
+      const double across = double(screen * kScreenTilesX + x);
+      const uint32_t high = 3 + uint32_t(std::lround(2.0 + 2.0 * std::sin(across * 0.35)));
+      for (uint32_t row = kScreenTilesY - high; row < kScreenTilesY; ++row) tiles[at(x, row)] = kFarHill;
+    }
+    m.screens.push_back(tiles);
+  }
+  qelscroll::Layer far;
+  far.across = kScreensAcross;
+  far.down = 1;
+  far.id = 200;
+  far.screens = {4, 5, 6, 7};
+  m.layers.push_back(far);
   m.screensAcross = kScreensAcross;
   m.screensDown = 1;
   return m;
@@ -266,7 +289,7 @@ std::vector<qelsetdata::Set> stageSets() {
   // Items to collect, a floor switch with its ladder, and a gate switch
   // with a green gate it lowers and a blue gate that stays once risen, and
   // an S09 in its walled lane; the ground's top is at y 32.
-  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009};
+  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009, 0x6001D};
   sets[0].entries = {
       {0x70000, 200, 40, 0, 1, 0, 0, 0},     // a large life capsule
       {0x70000, 240, 40, 0, 3, 0, 0, 0},     // a large gauge capsule
@@ -277,6 +300,12 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x60009, 1000, 32, 0, 1, 0, 0, 0},    // the green gate it lowers
       {0x60009, 1500, 32, 0, 2, 1, 0, 0},    // a blue gate
       {0x10009, 1600, 40, 0, 0, 0, 0, 0},    // an S09 between the rocks at x 1552 and 1648
+      // The area script's talks where the player walks in: the arrival at
+      // the start, before the rock step and before the sinking sand (event,
+      // then width << 8 | height in tiles).
+      {0x6001D, 96, 64, 0, 2, 8 << 8 | 8, 0, 0},
+      {0x6001D, 520, 64, 0, 3, 4 << 8 | 8, 0, 0},
+      {0x6001D, 1080, 64, 0, 4, 4 << 8 | 8, 0, 0},
   };
   return sets;
 }
