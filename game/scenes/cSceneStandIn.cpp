@@ -13,10 +13,8 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/scenes/cSceneAppCalls.h"
 
-QEL_DEFINE_SCENE_DTI(cSceneOption, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneHowToPlay, cScene)
 QEL_DEFINE_SCENE_DTI(cSceneExtra, cScene)
-QEL_DEFINE_SCENE_DTI(cSceneCalibration, cScene)
 
 bool cSceneStandIn::sceneMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -65,37 +63,5 @@ bool cSceneStandIn::coLeave(QEL_CO_PARAMS) {
 bool cSceneMenuStandIn::coStandIn(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   while (!isKeyTrigger(kKeyCancel)) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneCalibration::coStandIn(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  while (!isKeyTrigger(kKeyDecide) && !isKeyTrigger(kKeyCancel)) QEL_CO_YIELD();
-  {
-    cApplication* app = getApplication();
-    cGameManager* game = app ? app->getGameManager() : nullptr;
-    if (game && app->getDataManager()) {
-      const cKeyCodeColumns columns = readKeyCodeColumns(*app->getDataManager());
-      game->storePadCodes(columns.pad);
-      game->applyKeyConfig();
-    }
-  }
-  QEL_CO_CALL(coSaveData);
-  QEL_CO_END();
-}
-
-bool cSceneCalibration::coSaveData(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cTaskBackupRun run;);
-  QEL_CO_BEGIN();
-  {
-    cApplication* app = getApplication();
-    cSceneAppCalls::allowSoftReset(app, false);
-    cDataManager* data = app ? app->getDataManager() : nullptr;
-    if (data && app->getGameManager()) app->getGameManager()->storeSaveData(*data, -1);
-    L.run.start(new cTaskBackupAutoSave(data, cTaskBackup::kCurrentSlot));
-  }
-  while (!L.run.done()) QEL_CO_YIELD();
-  cSceneAppCalls::allowSoftReset(getApplication(), true);
-  L.run.takeStatus();
   QEL_CO_END();
 }

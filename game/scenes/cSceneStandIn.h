@@ -45,20 +45,7 @@ class cSceneMenuStandIn : public cSceneStandIn {
     Name(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous) \
         : cSceneMenuStandIn(owner, window, params, previous) {}                  \
   };
-QEL_MENU_STAND_IN(cSceneOption)
+
 QEL_MENU_STAND_IN(cSceneHowToPlay)
 QEL_MENU_STAND_IN(cSceneExtra)
 #undef QEL_MENU_STAND_IN
-
-// The controller calibration: Decide or Cancel takes the pad's stored codes
-// as calibrated, saves the settings and leaves.
-class cSceneCalibration : public cSceneStandIn {
-  QEL_DECLARE_SCENE_DTI(cSceneCalibration)
- public:
-  cSceneCalibration(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
-      : cSceneStandIn(owner, window, params, previous) {}
-  bool coStandIn(QEL_CO_PARAMS) override;
-  // Writes the settings into the image and saves the file; the soft reset is
-  // refused meanwhile.
-  bool coSaveData(QEL_CO_PARAMS);
-};

@@ -3,11 +3,13 @@
 #include <iterator>
 
 #include "game/scenes/cSceneBoot.h"
+#include "game/scenes/cSceneCalibration.h"
 #include "game/scenes/cSceneDemo.h"
 #include "game/scenes/cSceneDemoAutoSave.h"
 #include "game/scenes/cSceneFileSelect.h"
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
+#include "game/scenes/cSceneOption.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
 #include "game/scenes/cSceneStandIn.h"

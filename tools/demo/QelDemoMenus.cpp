@@ -397,7 +397,65 @@ Texts optionTexts() {
                     {"RESOLUTION_SIZE_0", "416 x 240", "416 x 240"},
                     {"RESOLUTION_SIZE_1", "832 x 480", "832 x 480"},
                     {"RESOLUTION_SIZE_2", "1248 x 720", "1248 x 720"},
-                    {"RESOLUTION_SIZE_3", "1664 x 960", "1664 x 960"}});
+                    {"RESOLUTION_SIZE_3", "1664 x 960", "1664 x 960"},
+                    {"CONFIRM_TYPE_A_TXT", "Aで決定・Bでキャンセル", "A decides, B cancels"},
+                    {"CONFIRM_TYPE_B_TXT", "Bで決定・Aでキャンセル", "B decides, A cancels"},
+                    {"CONTROLS_JUMP", "ジャンプ", "Jump"},
+                    {"CONTROLS_MAIN_ATK", "メイン攻撃", "Main Attack"},
+                    {"CONTROLS_SUB_ATK", "サブ攻撃", "Sub Attack"},
+                    {"CONTROLS_RIDE", "乗り降り", "Board / Leave"},
+                    {"CONTROLS_SEL_WEP", "武器切り替え", "Switch Weapon"},
+                    {"CONTROLS_DIR_LOCK", "向き固定", "Lock Direction"},
+                    {"CONTROLS_SHORTCUT_1", "ショートカット1", "Shortcut 1"},
+                    {"CONTROLS_SHORTCUT_2", "ショートカット2", "Shortcut 2"},
+                    {"CONTROLS_PAD_UP", "上", "Up"},
+                    {"CONTROLS_PAD_DOWN", "下", "Down"},
+                    {"CONTROLS_PAD_LEFT", "左", "Left"},
+                    {"CONTROLS_PAD_RIGHT", "右", "Right"},
+                    {"CONTROLS_GAME_MENU_SCREEN", "ゲームメニュー", "Game Menu"},
+                    {"CONTROLS_WEAPON_SELECT_SCREEN", "武器選択画面", "Weapon Select Screen"},
+                    {"CONTROLS_RESET_CONTROL", "初期設定に戻す", "Reset to Defaults"},
+                    {"CONTROLS_RELEASE_ANY_KEY", "割り当てるキーを押してください", "Press the key to assign"},
+                    {"CONTROLS_BTN_A", "Aボタン", "A Button"},
+                    {"CONTROLS_BTN_B", "Bボタン", "B Button"},
+                    {"CONTROLS_BTN_X", "Xボタン", "X Button"},
+                    {"CONTROLS_BTN_Y", "Yボタン", "Y Button"},
+                    {"CONTROLS_BTN_L", "Lボタン", "L Button"},
+                    {"CONTROLS_BTN_R", "Rボタン", "R Button"},
+                    {"CONTROLS_BTN_ZL", "ZLボタン", "ZL Button"},
+                    {"CONTROLS_BTN_ZR", "ZRボタン", "ZR Button"}});
+}
+
+// The names of the keyboard keys, the same in both languages.
+Texts keyNameTexts() {
+  static const std::vector<std::pair<std::string, std::string>> names = [] {
+    std::vector<std::pair<std::string, std::string>> n;
+    for (char c = 'A'; c <= 'Z'; ++c) n.push_back({std::string("KEY_") + c, std::string(1, c)});
+    for (const auto& [label, name] : std::vector<std::pair<const char*, const char*>>{
+             {"KEY_ENTER", "Enter"}, {"KEY_LEFT", "Left"}, {"KEY_RIGHT", "Right"}, {"KEY_UP", "Up"},
+             {"KEY_DOWN", "Down"}, {"KEY_TAB", "Tab"}, {"KEY_DELETE", "Delete"}, {"KEY_BS", "Backspace"},
+             {"KEY_ESC", "Esc"}, {"KEY_SPACE", "Space"}, {"KEY_MOUSE_L", "Left Click"},
+             {"KEY_MOUSE_R", "Right Click"}, {"KEY_MOUSE_M", "Middle Click"}, {"KEY_MOUSE_EX1", "Mouse 4"},
+             {"KEY_MOUSE_EX2", "Mouse 5"}, {"KEY_SHIFT_L", "Left Shift"}, {"KEY_SHIFT_R", "Right Shift"},
+             {"KEY_CONTROL_L", "Left Ctrl"}, {"KEY_CONTROL_R", "Right Ctrl"}, {"KEY_ALT_L", "Left Alt"},
+             {"KEY_ALT_R", "Right Alt"}, {"KEY_END", "End"}, {"KEY_HOME", "Home"}})
+      n.push_back({label, name});
+    for (int i = 1; i <= 12; ++i) n.push_back({"KEY_F" + std::to_string(i), "F" + std::to_string(i)});
+    for (int i = 0; i <= 9; ++i) {
+      n.push_back({"KEY_" + std::to_string(i), std::to_string(i)});
+      n.push_back({"KEY_NUM" + std::to_string(i), "Num " + std::to_string(i)});
+    }
+    return n;
+  }();
+  Texts t;
+  for (const auto& [label, name] : names) t.push_back({label.c_str(), name.c_str(), name.c_str()});
+  return t;
+}
+
+Texts optionAndKeyTexts() {
+  Texts t = optionTexts();
+  for (const auto& k : keyNameTexts()) t.push_back(k);
+  return t;
 }
 
 bool writeScreens(const QelDataPathContext& ctx, std::string* error) {
@@ -410,7 +468,7 @@ bool writeScreens(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "Data.osb", w::writePackage(data), error) &&
          put(ctx, "osb", "Data_Pl03.osb", w::writePackage(guest), error) &&
          qeltexttable::writeTable(ctx, "sys_save.tb2", textTable(saveTexts()), error) &&
-         qeltexttable::writeTable(ctx, "sys_option.tb2", textTable(optionTexts()), error);
+         qeltexttable::writeTable(ctx, "sys_option.tb2", textTable(optionAndKeyTexts()), error);
 }
 
 }  // namespace

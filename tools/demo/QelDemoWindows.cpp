@@ -164,7 +164,15 @@ qeltexttable::Source popupTable() {
                 {"SAVE_DELETE_2", {"It cannot be brought back. Are you sure?"}},
                 {"SAVE_DELETING", {"Deleting..."}},
                 {"SAVE_DELETED", {"The file was deleted."}},
-                {"SAVE_FAILED", {"The file could not be saved."}}});
+                {"SAVE_FAILED", {"The file could not be saved."}},
+                {"SAVE_DELETE_ALL_MSG", {"Delete all save data?"}},
+                {"SAVE_DELETE_ALL_MSG2", {"Every file will be lost. Are you sure?"}},
+                {"SAVING", {"Saving..."}},
+                {"SAVED", {"The game was saved."}},
+                {"RETRY", {"Retry from the last checkpoint?"}},
+                {"EXIT_GAME", {"Quit to the title screen?"}},
+                {"PL_SELECT_BEGIN", {"Play as the guest pilot, with its own weapons."}},
+                {"PL_SELECT_END", {"Start the guest pilot mode?"}}});
 }
 
 }  // namespace

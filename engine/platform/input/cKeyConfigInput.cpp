@@ -9,16 +9,16 @@ bool validSlot(int32_t v) { return v >= 0 && v <= 23; }
 
 QelInputDevice* deviceRecord(int32_t id) {
   QelSInputEng* eng = QelSInputEng::getInstance();
-  return eng ? &eng->findDevice(id) : nullptr;
+  return eng && eng->hasDevice(id) ? &eng->findDevice(id) : nullptr;
 }
 
-// Binds `key` to `target`; a slot that already had the key takes the target's
-// old binding, so the two swap.
-void assignWithSwap(const int32_t* order, int32_t* bindings, int32_t scanCount, int32_t position,
-                    int32_t target, int32_t key) {
+// Binds `key` to slot `target`; another slot of the order that had the key
+// takes the target's old binding, so the two swap.
+void assignWithSwap(const int32_t* order, int32_t* bindings, int32_t scanCount, int32_t target, int32_t key) {
   for (int32_t i = 0; i < scanCount; ++i) {
-    if (validSlot(order[i]) && order[i] != position && bindings[i] == key) {
-      bindings[i] = bindings[target];
+    const int32_t slot = order[i];
+    if (validSlot(slot) && slot != target && bindings[slot] == key) {
+      bindings[slot] = bindings[target];
       break;
     }
   }
@@ -26,12 +26,14 @@ void assignWithSwap(const int32_t* order, int32_t* bindings, int32_t scanCount, 
 }
 }  // namespace
 
-cKeyConfigInput::cKeyConfigInput() {
+cKeyConfigInput::cKeyConfigInput() : cKeyConfigInput({kQelSlotRight, kQelSlotLeft, kQelSlotEscape}) {}
+
+cKeyConfigInput::cKeyConfigInput(std::initializer_list<int32_t> keys) {
   for (int32_t i = 0; i < 24; ++i) order[i] = i;
-  navKeys[kQelSlotLeft] = NavKey{qelvk::kLeft, 0};
-  navKeys[kQelSlotRight] = NavKey{qelvk::kRight, 0};
-  navKeys[kQelSlotEscape] = NavKey{qelvk::kEscape, 0};
+  for (int32_t id : keys) insertKey(id);
 }
+
+void cKeyConfigInput::insertKey(int32_t id) { navKeys.emplace(id, uint8_t{0}); }
 
 void cKeyConfigInput::start(int32_t deviceId) {
   device = deviceId;
@@ -41,11 +43,16 @@ void cKeyConfigInput::start(int32_t deviceId) {
 }
 
 void cKeyConfigInput::pollKeys() {
-  QelInputDevice* kb = deviceRecord(kQelKeyboardDevice);
-  for (auto& [slot, nav] : navKeys) {
-    bool down = kb != nullptr && kb->held(slot);
-    nav.state = static_cast<uint8_t>(((nav.state >> 1) & 1) | (down ? 2 : 0));
+  for (auto& [id, state] : navKeys) {
+    const int vk = keyboardSlotVirtualKey(id);
+    const bool down = vk != 0 && (qelPortGetAsyncKeyState(vk) & 0x8000) != 0;
+    state = static_cast<uint8_t>((state & ~3u) | ((state >> 1) & 1u) | (down ? 2u : 0u));
   }
+}
+
+bool cKeyConfigInput::isPressed(int32_t id) const {
+  const auto it = navKeys.find(id);
+  return it != navKeys.end() && (it->second & 3) == 2;
 }
 
 int32_t cKeyConfigInput::findPressedSlot() const {
@@ -79,31 +86,34 @@ void cKeyConfigInput::previousPosition() {
 int32_t cKeyConfigInput::waitAssignKey() {
   pollKeys();
   const int32_t key = findPressedSlot();
+  // A position set from outside onto a gap or below the order moves on to
+  // the next slot asked for, so a binding is never indexed by a gap.
+  if (position < 0) position = -1;
+  if (position < 24 && (position < 0 || !validSlot(order[position]))) nextPosition();
   if (position >= 24) return kFinished;
   if (timer < kQelKeyAssignDelay) {
     timer += qelFrameStep();
     return kWaiting;
   }
-  auto newly = [this](int32_t slot) { return (navKeys[slot].state & 3) == 2; };
   if (key >= 0) {
     const int32_t target = order[position];
-    assignWithSwap(order, bindings, 24, position, target, key);
+    assignWithSwap(order, bindings, 24, target, key);
     lastKey = key;
     lastSlot = target;
     nextPosition();
     timer = 0.0f;
     return kAssigned;
   }
-  if (newly(kQelSlotRight)) {
-    if (bindings[position] == -1) return kNothingToSkip;
+  if (isPressed(kQelSlotRight)) {
+    if (bindings[order[position]] == -1) return kNothingToSkip;
     nextPosition();
     return kSkipped;
   }
-  if (newly(kQelSlotLeft)) {
+  if (isPressed(kQelSlotLeft)) {
     previousPosition();
     return kBack;
   }
-  if (newly(kQelSlotEscape)) return kCancelled;
+  if (isPressed(kQelSlotEscape)) return kCancelled;
   return kWaiting;
 }
 
@@ -142,7 +152,7 @@ int32_t cKeyConfigInput::stepKeyOrder(cKeyOrderList& list) {
   const int32_t key = d ? findPressedSlotExceptNavigation(*d) : -1;
   if (key == kQelSlotEscape) return 1;
   if (key < 0) return 0;
-  assignWithSwap(list.order, list.bindings, list.count, list.position, list.order[list.position], key);
+  assignWithSwap(list.order, list.bindings, list.count, list.order[list.position], key);
   list.timer = 0.0f;
   return 2;
 }

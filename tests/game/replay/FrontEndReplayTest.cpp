@@ -122,13 +122,13 @@ TEST(FrontEndReplayRuns, AChangedInputLineIsReportedAtTheFirstCheckpointAfterIt)
   ASSERT_FALSE(log.checkpoints.empty());
   // The same log without the Cancel that leaves the options.
   std::string text;
-  for (const std::string& line : log.lines) text += (line.rfind("480 ", 0) == 0 ? "480" : line) + "\n";
+  for (const std::string& line : log.lines) text += (line.rfind("580 ", 0) == 0 ? "580" : line) + "\n";
   QelReplayLog changed;
   std::string error;
   ASSERT_TRUE(parseGameReplay(changed, text, &error)) << error;
   const ::testing::AssertionResult r = qelReplayCheckpointsMatch(log.checkpoints, playGameReplay(changed));
   ASSERT_FALSE(r);
-  EXPECT_NE(std::string(r.message()).find("first differs at frame 540"), std::string::npos) << r.message();
+  EXPECT_NE(std::string(r.message()).find("first differs at frame 600"), std::string::npos) << r.message();
 }
 
 TEST(FrontEndReplayRuns, LogsNameLogicalKeysOnlyWithTheGamesNames) {

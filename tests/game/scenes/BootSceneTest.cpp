@@ -26,12 +26,11 @@ TEST_F(BootScene, AFirstRunWritesTheFileAndCalibratesBeforeTheLogos) {
   EXPECT_EQ(imageSetting(DM::kSetWindowSize), 2);
   EXPECT_EQ(imageSetting(DM::kSetCalibrated), 0);
 
-  // The calibration takes the stored pad codes as calibrated, saves, and the
-  // boot built again goes on to the logo.
+  // Stopped at once, the calibration takes the stored pad codes as
+  // calibrated, saves, and the boot built again goes on to the logo.
   ASSERT_TRUE(runTo("cSceneCalibration", 10));
-  frames(3);
-  tap(kKeyDecide);
-  ASSERT_TRUE(runTo("cSceneLogo", 30));
+  stopCalibration();
+  ASSERT_TRUE(runTo("cSceneLogo", 60));
   EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneBoot", "cSceneLogo"}));
   std::vector<uint8_t> plain;
   std::string error;
@@ -120,9 +119,8 @@ TEST_F(BootScene, AFileThatFailsToLoadIsKeptAside) {
   EXPECT_FALSE(fs::exists(cTaskBackup::filePath()));
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(1)), earlier) << "an earlier kept file is never replaced";
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(2)), broken);
-  frames(3);
-  tap(kKeyCancel);
-  ASSERT_TRUE(runTo("cSceneLogo", 30));
+  stopCalibration();
+  ASSERT_TRUE(runTo("cSceneLogo", 60));
   EXPECT_EQ(fileBytes().size(), DM::kImageSize) << "the calibration saved a new file";
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(2)), broken);
 
@@ -136,9 +134,8 @@ TEST_F(BootScene, AFileThatFailsToLoadIsKeptAside) {
   mMgr->popScenes(mMgr->count());
   boot();
   ASSERT_TRUE(runTo("cSceneCalibration"));
-  frames(3);
-  tap(kKeyDecide);
-  ASSERT_TRUE(runTo("cSceneLogo", 30));
+  stopCalibration();
+  ASSERT_TRUE(runTo("cSceneLogo", 60));
   EXPECT_EQ(fileBytes(), broken);
   EXPECT_EQ(mApp->getDataManager()->mFileProtected, 1);
 }

@@ -44,10 +44,10 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   QelResUpdaterLoadSound::SPtr common(new QelResUpdaterLoadSound(qeldemo::kCommonSoundGroup));
   boot();
   ASSERT_TRUE(runTo("cSceneCalibration"));
-  ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(mMgr->topScene(), "cSceneCalibration"); }, 30, "picture"));
-  EXPECT_EQ(loaded(mMgr->topScene()), std::vector<std::string>{"StandIn.osb"});
-  frames(3);
-  tap(kKeyDecide);
+  auto* calibration = static_cast<cSceneCalibration*>(mMgr->topScene());
+  ASSERT_TRUE(mEngine->runUntil([&] { return calibration->mStep >= cSceneCalibration::kStepFadeIn; }, 30, "loaded"));
+  EXPECT_EQ(loaded(mMgr->topScene()), (std::vector<std::string>{"Calibration.osb", "parts.osb", "GraphicText02.osb"}));
+  stopCalibration();
   ASSERT_TRUE(runTo("cSceneLogo", 60));
   cScene* logo = mMgr->topScene();
   ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(logo, "Boot01"); }, 30, "the first logo"));
@@ -88,17 +88,17 @@ class DemoCaption : public DemoFrontEnd {
 };
 
 TEST_F(DemoCaption, APlaceholderSceneShowsItsCaptionInTheSetLanguage) {
-  boot();
-  ASSERT_TRUE(runTo("cSceneCalibration"));
+  mMgr->pushScene("cSceneExtra", nullptr, true, false);
+  ASSERT_TRUE(runTo("cSceneExtra"));
   auto* scene = static_cast<cSceneStandIn*>(mMgr->topScene());
   ASSERT_TRUE(mEngine->runUntil([&] { return scene->mCaption != nullptr; }, 30, "the caption"));
   cTextSprite* caption = scene->mCaption;
   ASSERT_EQ(mApp->getLanguage(), 0) << "no store: Japanese";
-  EXPECT_EQ(caption->mText.toStdString(), "コントローラー設定");
+  EXPECT_EQ(caption->mText.toStdString(), "エクストラ");
   EXPECT_FALSE(caption->sprite()->glyphBoxes.empty()) << "laid out in the outline font";
   mApp->setLanguage(cApplication::kLanguageEnglish);
-  ASSERT_TRUE(caption->setTextByLabel(1, 1, "cSceneCalibration"));
-  EXPECT_EQ(caption->mText.toStdString(), "Controller Settings");
+  ASSERT_TRUE(caption->setTextByLabel(1, 1, "cSceneExtra"));
+  EXPECT_EQ(caption->mText.toStdString(), "Extra");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/scenes/cSceneCalibration.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -71,6 +72,24 @@ class FrontEndTest : public GameTest {
     press(logical);
     frames(1);
     release(logical);
+  }
+
+  // A keyboard key by its virtual key, down for one frame and up after it.
+  void tapRaw(int virtualKey) {
+    mEngine->keyDown(virtualKey);
+    frames(1);
+    mEngine->keyUp(virtualKey);
+  }
+  // Stops the calibration with Escape once it reads keys.
+  void stopCalibration() {
+    ASSERT_TRUE(mEngine->runUntil(
+        [&] {
+          auto* c = dynamic_cast<cSceneCalibration*>(mMgr->topScene());
+          return c && c->mStep == cSceneCalibration::kStepCalibrate;
+        },
+        120, "the calibration reads keys"));
+    frames(15);
+    tapRaw(0x1B);
   }
 
   // A save file of the default image with the settings given.

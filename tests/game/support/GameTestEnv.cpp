@@ -10,12 +10,13 @@ void GameTest::SetUp() {
   QelTestEngineSetup setup;
   setup.name = "game";
   setup.mainWindow = mMainWindow;
-  setup.controllers = false;
+  setup.controllers = mPad;
   setup.singletons = {"QelSGraEng", "QelSSceneGraphEng", "QelSResPool", "QelSApplication",
                       "QelSHitEng", "QelSScrollEng",     "QelSSetEng",  "QelSSceneContext"};
   setup.singletons.insert(setup.singletons.end(), mExtraSingletons.begin(), mExtraSingletons.end());
   setup.writeData = mWriteData;
   mEngine = std::make_unique<QelTestEngine>(setup);
+  if (mPad) ASSERT_EQ(mEngine->attachPad(), 0);
   ASSERT_TRUE(mEngine->start());
   mApp = new cApplication;
   setCurrentApplication(mApp.get());

@@ -71,6 +71,9 @@ class GameTest : public ::testing::Test {
   // A fixture that needs the program's window (closing it, its display mode)
   // sets this before SetUp.
   bool mMainWindow = false;
+  // A fixture that reads a game pad sets this before SetUp: one scripted pad
+  // (pad 0) is attached and the controllers are enumerated at start-up.
+  bool mPad = false;
   // Further services a fixture asks for, by start-up table name.
   std::vector<std::string> mExtraSingletons;
   // Writes the data folder the engine starts with, when set.

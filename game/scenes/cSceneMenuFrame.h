@@ -1,0 +1,62 @@
+#pragma once
+// What the menu scenes share besides their step chains: the layer and fade
+// priority of their screens, the menu sounds, fading a HUD list, leaving for
+// the scene below, the play time counted while a menu is open over a game,
+// and the settings save with the soft reset refused meanwhile.
+#include <cstdint>
+#include <list>
+
+#include "engine/core/object/QelObject.h"
+#include "game/flow/cTaskBackup.h"
+
+class cApplication;
+class cHudWork;
+class cScene;
+
+namespace cMenuScene {
+
+constexpr int32_t kHudLayer = 18, kPopupLayer = 31, kFadePriority = 512;
+constexpr uint32_t kMenuSoundWord = 0x8002, kResultSoundWord = 0x8001;
+constexpr uint32_t kDecideSound = 0xC9433D69, kCancelSound = 0x90ECAD97, kCursorSound = 0x7381C107,
+                   kRefusedSound = 0x98FA71CF, kPageSound = 0xA4611583, kDeletedSound = 0x0955FF44;
+// Logical keys.
+constexpr int32_t kKeyPageLeft = 16, kKeyPageRight = 17, kKeyGameMenu = 39;
+constexpr uint32_t kPlayTimePriority = 144;
+// 100 hours at 60 frames a second.
+constexpr float kMaxPlayTime = 21600000.0f;
+constexpr const char* kPopupTable = "sys_popup_msg.tb2";
+constexpr const char* kOptionTable = "sys_option.tb2";
+
+using HudList = std::list<QelTSharedPointer<cHudWork>>;
+
+// Starts the fade of every work of the list, then of the main work when it
+// is not in the list.
+void startFades(const HudList& list, cHudWork* main, bool in);
+// Pops the scene's record and resumes the one below with the scene's type.
+void leave(cScene& scene);
+// The game manager's play time (frames) grows by the step, up to the limit.
+void addPlayTime(cApplication* app, float step);
+float playTime(cApplication* app);
+
+}  // namespace cMenuScene
+
+// The settings save of the option, extra and calibration scenes: the game
+// manager's system part into the image, then the file; the soft reset is
+// refused until the write is done, or the holder ends.
+class cMenuSettingsSave {
+ public:
+  cMenuSettingsSave() = default;
+  cMenuSettingsSave(const cMenuSettingsSave&) = delete;
+  cMenuSettingsSave& operator=(const cMenuSettingsSave&) = delete;
+  ~cMenuSettingsSave();
+
+  void start(cApplication* app);
+  bool done() const { return mRun.done(); }
+  // The soft reset allowed again and the write's status (cTaskBackup's).
+  uint32_t finish();
+
+ private:
+  cTaskBackupRun mRun;
+  cApplication* mApp = nullptr;
+  bool mRefused = false;
+};
