@@ -7,12 +7,14 @@
 #include "game/scenes/cSceneDemo.h"
 #include "game/scenes/cSceneDemoAutoSave.h"
 #include "game/scenes/cSceneFileSelect.h"
+#include "game/scenes/cSceneGameMenu.h"
 #include "game/scenes/cSceneGame.h"
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneOption.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
-#include "game/scenes/cSceneStandIn.h"
+#include "game/scenes/cSceneExtra.h"
+#include "game/scenes/cSceneHowToPlay.h"
 #include "game/scenes/cSceneThank.h"
 #include "game/scenes/cSceneTitle.h"
 
@@ -23,7 +25,7 @@ cSceneTypeTable gameSceneTypes() {
       &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
       &cSceneEDBadDemo::sDTI, &cSceneEDTrueDemo::sDTI, &cSceneOmakeDemo::sDTI, &cSceneExPlayerEndingDemo::sDTI,
       &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI, &cSceneStaffRoll::sDTI, &cSceneStaffRollSkarle::sDTI,
-      &cSceneThank::sDTI,
+      &cSceneThank::sDTI, &cSceneGameMenu::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }

@@ -34,15 +34,15 @@ std::string topScene() {
 }
 
 // The scenes a run shows in turn, each once, until the title has played its
-// music for a while; Decide and Start are pressed where a player would.
+// music for a while; Escape and Start are pressed where a player would.
 std::vector<std::string> runToTheTitle(QelTestEngine& engine) {
   std::vector<std::string> shown;
   float loudest = 0.0f;
   for (uint32_t frame = 0; frame < 1200 && loudest < 0.01f; ++frame) {
     const std::string top = topScene();
     if (!top.empty() && (shown.empty() || shown.back() != top)) shown.push_back(top);
-    // Space is Decide on the keyboard, P is Start.
-    const int key = top == "cSceneCalibration" ? 0x20 : top == "cSceneOPDemo" ? 'P' : 0;
+    // Escape stops the calibration, P is Start.
+    const int key = top == "cSceneCalibration" ? 0x1B : top == "cSceneOPDemo" ? 'P' : 0;
     if (key != 0 && frame % 20 == 10) engine.keyDown(key);
     if (frame % 20 == 11) engine.releaseKeys();
     if (engine.stepFrames(1) != 1) break;

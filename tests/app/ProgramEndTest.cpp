@@ -220,11 +220,11 @@ TEST(ProgramEnd, ADamagedBootOrTitlePackageEndsTheRunNamingIt) {
     QelTestEngine engine(setup);
     ASSERT_TRUE(engine.start());
     ::testing::internal::CaptureStderr();
-    // Decide and Start move past the calibration and the opening.
+    // Escape and Start move past the calibration and the opening.
     uint32_t frames = 0;
     while (frames < 3000 && engine.stepFrames(1) == 1) {
       ++frames;
-      if (frames % 20 == 10) engine.keyDown(frames % 40 == 10 ? 0x20 : 'P');
+      if (frames % 20 == 10) engine.keyDown(frames % 40 == 10 ? 0x1B : 'P');
       if (frames % 20 == 11) engine.releaseKeys();
     }
     const std::string said = ::testing::internal::GetCapturedStderr();

@@ -145,12 +145,6 @@ bool writeFrontEndData(const QelDataPathContext& ctx, std::string* error) {
       {"Boot01.osb", {"Boot01"}, 160, 80, 0xFFD04040u, 0xFF802020u},
       {"Boot01_En.osb", {"Boot01"}, 160, 80, 0xFF4060D0u, 0xFF203080u},
       {"Boot02.osb", {"Boot02"}, 160, 80, 0xFF40B060u, 0xFF206030u},
-      {"StandIn.osb",
-       {"cSceneCalibration", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"},
-       320,
-       180,
-       0xFF303848u,
-       0xFF6070A0u},
   };
   for (const Card& c : cards)
     if (!put(ctx, "osb", c.file, w::writePackage(picture(c.tracks, c.width, c.height, card(c.width, c.height, c.from,

@@ -43,32 +43,12 @@ bool indicatorPackage(w::Package& p, std::string* error) {
   return true;
 }
 
-qeltexttable::Source standInTable() {
-  qeltexttable::Source s;
-  s.languages = {"ja", "en"};
-  struct Caption {
-    const char* label;
-    const char* ja;
-    const char* en;
-  };
-  static const Caption kCaptions[] = {
-      {"cSceneCalibration", "コントローラー設定", "Controller Settings"},
-      {"cSceneFileSelect", "ファイルセレクト", "File Select"},
-      {"cSceneOption", "オプション", "Options"},
-      {"cSceneHowToPlay", "遊び方", "How to Play"},
-      {"cSceneExtra", "エクストラ", "Extra"},
-  };
-  for (const Caption& c : kCaptions) s.sections.push_back(qeltexttable::section(c.label, s.languages, {{"", {c.ja, c.en}}}));
-  return s;
-}
-
 }  // namespace
 
 bool writeSceneData(const QelDataPathContext& ctx, std::string* error) {
   w::Package indicator;
   if (!indicatorPackage(indicator, error)) return false;
-  return put(ctx, "osb", "GraphicText01.osb", w::writePackage(indicator), error) &&
-         qeltexttable::writeTable(ctx, kStandInTable, standInTable(), error);
+  return put(ctx, "osb", "GraphicText01.osb", w::writePackage(indicator), error);
 }
 
 }  // namespace qeldemo

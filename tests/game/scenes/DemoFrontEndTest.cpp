@@ -8,7 +8,7 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cGameManager.h"
-#include "game/scenes/cSceneStandIn.h"
+#include "game/scenes/cSceneCalibration.h"
 #include "game/scenes/cSceneTitle.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 #include "tools/demo/QelDemoFrontEnd.h"
@@ -80,25 +80,6 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 0);
   tap(kKeyDecide);
   EXPECT_EQ(playing(qeldemo::kDecideSoundCue), 1) << "the choice";
-}
-
-class DemoCaption : public DemoFrontEnd {
- protected:
-  DemoCaption() { mExtraSingletons.push_back("QelSFontEng"); }
-};
-
-TEST_F(DemoCaption, APlaceholderSceneShowsItsCaptionInTheSetLanguage) {
-  mMgr->pushScene("cSceneExtra", nullptr, true, false);
-  ASSERT_TRUE(runTo("cSceneExtra"));
-  auto* scene = static_cast<cSceneStandIn*>(mMgr->topScene());
-  ASSERT_TRUE(mEngine->runUntil([&] { return scene->mCaption != nullptr; }, 30, "the caption"));
-  cTextSprite* caption = scene->mCaption;
-  ASSERT_EQ(mApp->getLanguage(), 0) << "no store: Japanese";
-  EXPECT_EQ(caption->mText.toStdString(), "エクストラ");
-  EXPECT_FALSE(caption->sprite()->glyphBoxes.empty()) << "laid out in the outline font";
-  mApp->setLanguage(cApplication::kLanguageEnglish);
-  ASSERT_TRUE(caption->setTextByLabel(1, 1, "cSceneExtra"));
-  EXPECT_EQ(caption->mText.toStdString(), "Extra");
 }
 
 }  // namespace

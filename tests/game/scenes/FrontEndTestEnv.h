@@ -141,8 +141,6 @@ class FrontEndTest : public GameTest {
       {"Boot01.osb", {"Boot01"}},
       {"Boot01_En.osb", {"Boot01"}},
       {"Boot02.osb", {"Boot02"}},
-      {"StandIn.osb",
-       {"cSceneCalibration", "cSceneOPDemo", "cSceneFileSelect", "cSceneOption", "cSceneHowToPlay", "cSceneExtra"}},
       {"Title.osb", {"TitleLogo", "GameStart", "Options", "Controller_Settings", "HowToPlay", "Extra", "Quit_Game",
                      "Line_Shitazi", "Line_Kettei", "Ver"}},
       {"Title_En.osb",

@@ -7,6 +7,7 @@
 
 #include "game/flow/cKeyConfig.h"
 #include "game/menus/cHudTitleMenu.h"
+#include "game/scenes/cSceneOption.h"
 #include "game/scenes/cSceneTitle.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 
@@ -109,9 +110,12 @@ TEST_F(TitleScene, OptionsOpensAfterThePauseAndTheFadeOutAndComesBackToAFreshTit
   EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneTitle", "cSceneOption"}));
   frames(1);
   EXPECT_EQ(mMgr->fadeOverlay()->mParams.mLocalColor[3], 1.0f) << "the screen is covered";
-  frames(3);
+  auto* option = dynamic_cast<cSceneOption*>(mMgr->topScene());
+  ASSERT_NE(option, nullptr);
+  ASSERT_TRUE(mEngine->runUntil([&] { return option->mStep == cSceneOption::kStepSelect; }, 100, "the options"));
+  frames(1);
   tap(kKeyCancel);
-  ASSERT_TRUE(runTo("cSceneTitle", 10));
+  ASSERT_TRUE(runTo("cSceneTitle", 100));
   EXPECT_EQ(title()->mCursor, 0);
   EXPECT_EQ(stack(), std::vector<std::string>{"cSceneTitle"});
 }

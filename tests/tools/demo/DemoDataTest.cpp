@@ -79,15 +79,14 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
     EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
-  // The bank; the front end's nine packages, its sound group and the font;
+  // The bank; the front end's eight packages, its sound group and the font;
   // the six packages of the message windows and fades with the popup's,
   // the item messages' and the demo talk's tables; the six packages of
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
   // timer and the special attack, the warning's 34 name packages and the 23
   // sound groups of their cues; the menus' wallpaper; the common effects
-  // package; the in-game scenes' indicator and the placeholder scenes'
-  // caption table; the file select's, option screen's and calibration
+  // package; the in-game scenes' indicator; the file select's, option screen's and calibration
   // screen's five packages and their two text tables; the main tank's six
   // packages; the two bodies of the characters on foot; the first stage's
   // object set, scroll map, stage map, planet and four descent packages,
@@ -99,7 +98,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // first area's and the receiver's talk tables; the top-view dungeon's
   // set, scroll and stage map; the map screen's three packages, the three
   // how-to-play packages and the in-game menu's table.
-  EXPECT_EQ(files, 170);
+  EXPECT_EQ(files, 168);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
