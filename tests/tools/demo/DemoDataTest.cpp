@@ -86,8 +86,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // packages of the boss gauge, the warning, the prompts, the caption, the
   // timer and the special attack, the warning's 34 name packages and the 23
   // sound groups of their cues; the menus' wallpaper; the common effects
-  // package; the in-game scenes' indicator; the file select's, option screen's and calibration
-  // screen's five packages and their two text tables; the main tank's six
+  // package; the in-game scenes' indicator; the file select's, option
+  // screen's and calibration screen's five packages and their two text
+  // tables; the main tank's six
   // packages; the two bodies of the characters on foot; the first stage's
   // object set, scroll map, stage map, planet and four descent packages,
   // sound group and info table; the items' and the first two gimmicks'
