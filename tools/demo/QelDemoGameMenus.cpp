@@ -301,13 +301,13 @@ void addMenuInfoLines(qeltexttable::Source& info) {
 qelmapb::Map firstAreaMap() {
   using qelmapb::cellWord;
   qelmapb::Map m;
-  m.width = 4;
+  m.width = 5;
   m.height = 1;
   // Sides: left, right, up, down. The corridor's inner doors are open
   // (type 1) but the middle one, which shows as plain until it is passed.
   m.cellWords = {cellWord(0, 1, 0, 0, 0, 1), cellWord(1, 3, 0, 0, 0, 1), cellWord(3, 1, 0, 0, 0, 2),
-                 cellWord(1, 0, 0, 0, 0, 2)};
-  m.cellValues = {0, 0, 0, 5};
+                 cellWord(1, 1, 0, 0, 0, 2), cellWord(1, 0, 0, 0, 0, 2)};
+  m.cellValues = {0, 0, 0, 5, 5};
   // A door, the retry point, two warp points and an item.
   m.icons = {{0, 0, 0, 0, 0, 0}, {0, 0, 5, 0, 0, 1}, {1, 0, 4, 0, 0, 0}, {3, 0, 4, 0, 0, 0}, {2, 0, 9, 0, 0, 0}};
   return m;

@@ -22,8 +22,8 @@ namespace {
 namespace w = qelosbwriter;
 constexpr double kPi = 3.14159265358979323846;
 
-// The first area: four screens of 26 by 15 tiles side by side.
-constexpr uint8_t kScreensAcross = 4;
+// The first area: five screens of 26 by 15 tiles side by side.
+constexpr uint8_t kScreensAcross = 5;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
@@ -48,8 +48,15 @@ enum Tile : uint16_t {
   kBlockFirst = 0x20,
   kBrokenBlock = 0x21,
   kBlockLast = 0x5B,
+  // For the pilots on foot: a ladder, its top rung (a one-way floor), the
+  // ladder's top over it, a hazard strip and a pit.
+  kLadder = 0x5C,
+  kLadderRung = 0x5D,
+  kLadderTop = 0x5E,
+  kHazard = 0x5F,
+  kPit = 0x60,
 };
-constexpr uint32_t kTileCount = kBlockLast + 1;
+constexpr uint32_t kTileCount = kPit + 1;
 
 bool isBlockTile(uint32_t tile) { return tile == kBlockFirst || (tile >= 0x30 && tile <= kBlockLast); }
 
@@ -73,6 +80,16 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   }
   if (tile == kFarSky) return 0xFF182848u + ((y / 4) << 16);
   if (tile == kFarHill) return (x * 3 + y * 5) % 9 == 0 ? 0xFF203838u : 0xFF284848u;
+  switch (tile) {
+    case kLadder:
+    case kLadderRung:
+      if (x == 3 || x == 12) return 0xFF806040u;
+      if (y % 4 == 1 && x > 3 && x < 12) return 0xFFA08050u;
+      return tile == kLadderRung && y < 2 ? 0xFFA08050u : tileTexel(kSky, x, y);
+    case kHazard: return y < 5 ? ((x + y) % 4 < 2 ? 0xFFE0D020u : 0xFF302820u) : tileTexel(kEarth, x, y);
+    case kPit: return y < 12 ? 0xFF080810u : 0xFF181420u;
+    default: break;
+  }
   if (tile > kFallLow) return tileTexel(kSky, x, y);
   if (tile >= kRiseLow) {
     const uint32_t top = 16 - slopeHeight(tile, x);
@@ -112,20 +129,29 @@ qelscroll::Map areaScroll() {
   m.codes.resize(kTileCount, 0);
   for (uint32_t t = 0; t < kTileCount; ++t)
     if (isBlockTile(t)) m.codes[t] = 16;
+  // The ladder (class 11), its top rung a one-way solid floor, the ladder's
+  // top (class 12), the hazard floor (class 13) and the pit (class 20), solid
+  // for the vehicles and fallen into by the pilots.
+  m.codes[kLadder] = 0x00200000u;
+  m.codes[kLadderRung] = 0x80200000u | 16;
+  m.codes[kLadderTop] = 0x00400000u;
+  m.codes[kHazard] = 0x00800000u | 16;
+  m.codes[kPit] = 0x00080000u | 16;
   // Screen 0 is open ground with a shaft to climb by recoil jumps at its
   // left edge: a rock wall 144 high over columns 0 and 1 and, two tiles
   // from it, a wall of one tile hanging from the same height down to three
   // tiles over the ground, where the tank drives in; screen 1 has a rock
-  // step in the middle; screen 2 a pond a tile deep and a stretch of sinking sand
-  // between the green gate and the life-up; screen 3 a ledge 112 high and a
-  // low ceiling three tiles over the ground, with a hill between them whose
-  // slopes rise 16 over two tiles (columns 9 and 10) to a top two tiles wide
-  // and fall the same way (columns 13 and 14); under the ceiling, rocks of
-  // one tile at columns 18 and 25 wall in an S09's lane. Rows from the top;
-  // the bottom two are the ground.
+  // step in the middle; screen 2 a pond a tile deep and a stretch of sinking
+  // sand between the green gate and the life-up; screen 3 a ledge 112 high
+  // with a ladder up each of its faces (columns 1 and 7) and a low ceiling
+  // three tiles over the ground, with a hill between them whose slopes rise
+  // 16 over two tiles (columns 9 and 10) to a top two tiles wide and fall
+  // the same way (columns 13 and 14); screen 4 a hazard strip (columns 4 to
+  // 7), a pit two tiles wide (columns 12 and 13) and a wall at its right
+  // edge. Rows from the top; the bottom two are the ground.
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kScreenTilesX + x; };
   constexpr uint32_t kTop = kScreenTilesY - 2;
-  for (int screen = 0; screen < 4; ++screen) {
+  for (int screen = 0; screen < kScreensAcross; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       tiles[at(x, kTop)] = kGrass;
@@ -140,6 +166,15 @@ qelscroll::Map areaScroll() {
       if (screen == 3 && x >= 2 && x < 7)
         for (uint32_t row = kTop - 7; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (screen == 3 && x >= 18 && x < 25) tiles[at(x, kTop - 4)] = kRock;
+      if (screen == 3 && (x == 1 || x == 7)) {
+        tiles[at(x, kTop - 8)] = kLadderTop;
+        tiles[at(x, kTop - 7)] = kLadderRung;
+        for (uint32_t row = kTop - 6; row < kTop; ++row) tiles[at(x, row)] = kLadder;
+      }
+      if (screen == 4 && x >= 4 && x < 8) tiles[at(x, kTop)] = kHazard;
+      if (screen == 4 && x >= 12 && x < 14) tiles[at(x, kTop)] = tiles[at(x, kTop + 1)] = kPit;
+      if (screen == 4 && x == kScreenTilesX - 1)
+        for (uint32_t row = kTop - 9; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (screen == 3 && (x == 18 || x == 25)) tiles[at(x, kTop - 1)] = kRock;
       if (screen == 3 && x >= 9 && x < 15) {
         constexpr uint16_t kHill[] = {kRiseLow, kRiseHigh, kGrass, kGrass, kFallHigh, kFallLow};
@@ -176,11 +211,11 @@ qelscroll::Map areaScroll() {
   qelscroll::Layer l;
   l.across = kScreensAcross;
   l.down = 1;
-  l.screens = {0, 1, 2, 3};
+  l.screens = {0, 1, 2, 3, 4};
   m.layers.push_back(l);
   // The far layer, drawn behind (an id of 128 or more): sky over a line of
   // low hills, which bobs against the near layer on the area's script.
-  for (int screen = 0; screen < 4; ++screen) {
+  for (int screen = 0; screen < kScreensAcross; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kFarSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       const double across = double(screen * kScreenTilesX + x);
@@ -193,7 +228,7 @@ qelscroll::Map areaScroll() {
   far.across = kScreensAcross;
   far.down = 1;
   far.id = 200;
-  far.screens = {4, 5, 6, 7};
+  far.screens = {5, 6, 7, 8, 9};
   m.layers.push_back(far);
   m.screensAcross = kScreensAcross;
   m.screensDown = 1;
@@ -320,7 +355,7 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  static_assert(kScreensAcross == 4, "the first area's mini map has a room per screen");
+  static_assert(kScreensAcross == 5, "the first area's mini map has a room per screen");
   const qelmapb::Map stageMap = firstAreaMap();
   qeltexttable::Source info;
   info.languages = {"ja", "en"};

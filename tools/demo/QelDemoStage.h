@@ -20,10 +20,10 @@ inline constexpr const char kAreaSoundGroup[] = "Sounds/GROUP_TRV2_AREA_A";
 // Where a new game starts in the first area (map pixels, y up).
 inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
 
-// The first area's scroll map as written: four screens of ground with a
-// rock step, a pond and sinking sand, a high ledge with breakable blocks
-// of every size high over it, a hill with a slope up and a slope down, and a low
-// ceiling.
+// The first area's scroll map as written: five screens of ground with a
+// rock step, a pond and sinking sand, a high ledge with ladders up both its
+// faces and breakable blocks of every size high over it, a hill with a slope
+// up and a slope down, a low ceiling, a hazard strip and a pit.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();
