@@ -73,7 +73,7 @@ bool keyOccupied(int32_t key) {
   auto it = share->mBlocks.find(key);
   if (it == share->mBlocks.end()) return false;
   for (cBlock* b : it->second)
-    if (b->isOccupied()) return true;
+    if (!b->isKill() && b->isOccupied()) return true;
   return false;
 }
 
@@ -416,9 +416,11 @@ void cSwitch::toggle() {
   std::vector<cBlock::SPtr> blocks;
   std::vector<cSwitch::SPtr> switches;
   if (auto it = share->mBlocks.find(key()); it != share->mBlocks.end())
-    for (cBlock* b : it->second) blocks.emplace_back(b);
+    for (cBlock* b : it->second)
+      if (!b->isKill()) blocks.emplace_back(b);
   if (auto it = share->mSwitches.find(key()); it != share->mSwitches.end())
-    for (cSwitch* s : it->second) switches.emplace_back(s);
+    for (cSwitch* s : it->second)
+      if (!s->isKill()) switches.emplace_back(s);
   for (const cBlock::SPtr& b : blocks) b->startActionMain(false);
   for (const cSwitch::SPtr& s : switches) s->startActionMain(false);
 }

@@ -71,7 +71,7 @@ std::vector<qelsetdata::Set> topStageSets() {
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // The group (variant 1, group 1) waits for all three, then attacks by its
   // order 0, 1, 2; two lone gliders and a prey glider hold the second room.
-  sets[0].kinds = {0x10101};
+  sets[0].kinds = {0x10101, 0x6000B};
   sets[0].entries = {
       {0x10101, 240, 184, 0, 1, 1, 2, 0},  // group member, order 2
       {0x10101, 296, 120, 0, 1, 1, 0, 0},  // group member, order 0
@@ -80,6 +80,15 @@ std::vector<qelsetdata::Set> topStageSets() {
       {0x10101, 680, 72, 0, 0, 0, 0, 0},   // a lone glider
       {0x10101, 740, 160, 0, 2, 0, 0, 0},  // a prey glider
   };
+  // A switch puzzle of sand (link key 1): phase-A blocks wall off the
+  // second room while the state is off; the switch between the first
+  // pillars turns it on, which sinks the wall and raises two phase-B blocks
+  // above and below the start.
+  for (const float y : {40.0f, 88.0f, 136.0f, 184.0f, 200.0f})
+    sets[0].entries.push_back({0x6000B, 416, y, 0, 0, 0, 1, 0});
+  sets[0].entries.push_back({0x6000B, 64, 200, 0, 0, 1, 1, 0});
+  sets[0].entries.push_back({0x6000B, 64, 40, 0, 0, 1, 1, 0});
+  sets[0].entries.push_back({0x6000B, 152, 120, 0, 0, 2, 1, 0});
   return sets;
 }
 

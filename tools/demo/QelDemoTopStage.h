@@ -1,7 +1,8 @@
 #pragma once
 // The first area's top-view dungeon: its object set "set_a_t00.stb" with
-// the start marker and the T01s (a group of three that attack in turn, two
-// lone gliders and a prey glider), the scroll map "Area_A_Top.scb" it
+// the start marker, the T01s (a group of three that attack in turn, two
+// lone gliders and a prey glider) and a sand switch puzzle walling off the
+// second room, the scroll map "Area_A_Top.scb" it
 // names (two screens of stone floor inside walls, with pillars) and the
 // stage map "Area_A_Top.mapb". Pictures are made by code.
 #include <string>

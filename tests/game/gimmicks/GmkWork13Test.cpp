@@ -9,6 +9,7 @@
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork14.h"
 #include "tests/game/gimmicks/CellFixture.h"
+#include "tools/demo/QelDemoTopStage.h"
 
 namespace {
 
@@ -269,6 +270,37 @@ TEST_F(GmkWork13Test, SetDataValuesAreClampedAndTheKindFixesTheSpriteSet) {
   }
   EXPECT_EQ(cShareParams::current()->mBlocks.count(12), 0u) << "the ended works left the registry";
   EXPECT_EQ(cShareParams::current()->mSwitches.count(12), 0u);
+}
+
+TEST_F(GmkWork13Test, TheDungeonsSetDataWallsOffTheSecondRoomUntilItsSwitchIsHit) {
+  start();
+  const qelsetdata::Set set = qeldemo::topStageSets()[0];
+  qelsetdata::Set puzzle{set.name, {0x6000B}, {}};
+  for (const qelsetdata::Entry& e : set.entries)
+    if (e.kind == 0x6000B) puzzle.entries.push_back(e);
+  cameraAt(240, 120);  // the whole puzzle in view
+  QelSetLayer* layer = startSetLayer(puzzle);
+  ASSERT_NE(layer, nullptr);
+  step(30);
+  std::vector<cBlock*> wall, byStart;
+  cSwitch* sw = nullptr;
+  for (const auto& [id, slot] : layer->slots()) {
+    if (cBlock* b = cBlock::dtiCast(slot.work.get())) (b->part() == cGmkWork13::kBlockA ? wall : byStart).push_back(b);
+    if (cSwitch* s = cSwitch::dtiCast(slot.work.get())) sw = s;
+  }
+  ASSERT_EQ(wall.size(), 5u);
+  ASSERT_EQ(byStart.size(), 2u);
+  ASSERT_NE(sw, nullptr);
+  for (cBlock* b : wall) EXPECT_TRUE(b->isBodyEnabled()) << b->mObjController.mPosition.y;
+  for (cBlock* b : byStart) EXPECT_FALSE(b->isBodyEnabled());
+  player->moveTo(qeldemo::kTopStartX, qeldemo::kTopStartY);
+  step(2);
+  EXPECT_TRUE(sw->isBarrierRaised()) << "the start lies beyond the barrier's reach";
+  player->moveTo(sw->mObjController.mPosition.x - 24, sw->mObjController.mPosition.y);
+  step(2);
+  hit(sw);
+  for (cBlock* b : wall) EXPECT_FALSE(b->isBodyEnabled()) << b->mObjController.mPosition.y;
+  for (cBlock* b : byStart) EXPECT_TRUE(b->isBodyEnabled());
 }
 
 }  // namespace
