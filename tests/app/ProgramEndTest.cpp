@@ -171,9 +171,13 @@ TEST(ProgramEnd, ASecondStopSignalWhileEndingEndsItAtOnce) {
   Program program;
   ASSERT_TRUE(program.start(dir));
   ASSERT_TRUE(program.waitStarted()) << program.err();
-  // Two different signals: two of one kind may arrive as one.
+  // Two different signals: two of one kind may arrive as one. Both are sent
+  // while the program is stopped, so a loaded machine cannot let it finish
+  // its clean end between the two.
+  program.signal(SIGSTOP);
   program.signal(SIGINT);
   program.signal(SIGTERM);
+  program.signal(SIGCONT);
   const int status = program.waitEnded();
   EXPECT_TRUE(WIFSIGNALED(status) && (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM))
       << describe(status) << "\n" << program.err();

@@ -2,12 +2,18 @@
 
 #include <signal.h>
 
+#include <atomic>
+
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "port/window/QelPortWindow.h"
 
 namespace {
-volatile sig_atomic_t sStopSignal = 0;
+// Lock-free, so the handler may touch it; an exchange, because the two
+// signals can be taken on two threads at once and only one of them may be
+// the first.
+std::atomic<int> sStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 bool sEnding = false;
 int sExitStatus = 0;
 
@@ -15,12 +21,10 @@ void onStopSignal(int sig) {
   // Async-signal-safe only: the loop polls the flag. A program that is
   // already ending and gets another stop signal is stuck or too slow for
   // whoever sent it, who wants it gone now.
-  if (sStopSignal != 0) {
+  if (sStopSignal.exchange(sig) != 0) {
     signal(sig, SIG_DFL);
     raise(sig);
-    return;
   }
-  sStopSignal = sig;
 }
 }  // namespace
 
@@ -33,7 +37,7 @@ void qelInstallStopSignalHandlers() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-int qelStopSignal() { return sStopSignal; }
+int qelStopSignal() { return sStopSignal.load(); }
 
 void qelEndProgram(int status) {
   if (!sEnding) sExitStatus = status;
