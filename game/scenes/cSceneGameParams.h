@@ -60,11 +60,14 @@ class cSceneGameMenuParams : public cSceneParams {
   int32_t mResult = kResume;
 };
 
-// The warp destination scene writes the chosen destination (negative:
-// cancelled) through the caller's pointer.
+// The warp destination scene writes the chosen warp point (-1: cancelled)
+// into the record itself, which the caller holds by reference count, so a
+// caller that has gone is never written through. A caller that wants no
+// answer clears mTakesResult.
 class cSceneWarpParams : public cSceneParams {
   QEL_DECLARE_DTI(cSceneWarpParams)
  public:
   using SPtr = QelTSharedPointer<cSceneWarpParams>;
-  int32_t* mDestination = nullptr;
+  int32_t mDestination = -1;
+  bool mTakesResult = true;
 };

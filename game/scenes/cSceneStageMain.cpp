@@ -454,9 +454,9 @@ bool cSceneStage::sceneWarpMenu(QEL_CO_PARAMS) {
   L.pause.start();
   QEL_CO_YIELD();
   L.params = new cSceneWarpParams;
-  L.params->mDestination = &L.result;
   if (mOwner) mOwner->pushScene("cSceneWarp", L.params.get(), false, true);
   QEL_CO_YIELD();
+  L.result = L.params->mDestination;
   if (L.result < 0 && mOwner) {
     mOwner->startFadeIn(1.0f);
   } else if (L.result >= 0 && game()) {

@@ -17,6 +17,7 @@
 #include "game/scenes/cSceneHowToPlay.h"
 #include "game/scenes/cSceneThank.h"
 #include "game/scenes/cSceneTitle.h"
+#include "game/scenes/cSceneWarp.h"
 
 cSceneTypeTable gameSceneTypes() {
   static const cSceneDTI* const kTypes[] = {
@@ -25,7 +26,7 @@ cSceneTypeTable gameSceneTypes() {
       &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
       &cSceneEDBadDemo::sDTI, &cSceneEDTrueDemo::sDTI, &cSceneOmakeDemo::sDTI, &cSceneExPlayerEndingDemo::sDTI,
       &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI, &cSceneStaffRoll::sDTI, &cSceneStaffRollSkarle::sDTI,
-      &cSceneThank::sDTI, &cSceneGameMenu::sDTI,
+      &cSceneThank::sDTI, &cSceneGameMenu::sDTI, &cSceneWarp::sDTI,
   };
   return {kTypes, std::size(kTypes)};
 }

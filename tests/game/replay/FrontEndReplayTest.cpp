@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/task/QelStateHash.h"
+#include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cSceneDTI.h"
 #include "game/flow/cSceneManager.h"
@@ -74,6 +76,22 @@ const Behaviour kBehaviours[] = {
     {"title-game-start.replay",
      [](QelTestEngine&) {
        EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneBoot", "cSceneLogo", "cSceneTitle", "cSceneFileSelect"}));
+     }},
+    // Options: English and the second window size chosen, the list left:
+    // both applied and saved, and the title built again in English.
+    {"options-language.replay",
+     [](QelTestEngine& engine) {
+       expectTitleWithMusic(engine);
+       cApplication* app = getCurrentApplication();
+       EXPECT_EQ(app->getLanguage(), cApplication::kLanguageEnglish);
+       const cSaveBlock settings = app->getDataManager()->systemBlock(cDataManager::kSettings);
+       EXPECT_EQ(settings.data[cDataManager::kSetLanguage], 1);
+       EXPECT_EQ(settings.data[cDataManager::kSetWindowSize], 1);
+       EXPECT_EQ(qelDisplayMode().requestedWidth, 832);
+       auto* title = static_cast<cSceneTitle*>(app->getSceneManager()->topScene());
+       ASSERT_NE(title, nullptr);
+       ASSERT_FALSE(title->mLoadedOSB.empty());
+       EXPECT_EQ(title->mLoadedOSB.front()->name(), "Title_En.osb");
      }},
     // The last entry reached by going up from the first, chosen: the program
     // ends in the frame the log names.
