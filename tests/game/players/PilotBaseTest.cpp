@@ -146,4 +146,67 @@ TEST_F(PilotBase, MapReadsBeyondTheMapsEdgesAreEmpty) {
     EXPECT_EQ(p->mapCodeAt(at.x, at.y), 0u) << at.x << ", " << at.y;
 }
 
+// Pausing one priority bucket stops just its part of the pilot: the action
+// (the walk's speed), the attack input, the terrain step, the body track
+// or the timers.
+TEST_F(PilotBase, EachPriorityRunsItsOwnPartOfThePilot) {
+  flatStage();
+  struct Case {
+    uint32_t key;
+    bool moves, fires, tracks, times;
+  };
+  for (const Case c : {Case{H::kKeyAction, false, true, true, true}, Case{H::kKeyAttackInput, true, false, true, true},
+                       Case{H::kKeyAdjust, false, true, true, true}, Case{H::kKeySeq, true, true, false, true},
+                       Case{H::kKeyPostProc, true, true, true, false}}) {
+    SCOPED_TRACE(c.key);
+    cPlSDorran* p = dorran({100, 16, 0});
+    frames(2);
+    ASSERT_EQ(p->mTracks.mCurrentTrack, 0);
+    p->mLadderBlockTimer = 5.0f;
+    p->setPriorityPaused(c.key, true);
+    hold(kKeyMultiRight, true);
+    tap(kKeyAttack1);
+    frames(4);
+    hold(kKeyMultiRight, false);
+    EXPECT_EQ(pos(p).x != 100.0f, c.moves);
+    EXPECT_EQ(p->mShotCount > 0, c.fires);
+    EXPECT_EQ(p->mTracks.mCurrentTrack != 0, c.tracks);
+    EXPECT_EQ(p->mLadderBlockTimer < 5.0f, c.times);
+    p->setKill(true);
+    frames(1);
+  }
+}
+
+// A first character whose time step is frozen, as a pause or slow motion
+// gives it.
+struct Frozen : cPlSDorran {
+  float getMoveSpeed() override { return step; }
+  float step = 0.0f;
+};
+
+TEST_F(PilotBase, AFrozenTimeStepAndBrokenSpeedsMoveNothingToANonFiniteValue) {
+  flatStage();
+  Frozen* p = pilot<Frozen>({100, 16, 0});
+  frames(2);
+  const QelVec3 at = pos(p);
+  hold(kKeyMultiRight, true);
+  frames(10);
+  hold(kKeyMultiRight, false);
+  EXPECT_EQ(pos(p), at) << "no step, no move";
+  // An event walk of no length.
+  cPlEventData walk;
+  walk.mType = H::kEventWalk;
+  walk.mPosition = at;
+  p->setEventData(walk);
+  frames(3);
+  EXPECT_TRUE(std::isfinite(p->mSpeedX));
+  p->step = 1.0f / 60.0f;
+  p->mSpeedX = std::nanf("");
+  p->mSpeedY = INFINITY;
+  frames(3);
+  EXPECT_TRUE(std::isfinite(pos(p).x) && std::isfinite(pos(p).y));
+  EXPECT_TRUE(std::isfinite(p->mSpeedX) && std::isfinite(p->mSpeedY));
+  EXPECT_LT(std::fabs(pos(p).x - at.x), 16.0f);
+}
+
 }  // namespace
