@@ -4,6 +4,10 @@
 
 #include "engine/platform/resource/QelSSetEng.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
+#include "game/enemies_side/cEmWorkS01.h"
+#include "game/enemies_side/cEmWorkS02.h"
+#include "game/enemies_side/cEmWorkS03.h"
+#include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
@@ -24,6 +28,10 @@ struct SetKindCreate {
 
 const SetKindCreate kGameSetKinds[] = {
     {0x5000F, &cEffWorkAxelBlastDemo::createFromSet},
+    {0x10001, &cEmWorkS01::createFromSet},
+    {0x10002, &cEmWorkS02::createFromSet},
+    {0x10003, &cEmWorkS03::createFromSet},
+    {0x10005, &cEmWorkS05::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},

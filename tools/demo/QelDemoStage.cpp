@@ -324,7 +324,7 @@ std::vector<qelsetdata::Set> stageSets() {
   // Items to collect, a floor switch with its ladder, and a gate switch
   // with a green gate it lowers and a blue gate that stays once risen, and
   // an S09 in its walled lane; the ground's top is at y 32.
-  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009, 0x6001D};
+  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009, 0x6001D, 0x10001, 0x10002, 0x10003, 0x10005};
   sets[0].entries = {
       {0x70000, 200, 40, 0, 1, 0, 0, 0},     // a large life capsule
       {0x70000, 240, 40, 0, 3, 0, 0, 0},     // a large gauge capsule
@@ -342,6 +342,19 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x6001D, 520, 64, 0, 3, 4 << 8 | 8, 0, 0},
       {0x6001D, 1080, 64, 0, 4, 4 << 8 | 8, 0, 0},
   };
+  // The first side-view enemies, past where the tank's way along the
+  // stage ends: on the slab of the low ceiling a bubble blower, a crawler,
+  // a shooter, a walker and a shooter under a flower, and a kicking crawler
+  // under the slab, over the S09's lane.
+  const std::vector<qelsetdata::Entry> enemies = {
+      {0x10003, 1552, 112, 0, 0, 0, 0, 0},     // S03 on the slab's top
+      {0x10001, 1570, 104, 0, 0, 0, 0, 0},     // S01 on the slab's top, crawling right
+      {0x10002, 1600, 112, 0, 0, 0, 0, 0},     // S02 shooting from where it stands
+      {0x10005, 1620, 112, 0, 0, 0, 0, 0},     // S05
+      {0x10002, 1640, 112, 0, 2, 0x10, 0, 0},  // S02 under a flower
+      {0x10001, 1590, 72, 0, 1, 1, 0, 0},      // S01 kicking, under the slab
+  };
+  sets[0].entries.insert(sets[0].entries.end(), enemies.begin(), enemies.end());
   return sets;
 }
 

@@ -14,6 +14,7 @@
 #include "tools/demo/QelDemoCredits.h"
 #include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoEvents.h"
+#include "tools/demo/QelDemoSideEnemies.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoGimmicks.h"
@@ -71,7 +72,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
-         writeEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
+         writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error);
 }
 

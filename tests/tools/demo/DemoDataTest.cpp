@@ -98,8 +98,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the opening's nine pictures, the receiver's two and the opening's, the
   // first area's and the receiver's talk tables; the top-view dungeon's
   // set, scroll and stage map; the map screen's three packages, the three
-  // how-to-play packages and the in-game menu's table.
-  EXPECT_EQ(files, 168);
+  // how-to-play packages and the in-game menu's table; the packages of
+  // enemies S01, S02, S03 and S05.
+  EXPECT_EQ(files, 172);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,219 @@
+#include "tools/demo/QelDemoSideEnemies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+constexpr uint32_t kGuardAttr = 1u << 26;
+
+uint32_t argb(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
+
+// A track of one node showing the cells in turn, each for `frame` frames;
+// one-shot tracks get the closing key after the last, so they end.
+w::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once, float y) {
+  w::Node n;
+  n.name = "body";
+  std::vector<w::Key> keys;
+  float t = 0;
+  for (uint32_t c : cells) {
+    keys.push_back({t, w::kStep, float(c)});
+    t += frame;
+  }
+  keys.push_back({t, w::kStep, float(cells.back())});
+  if (once) keys.push_back({t + 1, w::kStep, float(cells.back())});
+  n.tracks = {{w::kCell, keys}};
+  if (y != 0.0f) n.tracks.push_back({w::kPosY, {{0, w::kStep, y}, {t, w::kStep, y}}});
+  return {name, t, {n}};
+}
+
+w::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels) {
+  w::PaletteGroup g{hashName(name), 0, 0, 1, {0xffffffffu, 0xffff8080u, 0xffff2020u}, {}};
+  for (size_t i = 0; i < labels.size(); ++i)
+    g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
+  return g;
+}
+
+// A package of `count` cells of w by h side by side in one texture.
+w::Package strip(uint32_t cw, uint32_t h, uint32_t count, const Texel& texel) {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(cw * count, h, texel));
+  for (uint32_t i = 0; i < count; ++i)
+    p.cells.push_back(w::quadCell(float(cw), float(h), float(i) / count, 0.0f, float(i + 1) / count, 1.0f));
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  return p;
+}
+
+// Local coordinates of a texel in its cell: u across -1..1 (right +),
+// v up -1..1, and the cell index.
+struct Local {
+  uint32_t cell;
+  double u, v;
+};
+Local local(uint32_t x, uint32_t y, uint32_t cw, uint32_t h) {
+  return {x / cw, ((x % cw) + 0.5) / cw * 2 - 1, 1 - (y + 0.5) / h * 2};
+}
+
+}  // namespace
+
+w::Package s01Package() {
+  // Cells: 0 crawl A, 1 crawl B, 2 sign (shell raised), 3 curled (rotation
+  // and kicks). The bug's feet are at the bottom, its eye at the right.
+  constexpr uint32_t kC = 16;
+  w::Package p = strip(kC, kC, 4, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    if (l.cell == 3) {
+      const double d = std::sqrt(l.u * l.u + l.v * l.v);
+      if (d > 0.9) return 0;
+      return argb(std::fmod(std::atan2(l.v, l.u) * 3 + 10, 2.0) < 1 ? 0xC05030 : 0x803020);
+    }
+    const double lift = l.cell == 2 ? 0.2 : 0.0;
+    if (l.v < -0.6) {  // legs
+      const double phase = l.cell == 1 ? 0.25 : 0.0;
+      return std::fmod(l.u * 2 + 2 + phase, 0.5) < 0.18 ? argb(0x301810) : 0u;
+    }
+    const double e = l.u * l.u / 0.85 + (l.v + 0.3 - lift) * (l.v + 0.3 - lift) / 0.7;
+    if (e > 1) return 0;
+    if (l.u > 0.35 && l.u < 0.65 && l.v > -0.2 + lift && l.v < 0.1 + lift) return argb(0xFFF060);
+    return argb(e > 0.75 ? 0x602010 : 0xC05030);
+  });
+  p.cellRects.assign(4, {{{0, 0, 12, 12, 0}}, {{0, 0, 16, 16, 0}}});
+  p.paletteGroups = {paletteGroup("Emv01_01.osp", {"Wait", "Damage", "Critical", "Kick", "Kick_Damage"})};
+  p.tracks.push_back(cellTrack("Move", {0, 1}, 8, false, 0));
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 16, false, 0));
+  p.tracks.push_back(cellTrack("Attack_Sign", {2, 0}, 8, false, 0));
+  p.tracks.push_back(cellTrack("Attack", {2, 2}, 8, false, 0));
+  p.tracks.push_back(cellTrack("Attack_Back", {2, 0}, kSideShortTrack / 2, true, 0));
+  p.tracks.push_back(cellTrack("Rotation", {3, 3}, 4, false, 0));
+  for (const char* kick : {"Kick_Down", "Kick_Right", "Kick_RightDown"})
+    p.tracks.push_back(cellTrack(kick, {3, 3}, 4, false, 0));
+  return p;
+}
+
+w::Package s02Package() {
+  // Cells: 0 sitting, 1 crouched, 2 leaping, 3 scratching, 4 the flower
+  // (petals over a stem), 5 the shell, 6 the shell's burst. 24 by 24.
+  constexpr uint32_t kC = 24;
+  w::Package p = strip(kC, kC, 7, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    if (l.cell == 4) {
+      if (std::fabs(l.u) < 0.08 && l.v < 0.1) return argb(0x208020);
+      const double r = std::sqrt(l.u * l.u + (l.v - 0.4) * (l.v - 0.4));
+      if (r < 0.18) return argb(0xFFE040);
+      const double petal = std::cos(5 * std::atan2(l.v - 0.4, l.u));
+      return r < 0.35 + 0.2 * petal ? argb(0xF060A0) : 0u;
+    }
+    if (l.cell >= 5) {
+      const double r = std::sqrt(l.u * l.u + l.v * l.v) * 3;
+      if (r > (l.cell == 6 ? 1.0 : 0.9)) return 0;
+      return argb(l.cell == 6 ? 0xFFFFFF : (r < 0.5 ? 0xFFF0A0 : 0xFF8020));
+    }
+    const double squash = l.cell == 1 ? 0.7 : (l.cell == 2 ? 1.2 : 1.0);
+    const double vv = (l.v + 0.35) / squash;
+    const double e = l.u * l.u / 0.8 + vv * vv / 0.45;
+    if (e > 1) return 0;
+    if (l.u > 0.4 && l.u < 0.62 && vv > 0.1 && vv < 0.35) return argb(0x101010);  // the eye, to the front
+    if (l.cell == 3 && l.u < -0.3 && vv > 0.2) return argb(0xE0E0A0);           // the scratching foot
+    return argb(vv < -0.3 ? 0xD0E0A0 : 0x50A040);
+  });
+  w::CellRects body{{{0, -2, 16, 14, 0}}, {{0, 0, 20, 20, 0}}};
+  p.cellRects = {body, body, body, body, {}, {{{0, 0, 8, 8, 0}}, {}}, {}};
+  p.paletteGroups = {paletteGroup("Emv02_01.osp", {"Wait", "Damage", "Critical", "MuzzleFlash"})};
+  // The frog stands on its position: its cell centre 12 above.
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 12));
+  p.tracks.push_back(cellTrack("Wait_Flower", {1, 1}, 20, false, 12));
+  p.tracks.push_back(cellTrack("Flower", {4, 4}, 20, false, 0));
+  p.tracks.push_back(cellTrack("Move", {0, 1}, 10, false, 12));
+  p.tracks.push_back(cellTrack("Turnaround", {1, 0}, kSideShortTrack / 2, true, 12));
+  p.tracks.push_back(cellTrack("Kayui", {3, 0, 3, 0}, kSideLongTrack / 4, true, 12));
+  p.tracks.push_back(cellTrack("Jamp", {2, 2}, 10, false, 12));
+  p.tracks.push_back(cellTrack("Landing", {1, 0}, kSideShortTrack / 2, true, 12));
+  p.tracks.push_back(cellTrack("LandingAttack", {1, 0}, kSideShortTrack / 2, true, 12));
+  p.tracks.push_back(cellTrack("Attack", {1, 0}, kSideShortTrack / 2, true, 12));
+  p.tracks.push_back(cellTrack("Shell", {5, 5}, 8, false, 0));
+  p.tracks.push_back(cellTrack("Shell_End", {6, 6}, 4, true, 0));
+  return p;
+}
+
+w::Package s03Package() {
+  // Cells 48 by 64: 0 standing, 1 blowing (mouth open), 2 guarding (a
+  // shield raised over its front and top), 3 broken (slumped, shield gone).
+  constexpr uint32_t kW = 48, kH = 64;
+  w::Package p = strip(kW, kH, 4, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kW, kH);
+    if (l.cell == 2 && l.u > 0.25 && l.u < 0.95 && l.v > -0.1 && l.v < 0.95 && l.u + (1 - l.v) * 0.2 > 0.45)
+      return argb(std::fabs(l.u - 0.6) < 0.06 ? 0xE0E0F0 : 0x7080B0);
+    const double top = l.cell == 3 ? 0.3 : 0.7;
+    const double e = l.u * l.u / 0.55 + (l.v + 0.2) * (l.v + 0.2) / ((top + 0.2) * (top + 1.0));
+    if (e > 1 || l.v < -0.95) return 0;
+    if (l.u > 0.25 && l.u < 0.45 && l.v > 0.2 && l.v < 0.35) return argb(0x101010);
+    if (l.cell == 1 && l.u > 0.45 && l.v > -0.15 && l.v < 0.1) return argb(0x401020);
+    return argb(e > 0.8 ? 0x305050 : 0x60A0A0);
+  });
+  w::CellRects body{{{0, -8, 36, 44, 0}}, {{0, -4, 40, 52, 0}}};
+  w::CellRects guarded = body;
+  guarded.list2.push_back({14, 8, 20, 48, kGuardAttr});
+  p.cellRects = {body, body, guarded, body};
+  p.paletteGroups = {paletteGroup("Emv03_01.osp", {"Wait", "Damage", "Critical"})};
+  // It stands on its position: the cell centre 32 above.
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 32));
+  p.tracks.push_back(cellTrack("Gard_In", {2, 2}, 20, false, 32));
+  p.tracks.push_back(cellTrack("Gard_Out", {2, 0}, kSideShortTrack / 2, true, 32));
+  p.tracks.push_back(cellTrack("Gard_Break", {3, 3}, 20, false, 32));
+  p.tracks.push_back(cellTrack("Attack_Bubble", {1, 0}, 3, true, 32));
+  return p;
+}
+
+w::Package s05Package() {
+  // Cells 16 by 16: 0 and 1 walking, 2 crouched, 3 in the air, 4 the
+  // flower form. A beak at the front shows its facing.
+  constexpr uint32_t kC = 16;
+  w::Package p = strip(kC, kC, 5, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    if (l.cell == 4) {
+      if (std::fabs(l.u) < 0.12 && l.v < 0.0) return argb(0x208020);
+      const double r = std::sqrt(l.u * l.u + (l.v - 0.35) * (l.v - 0.35));
+      return r < 0.3 ? argb(0xFFE040) : (r < 0.6 ? argb(0xE04060) : 0u);
+    }
+    if (l.v < -0.55) {
+      const double shift = l.cell == 1 ? 0.3 : 0.0;
+      return std::fabs(std::fabs(l.u + shift) - 0.35) < 0.12 ? argb(0xE08020) : 0u;
+    }
+    const double squash = l.cell == 2 ? 0.7 : 1.0;
+    const double vv = (l.v + 0.1) / squash;
+    if (l.u > 0.5 && l.u < 0.95 && std::fabs(vv - 0.15) < 0.15 - (l.u - 0.5) * 0.3) return argb(0xF0A020);
+    const double e = l.u * l.u / 0.3 + vv * vv / 0.35;
+    if (e > 1) return 0;
+    if (l.u > 0.15 && l.u < 0.35 && vv > 0.15 && vv < 0.35) return argb(0x101010);
+    return argb(l.cell == 3 ? 0x8070E0 : 0x6050C0);
+  });
+  p.cellRects.assign(5, {{{0, 0, 12, 12, 0}}, {{0, 0, 14, 14, 0}}});
+  p.paletteGroups = {paletteGroup("Emv05_01.osp", {"Wait", "Damage", "Critical"})};
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 8));
+  p.tracks.push_back(cellTrack("Flower_Wait", {4, 4}, 20, false, 8));
+  p.tracks.push_back(cellTrack("Move", {0, 1}, 6, false, 8));
+  p.tracks.push_back(cellTrack("Jump_Sign", {2, 2}, 4, true, 8));
+  p.tracks.push_back(cellTrack("Jump", {3, 3}, 8, false, 8));
+  p.tracks.push_back(cellTrack("Landing", {2, 0}, 3, true, 8));
+  p.tracks.push_back(cellTrack("Fall", {3, 3}, 8, false, 8));
+  return p;
+}
+
+bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kS01Package, w::writePackage(s01Package()), error) &&
+         put(ctx, "osb", kS02Package, w::writePackage(s02Package()), error) &&
+         put(ctx, "osb", kS03Package, w::writePackage(s03Package()), error) &&
+         put(ctx, "osb", kS05Package, w::writePackage(s05Package()), error);
+}
+
+}  // namespace qeldemo

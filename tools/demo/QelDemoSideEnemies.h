@@ -1,0 +1,31 @@
+#pragma once
+// The packages of the first side-view enemies, drawn by code:
+// "Emv01_01.osb", the crawler S01 (a shelled bug whose eye shows its
+// facing; its sprite turns with its surface); "Emv02_01.osb", the hopping
+// shooter S02 with its flower cover, shell and muzzle flash;
+// "Emv03_01.osb", the bubble blower S03 whose raised guard carries a guard
+// rectangle; "Emv05_01.osb", the hopping walker S05 and its flower form.
+// Every body cell carries an attack rectangle (contact damage) and a
+// defence rectangle of its size.
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+inline constexpr const char* kS01Package = "Emv01_01.osb";
+inline constexpr const char* kS02Package = "Emv02_01.osb";
+inline constexpr const char* kS03Package = "Emv03_01.osb";
+inline constexpr const char* kS05Package = "Emv05_01.osb";
+// The lengths of the one-shot tracks.
+inline constexpr float kSideShortTrack = 12.0f;
+inline constexpr float kSideLongTrack = 20.0f;
+
+qelosbwriter::Package s01Package();
+qelosbwriter::Package s02Package();
+qelosbwriter::Package s03Package();
+qelosbwriter::Package s05Package();
+bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
