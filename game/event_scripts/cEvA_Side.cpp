@@ -1,5 +1,7 @@
 #include "game/event_scripts/cEvA_Side.h"
 
+#include "game/events/cEventStateControl.h"
+
 #include <cmath>
 
 #include "engine/core/task/QelCoroutine.h"
@@ -10,6 +12,8 @@
 #include "game/event_scripts/cEvA_Side_ShareParams.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvSkipTable.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
@@ -41,9 +45,8 @@ cEvA_Side_ShareParams* cEvA_Side_ShareParams::get(cScene* scene) {
 }
 
 cEvA_Side::cEvA_Side(EvCmdSeq::cDemo* demo) : cTaskEvent(demo) {
-  // The camera-limit area goes to the event states' camera-limit state,
-  // which the game does not have yet: its slot holds the base state, and
-  // nothing is registered.
+  if (cEventStateControl* states = demo ? demo->getEventStates() : nullptr)
+    states->addCamLimitArea(kCamLimit, kCamLimitArea);
 }
 
 uint32_t cEvA_Side::getEventNameHash() { return hashName("Area A Side"); }

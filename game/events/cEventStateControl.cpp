@@ -1,6 +1,11 @@
 #include "game/events/cEventStateControl.h"
 
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventCamLimitState.h"
+#include "game/events/cEventGameGuideControl.h"
+#include "game/events/cEventHobbWormholeState.h"
+#include "game/events/cEventWarpState.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/actor/cWorkFunctions.h"
@@ -23,9 +28,21 @@ class cStateLink : public cEventStateLink {
     cEventPlDeadState* s = c ? c->plDeadState() : nullptr;
     return s ? &s->mFlags : nullptr;
   }
-  int32_t* warpKind(cDemo&) override { return nullptr; }
-  cEventBossRecord* bossState(cDemo&) override { return nullptr; }
-  cEventWormholeRecord* wormholeState(cDemo&) override { return nullptr; }
+  int32_t* warpKind(cDemo& demo) override {
+    cEventStateControl* c = control(demo);
+    cEventWarpState* s = c ? c->warpState() : nullptr;
+    return s ? &s->mStep : nullptr;
+  }
+  cEventBossRecord* bossState(cDemo& demo) override {
+    cEventStateControl* c = control(demo);
+    cEventBossState* s = c ? c->bossState() : nullptr;
+    return s ? &s->mRecord : nullptr;
+  }
+  cEventWormholeRecord* wormholeState(cDemo& demo) override {
+    cEventStateControl* c = control(demo);
+    cEventHobbWormholeState* s = c ? c->wormholeState() : nullptr;
+    return s ? &s->mRecord : nullptr;
+  }
   int32_t activeStateWord(cDemo& demo) override {
     cEventStateControl* c = control(demo);
     return c && c->active() ? 1 : 0;
@@ -102,8 +119,32 @@ bool cEventPlDeadState::update() {
 cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
   setEventStateLink(&gStateLink);
   mExclusive[kPlDead] = new cEventPlDeadState(owner);
-  for (int32_t i = kWarp; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
-  for (cEventBaseState::SPtr& s : mAlways) s = new cEventBaseState(owner);
+  mExclusive[kWarp] = new cEventWarpState(owner);
+  mExclusive[kBoss] = new cEventBossState(owner);
+  for (int32_t i = kNewPlanet; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
+  mAlways[kCamLimit] = new cEventCamLimitState(owner);
+  mAlways[kWormhole] = new cEventHobbWormholeState(owner);
+  mAlways[kGameGuide] = new cEventGameGuideControl(owner);
+}
+
+cEventWarpState* cEventStateControl::warpState() const { return cEventWarpState::dtiCast(mExclusive[kWarp].get()); }
+cEventBossState* cEventStateControl::bossState() const { return cEventBossState::dtiCast(mExclusive[kBoss].get()); }
+cEventCamLimitState* cEventStateControl::camLimitState() const {
+  return cEventCamLimitState::dtiCast(mAlways[kCamLimit].get());
+}
+cEventHobbWormholeState* cEventStateControl::wormholeState() const {
+  return cEventHobbWormholeState::dtiCast(mAlways[kWormhole].get());
+}
+
+void cEventStateControl::addCamLimitArea(const float limit[4], const float trigger[4]) {
+  cEventCamLimitState* s = camLimitState();
+  if (!s || !limit || !trigger) return;
+  cEventCamLimitState::Rect l, t;
+  for (int i = 0; i < 4; ++i) {
+    l.v[i] = limit[i];
+    t.v[i] = trigger[i];
+  }
+  s->addArea(l, t);
 }
 
 cEventStateControl::~cEventStateControl() = default;

@@ -13,6 +13,11 @@ namespace EvCmdSeq {
 class cDemo;
 class cEventSequence;
 }  // namespace EvCmdSeq
+class cEventBossState;
+class cEventCamLimitState;
+class cEventGameGuideControl;
+class cEventHobbWormholeState;
+class cEventWarpState;
 class cGameManager;
 class cTaskCamera;
 
@@ -74,12 +79,21 @@ class cEventStateControl : public QelObject {
   bool update();
   cEventBaseState* active() const { return mActive.get(); }
   cEventPlDeadState* plDeadState() const { return cEventPlDeadState::dtiCast(mExclusive[kPlDead].get()); }
+  // The states of the fixed slots, or null when a slot holds another class.
+  cEventWarpState* warpState() const;
+  cEventBossState* bossState() const;
+  cEventCamLimitState* camLimitState() const;
+  cEventHobbWormholeState* wormholeState() const;
+  // Appends a camera-limit area: four floats each (left, lower edge, right,
+  // upper edge), the limit and the rectangle the player's centre must be in.
+  void addCamLimitArea(const float limit[4], const float trigger[4]);
 
   EvCmdSeq::cDemo* mOwner;
-  // The states that have no class of their own yet hold the base state,
-  // which never starts.
+  // The planet-map states have no class of their own yet: their slots hold
+  // the base state, which never starts.
   cEventBaseState::SPtr mExclusive[kExclusiveCount];
   cEventBaseState::SPtr mActive;
   // Camera limits, the wormhole and the game guide, in calling order.
+  enum Always : int32_t { kCamLimit = 0, kWormhole, kGameGuide };
   cEventBaseState::SPtr mAlways[kAlwaysCount];
 };

@@ -8,6 +8,7 @@
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cPlWork.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventCamLimitState.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/gimmicks/cItmWork00.h"
@@ -358,4 +359,26 @@ QelVec3 getSetMarkerPos(const char* name) {
   bool facesLeft = false;
   if (!findSetMarker(out, facesLeft, name)) return QelVec3();
   return out;
+}
+
+namespace {
+cEventCamLimitState* camLimitStateOf(EvCmdSeq::cDemo* demo) {
+  cEventStateControl* states = demo ? demo->getEventStates() : nullptr;
+  return states ? states->camLimitState() : nullptr;
+}
+}  // namespace
+
+void cTaskEvent::setCameraLimit(const float rect[4]) {
+  cEventCamLimitState* s = camLimitStateOf(getDemo());
+  if (!s || !rect) return;
+  cEventCamLimitState::Rect r;
+  for (int i = 0; i < 4; ++i) r.v[i] = rect[i];
+  s->setOverride(r, r);
+}
+
+void cTaskEvent::clearCameraLimit() {
+  cEventCamLimitState* s = camLimitStateOf(getDemo());
+  if (!s) return;
+  s->mFlags &= ~cEventCamLimitState::kRequested;
+  s->resetOverride();
 }

@@ -102,6 +102,10 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
   bool isPlayerOnGround() const;
   bool isPlayerVehicle() const;
   void lockPlayerKey(bool on);
+  // The camera-limit state's override (left, lower edge, right, upper
+  // edge): the first request is kept until it is cleared.
+  void setCameraLimit(const float rect[4]);
+  void clearCameraLimit();
   void setCockpitVisible(bool on);
   bool isBusy() const { return mBusy; }
 

@@ -202,6 +202,8 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
 
   // Shared objects and demos.
   EvCmdSeq::cDemo* getDemo();
+  // The demo controller when one exists; never makes one.
+  EvCmdSeq::cDemo* peekDemo() const { return mDemo.get(); }
   void dropDemo();
   EvCmdSeq::cEventSequence* getEventSequence() const;
   // Bit 6 of the demo flags in bit 0, bit 14 in bit 8; 0 without a demo.

@@ -15,6 +15,8 @@
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWork13.h"
+#include "game/gimmicks/cGmkWorkfc.h"
+#include "game/gimmicks/cGmkWorkfe.h"
 #include "game/gimmicks/cGmkWorkff.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
@@ -42,6 +44,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6002D, &cGmkWork05::createFromSet},
     {0x6000B, &cGmkWork13::createFromSet},
     {0x60016, &cGmkWork13::createFromSet},
+    {0x600FC, &cGmkWorkfc::createFromSet},
+    {0x600FE, &cGmkWorkfe::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},

@@ -7,6 +7,8 @@
 #include "engine/graphics/scene/QelSetLayer.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "game/actor/cHudWork.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventStateControl.h"
 #include "game/events/cTaskEvent.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cKeyConfig.h"
@@ -292,7 +294,13 @@ TEST_F(SceneStage, ThePauseKeyByPilotKindAndNeitherMenuKeyWhileAWarpIsBusy) {
     game->setPlayerKind(c.pilotByte);
     game->setGameFlag(Stage::kFlagPauseForPilot, c.flag38);
     cSceneStage::SPtr stage = playing();
-    if (c.warpBusy) game->mWarp->mFlags |= cWarpInfo::kRequestInner;
+    if (c.warpBusy) {
+      // A request that stays pending: the warp state, which would carry it
+      // out, stands aside.
+      if (cEventStateControl* states = game->getDemo()->getEventStates())
+        states->mExclusive[cEventStateControl::kWarp] = new cEventBaseState;
+      game->mWarp->mFlags |= cWarpInfo::kRequestInner;
+    }
     requests.clear();
     tap(Stage::kKeyPause);
     frames(3);
