@@ -138,6 +138,9 @@ void cScene::createSceneTasks() {
   mContext.layerTask(0)->addChild(new cScenePreUpdate(this));
   mContext.layerTask(31)->addChild(new cScenePostUpdate(this));
   mCamera->mParams.mParent = &mParams;
+  // Hit rectangles are measured in the layers' own space, where works and
+  // effects are placed, not through the camera's view.
+  mContext.mHit.mRefNode = &mCamera->mParams;
   mContext.layerTask(cTaskCamera::kLayer)->addChild(mCamera.get());
 }
 

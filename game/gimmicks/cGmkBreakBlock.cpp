@@ -238,7 +238,7 @@ void cGmkBreakBlock::updateScan() {
 bool cGmkBreakBlock::anchorOf(const QelHitContact& contact, int32_t& column, int32_t& row, int32_t& type) const {
   QelScroll* scroll = gmkStageScroll();
   if (scroll == nullptr) return false;
-  const QelVec3 at = gmkContactPoint(*this, contact.mOwn);
+  const QelVec3 at = gmkContactPoint(contact.mOwn);
   type = blockTypeOfCode(scroll->getTile(0, gmkCellOf(at.x), gmkCellOf(at.y)));
   if (type < 0) return false;
   int32_t columns, rows;
@@ -252,7 +252,7 @@ float cGmkBreakBlock::angleOf(const QelHitContact& contact, cHitWork* attacker) 
   if (attacker == nullptr) return 0.0f;
   QelVec3 centre;
   attacker->getCenterPos(centre);
-  const QelVec3 at = gmkContactPoint(*this, contact.mOwn);
+  const QelVec3 at = gmkContactPoint(contact.mOwn);
   const float dx = centre.x - at.x, dy = centre.y - at.y;
   const float length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0.0f)) return 0.0f;

@@ -20,14 +20,7 @@ QelScroll* gmkStageScroll() {
   return context != nullptr ? context->mScroll.stageScroll() : nullptr;
 }
 
-QelVec3 gmkContactPoint(const QelObjParams& own, const QelHitContactSide& side) {
-  // The hit engine measures in the scene's root space, which the camera
-  // moves; the work's parents carry the map into it.
-  QelMatrix world;
-  own.concatMatrixUpTo(nullptr, world);
-  const QelMatrix& local = own.mLocalMatrix;
-  return QelVec3(side.mX - (world[12] - local[12]), side.mY - (world[13] - local[13]), 0.0f);
-}
+QelVec3 gmkContactPoint(const QelHitContactSide& side) { return QelVec3(side.mX, side.mY, 0.0f); }
 
 int32_t gmkCellOf(float v) {
   const float c = std::floor(v / 16.0f);
@@ -264,7 +257,7 @@ void cGmkHitCell::resolveHitContacts(Groups& groups) {
     mAttackers.erase(a);
     for (const std::vector<QelHitContact>* list : {&group.mOrdinary, &group.mGuard, &group.mUnguardable})
       for (const QelHitContact& c : *list) {
-        const QelVec3 at = gmkContactPoint(*this, c.mOwn);
+        const QelVec3 at = gmkContactPoint(c.mOwn);
         const int32_t index = findPattern(codeAt(gmkCellOf(at.x), gmkCellOf(at.y)));
         if (index < 0) continue;
         const cChkCellBase& p = *mPatterns[size_t(index)];

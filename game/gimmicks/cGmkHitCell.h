@@ -16,9 +16,9 @@ class QelScroll;
 
 // The stage scroll of the current scene context, or null.
 QelScroll* gmkStageScroll();
-// A contact side's centre in map pixels, for a contact of `own`'s
-// rectangles (the hit engine measures in the camera's space).
-QelVec3 gmkContactPoint(const QelObjParams& own, const QelHitContactSide& side);
+// A contact side's centre in map pixels (the hit engine measures in the
+// layers' space, which is the map's).
+QelVec3 gmkContactPoint(const QelHitContactSide& side);
 // floor(v / 16): the cell of a pixel coordinate.
 int32_t gmkCellOf(float v);
 

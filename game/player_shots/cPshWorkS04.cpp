@@ -247,11 +247,10 @@ bool cPshWorkS04Burn::canHitTarget(cHitWork* target, const QelHitContact& contac
   // A gimmick of definition 1 is hit from beside or below, never by the
   // vehicle riding over it.
   if (target != nullptr && target->getType() == kWorkKindGimmick && target->mWorkDef == kGroundGimmickDef) {
-    // The contact lies in the hit engine's space, the transforms' world:
-    // the vehicle's feet are taken there too.
-    QelVec3 centre;
+    QelVec3 centre, feet;
     getContactCenter(contact, centre);
-    return !(origin->getWorldMatrix()[13] > centre.y);
+    origin->getPosition(feet);
+    return !(feet.y > centre.y);
   }
   return true;
 }

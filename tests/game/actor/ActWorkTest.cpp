@@ -10,7 +10,9 @@
 #include "engine/graphics/scene/QelSetLayer.h"
 #include "game/actor/cHitForceDamage.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cTaskCamera.h"
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/actor/HitActors.h"
 
@@ -450,6 +452,36 @@ TEST_F(ActHitTest, GuardSparksObeyTheSparkBitsOfBothSides) {
     effects.battles.clear();
     fight(attackWith(0), 12.0f, 0.0f, a, r, cActWork::kViewSide, true);
     EXPECT_TRUE(effects.battles.empty()) << a << " " << r;
+  }
+}
+
+TEST_F(ActHitTest, SparksLandAtTheContactInTheMapWhereverTheCameraStands) {
+  // Far from the map's origin, with the camera moved over the fight: the
+  // sparks are placed where the boxes overlap on the map, not on screen.
+  cTaskCamera* camera = mScene->getCamera();
+  camera->mScriptMode = true;
+  camera->setPosition(QelVec3(2000.0f, 1000.0f, 0.0f), false);
+  frames(1);
+  QelVec3 at;
+  getCameraPos(at);
+  ASSERT_GT(at.x, 1000.0f) << "the camera moved";
+  for (const bool guard : {false, true}) {
+    SCOPED_TRACE(guard ? "guard" : "hit");
+    effects.battles.clear();
+    receiver = actor(new HitActorAct(1, 2000.0f, 1000.0f));
+    receiver->useCharaHitControl(100);
+    receiver->defend(0, 0, 16, 0, guard ? HitRectAttr::kGuard : 0);
+    attacker = actor(new HitActorAct(0, 2012.0f, 1000.0f));
+    attacker->setAttacks({attackWith(0)});
+    attacker->attack(0, 0, 16, 0);
+    frames(2);
+    ASSERT_EQ(effects.battles.size(), 1u);
+    EXPECT_EQ(effects.battles[0].kind, guard ? kBattleEffectGuard : kBattleEffectDamage);
+    EXPECT_EQ(effects.battles[0].position.x, 2006.0f);
+    EXPECT_EQ(effects.battles[0].position.y, 1000.0f);
+    receiver->setKill(true);
+    attacker->setKill(true);
+    frames(1);
   }
 }
 

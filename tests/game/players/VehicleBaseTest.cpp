@@ -3,6 +3,8 @@
 // attack gate and the per-frame bookkeeping.
 #include <cmath>
 
+#include "game/actor/cEmWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffWorkMA.h"
 #include "game/events/cWarpInfo.h"
@@ -11,6 +13,7 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
 #include "game/players/cPlayerTypes.h"
+#include "tests/game/actor/HitActors.h"
 #include "tests/game/players/TankFixture.h"
 
 namespace {
@@ -189,6 +192,30 @@ TEST_F(VehicleBase, DamageKnocksBackAwayFromTheAttackerUnlessAHazardTileHitFirst
   t->onDamage(contact, 1, r, 0);
   EXPECT_EQ(t->mSpeedX, 0.0f);
   EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction"));
+}
+
+TEST_F(VehicleBase, FarAlongAScrolledStageAnEnemyOnTheRightKnocksTheTankLeft) {
+  std::vector<std::string> rows(14, std::string(120, '.'));
+  rows.push_back(std::string(120, '#'));
+  stage(rows);
+  cPlSMATerrun* t = tank({1500, 16, 0});
+  stageScene->getCamera()->mFollow[0] = t;
+  frames(60);
+  QelVec3 camera;
+  getCameraPos(camera);
+  ASSERT_GT(camera.x, 800.0f) << "the camera followed the tank";
+  const float x = t->mObjController.mPosition.x;
+  // An enemy just right of the tank whose attack box covers it.
+  auto* enemy = place(new HitRects<cEmWork>(1, x + 20.0f, 24.0f), 5);
+  enemy->setAttacks({attackOf(1.0f)});
+  enemy->attack(0, 0, 48, 0);
+  int n = 0;
+  while (t->mActionHash != hashName("co_updateDamageAction") && n++ < 5) frames(1);
+  ASSERT_EQ(t->mActionHash, hashName("co_updateDamageAction")) << "the tank was hit";
+  EXPECT_LT(t->mSpeedX, 0.0f) << "pushed away from the enemy, to the left";
+  enemy->setKill(true);
+  frames(10);
+  EXPECT_LT(t->mObjController.mPosition.x, x);
 }
 
 TEST_F(VehicleBase, ReactionOneHoldsTheSpecialStateForTwentyFramesAndRefusesJumps) {
