@@ -1,6 +1,7 @@
 // Replays of the road from the title into the game, from boot on the demo
 // data: a new game through the file select, the descent and the first stage;
-// and a save continued into its resume area without the descent.
+// and a save continued into its resume area without the descent, then left
+// through the in-game menu's Exit Game.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +94,22 @@ TEST(StageRoadReplay, ASavedGameContinuesAtItsResumePointWithoutTheDescent) {
     EXPECT_EQ(game->mStartPos[0], kResumeX);
   };
   checkGameReplay("file-select-continue.replay", setup);
+}
+
+TEST(StageRoadReplay, TheInGameMenusExitGameGoesBackToTheTitle) {
+  GameReplaySetup setup;
+  setup.name = "stage-road-game-menu-exit";
+  setup.started = &writeContinueSave;
+  setup.finished = [](QelTestEngine&) {
+    const std::vector<std::string> names = stack();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "cSceneTitle");
+    for (const std::string& name : names) {
+      EXPECT_NE(name, "cSceneStage");
+      EXPECT_NE(name, "cSceneGameMenu");
+    }
+  };
+  checkGameReplay("game-menu-exit.replay", setup);
 }
 
 }  // namespace
