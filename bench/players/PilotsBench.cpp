@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "engine/maps/scroll/QelScroll.h"
-#include "engine/platform/resource/QelResScroll.h"
 #include "game/players/cPlSDorran.h"
 #include "tools/demo/QelDemoPilots.h"
 #include "tools/scroll/QelScrollWriter.h"
