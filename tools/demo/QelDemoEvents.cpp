@@ -40,16 +40,18 @@ struct Scene {
   uint32_t skyTop, skyLow, world;
   float worldX, worldY, worldR, horizon;
 };
+// Demo01 to Demo07 under narrations 1 to 5, 7 and 8 (the sixth has no
+// picture), Demo08 under the last, Demo09 alone at the end.
 const Scene kScenes[9] = {
-    {0xFF02040Cu, 0xFF101838u, 0xFFE0C060u, 52, 30, 10, 1.1f},  // the tired star
-    {0xFF040818u, 0xFF203060u, 0xFF60A0E0u, 30, 24, 8, 1.1f},   // the gates' light
-    {0xFF080408u, 0xFF281830u, 0xFF503848u, 70, 22, 9, 1.1f},   // the gates go dark
-    {0xFF100404u, 0xFF401010u, 0xFF802020u, 52, 60, 30, 0.8f},  // below the first world
-    {0xFF101010u, 0xFF404048u, 0xFF7090C0u, 52, 36, 12, 0.75f}, // the machine
-    {0xFF04040Cu, 0xFF182040u, 0xFFF0F0FFu, 80, 14, 3, 0.8f},   // the night of the choice
-    {0xFF183048u, 0xFF60A0C0u, 0xFF3C8C50u, 52, 70, 36, 0.7f},  // the roads below
-    {0xFF201008u, 0xFF805020u, 0xFFFFA030u, 52, 40, 6, 0.75f},  // the engines catch
-    {0xFF081830u, 0xFF3070A0u, 0xFF3C8C50u, 52, 90, 50, 1.1f},  // the descent
+    {0xFF02040Cu, 0xFF101838u, 0xFFE0C060u, 52, 30, 10, 1.1f},   // the tired star
+    {0xFF040818u, 0xFF203060u, 0xFF60A0E0u, 30, 24, 8, 1.1f},    // the gates' light
+    {0xFF080408u, 0xFF281830u, 0xFF503848u, 70, 22, 9, 1.1f},    // the gates go dark
+    {0xFF100404u, 0xFF401010u, 0xFF802020u, 52, 60, 30, 0.8f},   // under the first world
+    {0xFF101010u, 0xFF404048u, 0xFF7090C0u, 52, 36, 12, 0.75f},  // the machine
+    {0xFF183048u, 0xFF60A0C0u, 0xFF3C8C50u, 52, 70, 36, 0.7f},   // the roads below the clouds
+    {0xFF201008u, 0xFF805020u, 0xFFFFA030u, 52, 40, 6, 0.75f},   // the engines catch
+    {0xFF081830u, 0xFF3070A0u, 0xFF3C8C50u, 52, 90, 50, 1.1f},   // the descent
+    {0xFF000004u, 0xFF081020u, 0xFF28507Cu, 52, 80, 44, 1.1f},   // the first world waits
 };
 
 Texel sceneTexel(const Scene& s) {
@@ -63,7 +65,7 @@ Texel sceneTexel(const Scene& s) {
       const uint32_t a = (s.skyTop >> shift) & 0xFF, b = (s.skyLow >> shift) & 0xFF;
       c |= ((a * (255 - t) + b * t) / 255) << shift;
     }
-    if (t < 120 && (x * 73 + y * 151) % 211 == 0) return 0xFFFFFFF0u;
+    if (t < 120 && ((x * 7919u + y * 104729u) ^ (x * y * 31u)) % 101 == 0) return 0xFFFFFFF0u;
     return c;
   };
 }

@@ -79,7 +79,7 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
     return tile == kBlockFirst ? 0xFF9890A0u : 0xFF707888u + ((tile & 7) << 3);
   }
   if (tile == kFarSky) return 0xFF182848u + ((y / 4) << 16);
-  if (tile == kFarHill) return (x * 3 + y * 5) % 9 == 0 ? 0xFF203838u : 0xFF284848u;
+  if (tile == kFarHill) return (x * 3 + y * 5) % 9 == 0 ? 0xFF1C2C40u : 0xFF22364Cu;
   switch (tile) {
     case kLadder:
     case kLadderRung:
@@ -219,7 +219,7 @@ qelscroll::Map areaScroll() {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kFarSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       const double across = double(screen * kScreenTilesX + x);
-      const uint32_t high = 3 + uint32_t(std::lround(2.0 + 2.0 * std::sin(across * 0.35)));
+      const uint32_t high = 2 + uint32_t(std::lround(1.0 + std::sin(across * 0.35)));
       for (uint32_t row = kScreenTilesY - high; row < kScreenTilesY; ++row) tiles[at(x, row)] = kFarHill;
     }
     m.screens.push_back(tiles);

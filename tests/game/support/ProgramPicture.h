@@ -21,6 +21,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cGameHooks.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "port/gpu/QelGpuDevice.h"
