@@ -604,6 +604,27 @@ TEST_F(MiniMapScreenTest, AFailedMapLoadKeepsTheMapShown) {
   EXPECT_TRUE(shown(s->view()));
 }
 
+TEST_F(MiniMapScreenTest, AMapChangePlaysItsSoundOnlyWhenThereIsAnotherMap) {
+  addMap(0x1000002, 1, {Cell{0, {}, 1}});
+  addMap(0x1010003, 1, {Cell{0, {}, 1}});
+  visit(0x1000002, 0);
+  game->mAreaCode = 0x1000002;
+  auto* s = new Hearing<cHudMiniMap>(cHudMiniMap::kPause, 0, 0, 0);
+  screen(cHudMiniMap::SPtr(s));
+  s->setup(game->getMiniMap(), cHudMiniMap::visitedRecord(2), 0x1000002, false, 24);
+  ASSERT_EQ(s->mapList().size(), 1u);
+  open();
+  tap(cHudMiniMap::kKeyNext);
+  frames(2);
+  EXPECT_EQ(s->count(cHudMiniMap::kChangeSound), 0) << "one entry: nothing to change to";
+  visit(0x1010003, 0);
+  ASSERT_TRUE(s->buildMapList(0x1000002, 1));
+  tap(cHudMiniMap::kKeyNext);
+  frames(31);
+  EXPECT_EQ(s->currentMap(), 0x1010003u);
+  EXPECT_EQ(s->count(cHudMiniMap::kChangeSound), 1);
+}
+
 TEST_F(MiniMapScreenTest, TheWarpSelectionStepsThroughTheVisitedWarpRooms) {
   addMap(0x1000002, 3, {Cell{0}, Cell{0}, Cell{0}}, {{0, 0, 4, 0, 0, 0}, {2, 0, 4, 0, 0, 0}});
   visit(0x1000002, 0);
