@@ -15,5 +15,16 @@ QelVec3 get4DirVector(int32_t index);
 
 // The direction with the smallest angle to the vector; a vector halfway
 // between two directions (up to float rounding) takes the lower index.
+// A zero or non-finite vector has no direction and gives 0 without computing
+// any angle.
 int32_t getNearest8DirIndex(const QelVec3& v);
 int32_t getNearest4DirIndex(const QelVec3& v);
+
+// Counter-clockwise from +x in degrees: 0 right, 90 up, 225 down-left; 0
+// for any index outside 0 to 7.
+float get8DirAngle(int32_t index);
+// The nearest direction to (cos a, sin a) for an angle in degrees; a
+// non-finite angle gives 0.
+int32_t getNearest8DirFromAngle(float degrees);
+// Whether the vector has a direction at all: finite and not zero.
+bool hasDirection(const QelVec3& v);

@@ -40,6 +40,8 @@ struct cPlEventData {
   QelVec3 mPosition;
   float mFacing = 0.0f;
   int32_t mKind = 0;
+  // The direction a top-view pilot turns toward (type 3).
+  QelVec3 mVector;
 };
 
 class cPlWork : public cActWork {

@@ -41,6 +41,9 @@ void sideDorranResources(cNameList& list) { appendNames(list, {"Pl_Dorran_02.osb
 void sideLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_02.osb", "Pl01_Shell_S.osb", "Pl_Lisme_Effect.osb"});
 }
+void topLismeResources(cNameList& list) {
+  appendNames(list, {"Pl_Lisme_01.osb", "Pl_Lisme_Effect.osb", "Pl01_Shell_T.osb"});
+}
 void topDorranResources(cNameList& list) {
   appendNames(list, {"Pl_Dorran_01.osb", "Pl01_Shell_T.osb|Pl01_Thunder.osb", "Pl01_SubWeapon_T.osb", "Counter.osb"});
 }
@@ -51,7 +54,7 @@ const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlTDorran", topDorranResources, 1, "GROUP_TRV2_PLH01"},
     {"cPlSMAOmelle", noResources, 2, "GROUP_TRV2_PLV02"},
     {"cPlSLisme", sideLismeResources, 2, "GROUP_TRV2_PLH02"},
-    {"cPlTLisme", noResources, 3, "GROUP_TRV2_PLH02"},
+    {"cPlTLisme", topLismeResources, 3, "GROUP_TRV2_PLH02"},
     {"cPlSMAGiantPibbo", noResources, 4, "GROUP_TRV2_PLV01"},
     {"cPlSSkarle", noResources, 4, "Addon:1:GROUP_TRV2_PLH03"},
     {"cPlTSkarle", noResources, 5, "Addon:1:GROUP_TRV2_PLH03"},

@@ -7,6 +7,7 @@
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cWork.h"
 #include "game/player_shots/cPshWorkSideBase.h"
+#include "game/player_shots/cPshWorkTopBase.h"
 
 QEL_DEFINE_DTI(cPshWorkControlBase, QelObject)
 QEL_DEFINE_DTI(cPshCountControl, QelObject)
@@ -58,6 +59,7 @@ int32_t cPshBulletNumControl::addCount(int32_t delta) {
 
 void requestShotEnd(cHitWork* shot) {
   if (auto* side = cPshWorkSideBase::dtiCast(shot)) side->mEndRequest = 1;
+  else if (auto* top = cPshWorkTopBase::dtiCast(shot)) top->mEndRequest = 1;
 }
 
 QelVec3 getWorkMoveVector(cWork* work) {

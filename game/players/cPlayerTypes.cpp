@@ -5,6 +5,7 @@
 #include "game/players/cPlSDorran.h"
 #include "game/players/cPlSLisme.h"
 #include "game/players/cPlSMATerrun.h"
+#include "game/players/cPlTLisme.h"
 
 namespace {
 // A stand-in a test put in place of a built class.
@@ -16,7 +17,7 @@ Replacement gReplacement;
 }  // namespace
 
 const QelDTI* findGamePlayerType(const char* className) {
-  static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI, &cPlSDorran::sDTI, &cPlSLisme::sDTI};
+  static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI, &cPlSDorran::sDTI, &cPlSLisme::sDTI, &cPlTLisme::sDTI};
   if (className == nullptr) return nullptr;
   if (gReplacement.name != nullptr && std::strcmp(gReplacement.name, className) == 0) return gReplacement.type;
   for (const QelDTI* type : kTypes)

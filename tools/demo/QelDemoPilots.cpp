@@ -126,7 +126,79 @@ const std::vector<std::string> kLismeTracks = {
     "Attack",     "UnchainDDF",   "Jump_Attack",    "Fall_Attack", "Landing_Attack", "Damage", "Death",
     "GetOff",     "GetOff_Landing", "Climb",        "LookingBack", "Shell_NekoPunch", "FallDown", "GetUp"};
 
+const char* const kTopDirs[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"};
+constexpr float kTopDirVectors[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+w::Track renamed(w::Track t, const std::string& name) {
+  t.name = name;
+  return t;
+}
+
+// An invisible node that shows a cell (its rectangles do the work) or none.
+w::Node shapeNode(const char* name, int cell, float y) {
+  w::Node n;
+  n.name = name;
+  if (cell >= 0) n.tracks.push_back(hold(w::kCell, float(cell)));
+  n.tracks.push_back(hold(w::kPosY, y));
+  n.tracks.push_back(hold(w::kModA, 0));
+  return n;
+}
+
 }  // namespace
+
+w::CellRects topPunchRects() {
+  // The attack rectangle of record 0 and a guard rectangle over it: what
+  // attacks the punch is guarded.
+  constexpr uint32_t kGuardAttr = 1u << 26;
+  const int32_t size = int32_t(kTopPunchSize);
+  return {{{0, 0, size, size, 0}}, {{0, 0, size, size, kGuardAttr}}};
+}
+
+std::vector<std::string> topPunchTracks() {
+  std::vector<std::string> names;
+  for (const char* d : kTopDirs) names.push_back(std::string("Shell_") + d + "_CatPunch");
+  return names;
+}
+
+void addTopPunchTracks(w::Package& p, uint32_t cell) {
+  for (int i = 0; i < 8; ++i) {
+    w::Node n;
+    n.name = "punch";
+    const float x = kTopDirVectors[i][0] * kTopPunchReach, y = kTopDirVectors[i][1] * kTopPunchReach + 8.0f;
+    n.tracks = {hold(w::kCell, float(cell)), hold(w::kPosX, x), hold(w::kPosY, y),
+                {w::kModA, {{0, w::kLinear, 0.9f}, {kTopPunchLength, w::kStep, 0}, {kTopPunchLength + 1, w::kStep, 0}}},
+                {w::kScaleX, {{0, w::kLinear, 0.6f}, {kTopPunchLength, w::kStep, 1.2f}, {kTopPunchLength + 1, w::kStep, 1.2f}}}};
+    p.tracks.push_back({topPunchTracks()[i], kTopPunchLength, {n}});
+  }
+}
+
+w::Package lismeTopPackage() {
+  w::Package p = pilotPackage({0xFFD05890u, 0xFFF8E8F0u, 0xFFFFE040u}, "Pl_Lisme_01.osp", {"Death", "UnchainDDF"});
+  const std::pair<const char*, const char*> families[4] = {
+      {"Wait", "Wait"}, {"Move", "Move"}, {"CatPunch", "Attack"}, {"Fall", "Fall"}};
+  for (const auto& [family, pose] : families) {
+    for (const char* d : kTopDirs) {
+      w::Track t = renamed(poseTrack(pose), std::string(d) + "_" + family);
+      // Falling shrinks her into the pit.
+      if (std::string(family) == "Fall")
+        for (uint32_t slot : {w::kScaleX, w::kScaleY})
+          t.nodes[0].tracks.push_back({slot, {{0, w::kLinear, 1}, {30, w::kLinear, 0.2f}}});
+      p.tracks.push_back(t);
+    }
+  }
+  // Cell 1 carries the body's defence rectangle, cell 2 the punch's attack
+  // rectangle.
+  p.cells.push_back(w::quadCell(12, 16));
+  p.cells.push_back(w::quadCell(kTopPunchSize, kTopPunchSize));
+  p.cellRects.resize(3);
+  p.cellRects[1].list2 = {{0, 0, 12, 16, 0}};
+  p.cellRects[2] = topPunchRects();
+  p.tracks.push_back({"Atari", 60, {shapeNode("AtariDef", -1, 0), shapeNode("AtariAtk", -1, 0)}});
+  p.tracks.push_back({"Atari_DefNormal", 60, {shapeNode("def", 1, 8)}});
+  p.tracks.push_back({"Atari_None", 60, {shapeNode("none", -1, 0)}});
+  addTopPunchTracks(p, 2);
+  return p;
+}
 
 w::Package dorranBodyPackage() {
   return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
@@ -138,7 +210,8 @@ w::Package lismeBodyPackage() {
 
 bool writePilotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kDorranBodyPackage, w::writePackage(dorranBodyPackage()), error) &&
-         put(ctx, "osb", kLismeBodyPackage, w::writePackage(lismeBodyPackage()), error);
+         put(ctx, "osb", kLismeBodyPackage, w::writePackage(lismeBodyPackage()), error) &&
+         put(ctx, "osb", kLismeTopPackage, w::writePackage(lismeTopPackage()), error);
 }
 
 }  // namespace qeldemo

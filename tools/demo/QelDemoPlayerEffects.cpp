@@ -5,6 +5,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoPilots.h"
 
 namespace qeldemo {
 namespace {
@@ -129,14 +130,21 @@ w::Package playerEffectPackage(const std::string& name) {
   }
   if (name == kCounterPackage)
     return puffPackage({{"Counter01", 0xFFE040, 1.2f, 1.4f, true}, {"Counter02", 0xFF8040, 1.2f, 1.4f, true}});
-  if (name == kTopShellPackage)
-    return puffPackage({{"Lv1_MuzzleFlash_Right", 0xFFF0A0, 0.8f, 0.2f, false},
+  if (name == kTopShellPackage) {
+    w::Package p = puffPackage({{"Lv1_MuzzleFlash_Right", 0xFFF0A0, 0.8f, 0.2f, false},
                         {"Lv1_MuzzleFlash_RightUp", 0xFFF0A0, 0.8f, 0.2f, false},
                         {"Lv1_MuzzleFlash_Up", 0xFFF0A0, 0.8f, 0.2f, false},
                         {"Lv5_Life", 0x80FF80, 0.5f, 0.6f, true},
                         {"Lv7_01_Charge", 0x60C0FF, 0.4f, 0.5f, true},
                         {"Lv7_02_Charge", 0x60E0FF, 0.6f, 0.7f, true},
                         {"Lv7_03_Charge", 0xA0FFFF, 0.8f, 0.9f, true}});
+    // The second pilot's punch: cell 1 carries its attack rectangle.
+    p.cells.push_back(w::quadCell(kTopPunchSize, kTopPunchSize));
+    p.cellRects.resize(2);
+    p.cellRects[1] = topPunchRects();
+    addTopPunchTracks(p, 1);
+    return p;
+  }
   return w::Package();
 }
 

@@ -151,10 +151,10 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   EXPECT_EQ(game->getGuestInfo()->getPlayer(), guest.get());
 
   // A kind whose class is not built ends the player and makes none.
-  changePlayer(1, 2);
+  changePlayer(2, 2);
   EXPECT_EQ(getPlayer(), nullptr);
   EXPECT_TRUE(guest->isKill());
-  EXPECT_EQ(game->playerKind(), 5);
+  EXPECT_EQ(game->playerKind(), 8);
 }
 
 TEST_F(GameFunctionsPlayer, APilotBoardsItsVehicleWhereItStands) {

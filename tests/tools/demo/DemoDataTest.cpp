@@ -89,7 +89,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // package; the in-game scenes' indicator; the file select's, option
   // screen's and calibration screen's five packages and their two text
   // tables; the main tank's six
-  // packages; the two bodies of the characters on foot; the first stage's
+  // packages; the two bodies of the characters on foot and the second's
+  // top-view body; the first stage's
   // object set, scroll map, stage map, planet and four descent packages,
   // sound group and info table; the items' and the first two gimmicks'
   // packages; the map-cell gimmicks' three packages; the credits' four
@@ -100,7 +101,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // set, scroll and stage map; the map screen's three packages, the three
   // how-to-play packages and the in-game menu's table; the packages of
   // enemies S01, S02, S03 and S05.
-  EXPECT_EQ(files, 172);
+  EXPECT_EQ(files, 173);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
