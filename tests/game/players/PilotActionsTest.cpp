@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "game/actor/cHitParams.h"
+#include "game/actor/cEventNotices.h"
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffWorkMA.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/players/cPlSMATerrun.h"
+#include "tests/game/actor/ActActors.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/players/PilotFixture.h"
 
@@ -222,6 +224,40 @@ TEST_F(PilotBoarding, BoardingIsRefusedOutOfReachOnAnotherFloorWhileSwimmingOrWi
   tap(kKeyRide);
   EXPECT_FALSE(q->hasStatus(H::kStatusBoarding));
   EXPECT_EQ(getPlayer(), q);
+}
+
+TEST_F(PilotBoarding, InABossBattleATankPartlyOffTheScreenCannotBeBoarded) {
+  flatStage();
+  RecordingEventStates states;
+  setEventStateLink(&states);
+  cPlSDorran* p = offTheTank();
+  ASSERT_NE(p, nullptr);
+  cEffWorkMA* tank = cEffWorkMA::dtiCast(game->getParkedVehicle());
+  ASSERT_NE(tank, nullptr);
+  // The view held still, its right edge along the floor found.
+  mScene->getCamera()->mFollow[0] = nullptr;
+  frames(2);
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  float edge = 100.0f;
+  while (scenes->getOffScreenDistance({edge + 1.0f, 16.0f, 0.0f}) <= 0.0f && edge < 4096.0f) edge += 1.0f;
+  // The tank's right end past it, the pilot 10 to its left.
+  tank->setPosition(edge - 4.0f, 16, 0);
+  p->setPosition(edge - 14.0f, 16, 0);
+  frames(3);
+  ASSERT_TRUE(tank->isInScreen()) << "outside a boss battle";
+  tap(kKeyRide);
+  EXPECT_TRUE(p->hasStatus(H::kStatusBoarding)) << "outside a boss battle";
+  p->setKill(true);
+  frames(1);
+  pilotRef.reset();
+  // Again, in a boss battle.
+  cPlSDorran* q = pilot<cPlSDorran>({edge - 14.0f, 16, 0});
+  frames(3);
+  states.boss.mFlags = cEventBossRecord::kBattleStarted;
+  ASSERT_FALSE(tank->isInScreen());
+  tap(kKeyRide);
+  EXPECT_FALSE(q->hasStatus(H::kStatusBoarding)) << "partly out of the view in a boss battle";
+  setEventStateLink(nullptr);
 }
 
 TEST_F(PilotActions, UpAtAnOpenGateEntersItAndTheWarpsFadeLetsThePilotStandAgain) {
