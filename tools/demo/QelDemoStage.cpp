@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoStage.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -360,8 +361,14 @@ std::vector<qelsetdata::Set> stageSets() {
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
+  // Two paired doors inside the map (each leads to the other) and door 0
+  // to the area's top-view map, all on the ground; doors face right.
+  const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
-                                                   {"Start1", kFirstStartX + 416.0f, kFirstStartY, 1}};
+                                                   {"Start1", kFirstStartX + 416.0f, kFirstStartY, 1},
+                                                   {"Inner0", kInnerDoorX[0], kFirstStartY, right},
+                                                   {"Inner1", kInnerDoorX[1], kFirstStartY, right},
+                                                   {"Dungeon0", kTopDoorX, kFirstStartY, right}};
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
   if (!stb || !scb) {

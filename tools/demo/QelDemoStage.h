@@ -19,6 +19,9 @@ inline constexpr uint32_t kTakeOffMusicCue = 0x202ff7dbu;
 inline constexpr const char kAreaSoundGroup[] = "Sounds/GROUP_TRV2_AREA_A";
 // Where a new game starts in the first area (map pixels, y up).
 inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
+// The first map's paired Inner doors and its door to the top-view map.
+inline constexpr float kInnerDoorX[2] = {160.0f, 760.0f};
+inline constexpr float kTopDoorX = 1230.0f;
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its

@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoTopStage.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -99,7 +100,10 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1}};
+  // Door 0 leads back to the side-view map's door 0; coming from there the
+  // player arrives in front of it.
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1},
+                                                   {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)}};
   qelmapb::Map stageMap;
   stageMap.width = kScreensAcross;
   stageMap.height = 1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cWorkKind.h"
@@ -286,6 +288,15 @@ TEST_F(PlayStates, ADoorToTheOtherViewAsksTheStageForTheMapAndRemembersTheWayBac
   EXPECT_EQ(warp.mEntryMap, 0x1000002u);
   EXPECT_EQ(warp.mReturnSlot, -1);
   EXPECT_EQ(warp.mPrevReturnSlot, 0);
+  // The side-view map places the player at its door 0.
+  game->dropDemo();
+  frames(1);
+  boot(0x1000002, {door("Dungeon0", 500, 40, -1.0f)});
+  QelVec3 arrival;
+  float facing = 0.0f;
+  ASSERT_TRUE(game->getStartPos(arrival, facing));
+  EXPECT_EQ(arrival.x, 500.0f);
+  EXPECT_EQ(facing, -1.0f);
 }
 
 TEST_F(PlayStates, ThePromptIsPlacedOncePerDoorButEveryFrameAtAGate) {
@@ -347,7 +358,18 @@ TEST_F(BossFight, AFightRunsFromTheCodeToTheOpenDoorsWithTheRowsBannerGaugeAndBe
   EXPECT_TRUE(keysLocked());
   EXPECT_TRUE(hasName("cEventBossState"));
   EXPECT_EQ(bossState()->mBoss.get(), b);
-  toBattle();
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kStartDemo && bossState()->mSubStep == 1; }), 0);
+  demo->mDemoFlags |= cDemo::kFlagBossAppearStep | cDemo::kFlagBossStartEnd;
+  ASSERT_GT(until([&] { return isBossAppearanceGo(); }), 0);
+  notifyBossAppearanceStart();
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kBanner && bossState()->mSubStep == 2; }, 2000), 0);
+  // The banner's step ends with a false result: the gauge starts in the
+  // same poll.
+  control->update();
+  EXPECT_EQ(bossState()->mStep, cEventBossState::kGauge);
+  EXPECT_EQ(bossState()->mSubStep, 1);
+  EXPECT_EQ(control->active(), bossState());
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kBattle; }, 2000), 0);
   EXPECT_FALSE(keysLocked());
   EXPECT_FALSE(hasName("cEventBossState"));
   EXPECT_EQ(bossState()->mGauge.get() ? bossState()->mGauge.get()->nameIndex() : -1, 12);
@@ -412,6 +434,32 @@ TEST_F(BossFight, MissingMarkersSkipTheWalkAndTheCameraAndMarkersAreUsedWhenTher
   setBossEventCode(7);
   frames(2);
   EXPECT_GE(bossState()->mStep, cEventBossState::kDoorsClose);
+}
+
+TEST_F(BossFight, CodeZeroShutsItsDoorTilesOnlyOnceTheDoorSequenceHasPlayed) {
+  std::vector<std::string> rows(302, std::string(170, '.'));
+  rows.back() = std::string(170, '#');
+  qelscroll::Map map = qelscroll::terrainMap(rows, pilottest::legend());
+  map.sequences.push_back({hashName("BossDoor_Close"), 0, 1, 0x8000, {{0, 10}, {0, 10}}});
+  startStageScroll(map);
+  dorran({100, 16, 0});
+  boot(0x1000004);
+  QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
+  ASSERT_NE(scroll, nullptr);
+  setBossEventCode(0);
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kDoorsClose; }), 0);
+  frames(2);
+  EXPECT_TRUE(scroll->isSequencePlaying(hashName("BossDoor_Close")));
+  EXPECT_NE(scroll->getTile(0, 168, 300), 5) << "not while the doors close";
+  // The test stage does not run the scroll's animations: they are stepped
+  // here, a frame at a time.
+  ASSERT_GT(until([&] {
+              scroll->updateFrame();
+              return bossState()->mStep == cEventBossState::kStartDemo;
+            }),
+            0);
+  for (int row : {300, 301})
+    for (int column : {168, 169}) EXPECT_EQ(scroll->getTile(0, column, row), 5) << column << ", " << row;
 }
 
 TEST(BossRows, CodesOutsideTheTableTakeTheDefaultsAndAchievementsFollowTheirFlags) {
