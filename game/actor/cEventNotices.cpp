@@ -125,6 +125,15 @@ void setWormholeByte26() {
   if (cEventWormholeRecord* w = wormhole()) w->mFlagBytes[2] = 1;
 }
 
+int32_t getWarpStateStep() { return getWarpKind(); }
+bool isBossDeathEnd() { return isBossDeathEnded(); }
+void requestHobbWormhole() { setWormholeFlag1(); }
+bool isHobbWormholeGo() { return isWormholeFlag2(); }
+void notifyHobbWormholeOpened() { setWormholeFlag4(); }
+void notifyHobbWormholeEntered() { setWormholeFlag8(); }
+void setHobbWormholeSlot(int32_t slot) { setWormholeValue(slot); }
+void setHobbWormholeExit() { setWormholeByte26(); }
+
 bool findSetMarker(QelVec3& out, bool& facesLeft, const char* name) {
   QelSetMarker marker;
   if (name == nullptr || !findCurrentSetMarker(name, marker)) return false;

@@ -93,6 +93,17 @@ void setWormholeFlag8();
 bool isWormholeFlag2();
 void setWormholeValue(int32_t value);
 void setWormholeByte26();
+// The same entry points under the names the event states give them: the
+// warp state's step; the boss fight's death end; the wormhole's request,
+// go, opened, entered, warp slot and the return to the planet map.
+int32_t getWarpStateStep();
+bool isBossDeathEnd();
+void requestHobbWormhole();
+bool isHobbWormholeGo();
+void notifyHobbWormholeOpened();
+void notifyHobbWormholeEntered();
+void setHobbWormholeSlot(int32_t slot);
+void setHobbWormholeExit();
 // The named marker of the running scene's current set layer: its x and y
 // (z 0) and whether it faces left; false without a set layer or marker.
 bool findSetMarker(QelVec3& out, bool& facesLeft, const char* name);
