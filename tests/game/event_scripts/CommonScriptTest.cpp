@@ -6,6 +6,7 @@
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/event_scripts/cEvTitle.h"
 #include "tests/game/event_scripts/ScriptTestEnv.h"
+#include "tests/game/events/EventTasks.h"
 #include "tests/game/support/TestPlayer.h"
 
 namespace {
@@ -79,6 +80,15 @@ TEST_F(CommonScript, AnswersItsNumbersOnly) {
     boot(new cTaskEvent(demo));
   }
   for (int32_t n : {1, 2, 4, 7, 74, 139, 150, 159}) EXPECT_FALSE(request(n)) << n;
+}
+
+TEST_F(CommonScript, ANumberBothScriptsKnowStartsBothDemos) {
+  std::vector<std::string> log;
+  boot(new RecordingEvent(demo, &log, "area"));
+  ASSERT_TRUE(request(5));
+  EXPECT_EQ(log, std::vector<std::string>{"area event 5"}) << "asked first";
+  frames(1);
+  EXPECT_TRUE(game()->isGameFlag(99)) << "the common script's demo started too";
 }
 
 TEST_F(CommonScript, AReceiverTalkShowsWhoCallsByTheSeatAndPlaysEachTimeItIsAsked) {
