@@ -7,6 +7,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cDirVector.h"
 #include "game/actor/cEventNotices.h"
@@ -48,13 +49,14 @@ uint32_t trackOf(const QelObjSeq* seq) {
 }
 
 // The sub-sequence under a node of the hit-shape sequence plays the track
-// (only when it differs); a package without the node has no shape there.
-void playUnderNode(QelObjSeq* atari, uint32_t node, uint32_t track, const QelVec3* offset) {
+// of the same package (only when it differs); a package without the node
+// has no shape there.
+void playUnderNode(QelObjSeq* atari, uint32_t package, uint32_t node, uint32_t track, const QelVec3* offset) {
   if (atari == nullptr) return;
   QelObjSeq::QelNode* n = atari->findNode(node);
   if (n == nullptr) return;
   QelObjSeq* sub = n->mSubSequence.get();
-  if (sub == nullptr || trackOf(sub) != track) sub = atari->attachToNode(node, atari->objectHash(), track, "", 1.0f);
+  if (sub == nullptr || trackOf(sub) != track) sub = atari->attachToNode(node, package, track, "", 1.0f);
   if (sub != nullptr && offset != nullptr) {
     sub->mParams.mLocalMatrix.setIdentity();
     sub->mParams.mLocalMatrix.translate(*offset);
@@ -111,6 +113,8 @@ void cPlTHumanBase::setupResources(const cBootRecord& record) {
     mHitParams->mDefenceKinds = record.mSubRecords;
     mHitParams->mDefenceKindCount = record.mSubCount;
   }
+  // Packages are pooled under their file name without folders.
+  mPackageHash = record.mFileName != nullptr ? hashName(extractFileName(record.mFileName).c_str()) : 0;
   mAtariSeq.loadWithHitParams(record.mFileName, this, kBodyLayer, true);
   mAtariSeq.play(kAtariTrack);
   if (QelObjSeq* body = mBody.get()) {
@@ -572,8 +576,8 @@ bool cPlTHumanBase::coUpdateSeq(QEL_CO_PARAMS) {
     }
     {
       const QelVec3 atk = getAtkShapeOffset();
-      playUnderNode(mAtariSeq.get(), kAtariDefNode, getDefShapeSeqHash(), nullptr);
-      playUnderNode(mAtariSeq.get(), kAtariAtkNode, getAtkShapeSeqHash(), &atk);
+      playUnderNode(mAtariSeq.get(), mPackageHash, kAtariDefNode, getDefShapeSeqHash(), nullptr);
+      playUnderNode(mAtariSeq.get(), mPackageHash, kAtariAtkNode, getAtkShapeSeqHash(), &atk);
     }
     if (QelObjSeq* seq = mTerrainEffSeq.get()) {
       if (trackOf(seq) != getTerrainEffSeqHash()) mTerrainEffSeq.play(getTerrainEffSeqHash());

@@ -258,4 +258,6 @@ class cPlTHumanBase : public cPlWork, public cTHumanCounterPoints {
   cPlTopOnSearchInfo::SPtr mSearchInfo;
   cPlTopEnergyGuardControl::SPtr mEnergyGuard;
   uint32_t mPaletteKey = 0;
+  // The hashed name the sprite package is pooled under.
+  uint32_t mPackageHash = 0;
 };

@@ -281,4 +281,24 @@ TEST_F(TopPilotBase, ScriptsWalkStopAndTurnThenHoldTenFrames) {
   EXPECT_NE(p->mActionState, H::kFalling);
 }
 
+TEST_F(TopPilotBase, AnEnemysAttackHurtsHerThroughHerBodyShapeAndStartsTheEnergyGuardsRecharge) {
+  room();
+  cPlTLisme* p = lisme(tile(12, 7));
+  p->mEnergyGuard = new cPlTopEnergyGuardControl;
+  frames(2);
+  EXPECT_TRUE(p->isEnergyGuardReady());
+  toptest::cTestEnemy* e = enemy(pos(p), 50, true);
+  frames(2);
+  EXPECT_LT(hp(), 8) << "the body's defence rectangle of \"Atari_DefNormal\" was hit";
+  const int32_t after = hp();
+  EXPECT_GT(p->mInvincibleTime, 0.0f);
+  EXPECT_FALSE(p->isEnergyGuardReady());
+  EXPECT_GT(p->mEnergyGuard->mTimer, 236.0f) << "240 frames from the hit";
+  frames(30);
+  EXPECT_EQ(hp(), after) << "invincible for a while";
+  EXPECT_NEAR(p->mEnergyGuard->mTimer, 240.0f - 31.0f, 1.5f) << "counting down";
+  e->setKill(true);
+  frames(1);
+}
+
 }  // namespace
