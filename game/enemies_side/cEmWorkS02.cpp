@@ -97,6 +97,14 @@ void cEmWorkS02::startWait(float frames) {
   emside::changeAction(this, &cEmWorkS02::coActionWait, "coActionWait", new QelCoArgsFrames(frames));
 }
 
+QelVec3 cEmWorkS02::hitVector(const cEmDamageCommonInfo& info) {
+  // The contact lies in the hit engine's space, the transforms' world: the
+  // centre is taken there too.
+  const QelMatrix& m = getWorldMatrix();
+  const QelVec3 centre = QelVec3(m[12], m[13], m[14]) + mCenterOffset;
+  return centre - info.mContactPos;
+}
+
 QelVec3 cEmWorkS02::getShotScale() const {
   const QelVec3 m = mSeqMatControl ? mSeqMatControl->mScale : QelVec3(1, 1, 1);
   const QelVec3& s = mObjController.mScale;
@@ -339,10 +347,8 @@ bool cEmWorkS02::coJump(QEL_CO_PARAMS) {
       cSideMoveControl* control = moveControl();
       if (control == nullptr || !control->mActive) break;
       if (cEmDamageCommonInfo::SPtr info = getDamageCommonInfo()) {
-        QelVec3 c;
-        getCenterPos(c);
         emside::changeAction(this, &cEmWorkS02::coActionHitBack, "coActionHitBack",
-                             new QelCoArgsVec(c - info->mContactPos));
+                             new QelCoArgsVec(hitVector(*info)));
         QEL_CO_RETURN();
       }
     }
@@ -389,10 +395,8 @@ bool cEmWorkS02::coActionAttackJumpShot(QEL_CO_PARAMS) {
       cSideMoveControl* control = moveControl();
       if (control == nullptr || !control->mActive) break;
       if (cEmDamageCommonInfo::SPtr info = getDamageCommonInfo()) {
-        QelVec3 c;
-        getCenterPos(c);
         emside::changeAction(this, &cEmWorkS02::coActionHitBack, "coActionHitBack",
-                             new QelCoArgsVec(c - info->mContactPos));
+                             new QelCoArgsVec(hitVector(*info)));
         QEL_CO_RETURN();
       }
       if (!L.shot && getTweenVelocity(QelObjController::kPosY) <= 0.0f) {

@@ -64,6 +64,8 @@ class cEmWorkS02 : public cEmWork {
   cWork* fireShell();
   void landingEffect();
   QelVec3 getShotScale() const;
+  // From the damage's contact to the centre.
+  QelVec3 hitVector(const cEmDamageCommonInfo& info);
   bool isPlayerInFront(const QelVec3& p) const;
   bool isPlayerInRear(const QelVec3& p) const;
 

@@ -7,6 +7,7 @@
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemies_side/cEmSideActions.h"
+#include "game/flow/cGameManager.h"
 
 QEL_DEFINE_DTI(cEmWorkS05, cEmWork)
 
@@ -17,6 +18,11 @@ const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 0, 16, 16};
 constexpr int32_t kBoxWidth = 14, kBoxHeight = 7;
 const char* const kTracks[] = {"Wait", "Flower_Wait", "Move", "Jump_Sign", "Jump", "Landing", "Fall"};
+
+cWork* currentPlayerWork() {
+  cGameManager* game = getGameManager();
+  return game != nullptr ? game->getPlayer() : nullptr;
+}
 
 }  // namespace
 
@@ -101,9 +107,10 @@ bool cEmWorkS05::coActionMove(QEL_CO_PARAMS) {
       QEL_CO_RETURN();
     }
     {
+      // Without a player (gone, or got off his vehicle) nothing is behind.
       QelVec3 p;
       getTargetPlayerPos(p, true);
-      if (!isPlayerBehind(p)) {
+      if (currentPlayerWork() == nullptr || !isPlayerBehind(p)) {
         mStateFlags &= ~kTurnedBack;
       } else if ((mStateFlags & kTurnedBack) == 0) {
         emside::changeAction(this, &cEmWorkS05::coActionTurn, "coActionTurn");
