@@ -398,6 +398,9 @@ bool cEventWarpState::stepSide(cWarpInfo& warp) {
     }
     case 2:
       if (roomMove) mSubStep = 3;
+      // A partner in the same room brings no transition: once the walk is
+      // over the warp goes on instead of holding the keys for ever.
+      else if (!player || !player->isEventControlled()) mSubStep = 4;
       return true;
     case 3:
       if (roomMove) endPause(mAreaMovePause.state());

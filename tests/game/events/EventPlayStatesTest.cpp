@@ -299,6 +299,23 @@ TEST_F(PlayStates, ADoorToTheOtherViewAsksTheStageForTheMapAndRemembersTheWayBac
   EXPECT_EQ(facing, -1.0f);
 }
 
+TEST_F(PlayStates, ASideDoorWalksThePilotOutOfItsPartnerEvenWithoutARoomChange) {
+  flatStage();
+  cPlSDorran* p = dorran({100, 16, 0});
+  boot(0x1000004, {door("Side0", 100, 16), door("Side1", 300, 16)});
+  settle(p);
+  game->mWarp->mFlags |= cWarpInfo::kRequestSide;
+  ASSERT_GT(until([&] { return getWarpKind() == cEventWarpState::kSide; }), 0);
+  frames(2);
+  EXPECT_TRUE(keysLocked());
+  // The partner lies in the same room: no transition comes, and the walk's
+  // end lets the state go on rather than hold the keys for ever.
+  ASSERT_GT(until([&] { return getWarpKind() == cEventWarpState::kIdle; }, 600), 0);
+  EXPECT_FALSE(keysLocked());
+  EXPECT_EQ(game->mWarp->mFlags & cWarpInfo::kRequestSide, 0u);
+  EXPECT_NEAR(pos(p).x, 300.0f - 24.0f, 4.0f) << "walked to 24 behind the partner door";
+}
+
 TEST_F(PlayStates, ThePromptIsPlacedOncePerDoorButEveryFrameAtAGate) {
   flatStage();
   cPlSDorran* p = dorran({100, 16, 0});
