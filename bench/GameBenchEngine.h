@@ -33,8 +33,11 @@ inline bool startGameBenchEngine() {
 #include <string>
 #include <vector>
 
+#include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
@@ -60,6 +63,8 @@ class GameBenchStage {
     qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
   }
   bool ok() const { return mOk; }
+  // Whether the scene has a pass list and a target to draw into.
+  bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
   // One frame: passes of the loop until the frame counter moves.
   void frame() {
     const uint32_t before = qelFrameCounter();
@@ -105,10 +110,36 @@ class GameBenchStage {
     QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
   }
 
+  // The scene draws its graph through the demo's "Shader.osb" into its
+  // 416 x 240 "Diffuse" target; with no window to show the target in, every
+  // frame's recording draws the scene's pass list, from here until
+  // stopDrawing.
+  void drawEveryFrame() {
+    sDrawn = this;
+    sResetDone = false;
+    qelGameHooks().postUpdateApp = &drawHook;
+  }
+  void stopDrawing() {
+    qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
+    sDrawn = nullptr;
+  }
+
   bool mStarted = false;
   bool mOk = false;
   cApplication::SPtr mApp;
   cSceneManager::SPtr mManager;
   cScene::SPtr mScene;
   std::vector<QelResObjSeq::SPtr> mPackages;
+
+ private:
+  static void drawHook() {
+    if (sDrawn == nullptr || !sDrawn->mScene->mPassList) return;
+    if (!sResetDone) {
+      QelGraCmd::QelCmdBuffer::push(QelSGraEng::CmdReset(416, 240, 1));
+      sResetDone = true;
+    }
+    QelSSceneGraphEng::getInstance()->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, sDrawn->mScene->mPassList.get());
+  }
+  static inline GameBenchStage* sDrawn = nullptr;
+  static inline bool sResetDone = false;
 };

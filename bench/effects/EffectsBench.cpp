@@ -27,13 +27,9 @@
 #include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
-#include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
-#include "engine/graphics/scene/QelRenderPass.h"
-#include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "bench/GameBenchEngine.h"
 #include "engine/platform/app/QelEngineMain.h"
-#include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -113,39 +109,15 @@ class Stage : public GameBenchStage {
     });
     openScene();
     installEffectSpawners();
-    setUpDrawing();
+    drawEveryFrame();
     frame();
   }
   ~Stage() {
-    qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
-    sDrawn = nullptr;
+    stopDrawing();
     removeEffectSpawners();
   }
-  bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
   QelSceneTaskRoot* group(int index) { return mScene->context().layerTask(index); }
   static uint64_t draws() { return QelSGraEng::getInstance()->device().mDevice->callCounts().draw; }
-
- private:
-  // The scene draws its graph through the demo's "Shader.osb" into its
-  // 416 x 240 "Diffuse" target; with no window to show the target in, every
-  // frame's recording draws the scene's pass list here.
-  void setUpDrawing() {
-    sDrawn = this;
-    sResetDone = false;
-    qelGameHooks().postUpdateApp = &drawHook;
-  }
-  static void drawHook() {
-    using G = QelSGraEng;
-    if (sDrawn == nullptr || !sDrawn->mScene->mPassList) return;
-    if (!sResetDone) {
-      QelGraCmd::QelCmdBuffer::push(G::CmdReset(static_cast<int32_t>(kViewW), static_cast<int32_t>(kViewH), 1));
-      sResetDone = true;
-    }
-    QelSSceneGraphEng::getInstance()->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, sDrawn->mScene->mPassList.get());
-  }
-  static constexpr float kViewW = 416, kViewH = 240;
-  static inline Stage* sDrawn = nullptr;
-  static inline bool sResetDone = false;
 };
 
 // A point of the view on a fixed walk.

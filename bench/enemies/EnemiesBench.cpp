@@ -15,12 +15,6 @@
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
-#include "engine/graphics/device/QelGfxDevice.h"
-#include "engine/graphics/device/QelGraCmds.h"
-#include "engine/graphics/device/QelSGraEng.h"
-#include "engine/graphics/scene/QelRenderPass.h"
-#include "engine/graphics/scene/QelSSceneGraphEng.h"
-#include "engine/platform/app/QelGameHooks.h"
 #include "game/actor/cAngleMoveControls.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/record/HitParamData.h"
@@ -60,38 +54,19 @@ class Stage : public GameBenchStage {
     });
     openScene();
     installEffectSpawners();
-    sDrawn = this;
-    sResetDone = false;
-    qelGameHooks().postUpdateApp = &drawHook;
+    drawEveryFrame();
     frame();
   }
   ~Stage() {
-    qelGameHooks().postUpdateApp = qelDefaultGameHooks().postUpdateApp;
-    sDrawn = nullptr;
+    stopDrawing();
     removeEffectSpawners();
   }
-  bool drawing() const { return mScene && mScene->mPassList && mScene->mRenderTarget; }
   int liveShells() {
     int n = 0;
     for (const auto& c : mScene->context().layerTask(cEshWork00::kTaskGroup)->getChildren())
       if (cEshWork00* s = cEshWork00::dtiCast(c.get()); s != nullptr && !s->isKill()) ++n;
     return n;
   }
-
- private:
-  // With no window to show the target in, every frame's recording draws the
-  // scene's pass list here.
-  static void drawHook() {
-    using G = QelSGraEng;
-    if (sDrawn == nullptr || !sDrawn->mScene->mPassList) return;
-    if (!sResetDone) {
-      QelGraCmd::QelCmdBuffer::push(G::CmdReset(416, 240, 1));
-      sResetDone = true;
-    }
-    QelSSceneGraphEng::getInstance()->renderer(QelSceneGraph::QelSO::kPassList)->draw(nullptr, sDrawn->mScene->mPassList.get());
-  }
-  static inline Stage* sDrawn = nullptr;
-  static inline bool sResetDone = false;
 };
 
 void BM_ShellsInFlightAndGlidingT01s(benchmark::State& state) {

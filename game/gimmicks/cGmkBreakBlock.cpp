@@ -213,11 +213,9 @@ void cGmkBreakBlock::scanAll() {
 void cGmkBreakBlock::updateScan() {
   QelVec3 camera;
   getCameraPos(camera);
-  const int32_t c0 = gmkCellOf(camera.x - 416.0f), c1 = gmkCellOf(camera.x + 416.0f);
-  const int32_t r0 = gmkCellOf(camera.y - 240.0f), r1 = gmkCellOf(camera.y + 240.0f);
   for (auto it = mBlocks.begin(); it != mBlocks.end();) {
     const cBlockData& b = *it->second;
-    if (b.mColumn < c0 || b.mColumn > c1 || b.mRow < r0 || b.mRow > r1) it = mBlocks.erase(it);
+    if (!gmkCellNearCamera(b.mColumn, b.mRow, camera)) it = mBlocks.erase(it);
     else ++it;
   }
   const float dy = camera.y - mLastCameraY, dx = camera.x - mLastCameraX;
@@ -295,12 +293,8 @@ void cGmkBreakBlock::resolveHitContacts(Groups& groups) {
   for (auto& [serial, group] : groups) {
     QelWorkBase::SPtr held = group.mOpponent.lock();
     cHitWork* attacker = held ? cHitWork::dtiCast(held.get()) : nullptr;
-    if (attacker == nullptr) continue;
-    auto a = std::find_if(mAttackers.begin(), mAttackers.end(),
-                          [&](const Attacker& e) { return e.work.get() == attacker; });
-    if (a == mAttackers.end()) continue;
-    const uint32_t bits = a->bits;
-    mAttackers.erase(a);
+    uint32_t bits = 0;
+    if (attacker == nullptr || !gmkTakeAttacker(mAttackers, attacker, bits)) continue;
     attacker->spareHook(kWorkDef);
     for (const std::vector<QelHitContact>* list : {&group.mOrdinary, &group.mGuard, &group.mUnguardable})
       for (const QelHitContact& c : *list) {

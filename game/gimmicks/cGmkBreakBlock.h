@@ -11,9 +11,8 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/actor/cObjSeq.h"
+#include "game/gimmicks/cGmkHitCell.h"
 #include "game/gimmicks/cGmkWork.h"
-
-class QelWorkBase;
 
 // One block's hit sprite.
 class cBlockData : public QelObject {
@@ -38,10 +37,7 @@ class cGmkBreakBlock : public cGmkWork {
   // Breaker bits: 1 breaks one-cell blocks, 2 every block.
   static constexpr uint32_t kWeakBreaker = 1, kStrongBreaker = 2;
 
-  struct Attacker {
-    QelTWeakPointer<QelWorkBase> work;
-    uint32_t bits = 0;
-  };
+  using Attacker = cGmkCellAttacker;
   struct HitCell {
     int32_t column = 0, row = 0;
     uint32_t bits = 0;
@@ -57,9 +53,7 @@ class cGmkBreakBlock : public cGmkWork {
                                     int32_t c, uint32_t setName);
   // The map's one gimmick: made on scene layer 2 when the link is empty.
   static cGmkBreakBlock* ensure(QelTWeakPointer<QelObject>& link);
-  static uint32_t keyOf(int32_t column, int32_t row) {
-    return static_cast<uint32_t>(row) * 65536u + static_cast<uint32_t>(column);
-  }
+  static uint32_t keyOf(int32_t column, int32_t row) { return gmkCellKey(column, row); }
 
   // The block type of a code, -1 for none.
   static int32_t blockTypeOfCode(uint16_t code);

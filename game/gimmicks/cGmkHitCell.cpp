@@ -29,6 +29,20 @@ int32_t gmkCellOf(float v) {
   return static_cast<int32_t>(c);
 }
 
+bool gmkCellNearCamera(int32_t column, int32_t row, const QelVec3& camera) {
+  return column >= gmkCellOf(camera.x - 416.0f) && column <= gmkCellOf(camera.x + 416.0f) &&
+         row >= gmkCellOf(camera.y - 240.0f) && row <= gmkCellOf(camera.y + 240.0f);
+}
+
+bool gmkTakeAttacker(std::vector<cGmkCellAttacker>& attackers, const QelWorkBase* work, uint32_t& bits) {
+  auto a = std::find_if(attackers.begin(), attackers.end(),
+                        [&](const cGmkCellAttacker& e) { return e.work.get() == work; });
+  if (a == attackers.end()) return false;
+  bits = a->bits;
+  attackers.erase(a);
+  return true;
+}
+
 bool cChkCellBase::contains(uint16_t code) const {
   if (code == 0) return false;
   for (int32_t i = 0; i < mHeight; ++i)
@@ -152,11 +166,9 @@ void cGmkHitCell::scanNew() {
 }
 
 void cGmkHitCell::dropFar(const QelVec3& camera) {
-  const int32_t c0 = gmkCellOf(camera.x - 416.0f), c1 = gmkCellOf(camera.x + 416.0f);
-  const int32_t r0 = gmkCellOf(camera.y - 240.0f), r1 = gmkCellOf(camera.y + 240.0f);
   for (auto it = mSprites.begin(); it != mSprites.end();) {
     const cCellHitSeq& s = *it->second;
-    if (s.mColumn < c0 || s.mColumn > c1 || s.mRow < r0 || s.mRow > r1) it = mSprites.erase(it);
+    if (!gmkCellNearCamera(s.mColumn, s.mRow, camera)) it = mSprites.erase(it);
     else ++it;
   }
 }
@@ -249,12 +261,8 @@ void cGmkHitCell::resolveHitContacts(Groups& groups) {
   if (!(mFlags & kPendingHits)) return;
   for (auto& [serial, group] : groups) {
     QelWorkBase* opponent = group.mOpponent.get();
-    if (opponent == nullptr) continue;
-    auto a = std::find_if(mAttackers.begin(), mAttackers.end(),
-                          [&](const Attacker& e) { return e.work.get() == opponent; });
-    if (a == mAttackers.end()) continue;
-    const uint32_t attack = a->attack;
-    mAttackers.erase(a);
+    uint32_t attack = 0;
+    if (opponent == nullptr || !gmkTakeAttacker(mAttackers, opponent, attack)) continue;
     for (const std::vector<QelHitContact>* list : {&group.mOrdinary, &group.mGuard, &group.mUnguardable})
       for (const QelHitContact& c : *list) {
         const QelVec3 at = gmkContactPoint(c.mOwn);

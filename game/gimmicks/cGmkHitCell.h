@@ -21,6 +21,23 @@ QelScroll* gmkStageScroll();
 QelVec3 gmkContactPoint(const QelHitContactSide& side);
 // floor(v / 16): the cell of a pixel coordinate.
 int32_t gmkCellOf(float v);
+// A cell's key in a map gimmick's tables: row * 65536 + column.
+inline uint32_t gmkCellKey(int32_t column, int32_t row) {
+  return static_cast<uint32_t>(row) * 65536u + static_cast<uint32_t>(column);
+}
+// Whether a cell lies within twice the half-view around the camera, where a
+// map gimmick keeps the hit sprite over it.
+bool gmkCellNearCamera(int32_t column, int32_t row, const QelVec3& camera);
+
+// An attacker whose hit on a map gimmick waits for its contacts, with the
+// attack bits of its rectangle.
+struct cGmkCellAttacker {
+  QelTWeakPointer<QelWorkBase> work;
+  uint32_t bits = 0;
+};
+// Takes the entry of `work` out of `attackers` with its bits; false when it
+// has none.
+bool gmkTakeAttacker(std::vector<cGmkCellAttacker>& attackers, const QelWorkBase* work, uint32_t& bits);
 
 // A cell pattern: width x height pairs {match code, replacement code}, row
 // by row, and the sound a hit on it plays.
@@ -60,10 +77,7 @@ class cGmkHitCell : public cGmkWork {
   static constexpr const char* kPackage = "Set99_01.osb";
   static constexpr int32_t kSpriteLayer = 18;
 
-  struct Attacker {
-    QelTWeakPointer<QelWorkBase> work;
-    uint32_t attack = 0;
-  };
+  using Attacker = cGmkCellAttacker;
   struct HitCell {
     int32_t column = 0, row = 0;
     uint32_t attack = 0;
@@ -75,9 +89,7 @@ class cGmkHitCell : public cGmkWork {
   ~cGmkHitCell() override;
 
   static cGmkHitCell* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
-  static uint32_t keyOf(int32_t column, int32_t row) {
-    return static_cast<uint32_t>(row) * 65536u + static_cast<uint32_t>(column);
-  }
+  static uint32_t keyOf(int32_t column, int32_t row) { return gmkCellKey(column, row); }
 
   bool acceptsHit(cHitWork* attacker, const cHitContactGroup& group) override;
   void resolveHitContacts(Groups& groups) override;
