@@ -4,6 +4,7 @@
 // the warp state and the tutorial guides, each run frame by frame through
 // the demo controller's poll.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -314,6 +315,32 @@ TEST_F(PlayStates, ASideDoorWalksThePilotOutOfItsPartnerEvenWithoutARoomChange) 
   EXPECT_FALSE(keysLocked());
   EXPECT_EQ(game->mWarp->mFlags & cWarpInfo::kRequestSide, 0u);
   EXPECT_NEAR(pos(p).x, 300.0f - 24.0f, 4.0f) << "walked to 24 behind the partner door";
+}
+
+TEST_F(PlayStates, ARoomTransitionAtTheGridsLeftEdgeWalksThePilotAnotherWay) {
+  flatStage();
+  cPlSDorran* p = dorran({12, 16, 0});
+  boot(0x1000004);
+  settle(p);
+  camera()->mPosition = QelVec3(208, 120, 0);
+  // The view starts to scroll over: the state takes the transition.
+  camera()->mRoomMove = true;
+  control->update();
+  ASSERT_EQ(getWarpKind(), cEventWarpState::kRoom);
+  control->update();
+  EXPECT_TRUE(keysLocked());
+  const cEventWarpState& w = *warpState();
+  QelVec3 centre;
+  p->getCenterPos(centre);
+  EXPECT_NE(w.mRequestDirectionIndex, cEventWarpState::kLeft)
+      << "the left view edge is nearest, but left of the pilot there is no room";
+  EXPECT_EQ(w.mRequest.mType, cPlEventData::kWalkTo);
+  const QelVec3 d = w.mRequest.mPosition - centre;
+  EXPECT_EQ(std::fabs(d.x) + std::fabs(d.y), 32.0f) << "32 pixels toward the chosen edge";
+  // Once the view has arrived, the pilot walks on and gets its keys back.
+  camera()->mRoomMove = false;
+  ASSERT_GT(until([&] { return getWarpKind() == cEventWarpState::kIdle; }), 0);
+  EXPECT_FALSE(keysLocked());
 }
 
 TEST_F(PlayStates, ThePromptIsPlacedOncePerDoorButEveryFrameAtAGate) {
