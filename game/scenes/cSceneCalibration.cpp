@@ -34,7 +34,7 @@ constexpr int32_t kPadCodeCount = 48;
 
 cSceneCalibration::cSceneCalibration(cSceneManager* owner, QelWnd* window, cSceneParams* params,
                                      cScene* previous)
-    : cScene(owner, window, params, previous) {}
+    : cSceneMenu(owner, window, params, previous) {}
 
 cSceneCalibration::~cSceneCalibration() = default;
 
@@ -80,30 +80,7 @@ bool cSceneCalibration::coSceneInit(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cSceneCalibration::coFadeIn(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), true);
-  if (mOwner) mOwner->startFadeIn(1.0f);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneCalibration::coFadeOut(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), false);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  if (mOwner) mOwner->startFadeOut(1.0f);
-  QEL_CO_END();
-}
-
-bool cSceneCalibration::coSaveData(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cMenuSettingsSave save;);
-  QEL_CO_BEGIN();
-  L.save.start(getApplication());
-  while (!L.save.done()) QEL_CO_YIELD();
-  L.save.finish();
-  QEL_CO_END();
-}
+cHudWork* cSceneCalibration::menuHud() const { return mHud.get(); }
 
 void cSceneCalibration::showSlot(int32_t position, const int32_t* order) {
   mShownSlot = position >= 0 && position < 24 ? order[position] : -1;

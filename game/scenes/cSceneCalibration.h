@@ -13,7 +13,7 @@
 
 class cHudCalibration;
 
-class cSceneCalibration : public cScene {
+class cSceneCalibration : public cSceneMenu {
   QEL_DECLARE_SCENE_DTI(cSceneCalibration)
  public:
   enum Step : int32_t { kStepLoad, kStepInit, kStepFadeIn, kStepCalibrate, kStepFadeOut, kStepLeave };
@@ -28,14 +28,10 @@ class cSceneCalibration : public cScene {
   bool sceneMain(QEL_CO_PARAMS) override;
   bool coSceneLoad(QEL_CO_PARAMS);
   bool coSceneInit(QEL_CO_PARAMS);
-  bool coFadeIn(QEL_CO_PARAMS);
-  bool coFadeOut(QEL_CO_PARAMS);
   bool coCalibration(QEL_CO_PARAMS);
-  bool coSaveData(QEL_CO_PARAMS);
 
   int32_t getCurrentDeviceId() const;
 
-  cMenuScene::HudList mHudList;
   QelTSharedPointer<cHudCalibration> mHud;
   int32_t mStep = kStepLoad;
   // The slot the screen asks for, -1 when done.
@@ -45,4 +41,7 @@ class cSceneCalibration : public cScene {
   // Stores the bindings in the image, sets the calibrated byte and applies them.
   void storeBindings(const int32_t* bindings);
   void showSlot(int32_t position, const int32_t* order);
+
+ protected:
+  cHudWork* menuHud() const override;
 };

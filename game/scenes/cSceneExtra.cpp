@@ -10,7 +10,6 @@
 #include "game/menus/cHudHowToPlay.h"
 #include "game/menus/cHudPopupWindow.h"
 #include "game/menus/cHudTextBase.h"
-#include "game/menus/cHudWallpaper.h"
 #include "game/scenes/cSceneFileSelect.h"
 #include "game/scenes/cSceneHowToPlay.h"
 
@@ -49,7 +48,7 @@ std::vector<std::string> spriteFiles() {
 }  // namespace
 
 cSceneExtra::cSceneExtra(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
-    : cScene(owner, window, params, previous) {}
+    : cSceneMenu(owner, window, params, previous) {}
 
 cSceneExtra::~cSceneExtra() { destroySystemPopup(); }
 
@@ -90,41 +89,13 @@ bool cSceneExtra::coSceneInit(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mHud = new cHudExtra(0, 0, 0, 0);
   mHud->buildLayout();
-  mHud->attachToLayer(this, kHudLayer);
-  mHudList.push_back(mHud.get());
-  {
-    cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
-    wallpaper->attachToLayer(this, kHudLayer);
-    mHudList.push_back(wallpaper);
-  }
+  addHud(*this, mHudList, mHud.get());
+  addWallpaper(*this, mHudList);
   showMenu();
   QEL_CO_END();
 }
 
-bool cSceneExtra::coFadeIn(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), true);
-  if (mOwner) mOwner->startFadeIn(1.0f);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneExtra::coFadeOut(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), false);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  if (mOwner) mOwner->startFadeOut(1.0f);
-  QEL_CO_END();
-}
-
-bool cSceneExtra::coSaveData(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cMenuSettingsSave save;);
-  QEL_CO_BEGIN();
-  L.save.start(getApplication());
-  while (!L.save.done()) QEL_CO_YIELD();
-  L.save.finish();
-  QEL_CO_END();
-}
+cHudWork* cSceneExtra::menuHud() const { return mHud.get(); }
 
 int32_t cSceneExtra::showMenu() {
   if (!mHud) return 0;

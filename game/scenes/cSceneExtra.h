@@ -12,7 +12,7 @@
 class cHudExtra;
 class cHudHowToPlay;
 
-class cSceneExtra : public cScene {
+class cSceneExtra : public cSceneMenu {
   QEL_DECLARE_SCENE_DTI(cSceneExtra)
  public:
   enum Mode : int32_t { kModeList = 0, kModeGuest = 1 };
@@ -31,9 +31,6 @@ class cSceneExtra : public cScene {
   bool sceneMain(QEL_CO_PARAMS) override;
   bool coSceneLoad(QEL_CO_PARAMS);
   bool coSceneInit(QEL_CO_PARAMS);
-  bool coFadeIn(QEL_CO_PARAMS);
-  bool coFadeOut(QEL_CO_PARAMS);
-  bool coSaveData(QEL_CO_PARAMS);
   bool coSelect(QEL_CO_PARAMS);
   bool coSelectMain(QEL_CO_PARAMS);
   bool coSelectExPlayerMode(QEL_CO_PARAMS);
@@ -51,7 +48,6 @@ class cSceneExtra : public cScene {
 
   int32_t mCursor = 0;
   int32_t mMode = kModeList;
-  cMenuScene::HudList mHudList;
   QelTSharedPointer<cHudExtra> mHud;
   std::vector<Pilot> mPilots;
   int32_t mPilotIndex = 0;
@@ -63,4 +59,7 @@ class cSceneExtra : public cScene {
   int32_t mStep = kStepLoad;
   // How many page screens were made; each new visit of the mode makes one.
   int32_t mPagesMade = 0;
+
+ protected:
+  cHudWork* menuHud() const override;
 };

@@ -13,8 +13,8 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/menus/cHudFileSelectData.h"
 #include "game/menus/cHudPopupWindow.h"
-#include "game/menus/cHudWallpaper.h"
 #include "game/scenes/cSceneGameParams.h"
+#include "game/scenes/cSceneMenuFrame.h"
 
 QEL_DEFINE_DTI(cSceneFileSelectParams, cSceneParams)
 QEL_DEFINE_SCENE_DTI(cSceneFileSelect, cScene)
@@ -138,10 +138,8 @@ bool cSceneFileSelect::coSceneInit(QEL_CO_PARAMS) {
   mRow = 0;
   mSlot = 0;
   mSlotCount = kSlotCount;
+  cMenuScene::addWallpaper(*this, mHudList);
   {
-    cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
-    wallpaper->attachToLayer(this, kHudLayer);
-    mHudList.push_back(wallpaper);
     mHud = new cHudFileSelect(0, 0, 0, 0);
     mHud->attachToLayer(this, kHudLayer);
     cApplication* app = getApplication();
@@ -325,11 +323,8 @@ void cSceneFileSelect::startGame(int32_t slot) {
 
 void cSceneFileSelect::openPopup(int32_t style, const char* label, int32_t choice) {
   dropPopup();
-  mPopup = cHudPopupWindow::create(style, kPopupTable, label, kPopupLayer);
-  if (!mPopup) return;
-  mPopupLabel = label;
-  mPopup->attachToLayer(this, kHudLayer);
-  mPopup->open(choice);
+  mPopup = cMenuScene::makePopup(*this, style, label, choice);
+  if (mPopup) mPopupLabel = label;
 }
 
 void cSceneFileSelect::nextPopupText(const char* label) {
@@ -339,8 +334,7 @@ void cSceneFileSelect::nextPopupText(const char* label) {
 }
 
 void cSceneFileSelect::dropPopup() {
-  if (cHudPopupWindow* popup = mPopup.get()) popup->setKill(true);
-  mPopup.reset();
+  cMenuScene::killPopup(mPopup);
   mPopupLabel.clear();
 }
 

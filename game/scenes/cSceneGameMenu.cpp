@@ -13,7 +13,6 @@
 #include "game/menus/cHudPauseMenu.h"
 #include "game/menus/cHudPopupWindow.h"
 #include "game/menus/cHudTextBase.h"
-#include "game/menus/cHudWallpaper.h"
 #include "game/scenes/cSceneHowToPlay.h"
 #include "game/scenes/cSceneOption.h"
 
@@ -71,19 +70,15 @@ bool cSceneGameMenu::coSceneLoad(QEL_CO_PARAMS) {
 
 bool cSceneGameMenu::coSceneInit(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  {
-    cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
-    wallpaper->attachToLayer(this, kHudLayer);
-    mHudList.push_back(wallpaper);
-    mMenuHud = new cHudPauseMenu(0, 0, 0, 0);
-    mMenuHud->createMenuItems();
-    mMenuHud->attachToLayer(this, kHudLayer);
-    mMenuHud->moveCursor(static_cast<uint32_t>(mCursor));
-    mInfoHud = new cHudInfoText(0, 0, 0, 0);
-    mInfoHud->setup();
-    mInfoHud->attachToLayer(this, kHudLayer);
-    mInfoHud->mVisible = 0;
-  }
+  addWallpaper(*this, mHudList);
+  mMenuHud = new cHudPauseMenu(0, 0, 0, 0);
+  mMenuHud->createMenuItems();
+  mMenuHud->attachToLayer(this, kHudLayer);
+  mMenuHud->moveCursor(static_cast<uint32_t>(mCursor));
+  mInfoHud = new cHudInfoText(0, 0, 0, 0);
+  mInfoHud->setup();
+  mInfoHud->attachToLayer(this, kHudLayer);
+  mInfoHud->mVisible = 0;
   QEL_CO_END();
 }
 
@@ -163,18 +158,14 @@ bool cSceneGameMenu::coSceneMain(QEL_CO_PARAMS) {
 
 void cSceneGameMenu::openPopup(int32_t style, const char* label) {
   dropPopup();
-  mPopup = cHudPopupWindow::create(style, kPopupTable, label, kPopupLayer);
-  if (!mPopup) return;
-  mPopupLabel = label;
-  mPopup->attachToLayer(this, kHudLayer);
-  mPopup->open(0);
+  mPopup = makePopup(*this, style, label, 0);
+  if (mPopup) mPopupLabel = label;
 }
 
 bool cSceneGameMenu::popupIs(const char* action) const { return mPopup && mPopup->isAction(action); }
 
 void cSceneGameMenu::dropPopup() {
-  if (cHudPopupWindow* popup = mPopup.get()) popup->setKill(true);
-  mPopup.reset();
+  killPopup(mPopup);
   mPopupLabel = "";
 }
 

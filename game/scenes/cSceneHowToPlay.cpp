@@ -8,7 +8,6 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/menus/cHudHowToPlay.h"
-#include "game/menus/cHudWallpaper.h"
 
 QEL_DEFINE_DTI(cSceneHowToPlayParams, cSceneParams)
 QEL_DEFINE_SCENE_DTI(cSceneHowToPlay, cSceneSub)
@@ -94,10 +93,8 @@ bool cSceneHowToPlay::coSceneLoad(QEL_CO_PARAMS) {
 
 bool cSceneHowToPlay::coSceneInit(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
+  addWallpaper(*this, mHudList);
   {
-    cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
-    wallpaper->attachToLayer(this, kHudLayer);
-    mHudList.push_back(wallpaper);
     cHudHowToPlay::CreateParam param;
     param.variant = mPageSet;
     mHud = cHudHowToPlay::create(param);

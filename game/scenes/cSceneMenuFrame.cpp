@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cHudWork.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
+#include "game/menus/cHudPopupWindow.h"
+#include "game/menus/cHudWallpaper.h"
 #include "game/scenes/cSceneAppCalls.h"
 
 namespace cMenuScene {
@@ -25,6 +28,29 @@ void startFades(const HudList& list, cHudWork* main, bool in) {
     if (in) main->startFadeIn(kFadePriority);
     else main->startFadeOut(kFadePriority);
   }
+}
+
+void addHud(cScene& scene, HudList& list, cHudWork* hud) {
+  hud->attachToLayer(&scene, kHudLayer);
+  list.push_back(hud);
+}
+
+void addWallpaper(cScene& scene, HudList& list) {
+  cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
+  addHud(scene, list, wallpaper.get());
+}
+
+QelTSharedPointer<cHudPopupWindow> makePopup(cScene& scene, int32_t style, const char* label, int32_t choice) {
+  QelTSharedPointer<cHudPopupWindow> popup = cHudPopupWindow::create(style, kPopupTable, label, kPopupLayer);
+  if (!popup) return popup;
+  popup->attachToLayer(&scene, kHudLayer);
+  popup->open(choice);
+  return popup;
+}
+
+void killPopup(QelTSharedPointer<cHudPopupWindow>& popup) {
+  if (cHudPopupWindow* p = popup.get()) p->setKill(true);
+  popup.reset();
 }
 
 void leave(cScene& scene) {
@@ -69,4 +95,29 @@ uint32_t cMenuSettingsSave::finish() {
   if (status != cTaskBackup::kOk)
     std::fprintf(stderr, "Settings: the save file could not be written (status %u)\n", static_cast<unsigned>(status));
   return status;
+}
+
+bool cSceneMenu::coFadeIn(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  cMenuScene::startFades(mHudList, menuHud(), true);
+  if (mOwner) mOwner->startFadeIn(1.0f);
+  while (menuHud() && menuHud()->isFading()) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+bool cSceneMenu::coFadeOut(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  cMenuScene::startFades(mHudList, menuHud(), false);
+  while (menuHud() && menuHud()->isFading()) QEL_CO_YIELD();
+  if (mOwner) mOwner->startFadeOut(1.0f);
+  QEL_CO_END();
+}
+
+bool cSceneMenu::coSaveData(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cMenuSettingsSave save;);
+  QEL_CO_BEGIN();
+  L.save.start(getApplication());
+  while (!L.save.done()) QEL_CO_YIELD();
+  mLastSaveStatus = L.save.finish();
+  QEL_CO_END();
 }

@@ -1,17 +1,19 @@
 #pragma once
 // What the menu scenes share besides their step chains: the layer and fade
-// priority of their screens, the menu sounds, fading a HUD list, leaving for
-// the scene below, the play time counted while a menu is open over a game,
-// and the settings save with the soft reset refused meanwhile.
+// priority of their screens, the menu sounds, fading a HUD list, the
+// wallpaper and the popups, leaving for the scene below, the play time
+// counted while a menu is open over a game, the settings save with the soft
+// reset refused meanwhile, and the fades and save of the settings scenes.
 #include <cstdint>
 #include <list>
 
 #include "engine/core/object/QelObject.h"
+#include "game/flow/cScene.h"
 #include "game/flow/cTaskBackup.h"
 
 class cApplication;
+class cHudPopupWindow;
 class cHudWork;
-class cScene;
 
 namespace cMenuScene {
 
@@ -32,6 +34,15 @@ using HudList = std::list<QelTSharedPointer<cHudWork>>;
 // Starts the fade of every work of the list, then of the main work when it
 // is not in the list.
 void startFades(const HudList& list, cHudWork* main, bool in);
+// Attaches the work to the screen's layer and adds it to the list.
+void addHud(cScene& scene, HudList& list, cHudWork* hud);
+// The menus' wallpaper, attached and added to the list.
+void addWallpaper(cScene& scene, HudList& list);
+// A popup of the style on the label of the popup table, attached over the
+// screen and opening on the choice; null when it cannot be made.
+QelTSharedPointer<cHudPopupWindow> makePopup(cScene& scene, int32_t style, const char* label, int32_t choice);
+// Ends the popup and lets it go.
+void killPopup(QelTSharedPointer<cHudPopupWindow>& popup);
 // Pops the scene's record and resumes the one below with the scene's type.
 void leave(cScene& scene);
 // The game manager's play time (frames) grows by the step, up to the limit.
@@ -59,4 +70,28 @@ class cMenuSettingsSave {
   cTaskBackupRun mRun;
   cApplication* mApp = nullptr;
   bool mRefused = false;
+};
+
+// The option, extra and calibration scenes: their screen's works fade in
+// and out with the scene manager's fade, led by the main work, and their
+// settings are saved the same way.
+class cSceneMenu : public cScene {
+ public:
+  using cScene::cScene;
+
+  // The list and the main work fade in with the manager; done when the main
+  // work is.
+  bool coFadeIn(QEL_CO_PARAMS);
+  // The list and the main work fade out, then the manager.
+  bool coFadeOut(QEL_CO_PARAMS);
+  // The settings save; its status lands in mLastSaveStatus.
+  bool coSaveData(QEL_CO_PARAMS);
+
+  cMenuScene::HudList mHudList;
+  // How the last save ended (cTaskBackup's status).
+  uint32_t mLastSaveStatus = 0;
+
+ protected:
+  // The work the fades wait for; null when there is none.
+  virtual cHudWork* menuHud() const = 0;
 };

@@ -18,7 +18,6 @@
 #include "game/menus/cHudOption.h"
 #include "game/menus/cHudPopupWindow.h"
 #include "game/menus/cHudTextBase.h"
-#include "game/menus/cHudWallpaper.h"
 
 QEL_DEFINE_DTI(cSceneOptionParams, cSceneParams)
 QEL_DEFINE_SCENE_DTI(cSceneOption, cScene)
@@ -110,7 +109,7 @@ bool cSceneOption::bindingsDiffer(const int32_t* a, const int32_t* b) {
 }
 
 cSceneOption::cSceneOption(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
-    : cScene(owner, window, params, previous) {
+    : cSceneMenu(owner, window, params, previous) {
   if (auto* p = dynamic_cast<cSceneOptionParams*>(params)) mMode = p->mMode;
   initButtonLabels();
 }
@@ -160,41 +159,13 @@ bool cSceneOption::coSceneInit(QEL_CO_PARAMS) {
   initButtonLabels();
   mHud = new cHudOption(0, 0, 0, 0);
   mHud->buildLayout();
-  mHud->attachToLayer(this, kHudLayer);
-  mHudList.push_back(mHud.get());
-  {
-    cHudWork::SPtr wallpaper(new cHudWallpaper(0, 0, 0, 0));
-    wallpaper->attachToLayer(this, kHudLayer);
-    mHudList.push_back(wallpaper);
-  }
+  addHud(*this, mHudList, mHud.get());
+  addWallpaper(*this, mHudList);
   showOptionList();
   QEL_CO_END();
 }
 
-bool cSceneOption::coFadeIn(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), true);
-  if (mOwner) mOwner->startFadeIn(1.0f);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneOption::coFadeOut(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  startFades(mHudList, mHud.get(), false);
-  while (mHud && mHud->isFading()) QEL_CO_YIELD();
-  if (mOwner) mOwner->startFadeOut(1.0f);
-  QEL_CO_END();
-}
-
-bool cSceneOption::coSaveData(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cMenuSettingsSave save;);
-  QEL_CO_BEGIN();
-  L.save.start(getApplication());
-  while (!L.save.done()) QEL_CO_YIELD();
-  mLastSaveStatus = L.save.finish();
-  QEL_CO_END();
-}
+cHudWork* cSceneOption::menuHud() const { return mHud.get(); }
 
 bool cSceneOption::sceneUpdatePlayTime(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -418,18 +389,14 @@ bool cSceneOption::coSelectDisplayMode(QEL_CO_PARAMS) {
 
 void cSceneOption::openPopup(int32_t style, const char* label) {
   dropPopup();
-  mPopup = cHudPopupWindow::create(style, kPopupTable, label, kPopupLayer);
-  if (!mPopup) return;
-  mPopupLabel = label;
-  mPopup->attachToLayer(this, kHudLayer);
-  mPopup->open(0);
+  mPopup = makePopup(*this, style, label, 0);
+  if (mPopup) mPopupLabel = label;
 }
 
 bool cSceneOption::popupIs(const char* action) const { return mPopup && mPopup->isAction(action); }
 
 void cSceneOption::dropPopup() {
-  if (cHudPopupWindow* popup = mPopup.get()) popup->setKill(true);
-  mPopup.reset();
+  killPopup(mPopup);
   mPopupLabel = "";
 }
 

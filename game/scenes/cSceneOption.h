@@ -24,7 +24,7 @@ class cSceneOptionParams : public cSceneParams {
   int32_t mMode = 0;
 };
 
-class cSceneOption : public cScene {
+class cSceneOption : public cSceneMenu {
   QEL_DECLARE_SCENE_DTI(cSceneOption)
  public:
   static constexpr int32_t kModeInGame = 1;
@@ -42,9 +42,6 @@ class cSceneOption : public cScene {
   bool sceneMain(QEL_CO_PARAMS) override;
   bool coSceneLoad(QEL_CO_PARAMS);
   bool coSceneInit(QEL_CO_PARAMS);
-  bool coFadeIn(QEL_CO_PARAMS);
-  bool coFadeOut(QEL_CO_PARAMS);
-  bool coSaveData(QEL_CO_PARAMS);
   bool sceneUpdatePlayTime(QEL_CO_PARAMS);
   bool coSelect(QEL_CO_PARAMS);
   bool coSelectMain(QEL_CO_PARAMS);
@@ -104,7 +101,6 @@ class cSceneOption : public cScene {
   int32_t mDisplayMode = 0;
   int32_t mScreenSize = 0;
   int32_t mMenuId = kMenuList;
-  cMenuScene::HudList mHudList;
   QelTSharedPointer<cHudOption> mHud;
   QelTSharedPointer<cHudPopupWindow> mPopup;
   std::map<int32_t, const char*> mButtonLabels;
@@ -115,8 +111,6 @@ class cSceneOption : public cScene {
   int32_t mKeyCursor = 0, mKeyFirst = 0, mKeyVisible = 0;
   // The label the popup shows last; empty without one.
   const char* mPopupLabel = "";
-  // How the last save ended (cTaskBackup's status).
-  uint32_t mLastSaveStatus = 0;
 
  private:
   void openPopup(int32_t style, const char* label);
@@ -125,4 +119,7 @@ class cSceneOption : public cScene {
   void showMenuCursor(bool shown);
   void setTitle(const char* label);
   void storeKeyboard(const int32_t* bindings);
+
+ protected:
+  cHudWork* menuHud() const override;
 };
