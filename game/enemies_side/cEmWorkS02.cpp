@@ -98,10 +98,9 @@ void cEmWorkS02::startWait(float frames) {
 }
 
 QelVec3 cEmWorkS02::hitVector(const cEmDamageCommonInfo& info) {
-  // The contact lies in the hit engine's space, the transforms' world: the
-  // centre is taken there too.
-  const QelMatrix& m = getWorldMatrix();
-  const QelVec3 centre = QelVec3(m[12], m[13], m[14]) + mCenterOffset;
+  // Contacts are measured in the layers' space, where the work stands.
+  QelVec3 centre;
+  getCenterPos(centre);
   return centre - info.mContactPos;
 }
 

@@ -8,6 +8,7 @@
 #include "game/enemies_side/cEshWorkS03.h"
 #include "game/actor/cSideMoveControl.h"
 #include "game/effects/cEffPlayer.h"
+#include "game/flow/cTaskCamera.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/demo/QelDemoSideEnemies.h"
@@ -613,23 +614,37 @@ TEST_F(SideEnemiesTest, TheJumpAndShootAttackFiresOnceAtTheTopAndOnceOnLanding) 
 }
 
 TEST_F(SideEnemiesHitTest, DamageInAJumpHopsBackThirtyTwoWideAwayFromTheHit) {
-  openStage();
-  cTestPlayer* p = playerAt({380, kFloor, 0});
-  playerCentreAt(p, 200, kFloor + 10);
-  auto* s = at(new Rec<cEmWorkS02>(1, 0), 100, kFloor);
-  ASSERT_GT(until([&] { return s->count(cEmWorkS02::kJumpSound) == 1; }, 400), 0);
-  step(5);
-  QelVec3 c;
-  s->getCenterPos(c);
-  strikeAt(QelVec3(c.x + 6, c.y, 0), 7);  // from its right
-  step(1);
-  EXPECT_EQ(s->mActionHash, hashName("coActionHitBack"));
-  EXPECT_EQ(s->moveControl()->mWalkDistance, -32.0f) << "away from the hit, to the left";
-  EXPECT_EQ(s->moveControl()->mJumpHeight, 16.0f);
-  const float x = pos(s).x;
-  ASSERT_GT(until([&] { return s->mActionHash == hashName("coActionWait"); }, 60), 0);
-  // From mid-air the hop falls further than it rose, so it covers more.
-  EXPECT_LT(pos(s).x - x, -28.0f);
+  for (const bool cameraMoved : {false, true}) {
+    for (const float side : {1.0f, -1.0f}) {
+      SCOPED_TRACE(cameraMoved ? "camera moved far away" : "camera at the start");
+      SCOPED_TRACE(side > 0 ? "hit from its right" : "hit from its left");
+      openStage();
+      if (cameraMoved) {
+        // The hit's side is read on the map, wherever the screen shows.
+        cTaskCamera* camera = mScene->getCamera();
+        camera->mScriptMode = true;
+        camera->setPosition(QelVec3(2000.0f, 1000.0f, 0.0f), false);
+      }
+      cTestPlayer* p = playerAt({380, kFloor, 0});
+      playerCentreAt(p, 200, kFloor + 10);
+      auto* s = at(new Rec<cEmWorkS02>(1, 0), 100, kFloor);
+      ASSERT_GT(until([&] { return s->count(cEmWorkS02::kJumpSound) == 1; }, 400), 0);
+      step(5);
+      QelVec3 c;
+      s->getCenterPos(c);
+      strikeAt(QelVec3(c.x + 6 * side, c.y, 0), 7);
+      step(1);
+      EXPECT_EQ(s->mActionHash, hashName("coActionHitBack"));
+      EXPECT_EQ(s->moveControl()->mWalkDistance, -32.0f * side) << "away from the hit";
+      EXPECT_EQ(s->moveControl()->mJumpHeight, 16.0f);
+      const float x = pos(s).x;
+      ASSERT_GT(until([&] { return s->mActionHash == hashName("coActionWait"); }, 60), 0);
+      // From mid-air the hop falls further than it rose, so it covers more.
+      EXPECT_LT((pos(s).x - x) * side, -28.0f);
+      s->setKill(true);
+      step(1);
+    }
+  }
 }
 
 TEST_F(SideEnemiesTest, ALandingOnKindFifteenShowsNoDust) {
