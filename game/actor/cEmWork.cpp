@@ -206,6 +206,12 @@ bool cEmWork::isSeqPlaying() const {
   return player != nullptr && player->mEnded == 0;
 }
 
+void cEmWork::createTop8DirObjSeqControl() {
+  const bool first = !mDirSeqControl;
+  mDirSeqControl = cTop8DirObjSeqControl::create();
+  if (first) startCoroutine(&cEmWork::coObjSeqControl, nullptr, kCounterPriority, true);
+}
+
 bool cEmWork::coObjSeqControl(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (mDirSeqControl) mDirSeqControl->setupSeq(this, mSeq);

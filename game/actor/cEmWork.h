@@ -166,6 +166,10 @@ class cEmWork : public cActWork {
   uint32_t getCurrentTrack() const;
   bool isSeqPlaying() const;
   bool coObjSeqControl(QEL_CO_PARAMS);
+  // Installs a new eight-direction sequence control, releasing the one
+  // before. Only the first install starts coObjSeqControl (priority 512, at
+  // the front of its bucket); later ones only replace the control it uses.
+  void createTop8DirObjSeqControl();
 
   // Shells. Each shell gets the running phase, which then advances by the
   // enemy's frame step, wrapped by the length of the shell's track.

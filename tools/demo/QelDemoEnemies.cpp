@@ -89,7 +89,60 @@ Texel bubble(uint32_t width, uint32_t height) {
   };
 }
 
+// T02: an orb with an arrow for its facing (0 front = down the picture,
+// 1 left, 2 right, 3 back = up); attack frames glow red, the vanish frame
+// is a faint ring; the last cell holds the small shell in its corner.
+Texel circler(uint32_t cell) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cell;
+    const double u = ((x % cell) + 0.5) / cell * 2 - 1, v = (y + 0.5) / cell * 2 - 1;
+    const double d = std::sqrt(u * u + v * v);
+    if (frame == 9) {
+      const double su = ((x % cell) + 0.5) / 8 * 2 - 1, sv = (y + 0.5) / 8 * 2 - 1;
+      if (x % cell >= 8 || y >= 8) return 0u;
+      return su * su + sv * sv < 1 ? argb(1, 0xFF60FF) : 0u;
+    }
+    if (frame == 8) return d < 0.95 && d > 0.75 ? argb(0.5, 0xC0A0FF) : 0u;
+    if (d >= 0.95) return 0u;
+    if (d > 0.8) return argb(1, 0x301848);
+    // The arrow: along the facing, a shaft and a head.
+    static const double dirs[4][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};
+    const double* f = dirs[frame % 4];
+    const double along = u * f[0] + v * f[1], across = std::fabs(u * f[1] - v * f[0]);
+    const bool arrow = (along > -0.5 && along < 0.2 && across < 0.12) || (along >= 0.2 && along < 0.7 && across < 0.7 - along);
+    if (arrow) return argb(1, 0xFFFFFF);
+    return argb(1, frame >= 4 ? 0xE04060 : 0x8050D0);
+  };
+}
+
 }  // namespace
+
+w::Package t02Package() {
+  constexpr uint32_t kCell = 24, kCells = 10;
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCell * kCells, kCell, circler(kCell)));
+  addStripCells(p, kCell * kCells, kCell, kCells - 1, kCell);
+  p.cells.push_back(w::quadCell(8, 8, float(9 * kCell) / (kCell * kCells), 0.0f,
+                                float(9 * kCell + 8) / (kCell * kCells), 8.0f / kCell));
+  // Contact damage from a 16-pixel core; hit on the whole orb.
+  p.cellRects.assign(kCells - 1, {{{0, 0, 16, 16, 0}}, {{0, 0, 22, 22, 0}}});
+  p.cellRects.push_back({{{0, 0, 6, 6, 0}}, {}});
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup("Emh02_01.osp", {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage",
+                                                   "02_Critical"})};
+  // The orb hovers 20 pixels above the position, on the enemy's centre.
+  const char* dirs[4] = {"Front", "Left", "Right", "Back"};
+  for (uint32_t d = 0; d < 4; ++d) {
+    p.tracks.push_back(cellTrack(std::string(dirs[d]) + "_Wait", {d, d}, 16, false, 20));
+    p.tracks.push_back(cellTrack(std::string(dirs[d]) + "_Attack", {d + 4, d + 4, d}, kT02AttackLength / 3, true, 20));
+  }
+  for (uint32_t d = 0; d < 3; ++d)
+    p.tracks.push_back(cellTrack(std::string("Vanish_") + dirs[d], {d, 8}, kT02VanishLength / 2, true, 20));
+  p.tracks.push_back(cellTrack("Shell", {9, 9}, 8, false));
+  return p;
+}
 
 w::Package t01Package() {
   w::Package p;
@@ -155,7 +208,8 @@ w::Package s09Package() {
 
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kT01Package, w::writePackage(t01Package()), error) &&
-         put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error);
+         put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error) &&
+         put(ctx, "osb", kT02Package, w::writePackage(t02Package()), error);
 }
 
 }  // namespace qeldemo
