@@ -12,6 +12,7 @@
 #include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
 #include "game/players/cPlSMABase.h"
+#include "game/players/cPlTHumanBase.h"
 
 namespace {
 
@@ -164,9 +165,14 @@ void requestPlayerWalkTo(cWork* work, const QelVec3& position) { sendEvent(work,
 void requestPlayerAction3(cWork* work, const QelVec3& position) { sendEvent(work, cPlEventData::kActionAt, position); }
 void requestPlayerAction4(cWork* work) { sendEvent(work, cPlEventData::kAction, QelVec3()); }
 
-// The top-view pilot and its attached controller belong to the player
-// classes; no work is one yet.
-bool isTopPilotControllerDepleted(cWork*) { return false; }
+// A top-view pilot under game flag 317 whose energy guard's timer has run
+// out.
+bool isTopPilotControllerDepleted(cWork* work) {
+  cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(work);
+  cGameManager* game = getGameManager();
+  return pilot != nullptr && game != nullptr && game->isGameFlag(317) && pilot->mEnergyGuard &&
+         pilot->mEnergyGuard->mTimer <= 0.0f;
+}
 
 // ---- The parked vehicle ----
 

@@ -200,6 +200,80 @@ w::Package lismeTopPackage() {
   return p;
 }
 
+uint32_t dorranTopTexel(uint32_t x, uint32_t y) {
+  return pilotTexel({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, x, y);
+}
+
+namespace {
+// The track with its cell keys moved to the cell.
+w::Track onCell(w::Track t, uint32_t cell) {
+  for (w::Node& n : t.nodes)
+    for (w::KeyTrack& k : n.tracks)
+      if (k.slot == w::kCell)
+        for (auto& key : k.keys) key.value = float(cell);
+  return t;
+}
+}  // namespace
+
+void addDorranTopTracks(w::Package& p, uint32_t figureCell, uint32_t defCell) {
+  const std::pair<const char*, const char*> families[8] = {
+      {"Wait", "Wait"}, {"Wait_Gun", "Attack"},  {"Move", "Move"},         {"Move_Gun", "Move_Attack"},
+      {"Fall", "Fall"}, {"Whip", "Attack"}, {"R-STRIKER", "Attack"}, {"S-ATTACKER", "Attack"}};
+  for (const auto& [family, pose] : families) {
+    for (const char* d : kTopDirs) {
+      w::Track t = onCell(renamed(poseTrack(pose), std::string(d) + "_" + family), figureCell);
+      if (std::string(family) == "Fall")
+        for (uint32_t slot : {w::kScaleX, w::kScaleY})
+          t.nodes[0].tracks.push_back({slot, {{0, w::kLinear, 1}, {30, w::kLinear, 0.2f}}});
+      p.tracks.push_back(t);
+    }
+  }
+  p.tracks.push_back(onCell(poseTrack("Death"), figureCell));
+  p.tracks.push_back(onCell(renamed(poseTrack("UnchainDDF"), "B-REFLECTOR"), figureCell));
+  if (p.cellRects.size() <= defCell) p.cellRects.resize(defCell + 1);
+  p.cellRects[defCell].list2 = {{0, 0, 12, 16, 0}};
+  p.tracks.push_back({"Atari", 60, {shapeNode("AtariDef", -1, 0), shapeNode("AtariAtk", -1, 0)}});
+  p.tracks.push_back({"Atari_DefNormal", 60, {shapeNode("def", int(defCell), 8)}});
+  p.tracks.push_back({"Atari_DefR_Striker", 60, {shapeNode("def", int(defCell), 8)}});
+  p.tracks.push_back({"Atari_DefSearch", 60, {shapeNode("def", int(defCell), 8)}});
+  p.tracks.push_back({"Atari_AtkSearch", 60, {shapeNode("none", -1, 0)}});
+  p.tracks.push_back({"Atari_None", 60, {shapeNode("none", -1, 0)}});
+  p.tracks.push_back({"Mask", 60, {shapeNode("mask", -1, 0)}});
+  p.tracks.push_back({"Mask2", 60, {shapeNode("mask", -1, 0)}});
+}
+
+void addMainGunTracks(w::Package& p, uint32_t cell) {
+  if (p.cellRects.size() <= cell) p.cellRects.resize(cell + 1);
+  const int32_t size = int32_t(kMainShellSize);
+  p.cellRects[cell].list1 = {{0, 0, size, size, 0}};
+  // Straight shells point right, diagonal ones right and up; the element
+  // forms tint them.
+  const std::pair<const char*, uint32_t> forms[4] = {{"", 0xFFF0A0}, {"_F", 0xFF8040}, {"_T", 0xFFFF60}, {"_I", 0x80E0FF}};
+  for (const char* dir : {"Lv1_Right", "Lv1_RightUp"}) {
+    for (const auto& form : forms) {
+      const char* suffix = form.first;
+      const uint32_t rgb = form.second;
+      w::Node n;
+      n.name = "shell";
+      const auto c = [&](uint32_t shift) { return float((rgb >> shift) & 0xFF) / 255.0f; };
+      n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, c(16)), hold(w::kModG, c(8)), hold(w::kModB, c(0)),
+                  hold(w::kScaleX, 1.4f)};
+      if (std::string(dir) == "Lv1_RightUp") n.tracks.push_back(hold(w::kRotZ, 45));
+      w::Track t{std::string(dir) + suffix, 30, {n}};
+      p.tracks.push_back(t);
+    }
+  }
+  for (const char* hit : {"Lv7_01_Hit", "Lv1_F_Hit", "Lv1_T_Hit", "Lv1_I_Hit"}) {
+    w::Node n;
+    n.name = "hit";
+    n.tracks = {hold(w::kCell, float(cell)),
+                {w::kScaleX, {{0, w::kLinear, 1}, {8, w::kStep, 2.5f}, {9, w::kStep, 2.5f}}},
+                {w::kScaleY, {{0, w::kLinear, 1}, {8, w::kStep, 2.5f}, {9, w::kStep, 2.5f}}},
+                {w::kModA, {{0, w::kLinear, 1}, {8, w::kStep, 0}, {9, w::kStep, 0}}}};
+    p.tracks.push_back({hit, 8, {n}});
+  }
+}
+
 w::Package dorranBodyPackage() {
   return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
 }

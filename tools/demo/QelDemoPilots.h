@@ -31,6 +31,19 @@ qelosbwriter::Package lismeTopPackage();
 std::vector<std::string> topPunchTracks();
 qelosbwriter::CellRects topPunchRects();
 void addTopPunchTracks(qelosbwriter::Package& p, uint32_t cell);
+// The first pilot's top-view body, added to his effect package
+// "Pl_Dorran_01.osb": a texel of the figure (16 by 24), and the Wait,
+// Wait_Gun, Move, Move_Gun, Fall, Whip, R-STRIKER and S-ATTACKER tracks of
+// the eight directions, "Death", "B-REFLECTOR", the hit-shape tracks and
+// the terrain overlays "Mask" and "Mask2", drawn with the figure's cell
+// and carrying the defence rectangle in `defCell`.
+uint32_t dorranTopTexel(uint32_t x, uint32_t y);
+void addDorranTopTracks(qelosbwriter::Package& p, uint32_t figureCell, uint32_t defCell);
+// The main gun's first shell tracks in "Pl01_Shell_T.osb": "Lv1_Right",
+// "Lv1_RightUp" with their element forms and the hit tracks, the shell
+// drawn with `cell`, whose attack rectangle names record 0.
+void addMainGunTracks(qelosbwriter::Package& p, uint32_t cell);
+inline constexpr float kMainShellSize = 8.0f;
 // Files the two packages in the data folder.
 bool writePilotData(const QelDataPathContext& ctx, std::string* error);
 

@@ -126,7 +126,18 @@ w::Package playerEffectPackage(const std::string& name) {
     if (mantles.empty())
       for (const char* d : kDirs) mantles.push_back(std::string(d) + "_Counter_Mantle");
     for (const std::string& m : mantles) looks.push_back({m.c_str(), 0x4080FF, 1.2f, 1.4f, true});
-    return withPalette(puffPackage(looks), dorranPalettes());
+    w::Package p = withPalette(puffPackage(looks), dorranPalettes());
+    // The top-view body shares the texture: the puff on the right, the
+    // figure on the left.
+    p.textures[0] = texture(48, 32, [](uint32_t x, uint32_t y) {
+      if (x >= 16) return puffTexel(x - 16, y);
+      return y < 24 ? dorranTopTexel(x, y) : 0u;
+    });
+    p.cells[0] = w::quadCell(16, 16, 16.0f / 48.0f, 0, 1, 1);
+    p.cells.push_back(w::quadCell(16, 24, 0, 0, 16.0f / 48.0f, 24.0f / 32.0f));
+    p.cells.push_back(w::quadCell(12, 16, 0, 0, 16.0f / 48.0f, 24.0f / 32.0f));
+    addDorranTopTracks(p, 1, 2);
+    return p;
   }
   if (name == kCounterPackage)
     return puffPackage({{"Counter01", 0xFFE040, 1.2f, 1.4f, true}, {"Counter02", 0xFF8040, 1.2f, 1.4f, true}});
@@ -143,6 +154,9 @@ w::Package playerEffectPackage(const std::string& name) {
     p.cellRects.resize(2);
     p.cellRects[1] = topPunchRects();
     addTopPunchTracks(p, 1);
+    // The main gun's shells: cell 2 carries their attack rectangle.
+    p.cells.push_back(w::quadCell(kMainShellSize, kMainShellSize));
+    addMainGunTracks(p, 2);
     return p;
   }
   return w::Package();

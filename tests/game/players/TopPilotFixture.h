@@ -1,6 +1,6 @@
 #pragma once
-// A top-view stage for the pilots on foot: the second pilot's demo
-// packages filed, the top-view map-code table, a map drawn as text, logical
+// A top-view stage for the pilots on foot: the two pilots' demo packages
+// filed, the top-view map-code table, a map drawn as text, logical
 // keys held through the keyboard configuration, the pilot placed as the
 // game's player, and a small enemy with hit points, a stun timer and an
 // attack rectangle.
@@ -17,6 +17,7 @@
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/players/cPlTDorran.h"
 #include "game/players/cPlTLisme.h"
 #include "tests/game/support/IdleStage.h"
 #include "tests/game/support/TestPlayer.h"
@@ -83,6 +84,7 @@ class TopPilotTest : public GameTest {
     addPackage(qeldemo::kLismeTopPackage, qeldemo::lismeTopPackage());
     addPackage(qeldemo::kLismeEffectPackage, qeldemo::playerEffectPackage(qeldemo::kLismeEffectPackage));
     addPackage(qeldemo::kTopShellPackage, qeldemo::playerEffectPackage(qeldemo::kTopShellPackage));
+    addPackage(qeldemo::kDorranPackage, qeldemo::playerEffectPackage(qeldemo::kDorranPackage));
     stageScene = startScene<cIdleStage>();
     frames(1);
     game = getGameManager();
@@ -115,6 +117,18 @@ class TopPilotTest : public GameTest {
     cPlTLisme* p = place(new cPlTLisme, 4);
     game->setPlayer(p);
     game->setPlayerKind(5);
+    game->getWorkGroup(cWorkGroup::kPlayers)->add(p);
+    cPlWork::cLandingInfo info;
+    info.position = at;
+    info.direction = direction;
+    p->findLandingPos(info);
+    return p;
+  }
+  // The first pilot likewise, as player kind 2.
+  cPlTDorran* dorran(const QelVec3& at, float direction = 0.0f) {
+    cPlTDorran* p = place(new cPlTDorran, 4);
+    game->setPlayer(p);
+    game->setPlayerKind(2);
     game->getWorkGroup(cWorkGroup::kPlayers)->add(p);
     cPlWork::cLandingInfo info;
     info.position = at;

@@ -1,0 +1,228 @@
+#include "game/player_shots/cPshWorkT01.h"
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cHitParams.h"
+#include "game/actor/cHitResultData.h"
+#include "game/actor/cPlShortcut.h"
+#include "game/actor/cPlWork.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/effects/cEffTDorran.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cScene.h"
+#include "game/players/cPlTDorran.h"
+
+QEL_DEFINE_DTI(cPshWorkT01Control, cPshWorkTopControlBase)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Base, cPshWorkTopBase)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01G_Vollan, cPshWorkT01Base)
+
+namespace {
+
+using H = cPlTHumanBase;
+
+const uint32_t kSub[2] = {0, 1};
+
+// Four rows by element: none, flame, thunder, ice.
+constexpr HitAttackData row(uint32_t element, float damage, uint32_t type, uint32_t flags) {
+  return {HitAttackData::kAttack, element, damage, 1, type, flags};
+}
+const HitAttackData kGVollanRecords[4] = {row(0, 15.0f, 25, 16), row(1, 15.0f, 25, 16), row(2, 15.0f, 25, 16),
+                                          row(3, 15.0f, 25, 16)};
+
+struct Tracks {
+  Tracks(std::initializer_list<const char*> s, std::initializer_list<const char*> d) {
+    int i = 0;
+    for (const char* n : s) straight[i++] = hashName(n);
+    i = 0;
+    for (const char* n : d) diagonal[i++] = hashName(n);
+  }
+  uint32_t straight[4];
+  uint32_t diagonal[4];
+};
+const Tracks& gVollanTracks() {
+  static const Tracks t({"Lv1_Right", "Lv1_Right_F", "Lv1_Right_T", "Lv1_Right_I"},
+                        {"Lv1_RightUp", "Lv1_RightUp_F", "Lv1_RightUp_T", "Lv1_RightUp_I"});
+  return t;
+}
+
+// The boosted damage factor by type.
+constexpr float kBoostFactor[8] = {1.5f, 1.5f, 1.5f, 1.0f, 1.5f, 1.0f, 1.45f, 1.0f};
+
+bool setIn(uint32_t mask, int32_t bit) { return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0; }
+
+}  // namespace
+
+// ---- Control ----
+
+cPshWorkT01Control::cPshWorkT01Control() {
+  for (cPshTopCountControl::SPtr& list : mCountControls) list = new cPshTopCountControl;
+}
+
+cPshWorkT01Control::~cPshWorkT01Control() = default;
+
+int32_t cPshWorkT01Control::getMainGunLevel(int32_t entry) { return entry >= 1 && entry <= 8 ? entry - 1 : kNoType; }
+
+QelVec3 cPshWorkT01Control::getDirOffset(int32_t dir) {
+  if (mWeaponType == kPersister && dir == 3) return QelVec3(-28.0f, 14.0f, 0.0f);
+  if (mWeaponType == kPersister && dir == 4) return QelVec3(28.0f, 14.0f, 0.0f);
+  return cPshWorkTopControlBase::getDirOffset(dir);
+}
+
+bool cPshWorkT01Control::prepareShot(cWork* pilot, cPshWorkTopBase::cBootParam& block) {
+  const bool result = cPshWorkTopControlBase::prepareShot(pilot, block);
+  block.mCreateParam[3] = mBoosted != 0 ? 1 : 0;
+  return result;
+}
+
+int32_t cPshWorkT01Control::getType(cWork* pilot) {
+  cPlTDorran* d = cPlTDorran::dtiCast(pilot);
+  if (d == nullptr) return mWeaponType;
+  if (!d->hasInput(H::kKeyAPress | H::kKeyAHold) &&
+      d->hasInput(H::kKey32Press | H::kKey32Hold | H::kKey33Press | H::kKey33Hold)) {
+    const int32_t t = getMainGunLevel(cPlShortcut::getShortcutEntry(d->hasInput(H::kKey32Press | H::kKey32Hold) ? 0 : 1));
+    return t > mMaxType ? kNoType : t;
+  }
+  return mWeaponType;
+}
+
+uint32_t cPshWorkT01Control::getTypeMask(cWork* pilot, int32_t kind) {
+  cPlTDorran* d = cPlTDorran::dtiCast(pilot);
+  if (d == nullptr) return 0;
+  const int32_t t0 = getMainGunLevel(cPlShortcut::getShortcutEntry(0)), t1 = getMainGunLevel(cPlShortcut::getShortcutEntry(1));
+  const bool c0 = t0 <= mMaxType, c1 = t1 <= mMaxType;
+  const uint32_t selected = mWeaponType >= 0 && mWeaponType < kNoType ? 1u << mWeaponType : 0u;
+  if (kind == 1 || kind == 2) {
+    const bool pressed = kind == 1;
+    if (d->hasInput(pressed ? H::kKeyAPress : H::kKeyAHold)) return selected;
+    if (c0 && d->hasInput(pressed ? H::kKey32Press : H::kKey32Hold)) return 1u << t0;
+    if (c1 && d->hasInput(pressed ? H::kKey33Press : H::kKey33Hold)) return 1u << t1;
+    return 0;
+  }
+  return selected | (c0 ? 1u << t0 : 0u) | (c1 ? 1u << t1 : 0u);
+}
+
+bool cPshWorkT01Control::checkShotLimit(int32_t type, cPshWorkTopBase::cBootParam& block) {
+  int32_t list = -1, limit = kShotLimit;
+  switch (type) {
+    case kGVollan:
+      if (mBoosted != 0) return true;
+      list = 0;
+      break;
+    case kStinger:
+      list = 1;
+      break;
+    case kPersister:
+      list = 3;
+      break;
+    case kAbsorber:
+      list = 4;
+      limit = mBoosted != 0 ? 8 : 1;
+      break;
+    case kExCharge:
+      list = 5;
+      break;
+    default:
+      return true;
+  }
+  if (mCountControls[list]->count() >= static_cast<uint32_t>(limit)) return false;
+  block.mCountControl = mCountControls[list].get();
+  return true;
+}
+
+void cPshWorkT01Control::attach(cPshWorkTopBase* shot) { shot->attachToLayer(kSceneLayer, nullptr); }
+
+int32_t cPshWorkT01Control::fire(cWork* pilot) {
+  cPlTDorran* d = cPlTDorran::dtiCast(pilot);
+  if (d == nullptr) return 0;
+  const uint32_t pressed = getTypeMask(pilot, 1);
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(pilot, block)) return 0;
+  block.mPos = block.mPos + getDirOffset(block.mDir);
+  block.mSpeed = 4.0f;
+  const int32_t t = block.mCreateParam[0];
+  // Every type but the spray fires once per press: the press is lost, not
+  // kept, when nothing can fire.
+  if (t != kSplasher && !setIn(pressed, t)) return 0;
+  if (!checkShotLimit(t, block)) return 0;
+  if (QelSSceneContext::getInstance() == nullptr) return 0;
+  cPshWorkT01Base* shot = nullptr;
+  uint32_t sound = 0;
+  switch (t) {
+    case kGVollan:
+      shot = new cPshWorkT01G_Vollan(block);
+      sound = kGVollanSound;
+      break;
+    case kWhip:
+      if (d->mActionNotice) d->mActionNotice->mNoticeFlags |= 1u;
+      return kSwingWhip;
+    default:
+      // The other types come with their shot classes.
+      return 0;
+  }
+  if (sound != 0) {
+    cWork::SoundSPtr s;
+    d->playSound(s, sound, cPlWork::kSoundGroup, 0.0f, cPlWork::kSoundPriority);
+  }
+  cEffTDorranMuzzleFlash::create(block.mPos, pilot, block.mDir);
+  if (d->mActionNotice) d->mActionNotice->mNoticeFlags |= 1u;
+  mFiring = 1;
+  mFiredThisFrame = 1;
+  attach(shot);
+  return 0;
+}
+
+void cPshWorkT01Control::update(cWork* pilot) {
+  cPlTDorran* d = cPlTDorran::dtiCast(pilot);
+  if (d == nullptr) return;
+  mBoosted = d->mWeaponState == 2 ? 1 : 0;
+  for (cPshTopCountControl::SPtr& list : mCountControls) list->removeEndedShots();
+  if (getTypeMask(pilot, 1) == 0) mFiring = 0;
+}
+
+// ---- Shots ----
+
+void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records) {
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStraightTracks = straight;
+  seq.mDiagonalTracks = diagonal;
+  seq.mAttackRecords = records;
+  seq.mAttackCount = records != nullptr ? 4 : 0;
+  seq.mSubRecords = kSub;
+  seq.mSubCount = 2;
+  seq.mDirectional = 1;
+  setupSeq(seq);
+  if (cScene* scene = ::getCurrentScene())
+    if (cDispSortManager* sort = scene->getDispSortManager())
+      sort->registObjSeqYSort(this, mSeq.get(), kSortOffset, kSortGroup);
+}
+
+void cPshWorkT01Base::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
+  cPshWorkTopBase::modifyDealtDamage(contact, result);
+  const int32_t type = mCreateArgs[0];
+  if (mCreateArgs[3] != 1 || type < 0 || type >= 8) return;
+  result.mDamage = static_cast<int16_t>(static_cast<float>(result.mDamage) * kBoostFactor[type]);
+}
+
+cPshWorkT01G_Vollan::cPshWorkT01G_Vollan(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  if (mSeqIndex < 0 || mSeqIndex > 3) mSeqIndex = 0;
+  setupShell(gVollanTracks().straight, gVollanTracks().diagonal, kGVollanRecords);
+}
+
+uint32_t cPshWorkT01G_Vollan::hitTrack(int32_t element) {
+  static const uint32_t kHits[4] = {hashName("Lv7_01_Hit"), hashName("Lv1_F_Hit"), hashName("Lv1_T_Hit"),
+                                    hashName("Lv1_I_Hit")};
+  return element >= 0 && element < 4 ? kHits[element] : 0;
+}
+
+bool cPshWorkT01G_Vollan::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mObjController.stopMoveTweens();
+  if (isContactEnd() && hitTrack(mSeqIndex) != 0)
+    QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hitTrack(mSeqIndex)));
+  setKill(true);
+  QEL_CO_END();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The first top-view pilot's main gun. One control turns the pilot's fire
+// input into shots: it picks the type that fires this frame (the selected
+// one on attack key A, a shortcut's type on a shortcut key, none above the
+// gun level), fires every type but the spray once per press, keeps the
+// live-shot lists per type and fills the shot's boot block. The shots all
+// share the main-gun base: eight-direction sprites from "Pl01_Shell_T.osb"
+// and the records of their element.
+#include <cstdint>
+
+#include "engine/core/math/QelVec3.h"
+#include "game/player_shots/cPshWorkTopBase.h"
+
+class cPshWorkT01Control : public cPshWorkTopControlBase {
+  QEL_DECLARE_DTI(cPshWorkT01Control)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Control>;
+  enum Type : int32_t {
+    kGVollan = 0,
+    kStinger = 1,
+    kSplasher = 2,
+    kPersister = 3,
+    kAbsorber = 4,
+    kWhip = 5,
+    kExCharge = 6,
+    kWide = 7,
+    kNoType = 8,
+  };
+  // fire's answer when the whip must be swung.
+  static constexpr int32_t kSwingWhip = 4;
+  static constexpr int32_t kListCount = 6;
+  static constexpr int32_t kShotLimit = 3;
+  static constexpr int32_t kSceneLayer = 5;
+  static constexpr uint32_t kGVollanSound = 0xa0749854u;
+
+  cPshWorkT01Control();
+  ~cPshWorkT01Control() override;
+  static cPshWorkT01Control* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // Shortcut entries 1 to 8 give types 0 to 7; anything else none.
+  static int32_t getMainGunLevel(int32_t entry);
+
+  // Called on every frame with the pilot's attack request A; 4 asks the
+  // pilot to swing the whip, otherwise 0.
+  int32_t fire(cWork* pilot);
+  // Once a frame after fire.
+  void update(cWork* pilot);
+  // False when the type's list is full; otherwise the block takes the list.
+  bool checkShotLimit(int32_t type, cPshWorkTopBase::cBootParam& block);
+
+  int32_t getTypeCount() override { return kNoType; }
+  QelVec3 getDirOffset(int32_t dir) override;
+  bool prepareShot(cWork* pilot, cPshWorkTopBase::cBootParam& block) override;
+  int32_t getType(cWork* pilot) override;
+  // Kind 1 the types pressed, 2 the types held, any other the types
+  // available this frame.
+  uint32_t getTypeMask(cWork* pilot, int32_t kind) override;
+
+  cPshTopCountControl::SPtr mCountControls[kListCount];
+  float mSprayTime = 0.0f;
+  float mSprayGrace = 0.0f;
+  float mCharge = 0.0f;
+  float mWideHeat = 0.0f;
+  uint8_t mPersisterSide = 0;
+  uint8_t mFiring = 0;
+  uint8_t mBoosted = 0;
+  // The shot made by the last fire, for the pilot's muzzle timer.
+  uint8_t mFiredThisFrame = 0;
+
+ private:
+  // Under the running scene's layer-5 task.
+  static void attach(cPshWorkTopBase* shot);
+};
+
+// The base of the main-gun shots.
+class cPshWorkT01Base : public cPshWorkTopBase {
+  QEL_DECLARE_DTI(cPshWorkT01Base)
+ public:
+  static constexpr uint32_t kWorkDef = 9;
+  static constexpr const char* kFile = "Pl01_Shell_T.osb";
+  static constexpr int32_t kSortGroup = 18;
+  static constexpr float kSortOffset = -16.0f;
+  cPshWorkT01Base(const cBootParam& block) : cPshWorkTopBase(kWorkDef, block) {}
+  static cPshWorkT01Base* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  bool usesDirSeq() override { return true; }
+  void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
+
+ protected:
+  // The directional sprite with the shared second records, sorted by y.
+  void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records);
+};
+
+// Type 0: a plain shell that flies until it meets something, then plays
+// its element's hit track.
+class cPshWorkT01G_Vollan : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01G_Vollan)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01G_Vollan>;
+  explicit cPshWorkT01G_Vollan(const cBootParam& block);
+  static cPshWorkT01G_Vollan* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  // The element's hit track; none outside 0 to 3.
+  static uint32_t hitTrack(int32_t element);
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+};

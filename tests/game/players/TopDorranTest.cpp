@@ -1,0 +1,222 @@
+// The first top-view pilot as a player meets him: walking and facing with
+// his body tracks, the main gun's first shell once per press up to three
+// alive, the shortcut keys within the gun level, the whip's 18 frames, the
+// level a hit takes (or the charged energy guard takes in its place) and
+// the game-record bytes he reads and writes.
+#include "game/actor/cPlShortcut.h"
+#include "game/effects/cEffPilotReads.h"
+#include "game/flow/cGameFunctions.h"
+#include "game/player_shots/cPshWorkT01.h"
+#include "game/players/cPlayerTypes.h"
+#include "tests/game/players/TopPilotFixture.h"
+
+namespace {
+
+using H = cPlTHumanBase;
+using C = cPshWorkT01Control;
+
+class TopDorran : public TopPilotTest {
+ protected:
+  std::vector<cPshWorkT01G_Vollan*> shells() {
+    std::vector<cPshWorkT01G_Vollan*> out;
+    for (const auto& n : mScene->context().layerTask(5)->getChildren())
+      if (cPshWorkT01G_Vollan* s = cPshWorkT01G_Vollan::dtiCast(n.get()))
+        if (!s->isKill()) out.push_back(s);
+    return out;
+  }
+  // Level and selected type in the game record, then the pilot facing right.
+  cPlTDorran* armed(int level, int type) {
+    room();
+    game->pilotGunLevel() = static_cast<uint8_t>(level);
+    game->pilotMainWeapon() = static_cast<uint8_t>(type);
+    game->mGameRecord[cGameManager::kRecPilotHp] = 8;
+    cPlTDorran* p = dorran(tile(6, 7), 0.5f);
+    frames(2);
+    return p;
+  }
+  void clearShells() {
+    for (cPshWorkT01G_Vollan* s : shells()) s->setKill(true);
+    frames(1);
+  }
+  void setShortcut(int slot, uint8_t code) { game->mGameRecord[cPlShortcut::kTopViewTable + slot] = code; }
+};
+
+TEST_F(TopDorran, IsPlayerKindTwoWalksFacesAndIsReadByHisEffects) {
+  EXPECT_EQ(findGamePlayerType("cPlTDorran"), &cPlTDorran::sDTI);
+  cPlTDorran* p = armed(0, 0);
+  EXPECT_EQ(p->mWorkDef, 2u);
+  EXPECT_EQ(p->getViewType(), cActWork::kViewTop);
+  EXPECT_EQ(tdorranOf(p), static_cast<cTDorranRead*>(p)) << "the effects find him";
+  ASSERT_NE(p->tdorranControl(), nullptr);
+  EXPECT_TRUE(p->isEnergyGuardReady());
+  EXPECT_EQ(p->getBodySeqHash(), cPlTDorran::bodyTrack("Wait", 4));
+  const float x = pos(p).x;
+  hold(22, true);
+  frames(20);
+  EXPECT_LT(pos(p).x, x - 10.0f);
+  EXPECT_EQ(p->mFacingDir, 3);
+  EXPECT_EQ(p->bodySeq()->trackHash(), hashName("Left_Move"));
+  hold(22, false);
+  frames(20);
+  EXPECT_EQ(p->bodySeq()->trackHash(), hashName("Left_Wait"));
+}
+
+TEST_F(TopDorran, TheFirstShellFiresOncePerPressAndAtMostThreeLive) {
+  cPlTDorran* p = armed(0, 0);
+  hold(27, true);
+  frames(1);
+  ASSERT_EQ(shells().size(), 1u) << "on the press frame";
+  EXPECT_EQ(p->mMuzzleTimer, 20.0f);
+  frames(10);
+  EXPECT_EQ(shells().size(), 1u) << "holding fires nothing more";
+  EXPECT_EQ(p->bodySeq()->trackHash(), hashName("Right_Wait_Gun")) << "the aiming pose after a shot";
+  const float x0 = pos(shells()[0]).x;
+  frames(5);
+  EXPECT_NEAR(pos(shells()[0]).x - x0, 20.0f, 0.5f) << "4 pixels a frame to the right";
+  hold(27, false);
+  frames(1);
+  tap(27);
+  tap(27);
+  EXPECT_EQ(shells().size(), 3u);
+  tap(27);
+  EXPECT_EQ(shells().size(), 3u) << "a fourth press with three alive is lost";
+  frames(80);
+  EXPECT_TRUE(shells().empty()) << "gone off screen";
+  frames(2);
+  EXPECT_TRUE(shells().empty()) << "the press lost earlier is never fired later";
+  tap(27);
+  EXPECT_EQ(shells().size(), 1u);
+}
+
+TEST_F(TopDorran, AShellHitsAnEnemyAndEndsOnIt) {
+  cPlTDorran* p = armed(0, 0);
+  toptest::cTestEnemy* e = enemy(pos(p) + QelVec3(60.0f, 14.0f, 0.0f), 50);
+  tap(27);
+  const int n = until([&] { return e->getHp() < 50; }, 20);
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(e->getHp(), 35) << "15 of damage";
+  frames(12);
+  EXPECT_TRUE(shells().empty()) << "its hit track played and it ended";
+  EXPECT_EQ(e->getHp(), 35);
+}
+
+TEST_F(TopDorran, ShortcutKeysFireOnlyTypesWithinTheLevel) {
+  struct Case {
+    int level;
+    uint8_t code;
+    bool fires;
+  };
+  for (const Case c : {Case{3, 1, true}, Case{3, 6, false}, Case{0, 20, false}, Case{0, 255, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " code " << int(c.code));
+    cPlTDorran* p = armed(c.level, 3);
+    setShortcut(0, c.code);
+    tap(32);
+    EXPECT_EQ(shells().size(), c.fires ? 1u : 0u);
+    EXPECT_FALSE(p->isActionNamed("coActionWhip")) << "type 5 above the level starts no whip";
+    p->setKill(true);
+    clearShells();
+  }
+  // With key A held as well the selected type fires.
+  cPlTDorran* p = armed(3, 0);
+  setShortcut(0, 6);
+  hold(32, true);
+  hold(27, true);
+  frames(1);
+  EXPECT_EQ(shells().size(), 1u);
+  EXPECT_EQ(p->mMainGun->getType(p), 0);
+}
+
+TEST_F(TopDorran, TheWhipLastsEighteenFramesAndTheFacingReturns) {
+  cPlTDorran* p = armed(5, 5);
+  hold(27, true);
+  frames(1);
+  EXPECT_TRUE(p->isActionNamed("coActionWhip")) << "asked for on the press frame";
+  frames(1);
+  EXPECT_EQ(p->mActionState, cPlTDorran::kWhipState);
+  EXPECT_EQ(p->getBodySeqHash(), cPlTDorran::bodyTrack("Wait", 4)) << "its first frame stands facing the swing";
+  frames(1);
+  EXPECT_EQ(p->mActionStep, 1);
+  EXPECT_EQ(p->getBodySeqHash(), cPlTDorran::bodyTrack("Whip", 4));
+  const int n = until([&] { return p->mActionState != cPlTDorran::kWhipState; }, 40);
+  EXPECT_NEAR(n, 18, 1);
+  hold(27, false);
+  EXPECT_TRUE(p->isActionNamed("coActionNormal"));
+  EXPECT_EQ(p->mFacingDir, 4);
+  EXPECT_TRUE(shells().empty());
+}
+
+TEST_F(TopDorran, AHitLowersTheLevelUnlessTheChargedGuardTakesIt) {
+  struct Case {
+    int level, type;
+    bool guardFlag;
+    int levelAfter, typeAfter;
+  };
+  for (const Case c : {Case{0, 0, false, 0, 0}, Case{3, 5, false, 2, 2}, Case{3, 1, false, 2, 1},
+                       Case{4, 4, true, 4, 4}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " type " << c.type);
+    game->setGameFlag(cPlTDorran::kGuardFlag, c.guardFlag);
+    cPlTDorran* p = armed(c.level, c.type);
+    EXPECT_EQ(isTopPilotControllerDepleted(p), c.guardFlag);
+    toptest::cTestEnemy* e = enemy(pos(p), 50, true);
+    frames(2);
+    ASSERT_LT(hp(), 8);
+    EXPECT_EQ(game->pilotGunLevel(), c.levelAfter);
+    EXPECT_EQ(game->pilotMainWeapon(), c.typeAfter);
+    EXPECT_EQ(p->mMainGun->mMaxType, c.levelAfter);
+    e->setKill(true);
+    p->setKill(true);
+    frames(1);
+  }
+  // The guard recharges for 240 frames: a second hit within them lowers it.
+  game->setGameFlag(cPlTDorran::kGuardFlag, true);
+  cPlTDorran* p = armed(4, 4);
+  toptest::cTestEnemy* e = enemy(pos(p), 50, true);
+  frames(2);
+  EXPECT_EQ(game->pilotGunLevel(), 4);
+  EXPECT_FALSE(isTopPilotControllerDepleted(p));
+  e->setKill(true);
+  p->mInvincibleTime = 0.0f;
+  frames(1);
+  const int32_t before = hp();
+  e = enemy(pos(p), 50, true);
+  frames(2);
+  ASSERT_LT(hp(), before);
+  EXPECT_EQ(game->pilotGunLevel(), 3);
+  EXPECT_EQ(game->pilotMainWeapon(), 3);
+  e->setKill(true);
+  frames(1);
+}
+
+TEST_F(TopDorran, GunBytesOutOfRangeReadAsTheHighestAndRecoveryRaisesTheLevel) {
+  cPlTDorran* p = armed(200, 9);
+  EXPECT_EQ(p->mMainGun->mMaxType, 7);
+  EXPECT_EQ(p->mMainGun->mWeaponType, 7);
+  EXPECT_EQ(game->pilotGunLevel(), 7) << "written back every frame";
+  p->setKill(true);
+  frames(1);
+  p = armed(1, 0);
+  struct Case {
+    uint32_t kind;
+    int level;
+  };
+  for (const Case c : {Case{4, 2}, Case{5, 6}, Case{5, 7}}) {
+    p->applyRecovery(c.kind);
+    EXPECT_EQ(game->pilotGunLevel(), c.level) << c.kind;
+  }
+  game->pilotSubWeaponAmmo(4) = 1;
+  game->pilotSubWeaponAmmo(0) = 9;
+  p->applyRecovery(7);
+  EXPECT_EQ(game->pilotSubWeaponAmmo(4), 3) << "capped at its maximum";
+  EXPECT_EQ(game->pilotSubWeaponAmmo(0), 10);
+}
+
+TEST_F(TopDorran, DiesAfterTheLastHitPoint) {
+  cPlTDorran* p = armed(0, 0);
+  game->mGameRecord[cGameManager::kRecPilotHp] = 1;
+  p->setHp(1, 8);
+  enemy(pos(p), 50, true);
+  EXPECT_GT(until([&] { return p->mActionState == H::kDead; }, 60), 0);
+  EXPECT_EQ(p->getBodySeqHash(), hashName("Death"));
+}
+
+}  // namespace
