@@ -1,19 +1,17 @@
 #include "game/mid_bosses/cMBsWorkE01.h"
 
-#include "game/actor/cWorkKind.h"
 #include "game/mid_bosses/cMBsDemoLink.h"
 
-QEL_DEFINE_DTI(cMBsWorkE01, cEmWork)
+QEL_DEFINE_DTI(cMBsWorkE01, cBsWork)
 
 cMBsWorkE01::cMBsWorkE01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
-    : cEmWork(a, b, c, d, userWord) {
-  setType(kWorkKindBoss);
+    : cBsWork(a, b, c, d, userWord) {
   startCoroutine(&cMBsWorkE01::coRegisterDemoName, nullptr, kDemoRegisterPriority);
 }
 
 void cMBsWorkE01::onEventCommand(int32_t command, uint32_t a, uint32_t b) {
   if (command == kMidBossCmdShow) applyMidBossCommand5(*this, static_cast<uint8_t>(a & 0xff));
-  else cEmWork::onEventCommand(command, a, b);
+  else cBsWork::onEventCommand(command, a, b);
 }
 
 bool cMBsWorkE01::coRegisterDemoName(QEL_CO_PARAMS) {

@@ -4,9 +4,9 @@
 // its event command 5. Its fight is not part of this class yet.
 #include <cstdint>
 
-#include "game/actor/cEmWork.h"
+#include "game/bosses/cBsWork.h"
 
-class cMBsWorkE01 : public cEmWork {
+class cMBsWorkE01 : public cBsWork {
   QEL_DECLARE_DTI(cMBsWorkE01)
  public:
   using SPtr = QelTSharedPointer<cMBsWorkE01>;

@@ -4,9 +4,9 @@
 // its event command 5. Its fight is not part of this class yet.
 #include <cstdint>
 
-#include "game/actor/cEmWork.h"
+#include "game/bosses/cBsWork.h"
 
-class cMBsWorkF01 : public cEmWork {
+class cMBsWorkF01 : public cMBsWork {
   QEL_DECLARE_DTI(cMBsWorkF01)
  public:
   using SPtr = QelTSharedPointer<cMBsWorkF01>;

@@ -154,9 +154,9 @@ TEST_F(NpcTest, WithItsFlagTheNpcHandsItsPartToTheMidBossOfItsStage) {
     cNpcWork00* n = npc(c.character);
     frames(1);
     const std::string which = "character " + std::to_string(c.character) + (c.e01 ? " with E01" : " with F01");
-    // Command 5 with 0 hides the mid-boss's hit shape.
+    // Command 5 with 0 hides the mid-boss. (Its hit shape is off either way:
+    // a mid-boss waits with hits off until its battle starts.)
     EXPECT_EQ(boss->mVisible == 0, c.told) << which;
-    EXPECT_EQ((boss->mHitFlags & cHitWork::kHitEnable) == 0, c.told) << which;
     EXPECT_EQ(visible(n), 1) << which;
     boss->setKill(true);
     n->setKill(true);
