@@ -1,5 +1,7 @@
 #include "game/player_shots/cPshWorkT01.h"
 
+#include <algorithm>
+
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cHitParams.h"
@@ -15,6 +17,7 @@
 QEL_DEFINE_DTI(cPshWorkT01Control, cPshWorkTopControlBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Base, cPshWorkTopBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01G_Vollan, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Wide, cPshWorkT01Base)
 
 namespace {
 
@@ -45,6 +48,22 @@ const Tracks& gVollanTracks() {
   return t;
 }
 
+// Wide kinds 0 to 2: 8, 15 and 30, unguardable.
+const HitAttackData kWideRecords[3][4] = {
+    {row(0, 8.0f, 32, 18), row(1, 8.0f, 32, 18), row(2, 8.0f, 32, 18), row(3, 8.0f, 32, 18)},
+    {row(0, 15.0f, 32, 18), row(1, 15.0f, 32, 18), row(2, 15.0f, 32, 18), row(3, 15.0f, 32, 18)},
+    {row(0, 30.0f, 32, 18), row(1, 30.0f, 32, 18), row(2, 30.0f, 32, 18), row(3, 30.0f, 32, 18)}};
+const Tracks& wideTracks(int32_t kind) {
+  static const Tracks t[3] = {
+      Tracks({"Lv8_01_Right", "Lv8_01_Right", "Lv8_01_Right", "Lv8_01_Right"},
+             {"Lv8_01_RightUp", "Lv8_01_RightUp", "Lv8_01_RightUp", "Lv8_01_RightUp"}),
+      Tracks({"Lv8_02_Right", "Lv8_02_Right", "Lv8_02_Right", "Lv8_02_Right"},
+             {"Lv8_02_RightUp", "Lv8_02_RightUp", "Lv8_02_RightUp", "Lv8_02_RightUp"}),
+      Tracks({"Lv8_03_Right", "Lv8_03_Right", "Lv8_03_Right", "Lv8_03_Right"},
+             {"Lv8_03_RightUp", "Lv8_03_RightUp", "Lv8_03_RightUp", "Lv8_03_RightUp"})};
+  return t[kind];
+}
+
 // The boosted damage factor by type.
 constexpr float kBoostFactor[8] = {1.5f, 1.5f, 1.5f, 1.0f, 1.5f, 1.0f, 1.45f, 1.0f};
 
@@ -59,6 +78,12 @@ cPshWorkT01Control::cPshWorkT01Control() {
 }
 
 cPshWorkT01Control::~cPshWorkT01Control() = default;
+
+int32_t cPshWorkT01Control::wideKind(float heat) {
+  if (heat < kWideHeatMid) return 2;
+  if (heat < kWideHeatHigh) return 1;
+  return 0;
+}
 
 int32_t cPshWorkT01Control::getMainGunLevel(int32_t entry) { return entry >= 1 && entry <= 8 ? entry - 1 : kNoType; }
 
@@ -153,6 +178,18 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       shot = new cPshWorkT01G_Vollan(block);
       sound = kGVollanSound;
       break;
+    case kWide: {
+      const int32_t kind = wideKind(mWideHeat);
+      block.mCreateParam[1] = kind;
+      sound = kWideSounds[kind];
+      mWideHeat = std::min(mWideHeat + kWideHeatStep, kWideHeatMax);
+      block.mSpeed = 6.0f;
+      block.mIgnoreTerrain = 1;
+      block.mPierce = 1;
+      block.mPassGuard = 1;
+      shot = new cPshWorkT01Wide(block);
+      break;
+    }
     case kWhip:
       if (d->mActionNotice) d->mActionNotice->mNoticeFlags |= 1u;
       return kSwingWhip;
@@ -177,7 +214,11 @@ void cPshWorkT01Control::update(cWork* pilot) {
   if (d == nullptr) return;
   mBoosted = d->mWeaponState == 2 ? 1 : 0;
   for (cPshTopCountControl::SPtr& list : mCountControls) list->removeEndedShots();
+  const uint32_t all = getTypeMask(pilot, 0), held = getTypeMask(pilot, 2);
   if (getTypeMask(pilot, 1) == 0) mFiring = 0;
+  // The heat cools only while the Wide input is released.
+  if (!(setIn(all, kWide) && setIn(held, kWide))) mWideHeat = std::max(0.0f, mWideHeat - d->getDeltaTime());
+  if (mBoosted != 0) mWideHeat = 0.0f;
 }
 
 // ---- Shots ----
@@ -210,6 +251,14 @@ cPshWorkT01G_Vollan::cPshWorkT01G_Vollan(const cBootParam& block) : cPshWorkT01B
   if (isOrphan()) return;
   if (mSeqIndex < 0 || mSeqIndex > 3) mSeqIndex = 0;
   setupShell(gVollanTracks().straight, gVollanTracks().diagonal, kGVollanRecords);
+}
+
+cPshWorkT01Wide::cPshWorkT01Wide(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  // A kind from outside the three takes the weakest.
+  if (mCreateArgs[1] < 0 || mCreateArgs[1] > 2) mCreateArgs[1] = 0;
+  mSeqIndex = 0;
+  setupShell(wideTracks(kind()).straight, wideTracks(kind()).diagonal, kWideRecords[kind()]);
 }
 
 uint32_t cPshWorkT01G_Vollan::hitTrack(int32_t element) {

@@ -32,6 +32,13 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   static constexpr int32_t kShotLimit = 3;
   static constexpr int32_t kSceneLayer = 5;
   static constexpr uint32_t kGVollanSound = 0xa0749854u;
+  // Wide heat: +30 a shot up to 420; below 240 the strong kind 2, below
+  // 360 kind 1, else the weak kind 0, each with its sound.
+  static constexpr float kWideHeatStep = 30.0f, kWideHeatMax = 420.0f;
+  static constexpr float kWideHeatMid = 240.0f, kWideHeatHigh = 360.0f;
+  static constexpr uint32_t kWideSounds[3] = {0x0c82a49bu, 0x0c82a14du, 0x0c82a0c0u};
+  // The Wide kind for a heat.
+  static int32_t wideKind(float heat);
 
   cPshWorkT01Control();
   ~cPshWorkT01Control() override;
@@ -88,6 +95,17 @@ class cPshWorkT01Base : public cPshWorkTopBase {
  protected:
   // The directional sprite with the shared second records, sorted by y.
   void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records);
+};
+
+// Type 7: a wave that flies straight through walls, enemies and guards;
+// its kind (the second creation int, 0 to 2) picks its tracks and damage.
+class cPshWorkT01Wide : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Wide)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Wide>;
+  explicit cPshWorkT01Wide(const cBootParam& block);
+  static cPshWorkT01Wide* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  int32_t kind() const { return mCreateArgs[1]; }
 };
 
 // Type 0: a plain shell that flies until it meets something, then plays

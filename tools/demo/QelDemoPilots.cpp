@@ -263,6 +263,18 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
       p.tracks.push_back(t);
     }
   }
+  // The Wide waves: a tall bar, wider and brighter by kind.
+  const std::pair<const char*, float> waves[3] = {{"Lv8_01", 1.2f}, {"Lv8_02", 1.8f}, {"Lv8_03", 2.6f}};
+  for (const auto& wave : waves) {
+    for (const char* dir : {"_Right", "_RightUp"}) {
+      w::Node n;
+      n.name = "wave";
+      n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, 0.6f), hold(w::kModG, 0.9f), hold(w::kModB, 1.0f),
+                  hold(w::kScaleY, wave.second), hold(w::kScaleX, 0.6f)};
+      if (std::string(dir) == "_RightUp") n.tracks.push_back(hold(w::kRotZ, 45));
+      p.tracks.push_back({std::string(wave.first) + dir, 30, {n}});
+    }
+  }
   for (const char* hit : {"Lv7_01_Hit", "Lv1_F_Hit", "Lv1_T_Hit", "Lv1_I_Hit"}) {
     w::Node n;
     n.name = "hit";

@@ -39,9 +39,10 @@ void addTopPunchTracks(qelosbwriter::Package& p, uint32_t cell);
 // and carrying the defence rectangle in `defCell`.
 uint32_t dorranTopTexel(uint32_t x, uint32_t y);
 void addDorranTopTracks(qelosbwriter::Package& p, uint32_t figureCell, uint32_t defCell);
-// The main gun's first shell tracks in "Pl01_Shell_T.osb": "Lv1_Right",
-// "Lv1_RightUp" with their element forms and the hit tracks, the shell
-// drawn with `cell`, whose attack rectangle names record 0.
+// The main gun's shell tracks in "Pl01_Shell_T.osb": "Lv1_Right",
+// "Lv1_RightUp" with their element forms and the hit tracks, and the three
+// Wide kinds' "Lv8_0N_Right" and "Lv8_0N_RightUp", drawn with `cell`,
+// whose attack rectangle names record 0.
 void addMainGunTracks(qelosbwriter::Package& p, uint32_t cell);
 inline constexpr float kMainShellSize = 8.0f;
 // Files the two packages in the data folder.

@@ -3,6 +3,8 @@
 // alive, the shortcut keys within the gun level, the whip's 18 frames, the
 // level a hit takes (or the charged energy guard takes in its place) and
 // the game-record bytes he reads and writes.
+#include <algorithm>
+
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffPilotReads.h"
 #include "game/flow/cGameFunctions.h"
@@ -217,6 +219,57 @@ TEST_F(TopDorran, DiesAfterTheLastHitPoint) {
   enemy(pos(p), 50, true);
   EXPECT_GT(until([&] { return p->mActionState == H::kDead; }, 60), 0);
   EXPECT_EQ(p->getBodySeqHash(), hashName("Death"));
+}
+
+TEST_F(TopDorran, WideHeatPicksTheKindCapsAtFourHundredTwentyAndCoolsOnlyWhenReleased) {
+  EXPECT_EQ(C::wideKind(0.0f), 2);
+  EXPECT_EQ(C::wideKind(239.0f), 2);
+  EXPECT_EQ(C::wideKind(240.0f), 1);
+  EXPECT_EQ(C::wideKind(359.0f), 1);
+  EXPECT_EQ(C::wideKind(360.0f), 0);
+  cPlTDorran* p = armed(7, 7);
+  std::vector<cPshWorkT01Wide::SPtr> seen;
+  for (int i = 0; i < 20; ++i) {
+    const float heat = p->mMainGun->mWideHeat;
+    hold(27, true);
+    frames(1);
+    cPshWorkT01Wide* newest = nullptr;
+    for (const auto& n : mScene->context().layerTask(5)->getChildren())
+      if (cPshWorkT01Wide* w = cPshWorkT01Wide::dtiCast(n.get()))
+        if (std::find(seen.begin(), seen.end(), cPshWorkT01Wide::SPtr(w)) == seen.end()) newest = w;
+    ASSERT_NE(newest, nullptr) << "a shot on every press, no live limit";
+    seen.emplace_back(newest);
+    EXPECT_EQ(newest->kind(), C::wideKind(heat)) << "heat " << heat;
+    EXPECT_LE(p->mMainGun->mWideHeat, 420.0f);
+    hold(27, false);
+    frames(1);
+  }
+  EXPECT_EQ(seen.front()->kind(), 2);
+  EXPECT_EQ(seen.back()->kind(), 0) << "hot after twenty shots";
+  hold(27, true);
+  frames(1);
+  const float held = p->mMainGun->mWideHeat;
+  EXPECT_FLOAT_EQ(held, 420.0f) << "capped";
+  frames(30);
+  EXPECT_FLOAT_EQ(p->mMainGun->mWideHeat, held) << "no cooling while held";
+  hold(27, false);
+  frames(30);
+  EXPECT_FLOAT_EQ(p->mMainGun->mWideHeat, held - 30.0f) << "one a frame once released";
+}
+
+TEST_F(TopDorran, AStrongWidePassesWallsAndEnemiesDealingThirty) {
+  room({{{9, 7}, '#'}});
+  game->pilotGunLevel() = 7;
+  game->pilotMainWeapon() = 7;
+  game->mGameRecord[cGameManager::kRecPilotHp] = 8;
+  cPlTDorran* p = dorran(tile(6, 7), 0.5f);
+  frames(2);
+  toptest::cTestEnemy* a = enemy(pos(p) + QelVec3(70.0f, 14.0f, 0.0f), 50);
+  toptest::cTestEnemy* b = enemy(pos(p) + QelVec3(100.0f, 14.0f, 0.0f), 50);
+  tap(27);
+  frames(30);
+  EXPECT_EQ(a->getHp(), 20);
+  EXPECT_EQ(b->getHp(), 20) << "through the wall and the first enemy";
 }
 
 }  // namespace
