@@ -115,7 +115,82 @@ Texel circler(uint32_t cell) {
   };
 }
 
+// T04: a square armoured body with an arrow for each of its eight facings
+// (world +y up, so the picture's v runs the other way); attack frames are red.
+Texel bearer(uint32_t cell) {
+  static const double dirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cell;
+    const double u = ((x % cell) + 0.5) / cell * 2 - 1, v = (y + 0.5) / cell * 2 - 1;
+    if (std::fabs(u) > 0.85 || std::fabs(v) > 0.85) return 0u;
+    if (std::fabs(u) > 0.7 || std::fabs(v) > 0.7) return argb(1, 0x283038);
+    const double* d = dirs[frame % 8];
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    const double fx = d[0] / n, fy = -d[1] / n;
+    const double along = u * fx + v * fy, across = std::fabs(u * fy - v * fx);
+    const bool arrow = (along > -0.5 && along < 0.15 && across < 0.1) || (along >= 0.15 && along < 0.65 && across < 0.65 - along);
+    if (arrow) return argb(1, 0xFFFFFF);
+    return argb(1, frame >= 8 ? 0xD03030 : 0x4080A0);
+  };
+}
+
 }  // namespace
+
+w::Package t04Package() {
+  constexpr uint32_t kCell = 40, kCells = 16;
+  constexpr float kW = kCell * kCells;
+  // A guard rectangle: the game's guard bit of a rectangle's attribute word.
+  constexpr uint32_t kGuardAttr = 1u << 26;
+  static const float dirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  static const char* const names[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"};
+  static const char* const rects[8] = {"DL", "D", "DR", "L", "R", "UL", "U", "UR"};
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCell * kCells, kCell, bearer(kCell)));
+  addStripCells(p, kCell * kCells, kCell, kCells, kCell);
+  p.cellRects.assign(kCells, {});
+  // Cells 16 and 17 show nothing (a transparent corner) and carry the body's
+  // and the shield's rectangles.
+  p.cells.push_back(w::quadCell(2, 2, 0.0f, 0.0f, 1.0f / kW, 1.0f / kCell));
+  p.cellRects.push_back({{{0, 0, 24, 24, 0}}, {{0, 0, 32, 32, 0}}});
+  p.cells.push_back(w::quadCell(2, 2, 0.0f, 0.0f, 1.0f / kW, 1.0f / kCell));
+  p.cellRects.push_back({{}, {{0, 0, 20, 20, kGuardAttr}}});
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup("Emh04_01.osp", {"Wait", "Damage", "Critical"})};
+  for (uint32_t d = 0; d < 8; ++d) {
+    const std::string n = names[d];
+    p.tracks.push_back(cellTrack(n + "_Wait", {d, d}, 20, false, 20));
+    p.tracks.push_back(cellTrack(n + "_AttackSign", {d, d + 8}, 5, false, 20));
+    p.tracks.push_back(cellTrack(n + "_Attack", {d + 8, d + 8}, kT04AttackLength / 2, true, 20));
+    p.tracks.push_back(cellTrack(n + "_AttackBack", {d + 8, d}, kT04AttackBackLength / 2, true, 20));
+    p.tracks.push_back(cellTrack(std::string("Atari_Body_") + rects[d], {16, 16}, 20, false, 20, "rect"));
+    // The shield stands 16 pixels out along the facing.
+    w::Track shield = cellTrack(std::string("Atari_Shi_") + rects[d], {17, 17}, 20, false, 20 + 16 * dirs[d][1], "rect");
+    shield.nodes[0].tracks.push_back({w::kPosX, {{0, w::kStep, 16 * dirs[d][0]}, {20, w::kStep, 16 * dirs[d][0]}}});
+    p.tracks.push_back(shield);
+  }
+  {
+    w::Track none{"Atari_None", 20, {}};
+    w::Node n;
+    n.name = "rect";
+    n.tracks = {{w::kPosY, {{0, w::kStep, 20}, {20, w::kStep, 20}}}};
+    none.nodes.push_back(n);
+    p.tracks.push_back(none);
+  }
+  // The hit sequence: two holders playing the rectangles of a facing.
+  w::Track atari{"Atari", 20, {}};
+  for (const char* holder : {"Body", "Shield"}) {
+    w::Node n;
+    n.name = holder;
+    n.tracks = {{w::kPosY, {{0, w::kStep, 0}, {20, w::kStep, 0}}}};
+    n.attachObject = kT04Package;
+    n.attachTrack = std::string(holder) == "Body" ? "Atari_Body_D" : "Atari_Shi_D";
+    atari.nodes.push_back(n);
+  }
+  p.tracks.push_back(atari);
+  return p;
+}
 
 w::Package t02Package() {
   constexpr uint32_t kCell = 24, kCells = 10;
@@ -209,7 +284,8 @@ w::Package s09Package() {
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kT01Package, w::writePackage(t01Package()), error) &&
          put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error) &&
-         put(ctx, "osb", kT02Package, w::writePackage(t02Package()), error);
+         put(ctx, "osb", kT02Package, w::writePackage(t02Package()), error) &&
+         put(ctx, "osb", kT04Package, w::writePackage(t04Package()), error);
 }
 
 }  // namespace qeldemo

@@ -5,7 +5,11 @@
 // with and without its barrier bubble, its sign, charge, recoil and the two
 // break tracks, and the barrier's own body track; "Emh02_01.osb", the
 // top-view circler T02, a hovering orb whose arrow shows which of its four
-// facings plays, with its wait, attack and vanish tracks and its shell. Every body cell carries an
+// facings plays, with its wait, attack and vanish tracks and its shell;
+// "Emh04_01.osb", the shield bearer T04 in eight facings with its sign,
+// attack and attack-end tracks, and its hit sequence "Atari" whose "Body"
+// and "Shield" nodes play the body and shield rectangles of each facing
+// ("Atari_None" for none). Every body cell carries an
 // attack rectangle (contact damage) and a defence rectangle of its size.
 #include <string>
 
@@ -17,6 +21,7 @@ namespace qeldemo {
 inline constexpr const char* kT01Package = "Emh01_01.osb";
 inline constexpr const char* kS09Package = "Emv09_01.osb";
 inline constexpr const char* kT02Package = "Emh02_01.osb";
+inline constexpr const char* kT04Package = "Emh04_01.osb";
 // The lengths of the one-shot tracks.
 inline constexpr float kT01AttackLength = 20.0f;
 inline constexpr float kS09SignLength = 24.0f;
@@ -24,10 +29,13 @@ inline constexpr float kS09BackLength = 16.0f;
 inline constexpr float kS09BreakLength = 20.0f;
 inline constexpr float kT02AttackLength = 16.0f;
 inline constexpr float kT02VanishLength = 20.0f;
+inline constexpr float kT04AttackLength = 16.0f;
+inline constexpr float kT04AttackBackLength = 20.0f;
 
 qelosbwriter::Package t01Package();
 qelosbwriter::Package s09Package();
 qelosbwriter::Package t02Package();
+qelosbwriter::Package t04Package();
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo
