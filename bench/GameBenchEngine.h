@@ -38,6 +38,7 @@ inline bool startGameBenchEngine() {
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
+#include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
@@ -109,6 +110,28 @@ class GameBenchStage {
     mScene = new cScene(mManager.get(), nullptr, nullptr, nullptr);
     QelSApplication::getInstance()->rootTask()->addChild(mScene.get());
   }
+  // Builds "stage.scb" from a written map into the stage scroll of the
+  // open scene, while the stage is still ok; mOk says whether it built.
+  void openStageScroll(const std::vector<uint8_t>& map) {
+    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(map.size())));
+    std::memcpy(data->data(), map.data(), map.size());
+    mScrollRes = new QelResScroll("stage.scb");
+    std::string reason;
+    mOk = mOk && qelBuildScroll(*mScrollRes, *data, reason);
+    if (mOk) {
+      mScroll = QelScroll::create(mScrollRes->data().get(), mScrollRes->textureSet().get(), QelScroll::kStageWindow,
+                                  1.0f, 0.0f, reason);
+      mOk = mScroll.get() != nullptr;
+    }
+    if (mOk) mScene->context().mScroll.mStageScroll = mScroll.get();
+  }
+  // Takes the stage scroll off the scene and lets it go; a benchmark calls
+  // it once its works have ended.
+  void closeStageScroll() {
+    if (mScene) mScene->context().mScroll.mStageScroll = nullptr;
+    mScroll.reset();
+    mScrollRes.reset();
+  }
 
   // The scene draws its graph through the demo's "Shader.osb" into its
   // 416 x 240 "Diffuse" target; with no window to show the target in, every
@@ -130,6 +153,8 @@ class GameBenchStage {
   cSceneManager::SPtr mManager;
   cScene::SPtr mScene;
   std::vector<QelResObjSeq::SPtr> mPackages;
+  QelScroll::SPtr mScroll;
+  QelResScroll::SPtr mScrollRes;
 
  private:
   static void drawHook() {

@@ -7,15 +7,11 @@
 // figure is the update. The goal is under 1 ms of one core a frame.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
-#include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
-#include "engine/maps/scroll/QelScroll.h"
-#include "engine/graphics/objseq/QelResObjSeq.h"
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS05.h"
 #include "tools/demo/QelDemoSideEnemies.h"
@@ -42,17 +38,7 @@ class Stage : public GameBenchStage {
     for (int x = 6; x + 2 < kTilesAcross - 1; x += 8) rows[13].replace(static_cast<size_t>(x), 2, "##");
     rows.push_back(std::string(kTilesAcross, '#'));
     const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::terrainMap(rows, {{'#', 16}}));
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    mScrollRes = new QelResScroll("stage.scb");
-    std::string reason;
-    mOk = mOk && qelBuildScroll(*mScrollRes, *data, reason);
-    if (mOk) {
-      mScroll = QelScroll::create(mScrollRes->data().get(), mScrollRes->textureSet().get(), QelScroll::kStageWindow,
-                                  1.0f, 0.0f, reason);
-      mOk = mScroll.get() != nullptr;
-    }
-    if (mOk) mScene->context().mScroll.mStageScroll = mScroll.get();
+    openStageScroll(bytes);
     frame();
     for (int i = 0; i < kCrawlers && mOk; ++i) {
       // On the top of block i % 11, spread along it.
@@ -72,14 +58,10 @@ class Stage : public GameBenchStage {
     for (const cEmWork::SPtr& w : mWorks) w->setKill(true);
     if (mOk) frame();
     mWorks.clear();
-    if (mScene) mScene->context().mScroll.mStageScroll = nullptr;
-    mScroll.reset();
-    mScrollRes.reset();
+    closeStageScroll();
     QelMapCodeManager::destroy();
   }
   std::vector<cEmWork::SPtr> mWorks;
-  QelScroll::SPtr mScroll;
-  QelResScroll::SPtr mScrollRes;
 };
 
 void BM_CrawlersAndWalkersOneFrame(benchmark::State& state) {

@@ -10,14 +10,11 @@
 // upkeep is not timed outside it).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
-#include "engine/graphics/objseq/QelResObjSeq.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
-#include "engine/maps/scroll/QelScroll.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
@@ -61,17 +58,7 @@ class Stage : public GameBenchStage {
         for (uint32_t k = 0; k < 4; ++k) at(c + k, r + 2) = uint16_t(0xD0 + (c + k) % 9);
       }
     const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::tileMap(kColumns, kRows, layers, 0x100, {}));
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    mScrollRes = new QelResScroll("stage.scb");
-    std::string reason;
-    mOk = mOk && qelBuildScroll(*mScrollRes, *data, reason);
-    if (mOk) {
-      mScroll = QelScroll::create(mScrollRes->data().get(), mScrollRes->textureSet().get(), QelScroll::kStageWindow,
-                                  1.0f, 0.0f, reason);
-      mOk = mScroll.get() != nullptr;
-    }
-    if (mOk) mScene->context().mScroll.mStageScroll = mScroll.get();
+    openStageScroll(bytes);
     mCamera = mOk ? mScene->getCamera() : nullptr;
     mOk = mOk && mCamera != nullptr;
     if (!mOk) return;
@@ -87,9 +74,7 @@ class Stage : public GameBenchStage {
     if (mBlocks) mBlocks->setKill(true);
     if (mCells) mCells->setKill(true);
     if (mOk) frame();
-    if (mScene) mScene->context().mScroll.mStageScroll = nullptr;
-    mScroll.reset();
-    mScrollRes.reset();
+    closeStageScroll();
     QelMapCodeManager::destroy();
   }
   // The next camera position: 8 pixels along x, turning at the map's ends.
@@ -105,8 +90,6 @@ class Stage : public GameBenchStage {
   cGmkBreakBlock* mBlocks = nullptr;
   cGmkHitCellAreaBField* mCells = nullptr;
   float mX = 208.0f, mHeading = 1.0f;
-  QelScroll::SPtr mScroll;
-  QelResScroll::SPtr mScrollRes;
 };
 
 void BM_CellGimmicksPanningFrame(benchmark::State& state) {

@@ -7,15 +7,12 @@
 // outside the frame loop. No drawing: the figure is the update.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
-#include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
-#include "engine/maps/scroll/QelScroll.h"
 #include "game/players/cPlSDorran.h"
 #include "tools/demo/QelDemoPilots.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -51,17 +48,7 @@ class Stage : public GameBenchStage {
     rows.push_back(std::string(40, '#'));
     const std::map<char, uint32_t> legend = {{'#', 16}, {'w', 0x08000000u}, {'H', 0x00200000u}};
     const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::terrainMap(rows, legend));
-    QelSharedBuffer::SPtr data(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(data->data(), bytes.data(), bytes.size());
-    mScrollRes = new QelResScroll("stage.scb");
-    std::string reason;
-    mOk = mOk && qelBuildScroll(*mScrollRes, *data, reason);
-    if (mOk) {
-      mScroll = QelScroll::create(mScrollRes->data().get(), mScrollRes->textureSet().get(), QelScroll::kStageWindow,
-                                  1.0f, 0.0f, reason);
-      mOk = mScroll.get() != nullptr;
-    }
-    if (mOk) mScene->context().mScroll.mStageScroll = mScroll.get();
+    openStageScroll(bytes);
     frame();
     for (int i = 0; i < kPilots && mOk; ++i) {
       Walker* w = place(new Walker, 4);
@@ -75,14 +62,10 @@ class Stage : public GameBenchStage {
   ~Stage() {
     for (Walker* w : mPilots) w->setKill(true);
     if (mOk) frame();
-    if (mScene) mScene->context().mScroll.mStageScroll = nullptr;
-    mScroll.reset();
-    mScrollRes.reset();
+    closeStageScroll();
     QelMapCodeManager::destroy();
   }
   std::vector<Walker*> mPilots;
-  QelScroll::SPtr mScroll;
-  QelResScroll::SPtr mScrollRes;
 };
 
 void BM_EightPilotsOneFrame(benchmark::State& state) {
