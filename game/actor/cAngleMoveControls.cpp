@@ -13,6 +13,8 @@ QEL_DEFINE_DTI(cAngleAccDecMoveControl, cBaseAngleMoveControl)
 QEL_DEFINE_DTI(cZOR680MoveControl, cAngleAccDecMoveControl)
 QEL_DEFINE_DTI(cTargetTrackingMoveControl, cBaseAngleMoveControl)
 
+cTargetTrackingMoveControl::~cTargetTrackingMoveControl() { mTracked = nullptr; }
+
 namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;

@@ -73,6 +73,9 @@ class cTargetTrackingMoveControl : public cBaseAngleMoveControl {
  public:
   using SPtr = QelTSharedPointer<cTargetTrackingMoveControl>;
 
+  // Empties the target link first.
+  ~cTargetTrackingMoveControl() override;
+
   static cTargetTrackingMoveControl* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   bool update(cWork* work) override;

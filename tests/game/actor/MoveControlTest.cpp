@@ -25,6 +25,12 @@ TEST(MoveControlCast, DowncastsFollowTheClassChain) {
   EXPECT_EQ(cTargetTrackingMoveControl::dtiCast(homing.get()), nullptr);
   EXPECT_EQ(cBaseAngleMoveControl::dtiCast(side.get()), nullptr);
   EXPECT_EQ(cSideMoveControl::dtiCast(nullptr), nullptr);
+  cTargetTrackingMoveControl::SPtr tracking(new cTargetTrackingMoveControl);
+  EXPECT_EQ(cPositionMoveControl::dtiCast(tracking.get()), nullptr);
+  EXPECT_EQ(cBaseWorkMoveControl::dtiCast(tracking.get()), tracking.get());
+  EXPECT_EQ(cTargetTrackingMoveControl::dtiCast(nullptr), nullptr);
+  EXPECT_EQ(cPositionMoveControl::dtiCast(nullptr), nullptr);
+  EXPECT_EQ(cBaseWorkMoveControl::dtiCast(nullptr), nullptr);
   // Created by class name with the default values.
   const QelDTI* dti = QelDTI::findByName("cSideMoveControl");
   ASSERT_NE(dti, nullptr);
@@ -98,6 +104,28 @@ TEST_F(MoveControlFrames, AngleControlFliesAlongItsAngleAndStopsWithoutSpeed) {
   EXPECT_EQ(pos(w), QelVec3(50, 50, 0));
   EXPECT_FALSE(still->mActive);
   EXPECT_FALSE(w->hasTweenChannel(kChX) || w->hasTweenChannel(kChY) || w->hasTweenChannel(QelObjController::kPosZ));
+}
+
+TEST_F(MoveControlFrames, FreshControlsAreInactiveWithoutSpeedAndStopTheWork) {
+  struct Case {
+    const char* name;
+    cBaseAngleMoveControl* control;
+  } cases[] = {{"position", new cPositionMoveControl},
+               {"acc-dec", new cAngleAccDecMoveControl},
+               {"tracking", new cTargetTrackingMoveControl},
+               {"homing", new cZOR680MoveControl}};
+  for (const Case& k : cases) {
+    cBaseAngleMoveControl::SPtr c(k.control);
+    EXPECT_FALSE(c->mActive) << k.name;
+    EXPECT_EQ(c->mSpeed, 0.0f) << k.name;
+    cActWork* w = spawn({50, 50, 0});
+    w->setTweenVelocity(kChX, 4.0f, QelObjController::kForever);
+    w->setMoveControl(c.get());
+    frames(2);
+    EXPECT_EQ(pos(w), QelVec3(50, 50, 0)) << k.name;
+    EXPECT_FALSE(w->hasTweenChannel(kChX)) << k.name;
+    EXPECT_FALSE(c->update(w)) << k.name;
+  }
 }
 
 TEST_F(MoveControlFrames, PositionControlHeadsStraightForTheTargetWithoutOvershoot) {

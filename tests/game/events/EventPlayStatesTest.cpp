@@ -14,6 +14,7 @@
 #include "game/actor/cEmWork.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cWorkKind.h"
+#include "game/bosses/cBsWork.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventCamLimitState.h"
@@ -23,6 +24,7 @@
 #include "game/events/cEventWarpState.h"
 #include "game/events/cTaskEvent.h"
 #include "game/events/cWarpInfo.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWorkfc.h"
 #include "game/gimmicks/cGmkWorkfe.h"
@@ -431,6 +433,41 @@ TEST_F(BossFight, AFightRunsFromTheCodeToTheOpenDoorsWithTheRowsBannerGaugeAndBe
   EXPECT_TRUE(game->isGameFlag(3)) << "code 4's beaten flag";
   EXPECT_FALSE(keysLocked());
   EXPECT_EQ(getBossEventCode(), 39);
+}
+
+// The boss base itself, in place of the recording double: the state finds it
+// through its fight id, it makes its entrance once let and fights with hits
+// on from the battle, and its own death reports take the state on to the
+// beaten flag.
+TEST_F(BossFight, ARealBossBaseRunsTheHandshakeAndItsDeathThroughTheState) {
+  struct Boss4 : cBsWork {
+    int32_t getBossId() override { return 4; }
+  };
+  // The scene manager runs in the tree, so the death's white fades play out.
+  QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
+  flatStage();
+  dorran({100, 16, 0});
+  boot(0x1000004);
+  QelTWeakPointer<cBsWork> b = place(new Boss4, 4);
+  game->getWorkGroup(cWorkGroup::kEnemies)->add(b.get());
+  setBossEventCode(4);
+  frames(1);
+  EXPECT_EQ(bossState()->mBoss.get(), b.get());
+  EXPECT_EQ(cEventBossState::sBossIdOf(b.get()), 4);
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kStartDemo && bossState()->mSubStep == 1; }), 0);
+  EXPECT_EQ(b->mHitFlags & cHitWork::kHitEnable, 0u);
+  demo->mDemoFlags |= cDemo::kFlagBossAppearStep | cDemo::kFlagBossStartEnd;
+  ASSERT_GT(until([&] { return (b->mHitFlags & cHitWork::kHitEnable) != 0; }, 2000), 0)
+      << "the boss reports its own entrance and fights from the battle on";
+  EXPECT_TRUE(isBossBattleStarted());
+  b->startActionDieCommon();
+  ASSERT_GT(until([&] { return isBossDefeated(); }, 5), 0);
+  ASSERT_GT(until([&] { return !b; }, 1000), 0) << "the boss ends once its death is over";
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kEndDemo && bossState()->mSubStep == 1; }), 0);
+  demo->mDemoFlags |= cDemo::kFlagBossEndEnd;
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kIdle; }), 0);
+  EXPECT_TRUE(game->isGameFlag(3)) << "code 4's beaten flag";
+  mManager->detach();
 }
 
 TEST_F(BossFight, TheFightWaitsForAnotherStateAndAPlayerDeathTakesTheSlotInBattle) {
