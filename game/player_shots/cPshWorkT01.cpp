@@ -1,11 +1,14 @@
 #include "game/player_shots/cPshWorkT01.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cHitResultData.h"
+#include "game/actor/cDirVector.h"
+#include "game/actor/cEmWork.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -18,6 +21,7 @@ QEL_DEFINE_DTI(cPshWorkT01Control, cPshWorkTopControlBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Base, cPshWorkTopBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01G_Vollan, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Wide, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Stinger, cPshWorkT01Base)
 
 namespace {
 
@@ -47,6 +51,19 @@ const Tracks& gVollanTracks() {
                         {"Lv1_RightUp", "Lv1_RightUp_F", "Lv1_RightUp_T", "Lv1_RightUp_I"});
   return t;
 }
+
+const HitAttackData kStingerRecords[4] = {row(0, 20.0f, 26, 16), row(1, 20.0f, 26, 16), row(2, 20.0f, 26, 16),
+                                          row(3, 20.0f, 26, 16)};
+const Tracks& stingerTracks(bool stab) {
+  static const Tracks fly({"Lv2_Right", "Lv2_Right", "Lv2_Right", "Lv2_Right"},
+                          {"Lv2_RightUp", "Lv2_RightUp", "Lv2_RightUp", "Lv2_RightUp"});
+  static const Tracks stuck({"Lv2_Right_Stab", "Lv2_Right_Stab", "Lv2_Right_Stab", "Lv2_Right_Stab"},
+                            {"Lv2_RightUp_Stab", "Lv2_RightUp_Stab", "Lv2_RightUp_Stab", "Lv2_RightUp_Stab"});
+  return stab ? stuck : fly;
+}
+// Bit 1 of an actor's status word: it is dying.
+constexpr uint32_t kStatusDying = 0x2;
+constexpr float kDegToRad = 3.1415927f / 180.0f;
 
 // Wide kinds 0 to 2: 8, 15 and 30, unguardable.
 const HitAttackData kWideRecords[3][4] = {
@@ -154,6 +171,34 @@ bool cPshWorkT01Control::checkShotLimit(int32_t type, cPshWorkTopBase::cBootPara
   return true;
 }
 
+cPshWorkTopBase* cPshWorkT01Control::attachStingerStab(cWork* pilot, int32_t dir, cWork* target) {
+  if (pilot == nullptr || target == nullptr || target->isKill()) return nullptr;
+  cPshTopCountControl* list = mCountControls[kStabList].get();
+  const uint32_t n = list->count(), limit = mBoosted != 0 ? 5u : 3u;
+  if (n + 1 > limit) list->endOldestShots(n - limit + 1);
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  block.mDir = dir;
+  block.mIdText = pilot->getContextWord();
+  block.mControl = this;
+  block.mShooter = pilot;
+  block.mPos = target->mObjController.mPosition + target->getCenterOffset();
+  block.mCreateParam[0] = kStinger;
+  block.mCreateParam[1] = 1;
+  block.mCountControl = list;
+  block.mTimeLimit = kStabLife;
+  block.mIgnoreTerrain = 1;
+  block.mEndOffScreen = 0;
+  cPshWorkT01Stinger* stab = new cPshWorkT01Stinger(block);
+  stab->mTarget = target;
+  // It sticks to the target: its child, moving with it.
+  stab->setContextWord(target->getContextWord());
+  stab->mLayerIndex = target->mLayerIndex;
+  target->addChild(stab);
+  stab->QelObjParams::mParent = target;
+  return stab;
+}
+
 void cPshWorkT01Control::attach(cPshWorkTopBase* shot) { shot->attachToLayer(kSceneLayer, nullptr); }
 
 int32_t cPshWorkT01Control::fire(cWork* pilot) {
@@ -177,6 +222,12 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
     case kGVollan:
       shot = new cPshWorkT01G_Vollan(block);
       sound = kGVollanSound;
+      break;
+    case kStinger:
+      block.mSpeed = 5.0f;
+      block.mIgnoreTerrain = 1;
+      shot = new cPshWorkT01Stinger(block);
+      sound = kStingerSound;
       break;
     case kWide: {
       const int32_t kind = wideKind(mWideHeat);
@@ -224,6 +275,7 @@ void cPshWorkT01Control::update(cWork* pilot) {
 // ---- Shots ----
 
 void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records) {
+  const bool hits = records != nullptr;
   cSeqParam seq;
   initSeqParam(seq);
   seq.mFileName = kFile;
@@ -231,8 +283,8 @@ void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diago
   seq.mDiagonalTracks = diagonal;
   seq.mAttackRecords = records;
   seq.mAttackCount = records != nullptr ? 4 : 0;
-  seq.mSubRecords = kSub;
-  seq.mSubCount = 2;
+  seq.mSubRecords = hits ? kSub : nullptr;
+  seq.mSubCount = hits ? 2 : 0;
   seq.mDirectional = 1;
   setupSeq(seq);
   if (cScene* scene = ::getCurrentScene())
@@ -259,6 +311,69 @@ cPshWorkT01Wide::cPshWorkT01Wide(const cBootParam& block) : cPshWorkT01Base(bloc
   if (mCreateArgs[1] < 0 || mCreateArgs[1] > 2) mCreateArgs[1] = 0;
   mSeqIndex = 0;
   setupShell(wideTracks(kind()).straight, wideTracks(kind()).diagonal, kWideRecords[kind()]);
+}
+
+cPshWorkT01Stinger::cPshWorkT01Stinger(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  mSeqIndex = 0;
+  setupShell(stingerTracks(isStab()).straight, stingerTracks(isStab()).diagonal, isStab() ? nullptr : kStingerRecords);
+}
+
+bool cPshWorkT01Stinger::checkDestroyOnHit(cHitWork* target, uint8_t fresh) {
+  (void)fresh;
+  if (!isStab() && target != nullptr && isTouchTarget(target)) mPendingTarget = dynamic_cast<cWork*>(target);
+  return false;
+}
+
+bool cPshWorkT01Stinger::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {
+  cPshWorkT01Base::onDamageDealt(contact, fresh);
+  cWork* target = mPendingTarget.get();
+  mPendingTarget.reset();
+  cPshWorkT01Control* control = cPshWorkT01Control::dtiCast(mControl.get());
+  if (target == nullptr || control == nullptr || mShooter.get() == nullptr) return false;
+  mTarget = target;
+  const float a = mAngle * kDegToRad;
+  control->attachStingerStab(mShooter.get(), getNearest8DirIndex(QelVec3(std::cos(a), std::sin(a), 0.0f)), target);
+  return false;
+}
+
+bool cPshWorkT01Stinger::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (isStab()) {
+    startCoroutine(&cPshWorkT01Stinger::coSubAttachDamage, nullptr, 512);
+    if (cEmWork* enemy = cEmWork::dtiCast(mTarget.get()))
+      if (QelObjSeq* own = mSeq.get())
+        if (QelObjSeq* body = enemy->mSeq.get()) own->setLayer(body->layer());
+  }
+  for (;;) {
+    mPendingTarget.reset();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cPshWorkT01Stinger::coSubAttachDamage(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    if (isEnd()) QEL_CO_RETURN();
+    {
+      cWork* target = mTarget.get();
+      cEmWork* enemy = cEmWork::dtiCast(target);
+      if (enemy == nullptr || target->isKill() || (enemy->mStatusFlags & kStatusDying) != 0) mEndRequest = 1;
+    }
+    // The lightning to a striker comes with the sub-weapons: without one a
+    // stab deals nothing.
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cPshWorkT01Stinger::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mObjController.stopMoveTweens();
+  if (!isStab() && isContactEnd()) QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hashName("Lv7_01_Hit")));
+  setKill(true);
+  QEL_CO_END();
 }
 
 uint32_t cPshWorkT01G_Vollan::hitTrack(int32_t element) {

@@ -32,6 +32,10 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   static constexpr int32_t kShotLimit = 3;
   static constexpr int32_t kSceneLayer = 5;
   static constexpr uint32_t kGVollanSound = 0xa0749854u;
+  static constexpr uint32_t kStingerSound = 0xe593bf1cu;
+  // The Stinger's stabs: list 2, at most 3 (5 while boosted), 300 frames.
+  static constexpr int32_t kStabList = 2;
+  static constexpr float kStabLife = 300.0f;
   // Wide heat: +30 a shot up to 420; below 240 the strong kind 2, below
   // 360 kind 1, else the weak kind 0, each with its sound.
   static constexpr float kWideHeatStep = 30.0f, kWideHeatMax = 420.0f;
@@ -54,6 +58,9 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   void update(cWork* pilot);
   // False when the type's list is full; otherwise the block takes the list.
   bool checkShotLimit(int32_t type, cPshWorkTopBase::cBootParam& block);
+  // A stab on the target, which it sticks to; the oldest stabs over the
+  // limit end first. Null when the stab cannot be made.
+  cPshWorkTopBase* attachStingerStab(cWork* pilot, int32_t dir, cWork* target);
 
   int32_t getTypeCount() override { return kNoType; }
   QelVec3 getDirOffset(int32_t dir) override;
@@ -93,8 +100,33 @@ class cPshWorkT01Base : public cPshWorkTopBase {
   void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
 
  protected:
-  // The directional sprite with the shared second records, sorted by y.
+  // The directional sprite with the shared second records (none without
+  // attack records), sorted by y.
   void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records);
+};
+
+// Type 1: a needle that flies through walls; on an enemy or boss it deals
+// its damage, ends, and leaves a stab stuck on the target. A stab does no
+// harm by itself and ends with its target, after 300 frames, or when newer
+// stabs push it out.
+class cPshWorkT01Stinger : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Stinger)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Stinger>;
+  explicit cPshWorkT01Stinger(const cBootParam& block);
+  static cPshWorkT01Stinger* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  bool isStab() const { return mCreateArgs[1] == 1; }
+  bool checkDestroyOnHit(cHitWork* target, uint8_t fresh) override;
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+  bool coSubAttachDamage(QEL_CO_PARAMS);
+
+  // What the stab sticks to, or what the flying needle damaged.
+  QelTWeakPointer<cWork> mTarget;
+  // The enemy or boss met in this frame's hit; a weak link cleared every
+  // frame, so a hit without a damage report leaves nothing behind.
+  QelTWeakPointer<cWork> mPendingTarget;
 };
 
 // Type 7: a wave that flies straight through walls, enemies and guards;

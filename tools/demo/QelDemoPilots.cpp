@@ -263,6 +263,15 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
       p.tracks.push_back(t);
     }
   }
+  // The Stinger's needle and its stab.
+  for (const char* name : {"Lv2_Right", "Lv2_RightUp", "Lv2_Right_Stab", "Lv2_RightUp_Stab"}) {
+    w::Node n;
+    n.name = "needle";
+    n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, 1.0f), hold(w::kModG, 0.5f), hold(w::kModB, 0.9f),
+                hold(w::kScaleX, 1.8f), hold(w::kScaleY, 0.4f)};
+    if (std::string(name).find("RightUp") != std::string::npos) n.tracks.push_back(hold(w::kRotZ, 45));
+    p.tracks.push_back({name, 30, {n}});
+  }
   // The Wide waves: a tall bar, wider and brighter by kind.
   const std::pair<const char*, float> waves[3] = {{"Lv8_01", 1.2f}, {"Lv8_02", 1.8f}, {"Lv8_03", 2.6f}};
   for (const auto& wave : waves) {
@@ -278,7 +287,8 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
   for (const char* hit : {"Lv7_01_Hit", "Lv1_F_Hit", "Lv1_T_Hit", "Lv1_I_Hit"}) {
     w::Node n;
     n.name = "hit";
-    n.tracks = {hold(w::kCell, float(cell)),
+    // Cell 0 carries no rectangle: the burst hurts nothing.
+    n.tracks = {hold(w::kCell, 0),
                 {w::kScaleX, {{0, w::kLinear, 1}, {8, w::kStep, 2.5f}, {9, w::kStep, 2.5f}}},
                 {w::kScaleY, {{0, w::kLinear, 1}, {8, w::kStep, 2.5f}, {9, w::kStep, 2.5f}}},
                 {w::kModA, {{0, w::kLinear, 1}, {8, w::kStep, 0}, {9, w::kStep, 0}}}};

@@ -5,6 +5,7 @@
 // the game-record bytes he reads and writes.
 #include <algorithm>
 
+#include "game/actor/cEmWork.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffPilotReads.h"
 #include "game/flow/cGameFunctions.h"
@@ -270,6 +271,89 @@ TEST_F(TopDorran, AStrongWidePassesWallsAndEnemiesDealingThirty) {
   frames(30);
   EXPECT_EQ(a->getHp(), 20);
   EXPECT_EQ(b->getHp(), 20) << "through the wall and the first enemy";
+}
+
+// An enemy work, which the stabs stick to, with hit points and a body.
+class cStabTarget : public cEmWork {
+ public:
+  explicit cStabTarget(int16_t hp) : cEmWork(0, 0, 0, 0, 0), mStartHp(hp) {
+    setType(kWorkKindEnemy);
+    setHitGroup(1);
+    useCharaHitControl(hp);
+    mHitFlags |= kHitEnable;
+    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
+    startCoroutine(&cStabTarget::coRegist, nullptr, kPostProcPriority);
+  }
+  int32_t getViewType() override { return kViewTop; }
+  // Its own hit points, not a record's.
+  void applyHitParam() override { useCharaHitControl(mStartHp); }
+  bool coRegist(QEL_CO_PARAMS) {
+    QEL_CO_BEGIN();
+    for (;;) {
+      if (!isHpEmpty()) mHitRects.registHitRect(*mHitParams, this);
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  std::vector<cPshWorkT01Stinger*> stabs() {
+    std::vector<cPshWorkT01Stinger*> out;
+    for (const auto& n : getChildren())
+      if (cPshWorkT01Stinger* s = cPshWorkT01Stinger::dtiCast(n.get()))
+        if (!s->isKill() && s->mEndRequest == 0) out.push_back(s);
+    return out;
+  }
+  cHitRectList mHitRects;
+  int16_t mStartHp;
+};
+
+TEST_F(TopDorran, AStingerPassesWallsDealsTwentyAndLeavesAHarmlessStabOnItsTarget) {
+  room({{{8, 7}, '#'}});
+  game->pilotGunLevel() = 1;
+  game->pilotMainWeapon() = 1;
+  game->mGameRecord[cGameManager::kRecPilotHp] = 8;
+  cPlTDorran* p = dorran(tile(6, 7), 0.5f);
+  frames(2);
+  cStabTarget* e = place(new cStabTarget(100), 6);
+  e->setPosition(pos(p).x + 70.0f, pos(p).y + 14.0f, 0.0f);
+  tap(27);
+  EXPECT_GT(until([&] { return e->getHp() < 100; }, 30), 0) << "through the wall";
+  EXPECT_EQ(e->getHp(), 80);
+  frames(1);
+  ASSERT_EQ(e->stabs().size(), 1u);
+  EXPECT_TRUE(e->stabs()[0]->isStab());
+  frames(100);
+  EXPECT_EQ(e->getHp(), 80) << "no striker: the stab never damages";
+  e->setPosition(pos(e).x, pos(e).y + 30.0f, 0.0f);
+  frames(1);
+  EXPECT_EQ(e->stabs().size(), 1u) << "it moves with its target";
+  frames(200);
+  EXPECT_TRUE(e->stabs().empty()) << "300 frames";
+}
+
+TEST_F(TopDorran, TheFourthStingerHitEndsTheFirstStabAndAStabEndsWithItsTarget) {
+  cPlTDorran* p = armed(1, 1);
+  cStabTarget* e = place(new cStabTarget(200), 6);
+  e->setPosition(pos(p).x + 50.0f, pos(p).y + 14.0f, 0.0f);
+  // Weak links: a stab is its target's child and goes with it.
+  std::vector<QelTWeakPointer<cPshWorkT01Stinger>> made;
+  const auto ended = [](const QelTWeakPointer<cPshWorkT01Stinger>& s) {
+    return s.get() == nullptr || s.get()->isKill() || s.get()->mEndRequest != 0;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int16_t before = e->getHp();
+    tap(27);
+    ASSERT_GT(until([&] { return e->getHp() < before; }, 30), 0) << i;
+    frames(12);  // the needle's hit track ends it
+    for (cPshWorkT01Stinger* s : e->stabs())
+      if (std::none_of(made.begin(), made.end(), [&](const auto& m) { return m.get() == s; })) made.emplace_back(s);
+  }
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(e->stabs().size(), 3u);
+  EXPECT_TRUE(ended(made[0])) << "the oldest ended";
+  EXPECT_FALSE(ended(made[3]));
+  e->setKill(true);
+  frames(2);
+  for (const auto& s : made) EXPECT_TRUE(ended(s));
 }
 
 }  // namespace
