@@ -9,6 +9,7 @@
 #include "game/actor/cHitResultData.h"
 #include "game/actor/cDirVector.h"
 #include "game/actor/cEmWork.h"
+#include "game/actor/cEventNotices.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -22,6 +23,7 @@ QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Base, cPshWorkTopBase)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01G_Vollan, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Wide, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Stinger, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Ex_Charge, cPshWorkT01Base)
 
 namespace {
 
@@ -61,6 +63,21 @@ const Tracks& stingerTracks(bool stab) {
                             {"Lv2_RightUp_Stab", "Lv2_RightUp_Stab", "Lv2_RightUp_Stab", "Lv2_RightUp_Stab"});
   return stab ? stuck : fly;
 }
+const HitAttackData kExChargeRecords[3][4] = {
+    {row(0, 10.0f, 24, 16), row(1, 10.0f, 24, 16), row(2, 10.0f, 24, 16), row(3, 10.0f, 24, 16)},
+    {row(0, 15.0f, 31, 16), row(1, 15.0f, 31, 16), row(2, 15.0f, 31, 16), row(3, 15.0f, 31, 16)},
+    {row(0, 35.0f, 31, 16), row(1, 35.0f, 31, 16), row(2, 35.0f, 31, 18), row(3, 15.0f, 31, 16)}};
+const Tracks& exChargeTracks(int32_t kind) {
+  static const Tracks t[3] = {
+      Tracks({"Lv7_01_Right", "Lv7_01_Right", "Lv7_01_Right", "Lv7_01_Right"},
+             {"Lv7_01_RightUp", "Lv7_01_RightUp", "Lv7_01_RightUp", "Lv7_01_RightUp"}),
+      Tracks({"Lv7_02_Right", "Lv7_02_Right", "Lv7_02_Right", "Lv7_02_Right"},
+             {"Lv7_02_RightUp", "Lv7_02_RightUp", "Lv7_02_RightUp", "Lv7_02_RightUp"}),
+      Tracks({"Lv7_03_Right", "Lv7_03_Right_F", "Lv7_03_Right_T", "Lv7_03_Right_I"},
+             {"Lv7_03_RightUp", "Lv7_03_RightUp_F", "Lv7_03_RightUp_T", "Lv7_03_RightUp_I"})};
+  return t[kind];
+}
+
 // Bit 1 of an actor's status word: it is dying.
 constexpr uint32_t kStatusDying = 0x2;
 constexpr float kDegToRad = 3.1415927f / 180.0f;
@@ -199,6 +216,29 @@ cPshWorkTopBase* cPshWorkT01Control::attachStingerStab(cWork* pilot, int32_t dir
   return stab;
 }
 
+void cPshWorkT01Control::releaseCharge(cPlTDorran* pilot) {
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(pilot, block)) return;
+  // The shot is the charge's whatever type the release finds selected.
+  block.mCreateParam[0] = kExCharge;
+  block.mPos = block.mPos + getDirOffset(block.mDir);
+  block.mSpeed = 6.0f;
+  block.mCreateParam[1] = 1;
+  uint32_t sound = kChargedSound;
+  if (mCharge >= kChargeFull) {
+    // The sub-weapon's element joins with the sub-weapons.
+    block.mCreateParam[1] = 2;
+    sound = kFullChargeSound;
+  }
+  if (QelSSceneContext::getInstance() == nullptr) return;
+  cPshWorkT01Ex_Charge* shot = new cPshWorkT01Ex_Charge(block);
+  cWork::SoundSPtr s;
+  pilot->playSound(s, sound, cPlWork::kSoundGroup, 0.0f, cPlWork::kSoundPriority);
+  if (pilot->mActionNotice) pilot->mActionNotice->mNoticeFlags |= 1u;
+  attach(shot);
+}
+
 void cPshWorkT01Control::attach(cPshWorkTopBase* shot) { shot->attachToLayer(kSceneLayer, nullptr); }
 
 int32_t cPshWorkT01Control::fire(cWork* pilot) {
@@ -228,6 +268,12 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       block.mIgnoreTerrain = 1;
       shot = new cPshWorkT01Stinger(block);
       sound = kStingerSound;
+      break;
+    case kExCharge:
+      block.mCreateParam[1] = 0;
+      shot = new cPshWorkT01Ex_Charge(block);
+      sound = kExChargeSound;
+      mCharge = 0.0f;
       break;
     case kWide: {
       const int32_t kind = wideKind(mWideHeat);
@@ -267,6 +313,26 @@ void cPshWorkT01Control::update(cWork* pilot) {
   for (cPshTopCountControl::SPtr& list : mCountControls) list->removeEndedShots();
   const uint32_t all = getTypeMask(pilot, 0), held = getTypeMask(pilot, 2);
   if (getTypeMask(pilot, 1) == 0) mFiring = 0;
+  // The charge runs while the Ex_Charge input is held; some actions keep
+  // a held charge as it is, neither growing nor releasing.
+  bool keep = false;
+  if (setIn(all, kExCharge)) {
+    const bool holding = setIn(held, kExCharge);
+    if (isEventBusy()) mCharge = 0.0f;
+    const int32_t state = d->mActionState;
+    if (state == H::kFalling || state == H::kDead) {
+      mCharge = 0.0f;
+    } else if (state == 5 || state == 9 || (state == 7 && d->mActionStep < 3)) {
+      if (holding) keep = true;
+      else mCharge = 0.0f;
+    }
+    if (holding) mFiring = 1;
+    if (!keep) {
+      if (holding) mCharge = std::min(mCharge + d->getDeltaTime() * (mBoosted != 0 ? 2.0f : 1.0f), kChargeFull);
+      else if (mCharge >= kChargeReady) releaseCharge(d);
+    }
+  }
+  if (!(setIn(held, kExCharge) && setIn(all, kExCharge)) && !keep) mCharge = 0.0f;
   // The heat cools only while the Wide input is released.
   if (!(setIn(all, kWide) && setIn(held, kWide))) mWideHeat = std::max(0.0f, mWideHeat - d->getDeltaTime());
   if (mBoosted != 0) mWideHeat = 0.0f;
@@ -372,6 +438,40 @@ bool cPshWorkT01Stinger::coActionEndStart(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mObjController.stopMoveTweens();
   if (!isStab() && isContactEnd()) QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hashName("Lv7_01_Hit")));
+  setKill(true);
+  QEL_CO_END();
+}
+
+cPshWorkT01Ex_Charge::cPshWorkT01Ex_Charge(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  if (mCreateArgs[1] < 0 || mCreateArgs[1] > 2) mCreateArgs[1] = 0;
+  if (kind() != 2 || mSeqIndex < 0 || mSeqIndex > 3) mSeqIndex = 0;
+  setupShell(exChargeTracks(kind()).straight, exChargeTracks(kind()).diagonal, kExChargeRecords[kind()]);
+}
+
+uint32_t cPshWorkT01Ex_Charge::hitTrack(int32_t kind, int32_t element) {
+  static const uint32_t kHits[3] = {hashName("Lv7_01_Hit"), hashName("Lv7_02_Hit"), hashName("Lv7_03_Hit")};
+  if (element == 3) return hashName("Lv1_I_Hit");
+  return kind >= 0 && kind < 3 ? kHits[kind] : kHits[0];
+}
+
+void cPshWorkT01Ex_Charge::onBlockHit(uint32_t word) {
+  cPshWorkT01Base::onBlockHit(word);
+  if (kind() != 0) mDamageDealt = 0;
+}
+
+bool cPshWorkT01Ex_Charge::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {
+  cPshWorkT01Base::onDamageDealt(contact, fresh);
+  cHitWork* target = getContactOwnWork(contact);
+  if (kind() != 0 && target != nullptr && target->isHpEmpty()) mDamageDealt = 0;
+  return false;
+}
+
+bool cPshWorkT01Ex_Charge::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mObjController.stopMoveTweens();
+  if (isContactEnd() && mSeqIndex != 1)
+    QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hitTrack(kind(), mSeqIndex)));
   setKill(true);
   QEL_CO_END();
 }

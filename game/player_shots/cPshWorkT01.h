@@ -11,6 +11,8 @@
 #include "engine/core/math/QelVec3.h"
 #include "game/player_shots/cPshWorkTopBase.h"
 
+class cPlTDorran;
+
 class cPshWorkT01Control : public cPshWorkTopControlBase {
   QEL_DECLARE_DTI(cPshWorkT01Control)
  public:
@@ -33,6 +35,10 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   static constexpr int32_t kSceneLayer = 5;
   static constexpr uint32_t kGVollanSound = 0xa0749854u;
   static constexpr uint32_t kStingerSound = 0xe593bf1cu;
+  // Ex_Charge: the press fires the small shot; a release after 30 frames
+  // of holding the charged one, after 90 the full one.
+  static constexpr float kChargeReady = 30.0f, kChargeFull = 90.0f;
+  static constexpr uint32_t kExChargeSound = 0x1f58e219u, kChargedSound = 0x1f58e4dau, kFullChargeSound = 0x1f58e0ffu;
   // The Stinger's stabs: list 2, at most 3 (5 while boosted), 300 frames.
   static constexpr int32_t kStabList = 2;
   static constexpr float kStabLife = 300.0f;
@@ -82,6 +88,8 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   uint8_t mFiredThisFrame = 0;
 
  private:
+  // The charged Ex_Charge on the release.
+  void releaseCharge(cPlTDorran* pilot);
   // Under the running scene's layer-5 task.
   static void attach(cPshWorkTopBase* shot);
 };
@@ -127,6 +135,27 @@ class cPshWorkT01Stinger : public cPshWorkT01Base {
   // The enemy or boss met in this frame's hit; a weak link cleared every
   // frame, so a hit without a damage report leaves nothing behind.
   QelTWeakPointer<cWork> mPendingTarget;
+};
+
+// Type 6: the charge shot; its kind (second creation int) is 0 for the
+// press's small shot, 1 charged, 2 fully charged. The charged kinds fly on
+// through what they kill.
+class cPshWorkT01Ex_Charge : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Ex_Charge)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Ex_Charge>;
+  explicit cPshWorkT01Ex_Charge(const cBootParam& block);
+  static cPshWorkT01Ex_Charge* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  int32_t kind() const { return mCreateArgs[1]; }
+  // The hit track of a kind and element.
+  static uint32_t hitTrack(int32_t kind, int32_t element);
+  void onBlockHit(uint32_t word) override;
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+  bool acceptsSeqIndex(const QelHitContact& contact) override {
+    (void)contact;
+    return kind() != 2;
+  }
+  bool coActionEndStart(QEL_CO_PARAMS) override;
 };
 
 // Type 7: a wave that flies straight through walls, enemies and guards;

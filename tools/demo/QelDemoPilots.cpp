@@ -272,6 +272,21 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
     if (std::string(name).find("RightUp") != std::string::npos) n.tracks.push_back(hold(w::kRotZ, 45));
     p.tracks.push_back({name, 30, {n}});
   }
+  // The charge shots: small, charged and full, the full one in its forms.
+  const std::pair<const char*, float> charges[3] = {{"Lv7_01", 1.0f}, {"Lv7_02", 1.6f}, {"Lv7_03", 2.2f}};
+  for (const auto& charge : charges) {
+    for (const char* dir : {"_Right", "_RightUp"}) {
+      const bool full = std::string(charge.first) == "Lv7_03";
+      for (const char* form : {"", "_F", "_T", "_I"}) {
+        if (!full && *form != 0) continue;
+        w::Node n;
+        n.name = "charge";
+        n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, 0.5f), hold(w::kModG, 0.8f), hold(w::kModB, 1.0f),
+                    hold(w::kScaleX, charge.second), hold(w::kScaleY, charge.second)};
+        p.tracks.push_back({std::string(charge.first) + dir + form, 30, {n}});
+      }
+    }
+  }
   // The Wide waves: a tall bar, wider and brighter by kind.
   const std::pair<const char*, float> waves[3] = {{"Lv8_01", 1.2f}, {"Lv8_02", 1.8f}, {"Lv8_03", 2.6f}};
   for (const auto& wave : waves) {
@@ -284,7 +299,7 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
       p.tracks.push_back({std::string(wave.first) + dir, 30, {n}});
     }
   }
-  for (const char* hit : {"Lv7_01_Hit", "Lv1_F_Hit", "Lv1_T_Hit", "Lv1_I_Hit"}) {
+  for (const char* hit : {"Lv7_02_Hit", "Lv7_03_Hit", "Lv7_01_Hit", "Lv1_F_Hit", "Lv1_T_Hit", "Lv1_I_Hit"}) {
     w::Node n;
     n.name = "hit";
     // Cell 0 carries no rectangle: the burst hurts nothing.

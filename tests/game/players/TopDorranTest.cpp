@@ -37,6 +37,13 @@ class TopDorran : public TopPilotTest {
     frames(2);
     return p;
   }
+  std::vector<cPshWorkT01Ex_Charge*> exCharges() {
+    std::vector<cPshWorkT01Ex_Charge*> out;
+    for (const auto& n : mScene->context().layerTask(5)->getChildren())
+      if (cPshWorkT01Ex_Charge* s = cPshWorkT01Ex_Charge::dtiCast(n.get()))
+        if (!s->isKill()) out.push_back(s);
+    return out;
+  }
   void clearShells() {
     for (cPshWorkT01G_Vollan* s : shells()) s->setKill(true);
     frames(1);
@@ -354,6 +361,63 @@ TEST_F(TopDorran, TheFourthStingerHitEndsTheFirstStabAndAStabEndsWithItsTarget) 
   e->setKill(true);
   frames(2);
   for (const auto& s : made) EXPECT_TRUE(ended(s));
+}
+
+TEST_F(TopDorran, ExChargeFiresOnThePressAndAChargedShotOnAReleaseAfterThirtyFrames) {
+  struct Case {
+    int heldFrames;
+    int kind;  // -1: nothing on the release
+  };
+  for (const Case c : {Case{28, -1}, Case{29, 1}, Case{89, 2}}) {
+    SCOPED_TRACE(c.heldFrames);
+    cPlTDorran* p = armed(6, 6);
+    hold(27, true);
+    frames(1);  // the press: the small shot, the charge from 0
+    std::vector<cPshWorkT01Ex_Charge*> shots = exCharges();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->kind(), 0);
+    shots[0]->setKill(true);
+    frames(c.heldFrames);
+    EXPECT_FLOAT_EQ(p->mMainGun->mCharge, float(c.heldFrames + 1)) << "counted on every held frame";
+    hold(27, false);
+    frames(1);
+    shots = exCharges();
+    if (c.kind < 0) {
+      EXPECT_TRUE(shots.empty()) << "below 30 the release fires nothing";
+    } else {
+      ASSERT_EQ(shots.size(), 1u);
+      EXPECT_EQ(shots[0]->kind(), c.kind);
+      EXPECT_FLOAT_EQ(shots[0]->mSpeed, 6.0f);
+    }
+    EXPECT_EQ(p->mMainGun->mCharge, 0.0f);
+    for (cPshWorkT01Ex_Charge* s : exCharges()) s->setKill(true);
+    p->setKill(true);
+    frames(1);
+  }
+}
+
+TEST_F(TopDorran, AChargedShotFliesOnThroughWhatItKillsAndEndsOnASurvivor) {
+  cPlTDorran* p = armed(6, 6);
+  toptest::cTestEnemy* weak = enemy(pos(p) + QelVec3(60.0f, 14.0f, 0.0f), 10);
+  toptest::cTestEnemy* strong = enemy(pos(p) + QelVec3(110.0f, 14.0f, 0.0f), 50);
+  hold(27, true);
+  frames(1);
+  for (cPshWorkT01Ex_Charge* s : exCharges()) s->setKill(true);  // the press's small shot
+  frames(39);
+  hold(27, false);
+  frames(1);
+  std::vector<cPshWorkT01Ex_Charge*> shots = exCharges();
+  ASSERT_EQ(shots.size(), 1u);
+  QelTWeakPointer<cPshWorkT01Ex_Charge> shot(shots[0]);
+  ASSERT_GT(until([&] { return weak->getHp() <= 0; }, 30), 0);
+  frames(2);
+  EXPECT_TRUE(shot.get() != nullptr && !shot.get()->isKill()) << "flies on";
+  ASSERT_GT(until([&] { return strong->getHp() < 50; }, 30), 0);
+  EXPECT_EQ(strong->getHp(), 35);
+  frames(2);
+  ASSERT_NE(shot.get(), nullptr);
+  EXPECT_EQ(shot.get()->mSeq.get()->trackHash(), hashName("Lv7_02_Hit"));
+  EXPECT_GT(until([&] { return shot.get() == nullptr || shot.get()->isKill(); }, 20), 0);
 }
 
 }  // namespace
