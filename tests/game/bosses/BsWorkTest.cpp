@@ -11,6 +11,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkF01.h"
+#include "tools/objseq/QelOsbWriter.h"
 #include "tests/game/actor/ActActors.h"
 
 namespace {
@@ -21,6 +22,28 @@ struct TestBoss : cBsWork {
   explicit TestBoss(int32_t id = kNoFightId) : id(id) {}
   int32_t getBossId() override { return id; }
   int32_t id;
+};
+
+// A boss with a body sprite: one quad on the track "main".
+struct SpriteBoss : cBsWork {
+  static constexpr const char* kPackage = "Boss.osb";
+  static qelosbwriter::Package package() {
+    namespace w = qelosbwriter;
+    w::Package p;
+    p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
+    p.cells.push_back(w::quadCell(16, 16));
+    w::Node body;
+    body.name = "body";
+    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {60, w::kStep, 0}}}};
+    p.tracks.push_back(w::Track{"main", 60, {body}});
+    return p;
+  }
+  SpriteBoss() {
+    cResourceDesc d;
+    d.mOsbName = kPackage;
+    d.mMainTrack = hashName("main");
+    setupResource(d);
+  }
 };
 
 class BsWorkTest : public ActTest {
@@ -92,7 +115,9 @@ TEST_F(BsWorkTest, FightAlreadyWonEndsAtFirstUpdateTouchingNoFlag) {
 }
 
 TEST_F(BsWorkTest, DeathReportsFlashesWhiteAndEndsDefeated) {
-  QelTWeakPointer<cBsWork> boss = fightingBoss();
+  addPackage(SpriteBoss::kPackage, SpriteBoss::package());
+  QelTWeakPointer<cBsWork> boss = fightingBoss(new SpriteBoss);
+  ASSERT_NE(boss->mSeq.get(), nullptr);
   boss->startActionDieCommon();
   frames(1);
   EXPECT_TRUE(flags() & Flags::kDefeated) << "defeat is reported in the first frame of the death";
@@ -103,10 +128,12 @@ TEST_F(BsWorkTest, DeathReportsFlashesWhiteAndEndsDefeated) {
   ASSERT_FALSE(effects.battles.empty()) << "the death effect explodes over the boss";
   int n = 3;
   while (!fading() && n < 400) {
+    EXPECT_EQ(boss->mSeq.get()->mParams.mVisible, 1) << "the sprite shows until the flash, frame " << n;
     frames(1);
     ++n;
   }
   ASSERT_TRUE(fading());
+  EXPECT_EQ(boss->mSeq.get()->mParams.mVisible, 0) << "the sprite vanishes the frame the white fade starts";
   EXPECT_GE(n, 180);
   EXPECT_EQ(effects.battles.back().kind, kBattleEffectBossDeathHuge);
   // The counter-chance effect stays off from the flash on.
