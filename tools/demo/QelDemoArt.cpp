@@ -65,4 +65,29 @@ void paletteFades(w::Package& p, const std::vector<const char*>& groups, uint16_
                                 {hashName("Out"), 0xFFFF, {{1, uint16_t(frames - 1)}, {0, 1}}}}});
 }
 
+qelosbwriter::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once,
+                              float y, const std::string& node) {
+  namespace w = qelosbwriter;
+  w::Node n;
+  n.name = node;
+  std::vector<w::Key> keys;
+  float t = 0;
+  for (uint32_t c : cells) {
+    keys.push_back({t, w::kStep, float(c)});
+    t += frame;
+  }
+  keys.push_back({t, w::kStep, float(cells.back())});
+  if (once) keys.push_back({t + 1, w::kStep, float(cells.back())});
+  n.tracks = {{w::kCell, keys}};
+  if (y != 0.0f) n.tracks.push_back({w::kPosY, {{0, w::kStep, y}, {t, w::kStep, y}}});
+  return {name, t, {n}};
+}
+
+qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels) {
+  qelosbwriter::PaletteGroup g{hashName(name), 0, 0, 1, {0xffffffffu, 0xffff8080u, 0xffff2020u}, {}};
+  for (size_t i = 0; i < labels.size(); ++i)
+    g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
+  return g;
+}
+
 }  // namespace qeldemo

@@ -36,4 +36,12 @@ Texel card(uint32_t width, uint32_t height, uint32_t from, uint32_t to, uint32_t
 // Palette groups whose "In" and "Out" each take `frames`.
 void paletteFades(qelosbwriter::Package& p, const std::vector<const char*>& groups, uint16_t frames);
 
+// A track of one node showing the cells in turn, each for `frame` frames;
+// one-shot tracks get the closing key after the last, so they end.
+qelosbwriter::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once,
+                              float y = 0.0f, const std::string& node = "body");
+
+// Three palette animations of one frame each for every label given.
+qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels);
+
 }  // namespace qeldemo

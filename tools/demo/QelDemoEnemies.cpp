@@ -22,33 +22,6 @@ void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t coun
                                   float((i + 1) * cellW) / width, 1.0f));
 }
 
-// A track of one node showing the cells in turn, each for `frame` frames;
-// one-shot tracks get the closing key after the last, so they end.
-w::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once,
-                   float y = 0.0f, const std::string& node = "body") {
-  w::Node n;
-  n.name = node;
-  std::vector<w::Key> keys;
-  float t = 0;
-  for (uint32_t c : cells) {
-    keys.push_back({t, w::kStep, float(c)});
-    t += frame;
-  }
-  keys.push_back({t, w::kStep, float(cells.back())});
-  if (once) keys.push_back({t + 1, w::kStep, float(cells.back())});
-  n.tracks = {{w::kCell, keys}};
-  if (y != 0.0f) n.tracks.push_back({w::kPosY, {{0, w::kStep, y}, {t, w::kStep, y}}});
-  return {name, t, {n}};
-}
-
-// Three palette animations of one frame each for every label given.
-w::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels) {
-  w::PaletteGroup g{hashName(name), 0, 0, 1, {0xffffffffu, 0xffff8080u, 0xffff2020u}, {}};
-  for (size_t i = 0; i < labels.size(); ++i)
-    g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
-  return g;
-}
-
 // T01: a round glider with a dark rim, two eyes and, open, a mouth.
 Texel glider(uint32_t cellW, uint32_t height) {
   return [=](uint32_t x, uint32_t y) {

@@ -17,31 +17,6 @@ constexpr uint32_t kGuardAttr = 1u << 26;
 
 uint32_t argb(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
 
-// A track of one node showing the cells in turn, each for `frame` frames;
-// one-shot tracks get the closing key after the last, so they end.
-w::Track cellTrack(const std::string& name, const std::vector<uint32_t>& cells, float frame, bool once, float y) {
-  w::Node n;
-  n.name = "body";
-  std::vector<w::Key> keys;
-  float t = 0;
-  for (uint32_t c : cells) {
-    keys.push_back({t, w::kStep, float(c)});
-    t += frame;
-  }
-  keys.push_back({t, w::kStep, float(cells.back())});
-  if (once) keys.push_back({t + 1, w::kStep, float(cells.back())});
-  n.tracks = {{w::kCell, keys}};
-  if (y != 0.0f) n.tracks.push_back({w::kPosY, {{0, w::kStep, y}, {t, w::kStep, y}}});
-  return {name, t, {n}};
-}
-
-w::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels) {
-  w::PaletteGroup g{hashName(name), 0, 0, 1, {0xffffffffu, 0xffff8080u, 0xffff2020u}, {}};
-  for (size_t i = 0; i < labels.size(); ++i)
-    g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
-  return g;
-}
-
 // A package of `count` cells of w by h side by side in one texture.
 w::Package strip(uint32_t cw, uint32_t h, uint32_t count, const Texel& texel) {
   w::Package p;
