@@ -97,20 +97,6 @@ class PilotTest : public GameTest {
     return p;
   }
   cPlSDorran* dorran(const QelVec3& at) { return pilot<cPlSDorran>(at); }
-  void hold(int32_t logical, bool down) {
-    const int32_t slot = mApp->mKeyConfig.mKeyboard.mCodes[logical][0];
-    const int vk = keyboardSlotVirtualKey(slot);
-    if (down) mEngine->keyDown(vk);
-    else mEngine->keyUp(vk);
-  }
-  // Holds the key for one frame, then lets it go for one: the press frame is
-  // the first of the two.
-  void tap(int32_t logical) {
-    hold(logical, true);
-    frames(1);
-    hold(logical, false);
-    frames(1);
-  }
   static QelVec3 pos(cWork* w) { return w->mObjController.mPosition; }
   // Runs frames until the pilot stands on the ground (at most the limit).
   void settle(cPlSHumanBase* p, int limit = 120) {

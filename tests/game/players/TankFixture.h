@@ -130,20 +130,6 @@ class TankTest : public GameTest {
     t->findLandingPos(info);
     return t;
   }
-  void hold(int32_t logical, bool down) {
-    int32_t slot = mApp->mKeyConfig.mKeyboard.mCodes[logical][0];
-    const int vk = keyboardSlotVirtualKey(slot);
-    if (down) mEngine->keyDown(vk);
-    else mEngine->keyUp(vk);
-  }
-  // Holds the key for one frame, then lets it go for one: the press frame is
-  // the first of the two.
-  void tap(int32_t logical) {
-    hold(logical, true);
-    frames(1);
-    hold(logical, false);
-    frames(1);
-  }
   bool hasSwitch(const char* name) const {
     const std::vector<uint32_t>& f = game->mMultilayerFlag.flags();
     return std::find(f.begin(), f.end(), hashName(name)) != f.end();

@@ -141,17 +141,6 @@ class TopPilotTest : public GameTest {
     e->setPosition(at.x, at.y, at.z);
     return e;
   }
-  void hold(int32_t logical, bool down) {
-    const int vk = keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[logical][0]);
-    if (down) mEngine->keyDown(vk);
-    else mEngine->keyUp(vk);
-  }
-  void tap(int32_t logical) {
-    hold(logical, true);
-    frames(1);
-    hold(logical, false);
-    frames(1);
-  }
   static QelVec3 pos(const cWork* w) { return w->mObjController.mPosition; }
   // Frames until the condition holds (at most the limit); -1 when it never does.
   template <class F>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/platform/input/QelSInputEng.h"
 
 void GameTest::SetUp() {
   QelTestEngineSetup setup;
@@ -105,4 +106,17 @@ qelosbwriter::Package GameTest::shaderPackage(const char* target, uint32_t width
   std::memcpy(record.data(), &pass, 100);
   p.passes.push_back(record);
   return p;
+}
+
+void GameTest::hold(int32_t logical, bool down) {
+  const int vk = keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[logical][0]);
+  if (down) mEngine->keyDown(vk);
+  else mEngine->keyUp(vk);
+}
+
+void GameTest::tap(int32_t logical) {
+  hold(logical, true);
+  frames(1);
+  hold(logical, false);
+  frames(1);
 }

@@ -47,6 +47,12 @@ class GameTest : public ::testing::Test {
     return work;
   }
   void frames(uint32_t n) { ASSERT_EQ(mEngine->stepFrames(n), n); }
+  // Presses or lets go the keyboard key the configuration binds first to
+  // the logical key.
+  void hold(int32_t logical, bool down);
+  // Holds the key for one frame, then lets it go for one: the press frame is
+  // the first of the two.
+  void tap(int32_t logical);
 
   // Files the package in the resource pool under `name` without its folders,
   // as the loaders do.
