@@ -13,7 +13,7 @@
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/hud/cHudButton.h"
-#include "tests/game/players/PilotFixture.h"
+#include "tests/game/events/EventStatesFixture.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
@@ -26,30 +26,8 @@ class CounterEnemy : public cEmWork {
   CounterEnemy() : cEmWork(0, 0, 0, 0, 0) {}
 };
 
-class Guides : public PilotTest {
+class Guides : public EventStatesTest {
  protected:
-  void TearDown() override {
-    if (game) game->dropDemo();
-    frames(1);
-    PilotTest::TearDown();
-  }
-  void boot(uint32_t area, const std::vector<qelsetdata::Marker>& markers = {}) {
-    game->mAreaCode = area;
-    const std::vector<uint8_t> raw = qelsetdata::writeSetData({qelsetdata::Set{"main", {}, {}}}, markers);
-    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
-    std::memcpy(file->data(), raw.data(), raw.size());
-    QelResSetData::SPtr data(new QelResSetData("area.stb"));
-    data->setData(file);
-    stageScene->context().mSetState.mAreaHolder = data;
-    stageScene->context().mAreaHolder = data;
-    game->mWarp->setupForMap();
-    demo = game->getDemo();
-    demo->setScene(stageScene);
-    demo->bootEvents(0, cDemo::kBootEventStates);
-    control = demo->getEventStates();
-    ASSERT_NE(control, nullptr);
-    frames(2);
-  }
   cEventGameGuideControl* guides() const {
     return cEventGameGuideControl::dtiCast(control->mAlways[cEventStateControl::kGameGuide].get());
   }
@@ -74,8 +52,6 @@ class Guides : public PilotTest {
     rows[29] = std::string(200, '#');
     stage(rows);
   }
-  cDemo* demo = nullptr;
-  cEventStateControl* control = nullptr;
 };
 
 TEST_F(Guides, EachCounterWindowGetsItsOwnPromptUntilItCloses) {

@@ -30,7 +30,7 @@
 #include "game/gimmicks/cGmkWorkfe.h"
 #include "game/hud/cHudBossCockpit.h"
 #include "game/hud/cHudButton.h"
-#include "tests/game/players/PilotFixture.h"
+#include "tests/game/events/EventStatesFixture.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
@@ -63,7 +63,7 @@ int32_t recordedBossMode(QelWorkBase* w) {
   return b ? b->mode : 0;
 }
 
-class PlayStates : public PilotTest {
+class PlayStates : public EventStatesTest {
  protected:
   void SetUp() override {
     PilotTest::SetUp();
@@ -72,28 +72,7 @@ class PlayStates : public PilotTest {
   }
   void TearDown() override {
     cEventBossState::sBossIdOf = cEventBossState::sBossModeOf = nullptr;
-    if (game) game->dropDemo();
-    frames(1);
-    PilotTest::TearDown();
-  }
-  // The map's markers, the warp table filled from them, and the map's
-  // events booted with their states.
-  void boot(uint32_t area, const std::vector<qelsetdata::Marker>& markers = {}) {
-    game->mAreaCode = area;
-    const std::vector<uint8_t> raw = qelsetdata::writeSetData({qelsetdata::Set{"main", {}, {}}}, markers);
-    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
-    std::memcpy(file->data(), raw.data(), raw.size());
-    QelResSetData::SPtr data(new QelResSetData("area.stb"));
-    data->setData(file);
-    stageScene->context().mSetState.mAreaHolder = data;
-    stageScene->context().mAreaHolder = data;
-    game->mWarp->setupForMap();
-    demo = game->getDemo();
-    demo->setScene(stageScene);
-    demo->bootEvents(0, cDemo::kBootEventStates);
-    control = demo->getEventStates();
-    ASSERT_NE(control, nullptr);
-    frames(2);
+    EventStatesTest::TearDown();
   }
   cEventWarpState* warpState() const { return control->warpState(); }
   cEventBossState* bossState() const { return control->bossState(); }
@@ -120,9 +99,6 @@ class PlayStates : public PilotTest {
   static qelsetdata::Marker door(const char* name, float x, float y, float facing = 1.0f) {
     return {name, x, y, facingWord(facing)};
   }
-
-  cDemo* demo = nullptr;
-  cEventStateControl* control = nullptr;
 };
 
 // ---- Camera limits ----
