@@ -24,6 +24,8 @@ QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01G_Vollan, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Wide, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Stinger, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Ex_Charge, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip_Reflection, cPshWorkT01Base)
 
 namespace {
 
@@ -97,6 +99,10 @@ const Tracks& wideTracks(int32_t kind) {
              {"Lv8_03_RightUp", "Lv8_03_RightUp", "Lv8_03_RightUp", "Lv8_03_RightUp"})};
   return t[kind];
 }
+
+// The whip and its reflection: 35, unguardable.
+const HitAttackData kWhipRecords[4] = {row(0, 35.0f, 30, 18), row(1, 35.0f, 30, 18), row(2, 35.0f, 30, 18),
+                                       row(3, 35.0f, 30, 18)};
 
 // The boosted damage factor by type.
 constexpr float kBoostFactor[8] = {1.5f, 1.5f, 1.5f, 1.0f, 1.5f, 1.0f, 1.45f, 1.0f};
@@ -214,6 +220,48 @@ cPshWorkTopBase* cPshWorkT01Control::attachStingerStab(cWork* pilot, int32_t dir
   target->addChild(stab);
   stab->QelObjParams::mParent = target;
   return stab;
+}
+
+cPshWorkTopBase* cPshWorkT01Control::createWhip(cWork* pilot) {
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(pilot, block)) return nullptr;
+  block.mPos = block.mShooterOffset;
+  block.mSpeed = 0.0f;
+  block.mTimeLimit = kWhipLife;
+  block.mIgnoreTerrain = 1;
+  block.mPierce = 1;
+  block.mPassGuard = 1;
+  cPshWorkT01Whip* whip = new cPshWorkT01Whip(block);
+  cWork::SoundSPtr s;
+  pilot->playSound(s, kWhipSound, cPlWork::kSoundGroup, 0.0f, cPlWork::kSoundPriority);
+  // It hangs from the pilot and moves with him.
+  whip->setContextWord(pilot->getContextWord());
+  whip->mLayerIndex = pilot->mLayerIndex;
+  pilot->addChild(whip);
+  whip->QelObjParams::mParent = pilot;
+  return whip;
+}
+
+cPshWorkTopBase* cPshWorkT01Control::createWhipReflection(cWork* pilot, cWork* attacker) {
+  if (attacker == nullptr) return nullptr;
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(pilot, block)) return nullptr;
+  if (QelSSceneContext::getInstance() == nullptr) return nullptr;
+  QelVec3 v = getWorkMoveVector(attacker);
+  attacker->getCenterPos(block.mPos);
+  block.mSpeed = kReflectionSpeed;
+  // Back against the attacker's own motion; a resting attacker gives 0.
+  v = QelVec3(-v.x, -v.y, 0.0f);
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  block.mAngle = length > 0.0f ? std::atan2(v.y / length, v.x / length) * (180.0f / 3.1415927f) : 0.0f;
+  block.mIgnoreTerrain = 1;
+  block.mPierce = 1;
+  block.mPassGuard = 1;
+  cPshWorkT01Whip_Reflection* shot = new cPshWorkT01Whip_Reflection(block);
+  attach(shot);
+  return shot;
 }
 
 void cPshWorkT01Control::releaseCharge(cPlTDorran* pilot) {
@@ -489,4 +537,72 @@ bool cPshWorkT01G_Vollan::coActionEndStart(QEL_CO_PARAMS) {
     QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hitTrack(mSeqIndex)));
   setKill(true);
   QEL_CO_END();
+}
+
+cPshWorkT01Whip::cPshWorkT01Whip(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  setPosition(block.mPos.x, block.mPos.y, block.mPos.z);
+  mPos = block.mPos;
+  mStatusFlags |= kNoSparkStatus;
+  bool mirrored = false;
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStartTrack = startTrack(mDir, mirrored);
+  seq.mAttackRecords = kWhipRecords;
+  seq.mAttackCount = 4;
+  seq.mSubRecords = kSub;
+  seq.mSubCount = 2;
+  mObjController.mScale.x = mirrored ? -1.0f : 1.0f;
+  setupSeq(seq);
+}
+
+uint32_t cPshWorkT01Whip::startTrack(int32_t dir, bool& mirrored) {
+  static const uint32_t kRight = hashName("Lv6_Right"), kRightUp = hashName("Lv6_RightUp"),
+                        kRightDown = hashName("Lv6_RightDown"), kUp = hashName("Lv6_Up"), kDown = hashName("Lv6_Down");
+  mirrored = dir == 0 || dir == 3 || dir == 5;
+  switch (dir) {
+    case 0:
+    case 2:
+      return kRightDown;
+    case 3:
+    case 4:
+      return kRight;
+    case 5:
+    case 7:
+      return kRightUp;
+    case 6:
+      return kUp;
+    default:
+      return kDown;
+  }
+}
+
+bool cPshWorkT01Whip::isGuardEffective(const QelHitContact& guard) {
+  // An attack whose record does not ask for the guard's effect passes.
+  const HitAttackData* record = getContactOpponentRect(guard);
+  if (record == nullptr || record->mEffect == 0) return false;
+  return cPshWorkT01Base::isGuardEffective(guard);
+}
+
+bool cPshWorkT01Whip::onGuarded(const QelHitContact& contact, uint8_t fresh) {
+  if (cPlTDorran* pilot = cPlTDorran::dtiCast(mShooter.get()))
+    if (cPshWorkT01Control* control = pilot->mainGun())
+      control->createWhipReflection(pilot, getContactOpponentWork(contact));
+  return cPshWorkT01Base::onGuarded(contact, fresh);
+}
+
+cPshWorkT01Whip_Reflection::cPshWorkT01Whip_Reflection(const cBootParam& block) : cPshWorkT01Base(block) {
+  if (isOrphan()) return;
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStartTrack = hashName("Lv1_Right");
+  seq.mAttackRecords = kWhipRecords;
+  seq.mAttackCount = 4;
+  seq.mSubRecords = kSub;
+  seq.mSubCount = 2;
+  setupSeq(seq);
+  mSeqAngle = mAngle;
+  updateSeqTransform();
 }

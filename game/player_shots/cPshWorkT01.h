@@ -35,6 +35,9 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   static constexpr int32_t kSceneLayer = 5;
   static constexpr uint32_t kGVollanSound = 0xa0749854u;
   static constexpr uint32_t kStingerSound = 0xe593bf1cu;
+  static constexpr uint32_t kWhipSound = 0xaa3faa2cu;
+  static constexpr float kWhipLife = 18.0f;
+  static constexpr float kReflectionSpeed = 8.0f;
   // Ex_Charge: the press fires the small shot; a release after 30 frames
   // of holding the charged one, after 90 the full one.
   static constexpr float kChargeReady = 30.0f, kChargeFull = 90.0f;
@@ -67,6 +70,12 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   // A stab on the target, which it sticks to; the oldest stabs over the
   // limit end first. Null when the stab cannot be made.
   cPshWorkTopBase* attachStingerStab(cWork* pilot, int32_t dir, cWork* target);
+  // The whip at the pilot's body, moving with him for its 18 frames; null
+  // when it cannot be made.
+  cPshWorkTopBase* createWhip(cWork* pilot);
+  // The shot a guarding whip sends back from the attacker's centre against
+  // the attacker's own motion; null when it cannot be made.
+  cPshWorkTopBase* createWhipReflection(cWork* pilot, cWork* attacker);
 
   int32_t getTypeCount() override { return kNoType; }
   QelVec3 getDirOffset(int32_t dir) override;
@@ -180,4 +189,36 @@ class cPshWorkT01G_Vollan : public cPshWorkT01Base {
   // The element's hit track; none outside 0 to 3.
   static uint32_t hitTrack(int32_t element);
   bool coActionEndStart(QEL_CO_PARAMS) override;
+};
+
+// Type 5: the whip, a child of the pilot for its 18 frames. It strikes
+// through walls and guards, and an attack it guards whose record has the
+// guard-effect word set is sent back as a reflection.
+class cPshWorkT01Whip : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Whip)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Whip>;
+  // Bit 10 of the actor status word: no guard spark on the whip.
+  static constexpr uint32_t kNoSparkStatus = 0x400;
+  explicit cPshWorkT01Whip(const cBootParam& block);
+  static cPshWorkT01Whip* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  // The start track of a direction and whether it is mirrored; outside 0
+  // to 7 the down track.
+  static uint32_t startTrack(int32_t dir, bool& mirrored);
+  bool usesDirSeq() override { return false; }
+  bool isNearScreen() override { return true; }
+  bool isGuardEffective(const QelHitContact& guard) override;
+  bool onGuarded(const QelHitContact& contact, uint8_t fresh) override;
+};
+
+// The whip's answer to a guarded attack: the first shell's sprite turned
+// to its flight, with the whip's records; it flies straight through
+// everything until its time or the screen ends it.
+class cPshWorkT01Whip_Reflection : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Whip_Reflection)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Whip_Reflection>;
+  explicit cPshWorkT01Whip_Reflection(const cBootParam& block);
+  static cPshWorkT01Whip_Reflection* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  bool usesDirSeq() override { return false; }
 };

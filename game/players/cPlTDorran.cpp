@@ -241,6 +241,7 @@ bool cPlTDorran::coActionWhip(QEL_CO_PARAMS) {
   mAttackDir = mFacingDir;
   QEL_CO_YIELD();
   mActionStep = 1;
+  mMainGun->createWhip(this);
   mAttackDir = mFacingDir;
   mObjController.stopMoveTweens();
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kWhipTime));

@@ -311,6 +311,28 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
   }
 }
 
+void addWhipTracks(w::Package& p, uint32_t cell) {
+  if (p.cellRects.size() <= cell) p.cellRects.resize(cell + 1);
+  // The lash's attack rectangle of record 0 and a guard rectangle over it,
+  // from the body's centre toward the direction.
+  p.cellRects[cell] = topPunchRects();
+  const struct {
+    const char* name;
+    float x, y, angle;
+  } lashes[5] = {{"Lv6_Right", 1, 0, 0}, {"Lv6_RightUp", 1, 1, 45}, {"Lv6_RightDown", 1, -1, -45},
+                 {"Lv6_Up", 0, 1, 90}, {"Lv6_Down", 0, -1, -90}};
+  for (const auto& l : lashes) {
+    w::Node n;
+    n.name = "lash";
+    const float reach = kWhipReach;
+    n.tracks = {hold(w::kCell, float(cell)), hold(w::kPosX, l.x * reach), hold(w::kPosY, l.y * reach + 8.0f),
+                hold(w::kRotZ, l.angle), hold(w::kModR, 1.0f), hold(w::kModG, 0.85f), hold(w::kModB, 0.4f),
+                {w::kScaleX, {{0, w::kLinear, 0.4f}, {6, w::kLinear, 1.6f}, {kWhipLength, w::kStep, 1.6f}}},
+                hold(w::kScaleY, 0.8f)};
+    p.tracks.push_back({l.name, kWhipLength, {n}});
+  }
+}
+
 w::Package dorranBodyPackage() {
   return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
 }

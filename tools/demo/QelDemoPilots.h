@@ -45,6 +45,12 @@ void addDorranTopTracks(qelosbwriter::Package& p, uint32_t figureCell, uint32_t 
 // whose attack rectangle names record 0.
 void addMainGunTracks(qelosbwriter::Package& p, uint32_t cell);
 inline constexpr float kMainShellSize = 8.0f;
+// The whip's "Lv6_Right", "Lv6_RightUp", "Lv6_RightDown", "Lv6_Up" and
+// "Lv6_Down": the punch's square of attack and guard rectangles on `cell`,
+// this far toward the direction, for the whip's 18 frames.
+void addWhipTracks(qelosbwriter::Package& p, uint32_t cell);
+inline constexpr float kWhipReach = 20.0f;
+inline constexpr float kWhipLength = 18.0f;
 // Files the two packages in the data folder.
 bool writePilotData(const QelDataPathContext& ctx, std::string* error);
 

@@ -157,6 +157,9 @@ w::Package playerEffectPackage(const std::string& name) {
     // The main gun's shells: cell 2 carries their attack rectangle.
     p.cells.push_back(w::quadCell(kMainShellSize, kMainShellSize));
     addMainGunTracks(p, 2);
+    // The whip: cell 3 carries its attack and guard rectangles.
+    p.cells.push_back(w::quadCell(kTopPunchSize, kTopPunchSize));
+    addWhipTracks(p, 3);
     return p;
   }
   return w::Package();

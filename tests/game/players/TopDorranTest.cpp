@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "game/actor/cEmWork.h"
+#include "game/enemy_shots/cEshWork00.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffPilotReads.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlayerTypes.h"
 #include "tests/game/players/TopPilotFixture.h"
+#include "tools/demo/QelDemoShots.h"
 
 namespace {
 
@@ -418,6 +420,106 @@ TEST_F(TopDorran, AChargedShotFliesOnThroughWhatItKillsAndEndsOnASurvivor) {
   ASSERT_NE(shot.get(), nullptr);
   EXPECT_EQ(shot.get()->mSeq.get()->trackHash(), hashName("Lv7_02_Hit"));
   EXPECT_GT(until([&] { return shot.get() == nullptr || shot.get()->isKill(); }, 20), 0);
+}
+
+class TopDorranWhip : public TopDorran {
+ protected:
+  void SetUp() override {
+    TopDorran::SetUp();
+    addPackage(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage());
+  }
+  template <class T>
+  std::vector<T*> live() {
+    std::vector<T*> out;
+    std::vector<QelTaskNode*> nodes;
+    for (const auto& n : mScene->context().layerTask(5)->getChildren()) nodes.push_back(n.get());
+    if (cWork* p = game->getPlayer())
+      for (const auto& n : p->getChildren()) nodes.push_back(n.get());
+    for (QelTaskNode* n : nodes)
+      if (T* s = T::dtiCast(n))
+        if (!s->isKill()) out.push_back(s);
+    return out;
+  }
+  // An enemy shell flying left at 2 pixels a frame.
+  cEshWork00* shell(const QelVec3& at) {
+    cEshWork00::cCreateInfo info;
+    cEshWork00::setDefaultParam(info);
+    info.mPos = at;
+    info.mSpeed = 2.0f;
+    info.mAngle = 180.0f;
+    info.mHitSetting = &cEshWork00::kTopHitSetting;
+    cEshWork00* s = cEshWork00::create(info);
+    mShells.emplace_back(s);
+    return s;
+  }
+  std::vector<cEshWork00::SPtr> mShells;
+};
+
+TEST_F(TopDorranWhip, TheWhipHangsFromThePilotForEighteenFramesWithItsDirectionsTrack) {
+  // Each direction's start track; up-left plays the up-right one mirrored.
+  for (const int dir : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+    bool mirrored = false;
+    const uint32_t t = cPshWorkT01Whip::startTrack(dir, mirrored);
+    const char* names[9] = {"Lv6_RightDown", "Lv6_Down", "Lv6_RightDown", "Lv6_Right", "Lv6_Right",
+                            "Lv6_RightUp",   "Lv6_Up",   "Lv6_RightUp",   "Lv6_Down"};
+    EXPECT_EQ(t, hashName(names[dir])) << dir;
+    EXPECT_EQ(mirrored, dir == 0 || dir == 3 || dir == 5) << dir;
+  }
+  cPlTDorran* p = armed(5, 5);
+  hold(22, true);
+  hold(24, true);
+  frames(2);
+  hold(22, false);
+  hold(24, false);
+  ASSERT_EQ(p->mFacingDir, 5) << "up-left";
+  hold(27, true);
+  frames(3);
+  std::vector<cPshWorkT01Whip*> whips = live<cPshWorkT01Whip>();
+  ASSERT_EQ(whips.size(), 1u);
+  cPshWorkT01Whip::SPtr whip(whips[0]);
+  EXPECT_EQ(whip->getParent(), p) << "hangs from the pilot";
+  EXPECT_EQ(whip->mSeq.get()->trackHash(), hashName("Lv6_RightUp"));
+  EXPECT_EQ(whip->mObjController.mScale.x, -1.0f) << "mirrored";
+  const int n = until([&] { return whip->isKill(); }, 40);
+  EXPECT_NEAR(n, 19, 1) << "18 frames of life after the frame that places it";
+  hold(27, false);
+  frames(1);
+  EXPECT_TRUE(live<cPshWorkT01Whip>().empty());
+}
+
+TEST_F(TopDorranWhip, TheWhipDealsThirtyFiveOnceASwingAndSendsAGuardedShellBack) {
+  cPlTDorran* p = armed(5, 5);
+  p->mInvincibleTime = 1000.0f;
+  toptest::cTestEnemy* e = enemy(pos(p) + QelVec3(24.0f, 8.0f, 0.0f), 100);
+  tap(27);
+  EXPECT_GT(until([&] { return e->getHp() < 100; }, 10), 0);
+  EXPECT_EQ(e->getHp(), 65);
+  frames(20);
+  EXPECT_EQ(e->getHp(), 65) << "once a swing";
+  e->setKill(true);
+  frames(1);
+
+  // A shell flying left into the lash: it ends, and a reflection flies
+  // right at 8 from where it was.
+  cEshWork00::SPtr s(shell(pos(p) + QelVec3(60.0f, 10.0f, 0.0f)));
+  frames(8);
+  hold(27, true);
+  cPshWorkT01Whip_Reflection* r = nullptr;
+  ASSERT_GT(until([&] {
+              const auto rs = live<cPshWorkT01Whip_Reflection>();
+              r = rs.empty() ? nullptr : rs[0];
+              return r != nullptr;
+            }, 18), 0);
+  hold(27, false);
+  EXPECT_NEAR(r->mAngle, 0.0f, 1e-3f) << "back against the shell's way";
+  EXPECT_FLOAT_EQ(r->mSpeed, 8.0f);
+  EXPECT_EQ(r->mSeq.get()->trackHash(), hashName("Lv1_Right"));
+  frames(1);  // its first frame places it
+  const float x0 = pos(r).x;
+  frames(5);
+  EXPECT_NEAR(pos(r).x - x0, 40.0f, 0.5f);
+  EXPECT_GT(pos(r).x, pos(p).x + 30.0f);
+  EXPECT_EQ(live<cPshWorkT01Whip_Reflection>().size(), 1u) << "one for the one shell";
 }
 
 }  // namespace
