@@ -12,6 +12,7 @@
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT04.h"
+#include "game/enemies_top/cEmWorkT08.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
@@ -40,6 +41,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
     {0x10104, &cEmWorkT04::createFromSet},
+    {0x10108, &cEmWorkT08::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
@@ -104,6 +105,30 @@ Texel bearer(uint32_t cell) {
     const bool arrow = (along > -0.5 && along < 0.15 && across < 0.1) || (along >= 0.15 && along < 0.65 && across < 0.65 - along);
     if (arrow) return argb(1, 0xFFFFFF);
     return argb(1, frame >= 8 ? 0xD03030 : 0x4080A0);
+  };
+}
+
+
+// T08: a round gun base seen from above, its muzzle at the top, grey for
+// the plain gun and green for the wall-passing one; open, the muzzle glows.
+// Further cells: the eye (a dark pupil), the plain and the passing guns'
+// highlights and the passing gun's attack highlight.
+Texel gun(uint32_t cell) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cell;
+    const double u = ((x % cell) + 0.5) / cell * 2 - 1, v = 1 - (y + 0.5) / cell * 2;
+    const double d = std::sqrt(u * u + v * v);
+    if (frame == 4) return d < 0.9 ? argb(1, d < 0.45 ? 0x000000 : 0xF0F0E0) : 0u;
+    if (frame >= 5) {
+      if (d >= 0.9) return 0u;
+      return argb(0.8 - 0.6 * d, frame == 5 ? 0xFFFFFF : frame == 6 ? 0xC0FFC0 : 0xFFFF60);
+    }
+    const bool open = frame % 2 == 1;
+    const uint32_t body = frame < 2 ? 0x707880 : 0x40A060;
+    if (std::fabs(u) < 0.22 && v > 0.45 && v < 0.98) return argb(1, open ? 0xFF8020 : 0x303030);
+    if (d >= 0.8) return 0u;
+    if (d > 0.66) return argb(1, 0x202428);
+    return argb(1, body);
   };
 }
 
@@ -254,11 +279,49 @@ w::Package s09Package() {
   return p;
 }
 
+w::Package t08Package() {
+  constexpr uint32_t kCell = 32, kCells = 8;
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCell * kCells, kCell, gun(kCell)));
+  addStripCells(p, kCell * kCells, kCell, 4, kCell);
+  // The eye and the highlights are small.
+  for (uint32_t c = 4; c < kCells; ++c) {
+    const float size = c == 4 ? 8.0f : 10.0f;
+    p.cells.push_back(w::quadCell(size, size, float(c * kCell) / (kCell * kCells), 0.0f,
+                                  float((c + 1) * kCell) / (kCell * kCells), 1.0f));
+  }
+  // Contact damage from the body's core; hit on the whole base.
+  p.cellRects.assign(4, {{{0, 0, 20, 20, 0}}, {{0, 0, 26, 26, 0}}});
+  p.cellRects.resize(kCells);
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  // Each animation shows a palette of its own, so the state reads from it.
+  w::PaletteGroup g{hashName("Emh08_01.osp"), 0, 0, 1, {}, {}};
+  for (uint32_t i = 0; i < std::size(kT08Palettes); ++i) {
+    g.palettes.push_back(kT08PaletteColour + i);
+    g.animes.push_back({hashName(kT08Palettes[i]), 0, {{uint16_t(i), 1}}});
+  }
+  p.paletteGroups = {g};
+  // The base stands on the position, 32 high: its centre 16 above it.
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 16));
+  p.tracks.push_back(cellTrack("Attack", {1, 0, 1, 1}, 8, false, 16));
+  p.tracks.push_back(cellTrack("Through_Wait", {2, 2}, 20, false, 16));
+  p.tracks.push_back(cellTrack("Through_Attack", {3, 2, 3, 3}, 8, false, 16));
+  p.tracks.push_back(cellTrack("Eye", {4, 4}, 20, false, 16));
+  p.tracks.push_back(cellTrack("Hl", {5, 5}, 20, false));
+  // The passing gun's highlights carry their own height.
+  p.tracks.push_back(cellTrack("Through_Hl", {6, 6}, 20, false, 27));
+  p.tracks.push_back(cellTrack("Through_Attack_Hl", {7, 6, 7, 7}, 8, false, 27));
+  return p;
+}
+
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kT01Package, w::writePackage(t01Package()), error) &&
          put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error) &&
          put(ctx, "osb", kT02Package, w::writePackage(t02Package()), error) &&
-         put(ctx, "osb", kT04Package, w::writePackage(t04Package()), error);
+         put(ctx, "osb", kT04Package, w::writePackage(t04Package()), error) &&
+         put(ctx, "osb", kT08Package, w::writePackage(t08Package()), error);
 }
 
 }  // namespace qeldemo

@@ -9,8 +9,11 @@
 // "Emh04_01.osb", the shield bearer T04 in eight facings with its sign,
 // attack and attack-end tracks, and its hit sequence "Atari" whose "Body"
 // and "Shield" nodes play the body and shield rectangles of each facing
-// ("Atari_None" for none). Every body cell carries an
+// ("Atari_None" for none); "Emh08_01.osb", the gun T08 plain and
+// wall-passing, resting and open, with its eye and highlights, and a palette
+// of its own for each of its palette animations. Every body cell carries an
 // attack rectangle (contact damage) and a defence rectangle of its size.
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/storage/QelDataFolder.h"
@@ -22,6 +25,13 @@ inline constexpr const char* kT01Package = "Emh01_01.osb";
 inline constexpr const char* kS09Package = "Emv09_01.osb";
 inline constexpr const char* kT02Package = "Emh02_01.osb";
 inline constexpr const char* kT04Package = "Emh04_01.osb";
+inline constexpr const char* kT08Package = "Emh08_01.osb";
+// T08's palette animations, in order; animation i shows the one colour
+// kT08PaletteColour + i.
+inline constexpr const char* kT08Palettes[] = {"Burst_Wait",    "Burst_Damage",    "Burst_Critical",
+                                               "Burst_Attack",  "Sprinkle_Wait",   "Sprinkle_Damege",
+                                               "Sprinkle_Critical", "Sprinkle_Attack"};
+inline constexpr uint32_t kT08PaletteColour = 0xFF203040u;
 // The lengths of the one-shot tracks.
 inline constexpr float kT01AttackLength = 20.0f;
 inline constexpr float kS09SignLength = 24.0f;
@@ -36,6 +46,7 @@ qelosbwriter::Package t01Package();
 qelosbwriter::Package s09Package();
 qelosbwriter::Package t02Package();
 qelosbwriter::Package t04Package();
+qelosbwriter::Package t08Package();
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo
