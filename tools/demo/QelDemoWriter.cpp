@@ -5,6 +5,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoPilots.h"
@@ -67,6 +68,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
                                            bank->key, error))
     return false;
   if (!writeGameMenuData(ctx, error)) return false;
+  if (!writeBs01MinionData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
