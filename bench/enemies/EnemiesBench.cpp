@@ -7,7 +7,8 @@
 // player they head for the origin). A frame is one pass of the loop: the
 // task tree's update, the recording and the software device's drawing (the
 // scene's pass of the demo's "Shader.osb" into its 416 x 240 target);
-// "pixels:0" leaves the pixel work out.
+// "pixels:0" leaves the pixel work out. Also 50 sprinkling T08s on the
+// screen with some 500 of their shells in flight.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,8 +19,10 @@
 #include "game/actor/cAngleMoveControls.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/record/HitParamData.h"
+#include "engine/core/text/QelHashName.h"
 #include "game/effects/cEffSpawners.h"
 #include "game/enemies_top/cEmWorkT01.h"
+#include "game/enemies_top/cEmWorkT08.h"
 #include "game/enemy_shots/cEshWork00.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "tools/demo/QelDemoBattle.h"
@@ -29,7 +32,7 @@
 
 namespace {
 
-constexpr int kShells = 500, kGliders = 100;
+constexpr int kShells = 500, kGliders = 100, kGuns = 50;
 
 // The shells' firer: it only stands.
 struct Firer : cEmWork {
@@ -50,6 +53,7 @@ class Stage : public GameBenchStage {
       return qeldemo::shaderPackage(shaders, &why) && file("Shader.osb", shaders) &&
              file(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage()) &&
              file(qeldemo::kT01Package, qeldemo::t01Package()) &&
+             file(qeldemo::kT08Package, qeldemo::t08Package()) &&
              file(qeldemo::kBattlePackage, qeldemo::battlePackage());
     });
     openScene();
@@ -109,5 +113,38 @@ void BM_ShellsInFlightAndGlidingT01s(benchmark::State& state) {
   qelGpuSetPixelsSkipped(false);
 }
 BENCHMARK(BM_ShellsInFlightAndGlidingT01s)->Arg(1)->Arg(0)->ArgName("pixels")->Unit(benchmark::kMicrosecond);
+
+// 50 sprinkling T08s on the screen, each firing a shell at 6 in a random
+// direction every 5 frames; with no walls the shells fly until they leave
+// the screen, about ten a gun, so some 500 are in flight. Counted once the
+// guns have opened and the shells' number has settled.
+void BM_SprinklingT08s(benchmark::State& state) {
+  qelGpuSetPixelsSkipped(state.range(0) == 0);
+  Stage stage;
+  if (!stage.ok() || !stage.drawing()) {
+    state.SkipWithError("the enemy packages did not build or the scene draws nothing");
+    return;
+  }
+  std::vector<cEmWorkT08::SPtr> guns;
+  for (int i = 0; i < kGuns; ++i) {
+    cEmWorkT08* e = stage.place(new cEmWorkT08(cEmWorkT08::kSprinkle, 0, 0, 0), 6);
+    e->setPosition(static_cast<float>(i % 10) * 36.0f - 162.0f, static_cast<float>(i / 10) * 36.0f - 90.0f, 0.0f);
+    guns.push_back(e);
+  }
+  // The first rest, the opening and the shells' first flights.
+  for (int i = 0; i < 150; ++i) stage.frame();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    stage.frame();
+    ++frames;
+  }
+  int sprinkling = 0;
+  for (const cEmWorkT08::SPtr& e : guns) sprinkling += e->mActionHash == hashName("coActionAttack") ? 1 : 0;
+  state.counters["shells"] = static_cast<double>(stage.liveShells());
+  state.counters["sprinkling"] = static_cast<double>(sprinkling);
+  state.counters["frames"] = static_cast<double>(frames);
+  qelGpuSetPixelsSkipped(false);
+}
+BENCHMARK(BM_SprinklingT08s)->Arg(1)->Arg(0)->ArgName("pixels")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
