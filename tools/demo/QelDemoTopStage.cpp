@@ -10,9 +10,12 @@
 namespace qeldemo {
 namespace {
 
-// Two screens of 26 by 15 tiles side by side.
-constexpr uint8_t kScreensAcross = 2;
+// Two rows of two screens of 26 by 15 tiles: the first rooms below, the
+// gunners' rooms above them.
+constexpr uint8_t kScreensAcross = 2, kScreensDown = 2;
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
+// The gap in the wall between the start's screen and the one above it.
+constexpr uint32_t kGapFrom = 9, kGapTo = 11;
 
 enum Tile : uint16_t { kFloor = 0, kWall = 1, kPillar = 2 };
 constexpr uint32_t kTileCount = 3;
@@ -43,27 +46,35 @@ qelscroll::Map topStageScroll() {
   for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
   // The floor is open; walls and pillars are solid.
   m.codes = {0, 16, 16};
-  // Walls round the two screens (none between them), and four pillars in
-  // each screen. Rows from the top.
+  // Walls round each row of two screens (none between the two of a row),
+  // and four pillars in each screen. The start's screen opens upward
+  // through a gap of three tiles into the screen above it; the screen
+  // beyond the sand wall is closed to the upper row. Rows from the top.
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
-  for (uint32_t screen = 0; screen < kScreensAcross; ++screen) {
+  const auto screen = [&](uint32_t across, bool gapBelow, bool gapAbove) {
     std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kFloor);
-    for (uint32_t x = 0; x < kTilesX; ++x) tiles[at(x, 0)] = tiles[at(x, kTilesY - 1)] = kWall;
+    for (uint32_t x = 0; x < kTilesX; ++x) {
+      const bool gap = x >= kGapFrom && x <= kGapTo;
+      tiles[at(x, 0)] = gap && gapAbove ? kFloor : kWall;
+      tiles[at(x, kTilesY - 1)] = gap && gapBelow ? kFloor : kWall;
+    }
     for (uint32_t row = 0; row < kTilesY; ++row) {
-      if (screen == 0) tiles[at(0, row)] = kWall;
-      if (screen + 1 == kScreensAcross) tiles[at(kTilesX - 1, row)] = kWall;
+      if (across == 0) tiles[at(0, row)] = kWall;
+      if (across + 1 == kScreensAcross) tiles[at(kTilesX - 1, row)] = kWall;
     }
     for (uint32_t px : {7u, 18u})
       for (uint32_t row : {4u, 10u}) tiles[at(px, row)] = kPillar;
-    m.screens.push_back(tiles);
-  }
+    return tiles;
+  };
+  // Screens are listed from the top row: the gunners' two, then the first two.
+  m.screens = {screen(0, true, false), screen(1, false, false), screen(0, false, true), screen(1, false, false)};
   qelscroll::Layer l;
   l.across = kScreensAcross;
-  l.down = 1;
-  l.screens = {0, 1};
+  l.down = kScreensDown;
+  l.screens = {0, 1, 2, 3};
   m.layers.push_back(l);
   m.screensAcross = kScreensAcross;
-  m.screensDown = 1;
+  m.screensDown = kScreensDown;
   return m;
 }
 
@@ -90,6 +101,20 @@ std::vector<qelsetdata::Set> topStageSets() {
   sets[0].entries.push_back({0x6000B, 64, 200, 0, 0, 1, 1, 0});
   sets[0].entries.push_back({0x6000B, 64, 40, 0, 0, 1, 1, 0});
   sets[0].entries.push_back({0x6000B, 152, 120, 0, 0, 2, 1, 0});
+  // The gunners' rooms above, reached through the gap above the start: a
+  // shield bearer standing guard by the way east, then a second room with
+  // the creeping bearer, a pair of circlers (plain and strong), a bursting
+  // gun and a sprinkling gun whose shells pass walls.
+  sets[0].kinds.insert(sets[0].kinds.end(), {0x10102, 0x10104, 0x10108});
+  sets[0].entries.insert(sets[0].entries.end(),
+                         {
+                             {0x10104, 360, 300, 0, 0, 0, 0, 0},  // standing bearer
+                             {0x10104, 620, 268, 0, 1, 0, 0, 0},  // creeping bearer
+                             {0x10102, 600, 440, 0, 0, 0, 0, 0},  // plain circler
+                             {0x10102, 660, 440, 0, 1, 0, 0, 0},  // strong circler
+                             {0x10108, 480, 420, 0, 0, 0, 0, 0},  // bursting gun
+                             {0x10108, 776, 300, 0, 1, 1, 0, 0},  // sprinkling gun, shells passing walls
+                         });
   return sets;
 }
 
@@ -106,7 +131,7 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
                                                    {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)}};
   qelmapb::Map stageMap;
   stageMap.width = kScreensAcross;
-  stageMap.height = 1;
+  stageMap.height = kScreensDown;
   return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
                                     qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb"), stb->flags,
                                     stb->key, error) &&

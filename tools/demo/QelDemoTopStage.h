@@ -2,9 +2,11 @@
 // The first area's top-view dungeon: its object set "set_a_t00.stb" with
 // the start marker, the T01s (a group of three that attack in turn, two
 // lone gliders and a prey glider) and a sand switch puzzle walling off the
-// second room, the scroll map "Area_A_Top.scb" it
-// names (two screens of stone floor inside walls, with pillars) and the
-// stage map "Area_A_Top.mapb". Pictures are made by code.
+// second room, and above the start, through a gap in its wall, the
+// gunners' rooms (shield bearers T04, circlers T02, guns T08); the scroll
+// map "Area_A_Top.scb" it names (two rows of two screens of stone floor
+// inside walls, with pillars) and the stage map "Area_A_Top.mapb".
+// Pictures are made by code.
 #include <string>
 #include <vector>
 

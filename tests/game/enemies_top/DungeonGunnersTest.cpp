@@ -1,0 +1,110 @@
+// The top-view gunners of the demo's dungeon: its set data places them in
+// the rooms above the start, where the game's set kinds make them as the
+// camera comes near, and the way up from the start is open.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/graphics/scene/QelSetLayer.h"
+#include "engine/platform/resource/QelSSetEng.h"
+#include "game/enemies_top/cEmWorkT02.h"
+#include "game/enemies_top/cEmWorkT04.h"
+#include "game/enemies_top/cEmWorkT08.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "game/flow/cTaskCamera.h"
+#include "tests/game/enemy_shots/EnemyFixture.h"
+#include "tools/demo/QelDemoTopStage.h"
+#include "tools/setdata/QelSetDataWriter.h"
+
+namespace {
+
+class DungeonGunners : public EnemySceneTest {
+ protected:
+  void SetUp() override {
+    EnemySceneTest::SetUp();
+    setupMapCodeTable(true);
+    addPackage(qeldemo::kT02Package, qeldemo::t02Package());
+    addPackage(qeldemo::kT04Package, qeldemo::t04Package());
+    addPackage(qeldemo::kT08Package, qeldemo::t08Package());
+    startStageScroll(qeldemo::topStageScroll());
+  }
+  // The dungeon's set with only its gunners, as a running set layer.
+  QelSetLayer* gunners() {
+    const qelsetdata::Set set = qeldemo::topStageSets()[0];
+    qelsetdata::Set only{set.name, {}, {}};
+    for (uint32_t kind : set.kinds)
+      if (kind != 0x10101 && kind != 0x6000B) only.kinds.push_back(kind);
+    for (const qelsetdata::Entry& e : set.entries)
+      if (e.kind != 0x10101 && e.kind != 0x6000B) only.entries.push_back(e);
+    QelSSetEng::getInstance()->registerSetKinds();
+    const std::vector<uint8_t> bytes = qelsetdata::writeSetData({only});
+    QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(buf->data(), bytes.data(), bytes.size());
+    mScene->context().mAreaHolder = new QelResSetData("area.stb");
+    mScene->context().mAreaHolder->setData(buf);
+    return QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, only.name.c_str());
+  }
+  void cameraAt(float x, float y) {
+    auto* camera = mScene->getCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->mFollow[0].reset();
+    camera->mFollow[1].reset();
+    camera->mPosition = QelVec3(x, y, 0);
+  }
+  bool solid(float x, float y) {
+    QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
+    return scroll != nullptr && scroll->getMapCode(QelVec3(x, y, 0)) == enemytest::kSolid;
+  }
+};
+
+TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
+  playerAt({qeldemo::kTopStartX, qeldemo::kTopStartY, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
+  QelSetLayer* layer = gunners();
+  ASSERT_NE(layer, nullptr);
+  cameraAt(208, 120);
+  frames(5);
+  EXPECT_TRUE(layer->slots().empty()) << "none is made from the start's screen";
+  std::map<std::string, std::vector<QelWorkBase*>> made;
+  for (const float x : {208.0f, 624.0f}) {
+    cameraAt(x, 360);
+    frames(3);
+  }
+  for (const auto& [id, slot] : layer->slots()) {
+    QelWorkBase* w = slot.work.get();
+    if (cEmWorkT02::dtiCast(w)) made["T02"].push_back(w);
+    if (cEmWorkT04::dtiCast(w)) made["T04"].push_back(w);
+    if (cEmWorkT08::dtiCast(w)) made["T08"].push_back(w);
+  }
+  ASSERT_EQ(made["T02"].size(), 2u);
+  ASSERT_EQ(made["T04"].size(), 2u);
+  ASSERT_EQ(made["T08"].size(), 2u);
+  // Each variant once: plain and strong circlers, standing and creeping
+  // bearers, a bursting gun and a sprinkling gun that shoots through walls.
+  std::map<int32_t, int> t02, t04;
+  for (QelWorkBase* w : made["T02"]) ++t02[static_cast<cEmWorkT02*>(w)->mCreateArgs[0]];
+  for (QelWorkBase* w : made["T04"]) ++t04[static_cast<cEmWorkT04*>(w)->mCreateArgs[0]];
+  EXPECT_EQ(t02, (std::map<int32_t, int>{{0, 1}, {1, 1}}));
+  EXPECT_EQ(t04, (std::map<int32_t, int>{{0, 1}, {1, 1}}));
+  int bursts = 0, throughSprinklers = 0;
+  for (QelWorkBase* w : made["T08"]) {
+    cEmWorkT08* g = static_cast<cEmWorkT08*>(w);
+    bursts += !g->isSprinkler() && !g->isThrough() ? 1 : 0;
+    throughSprinklers += g->isSprinkler() && g->isThrough() ? 1 : 0;
+  }
+  EXPECT_EQ(bursts, 1);
+  EXPECT_EQ(throughSprinklers, 1);
+}
+
+TEST_F(DungeonGunners, TheWayUpFromTheStartIsOpenAndTheRoomBeyondTheSandIsClosedToIt) {
+  // Up from the start, right below the top wall, then up through its gap.
+  for (float y = qeldemo::kTopStartY; y < 210.0f; y += 4.0f) EXPECT_FALSE(solid(qeldemo::kTopStartX, y)) << y;
+  for (float x = qeldemo::kTopStartX; x < 168.0f; x += 4.0f) EXPECT_FALSE(solid(x, 210.0f)) << x;
+  for (float y = 210.0f; y < 300.0f; y += 4.0f) EXPECT_FALSE(solid(168.0f, y)) << y;
+  EXPECT_TRUE(solid(120.0f, 232.0f)) << "the wall beside the gap";
+  // Above the room beyond the sand the wall is whole.
+  for (float x = 420.0f; x < 828.0f; x += 8.0f) EXPECT_TRUE(solid(x, 236.0f) || solid(x, 244.0f)) << x;
+}
+
+}  // namespace
