@@ -16,6 +16,9 @@
 #include "game/effects/cEffTDorran.h"
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cScene.h"
+#include "game/player_shots/cPshWorkT01Absorber.h"
+#include "game/player_shots/cPshWorkT01Persister.h"
+#include "game/player_shots/cPshWorkT01Splasher.h"
 #include "game/players/cPlTDorran.h"
 
 QEL_DEFINE_DTI(cPshWorkT01Control, cPshWorkTopControlBase)
@@ -123,6 +126,15 @@ int32_t cPshWorkT01Control::wideKind(float heat) {
   if (heat < kWideHeatMid) return 2;
   if (heat < kWideHeatHigh) return 1;
   return 0;
+}
+
+float cPshWorkT01Control::splasherLife(float sprayTime) {
+  // Up to 40 frames (and for a time that is not a number) the full life;
+  // the share left is kept within 0 and 1, so no time gives a life outside
+  // 4 to 15.
+  if (!(sprayTime > 40.0f)) return 15.0f;
+  const float k = std::clamp(1.0f - (sprayTime - 40.0f) / 280.0f, 0.0f, 1.0f);
+  return 4.0f + 11.0f * k;
 }
 
 int32_t cPshWorkT01Control::getMainGunLevel(int32_t entry) { return entry >= 1 && entry <= 8 ? entry - 1 : kNoType; }
@@ -317,6 +329,38 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       shot = new cPshWorkT01Stinger(block);
       sound = kStingerSound;
       break;
+    case kSplasher: {
+      // The flame spray near a torch fire comes with the sub-weapons.
+      block.mSpeed = 12.0f;
+      block.mPassGuard = 1;
+      block.mTimeLimit = splasherLife(mSprayTime);
+      if (cPshWorkT01Splasher* live = cPshWorkT01Splasher::dtiCast(mSplasher.get());
+          live != nullptr && !live->isKill() && live->mEndRequest == 0) {
+        live->requestShell(block);
+        return 0;
+      }
+      cPshWorkT01Splasher* spray = new cPshWorkT01Splasher(block);
+      mSplasher = spray;
+      if (d->mActionNotice) d->mActionNotice->mNoticeFlags |= 1u;
+      mFiring = 1;
+      mFiredThisFrame = 1;
+      attach(spray);
+      return 0;
+    }
+    case kPersister:
+      // The ice form with an absolute comet comes with the sub-weapons.
+      block.mSpeed = 2.5f;
+      block.mPierce = 1;
+      block.mCreateParam[1] = mPersisterSide;
+      mPersisterSide = mPersisterSide != 0 ? 0 : 1;
+      shot = new cPshWorkT01Persister(block);
+      sound = kPersisterSound;
+      break;
+    case kAbsorber:
+      block.mSpeed = 5.0f;
+      shot = new cPshWorkT01Absorber(block);
+      sound = kAbsorberSound;
+      break;
     case kExCharge:
       block.mCreateParam[1] = 0;
       shot = new cPshWorkT01Ex_Charge(block);
@@ -361,6 +405,13 @@ void cPshWorkT01Control::update(cWork* pilot) {
   for (cPshTopCountControl::SPtr& list : mCountControls) list->removeEndedShots();
   const uint32_t all = getTypeMask(pilot, 0), held = getTypeMask(pilot, 2);
   if (getTypeMask(pilot, 1) == 0) mFiring = 0;
+  const float dt = d->getDeltaTime();
+  const bool spraying = setIn(all, kSplasher) && setIn(held, kSplasher);
+  if (spraying) {
+    mSprayTime = std::min(mSprayTime + dt, kSprayTimeMax);
+    mFiring = 1;
+    mSprayGrace = kSprayGraceTime;
+  }
   // The charge runs while the Ex_Charge input is held; some actions keep
   // a held charge as it is, neither growing nor releasing.
   bool keep = false;
@@ -380,15 +431,27 @@ void cPshWorkT01Control::update(cWork* pilot) {
       else if (mCharge >= kChargeReady) releaseCharge(d);
     }
   }
+  if (!spraying) {
+    mSprayGrace -= dt;
+    if (mSprayGrace < 0.0f) {
+      mSprayGrace = 0.0f;
+      mSprayTime = 0.0f;
+    }
+    mSprayTime = std::max(0.0f, mSprayTime - dt);
+  }
   if (!(setIn(held, kExCharge) && setIn(all, kExCharge)) && !keep) mCharge = 0.0f;
   // The heat cools only while the Wide input is released.
   if (!(setIn(all, kWide) && setIn(held, kWide))) mWideHeat = std::max(0.0f, mWideHeat - d->getDeltaTime());
-  if (mBoosted != 0) mWideHeat = 0.0f;
+  if (mBoosted != 0) {
+    mSprayTime = 0.0f;
+    mWideHeat = 0.0f;
+  }
 }
 
 // ---- Shots ----
 
-void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records) {
+void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records,
+                                 uint8_t directional) {
   const bool hits = records != nullptr;
   cSeqParam seq;
   initSeqParam(seq);
@@ -399,7 +462,7 @@ void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diago
   seq.mAttackCount = records != nullptr ? 4 : 0;
   seq.mSubRecords = hits ? kSub : nullptr;
   seq.mSubCount = hits ? 2 : 0;
-  seq.mDirectional = 1;
+  seq.mDirectional = directional;
   setupSeq(seq);
   if (cScene* scene = ::getCurrentScene())
     if (cDispSortManager* sort = scene->getDispSortManager())

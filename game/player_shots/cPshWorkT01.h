@@ -50,8 +50,15 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   static constexpr float kWideHeatStep = 30.0f, kWideHeatMax = 420.0f;
   static constexpr float kWideHeatMid = 240.0f, kWideHeatHigh = 360.0f;
   static constexpr uint32_t kWideSounds[3] = {0x0c82a49bu, 0x0c82a14du, 0x0c82a0c0u};
+  static constexpr uint32_t kPersisterSound = 0xc77ba739u, kAbsorberSound = 0x95284ca8u;
+  // The spray: its time held counts up to 320 frames and survives 90
+  // frames of release.
+  static constexpr float kSprayTimeMax = 320.0f, kSprayGraceTime = 90.0f;
   // The Wide kind for a heat.
   static int32_t wideKind(float heat);
+  // A spray shell's life after this long of continuous spraying: 15 frames
+  // up to 40, falling to 4 at 320 and after; finite for any time.
+  static float splasherLife(float sprayTime);
 
   cPshWorkT01Control();
   ~cPshWorkT01Control() override;
@@ -88,6 +95,8 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   cPshTopCountControl::SPtr mCountControls[kListCount];
   float mSprayTime = 0.0f;
   float mSprayGrace = 0.0f;
+  // The live spray work.
+  QelTWeakPointer<cPshWorkTopBase> mSplasher;
   float mCharge = 0.0f;
   float mWideHeat = 0.0f;
   uint8_t mPersisterSide = 0;
@@ -119,7 +128,8 @@ class cPshWorkT01Base : public cPshWorkTopBase {
  protected:
   // The directional sprite with the shared second records (none without
   // attack records), sorted by y.
-  void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records);
+  void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records,
+                  uint8_t directional = 1);
 };
 
 // Type 1: a needle that flies through walls; on an enemy or boss it deals

@@ -333,6 +333,60 @@ void addWhipTracks(w::Package& p, uint32_t cell) {
   }
 }
 
+void addMainGunSprayTracks(w::Package& p, uint32_t cell) {
+  // Cells of their own, taken at the end of the package: the flame spray's
+  // shell names record 1; the orb carries its attack rectangle and a guard
+  // rectangle over it, so the attacks that touch it are guarded.
+  constexpr uint32_t kGuardAttr = 1u << 26;
+  const uint32_t flameCell = uint32_t(p.cells.size());
+  p.cells.push_back(w::quadCell(6, 6));
+  const uint32_t orbCell = uint32_t(p.cells.size());
+  p.cells.push_back(w::quadCell(kAbsorberOrbSize, kAbsorberOrbSize));
+  if (p.cellRects.size() <= orbCell) p.cellRects.resize(orbCell + 1);
+  p.cellRects[flameCell].list1 = {{0, 0, 6, 6, 1}};
+  const int32_t orb = int32_t(kAbsorberOrbSize);
+  p.cellRects[orbCell].list1 = {{0, 0, orb, orb, 0}};
+  p.cellRects[orbCell].list2 = {{0, 0, orb, orb, kGuardAttr}};
+  const auto tinted = [](const char* name, float cellIndex, float r, float g, float b, float scale) {
+    w::Node n;
+    n.name = name;
+    n.tracks = {hold(w::kCell, cellIndex), hold(w::kModR, r), hold(w::kModG, g), hold(w::kModB, b),
+                hold(w::kScaleX, scale), hold(w::kScaleY, scale)};
+    return n;
+  };
+  // The spray's shells, small drops.
+  p.tracks.push_back({"Lv3_Right", 30, {tinted("drop", float(cell), 0.5f, 0.8f, 1.0f, 0.75f)}});
+  p.tracks.push_back({"Lv3_Right_F", 30, {tinted("drop", float(flameCell), 1.0f, 0.5f, 0.2f, 1.0f)}});
+  // The Persister: a ring, plain or icy, and its fading end.
+  p.tracks.push_back({"Lv4_Right", 30, {tinted("ring", float(cell), 0.7f, 1.0f, 0.4f, 1.2f)}});
+  p.tracks.push_back({"Lv4_Right_I", 30, {tinted("ring", float(cell), 0.6f, 0.9f, 1.0f, 1.2f)}});
+  const auto fading = [](const char* name) {
+    w::Node n;
+    n.name = "end";
+    // Cell 0 carries no rectangle: the end hurts nothing.
+    n.tracks = {hold(w::kCell, 0),
+                {w::kScaleX, {{0, w::kLinear, 1.2f}, {8, w::kStep, 0.2f}, {9, w::kStep, 0.2f}}},
+                {w::kScaleY, {{0, w::kLinear, 1.2f}, {8, w::kStep, 0.2f}, {9, w::kStep, 0.2f}}},
+                {w::kModA, {{0, w::kLinear, 1}, {8, w::kStep, 0}, {9, w::kStep, 0}}}};
+    return w::Track{name, 8, {n}};
+  };
+  p.tracks.push_back(fading("Lv4_Right_End"));
+  p.tracks.push_back(fading("Lv4_Right_I_End"));
+  // The Absorber's orb by direction: it opens, glows, flashes white when
+  // it absorbs, and closes.
+  for (const char* dir : {"Down", "Up", "Right", "RightUp", "RightDown"}) {
+    const std::string d(dir);
+    w::Node opening = tinted("orb", float(orbCell), 0.4f, 1.0f, 0.6f, 1.0f);
+    opening.tracks[4] = {w::kScaleX, {{0, w::kLinear, 0.3f}, {6, w::kStep, 1}, {7, w::kStep, 1}}};
+    opening.tracks[5] = {w::kScaleY, {{0, w::kLinear, 0.3f}, {6, w::kStep, 1}, {7, w::kStep, 1}}};
+    p.tracks.push_back({"Lv5_" + d + "_Start", 6, {opening}});
+    p.tracks.push_back({"Lv5_" + d, 30, {tinted("orb", float(orbCell), 0.4f, 1.0f, 0.6f, 1.0f)}});
+    p.tracks.push_back({"Lv5_Flash_" + d, 30, {tinted("orb", float(orbCell), 1.0f, 1.0f, 1.0f, 1.15f)}});
+    w::Track closing = fading(("Lv5_" + d + "_End").c_str());
+    p.tracks.push_back(closing);
+  }
+}
+
 w::Package dorranBodyPackage() {
   return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
 }

@@ -51,6 +51,13 @@ inline constexpr float kMainShellSize = 8.0f;
 void addWhipTracks(qelosbwriter::Package& p, uint32_t cell);
 inline constexpr float kWhipReach = 20.0f;
 inline constexpr float kWhipLength = 18.0f;
+// The spray's drops "Lv3_Right" (on `cell`) and "Lv3_Right_F", the
+// Persister's "Lv4_Right", "Lv4_Right_I" and their end tracks, and the
+// Absorber's orb "Lv5_<direction>" with its start, flash and end tracks
+// for down, up, right, up-right and down-right; the orb's cell carries its
+// attack rectangle and a guard rectangle of this size.
+void addMainGunSprayTracks(qelosbwriter::Package& p, uint32_t cell);
+inline constexpr float kAbsorberOrbSize = 12.0f;
 // Files the two packages in the data folder.
 bool writePilotData(const QelDataPathContext& ctx, std::string* error);
 

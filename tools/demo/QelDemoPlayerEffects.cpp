@@ -160,6 +160,7 @@ w::Package playerEffectPackage(const std::string& name) {
     // The whip: cell 3 carries its attack and guard rectangles.
     p.cells.push_back(w::quadCell(kTopPunchSize, kTopPunchSize));
     addWhipTracks(p, 3);
+    addMainGunSprayTracks(p, 2);
     return p;
   }
   return w::Package();
