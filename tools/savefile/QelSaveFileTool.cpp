@@ -9,7 +9,9 @@
 #include "engine/core/data/QelByteReader.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
+#include "game/actor/cPlShortcut.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cKeyAssignment.h"
 #include "game/flow/cTaskBackup.h"
 
@@ -120,6 +122,20 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, 0, {0, 6, 150, 5, 3, 2, 3, 0, 0, 60.0f * 60 * 42 + 60 * 17, {248, 249, 309, 312, 313, 307, 286, 287, 294}});
   setUsedSlot(data, 1, {3, 4, 5, 8, 0, 0, 5, 1, 0, 60.0f * 3600 * 2 + 60 * 5, {248, 249, 250, 305}});
   setUsedSlot(data, 10, {6, 8, 100, 12, 0, 0, 8, 2, 1, 60.0f * 3600 * 9 + 60 * 59 * 60, {317, 319, 312, 326, 320}});
+  // The first pilot at the start of area A's top-view dungeon, off the
+  // tank, the main gun at level 7 with the first shell selected and two
+  // types on the shortcut keys. Saved bit 683 holds game flag 685: the
+  // take-off is behind.
+  setUsedSlot(data, kDemoDungeonSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 6 + 60 * 40, {248, 683}});
+  Bytes resume(cGameManager::kResValue + 4 - cGameManager::kResArea, 0);
+  const float pos[3] = {kDemoDungeonStart[0], kDemoDungeonStart[1], 0.0f}, facing = 1.0f;
+  put32(resume.data(), kDemoDungeonArea);
+  put32(resume.data() + (cGameManager::kResMapId - cGameManager::kResArea), kDemoDungeonArea);
+  std::memcpy(resume.data() + (cGameManager::kResPos - cGameManager::kResArea), pos, sizeof pos);
+  std::memcpy(resume.data() + (cGameManager::kResValue - cGameManager::kResArea), &facing, 4);
+  setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cGameManager::kResArea, resume);
+  setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cPlShortcut::kTopViewTable,
+               {kDemoDungeonShortcuts[0], kDemoDungeonShortcuts[1]});
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -41,8 +41,15 @@ struct SlotContents {
 // flag is out of range.
 bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents);
 // The demo's save: the default image with one used slot of each pilot set
-// (slots 0, 1 and 10, so both pages show one).
+// (slots 0, 1 and 10, so both pages show one), and slot 2 resuming at the
+// start of area A's top-view dungeon (the marker of the demo's dungeon map)
+// as the first pilot, the main gun at level 7 and the shortcut keys on the
+// Splasher (entry 3) and the Ex_Charge (entry 7).
 void buildDemoImage(cDataManager& data);
+inline constexpr int32_t kDemoDungeonSlot = 2;
+inline constexpr uint32_t kDemoDungeonArea = 0x1010003;
+inline constexpr float kDemoDungeonStart[2] = {64.0f, 120.0f};
+inline constexpr uint8_t kDemoDungeonShortcuts[2] = {3, 7};
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

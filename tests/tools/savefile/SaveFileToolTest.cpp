@@ -58,9 +58,9 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // One used slot of each pilot set, on both pages of the file select.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 10;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
-    if (used) EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 0 ? 0 : slot == 1 ? 1 : 2) << slot;
+    if (used) EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 ? 1 : slot == 10 ? 2 : 0) << slot;
   }
   qelsave::SlotContents c;
   c.area = 7;
