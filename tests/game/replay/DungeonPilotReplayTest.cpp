@@ -1,8 +1,9 @@
 // Replays of the first pilot in area A's top-view dungeon, from boot on the
-// demo data with the demo's save: its dungeon slot is continued from the
-// file select and the game goes straight to the dungeon's start, the first
-// pilot on foot with the main gun at level 7 and two of its types on the
-// shortcut keys.
+// demo data: a new game drives the tank along the first stage, leaves it at
+// the door to the dungeon and goes in, arriving as the first pilot on foot;
+// and with the demo's save its dungeon slot is continued from the file
+// select, straight to the dungeon's start with the main gun at level 7 and
+// two of its types on the shortcut keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,26 @@ void writeDemoSave(QelTestEngine&) {
   qelsave::buildDemoImage(data);
   std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
   ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data)));
+}
+
+TEST(DungeonPilotReplay, ANewGameReachesTheDungeonThroughItsDoorAsTheFirstPilotOnFoot) {
+  GameReplaySetup setup;
+  setup.name = "dungeon-new-game";
+  setup.finished = [](QelTestEngine&) {
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_TRUE(stage->mRunning);
+    EXPECT_EQ(stage->mAreaCode, 0x1010003u) << "area A's top-view map";
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->playerKind(), 2);
+    cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer());
+    ASSERT_NE(pilot, nullptr) << "the first pilot on foot";
+    EXPECT_EQ(pilot->mainGun()->mMaxType, 0) << "a new game's gun level";
+    // In front of the door he came through, then a few steps right.
+    EXPECT_GT(pilot->mObjController.mPosition.x, qeldemo::kTopStartX + 32.0f);
+    EXPECT_NEAR(pilot->mObjController.mPosition.y, qeldemo::kTopStartY, 16.0f);
+  };
+  checkGameReplay("dungeon-new-game.replay", setup);
 }
 
 TEST(DungeonPilotReplay, TheDemoSavesDungeonSlotContinuesAsTheFirstPilotAtTheDungeonsStart) {
