@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform/resource/QelSSetEng.h"
+#include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
@@ -46,6 +47,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10108, &cEmWorkT08::createFromSet},
     {0x10201, &cEmBs01::createFromSet},
     {0x10202, &cEmBs01_03::createFromSet},
+    {0x20001, &cBsWork01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},

@@ -458,6 +458,16 @@ w::Package battlePackage() {
                n.colorBlend = kBlended;
                return n;
              }()});
+  // The first boss's shadow shrinking as it leaves the ground and growing
+  // as it drops back.
+  {
+    Motion out;
+    out.scaleTo = 0.0f;
+    addTrack(p, "Shadow_Boss01_Out", 12, {moving("body", c.shadows[6], 12, out, kBlended)});
+    Motion in;
+    in.scaleFrom = 0.2f;
+    addTrack(p, "Shadow_Boss01_In", 10, {moving("body", c.shadows[6], 10, in, kBlended)});
+  }
 
   // The enemies' status marks: a star that rises and fades, the flame's
   // burn-out, the ice block, the hyper-stun burst.

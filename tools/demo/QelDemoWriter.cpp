@@ -5,6 +5,8 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoBossRoom.h"
+#include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
@@ -75,7 +77,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error);
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) &&
+         writeBossRoomData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -82,6 +82,36 @@ TEST_F(EffBossDeadTest, SmallRectangleStillSpacedAndNoFinalBlastWhenOff) {
   EXPECT_FALSE(effect);
 }
 
+TEST_F(EffBossDeadTest, EverySecondBurstShakesTheCamera) {
+  QelTWeakPointer<cEffBossDead> effect = make(128.0f, 128.0f, 0);
+  const cTaskCamera* camera = mScene->getCamera();
+  ASSERT_NE(camera, nullptr);
+  int bursts = 0, shakes = 0;
+  size_t seen = 0;
+  float elapsed = camera->mShakeElapsed.x, duration = camera->mShakeDuration.x;
+  ASSERT_EQ(duration, 0.0f);
+  while (effect && effect->mExploding) {
+    frames(1);
+    const bool burst = effects.battles.size() > seen;
+    seen = effects.battles.size();
+    // A shake that starts sets the camera's shake time or resets its elapsed time.
+    const bool shook = camera->mShakeDuration.x > 0.0f && (duration == 0.0f || camera->mShakeElapsed.x < elapsed);
+    elapsed = camera->mShakeElapsed.x;
+    duration = camera->mShakeDuration.x;
+    if (burst) ++bursts;
+    if (shook) {
+      ++shakes;
+      EXPECT_TRUE(burst) << "a shake comes only with a burst";
+      EXPECT_EQ(bursts % 2, 0) << "on every second burst, burst " << bursts;
+      const float amp = std::abs(camera->mShakeAmplitude.x);
+      EXPECT_TRUE(amp == 8.0f || amp == 4.0f) << amp;
+      EXPECT_FLOAT_EQ(camera->mShakeDuration.x, 30.0f);
+    }
+  }
+  EXPECT_GE(bursts, 13);
+  EXPECT_EQ(shakes, bursts / 2);
+}
+
 TEST(EffBossDeadSpacing, PushesPointsOutToFortyEightPixels) {
   struct Case {
     QelVec3 last, point, expected;

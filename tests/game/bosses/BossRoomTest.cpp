@@ -1,0 +1,129 @@
+// The first boss's room of the demo fought through the boss fight state: the
+// room's set data places the trigger box, the walk-in mark, the camera frame,
+// the boss at its home point and two spiders; the player steps in, the fight
+// runs from the doors to the battle, the boss fires its first volley, and its
+// death takes the state on to fight 0's beaten flag.
+#include <gtest/gtest.h>
+
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "engine/platform/resource/QelSSetEng.h"
+#include "game/bosses/boss01/cBsWork01.h"
+#include "game/bosses/boss01/cEmBs01.h"
+#include "game/bosses/boss01/cEmBs01_03.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventBossTable.h"
+#include "game/flow/cGameSetKinds.h"
+#include "tests/game/events/EventStatesFixture.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoBossRoom.h"
+#include "tools/demo/QelDemoBs01Body.h"
+#include "tools/demo/QelDemoBs01Minions.h"
+#include "tools/demo/QelDemoShots.h"
+
+namespace {
+
+using Flags = cEventBossRecord::Flags;
+using cDemo = EvCmdSeq::cDemo;
+
+class BossRoomTest : public EventStatesTest {
+ protected:
+  void SetUp() override {
+    EventStatesTest::SetUp();
+    addPackage(qeldemo::kBs01Package, qeldemo::bs01Package());
+    addPackage(qeldemo::kBs01SpiderPackage, qeldemo::bs01SpiderPackage());
+    addPackage(qeldemo::kBs01HordePackage, qeldemo::bs01HordePackage());
+    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
+    addPackage(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage());
+    QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
+    installGameSetKinds();
+    setupMapCodeTable(true);
+  }
+  void TearDown() override {
+    mManager->detach();
+    EventStatesTest::TearDown();
+  }
+  // The room's set entries made by their kinds' create functions.
+  void placeRoom() {
+    const std::vector<qelsetdata::Set> sets = qeldemo::bossRoomSets();
+    for (const qelsetdata::Entry& e : sets[0].entries) {
+      const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
+      ASSERT_NE(r.create, nullptr) << std::hex << e.kind;
+      QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
+      ASSERT_NE(w, nullptr) << std::hex << e.kind;
+      stageScene->context().layerTask(static_cast<int>(r.layer))->addChild(w);
+      if (cBsWork01* b = cBsWork01::dtiCast(w)) {
+        boss = b;
+        game->getWorkGroup(cWorkGroup::kEnemies)->add(b);
+      }
+      if (cEmBs01* s = cEmBs01::dtiCast(w)) spiders.push_back(s);
+    }
+  }
+  cEventBossState* bossState() const { return control->bossState(); }
+  template <class W>
+  std::vector<W*> live(int layer) {
+    std::vector<W*> out;
+    for (const auto& c : stageScene->context().layerTask(layer)->getChildren())
+      if (W* w = W::dtiCast(c.get()))
+        if (!w->isKill()) out.push_back(w);
+    return out;
+  }
+  // The test stage does not run the scroll's animations, the doors'
+  // sequences among them: they are stepped here, a frame at a time.
+  template <class F>
+  int until(F&& done, int limit = 600) {
+    for (int n = 1; n <= limit; ++n) {
+      if (QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll()) scroll->updateFrame();
+      frames(1);
+      if (done()) return n;
+    }
+    return -1;
+  }
+
+  QelTWeakPointer<cBsWork01> boss;
+  std::vector<QelTWeakPointer<cEmBs01>> spiders;
+};
+
+TEST_F(BossRoomTest, AFightInTheRoomRunsFromTheEntranceToTheBeatenFlag) {
+  startStageScroll(qeldemo::bossRoomScroll());
+  cTestPlayer* p = place(new cTestPlayer(cTestPlayer::kPilot, 1, cActWork::kViewTop), 4);
+  p->setPosition(qeldemo::kBossRoomStartX, qeldemo::kBossRoomStartY - 40.0f, 0);
+  game->setPlayer(p);
+  game->getWorkGroup(cWorkGroup::kPlayers)->add(p);
+  boot(0x1010003, qeldemo::bossRoomMarkers());
+  placeRoom();
+  // The room fades in, as a stage does when it starts.
+  mManager->startFadeIn(1.0f);
+  ASSERT_TRUE(boss);
+  ASSERT_EQ(spiders.size(), 2u);
+  frames(30);
+  EXPECT_EQ(bossState()->mStep, cEventBossState::kIdle) << "nothing before the player is in the box";
+  EXPECT_FALSE(boss->mHitFlags & cHitWork::kHitEnable);
+  // The player steps in: the fight of the room's boss begins.
+  p->setPosition(qeldemo::kBossRoomStartX, qeldemo::kBossRoomStartY, 0);
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kStartDemo && bossState()->mSubStep == 1; }),
+            0);
+  EXPECT_EQ(getBossEventCode(), 0);
+  EXPECT_EQ(bossState()->mBoss.get(), boss.get()) << "the state found the boss by its fight id";
+  // The area script's start demo reaches the appearance and ends.
+  demo->mDemoFlags |= cDemo::kFlagBossAppearStep | cDemo::kFlagBossStartEnd;
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kBattle; }, 2000), 0);
+  ASSERT_GT(until([&] { return !live<cEmBs01_03>(7).empty(); }, 200), 0) << "the first volley";
+  EXPECT_EQ(live<cEmBs01_03>(7).size(), 8u);
+  EXPECT_TRUE(boss->mHitFlags & cHitWork::kHitEnable);
+  // The killing hit.
+  boss->startActionDieCommon();
+  ASSERT_GT(until([&] { return (bossState()->mRecord.mFlags & Flags::kDefeated) != 0; }, 5), 0);
+  frames(3);
+  EXPECT_TRUE(live<cEmBs01_03>(7).empty()) << "the boss's shells go with its defeat";
+  ASSERT_GT(until([&] { return !boss; }, 800), 0);
+  // The area script's end demo ends once started.
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kEndDemo && bossState()->mSubStep == 1; }, 60),
+            0);
+  demo->mDemoFlags |= cDemo::kFlagBossEndEnd;
+  ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kIdle; }, 2000), 0) << bossState()->mStep;
+  EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(0))) << "fight 0 won";
+  EXPECT_FALSE(isBossAlive(0));
+}
+
+}  // namespace
