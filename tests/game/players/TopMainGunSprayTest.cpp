@@ -337,6 +337,44 @@ TEST_F(TopMainGun, AnAbsorberStopsSixtyFourPixelsOutHoversSixtyFramesAndOneLives
   (void)p;
 }
 
+TEST_F(TopMainGun, AnAbsorberEndsOnTheDamageItDealsAndHoversAtAWall) {
+  // On an enemy in its way it deals 20 and closes.
+  cPlTDorran* p = armed(4, 4);
+  toptest::cTestEnemy* e = enemy(pos(p) + QelVec3(50.0f, 14.0f, 0.0f), 50);
+  tap(27);
+  QelTWeakPointer<cPshWorkT01Absorber> orb(one<cPshWorkT01Absorber>());
+  ASSERT_NE(orb.get(), nullptr);
+  ASSERT_GT(until([&] { return e->getHp() < 50; }, 30), 0);
+  EXPECT_EQ(e->getHp(), 30);
+  frames(1);
+  ASSERT_NE(orb.get(), nullptr);
+  EXPECT_EQ(orb.get()->mSeq.get()->trackHash(), hashName("Lv5_Right_End"));
+  EXPECT_GT(until([&] { return orb.get() == nullptr || orb.get()->isKill(); }, 20), 0);
+  e->setKill(true);
+  p->setKill(true);
+  frames(1);
+  // Against a wall it stops there and hovers out its 60 frames; the end of
+  // all its list's shots does not end it.
+  std::vector<std::pair<std::pair<int, int>, char>> wall;
+  for (int row = 4; row < 11; ++row) wall.push_back({{9, row}, '#'});
+  p = armed(4, 4, wall);
+  tap(27);
+  orb = one<cPshWorkT01Absorber>();
+  ASSERT_NE(orb.get(), nullptr);
+  frames(10);
+  ASSERT_NE(orb.get(), nullptr);
+  EXPECT_NE(orb.get()->mTerrainHit, 0);
+  EXPECT_LT(orb.get()->mTravel, 30.0f) << "stopped short of 64";
+  const float x = pos(orb.get()).x;
+  EXPECT_LE(x, tile(9, 7).x);
+  p->mMainGun->mCountControls[4]->endAllShots();
+  frames(40);
+  ASSERT_NE(orb.get(), nullptr);
+  EXPECT_FALSE(orb.get()->isKill());
+  EXPECT_EQ(pos(orb.get()).x, x) << "hovering";
+  EXPECT_GT(until([&] { return orb.get() == nullptr || orb.get()->isKill(); }, 40), 0);
+}
+
 TEST_F(TopMainGun, AnAbsorberFlashesAndFeedsTheGaugeForEachAttackThatAsks) {
   for (const bool feeds : {true, false}) {
     SCOPED_TRACE(feeds);
