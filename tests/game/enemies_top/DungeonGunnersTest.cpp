@@ -1,22 +1,17 @@
 // The top-view gunners of the demo's dungeon: its set data places them in
 // the rooms above the start, where the game's set kinds make them as the
 // camera comes near, and the way up from the start is open.
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/graphics/scene/QelSceneContext.h"
-#include "engine/graphics/scene/QelSetLayer.h"
-#include "engine/platform/resource/QelSSetEng.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT04.h"
 #include "game/enemies_top/cEmWorkT08.h"
-#include "engine/maps/scroll/QelSScrollEng.h"
 #include "game/flow/cTaskCamera.h"
+#include "tests/game/enemies_top/DungeonSet.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
-#include "tools/demo/QelDemoTopStage.h"
-#include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
 
@@ -32,19 +27,7 @@ class DungeonGunners : public EnemySceneTest {
   }
   // The dungeon's set with only its gunners, as a running set layer.
   QelSetLayer* gunners() {
-    const qelsetdata::Set set = qeldemo::topStageSets()[0];
-    qelsetdata::Set only{set.name, {}, {}};
-    for (uint32_t kind : set.kinds)
-      if (kind != 0x10101 && kind != 0x6000B) only.kinds.push_back(kind);
-    for (const qelsetdata::Entry& e : set.entries)
-      if (e.kind != 0x10101 && e.kind != 0x6000B) only.entries.push_back(e);
-    QelSSetEng::getInstance()->registerSetKinds();
-    const std::vector<uint8_t> bytes = qelsetdata::writeSetData({only});
-    QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(buf->data(), bytes.data(), bytes.size());
-    mScene->context().mAreaHolder = new QelResSetData("area.stb");
-    mScene->context().mAreaHolder->setData(buf);
-    return QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, only.name.c_str());
+    return startDungeonSetLayer(mScene.get(), [](uint32_t kind) { return kind != 0x10101 && kind != 0x6000B; });
   }
   void cameraAt(float x, float y) {
     auto* camera = mScene->getCamera();
