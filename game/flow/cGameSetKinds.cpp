@@ -21,6 +21,7 @@
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWork13.h"
+#include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkfc.h"
 #include "game/gimmicks/cGmkWorkfe.h"
 #include "game/gimmicks/cGmkWorkff.h"
@@ -56,6 +57,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6002D, &cGmkWork05::createFromSet},
     {0x6000B, &cGmkWork13::createFromSet},
     {0x60016, &cGmkWork13::createFromSet},
+    {0x600E9, &GmkWorkGnrt::cGmkWorkGnrtCommon::createFromSet},
     {0x600FC, &cGmkWorkfc::createFromSet},
     {0x600FE, &cGmkWorkfe::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},

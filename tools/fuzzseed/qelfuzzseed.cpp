@@ -15,6 +15,7 @@
 #include "game/flow/cDataManager.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/gnrttable/QelGtbWriter.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/objseq/QelOsbShader.h"
@@ -109,6 +110,17 @@ int main(int argc, char** argv) {
   ok &= put(root, "fuzz_text_encoding", "sjis_to_utf8", prefixed(3 | 0 << 2, text("\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd ABC \xb1")));
   ok &= put(root, "fuzz_text_encoding", "utf32_to_utf8", prefixed(2 | 0 << 2, Bytes{0x42, 0, 0, 0, 0x53, 0x30, 0, 0}));
 
+  {
+    // Two groups with float and integer delays, an empty group and a group
+    // id given twice; the second cut inside a row.
+    using qelgtb::Delay;
+    const qelgtb::Row t01{257, {0, 0, 0, 0}, 0, Delay::frames(30.0f)};
+    const qelgtb::Row t04{260, {1, 0, 0, 0}, -1, Delay::frames(-1.0f)};
+    const qelgtb::Row t08{264, {0, 2, 0, 0}, 3, Delay::integer(-1)};
+    const Bytes table = qelgtb::writeGeneratorTable({{0, {t01, t04}}, {1, {}}, {7, {t08, t01}}, {0, {t08}}});
+    ok &= put(root, "fuzz_gnrt_table", "groups", table);
+    ok &= put(root, "fuzz_gnrt_table", "cut", Bytes(table.begin(), table.end() - 10));
+  }
   ok &= put(root, "fuzz_settings_file", "placement",
             text("X=10\nY = -20\nWidth=1024\nHeight=4294967295\n# note=1\nno equals sign\n=empty key\n"));
   {
