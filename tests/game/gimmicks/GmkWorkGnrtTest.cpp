@@ -182,6 +182,15 @@ TEST_F(GmkWorkGnrtTest, ANegativeDelayWaitsForEveryGateAndEnemyAndAnIntegerMinus
   EXPECT_GT(until([&] { return inPhase(r, "coActionOpenDoor"); }), 0u);
 }
 
+TEST_F(GmkWorkGnrtTest, ARowNamingNoEnemyKindStillPlaysItsGateToTheEnd) {
+  writeGroups({{0, {row(999, Delay::frames(-1)), row(kSmall, Delay::frames(-1))}}});
+  TestRoom* r = generating(0);
+  frames(1);
+  EXPECT_EQ(r->mCreating, 1u);
+  ASSERT_GT(until([&] { return !createdEnemies().empty(); }), 0u);
+  EXPECT_EQ(createdEnemies()[0]->number, kSmall) << "the wave of the first row was its gate alone";
+}
+
 TEST_F(GmkWorkGnrtTest, GateSizesFollowTheEnemyAndItsValues) {
   struct Case {
     int32_t enemy, int0, int1, size;
