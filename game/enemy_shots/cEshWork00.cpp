@@ -251,12 +251,12 @@ bool cEshWork00::coActionMove(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cEshWork00::isDeflectedByGimmick() {
-  const uint32_t bits = contactBits();
-  QelVec3 probe = mObjController.mPosition;
-  if ((bits & kHorizontalContact) != 0) probe.x += mObjController.mMoveDelta.x;
-  if ((bits & kVerticalContact) != 0) probe.y += mObjController.mMoveDelta.y;
-  const QelAdjustHitBox& own = mAdjustControl->mHitBox;
+bool cEshWork00::isDeflectedByGimmick(cActWork& shot) {
+  const uint32_t bits = shot.mAdjustControl->mResult.flags & kContactBits;
+  QelVec3 probe = shot.mObjController.mPosition;
+  if ((bits & kHorizontalContact) != 0) probe.x += shot.mObjController.mMoveDelta.x;
+  if ((bits & kVerticalContact) != 0) probe.y += shot.mObjController.mMoveDelta.y;
+  const QelAdjustHitBox& own = shot.mAdjustControl->mHitBox;
   const float bx = static_cast<float>(own.mOffsetX), by = static_cast<float>(own.mOffsetY);
   const float bw = static_cast<float>(own.mWidth), bh = static_cast<float>(own.mHeight);
   std::vector<cEmWork*> works;

@@ -102,8 +102,10 @@ class cEshWork00 : public cEshWork {
   bool coActionEnd(QEL_CO_PARAMS);
   bool coSubOutScreenEnd(QEL_CO_PARAMS);
   // Whether the point this frame's move tried to reach lies in the solid
-  // body of an intact deflecting gimmick.
-  bool isDeflectedByGimmick();
+  // body of an intact deflecting gimmick; the second form for any shot that
+  // moves through its terrain box.
+  bool isDeflectedByGimmick() { return isDeflectedByGimmick(*this); }
+  static bool isDeflectedByGimmick(cActWork& shot);
   // The length of the flight track's player; 0 without one.
   float trackLength() const;
 

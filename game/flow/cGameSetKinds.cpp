@@ -15,6 +15,7 @@
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT04.h"
+#include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkWork01.h"
@@ -45,6 +46,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
     {0x10104, &cEmWorkT04::createFromSet},
+    {0x10107, &cEmWorkT07::createFromSet},
     {0x10108, &cEmWorkT08::createFromSet},
     {0x10201, &cEmBs01::createFromSet},
     {0x10202, &cEmBs01_03::createFromSet},

@@ -132,7 +132,62 @@ Texel gun(uint32_t cell) {
   };
 }
 
+// T07: a round turret base in the variant's colour with its firing axis
+// drawn on it: a plus for the straight axes' wait, a cross for the
+// diagonal ones', and for each volley a double arrow along its axis
+// (world +y up, so the picture's v runs the other way).
+Texel turret(uint32_t cell, uint32_t colour) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cell;
+    const double u = ((x % cell) + 0.5) / cell * 2 - 1, v = (y + 0.5) / cell * 2 - 1;
+    const double d = std::sqrt(u * u + v * v);
+    if (d >= 0.95) return 0u;
+    if (d > 0.78) return argb(1, 0x202428);
+    const double r = 1 / std::sqrt(2.0);
+    // The axes of the frames: the straight wait's plus (-1), up-down,
+    // right-left, the diagonal wait's cross (-2), up-right to down-left,
+    // down-right to up-left.
+    static const int kAxes[6] = {-1, 0, 1, -2, 2, 3};
+    const double dirs[4][2] = {{0, 1}, {1, 0}, {r, -r}, {r, r}};
+    const auto bar = [&](const double* f, bool heads) {
+      const double along = std::fabs(u * f[0] + v * f[1]), across = std::fabs(u * f[1] - v * f[0]);
+      if (!heads) return along < 0.62 && across < 0.1;
+      return (along < 0.35 && across < 0.1) || (along >= 0.35 && along < 0.72 && across < 0.72 - along);
+    };
+    const int axis = kAxes[frame % 6];
+    bool mark = false;
+    if (axis == -1) mark = bar(dirs[0], false) || bar(dirs[1], false);
+    else if (axis == -2) mark = bar(dirs[2], false) || bar(dirs[3], false);
+    else mark = bar(dirs[axis], true);
+    if (mark) return argb(1, axis < 0 ? 0xC8C8C8 : 0xFFF080);
+    return argb(1, colour);
+  };
+}
+
 }  // namespace
+
+w::Package t07Package(int variant) {
+  constexpr uint32_t kCell = 24, kCells = 6;
+  static const uint32_t colours[3] = {0x3878A8, 0x985028, 0x507838};
+  const int v = variant >= 0 && variant < 3 ? variant : 0;
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCell * kCells, kCell, turret(kCell, colours[v])));
+  addStripCells(p, kCell * kCells, kCell, kCells, kCell);
+  // Contact damage from a 12-pixel core; hit on the whole base.
+  p.cellRects.assign(kCells, {{{0, 0, 12, 12, 0}}, {{0, 0, 18, 18, 0}}});
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  const std::string osp = std::string(kT07Packages[v]).substr(0, 8) + ".osp";
+  p.paletteGroups = {paletteGroup(osp.c_str(), {"Wait", "Damage", "Critical"})};
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false));
+  p.tracks.push_back(cellTrack("Tate_Shot", {1, 1}, kT07ShotLength / 2, true));
+  p.tracks.push_back(cellTrack("Yoko_Shot", {2, 2}, kT07ShotLength / 2, true));
+  p.tracks.push_back(cellTrack("Naname_Wait", {3, 3}, 20, false));
+  p.tracks.push_back(cellTrack("Naname_Shot1", {4, 4}, kT07ShotLength / 2, true));
+  p.tracks.push_back(cellTrack("Naname_Shot2", {5, 5}, kT07ShotLength / 2, true));
+  return p;
+}
 
 w::Package t04Package() {
   constexpr uint32_t kCell = 40, kCells = 16;
@@ -321,7 +376,10 @@ bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", kS09Package, w::writePackage(s09Package()), error) &&
          put(ctx, "osb", kT02Package, w::writePackage(t02Package()), error) &&
          put(ctx, "osb", kT04Package, w::writePackage(t04Package()), error) &&
-         put(ctx, "osb", kT08Package, w::writePackage(t08Package()), error);
+         put(ctx, "osb", kT08Package, w::writePackage(t08Package()), error) &&
+         put(ctx, "osb", kT07Packages[0], w::writePackage(t07Package(0)), error) &&
+         put(ctx, "osb", kT07Packages[1], w::writePackage(t07Package(1)), error) &&
+         put(ctx, "osb", kT07Packages[2], w::writePackage(t07Package(2)), error);
 }
 
 }  // namespace qeldemo

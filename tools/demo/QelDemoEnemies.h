@@ -9,7 +9,9 @@
 // "Emh04_01.osb", the shield bearer T04 in eight facings with its sign,
 // attack and attack-end tracks, and its hit sequence "Atari" whose "Body"
 // and "Shield" nodes play the body and shield rectangles of each facing
-// ("Atari_None" for none); "Emh08_01.osb", the gun T08 plain and
+// ("Atari_None" for none); "Emh07_01.osb" to "Emh07_03.osb", the turret T07
+// in three colours, its wait poses and volley tracks each showing its
+// firing axis; "Emh08_01.osb", the gun T08 plain and
 // wall-passing, resting and open, with its eye and highlights, and a palette
 // of its own for each of its palette animations. Every body cell carries an
 // attack rectangle (contact damage) and a defence rectangle of its size.
@@ -25,6 +27,7 @@ inline constexpr const char* kT01Package = "Emh01_01.osb";
 inline constexpr const char* kS09Package = "Emv09_01.osb";
 inline constexpr const char* kT02Package = "Emh02_01.osb";
 inline constexpr const char* kT04Package = "Emh04_01.osb";
+inline constexpr const char* kT07Packages[3] = {"Emh07_01.osb", "Emh07_02.osb", "Emh07_03.osb"};
 inline constexpr const char* kT08Package = "Emh08_01.osb";
 // T08's palette animations, in order; animation i shows the one colour
 // kT08PaletteColour + i.
@@ -41,11 +44,14 @@ inline constexpr float kT02AttackLength = 16.0f;
 inline constexpr float kT02VanishLength = 20.0f;
 inline constexpr float kT04AttackLength = 16.0f;
 inline constexpr float kT04AttackBackLength = 20.0f;
+inline constexpr float kT07ShotLength = 16.0f;
 
 qelosbwriter::Package t01Package();
 qelosbwriter::Package s09Package();
 qelosbwriter::Package t02Package();
 qelosbwriter::Package t04Package();
+// Variant 0 to 2: "Emh07_01.osb" to "Emh07_03.osb".
+qelosbwriter::Package t07Package(int variant);
 qelosbwriter::Package t08Package();
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error);
 

@@ -2,13 +2,15 @@
 // A running scene for enemies and their shells: the side-view map-code
 // table, a stage drawn as text rows, the demo's enemy, shell and battle
 // packages and the test player's package filed, the effect spawners (and through them the
-// real shells) installed, and a firer that notes the sounds it plays.
+// real shells) installed, a firer that notes the sounds it plays and a
+// stand-in for the deflecting gimmick.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cEmWork.h"
 #include "game/effects/cEffSpawners.h"
@@ -47,6 +49,22 @@ struct Firer : cEmWork {
   }
   int32_t view;
   std::vector<Sound> sounds;
+};
+
+// The stand-in for the deflecting gimmick: an enemy-kind work with
+// definition word 0x500, a 16 by 16 solid body centred on `at` and the
+// state word (1 intact, 2 broken).
+struct Deflector : cEmWork {
+  Deflector(const QelVec3& at, uint32_t state) {
+    setWorkDef(cEshWork00::kDeflectorDef);
+    mWorkFlags = state;
+    mAdjustControl->createObjAdjust(nullptr, {at.x, at.y, 16, 16}, kSolid, {});
+  }
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) QEL_CO_YIELD();
+    QEL_CO_END();
+  }
 };
 
 }  // namespace enemytest

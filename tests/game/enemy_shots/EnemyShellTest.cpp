@@ -9,23 +9,8 @@
 
 namespace {
 
+using enemytest::Deflector;
 using enemytest::Firer;
-
-// The stand-in for the deflecting gimmick: an enemy-kind work with
-// definition word 0x500, a 16 by 16 solid body centred on `at` and the
-// state word (1 intact, 2 broken).
-struct Deflector : cEmWork {
-  Deflector(const QelVec3& at, uint32_t state) {
-    setWorkDef(cEshWork00::kDeflectorDef);
-    mWorkFlags = state;
-    mAdjustControl->createObjAdjust(nullptr, {at.x, at.y, 16, 16}, enemytest::kSolid, {});
-  }
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) QEL_CO_YIELD();
-    QEL_CO_END();
-  }
-};
 
 class EnemyShellTest : public EnemySceneTest {
  protected:

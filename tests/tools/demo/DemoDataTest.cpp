@@ -95,14 +95,15 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // sound group and info table; the items' and the first two gimmicks'
   // packages; the map-cell gimmicks' three packages; the credits' four
   // packages and their text table; the enemy shell package; the pilots' and
-  // vehicles' seven effect packages; the packages of enemies T01, T02, T04, T08 and S09;
+  // vehicles' seven effect packages; the packages of enemies T01, T02, T04, T08 and S09
+  // and T07's three;
   // the opening's nine pictures, the receiver's two and the opening's, the
   // first area's and the receiver's talk tables; the top-view dungeon's
   // set, scroll and stage map; the map screen's three packages, the three
   // how-to-play packages and the in-game menu's table; the packages of
   // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package and its room's set, scroll and stage map.
-  EXPECT_EQ(files, 182);
+  EXPECT_EQ(files, 185);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,124 @@
+#include "game/enemy_shots/cEshWorkT07.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/math/QelObjController.h"
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
+#include "game/actor/cHitParams.h"
+#include "game/enemy_shots/cEshWork00.h"
+
+QEL_DEFINE_DTI(cEshWorkT07, cEshWork)
+
+namespace {
+
+constexpr const char* kShellFile = "EnemyShell.osb";
+constexpr const char* kFlightTrack = "Shell_S";
+constexpr const char* kEndTrack = "Shell_S_End";
+constexpr uint32_t kSubActionPriority = 384;
+
+}  // namespace
+
+cEshWorkT07::cEshWorkT07(int32_t a, int32_t b, int32_t c, int32_t d) : cEshWork(a, b, c, d) {
+  mSeq.loadWithHitParams(kShellFile, this, kLayer, true);
+  mSeq.play(hashName(kFlightTrack));
+  // The standard top-view shell's box and one-entry tables.
+  const cEshHitSetting& hit = cEshWork00::kTopHitSetting;
+  mHitParams->mAttackData = hit.mAttackTable;
+  mHitParams->mAttackDataCount = static_cast<uint32_t>(hit.mAttackCount);
+  mHitParams->mDefenceKinds = hit.mDefenceTable;
+  mHitParams->mDefenceKindCount = static_cast<uint32_t>(hit.mDefenceCount);
+  setTerrainHitBox(hit.mBox[0], hit.mBox[1], hit.mBox[2], hit.mBox[3], static_cast<int32_t>(hit.mAttribute));
+  mAdjustControl->mNextState = QelAdjustControl::kFly;
+  mAdjustControl->applyStateChange();
+  setMoveLimitX(kMoveLimit);
+  setMoveLimitY(kMoveLimit);
+}
+
+cEshWorkT07::~cEshWorkT07() = default;
+
+cEshWorkT07* cEshWorkT07::create(const QelVec3& pos, float angle, bool reversed) {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* scene = scenes != nullptr ? scenes->current() : nullptr;
+  if (scene == nullptr || scene->layerTask(kTaskGroup) == nullptr) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      std::fprintf(stderr, "T07 shell: no scene takes enemy shots; the shell is not fired\n");
+    }
+    return nullptr;
+  }
+  cEshWorkT07* shell = new cEshWorkT07();
+  shell->setPosition(pos.x, pos.y, pos.z);
+  if (reversed) shell->mStateFlags |= kReversed;
+  shell->mFlightAngle = angle;
+  shell->attachToLayer(kTaskGroup, nullptr);
+  return shell;
+}
+
+bool cEshWorkT07::checkDestroyOnHit(cHitWork*, uint8_t) {
+  mStateFlags |= kTouched;
+  return false;
+}
+
+void cEshWorkT07::flyAlong(float angle, float speed) {
+  setTweenVelocity(QelObjController::kPosX, std::sin(angle) * speed, QelObjController::kForever);
+  setTweenVelocity(QelObjController::kPosY, std::cos(angle) * speed, QelObjController::kForever);
+}
+
+bool cEshWorkT07::touchedTerrain() const { return (mAdjustControl->mResult.flags & cEshWork00::kContactBits) != 0; }
+
+void cEshWorkT07::endFlight() {
+  mObjController.stopTween(QelObjController::kPosX);
+  mObjController.stopTween(QelObjController::kPosY);
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSubActionPriority);
+  mActionHash = hashName("coActionEnd");
+  startCoroutine(&cEshWorkT07::coActionEnd, nullptr, kActionPriority);
+}
+
+bool cEshWorkT07::coMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  flyAlong(mFlightAngle, (mStateFlags & kReversed) != 0 ? -kSpeed : kSpeed);
+  for (;;) {
+    if (!isNearScreen() || (mStateFlags & kTouched) != 0) break;
+    if (touchedTerrain()) {
+      if (!cEshWork00::isDeflectedByGimmick(*this)) break;
+      {
+        QelVec3 p;
+        getTargetPlayerPos(p, true);
+        const QelVec3& at = mObjController.mPosition;
+        flyAlong(std::atan2(p.x - at.x, p.y - at.y), kSpeed);
+      }
+      // Deflected once: any further contact ends the shell.
+      for (;;) {
+        QEL_CO_YIELD();
+        if (!isNearScreen() || (mStateFlags & kTouched) != 0 || touchedTerrain()) break;
+      }
+      break;
+    }
+    QEL_CO_YIELD();
+  }
+  endFlight();
+  QEL_CO_END();
+}
+
+bool cEshWorkT07::coActionEnd(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (mSeq.play(hashName(kEndTrack)) != nullptr) {
+    for (;;) {
+      {
+        const QelObjSeq* seq = mSeq.get();
+        const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
+        if (player == nullptr || !(player->mLength > player->mTime)) break;
+      }
+      QEL_CO_YIELD();
+    }
+  }
+  setKill(true);
+  QEL_CO_END();
+}
