@@ -146,25 +146,27 @@ bool cEmWorkT07::coActionStand(QEL_CO_PARAMS) {
 }
 
 bool cEmWorkT07::coActionRotate(QEL_CO_PARAMS) {
+  // n: the volleys since the kind last changed.
+  QEL_CO_LOCALS(int32_t n;);
   QEL_CO_BEGIN();
-  mVolleyCount = mCreateArgs[2] == 2 ? 1 : 0;
+  L.n = mCreateArgs[2] == 2 ? 1 : 0;
   for (;;) {
-    ++mVolleyCount;
+    ++L.n;
     mCounterTime = kWindUp;
     QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kWindUp));
     if ((mStateFlags & kSecondKind) != 0) {
       playTrackByIndex(mMode + 2);
       fireShellPair(mBaseAngle - 270.0f);
-      if (mVolleyCount >= 2) {
+      if (L.n >= 2) {
         mStateFlags &= ~kSecondKind;
-        mVolleyCount = 0;
+        L.n = 0;
       }
     } else {
       playTrackByIndex(mMode + 1);
       fireShellPair(mBaseAngle + 360.0f);
-      if (mVolleyCount >= 2) {
+      if (L.n >= 2) {
         mStateFlags |= kSecondKind;
-        mVolleyCount = 0;
+        L.n = 0;
       }
     }
     switchMode();

@@ -68,6 +68,4 @@ class cEmWorkT07 : public cEmWork {
   template <class C>
   void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name);
   void switchMode();
-  // The rotating loop's volley counter.
-  int32_t mVolleyCount = 0;
 };
