@@ -104,9 +104,10 @@ std::vector<qelsetdata::Set> topStageSets() {
   // The gunners' rooms above, reached through the gap above the start: a
   // shield bearer standing guard by the way east, then a second room with
   // the creeping bearer, a pair of circlers (plain and strong), a bursting
-  // gun and a sprinkling gun whose shells pass walls.
-  sets[0].kinds.insert(sets[0].kinds.end(), {0x10102, 0x10104, 0x10108});
-  sets[0].entries.insert(sets[0].entries.end(),
+  // gun and a sprinkling gun whose shells pass walls. They are placed by
+  // the third layer, whose works live while within 1024 of the view.
+  sets[2].kinds = {0x10102, 0x10104, 0x10108};
+  sets[2].entries.insert(sets[2].entries.end(),
                          {
                              {0x10104, 360, 300, 0, 0, 0, 0, 0},  // standing bearer
                              {0x10104, 620, 268, 0, 1, 0, 0, 0},  // creeping bearer

@@ -25,9 +25,9 @@ class DungeonGunners : public EnemySceneTest {
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
     startStageScroll(qeldemo::topStageScroll());
   }
-  // The dungeon's set with only its gunners, as a running set layer.
-  QelSetLayer* gunners() {
-    return startDungeonSetLayer(mScene.get(), [](uint32_t kind) { return kind != 0x10101 && kind != 0x6000B; });
+  // The dungeon's sets with only its gunners, as running set layers.
+  std::vector<QelSetLayer*> gunners() {
+    return startDungeonSetLayers(mScene.get(), [](uint32_t kind) { return kind != 0x10101 && kind != 0x6000B; });
   }
   void cameraAt(float x, float y) {
     auto* camera = mScene->getCamera();
@@ -44,18 +44,21 @@ class DungeonGunners : public EnemySceneTest {
 
 TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
   playerAt({qeldemo::kTopStartX, qeldemo::kTopStartY, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
-  QelSetLayer* layer = gunners();
-  ASSERT_NE(layer, nullptr);
+  const std::vector<QelSetLayer*> layers = gunners();
+  ASSERT_EQ(layers.size(), 1u) << "one layer places them all";
+  // The third layer, whose works a stage keeps while within 1024 of the view.
+  for (const qelsetdata::Set& set : qeldemo::topStageSets())
+    for (const qelsetdata::Entry& e : set.entries)
+      if (e.kind != 0x10101 && e.kind != 0x6000B) EXPECT_EQ(set.name, "Layer3") << std::hex << e.kind;
   cameraAt(208, 120);
   frames(5);
-  EXPECT_TRUE(layer->slots().empty()) << "none is made from the start's screen";
+  EXPECT_TRUE(setLayerWorks(layers).empty()) << "none is made from the start's screen";
   std::map<std::string, std::vector<QelWorkBase*>> made;
   for (const float x : {208.0f, 624.0f}) {
     cameraAt(x, 360);
     frames(3);
   }
-  for (const auto& [id, slot] : layer->slots()) {
-    QelWorkBase* w = slot.work.get();
+  for (QelWorkBase* w : setLayerWorks(layers)) {
     if (cEmWorkT02::dtiCast(w)) made["T02"].push_back(w);
     if (cEmWorkT04::dtiCast(w)) made["T04"].push_back(w);
     if (cEmWorkT08::dtiCast(w)) made["T08"].push_back(w);

@@ -1,33 +1,50 @@
 #pragma once
-// The demo dungeon's object set run as the scene's first set layer, with
-// the spawn margins the stage scenes give it, as the stage does when it
-// starts the map.
+// The demo dungeon's object sets run as the scene's set layers, one for
+// each set that places anything: the first two with the margins of 32 the
+// scenes give their first layers, the third with 1024 as the stages do.
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "engine/platform/resource/QelResSetData.h"
-#include "engine/platform/storage/QelSharedBuffer.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/graphics/scene/QelSetLayer.h"
+#include "engine/platform/resource/QelResSetData.h"
 #include "engine/platform/resource/QelSSetEng.h"
+#include "engine/platform/storage/QelSharedBuffer.h"
 #include "game/flow/cScene.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 // The entries the filter keeps (all without one), kinds likewise.
-inline QelSetLayer* startDungeonSetLayer(cScene* scene, const std::function<bool(uint32_t kind)>& keep = {}) {
-  const qelsetdata::Set set = qeldemo::topStageSets()[0];
-  qelsetdata::Set kept{set.name, {}, {}};
-  for (uint32_t kind : set.kinds)
-    if (!keep || keep(kind)) kept.kinds.push_back(kind);
-  for (const qelsetdata::Entry& e : set.entries)
-    if (!keep || keep(e.kind)) kept.entries.push_back(e);
+inline std::vector<QelSetLayer*> startDungeonSetLayers(cScene* scene,
+                                                       const std::function<bool(uint32_t kind)>& keep = {}) {
+  std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
+  for (qelsetdata::Set& set : sets) {
+    std::erase_if(set.kinds, [&](uint32_t kind) { return keep && !keep(kind); });
+    std::erase_if(set.entries, [&](const qelsetdata::Entry& e) { return keep && !keep(e.kind); });
+  }
   QelSSetEng::getInstance()->registerSetKinds();
-  const std::vector<uint8_t> bytes = qelsetdata::writeSetData({kept});
+  const std::vector<uint8_t> bytes = qelsetdata::writeSetData(sets);
   QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
   std::memcpy(buf->data(), bytes.data(), bytes.size());
   scene->context().mAreaHolder = new QelResSetData("area.stb");
   scene->context().mAreaHolder->setData(buf);
-  return QelSSceneContext::getInstance()->addSetLayer(32.0f, 32.0f, kept.name.c_str());
+  std::vector<QelSetLayer*> layers;
+  for (const qelsetdata::Set& set : sets) {
+    if (set.entries.empty()) continue;
+    const float margin = set.name == "Layer3" ? 1024.0f : 32.0f;
+    if (QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(margin, margin, set.name.c_str()))
+      layers.push_back(layer);
+  }
+  return layers;
+}
+
+// Every work the layers hold, layer after layer, each in entry order.
+inline std::vector<QelWorkBase*> setLayerWorks(const std::vector<QelSetLayer*>& layers) {
+  std::vector<QelWorkBase*> out;
+  for (QelSetLayer* layer : layers)
+    for (const auto& [id, slot] : layer->slots())
+      if (slot.work) out.push_back(slot.work.get());
+  return out;
 }

@@ -42,8 +42,8 @@ class GunnerRooms : public TopPilotTest {
     startStageScroll(qeldemo::topStageScroll());
     pilot = dorran({qeldemo::kTopStartX, qeldemo::kTopStartY, 0}, 0.5f);
     if (cTaskCamera* camera = mScene->getCamera()) camera->mFollow[0] = pilot;
-    layer = startDungeonSetLayer(mScene.get());
-    ASSERT_NE(layer, nullptr);
+    layers = startDungeonSetLayers(mScene.get());
+    ASSERT_FALSE(layers.empty());
     qelAddStateHashField(&hashRooms, this);
   }
   void end() {
@@ -66,9 +66,8 @@ class GunnerRooms : public TopPilotTest {
     h.addValue(p.y);
     h.addValue(r->pilot->mFacingDir);
     h.addValue(r->hp());
-    for (const auto& [id, slot] : r->layer->slots()) {
-      const cWork* w = dynamic_cast<const cWork*>(slot.work.get());
-      h.addValue(id);
+    for (QelWorkBase* work : setLayerWorks(r->layers)) {
+      const cWork* w = dynamic_cast<const cWork*>(work);
       if (w == nullptr) continue;
       h.addValue(w->mObjController.mPosition.x);
       h.addValue(w->mObjController.mPosition.y);
@@ -87,7 +86,7 @@ class GunnerRooms : public TopPilotTest {
   }
 
   cPlTDorran* pilot = nullptr;
-  QelSetLayer* layer = nullptr;
+  std::vector<QelSetLayer*> layers;
   bool bearerAttackedHisBack = false;
   int shellFrames = 0;
 };
