@@ -57,7 +57,10 @@ void cGnrtResData::cGnrtResReader::readInto(const std::string& name) {
 bool isTableRegistered(const char* name) { return findTable(name) != nullptr; }
 
 void requestTableLoad(const char* name) {
-  if (name == nullptr || isTableRegistered(name)) return;
+  if (name == nullptr) return;
+  // An entry that a query made before any request (its load never
+  // started) would otherwise never load and hold its generators for good.
+  if (cGnrtResData* found = findTable(name); found != nullptr && found->mLoadStarted) return;
   cGnrtResData& entry = registry()[hashName(name)];
   entry.mLoadStarted = true;
   QelSSceneContext* scenes = QelSSceneContext::getInstance();

@@ -42,7 +42,7 @@ class cGnrtResData::cGnrtResReader : public QelTask {
 // True when the registry holds an entry for the name (false for null).
 bool isTableRegistered(const char* name);
 // Registers the name and starts its reader under the scene context's layer
-// 0; nothing when the name is registered already. Without a scene context
+// 0; nothing when the name's load has started already. Without a scene context
 // the file is read at once (logged), so the table still ends up loaded.
 void requestTableLoad(const char* name);
 // The entry is made when absent; true once its load has started and its

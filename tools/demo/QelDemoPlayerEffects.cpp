@@ -110,10 +110,18 @@ w::Package playerEffectPackage(const std::string& name) {
                         {"particle", 0xFFE080, 0.3f, 0.6f, true},
                         {"explosion_little", 0xFF8040, 1.0f, 1.4f, true},
                         {"blast", 0xFFB060, 2.0f, 3.0f, true}});
+  // The portal is the small form of the rush generators' gates; the medium
+  // and large gates follow it.
   if (name == kPortalPackage)
     return puffPackage({{"Open_S", 0xA060FF, 0.2f, 2.5f, false},
                         {"Wait_S", 0xA060FF, 2.4f, 2.6f, true},
-                        {"Close_S", 0xA060FF, 2.5f, 0.2f, false}});
+                        {"Close_S", 0xA060FF, 2.5f, 0.2f, false},
+                        {"Open_M", 0xA060FF, 0.2f, 3.5f, false},
+                        {"Wait_M", 0xA060FF, 3.4f, 3.6f, true},
+                        {"Close_M", 0xA060FF, 3.5f, 0.2f, false},
+                        {"Open_L", 0xA060FF, 0.2f, 4.5f, false},
+                        {"Wait_L", 0xA060FF, 4.4f, 4.6f, true},
+                        {"Close_L", 0xA060FF, 4.5f, 0.2f, false}});
   if (name == kDorranPackage) {
     std::vector<Look> looks = {{"Light_Helmet", 0xFFFFC0, 0.4f, 0.6f, true},
                                {"Counter_Mantle", 0x60A0FF, 1.0f, 1.2f, true},

@@ -2,7 +2,8 @@
 // The pilots' and vehicles' effect packages, drawn by code as tinted puffs:
 // the second pilot's dimension move "Pl_Lisme_Effect.osb", her vehicle's
 // "Pl_Omelle_Effect.osb", the special-attack scenery "Demo_A-Blast.osb",
-// the dimension portal "Set28_01.osb", the top-view first pilot's
+// the dimension portal "Set28_01.osb" (also the rush generators' gates in
+// their three sizes), the top-view first pilot's
 // "Pl_Dorran_01.osb" (helmet light, counter mantles, form glows, water
 // ripples and the pilot's palettes by name), its counter mark "Counter.osb"
 // and its shells "Pl01_Shell_T.osb" (muzzle flashes, charge shells, the

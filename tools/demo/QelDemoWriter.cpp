@@ -8,6 +8,7 @@
 #include "tools/demo/QelDemoBossRoom.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
+#include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoPilots.h"
@@ -78,7 +79,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error) && writeBs01BodyData(ctx, error) &&
-         writeBossRoomData(ctx, error);
+         writeBossRoomData(ctx, error) && writeRushRoomData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -135,9 +135,15 @@ TEST_F(GnrtTest, MissingAndCutFilesLoadAsWhatTheyHold) {
   EXPECT_TRUE(getTable("gnrt_tbl_missing.gtb")->mGroups.empty());
   EXPECT_TRUE(isTableLoaded("gnrt_tbl_cut.gtb"));
   ASSERT_EQ(getTable("gnrt_tbl_cut.gtb")->mGroups.at(1).size(), 1u);
-  // A name never requested is not loaded (asking makes its entry).
+  // A name never requested is not loaded (asking makes its entry), and a
+  // request after the asking still reads it.
+  writeGroups({{0, {row(kSmall, Delay::frames(1))}}}, "gnrt_tbl_other.gtb");
   EXPECT_FALSE(isTableLoaded("gnrt_tbl_other.gtb"));
   EXPECT_TRUE(isTableRegistered("gnrt_tbl_other.gtb"));
+  requestTableLoad("gnrt_tbl_other.gtb");
+  frames(2);
+  EXPECT_TRUE(isTableLoaded("gnrt_tbl_other.gtb"));
+  EXPECT_EQ(getTable("gnrt_tbl_other.gtb")->mGroups.at(0).size(), 1u);
 }
 
 TEST_F(GnrtTest, WithoutASceneContextTheTableIsReadAtOnce) {
