@@ -134,7 +134,9 @@ bool cEmBs01::coActionYarnAppearance(QEL_CO_PARAMS) {
   playTrack("Wait");
   setShadowSeqFlag(0);
   {
-    const float d = (mLanding - mObjController.mPosition).length();
+    // A landing point that is not a number leaps in place.
+    float d = (mLanding - mObjController.mPosition).length();
+    if (!std::isfinite(d)) d = 0.0f;
     const float speed = leapSpeed(d);
     startTopJump(d * 0.25f + 32.0f, leapFrames(d));
     if (cPositionMoveControl* move = createPositionMoveControl()) move->setTarget(mLanding, speed);

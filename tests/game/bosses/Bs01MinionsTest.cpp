@@ -112,19 +112,24 @@ TEST_F(Bs01MinionsTest, ADroppedSpiderWalksLeapsAndIsHittableOnlyOnceLanded) {
   EXPECT_NE(cZOR680MoveControl::dtiCast(s->getMoveControl()), nullptr);
 }
 
-TEST_F(Bs01MinionsTest, ASpiderAlreadyOnItsLandingPointLeaps30FramesInPlace) {
-  const QelVec3 end0{60, 200, 0}, end1{100, 200, 0}, landing{80, 200, 0};
-  cEmBs01* s = drop(end0, end1, landing);
-  ASSERT_GT(until([&] { return track(s->mSeq.get()) == hashName("Wait"); }, 200), 0);
-  const QelVec3 at = pos(s);
-  int leap = 0;
-  while (!hittable(s) && leap < 300) {
-    frames(1);
-    ++leap;
-    ASSERT_TRUE(std::isfinite(pos(s).x) && std::isfinite(pos(s).y));
+TEST_F(Bs01MinionsTest, ASpiderOnItsLandingPointOrWithoutOneLeaps30FramesInPlace) {
+  const QelVec3 end0{60, 200, 0}, end1{100, 200, 0};
+  for (const QelVec3 landing : {QelVec3(80, 200, 0), QelVec3(NAN, 200, 0)}) {
+    SCOPED_TRACE(landing.x);
+    cEmBs01* s = drop(end0, end1, landing);
+    ASSERT_GT(until([&] { return track(s->mSeq.get()) == hashName("Wait"); }, 200), 0);
+    const QelVec3 at = pos(s);
+    int leap = 0;
+    while (!hittable(s) && leap < 300) {
+      frames(1);
+      ++leap;
+      ASSERT_TRUE(std::isfinite(pos(s).x) && std::isfinite(pos(s).y));
+      const QelMatrix& m = s->mSeq.get()->mParams.mLocalMatrix;
+      ASSERT_TRUE(std::isfinite(m[12]) && std::isfinite(m[13])) << "the jump lifts the sprite by a number";
+    }
+    EXPECT_NEAR(leap, 30, 2);
+    EXPECT_LE((pos(s) - at).length(), 1.0f);
   }
-  EXPECT_NEAR(leap, 30, 2);
-  EXPECT_LE((pos(s) - at).length(), 1.0f);
 }
 
 TEST_F(Bs01MinionsTest, APlacedSpiderStalksAndFiresOnItsOwn) {
@@ -136,7 +141,18 @@ TEST_F(Bs01MinionsTest, APlacedSpiderStalksAndFiresOnItsOwn) {
   EXPECT_EQ(track(s->mSeq.get()), hashName("Wait"));
   const float before = (pos(player) - pos(s)).length();
   ASSERT_GT(until([&] { return track(s->mSeq.get()) == hashName("Move"); }, 40), 25);
-  ASSERT_GT(until([&] { return !shells().empty(); }, 400), 0);
+  {
+    const cZOR680MoveControl* glide = cZOR680MoveControl::dtiCast(s->getMoveControl());
+    ASSERT_NE(glide, nullptr);
+    EXPECT_TRUE(glide->mSpeed == 0.75f || glide->mSpeed == 1.0f || glide->mSpeed == 1.25f) << glide->mSpeed;
+    EXPECT_LE(glide->mHomingTimer, 128.0f);
+    EXPECT_GT(glide->mHomingTimer, 60.0f);
+    EXPECT_EQ(glide->mNearRadius, 16.0f);
+    EXPECT_EQ(glide->mAccRate, 0.01f);
+  }
+  ASSERT_GT(until([&] { return s->mCounterTime > 0.0f; }, 400), 0);
+  EXPECT_GT(s->mCounterTime, cEmBs01::kCounterWindow - 2.0f) << "the counter window opens when the glide ends";
+  EXPECT_NEAR(until([&] { return !shells().empty(); }, 100), 39, 2);
   EXPECT_LT((pos(player) - pos(s)).length(), before) << "it came closer before it fired";
   defeatBoss();
   frames(3);

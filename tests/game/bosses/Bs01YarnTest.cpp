@@ -138,7 +138,8 @@ TEST_F(Bs01YarnTest, AStrandStartsOneLengthBeforeItsStartAndReachesItsMiddleIn15
 
 TEST_F(Bs01YarnTest, ALaidStrandHurtsThePlayerOnItsLine) {
   cEffBs01Yarn::SPtr y(cEffBs01Yarn::create(nullptr));
-  frames(2);
+  frames(90);
+  EXPECT_EQ(player->getHp(), player->getHpMax()) << "nothing of the web reaches the middle of the screen";
   const cEffBs01Yarn::cStrand s = y->getStrand(0);
   const QelVec3 middle = (s.start + s.end) * 0.5f;
   player->setPosition(middle.x, middle.y, middle.z);
