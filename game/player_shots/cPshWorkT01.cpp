@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cHitParams.h"
@@ -29,6 +30,7 @@ QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Stinger, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Ex_Charge, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip_Reflection, cPshWorkT01Base)
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Ex_Charge_FlameExplosion, cPshWorkT01Base)
 
 namespace {
 
@@ -82,6 +84,8 @@ const Tracks& exChargeTracks(int32_t kind) {
              {"Lv7_03_RightUp", "Lv7_03_RightUp_F", "Lv7_03_RightUp_T", "Lv7_03_RightUp_I"})};
   return t[kind];
 }
+// The flame explosion's one row: flame, 35.
+const HitAttackData kFlameExplosionRecords[1] = {row(1, 35.0f, 31, 16)};
 
 // Bit 1 of an actor's status word: it is dying.
 constexpr uint32_t kStatusDying = 0x2;
@@ -287,8 +291,9 @@ void cPshWorkT01Control::releaseCharge(cPlTDorran* pilot) {
   block.mCreateParam[1] = 1;
   uint32_t sound = kChargedSound;
   if (mCharge >= kChargeFull) {
-    // The sub-weapon's element joins with the sub-weapons.
     block.mCreateParam[1] = 2;
+    // No sub-weapon control yet: no sub-weapon is selected.
+    applyFullChargeElement(kNoSubWeapon, block);
     sound = kFullChargeSound;
   }
   if (QelSSceneContext::getInstance() == nullptr) return;
@@ -297,6 +302,26 @@ void cPshWorkT01Control::releaseCharge(cPlTDorran* pilot) {
   pilot->playSound(s, sound, cPlWork::kSoundGroup, 0.0f, cPlWork::kSoundPriority);
   if (pilot->mActionNotice) pilot->mActionNotice->mNoticeFlags |= 1u;
   attach(shot);
+}
+
+void cPshWorkT01Control::applyFullChargeElement(int32_t subWeapon, cPshWorkTopBase::cBootParam& block) {
+  switch (subWeapon) {
+    case kTorchBomb:
+      block.mSeqIndex = 1;
+      break;
+    case kFlashStriker:
+      block.mSeqIndex = 2;
+      block.mIgnoreTerrain = 1;
+      block.mPierce = 1;
+      block.mPassGuard = 1;
+      block.mSpeed = kThunderSpeed;
+      break;
+    case kAbsoluteComet:
+      block.mSeqIndex = 3;
+      break;
+    default:
+      break;
+  }
 }
 
 void cPshWorkT01Control::attach(cPshWorkTopBase* shot) { shot->attachToLayer(kSceneLayer, nullptr); }
@@ -578,12 +603,111 @@ bool cPshWorkT01Ex_Charge::onDamageDealt(const QelHitContact& contact, uint8_t f
   return false;
 }
 
+bool cPshWorkT01Ex_Charge::isEnd() {
+  if (isFlame()) return mEndRequest != 0 || mTimedOut != 0;
+  return cPshWorkT01Base::isEnd();
+}
+
+bool cPshWorkT01Ex_Charge::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (isFlame()) {
+    // The flame's own action takes over; this thread ends rather than
+    // stopping its own priority under itself.
+    stopCoroutines(kActionPriority + 256);
+    mActionHash = hashName("coActionFlameType");
+    startCoroutine(&cPshWorkT01Ex_Charge::coActionFlameType, nullptr, kActionPriority);
+    QEL_CO_RETURN();
+  }
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+bool cPshWorkT01Ex_Charge::coActionFlameType(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float travelled = 0.0f;);
+  QEL_CO_BEGIN();
+  while (mTerrainHit == 0 && mDamageDealt == 0 && mGuarded == 0) {
+    L.travelled += getDeltaTime() * mSpeed;
+    if (L.travelled >= kFlameReach) break;
+    QEL_CO_YIELD();
+  }
+  {
+    cBootParam block;
+    initBootParam(block);
+    block.mShooter = mShooter.get();
+    block.mPos = mObjController.mPosition;
+    block.mAngle = mAngle;
+    block.mSeqIndex = 1;
+    block.mIgnoreTerrain = 1;
+    block.mPierce = 1;
+    block.mPassGuard = 1;
+    block.mEndOffScreen = 0;
+    if (QelSSceneContext::getInstance() != nullptr)
+      cPshWorkT01Control::attach(new cPshWorkT01Ex_Charge_FlameExplosion(block));
+  }
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
 bool cPshWorkT01Ex_Charge::coActionEndStart(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mObjController.stopMoveTweens();
   if (isContactEnd() && mSeqIndex != 1)
     QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hitTrack(kind(), mSeqIndex)));
   setKill(true);
+  QEL_CO_END();
+}
+
+cPshWorkT01Ex_Charge_FlameExplosion::cPshWorkT01Ex_Charge_FlameExplosion(const cBootParam& block)
+    : cPshWorkT01Base(block) {
+  // A flame shot whose pilot is gone still explodes where it is.
+  standWithoutShooter();
+  setPosition(block.mPos.x, block.mPos.y, block.mPos.z);
+  mPos = block.mPos;
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStartTrack = hashName("Bomb_S");
+  seq.mAttackRecords = kFlameExplosionRecords;
+  seq.mAttackCount = 1;
+  seq.mSubRecords = kSub;
+  seq.mSubCount = 2;
+  setupSeq(seq);
+  if (QelObjSeq* own = mSeq.get()) own->mParams.mVisible = 0;
+}
+
+bool cPshWorkT01Ex_Charge_FlameExplosion::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(int32_t rings = 0; float radius = 0.0f; float base = 0.0f; float wait = 0.0f;);
+  QEL_CO_BEGIN();
+  L.base = randFloat() * 90.0f;
+  while (L.rings < kRings) {
+    ++L.rings;
+    L.radius += kRingStep;
+    L.base += kRingTurn;
+    for (int32_t i = 0; i < kBlastsPerRing; ++i)
+      startCoroutine(&cPshWorkT01Ex_Charge_FlameExplosion::coActionExplosion,
+                     new QelCoArgscoActionExplosion(L.radius, L.base + static_cast<float>(i) * 72.0f), 0);
+    for (L.wait = kRingFrames; L.wait > 0.0f; L.wait -= getDeltaTime()) QEL_CO_YIELD();
+  }
+  for (L.wait = kStayFrames; L.wait > 0.0f; L.wait -= getDeltaTime()) QEL_CO_YIELD();
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshWorkT01Ex_Charge_FlameExplosion::coActionExplosion(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cObjSeq sprite;);
+  QEL_CO_BEGIN_ARGS(QelCoArgscoActionExplosion);
+  ++mBlasts;
+  L.sprite.loadWithHitParams(kFile, this, kBlastLayer, true);
+  L.sprite.play(hashName("Bomb_S"));
+  L.sprite.setPos(rotateVectorZDeg(QelVec3(A.radius, 0.0f, 0.0f), std::fmod(A.angle, 360.0f)));
+  for (;;) {
+    {
+      QelObjSeq* seq = L.sprite.get();
+      if (seq == nullptr || seq->player() == nullptr || seq->player()->mEnded != 0) break;
+    }
+    QEL_CO_YIELD();
+  }
+  L.sprite.end();
   QEL_CO_END();
 }
 

@@ -42,6 +42,10 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   // of holding the charged one, after 90 the full one.
   static constexpr float kChargeReady = 30.0f, kChargeFull = 90.0f;
   static constexpr uint32_t kExChargeSound = 0x1f58e219u, kChargedSound = 0x1f58e4dau, kFullChargeSound = 0x1f58e0ffu;
+  // The sub-weapons that give the full charge its element, and the answer
+  // while the pilot has no sub-weapon control.
+  static constexpr int32_t kNoSubWeapon = -1, kTorchBomb = 2, kFlashStriker = 4, kAbsoluteComet = 6;
+  static constexpr float kThunderSpeed = 8.5f;
   // The Stinger's stabs: list 2, at most 3 (5 while boosted), 300 frames.
   static constexpr int32_t kStabList = 2;
   static constexpr float kStabLife = 300.0f;
@@ -105,11 +109,16 @@ class cPshWorkT01Control : public cPshWorkTopControlBase {
   // The shot made by the last fire, for the pilot's muzzle timer.
   uint8_t mFiredThisFrame = 0;
 
+  // The full charge's element from the selected sub-weapon: the torch bomb
+  // flame, the flash striker thunder (through walls, targets and guards,
+  // faster), the absolute comet ice; any other none.
+  static void applyFullChargeElement(int32_t subWeapon, cPshWorkTopBase::cBootParam& block);
+  // Under the running scene's layer-5 task.
+  static void attach(cPshWorkTopBase* shot);
+
  private:
   // The charged Ex_Charge on the release.
   void releaseCharge(cPlTDorran* pilot);
-  // Under the running scene's layer-5 task.
-  static void attach(cPshWorkTopBase* shot);
 };
 
 // The base of the main-gun shots.
@@ -174,7 +183,41 @@ class cPshWorkT01Ex_Charge : public cPshWorkT01Base {
     (void)contact;
     return kind() != 2;
   }
+  // The full charge's flame form flies on through what it meets and
+  // explodes on contact or after kFlameReach pixels.
+  static constexpr float kFlameReach = 160.0f;
+  bool isFlame() const { return kind() == 2 && mSeqIndex == 1; }
+  bool isEnd() override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionFlameType(QEL_CO_PARAMS);
   bool coActionEndStart(QEL_CO_PARAMS) override;
+};
+
+// The flame shot's explosion: three rings of five flame blasts, 10, 20 and
+// 30 pixels out, each ring turned 20 degrees further, 2 frames apart; it
+// stays 60 frames after the last ring. Its own sprite is hidden.
+class cPshWorkT01Ex_Charge_FlameExplosion : public cPshWorkT01Base {
+  QEL_DECLARE_DTI(cPshWorkT01Ex_Charge_FlameExplosion)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkT01Ex_Charge_FlameExplosion>;
+  static constexpr const char* kFile = "Battle.osb";
+  static constexpr int32_t kBlastLayer = 23;
+  static constexpr int32_t kRings = 3, kBlastsPerRing = 5;
+  static constexpr float kRingStep = 10.0f, kRingTurn = 20.0f, kRingFrames = 2.0f, kStayFrames = 60.0f;
+  explicit cPshWorkT01Ex_Charge_FlameExplosion(const cBootParam& block);
+  static cPshWorkT01Ex_Charge_FlameExplosion* dtiCast(QelObjectBase* object) {
+    return object ? castFrom(object) : nullptr;
+  }
+  bool usesDirSeq() override { return false; }
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  struct QelCoArgscoActionExplosion : QelTask::QelCoArgs {
+    QelCoArgscoActionExplosion(float radius, float angle) : radius(radius), angle(angle) {}
+    float radius;
+    float angle;
+  };
+  bool coActionExplosion(QEL_CO_PARAMS);
+  // Blasts made so far.
+  int32_t mBlasts = 0;
 };
 
 // Type 7: a wave that flies straight through walls, enemies and guards;

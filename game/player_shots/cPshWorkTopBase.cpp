@@ -79,6 +79,14 @@ cPshWorkTopBase::cPshWorkTopBase(int32_t workDef, const cBootParam& block)
 
 cPshWorkTopBase::~cPshWorkTopBase() = default;
 
+void cPshWorkTopBase::standWithoutShooter() {
+  if (!mOrphan) return;
+  mOrphan = false;
+  setKill(false);
+  setPosition(mPos.x, mPos.y, mPos.z);
+  mLastPos = mPos;
+}
+
 void cPshWorkTopBase::setupSeq(const cSeqParam& param) {
   const bool records = param.mAttackRecords != nullptr || param.mSubRecords != nullptr;
   if (param.mAttackRecords != nullptr) {

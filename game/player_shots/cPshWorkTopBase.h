@@ -94,6 +94,13 @@ class cPshWorkTopBase : public cPshWork {
   // Whether the shot was made without a live shooter.
   bool isOrphan() const { return mOrphan; }
 
+ protected:
+  // For a shot that stands at its own boot position: it lives on without a
+  // shooter.
+  void standWithoutShooter();
+
+ public:
+
   // ---- Own virtual operations, in slot order ----
   virtual bool coEnd(QEL_CO_PARAMS);
   virtual bool coSeqChangeAttribute(QEL_CO_PARAMS);

@@ -437,6 +437,10 @@ w::Package battlePackage() {
   rising(p, "Smoke_M", c.smoke, 30, 0.7f, 1.4f, 14);
   rising(p, "Smoke", c.smoke, 36, 1.0f, 2.0f, 18);
   burst(p, "Bomb_crst", c.bomb, 20, 0.3f, 1.4f, 8);
+  // The small bomb, one blast of the flame explosion: its cell's attack
+  // rectangle names the first record of a work that loads it with hit
+  // parameters (a plain effect has none).
+  burst(p, "Bomb_S", c.bomb, 16, 0.2f, 0.8f, 6);
   scatter(p, "Attack_Sign_M_Break", c.signShards, 16, 16, kAdditive);
   death(p, "Death_Boss_M", c, 40, 1.5f, 3, 8);
   death(p, "Death_Boss_L", c, 50, 1.8f, 4, 8);
@@ -509,6 +513,8 @@ w::Package battlePackage() {
     n.tracks.push_back(alternating(w::kModA, 16, 4, 1.0f, 0.4f, w::kStep));
     addTrack(p, name, 16, {looping(n)});
   }
+  p.cellRects.resize(p.cells.size());
+  p.cellRects[c.bomb].list1 = {{0, 0, 20, 20, 0}};
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlayerTypes.h"
 #include "tests/game/players/TopPilotFixture.h"
+#include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoShots.h"
 
 namespace {
@@ -390,6 +391,7 @@ TEST_F(TopDorran, ExChargeFiresOnThePressAndAChargedShotOnAReleaseAfterThirtyFra
       ASSERT_EQ(shots.size(), 1u);
       EXPECT_EQ(shots[0]->kind(), c.kind);
       EXPECT_FLOAT_EQ(shots[0]->mSpeed, 6.0f);
+      EXPECT_EQ(shots[0]->mSeqIndex, 0) << "no sub-weapon selected, no element";
     }
     EXPECT_EQ(p->mMainGun->mCharge, 0.0f);
     for (cPshWorkT01Ex_Charge* s : exCharges()) s->setKill(true);
@@ -520,6 +522,134 @@ TEST_F(TopDorranWhip, TheWhipDealsThirtyFiveOnceASwingAndSendsAGuardedShellBack)
   EXPECT_NEAR(pos(r).x - x0, 40.0f, 0.5f);
   EXPECT_GT(pos(r).x, pos(p).x + 30.0f);
   EXPECT_EQ(live<cPshWorkT01Whip_Reflection>().size(), 1u) << "one for the one shell";
+}
+
+// The full charge's forms, made as the release makes them with a chosen
+// sub-weapon.
+class TopDorranFullCharge : public TopDorranWhip {
+ protected:
+  void SetUp() override {
+    TopDorranWhip::SetUp();
+    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
+  }
+  cPshWorkT01Ex_Charge* fullCharge(cPlTDorran* p, int32_t subWeapon) {
+    cPshWorkTopBase::cBootParam block;
+    cPshWorkTopBase::initBootParam(block);
+    EXPECT_TRUE(p->mMainGun->prepareShot(p, block));
+    block.mCreateParam[0] = C::kExCharge;
+    block.mCreateParam[1] = 2;
+    block.mPos = block.mPos + p->mMainGun->getDirOffset(block.mDir);
+    block.mSpeed = 6.0f;
+    C::applyFullChargeElement(subWeapon, block);
+    mStart = block.mPos;
+    cPshWorkT01Ex_Charge* shot = new cPshWorkT01Ex_Charge(block);
+    C::attach(shot);
+    return shot;
+  }
+  cPshWorkT01Ex_Charge_FlameExplosion* explosion() {
+    const auto e = live<cPshWorkT01Ex_Charge_FlameExplosion>();
+    return e.empty() ? nullptr : e[0];
+  }
+  QelVec3 mStart;
+};
+
+TEST_F(TopDorranFullCharge, TheSelectedSubWeaponGivesTheElement) {
+  struct Case {
+    int32_t subWeapon;
+    int32_t element;
+    bool thunder;
+  };
+  for (const Case c : {Case{C::kNoSubWeapon, 0, false}, Case{0, 0, false}, Case{C::kTorchBomb, 1, false},
+                       Case{C::kFlashStriker, 2, true}, Case{C::kAbsoluteComet, 3, false}, Case{7, 0, false}}) {
+    SCOPED_TRACE(c.subWeapon);
+    cPshWorkTopBase::cBootParam b;
+    cPshWorkTopBase::initBootParam(b);
+    b.mSpeed = 6.0f;
+    C::applyFullChargeElement(c.subWeapon, b);
+    EXPECT_EQ(b.mSeqIndex, c.element);
+    EXPECT_EQ(b.mPierce, c.thunder ? 1 : 0);
+    EXPECT_EQ(b.mPassGuard, c.thunder ? 1 : 0);
+    EXPECT_EQ(b.mIgnoreTerrain, c.thunder ? 1 : 0);
+    EXPECT_FLOAT_EQ(b.mSpeed, c.thunder ? 8.5f : 6.0f);
+  }
+}
+
+TEST_F(TopDorranFullCharge, AFlameShotExplodesAtAWallOrAfterOneHundredSixtyPixels) {
+  // The wall's face (column 10) is 40 pixels from where the shot starts.
+  struct Case {
+    bool wall;
+    float from, to;  // where the explosion stands, along the flight
+  };
+  for (const Case c : {Case{true, 28.0f, 40.0f}, Case{false, 156.0f, 166.0f}}) {
+    SCOPED_TRACE(c.wall);
+    if (c.wall) room({{{10, 5}, '#'}, {{10, 6}, '#'}, {{10, 7}, '#'}, {{10, 8}, '#'}, {{10, 9}, '#'}});
+    else room();
+    game->pilotGunLevel() = 7;
+    game->mGameRecord[cGameManager::kRecPilotHp] = 8;
+    cPlTDorran* p = dorran(tile(6, 7) - QelVec3(6.0f, 0.0f, 0.0f), 0.5f);
+    frames(2);
+    QelTWeakPointer<cPshWorkT01Ex_Charge> shot(fullCharge(p, C::kTorchBomb));
+    ASSERT_GT(until([&] { return explosion() != nullptr; }, 60), 0);
+    cPshWorkT01Ex_Charge_FlameExplosion* e = explosion();
+    const float along = pos(e).x - mStart.x;
+    if (c.wall) EXPECT_FLOAT_EQ(tile(10, 7).x - 8.0f - mStart.x, 40.0f);
+    EXPECT_GE(along, c.from);
+    EXPECT_LE(along, c.to);
+    EXPECT_NEAR(pos(e).y, mStart.y, 0.5f);
+    frames(1);
+    EXPECT_TRUE(shot.get() == nullptr || shot.get()->isKill()) << "the shot is gone";
+    e->setKill(true);
+    p->setKill(true);
+    frames(1);
+  }
+}
+
+TEST_F(TopDorranFullCharge, TheExplosionIsThreeRingsOfFiveFlameBlastsThenSixtyFrames) {
+  cPlTDorran* p = armed(7, 6);
+  p->mInvincibleTime = 1000.0f;
+  toptest::cTestEnemy* near = enemy(mStart, 200);
+  fullCharge(p, C::kTorchBomb);
+  near->setPosition(mStart.x + 172.0f, mStart.y - 8.0f, 0.0f);
+  cPshWorkT01Ex_Charge_FlameExplosion* e = nullptr;
+  ASSERT_GT(until([&] { return (e = explosion()) != nullptr; }, 60), 0);
+  cPshWorkT01Ex_Charge_FlameExplosion::SPtr keep(e);
+  EXPECT_EQ(e->mSeq.get()->mParams.mVisible, 0) << "its own sprite is hidden";
+  frames(1);  // the frame that places it
+  std::vector<int32_t> blasts;
+  for (int i = 0; i < 6; ++i) {
+    frames(1);
+    blasts.push_back(e->mBlasts);
+  }
+  EXPECT_EQ(blasts, (std::vector<int32_t>{5, 5, 10, 10, 15, 15}));
+  EXPECT_LT(near->getHp(), 200);
+  EXPECT_EQ((200 - near->getHp()) % 35, 0) << "flame blasts of 35";
+  const int n = until([&] { return e->isKill(); }, 120);
+  EXPECT_NEAR(n, 60, 2);
+}
+
+TEST_F(TopDorranFullCharge, AFlameShotWhosePilotIsGoneStillExplodes) {
+  cPlTDorran* p = armed(7, 6);
+  fullCharge(p, C::kTorchBomb);
+  frames(2);
+  p->setKill(true);
+  ASSERT_GT(until([&] { return explosion() != nullptr; }, 60), 0);
+  frames(6);
+  EXPECT_EQ(explosion()->mBlasts, 15);
+}
+
+TEST_F(TopDorranFullCharge, AThunderShotPassesWallsAndEveryTarget) {
+  room({{{9, 5}, '#'}, {{9, 6}, '#'}, {{9, 7}, '#'}, {{9, 8}, '#'}, {{9, 9}, '#'}});
+  game->pilotGunLevel() = 7;
+  game->mGameRecord[cGameManager::kRecPilotHp] = 8;
+  cPlTDorran* p = dorran(tile(6, 7), 0.5f);
+  frames(2);
+  toptest::cTestEnemy* a = enemy(pos(p) + QelVec3(70.0f, 14.0f, 0.0f), 50);
+  toptest::cTestEnemy* b = enemy(pos(p) + QelVec3(100.0f, 14.0f, 0.0f), 50);
+  QelTWeakPointer<cPshWorkT01Ex_Charge> shot(fullCharge(p, C::kFlashStriker));
+  frames(20);
+  EXPECT_EQ(a->getHp(), 15);
+  EXPECT_EQ(b->getHp(), 15) << "through the wall and the first enemy";
+  EXPECT_TRUE(shot.get() != nullptr && !shot.get()->isKill());
 }
 
 }  // namespace
