@@ -362,6 +362,8 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       if (cPshWorkT01Splasher* live = cPshWorkT01Splasher::dtiCast(mSplasher.get());
           live != nullptr && !live->isKill() && live->mEndRequest == 0) {
         live->requestShell(block);
+        // The gun fired: the pilot keeps his aiming pose while he sprays.
+        mFiredThisFrame = 1;
         return 0;
       }
       cPshWorkT01Splasher* spray = new cPshWorkT01Splasher(block);

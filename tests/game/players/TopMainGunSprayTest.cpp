@@ -7,12 +7,16 @@
 #include <limits>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffTDorran.h"
 #include "game/player_shots/cPshWorkT01Absorber.h"
 #include "game/player_shots/cPshWorkT01Persister.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
+#include "port/audio/QelAudioMixer.h"
 #include "tests/game/players/TopPilotFixture.h"
+#include "tools/sound/QelSoundWriter.h"
 
 namespace {
 
@@ -115,6 +119,74 @@ TEST_F(TopMainGun, AOneFrameSprayReleasesFourShellsAndEndsWhenTheyHaveRunTheirLi
   EXPECT_NE(one<cPshWorkT01Splasher>(), held.get());
 }
 
+// With a sound engine whose cues are the spray's loop (long) and its stop
+// sound (30 frames), so the test counts the sounds that really play.
+class TopMainGunSound : public TopMainGun {
+ protected:
+  TopMainGunSound() { mExtraSingletons.push_back("QelSSoundEng"); }
+  void SetUp() override {
+    TopMainGun::SetUp();
+    QelSSoundEng* eng = QelSSoundEng::getInstance();
+    ASSERT_NE(eng, nullptr);
+    QelSoundGroupWriter w;
+    for (const auto& [label, frames] : {std::pair{cPshWorkT01Splasher::kLoopSound, 600u},
+                                        std::pair{cPshWorkT01Splasher::kStopSound, 30u}}) {
+      QelPcmCueSpec c;
+      c.key = label;
+      c.rate = 48000;
+      c.introFrames = frames * 800;
+      std::vector<int16_t> pcm(c.introFrames, 1000);
+      c.intro = qelEncodeDct(pcm.data(), c.introFrames, 1, 1, 16);
+      w.addPcm(c);
+    }
+    const QelBytes group = w.finish();
+    eng->setReadFunc([group](const std::string&) -> QelTSharedPointer<QelSoundReadRequest> {
+      return new QelSoundReadResult(true, group);
+    });
+    eng->setBankFunc([](std::vector<uint8_t>& b) {
+      b = qelWriteSoundBank({});
+      return true;
+    });
+    eng->createXAudio2();
+    mSounds = eng->loadGroup("Sounds/Effects");
+    eng->updateFrame();
+    ASSERT_TRUE(eng->isCueRegistered(cPshWorkT01Splasher::kLoopSound));
+  }
+  void TearDown() override {
+    TopMainGun::TearDown();
+    mSounds = nullptr;
+  }
+  static int playing(uint32_t label) {
+    int n = 0;
+    QelSSoundEng* sound = QelSSoundEng::getInstance();
+    for (uint32_t s = 0; sound && s < kQelSoundSlotCount; ++s)
+      for (const QelSSoundEng::QelPlayerSPtr& p : sound->slotPlayers(s))
+        if (p->cueKey() == label && p->isPlaying()) ++n;
+    return n;
+  }
+  QelTSharedPointer<QelResSoundData> mSounds;
+};
+
+TEST_F(TopMainGunSound, TheSprayLoopsItsSoundWhileHeldAndPlaysItsStopSoundOnceOnRelease) {
+  for (const int held : {1, 20}) {
+    SCOPED_TRACE(held);
+    cPlTDorran* p = armed(2, 2);
+    hold(27, true);
+    frames(held);
+    EXPECT_EQ(playing(cPshWorkT01Splasher::kLoopSound), 1) << "one loop for the whole spray";
+    EXPECT_EQ(playing(cPshWorkT01Splasher::kStopSound), 0);
+    hold(27, false);
+    frames(2);
+    EXPECT_EQ(playing(cPshWorkT01Splasher::kLoopSound), 0);
+    for (int f = 0; f < 10; ++f) {
+      EXPECT_EQ(playing(cPshWorkT01Splasher::kStopSound), 1) << f;
+      frames(1);
+    }
+    p->setKill(true);
+    frames(30);
+  }
+}
+
 TEST_F(TopMainGun, OneSprayWorkFollowsThePilotWhileHeldAndItsTimeSurvivesNinetyFramesOfRelease) {
   struct Case {
     int held;
@@ -131,6 +203,7 @@ TEST_F(TopMainGun, OneSprayWorkFollowsThePilotWhileHeldAndItsTimeSurvivesNinetyF
     EXPECT_EQ(one<cPshWorkT01Splasher>(), spray.get()) << "one work for the whole spray";
     EXPECT_FLOAT_EQ(spray.get()->mTimeLimit, c.life) << "the newest shells";
     EXPECT_FLOAT_EQ(p->mMainGun->mSprayTime, std::min(float(c.held), 320.0f));
+    EXPECT_EQ(p->bodySeq()->trackHash(), hashName("Right_Wait_Gun")) << "aiming while he sprays";
     hold(27, false);
     frames(1);
     for (cPshWorkT01Splasher* s : live<cPshWorkT01Splasher>()) s->setKill(true);
@@ -259,7 +332,7 @@ TEST_F(TopMainGun, APersisterThatMeetsNothingWeavesInOppositePhasesAndLeavesByTh
   EXPECT_GT(until([&] { return first.get() == nullptr || first.get()->isKill(); }, 300), 0) << "off screen";
 }
 
-TEST_F(TopMainGun, APersisterLocksOnBouncesFiveTimesAndEndsWithItsEndTrack) {
+TEST_F(TopMainGun, APersisterLocksOnBouncesFiveTimesOrMoreBoostedAndEndsWithItsEndTrack) {
   cPlTDorran* p = armed(3, 3);
   toptest::cTestEnemy* e = enemy(pos(p) + QelVec3(60.0f, 14.0f, 0.0f), 500);
   tap(27);
@@ -285,6 +358,50 @@ TEST_F(TopMainGun, APersisterLocksOnBouncesFiveTimesAndEndsWithItsEndTrack) {
   EXPECT_EQ(held.get()->mSeq.get()->trackHash(), hashName("Lv4_Right_End"));
   EXPECT_EQ(e->getHp(), 500 - 5 * 10);
   EXPECT_GT(until([&] { return held.get() == nullptr || held.get()->isKill(); }, 20), 0);
+  e->setKill(true);
+  p->setKill(true);
+  frames(1);
+  // Fired boosted (its fourth creation int 1), it bounces up to eight times
+  // within its 300 frames of chase.
+  p = armed(3, 3);
+  e = enemy(pos(p) + QelVec3(60.0f, 14.0f, 0.0f), 500);
+  cPshWorkTopBase::cBootParam b;
+  cPshWorkTopBase::initBootParam(b);
+  ASSERT_TRUE(p->mMainGun->prepareShot(p, b));
+  b.mPos = b.mPos + p->mMainGun->getDirOffset(b.mDir);
+  b.mSpeed = 2.5f;
+  b.mPierce = 1;
+  b.mCreateParam[3] = 1;
+  shot = new P(b);
+  shot->attachToLayer(5, nullptr);
+  held = shot;
+  EXPECT_EQ(shot->mMaxHits, 8);
+  for (int n = 0; n < 400 && held.get() != nullptr && held.get()->mEndRequest == 0; ++n) frames(1);
+  ASSERT_NE(held.get(), nullptr);
+  const int hits = held.get()->mHitCount;
+  EXPECT_GT(hits, 5) << "not held to five";
+  EXPECT_LE(hits, 8);
+  EXPECT_EQ(e->getHp(), 500 - hits * 10) << "no boost to its damage";
+}
+
+TEST_F(TopMainGun, APersisterThatLosesItsTargetReturnsToItsSpeedAndEndsWithinItsChaseTime) {
+  cPlTDorran* p = armed(3, 3);
+  toptest::cTestEnemy* e = enemy(pos(p) + QelVec3(40.0f, 14.0f, 0.0f), 500);
+  tap(27);
+  QelTWeakPointer<P> shot(one<P>());
+  ASSERT_NE(shot.get(), nullptr);
+  const int locked = until([&] { return shot.get()->mHitCount > 0; }, 60);
+  ASSERT_GT(locked, 0);
+  frames(10);
+  e->setKill(true);
+  frames(1);
+  const float s0 = shot.get()->mSpeed;
+  frames(3);
+  EXPECT_NEAR(std::fabs(shot.get()->mSpeed - 2.5f), std::max(0.0f, std::fabs(s0 - 2.5f) - 0.3f), 1e-3f)
+      << "0.1 a frame toward 2.5";
+  frames(50);
+  EXPECT_FLOAT_EQ(shot.get()->mSpeed, 2.5f);
+  EXPECT_GT(until([&] { return shot.get() == nullptr || shot.get()->isKill(); }, 300 - 64 + 5), 0) << "its 300 frames of chase";
 }
 
 TEST_F(TopMainGun, PersisterTurnsAndSpeedsStayFiniteForAnyTarget) {
