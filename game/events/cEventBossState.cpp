@@ -36,7 +36,9 @@ constexpr const char* kSwitchName = "cEventBossState";
 constexpr uint32_t kGroup = 0x8000;
 constexpr uint32_t kBgmA = 0xa2a9df27, kBgmB = 0xc8dbd406, kBgmC = 0x2678346f;
 constexpr uint32_t kDemoFlagSpanningEntry = 1u << 15;
-// Code 0's room keeps its doors shut in the map once they have closed.
+// Code 0's room shuts its doorway in the map once its doors have closed;
+// the tiles it covered come back once they have opened again, so that the
+// player is not shut in the room after the fight.
 constexpr int32_t kDoorTile = 5;
 constexpr int32_t kDoorColumns[2] = {168, 169}, kDoorRows[2] = {300, 301};
 // The fights spanning maps come back in as these codes.
@@ -161,6 +163,7 @@ void cEventBossState::reset() {
   mBoss = nullptr;
   mBanner = nullptr;
   mGauge = nullptr;
+  mDoorwayShut = false;
 }
 
 bool cEventBossState::stepDoors(const char* sequence, int32_t next) {
@@ -177,9 +180,21 @@ bool cEventBossState::stepDoors(const char* sequence, int32_t next) {
     mSubStep = 1;
   }
   if (r.doors && scroll && scroll->isSequencePlaying(hash)) return true;
-  if (next == kStartDemo && code == 0 && scroll)
+  if (next == kStartDemo && code == 0 && scroll) {
+    uint16_t* covered = mCoveredTiles;
     for (int32_t row : kDoorRows)
-      for (int32_t column : kDoorColumns) scroll->setTile(0, column, row, kDoorTile);
+      for (int32_t column : kDoorColumns) {
+        *covered++ = scroll->getTile(0, column, row);
+        scroll->setTile(0, column, row, kDoorTile);
+      }
+    mDoorwayShut = true;
+  }
+  if (next == kFinish && mDoorwayShut && scroll) {
+    const uint16_t* covered = mCoveredTiles;
+    for (int32_t row : kDoorRows)
+      for (int32_t column : kDoorColumns) scroll->setTile(0, column, row, *covered++);
+    mDoorwayShut = false;
+  }
   goTo(next);
   return true;
 }

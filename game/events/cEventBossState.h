@@ -69,6 +69,9 @@ class cEventBossState : public cEventBaseState {
   QelTWeakPointer<cHudBossCockpit> mGauge;
   QelVec3 mBossPos;
   float mBossRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // Code 0's doorway while it is shut: the tiles the shut door covers.
+  bool mDoorwayShut = false;
+  uint16_t mCoveredTiles[4] = {0, 0, 0, 0};
 
  private:
   void goTo(int32_t step) {

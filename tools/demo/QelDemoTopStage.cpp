@@ -3,29 +3,128 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
+#include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/mapb/QelMapbWriter.h"
 
 namespace qeldemo {
 namespace {
 
-// Two rows of two screens of 26 by 15 tiles: the first rooms below, the
-// gunners' rooms above them.
-constexpr uint8_t kScreensAcross = 2, kScreensDown = 2;
+// Seven screens across and 21 down of 26 by 15 tiles of 16 pixels. The
+// first rooms fill the lower left two by two: the start's row below, the
+// gunners' rooms above it.
+constexpr uint8_t kScreensAcross = 7, kScreensDown = 21;
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-// The gap in the wall between the start's screen and the one above it.
+constexpr uint32_t kColumns = kScreensAcross * kTilesX, kRows = kScreensDown * kTilesY;
+// The gap in the wall between the start's screen and the one above it, and
+// the same columns through the top wall of that screen into the passage.
 constexpr uint32_t kGapFrom = 9, kGapTo = 11;
 
-enum Tile : uint16_t { kFloor = 0, kWall = 1, kPillar = 2 };
-constexpr uint32_t kTileCount = 3;
+enum Tile : uint16_t {
+  kFloor = 0,
+  kWall = 1,
+  kPillar = 2,
+  kRoomFloor = 3,
+  kDoorOpen = kBossDoorOpenTile,
+  kDoorShut = kBossDoorShutTile,
+  kWeb = 6,
+  // Pictures only, never placed: the doors' sequences copy them, a pair a
+  // frame, onto the two door tiles.
+  kHalfLook = 7,
+  kShutLook = 9,
+  kOpenLook = 11,
+};
+constexpr uint32_t kTileCount = 13;
+
+uint32_t doorTexel(uint32_t x, uint32_t y, uint32_t barsFrom) {
+  if (y >= barsFrom) return x % 4 < 2 ? 0xFFA08048u : 0xFF5C4828u;
+  return (x == 0 || x == 15) ? 0xFF443A4Cu : 0xFF2A2232u;
+}
 
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
     case kFloor: return (x % 8 == 0 || y % 8 == 0) ? 0xFF38404Cu : 0xFF485260u;
     case kWall: return y < 3 ? 0xFF8890A0u : ((x / 4 + y / 4) % 2 ? 0xFF5C6270u : 0xFF505664u);
-    default: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF303440u : 0xFF707888u;
+    case kPillar: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF303440u : 0xFF707888u;
+    case kRoomFloor: return (x + y) % 11 == 0 ? 0xFF342A3Cu : 0xFF2A2232u;
+    case kWeb: return (x == y || x + y == 15) ? 0xFF8A8498u : 0xFF2A2232u;
+    case kDoorShut:
+    case kShutLook:
+    case kShutLook + 1: return doorTexel(x, y, 0);
+    case kHalfLook:
+    case kHalfLook + 1: return doorTexel(x, y, 8);
+    default: return doorTexel(x, y, 16);  // the open doorway and its look
   }
+}
+
+// The whole map's tiles, row 0 the bottom.
+struct Grid {
+  std::vector<uint16_t> tiles = std::vector<uint16_t>(size_t{kColumns} * kRows, kWall);
+  uint16_t& at(uint32_t column, uint32_t row) { return tiles[size_t{row} * kColumns + column]; }
+  // Columns c0 to c1 of rows r0 to r1, both ends included.
+  void fill(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, uint16_t tile) {
+    for (uint32_t r = r0; r <= r1; ++r)
+      for (uint32_t c = c0; c <= c1; ++c) at(c, r) = tile;
+  }
+  // A screen's tiles, its top row first, at the screen `across`, `up`.
+  void stamp(const std::vector<uint16_t>& screen, uint32_t across, uint32_t up) {
+    for (uint32_t k = 0; k < kTilesY; ++k)
+      for (uint32_t x = 0; x < kTilesX; ++x)
+        at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k)) = screen[size_t{k} * kTilesX + x];
+  }
+};
+
+// One of the first rooms' screens, top row first: walls round each row of
+// two screens (none between the two of a row) and four pillars; gaps of
+// three tiles in the floor or top wall where asked.
+std::vector<uint16_t> firstRoomScreen(uint32_t across, bool gapBelow, bool gapAbove) {
+  const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
+  std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kFloor);
+  for (uint32_t x = 0; x < kTilesX; ++x) {
+    const bool gap = x >= kGapFrom && x <= kGapTo;
+    tiles[at(x, 0)] = gap && gapAbove ? kFloor : kWall;
+    tiles[at(x, kTilesY - 1)] = gap && gapBelow ? kFloor : kWall;
+  }
+  for (uint32_t row = 0; row < kTilesY; ++row) {
+    if (across == 0) tiles[at(0, row)] = kWall;
+    if (across == 1) tiles[at(kTilesX - 1, row)] = kWall;
+  }
+  for (uint32_t px : {7u, 18u})
+    for (uint32_t row : {4u, 10u}) tiles[at(px, row)] = kPillar;
+  return tiles;
+}
+
+Grid dungeonGrid() {
+  Grid g;
+  // The start's screen opens upward into the gunners' first room, and that
+  // one through its top wall into the passage; the screen beyond the sand
+  // wall is closed to the upper row.
+  g.stamp(firstRoomScreen(0, false, true), 0, 0);
+  g.stamp(firstRoomScreen(1, false, false), 1, 0);
+  g.stamp(firstRoomScreen(0, true, true), 0, 1);
+  g.stamp(firstRoomScreen(1, false, false), 1, 1);
+  // The passage: up the gap's columns, east along the row below the boss's
+  // room and up to its doors.
+  constexpr uint32_t kBandBottom = 290, kBandTop = 292;
+  constexpr uint32_t kDoorLeft = uint32_t(kBossDoorColumns[0]), kDoorRight = uint32_t(kBossDoorColumns[1]);
+  constexpr uint32_t kDoorBottom = uint32_t(kBossDoorRows[0]), kDoorTop = uint32_t(kBossDoorRows[1]);
+  g.fill(kGapFrom, 2 * kTilesY, kGapTo, kBandTop, kFloor);
+  g.fill(kGapFrom, kBandBottom, kDoorRight + 1, kBandTop, kFloor);
+  g.fill(kDoorLeft - 1, kBandBottom, kDoorRight + 1, kDoorBottom - 1, kFloor);
+  // The boss's room: a screen walled round, its floor wall two tiles deep
+  // with the doorway in the middle, threads in the corners the web's
+  // strands cut.
+  constexpr uint32_t left = uint32_t(kBossRoomLeft) / 16, bottom = uint32_t(kBossRoomBottom) / 16;
+  constexpr uint32_t right = left + kTilesX - 1, top = bottom + kTilesY - 1;
+  g.fill(left + 1, kDoorTop + 1, right - 1, top - 1, kRoomFloor);
+  g.fill(kDoorLeft, kDoorBottom, kDoorRight, kDoorTop, kDoorOpen);
+  for (uint32_t i = 1; i < 4; ++i) {
+    g.at(left + i, kDoorTop + i) = g.at(right - i, kDoorTop + i) = kWeb;
+    g.at(left + i, top - i) = g.at(right - i, top - i) = kWeb;
+  }
+  return g;
 }
 
 }  // namespace
@@ -44,37 +143,34 @@ qelscroll::Map topStageScroll() {
       std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
     }
   for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
-  // The floor is open; walls and pillars are solid.
-  m.codes = {0, 16, 16};
-  // Walls round each row of two screens (none between the two of a row),
-  // and four pillars in each screen. The start's screen opens upward
-  // through a gap of three tiles into the screen above it; the screen
-  // beyond the sand wall is closed to the upper row. Rows from the top.
-  const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
-  const auto screen = [&](uint32_t across, bool gapBelow, bool gapAbove) {
-    std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kFloor);
-    for (uint32_t x = 0; x < kTilesX; ++x) {
-      const bool gap = x >= kGapFrom && x <= kGapTo;
-      tiles[at(x, 0)] = gap && gapAbove ? kFloor : kWall;
-      tiles[at(x, kTilesY - 1)] = gap && gapBelow ? kFloor : kWall;
-    }
-    for (uint32_t row = 0; row < kTilesY; ++row) {
-      if (across == 0) tiles[at(0, row)] = kWall;
-      if (across + 1 == kScreensAcross) tiles[at(kTilesX - 1, row)] = kWall;
-    }
-    for (uint32_t px : {7u, 18u})
-      for (uint32_t row : {4u, 10u}) tiles[at(px, row)] = kPillar;
-    return tiles;
-  };
-  // Screens are listed from the top row: the gunners' two, then the first two.
-  m.screens = {screen(0, true, false), screen(1, false, false), screen(0, false, true), screen(1, false, false)};
+  // Floors and the open doorway are open; walls, pillars and the shut doors
+  // are solid.
+  m.codes = {0, 16, 16, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+  // Cut into screens, listed from the top row; screens alike are stored
+  // once (the rock most of all).
+  Grid g = dungeonGrid();
+  std::map<std::vector<uint16_t>, uint16_t> known;
   qelscroll::Layer l;
   l.across = kScreensAcross;
   l.down = kScreensDown;
-  l.screens = {0, 1, 2, 3};
+  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop)
+    for (uint32_t across = 0; across < kScreensAcross; ++across) {
+      const uint32_t up = kScreensDown - 1 - fromTop;
+      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
+      for (uint32_t k = 0; k < kTilesY; ++k)
+        for (uint32_t x = 0; x < kTilesX; ++x)
+          screen[size_t{k} * kTilesX + x] = g.at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
+      auto [it, added] = known.emplace(screen, uint16_t(m.screens.size()));
+      if (added) m.screens.push_back(screen);
+      l.screens.push_back(it->second);
+    }
   m.layers.push_back(l);
   m.screensAcross = kScreensAcross;
   m.screensDown = kScreensDown;
+  // The boss doors' sequences, on the two door tiles: half shut, then shut
+  // (or open), six frames a step.
+  m.sequences.push_back({hashName("BossDoor_Close"), kDoorOpen, 2, 0x8000, {{kHalfLook, 6}, {kShutLook, 6}}});
+  m.sequences.push_back({hashName("BossDoor_Open"), kDoorOpen, 2, 0x8000, {{kHalfLook, 6}, {kOpenLook, 6}}});
   return m;
 }
 
@@ -116,7 +212,30 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10108, 480, 420, 0, 0, 0, 0, 0},  // bursting gun
                              {0x10108, 776, 300, 0, 1, 1, 0, 0},  // sprinkling gun, shells passing walls
                          });
+  // The first boss's room at the passage's end. Fight 0 starts when the
+  // player steps into the box inside the doors, walks him to the mark and
+  // holds the camera on the room; the spiders are high in the room, out of
+  // reach of the set until the player is in.
+  sets[0].kinds.insert(sets[0].kinds.end(), {0x600FF, 0x600FE, 0x600FC, 0x20001, 0x10201});
+  sets[0].entries.insert(sets[0].entries.end(),
+                         {
+                             {0x600FF, kBossRoomStartX, kBossRoomBottom + 64.0f, 0, 0, 96, 48, 0},
+                             {0x600FE, kBossRoomStartX, kBossRoomMarkY, 0, 0, 0, 0, 0},
+                             {0x600FC, kBossRoomLeft + 208.0f, kBossRoomBottom + 120.0f, 0, 0, 416, 240, 0},
+                             {0x20001, kBossHomeX, kBossHomeY, 0, 0, 0, 0, 0},
+                             {0x10201, kBossRoomLeft + 96.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
+                             {0x10201, kBossRoomLeft + 320.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
+                         });
   return sets;
+}
+
+// Door 0 leads back to the side-view map's door 0; coming from there the
+// player arrives in front of it. The boss marker stands on the passage in
+// front of the boss doors.
+std::vector<qelsetdata::Marker> topStageMarkers() {
+  return {{"Start0", kTopStartX, kTopStartY, 1},
+          {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)},
+          {"Boss0", kBossRoomStartX, kBossRoomBottom - 24.0f, std::bit_cast<int32_t>(1.0f)}};
 }
 
 bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
@@ -126,10 +245,7 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  // Door 0 leads back to the side-view map's door 0; coming from there the
-  // player arrives in front of it.
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1},
-                                                   {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)}};
+  const std::vector<qelsetdata::Marker> markers = topStageMarkers();
   qelmapb::Map stageMap;
   stageMap.width = kScreensAcross;
   stageMap.height = kScreensDown;

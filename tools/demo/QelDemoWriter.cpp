@@ -5,7 +5,6 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoBattle.h"
-#include "tools/demo/QelDemoBossRoom.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoRushRoom.h"
@@ -78,8 +77,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) &&
-         writeBossRoomData(ctx, error) && writeRushRoomData(ctx, error);
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -1,6 +1,7 @@
-// A replay of the first boss's fight from its room's start: the demo's boss
-// room with the boss and the two spiders its set data places, and the player
-// on foot at the room's entrance, who walks about by the direction keys. The
+// A replay of the first boss's fight from its room's start: the boss's room
+// at the far end of the demo dungeon with the boss and the two spiders the
+// dungeon's set data places there, and the player on foot just inside the
+// room's doors, who walks about by the direction keys. The
 // room's fight steps are played by a small stand-in of the boss event state
 // (it lets the boss appear after 30 frames and starts the battle once the
 // boss has begun its entrance), and the killing hit lands once the boss has
@@ -24,9 +25,9 @@
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tests/game/replay/FixtureReplay.h"
-#include "tools/demo/QelDemoBossRoom.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
+#include "tools/demo/QelDemoTopStage.h"
 
 namespace {
 
@@ -93,9 +94,10 @@ class BossFightRoom : public EnemySceneTest {
     addPackage(qeldemo::kBs01HordePackage, qeldemo::bs01HordePackage());
     QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
     setEventStateLink(&states);
-    startStageScroll(qeldemo::bossRoomScroll());
-    mScene->getCamera()->mPosition = QelVec3(208.0f, 120.0f, 0.0f);
-    const std::vector<qelsetdata::Set> sets = qeldemo::bossRoomSets();
+    startStageScroll(qeldemo::topStageScroll());
+    mScene->getCamera()->mPosition =
+        QelVec3(qeldemo::kBossRoomLeft + 208.0f, qeldemo::kBossRoomBottom + 120.0f, 0.0f);
+    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
     for (const qelsetdata::Entry& e : sets[0].entries) {
       const QelVec3 at(e.x, e.y, 0);
       if (e.kind == 0x20001)

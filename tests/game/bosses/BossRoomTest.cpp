@@ -1,8 +1,9 @@
-// The first boss's room of the demo fought through the boss fight state: the
-// room's set data places the trigger box, the walk-in mark, the camera frame,
-// the boss at its home point and two spiders; the player steps in, the fight
-// runs from the doors to the battle, the boss fires its first volley, and its
-// death takes the state on to fight 0's beaten flag.
+// The first boss's room at the far end of the demo dungeon fought through the
+// boss fight state: the dungeon's set data places the trigger box inside the
+// room's doors, the walk-in mark, the camera frame, the boss at its home
+// point and two spiders; the player steps in, the doorway shuts, the fight
+// runs to the battle, the boss fires its first volley, and its death takes
+// the state on to fight 0's beaten flag and the doorway opens again.
 #include <gtest/gtest.h>
 
 #include "engine/maps/scroll/QelSScrollEng.h"
@@ -16,10 +17,10 @@
 #include "game/flow/cGameSetKinds.h"
 #include "tests/game/events/EventStatesFixture.h"
 #include "tools/demo/QelDemoBattle.h"
-#include "tools/demo/QelDemoBossRoom.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoShots.h"
+#include "tools/demo/QelDemoTopStage.h"
 
 namespace {
 
@@ -43,10 +44,13 @@ class BossRoomTest : public EventStatesTest {
     mManager->detach();
     EventStatesTest::TearDown();
   }
-  // The room's set entries made by their kinds' create functions.
+  // The room's set entries (those in its screen) made by their kinds'
+  // create functions.
   void placeRoom() {
-    const std::vector<qelsetdata::Set> sets = qeldemo::bossRoomSets();
+    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
     for (const qelsetdata::Entry& e : sets[0].entries) {
+      if (e.x < qeldemo::kBossRoomLeft || e.x > qeldemo::kBossRoomLeft + 416.0f || e.y < qeldemo::kBossRoomBottom)
+        continue;
       const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
       ASSERT_NE(r.create, nullptr) << std::hex << e.kind;
       QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
@@ -80,17 +84,32 @@ class BossRoomTest : public EventStatesTest {
     return -1;
   }
 
+  // The tiles of the doorway, row by row.
+  static std::vector<uint16_t> doorway() {
+    std::vector<uint16_t> tiles;
+    QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
+    for (int32_t row : qeldemo::kBossDoorRows)
+      for (int32_t column : qeldemo::kBossDoorColumns) tiles.push_back(scroll->getTile(0, column, row));
+    return tiles;
+  }
+  static bool solidAt(float x, float y) {
+    const QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
+    return scroll->mapCodeOf(scroll->getTile(0, int32_t(x / 16), int32_t(y / 16))) != 0;
+  }
+
   QelTWeakPointer<cBsWork01> boss;
   std::vector<QelTWeakPointer<cEmBs01>> spiders;
 };
 
+const std::vector<uint16_t> kOpen(4, qeldemo::kBossDoorOpenTile), kShut(4, qeldemo::kBossDoorShutTile);
+
 TEST_F(BossRoomTest, AFightInTheRoomRunsFromTheEntranceToTheBeatenFlag) {
-  startStageScroll(qeldemo::bossRoomScroll());
+  startStageScroll(qeldemo::topStageScroll());
   cTestPlayer* p = place(new cTestPlayer(cTestPlayer::kPilot, 1, cActWork::kViewTop), 4);
   p->setPosition(qeldemo::kBossRoomStartX, qeldemo::kBossRoomStartY - 40.0f, 0);
   game->setPlayer(p);
   game->getWorkGroup(cWorkGroup::kPlayers)->add(p);
-  boot(0x1010003, qeldemo::bossRoomMarkers());
+  boot(0x1010003, qeldemo::topStageMarkers());
   placeRoom();
   // The room fades in, as a stage does when it starts.
   mManager->startFadeIn(1.0f);
@@ -99,12 +118,17 @@ TEST_F(BossRoomTest, AFightInTheRoomRunsFromTheEntranceToTheBeatenFlag) {
   frames(30);
   EXPECT_EQ(bossState()->mStep, cEventBossState::kIdle) << "nothing before the player is in the box";
   EXPECT_FALSE(boss->mHitFlags & cHitWork::kHitEnable);
+  ASSERT_EQ(doorway(), kOpen);
+  EXPECT_FALSE(solidAt(qeldemo::kBossRoomStartX, qeldemo::kBossRoomBottom + 8.0f)) << "the way in is open";
   // The player steps in: the fight of the room's boss begins.
   p->setPosition(qeldemo::kBossRoomStartX, qeldemo::kBossRoomStartY, 0);
   ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kStartDemo && bossState()->mSubStep == 1; }),
             0);
   EXPECT_EQ(getBossEventCode(), 0);
   EXPECT_EQ(bossState()->mBoss.get(), boss.get()) << "the state found the boss by its fight id";
+  EXPECT_EQ(doorway(), kShut) << "the doors' sequence has played and the doorway is shut";
+  EXPECT_TRUE(solidAt(qeldemo::kBossRoomStartX, qeldemo::kBossRoomBottom + 8.0f));
+  EXPECT_GT(p->mObjController.mPosition.y, qeldemo::kBossRoomBottom + 32.0f + 6.0f) << "walked clear of the doorway";
   // The area script's start demo reaches the appearance and ends.
   demo->mDemoFlags |= cDemo::kFlagBossAppearStep | cDemo::kFlagBossStartEnd;
   ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kBattle; }, 2000), 0);
@@ -123,6 +147,8 @@ TEST_F(BossRoomTest, AFightInTheRoomRunsFromTheEntranceToTheBeatenFlag) {
   demo->mDemoFlags |= cDemo::kFlagBossEndEnd;
   ASSERT_GT(until([&] { return bossState()->mStep == cEventBossState::kIdle; }, 2000), 0) << bossState()->mStep;
   EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(0))) << "fight 0 won";
+  EXPECT_EQ(doorway(), kOpen) << "the doorway opens again after the fight";
+  EXPECT_FALSE(solidAt(qeldemo::kBossRoomStartX, qeldemo::kBossRoomBottom + 8.0f));
   EXPECT_FALSE(isBossAlive(0));
 }
 

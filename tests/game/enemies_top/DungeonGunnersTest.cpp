@@ -25,10 +25,9 @@ class DungeonGunners : public EnemySceneTest {
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
     startStageScroll(qeldemo::topStageScroll());
   }
+  static bool isGunner(uint32_t kind) { return kind == 0x10102 || kind == 0x10104 || kind == 0x10108; }
   // The dungeon's sets with only its gunners, as running set layers.
-  std::vector<QelSetLayer*> gunners() {
-    return startDungeonSetLayers(mScene.get(), [](uint32_t kind) { return kind != 0x10101 && kind != 0x6000B; });
-  }
+  std::vector<QelSetLayer*> gunners() { return startDungeonSetLayers(mScene.get(), &isGunner); }
   void cameraAt(float x, float y) {
     auto* camera = mScene->getCamera();
     ASSERT_NE(camera, nullptr);
@@ -49,7 +48,7 @@ TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
   // The third layer, whose works a stage keeps while within 1024 of the view.
   for (const qelsetdata::Set& set : qeldemo::topStageSets())
     for (const qelsetdata::Entry& e : set.entries)
-      if (e.kind != 0x10101 && e.kind != 0x6000B) EXPECT_EQ(set.name, "Layer3") << std::hex << e.kind;
+      if (isGunner(e.kind)) EXPECT_EQ(set.name, "Layer3") << std::hex << e.kind;
   cameraAt(208, 120);
   frames(5);
   EXPECT_TRUE(setLayerWorks(layers).empty()) << "none is made from the start's screen";

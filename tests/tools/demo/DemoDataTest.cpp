@@ -102,9 +102,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // set, scroll and stage map; the map screen's three packages, the three
   // how-to-play packages and the in-game menu's table; the packages of
   // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
-  // the first boss's package and its room's set, scroll and stage map; the
-  // rush room's spawner table, set, scroll and stage map.
-  EXPECT_EQ(files, 189);
+  // the first boss's package; the rush room's spawner table, set, scroll
+  // and stage map.
+  EXPECT_EQ(files, 186);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
