@@ -18,11 +18,13 @@
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
+#include "game/gimmicks/cGmkDemoTrigger.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
+#include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGmkWorkfc.h"
 #include "game/gimmicks/cGmkWorkfe.h"
 #include "game/gimmicks/cGmkWorkff.h"
@@ -59,6 +61,15 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6002D, &cGmkWork05::createFromSet},
     {0x6000B, &cGmkWork13::createFromSet},
     {0x60016, &cGmkWork13::createFromSet},
+    {0x600E0, &cGmkEndlessPopEmT02::createFromSet},
+    {0x600E1, &GmkWorkGnrt::cAreaA::createFromSet},
+    {0x600E2, &GmkWorkGnrt::cAreaB::createFromSet},
+    {0x600E3, &GmkWorkGnrt::cAreaC::createFromSet},
+    {0x600E4, &GmkWorkGnrt::cAreaD::createFromSet},
+    {0x600E5, &GmkWorkGnrt::cAreaE::createFromSet},
+    {0x600E6, &GmkWorkGnrt::cAreaF::createFromSet},
+    {0x600E7, &GmkWorkGnrt::cAreaG::createFromSet},
+    {0x600E8, &GmkWorkGnrt::cAreaOmega::createFromSet},
     {0x600E9, &GmkWorkGnrt::cGmkWorkGnrtCommon::createFromSet},
     {0x600FC, &cGmkWorkfc::createFromSet},
     {0x600FE, &cGmkWorkfe::createFromSet},
