@@ -135,6 +135,18 @@ TEST_F(GmkWorkGnrtTest, WithNoPlayerMarkThePlayerIsSentEventTwoAndAwaitedOnTheGr
   EXPECT_GT(until([&] { return inPhase(r, "coActionOpenDoor"); }), 0u);
 }
 
+TEST_F(GmkWorkGnrtTest, ADoorSequenceEndingBeforeItsThirdFrameNeverStartsTheDoorSound) {
+  qelscroll::Map map = qelscroll::basicMap(1, 1);
+  for (const char* name : {"BossDoor_Close", "BossDoor_Open"})
+    map.sequences.push_back({hashName(name), 0, 1, 0x8000, {{0, 1}}});
+  startStageScroll(map);
+  writeGroups({{0, {}}});
+  TestRoom* r = room();
+  ASSERT_GT(until([&] { return inPhase(r, "coActionOpenDoor") && r->isWaitingForTrigger(); }), 0u);
+  EXPECT_TRUE(r->sounds.empty()) << "neither door sequence reached its third frame";
+  EXPECT_FALSE(game().mWarp->mDoorsClosed);
+}
+
 TEST_F(GmkWorkGnrtTest, AZeroDelayOpensTheNextGateInTheSameFrameAtItsOwnMark) {
   writeGroups({{1, {row(kSmall, Delay::frames(0), 0), row(kMedium, Delay::frames(0), 1), row(kLarge, Delay::frames(-1), 9)}}});
   TestRoom* r = generating(1, {{10, 20, 0}, {30, 40, 0}});
