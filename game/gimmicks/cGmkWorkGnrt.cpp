@@ -530,7 +530,6 @@ cGmkWorkGnrtBs06::cGmkWorkGnrtBs06(int32_t a, int32_t b, int32_t c, int32_t d) :
 cGmkWorkGnrtBs06::SPtr cGmkWorkGnrtBs06::create(const QelVec3& pos) {
   SPtr work(new cGmkWorkGnrtBs06);
   work->setPosition(pos.x, pos.y, pos.z);
-  work->attachToLayer(kWallLayer, nullptr);
   return work;
 }
 

@@ -167,7 +167,7 @@ class cGmkWorkGnrtBs06 : public cGmkWorkGnrtBase {
 
   static cGmkWorkGnrtBs06* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
   // The boss's creator: a generator at the position with zero spawn
-  // values, on the gimmicks' layer of the current scene.
+  // values; the boss puts it in its scene's task group.
   static SPtr create(const QelVec3& pos);
 
   const char* getTableName() override { return kTableName; }

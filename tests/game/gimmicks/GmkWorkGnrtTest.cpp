@@ -295,6 +295,7 @@ TEST_F(GmkWorkGnrtTest, TheBoss06RushPlaysEachOrderedGroupAtItsMarksAndStopsOnRe
                {3, {row(kMedium, Delay::frames(-1))}}},
               cGmkWorkGnrtBs06::kTableName);
   cGmkWorkGnrtBs06::SPtr g = cGmkWorkGnrtBs06::create({0, 0, 0});
+  place(g.get(), 6);  // where boss 06 puts it
   frames(30);
   EXPECT_TRUE(inPhase(g.get(), "coActionCheck"));
   ASSERT_EQ(g->mEnemyMarkers.size(), 14u);
