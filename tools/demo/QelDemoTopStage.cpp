@@ -200,9 +200,11 @@ std::vector<qelsetdata::Set> topStageSets() {
   // The gunners' rooms above, reached through the gap above the start: a
   // shield bearer standing guard by the way east, then a second room with
   // the creeping bearer, a pair of circlers (plain and strong), a bursting
-  // gun and a sprinkling gun whose shells pass walls. They are placed by
+  // gun, a sprinkling gun whose shells pass walls and three turrets: one
+  // standing on the straight axes, one turning from the diagonals and one
+  // turning the other way, each in its own picture. They are placed by
   // the third layer, whose works live while within 1024 of the view.
-  sets[2].kinds = {0x10102, 0x10104, 0x10108};
+  sets[2].kinds = {0x10102, 0x10104, 0x10107, 0x10108};
   sets[2].entries.insert(sets[2].entries.end(),
                          {
                              {0x10104, 360, 300, 0, 0, 0, 0, 0},  // standing bearer
@@ -211,6 +213,9 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10102, 660, 440, 0, 1, 0, 0, 0},  // strong circler
                              {0x10108, 480, 420, 0, 0, 0, 0, 0},  // bursting gun
                              {0x10108, 776, 300, 0, 1, 1, 0, 0},  // sprinkling gun, shells passing walls
+                             {0x10107, 640, 360, 0, 0, 0, 0, 0},  // standing turret
+                             {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
+                             {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
                          });
   // The first boss's room at the passage's end. Fight 0 starts when the
   // player steps into the box inside the doors, walks him to the mark and

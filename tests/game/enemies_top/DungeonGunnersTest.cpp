@@ -8,6 +8,7 @@
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT04.h"
+#include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/flow/cTaskCamera.h"
 #include "tests/game/enemies_top/DungeonSet.h"
@@ -23,9 +24,12 @@ class DungeonGunners : public EnemySceneTest {
     addPackage(qeldemo::kT02Package, qeldemo::t02Package());
     addPackage(qeldemo::kT04Package, qeldemo::t04Package());
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
+    for (int v = 0; v < 3; ++v) addPackage(qeldemo::kT07Packages[v], qeldemo::t07Package(v));
     startStageScroll(qeldemo::topStageScroll());
   }
-  static bool isGunner(uint32_t kind) { return kind == 0x10102 || kind == 0x10104 || kind == 0x10108; }
+  static bool isGunner(uint32_t kind) {
+    return kind == 0x10102 || kind == 0x10104 || kind == 0x10107 || kind == 0x10108;
+  }
   // The dungeon's sets with only its gunners, as running set layers.
   std::vector<QelSetLayer*> gunners() { return startDungeonSetLayers(mScene.get(), &isGunner); }
   void cameraAt(float x, float y) {
@@ -61,10 +65,12 @@ TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
     if (cEmWorkT02::dtiCast(w)) made["T02"].push_back(w);
     if (cEmWorkT04::dtiCast(w)) made["T04"].push_back(w);
     if (cEmWorkT08::dtiCast(w)) made["T08"].push_back(w);
+    if (cEmWorkT07::dtiCast(w)) made["T07"].push_back(w);
   }
   ASSERT_EQ(made["T02"].size(), 2u);
   ASSERT_EQ(made["T04"].size(), 2u);
   ASSERT_EQ(made["T08"].size(), 2u);
+  ASSERT_EQ(made["T07"].size(), 3u);
   // Each variant once: plain and strong circlers, standing and creeping
   // bearers, a bursting gun and a sprinkling gun that shoots through walls.
   std::map<int32_t, int> t02, t04;
@@ -80,6 +86,14 @@ TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
   }
   EXPECT_EQ(bursts, 1);
   EXPECT_EQ(throughSprinklers, 1);
+  // A standing turret and two turning ones, one each way, in the three pictures.
+  std::map<int32_t, int> turning, pictures;
+  for (QelWorkBase* w : made["T07"]) {
+    ++turning[static_cast<cEmWorkT07*>(w)->mCreateArgs[2]];
+    ++pictures[static_cast<cEmWorkT07*>(w)->mCreateArgs[3]];
+  }
+  EXPECT_EQ(turning, (std::map<int32_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+  EXPECT_EQ(pictures, (std::map<int32_t, int>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
 TEST_F(DungeonGunners, TheWayUpFromTheStartIsOpenAndTheRoomBeyondTheSandIsClosedToIt) {

@@ -37,6 +37,7 @@ class GunnerRooms : public TopPilotTest {
     addPackage(qeldemo::kT02Package, qeldemo::t02Package());
     addPackage(qeldemo::kT04Package, qeldemo::t04Package());
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
+    for (int v = 0; v < 3; ++v) addPackage(qeldemo::kT07Packages[v], qeldemo::t07Package(v));
     addPackage("Set13_01.osb", qeldemo::switchPuzzlePackage());
     installEffectSpawners();
     startStageScroll(qeldemo::topStageScroll());
