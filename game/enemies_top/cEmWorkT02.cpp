@@ -118,7 +118,7 @@ QelWorkBase* cEmWorkT02::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
 const char* cEmWorkT02::getHitParamLabel() { return isPlain() ? "EMH02_01" : "EMH02_02"; }
 
 uint32_t cEmWorkT02::getDirSeqHash() {
-  const int32_t mode = mSeqMode == kModeAttack || mSeqMode == kModeVanish ? mSeqMode : kModeWait;
+  const int32_t mode = mSeqMode == kModeAttack || mSeqMode == kModeVanish ? mSeqMode : int32_t(kModeWait);
   const int32_t dir = mDirIndex >= 0 && mDirIndex < 4 ? mDirIndex : 0;
   return hashName(kTracks[mode][dir]);
 }

@@ -101,7 +101,7 @@ QelWorkBase* cEmWorkT04::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
 }
 
 uint32_t cEmWorkT04::getDirSeqHash() {
-  const int32_t mode = mSeqMode >= kModeSign && mSeqMode <= kModeAttackEnd ? mSeqMode : kModeWait;
+  const int32_t mode = mSeqMode >= kModeSign && mSeqMode <= kModeAttackEnd ? mSeqMode : int32_t(kModeWait);
   return hashName(kTracks[mode][dirOf(mDirIndex)]);
 }
 

@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets whose inputs the other tools
 // make: qelfuzzseed <corpus folder> (the repository's fuzz/corpus). Each seed
 // is a well-formed input, so fuzzing starts past the header checks.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,8 +43,9 @@ bool put(const fs::path& root, const std::string& target, const std::string& nam
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes prefixed(uint8_t first, const Bytes& rest) {
-  Bytes b{first};
-  b.insert(b.end(), rest.begin(), rest.end());
+  Bytes b(rest.size() + 1);
+  b[0] = first;
+  std::copy(rest.begin(), rest.end(), b.begin() + 1);
   return b;
 }
 
