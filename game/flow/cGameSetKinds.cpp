@@ -61,6 +61,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6002D, &cGmkWork05::createFromSet},
     {0x6000B, &cGmkWork13::createFromSet},
     {0x60016, &cGmkWork13::createFromSet},
+    {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600E0, &cGmkEndlessPopEmT02::createFromSet},
     {0x600E1, &GmkWorkGnrt::cAreaA::createFromSet},
     {0x600E2, &GmkWorkGnrt::cAreaB::createFromSet},

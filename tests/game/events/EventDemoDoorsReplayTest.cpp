@@ -36,6 +36,7 @@ void hashDoors(QelStateHasher& h, void*) {
 TEST(DemoDoorsReplay, TheTankGoesThroughTheFirstStagesPairedDoorsAndBack) {
   GameReplaySetup setup;
   setup.name = "tank-inner-doors";
+  setup.talksRead = kFirstStageTalks;
   setup.started = [](QelTestEngine&) { qelAddStateHashField(&hashDoors, nullptr); };
   setup.finished = [](QelTestEngine&) {
     qelRemoveStateHashField(&hashDoors, nullptr);

@@ -230,9 +230,9 @@ TEST_F(EndlessSpawnerTest, WithEveryCheckPointSolidTheIntervalPassesWithoutASpaw
   EXPECT_LT(s->mElapsed, 300.0f - 149.0f) << "the interval was consumed and the count started over";
 }
 
-TEST_F(EndlessSpawnerTest, ItsSetCreatorsMakeTheTriggerAndTheSpawner) {
+TEST_F(EndlessSpawnerTest, ItsSetKindsMakeTheTriggerAndTheSpawner) {
   QelSSetEng::getInstance()->registerSetKinds();
-  QelWorkBase::SPtr t(cGmkDemoTrigger::createFromSet(QelVec3(10, 20, 0), 0x6001D, 9, 3 << 8 | 2, 0, 0, 0));
+  QelWorkBase::SPtr t(QelSSetEng::findSetKind(6, 0x1D).create(QelVec3(10, 20, 0), 0x6001D, 9, 3 << 8 | 2, 0, 0, 0));
   cGmkDemoTrigger* trig = static_cast<cGmkDemoTrigger*>(t.get());
   ASSERT_NE(trig, nullptr);
   EXPECT_EQ(trig->eventNumber(), 9);

@@ -39,6 +39,7 @@ void hashPilot(QelStateHasher& h, void*) {
 TEST(PilotStageReplay, TheFirstCharacterGetsOffTheTankAndWalksTheFirstStage) {
   GameReplaySetup setup;
   setup.name = "pilot-stage-replay";
+  setup.talksRead = kFirstStageTalks;
   setup.started = [](QelTestEngine&) { qelAddStateHashField(&hashPilot, nullptr); };
   setup.finished = [](QelTestEngine&) {
     qelRemoveStateHashField(&hashPilot, nullptr);

@@ -35,6 +35,7 @@ void hashTank(QelStateHasher& h, void*) {
 TEST(TankStageReplay, TheTankDrivesTheFirstStageFromItsStart) {
   GameReplaySetup setup;
   setup.name = "tank-stage-replay";
+  setup.talksRead = kFirstStageTalks;
   setup.started = [](QelTestEngine&) { qelAddStateHashField(&hashTank, nullptr); };
   setup.finished = [](QelTestEngine&) {
     qelRemoveStateHashField(&hashTank, nullptr);

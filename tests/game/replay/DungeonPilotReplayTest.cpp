@@ -40,6 +40,7 @@ void writeDemoSave(QelTestEngine&) {
 TEST(DungeonPilotReplay, ANewGameReachesTheDungeonThroughItsDoorAsTheFirstPilotOnFoot) {
   GameReplaySetup setup;
   setup.name = "dungeon-new-game";
+  setup.talksRead = kFirstStageTalks;
   setup.finished = [](QelTestEngine&) {
     cSceneStage* stage = runningStage();
     ASSERT_NE(stage, nullptr) << "the stage is not the top scene";

@@ -1,10 +1,17 @@
 #include "tests/game/replay/GameReplay.h"
 
+#include <utility>
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameHooks.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "tests/support/QelTestEngine.h"
+#include "game/scenes/cSceneSub.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace {
@@ -20,6 +27,21 @@ struct GameKeyNames {
   }
   GameKeyNames(const GameKeyNames&) = delete;
   GameKeyNames& operator=(const GameKeyNames&) = delete;
+};
+
+// Marks the talks read while a stage scene runs.
+struct TalksRead : QelTask {
+  explicit TalksRead(std::vector<int32_t> flags) : flags(std::move(flags)) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      if (cGameManager* game = getGameManager(); game && cSceneSub::dtiCast(::getCurrentScene()))
+        for (int32_t flag : flags) game->setGameFlag(flag, true);
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  std::vector<int32_t> flags;
 };
 
 }  // namespace
@@ -49,10 +71,16 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   EXPECT_TRUE(engine.start());
   EXPECT_NE(getCurrentApplication(), nullptr) << "the game did not boot";
   if (setup.started) setup.started(engine);
+  QelTSharedPointer<TalksRead> talks;
+  if (!setup.talksRead.empty()) {
+    talks = new TalksRead(setup.talksRead);
+    QelSApplication::getInstance()->rootTask()->addChild(talks.get());
+  }
   std::string error;
   std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error);
   EXPECT_EQ(error, "");
   if (setup.finished) setup.finished(engine);
+  if (talks) talks->detach();
   return played;
 }
 

@@ -5,6 +5,7 @@
 // the game's names ("Decide", "MultiUp", "Start", ...): each is pressed
 // through the keyboard key the live keyboard configuration gives it, so the
 // key configuration is part of what a replay checks.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,15 @@ struct GameReplaySetup {
   // and after its last frame, with the engine still up (checks of the end).
   std::function<void(QelTestEngine&)> started;
   std::function<void(QelTestEngine&)> finished;
+  // Game flags of talks the player has read already: set in every frame a
+  // stage scene runs, so a replay about something else walks past the
+  // stage's demo triggers without their talks holding it up.
+  std::vector<int32_t> talksRead;
 };
+
+// The game flags of the first stage's talks: the arrival, the rock step and
+// the sinking sand.
+inline const std::vector<int32_t> kFirstStageTalks = {96, 97, 98};
 
 // Boots the game and plays the log; the checkpoints it produced. Logical key
 // names are understood while it runs.

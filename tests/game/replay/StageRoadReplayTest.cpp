@@ -43,6 +43,7 @@ cSceneStage* runningStage() {
 TEST(StageRoadReplay, ANewGameFromTheTitleReachesTheFirstStage) {
   GameReplaySetup setup;
   setup.name = "stage-road-replay";
+  setup.talksRead = kFirstStageTalks;
   setup.finished = [](QelTestEngine&) {
     const std::vector<std::string> names = stack();
     ASSERT_FALSE(names.empty());
