@@ -14,6 +14,7 @@
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
+#include "game/enemies_top/cEmWorkT03.h"
 #include "game/enemies_top/cEmWorkT04.h"
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
@@ -47,6 +48,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
+    {0x10103, &cEmWorkT03::createFromSet},
     {0x10104, &cEmWorkT04::createFromSet},
     {0x10107, &cEmWorkT07::createFromSet},
     {0x10108, &cEmWorkT08::createFromSet},

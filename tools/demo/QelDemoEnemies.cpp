@@ -164,6 +164,35 @@ Texel turret(uint32_t cell, uint32_t colour) {
   };
 }
 
+// T03: a squat turret seen from above (cells 0 to 4: wait, blink, sign,
+// firing down, firing up), its eye a slit when blinking and its dome lit
+// for the sign; the firing frames carry an arrow along the shot. Cell 5 is
+// the 16 by 16 wall block.
+Texel rowTurret(uint32_t cellW, uint32_t height) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / cellW;
+    if (frame == 5) {
+      const uint32_t bx = x % cellW, by = y;
+      if (bx >= 16 || by >= 16) return 0u;
+      if (bx == 0 || by == 0 || bx == 15 || by == 15) return argb(1, 0x303038);
+      return argb(1, (bx / 4 + by / 4) % 2 ? 0x707880 : 0x606870);
+    }
+    const double u = ((x % cellW) + 0.5) / cellW * 2 - 1, v = (y + 0.5) / height * 2 - 1;
+    const double d = std::sqrt(u * u + v * v * 1.4);
+    if (d >= 0.95) return 0u;
+    if (d > 0.8) return argb(1, 0x202830);
+    if (frame == 3 || frame == 4) {
+      // The picture's v runs down the screen: "Front" points to +v.
+      const double along = frame == 3 ? v : -v, across = std::fabs(u);
+      if ((along > -0.5 && along < 0.15 && across < 0.12) || (along >= 0.15 && along < 0.65 && across < 0.65 - along))
+        return argb(1, 0xFFFFFF);
+      return argb(1, 0xD04030);
+    }
+    if (std::fabs(u) < 0.3 && std::fabs(v) < (frame == 1 ? 0.05 : 0.2)) return argb(1, 0xFFE060);
+    return argb(1, frame == 2 ? 0xE09040 : 0x5070A0);
+  };
+}
+
 }  // namespace
 
 w::Package t07Package(int variant) {
@@ -186,6 +215,32 @@ w::Package t07Package(int variant) {
   p.tracks.push_back(cellTrack("Naname_Wait", {3, 3}, 20, false));
   p.tracks.push_back(cellTrack("Naname_Shot1", {4, 4}, kT07ShotLength / 2, true));
   p.tracks.push_back(cellTrack("Naname_Shot2", {5, 5}, kT07ShotLength / 2, true));
+  return p;
+}
+
+w::Package t03Package() {
+  constexpr uint32_t kCell = 24, kH = 32, kCells = 6;
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCell * kCells, kH, rowTurret(kCell, kH)));
+  addStripCells(p, kCell * kCells, kH, kCells - 1, kCell);
+  p.cells.push_back(w::quadCell(16, 16, float(5 * kCell) / (kCell * kCells), 0.0f,
+                                float(5 * kCell + 16) / (kCell * kCells), 16.0f / kH));
+  // Contact damage from a 16-pixel core; hit on the whole dome. The wall
+  // block's body is a solid block of its own, no rectangle.
+  p.cellRects.assign(kCells - 1, {{{0, 0, 16, 16, 0}}, {{0, 0, 22, 28, 0}}});
+  p.cellRects.push_back({});
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup("Emh03_01.osp", {"Wait", "Damage", "Critical"})};
+  // The turret stands on its centre, 14 above the position; the block on
+  // its body, 8 above.
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 14));
+  p.tracks.push_back(cellTrack("Wait_Blink", {1, 1}, kT03BlinkLength / 2, true, 14));
+  p.tracks.push_back(cellTrack("Attack_Sign", {2, 0}, 5, false, 14));
+  p.tracks.push_back(cellTrack("Front_Attack", {3, 3}, kT03AttackLength / 2, true, 14));
+  p.tracks.push_back(cellTrack("Back_Attack", {4, 4}, kT03AttackLength / 2, true, 14));
+  p.tracks.push_back(cellTrack("_Wall", {5, 5}, 20, false, 8));
   return p;
 }
 
@@ -379,7 +434,8 @@ bool writeEnemyData(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", kT08Package, w::writePackage(t08Package()), error) &&
          put(ctx, "osb", kT07Packages[0], w::writePackage(t07Package(0)), error) &&
          put(ctx, "osb", kT07Packages[1], w::writePackage(t07Package(1)), error) &&
-         put(ctx, "osb", kT07Packages[2], w::writePackage(t07Package(2)), error);
+         put(ctx, "osb", kT07Packages[2], w::writePackage(t07Package(2)), error) &&
+         put(ctx, "osb", kT03Package, w::writePackage(t03Package()), error);
 }
 
 }  // namespace qeldemo

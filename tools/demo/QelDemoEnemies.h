@@ -13,8 +13,11 @@
 // in three colours, its wait poses and volley tracks each showing its
 // firing axis; "Emh08_01.osb", the gun T08 plain and
 // wall-passing, resting and open, with its eye and highlights, and a palette
-// of its own for each of its palette animations. Every body cell carries an
-// attack rectangle (contact damage) and a defence rectangle of its size.
+// of its own for each of its palette animations; "Emh03_01.osb", the turret
+// T03 with its wait, blink and sign tracks, its two attack tracks (an arrow
+// down the screen for "Front_Attack", up for "Back_Attack") and the row's
+// wall block "_Wall". Every body cell carries an attack rectangle (contact
+// damage) and a defence rectangle of its size.
 #include <cstdint>
 #include <string>
 
@@ -35,6 +38,7 @@ inline constexpr const char* kT08Palettes[] = {"Burst_Wait",    "Burst_Damage", 
                                                "Burst_Attack",  "Sprinkle_Wait",   "Sprinkle_Damege",
                                                "Sprinkle_Critical", "Sprinkle_Attack"};
 inline constexpr uint32_t kT08PaletteColour = 0xFF203040u;
+inline constexpr const char* kT03Package = "Emh03_01.osb";
 // The lengths of the one-shot tracks.
 inline constexpr float kT01AttackLength = 20.0f;
 inline constexpr float kS09SignLength = 24.0f;
@@ -45,6 +49,8 @@ inline constexpr float kT02VanishLength = 20.0f;
 inline constexpr float kT04AttackLength = 16.0f;
 inline constexpr float kT04AttackBackLength = 20.0f;
 inline constexpr float kT07ShotLength = 16.0f;
+inline constexpr float kT03BlinkLength = 8.0f;
+inline constexpr float kT03AttackLength = 16.0f;
 
 qelosbwriter::Package t01Package();
 qelosbwriter::Package s09Package();
@@ -53,6 +59,7 @@ qelosbwriter::Package t04Package();
 // Variant 0 to 2: "Emh07_01.osb" to "Emh07_03.osb".
 qelosbwriter::Package t07Package(int variant);
 qelosbwriter::Package t08Package();
+qelosbwriter::Package t03Package();
 bool writeEnemyData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

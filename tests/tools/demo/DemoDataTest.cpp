@@ -95,7 +95,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // sound group and info table; the items' and the first two gimmicks'
   // packages; the map-cell gimmicks' three packages; the credits' four
   // packages and their text table; the enemy shell package; the pilots' and
-  // vehicles' seven effect packages; the packages of enemies T01, T02, T04, T08 and S09
+  // vehicles' seven effect packages; the packages of enemies T01, T02, T03, T04, T08 and S09
   // and T07's three;
   // the opening's nine pictures, the receiver's two and the opening's, the
   // first area's and the receiver's talk tables; the top-view dungeon's
@@ -104,7 +104,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map.
-  EXPECT_EQ(files, 186);
+  EXPECT_EQ(files, 187);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
