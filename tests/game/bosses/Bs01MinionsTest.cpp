@@ -11,6 +11,7 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/platform/resource/QelSSetEng.h"
 #include "game/actor/cAngleMoveControls.h"
+#include "game/bosses/boss01/cEffBs01Yarn.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "tests/game/bosses/Bs01Fixture.h"
@@ -261,6 +262,17 @@ TEST_F(Bs01MinionsTest, TheSetKindsMakeTheMinions) {
     else EXPECT_NE(cEmBs01_03::dtiCast(w.get()), nullptr);
   }
   EXPECT_EQ(found, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Made without a current scene, a web, spider or shell would never run: none is made.
+TEST(Bs01MinionsCreate, NoCurrentSceneMakesNothing) {
+  EXPECT_EQ(cEffBs01Yarn::create(nullptr), nullptr);
+  EXPECT_EQ(cEmBs01::create(cEmBs01::cCreateInfo()), nullptr);
+  EXPECT_EQ(cEmBs01_03::create(cEmBs01_03::cCreateInfo()), nullptr);
 }
 
 }  // namespace
