@@ -217,12 +217,13 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
                          });
-  // The first boss's room at the passage's end. Fight 0 starts when the
-  // player steps into the box inside the doors, walks him to the mark and
-  // holds the camera on the room; the spiders are high in the room, out of
-  // reach of the set until the player is in.
-  sets[0].kinds.insert(sets[0].kinds.end(), {0x600FF, 0x600FE, 0x600FC, 0x20001, 0x10201});
-  sets[0].entries.insert(sets[0].entries.end(),
+  // The first boss's room at the passage's end, on the fourth layer, whose
+  // works stay while the player is still in another room. Fight 0 starts
+  // when the player steps into the box inside the doors, walks him to the
+  // mark and holds the camera on the room; the spiders are high in the
+  // room, out of reach of the set until the player is in.
+  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20001, 0x10201};
+  sets[3].entries.insert(sets[3].entries.end(),
                          {
                              {0x600FF, kBossRoomStartX, kBossRoomBottom + 64.0f, 0, 0, 96, 48, 0},
                              {0x600FE, kBossRoomStartX, kBossRoomMarkY, 0, 0, 0, 0, 0},

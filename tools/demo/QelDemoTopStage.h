@@ -10,9 +10,10 @@
 // with pillars, in the lower left corner of seven screens by 21 of rock.
 // From the gunners' first room a passage runs up and then east to the
 // first boss's room at the far corner, entered from below through its
-// boss doors: the fight's trigger box inside them, the walk-in mark, the
-// room's camera frame, the boss at its home point and two spiders placed
-// beside it, and the "Boss0" marker on the passage in front of the doors.
+// boss doors. The set's fourth layer holds the room's fight: the trigger
+// box inside the doors, the walk-in mark, the room's camera frame, the boss
+// at its home point and two spiders placed beside it; the "Boss0" marker
+// stands on the passage in front of the doors.
 // The scroll map carries the "BossDoor_Close" and "BossDoor_Open"
 // sequences the fight plays. Pictures are made by code.
 #include <cstdint>

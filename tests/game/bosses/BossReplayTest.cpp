@@ -97,8 +97,8 @@ class BossFightRoom : public EnemySceneTest {
     startStageScroll(qeldemo::topStageScroll());
     mScene->getCamera()->mPosition =
         QelVec3(qeldemo::kBossRoomLeft + 208.0f, qeldemo::kBossRoomBottom + 120.0f, 0.0f);
-    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
-    for (const qelsetdata::Entry& e : sets[0].entries) {
+    const qelsetdata::Set room = qeldemo::topStageSets()[3];
+    for (const qelsetdata::Entry& e : room.entries) {
       const QelVec3 at(e.x, e.y, 0);
       if (e.kind == 0x20001)
         boss = place(static_cast<cBsWork01*>(cBsWork01::createFromSet(at, e.kind, e.param, e.a, e.b, e.c, 0)), 6);

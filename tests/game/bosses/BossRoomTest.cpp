@@ -47,21 +47,22 @@ class BossRoomTest : public EventStatesTest {
   // The room's set entries (those in its screen) made by their kinds'
   // create functions.
   void placeRoom() {
-    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
-    for (const qelsetdata::Entry& e : sets[0].entries) {
-      if (e.x < qeldemo::kBossRoomLeft || e.x > qeldemo::kBossRoomLeft + 416.0f || e.y < qeldemo::kBossRoomBottom)
-        continue;
-      const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
-      ASSERT_NE(r.create, nullptr) << std::hex << e.kind;
-      QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
-      ASSERT_NE(w, nullptr) << std::hex << e.kind;
-      stageScene->context().layerTask(static_cast<int>(r.layer))->addChild(w);
-      if (cBsWork01* b = cBsWork01::dtiCast(w)) {
-        boss = b;
-        game->getWorkGroup(cWorkGroup::kEnemies)->add(b);
-      }
-      if (cEmBs01* s = cEmBs01::dtiCast(w)) spiders.push_back(s);
+    for (const qelsetdata::Set& set : qeldemo::topStageSets())
+      for (const qelsetdata::Entry& e : set.entries)
+        if (e.x >= qeldemo::kBossRoomLeft && e.x <= qeldemo::kBossRoomLeft + 416.0f && e.y >= qeldemo::kBossRoomBottom)
+          placeEntry(e);
+  }
+  void placeEntry(const qelsetdata::Entry& e) {
+    const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
+    ASSERT_NE(r.create, nullptr) << std::hex << e.kind;
+    QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
+    ASSERT_NE(w, nullptr) << std::hex << e.kind;
+    stageScene->context().layerTask(static_cast<int>(r.layer))->addChild(w);
+    if (cBsWork01* b = cBsWork01::dtiCast(w)) {
+      boss = b;
+      game->getWorkGroup(cWorkGroup::kEnemies)->add(b);
     }
+    if (cEmBs01* s = cEmBs01::dtiCast(w)) spiders.push_back(s);
   }
   cEventBossState* bossState() const { return control->bossState(); }
   template <class W>
