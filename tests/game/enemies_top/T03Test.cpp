@@ -7,6 +7,7 @@
 #include "engine/graphics/scene/QelSetLayer.h"
 #include "engine/maps/body/QelObjAdjust.h"
 #include "engine/platform/resource/QelSSetEng.h"
+#include "game/actor/cActorMapProbes.h"
 #include "game/actor/cAngleMoveControls.h"
 #include "game/enemies_top/cEmWorkT03.h"
 #include "game/gimmicks/cGmkWorkEmT03.h"
@@ -191,6 +192,16 @@ TEST_F(T03Test, TheShotGoesTowardThePlayersVerticalSide) {
   }
 }
 
+TEST_F(T03Test, WhileItWaitsItBlinksAndOpensItsEyeAgain) {
+  cEmWorkT03* e = t03({200, 160, 0}, 0, 1);
+  player({200, 40, 0});
+  // The blink comes within 108 frames of the wait's start.
+  ASSERT_GT(until([&] { return e->getCurrentTrack() == hashName("Wait_Blink"); }, 112), 0);
+  const int open = until([&] { return e->getCurrentTrack() == hashName("Wait"); }, 20);
+  EXPECT_GT(open, 0);
+  EXPECT_LE(open, static_cast<int>(qeldemo::kT03BlinkLength) + 2);
+}
+
 // ---- deaths and removal ----
 
 TEST_F(T03Test, AKilledLeaderStaysAsAHiddenCoordinatorUntilItsLastMemberDies) {
@@ -284,14 +295,14 @@ TEST_F(T03Test, AWallVariantLeaderRaisesAUAroundItsRow) {
                         {2, -2, 224, 200, 10}}; // a negative one the same
   for (const Case& c : cases) {
     cEmWorkT03* leader = t03({200, 160, 0}, c.a, c.b);
-    frames(1);
+    frames(2);
     const std::vector<cGmkWorkEmT03*> w = walls();
     ASSERT_EQ(w.size(), c.pieces) << "a " << c.a << ", b " << c.b;
     std::multiset<std::pair<float, float>> at;
     for (cGmkWorkEmT03* piece : w) {
       at.insert({pos(piece).x, pos(piece).y});
       EXPECT_EQ(piece->mOwner.get(), leader);
-      EXPECT_TRUE(piece->getObjAdjust()) << "a solid body";
+      EXPECT_TRUE(isSolidShape(getObjAdjustCodeAt(pos(piece) + QelVec3(0, 8, 0)))) << "a solid body over its cell";
       EXPECT_EQ(track(piece->mSeq.get()), hashName("_Wall"));
     }
     std::multiset<std::pair<float, float>> want;
@@ -305,6 +316,7 @@ TEST_F(T03Test, AWallVariantLeaderRaisesAUAroundItsRow) {
     held.clear();
     frames(2);
     ASSERT_TRUE(walls().empty());
+    EXPECT_FALSE(isSolidShape(getObjAdjustCodeAt(QelVec3(176, 160, 0)))) << "the bodies go with the walls";
   }
   t03({200, 160, 0}, 1, 3);
   frames(1);
@@ -334,6 +346,10 @@ TEST_F(T03Test, SetRowsPlaceRowsAndWallsInATopViewMap) {
   EXPECT_EQ(leaders, 4);
   EXPECT_EQ(members, 6);
   EXPECT_EQ(walls().size(), 28u) << "two U of 14";
+  // The set's fifth value goes on to every member and wall piece.
+  const uint32_t fifth = turrets().front()->getContextWord();
+  for (cEmWorkT03* t : turrets()) EXPECT_EQ(t->getContextWord(), fifth);
+  for (cGmkWorkEmT03* w : walls()) EXPECT_EQ(w->getContextWord(), fifth);
   EXPECT_FALSE(shots(160).empty()) << "and they fire";
 }
 
