@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/platform/sound/QelSSoundEng.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/demo/QelDemoWriter.h"
-#include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -488,61 +486,6 @@ bool cutInPackage(w::Package& out, std::string* error) {
   return k.build(out, error);
 }
 
-// ---- Sounds ----
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A tone gliding from `from` to `to` Hz, wobbling by `wobble` Hz six times a
-// second, with a soft attack and a decay unless it loops.
-std::vector<int16_t> glide(double from, double to, double seconds, double amplitude, bool loop, double wobble = 0) {
-  std::vector<int16_t> pcm(size_t(kSampleRate * seconds));
-  double phase = 0;
-  for (size_t i = 0; i < pcm.size(); ++i) {
-    const double t = double(i) / kSampleRate, u = double(i) / double(pcm.size());
-    const double hz = from + (to - from) * u + wobble * std::sin(2 * kPi * 6 * t);
-    phase += 2 * kPi * hz / kSampleRate;
-    const double env = loop ? 1.0 : std::min(1.0, i / 64.0) * std::min(1.0, (1 - u) * 6);
-    pcm[i] = int16_t(amplitude * env * (std::sin(phase) + 0.3 * std::sin(3 * phase)));
-  }
-  return pcm;
-}
-
-struct Cue {
-  uint32_t key;
-  std::vector<int16_t> pcm;
-  bool loop;
-};
-
-// Every sound the overlays play, each in a group of its own that the sound
-// engine loads when the sound is first asked for.
-std::vector<Cue> overlayCues() {
-  return {
-      {0x2D6CB02Au, glide(440, 440, 0.5, 5000, true, 40), true},      // the gauge's fill
-      {0x4B24709Au, glide(900, 500, 0.5, 7000, false), false},        // siren
-      {0x3BC6B9C4u, glide(700, 350, 0.5, 7000, false), false},        // siren, MA
-      {0xA76CE232u, glide(660, 990, 0.3, 6000, false), false},        // the name
-      {0x9A2AC915u, glide(520, 780, 0.3, 6000, false), false},        // the name, MA
-      {0xBF481F4Cu, glide(160, 80, 0.25, 9000, false), false},        // stinger
-      {0xB5E6F590u, glide(330, 660, 0.6, 6000, false), false},        // the caption
-      {0xB5E6F61Du, glide(990, 990, 0.4, 6000, false), false},        // the caption's second cue
-      {0x08110AE4u, glide(200, 800, 0.5, 6000, false), false},        // the charge begins
-      {0x31D4B1B1u, glide(120, 120, 0.6, 5000, false, 20), false},
-      {0xDD1A7867u, glide(600, 300, 0.4, 6000, false), false},
-      {0x220B08FEu, glide(110, 110, 0.5, 4000, true, 10), true},      // the charge hum, rising
-      {0x399A228Fu, glide(165, 165, 0.5, 4000, true, 15), true},
-      {0x51293C20u, glide(220, 220, 0.5, 4000, true, 20), true},
-      {0x68B855B1u, glide(330, 330, 0.5, 4000, true, 30), true},
-      {0x978CBE13u, glide(1320, 1320, 0.05, 4000, false), false},     // a percent step
-      {0x651C7F40u, glide(880, 1760, 0.4, 7000, false), false},       // full charge
-      {0xEF757F6Fu, glide(1760, 1760, 0.08, 4000, false), false},     // the full charge's tick
-      {0x1A8AB142u, glide(70, 70, 0.5, 5000, true, 8), true},         // the red overlay
-      {0x22D25EDEu, glide(400, 1200, 0.25, 6000, false), false},      // a cut-in
-      {0xFD7B69EAu, glide(1200, 400, 0.4, 6000, false), false},       // the shot's cut-in
-      {0xACC1BA67u, glide(300, 60, 0.8, 9000, false), false},         // the shot
-      {0x18583A92u, glide(60, 60, 0.5, 6000, true, 25), true},        // the shot's roar
-  };
-}
-
 }  // namespace
 
 bool overlayPackages(std::vector<std::pair<std::string, w::Package>>& out, std::string* error) {
@@ -575,11 +518,6 @@ bool writeOverlayData(const QelDataPathContext& ctx, std::string* error) {
   if (!overlayPackages(packages, error)) return false;
   for (const auto& [name, package] : packages)
     if (!put(ctx, "osb", name, w::writePackage(package), error)) return false;
-  for (const Cue& c : overlayCues()) {
-    QelSoundGroupWriter group;
-    group.addPcm(rangeCue(c.key, c.pcm, c.loop));
-    if (!put(ctx, "plain", qelSoundOnDemandName(c.key) + ".bigrp", group.finish(), error)) return false;
-  }
   return true;
 }
 

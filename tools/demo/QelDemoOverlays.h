@@ -2,9 +2,8 @@
 // The in-play overlays' packages, drawn by code: the boss gauge with its
 // name plates in both languages, the boss warning's frame, texts and name
 // packages, the button glyphs, the stage-start caption, the timer face, and
-// the special attack's charge panels, cut-ins and talk window, and the
-// sounds they play, each in a group the sound engine loads on demand. Their
-// words are rendered from the demo's face. Tests load them as they are, so the
+// the special attack's charge panels, cut-ins and talk window (the sounds
+// they play are in the demo's sound table). Their words are rendered from the demo's face. Tests load them as they are, so the
 // lengths below are what the tests rely on.
 #include <string>
 #include <utility>
@@ -23,7 +22,7 @@ inline constexpr float kTalkWindowInFrames = 12.0f;
 // Every package by its file name; false with the reason when the words
 // cannot be rendered.
 bool overlayPackages(std::vector<std::pair<std::string, qelosbwriter::Package>>& out, std::string* error);
-// Files them and the sounds in the data folder.
+// Files them in the data folder.
 bool writeOverlayData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

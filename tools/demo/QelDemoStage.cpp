@@ -8,6 +8,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/mapb/QelMapbWriter.h"
@@ -21,7 +22,6 @@ namespace qeldemo {
 namespace {
 
 namespace w = qelosbwriter;
-constexpr double kPi = 3.14159265358979323846;
 
 // The first area: five screens of 26 by 15 tiles side by side.
 constexpr uint8_t kScreensAcross = 5;
@@ -294,19 +294,6 @@ bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
 
 // Looping music: a bass line under a bright arpeggio (the area) or a rising
 // drone (the take-off).
-std::vector<int16_t> music(const std::vector<double>& notes, double noteSeconds, double amplitude) {
-  const size_t per = size_t(kSampleRate * noteSeconds);
-  std::vector<int16_t> pcm(per * notes.size());
-  for (size_t i = 0; i < pcm.size(); ++i) {
-    const double t = double(i) / kSampleRate;
-    const double hz = notes[i / per];
-    const double local = double(i % per) / per;
-    const double env = std::min(1.0, local * 20) * std::min(1.0, (1 - local) * 6);
-    pcm[i] = int16_t(amplitude * env * (std::sin(2 * kPi * hz * t) + 0.5 * std::sin(2 * kPi * hz * 0.5 * t)));
-  }
-  return pcm;
-}
-
 bool writeAreaSounds(const QelDataPathContext& ctx, std::string* error) {
   QelSoundGroupWriter group;
   group.addPcm(rangeCue(kAreaMusicCue,

@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoShots.h"
+#include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoPilots.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
@@ -31,7 +32,7 @@
 
 namespace qeldemo {
 
-QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop) {
+QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop, uint32_t width) {
   constexpr uint32_t kBlock = 128;
   QelPcmCueSpec c;
   c.key = key;
@@ -40,7 +41,7 @@ QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop)
   c.codecParam = kBlock;
   c.flags = loop ? 1 : 0;
   c.loopFrames = uint32_t(pcm.size());
-  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, 8);
+  c.loop = qelEncodeRange(pcm.data(), c.loopFrames, 1, kBlock, width);
   return c;
 }
 
@@ -72,7 +73,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeGameMenuData(ctx, error)) return false;
   if (!writeBs01MinionData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
-         writeOverlayData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
+         writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&

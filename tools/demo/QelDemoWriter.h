@@ -12,8 +12,9 @@ struct QelPcmCueSpec;
 namespace qeldemo {
 
 // A cue of mono samples at the demo's rate in the range codec, looping over
-// all of them when `loop` is set.
-QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop);
+// all of them when `loop` is set, each sample `width` bits (1..8) between
+// its block's bounds.
+QelPcmCueSpec rangeCue(uint32_t key, const std::vector<int16_t>& pcm, bool loop, uint32_t width = 8);
 
 // Writes every demo file under dir/DataHash; false with a reason otherwise.
 bool writeDemoData(const std::string& dir, std::string* error);

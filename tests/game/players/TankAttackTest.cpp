@@ -1,11 +1,16 @@
 // The main tank's guns and missile volley as the player fires them: the
 // live-shot limits, Auto's held fire, the Revolver's cylinder, the volley's
-// cooldown, the SP they cost and the main attack winning over a sub weapon.
+// cooldown, the SP they cost and the main attack winning over a sub weapon,
+// and the Crush heard through the demo's sound table.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/QelMatrix.h"
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
+#include "engine/platform/sound/QelSoundVoice.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/actor/cEmWork.h"
 #include "game/gimmicks/cGmkWork.h"
@@ -13,7 +18,10 @@
 #include "game/player_shots/cPshWorkS04.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/players/TankFixture.h"
+#include "port/audio/QelAudioMixer.h"
 #include "tools/demo/QelDemoShots.h"
+#include "tools/demo/QelDemoSounds.h"
+#include "tools/sound/QelSoundWriter.h"
 
 namespace {
 
@@ -61,6 +69,58 @@ TEST_F(TankAttack, CrushKeepsThreeShotsAliveOnePerPress) {
   EXPECT_TRUE(live<cPshWorkS01>().empty());
   EXPECT_EQ(t->mShotCounters[0], 0) << "each shot told its end";
   EXPECT_EQ(t->mSubActionHash, hashName("co_attackNone"));
+}
+
+// With a sound engine whose on-demand cue files are the demo's sound table.
+class TankAttackSound : public TankAttack {
+ protected:
+  TankAttackSound() { mExtraSingletons.push_back("QelSSoundEng"); }
+  void SetUp() override {
+    TankAttack::SetUp();
+    if (HasFatalFailure()) return;
+    QelSSoundEng* eng = QelSSoundEng::getInstance();
+    ASSERT_NE(eng, nullptr);
+    eng->setReadFunc([](const std::string& name) -> QelTSharedPointer<QelSoundReadRequest> {
+      // "Sounds/%08x.bigrp"
+      const uint32_t key = uint32_t(std::stoul(name.substr(7, 8), nullptr, 16));
+      std::vector<uint8_t> bytes = qeldemo::demoSoundGroup(key);
+      return new QelSoundReadResult(!bytes.empty(), std::move(bytes));
+    });
+    eng->setBankFunc([](std::vector<uint8_t>& b) {
+      b = qelWriteSoundBank({});
+      return true;
+    });
+    eng->createXAudio2();
+  }
+  // The player of the cue with a voice, once its file has loaded.
+  static QelSSoundEng::QelPlayerSPtr sounding(uint32_t key) {
+    QelSSoundEng* eng = QelSSoundEng::getInstance();
+    for (uint32_t s = 0; s < kQelSoundSlotCount; ++s)
+      for (const QelSSoundEng::QelPlayerSPtr& p : eng->slotPlayers(s))
+        if (p->cueKey() == key && p->isPlaying() && p->impl()->voice() != nullptr) return p;
+    return nullptr;
+  }
+};
+
+TEST_F(TankAttackSound, ACrushShotIsHeardWithinAFewFramesOfThePress) {
+  constexpr uint32_t kCrushSound = 0x1c7eae1fu;
+  equip(0);
+  tap(kKeyAttack1);
+  int n = 0;
+  while (!sounding(kCrushSound) && n < 10) {
+    frames(1);
+    ++n;
+  }
+  ASSERT_TRUE(sounding(kCrushSound)) << "no Crush sound after " << n << " frames";
+  EXPECT_LE(n, 4);
+  QelAudioMixer* mixer = QelSSoundEng::getInstance()->mixer();
+  std::vector<float> out(size_t(mixer->sampleRate()) / 20 * 2);
+  mixer->render(out.data(), mixer->sampleRate() / 20);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.02f);
+  frames(60);
+  EXPECT_EQ(sounding(kCrushSound), nullptr) << "a one-shot";
 }
 
 TEST_F(TankAttack, HeldAutoFiresEveryFifthFrameUntilEighteenAreAlive) {

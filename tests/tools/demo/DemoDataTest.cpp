@@ -1,12 +1,15 @@
 // The demo data folder as the engine reads it: hashed names lying flat, the
-// bank, and the common sound group whose title music loops and whose menu
-// sounds sound and end.
+// bank, the common sound group whose title music loops and whose menu
+// sounds sound and end, and the sound table whose cues load on demand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelTask.h"
@@ -15,9 +18,21 @@
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/sound/QelSoundVoice.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "game/bosses/boss01/cEffBs01Yarn.h"
+#include "game/bosses/cBsWork.h"
+#include "game/enemies_top/cEmWorkT02.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventWarpState.h"
+#include "game/gimmicks/cGmkWorkGnrt.h"
+#include "game/hud/cHudBossCockpit.h"
+#include "game/player_shots/cPshWorkT01Splasher.h"
 #include "port/audio/QelAudioMixer.h"
 #include "tests/support/QelTestSingletons.h"
+#include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoSounds.h"
+#include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace fs = std::filesystem;
@@ -84,9 +99,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the item messages' and the demo talk's tables; the six packages of
   // the cockpits, their weapon icons and the area counter; the twelve
   // packages of the boss gauge, the warning, the prompts, the caption, the
-  // timer and the special attack, the warning's 34 name packages and the 23
-  // sound groups of their cues; the menus' wallpaper; the common effects
-  // package; the in-game scenes' indicator; the file select's, option
+  // timer and the special attack, the warning's 34 name packages; the
+  // menus' wallpaper; the common effects package; the in-game scenes' indicator; the file select's, option
   // screen's and calibration screen's five packages and their two text
   // tables; the main tank's six
   // packages; the two bodies of the characters on foot and the second's
@@ -103,8 +117,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // how-to-play packages and the in-game menu's table; the packages of
   // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
-  // and stage map.
-  EXPECT_EQ(files, 187);
+  // and stage map; the 173 cues of the sound table, each in a group of its
+  // own.
+  EXPECT_EQ(files, 337);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
@@ -138,6 +153,62 @@ TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
     std::vector<float> rest(size_t(rate) * 2);
     eng->mixer()->render(rest.data(), rate);
     EXPECT_TRUE(runUntil(eng, [&] { return !sound->isPlaying(); })) << std::hex << key;
+  }
+}
+
+TEST_F(DemoData, EveryCueOfTheSoundTableLoadsOnDemandSoundsAndLoopsOnlyWhereMarked) {
+  QelSSoundEng* eng = QelSSoundEng::getInstance();
+  eng->createXAudio2();
+  const uint32_t rate = eng->mixer()->sampleRate();
+  for (const qeldemo::DemoSound& cue : qeldemo::demoSounds()) {
+    SCOPED_TRACE(::testing::Message() << std::hex << cue.key);
+    ASSERT_FALSE(eng->isCueRegistered(cue.key));
+    QelSSoundEng::QelPlayerSPtr sound = eng->play(0x8001, cue.key, 1.0f, 1.0f, nullptr);
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(runUntil(eng, [&] { return sound->impl()->voice() != nullptr; })) << "loaded from its own file";
+    std::vector<float> start(size_t(rate) / 20 * 2);
+    eng->mixer()->render(start.data(), rate / 20);
+    const bool silent = std::all_of(cue.pcm.begin(), cue.pcm.end(), [](int16_t v) { return v == 0; });
+    if (!silent) EXPECT_GT(peak(start, 0, start.size()), 0.02f);
+    std::vector<float> rest(size_t(rate) * 3 * 2);
+    eng->mixer()->render(rest.data(), rate * 3);
+    for (int i = 0; i < 3; ++i) frame(eng);
+    if (cue.loop) {
+      EXPECT_TRUE(sound->isPlaying()) << "a loop goes on until it is stopped";
+      EXPECT_GT(peak(rest, rest.size() - rate / 5, rest.size()), 0.02f);
+      sound->stopWithFade(0);
+    }
+    EXPECT_TRUE(runUntil(eng, [&] { return !sound->isPlaying(); }));
+    sound = nullptr;
+    for (int i = 0; i < 3; ++i) frame(eng);
+  }
+}
+
+TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHeldOnes) {
+  std::set<uint32_t> keys;
+  std::map<uint32_t, bool> loops;
+  for (const qeldemo::DemoSound& cue : qeldemo::demoSounds()) {
+    EXPECT_TRUE(keys.insert(cue.key).second) << std::hex << cue.key << " twice";
+    loops[cue.key] = cue.loop;
+    // Short and mono at the demo's rate: a few seconds at most, tunes included.
+    EXPECT_LE(cue.pcm.size(), size_t(qeldemo::kSampleRate) * 2) << std::hex << cue.key;
+  }
+  for (uint32_t grouped : {qeldemo::kTitleMusicCue, qeldemo::kOpeningMusicCue, qeldemo::kDecideSoundCue,
+                           qeldemo::kCursorSoundCue, qeldemo::kAreaMusicCue, qeldemo::kTakeOffMusicCue})
+    EXPECT_EQ(keys.count(grouped), 0u) << std::hex << grouped << " is already in a loaded group";
+  // Sounds the game holds and stops loop; those it fires and forgets end.
+  using Gnrt = GmkWorkGnrt::cGmkWorkGnrtBase;
+  const std::pair<uint32_t, bool> kHeld[] = {
+      {cPshWorkT01Splasher::kLoopSound, true}, {cPshWorkT01Splasher::kStopSound, false},
+      {cEmWorkT02::kMoveSound, true},          {cEmWorkT02::kShotSound, false},
+      {Gnrt::kDoorSound, true},                {Gnrt::kGateSound, false},
+      {cEffBs01Yarn::kCrackleSound, true},     {cBsWork::kDefeatSound, false},
+      {cHudBossCockpit::kFillSound, true},     {cEventWarpState::kWarpSound, false},
+      {cEventBossState::kDoorSound, false},    {Gnrt::kRushBgm, true},
+  };
+  for (const auto& [key, loop] : kHeld) {
+    ASSERT_EQ(loops.count(key), 1u) << std::hex << key;
+    EXPECT_EQ(loops[key], loop) << std::hex << key;
   }
 }
 

@@ -1,0 +1,317 @@
+#include "tools/demo/QelDemoSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/platform/sound/QelSSoundEng.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoWriter.h"
+#include "tools/sound/QelSoundWriter.h"
+
+namespace qeldemo {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+std::vector<int16_t> music(const std::vector<double>& notes, double noteSeconds, double amplitude) {
+  const size_t per = size_t(kSampleRate * noteSeconds);
+  std::vector<int16_t> pcm(per * notes.size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = double(i) / kSampleRate;
+    const double hz = notes[i / per];
+    const double local = double(i % per) / per;
+    const double env = std::min(1.0, local * 20) * std::min(1.0, (1 - local) * 6);
+    pcm[i] = int16_t(amplitude * env * (std::sin(2 * kPi * hz * t) + 0.5 * std::sin(2 * kPi * hz * 0.5 * t)));
+  }
+  return pcm;
+}
+
+namespace {
+
+// A cue's shape: a tone gliding from `from` to `to` Hz, wobbling by `wobble`
+// Hz six times a second, mixed with `noise` parts of soft noise; a soft
+// attack and a decay unless it loops.
+struct Shape {
+  double from, to, seconds, amplitude;
+  bool loop = false;
+  double wobble = 0;
+  double noise = 0;
+  // A tune instead: these notes, each `seconds` long.
+  std::vector<double> notes = {};
+};
+
+std::vector<int16_t> render(const Shape& s) {
+  if (!s.notes.empty()) return music(s.notes, s.seconds, s.amplitude);
+  std::vector<int16_t> pcm(size_t(kSampleRate * s.seconds));
+  double phase = 0, soft = 0;
+  uint32_t seed = 0x2545F491u;
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = double(i) / kSampleRate, u = double(i) / double(pcm.size());
+    const double hz = s.from + (s.to - s.from) * u + s.wobble * std::sin(2 * kPi * 6 * t);
+    phase += 2 * kPi * hz / kSampleRate;
+    const double env = s.loop ? 1.0 : std::min(1.0, i / 64.0) * std::min(1.0, (1 - u) * 6);
+    double wave = std::sin(phase) + 0.3 * std::sin(3 * phase);
+    if (s.noise > 0) {
+      seed = seed * 1664525u + 1013904223u;
+      soft += 0.35 * ((double(seed >> 8) / double(1u << 24)) * 2 - 1 - soft);
+      wave = (1 - s.noise) * wave + s.noise * 2.5 * soft;
+    }
+    pcm[i] = int16_t(std::clamp(s.amplitude * env * wave, -32767.0, 32767.0));
+  }
+  return pcm;
+}
+
+// The families the table picks from.
+Shape blip(double hz, double seconds = 0.07) { return {hz, hz, seconds, 6000}; }
+Shape glide(double from, double to, double seconds, double amplitude = 6000) { return {from, to, seconds, amplitude}; }
+Shape shot(double hz, double seconds = 0.12) { return {hz, hz * 0.5, seconds, 7000, false, 0, 0.25}; }
+Shape heavyShot(double hz) { return {hz, hz * 0.4, 0.2, 8000, false, 0, 0.5}; }
+Shape hit(double hz, double seconds = 0.12) { return {hz, hz * 0.5, seconds, 8000, false, 0, 0.6}; }
+Shape boom(double seconds) { return {140, 40, seconds, 9000, false, 0, 0.85}; }
+Shape door(double hz, double seconds = 0.3) { return {hz, hz * 0.7, seconds, 7000, false, 6, 0.35}; }
+Shape hum(double hz, double noise = 0.1) { return {hz, hz, 0.25, 4000, true, hz * 0.1, noise}; }
+Shape pickUp(double hz) { return {hz, hz * 2, 0.18, 6000}; }
+Shape jingle(double hz) { return {hz, hz * 2, 0.4, 6000, false, 20}; }
+Shape jump(double hz) { return {hz, hz * 2, 0.12, 6000, false, 0, 0.15}; }
+Shape land(double hz, double seconds = 0.1) { return {hz, hz * 0.6, seconds, 7000, false, 0, 0.5}; }
+Shape splash(double seconds = 0.25) { return {400, 200, seconds, 7000, false, 0, 0.9}; }
+Shape voice(double hz) { return {hz, hz * 0.7, 0.25, 6000, false, 25}; }
+Shape burst(double hz, double seconds) { return {hz, hz, seconds, 6000, false, 0, 0.8}; }
+Shape step(double hz) { return {hz, hz * 0.8, 0.05, 5000, false, 0, 0.5}; }
+Shape silence() { return {0, 0, 0.05, 0}; }
+Shape tune(std::vector<double> notes, double noteSeconds, bool loop) {
+  return {0, 0, noteSeconds, 4000, loop, 0, 0, std::move(notes)};
+}
+
+struct Entry {
+  uint32_t key;
+  Shape shape;
+};
+
+// Every sound the game plays from the title through the first area that the
+// common and area groups do not carry, by what the game calls it. Loops are
+// the sounds the game holds and stops itself.
+const std::vector<Entry>& table() {
+  static const std::vector<Entry> kTable = {
+      // The menus, windows and prompts.
+      {0x90ECAD97u, glide(660, 440, 0.1)},             // cancel
+      {0x98FA71CFu, {150, 140, 0.15, 6000, false, 0, 0.4}},  // refused
+      {0xA4611583u, blip(990, 0.06)},                  // page, map change
+      {0x0955FF44u, glide(600, 200, 0.2)},             // deleted
+      {0x8F602FA0u, pickUp(700)},                      // copied
+      {0x10CD29FAu, blip(1200, 0.04)},                 // talk page
+      {0xE6AB987Cu, glide(400, 800, 0.1)},             // talk window opens
+      {0xFA2702CCu, glide(800, 400, 0.1)},             // talk window closes
+      {0xD8449A98u, glide(500, 1000, 0.12)},           // in-game menu opens, resume
+      {0x363A1E80u, jingle(520)},                      // saved
+      {0x7DC321C6u, glide(600, 900, 0.1)},             // cockpit menu opens
+      {0x536D8444u, blip(760, 0.05)},                  // cockpit cursor
+      {0x2AD23334u, glide(300, 900, 0.15)},            // dash gauge filled
+      // The road into play: the descent, warps, doors, calls.
+      {0x43B28071u, {300, 900, 0.5, 6000, false, 30, 0.6}},  // descent
+      {0x7314FEEAu, {900, 300, 0.5, 6000, false, 30, 0.6}},
+      {0xC1B0101Au, {200, 100, 0.5, 6000, false, 10, 0.6}},
+      {0x0B6D5E09u, {200, 1200, 0.4, 6000, false, 40}},      // warp
+      {0x9FF3C8E6u, door(80, 0.4)},                          // boss room door
+      {0xF2B63D1Cu, blip(700, 0.15)},                        // talk call in the side stage
+      {0xED29AD62u, {880, 880, 0.3, 6000, false, 100}},      // receiver call
+      {0x4CD5412Eu, glide(900, 500, 0.3)},                   // alarm
+      {0xEAAD6D5Cu, glide(500, 1500, 0.3)},                  // purified
+      // Music: the dungeon, the rush and the bosses.
+      {0x08DFD8FBu, tune({220.0, 261.6, 293.7, 261.6, 246.9, 293.7, 329.6, 293.7}, 0.25, true)},  // dungeon
+      {0xA2A9DF27u, tune({146.8, 174.6, 146.8, 196.0, 146.8, 174.6, 220.0, 207.7}, 0.2, true)},  // boss fight
+      {0xC8DBD406u, tune({164.8, 164.8, 196.0, 164.8, 220.0, 196.0, 174.6, 155.6}, 0.2, true)},  // rush
+      {0xC65C2206u, tune({130.8, 155.6, 130.8, 185.0, 130.8, 155.6, 196.0, 185.0}, 0.2, true)},  // boss
+      {0xF57A5528u, tune({523.3, 659.3, 784.0, 1046.5}, 0.3, false)},  // the boss's end, once
+      // The main tank.
+      {0x6812892Au, door(110)},             // door, gate
+      {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
+      {0xF8B41EC4u, hit(220)},              // damage
+      {0x78C19C5Fu, boom(0.5)},             // destroyed
+      {0x4AA23991u, jump(200)},             // jump
+      {0x76693A1Cu, land(120)},             // landing
+      {0xBB490C11u, splash()},              // splash
+      {0x2E13D959u, glide(1000, 1400, 0.06)},  // aim
+      {0x4334F4A2u, {300, 150, 0.3, 6000, false, 20}},  // exhausted
+      {0xC7D9BC1Bu, land(140)},             // hard landings, by height
+      {0xC7D9B8CDu, land(110, 0.15)},
+      {0xC7D9B840u, land(80, 0.2)},
+      {0x1C7EAE1Fu, heavyShot(500)},        // Crush
+      {0xBD0D7D44u, shot(300)},             // Crush, exhausted
+      {0x72047838u, shot(900, 0.07)},       // Auto
+      {0xBDB89A6Au, heavyShot(700)},        // Revolver
+      {0xCD633B88u, {300, 900, 0.25, 6000, false, 0, 0.4}},  // missile
+      {0xBB8AAD80u, {200, 600, 0.3, 7000, false, 0, 0.7}},   // burn dash
+      {0x2B84E851u, hit(300)},              // burn bounce
+      {0xF0E5A7CAu, glide(1200, 800, 0.08)},  // cling
+      {0xC1F924EEu, hit(200)},              // kick
+      {0xE713DF6Cu, hum(90, 0.5)},          // dive jet
+      {0x9BDABF61u, burst(300, 0.15)},      // dust
+      {0x5D993FB6u, {200, 500, 0.25, 6000, false, 0, 0.7}},  // boost
+      {0x84206029u, hum(220)},              // second vehicle's charge
+      {0xB07EAA39u, hum(140, 0.6)},         // thruster
+      // The pilots on foot.
+      {0x28FA3FC6u, voice(500)},            // side damage
+      {0x4D19A298u, voice(520)},            // top damage
+      {0xB11EA291u, voice(400)},            // first pilot down
+      {0x4947204Au, voice(700)},            // second pilot down
+      {0x82FF3FC3u, jump(400)},             // jump
+      {0xAEC6404Eu, land(200, 0.06)},       // landing
+      {0xF3A61243u, splash(0.15)},          // splash, ripple
+      {0xA0749854u, shot(1200)},            // gun
+      {0xE5D17A89u, hit(400)},              // punch
+      {0xFA84E97Bu, glide(400, 1200, 0.3)},  // special
+      {0x95DC0264u, glide(1200, 600, 0.25)},  // special, late
+      {0x2048C2B9u, glide(900, 300, 0.3)},  // unchain ends
+      {0x95DC063Fu, splash(0.2)},           // unchain ripple
+      {0x221B540Bu, hit(600, 0.08)},        // paw
+      {0xC45257F0u, hum(330)},              // counter light
+      {0x1E32CE95u, pickUp(800)},           // life shell
+      {0xCC9D26EEu, hum(260)},              // charge
+      {0xE42C407Fu, hum(520)},              // full charge
+      {0xED1A4200u, glide(700, 1400, 0.2)},  // mantle
+      // The pilots' shots.
+      {0xE593BF1Cu, shot(1500, 0.08)},      // stinger
+      {0xAA3FAA2Cu, {1600, 400, 0.12, 6000, false, 0, 0.3}},  // whip
+      {0x1F58E219u, heavyShot(900)},        // charged shots
+      {0x1F58E4DAu, heavyShot(800)},
+      {0x1F58E0FFu, heavyShot(600)},
+      {0x0C82A49Bu, shot(1000)},            // wide shots
+      {0x0C82A14Du, shot(900)},
+      {0x0C82A0C0u, shot(800)},
+      {0xC77BA739u, shot(1300)},            // persister
+      {0x95284CA8u, shot(700, 0.15)},       // absorber
+      {0x7FCD559Bu, blip(1800, 0.05)},      // persister bounce
+      {0x48B405B9u, hum(600, 0.5)},         // spray
+      {0x48B1DF7Eu, glide(600, 300, 0.1)},  // spray ends
+      {0x2E62AD20u, shot(1100)},            // buster
+      {0xE2AE8AEEu, boom(0.3)},             // bomb
+      // Hits, ailments and deaths.
+      {0xD60F5BEEu, {1500, 1200, 0.08, 6000, false, 0, 0.3}},  // guard
+      {0xC0A4D8A2u, hit(300)},              // damage
+      {0xBA5DE725u, boom(0.3)},             // death
+      {0xF14A1055u, glide(2000, 1500, 0.2)},  // frozen
+      {0xBA53D584u, boom(0.35)},            // bomb blast
+      {0x19E7BC7Fu, boom(0.6)},             // huge death
+      {0x74E51C43u, {150, 600, 0.4, 6000, false, 30}},  // gate opens
+      {0x75AD2612u, silence()},             // silence
+      {0xCCCCD361u, hum(1000)},             // stun
+      {0x6AA90E08u, hum(1400, 0.3)},        // hyper stun
+      {0xC02A5ADCu, burst(2000, 0.2)},      // electrical
+      {0x17911D3Eu, burst(200, 0.25)},      // flame
+      {0xA7B25691u, glide(1800, 2400, 0.2)},  // freeze
+      // The enemies.
+      {0xD41917C9u, hit(250)},              // S01 blow
+      {0xF3045A55u, hit(350)},              // S01 kick
+      {0x4C3C0EB7u, land(130)},             // S01 kick landing
+      {0x33524508u, burst(900, 0.1)},       // S02 scratch
+      {0x75A212D4u, jump(300)},             // S02 jump
+      {0xA169135Fu, land(150)},             // S02 landing
+      {0x294E584Au, land(90, 0.2)},         // S02 big landing
+      {0xBB516FEBu, step(180)},             // S02 footstep
+      {0x477E8762u, shot(600)},             // S02 shot
+      {0x8156957Eu, {1300, 1000, 0.08, 6000, false, 0, 0.3}},  // S03 guard
+      {0x418A2E19u, glide(300, 700, 0.1)},  // S03 bubble
+      {0xDE528A43u, land(140)},             // S03 landing
+      {0x83CAE916u, step(220)},             // S05 footstep
+      {0x3E1B8BFFu, jump(350)},             // S05 hop
+      {0x1AB8C2C3u, {120, 240, 0.3, 7000, false, 0, 0.5}},  // S09 rush
+      {0xFAEF7CA9u, boom(0.3)},             // S09 breaks
+      {0x81D89638u, shot(700)},             // T02 shot
+      {0x05D7CB11u, glide(800, 200, 0.2)},  // T02 vanishes
+      {0x5D60BF31u, hum(110, 0.3)},         // T02 moving
+      {0xE1681426u, shot(500)},             // enemy shell, T07 volley
+      {0xE16814B3u, shot(650)},             // enemy shell through
+      // The first boss.
+      {0xA6481F2Bu, glide(200, 400, 0.3)},  // horde
+      {0xD46BAA9Du, jump(150)},             // jump up
+      {0xECC13293u, land(70, 0.3)},         // landing
+      {0x06A98F1Fu, glide(900, 1300, 0.15)},  // strand
+      {0x0AA8442Du, shot(800, 0.2)},        // web volley
+      {0xE0944D28u, hum(400, 0.7)},         // yarn crackle
+      {0x3C7BB900u, boom(0.8)},             // defeated
+      // Gimmicks and items.
+      {0x9D5870ECu, blip(500, 0.08)},       // switch pressed
+      {0xA11C7F43u, blip(800, 0.05)},       // segment
+      {0x94D363E9u, blip(300, 0.06)},       // lift rises
+      {0x972BBE76u, blip(250, 0.06)},       // lift falls
+      {0xDA66245Du, door(150, 0.25)},       // opens
+      {0x714C5EC2u, burst(500, 0.2)},       // snow flow breaks
+      {0x1EF706B9u, burst(400, 0.2)},
+      {0xDA60C285u, glide(200, 400, 0.2)},  // rises
+      {0x6ABAA031u, glide(400, 200, 0.2)},  // sinks
+      {0xA4FAADE2u, blip(600, 0.1)},
+      {0x8B59DF25u, hum(70, 0.4)},          // spawner door moving
+      {0xE2A305CDu, pickUp(600)},           // small pick-ups
+      {0xE2A2FC70u, pickUp(800)},
+      {0x0B97A1EDu, pickUp(1000)},
+      {0x904CE330u, pickUp(500)},
+      {0x0916D21Eu, jingle(440)},           // items whose jingles the music waits for
+      {0x629E2A33u, jingle(494)},
+      {0x4BA8BD57u, jingle(523)},
+      {0xC02A5B69u, jingle(587)},
+      {0x37E0FFE5u, jingle(659)},
+      {0x23288313u, jingle(392)},
+      {0x82F78EBEu, jingle(349)},
+      // The overlays: the boss gauge, the warning, the stage-start caption
+      // and the special attack's charge, cut-ins and shot.
+      {0x2D6CB02Au, {440, 440, 0.5, 5000, true, 40}},  // the gauge's fill
+      {0x4B24709Au, glide(900, 500, 0.5, 7000)},       // siren
+      {0x3BC6B9C4u, glide(700, 350, 0.5, 7000)},       // siren, MA
+      {0xA76CE232u, glide(660, 990, 0.3)},             // the name
+      {0x9A2AC915u, glide(520, 780, 0.3)},             // the name, MA
+      {0xBF481F4Cu, glide(160, 80, 0.25, 9000)},       // stinger
+      {0xB5E6F590u, glide(330, 660, 0.6)},             // the caption
+      {0xB5E6F61Du, glide(990, 990, 0.4)},             // the caption's second cue
+      {0x08110AE4u, glide(200, 800, 0.5)},             // the charge begins
+      {0x31D4B1B1u, {120, 120, 0.6, 5000, false, 20}},
+      {0xDD1A7867u, glide(600, 300, 0.4)},
+      {0x220B08FEu, {110, 110, 0.5, 4000, true, 10}},  // the charge hum, rising
+      {0x399A228Fu, {165, 165, 0.5, 4000, true, 15}},
+      {0x51293C20u, {220, 220, 0.5, 4000, true, 20}},
+      {0x68B855B1u, {330, 330, 0.5, 4000, true, 30}},
+      {0x978CBE13u, glide(1320, 1320, 0.05, 4000)},    // a percent step
+      {0x651C7F40u, glide(880, 1760, 0.4, 7000)},      // full charge
+      {0xEF757F6Fu, glide(1760, 1760, 0.08, 4000)},    // the full charge's tick
+      {0x1A8AB142u, {70, 70, 0.5, 5000, true, 8}},     // the red overlay
+      {0x22D25EDEu, glide(400, 1200, 0.25)},           // a cut-in
+      {0xFD7B69EAu, glide(1200, 400, 0.4)},            // the shot's cut-in
+      {0xACC1BA67u, glide(300, 60, 0.8, 9000)},        // the shot
+      {0x18583A92u, {60, 60, 0.5, 6000, true, 25}},    // the shot's roar
+  };
+  return kTable;
+}
+
+DemoSound make(const Entry& e) { return {e.key, render(e.shape), e.shape.loop}; }
+
+std::vector<uint8_t> groupOf(const DemoSound& s) {
+  QelSoundGroupWriter group;
+  // Five bits a sample keep the many short cues small.
+  group.addPcm(rangeCue(s.key, s.pcm, s.loop, 5));
+  return group.finish();
+}
+
+}  // namespace
+
+std::vector<DemoSound> demoSounds() {
+  std::vector<DemoSound> out;
+  for (const Entry& e : table()) out.push_back(make(e));
+  return out;
+}
+
+std::vector<uint8_t> demoSoundGroup(uint32_t key) {
+  for (const Entry& e : table())
+    if (e.key == key) return groupOf(make(e));
+  return {};
+}
+
+bool writeSoundData(const QelDataPathContext& ctx, std::string* error) {
+  for (const Entry& e : table())
+    if (!put(ctx, "plain", qelSoundOnDemandName(e.key) + ".bigrp", groupOf(make(e)), error)) return false;
+  return true;
+}
+
+}  // namespace qeldemo
