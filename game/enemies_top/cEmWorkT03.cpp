@@ -26,6 +26,13 @@ constexpr uint32_t kAdjustAttr = 0x08900000u;
 constexpr float kBlinkDelayMax = 108.0f;
 constexpr int32_t kEnemyGroup = 6;
 
+// Whether the current scene has the task group a new work would join.
+bool hasTaskGroup(int32_t group) {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+  return context != nullptr && context->layerTask(group) != nullptr;
+}
+
 }  // namespace
 
 cEmWorkT03::cEmWorkT03(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
@@ -90,9 +97,7 @@ void cEmWorkT03::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name
 
 cEmWorkT03* cEmWorkT03::spawnChild(const QelVec3& pos) {
   // Without the enemies' task group a member could never run: it is not made.
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
-  if (context == nullptr || context->layerTask(kEnemyGroup) == nullptr) return nullptr;
+  if (!hasTaskGroup(kEnemyGroup)) return nullptr;
   cEmWorkT03* member = new cEmWorkT03(variant(), 0, 1, 0, static_cast<int32_t>(getContextWord()));
   member->setPosition(pos.x, pos.y, pos.z);
   member->attachToLayer(kEnemyGroup, nullptr);
@@ -202,7 +207,9 @@ void cEmWorkT03::fireShell() {
     SoundSPtr sound;
     playSound(sound, kShotSound, kSoundGroup, 0.0f, kSoundPriority);
   }
-  // A shell that cannot be made is simply not fired; the attack runs on.
+  // A shell that cannot be made (no scene takes enemy shots) is simply not
+  // fired; the attack runs on.
+  if (!hasTaskGroup(cEshWork00::kTaskGroup)) return;
   cEshWork00::create(info);
 }
 

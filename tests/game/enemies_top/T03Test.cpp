@@ -10,6 +10,7 @@
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cAngleMoveControls.h"
 #include "game/enemies_top/cEmWorkT03.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWorkEmT03.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/setdata/QelSetDataWriter.h"
@@ -241,6 +242,29 @@ TEST_F(T03Test, AKilledLeaderStaysAsAHiddenCoordinatorUntilItsLastMemberDies) {
   EXPECT_NE(leader->mWorkFlags & QelWorkBase::kWorkFlagDead, 0u);
   frames(2);
   EXPECT_TRUE(walls().empty()) << "and the walls burst";
+}
+
+TEST_F(T03Test, WithNoSceneToTakeThemNoShellOrMemberIsMade) {
+  LoudT03* e = place(new LoudT03, 6);
+  e->setPosition(200, 160, 0);
+  held.push_back(cEmWorkT03::SPtr(e));
+  player({200, 40, 0});
+  frames(2);
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* current = scenes->current();
+  const size_t listed = getWorkGroup(cWorkGroup::kEnemyShots)->members().size();
+  scenes->setCurrent(nullptr);
+  e->fireShell();
+  cEmWorkT03* member = e->spawnChild({232, 160, 0});
+  scenes->setCurrent(current);
+  EXPECT_EQ(member, nullptr);
+  EXPECT_EQ(getWorkGroup(cWorkGroup::kEnemyShots)->members().size(), listed) << "no shell is made";
+  EXPECT_EQ(e->sounds.size(), 1u) << "the shot sounds";
+  frames(1);
+  EXPECT_TRUE(shells().empty()) << "but no shell flies";
+  EXPECT_EQ(turrets().size(), 1u);
+  // The attack runs on: the next shell comes in its cycle.
+  EXPECT_FALSE(shots(160).empty());
 }
 
 TEST_F(T03Test, ALeaderWithoutLivingMembersFiresAloneAndDiesOutright) {
