@@ -126,6 +126,9 @@ const std::vector<Entry>& table() {
       {0xC8DBD406u, tune({164.8, 164.8, 196.0, 164.8, 220.0, 196.0, 174.6, 155.6}, 0.2, true)},  // rush
       {0xC65C2206u, tune({130.8, 155.6, 130.8, 185.0, 130.8, 155.6, 196.0, 185.0}, 0.2, true)},  // boss
       {0xF57A5528u, tune({523.3, 659.3, 784.0, 1046.5}, 0.3, false)},  // the boss's end, once
+      // The rooms without a tune of their own, side and top view.
+      {0x93785D2Eu, tune({196.0, 233.1, 261.6, 233.1, 196.0, 174.6, 196.0, 220.0}, 0.25, true)},
+      {0xAB19D750u, tune({174.6, 207.7, 233.1, 207.7, 174.6, 155.6, 174.6, 196.0}, 0.25, true)},
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
@@ -234,6 +237,7 @@ const std::vector<Entry>& table() {
       {0xE0944D28u, hum(400, 0.7)},         // yarn crackle
       {0x3C7BB900u, boom(0.8)},             // defeated
       // Gimmicks and items.
+      {0x0ABEB92Fu, burst(250, 0.2)},       // blocks break
       {0x9D5870ECu, blip(500, 0.08)},       // switch pressed
       {0xA11C7F43u, blip(800, 0.05)},       // segment
       {0x94D363E9u, blip(300, 0.06)},       // lift rises

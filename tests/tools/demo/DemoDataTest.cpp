@@ -117,9 +117,9 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // how-to-play packages and the in-game menu's table; the packages of
   // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
-  // and stage map; the 173 cues of the sound table, each in a group of its
+  // and stage map; the 176 cues of the sound table, each in a group of its
   // own.
-  EXPECT_EQ(files, 337);
+  EXPECT_EQ(files, 340);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
