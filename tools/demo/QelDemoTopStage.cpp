@@ -198,15 +198,17 @@ std::vector<qelsetdata::Set> topStageSets() {
   sets[0].entries.push_back({0x6000B, 64, 40, 0, 0, 1, 1, 0});
   sets[0].entries.push_back({0x6000B, 152, 120, 0, 0, 2, 1, 0});
   // The gunners' rooms above, reached through the gap above the start: a
-  // shield bearer standing guard by the way east, then a second room with
+  // row of three turrets in a U of walls open downward by the top wall and
+  // a shield bearer standing guard by the way east, then a second room with
   // the creeping bearer, a pair of circlers (plain and strong), a bursting
   // gun, a sprinkling gun whose shells pass walls and three turrets: one
   // standing on the straight axes, one turning from the diagonals and one
   // turning the other way, each in its own picture. They are placed by
   // the third layer, whose works live while within 1024 of the view.
-  sets[2].kinds = {0x10102, 0x10104, 0x10107, 0x10108};
+  sets[2].kinds = {0x10102, 0x10103, 0x10104, 0x10107, 0x10108};
   sets[2].entries.insert(sets[2].entries.end(),
                          {
+                             {0x10103, 216, 424, 0, 2, 3, 0, 0},  // the turret row's leader
                              {0x10104, 360, 300, 0, 0, 0, 0, 0},  // standing bearer
                              {0x10104, 620, 268, 0, 1, 0, 0, 0},  // creeping bearer
                              {0x10102, 600, 440, 0, 0, 0, 0, 0},  // plain circler

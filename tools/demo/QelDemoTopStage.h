@@ -3,8 +3,8 @@
 // the start marker, the T01s (a group of three that attack in turn, two
 // lone gliders and a prey glider) and a sand switch puzzle walling off the
 // second room, and above the start, through a gap in its wall, the
-// gunners' rooms (shield bearers T04, circlers T02, guns T08, turrets
-// T07); the scroll
+// gunners' rooms (a turret row T03 in its walls, shield bearers T04,
+// circlers T02, guns T08, turrets T07); the scroll
 // map "Area_A_Top.scb" it names and the stage map "Area_A_Top.mapb".
 // The first rooms are two rows of two screens of stone floor inside walls,
 // with pillars, in the lower left corner of seven screens by 21 of rock.

@@ -7,6 +7,7 @@
 
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "game/enemies_top/cEmWorkT02.h"
+#include "game/enemies_top/cEmWorkT03.h"
 #include "game/enemies_top/cEmWorkT04.h"
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
@@ -22,13 +23,14 @@ class DungeonGunners : public EnemySceneTest {
     EnemySceneTest::SetUp();
     setupMapCodeTable(true);
     addPackage(qeldemo::kT02Package, qeldemo::t02Package());
+    addPackage(qeldemo::kT03Package, qeldemo::t03Package());
     addPackage(qeldemo::kT04Package, qeldemo::t04Package());
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
     for (int v = 0; v < 3; ++v) addPackage(qeldemo::kT07Packages[v], qeldemo::t07Package(v));
     startStageScroll(qeldemo::topStageScroll());
   }
   static bool isGunner(uint32_t kind) {
-    return kind == 0x10102 || kind == 0x10104 || kind == 0x10107 || kind == 0x10108;
+    return kind == 0x10102 || kind == 0x10103 || kind == 0x10104 || kind == 0x10107 || kind == 0x10108;
   }
   // The dungeon's sets with only its gunners, as running set layers.
   std::vector<QelSetLayer*> gunners() { return startDungeonSetLayers(mScene.get(), &isGunner); }
@@ -55,7 +57,12 @@ TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
       if (isGunner(e.kind)) EXPECT_EQ(set.name, "Layer3") << std::hex << e.kind;
   cameraAt(208, 120);
   frames(5);
-  EXPECT_TRUE(setLayerWorks(layers).empty()) << "none is made from the start's screen";
+  {
+    // From the start's screen only the turret row, whose kind reaches 1024.
+    const std::vector<QelWorkBase*> early = setLayerWorks(layers);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_NE(cEmWorkT03::dtiCast(early[0]), nullptr);
+  }
   std::map<std::string, std::vector<QelWorkBase*>> made;
   for (const float x : {208.0f, 624.0f}) {
     cameraAt(x, 360);
@@ -66,11 +73,19 @@ TEST_F(DungeonGunners, TheRoomsAboveTheStartHoldEveryGunner) {
     if (cEmWorkT04::dtiCast(w)) made["T04"].push_back(w);
     if (cEmWorkT08::dtiCast(w)) made["T08"].push_back(w);
     if (cEmWorkT07::dtiCast(w)) made["T07"].push_back(w);
+    if (cEmWorkT03::dtiCast(w)) made["T03"].push_back(w);
   }
   ASSERT_EQ(made["T02"].size(), 2u);
   ASSERT_EQ(made["T04"].size(), 2u);
   ASSERT_EQ(made["T08"].size(), 2u);
   ASSERT_EQ(made["T07"].size(), 3u);
+  ASSERT_EQ(made["T03"].size(), 1u) << "the row's leader";
+  {
+    cEmWorkT03* leader = static_cast<cEmWorkT03*>(made["T03"][0]);
+    EXPECT_TRUE(leader->isLeader());
+    EXPECT_EQ(leader->mChildren.size(), 2u) << "a row of three";
+    EXPECT_EQ(leader->mCreateArgs[0], 2) << "walls in a U open downward";
+  }
   // Each variant once: plain and strong circlers, standing and creeping
   // bearers, a bursting gun and a sprinkling gun that shoots through walls.
   std::map<int32_t, int> t02, t04;

@@ -35,6 +35,7 @@ class GunnerRooms : public TopPilotTest {
     addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
     addPackage(qeldemo::kT01Package, qeldemo::t01Package());
     addPackage(qeldemo::kT02Package, qeldemo::t02Package());
+    addPackage(qeldemo::kT03Package, qeldemo::t03Package());
     addPackage(qeldemo::kT04Package, qeldemo::t04Package());
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
     for (int v = 0; v < 3; ++v) addPackage(qeldemo::kT07Packages[v], qeldemo::t07Package(v));

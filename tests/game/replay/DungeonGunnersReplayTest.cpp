@@ -2,14 +2,17 @@
 // dungeon, from boot on the demo data: the demo save's dungeon slot is
 // continued from the file select, and from the dungeon's start he walks up
 // through the gap above it into the gunners' rooms, then runs east under
-// the turret row and past the standing shield bearer, and stands with his
-// back to it, so that it lowers its shield and fires. The hash also takes
+// the turret row, which fires down at him through its walls, and past the
+// standing shield bearer, and stands with his back to it, so that it
+// lowers its shield and fires. The hash also takes
 // every gunner's place, action and track.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/task/QelStateHash.h"
+#include "game/enemies_top/cEmWorkT03.h"
 #include "game/enemies_top/cEmWorkT04.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
@@ -25,6 +28,8 @@ namespace {
 
 struct Watch {
   bool bearerAttackedHisBack = false;
+  // The turrets of the row that opened fire on him while he was below them.
+  std::set<const void*> turretsFiringDown;
 };
 
 cGameManager* gameManager() {
@@ -53,6 +58,9 @@ void hashGunners(QelStateHasher& h, void* user) {
       if (b->mActionHash == hashName("coActionAttack") &&
           pilot->mObjController.mPosition.x > b->mObjController.mPosition.x)
         watch->bearerAttackedHisBack = true;
+    if (const cEmWorkT03* t = cEmWorkT03::dtiCast(work); t != nullptr && t->mActionHash == hashName("coActionAttack"))
+      if (pilot->mObjController.mPosition.y > 240.0f && pilot->mObjController.mPosition.y < t->mObjController.mPosition.y)
+        watch->turretsFiringDown.insert(t);
   });
 }
 
@@ -80,6 +88,7 @@ TEST(DungeonGunnersReplay, TheFirstPilotRunsPastTheTurretRowAndTurnsHisBackOnThe
     EXPECT_GT(at.y, 240.0f) << "he went up into the gunners' rooms";
     EXPECT_GT(at.x, 380.0f) << "and ran past the standing bearer";
     EXPECT_TRUE(watch.bearerAttackedHisBack) << "which attacked once his back was turned";
+    EXPECT_EQ(watch.turretsFiringDown.size(), 3u) << "the whole turret row fired down at him as he passed";
   };
   checkGameReplay("dungeon-gunners.replay", setup);
 }
