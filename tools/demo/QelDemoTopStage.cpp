@@ -7,6 +7,8 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/gnrttable/QelGtbWriter.h"
 #include "tools/mapb/QelMapbWriter.h"
 
 namespace qeldemo {
@@ -113,6 +115,12 @@ Grid dungeonGrid() {
   g.fill(kGapFrom, 2 * kTilesY, kGapTo, kBandTop, kFloor);
   g.fill(kGapFrom, kBandBottom, kDoorRight + 1, kBandTop, kFloor);
   g.fill(kDoorLeft - 1, kBandBottom, kDoorRight + 1, kDoorBottom - 1, kFloor);
+  // The hall beside the passage, two screens above the gunners' first
+  // room, and the rush room east of it through a doorway of three tiles:
+  // floor inside rock walls.
+  g.fill(kRushHallColumns[0], kRushHallRows[0], kRushHallColumns[1], kRushHallRows[1], kFloor);
+  g.fill(kRushHallColumns[1] + 1, kRushDoorRows[0], kRushHallColumns[1] + 1, kRushDoorRows[1], kFloor);
+  g.fill(kRushRoomColumns[0], kRushRoomRows[0], kRushRoomColumns[1], kRushRoomRows[1], kFloor);
   // The boss's room: a screen walled round, its floor wall two tiles deep
   // with the doorway in the middle, threads in the corners the web's
   // strands cut.
@@ -219,6 +227,18 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
                          });
+  // The rush room: its area-A generator seals it once the player is in and
+  // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
+  // before it a demo trigger starts the area's talk of event 6 and a common
+  // spawner sends its group out while the player stands in its part of the
+  // hall, two at most alive, one every 120 frames.
+  sets[0].kinds.insert(sets[0].kinds.end(), {0x600E1, 0x6001D, 0x600E9});
+  sets[0].entries.insert(sets[0].entries.end(),
+                         {
+                             {0x600E1, kRushRoomX, kRushRoomY, 0, 0, kRushRoomSize, 0, 0},
+                             {0x6001D, kRushHallTriggerX, kRushHallY, 0, 6, 2 << 8 | 9, 0, 0},
+                             {0x600E9, kRushHallSpawnerX, kRushHallY, 0, 0, 10 << 16 | 7, 2, 120},
+                         });
   // The first boss's room at the passage's end, on the fourth layer, whose
   // works stay while the player is still in another room. Fight 0 starts
   // when the player steps into the box inside the doors, walks him to the
@@ -241,9 +261,25 @@ std::vector<qelsetdata::Set> topStageSets() {
 // player arrives in front of it. The boss marker stands on the passage in
 // front of the boss doors.
 std::vector<qelsetdata::Marker> topStageMarkers() {
-  return {{"Start0", kTopStartX, kTopStartY, 1},
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1},
           {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)},
           {"Boss0", kBossRoomStartX, kBossRoomBottom - 24.0f, std::bit_cast<int32_t>(1.0f)}};
+  for (const RushMark& mark : kRushMarks) markers.push_back({mark.name, mark.x, mark.y, 1});
+  return markers;
+}
+
+std::vector<uint8_t> gnrtAreaATable() {
+  using qelgtb::Delay;
+  const auto row = [](int32_t enemy, int32_t variant, int32_t mark, float delay) {
+    return qelgtb::Row{enemy, {variant, 0, 0, 0}, mark, Delay::frames(delay)};
+  };
+  // Two gliders together, then two shield bearers (the creeping one first,
+  // the standing one 40 frames later), then a bursting and a sprinkling
+  // gun; each wave waits until the last is gone, and so does the end.
+  return qelgtb::writeGeneratorTable({{0,
+                                       {row(kRushT01, 0, 0, 0), row(kRushT01, 0, 1, -1),
+                                        row(kRushT04, 1, 2, 40), row(kRushT04, 0, 5, -1),
+                                        row(kRushT08, 0, 3, 0), row(kRushT08, 1, 4, -1)}}});
 }
 
 bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
@@ -257,7 +293,8 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
   qelmapb::Map stageMap;
   stageMap.width = kScreensAcross;
   stageMap.height = kScreensDown;
-  return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
+  return put(ctx, "plain", kGnrtAreaATable, gnrtAreaATable(), error) &&
+         qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
                                     qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb"), stb->flags,
                                     stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "Area_A_Top.scb", scb->mode, qelscroll::writeMap(topStageScroll()),

@@ -15,7 +15,9 @@
 // at its home point and two spiders placed beside it; the "Boss0" marker
 // stands on the passage in front of the doors.
 // The scroll map carries the "BossDoor_Close" and "BossDoor_Open"
-// sequences the fight plays. Pictures are made by code.
+// sequences the fight plays, and a rush room beside the passage seals with
+// them too: its waves are "gnrt_tbl_A.gtb", written by the table tool and
+// stored as it is. Pictures are made by code.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,9 +44,36 @@ inline constexpr float kBossHomeX = kBossRoomLeft + 208.0f, kBossHomeY = kBossRo
 // The tiles of the doorway: open, and shut by the fight.
 inline constexpr uint16_t kBossDoorOpenTile = 4, kBossDoorShutTile = 5;
 
+// The rush room two screens above the gunners' right room, reached from
+// the passage through the hall beside it and a doorway in the room's west
+// wall (tile columns and rows, from the map's bottom row, both ends
+// included); the generator at the room's centre, its room in tiles (width
+// in the high 16 bits), the demo trigger and the common spawner in the
+// hall, on the doorway's middle row (map pixels, y up).
+inline constexpr uint32_t kRushHallColumns[2] = {12, 25}, kRushHallRows[2] = {49, 57};
+inline constexpr uint32_t kRushDoorRows[2] = {52, 54};
+inline constexpr uint32_t kRushRoomColumns[2] = {27, 50}, kRushRoomRows[2] = {46, 58};
+inline constexpr float kRushRoomX = 624.0f, kRushRoomY = 840.0f;
+inline constexpr int32_t kRushRoomSize = 24 << 16 | 13;
+inline constexpr float kRushHallY = 856.0f, kRushHallTriggerX = 216.0f, kRushHallSpawnerX = 336.0f;
+// The enemies of the room's table: T01, T04 and T08.
+inline constexpr int32_t kRushT01 = 0x101, kRushT04 = 0x104, kRushT08 = 0x108;
+inline constexpr const char* kGnrtAreaATable = "gnrt_tbl_A.gtb";
+// The room's marks: the player's just inside the doorway, then the six
+// gates' marks.
+struct RushMark {
+  const char* name;
+  float x, y;
+};
+inline constexpr RushMark kRushMarks[] = {{"RushPL00", 476, 856}, {"RushA00", 560, 912}, {"RushA01", 560, 768},
+                                          {"RushA02", 700, 856},  {"RushA03", 780, 912}, {"RushA04", 780, 768},
+                                          {"RushA05", 640, 856}};
+
 qelscroll::Map topStageScroll();
 std::vector<qelsetdata::Set> topStageSets();
 std::vector<qelsetdata::Marker> topStageMarkers();
+// The room's table: group 0, its three waves.
+std::vector<uint8_t> gnrtAreaATable();
 bool writeTopStageData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

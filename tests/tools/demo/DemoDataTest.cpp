@@ -113,13 +113,13 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // and T07's three;
   // the opening's nine pictures, the receiver's two and the opening's, the
   // first area's and the receiver's talk tables; the top-view dungeon's
-  // set, scroll and stage map; the map screen's three packages, the three
-  // how-to-play packages and the in-game menu's table; the packages of
-  // enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
+  // set, scroll and stage map and its rush room's table; the map screen's
+  // three packages, the three how-to-play packages and the in-game menu's
+  // table; the packages of enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map; the 176 cues of the sound table, each in a group of its
   // own.
-  EXPECT_EQ(files, 340);
+  EXPECT_EQ(files, 341);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
