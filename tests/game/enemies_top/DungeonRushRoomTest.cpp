@@ -3,11 +3,12 @@
 // area-A generator, placed by the dungeon's set, seals the room once the
 // player is in, brings its table's three waves out of its gates at the
 // room's marks, each wave after the last has gone, and opens the room again
-// with the room's flag set.
+// with the room's flag set; a replay plays the same from the hall on foot.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSetLayer.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
@@ -20,10 +21,12 @@
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cWarpInfo.h"
+#include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGnrtResData.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
+#include "tests/game/replay/FixtureReplay.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoTopStage.h"
 
@@ -63,6 +66,8 @@ class DungeonRushRoom : public EnemySceneTest {
     GmkWorkGnrt::clearTableRegistry();
     EnemySceneTest::TearDown();
   }
+
+ public:
   // The dungeon's first set with only the rush room's generator, and the
   // dungeon's marks.
   QelSetLayer* startRoom() {
@@ -162,6 +167,99 @@ TEST_F(DungeonRushRoom, TheRoomSealsRunsItsThreeWavesAndOpensWithItsFlagSet) {
   std::vector<GmkWorkGnrt::cGnrtRow> rows;
   GmkWorkGnrt::appendTableRows(qeldemo::kGnrtAreaATable, 0, rows);
   EXPECT_EQ(rows.size(), 6u);
+}
+
+// The player on foot for the replay, walking 1.5 pixels a frame along the
+// row while a direction is held.
+struct Walker : cTestPlayer {
+  Walker() : cTestPlayer(kPilot, 1, kViewTop) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    setUp();
+    for (;;) {
+      if (isKeyHold(kKeyMultiRight)) mObjController.mPosition.x += 1.5f;
+      if (isKeyHold(kKeyMultiLeft)) mObjController.mPosition.x -= 1.5f;
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+};
+
+// The dungeon's rush room from the hall with the player on foot; the
+// player's guns fell each enemy 40 frames after it comes out.
+class AreaRushRun : public DungeonRushRoom {
+ public:
+  AreaRushRun() { mExtraSingletons = {"QelSInputEng"}; }
+  void TestBody() override {}
+  QelTestEngine& engine() { return *mEngine; }
+
+  void begin() {
+    SetUp();
+    walker = place(new Walker, 5);
+    walker->setPosition(300, qeldemo::kRushHallY, 0);
+    getGameManager()->setPlayer(walker);
+    mScene->getCamera()->mFollow[0] = walker;
+    layer = startRoom();
+    ASSERT_NE(layer, nullptr);
+    qelAddStateHashField(&hashRoom, this);
+  }
+  void end() {
+    qelRemoveStateHashField(&hashRoom, this);
+    TearDown();
+  }
+
+  static void hashRoom(QelStateHasher& h, void* user) {
+    AreaRushRun* r = static_cast<AreaRushRun*>(user);
+    h.addValue(r->walker->mObjController.mPosition.x);
+    h.addValue(uint32_t(r->keysLocked()));
+    h.addValue(uint32_t(getGameManager()->isGameFlag(409)));
+    cAreaA* g = generator(r->layer);
+    h.addValue(g != nullptr);
+    if (!g) return;
+    h.addValue(g->mActionHash);
+    h.addValue(g->mCreating);
+    h.addValue(uint32_t(g->mWalls[0].get() != nullptr));
+    h.addValue(static_cast<uint32_t>(g->liveCount()));
+    r->sealed |= g->mWalls[0].get() != nullptr;
+    if (!r->opened && r->sealed && g->mWalls[0].get() == nullptr) {
+      r->opened = true;
+      r->openedAt = r->frame;
+    }
+    ++r->frame;
+    for (const auto& link : g->mSpawned) {
+      cWork* enemy = cWork::castFrom(link.get());
+      if (!enemy) continue;
+      auto it = std::find_if(r->born.begin(), r->born.end(), [&](const auto& b) { return b.first.get() == enemy; });
+      if (it == r->born.end()) {
+        r->born.push_back({link, r->frame});
+        r->kinds.push_back(enemy->getDTI());
+      } else if (r->frame - it->second >= 40) {
+        enemy->setKill(true);
+      }
+      h.addValue(enemy->mObjController.mPosition.x);
+      h.addValue(enemy->mObjController.mPosition.y);
+      h.addValue(enemy->mActionHash);
+    }
+  }
+
+  Walker* walker = nullptr;
+  QelSetLayer* layer = nullptr;
+  bool sealed = false, opened = false;
+  int32_t openedAt = 0;
+  int32_t frame = 0;
+  std::vector<std::pair<QelTWeakPointer<QelWorkBase>, int32_t>> born;
+  std::vector<const QelDTI*> kinds;
+};
+
+TEST(DungeonRushRoomReplay, TheRecordedLogPasses_TheRoomSealsRunsItsWavesAndOpens) {
+  checkFixtureReplay<AreaRushRun>("dungeon-rush-room.replay", [](AreaRushRun& r) {
+    EXPECT_TRUE(r.sealed);
+    EXPECT_EQ(r.kinds.size(), 6u) << "two T01s, two T04s and two T08s came out";
+    EXPECT_TRUE(getGameManager()->isGameFlag(409)) << "the room is marked cleared";
+    EXPECT_TRUE(r.opened) << "open again";
+    EXPECT_LT(r.openedAt, 1380) << "before the player turns back";
+    EXPECT_LT(r.walker->mObjController.mPosition.x, 432.0f) << "the player walked back out";
+  });
 }
 
 }  // namespace
