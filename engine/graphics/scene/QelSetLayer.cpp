@@ -1,5 +1,6 @@
 #include "engine/graphics/scene/QelSetLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
@@ -147,19 +148,25 @@ void QelSetLayer::runFrame() {
   const float hw = mWidth / 2, hh = mHeight / 2;
   const float sx = mSpawnMargin + hw, sy = mSpawnMargin + hh;
   const float dx = mDespawnMargin + hw, dy = mDespawnMargin + hh;
-  dropOutOfRange(camX, camY, dx, dy);
+  dropOutOfRange(camX, camY, sx, sy, dx, dy);
   if (mSet.entryCount == 0) return;
   moveWindow(camX, sx);
   spawnInRange(camX, camY, sx, sy, hw, hh);
 }
 
-void QelSetLayer::dropOutOfRange(float camX, float camY, float dx, float dy) {
+// A slot is kept within the kind's margin plus the despawn range, but never
+// within less than the range its entry spawns in: a negative despawn margin
+// (the stages give their first layers -4000) would otherwise end every work
+// the frame after it was made and make it again the frame after that.
+void QelSetLayer::dropOutOfRange(float camX, float camY, float sx, float sy, float dx, float dy) {
+  const float hw = mWidth / 2, hh = mHeight / 2;
   for (auto it = mSlots.begin(); it != mSlots.end();) {
     const int32_t i = it->first;
     Slot& slot = it->second;
     const QelSetEntry entry = mData->entry(mSet, static_cast<uint32_t>(i));
     const float m = slot.record != nullptr ? slot.record->margin : 0.0f;
-    auto within = [&](float x, float y) { return std::fabs(x - camX) <= m + dx && std::fabs(y - camY) <= m + dy; };
+    const float kx = std::max(m + dx, std::min(sx, m + hw)), ky = std::max(m + dy, std::min(sy, m + hh));
+    auto within = [&](float x, float y) { return std::fabs(x - camX) <= kx && std::fabs(y - camY) <= ky; };
     if (slot.work && (slot.work->mWorkFlags & QelWorkBase::kWorkFlagDead) != 0) {
       if (entry.respawn == 1) mMaySpawn[i] = false;
       // Later layers over the same data no longer place it either.

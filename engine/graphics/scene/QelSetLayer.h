@@ -80,7 +80,7 @@ class QelSetLayer : public QelTask {
  private:
   QelSetLayer() = default;
   void runFrame();
-  void dropOutOfRange(float camX, float camY, float dx, float dy);
+  void dropOutOfRange(float camX, float camY, float sx, float sy, float dx, float dy);
   void moveWindow(float camX, float sx);
   void spawnInRange(float camX, float camY, float sx, float sy, float hw, float hh);
   bool event(int32_t e, QelWorkBase* work, int32_t index, const QelSetEntry& entry);

@@ -1,6 +1,7 @@
 // A replay of the tank from the demo's first stage: a new game from boot,
 // then the tank drives right from the start, hops the rock step, wades the
-// pond, jumps out over the sinking sand and stops against the high ledge.
+// pond, jumps out over the sinking sand onto the life-up, whose message
+// Decide closes, and stops against the high ledge.
 // The hash also takes the tank's own state every frame.
 #include <gtest/gtest.h>
 

@@ -9,15 +9,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "engine/core/task/QelStateHash.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/graphics/scene/QelSetLayer.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
+#include "engine/platform/app/QelSApplication.h"
 
 #include "game/actor/cPlShortcut.h"
 #include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
+#include "game/enemies_top/cEmWorkT01.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
@@ -108,13 +116,35 @@ TEST(DungeonPilotReplay, ANewGameReachesTheDungeonThroughItsDoorAsTheFirstPilotO
   checkGameReplay("dungeon-new-game.replay", setup);
 }
 
+// The main gun's level the first frame the first pilot on foot is the
+// player: the dungeon's T01s may cost him a level later on.
+struct ArrivalGunWatch : QelTask {
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      if (cGameManager* game = getGameManager(); game && level < 0)
+        if (cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer())) level = pilot->mainGun()->mMaxType;
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  int32_t level = -1;
+};
+
 TEST(DungeonPilotReplay, TheDemoSavesDungeonSlotContinuesAsTheFirstPilotAtTheDungeonsStart) {
   EXPECT_EQ(qelsave::kDemoDungeonStart[0], qeldemo::kTopStartX) << "the save resumes at the map's start marker";
   EXPECT_EQ(qelsave::kDemoDungeonStart[1], qeldemo::kTopStartY);
+  QelTSharedPointer<ArrivalGunWatch> arrival;
   GameReplaySetup setup;
   setup.name = "dungeon-slot-continue";
-  setup.started = &writeDemoSave;
-  setup.finished = [](QelTestEngine&) {
+  setup.started = [&](QelTestEngine& engine) {
+    writeDemoSave(engine);
+    arrival = new ArrivalGunWatch;
+    QelSApplication::getInstance()->rootTask()->addChild(arrival.get());
+  };
+  setup.finished = [&](QelTestEngine&) {
+    arrival->detach();
+    EXPECT_EQ(arrival->level, 7) << "the save's gun level on arrival";
     cSceneStage* stage = runningStage();
     ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
     EXPECT_TRUE(stage->mRunning);
@@ -124,7 +154,6 @@ TEST(DungeonPilotReplay, TheDemoSavesDungeonSlotContinuesAsTheFirstPilotAtTheDun
     EXPECT_EQ(game->playerKind(), 2);
     cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer());
     ASSERT_NE(pilot, nullptr) << "the first pilot on foot";
-    EXPECT_EQ(pilot->mainGun()->mMaxType, 7);
     EXPECT_EQ(pilot->mainGun()->mWeaponType, 0);
     EXPECT_EQ(cPlShortcut::getShortcutEntry(0), qelsave::kDemoDungeonShortcuts[0]);
     EXPECT_EQ(cPlShortcut::getShortcutEntry(1), qelsave::kDemoDungeonShortcuts[1]);
@@ -169,6 +198,74 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
         EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
   };
   checkGameReplay("dungeon-boss-room.replay", setup);
+}
+
+// The stage's first set layer places the dungeon's T01s once each: they
+// stay the same works frame after frame, each in the enemy group once, and
+// the group near the start glides toward the player and attacks.
+TEST(DungeonPilotReplay, TheFirstLayersT01sArePlacedOnceAndAct) {
+  std::ifstream in(gameReplayPath("dungeon-slot-continue.replay"));
+  std::stringstream text;
+  text << in.rdbuf();
+  QelReplayLog log;
+  std::string error;
+  ASSERT_TRUE(parseGameReplay(log, text.str(), &error)) << error;
+  GameReplaySetup setup;
+  setup.name = "dungeon-set-layer";
+  setup.started = &writeDemoSave;
+  setup.finished = [](QelTestEngine& engine) {
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr);
+    auto found = stage->context().mNamedSets.find(hashName("Layer1"));
+    ASSERT_NE(found, stage->context().mNamedSets.end());
+    QelSetLayer* layer = static_cast<QelSetLayer*>(found->second.get());
+    auto placed = [&] {
+      std::map<int32_t, cEmWorkT01*> out;
+      for (const auto& [index, slot] : layer->slots())
+        if (cEmWorkT01* t = cEmWorkT01::dtiCast(slot.work.get())) out[index] = t;
+      return out;
+    };
+    auto inGroup = [](cEmWorkT01* t) {
+      int n = 0;
+      getWorkGroup(cWorkGroup::kEnemies)->forEach([&](QelWorkBase* w) { n += w == t; });
+      return n;
+    };
+    const std::map<int32_t, cEmWorkT01*> first = placed();
+    ASSERT_GE(first.size(), 3u) << "the group of three near the start";
+    int t01s = 0;
+    getWorkGroup(cWorkGroup::kEnemies)->forEach([&](QelWorkBase* w) { t01s += cEmWorkT01::dtiCast(w) != nullptr; });
+    EXPECT_EQ(t01s, static_cast<int>(first.size())) << "no ended copies beside the placed ones";
+    // Held, so they can be checked after the frames even when ended.
+    struct Watched {
+      cEmWorkT01::SPtr work;
+      QelVec3 at;
+      uint32_t action;
+      bool moved = false, acted = false;
+    };
+    std::map<int32_t, Watched> watched;
+    for (const auto& [index, t] : first)
+      watched[index] = {cEmWorkT01::SPtr(t), t->mObjController.mPosition, t->mActionHash};
+    // Each member glides or goes on to its next action in the next three
+    // seconds (one may be held against a pillar while it glides).
+    for (int frame = 0; frame < 180; ++frame) {
+      engine.stepFrames(1);
+      for (auto& [index, w] : watched) {
+        const QelVec3& p = w.work->mObjController.mPosition;
+        w.moved = w.moved || p.x != w.at.x || p.y != w.at.y;
+        w.acted = w.acted || w.moved || w.work->mActionHash != w.action;
+      }
+    }
+    EXPECT_EQ(placed(), first) << "the same works three seconds later";
+    int moved = 0;
+    for (const auto& [index, w] : watched) {
+      EXPECT_FALSE(w.work->isKill()) << "entry " << index;
+      EXPECT_EQ(inGroup(w.work.get()), 1) << "entry " << index;
+      EXPECT_TRUE(w.acted) << "entry " << index;
+      moved += w.moved;
+    }
+    EXPECT_GE(moved, 2) << "the group glides";
+  };
+  playGameReplay(log, setup);
 }
 
 }  // namespace

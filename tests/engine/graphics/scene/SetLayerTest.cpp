@@ -164,6 +164,65 @@ TEST_F(SetLayerTest, DespawnsBehindTheCameraButKeepsWorksWhoseSetPlaceIsInRange)
   EXPECT_FALSE(a->isKill());
 }
 
+// A work is kept while within its kind's margin plus the despawn range,
+// and never dropped while still inside the range its entry spawns in, so
+// a negative despawn margin does not end each work the frame after it was
+// made. Screen 400 wide: half 200.
+TEST_F(SetLayerTest, TheKeepRangeNeverFallsBelowTheSpawnRange) {
+  struct Case {
+    float spawn, despawn;
+    uint32_t kind;
+    float keptAt;  // the farthest camera x that keeps the work at 0
+  } cases[] = {
+      {2000.0f, -4000.0f, kWide, 712.0f},   // the kind's margin + half bounds the spawn range
+      {2000.0f, -4000.0f, kNarrow, 216.0f},
+      {0.0f, -4000.0f, kWide, 200.0f},      // the spawn margin bounds it
+      {0.0f, -100.0f, kWide, 612.0f},       // a despawn range above the spawn range holds
+      {0.0f, 64.0f, kWide, 776.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "spawn " << c.spawn << " despawn " << c.despawn << " kind " << c.kind);
+    // A fresh scene context for each case.
+    TearDown();
+    SetUp();
+    useData({Set{"main", {}, {Entry{c.kind, 0.0f}}}});
+    cameraAt(0);
+    QelSetLayer* layer = mScenes->addSetLayer(c.spawn, c.despawn, "main");
+    frames(2);
+    PlacedWork* w = workOf(layer, 1);
+    ASSERT_NE(w, nullptr);
+    QelWorkBase::SPtr hold(w);
+    frames(3);
+    EXPECT_EQ(workOf(layer, 1), w);
+    EXPECT_EQ(gMade, 1) << "made once";
+    cameraAt(c.keptAt);
+    frames();
+    EXPECT_EQ(workOf(layer, 1), w) << "kept at the edge";
+    EXPECT_FALSE(w->isKill());
+    cameraAt(c.keptAt + 1.0f);
+    frames();
+    EXPECT_EQ(workOf(layer, 1), nullptr) << "dropped beyond it";
+    EXPECT_TRUE(w->isKill());
+  }
+}
+
+TEST_F(SetLayerTest, AWorkEndedUnderANegativeDespawnMarginStaysEndedWhileInRange) {
+  useData({Set{"main", {}, {Entry{kWide, 0.0f}}}});
+  QelSetLayer* layer = mScenes->addSetLayer(2000.0f, -4000.0f, "main");
+  frames(2);
+  ASSERT_NE(workOf(layer, 1), nullptr);
+  workOf(layer, 1)->mWorkFlags |= QelWorkBase::kWorkFlagDead;
+  frames(3);
+  EXPECT_EQ(gMade, 1) << "the empty slot blocks its entry";
+  ASSERT_EQ(layer->slots().count(1), 1u);
+  EXPECT_FALSE(layer->slots().at(1).work);
+  cameraAt(713);
+  frames();
+  cameraAt(0);
+  frames();
+  EXPECT_EQ(gMade, 2) << "placed again once it had left the range";
+}
+
 TEST_F(SetLayerTest, RespawnRules) {
   useData({Set{"main", {}, {Entry{kWide, 0.0f, 0, 0}, Entry{kWide, 10.0f, 0, 1}, Entry{kWide, 20.0f, 0, 2}}}});
   QelSetLayer* layer = mScenes->addSetLayer(0.0f, 0.0f, "main");
