@@ -83,6 +83,18 @@ cEmWork::~cEmWork() {
   mDamageShare.reset();
 }
 
+void cEmWork::changeAction(Coroutine action, const char* name, QelCoArgs* args) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = hashName(name);
+  startCoroutine(action, args, kActionPriority);
+}
+
+void cEmWork::addBodyYSort(const int32_t rect[4], float key) {
+  setDispSortRect(this, mSeq.get(), rect);
+  addDispSortObjSeqLayer(this, mSeq.get(), key, kSeqLayer);
+}
+
 int32_t cEmWork::tableClass() {
   const int32_t c = getAilmentClass();
   return c >= 0 && c <= 2 ? c : 0;

@@ -234,6 +234,19 @@ class cEmWork : public cActWork {
   uint8_t mCrushCheck = 0;
 
  protected:
+  // The action change of the top-view enemies: ends the coroutines of the
+  // action keys (128 and 384), records the action's hashed name and starts
+  // it at 128, last in the bucket being run, so the new action runs in this
+  // same frame.
+  void changeAction(Coroutine action, const char* name, QelCoArgs* args = nullptr);
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelCoArgs* args = nullptr) {
+    changeAction(static_cast<Coroutine>(action), name, args);
+  }
+  // The body sequence sorted by y in the current scene's display sort on
+  // the body layer, with the rectangle its depth is read from; nothing
+  // without a scene.
+  void addBodyYSort(const int32_t rect[4], float key);
   // The class index the per-class tables are read with: 0 to 2.
   int32_t tableClass();
   // Pauses or resumes the action keys 128, 144, 256 and 384.

@@ -51,6 +51,11 @@ bool cObjSeq::isEnd() const {
   return player && player->mEnded != 0;
 }
 
+bool cObjSeq::hasPlayedOut() const {
+  const QelObjSeq::QelPlayer* player = mSeq ? mSeq->player() : nullptr;
+  return player == nullptr || !(player->mLength > player->mTime);
+}
+
 float cObjSeq::getTime() const {
   QelObjSeq::QelPlayer* player = mSeq ? mSeq->player() : nullptr;
   return player ? player->mTime : 0.0f;

@@ -38,6 +38,9 @@ class cObjSeq {
   QelObjSeq::QelPlayer* playKeepTime(float offset, uint32_t trackHash, float force);
   // True once the current player has ended; false without a player.
   bool isEnd() const;
+  // True once the current track's time has reached its length, and with no
+  // sequence or player: what a work waits for to let a track play out.
+  bool hasPlayedOut() const;
   float getTime() const;
   void setPos(const QelVec3& pos);
   // Whether the node exists; with an output, its position in the view's

@@ -45,6 +45,12 @@ void getCameraViewRect(float out[4]) {
   out[3] = c.y + 120.0f;
 }
 
+bool hasSceneTaskGroup(int32_t group) {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+  return context != nullptr && context->layerTask(group) != nullptr;
+}
+
 void addDispSortObjSeq(QelObject* owner, QelObjSeq* seq, float key) {
   if (cDispSortManager* sort = currentDispSort()) sort->registObjSeq(owner, seq, key);
 }

@@ -25,6 +25,10 @@ void getCameraPos(QelVec3& out);
 // Minimum x, minimum y, maximum x, maximum y of the 416 by 240 view.
 void getCameraViewRect(float out[4]);
 
+// Whether the current scene context has the task group a new work would
+// join; a work made without it would never run.
+bool hasSceneTaskGroup(int32_t group);
+
 void addDispSortObjSeq(QelObject* owner, QelObjSeq* seq, float key);
 void addDispSortObjSeqLayer(QelObject* owner, QelObjSeq* seq, float key, int32_t layer);
 // The follower takes the main sequence's depth.

@@ -9,7 +9,6 @@
 #include "game/actor/cAngleMoveControls.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
-#include "game/flow/cDispSortManager.h"
 
 QEL_DEFINE_DTI(cEmWorkT01, cEmWork)
 QEL_DEFINE_DTI(cEmWorkT01ShareParams, cSceneShareParams)
@@ -73,11 +72,7 @@ cEmWorkT01::cEmWorkT01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mCenterOffset = QelVec3(0.0f, 8.0f, 0.0f);
   setupResource(desc);
   createShadow(2);
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, mSeq.get(), kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSeqLayer);
-  }
+  addBodyYSort(kSortRect, kSortKey);
   cEmWorkT01ShareParams* share = cEmWorkT01ShareParams::current(true);
   if (share != nullptr && a == kGroup) share->mGroup.add(this);
   createZOR680MoveControl();
@@ -93,15 +88,6 @@ QelWorkBase* cEmWorkT01::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
 }
 
 const char* cEmWorkT01::getHitParamLabel() { return kLabels[variantRow(variant())]; }
-
-template <class C>
-void cEmWorkT01::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelTask::QelCoArgs* args) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  // Last in the bucket being run: the new action runs in this frame.
-  startCoroutine(action, args, kActionPriority);
-}
 
 void cEmWorkT01::startActionEaten(const QelVec3& target, const QelVec3& step) {
   changeAction(&cEmWorkT01::coActionEaten, "coActionEaten", new QelCoArgscoActionEaten(target, step));
@@ -175,14 +161,7 @@ bool cEmWorkT01::coActionAttack(QEL_CO_PARAMS) {
     getCenterPos(centre);
     fireAimedShell(0, centre, kShellSpeed, 0, 1);
   }
-  for (;;) {
-    {
-      const QelObjSeq* seq = mSeq.get();
-      const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-      if (player == nullptr || !(player->mLength > player->mTime)) break;
-    }
-    QEL_CO_YIELD();
-  }
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   if (variant() == kGroup) {
     mSeq.play(hashName("Wait"));
     while (isGroupAttackRunning()) QEL_CO_YIELD();

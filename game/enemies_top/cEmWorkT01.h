@@ -82,8 +82,6 @@ class cEmWorkT01 : public cEmWork {
   uint8_t mIsPreyTaken = 0;
 
  private:
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelTask::QelCoArgs* args = nullptr);
   // The other members of this enemy's group (same second value), in group order.
   template <class F>
   void forEachMember(F&& f);

@@ -20,8 +20,6 @@
 #include "game/actor/cWorkSoundControl.h"
 #include "game/effects/cEffAfterImage.h"
 #include "game/enemy_shots/cEshWork00.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cEmWorkT02, cEmWork)
 
@@ -91,11 +89,7 @@ cEmWorkT02::cEmWorkT02(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   // invincible, and the variant could be hit while moving.
   if (a == 1) mHitFlags &= ~kInvincibleDefendable;
   createShadow(3);
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, mSeq.get(), kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSeqLayer);
-  }
+  addBodyYSort(kSortRect, kSortKey);
   createTop8DirObjSeqControl();
   if (cPositionMoveControl* move = createPositionMoveControl()) {
     move->mSpeed = speed();
@@ -124,14 +118,6 @@ uint32_t cEmWorkT02::getDirSeqHash() {
 }
 
 bool cEmWorkT02::checkTopSeqSwitch(uint32_t, uint32_t) { return mSeqMode == mPrevSeqMode; }
-
-template <class C>
-void cEmWorkT02::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kActionPriority);
-}
 
 QelVec3 cEmWorkT02::nearestPlayer() {
   QelVec3 p;
@@ -294,14 +280,7 @@ bool cEmWorkT02::coActionAttack(QEL_CO_PARAMS) {
   mSeqMode = kModeAttack;
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(9.0f));
   fireShell();
-  for (;;) {
-    {
-      const QelObjSeq* seq = mSeq.get();
-      const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-      if (player == nullptr || !(player->mLength > player->mTime)) break;
-    }
-    QEL_CO_YIELD();
-  }
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   mSeqMode = kModeWait;
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(9.0f));
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(isStrong() ? 20.0f : 30.0f));

@@ -84,8 +84,6 @@ class cEmWorkT02 : public cEmWork {
   uint8_t mEllipseDir = 0;
 
  private:
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name);
   QelVec3 nearestPlayer();
   bool onKind27();
   // The test point of the ellipse range and the circling's start angle.

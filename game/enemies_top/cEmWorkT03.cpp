@@ -4,14 +4,11 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cActEffects.h"
 #include "game/actor/cDropItem.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemy_shots/cEshWork00.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 #include "game/gimmicks/cGmkWorkEmT03.h"
 
 QEL_DEFINE_DTI(cEmWorkT03, cEmWork)
@@ -25,13 +22,6 @@ constexpr float kSortKey = 12.0f;
 constexpr uint32_t kAdjustAttr = 0x08900000u;
 constexpr float kBlinkDelayMax = 108.0f;
 constexpr int32_t kEnemyGroup = 6;
-
-// Whether the current scene has the task group a new work would join.
-bool hasTaskGroup(int32_t group) {
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
-  return context != nullptr && context->layerTask(group) != nullptr;
-}
 
 }  // namespace
 
@@ -57,11 +47,7 @@ cEmWorkT03::cEmWorkT03(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   setupResource(desc);
   createShadow(3);
   setShadowOffset(QelVec3(0.0f, 3.0f, 0.0f));
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, mSeq.get(), kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSeqLayer);
-  }
+  addBodyYSort(kSortRect, kSortKey);
   mIsReady = 1;
   mIsGo = 1;
 }
@@ -85,19 +71,11 @@ bool cEmWorkT03::isShown() const {
   return seq != nullptr && seq->mParams.mVisible != 0;
 }
 
-template <class C>
-void cEmWorkT03::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kActionPriority);
-}
-
 // ---- the row ----
 
 cEmWorkT03* cEmWorkT03::spawnChild(const QelVec3& pos) {
   // Without the enemies' task group a member could never run: it is not made.
-  if (!hasTaskGroup(kEnemyGroup)) return nullptr;
+  if (!hasSceneTaskGroup(kEnemyGroup)) return nullptr;
   cEmWorkT03* member = new cEmWorkT03(variant(), 0, 1, 0, static_cast<int32_t>(getContextWord()));
   member->setPosition(pos.x, pos.y, pos.z);
   member->attachToLayer(kEnemyGroup, nullptr);
@@ -209,7 +187,7 @@ void cEmWorkT03::fireShell() {
   }
   // A shell that cannot be made (no scene takes enemy shots) is simply not
   // fired; the attack runs on.
-  if (!hasTaskGroup(cEshWork00::kTaskGroup)) return;
+  if (!hasSceneTaskGroup(cEshWork00::kTaskGroup)) return;
   cEshWork00::create(info);
 }
 

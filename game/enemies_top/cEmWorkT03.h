@@ -80,8 +80,6 @@ class cEmWorkT03 : public cEmWork {
   float mShotDelay = 0.0f;
 
  private:
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name);
   static bool isAlive(const cEmWorkT03* t) { return t != nullptr && !t->isKill(); }
   void hide();
 };

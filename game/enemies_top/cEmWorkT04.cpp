@@ -15,9 +15,7 @@
 #include "game/actor/cPlWork.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkFunctions.h"
-#include "game/flow/cDispSortManager.h"
 #include "game/flow/cGameFunctions.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cEmWorkT04, cEmWork)
 
@@ -82,11 +80,7 @@ cEmWorkT04::cEmWorkT04(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
     mHitSeq.play(hashName("Atari"));
   }
   createShadow(4);
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, mSeq.get(), kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSeqLayer);
-  }
+  addBodyYSort(kSortRect, kSortKey);
   createTop8DirObjSeqControl();
   if (cAngleAccDecMoveControl* move = createAngleAccDecMoveControl()) move->setup(1.0f, 0.0f, 0.01f, 0.015f, false);
 }
@@ -119,14 +113,6 @@ void cEmWorkT04::updateDirSeq() {
     if (QelObjSeq* seq = shield->mSubSequence.get())
       seq->playTrack(hashName(raised ? kShieldRects[dir] : "Atari_None"), "", true);
   }
-}
-
-template <class C>
-void cEmWorkT04::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kActionPriority);
 }
 
 void cEmWorkT04::startFirstAction() {

@@ -63,8 +63,6 @@ class cEmWorkT04 : public cEmWork {
   uint8_t mIsAttackReq = 0;
 
  private:
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name);
   void aimAtPlayer();
   float mBobPhase = 0.0f;
 };

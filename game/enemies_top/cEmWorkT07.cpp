@@ -10,8 +10,6 @@
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemy_shots/cEshWorkT07.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cEmWorkT07, cEmWork)
 
@@ -61,11 +59,7 @@ cEmWorkT07::cEmWorkT07(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   setupResource(desc);
   createShadow(3);
   setShadowOffset(QelVec3(0.0f, -3.0f, 0.0f));
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, mSeq.get(), kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSeqLayer);
-  }
+  addBodyYSort(kSortRect, kSortKey);
 }
 
 cEmWorkT07::~cEmWorkT07() = default;
@@ -105,14 +99,6 @@ void cEmWorkT07::switchMode() {
     mMode = kDiagonal;
     mBaseAngle = 45.0f;
   }
-}
-
-template <class C>
-void cEmWorkT07::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kActionPriority);
 }
 
 // ---- behaviour ----

@@ -65,7 +65,5 @@ class cEmWorkT07 : public cEmWork {
   uint32_t mStateFlags = 0;
 
  private:
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name);
   void switchMode();
 };

@@ -10,8 +10,6 @@
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI(cEmWorkT08, cEmWork)
 
@@ -77,12 +75,9 @@ cEmWorkT08::cEmWorkT08(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
     hl->mParams.mLocalMatrix.setTranslation(QelVec3(0.0f, 27.0f, 0.0f));
   createShadow(3);
   setShadowOffset(QelVec3(0.0f, 4.0f, 0.0f));
-  if (cScene* scene = ::getCurrentScene()) {
-    setDispSortRect(this, main, kSortRect);
-    if (cDispSortManager* sort = scene->getDispSortManager()) sort->registObjSeqYSort(this, main, kSortKey, kSeqLayer);
-    setWorkSortParams(this, main, mEyeSeq.get());
-    setWorkSortParams(this, main, mHighlightSeq.get());
-  }
+  addBodyYSort(kSortRect, kSortKey);
+  setWorkSortParams(this, main, mEyeSeq.get());
+  setWorkSortParams(this, main, mHighlightSeq.get());
 }
 
 cEmWorkT08::~cEmWorkT08() {
@@ -103,10 +98,7 @@ QelVec3 cEmWorkT08::muzzle() const {
 }
 
 void cEmWorkT08::startWait(float rest) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName("coActionWait");
-  startCoroutine(&cEmWorkT08::coActionWait, new QelCoArgscoActionWait(rest), kActionPriority);
+  changeAction(&cEmWorkT08::coActionWait, "coActionWait", new QelCoArgscoActionWait(rest));
 }
 
 // ---- behaviour ----

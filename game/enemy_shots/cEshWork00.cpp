@@ -291,14 +291,7 @@ bool cEshWork00::coActionEnd(QEL_CO_PARAMS) {
                      mEndFileName != nullptr ? mEndFileName : "", mEndSeqHash);
       }
     } else {
-      for (;;) {
-        {
-          const QelObjSeq* seq = mSeq.get();
-          const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-          if (player == nullptr || !(player->mLength > player->mTime)) break;
-        }
-        QEL_CO_YIELD();
-      }
+      while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
     }
   }
   setKill(true);

@@ -7,8 +7,8 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/actor/cHitParams.h"
 #include "game/enemy_shots/cEshWork00.h"
 
@@ -42,9 +42,7 @@ cEshWorkT07::cEshWorkT07(int32_t a, int32_t b, int32_t c, int32_t d) : cEshWork(
 cEshWorkT07::~cEshWorkT07() = default;
 
 cEshWorkT07* cEshWorkT07::create(const QelVec3& pos, float angle, bool reversed) {
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  QelSceneContext* scene = scenes != nullptr ? scenes->current() : nullptr;
-  if (scene == nullptr || scene->layerTask(kTaskGroup) == nullptr) {
+  if (!hasSceneTaskGroup(kTaskGroup)) {
     static bool reported = false;
     if (!reported) {
       reported = true;
@@ -110,14 +108,7 @@ bool cEshWorkT07::coMain(QEL_CO_PARAMS) {
 bool cEshWorkT07::coActionEnd(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (mSeq.play(hashName(kEndTrack)) != nullptr) {
-    for (;;) {
-      {
-        const QelObjSeq* seq = mSeq.get();
-        const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-        if (player == nullptr || !(player->mLength > player->mTime)) break;
-      }
-      QEL_CO_YIELD();
-    }
+    while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   }
   setKill(true);
   QEL_CO_END();

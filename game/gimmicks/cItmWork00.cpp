@@ -1,7 +1,6 @@
 #include "game/gimmicks/cItmWork00.h"
 
 #include "engine/core/text/QelHashName.h"
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/maps/adjust/QelAdjustTopModes.h"
 #include "game/actor/cDropItem.h"
@@ -130,9 +129,7 @@ cItmWork00* cItmWork00::spawn(const ItemDropRequest& request) {
   cItem00Info* info = cItem00Info::current();
   if (!info->mayDrop(request.mType, request.mKind)) return nullptr;
   // Without a scene context no tree would run the item.
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  if (scenes == nullptr || scenes->current() == nullptr || scenes->current()->layerTask(kSceneLayer) == nullptr)
-    return nullptr;
+  if (!hasSceneTaskGroup(kSceneLayer)) return nullptr;
   SPtr item(info->create(request.mType, request.mKind, request.mEvent != 0, request.mSpareWord));
   if (!item) return nullptr;
   item->setup(request.mPosition, false);
