@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sound/QelSSoundEng.h"
-#include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cActWork.h"
 #include "game/effects/cEffSpawners.h"
-#include "port/audio/QelAudioMixer.h"
 #include "tests/game/support/GameTestEnv.h"
-#include "tools/sound/QelSoundWriter.h"
+#include "tests/game/support/ToneCues.h"
 
 namespace efftest {
 
@@ -94,15 +91,7 @@ class EffectTest : public GameTest {
   }
 
   // How many players of the sound play now, in one slot or (-1) in any.
-  static int playing(uint32_t label, int slot = -1) {
-    int n = 0;
-    QelSSoundEng* sound = QelSSoundEng::getInstance();
-    for (uint32_t s = 0; sound && s < kQelSoundSlotCount; ++s)
-      if (slot < 0 || s == static_cast<uint32_t>(slot))
-        for (const QelSSoundEng::QelPlayerSPtr& p : sound->slotPlayers(s))
-          if (p->cueKey() == label && p->isPlaying()) ++n;
-    return n;
-  }
+  static int playing(uint32_t label, int slot = -1) { return gametest::playingCues(label, slot); }
   // A plain acting work on layer 5 at the position.
   template <class A = cActWork>
   A* actorAt(const QelVec3& at, A* a = new A) {
@@ -117,29 +106,11 @@ class EffectTest : public GameTest {
   void setUpSounds() {
     QelSSoundEng* eng = QelSSoundEng::getInstance();
     ASSERT_NE(eng, nullptr);
-    QelSoundGroupWriter w;
-    for (uint32_t label : efftest::kSounds) {
-      const uint32_t frames = label == efftest::kStunSound ? efftest::kStunSoundFrames : efftest::kSoundFrames;
-      QelPcmCueSpec c;
-      c.key = label;
-      c.rate = 48000;
-      c.introFrames = frames * 800;
-      std::vector<int16_t> pcm(c.introFrames, 1000);
-      c.intro = qelEncodeDct(pcm.data(), c.introFrames, 1, 1, 16);
-      w.addPcm(c);
-    }
-    const QelBytes group = w.finish();
-    eng->setReadFunc([group](const std::string&) -> QelTSharedPointer<QelSoundReadRequest> {
-      return new QelSoundReadResult(true, group);
-    });
-    eng->setBankFunc([](std::vector<uint8_t>& b) {
-      b = qelWriteSoundBank({});
-      return true;
-    });
-    eng->createXAudio2();
+    std::vector<std::pair<uint32_t, uint32_t>> cues;
+    for (uint32_t label : efftest::kSounds)
+      cues.emplace_back(label, label == efftest::kStunSound ? efftest::kStunSoundFrames : efftest::kSoundFrames);
+    mSounds = gametest::loadToneCues(*eng, cues);
     ASSERT_EQ(eng->mixer()->sampleRate(), 48000u);
-    mSounds = eng->loadGroup("Sounds/Effects");
-    eng->updateFrame();
     ASSERT_TRUE(eng->isCueRegistered(efftest::kStunSound));
   }
   QelTSharedPointer<QelResSoundData> mSounds;

@@ -23,19 +23,6 @@
 
 namespace {
 
-struct Watcher : cWork {
-  explicit Watcher(std::function<void()> f) : f(std::move(f)) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      f();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  std::function<void()> f;
-};
-
 struct Seen {
   bool blowHit = false, shellHit = false;
   int hits = 0;
@@ -71,7 +58,7 @@ class SideEnemiesStage : public TankTest {
     shooter = keep(new cEmWorkS02(0, 0, 0, 0), 640, 16);
     blower = keep(new cEmWorkS03(0, 0, 0, 0), 900, 16);
     frames(1);
-    place(new Watcher([this] { watch(); }), 3);
+    place(new CallWork([this] { watch(); }), 3);
     qelAddStateHashField(&hashStage, this);
   }
   void end() {

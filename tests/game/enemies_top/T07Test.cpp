@@ -29,20 +29,6 @@ struct RecT07 : cEmWorkT07 {
   std::vector<uint32_t> volleyTracks;
 };
 
-// A work that runs the function once a frame.
-struct Switch : cWork {
-  explicit Switch(std::function<void()> f) : f(std::move(f)) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      f();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  std::function<void()> f;
-};
-
 // One shell of a volley: its axis in whole degrees in [0, 360) and its flag.
 struct Fired {
   int axis;
@@ -191,11 +177,11 @@ TEST_F(T07Test, AVolleyWhoseShellsCannotBeMadeFiresNothingAndTheCycleRunsOn) {
   bool dark = false;
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
   QelSceneContext* current = scenes->current();
-  place(new Switch([&] {
+  place(new CallWork([&] {
     if (dark) scenes->setCurrent(nullptr);
   }), 6);
   RecT07* e = t07({200, 120, 0}, 0, 0, 0);
-  place(new Switch([&] { scenes->setCurrent(current); }), 6);
+  place(new CallWork([&] { scenes->setCurrent(current); }), 6);
   frames(15);
   dark = true;
   frames(15);

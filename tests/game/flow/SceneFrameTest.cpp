@@ -209,19 +209,6 @@ TEST_F(SceneFrame, RoomMoveStartsAndEndsTheAreaMovePause) {
   EXPECT_EQ(scene->getPauseManager()->stackSize(), 0u);
 }
 
-// Runs a function from its main coroutine every frame.
-struct CallWork : cWork {
-  explicit CallWork(std::function<void()> f) : f(std::move(f)) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      f();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  std::function<void()> f;
-};
 struct CheckHitWork : RecHitWork {
   CheckHitWork(std::function<void()> f) : RecHitWork("C", 2), f(std::move(f)) {}
   void postHitUpdate() override { f(); }

@@ -26,20 +26,6 @@ namespace {
 
 using B = cPlSMABase;
 
-// Runs its function once a frame.
-struct Watcher : cWork {
-  explicit Watcher(std::function<void()> f) : f(std::move(f)) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      f();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  std::function<void()> f;
-};
-
 // What the attacks left behind over the run: shots fired, the most seen at
 // once, and whether a state was ever reached.
 struct Seen {
@@ -90,7 +76,7 @@ class TankGunsStage : public TankTest {
     hud->attachToLayer(mScene.get(), 18);
     frames(1);
     for (cEmWork* e : enemies) e->useCharaHitControl(100);
-    place(new Watcher([this] { watch(); }), 3);
+    place(new CallWork([this] { watch(); }), 3);
     qelAddStateHashField(&hashGuns, this);
   }
   void end() {

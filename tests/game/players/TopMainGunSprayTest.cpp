@@ -7,16 +7,13 @@
 #include <limits>
 
 #include "engine/core/text/QelHashName.h"
-#include "engine/platform/sound/QelSSoundEng.h"
-#include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffTDorran.h"
 #include "game/player_shots/cPshWorkT01Absorber.h"
 #include "game/player_shots/cPshWorkT01Persister.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
-#include "port/audio/QelAudioMixer.h"
 #include "tests/game/players/TopPilotFixture.h"
-#include "tools/sound/QelSoundWriter.h"
+#include "tests/game/support/ToneCues.h"
 
 namespace {
 
@@ -128,42 +125,15 @@ class TopMainGunSound : public TopMainGun {
     TopMainGun::SetUp();
     QelSSoundEng* eng = QelSSoundEng::getInstance();
     ASSERT_NE(eng, nullptr);
-    QelSoundGroupWriter w;
-    for (const auto& [label, frames] : {std::pair{cPshWorkT01Splasher::kLoopSound, 600u},
-                                        std::pair{cPshWorkT01Splasher::kStopSound, 30u}}) {
-      QelPcmCueSpec c;
-      c.key = label;
-      c.rate = 48000;
-      c.introFrames = frames * 800;
-      std::vector<int16_t> pcm(c.introFrames, 1000);
-      c.intro = qelEncodeDct(pcm.data(), c.introFrames, 1, 1, 16);
-      w.addPcm(c);
-    }
-    const QelBytes group = w.finish();
-    eng->setReadFunc([group](const std::string&) -> QelTSharedPointer<QelSoundReadRequest> {
-      return new QelSoundReadResult(true, group);
-    });
-    eng->setBankFunc([](std::vector<uint8_t>& b) {
-      b = qelWriteSoundBank({});
-      return true;
-    });
-    eng->createXAudio2();
-    mSounds = eng->loadGroup("Sounds/Effects");
-    eng->updateFrame();
+    mSounds = gametest::loadToneCues(*eng, {{cPshWorkT01Splasher::kLoopSound, 600u},
+                                            {cPshWorkT01Splasher::kStopSound, 30u}});
     ASSERT_TRUE(eng->isCueRegistered(cPshWorkT01Splasher::kLoopSound));
   }
   void TearDown() override {
     TopMainGun::TearDown();
     mSounds = nullptr;
   }
-  static int playing(uint32_t label) {
-    int n = 0;
-    QelSSoundEng* sound = QelSSoundEng::getInstance();
-    for (uint32_t s = 0; sound && s < kQelSoundSlotCount; ++s)
-      for (const QelSSoundEng::QelPlayerSPtr& p : sound->slotPlayers(s))
-        if (p->cueKey() == label && p->isPlaying()) ++n;
-    return n;
-  }
+  static int playing(uint32_t label) { return gametest::playingCues(label); }
   QelTSharedPointer<QelResSoundData> mSounds;
 };
 

@@ -105,3 +105,17 @@ struct LogWork : cWork {
   std::vector<std::string>* log;
   std::string name;
 };
+
+// A work that runs the function from its main coroutine every frame.
+struct CallWork : cWork {
+  explicit CallWork(std::function<void()> f) : f(std::move(f)) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      f();
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  std::function<void()> f;
+};
