@@ -1,4 +1,5 @@
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kKind27 = 0x08000000u;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // A T02 that notes the sounds it plays.
 struct RecT02 : cEmWorkT02 {
@@ -215,6 +217,67 @@ TEST_F(T02Test, ACirclingT02ThatRunsIntoAWallCirclesBackTheOtherWay) {
   for (size_t i = 1; i < dirs.size(); ++i) EXPECT_NE(dirs[i], dirs[i - 1]);
   EXPECT_GT(pos(e).x, 80.0f);
   EXPECT_LT(pos(e).x, 320.0f) << "held inside the walls";
+}
+
+TEST_F(T02Test, AWallMetBeforeTheFifthCirclingStepIsIgnored) {
+  // A corridor two tiles wide: the ellipse target swings far past its walls,
+  // so the circling enemy leans on a wall almost every frame.
+  openTop({11, 14});
+  player({200, 100, 0});
+  RecT02* e = t02({200, 200, 0});
+  ASSERT_GT(until([&] { return e->mActionHash == hashName("coActionMoveEllipse"); }, 120), 0);
+  std::vector<int> turns;  // the frames the circling restarted in the other direction
+  int leaning = 0;         // frames with a wall contact that did not restart it
+  uint8_t dir = e->mEllipseDir;
+  bool wall = false;
+  for (int n = 0; n < 75 && e->mIsAttackReq == 0; ++n) {
+    frames(1);
+    if (e->mEllipseDir != dir && dir != 0) turns.push_back(n);
+    else if (wall) ++leaning;
+    dir = e->mEllipseDir;
+    wall = (e->mAdjustControl->mResult.flags & 0xffu) != 0;
+  }
+  ASSERT_GE(turns.size(), 3u) << "the walls restart the circling";
+  for (size_t i = 1; i < turns.size(); ++i)
+    EXPECT_GE(turns[i] - turns[i - 1], 5) << "a restart runs five steps before a wall counts (restart " << i << ")";
+  EXPECT_GT(leaning, 0);
+}
+
+TEST_F(T02Test, APlainT02CirclesAtHalfPaceOnlyWhileOnKind27) {
+  // Kind 27 covers the lower half of the ellipse round the player, plain
+  // floor the upper half (the map's y grows upward).
+  std::vector<std::string> rows(15, std::string(26, '.'));
+  for (size_t r = 8; r < rows.size(); ++r) rows[r] = std::string(26, 'k');
+  topStage(rows);
+  const QelVec3 p = player({208, 120, 0})->mObjController.mPosition;
+  RecT02* e = t02({208, 220, 0});
+  ASSERT_GT(until([&] { return e->mActionHash == hashName("coActionMoveEllipse"); }, 120), 0);
+  frames(2);
+  // The circling's angular step on a 128-pixel circle at 4.5 pixels a frame;
+  // the ellipse's speed-up near its sides adds at most 53 percent.
+  const float kOmega = 4.5f / 128.0f;
+  auto angle = [&] { return std::atan2((e->mEllipseTarget.y - p.y) / 60.0f, (e->mEllipseTarget.x - p.x) / 128.0f); };
+  int slow = 0, full = 0;
+  float theta = angle(), y = pos(e).y;
+  for (int n = 0; n < 70 && e->mIsAttackReq == 0; ++n) {
+    frames(1);
+    float step = std::fabs(angle() - theta);
+    if (step > kPi) step = 2.0f * kPi - step;
+    const float ratio = step / kOmega;
+    // The tiles' edge is at y 112; frames near it are left out.
+    if (y < 104.0f && pos(e).y < 104.0f) {
+      ++slow;
+      EXPECT_TRUE(ratio > 0.49f && ratio < 0.78f) << "on kind 27, frame " << n << ": " << ratio;
+    } else if (y > 120.0f && pos(e).y > 120.0f) {
+      ++full;
+      EXPECT_TRUE(ratio > 0.99f && ratio < 1.54f) << "on plain floor, frame " << n << ": " << ratio;
+    }
+    theta = angle();
+    y = pos(e).y;
+  }
+  EXPECT_GT(slow, 5);
+  EXPECT_GT(full, 5);
+  EXPECT_EQ(maxSpeed(e), 2.25f) << "the chase stays slow";
 }
 
 TEST_F(T02Test, FacingFollowsThePlayerAndTurningKeepsTheAnimationTime) {
