@@ -221,7 +221,8 @@ cPshWorkTopBase* cPshWorkT01Control::attachStingerStab(cWork* pilot, int32_t dir
   block.mIdText = pilot->getContextWord();
   block.mControl = this;
   block.mShooter = pilot;
-  block.mPos = target->mObjController.mPosition + target->getCenterOffset();
+  // Its place is in the target's own space: the stab hangs from the target.
+  block.mPos = target->getCenterOffset();
   block.mCreateParam[0] = kStinger;
   block.mCreateParam[1] = 1;
   block.mCountControl = list;

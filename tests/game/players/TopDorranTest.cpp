@@ -331,11 +331,21 @@ TEST_F(TopDorran, AStingerPassesWallsDealsTwentyAndLeavesAHarmlessStabOnItsTarge
   frames(1);
   ASSERT_EQ(e->stabs().size(), 1u);
   EXPECT_TRUE(e->stabs()[0]->isStab());
+  // It sits on the target's centre, the target's place taken once.
+  const auto onCentre = [&] {
+    const float* s = e->stabs()[0]->getWorldMatrix().values();
+    const float* t = e->getWorldMatrix().values();
+    const QelVec3 c = e->getCenterOffset();
+    EXPECT_NEAR(s[12], t[12] + c.x, 0.01f);
+    EXPECT_NEAR(s[13], t[13] + c.y, 0.01f);
+  };
+  onCentre();
   frames(100);
   EXPECT_EQ(e->getHp(), 80) << "no striker: the stab never damages";
   e->setPosition(pos(e).x, pos(e).y + 30.0f, 0.0f);
   frames(1);
-  EXPECT_EQ(e->stabs().size(), 1u) << "it moves with its target";
+  ASSERT_EQ(e->stabs().size(), 1u) << "it moves with its target";
+  onCentre();
   frames(200);
   EXPECT_TRUE(e->stabs().empty()) << "300 frames";
 }
