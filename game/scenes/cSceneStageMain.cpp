@@ -111,7 +111,9 @@ QelScroll* cSceneStage::createStageScroll() {
   if (!scroll) return nullptr;
   QelSceneTaskRoot* layer = context().layerTask(kScrollLayer);
   scroll->setSceneGraph(mSceneGraph.get());
-  scroll->mParams.mParent = &layer->mParams;
+  // The scroll takes its view point from the camera: the window of tiles it
+  // draws follows the camera over the map.
+  scroll->mParams.mParent = mCamera ? &mCamera->mParams : &layer->mParams;
   scroll->setMinFilterPoint();
   scroll->setMagFilterPoint();
   layer->addChild(scroll);

@@ -34,6 +34,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/flow/cTaskCamera.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlTDorran.h"
@@ -196,6 +197,11 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
     for (int32_t row : qeldemo::kBossDoorRows)
       for (int32_t column : qeldemo::kBossDoorColumns)
         EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
+    // The map's window of tiles is drawn around the camera, here at the far
+    // end of the map.
+    const QelVec3 camera = stage->getCamera()->mPosition;
+    EXPECT_NEAR(scroll->viewPoint().x, camera.x, 1.0f);
+    EXPECT_NEAR(scroll->viewPoint().y, camera.y, 1.0f);
   };
   checkGameReplay("dungeon-boss-room.replay", setup);
 }
