@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoArt.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/text/QelHashName.h"
@@ -13,6 +14,17 @@ bool put(const QelDataPathContext& ctx, const char* kindName, const std::string&
          std::string* error) {
   const qeldatatool::Kind* kind = qeldatatool::findKind(kindName);
   return kind != nullptr && qeldatatool::writeDataFile(ctx, name, kind->mode, raw, kind->flags, kind->key, error);
+}
+
+uint32_t argb(double a, uint32_t rgb) {
+  const double c = std::clamp(a, 0.0, 1.0);
+  return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
+}
+
+void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW) {
+  for (uint32_t i = 0; i < count; ++i)
+    p.cells.push_back(w::quadCell(float(cellW), float(height), float(i * cellW) / width, 0.0f,
+                                  float((i + 1) * cellW) / width, 1.0f));
 }
 
 w::Texture texture(uint32_t width, uint32_t height, const Texel& texel) {
@@ -88,6 +100,12 @@ qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std:
   for (size_t i = 0; i < labels.size(); ++i)
     g.animes.push_back({hashName(labels[i].c_str()), 0, {{uint16_t(i % 3), 1}}});
   return g;
+}
+
+void enemyPalette(w::Package& p, const char* group, const std::vector<std::string>& labels) {
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  p.paletteGroups = {paletteGroup(group, labels)};
 }
 
 }  // namespace qeldemo

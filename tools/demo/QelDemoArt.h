@@ -22,6 +22,13 @@ bool put(const QelDataPathContext& ctx, const char* kindName, const std::string&
 // A texture of format 0 (0xAARRGGBB texels).
 qelosbwriter::Texture texture(uint32_t width, uint32_t height, const Texel& texel);
 
+// 0xAARRGGBB of an opacity (clamped to [0, 1]) and a 0xRRGGBB colour.
+uint32_t argb(double a, uint32_t rgb);
+
+// `count` cells `cellW` by `height`, side by side from the left of a
+// texture `width` wide and `height` high.
+void addStripCells(qelosbwriter::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW);
+
 // One node showing cell `cell` at (x, y).
 qelosbwriter::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0);
 
@@ -43,5 +50,9 @@ qelosbwriter::Track cellTrack(const std::string& name, const std::vector<uint32_
 
 // Three palette animations of one frame each for every label given.
 qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std::string>& labels);
+
+// An enemy's palette: one cleared row and the one group of the labels.
+void enemyPalette(qelosbwriter::Package& p, const char* group,
+                  const std::vector<std::string>& labels = {"Wait", "Damage", "Critical"});
 
 }  // namespace qeldemo

@@ -17,11 +17,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 // ---- pictures ----
 
-uint32_t argb(double a, uint32_t rgb) {
-  const double c = std::clamp(a, 0.0, 1.0);
-  return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
-}
-
 // Mixes two colours (0xRRGGBB) by t in [0, 1].
 uint32_t mix(uint32_t from, uint32_t to, double t) {
   t = std::clamp(t, 0.0, 1.0);

@@ -16,8 +16,6 @@ constexpr uint32_t kCell = 96, kBodyCells = 6;
 constexpr uint32_t kTexW = kCell * kBodyCells, kTexH = kCell;
 enum Frame : uint32_t { kWait0, kWait1, kOmen, kFiring, kJump, kDeath };
 
-uint32_t argb(double a, uint32_t rgb) { return uint32_t(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu); }
-
 // A spider from above: a round abdomen, a smaller head below it, eight
 // legs; the omen frame glows red, firing opens the jaws, the jump frame
 // tucks the legs, death is grey.
@@ -69,9 +67,7 @@ w::Package bs01Package() {
                                   float((i + 1) * kCell) / kTexW, float(kCell) / kTexH));
   // Contact damage from the abdomen and head; hits on the whole body.
   p.cellRects.assign(kBodyCells, {{{0, 0, 48, 64, 0}}, {{0, 0, 64, 72, 0}}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Bs01_01.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Bs01_01.osp");
   p.tracks.push_back(bodyTrack("Wait", {kWait0, kWait1}, 16, false));
   p.tracks.push_back(bodyTrack("Death", {kDeath, kDeath}, 30, false));
   p.tracks.push_back(bodyTrack("Shell_Attack01_omen", {kOmen, kWait0}, 4, false));

@@ -13,8 +13,6 @@ namespace {
 
 namespace w = qelosbwriter;
 
-uint32_t argb(double a, uint32_t rgb) { return uint32_t(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu); }
-
 // The spider, seen from above in a 24 by 18 cell: a dark round body with a
 // red mark, and four legs a side that swing with the frame (0 and 1 walk,
 // 2 the raised attack pose with its fangs lit).
@@ -58,12 +56,6 @@ uint32_t strandTexel(uint32_t frame, uint32_t y) {
   return argb(alpha[y % 6], frame == 0 ? 0xC8D0E0 : 0xFFFFFF);
 }
 
-void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW) {
-  for (uint32_t i = 0; i < count; ++i)
-    p.cells.push_back(w::quadCell(float(cellW), float(height), float(i * cellW) / width, 0.0f,
-                                  float((i + 1) * cellW) / width, 1.0f));
-}
-
 }  // namespace
 
 w::Package bs01SpiderPackage() {
@@ -74,9 +66,7 @@ w::Package bs01SpiderPackage() {
   addStripCells(p, kW * kCells, kH, kCells, kW);
   // Contact damage from the body; hit on the body and legs.
   p.cellRects.assign(kCells, {{{0, 0, 12, 10, 0}}, {{0, 0, 18, 14, 0}}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Bs01_02.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Bs01_02.osp");
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false));
   p.tracks.push_back(cellTrack("Move", {0, 1}, 6, false));
   p.tracks.push_back(cellTrack("Attack", {2, 2, 2, 0}, kBs01SpiderAttackLength / 4, true));
@@ -90,9 +80,7 @@ w::Package bs01HordePackage() {
   p.textures.push_back(texture(kSize, kSize, spiderling(kSize)));
   p.cells.push_back(w::quadCell(float(kSize), float(kSize)));
   p.cellRects.assign(1, {{{0, 0, 8, 8, 0}}, {{0, 0, 10, 10, 0}}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Bs01_03.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Bs01_03.osp");
   p.tracks.push_back(cellTrack("shell_01", {0, 0}, 30, false));
   return p;
 }

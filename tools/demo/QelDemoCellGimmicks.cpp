@@ -12,11 +12,6 @@ namespace {
 
 namespace w = qelosbwriter;
 
-uint32_t argb(double a, uint32_t rgb) {
-  const double c = std::clamp(a, 0.0, 1.0);
-  return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
-}
-
 const Texel kClear = [](uint32_t, uint32_t) { return 0u; };
 
 // A rock chip: a rough dark-rimmed lump.

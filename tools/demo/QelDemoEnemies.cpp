@@ -14,15 +14,7 @@ namespace {
 
 namespace w = qelosbwriter;
 
-uint32_t argb(double a, uint32_t rgb) { return uint32_t(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu); }
-
 // Cells side by side in one texture of the height: cell i is `cellW` wide.
-void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW) {
-  for (uint32_t i = 0; i < count; ++i)
-    p.cells.push_back(w::quadCell(float(cellW), float(height), float(i * cellW) / width, 0.0f,
-                                  float((i + 1) * cellW) / width, 1.0f));
-}
-
 // T01: a round glider with a dark rim, two eyes and, open, a mouth.
 Texel glider(uint32_t cellW, uint32_t height) {
   return [=](uint32_t x, uint32_t y) {
@@ -230,9 +222,7 @@ w::Package t03Package() {
   // block's body is a solid block of its own, no rectangle.
   p.cellRects.assign(kCells - 1, {{{0, 0, 16, 16, 0}}, {{0, 0, 22, 28, 0}}});
   p.cellRects.push_back({});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Emh03_01.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Emh03_01.osp");
   // The turret stands on its centre, 14 above the position; the block on
   // its body, 8 above.
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 14));
@@ -263,9 +253,7 @@ w::Package t04Package() {
   p.cellRects.push_back({{{0, 0, 24, 24, 0}}, {{0, 0, 32, 32, 0}}});
   p.cells.push_back(w::quadCell(2, 2, 0.0f, 0.0f, 1.0f / kW, 1.0f / kCell));
   p.cellRects.push_back({{}, {{0, 0, 20, 20, kGuardAttr}}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Emh04_01.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Emh04_01.osp");
   for (uint32_t d = 0; d < 8; ++d) {
     const std::string n = names[d];
     p.tracks.push_back(cellTrack(n + "_Wait", {d, d}, 20, false, 20));
@@ -311,10 +299,7 @@ w::Package t02Package() {
   // Contact damage from a 16-pixel core; hit on the whole orb.
   p.cellRects.assign(kCells - 1, {{{0, 0, 16, 16, 0}}, {{0, 0, 22, 22, 0}}});
   p.cellRects.push_back({{{0, 0, 6, 6, 0}}, {}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Emh02_01.osp", {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage",
-                                                   "02_Critical"})};
+  enemyPalette(p, "Emh02_01.osp", {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage", "02_Critical"});
   // The orb hovers 20 pixels above the position, on the enemy's centre.
   const char* dirs[4] = {"Front", "Left", "Right", "Back"};
   for (uint32_t d = 0; d < 4; ++d) {
@@ -334,10 +319,9 @@ w::Package t01Package() {
   addStripCells(p, 48, 16, 3, 16);
   // Contact damage from a 12-pixel core; hit on the whole body.
   p.cellRects.assign(3, {{{0, 0, 12, 12, 0}}, {{0, 0, 16, 16, 0}}});
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Emh01_01.osp", {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage",
-                                                   "02_Critical", "03_Wait", "03_Damage", "03_Critical"})};
+  enemyPalette(p, "Emh01_01.osp",
+               {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage", "02_Critical", "03_Wait", "03_Damage",
+                "03_Critical"});
   // The body hangs 8 pixels above the position, on the enemy's centre.
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 16, false, 8));
   p.tracks.push_back(cellTrack("Move", {0, 1}, 8, false, 8));
@@ -363,9 +347,7 @@ w::Package s09Package() {
   p.cellRects = {{{{0, 0, 28, 12, 0}}, {{0, 0, 32, 16, 0}}},
                  {{{0, 0, 28, 10, 0}}, {{0, 0, 32, 14, 0}}},
                  {{{0, 0, 32, 16, 0}}, {{0, 0, 40, 32, 0}}}};
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {paletteGroup("Emv09_01.osp", {"Wait", "Damage", "Critical"})};
+  enemyPalette(p, "Emv09_01.osp");
   struct Stage {
     const char* name;
     std::vector<uint32_t> cells;

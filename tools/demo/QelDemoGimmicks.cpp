@@ -14,11 +14,6 @@ namespace {
 
 namespace w = qelosbwriter;
 
-uint32_t argb(double a, uint32_t rgb) {
-  const double c = std::clamp(a, 0.0, 1.0);
-  return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
-}
-
 // A capsule: a rounded pill with a bright band across it.
 Texel capsule(uint32_t width, uint32_t height, uint32_t rgb) {
   return [=](uint32_t x, uint32_t y) {
