@@ -15,8 +15,6 @@
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/effects/cEffTDorran.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 #include "game/player_shots/cPshWorkT01Absorber.h"
 #include "game/player_shots/cPshWorkT01Persister.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
@@ -32,11 +30,11 @@ QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Whip_Reflection, cPshWorkT01Base)
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Ex_Charge_FlameExplosion, cPshWorkT01Base)
 
+const uint32_t cPshWorkT01Base::kSubRecords[2] = {0, 1};
+
 namespace {
 
 using H = cPlTHumanBase;
-
-const uint32_t kSub[2] = {0, 1};
 
 // Four rows by element: none, flame, thunder, ice.
 constexpr HitAttackData row(uint32_t element, float damage, uint32_t type, uint32_t flags) {
@@ -488,14 +486,27 @@ void cPshWorkT01Base::setupShell(const uint32_t* straight, const uint32_t* diago
   seq.mDiagonalTracks = diagonal;
   seq.mAttackRecords = records;
   seq.mAttackCount = records != nullptr ? 4 : 0;
-  seq.mSubRecords = hits ? kSub : nullptr;
+  seq.mSubRecords = hits ? kSubRecords : nullptr;
   seq.mSubCount = hits ? 2 : 0;
   seq.mDirectional = directional;
   setupSeq(seq);
-  if (cScene* scene = ::getCurrentScene())
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      sort->registObjSeqYSort(this, mSeq.get(), kSortOffset, kSortGroup);
+  addShotYSort();
 }
+
+cPshWorkTopBase::cSeqParam cPshWorkT01Base::trackSeq(uint32_t startTrack, const HitAttackData* records,
+                                                     uint32_t count) {
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStartTrack = startTrack;
+  seq.mAttackRecords = records;
+  seq.mAttackCount = count;
+  seq.mSubRecords = kSubRecords;
+  seq.mSubCount = 2;
+  return seq;
+}
+
+void cPshWorkT01Base::addShotYSort(float offset) { addDispSortObjSeqLayer(this, mSeq.get(), offset, kSortGroup); }
 
 void cPshWorkT01Base::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
   cPshWorkTopBase::modifyDealtDamage(contact, result);
@@ -666,14 +677,7 @@ cPshWorkT01Ex_Charge_FlameExplosion::cPshWorkT01Ex_Charge_FlameExplosion(const c
   standWithoutShooter();
   setPosition(block.mPos.x, block.mPos.y, block.mPos.z);
   mPos = block.mPos;
-  cSeqParam seq;
-  initSeqParam(seq);
-  seq.mFileName = kFile;
-  seq.mStartTrack = hashName("Bomb_S");
-  seq.mAttackRecords = kFlameExplosionRecords;
-  seq.mAttackCount = 1;
-  seq.mSubRecords = kSub;
-  seq.mSubCount = 2;
+  cSeqParam seq = trackSeq(hashName("Bomb_S"), kFlameExplosionRecords, 1);
   setupSeq(seq);
   if (QelObjSeq* own = mSeq.get()) own->mParams.mVisible = 0;
 }
@@ -735,14 +739,7 @@ cPshWorkT01Whip::cPshWorkT01Whip(const cBootParam& block) : cPshWorkT01Base(bloc
   mPos = block.mPos;
   mStatusFlags |= kNoSparkStatus;
   bool mirrored = false;
-  cSeqParam seq;
-  initSeqParam(seq);
-  seq.mFileName = kFile;
-  seq.mStartTrack = startTrack(mDir, mirrored);
-  seq.mAttackRecords = kWhipRecords;
-  seq.mAttackCount = 4;
-  seq.mSubRecords = kSub;
-  seq.mSubCount = 2;
+  cSeqParam seq = trackSeq(startTrack(mDir, mirrored), kWhipRecords, 4);
   mObjController.mScale.x = mirrored ? -1.0f : 1.0f;
   setupSeq(seq);
 }
@@ -784,14 +781,7 @@ bool cPshWorkT01Whip::onGuarded(const QelHitContact& contact, uint8_t fresh) {
 
 cPshWorkT01Whip_Reflection::cPshWorkT01Whip_Reflection(const cBootParam& block) : cPshWorkT01Base(block) {
   if (isOrphan()) return;
-  cSeqParam seq;
-  initSeqParam(seq);
-  seq.mFileName = kFile;
-  seq.mStartTrack = hashName("Lv1_Right");
-  seq.mAttackRecords = kWhipRecords;
-  seq.mAttackCount = 4;
-  seq.mSubRecords = kSub;
-  seq.mSubCount = 2;
+  cSeqParam seq = trackSeq(hashName("Lv1_Right"), kWhipRecords, 4);
   setupSeq(seq);
   mSeqAngle = mAngle;
   updateSeqTransform();

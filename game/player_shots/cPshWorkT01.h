@@ -135,10 +135,17 @@ class cPshWorkT01Base : public cPshWorkTopBase {
   void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
 
  protected:
+  // The second records every main-gun shot that hits carries.
+  static const uint32_t kSubRecords[2];
   // The directional sprite with the shared second records (none without
   // attack records), sorted by y.
   void setupShell(const uint32_t* straight, const uint32_t* diagonal, const HitAttackData* records,
                   uint8_t directional = 1);
+  // The set-up of a sprite of the shell package started on one track, with
+  // `count` attack records and the shared second records.
+  static cSeqParam trackSeq(uint32_t startTrack, const HitAttackData* records, uint32_t count);
+  // Sorts the sprite by y, `offset` from its position, among the shots.
+  void addShotYSort(float offset = kSortOffset);
 };
 
 // Type 1: a needle that flies through walls; on an enemy or boss it deals

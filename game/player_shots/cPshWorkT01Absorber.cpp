@@ -9,8 +9,6 @@
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/effects/cEffTDorran.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Absorber, cPshWorkT01Base)
 
@@ -18,7 +16,6 @@ namespace {
 
 constexpr HitAttackData row(uint32_t element) { return {HitAttackData::kAttack, element, 20.0f, 1, 29, 16}; }
 const HitAttackData kRecords[4] = {row(0), row(1), row(2), row(3)};
-const uint32_t kSub[2] = {0, 1};
 // Wall, floor and ceiling contacts of the last terrain step, tiles and bodies.
 constexpr uint32_t kContactBits = 0xffu;
 
@@ -58,20 +55,11 @@ cPshWorkT01Absorber::cPshWorkT01Absorber(const cBootParam& block) : cPshWorkT01B
   mMainTrack = t.main;
   mFlashTrack = t.flash;
   mEndTrack = t.end;
-  cSeqParam seq;
-  initSeqParam(seq);
-  seq.mFileName = kFile;
-  seq.mStartTrack = mStartTrack;
-  seq.mAttackRecords = kRecords;
-  seq.mAttackCount = 4;
-  seq.mSubRecords = kSub;
-  seq.mSubCount = 2;
+  cSeqParam seq = trackSeq(mStartTrack, kRecords, 4);
   if (mDir == 3 || mDir == 4) seq.mTerrainBox[0] = -2;
   setupSeq(seq);
   if (t.mirrored) mObjController.mScale.x = -std::fabs(mObjController.mScale.x);
-  if (cScene* scene = ::getCurrentScene())
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      if (mSeq.get() != nullptr) sort->registObjSeqYSort(this, mSeq.get(), kSortOffset, kSortGroup);
+  if (mSeq.get() != nullptr) addShotYSort();
 }
 
 void cPshWorkT01Absorber::onBlockHit(uint32_t word) {

@@ -10,8 +10,6 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkSoundControl.h"
 #include "game/effects/cEffTDorran.h"
-#include "game/flow/cDispSortManager.h"
-#include "game/flow/cScene.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkT01Splasher, cPshWorkT01Base)
 
@@ -19,7 +17,6 @@ namespace {
 
 constexpr HitAttackData row(uint32_t element) { return {HitAttackData::kAttack, element, 5.0f, 1, 27, 16}; }
 const HitAttackData kRecords[4] = {row(0), row(1), row(2), row(3)};
-const uint32_t kSub[2] = {0, 1};
 
 // Degrees brought into [0, 360).
 float wrapDeg(float a) {
@@ -39,7 +36,7 @@ cPshWorkT01Splasher::cPshWorkT01Splasher(const cBootParam& block) : cPshWorkT01B
   // No sprite of its own: the shells' rectangles fill these records.
   mHitParams->mAttackData = kRecords;
   mHitParams->mAttackDataCount = 4;
-  mHitParams->mDefenceKinds = kSub;
+  mHitParams->mDefenceKinds = kSubRecords;
   mHitParams->mDefenceKindCount = 2;
   mHitFlags |= kHitEnable;
   mPierce = 1;
@@ -147,9 +144,7 @@ bool cPshWorkT01Splasher::coSeqShell(QEL_CO_PARAMS) {
   L.velocity = rotateVectorZDeg(QelVec3(A.speed, 0.0f, 0.0f), A.angle);
   L.offset = A.offset + (A.speed > 0.0f ? L.velocity * (A.travel / A.speed) : QelVec3());
   L.sprite.setPos(L.offset);
-  if (cScene* scene = ::getCurrentScene())
-    if (cDispSortManager* sort = scene->getDispSortManager())
-      if (L.sprite.get() != nullptr) sort->registObjSeqYSort(this, L.sprite.get(), kSortOffset, kSortGroup);
+  if (L.sprite.get() != nullptr) addDispSortObjSeqLayer(this, L.sprite.get(), kSortOffset, kSortGroup);
   for (;;) {
     QEL_CO_YIELD();
     L.elapsed += getDeltaTime();
