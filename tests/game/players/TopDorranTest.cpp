@@ -10,6 +10,7 @@
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffPilotReads.h"
 #include "game/flow/cGameFunctions.h"
+#include "game/flow/cTaskCamera.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlayerTypes.h"
 #include "tests/game/players/TopPilotFixture.h"
@@ -324,6 +325,7 @@ TEST_F(TopDorran, AStingerPassesWallsDealsTwentyAndLeavesAHarmlessStabOnItsTarge
   cPlTDorran* p = dorran(tile(6, 7), 0.5f);
   frames(2);
   cStabTarget* e = place(new cStabTarget(100), 6);
+  e->mCenterOffset = QelVec3(0.0f, 12.0f, 0.0f);
   e->setPosition(pos(p).x + 70.0f, pos(p).y + 14.0f, 0.0f);
   tap(27);
   EXPECT_GT(until([&] { return e->getHp() < 100; }, 30), 0) << "through the wall";
@@ -342,6 +344,11 @@ TEST_F(TopDorran, AStingerPassesWallsDealsTwentyAndLeavesAHarmlessStabOnItsTarge
   onCentre();
   frames(100);
   EXPECT_EQ(e->getHp(), 80) << "no striker: the stab never damages";
+  // The target moves and so does the camera the scene hangs from.
+  cTaskCamera* camera = mScene->getCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->mFollow[0] = nullptr;
+  camera->setPosition(camera->mPosition + QelVec3(-40.0f, 30.0f, 0.0f), false);
   e->setPosition(pos(e).x, pos(e).y + 30.0f, 0.0f);
   frames(1);
   ASSERT_EQ(e->stabs().size(), 1u) << "it moves with its target";
