@@ -12,6 +12,7 @@
 #include "engine/platform/resource/QelResSetData.h"
 #include "engine/platform/resource/QelSSetEng.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
+#include "game/enemies_top/cEmWorkT01.h"
 #include "game/flow/cScene.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/setdata/QelSetDataWriter.h"
@@ -47,4 +48,14 @@ inline std::vector<QelWorkBase*> setLayerWorks(const std::vector<QelSetLayer*>& 
     for (const auto& [id, slot] : layer->slots())
       if (slot.work) out.push_back(slot.work.get());
   return out;
+}
+
+// Makes each T01 the dungeon's first set places, in entry order, as its
+// set kind makes it, and hands it on before making the next.
+inline void makeDungeonT01s(const std::function<void(cEmWorkT01*)>& each) {
+  const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
+  for (const qelsetdata::Entry& e : sets[0].entries)
+    if (e.kind == 0x10101)
+      each(static_cast<cEmWorkT01*>(
+          cEmWorkT01::createFromSet(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0)));
 }

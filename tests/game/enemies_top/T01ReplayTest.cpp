@@ -12,6 +12,7 @@
 #include "engine/core/task/QelStateHash.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/flow/cKeyConfig.h"
+#include "tests/game/enemies_top/DungeonSet.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tests/game/replay/FixtureReplay.h"
 #include "tools/demo/QelDemoTopStage.h"
@@ -48,12 +49,7 @@ class T01Room : public EnemySceneTest {
   void begin() {
     SetUp();
     startStageScroll(qeldemo::topStageScroll());
-    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
-    for (const qelsetdata::Entry& e : sets[0].entries)
-      if (e.kind == 0x10101)
-        members.emplace_back(place(static_cast<cEmWorkT01*>(cEmWorkT01::createFromSet(
-                                       QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0)),
-                                   6));
+    makeDungeonT01s([&](cEmWorkT01* t01) { members.emplace_back(place(t01, 6)); });
     walker = place(new Walker, 5);
     walker->setPosition(qeldemo::kTopStartX, qeldemo::kTopStartY, 0);
     if (cGameManager* gm = getGameManager()) gm->setPlayer(walker);

@@ -21,6 +21,7 @@
 #include "game/player_shots/cPshWorkT01Absorber.h"
 #include "game/player_shots/cPshWorkT01Persister.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
+#include "tests/game/enemies_top/DungeonSet.h"
 #include "tests/game/players/TopPilotFixture.h"
 #include "tests/game/replay/FixtureReplay.h"
 #include "tools/demo/QelDemoCockpits.h"
@@ -49,12 +50,7 @@ class DungeonPilot : public TopPilotTest {
     game->pilotMainWeapon() = 0;
     game->mGameRecord[cPlShortcut::kTopViewTable] = 3;
     game->mGameRecord[cPlShortcut::kTopViewTable + 1] = 7;
-    const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
-    for (const qelsetdata::Entry& e : sets[0].entries)
-      if (e.kind == 0x10101)
-        members.emplace_back(place(static_cast<cEmWorkT01*>(cEmWorkT01::createFromSet(
-                                       QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0)),
-                                   6));
+    makeDungeonT01s([&](cEmWorkT01* t01) { members.emplace_back(place(t01, 6)); });
     pilot = dorran(QelVec3(qeldemo::kTopStartX, qeldemo::kTopStartY, 0), 1.0f);
     gHudPLVisible = true;
     cHudPLBooter::cBootParam param;

@@ -8,21 +8,17 @@
 // every gunner's place, action and track.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "engine/core/task/QelStateHash.h"
 #include "game/enemies_top/cEmWorkT03.h"
 #include "game/enemies_top/cEmWorkT04.h"
 #include "game/flow/cApplication.h"
-#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
-#include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/players/cPlTDorran.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
-#include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
 
@@ -62,13 +58,6 @@ void hashGunners(QelStateHasher& h, void* user) {
       if (pilot->mObjController.mPosition.y > 240.0f && pilot->mObjController.mPosition.y < t->mObjController.mPosition.y)
         watch->turretsFiringDown.insert(t);
   });
-}
-
-void writeDemoSave(QelTestEngine&) {
-  cDataManager data;
-  qelsave::buildDemoImage(data);
-  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
-  ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data)));
 }
 
 TEST(DungeonGunnersReplay, TheFirstPilotRunsPastTheTurretRowAndTurnsHisBackOnTheShieldBearer) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -30,10 +29,8 @@
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
-#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
-#include "game/flow/cTaskBackup.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/player_shots/cPshWorkT01.h"
@@ -50,13 +47,6 @@ cSceneStage* runningStage() {
   cApplication* app = getCurrentApplication();
   cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
   return scenes ? cSceneStage::dtiCast(scenes->topScene()) : nullptr;
-}
-
-void writeDemoSave(QelTestEngine&) {
-  cDataManager data;
-  qelsave::buildDemoImage(data);
-  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
-  ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data)));
 }
 
 // The first boss's room at the dungeon's far end, watched every frame: the

@@ -1,18 +1,24 @@
 #include "tests/game/replay/GameReplay.h"
 
+#include <filesystem>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameHooks.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/flow/cTaskBackup.h"
 #include "tests/support/QelTestEngine.h"
 #include "game/scenes/cSceneSub.h"
 #include "tools/demo/QelDemoWriter.h"
+#include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
 
@@ -82,6 +88,18 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   if (setup.finished) setup.finished(engine);
   if (talks) talks->detach();
   return played;
+}
+
+bool writeBackupSave(const cDataManager& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+  return qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data));
+}
+
+void writeDemoSave(QelTestEngine&) {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  ASSERT_TRUE(writeBackupSave(data));
 }
 
 std::string gameReplayPath(const std::string& logName) { return QEL_SOURCE_DIR "/tests/replays/" + logName; }

@@ -13,6 +13,7 @@
 #include "tests/support/QelReplay.h"
 
 class QelTestEngine;
+class cDataManager;
 
 // The keyboard key of a logical key's name at this moment (0 when none is
 // bound or there is no application yet), -1 for any other name.
@@ -43,6 +44,12 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
 // The recorded log under tests/replays passes (or is recorded): the usual
 // body of a replay test.
 void checkGameReplay(const std::string& logName, const GameReplaySetup& setup = {});
+// Writes the save image as the game's backup file, making its folder first;
+// false when it cannot be written.
+bool writeBackupSave(const cDataManager& data);
+// The demo's save as the backup file: the start of a replay that continues
+// one of its slots from the file select.
+void writeDemoSave(QelTestEngine&);
 // The path of a log under tests/replays.
 std::string gameReplayPath(const std::string& logName);
 // Parses a log with the game's key names.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneDTI.h"
 #include "game/flow/cSceneManager.h"
-#include "game/flow/cTaskBackup.h"
 #include "game/scenes/cSceneFileSelect.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/GameReplay.h"
@@ -76,8 +74,7 @@ void writeContinueSave(QelTestEngine&) {
   std::memcpy(bytes.data(), &area, 4);
   std::memcpy(bytes.data() + 8, pos, sizeof pos);
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kResArea, bytes));
-  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path());
-  ASSERT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data)));
+  ASSERT_TRUE(writeBackupSave(data));
 }
 
 TEST(StageRoadReplay, ASavedGameContinuesAtItsResumePointWithoutTheDescent) {
