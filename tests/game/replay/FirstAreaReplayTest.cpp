@@ -1,0 +1,90 @@
+// The acceptance replay of the first area, from boot on the demo data and
+// on the keys alone: a new game, the first stage on the tank with its three
+// talks read, off the tank and through the door into the top-view dungeon,
+// past the gunners and into the first boss's room, where the fight starts
+// and the pilot fires the main gun at the boss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/task/QelStateHash.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "game/bosses/boss01/cBsWork01.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/player_shots/cPshWorkT01.h"
+#include "game/players/cPlTDorran.h"
+#include "game/scenes/cSceneStage.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoTopStage.h"
+
+namespace {
+
+cEventBossState* runningBossState() {
+  cGameManager* game = getCurrentApplication()->getGameManager();
+  EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+  cEventStateControl* states = demo ? demo->getEventStates() : nullptr;
+  return states ? states->bossState() : nullptr;
+}
+
+// Watched every frame: the fight's step and bits go into the hash; the watch
+// keeps the most main-gun shells out at once while the battle runs.
+struct FightWatch {
+  int mostShells = 0;
+};
+
+void hashFight(QelStateHasher& h, void* user) {
+  FightWatch* watch = static_cast<FightWatch*>(user);
+  cEventBossState* state = runningBossState();
+  if (!state) return;
+  h.addValue(state->mStep);
+  h.addValue(state->mRecord.mFlags);
+  cGameManager* game = getCurrentApplication()->getGameManager();
+  cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+  if (!shots || state->mStep != cEventBossState::kBattle) return;
+  int shells = 0;
+  shots->forEach([&](QelWorkBase* work) { shells += cPshWorkT01Base::dtiCast(work) != nullptr; });
+  watch->mostShells = std::max(watch->mostShells, shells);
+}
+
+TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight) {
+  static FightWatch watch;
+  watch = FightWatch();
+  GameReplaySetup setup;
+  setup.name = "first-area-playthrough";
+  setup.started = [](QelTestEngine&) { qelAddStateHashField(&hashFight, &watch); };
+  setup.finished = [](QelTestEngine&) {
+    qelRemoveStateHashField(&hashFight, &watch);
+    cApplication* app = getCurrentApplication();
+    cSceneStage* stage = cSceneStage::dtiCast(app->getSceneManager()->topScene());
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_EQ(stage->mAreaCode, 0x1010003u) << "area A's top-view map";
+    cGameManager* game = app->getGameManager();
+    for (int32_t flag : kFirstStageTalks) EXPECT_TRUE(game->isGameFlag(flag)) << "talk " << flag << " was read";
+    cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer());
+    ASSERT_NE(pilot, nullptr) << "the first pilot on foot";
+    EXPECT_GT(pilot->getHp(), 0);
+    EXPECT_GT(pilot->mObjController.mPosition.y, qeldemo::kBossRoomBottom + 32.0f) << "in the room, past its doors";
+    cEventBossState* state = runningBossState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->mStep, cEventBossState::kBattle);
+    EXPECT_TRUE(state->mRecord.mFlags & cEventBossRecord::Flags::kBattleStarted);
+    EXPECT_NE(cBsWork01::dtiCast(state->mBoss.get()), nullptr) << "the first boss is the fight's boss";
+    EXPECT_GE(watch.mostShells, 2) << "the main gun fires at the boss";
+    QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
+    ASSERT_NE(scroll, nullptr);
+    for (int32_t row : qeldemo::kBossDoorRows)
+      for (int32_t column : qeldemo::kBossDoorColumns)
+        EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
+  };
+  checkGameReplay("first-area-playthrough.replay", setup);
+}
+
+}  // namespace
