@@ -10,6 +10,7 @@
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/font/QelSFontEng.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/objseq/QelSetLayerLoaders.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndView.h"
@@ -100,6 +101,8 @@ class cWndMainViewHandler : public QelWnd::QelHandler {
 
 cApplication::cApplication() : mAppData(new cAppData) {
   installGameSetKinds();
+  // Set layers load the packages of the kinds they place before any appears.
+  qelInstallSetLayerLoaders();
   mLanguage = getSteamLanguage();
   if (QelSSoundEng::getInstance())
     keepResident(mResidentSounds, new QelResUpdaterLoadSound("Sounds/GROUP_TRV2_COMMON"));

@@ -8,6 +8,7 @@
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/objseq/QelObjSeqFormat.h"
+#include "engine/graphics/objseq/QelSetLayerLoaders.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "port/spritekit/QelSpriteKit.h"
@@ -241,3 +242,16 @@ bool QelResUpdaterLoadSSBPI::main(QEL_CO_PARAMS) {
   QEL_CO_RETURN();
   QEL_CO_END();
 }
+
+QelRes::SPtr qelLoadForSetLayer(const std::string& name, QelSetLayer::ResourceKind kind) {
+  // A loader that starts a read hangs itself under the root task, which keeps
+  // it until the load is done.
+  if (kind == QelSetLayer::ResourceKind::kObjectSequence) {
+    QelResUpdaterLoadOSB::SPtr loader(new QelResUpdaterLoadOSB(name));
+    return QelRes::SPtr(loader->resource().get());
+  }
+  QelResUpdaterLoadSSBPI::SPtr loader(new QelResUpdaterLoadSSBPI(name));
+  return QelRes::SPtr(loader->resource().get());
+}
+
+void qelInstallSetLayerLoaders() { QelSetLayer::setResourceLoader(&qelLoadForSetLayer); }

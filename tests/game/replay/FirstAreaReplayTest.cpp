@@ -2,12 +2,15 @@
 // on the keys alone: a new game, the first stage on the tank with its three
 // talks read, off the tank and through the door into the top-view dungeon,
 // past the gunners and into the first boss's room, where the fight starts
-// and the pilot fires the main gun at the boss.
+// and the pilot's main gun takes the boss's life down. The boss's package
+// comes in with the dungeon's set layer: without it the boss had no hit
+// rectangles and never left its first attack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/core/task/QelStateHash.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/bosses/boss01/cBsWork01.h"
@@ -76,7 +79,10 @@ TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->mStep, cEventBossState::kBattle);
     EXPECT_TRUE(state->mRecord.mFlags & cEventBossRecord::Flags::kBattleStarted);
-    EXPECT_NE(cBsWork01::dtiCast(state->mBoss.get()), nullptr) << "the first boss is the fight's boss";
+    cBsWork01* boss = cBsWork01::dtiCast(state->mBoss.get());
+    ASSERT_NE(boss, nullptr) << "the first boss is the fight's boss";
+    EXPECT_LT(boss->getHp(), boss->getHpMax()) << "the main gun hurts the boss";
+    EXPECT_NE(boss->mActionHash, hashName("coActionHordeShell")) << "the boss goes on from its first volley";
     EXPECT_GE(watch.mostShells, 2) << "the main gun fires at the boss";
     QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
     ASSERT_NE(scroll, nullptr);

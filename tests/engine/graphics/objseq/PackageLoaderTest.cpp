@@ -5,6 +5,7 @@
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/objseq/QelObjSeqFormat.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/objseq/QelSetLayerLoaders.h"
 #include "port/spritekit/QelSpriteKit.h"
 #include "tests/engine/graphics/objseq/ObjSeqTestEnv.h"
 #include "tools/objseq/QelFaceFontWriter.h"
@@ -455,4 +456,21 @@ TEST_F(ObjSeqTest, EffectDataRegistersItsProjectAndPlacesTextures) {
   EXPECT_FALSE(kit->hasData(project));
   EXPECT_EQ(full->resource()->project(), nullptr);
   for (int32_t s : taken) QelKitTextureTable::instance().release(s);
+}
+
+// The set layers' loader: a package of a kind's list ends up pooled and
+// built; a missing one still turns ready, so the layer's wait for it ends.
+TEST_F(ObjSeqTest, SetLayersLoadTheirKindsPackagesIntoThePool) {
+  putFile("Emh01_01.osb", w::writePackage(basicPackage()));
+  QelRes::SPtr found = qelLoadForSetLayer("Emh01_01.osb", QelSetLayer::ResourceKind::kObjectSequence);
+  QelRes::SPtr missing = qelLoadForSetLayer("Emh99_01.osb", QelSetLayer::ResourceKind::kObjectSequence);
+  ASSERT_TRUE(found && missing);
+  runLoaders([&] { return found->isReady() && missing->isReady(); });
+  ASSERT_TRUE(found->isReady());
+  EXPECT_TRUE(missing->isReady());
+  QelResObjSeq* package = dynamic_cast<QelResObjSeq*>(QelSResPool::getInstance()->findHash(hashName("Emh01_01.osb")));
+  ASSERT_NE(package, nullptr) << "pooled under its name";
+  EXPECT_EQ(package, found.get());
+  EXPECT_TRUE(package->objectData());
+  EXPECT_FALSE(dynamic_cast<QelResObjSeq*>(missing.get())->objectData());
 }
