@@ -205,6 +205,8 @@ TEST_F(T07Test, ASetRowOfItsKindPlacesAVariantInTheTopViewMap) {
   mScene->context().mAreaHolder->setData(buf);
   QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, set.name.c_str());
   ASSERT_NE(layer, nullptr);
+  // The layer loads its kinds' packages first, a frame or more each.
+  for (int i = 0; i < 60 && !layer->isReady(); ++i) frames(1);
   frames(2);
   ASSERT_EQ(layer->slots().size(), 1u);
   cEmWorkT07* e = cEmWorkT07::dtiCast(layer->slots().begin()->second.work.get());

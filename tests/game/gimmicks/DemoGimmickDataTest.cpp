@@ -88,6 +88,8 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
   mScene->context().mAreaHolder->setData(buf);
   QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(2000.0f, 4000.0f, "Layer1");
   ASSERT_NE(layer, nullptr);
+  // The layer loads its kinds' packages first, a frame or more each.
+  for (int i = 0; i < 120 && !layer->isReady(); ++i) frames(1);
   frames(3);
   int items = 0, switches = 0, ladders = 0, gates = 0;
   for (const auto& [index, slot] : layer->slots()) {

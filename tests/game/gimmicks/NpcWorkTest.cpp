@@ -168,6 +168,8 @@ TEST_F(NpcTest, WithItsFlagTheNpcHandsItsPartToTheMidBossOfItsStage) {
 TEST_F(NpcTest, TheSetKindPlacesTheNpcAtItsEntry) {
   QelSetLayer* layer = startSetLayer({"main", {0xA0000}, {qelsetdata::Entry{0xA0000, 50, 40, 0, 2, 1, 0, 0}}});
   ASSERT_NE(layer, nullptr);
+  // The layer loads its kinds' packages first, a frame or more each.
+  for (int i = 0; i < 60 && !layer->isReady(); ++i) frames(1);
   frames(2);
   cNpcWork00* n = cNpcWork00::castFrom(onlyWork(layer));
   ASSERT_NE(n, nullptr);
