@@ -8,6 +8,7 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cBaseWorkObjSeqControl.h"
 #include "game/actor/cEmWorkHooks.h"
+#include "game/actor/cHitParams.h"
 #include "game/actor/record/HitParamData.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkFunctions.h"
@@ -81,6 +82,18 @@ cEmWork::~cEmWork() {
   mShadow.reset();
   mDamageInfo = nullptr;
   mDamageShare.reset();
+}
+
+namespace {
+const HitAttackData kContactAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
+const uint32_t kContactDefence[] = {0};
+}  // namespace
+
+void cEmWork::cResourceDesc::useContactBody() {
+  mRectAttrs = &kContactAttack;
+  mRectAttrCount = 1;
+  mRectKinds = kContactDefence;
+  mRectKindCount = 1;
 }
 
 void cEmWork::changeAction(Coroutine action, const char* name, QelCoArgs* args) {

@@ -69,6 +69,9 @@ class cEmWork : public cActWork {
     uint8_t mBoxFromBottom = 1;
     uint8_t mFacePlayer = 1;
     uint8_t mCrushCheck = 0;
+    // The rectangles of a plain body: one contact attack of power 1 with no
+    // element and one defence word.
+    void useContactBody();
   };
 
   // Argument records of the coroutines that take one.
@@ -234,7 +237,7 @@ class cEmWork : public cActWork {
   uint8_t mCrushCheck = 0;
 
  protected:
-  // The action change of the top-view enemies: ends the coroutines of the
+  // The action change of the enemies: ends the coroutines of the
   // action keys (128 and 384), records the action's hashed name and starts
   // it at 128, last in the bucket being run, so the new action runs in this
   // same frame.

@@ -1,7 +1,7 @@
 #pragma once
-// What the side-view enemies share to run their actions: the change of
-// action (keys 128 and 384 stopped, the action's hashed name recorded and
-// the new action started at 128), track tests and the standard sound call.
+// What the side-view enemies share to run their actions (the change of
+// action is the enemy base's): track tests, the standard sound call and the
+// facing.
 #include <cmath>
 #include <cstdint>
 
@@ -11,14 +11,6 @@
 #include "game/actor/cEmWork.h"
 
 namespace emside {
-
-template <class W, class C>
-void changeAction(W* work, bool (C::*action)(QEL_CO_PARAMS), const char* name, QelTask::QelCoArgs* args = nullptr) {
-  work->stopCoroutines(cActWork::kActionPriority);
-  work->stopCoroutines(cEmWork::kSecondActionPriority);
-  work->mActionHash = hashName(name);
-  work->startCoroutine(action, args, cActWork::kActionPriority);
-}
 
 // Whether the body track has played to its end (or none plays).
 inline bool isTrackEnded(const cEmWork& work) {

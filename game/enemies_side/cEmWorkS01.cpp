@@ -17,8 +17,6 @@ QEL_DEFINE_DTI(cEmWorkS01, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 0, 16, 16};
 constexpr float kTravelAngles[4] = {90.0f, 270.0f, 0.0f, 180.0f};
 constexpr float kAwayAngles[4] = {90.0f, 270.0f, 180.0f, 0.0f};
@@ -84,10 +82,7 @@ cEmWorkS01::cEmWorkS01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[3] = 14;
   desc.mBoxFromBottom = 0;
   desc.mBoxFlags = 0x90000u;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMV01_01";
   setupResource(desc);
   setTerrainMode(1);
@@ -503,7 +498,7 @@ void cEmWorkS01::onDamageBlowStart() {
 
 void cEmWorkS01::onDamageBlowEnd() {
   landOnFloor();
-  emside::changeAction(this, &cEmWorkS01::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS01::coActionMove, "coActionMove");
 }
 
 // ---- the coroutines ----
@@ -511,7 +506,7 @@ void cEmWorkS01::onDamageBlowEnd() {
 bool cEmWorkS01::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   setupSurface();
-  emside::changeAction(this, &cEmWorkS01::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS01::coActionMove, "coActionMove");
   for (;;) {
     if (mInKillZone != 0) {
       stopCoroutines(kActionPriority);
@@ -573,9 +568,9 @@ bool cEmWorkS01::coActionMove(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   mMoveSpeed = 0.0f;
-  if (mNextAction == kKick) emside::changeAction(this, &cEmWorkS01::coActionKick, "coActionKick");
-  else if (mNextAction == kFall) emside::changeAction(this, &cEmWorkS01::coActionFall, "coActionFall");
-  else emside::changeAction(this, &cEmWorkS01::coActionBodyBlow, "coActionBodyBlow");
+  if (mNextAction == kKick) changeAction(&cEmWorkS01::coActionKick, "coActionKick");
+  else if (mNextAction == kFall) changeAction(&cEmWorkS01::coActionFall, "coActionFall");
+  else changeAction(&cEmWorkS01::coActionBodyBlow, "coActionBodyBlow");
   QEL_CO_END();
 }
 
@@ -604,12 +599,12 @@ bool cEmWorkS01::coActionBodyBlow(QEL_CO_PARAMS) {
   mObjController.stopMoveTweens();
   mMoveSpeed = 0.0f;
   if (mNextAction == kKick) {
-    emside::changeAction(this, &cEmWorkS01::coActionKick, "coActionKick");
+    changeAction(&cEmWorkS01::coActionKick, "coActionKick");
     QEL_CO_RETURN();
   }
   emside::playTrack(*this, "Attack_Back", true);
   while (!emside::isTrackEnded(*this)) QEL_CO_YIELD();
-  emside::changeAction(this, &cEmWorkS01::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS01::coActionMove, "coActionMove");
   QEL_CO_END();
 }
 
@@ -637,7 +632,7 @@ bool cEmWorkS01::coActionKick(QEL_CO_PARAMS) {
   resetMoveAngle();
   emside::playTrack(*this, "Wait", true);
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kSignFrames));
-  emside::changeAction(this, &cEmWorkS01::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS01::coActionMove, "coActionMove");
   QEL_CO_END();
 }
 
@@ -683,6 +678,6 @@ bool cEmWorkS01::coActionFall(QEL_CO_PARAMS) {
   }
   mObjController.stopMoveTweens();
   landOnFloor();
-  emside::changeAction(this, &cEmWorkS01::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS01::coActionMove, "coActionMove");
   QEL_CO_END();
 }

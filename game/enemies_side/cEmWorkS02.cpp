@@ -19,8 +19,6 @@ QEL_DEFINE_DTI(cEmWorkS02, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 14, 36, 30};
 const cActionSelectData kActions[] = {{8, cEmWorkS02::kWalk}, {6, cEmWorkS02::kLookAbout}, {2, cEmWorkS02::kScratch}};
 const HitAttackData kShellAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
@@ -46,10 +44,7 @@ cEmWorkS02::cEmWorkS02(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[2] = isBig() ? 32 : 16;
   desc.mBox[3] = 16;
   desc.mBoxFlags = isBig() ? 0u : 0x80000u;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMV02_01";
   desc.mCenterOffset = QelVec3(0.0f, 8.0f, 0.0f);
   setupResource(desc);
@@ -94,7 +89,7 @@ void cEmWorkS02::setupJump(float distance, float height) {
 }
 
 void cEmWorkS02::startWait(float frames) {
-  emside::changeAction(this, &cEmWorkS02::coActionWait, "coActionWait", new QelCoArgsFrames(frames));
+  changeAction(&cEmWorkS02::coActionWait, "coActionWait", new QelCoArgsFrames(frames));
 }
 
 QelVec3 cEmWorkS02::hitVector(const cEmDamageCommonInfo& info) {
@@ -127,7 +122,7 @@ bool cEmWorkS02::isPlayerInRear(const QelVec3& p) const {
 void cEmWorkS02::onLand() { emside::playSe(*this, isBig() ? kBigLandSound : kLandSound); }
 
 void cEmWorkS02::onDamageBlowEnd() {
-  if (isFlower()) emside::changeAction(this, &cEmWorkS02::coActionFlowerWait, "coActionFlowerWait");
+  if (isFlower()) changeAction(&cEmWorkS02::coActionFlowerWait, "coActionFlowerWait");
   else startWait(30.0f);
 }
 
@@ -186,7 +181,7 @@ bool cEmWorkS02::coMain(QEL_CO_PARAMS) {
         m.setTranslation(QelVec3(0.0f, 27.0f * s.y, 0.0f));
       }
     }
-    emside::changeAction(this, &cEmWorkS02::coActionFlowerWait, "coActionFlowerWait");
+    changeAction(&cEmWorkS02::coActionFlowerWait, "coActionFlowerWait");
   } else {
     startCoroutine(&cEmWorkS02::coShotFlash, nullptr, kPostProcPriority);
     mHomeX = mObjController.mPosition.x;
@@ -207,9 +202,9 @@ bool cEmWorkS02::coActionWait(QEL_CO_PARAMS) {
   emside::playTrack(*this, "Wait", true);
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(A.frames));
   switch (mActionSelect.selectAction(getRandom())) {
-    case kLookAbout: emside::changeAction(this, &cEmWorkS02::coActionVigilance, "coActionVigilance"); break;
-    case kScratch: emside::changeAction(this, &cEmWorkS02::coActionKayui, "coActionKayui"); break;
-    default: emside::changeAction(this, &cEmWorkS02::coActionMove, "coActionMove"); break;
+    case kLookAbout: changeAction(&cEmWorkS02::coActionVigilance, "coActionVigilance"); break;
+    case kScratch: changeAction(&cEmWorkS02::coActionKayui, "coActionKayui"); break;
+    default: changeAction(&cEmWorkS02::coActionMove, "coActionMove"); break;
   }
   QEL_CO_END();
 }
@@ -281,8 +276,8 @@ bool cEmWorkS02::coActionMove(QEL_CO_PARAMS) {
     }
   }
   if (cSideMoveControl* control = moveControl()) control->mWalking = false;
-  if (L.jump) emside::changeAction(this, &cEmWorkS02::coActionJumpMove, "coActionJumpMove");
-  else if (L.turn) emside::changeAction(this, &cEmWorkS02::coActionTurn, "coActionTurn");
+  if (L.jump) changeAction(&cEmWorkS02::coActionJumpMove, "coActionJumpMove");
+  else if (L.turn) changeAction(&cEmWorkS02::coActionTurn, "coActionTurn");
   else startWait(10.0f);
   QEL_CO_END();
 }
@@ -302,18 +297,18 @@ bool cEmWorkS02::coSubCheck(QEL_CO_PARAMS) {
       getTargetPlayerPos(p, false);
       if (isPlayerInFront(p)) {
         switch (attackKind()) {
-          case kJumpAttack: emside::changeAction(this, &cEmWorkS02::coActionAttackJump, "coActionAttackJump"); break;
+          case kJumpAttack: changeAction(&cEmWorkS02::coActionAttackJump, "coActionAttackJump"); break;
           case kJumpShoot:
-            emside::changeAction(this, &cEmWorkS02::coActionAttackJumpShot, "coActionAttackJumpShot");
+            changeAction(&cEmWorkS02::coActionAttackJumpShot, "coActionAttackJumpShot");
             break;
           default:
-            emside::changeAction(this, &cEmWorkS02::coActionAttackWaitShot, "coActionAttackWaitShot");
+            changeAction(&cEmWorkS02::coActionAttackWaitShot, "coActionAttackWaitShot");
             break;
         }
         QEL_CO_RETURN();
       }
       if (isPlayerInRear(p)) {
-        emside::changeAction(this, &cEmWorkS02::coActionTurn, "coActionTurn");
+        changeAction(&cEmWorkS02::coActionTurn, "coActionTurn");
         QEL_CO_RETURN();
       }
     }
@@ -346,7 +341,7 @@ bool cEmWorkS02::coJump(QEL_CO_PARAMS) {
       cSideMoveControl* control = moveControl();
       if (control == nullptr || !control->mActive) break;
       if (cEmDamageCommonInfo::SPtr info = getDamageCommonInfo()) {
-        emside::changeAction(this, &cEmWorkS02::coActionHitBack, "coActionHitBack",
+        changeAction(&cEmWorkS02::coActionHitBack, "coActionHitBack",
                              new QelCoArgsVec(hitVector(*info)));
         QEL_CO_RETURN();
       }
@@ -394,7 +389,7 @@ bool cEmWorkS02::coActionAttackJumpShot(QEL_CO_PARAMS) {
       cSideMoveControl* control = moveControl();
       if (control == nullptr || !control->mActive) break;
       if (cEmDamageCommonInfo::SPtr info = getDamageCommonInfo()) {
-        emside::changeAction(this, &cEmWorkS02::coActionHitBack, "coActionHitBack",
+        changeAction(&cEmWorkS02::coActionHitBack, "coActionHitBack",
                              new QelCoArgsVec(hitVector(*info)));
         QEL_CO_RETURN();
       }

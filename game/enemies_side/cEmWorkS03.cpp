@@ -10,8 +10,6 @@ QEL_DEFINE_DTI(cEmWorkS03, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 24, 48, 40};
 constexpr float kTimers[3] = {150.0f, 180.0f, 180.0f};
 
@@ -32,10 +30,7 @@ cEmWorkS03::cEmWorkS03(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[2] = 14;
   desc.mBox[3] = 14;
   desc.mBoxFlags = 0x80000u;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMV03_01";
   desc.mCenterOffset = QelVec3(0.0f, 16.0f, 0.0f);
   setupResource(desc);
@@ -92,7 +87,7 @@ bool cEmWorkS03::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   facePlayer();
   startFallCommon();
-  emside::changeAction(this, &cEmWorkS03::coActionStay, "coActionStay");
+  changeAction(&cEmWorkS03::coActionStay, "coActionStay");
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
@@ -102,16 +97,16 @@ bool cEmWorkS03::coActionStay(QEL_CO_PARAMS) {
   startCheckers(false);
   for (;;) {
     if (mGuardBroken != 0) {
-      emside::changeAction(this, &cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
+      changeAction(&cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
       QEL_CO_RETURN();
     }
     if (mGuardRequest != 0) {
-      emside::changeAction(this, &cEmWorkS03::coActionGuard, "coActionGuard");
+      changeAction(&cEmWorkS03::coActionGuard, "coActionGuard");
       QEL_CO_RETURN();
     }
     mAttackTimer -= getDeltaTime();
     if (mAttackTimer <= 0.0f) {
-      emside::changeAction(this, &cEmWorkS03::coActionAttack, "coActionAttack");
+      changeAction(&cEmWorkS03::coActionAttack, "coActionAttack");
       QEL_CO_RETURN();
     }
     QEL_CO_YIELD();
@@ -124,11 +119,11 @@ bool cEmWorkS03::coActionAttack(QEL_CO_PARAMS) {
   startCheckers(true);
   for (;;) {
     if (mGuardBroken != 0) {
-      emside::changeAction(this, &cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
+      changeAction(&cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
       QEL_CO_RETURN();
     }
     if (mGuardRequest != 0) {
-      emside::changeAction(this, &cEmWorkS03::coActionGuard, "coActionGuard");
+      changeAction(&cEmWorkS03::coActionGuard, "coActionGuard");
       QEL_CO_RETURN();
     }
     if (mBubbleWait > 0.0f) {
@@ -136,7 +131,7 @@ bool cEmWorkS03::coActionAttack(QEL_CO_PARAMS) {
     } else if (mBubbleCount >= static_cast<float>(kBurstSize)) {
       resetAttackTimer();
       emside::playTrack(*this, "Wait", true);
-      emside::changeAction(this, &cEmWorkS03::coActionStay, "coActionStay");
+      changeAction(&cEmWorkS03::coActionStay, "coActionStay");
       QEL_CO_RETURN();
     } else {
       emside::playSe(*this, kBubbleSound);
@@ -167,14 +162,14 @@ bool cEmWorkS03::coActionGuard(QEL_CO_PARAMS) {
   emside::playTrack(*this, "Gard_In", true);
   while (mGuardRequest != 0) QEL_CO_YIELD();
   if (mGuardBroken != 0) {
-    emside::changeAction(this, &cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
+    changeAction(&cEmWorkS03::coActionGuardBreak, "coActionGuardBreak");
     QEL_CO_RETURN();
   }
   emside::playTrack(*this, "Gard_Out", true);
   while (!emside::isTrackEnded(*this)) QEL_CO_YIELD();
   resetAttackTimer();
   emside::playTrack(*this, "Wait", true);
-  emside::changeAction(this, &cEmWorkS03::coActionStay, "coActionStay");
+  changeAction(&cEmWorkS03::coActionStay, "coActionStay");
   QEL_CO_END();
 }
 
@@ -191,7 +186,7 @@ bool cEmWorkS03::coActionGuardBreak(QEL_CO_PARAMS) {
   mGuardBroken = 0;
   resetAttackTimer();
   emside::playTrack(*this, "Wait", true);
-  emside::changeAction(this, &cEmWorkS03::coActionStay, "coActionStay");
+  changeAction(&cEmWorkS03::coActionStay, "coActionStay");
   QEL_CO_END();
 }
 

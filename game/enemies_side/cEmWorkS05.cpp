@@ -13,8 +13,6 @@ QEL_DEFINE_DTI(cEmWorkS05, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 0, 16, 16};
 constexpr int32_t kBoxWidth = 14, kBoxHeight = 7;
 const char* const kTracks[] = {"Wait", "Flower_Wait", "Move", "Jump_Sign", "Jump", "Landing", "Fall"};
@@ -35,10 +33,7 @@ cEmWorkS05::cEmWorkS05(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[2] = kBoxWidth;
   desc.mBox[3] = kBoxHeight;
   desc.mBoxFlags = 0x80000u;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMV05_01";
   desc.mCenterOffset = QelVec3(0.0f, 4.0f, 0.0f);
   setupResource(desc);
@@ -86,7 +81,7 @@ bool cEmWorkS05::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   startCoroutine(&cEmWorkS05::coActionFall, nullptr, kAdjustPriority);
   if (isFlower()) playTrackByIndex(kFlowerWait);
-  else emside::changeAction(this, &cEmWorkS05::coActionMove, "coActionMove");
+  else changeAction(&cEmWorkS05::coActionMove, "coActionMove");
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
@@ -103,7 +98,7 @@ bool cEmWorkS05::coActionMove(QEL_CO_PARAMS) {
       L.footstep = 0.0f;
     }
     if (isWallAhead() && isGrounded()) {
-      emside::changeAction(this, &cEmWorkS05::coActionJump, "coActionJump");
+      changeAction(&cEmWorkS05::coActionJump, "coActionJump");
       QEL_CO_RETURN();
     }
     {
@@ -113,7 +108,7 @@ bool cEmWorkS05::coActionMove(QEL_CO_PARAMS) {
       if (currentPlayerWork() == nullptr || !isPlayerBehind(p)) {
         mStateFlags &= ~kTurnedBack;
       } else if ((mStateFlags & kTurnedBack) == 0) {
-        emside::changeAction(this, &cEmWorkS05::coActionTurn, "coActionTurn");
+        changeAction(&cEmWorkS05::coActionTurn, "coActionTurn");
         QEL_CO_RETURN();
       }
     }
@@ -159,7 +154,7 @@ bool cEmWorkS05::coActionJump(QEL_CO_PARAMS) {
     emside::faceTo(*this, isFacingLeft() ? kDirRight : kDirLeft);
     mStateFlags |= kTurnedBack;
   }
-  emside::changeAction(this, &cEmWorkS05::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS05::coActionMove, "coActionMove");
   QEL_CO_END();
 }
 
@@ -173,7 +168,7 @@ bool cEmWorkS05::coActionTurn(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   emside::faceTo(*this, isFacingLeft() ? kDirRight : kDirLeft);
-  emside::changeAction(this, &cEmWorkS05::coActionMove, "coActionMove");
+  changeAction(&cEmWorkS05::coActionMove, "coActionMove");
   QEL_CO_END();
 }
 

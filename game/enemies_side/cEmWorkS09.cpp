@@ -10,6 +10,7 @@
 #include "game/actor/cHitResultData.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/enemies_side/cEmSideActions.h"
 #include "game/flow/cGameManager.h"
 
 QEL_DEFINE_DTI(cEmWorkS09, cEmWork)
@@ -17,8 +18,6 @@ QEL_DEFINE_DTI(cEmWorkS09Barrier, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 0, 40, 32};
 constexpr uint32_t kWallRight = 0x11u, kWallLeft = 0x22u;
 constexpr uint32_t kSightMask = 0x80000000u;
@@ -40,10 +39,7 @@ cEmWork::cResourceDesc bodyDesc(const char* firstTrack, const char* damageTrack,
   desc.mBox[2] = 32;
   desc.mBox[3] = 16;
   desc.mBoxFlags = 0x80000u;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = label;
   return desc;
 }
@@ -81,22 +77,9 @@ QelWorkBase* cEmWorkS09::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
   return work;
 }
 
-template <class C>
-void cEmWorkS09::changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelTask::QelCoArgs* args) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  // Last in the bucket being run: the new action runs in this frame.
-  startCoroutine(action, args, kActionPriority);
-}
-
 uint32_t cEmWorkS09::stageTrack(Stage stage) const { return hashName(kTracks[stage][mHasBarrier != 0 ? 1 : 0]); }
 
-bool cEmWorkS09::isTrackEnded() const {
-  const QelObjSeq* seq = mSeq.get();
-  const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-  return player == nullptr || player->mEnded != 0 || player->mTime >= player->mLength;
-}
+bool cEmWorkS09::isTrackEnded() const { return emside::isTrackEnded(*this); }
 
 cEmWorkS09Barrier* cEmWorkS09::liveBarrier() const {
   cEmWorkS09Barrier* barrier = mBarrier.get();

@@ -75,8 +75,6 @@ class cEmWorkS09 : public cEmWork {
   enum Stage { kStageWait, kStageSign, kStageRush, kStageBack };
   uint32_t stageTrack(Stage stage) const;
   bool isTrackEnded() const;
-  template <class C>
-  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelTask::QelCoArgs* args);
 };
 
 class cEmWorkS09Barrier : public cEmWork {

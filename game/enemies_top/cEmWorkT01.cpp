@@ -15,9 +15,6 @@ QEL_DEFINE_DTI(cEmWorkT01ShareParams, cSceneShareParams)
 
 namespace {
 
-// The body's one attack record and own-rectangle word.
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 8, 16, 16};
 constexpr float kSortKey = 2.0f;
 
@@ -64,10 +61,7 @@ cEmWorkT01::cEmWorkT01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[1] = -1;
   desc.mBox[2] = 16;
   desc.mBox[3] = 14;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = kLabels[row];
   desc.mCenterOffset = QelVec3(0.0f, 8.0f, 0.0f);
   setupResource(desc);

@@ -15,8 +15,6 @@ QEL_DEFINE_DTI(cEmWorkT03, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 20, 24, 40};
 constexpr float kSortKey = 12.0f;
 constexpr uint32_t kAdjustAttr = 0x08900000u;
@@ -38,10 +36,7 @@ cEmWorkT03::cEmWorkT03(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[3] = 16;
   desc.mBoxFromBottom = 0;
   desc.mBoxFlags = kAdjustAttr;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = getHitParamLabel();
   desc.mCenterOffset = QelVec3(0.0f, 14.0f, 0.0f);
   setupResource(desc);

@@ -22,8 +22,6 @@ QEL_DEFINE_DTI(cEmWorkT04, cEmWork)
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 22, 40, 32};
 constexpr float kSortKey = 12.0f;
 constexpr uint32_t kAdjustAttr = 0x08900000u;
@@ -64,10 +62,7 @@ cEmWorkT04::cEmWorkT04(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[3] = 16;
   desc.mBoxFromBottom = 0;
   desc.mBoxFlags = kAdjustAttr;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMH04_01";
   desc.mCenterOffset = QelVec3(0.0f, 20.0f, 0.0f);
   // The rectangles come from the hit sequence below, not from the picture.

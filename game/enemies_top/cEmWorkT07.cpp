@@ -15,8 +15,6 @@ QEL_DEFINE_DTI(cEmWorkT07, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 0, 16, 16};
 constexpr float kSortKey = 3.0f;
 const char* const kTracks[cEmWorkT07::kTrackCount] = {"Wait",        "Tate_Shot",    "Yoko_Shot",
@@ -51,10 +49,7 @@ cEmWorkT07::cEmWorkT07(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[2] = 16;
   desc.mBox[3] = 16;
   desc.mBoxFlags = 0;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMH07_01";
   setupResource(desc);
   createShadow(3);

@@ -15,8 +15,6 @@ QEL_DEFINE_DTI(cEmWorkT08, cEmWork)
 
 namespace {
 
-const HitAttackData kBodyAttack{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0};
-const uint32_t kBodyDefence[] = {0};
 constexpr int32_t kSortRect[4] = {0, 16, 26, 32};
 constexpr float kSortKey = 4.0f;
 constexpr float kEyeReachX = 2.5f;
@@ -54,10 +52,7 @@ cEmWorkT08::cEmWorkT08(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   desc.mBox[2] = 16;
   desc.mBox[3] = 16;
   desc.mBoxFlags = 0;
-  desc.mRectAttrs = &kBodyAttack;
-  desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
-  desc.mRectKindCount = 1;
+  desc.useContactBody();
   desc.mHitParamLabel = "EMH08_01";
   desc.mCenterOffset = QelVec3(0.0f, 8.0f, 0.0f);
   setupResource(desc);
