@@ -11,6 +11,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/scenes/cSceneStage.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tests/game/support/IdleStage.h"
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/support/TestPlayer.h"
@@ -46,14 +47,10 @@ class PlWarpCheck : public GameTest {
     ASSERT_NE(game, nullptr);
     warp = game->mWarp.get();
     game->mAreaCode = kStartArea;
-    const std::vector<uint8_t> raw = qelsetdata::writeSetData(
-        {qelsetdata::Set{"main", {}, {}}}, {{"Start0", kStart0.x, kStart0.y, 0}, {"Start1", kStart1.x, kStart1.y, 0}});
-    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
-    std::memcpy(file->data(), raw.data(), raw.size());
     // The scene makes its own set state current every frame.
     QelSetState& sets = mScene->context().mSetState;
-    sets.mAreaHolder = new QelResSetData("area.stb");
-    sets.mAreaHolder->setData(file);
+    sets.mAreaHolder = areaSetData({qelsetdata::Set{"main", {}, {}}},
+                                   {{"Start0", kStart0.x, kStart0.y, 0}, {"Start1", kStart1.x, kStart1.y, 0}});
     frames(1);
   }
   void TearDown() override {

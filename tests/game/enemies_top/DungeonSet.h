@@ -14,6 +14,7 @@
 #include "engine/platform/storage/QelSharedBuffer.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/flow/cScene.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -26,11 +27,7 @@ inline std::vector<QelSetLayer*> startDungeonSetLayers(cScene* scene,
     std::erase_if(set.entries, [&](const qelsetdata::Entry& e) { return keep && !keep(e.kind); });
   }
   QelSSetEng::getInstance()->registerSetKinds();
-  const std::vector<uint8_t> bytes = qelsetdata::writeSetData(sets);
-  QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-  std::memcpy(buf->data(), bytes.data(), bytes.size());
-  scene->context().mAreaHolder = new QelResSetData("area.stb");
-  scene->context().mAreaHolder->setData(buf);
+  scene->context().mAreaHolder = areaSetData(sets);
   std::vector<QelSetLayer*> layers;
   for (const qelsetdata::Set& set : sets) {
     if (set.entries.empty()) continue;

@@ -17,6 +17,7 @@
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGnrtResData.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoRushRoom.h"
 
@@ -48,11 +49,7 @@ class RushRoom : public EnemySceneTest {
   }
   QelSetLayer* startRoom() {
     QelSSetEng::getInstance()->registerSetKinds();
-    const std::vector<uint8_t> bytes = qelsetdata::writeSetData(qeldemo::rushRoomSets(), qeldemo::rushRoomMarkers());
-    QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(buf->data(), bytes.data(), bytes.size());
-    mScene->context().mAreaHolder = new QelResSetData("area.stb");
-    mScene->context().mAreaHolder->setData(buf);
+    mScene->context().mAreaHolder = areaSetData(qeldemo::rushRoomSets(), qeldemo::rushRoomMarkers());
     return QelSSceneContext::getInstance()->addSetLayer(32.0f, 32.0f, "Layer1");
   }
   cGmkWorkGnrtCommon* spawner(QelSetLayer* layer) {

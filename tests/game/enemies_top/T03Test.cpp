@@ -13,6 +13,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWorkEmT03.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
@@ -357,11 +358,7 @@ TEST_F(T03Test, SetRowsPlaceRowsAndWallsInATopViewMap) {
                  {0x10103, 240, 60, 0, 2, 3},
                  {0x10103, 240, 180, 0, 3, 3}};
   QelSSetEng::getInstance()->registerSetKinds();
-  const std::vector<uint8_t> bytes = qelsetdata::writeSetData({set});
-  QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-  std::memcpy(buf->data(), bytes.data(), bytes.size());
-  mScene->context().mAreaHolder = new QelResSetData("area.stb");
-  mScene->context().mAreaHolder->setData(buf);
+  mScene->context().mAreaHolder = areaSetData({set});
   ASSERT_NE(QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, "Layer1"), nullptr);
   player({200, 20, 0});
   frames(6);

@@ -13,6 +13,7 @@
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "engine/platform/resource/QelResSetData.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace {
@@ -198,11 +199,7 @@ TEST_F(T07Test, ASetRowOfItsKindPlacesAVariantInTheTopViewMap) {
   openTop();
   QelSSetEng::getInstance()->registerSetKinds();
   const qelsetdata::Set set{"main", {0x10107}, {{0x10107, 160, 100, 0, 0, 0, 1, 2, 0}}};
-  const std::vector<uint8_t> bytes = qelsetdata::writeSetData({set});
-  QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-  std::memcpy(buf->data(), bytes.data(), bytes.size());
-  mScene->context().mAreaHolder = new QelResSetData("area.stb");
-  mScene->context().mAreaHolder->setData(buf);
+  mScene->context().mAreaHolder = areaSetData({set});
   QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, set.name.c_str());
   ASSERT_NE(layer, nullptr);
   // The layer loads its kinds' packages first, a frame or more each.

@@ -16,6 +16,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyAssignment.h"
 #include "port/store/QelPortStore.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -378,13 +379,9 @@ TEST_F(GameManager, DemoControllerAndSharedInfoAreMadeOnFirstUse) {
 }
 
 TEST_F(GameManager, StartPositionFromTheSetLayersStartMarkers) {
-  const std::vector<uint8_t> raw = qelsetdata::writeSetData(
-      {qelsetdata::Set{"main", {}, {}}}, {{"Start0", 32.0f, 48.0f, -3}, {"Start1", 64.0f, 80.0f, 0x3f800000}});
-  QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
-  std::memcpy(file->data(), raw.data(), raw.size());
   QelSetState state;
-  state.mAreaHolder = new QelResSetData("area.stb");
-  state.mAreaHolder->setData(file);
+  state.mAreaHolder = areaSetData({qelsetdata::Set{"main", {}, {}}},
+                                  {{"Start0", 32.0f, 48.0f, -3}, {"Start1", 64.0f, 80.0f, 0x3f800000}});
   QelSSetEng::getInstance()->setCurrentSetState(&state);
   struct Case {
     int32_t kind;

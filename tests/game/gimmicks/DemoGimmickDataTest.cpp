@@ -11,6 +11,7 @@
 #include "game/actor/cPlWork.h"
 #include "game/gimmicks/cItem00Info.h"
 #include "game/gimmicks/cItmWork00.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tests/game/support/TestPlayer.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoStage.h"
@@ -81,11 +82,7 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
   for (const auto& [name, package] : qeldemo::gimmickPackages()) addPackage(name, package);
   game().mAreaCode = 0x1000002;
   QelSSetEng::getInstance()->registerSetKinds();
-  const std::vector<uint8_t> bytes = qelsetdata::writeSetData(qeldemo::stageSets());
-  QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-  std::memcpy(buf->data(), bytes.data(), bytes.size());
-  mScene->context().mAreaHolder = new QelResSetData("area.stb");
-  mScene->context().mAreaHolder->setData(buf);
+  mScene->context().mAreaHolder = areaSetData(qeldemo::stageSets());
   QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(2000.0f, 4000.0f, "Layer1");
   ASSERT_NE(layer, nullptr);
   // The layer loads its kinds' packages first, a frame or more each.

@@ -11,6 +11,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "tests/game/actor/ActActors.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 // A player stand-in: a targetable actor in the players' group.
@@ -37,11 +38,7 @@ class GmkTest : public ActTest {
   // layer over it; the registry indexes the set kinds as at start-up.
   QelSetLayer* startSetLayer(const qelsetdata::Set& set) {
     QelSSetEng::getInstance()->registerSetKinds();
-    const std::vector<uint8_t> bytes = qelsetdata::writeSetData({set});
-    QelSharedBuffer::SPtr buf(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(buf->data(), bytes.data(), bytes.size());
-    mScene->context().mAreaHolder = new QelResSetData("area.stb");
-    mScene->context().mAreaHolder->setData(buf);
+    mScene->context().mAreaHolder = areaSetData({set});
     return QelSSceneContext::getInstance()->addSetLayer(0.0f, 64.0f, set.name.c_str());
   }
   // The work the layer made for its only entry.

@@ -13,6 +13,7 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/hud/cHudPL.h"
 #include "game/scenes/cSceneSub.h"
+#include "tests/game/support/AreaSetData.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -434,11 +435,7 @@ TEST_F(SceneSub, LayerLoadInstallsTheRoomFilterOnlyInMode1) {
   cGameManager* game = mApp->getGameManager();
   game->initMap();
   game->updatePlayerRoom(QelVec3(10.0f, 10.0f, 0.0f));
-  const std::vector<uint8_t> raw = qelsetdata::writeSetData({qelsetdata::Set{"Layer1", {}, {}}});
-  QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
-  std::memcpy(file->data(), raw.data(), raw.size());
-  scene->context().mAreaHolder = new QelResSetData("area.stb");
-  scene->context().mAreaHolder->setData(file);
+  scene->context().mAreaHolder = areaSetData({qelsetdata::Set{"Layer1", {}, {}}});
   QelSetEntry here, there;
   here.x = 100.0f, here.y = 50.0f;
   there.x = 426.0f, there.y = 10.0f;
