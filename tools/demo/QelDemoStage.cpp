@@ -143,7 +143,7 @@ qelscroll::Map areaScroll() {
   // from it, a wall of one tile hanging from the same height down to three
   // tiles over the ground, where the tank drives in; screen 1 has a rock
   // step in the middle; screen 2 a pond a tile deep and a stretch of sinking
-  // sand between the pond and the life-up; screen 3 a ledge 112 high
+  // sand between the green gate and the life-up; screen 3 a ledge 112 high
   // with a ladder up each of its faces (columns 1 and 7) and a low ceiling
   // three tiles over the ground, with a hill between them whose slopes rise
   // 16 over two tiles (columns 9 and 10) to a top two tiles wide and fall
@@ -320,11 +320,9 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x6001F, 320, 40, 0, 0, 0, 0, 0},     // the floor switch of group 0
       {0x6001F, 352, 112, 0, 1, 0, 4, 0},    // its ladder of five cells
       {0x60009, 880, 40, 0, 0, 0, 0, 0},     // the gate switch of link 0
-      // The green gate it lowers stands beyond the blue gate, between the
-      // hazard strip and the pit: it rises as the player comes near and
-      // stays shut until the switch is pressed, so it is kept off the way
-      // to the dungeon's door and the ledge.
-      {0x60009, 1824, 32, 0, 1, 0, 0, 0},
+      // The green gate it lowers, in front of the pond: it rises as the
+      // player comes near and falls once the switch is pressed.
+      {0x60009, 1000, 32, 0, 1, 0, 0, 0},
       {0x60009, 1500, 32, 0, 2, 1, 0, 0},    // a blue gate
       {0x10009, 1600, 40, 0, 0, 0, 0, 0},    // an S09 between the rocks at x 1552 and 1648
       // The area script's talks where the player walks in: the arrival at

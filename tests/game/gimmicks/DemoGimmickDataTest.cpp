@@ -104,12 +104,12 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
     }
   }
   // With the camera at the start: the life-up at 1200 lies beyond the
-  // items' range of 32 and the blue gate at 1500 and the green gate at 1824
-  // beyond the gates' 1024: only the gate switch is placed.
+  // items' range of 32 and the blue gate at 1500 beyond the gates' 1024:
+  // the gate switch and the green gate at 1000 are placed.
   EXPECT_EQ(items, 2);
   EXPECT_EQ(switches, 1);
   EXPECT_EQ(ladders, 1);
-  EXPECT_EQ(gates, 1);
+  EXPECT_EQ(gates, 2);
 }
 
 class DemoItemTouch : public PlayerSceneTest {};
