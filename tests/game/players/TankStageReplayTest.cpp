@@ -5,9 +5,7 @@
 // The hash also takes the tank's own state every frame.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
@@ -67,12 +65,9 @@ TEST(TankStageReplay, TheTankDrivesTheFirstStageFromItsStart) {
 // its first set layer, are placed once each when the tank comes near: the
 // same works frame after frame, each in the enemy group once, and acting.
 TEST(TankStageReplay, TheSlabsEnemiesArePlacedOnceAndAct) {
-  std::ifstream in(gameReplayPath("tank-first-stage.replay"));
-  std::stringstream text;
-  text << in.rdbuf();
   QelReplayLog log;
   std::string error;
-  ASSERT_TRUE(parseGameReplay(log, text.str(), &error)) << error;
+  ASSERT_TRUE(readGameReplay("tank-first-stage.replay", log, &error)) << error;
   GameReplaySetup setup;
   setup.name = "tank-stage-enemies";
   setup.talksRead = kFirstStageTalks;

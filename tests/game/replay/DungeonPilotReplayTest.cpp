@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
@@ -200,12 +198,9 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
 // stay the same works frame after frame, each in the enemy group once, and
 // the group near the start glides toward the player and attacks.
 TEST(DungeonPilotReplay, TheFirstLayersT01sArePlacedOnceAndAct) {
-  std::ifstream in(gameReplayPath("dungeon-slot-continue.replay"));
-  std::stringstream text;
-  text << in.rdbuf();
   QelReplayLog log;
   std::string error;
-  ASSERT_TRUE(parseGameReplay(log, text.str(), &error)) << error;
+  ASSERT_TRUE(readGameReplay("dungeon-slot-continue.replay", log, &error)) << error;
   GameReplaySetup setup;
   setup.name = "dungeon-set-layer";
   setup.started = &writeDemoSave;

@@ -1,6 +1,8 @@
 #include "tests/game/replay/GameReplay.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -113,4 +115,15 @@ void checkGameReplay(const std::string& logName, const GameReplaySetup& setup) {
 bool parseGameReplay(QelReplayLog& log, const std::string& text, std::string* error) {
   GameKeyNames names;
   return log.parse(text, error);
+}
+
+bool readGameReplay(const std::string& logName, QelReplayLog& log, std::string* error) {
+  std::ifstream in(gameReplayPath(logName));
+  if (!in) {
+    if (error) *error = "cannot read " + gameReplayPath(logName);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseGameReplay(log, text.str(), error);
 }

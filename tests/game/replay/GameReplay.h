@@ -54,3 +54,6 @@ void writeDemoSave(QelTestEngine&);
 std::string gameReplayPath(const std::string& logName);
 // Parses a log with the game's key names.
 bool parseGameReplay(QelReplayLog& log, const std::string& text, std::string* error);
+// Reads and parses a log under tests/replays with the game's key names;
+// false with the reason when it cannot be read or parsed.
+bool readGameReplay(const std::string& logName, QelReplayLog& log, std::string* error);
