@@ -49,6 +49,7 @@ struct ScrollPump : cWork {
 
 class DungeonRushRoom : public EnemySceneTest {
  protected:
+  DungeonRushRoom() { useOwnDataFolder(); }
   void SetUp() override {
     EnemySceneTest::SetUp();
     setupMapCodeTable(true);

@@ -44,7 +44,10 @@ struct Walker : cTestPlayer {
 
 class RushRoomRun : public EnemySceneTest {
  public:
-  RushRoomRun() { mExtraSingletons = {"QelSInputEng"}; }
+  RushRoomRun() {
+    mExtraSingletons = {"QelSInputEng"};
+    useOwnDataFolder();
+  }
   void TestBody() override {}
   QelTestEngine& engine() { return *mEngine; }
 

@@ -27,6 +27,7 @@ using GmkWorkGnrt::cGmkWorkGnrtCommon;
 
 class RushRoom : public EnemySceneTest {
  protected:
+  RushRoom() { useOwnDataFolder(); }
   void SetUp() override {
     EnemySceneTest::SetUp();
     setupMapCodeTable(true);

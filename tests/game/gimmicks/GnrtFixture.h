@@ -137,14 +137,7 @@ class GnrtTest : public GmkTest {
   // A data folder of the test's own in its scratch folder, so the tables it
   // writes are not shared with tests running beside it (without one the data
   // root falls back to the program's folder).
-  GnrtTest() {
-    mWriteData = [](const std::string& folder, std::string* error) {
-      std::error_code ec;
-      std::filesystem::create_directories(folder + "/DataHash", ec);
-      if (ec && error != nullptr) *error = ec.message();
-      return !ec;
-    };
-  }
+  GnrtTest() { useOwnDataFolder(); }
   void SetUp() override {
     GmkTest::SetUp();
     clearTableRegistry();

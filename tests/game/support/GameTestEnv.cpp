@@ -1,11 +1,21 @@
 #include "tests/game/support/GameTestEnv.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/input/QelSInputEng.h"
+
+void GameTest::useOwnDataFolder() {
+  mWriteData = [](const std::string& folder, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder + "/DataHash", ec);
+    if (ec && error != nullptr) *error = ec.message();
+    return !ec;
+  };
+}
 
 void GameTest::SetUp() {
   QelTestEngineSetup setup;

@@ -84,6 +84,10 @@ class GameTest : public ::testing::Test {
   std::vector<std::string> mExtraSingletons;
   // Writes the data folder the engine starts with, when set.
   std::function<bool(const std::string& folder, std::string* error)> mWriteData;
+  // Gives the test an empty data folder of its own in its scratch folder, for
+  // fixtures that write data files: without one the data root is the
+  // program's folder, shared with the tests running beside it. Before SetUp.
+  void useOwnDataFolder();
   std::unique_ptr<QelTestEngine> mEngine;
   cApplication::SPtr mApp;
   cSceneManager::SPtr mManager;
