@@ -195,7 +195,7 @@ w::Package optionPackage() {
                                marker("Back_Null", -130, -92)};
   std::vector<w::Node> centres = {marker("InitialSetting_Null", -154, -72), marker("Back_Null", -154, -90)};
   for (int i = 0; i < 8; ++i) {
-    const std::string n = "0" + std::to_string(i + 1);
+    const std::string n = std::string("0") + std::to_string(i + 1);
     const float y = 50.0f - 16.0f * float(i);
     // The cursor's bar hangs 8 below its node: the centres stand 8 above
     // the row, and the highlight hangs as low.
@@ -298,8 +298,8 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
     for (int n = 1; n <= 9; ++n)
       window.push_back(marker(std::string("Icon_weapon_") + rows[r] + "0" + std::to_string(n), 196.0f + 16.0f * float(n - 1),
                               -112.0f - 14.0f * float(r)));
-  for (int n = 1; n <= 3; ++n) window.push_back(marker("Icon_Extra0" + std::to_string(n), 352.0f + 16.0f * float(n - 1), -150));
-  for (int n = 1; n <= 6; ++n) window.push_back(marker("Blitz0" + std::to_string(n), 250.0f + 7.0f * float(n - 1), -84));
+  for (int n = 1; n <= 3; ++n) window.push_back(marker(std::string("Icon_Extra0") + std::to_string(n), 352.0f + 16.0f * float(n - 1), -150));
+  for (int n = 1; n <= 6; ++n) window.push_back(marker(std::string("Blitz0") + std::to_string(n), 250.0f + 7.0f * float(n - 1), -84));
   p.tracks.push_back({"Window", 1, window});
   const uint32_t cover = a.add(4, 4, [](uint32_t, uint32_t) { return 0xFF000000u; });
   p.tracks.push_back({"Cover", 1, {stretched("cover", cover, 208, -120, 104, 60)}});
@@ -440,10 +440,10 @@ Texts keyNameTexts() {
              {"KEY_CONTROL_L", "Left Ctrl"}, {"KEY_CONTROL_R", "Right Ctrl"}, {"KEY_ALT_L", "Left Alt"},
              {"KEY_ALT_R", "Right Alt"}, {"KEY_END", "End"}, {"KEY_HOME", "Home"}})
       n.push_back({label, name});
-    for (int i = 1; i <= 12; ++i) n.push_back({"KEY_F" + std::to_string(i), "F" + std::to_string(i)});
+    for (int i = 1; i <= 12; ++i) n.push_back({std::string("KEY_F") + std::to_string(i), std::string("F") + std::to_string(i)});
     for (int i = 0; i <= 9; ++i) {
-      n.push_back({"KEY_" + std::to_string(i), std::to_string(i)});
-      n.push_back({"KEY_NUM" + std::to_string(i), "Num " + std::to_string(i)});
+      n.push_back({std::string("KEY_") + std::to_string(i), std::to_string(i)});
+      n.push_back({std::string("KEY_NUM") + std::to_string(i), "Num " + std::to_string(i)});
     }
     return n;
   }();
