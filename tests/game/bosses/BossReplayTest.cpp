@@ -33,27 +33,6 @@ namespace {
 
 using Flags = cEventBossRecord::Flags;
 
-// The player on foot, walking 1.5 pixels a frame while a direction is held.
-struct Walker : cTestPlayer {
-  Walker() : cTestPlayer(kPilot, 1, kViewTop) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    setUp();
-    for (;;) {
-      walk();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  void walk() {
-    QelVec3& p = mObjController.mPosition;
-    if (isKeyHold(kKeyMultiRight)) p.x += 1.5f;
-    if (isKeyHold(kKeyMultiLeft)) p.x -= 1.5f;
-    if (isKeyHold(kKeyMultiUp)) p.y += 1.5f;
-    if (isKeyHold(kKeyMultiDown)) p.y -= 1.5f;
-  }
-};
-
 // The boss event state's part in the fight, as the room's fight frame
 // plays it, and the killing hit once the first web attack is over.
 struct FightSteps : cWork {
@@ -105,7 +84,7 @@ class BossFightRoom : public EnemySceneTest {
       if (e.kind == 0x10201)
         place(static_cast<cEmBs01*>(cEmBs01::createFromSet(at, e.kind, e.param, e.a, e.b, e.c, 0)), 6);
     }
-    walker = place(new Walker, 5);
+    walker = place(new cTopWalker, 5);
     walker->setPosition(qeldemo::kBossRoomStartX, qeldemo::kBossRoomStartY, 0);
     if (cGameManager* gm = getGameManager()) gm->setPlayer(walker);
     steps = place(new FightSteps, 0);
@@ -175,7 +154,7 @@ class BossFightRoom : public EnemySceneTest {
 
   RecordingEventStates states;
   QelTWeakPointer<cBsWork01> boss;
-  Walker* walker = nullptr;
+  cTopWalker* walker = nullptr;
   FightSteps* steps = nullptr;
   int mostSpiders = 0, mostShells = 0;
   bool fireOrders = false, webSeen = false, whiteSeen = false;

@@ -23,25 +23,6 @@ namespace {
 
 using GmkWorkGnrt::cGmkWorkGnrtCommon;
 
-// The player on foot, walking 1.5 pixels a frame while a direction is held.
-struct Walker : cTestPlayer {
-  Walker() : cTestPlayer(kPilot, 1, kViewTop) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    setUp();
-    for (;;) {
-      walk();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  void walk() {
-    QelVec3& p = mObjController.mPosition;
-    if (isKeyHold(kKeyMultiUp)) p.y += 1.5f;
-    if (isKeyHold(kKeyMultiDown)) p.y -= 1.5f;
-  }
-};
-
 class RushRoomRun : public EnemySceneTest {
  public:
   RushRoomRun() {
@@ -62,7 +43,7 @@ class RushRoomRun : public EnemySceneTest {
     ASSERT_TRUE(qeldemo::writeRushRoomData(QelDataFolder::context(), &error)) << error;
     startStageScroll(qeldemo::rushRoomScroll());
     mScene->getCamera()->mPosition = QelVec3(208.0f, 120.0f, 0.0f);
-    walker = place(new Walker, 5);
+    walker = place(new cTopWalker, 5);
     walker->setPosition(qeldemo::kRushRoomStartX, qeldemo::kRushRoomStartY, 0);
     if (cGameManager* gm = getGameManager()) gm->setPlayer(walker);
     const qelsetdata::Entry e = qeldemo::rushRoomSets()[0].entries[0];
@@ -100,7 +81,7 @@ class RushRoomRun : public EnemySceneTest {
       }
   }
 
-  Walker* walker = nullptr;
+  cTopWalker* walker = nullptr;
   cGmkWorkGnrtCommon::SPtr spawner;
   size_t mostAlive = 0;
   std::vector<const QelDTI*> seen;

@@ -19,27 +19,6 @@
 
 namespace {
 
-// The player on foot, walking 1.5 pixels a frame while a direction is held.
-struct Walker : cTestPlayer {
-  Walker() : cTestPlayer(kPilot, 1, kViewTop) {}
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    setUp();
-    for (;;) {
-      walk();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  void walk() {
-    QelVec3& p = mObjController.mPosition;
-    if (isKeyHold(kKeyMultiRight)) p.x += 1.5f;
-    if (isKeyHold(kKeyMultiLeft)) p.x -= 1.5f;
-    if (isKeyHold(kKeyMultiUp)) p.y += 1.5f;
-    if (isKeyHold(kKeyMultiDown)) p.y -= 1.5f;
-  }
-};
-
 class T01Room : public EnemySceneTest {
  public:
   T01Room() { mExtraSingletons = {"QelSInputEng"}; }
@@ -50,7 +29,7 @@ class T01Room : public EnemySceneTest {
     SetUp();
     startStageScroll(qeldemo::topStageScroll());
     makeDungeonT01s([&](cEmWorkT01* t01) { members.emplace_back(place(t01, 6)); });
-    walker = place(new Walker, 5);
+    walker = place(new cTopWalker, 5);
     walker->setPosition(qeldemo::kTopStartX, qeldemo::kTopStartY, 0);
     if (cGameManager* gm = getGameManager()) gm->setPlayer(walker);
     qelAddStateHashField(&hashRoom, this);
@@ -84,7 +63,7 @@ class T01Room : public EnemySceneTest {
   }
 
   std::vector<cEmWorkT01::SPtr> members;
-  Walker* walker = nullptr;
+  cTopWalker* walker = nullptr;
   int frame = 0;
   int shellFrames = 0;
   std::map<int32_t, int> began;  // order value -> the frame its attack began

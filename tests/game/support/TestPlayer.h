@@ -97,6 +97,28 @@ class cTestPlayer : public cPlWork {
   cObjSeq body;
 };
 
+// A top-view player on foot for replays on a fixture, walking 1.5 pixels a
+// frame while a direction is held.
+struct cTopWalker : cTestPlayer {
+  cTopWalker() : cTestPlayer(kPilot, 1, kViewTop) {}
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    setUp();
+    for (;;) {
+      walk();
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  void walk() {
+    QelVec3& p = mObjController.mPosition;
+    if (isKeyHold(kKeyMultiRight)) p.x += 1.5f;
+    if (isKeyHold(kKeyMultiLeft)) p.x -= 1.5f;
+    if (isKeyHold(kKeyMultiUp)) p.y += 1.5f;
+    if (isKeyHold(kKeyMultiDown)) p.y -= 1.5f;
+  }
+};
+
 // A running scene with the test player's package filed: `player(...)` puts
 // a test player last on layer 5, makes it the game manager's player and
 // places it with findLandingPos at the position (it runs from the next
