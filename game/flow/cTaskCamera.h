@@ -80,6 +80,9 @@ class cTaskCamera : public QelTask {
   bool mMovingX = false;
   bool mMovingY = false;
   bool mScriptMode = false;
+  // The camera mode; in mode 15 a side-view framework player that drops
+  // out below the view dies.
+  uint8_t mMode = 0;
   // Scripted limits; each applies only while above 0.
   float mLimitLeft = -1.0f, mLimitBottom = -1.0f, mLimitRight = -1.0f, mLimitTop = -1.0f;
   // The last move step still had distance left.

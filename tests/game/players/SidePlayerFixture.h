@@ -1,0 +1,62 @@
+#pragma once
+// The newer side-view framework on a fixture stage: a concrete player of
+// the framework standing in for its real user (one body track per state
+// code, the pilot's hit-point byte), placed on the pilots' stage fixture.
+#include <string>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "game/players/cPlSideBase.h"
+#include "tests/game/players/PilotFixture.h"
+
+namespace sidetest {
+
+constexpr const char* kPackage = "TestSidePlayer.osb";
+constexpr float kTrackLength = 30.0f;
+// The body track of each level-0 state code (0 to 14).
+inline const std::vector<std::string>& trackNames() {
+  static const std::vector<std::string> names = {"Stand",    "Walk",     "Rise",     "Fall",   "Swim",
+                                                 "Damage",   "Dead",     "FallDead", "BackDoor", "SideDoor",
+                                                 "Crouch",   "Crawl",    "Ladder",   "Climb",  "Board",
+                                                 "Walk_L"};
+  return names;
+}
+
+}  // namespace sidetest
+
+// A framework player: the body track names the state; with `facingTracks`
+// walking to the left plays a track of its own.
+class cTestSidePlayer : public cPlSideBase {
+ public:
+  void setupResources() override {
+    cSetupParam param;
+    getSetupParam(param);
+    param.mSeqFile = sidetest::kPackage;
+    param.mPaletteHash = hashName("TestSidePlayer.osp");
+    setupWork(param);
+  }
+  uint32_t getSeqTrack() override {
+    const uint8_t state = mStateCode[0];
+    if (facingTracks && state == kStateWalk && mDirection == kDirLeft) return hashName("Walk_L");
+    return state < sidetest::trackNames().size() ? hashName(sidetest::trackNames()[state].c_str()) : 0;
+  }
+  uint8_t* getHpRef() override {
+    cGameManager* gm = getGameManager();
+    return gm != nullptr ? &gm->mGameRecord[kRecordPilotHp] : nullptr;
+  }
+  bool facingTracks = false;
+};
+
+class SidePlayerTest : public PilotTest {
+ protected:
+  void SetUp() override {
+    PilotTest::SetUp();
+    addPackage(sidetest::kPackage, movingPackage(sidetest::trackNames(), sidetest::kTrackLength));
+  }
+  // The player placed at the point; it sets itself up on the next frame.
+  template <class P = cTestSidePlayer>
+  P* side(const QelVec3& at, int32_t facing = cActWork::kDirRight) {
+    return pilot<P>(at, false, facing);
+  }
+  cPlSideMoveControl* move(cPlSideBase* p) { return p->moveControl(); }
+};
