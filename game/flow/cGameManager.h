@@ -261,6 +261,9 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   uint8_t mAutoSaveRequest = 0;
   // Set while the second map of planet 6 is the current one.
   uint8_t mPlanet6Map = 0;
+  // The zone of the planet map the ship flies in, kept by the map scene:
+  // 1 to 7 the regions, 33 the part of region 6 around the second planet F.
+  int32_t mCosmosZone = 0;
   // The special move's gauge (0 to 100) and its seconds left, for the HUD.
   uint8_t mSpecialGauge = 0;
   uint8_t mSpecialSeconds = 0;
