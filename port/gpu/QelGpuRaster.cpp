@@ -9,6 +9,7 @@
 // coordinates stay bounded; everything else is left to the pixel rectangle.
 // Attributes are interpolated perspective-correct; depth is linear on screen.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,10 @@ constexpr std::uint32_t kBandRows = 8;
 // Draws over fewer pixels than this stay on one thread: waking the workers
 // would cost more than they save.
 constexpr std::int64_t kBandedArea = 256 * 256;
+// So do draws of smaller triangles than this on average: every band sets up
+// every triangle, so a pass of many small sprites costs each thread nearly
+// what it costs one.
+constexpr std::int64_t kBandedTriangleArea = 96 * 96;
 
 struct Varying {
   float* dest;  // lane array in the pixel bank
@@ -71,6 +76,7 @@ struct DrawContext {
                   stencilPass = QelGpuStencilOp::Keep;
   bool blend = false;
   bool alphaBlendFused = false;  // blend is SrcAlpha, InvSrcAlpha, Add for colour and alpha, all channels written
+  bool alphaBlendFusedOne = false;  // the same but One, InvSrcAlpha for alpha
   QelGpuBlend srcColor = QelGpuBlend::One, dstColor = QelGpuBlend::Zero;
   QelGpuBlend srcAlpha = QelGpuBlend::One, dstAlpha = QelGpuBlend::Zero;
   QelGpuBlendOp opColor = QelGpuBlendOp::Add, opAlpha = QelGpuBlendOp::Add;
@@ -90,6 +96,7 @@ struct DrawContext {
   // order are the interpreter's and the sampler's, so the pixels are the same.
   enum class SpriteStore : std::uint8_t {
     Fused,    // the usual alpha blending, see blendRunSrcAlpha
+    FusedOne, // the same for colour; alpha One, InvSrcAlpha (premultiplied layers)
     Replace,  // no blending, every channel written
     General,  // any other blend or write mask, through blendPixels
   };
@@ -105,6 +112,11 @@ struct DrawContext {
     QelGpuFilter minFilter = QelGpuFilter::Point, magFilter = QelGpuFilter::Point;
     SpriteStore store = SpriteStore::Fused;
     bool identityMad = false;  // this primitive multiplies by 1 and adds 0
+    // Where the pixel stage of an identity primitive depends on the texel
+    // bytes alone (see shadeBytes): a texel survives the discard and the
+    // alpha test exactly when its alpha byte is at least this; -1 where
+    // the state has no such form.
+    int byteLiveFrom = -1;
     bool copyForm = false;     // state for shadeCopyRows, given identityMad and the rows path
     bool killBySub = false;
     int killTests = 0;
@@ -121,6 +133,9 @@ struct DrawContext {
     std::int32_t columnsFrom = 0, columnsTo = 0;
     std::vector<std::int32_t> xa, xb;
     std::vector<float> ax;
+    // Columns from each one on whose texel is the previous one's next, each
+    // with weight 0 for its neighbour: a 1:1 copy of a texel row.
+    std::vector<std::int32_t> alignedRun;
     bool bandValid = false;
     std::int32_t bandYa = 0, bandYb = 0, bandFrom = 0, bandTo = 0;
     // Columns whose first-row texels came from the previous pair's second
@@ -134,6 +149,7 @@ struct DrawContext {
       xa.resize(n);
       xb.resize(n);
       ax.resize(n);
+      alignedRun.resize(n);
       bandStore.resize(16 * n);
       for (int k = 0; k < 4; ++k)
         for (int c = 0; c < 4; ++c) band[k][c] = bandStore.data() + (4 * k + c) * n;
@@ -455,12 +471,11 @@ void spriteLinear(const DrawContext::Sprite& sp, const float* u, const float* v,
 // and u depends on the column alone (a copy or a sprite that is not
 // rotated): texel columns and weights are kept by target column, and the
 // texels of the two texel rows by target column while the rows stay.
-// Brings the caches of spriteLinearRows up to date for the group at x and
-// answers the weight of the second texel row.
-float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+// Brings the column cache up to date for the group at x.
+void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
-  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+  const float fw = static_cast<float>(sp.width);
   const std::int32_t end = x + static_cast<std::int32_t>(N);
   std::uint32_t ub, us;
   std::memcpy(&ub, &coords.uBase, 4);
@@ -484,10 +499,32 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     c.columnsFrom = from;
     c.columnsTo = from + (to - from + 3) / 4 * 4;
     c.bandValid = false;
+    std::int32_t aligned = 0;
+    for (std::int32_t g = c.columnsTo - 1; g >= from; --g) {
+      const std::size_t i = static_cast<std::size_t>(g);
+      const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
+      aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
+      c.alignedRun[i] = aligned;
+    }
   }
+}
+
+// The row of the texture every lane of a rows-path group reads: its first
+// texel row and the weight of the second.
+LinearAxis linearRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) {
   // Every lane of the row has this v: the plane adds a zero to its base.
   const float v = coords.vBase + coords.vStep * coords.x0;
-  const LinearAxis ay = linearAxis(qelGpuSplat(v), fh, sp.height - 1);
+  return linearAxis(qelGpuSplat(v), static_cast<float>(sp.height), sp.height - 1);
+}
+
+// Brings the caches of spriteLinearRows up to date for the group at x and
+// answers the weight of the second texel row.
+float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  DrawContext::LinearRows& c = dc.linearRows;
+  const std::int32_t end = x + static_cast<std::int32_t>(N);
+  linearColumns(dc, coords, x);
+  const LinearAxis ay = linearRow(sp, coords);
   const std::int32_t ya = ay.first[0], yb = ay.second[0];
   // The texels under this group, gathered once for all the rows that share
   // the pair of texel rows; groups of a row arrive left to right.
@@ -555,6 +592,99 @@ void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
   }
 }
 
+// The texels of a group of `run` lanes when they are one texture row's
+// bytes, lane i reading the texel after lane i - 1's, each with weight 1:
+// a layer composited 1:1. Null otherwise.
+const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (sp.magFilter == QelGpuFilter::Linear) {
+    linearColumns(dc, coords, x);
+    const DrawContext::LinearRows& c = dc.linearRows;
+    const LinearAxis ay = linearRow(sp, coords);
+    if (ay.frac[0] != 0.0f || c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
+    return sp.texels + (static_cast<std::size_t>(ay.first[0]) * static_cast<std::size_t>(sp.width) +
+                        static_cast<std::size_t>(c.xa[static_cast<std::size_t>(x)])) * 4u;
+  }
+  // Point sampling: the indices spritePoint takes.
+  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
+  const QelGpuV4 vf = qelGpuMin(qelGpuMax(qelGpuSplat(coords.vBase + coords.vStep * coords.x0) * qelGpuSplat(fh),
+                                          qelGpuSplat(0.0f)),
+                                qelGpuSplat(fh - 1.0f));
+  alignas(64) float u[N];
+  planeLanes(coords.uBase, coords.uStep, coords.x0, u);
+  const QelGpuV4 vw = qelGpuSplat(fw), fzero = qelGpuSplat(0.0f), wmax = qelGpuSplat(fw - 1.0f);
+  alignas(64) std::int32_t xi[N];
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j)
+    reinterpret_cast<QelGpuV4i*>(xi)[j] =
+        __builtin_convertvector(qelGpuMin(qelGpuMax(qelGpuVecs(u)[j] * vw, fzero), wmax), QelGpuV4i);
+  for (std::uint32_t i = 1; i < run; ++i)
+    if (xi[i] != xi[0] + static_cast<std::int32_t>(i)) return nullptr;
+  const std::int32_t yi = static_cast<std::int32_t>(vf[0]);
+  return sp.texels + (static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) + static_cast<std::size_t>(xi[0])) * 4u;
+}
+
+// Eight 16-bit lanes: two channels of four pixels, each product of two
+// bytes exact in its lane.
+typedef std::uint16_t QelGpuV8h __attribute__((vector_size(16), may_alias));
+
+// x / 255 rounded to nearest, lane by lane, for x up to 255 * 255.
+inline QelGpuV8h div255(QelGpuV8h x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// The sprite loop on texel bytes: an identity primitive whose group reads
+// its texels 1:1 (alignedTexels). The float stages turn a texel byte t into
+// t / 255, test it and blend it as c = s a + d (1 - a) rounded to a byte;
+// for every triple of source, alpha and target bytes that is exactly the
+// integer s a + d (255 - a) over 255 rounded to nearest (checked for all
+// 2^24 triples against the float operations), which is what this computes
+// two channels to a 16-bit lane.
+void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std::int32_t y, std::uint32_t mask,
+                std::uint32_t run) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  alignas(64) std::uint32_t src[N], old[N], out[N];
+  if (run == N) {
+    std::memcpy(src, texels, N * 4u);
+  } else {
+    std::memcpy(src, texels, run * 4u);
+    std::memset(src + run, 0, (N - run) * 4u);
+  }
+  loadRun(dc, runStart, run, old);
+  const std::int32_t from = sp.byteLiveFrom;
+  const QelGpuV4i fromV = {from, from, from, from};
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  const QelGpuV4u pairs = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  const QelGpuV4u opaque = {0x00FF0000u, 0x00FF0000u, 0x00FF0000u, 0x00FF0000u};
+  const QelGpuV4u lowByte = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
+  const bool oneAlpha = sp.store == DrawContext::SpriteStore::FusedOne;
+  QelGpuV4u any = {0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u s = reinterpret_cast<const QelGpuV4u*>(src)[j];
+    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
+    const QelGpuV4u a = s >> 24;
+    const QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
+                            reinterpret_cast<QelGpuV4u>(reinterpret_cast<QelGpuV4i>(a) >= fromV);
+    any |= alive;
+    QelGpuV4u argb = s;
+    if (sp.store != DrawContext::SpriteStore::Replace) {
+      const QelGpuV4u a2 = a | (a << 16), inv2 = pairs - a2;
+      QelGpuV4u ag = (s >> 8) & pairs;
+      if (oneAlpha) ag = (ag & lowByte) | opaque;
+      const QelGpuV8h rb = div255(reinterpret_cast<QelGpuV8h>(s & pairs) * reinterpret_cast<QelGpuV8h>(a2) +
+                                  reinterpret_cast<QelGpuV8h>(o & pairs) * reinterpret_cast<QelGpuV8h>(inv2));
+      const QelGpuV8h hi = div255(reinterpret_cast<QelGpuV8h>(ag) * reinterpret_cast<QelGpuV8h>(a2) +
+                                  reinterpret_cast<QelGpuV8h>((o >> 8) & pairs) * reinterpret_cast<QelGpuV8h>(inv2));
+      argb = (reinterpret_cast<QelGpuV4u>(hi) << 8) | reinterpret_cast<QelGpuV4u>(rb);
+    }
+    reinterpret_cast<QelGpuV4u*>(out)[j] = (argb & alive) | (o & ~alive);
+  }
+  if ((any[0] | any[1] | any[2] | any[3]) == 0) return;
+  storeRun(runStart, out, run);
+}
+
 // The sprite loop's copy form, all stages in one pass per four lanes: the
 // rows path of linear filtering, a multiplier of 1 and an addend of 0, no
 // blending, at most a discard by the alpha; a scene target drawn over the
@@ -619,6 +749,13 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
 void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
                  const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
+  if (sp.byteLiveFrom >= 0 && sp.identityMad && coords.planes && coords.vStep == 0.0f &&
+      sp.minFilter == sp.magFilter) {
+    if (const std::uint8_t* texels = alignedTexels(dc, coords, x, run)) {
+      shadeBytes(dc, texels, x, y, mask, run);
+      return;
+    }
+  }
   if (sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f) {
     shadeCopyRows(dc, x, y, mask, run, coords);
     return;
@@ -716,6 +853,15 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
         const QelGpuV4 inv = one - sa;
         argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) | (bytes(sg * sa + dg * inv) << 8) |
                bytes(sb * sa + db * inv);
+        break;
+      }
+      case DrawContext::SpriteStore::FusedOne: {
+        // sa * 1 is sa exactly; the general path saturates the sum.
+        const QelGpuV4 dr = channelOf(o, 16) * k, dg = channelOf(o, 8) * k, db = channelOf(o, 0) * k;
+        const QelGpuV4 da = channelOf(o, 24) * k;
+        const QelGpuV4 inv = one - sa;
+        argb = (bytes(qelGpuSat(sa + da * inv)) << 24) | (bytes(sr * sa + dr * inv) << 16) |
+               (bytes(sg * sa + dg * inv) << 8) | bytes(sb * sa + db * inv);
         break;
       }
       case DrawContext::SpriteStore::General:
@@ -1282,8 +1428,13 @@ std::uint32_t declTypeSize(QelGpuDeclType t) {
   return 0;
 }
 
+// Bit for bit, position first: the corners of a quad differ there, so a
+// mismatch is usually found in the first word.
 bool sameVertex(const ClipVertex* a, const ClipVertex* b, int floats) {
-  return a == b || std::memcmp(a->v, b->v, static_cast<std::size_t>(floats) * sizeof(float)) == 0;
+  if (a == b) return true;
+  for (int i = 0; i < floats; ++i)
+    if (std::bit_cast<std::uint32_t>(a->v[i]) != std::bit_cast<std::uint32_t>(b->v[i])) return false;
+  return true;
 }
 
 // Whether triangle b shares an edge of triangle a in the opposite direction
@@ -1388,6 +1539,8 @@ void matchSprite(DrawContext& dc) {
   sp.magFilter = sampler.magFilter;
   if (dc.alphaBlendFused)
     sp.store = DrawContext::SpriteStore::Fused;
+  else if (dc.alphaBlendFusedOne)
+    sp.store = DrawContext::SpriteStore::FusedOne;
   else if (!dc.blend && dc.writeMask == 0xF)
     sp.store = DrawContext::SpriteStore::Replace;
   else
@@ -1395,6 +1548,27 @@ void matchSprite(DrawContext& dc) {
   sp.copyForm = sp.store == DrawContext::SpriteStore::Replace && sp.minFilter == QelGpuFilter::Linear &&
                 sp.magFilter == QelGpuFilter::Linear &&
                 (sp.killTests == 0 || (sp.killTests == 1 && sp.killChannel[0] == 3));
+  // The bytes form: which alpha bytes live, by the float operations of
+  // shadeSprite on an identity primitive's texel; it applies where they
+  // are the bytes from some value on, as a discard by alpha and the alpha
+  // test "greater" give.
+  bool alphaOnly = sp.store != DrawContext::SpriteStore::General;
+  for (int e = 0; e < sp.killTests; ++e) alphaOnly = alphaOnly && sp.killChannel[e] == 3;
+  if (alphaOnly) {
+    int from = 256;
+    bool monotone = true;
+    for (int t = 255; t >= 0; --t) {
+      const float c = static_cast<float>(t) * (1.0f / 255.0f);
+      bool alive = true;
+      for (int e = 0; e < sp.killTests; ++e) alive = alive && !(c + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+      const float sa = sat(c);
+      if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
+        alive = alive && static_cast<std::int32_t>(sa * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
+      if (alive && from != t + 1) monotone = false;
+      if (alive) from = t;
+    }
+    sp.byteLiveFrom = monotone ? from : -1;
+  }
   sp.active = true;
   dc.sprite = sp;
 }
@@ -1488,7 +1662,7 @@ std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, 
   const std::int64_t rect = static_cast<std::int64_t>(dc.clipR - dc.clipL) * (dc.clipB - dc.clipT);
   std::int64_t total = 0;
   const std::uint64_t indices = order.size();
-  for (std::uint64_t t = 0; t < call.primitiveCount && total < kBandedArea; ++t) {
+  for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
     const std::uint64_t first = call.type == QelGpuPrimitive::TriangleList ? 3 * t : t;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool known = false;
@@ -1527,7 +1701,12 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   bool selfRead = false;
   for (const QelGpuSamplerSetup& s : dc.samplers)
     selfRead = selfRead || (s.pixels != nullptr && (s.pixels == dc.target || s.pixels == dc.depth));
-  if (threads <= 1 || !dc.sprite.active || selfRead || coveredEstimate(dc, call, order, verts) < kBandedArea) {
+  if (threads <= 1 || !dc.sprite.active || selfRead) {
+    drawTriangles(dc, call, order, verts, floats);
+    return;
+  }
+  const std::int64_t covered = coveredEstimate(dc, call, order, verts);
+  if (covered < kBandedArea || covered < kBandedTriangleArea * static_cast<std::int64_t>(call.primitiveCount)) {
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
@@ -1853,10 +2032,11 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
     dc.opAlpha = dc.opColor;
   }
   dc.writeMask = st.get(QelGpuRenderState::ColorWriteEnable) & 0xF;
-  dc.alphaBlendFused = dc.blend && dc.writeMask == 0xF && dc.srcColor == QelGpuBlend::SrcAlpha &&
-                       dc.dstColor == QelGpuBlend::InvSrcAlpha && dc.opColor == QelGpuBlendOp::Add &&
-                       dc.srcAlpha == QelGpuBlend::SrcAlpha && dc.dstAlpha == QelGpuBlend::InvSrcAlpha &&
-                       dc.opAlpha == QelGpuBlendOp::Add;
+  const bool colourOver = dc.blend && dc.writeMask == 0xF && dc.srcColor == QelGpuBlend::SrcAlpha &&
+                          dc.dstColor == QelGpuBlend::InvSrcAlpha && dc.opColor == QelGpuBlendOp::Add &&
+                          dc.dstAlpha == QelGpuBlend::InvSrcAlpha && dc.opAlpha == QelGpuBlendOp::Add;
+  dc.alphaBlendFused = colourOver && dc.srcAlpha == QelGpuBlend::SrcAlpha;
+  dc.alphaBlendFusedOne = colourOver && dc.srcAlpha == QelGpuBlend::One;
   const std::uint32_t cull = st.get(QelGpuRenderState::CullMode);
   dc.cull = cull <= 2 ? static_cast<QelGpuCull>(cull) : QelGpuCull::None;
   dc.fast32 = dc.target->bytesPerPixel == 4;

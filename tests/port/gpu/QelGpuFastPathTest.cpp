@@ -198,6 +198,93 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
   }
 }
 
+// Layers composited 1:1 over a target, as a frame's layers are: every
+// alpha byte over varied target bytes, under each blend the byte loop takes,
+// point and linear, aligned and half a pixel off (which must not take it).
+TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
+  constexpr std::uint32_t kS = 128;
+  makeDevice(kS, kS);
+  std::vector<std::uint32_t> layer(kS * kS), under(kS * kS);
+  for (std::uint32_t y = 0; y < kS; ++y)
+    for (std::uint32_t x = 0; x < kS; ++x) {
+      const std::uint32_t a = (y * 2 + (x & 1)) & 0xFF;
+      layer[y * kS + x] = a << 24 | ((x * 2) & 0xFF) << 16 | ((255 - x * 2) & 0xFF) << 8 | ((x * 3 + y * 5) & 0xFF);
+      under[y * kS + x] = ((x * 7 + y) & 0xFF) << 24 | ((x + y * 3) & 0xFF) << 16 | ((x * y) & 0xFF) << 8 | ((y * 9) & 0xFF);
+    }
+  const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
+  const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
+  ASSERT_TRUE(layerTexture && underTexture);
+  struct Case {
+    const char* name;
+    QelGpuFilter filter;
+    bool blend;
+    QelGpuBlend srcAlpha;
+    std::uint32_t alphaRef;
+    float offset;  // of the layer's quad, in pixels
+    bool opaqueTarget;
+  };
+  const Case cases[] = {
+      {"premultiplied layer, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0, false},
+      {"premultiplied layer, point", QelGpuFilter::Point, true, QelGpuBlend::One, 0, 0, false},
+      {"alpha blended, linear", QelGpuFilter::Linear, true, QelGpuBlend::SrcAlpha, 0, 0, false},
+      {"alpha blended, point, reference 100", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, 100, 0, false},
+      {"opaque target", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0, true},
+      {"no blending", QelGpuFilter::Linear, false, QelGpuBlend::One, 0, 0, false},
+      {"one pixel over", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 1, false},
+      {"half a pixel off, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0.5f, false},
+      {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, 0, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool fast) {
+      mDevice->setFastPathsEnabled(fast);
+      std::shared_ptr<QelGpuTexture> target;
+      std::shared_ptr<QelGpuSurface> surface;
+      if (c.opaqueTarget) {
+        mDevice->getBackBuffer(0, surface);
+      } else {
+        mDevice->createTexture(kS, kS, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
+        if (target) target->getSurfaceLevel(0, surface);
+      }
+      EXPECT_TRUE(surface);
+      QelGpuImage image;
+      if (!surface) return image;
+      mDevice->setRenderTarget(0, surface);
+      mDevice->clear(kQelGpuClearTarget, 0x40102030, 0, 0);
+      bindStandard(kS, kS, true);
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, c.filter);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      std::vector<Vertex> background, over;
+      quad(background, -0.5f, -0.5f, kS - 0.5f, kS - 0.5f, {1, 1, 1, 1});
+      quad(over, c.offset - 0.5f, c.offset - 0.5f, kS + c.offset - 0.5f, kS + c.offset - 0.5f, {1, 1, 1, 1});
+      mDevice->setTexture(0, underTexture);
+      draw(background);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
+      mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+      mDevice->setTexture(0, layerTexture);
+      draw(over);
+      mDevice->setTexture(0, nullptr);
+      if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
+      else EXPECT_EQ(mDevice->capture(nullptr, image), QelGpuResult::Ok);
+      return image;
+    };
+    const QelGpuImage general = render(false);
+    ASSERT_EQ(general.pixels.size(), std::size_t{kS * kS});
+    EXPECT_EQ(render(true).pixels, general.pixels);
+  }
+}
+
 // A large draw's rows are spread over threads in bands; every count gives
 // the general path's pixels. The scene: a small texture magnified over the
 // whole target, then overlapping blended sprites that cross band edges and
@@ -212,9 +299,10 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   ASSERT_TRUE(texture);
   std::vector<Vertex> copy, sprites;
   quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+  // Large enough that the draw is spread: small sprites stay on one thread.
   for (int i = 0; i < 40; ++i) {
-    const float x = static_cast<float>((i * 53) % (kW - 90)) + 0.25f, y = static_cast<float>((i * 29) % (kH - 70)) - 0.5f;
-    quad(sprites, x, y, x + 90, y + 70, {1, 0.8f, 0.6f, 0.7f}, {0.02f, 0, 0, 0});
+    const float x = static_cast<float>((i * 53) % (kW - 200)) + 0.25f, y = static_cast<float>((i * 29) % (kH - 150)) - 0.5f;
+    quad(sprites, x, y, x + 200, y + 150, {1, 0.8f, 0.6f, 0.7f}, {0.02f, 0, 0, 0});
   }
   // A turned quad whose edges move along every row, as two triangles.
   auto corner = [](float x, float y, float u, float v) {
