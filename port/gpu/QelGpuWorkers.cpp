@@ -2,6 +2,8 @@
 // of one draw at a time, the calling thread taking its share. Bands are
 // handed out by a counter, so which thread runs which band varies; a band's
 // work must not depend on it.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -82,10 +84,19 @@ class Workers {
   bool mStop = false;
 };
 
+unsigned processors() {
+  unsigned count = 0;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) count = static_cast<unsigned>(CPU_COUNT(&set));
+  if (count == 0) count = std::thread::hardware_concurrency();
+  return std::min(8u, std::max(1u, count));
+}
+
 Workers& workers() {
-  // Made on first use, with the threads the machine has (at most eight in
-  // all), and joined at exit.
-  static Workers pool(std::min(8u, std::max(1u, std::thread::hardware_concurrency())) - 1u);
+  // Made on first use, with the processors this process may run on (at most
+  // eight in all, counting the caller), and joined at exit. The machine's
+  // count would overcommit a process confined to a few of them.
+  static Workers pool(processors() - 1u);
   return pool;
 }
 
