@@ -59,7 +59,10 @@ cHudWorkTalk::~cHudWorkTalk() = default;
 
 cHudWorkTalk* cHudWorkTalk::create(int32_t userWord) {
   SPtr talk(new cHudWorkTalk(0, 0, 0, 0, userWord));
-  talk->QelWorkBase::attachToLayer(kSceneLayer, nullptr);
+  // Layer 1's own node follows the camera through the stage: the windows
+  // stand on the screen only when they hang from the node the camera hangs
+  // from, the scene's.
+  talk->cHudWork::attachToLayer(nullptr, kSceneLayer);
   return talk->getParent() ? talk.get() : nullptr;
 }
 

@@ -47,8 +47,9 @@ class cHudWorkTalk : public cHudWorkTalkBase {
   cHudWorkTalk(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord);
   ~cHudWorkTalk() override;
 
-  // A controller on the event HUD's layer of the current scene, as the event
-  // sequence keeps one; null without a scene.
+  // A controller on the event HUD's layer of the current scene, its
+  // transform the scene's (fixed on the screen, its origin the screen's
+  // centre), as the event sequence keeps one; null without a scene.
   static cHudWorkTalk* create(int32_t userWord);
 
   // Each ends the running talk at once and starts this one; windows and

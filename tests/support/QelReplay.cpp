@@ -214,7 +214,7 @@ int QelReplayLog::padCount() const {
 }
 
 std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const QelReplayLog& log,
-                                                    std::string* error) {
+                                                    std::string* error, const QelReplayFrameWatch& watch) {
   std::vector<QelReplayLog::Checkpoint> out;
   // Each held name with the input it pressed: a program's own key name keeps
   // the keyboard key it was given at its press, so a key configuration that
@@ -243,6 +243,7 @@ std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const
       return out;
     }
     fold(running, qelStateHash());
+    if (watch) watch(frame);
     if ((frame + 1) % kQelReplayCheckpointFrames == 0) out.push_back({frame + 1, running});
   }
   if (error && log.ends) *error = "the loop did not end at frame " + std::to_string(log.endFrame);

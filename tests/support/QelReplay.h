@@ -58,10 +58,14 @@ struct QelReplayLog {
 
 constexpr uint32_t kQelReplayCheckpointFrames = 60;
 
+// Called after each frame of a replay with the frame's number (from 0), for
+// checks of what that frame showed.
+using QelReplayFrameWatch = std::function<void(uint32_t frame)>;
+
 // Plays the log on a started engine (pads already attached) and answers
 // the checkpoints it produced.
 std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const QelReplayLog& log,
-                                                    std::string* error);
+                                                    std::string* error, const QelReplayFrameWatch& watch = {});
 
 // Compares the played checkpoints with the recorded ones; the failure names
 // the first frame whose hash differs.

@@ -147,18 +147,18 @@ qeltexttable::Source areaATable() {
   return table({
       {"A-01",
        {said(kMain, "We are down. The ground holds."), said(kSub, "The gate's signal comes from the east.\nKeep moving.")}},
-      {"A-02", {said(kSub, "Rock ahead. The tank can climb a step that low.")}},
+      {"A-02", {said(kSub, "Rock ahead. The tank can climb\na step that low.")}},
       {"A-03-1", {said(kMain, "Something is moving under the sand.")}},
       {"A-03-2", {said(kSub, "Stay off it. It swallows anything heavy.")}},
       {"A-03-3", {said(kMain, "And the switch past it?")}},
       {"A-03-4", {said(kSub, "Jump. Do not stop on the sand.")}},
       {"A-04", {said(kSub, "This ledge was built. Someone lived here.")}},
       {"A-05", {said(kMain, "The air tastes of iron down here.")}},
-      {"A-06", {said(kSub, "There it is. The thing that drinks the light!"), said(kMain, "Then we take it back.")}},
+      {"A-06", {said(kSub, "There it is.\nThe thing that drinks the light!"), said(kMain, "Then we take it back.")}},
       {"A-07", {said(kMain, "It is over. The first gate is waking.")}},
       {"A-08-1", {said(kSub, "The keepers left a part for the tank.")}},
       {"A-08-2", {said(kMain, "Fitted. The tank can reach higher now.")}},
-      {"RCV-A-01", {said(kSub, "The gate lies east of the landing. Follow the ground.")}},
+      {"RCV-A-01", {said(kSub, "The gate lies east of the landing.\nFollow the ground.")}},
       {"RCV-A-02", {said(kSub, "The switches open the gates. Look for them.")}},
   });
 }
@@ -166,8 +166,8 @@ qeltexttable::Source areaATable() {
 qeltexttable::Source receiverTable() {
   return table({
       {"RCV_COMMON01", {said(kSub, "Receiver check. I hear you clearly.")}},
-      {"RCV_COMMON02", {said(kSub, "Rest when you can. The worlds will wait a moment.")}},
-      {"RCV_COMMON03", {said(kSub, "Remember: the tank floats on nothing but courage.")}},
+      {"RCV_COMMON02", {said(kSub, "Rest when you can.\nThe worlds will wait a moment.")}},
+      {"RCV_COMMON03", {said(kSub, "Remember: the tank floats\non nothing but courage.")}},
       {"RCV_COMMON04", {said(kSub, "Nothing new here. Keep going.")}},
   });
 }

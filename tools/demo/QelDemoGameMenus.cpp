@@ -329,6 +329,7 @@ bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", "Sub_Map.osb", w::writePackage(map), error) &&
          put(ctx, "osb", "Sub_MapChip.osb", w::writePackage(chips), error) &&
          put(ctx, "osb", "Sub_Pl01_Parts.osb", w::writePackage(parts), error) &&
+         put(ctx, "osb", "Sub_Pl02_Parts.osb", w::writePackage(parts), error) &&
          put(ctx, "osb", "HowToPlay.osb", w::writePackage(pages), error) &&
          put(ctx, "osb", "HowToPlay_En.osb", w::writePackage(pagesEn), error) &&
          put(ctx, "osb", "HowToPlay_Pl03.osb", w::writePackage(guest), error) &&

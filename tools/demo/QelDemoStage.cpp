@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/sound/QelSSoundEng.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
@@ -298,8 +299,14 @@ bool writeAreaSounds(const QelDataPathContext& ctx, std::string* error) {
   QelSoundGroupWriter group;
   group.addPcm(rangeCue(kAreaMusicCue,
                         music({293.7, 370.0, 440.0, 370.0, 329.6, 392.0, 493.9, 392.0}, 0.25, 3500), true));
-  group.addPcm(rangeCue(kTakeOffMusicCue, music({110.0, 123.5, 130.8, 146.8}, 1.0, 3000), true));
-  return put(ctx, "plain", std::string(kAreaSoundGroup) + ".bigrp", group.finish(), error);
+  const QelPcmCueSpec takeOff = rangeCue(kTakeOffMusicCue, music({110.0, 123.5, 130.8, 146.8}, 1.0, 3000), true);
+  group.addPcm(takeOff);
+  // The take-off plays before the area's group is loaded: its music is
+  // filed for loading on demand as well.
+  QelSoundGroupWriter onDemand;
+  onDemand.addPcm(takeOff);
+  return put(ctx, "plain", std::string(kAreaSoundGroup) + ".bigrp", group.finish(), error) &&
+         put(ctx, "plain", qelSoundOnDemandName(kTakeOffMusicCue) + ".bigrp", onDemand.finish(), error);
 }
 
 }  // namespace

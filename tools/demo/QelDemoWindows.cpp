@@ -76,10 +76,13 @@ w::Package cursorPackage() {
   return p;
 }
 
-// The talk window: a wide framed band; its portrait stands left of it.
+// The talk window: a wide framed band; its portrait stands left of it. The
+// band is centred on the screen, so the portrait's left edge keeps 8 pixels
+// clear of the screen's; the text starts 8 inside the band's left edge.
 w::Package windowPackage() {
-  return frame(300, 64, card(300, 64, 0xFF101828u, 0xFF283850u, 0xFFD0D8E8u), "MessageWindow_Wait",
-               "MessageWindow_In", 12, "MessageWindow_Out", 8, {marker("Face", -180, 0)});
+  constexpr uint32_t kW = uint32_t(kTalkWindowWidth), kH = uint32_t(kTalkWindowHeight);
+  return frame(kW, kH, card(kW, kH, 0xFF101828u, 0xFF283850u, 0xFFD0D8E8u), "MessageWindow_Wait",
+               "MessageWindow_In", 12, "MessageWindow_Out", 8, {marker("Face", -172, 0)});
 }
 
 // A portrait: a round face of the colour on a framed card.
@@ -96,6 +99,32 @@ w::Package facePackage(const char* track, uint32_t skin, uint32_t hair) {
     if (r < 23 && dy < 2) return hair;
     return 0xFF405060u;
   });
+}
+
+// Every portrait the talk window can show, each the track of its own name:
+// a speaker's moods share the skin and differ in the hair's shade.
+struct Face {
+  const char* name;
+  uint32_t skin, hair;
+};
+constexpr Face kFaces[] = {
+    {"Face01_01", 0xFFF0C8A0u, 0xFF603018u}, {"Face01_02", 0xFFF0C8A0u, 0xFF804020u},
+    {"Face01_03", 0xFFF0C8A0u, 0xFF402010u}, {"Face02_01", 0xFFF8D8C0u, 0xFFC04060u},
+    {"Face02_02", 0xFFF8D8C0u, 0xFFE05070u}, {"Face02_03", 0xFFF8D8C0u, 0xFFA03050u},
+    {"Face02_04", 0xFFF8D8C0u, 0xFFD06080u}, {"Face02_05", 0xFFF8D8C0u, 0xFF902848u},
+    {"Face03_01", 0xFFD8A880u, 0xFF808080u}, {"Face04_01", 0xFFE0E0B0u, 0xFF40A040u},
+    {"Face05_01", 0xFFF0D0B0u, 0xFF3050C0u}, {"Face05_02", 0xFFF0D0B0u, 0xFF4068E0u},
+    {"Face06_01", 0xFFC89070u, 0xFF202020u}, {"Face07_01", 0xFFF8E0D0u, 0xFFE0C040u},
+    {"Face07_02", 0xFFF8E0D0u, 0xFFF0D860u}, {"Face08_01", 0xFFD0B090u, 0xFFF0F0F0u},
+    {"Face09_01", 0xFFE8C8A8u, 0xFF806040u}, {"Face10_01", 0xFFB08060u, 0xFF503020u},
+    {"Face11_01", 0xFFE0D0C0u, 0xFF60C0C0u}, {"Face12_01", 0xFFF0E8E0u, 0xFF9060C0u},
+};
+
+bool writeFaces(const QelDataPathContext& ctx, std::string* error) {
+  for (const Face& f : kFaces)
+    if (!put(ctx, "osb", std::string(f.name) + ".osb", w::writePackage(facePackage(f.name, f.skin, f.hair)), error))
+      return false;
+  return true;
 }
 
 // The wipes: black boxes of twice the view that close on the fade's centre
@@ -192,9 +221,7 @@ bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "Popup.osb", w::writePackage(popupPackage()), error) &&
          put(ctx, "osb", "Cursor.osb", w::writePackage(cursorPackage()), error) &&
          put(ctx, "osb", "Window.osb", w::writePackage(windowPackage()), error) &&
-         put(ctx, "osb", "Face01_01.osb", w::writePackage(facePackage("Face01_01", 0xFFF0C8A0u, 0xFF603018u)), error) &&
-         put(ctx, "osb", "Face02_01.osb", w::writePackage(facePackage("Face02_01", 0xFFF8D8C0u, 0xFFC04060u)), error) &&
-         put(ctx, "osb", "Fade.osb", w::writePackage(fadePackage()), error);
+         writeFaces(ctx, error) && put(ctx, "osb", "Fade.osb", w::writePackage(fadePackage()), error);
 }
 
 }  // namespace qeldemo

@@ -1,7 +1,7 @@
 #pragma once
 // The demo's message windows and fades: the popup frame with its text
 // nodes, the menu cursor's three pieces, the talk window with its portrait
-// node, two portraits and the screen fade's wipes, drawn by code; the
+// node, every speaker's portraits and the screen fade's wipes, drawn by code; the
 // popup's and the item messages' tables and a two-speaker talk.
 #include <string>
 #include <utility>
@@ -11,6 +11,10 @@
 #include "game/events/record/TextTableImage.h"
 
 namespace qeldemo {
+
+// The talk window's frame, centred on the window's place.
+inline constexpr float kTalkWindowWidth = 280.0f;
+inline constexpr float kTalkWindowHeight = 64.0f;
 
 // The demo talk: its table and label.
 inline constexpr const char kDemoTalkTable[] = "txt_demo_talk.tb2";

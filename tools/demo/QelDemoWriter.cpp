@@ -12,6 +12,7 @@
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoPilots.h"
+#include "tools/demo/QelDemoPlaceholders.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
 #include "tools/demo/QelDemoContent.h"
@@ -72,6 +73,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
     return false;
   if (!writeGameMenuData(ctx, error)) return false;
   if (!writeBs01MinionData(ctx, error)) return false;
+  if (!writePlaceholderData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

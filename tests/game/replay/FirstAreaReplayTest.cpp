@@ -4,10 +4,12 @@
 // past the gunners and into the first boss's room, where the fight starts
 // and the pilot's main gun takes the boss's life down. The boss's package
 // comes in with the dungeon's set layer: without it the boss had no hit
-// rectangles and never left its first attack.
+// rectangles and never left its first attack. Nothing the road names fails
+// to load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
@@ -90,7 +92,10 @@ TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight
       for (int32_t column : qeldemo::kBossDoorColumns)
         EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
   };
+  ::testing::internal::CaptureStderr();
   checkGameReplay("first-area-playthrough.replay", setup);
+  // Every file the road's resource lists name is in the demo data.
+  for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr())) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/game/replay/GameReplay.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,7 +74,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   engineSetup.writeData = setup.writeData ? setup.writeData : &qeldemo::writeDemoData;
   engineSetup.installHooks = &installGameHooks;
   // The state hash never reads a pixel.
-  engineSetup.pixels = false;
+  engineSetup.pixels = setup.pixels;
   QelTestEngine engine(engineSetup);
   for (int i = 0; i < log.padCount(); ++i) EXPECT_EQ(engine.attachPad(), i);
   EXPECT_TRUE(engine.start());
@@ -85,7 +86,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
     QelSApplication::getInstance()->rootTask()->addChild(talks.get());
   }
   std::string error;
-  std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error);
+  std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error, setup.watch);
   EXPECT_EQ(error, "");
   if (setup.finished) setup.finished(engine);
   if (talks) talks->detach();
@@ -102,6 +103,16 @@ void writeDemoSave(QelTestEngine&) {
   cDataManager data;
   qelsave::buildDemoImage(data);
   ASSERT_TRUE(writeBackupSave(data));
+}
+
+std::vector<std::string> failedLoadLines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const bool failed = line.rfind("Cannot load ", 0) == 0 || line.find("could not be loaded") != std::string::npos;
+    if (failed && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
 }
 
 std::string gameReplayPath(const std::string& logName) { return QEL_SOURCE_DIR "/tests/replays/" + logName; }

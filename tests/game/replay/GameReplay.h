@@ -32,6 +32,11 @@ struct GameReplaySetup {
   // stage scene runs, so a replay about something else walks past the
   // stage's demo triggers without their talks holding it up.
   std::vector<int32_t> talksRead;
+  // Draws every frame's pixels, for watches that look at the screen; a run
+  // that only hashes the state skips them.
+  bool pixels = false;
+  // Called after each frame of the log (checks of what it showed).
+  QelReplayFrameWatch watch;
 };
 
 // The game flags of the first stage's talks: the arrival, the rock step and
@@ -50,6 +55,9 @@ bool writeBackupSave(const cDataManager& data);
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);
+// The lines of a run's log that tell of a file that failed to load ("Cannot
+// load ...", "... could not be loaded ..."), each once, in their order.
+std::vector<std::string> failedLoadLines(const std::string& log);
 // The path of a log under tests/replays.
 std::string gameReplayPath(const std::string& logName);
 // Parses a log with the game's key names.

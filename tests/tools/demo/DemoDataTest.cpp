@@ -118,8 +118,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // table; the packages of enemies S01, S02, S03 and S05; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map; the 176 cues of the sound table, each in a group of its
-  // own.
-  EXPECT_EQ(files, 341);
+  // own; the talk's eighteen further portraits, the second pilot's map
+  // parts, the take-off music on demand; the eleven stand-in packages, the
+  // three mid-area maps and the pilots' two sound groups.
+  EXPECT_EQ(files, 377);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -1,0 +1,37 @@
+#include "tools/demo/QelDemoPlaceholders.h"
+
+#include "tools/demo/QelDemoArt.h"
+#include "tools/mapb/QelMapbWriter.h"
+#include "tools/objseq/QelOsbWriter.h"
+#include "tools/sound/QelSoundWriter.h"
+
+namespace qeldemo {
+
+std::vector<std::string> placeholderPackageNames() {
+  std::vector<std::string> names;
+  // The pause pages of each pilot and vehicle, in both languages.
+  for (const char* page : {"Sub_Pl01_Dorran", "Sub_Pl01_G-Vantor", "Sub_Pl02_Omelle", "Sub_Pl02_Lisme"}) {
+    names.push_back(std::string(page) + ".osb");
+    names.push_back(std::string(page) + "_En.osb");
+  }
+  for (const char* name : {"Pl01_Thunder.osb", "Pl01_SubWeapon_T.osb", "Set20_01.osb"}) names.emplace_back(name);
+  return names;
+}
+
+bool writePlaceholderData(const QelDataPathContext& ctx, std::string* error) {
+  namespace w = qelosbwriter;
+  for (const std::string& name : placeholderPackageNames()) {
+    const w::Package dot = picture({"main"}, 4, 4, [](uint32_t, uint32_t) { return 0xFF808080u; });
+    if (!put(ctx, "osb", name, w::writePackage(dot), error)) return false;
+  }
+  // The mid areas of area A: one room each, no icons.
+  for (const char* map : {"Area_A_Mid1.mapb", "Area_A_Mid2.mapb", "Area_A_Mid3.mapb"})
+    if (!qelmapb::writeMap(ctx, map, qelmapb::Map(), error)) return false;
+  // The pilots' sound groups: their cues are filed one by one for loading
+  // on demand, so the groups hold none.
+  for (const char* group : {"Sounds/GROUP_TRV2_PLH01.bigrp", "Sounds/GROUP_TRV2_PLV01.bigrp"})
+    if (!put(ctx, "plain", group, QelSoundGroupWriter().finish(), error)) return false;
+  return true;
+}
+
+}  // namespace qeldemo
