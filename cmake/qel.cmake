@@ -1,3 +1,5 @@
+set(QEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # qel_library(name SOURCES ... [DEPS ...])
 # One static library per subsystem; includes are by path from the repository root.
 function(qel_library name)
@@ -35,25 +37,50 @@ function(qel_test_code target)
   endif()
 endfunction()
 
-# qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default])
+# qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default]
+#          [SHARD_SIZE cases, QEL_TEST_SHARD_SIZE by default])
 # One GoogleTest executable per subsystem. Every one links the test support
 # library (entry point, headless drivers, scratch folders; tests/support);
 # those that run the engine add qel_testengine. QEL_SOURCE_DIR points at the
 # tree for goldens.
+#
+# The test preset runs a program's cases in shards of at most
+# SHARD_SIZE, one process each (label qel_shard): a process start and
+# its exit under the sanitizers cost more than most cases. TIMEOUT holds for
+# each case still: the test main ends a shard whose case runs longer, naming
+# it. Each case is registered on its own as well, under its own name (label
+# qel_case), for `ctest --preset cases -R ...`.
+set(QEL_TEST_SHARD_SIZE 8 CACHE STRING "Most test cases one test process of the test preset runs")
 function(qel_test name)
-  cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT;SHARD_SIZE" "SOURCES;DEPS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
+  endif()
+  if(NOT A_SHARD_SIZE)
+    set(A_SHARD_SIZE ${QEL_TEST_SHARD_SIZE})
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} qel_testsupport GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   qel_test_code(${name})
   if(A_ENVIRONMENT)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${A_ENVIRONMENT}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS qel_case ENVIRONMENT "${A_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS qel_case)
   endif()
+  # Read by ctest after the discovered cases, whose list it counts.
+  set(QEL_SHARD_NAME ${name})
+  set(QEL_SHARD_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  set(QEL_SHARD_TIMEOUT ${A_TIMEOUT})
+  set(QEL_SHARD_SIZE ${A_SHARD_SIZE})
+  set(QEL_SHARD_ENV "")
+  foreach(var IN LISTS A_ENVIRONMENT)
+    string(APPEND QEL_SHARD_ENV ";${var}")
+  endforeach()
+  file(READ ${QEL_CMAKE_DIR}/QelTestShards.cmake.in shards)
+  string(CONFIGURE "${shards}" shards @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake CONTENT "${shards}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
 endfunction()
 
 # qel_bench(name SOURCES ... [DEPS ...])

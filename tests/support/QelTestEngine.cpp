@@ -50,8 +50,10 @@ QelTestEngine::~QelTestEngine() { stop(); }
   std::error_code ec;
   mPreviousFolder = fs::current_path(ec).string();
   fs::current_path(mFolder, ec);
-  // The player's own keyboard never leaks into a test.
+  // The player's own keyboard never leaks into a test, nor a quit request
+  // an earlier test of the process left in the message queue.
   qelPortSetScriptedKeys(true);
+  qelPortResetQuit();
   qelGameHooks() = qelDefaultGameHooks();
   if (mSetup.installHooks) mSetup.installHooks();
 

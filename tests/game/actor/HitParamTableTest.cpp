@@ -123,20 +123,22 @@ TEST(HitParamTable, HardTableWhenTheSummaryByteIsTwo) {
   }
 }
 
-// An id without a record reads the empty record 0 and is reported once.
+// An id without a record reads the empty record 0 and is reported once. The
+// report is once per process, so the id is one no other test of the program
+// loads (every new work loads "DUMMY").
 TEST(HitParamTable, MissingIdGetsTheEmptyRecordAndIsLoggedOnce) {
   HitParamData d;
   d.mHp = 77;
   d.mElementReaction[2] = 1;
   testing::internal::CaptureStderr();
-  HitParam::loadHitParam("DUMMY", d);
-  HitParam::loadHitParam("DUMMY", d);
+  HitParam::loadHitParam("NO_SUCH_RECORD", d);
+  HitParam::loadHitParam("NO_SUCH_RECORD", d);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(d.mHp, 0);
   EXPECT_EQ(d.mElementReaction[2], 0);
-  const size_t first = log.find("\"DUMMY\"");
+  const size_t first = log.find("\"NO_SUCH_RECORD\"");
   EXPECT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("\"DUMMY\"", first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"NO_SUCH_RECORD\"", first + 1), std::string::npos) << log;
 
   HitParam::loadHitParam("EMH01_01", d);
   EXPECT_EQ(d.mHp, 20);

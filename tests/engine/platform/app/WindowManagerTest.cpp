@@ -109,6 +109,13 @@ class WindowManagerPlacement : public ::testing::Test {
     std::string number;
     ASSERT_TRUE(server.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}));
     ASSERT_TRUE(server.waitForLine("", &number));
+    // The tests after this one in the process run headless again.
+    for (SavedEnv& e : outerEnv) {
+      const char* old = std::getenv(e.name);
+      e.had = old != nullptr;
+      if (e.had) e.value = old;
+    }
+    envSaved = true;
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* base = std::getenv("QEL_TEST_TMP");
@@ -118,6 +125,14 @@ class WindowManagerPlacement : public ::testing::Test {
     input = QelSInputEng::create();
   }
   void TearDown() override {
+    for (const SavedEnv& e : outerEnv) {
+      if (!envSaved) break;
+      if (e.had) {
+        setenv(e.name, e.value.c_str(), 1);
+      } else {
+        unsetenv(e.name);
+      }
+    }
     if (input == nullptr) return;
     QelSInputEng::destroy();
     qelSetFrameGraphics(nullptr);
@@ -126,6 +141,13 @@ class WindowManagerPlacement : public ::testing::Test {
     qelDisplayMode() = QelDisplayMode();
     qelPortVideoQuit();
   }
+  struct SavedEnv {
+    const char* name;
+    bool had = false;
+    std::string value;
+  };
+  SavedEnv outerEnv[2] = {{"DISPLAY"}, {"SDL_VIDEODRIVER"}};
+  bool envSaved = false;
   void startWindowManager() {
     // Openbox runs the start-up command once it manages the screen.
     ASSERT_TRUE(manager.start({"openbox", "--sm-disable", "--startup", "echo qel-wm-ready"}));
