@@ -146,7 +146,7 @@ class WindowManagerPlacement : public ::testing::Test {
     bool had = false;
     std::string value;
   };
-  SavedEnv outerEnv[2] = {{"DISPLAY"}, {"SDL_VIDEODRIVER"}};
+  SavedEnv outerEnv[2] = {{"DISPLAY", false, ""}, {"SDL_VIDEODRIVER", false, ""}};
   bool envSaved = false;
   void startWindowManager() {
     // Openbox runs the start-up command once it manages the screen.
