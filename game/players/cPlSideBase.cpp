@@ -229,14 +229,19 @@ bool cPlSideBase::coUpdateSetup(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-void cPlSideBase::changeAction(Coroutine action, const char* name) {
+void cPlSideBase::stopActions(const char* name) {
   stopCoroutines(kPriAction);
   stopCoroutines(kPriSubAction);
   mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kPriAction);
 }
 
 bool cPlSideBase::coMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  QEL_CO_CALL(coMainLoop);
+  QEL_CO_END();
+}
+
+bool cPlSideBase::coMainLoop(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   changeAction(&cPlSideBase::coActionNormal, "coActionNormal");
   for (;;) {

@@ -208,9 +208,18 @@ class cPlSideBase : public cPlWork {
   WorkHit::cDamageData* getDamageData() const;
   void setupWork(const cSetupParam& param);
   // Stops 128 and 384, names the action and starts it at 128.
-  void changeAction(Coroutine action, const char* name);
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
+    stopActions(name);
+    startCoroutine(action, nullptr, kPriAction);
+  }
   // Appends a check behind the running action at 128.
-  void startCheck(Coroutine check) { startCoroutine(check, nullptr, kPriAction); }
+  template <class C>
+  void startCheck(bool (C::*check)(QEL_CO_PARAMS)) {
+    startCoroutine(check, nullptr, kPriAction);
+  }
+  // coMain's loop: the side-door check every frame, after the first action.
+  bool coMainLoop(QEL_CO_PARAMS);
   bool key(int32_t k) const { return mKeyControl && mKeyControl->isOn(k); }
   float axisX() const { return mKeyControl ? mKeyControl->mAxisX : 0.0f; }
   float axisY() const { return mKeyControl ? mKeyControl->mAxisY : 0.0f; }
@@ -243,6 +252,7 @@ class cPlSideBase : public cPlWork {
   cHitRectList mHitShapes;
 
  private:
+  void stopActions(const char* name);
   // The box index coAdjust last applied; -2 before its first frame.
   int32_t mAppliedBoxIndex = -2;
 };

@@ -48,10 +48,15 @@ bool cPlSideMoveControl::update(cWork* work) {
   cPlSideBase* side = cPlSideBase::castFrom(work);
   if (side == nullptr) return false;
   mFrameMove = QelVec3();
-  float dt = side->getDeltaTime();
+  const float dt = side->getDeltaTime();
   if (!std::isfinite(dt)) {
-    std::fprintf(stderr, "side-view move control: non-finite time step taken as 0\n");
-    dt = 0.0f;
+    // The object controller would scale the moves by the same step: no
+    // move is made at all this frame.
+    std::fprintf(stderr, "side-view move control: non-finite time step, no move this frame\n");
+    side->mObjController.mMotions.erase(0);
+    side->mObjController.mMotions.erase(1);
+    mMoveFlags &= ~(kMovedX | kMovedY);
+    return false;
   }
   dropNonFinite(mTargetSpeed, "target speed");
   dropNonFinite(mSpeed, "speed");

@@ -72,7 +72,9 @@ void cTerrainData::update(cWork* work) {
   work->getCenterPos(centre);
   mCellX = static_cast<int16_t>(cellIndex(centre.x));
   mCellY = static_cast<int16_t>(cellIndex(centre.y));
-  const float step = work->getDeltaTime();
+  // A non-finite step would leave every cell's life NaN, never to expire.
+  float step = work->getDeltaTime();
+  if (!std::isfinite(step)) step = 0.0f;
   for (auto it = mCells.begin(); it != mCells.end();) {
     it->second->mLife -= step;
     it = it->second->mLife <= 0.0f ? mCells.erase(it) : std::next(it);

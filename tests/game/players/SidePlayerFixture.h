@@ -7,6 +7,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "game/players/cPlSideBase.h"
+#include "game/players/cPlSideHumanBase.h"
 #include "tests/game/players/PilotFixture.h"
 
 namespace sidetest {
@@ -45,6 +46,29 @@ class cTestSidePlayer : public cPlSideBase {
     return gm != nullptr ? &gm->mGameRecord[kRecordPilotHp] : nullptr;
   }
   bool facingTracks = false;
+};
+
+// The on-foot base's stand-in for the guest: the same tracks, and the
+// ladder, crouch and boarding checks started next to the base's.
+class cTestSideHuman : public cPlSideHumanBase {
+ public:
+  void setupResources() override {
+    cSetupParam param;
+    getSetupParam(param);
+    param.mSeqFile = sidetest::kPackage;
+    param.mPaletteHash = hashName("TestSidePlayer.osp");
+    setupWork(param);
+  }
+  uint32_t getSeqTrack() override {
+    const uint8_t state = mStateCode[0];
+    return state < sidetest::trackNames().size() ? hashName(sidetest::trackNames()[state].c_str()) : 0;
+  }
+  void startNormalChecks() override {
+    cPlSideHumanBase::startNormalChecks();
+    startCheck(&cPlSideHumanBase::coSubAction_ChangeCheck_To_Ladder);
+    startCheck(&cPlSideHumanBase::coSubAction_ChangeCheck_To_Crouch);
+    startCheck(&cPlSideHumanBase::coSubAction_ChangeCheck_To_GetOnTheVehicle);
+  }
 };
 
 class SidePlayerTest : public PilotTest {
