@@ -11,6 +11,7 @@
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "game/actor/cColorCycle.h"
 #include "game/actor/cDebugPrint.h"
+#include "game/actor/cWorkDTI.h"
 
 class QelObjSeq;
 class cScene;
@@ -23,6 +24,9 @@ class cWorkDef {
 };
 
 class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
+ public:
+  // Every work class's record also creates it with the four creation integers.
+  using DTIBase = cWorkDTI;
   QEL_DECLARE_DTI(cWork)
  public:
   using SPtr = QelTSharedPointer<cWork>;

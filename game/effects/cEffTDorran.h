@@ -122,6 +122,7 @@ class cEffTLismeAddCP : public cEffTDorranAddCP {
   QEL_DECLARE_DTI(cEffTLismeAddCP)
  public:
   cEffTLismeAddCP() : cEffTDorranAddCP(0, 0, 0, 0) {}
+  cEffTLismeAddCP(int32_t a, int32_t b, int32_t c, int32_t d) : cEffTDorranAddCP(a, b, c, d) {}
 };
 
 class cEffSimpleControl : public cEffWork {

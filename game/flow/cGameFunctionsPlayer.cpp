@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/actor/cPlWork.h"
+#include "game/actor/cWorkDTI.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/effects/cEffWorkMA.h"
 #include "game/flow/cGameFunctions.h"
@@ -69,18 +70,15 @@ cPlWork::SPtr createPlayerOfKind(int32_t kind, int32_t spawnValue1, int32_t spaw
   if (row == nullptr) return {};
   cGameManager* game = getGameManager();
   if (game != nullptr) game->setGuestInfo(kind);
-  const QelDTI* type = row->type();
-  QelObjectBase* made = type != nullptr ? type->create() : nullptr;
+  // The spawn values are the work's first two creation integers.
+  const cWorkDTI* type = cWorkDTI::from(row->type());
+  cWork* made = type != nullptr ? type->create(spawnValue1, spawnValue2, 0, 0) : nullptr;
   cPlWork::SPtr player(cPlWork::dtiCast(made));
   if (!player) {
     // Made with no reference yet: nothing else holds it.
     delete made;
     return {};
   }
-  // The type record makes the work without arguments; the spawn values are
-  // its first two creation values, read once it runs.
-  player->mCreateArgs[0] = spawnValue1;
-  player->mCreateArgs[1] = spawnValue2;
   if (game != nullptr) game->setGuestInfoPlayer(player.get());
   return player;
 }

@@ -5,6 +5,11 @@
 
 class QelObjectBase;
 
+// Names the class a record is built for, so that a family's record type can
+// take what it needs of the class (a creator with arguments) at registration.
+template <class Class>
+struct QelDTIClass {};
+
 // The link fields sit in a plain base so that a child whose static initialiser
 // runs before its parent's can link itself under the parent's (still
 // zero-filled) record without touching anything polymorphic.
@@ -24,6 +29,11 @@ class QelDTI : public QelDTIRecord {
   // fourth argument that callers pass without meaning. The record's own
   // firstChild is never cleared here: children may already hang under it.
   QelDTI(const char* name, QelDTI* parent, uint32_t objectSize, uint32_t unused, uint32_t abstractFlag);
+  // The form the class macros call; the plain record needs nothing of the class.
+  template <class Class>
+  QelDTI(const char* name, QelDTI* parent, uint32_t objectSize, uint32_t unused, uint32_t abstractFlag,
+         QelDTIClass<Class>)
+      : QelDTI(name, parent, objectSize, unused, abstractFlag) {}
   virtual ~QelDTI() = default;
   QelDTI(const QelDTI&) = delete;
   QelDTI& operator=(const QelDTI&) = delete;
@@ -58,9 +68,12 @@ class QelDTI : public QelDTIRecord {
 // Each class declares its record with QEL_DECLARE_DTI and defines it in its .cpp
 // with QEL_DEFINE_DTI (creatable), QEL_DEFINE_DTI_ABSTRACT or
 // QEL_DEFINE_DTI_ROOT_CHILD. getDTI reports the most derived registered class.
+// The record derives from `DTIBase`, a type the class inherits: QelDTI for
+// plain objects; a family whose classes are also created with arguments
+// (works) names its own record type there once, in its base class.
 #define QEL_DECLARE_DTI(Class)                                              \
  public:                                                                    \
-  struct MyDTI : QelDTI {                                                   \
+  struct MyDTI : DTIBase {                                                  \
     MyDTI();                                                                \
     QelObjectBase* create() const override;                                 \
   };                                                                        \
@@ -79,7 +92,8 @@ class QelDTI : public QelDTIRecord {
 #define QEL_DEFINE_DTI_IMPL(Class, ParentRecord, Abstract, CreateExpr)      \
   Class::MyDTI Class::sDTI;                                                 \
   Class::MyDTI::MyDTI()                                                     \
-      : QelDTI(#Class, ParentRecord, static_cast<uint32_t>(sizeof(Class)), 0, Abstract) {} \
+      : DTIBase(#Class, ParentRecord, static_cast<uint32_t>(sizeof(Class)), 0, Abstract, \
+                QelDTIClass<Class>{}) {}                                    \
   QelObjectBase* Class::MyDTI::create() const { return CreateExpr; }
 
 #define QEL_DEFINE_DTI(Class, Parent) \

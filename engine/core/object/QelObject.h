@@ -9,6 +9,8 @@ struct QelPropertyInfo;
 
 class QelObjectBase {
  public:
+  // The record type of the classes below (see QEL_DECLARE_DTI).
+  using DTIBase = QelDTI;
   struct MyDTI : QelDTI {
     MyDTI();
   };

@@ -32,9 +32,9 @@ struct EventPlayer : cTestPlayer {
 
 // Stands in for the class of one player kind: the kind table finds the
 // record by the class name of its row.
-struct KindRecord : QelDTI {
+struct KindRecord : cWorkDTI {
   KindRecord(const char* name, uint8_t kind)
-      : QelDTI(name, &cPlWork::sDTI, static_cast<uint32_t>(sizeof(EventPlayer)), 0, 0), kind(kind) {}
+      : cWorkDTI(name, &cPlWork::sDTI, static_cast<uint32_t>(sizeof(EventPlayer)), 0, 0), kind(kind) {}
   QelObjectBase* create() const override {
     const auto form = kind % 3 == 0 ? cTestPlayer::kVehicle : cTestPlayer::kPilot;
     return new EventPlayer(form, kind, kind % 3 == 2 ? cActWork::kViewTop : cActWork::kViewSide);

@@ -74,8 +74,8 @@ struct RecordingEffects : cPlSMAEffects {
 struct RecordingPilot : cTestPlayer {
   RecordingPilot() : cTestPlayer(cTestPlayer::kPilot, 1) {}
 };
-struct PilotRecord : QelDTI {
-  PilotRecord() : QelDTI("cPlSDorran", &cPlWork::sDTI, static_cast<uint32_t>(sizeof(RecordingPilot)), 0, 0) {}
+struct PilotRecord : cWorkDTI {
+  PilotRecord() : cWorkDTI("cPlSDorran", &cPlWork::sDTI, static_cast<uint32_t>(sizeof(RecordingPilot)), 0, 0) {}
   QelObjectBase* create() const override { return refuse ? nullptr : new RecordingPilot; }
   static inline bool refuse = false;
 };

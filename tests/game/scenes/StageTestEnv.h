@@ -21,9 +21,9 @@
 namespace stagetest {
 
 // Stands in for the class of one player kind.
-struct KindRecord : QelDTI {
+struct KindRecord : cWorkDTI {
   KindRecord(const char* name, uint8_t kind)
-      : QelDTI(name, &cPlWork::sDTI, static_cast<uint32_t>(sizeof(cTestPlayer)), 0, 0), kind(kind) {}
+      : cWorkDTI(name, &cPlWork::sDTI, static_cast<uint32_t>(sizeof(cTestPlayer)), 0, 0), kind(kind) {}
   QelObjectBase* create() const override {
     return new cTestPlayer(kind % 3 == 0 ? cTestPlayer::kVehicle : cTestPlayer::kPilot, kind);
   }
