@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/object/QelSingleton.h"
 #include "engine/core/task/QelQueuedWork.h"
@@ -180,7 +179,7 @@ bool enginePaceFrame(QelTimer& timer, float frameStep, bool unseen) {
   const double wakeAhead = unseen ? 0.0 : kWakeAheadSeconds;
   const double remaining = static_cast<double>(frameStep) / 60.0 - static_cast<double>(elapsed);
   if (timer.canSleep() && remaining > wakeAhead) timer.sleepFor(remaining - wakeAhead);
-  else std::this_thread::yield();
+  else timer.yieldBriefly();
   return false;
 }
 

@@ -18,6 +18,8 @@ int64_t frameNow(void*) { return static_cast<int64_t>(qelFrameCounter()); }
 
 void steadySleep(void*, double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+void steadyYield(void*) { std::this_thread::yield(); }
+
 std::atomic<uint32_t> sClockSeed{0};
 
 int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : steadyNow(nullptr); }
@@ -25,7 +27,7 @@ int64_t counterNow(const QelCounterSource& s) { return s.now ? s.now(s.user) : s
 
 QelCounterSource qelSystemCounter() {
   if (qelFrameExact()) return QelCounterSource{&frameNow, nullptr, 60};
-  return QelCounterSource{&steadyNow, nullptr, 1000000000, &steadySleep};
+  return QelCounterSource{&steadyNow, nullptr, 1000000000, &steadySleep, &steadyYield};
 }
 
 uint32_t qelClockSeed() {

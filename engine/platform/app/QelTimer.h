@@ -12,6 +12,11 @@ struct QelCounterSource {
   // Null for a counter that does not follow the wall clock (a test's, the
   // frame counter's): nobody waits for it.
   void (*sleep)(void* user, double seconds) = nullptr;
+  // Passes the calling thread's core on for a moment, for a wait too short to
+  // sleep. Null for a counter that does not follow the wall clock: giving the
+  // core away would only make a loop on a test's clock last as long as the
+  // machine is busy, and its clock would not move for it.
+  void (*yield)(void* user) = nullptr;
 };
 
 struct QelTimer {
@@ -30,6 +35,9 @@ struct QelTimer {
   bool canSleep() const { return source.sleep != nullptr; }
   void sleepFor(double seconds) const {
     if (source.sleep != nullptr && seconds > 0.0) source.sleep(source.user, seconds);
+  }
+  void yieldBriefly() const {
+    if (source.yield != nullptr) source.yield(source.user);
   }
 };
 

@@ -110,23 +110,27 @@ TEST(Pacing, FramesRunOnceMoreThanTheStepHasPassed) {
 }
 
 // A clock whose sleeps last what was asked and a little more, and whose every
-// reading costs a few microseconds, as a pass of a real loop does.
+// reading costs a few microseconds, as a pass of a real loop does. Its waits
+// are counted, not spent: the loop must wait on its counter, never on the
+// thread, or it lasts as long as the machine is busy.
 struct SleepingClock {
   int64_t us = 0;
-  int sleeps = 0;
+  int sleeps = 0, yields = 0;
   static int64_t read(void* u) { return static_cast<SleepingClock*>(u)->us += 5; }
   static void sleep(void* u, double seconds) {
     auto* c = static_cast<SleepingClock*>(u);
     ++c->sleeps;
     c->us += static_cast<int64_t>(seconds * 1e6) + 80;
   }
+  static void yield(void* u) { ++static_cast<SleepingClock*>(u)->yields; }
 };
 
 TEST(Pacing, TheLoopSleepsBetweenFramesAtTheSameFrameRate) {
-  struct Run { int frames = 0, passes = 0, sleeps = 0; };
+  struct Run { int frames = 0, passes = 0, sleeps = 0, yields = 0; };
   auto run = [](bool canSleep, bool unseen) {
     SleepingClock clock;
-    QelTimer timer(QelCounterSource{&SleepingClock::read, &clock, 1000000, canSleep ? &SleepingClock::sleep : nullptr});
+    QelTimer timer(QelCounterSource{&SleepingClock::read, &clock, 1000000, canSleep ? &SleepingClock::sleep : nullptr,
+                                    &SleepingClock::yield});
     timer.start();
     Run r;
     while (clock.us < 1000000) {
@@ -134,6 +138,7 @@ TEST(Pacing, TheLoopSleepsBetweenFramesAtTheSameFrameRate) {
       if (enginePaceFrame(timer, 1.0f, unseen)) ++r.frames;
     }
     r.sleeps = clock.sleeps;
+    r.yields = clock.yields;
     return r;
   };
   const Run spinning = run(false, false), active = run(true, false), unseen = run(true, true);
@@ -145,6 +150,9 @@ TEST(Pacing, TheLoopSleepsBetweenFramesAtTheSameFrameRate) {
   EXPECT_LE(unseen.sleeps, 2 * unseen.frames + 1);
   EXPECT_LT(active.passes * 20, spinning.passes);
   EXPECT_LT(unseen.passes * 20, active.passes);
+  // Every pass without a frame waits once, on the counter's own hooks.
+  for (const Run& r : {spinning, active, unseen}) EXPECT_EQ(r.sleeps + r.yields, r.passes - r.frames);
+  EXPECT_EQ(spinning.sleeps, 0);
 }
 
 void exitFive(int) { _exit(5); }
