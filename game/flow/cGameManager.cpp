@@ -593,7 +593,12 @@ EvCmdSeq::cDemo* cGameManager::getDemo() {
   return mDemo.get();
 }
 
-void cGameManager::dropDemo() { mDemo.reset(); }
+void cGameManager::dropDemo() {
+  // The scene's layer holds the demo's task too: left alive there it would go
+  // on polling its event states and running its events beside the next demo.
+  if (mDemo) mDemo->setKill(true);
+  mDemo.reset();
+}
 
 EvCmdSeq::cEventSequence* cGameManager::getEventSequence() const {
   return mDemo ? mDemo->getEventSequence() : nullptr;

@@ -204,6 +204,7 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   EvCmdSeq::cDemo* getDemo();
   // The demo controller when one exists; never makes one.
   EvCmdSeq::cDemo* peekDemo() const { return mDemo.get(); }
+  // Ends the demo: its task runs nothing from its next update on.
   void dropDemo();
   EvCmdSeq::cEventSequence* getEventSequence() const;
   // Bit 6 of the demo flags in bit 0, bit 14 in bit 8; 0 without a demo.

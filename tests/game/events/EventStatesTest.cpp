@@ -71,6 +71,18 @@ TEST_F(EventStates, TheActiveStateAloneRunsUntilItGivesUpAndThenTheOthersAreCand
   EXPECT_EQ(control->active(), nullptr);
 }
 
+// The scene's layer still holds a dropped demo's task: it must run nothing
+// more, or the states would be called after whoever set them up has gone.
+TEST_F(EventStates, ADroppedDemoPollsItsStatesNoMore) {
+  record();
+  frames(1);
+  EXPECT_EQ(log.size(), 9u) << "one poll a frame";
+  log.clear();
+  getGameManager()->dropDemo();
+  frames(2);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(EventStates, ADeathDuringAnotherStateWaitsForTheFirstPollAfterIt) {
   bool warpHolds = true;
   control->mExclusive[1] = new RecordingState(&log, "warp", [&] { return warpHolds; });
