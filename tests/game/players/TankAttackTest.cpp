@@ -84,7 +84,10 @@ class TankAttackSound : public TankAttack {
       // "Sounds/%08x.bigrp"
       const uint32_t key = uint32_t(std::stoul(name.substr(7, 8), nullptr, 16));
       std::vector<uint8_t> bytes = qeldemo::demoSoundGroup(key);
-      return new QelSoundReadResult(!bytes.empty(), std::move(bytes));
+      // Decided before the bytes move: the order arguments are evaluated in
+      // is the compiler's, and one that moves first would read them empty.
+      const bool found = !bytes.empty();
+      return new QelSoundReadResult(found, std::move(bytes));
     });
     eng->setBankFunc([](std::vector<uint8_t>& b) {
       b = qelWriteSoundBank({});
