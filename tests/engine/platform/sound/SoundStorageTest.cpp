@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/task/QelFrameState.h"
 #include "engine/core/task/QelTask.h"
 #include "engine/core/task/QelQueuedWork.h"
+#include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/resource/QelRes.h"
 #include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSSoundEng.h"
@@ -16,6 +20,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
 #include "tests/engine/platform/sound/SoundFixture.h"
+#include "tests/support/QelTestEngine.h"
 #include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
 
@@ -70,6 +75,61 @@ TEST(SoundStorage, BankAndOnDemandGroupComeFromTheDataFolder) {
   p = nullptr;
 }
 
+
+// In a frame-exact run the storage engine's read of an on-demand cue's group
+// ends, on its own thread, before the next frame polls it: the cue is heard
+// from the frame after its play on every run, however slow that thread is.
+constexpr uint32_t kOnDemandCue = 0xABCD;
+struct Heard {
+  QelSSoundEng::QelPlayerSPtr player;
+  int64_t playedAt = -1, voicedAt = -1;
+};
+Heard gHeard;
+
+void playInFrameThree() {
+  Heard& h = gHeard;
+  if (qelFrameCounter() == 3) {
+    h.player = QelSSoundEng::getInstance()->play(0x8001, kOnDemandCue, 1.0f, 1.0f, nullptr);
+    h.playedAt = qelFrameCounter();
+  }
+  if (h.player && h.voicedAt < 0 && h.player->impl()->voice() != nullptr) h.voicedAt = qelFrameCounter();
+}
+
+int64_t framesUntilHeard() {
+  gHeard = Heard();
+  QelTestEngineSetup setup;
+  setup.name = "sound-frames";
+  setup.singletons = {"QelSResPool", "QelSStorageEng", "QelSSoundEng", "QelSApplication"};
+  setup.mainWindow = false;
+  setup.controllers = false;
+  setup.writeData = [](const std::string& folder, std::string* error) {
+    struct Access : SoundFixture { using SoundFixture::constantCue; void TestBody() override {} };
+    QelSoundGroupWriter w;
+    w.addPcm(Access::constantCue(kOnDemandCue, 0, 0, 800, 1000, false));
+    return qeldatatool::writeDataFile(qeldatatool::folderContext(folder + "/DataHash"),
+                                      qelSoundOnDemandName(kOnDemandCue) + ".bigrp", kQelPathShared, w.finish(),
+                                      kQelReadPlain, nullptr, error);
+  };
+  setup.installHooks = [] {
+    qelGameHooks().bootApp = [] {
+      QelSSoundEng* eng = QelSSoundEng::getInstance();
+      eng->setBankFunc([](std::vector<uint8_t>&) { return false; });
+      eng->createXAudio2();
+    };
+    qelGameHooks().postUpdateApp = &playInFrameThree;
+  };
+  QelTestEngine engine(setup);
+  EXPECT_TRUE(engine.start());
+  EXPECT_TRUE(engine.runUntil([] { return gHeard.voicedAt >= 0; }, 30, "the cue is heard"));
+  const int64_t frames = gHeard.voicedAt - gHeard.playedAt;
+  // Players hold voices of the engine's mixer: they go first.
+  gHeard = Heard();
+  return frames;
+}
+
+TEST(SoundFrames, AnOnDemandCueFromTheDataFolderIsHeardFromTheFrameAfterItsPlayOnEveryRun) {
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(framesUntilHeard(), 1) << "run " << run;
+}
 
 // With the task tree: scenes' group loads and on-demand loads are loader tasks
 // whose resources sit in the pool.
