@@ -232,6 +232,7 @@ struct QelGpuDeviceState {
   bool inScene = false;
   QelGpuCallCounts counts;
   bool fastPaths = true;  // specialised pixel loops for common state combinations
+  bool wideVectors = true;  // those loops' wider forms where the processor has them
   // Threads a large draw's rows may be spread over, the device's own
   // included; 0 takes every worker there is.
   unsigned rasterThreads = 0;

@@ -550,7 +550,12 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
     auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, std::int32_t col) {
       QelGpuV4 f[4];
-      unpack(QelGpuV4u{texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])}, f);
+      QelGpuV4u t;
+      if (cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3)
+        std::memcpy(&t, row + static_cast<std::size_t>(cols[0]) * 4u, 16);  // a copy's columns: one load
+      else
+        t = QelGpuV4u{texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])};
+      unpack(t, f);
       for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
     };
     for (std::int32_t col = from; col < end; col += 4) {
@@ -571,9 +576,66 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   return ay.frac[0];
 }
 
-void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, float (*tex)[N]) {
+// Whether a lane of `mask` survives the discard and the alpha test when the
+// group's texels all have alpha 0, so that the sampled alpha is +0 in every
+// lane: the shader arithmetic of shadeSprite on that alpha alone. Where a
+// discard tests another channel the answer is yes, the group taking the
+// whole loop.
+bool clearGroupLives(const DrawContext& dc, std::uint32_t mask) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  // An identity primitive's answer is the bytes form's for alpha byte 0.
+  if (sp.identityMad && sp.byteLiveFrom >= 0) return mask != 0 && sp.byteLiveFrom == 0;
+  for (int e = 0; e < sp.killTests; ++e)
+    if (sp.killChannel[e] != 3) return true;
+  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+  const QelGpuV4i refV = {ref, ref, ref, ref};
+  const QelGpuV4u maskV = {mask, mask, mask, mask};
+  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
+  const QelGpuV4 fzero = qelGpuSplat(0.0f);
+  const QelGpuV4* mod = qelGpuVecs(sp.mod[3]);
+  const QelGpuV4* add = qelGpuVecs(sp.add[3]);
+  QelGpuV4u any = {0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4 a = sp.identityMad ? fzero : fzero * mod[j] + add[j];
+    QelGpuV4i killed = {0, 0, 0, 0};
+    for (int e = 0; e < sp.killTests; ++e)
+      killed |= a + qelGpuSplat(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < fzero;
+    QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
+                      ~reinterpret_cast<QelGpuV4u>(killed);
+    if (alphaTest)
+      alive &= reinterpret_cast<QelGpuV4u>(
+          __builtin_convertvector(qelGpuSat(a) * qelGpuSplat(255.0f) + qelGpuSplat(0.5f), QelGpuV4i) > refV);
+    any |= alive;
+  }
+  return (any[0] | any[1] | any[2] | any[3]) != 0;
+}
+
+// Whether every lane of a group's sampled alpha is +0.
+inline bool clearLanes(const float* alpha) {
+  QelGpuV4u bits = {0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) bits |= reinterpret_cast<const QelGpuV4u*>(alpha)[j];
+  return (bits[0] | bits[1] | bits[2] | bits[3]) == 0;
+}
+
+// Samples a rows-path group; false, sampling nothing, when no lane of
+// `mask` can be drawn because the texels under the group are all clear
+// (an empty stretch of a layer).
+bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
+                      float (*tex)[N]) {
   const DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x);
+  {
+    // Texel alpha 0 gives +0 whatever the weights.
+    QelGpuV4u bits = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+        QelGpuV4u t;
+        std::memcpy(&t, &c.band[k][3][static_cast<std::size_t>(x) + 4 * j], 16);
+        bits |= t;
+      }
+    if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0 && !clearGroupLives(dc, mask)) return false;
+  }
   const QelGpuV4 one = qelGpuSplat(1.0f);
   const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
@@ -590,6 +652,7 @@ void spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     for (int ch = 0; ch < 4; ++ch)
       qelGpuVecs(tex[ch])[j] = bilinear(w0, load(0, ch), w1, load(1, ch), w2, load(2, ch), w3, load(3, ch));
   }
+  return true;
 }
 
 // The texels of a group of `run` lanes when they are one texture row's
@@ -685,6 +748,95 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
   storeRun(runStart, out, run);
 }
 
+// The copy form's arithmetic over the 32 lanes of a group from column x on,
+// writing `out` from the target's `old` pixels; answers whether a lane of
+// `mask` survived.
+struct CopyRowsArgs {
+  const DrawContext::LinearRows* rows;
+  std::int32_t x;
+  float rowWeight;
+  std::uint32_t mask;
+  bool kill, alphaTest;
+  float killConst;  // added to the alpha: x - c is x + -c exactly
+  std::int32_t ref;
+  const std::uint32_t* old;
+  std::uint32_t* out;
+};
+
+#if defined(__x86_64__)
+typedef float QelGpuV8 __attribute__((vector_size(32), may_alias));
+typedef std::int32_t QelGpuV8i __attribute__((vector_size(32), may_alias));
+typedef std::uint32_t QelGpuV8u __attribute__((vector_size(32), may_alias));
+
+// Eight lanes at a time on processors with AVX2: each lane's operations are
+// the four-lane form's, in its order, none fused into another (AVX2 brings
+// no multiply-add), and the same minimum, maximum and truncation, so every
+// byte is the same.
+#define QEL_GPU_WIDE __attribute__((target("avx2"), always_inline)) inline
+QEL_GPU_WIDE QelGpuV8 splat8(float v) { return QelGpuV8{v, v, v, v, v, v, v, v}; }
+QEL_GPU_WIDE QelGpuV8 sat8(QelGpuV8 v) {
+  return __builtin_ia32_minps256(__builtin_ia32_maxps256(v, splat8(0.0f)), splat8(1.0f));
+}
+QEL_GPU_WIDE QelGpuV8u byte8(QelGpuV8 v) {
+  return reinterpret_cast<QelGpuV8u>(__builtin_convertvector(v * splat8(255.0f) + splat8(0.5f), QelGpuV8i));
+}
+QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
+  QelGpuV8 v;
+  std::memcpy(&v, p, 32);
+  return v;
+}
+// One channel's bilinear sum, in qelGpuSample's order.
+QEL_GPU_WIDE QelGpuV8 channel8(const DrawContext::LinearRows& c, int ch, std::size_t at, QelGpuV8 w0, QelGpuV8 w1,
+                               QelGpuV8 w2, QelGpuV8 w3) {
+  QelGpuV8 acc = w0 * load8(&c.band[0][ch][at]);
+  acc = acc + w1 * load8(&c.band[1][ch][at]);
+  acc = acc + w2 * load8(&c.band[2][ch][at]);
+  acc = acc + w3 * load8(&c.band[3][ch][at]);
+  return acc * splat8(1.0f / 255.0f);
+}
+
+__attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
+  const DrawContext::LinearRows& c = *a.rows;
+  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f);
+  const QelGpuV8 fy = splat8(a.rowWeight), gy = one - fy, kc = splat8(a.killConst);
+  const QelGpuV8i refV = {a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref};
+  const std::uint32_t m = a.mask;
+  const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
+  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    const std::size_t at = static_cast<std::size_t>(a.x) + 8 * j;
+    const QelGpuV8 fx = load8(&c.ax[at]);
+    const QelGpuV8 gx = one - fx;
+    const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    const QelGpuV8 alpha = channel8(c, 3, at, w0, w1, w2, w3);
+    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
+    if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
+    const QelGpuV8u a8 = byte8(sat8(alpha));
+    if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
+    any |= alive;
+    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(c, 0, at, w0, w1, w2, w3))) << 16) |
+                           (byte8(sat8(channel8(c, 1, at, w0, w1, w2, w3))) << 8) |
+                           byte8(sat8(channel8(c, 2, at, w0, w1, w2, w3)));
+    QelGpuV8u o;
+    std::memcpy(&o, a.old + 8 * j, 32);
+    const QelGpuV8u res = (argb & alive) | (o & ~alive);
+    std::memcpy(a.out + 8 * j, &res, 32);
+  }
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= any[i];
+  return bits != 0;
+}
+#undef QEL_GPU_WIDE
+
+bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#else
+bool haveWideVectors() { return false; }
+#endif
+
 // The sprite loop's copy form, all stages in one pass per four lanes: the
 // rows path of linear filtering, a multiplier of 1 and an addend of 0, no
 // blending, at most a discard by the alpha; a scene target drawn over the
@@ -709,6 +861,13 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   alignas(64) std::uint32_t old[N];
   loadRun(dc, runStart, run, old);
   alignas(64) std::uint32_t out[N];
+#if defined(__x86_64__)
+  if (dc.state->wideVectors && haveWideVectors()) {
+    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, old, out};
+    if (copyRowsWide(args)) storeRun(runStart, out, run);
+    return;
+  }
+#endif
   QelGpuV4u any = {0, 0, 0, 0};
   auto toByte = [&](QelGpuV4 v) { return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i)); };
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
@@ -784,12 +943,14 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       const float dv = std::fabs(v[1] - v[0]) * static_cast<float>(sp.height);
       if ((du > dv ? du : dv) > 1.0f) filter = sp.minFilter;
     }
-    if (filter == QelGpuFilter::Point)
+    if (filter == QelGpuFilter::Point) {
       spritePoint(sp, u, v, tex);
-    else if (rows)
-      spriteLinearRows(dc, coords, x, tex);
-    else
+    } else if (rows) {
+      if (!spriteLinearRows(dc, coords, x, mask, tex)) return;
+    } else {
       spriteLinear(sp, u, v, tex);
+    }
+    if ((filter == QelGpuFilter::Point || !rows) && clearLanes(tex[3]) && !clearGroupLives(dc, mask)) return;
   }
 
   // The shader arithmetic with the discard and the alpha test, then the

@@ -191,6 +191,10 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
     const QelGpuImage fast = render(c, true);
     ASSERT_EQ(general.pixels.size(), std::size_t{96 * 64});
     EXPECT_EQ(fast.pixels, general.pixels);
+    // The fast paths on the portable instruction set, where the processor has wider ones.
+    mDevice->setWideVectorsEnabled(false);
+    EXPECT_EQ(render(c, true).pixels, general.pixels);
+    mDevice->setWideVectorsEnabled(true);
     // The scene really draws something over the clear colour.
     std::size_t changed = 0;
     for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != 0x306090u;
@@ -282,6 +286,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     const QelGpuImage general = render(false);
     ASSERT_EQ(general.pixels.size(), std::size_t{kS * kS});
     EXPECT_EQ(render(true).pixels, general.pixels);
+    mDevice->setWideVectorsEnabled(false);
+    EXPECT_EQ(render(true).pixels, general.pixels);
+    mDevice->setWideVectorsEnabled(true);
   }
 }
 
