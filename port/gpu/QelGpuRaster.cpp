@@ -17,6 +17,7 @@
 #include "port/gpu/QelGpuInternal.h"
 #include "port/gpu/QelShaderTokens.h"
 
+
 namespace {
 
 constexpr std::uint32_t N = kQelGpuLanes;
@@ -187,6 +188,23 @@ inline std::uint32_t stencilApply(QelGpuStencilOp op, std::uint32_t value, std::
 }
 
 inline float sat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+// The fast paths' wider forms: eight lanes in AVX2's registers, chosen once at start-up by what the processor has. A wide form
+// does each lane's operations as the four-lane form does, in its order and
+// with none fused into another (AVX2 brings no multiply-add), so the bytes
+// are the same on every processor.
+#if defined(__x86_64__)
+typedef float QelGpuV8 __attribute__((vector_size(32), may_alias));
+typedef std::int32_t QelGpuV8i __attribute__((vector_size(32), may_alias));
+typedef std::uint32_t QelGpuV8u __attribute__((vector_size(32), may_alias));
+bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#else
+bool haveWideVectors() { return false; }
+#endif
+bool wide(const DrawContext& dc) { return dc.state->wideVectors && haveWideVectors(); }
 
 std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
   const float c = sat(z);
@@ -517,6 +535,13 @@ LinearAxis linearRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) 
   return linearAxis(qelGpuSplat(v), static_cast<float>(sp.height), sp.height - 1);
 }
 
+// Four texels of tap `k` at target column `col` on into the band cache.
+inline void storeBand(DrawContext::LinearRows& c, int k, std::int32_t col, QelGpuV4u texels) {
+  QelGpuV4 f[4];
+  unpack(texels, f);
+  for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+}
+
 // Brings the caches of spriteLinearRows up to date for the group at x and
 // answers the weight of the second texel row.
 float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
@@ -549,14 +574,12 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
     auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, std::int32_t col) {
-      QelGpuV4 f[4];
       QelGpuV4u t;
       if (cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3)
         std::memcpy(&t, row + static_cast<std::size_t>(cols[0]) * 4u, 16);  // a copy's columns: one load
       else
         t = QelGpuV4u{texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])};
-      unpack(t, f);
-      for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+      storeBand(c, k, col, t);
     };
     for (std::int32_t col = from; col < end; col += 4) {
       const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
@@ -575,6 +598,155 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   }
   return ay.frac[0];
 }
+
+// The copy form's arithmetic over the 32 lanes of a group from column x on,
+// writing `out` from the target's `old` pixels; answers whether a lane of
+// `mask` survived.
+struct CopyRowsArgs {
+  const DrawContext::LinearRows* rows;
+  std::int32_t x;
+  float rowWeight;
+  std::uint32_t mask;
+  bool kill, alphaTest;
+  float killConst;  // added to the alpha: x - c is x + -c exactly
+  std::int32_t ref;
+  const std::uint32_t* old;
+  std::uint32_t* out;
+};
+
+#if defined(__x86_64__)
+// Eight lanes at a time on processors with AVX2: each lane's operations are
+// the four-lane form's, in its order, none fused into another (AVX2 brings
+// no multiply-add), and the same minimum, maximum and truncation, so every
+// byte is the same.
+#define QEL_GPU_WIDE __attribute__((target("avx2"), always_inline)) inline
+QEL_GPU_WIDE QelGpuV8 splat8(float v) { return QelGpuV8{v, v, v, v, v, v, v, v}; }
+QEL_GPU_WIDE QelGpuV8 sat8(QelGpuV8 v) {
+  return __builtin_ia32_minps256(__builtin_ia32_maxps256(v, splat8(0.0f)), splat8(1.0f));
+}
+QEL_GPU_WIDE QelGpuV8u byte8(QelGpuV8 v) {
+  return reinterpret_cast<QelGpuV8u>(__builtin_convertvector(v * splat8(255.0f) + splat8(0.5f), QelGpuV8i));
+}
+QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
+  QelGpuV8 v;
+  std::memcpy(&v, p, 32);
+  return v;
+}
+// One channel's bilinear sum, in qelGpuSample's order.
+QEL_GPU_WIDE QelGpuV8 channel8(const DrawContext::LinearRows& c, int ch, std::size_t at, QelGpuV8 w0, QelGpuV8 w1,
+                               QelGpuV8 w2, QelGpuV8 w3) {
+  QelGpuV8 acc = w0 * load8(&c.band[0][ch][at]);
+  acc = acc + w1 * load8(&c.band[1][ch][at]);
+  acc = acc + w2 * load8(&c.band[2][ch][at]);
+  acc = acc + w3 * load8(&c.band[3][ch][at]);
+  return acc * splat8(1.0f / 255.0f);
+}
+
+__attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
+  const DrawContext::LinearRows& c = *a.rows;
+  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f);
+  const QelGpuV8 fy = splat8(a.rowWeight), gy = one - fy, kc = splat8(a.killConst);
+  const QelGpuV8i refV = {a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref};
+  const std::uint32_t m = a.mask;
+  const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
+  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    const std::size_t at = static_cast<std::size_t>(a.x) + 8 * j;
+    const QelGpuV8 fx = load8(&c.ax[at]);
+    const QelGpuV8 gx = one - fx;
+    const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    const QelGpuV8 alpha = channel8(c, 3, at, w0, w1, w2, w3);
+    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
+    if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
+    const QelGpuV8u a8 = byte8(sat8(alpha));
+    if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
+    any |= alive;
+    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(c, 0, at, w0, w1, w2, w3))) << 16) |
+                           (byte8(sat8(channel8(c, 1, at, w0, w1, w2, w3))) << 8) |
+                           byte8(sat8(channel8(c, 2, at, w0, w1, w2, w3)));
+    QelGpuV8u o;
+    std::memcpy(&o, a.old + 8 * j, 32);
+    const QelGpuV8u res = (argb & alive) | (o & ~alive);
+    std::memcpy(a.out + 8 * j, &res, 32);
+  }
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= any[i];
+  return bits != 0;
+}
+QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
+  const QelGpuV8u byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
+}
+
+// spriteLinearRows's weighted sums eight lanes at a time.
+__attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRows& c, std::int32_t x, float rowWeight,
+                                                     float (*tex)[N]) {
+  const QelGpuV8 one = splat8(1.0f), fy = splat8(rowWeight), gy = one - fy;
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    const std::size_t at = static_cast<std::size_t>(x) + 8 * j;
+    const QelGpuV8 fx = load8(&c.ax[at]);
+    const QelGpuV8 gx = one - fx;
+    const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    for (int ch = 0; ch < 4; ++ch) {
+      const QelGpuV8 v = channel8(c, ch, at, w0, w1, w2, w3);
+      std::memcpy(&tex[ch][8 * j], &v, 32);
+    }
+  }
+}
+
+// shadeSprite's shader arithmetic, discard, alpha test and store for the
+// fused and replacing stores, eight lanes at a time; answers whether a lane
+// of `mask` survived.
+__attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], std::uint32_t mask,
+                                                      const std::uint32_t* old, std::uint32_t* out) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f), k = splat8(1.0f / 255.0f);
+  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+  const QelGpuV8i refV = {ref, ref, ref, ref, ref, ref, ref, ref};
+  const QelGpuV8u maskV = {mask, mask, mask, mask, mask, mask, mask, mask};
+  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    QelGpuV8 c[4];
+    for (int ch = 0; ch < 4; ++ch) {
+      const QelGpuV8 t = load8(&tex[ch][8 * j]);
+      c[ch] = sp.identityMad ? t : t * load8(sp.mod[ch] + 8 * j) + load8(sp.add[ch] + 8 * j);
+    }
+    QelGpuV8i killed = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int e = 0; e < sp.killTests; ++e)
+      killed |= c[sp.killChannel[e]] + splat8(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < fzero;
+    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0) &
+                      ~reinterpret_cast<QelGpuV8u>(killed);
+    const QelGpuV8 sa = sat8(c[3]);
+    const QelGpuV8u a8 = byte8(sa);
+    if (alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
+    any |= alive;
+    const QelGpuV8 sr = sat8(c[0]), sg = sat8(c[1]), sb = sat8(c[2]);
+    QelGpuV8u o;
+    std::memcpy(&o, old + 8 * j, 32);
+    QelGpuV8u argb;
+    if (sp.store == DrawContext::SpriteStore::Replace) {
+      argb = (a8 << 24) | (byte8(sr) << 16) | (byte8(sg) << 8) | byte8(sb);
+    } else {
+      const QelGpuV8 dr = channelOf8(o, 16) * k, dg = channelOf8(o, 8) * k, db = channelOf8(o, 0) * k;
+      const QelGpuV8 da = channelOf8(o, 24) * k;
+      const QelGpuV8 inv = one - sa;
+      const QelGpuV8 alpha = sp.store == DrawContext::SpriteStore::FusedOne ? sat8(sa + da * inv) : sa * sa + da * inv;
+      argb = (byte8(alpha) << 24) | (byte8(sr * sa + dr * inv) << 16) | (byte8(sg * sa + dg * inv) << 8) |
+             byte8(sb * sa + db * inv);
+    }
+    const QelGpuV8u res = (argb & alive) | (o & ~alive);
+    std::memcpy(out + 8 * j, &res, 32);
+  }
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= any[i];
+  return bits != 0;
+}
+#undef QEL_GPU_WIDE
+
+#endif
 
 // Whether a lane of `mask` survives the discard and the alpha test when the
 // group's texels all have alpha 0, so that the sampled alpha is +0 in every
@@ -636,6 +808,12 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
       }
     if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0 && !clearGroupLives(dc, mask)) return false;
   }
+#if defined(__x86_64__)
+  if (wide(dc)) {
+    linearRowsWide(c, x, rowWeight, tex);
+    return true;
+  }
+#endif
   const QelGpuV4 one = qelGpuSplat(1.0f);
   const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
@@ -748,94 +926,6 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
   storeRun(runStart, out, run);
 }
 
-// The copy form's arithmetic over the 32 lanes of a group from column x on,
-// writing `out` from the target's `old` pixels; answers whether a lane of
-// `mask` survived.
-struct CopyRowsArgs {
-  const DrawContext::LinearRows* rows;
-  std::int32_t x;
-  float rowWeight;
-  std::uint32_t mask;
-  bool kill, alphaTest;
-  float killConst;  // added to the alpha: x - c is x + -c exactly
-  std::int32_t ref;
-  const std::uint32_t* old;
-  std::uint32_t* out;
-};
-
-#if defined(__x86_64__)
-typedef float QelGpuV8 __attribute__((vector_size(32), may_alias));
-typedef std::int32_t QelGpuV8i __attribute__((vector_size(32), may_alias));
-typedef std::uint32_t QelGpuV8u __attribute__((vector_size(32), may_alias));
-
-// Eight lanes at a time on processors with AVX2: each lane's operations are
-// the four-lane form's, in its order, none fused into another (AVX2 brings
-// no multiply-add), and the same minimum, maximum and truncation, so every
-// byte is the same.
-#define QEL_GPU_WIDE __attribute__((target("avx2"), always_inline)) inline
-QEL_GPU_WIDE QelGpuV8 splat8(float v) { return QelGpuV8{v, v, v, v, v, v, v, v}; }
-QEL_GPU_WIDE QelGpuV8 sat8(QelGpuV8 v) {
-  return __builtin_ia32_minps256(__builtin_ia32_maxps256(v, splat8(0.0f)), splat8(1.0f));
-}
-QEL_GPU_WIDE QelGpuV8u byte8(QelGpuV8 v) {
-  return reinterpret_cast<QelGpuV8u>(__builtin_convertvector(v * splat8(255.0f) + splat8(0.5f), QelGpuV8i));
-}
-QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
-  QelGpuV8 v;
-  std::memcpy(&v, p, 32);
-  return v;
-}
-// One channel's bilinear sum, in qelGpuSample's order.
-QEL_GPU_WIDE QelGpuV8 channel8(const DrawContext::LinearRows& c, int ch, std::size_t at, QelGpuV8 w0, QelGpuV8 w1,
-                               QelGpuV8 w2, QelGpuV8 w3) {
-  QelGpuV8 acc = w0 * load8(&c.band[0][ch][at]);
-  acc = acc + w1 * load8(&c.band[1][ch][at]);
-  acc = acc + w2 * load8(&c.band[2][ch][at]);
-  acc = acc + w3 * load8(&c.band[3][ch][at]);
-  return acc * splat8(1.0f / 255.0f);
-}
-
-__attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
-  const DrawContext::LinearRows& c = *a.rows;
-  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f);
-  const QelGpuV8 fy = splat8(a.rowWeight), gy = one - fy, kc = splat8(a.killConst);
-  const QelGpuV8i refV = {a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref};
-  const std::uint32_t m = a.mask;
-  const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
-  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
-  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < N / 8; ++j) {
-    const std::size_t at = static_cast<std::size_t>(a.x) + 8 * j;
-    const QelGpuV8 fx = load8(&c.ax[at]);
-    const QelGpuV8 gx = one - fx;
-    const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-    const QelGpuV8 alpha = channel8(c, 3, at, w0, w1, w2, w3);
-    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
-    if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
-    const QelGpuV8u a8 = byte8(sat8(alpha));
-    if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
-    any |= alive;
-    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(c, 0, at, w0, w1, w2, w3))) << 16) |
-                           (byte8(sat8(channel8(c, 1, at, w0, w1, w2, w3))) << 8) |
-                           byte8(sat8(channel8(c, 2, at, w0, w1, w2, w3)));
-    QelGpuV8u o;
-    std::memcpy(&o, a.old + 8 * j, 32);
-    const QelGpuV8u res = (argb & alive) | (o & ~alive);
-    std::memcpy(a.out + 8 * j, &res, 32);
-  }
-  std::uint32_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= any[i];
-  return bits != 0;
-}
-#undef QEL_GPU_WIDE
-
-bool haveWideVectors() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
-}
-#else
-bool haveWideVectors() { return false; }
-#endif
 
 // The sprite loop's copy form, all stages in one pass per four lanes: the
 // rows path of linear filtering, a multiplier of 1 and an addend of 0, no
@@ -862,7 +952,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   loadRun(dc, runStart, run, old);
   alignas(64) std::uint32_t out[N];
 #if defined(__x86_64__)
-  if (dc.state->wideVectors && haveWideVectors()) {
+  if (wide(dc)) {
     const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, old, out};
     if (copyRowsWide(args)) storeRun(runStart, out, run);
     return;
@@ -975,6 +1065,12 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   alignas(64) std::uint32_t outF[N];
   alignas(64) float colour[4][N];  // General only
   alignas(64) std::uint32_t live[N];
+#if defined(__x86_64__)
+  if (sp.store != DrawContext::SpriteStore::General && wide(dc)) {
+    if (spriteStoreWide(dc, tex, mask, old, outF)) storeRun(runStart, outF, run);
+    return;
+  }
+#endif
   QelGpuV4u any = {0, 0, 0, 0};
   auto bytes = [&](QelGpuV4 value) {
     return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(value * k255 + kHalf, QelGpuV4i));
