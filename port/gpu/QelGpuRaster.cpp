@@ -77,7 +77,6 @@ struct DrawContext {
                   stencilPass = QelGpuStencilOp::Keep;
   bool blend = false;
   bool alphaBlendFused = false;  // blend is SrcAlpha, InvSrcAlpha, Add for colour and alpha, all channels written
-  bool alphaBlendFusedOne = false;  // the same but One, InvSrcAlpha for alpha
   QelGpuBlend srcColor = QelGpuBlend::One, dstColor = QelGpuBlend::Zero;
   QelGpuBlend srcAlpha = QelGpuBlend::One, dstAlpha = QelGpuBlend::Zero;
   QelGpuBlendOp opColor = QelGpuBlendOp::Add, opAlpha = QelGpuBlendOp::Add;
@@ -96,10 +95,15 @@ struct DrawContext {
   // registers instead of through the interpreter; the operations and their
   // order are the interpreter's and the sampler's, so the pixels are the same.
   enum class SpriteStore : std::uint8_t {
-    Fused,    // the usual alpha blending, see blendRunSrcAlpha
-    FusedOne, // the same for colour; alpha One, InvSrcAlpha (premultiplied layers)
+    Factors,  // an added blend of the factors Zero, One, SrcAlpha and InvSrcAlpha (sprite factors)
     Replace,  // no blending, every channel written
     General,  // any other blend or write mask, through blendPixels
+  };
+  // The factors form's source and destination factors, for colour and for
+  // alpha: alpha blending, additive, premultiplied layers, alpha kept.
+  struct SpriteFactors {
+    QelGpuBlend srcColor = QelGpuBlend::SrcAlpha, dstColor = QelGpuBlend::InvSrcAlpha;
+    QelGpuBlend srcAlpha = QelGpuBlend::SrcAlpha, dstAlpha = QelGpuBlend::InvSrcAlpha;
   };
   struct Sprite {
     bool active = false;
@@ -111,7 +115,8 @@ struct DrawContext {
     std::int32_t width = 0, height = 0;
     int widthShift = -1;  // row stride as a shift for power-of-two widths
     QelGpuFilter minFilter = QelGpuFilter::Point, magFilter = QelGpuFilter::Point;
-    SpriteStore store = SpriteStore::Fused;
+    SpriteStore store = SpriteStore::Factors;
+    SpriteFactors factors;
     bool identityMad = false;  // this primitive multiplies by 1 and adds 0
     // Where the pixel stage of an identity primitive depends on the texel
     // bytes alone (see shadeBytes): a texel survives the discard and the
@@ -255,6 +260,11 @@ void combine(QelGpuBlendOp op, const float* s, const float* sf, const float* d, 
     case QelGpuBlendOp::Min: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] < D[k] ? S[k] : D[k]; break;
     case QelGpuBlendOp::Max: for (std::uint32_t k = 0; k < V; ++k) o[k] = S[k] > D[k] ? S[k] : D[k]; break;
   }
+}
+
+// factor()'s value of a sprite factor (Zero, One, SrcAlpha or InvSrcAlpha).
+inline QelGpuV4 factorOf(QelGpuBlend f, QelGpuV4 sa, QelGpuV4 inv) {
+  return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : qelGpuSplat(f == QelGpuBlend::One ? 1.0f : 0.0f);
 }
 
 // The target's pixels of one row run of a 32-bit target, opaque where the
@@ -674,6 +684,10 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   for (int i = 0; i < 8; ++i) bits |= any[i];
   return bits != 0;
 }
+// factor()'s value of a sprite factor.
+QEL_GPU_WIDE QelGpuV8 factorOf8(QelGpuBlend f, QelGpuV8 sa, QelGpuV8 inv) {
+  return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : splat8(f == QelGpuBlend::One ? 1.0f : 0.0f);
+}
 QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
   const QelGpuV8u byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
@@ -730,12 +744,14 @@ __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, cons
     if (sp.store == DrawContext::SpriteStore::Replace) {
       argb = (a8 << 24) | (byte8(sr) << 16) | (byte8(sg) << 8) | byte8(sb);
     } else {
+      const DrawContext::SpriteFactors& f = sp.factors;
       const QelGpuV8 dr = channelOf8(o, 16) * k, dg = channelOf8(o, 8) * k, db = channelOf8(o, 0) * k;
       const QelGpuV8 da = channelOf8(o, 24) * k;
       const QelGpuV8 inv = one - sa;
-      const QelGpuV8 alpha = sp.store == DrawContext::SpriteStore::FusedOne ? sat8(sa + da * inv) : sa * sa + da * inv;
-      argb = (byte8(alpha) << 24) | (byte8(sr * sa + dr * inv) << 16) | (byte8(sg * sa + dg * inv) << 8) |
-             byte8(sb * sa + db * inv);
+      const QelGpuV8 sc = factorOf8(f.srcColor, sa, inv), dcf = factorOf8(f.dstColor, sa, inv);
+      const QelGpuV8 sfa = factorOf8(f.srcAlpha, sa, inv), dfa = factorOf8(f.dstAlpha, sa, inv);
+      argb = (byte8(sat8(sa * sfa + da * dfa)) << 24) | (byte8(sat8(sr * sc + dr * dcf)) << 16) |
+             (byte8(sat8(sg * sc + dg * dcf)) << 8) | byte8(sat8(sb * sc + db * dcf));
     }
     const QelGpuV8u res = (argb & alive) | (o & ~alive);
     std::memcpy(out + 8 * j, &res, 32);
@@ -880,7 +896,8 @@ inline QelGpuV8h div255(QelGpuV8h x) {
 // for every triple of source, alpha and target bytes that is exactly the
 // integer s a + d (255 - a) over 255 rounded to nearest (checked for all
 // 2^24 triples against the float operations), which is what this computes
-// two channels to a 16-bit lane.
+// two channels to a 16-bit lane. Alpha added over the target is the same sum
+// with s = 255, and alpha kept (One, Zero) comes out as the texel's alpha.
 void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std::int32_t y, std::uint32_t mask,
                 std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -900,7 +917,8 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
   const QelGpuV4u pairs = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
   const QelGpuV4u opaque = {0x00FF0000u, 0x00FF0000u, 0x00FF0000u, 0x00FF0000u};
   const QelGpuV4u lowByte = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
-  const bool oneAlpha = sp.store == DrawContext::SpriteStore::FusedOne;
+  const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One;
+  const bool keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
   QelGpuV4u any = {0, 0, 0, 0};
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
     const QelGpuV4u s = reinterpret_cast<const QelGpuV4u*>(src)[j];
@@ -919,6 +937,7 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
       const QelGpuV8h hi = div255(reinterpret_cast<QelGpuV8h>(ag) * reinterpret_cast<QelGpuV8h>(a2) +
                                   reinterpret_cast<QelGpuV8h>((o >> 8) & pairs) * reinterpret_cast<QelGpuV8h>(inv2));
       argb = (reinterpret_cast<QelGpuV4u>(hi) << 8) | reinterpret_cast<QelGpuV4u>(rb);
+      if (keepAlpha) argb = (argb & (pairs | (lowByte << 8))) | (a << 24);
     }
     reinterpret_cast<QelGpuV4u*>(out)[j] = (argb & alive) | (o & ~alive);
   }
@@ -1102,23 +1121,17 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       case DrawContext::SpriteStore::Replace:
         argb = (bytes(sa) << 24) | (bytes(sr) << 16) | (bytes(sg) << 8) | bytes(sb);
         break;
-      case DrawContext::SpriteStore::Fused: {
-        // Every term lies in [0, 1], so a blend can exceed 1 only by
-        // rounding, which the conversion to bytes absorbs: no clamp is needed.
+      case DrawContext::SpriteStore::Factors: {
+        // blendPixels's factors and sums, saturated as it does.
+        const DrawContext::SpriteFactors& f = sp.factors;
         const QelGpuV4 dr = channelOf(o, 16) * k, dg = channelOf(o, 8) * k, db = channelOf(o, 0) * k;
         const QelGpuV4 da = channelOf(o, 24) * k;
         const QelGpuV4 inv = one - sa;
-        argb = (bytes(sa * sa + da * inv) << 24) | (bytes(sr * sa + dr * inv) << 16) | (bytes(sg * sa + dg * inv) << 8) |
-               bytes(sb * sa + db * inv);
-        break;
-      }
-      case DrawContext::SpriteStore::FusedOne: {
-        // sa * 1 is sa exactly; the general path saturates the sum.
-        const QelGpuV4 dr = channelOf(o, 16) * k, dg = channelOf(o, 8) * k, db = channelOf(o, 0) * k;
-        const QelGpuV4 da = channelOf(o, 24) * k;
-        const QelGpuV4 inv = one - sa;
-        argb = (bytes(qelGpuSat(sa + da * inv)) << 24) | (bytes(sr * sa + dr * inv) << 16) |
-               (bytes(sg * sa + dg * inv) << 8) | bytes(sb * sa + db * inv);
+        const QelGpuV4 sc = factorOf(f.srcColor, sa, inv), dcf = factorOf(f.dstColor, sa, inv);
+        const QelGpuV4 sfa = factorOf(f.srcAlpha, sa, inv), dfa = factorOf(f.dstAlpha, sa, inv);
+        auto blended = [&](QelGpuV4 s, QelGpuV4 sf, QelGpuV4 d, QelGpuV4 df) { return bytes(qelGpuSat(s * sf + d * df)); };
+        argb = (blended(sa, sfa, da, dfa) << 24) | (blended(sr, sc, dr, dcf) << 16) | (blended(sg, sc, dg, dcf) << 8) |
+               blended(sb, sc, db, dcf);
         break;
       }
       case DrawContext::SpriteStore::General:
@@ -1794,11 +1807,14 @@ void matchSprite(DrawContext& dc) {
   }
   sp.minFilter = sampler.minFilter;
   sp.magFilter = sampler.magFilter;
-  if (dc.alphaBlendFused)
-    sp.store = DrawContext::SpriteStore::Fused;
-  else if (dc.alphaBlendFusedOne)
-    sp.store = DrawContext::SpriteStore::FusedOne;
-  else if (!dc.blend && dc.writeMask == 0xF)
+  auto spriteFactor = [](QelGpuBlend f) {
+    return f == QelGpuBlend::Zero || f == QelGpuBlend::One || f == QelGpuBlend::SrcAlpha || f == QelGpuBlend::InvSrcAlpha;
+  };
+  if (dc.blend && dc.writeMask == 0xF && dc.opColor == QelGpuBlendOp::Add && dc.opAlpha == QelGpuBlendOp::Add &&
+      spriteFactor(dc.srcColor) && spriteFactor(dc.dstColor) && spriteFactor(dc.srcAlpha) && spriteFactor(dc.dstAlpha)) {
+    sp.store = DrawContext::SpriteStore::Factors;
+    sp.factors = {dc.srcColor, dc.dstColor, dc.srcAlpha, dc.dstAlpha};
+  } else if (!dc.blend && dc.writeMask == 0xF)
     sp.store = DrawContext::SpriteStore::Replace;
   else
     sp.store = DrawContext::SpriteStore::General;
@@ -1809,7 +1825,16 @@ void matchSprite(DrawContext& dc) {
   // shadeSprite on an identity primitive's texel; it applies where they
   // are the bytes from some value on, as a discard by alpha and the alpha
   // test "greater" give.
-  bool alphaOnly = sp.store != DrawContext::SpriteStore::General;
+  // The bytes form knows replacing, and alpha blending with alpha blended,
+  // added over the target (One, InvSrcAlpha) or kept (One, Zero).
+  const DrawContext::SpriteFactors& f = sp.factors;
+  const bool bytesBlend =
+      sp.store == DrawContext::SpriteStore::Replace ||
+      (sp.store == DrawContext::SpriteStore::Factors && f.srcColor == QelGpuBlend::SrcAlpha &&
+       f.dstColor == QelGpuBlend::InvSrcAlpha &&
+       ((f.srcAlpha == QelGpuBlend::SrcAlpha && f.dstAlpha == QelGpuBlend::InvSrcAlpha) ||
+        (f.srcAlpha == QelGpuBlend::One && (f.dstAlpha == QelGpuBlend::InvSrcAlpha || f.dstAlpha == QelGpuBlend::Zero))));
+  bool alphaOnly = bytesBlend;
   for (int e = 0; e < sp.killTests; ++e) alphaOnly = alphaOnly && sp.killChannel[e] == 3;
   if (alphaOnly) {
     int from = 256;
@@ -2289,11 +2314,10 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
     dc.opAlpha = dc.opColor;
   }
   dc.writeMask = st.get(QelGpuRenderState::ColorWriteEnable) & 0xF;
-  const bool colourOver = dc.blend && dc.writeMask == 0xF && dc.srcColor == QelGpuBlend::SrcAlpha &&
-                          dc.dstColor == QelGpuBlend::InvSrcAlpha && dc.opColor == QelGpuBlendOp::Add &&
-                          dc.dstAlpha == QelGpuBlend::InvSrcAlpha && dc.opAlpha == QelGpuBlendOp::Add;
-  dc.alphaBlendFused = colourOver && dc.srcAlpha == QelGpuBlend::SrcAlpha;
-  dc.alphaBlendFusedOne = colourOver && dc.srcAlpha == QelGpuBlend::One;
+  dc.alphaBlendFused = dc.blend && dc.writeMask == 0xF && dc.srcColor == QelGpuBlend::SrcAlpha &&
+                       dc.dstColor == QelGpuBlend::InvSrcAlpha && dc.opColor == QelGpuBlendOp::Add &&
+                       dc.srcAlpha == QelGpuBlend::SrcAlpha && dc.dstAlpha == QelGpuBlend::InvSrcAlpha &&
+                       dc.opAlpha == QelGpuBlendOp::Add;
   const std::uint32_t cull = st.get(QelGpuRenderState::CullMode);
   dc.cull = cull <= 2 ? static_cast<QelGpuCull>(cull) : QelGpuCull::None;
   dc.fast32 = dc.target->bytesPerPixel == 4;

@@ -30,6 +30,7 @@ struct SceneCase {
   // Last, a scene target's copy: a quad over the whole target magnifying a
   // part of the texture about three times, then a faded-out overlay.
   bool copy = false;
+  QelGpuBlend destBlend = QelGpuBlend::InvSrcAlpha;
 };
 
 class FastPathFixture : public Fixture {
@@ -94,7 +95,7 @@ class FastPathFixture : public Fixture {
     mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
     mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, c.srcBlend);
-    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, c.destBlend);
     mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcBlendAlpha);
     mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destBlendAlpha);
     mDevice->setRenderState(QelGpuRenderState::ColorWriteEnable, c.writeMask);
@@ -178,6 +179,11 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
       {.name = "alpha kept from the source", .srcBlendAlpha = QelGpuBlend::One,
        .destBlendAlpha = QelGpuBlend::Zero},
       {.name = "colour channels only", .writeMask = 0x7},
+      {.name = "additive", .destBlendAlpha = QelGpuBlend::One, .destBlend = QelGpuBlend::One},
+      {.name = "additive, linear", .filter = QelGpuFilter::Linear, .destBlendAlpha = QelGpuBlend::One,
+       .destBlend = QelGpuBlend::One},
+      {.name = "alpha kept, linear", .filter = QelGpuFilter::Linear, .srcBlendAlpha = QelGpuBlend::One,
+       .destBlendAlpha = QelGpuBlend::Zero},
       {.name = "scene copy", .target = QelGpuFormat::X8R8G8B8, .filter = QelGpuFilter::Linear, .blend = false,
        .copy = true},
       {.name = "scene copy, odd texture", .oddTexture = true, .filter = QelGpuFilter::Linear, .blend = false,
@@ -223,20 +229,25 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     QelGpuFilter filter;
     bool blend;
     QelGpuBlend srcAlpha;
+    QelGpuBlend destAlpha;
     std::uint32_t alphaRef;
     float offset;  // of the layer's quad, in pixels
     bool opaqueTarget;
   };
   const Case cases[] = {
-      {"premultiplied layer, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0, false},
-      {"premultiplied layer, point", QelGpuFilter::Point, true, QelGpuBlend::One, 0, 0, false},
-      {"alpha blended, linear", QelGpuFilter::Linear, true, QelGpuBlend::SrcAlpha, 0, 0, false},
-      {"alpha blended, point, reference 100", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, 100, 0, false},
-      {"opaque target", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0, true},
-      {"no blending", QelGpuFilter::Linear, false, QelGpuBlend::One, 0, 0, false},
-      {"one pixel over", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 1, false},
-      {"half a pixel off, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, 0, 0.5f, false},
-      {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, 0, 0.5f, false},
+      {"premultiplied layer, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false},
+      {"premultiplied layer, point", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false},
+      {"alpha blended, linear", QelGpuFilter::Linear, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha, 0, 0, false},
+      {"alpha blended, point, reference 100", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha,
+       100, 0, false},
+      {"alpha kept", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::Zero, 0, 0, false},
+      {"additive alpha", QelGpuFilter::Linear, true, QelGpuBlend::SrcAlpha, QelGpuBlend::One, 0, 0, false},
+      {"opaque target", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, true},
+      {"no blending", QelGpuFilter::Linear, false, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false},
+      {"one pixel over", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 1, false},
+      {"half a pixel off, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0.5f, false},
+      {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha, 0, 0.5f,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,7 +286,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
-      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
       mDevice->setTexture(0, layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
