@@ -854,6 +854,8 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
 // a layer composited 1:1. Null otherwise.
 const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
+  // Only a step of one texel a pixel can qualify; the tests below are exact.
+  if (std::fabs(coords.uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f) return nullptr;
   if (sp.magFilter == QelGpuFilter::Linear) {
     linearColumns(dc, coords, x);
     const DrawContext::LinearRows& c = dc.linearRows;
@@ -878,6 +880,22 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
     if (xi[i] != xi[0] + static_cast<std::int32_t>(i)) return nullptr;
   const std::int32_t yi = static_cast<std::int32_t>(vf[0]);
   return sp.texels + (static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) + static_cast<std::size_t>(xi[0])) * 4u;
+}
+
+// The texels of an aligned group as the samplers give them, t / 255 by
+// channel; lanes past the run read texel 0.
+void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) {
+  alignas(64) std::uint32_t t[N];
+  std::memcpy(t, texels, run * 4u);
+  std::memset(t + run, 0, (N - run) * 4u);
+  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u v = reinterpret_cast<const QelGpuV4u*>(t)[j];
+    qelGpuVecs(tex[0])[j] = channelOf(v, 16) * k;
+    qelGpuVecs(tex[1])[j] = channelOf(v, 8) * k;
+    qelGpuVecs(tex[2])[j] = channelOf(v, 0) * k;
+    qelGpuVecs(tex[3])[j] = channelOf(v, 24) * k;
+  }
 }
 
 // Eight 16-bit lanes: two channels of four pixels, each product of two
@@ -1017,12 +1035,14 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
 void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
                  const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
-  if (sp.byteLiveFrom >= 0 && sp.identityMad && coords.planes && coords.vStep == 0.0f &&
-      sp.minFilter == sp.magFilter) {
-    if (const std::uint8_t* texels = alignedTexels(dc, coords, x, run)) {
-      shadeBytes(dc, texels, x, y, mask, run);
-      return;
-    }
+  // A group that reads a texel row 1:1 samples each texel with weight 1,
+  // whatever the filter: the texels are taken as they stand.
+  const std::uint8_t* aligned = coords.planes && coords.vStep == 0.0f && sp.minFilter == sp.magFilter
+                                    ? alignedTexels(dc, coords, x, run)
+                                    : nullptr;
+  if (aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad) {
+    shadeBytes(dc, aligned, x, y, mask, run);
+    return;
   }
   if (sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f) {
     shadeCopyRows(dc, x, y, mask, run, coords);
@@ -1039,8 +1059,9 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     const float* v = sp.v;
     const bool rows = coords.planes && coords.vStep == 0.0f;
     QelGpuFilter filter = sp.magFilter;
-    // The lane values are needed unless the rows path reads them from its caches.
-    if (coords.planes && (!rows || filter == QelGpuFilter::Point || sp.minFilter != sp.magFilter)) {
+    // The lane values are needed unless the rows path reads them from its
+    // caches or the texels come 1:1.
+    if (coords.planes && aligned == nullptr && (!rows || filter == QelGpuFilter::Point || sp.minFilter != sp.magFilter)) {
       planeLanes(coords.uBase, coords.uStep, coords.x0, uLanes);
       planeLanes(coords.vBase, coords.vStep, coords.x0, vLanes);
       u = uLanes;
@@ -1052,7 +1073,10 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       const float dv = std::fabs(v[1] - v[0]) * static_cast<float>(sp.height);
       if ((du > dv ? du : dv) > 1.0f) filter = sp.minFilter;
     }
-    if (filter == QelGpuFilter::Point) {
+    if (aligned != nullptr) {
+      alignedRow(aligned, run, tex);
+      filter = QelGpuFilter::Point;  // for the clear test below
+    } else if (filter == QelGpuFilter::Point) {
       spritePoint(sp, u, v, tex);
     } else if (rows) {
       if (!spriteLinearRows(dc, coords, x, mask, tex)) return;
