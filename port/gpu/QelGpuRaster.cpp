@@ -447,6 +447,18 @@ inline void planeLanes(float base, float step, float x0, float* out) {
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) qelGpuVecs(out)[j] = b + s * (start + kLaneOffsets[j]);
 }
 
+// A group's texels as the samplers give them, t / 255 by channel.
+inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
+  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
+    qelGpuVecs(tex[0])[j] = channelOf(t, 16) * k;
+    qelGpuVecs(tex[1])[j] = channelOf(t, 8) * k;
+    qelGpuVecs(tex[2])[j] = channelOf(t, 0) * k;
+    qelGpuVecs(tex[3])[j] = channelOf(t, 24) * k;
+  }
+}
+
 // Point sampling of a group.
 void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
   alignas(64) std::uint32_t texels[N];
@@ -461,14 +473,7 @@ void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, 
     const QelGpuV4i index = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
     for (int i = 0; i < 4; ++i) std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
   }
-  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    const QelGpuV4u t = reinterpret_cast<const QelGpuV4u*>(texels)[j];
-    qelGpuVecs(tex[0])[j] = channelOf(t, 16) * k;
-    qelGpuVecs(tex[1])[j] = channelOf(t, 8) * k;
-    qelGpuVecs(tex[2])[j] = channelOf(t, 0) * k;
-    qelGpuVecs(tex[3])[j] = channelOf(t, 24) * k;
-  }
+  texelValues(texels, tex);
 }
 
 // Linear sampling of a group, lane by lane.
@@ -888,14 +893,7 @@ void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) 
   alignas(64) std::uint32_t t[N];
   std::memcpy(t, texels, run * 4u);
   std::memset(t + run, 0, (N - run) * 4u);
-  const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f);
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    const QelGpuV4u v = reinterpret_cast<const QelGpuV4u*>(t)[j];
-    qelGpuVecs(tex[0])[j] = channelOf(v, 16) * k;
-    qelGpuVecs(tex[1])[j] = channelOf(v, 8) * k;
-    qelGpuVecs(tex[2])[j] = channelOf(v, 0) * k;
-    qelGpuVecs(tex[3])[j] = channelOf(v, 24) * k;
-  }
+  texelValues(t, tex);
 }
 
 // Eight 16-bit lanes: two channels of four pixels, each product of two
