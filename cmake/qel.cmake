@@ -20,6 +20,8 @@ set(QEL_TEST_CODE_OPTIONS "" CACHE STRING "Compile options of test programs and 
 option(QEL_TEST_PCH "Test code shares one precompiled header" ON)
 function(qel_test_code target)
   target_compile_options(${target} PRIVATE ${QEL_TEST_CODE_OPTIONS})
+  # Test code goes without the fuzz targets' coverage (see QEL_FUZZ_COVERAGE).
+  set_property(TARGET ${target} PROPERTY QEL_TEST_CODE ON)
   target_compile_definitions(${target} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT QEL_TEST_PCH)
@@ -94,7 +96,9 @@ endfunction()
 # qel_fuzz(name SOURCES ... [DEPS ...]): a libFuzzer target (clang). In
 # builds without fuzzing the same sources become a replay library whose entry
 # point is renamed to qelFuzzReplay_<name>, so the corpus replay test can feed
-# every corpus and crash file through it with any compiler.
+# every corpus and crash file through it with any compiler. Where the test
+# build carries libFuzzer's coverage (QEL_FUZZ_COVERAGE), the target is also
+# built from that library, outside `all`, by qel_fuzz_all (scripts/fuzz-run).
 function(qel_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(QEL_BUILD_FUZZ)
@@ -108,6 +112,19 @@ function(qel_fuzz name)
     target_compile_definitions(${name}_replay PRIVATE LLVMFuzzerTestOneInput=qelFuzzReplay_${name})
     target_link_libraries(${name}_replay PUBLIC ${A_DEPS})
     target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+    if(QEL_FUZZ_COVERAGE)
+      set(entry ${CMAKE_CURRENT_BINARY_DIR}/${name}_entry.cpp)
+      file(CONFIGURE OUTPUT ${entry} CONTENT [[
+// libFuzzer's entry point, on the replay library's renamed one.
+#include <cstddef>
+#include <cstdint>
+extern "C" int qelFuzzReplay_@name@(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return qelFuzzReplay_@name@(data, size); }
+]] @ONLY)
+      add_executable(${name} EXCLUDE_FROM_ALL ${entry})
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      target_link_libraries(${name} PRIVATE ${name}_replay)
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY QEL_FUZZ_TARGETS ${name})
 endfunction()
