@@ -1,6 +1,7 @@
 #include "game/flow/cApplication.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -223,9 +224,18 @@ void cApplication::setLanguage(int32_t index) {
 
 int32_t cApplication::getSteamLanguage() {
   QelStoreApps* apps = qelStoreApps();
-  if (!apps) return 0;
+  if (!apps) return getSystemLanguage();
   const char* language = apps->getCurrentGameLanguage();
   return language && std::string(language) == "japanese" ? 0 : kLanguageEnglish;
+}
+
+int32_t cApplication::getSystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::strncmp(value, "ja", 2) == 0 ? 0 : kLanguageEnglish;
+  }
+  return kLanguageEnglish;
 }
 
 // Keys and display.

@@ -72,9 +72,13 @@ class cApplication : public QelObject {
   // An index outside the table (a damaged settings byte) is taken as English.
   void setLanguage(int32_t index);
   static const char* languageCode(int32_t index);
-  // 1 when the store reports any language but "japanese", else 0 (also
-  // without the store).
+  // The language of a first start, before any save holds one: 1 when the
+  // store reports any language but "japanese", else 0; without the store,
+  // the system's (getSystemLanguage).
   static int32_t getSteamLanguage();
+  // The system locale's language: the first of LC_ALL, LC_MESSAGES and LANG
+  // that is set; 0 when it names Japanese ("ja..."), else English.
+  static int32_t getSystemLanguage();
 
   void setSoftResetAllowed(bool allowed) { mFlags = allowed ? (mFlags | kFlagSoftReset) : (mFlags & ~kFlagSoftReset); }
   bool isSoftResetAllowed() const { return (mFlags & kFlagSoftReset) != 0; }

@@ -2,6 +2,9 @@
 // offscreen video and dummy audio drivers unless the caller chose others.
 // Scratch files go under the build folder, in a folder of this process's own:
 // ctest runs tests of one executable side by side, each in its own process.
+// The machine's locale never reaches a test: a first start without the store
+// takes the system's language, and every test sees the one of a machine
+// without a locale.
 //
 // Run as one of ctest's shards (gtest's GTEST_TOTAL_SHARDS is set), a process
 // runs several cases: QEL_TEST_TIMEOUT then limits each case, and the cases
@@ -62,6 +65,7 @@ class ShardReport : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (const char* locale : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
   const char* base = std::getenv("QEL_TEST_TMP");
   std::string scratch = base ? base : QEL_BINARY_DIR "/testtmp";
   scratch += "/" + std::to_string(static_cast<long>(getpid()));

@@ -1,6 +1,7 @@
 // The game as the engine starts it: the bootstrap's application with its
 // main view and scene manager, the soft reset, the idle mouse cursor, the
 // language, the window requests, the menu cursor and the quit confirmation.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +61,7 @@ TEST_F(ApplicationLanguage, TheStartLanguageComesFromTheStore) {
     const char* store;
     int32_t language;
   };
-  for (const Case c : {Case{nullptr, 0}, Case{"japanese", 0}, Case{"german", 1}, Case{"english", 1}}) {
+  for (const Case c : {Case{nullptr, 1}, Case{"japanese", 0}, Case{"german", 1}, Case{"english", 1}}) {
     std::unique_ptr<LanguageStore> store;
     if (c.store) {
       store = std::make_unique<LanguageStore>(c.store);
@@ -75,6 +76,29 @@ TEST_F(ApplicationLanguage, TheStartLanguageComesFromTheStore) {
     qelStoreSetBackend(nullptr);
   }
   setCurrentApplication(mApp.get());
+}
+
+TEST_F(ApplicationLanguage, WithoutTheStoreTheStartLanguageIsTheSystemLocalesWhereTheGameHasIt) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    int32_t language;
+  };
+  for (const Case c : {Case{nullptr, nullptr, nullptr, 1}, Case{nullptr, nullptr, "ja_JP.UTF-8", 0},
+                       Case{nullptr, nullptr, "de_DE.UTF-8", 1}, Case{nullptr, "ja_JP", "en_GB", 0},
+                       Case{"C", "ja_JP", "ja_JP", 1}, Case{"", nullptr, "ja", 0}}) {
+    const char* values[] = {c.all, c.messages, c.lang};
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) setenv(names[i], values[i], 1);
+      else unsetenv(names[i]);
+    }
+    EXPECT_EQ(cApplication::getSteamLanguage(), c.language)
+        << "LC_ALL " << (c.all ? c.all : "unset") << ", LC_MESSAGES " << (c.messages ? c.messages : "unset")
+        << ", LANG " << (c.lang ? c.lang : "unset");
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
 }
 
 TEST_F(ApplicationLanguage, ASettingOutsideTheLanguageTableIsTakenAsEnglish) {
@@ -205,7 +229,7 @@ TEST_F(AppRun, TheBootstrapBuildsTheMainViewWithItsSceneManagerAndTheDefaults) {
   // The boot writes the first save file with the soft reset refused, then
   // allows it again.
   EXPECT_TRUE(engine->runUntil([&] { return app->isSoftResetAllowed(); }, 120, "the first file is written"));
-  EXPECT_EQ(app->getLanguage(), 0) << "without a store client";
+  EXPECT_EQ(app->getLanguage(), cApplication::kLanguageEnglish) << "without a store client or a locale";
 }
 
 TEST_F(AppRun, SoftResetWantsTheFourKeysHeldAndOneOfThemNew) {

@@ -5,6 +5,7 @@
 // are pressed through the live key configuration.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,6 +47,8 @@ void expectTitleWithMusic(QelTestEngine&) {
 struct Behaviour {
   const char* log;
   void (*finished)(QelTestEngine&);
+  // The system locale of the first start (LANG), none by default.
+  const char* locale = nullptr;
 };
 void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.log; }
 
@@ -77,6 +80,7 @@ const Behaviour kBehaviours[] = {
      [](QelTestEngine&) {
        EXPECT_EQ(stack(), (std::vector<std::string>{"cSceneBoot", "cSceneLogo", "cSceneTitle", "cSceneFileSelect"}));
      }},
+    // On a system whose locale is Japanese, the first start is Japanese;
     // Options: English and the second window size chosen, the list left:
     // both applied and saved, and the title built again in English.
     {"options-language.replay",
@@ -92,7 +96,8 @@ const Behaviour kBehaviours[] = {
        ASSERT_NE(title, nullptr);
        ASSERT_FALSE(title->mLoadedOSB.empty());
        EXPECT_EQ(title->mLoadedOSB.front()->name(), "Title_En.osb");
-     }},
+     },
+     "ja_JP.UTF-8"},
     // The last entry reached by going up from the first, chosen: the program
     // ends in the frame the log names.
     {"quit.replay", [](QelTestEngine& engine) { EXPECT_FALSE(engine.running()); }},
@@ -104,7 +109,9 @@ TEST_P(FrontEndReplay, TheRecordedLogPasses) {
   GameReplaySetup setup;
   setup.name = "front-end-replay";
   setup.finished = GetParam().finished;
+  if (GetParam().locale) setenv("LANG", GetParam().locale, 1);
   checkGameReplay(GetParam().log, setup);
+  unsetenv("LANG");
 }
 
 std::string behaviourName(const ::testing::TestParamInfo<Behaviour>& info) {

@@ -18,10 +18,11 @@ TEST_F(BootScene, AFirstRunWritesTheFileAndCalibratesBeforeTheLogos) {
   ASSERT_FALSE(fs::exists(cTaskBackup::filePath()));
   boot();
   ASSERT_TRUE(runTo("cSceneCalibration"));
-  // Created, then auto-saved with the store's language (none: Japanese).
+  // Created, then auto-saved with the first start's language: without the
+  // store or a locale, English.
   const std::vector<uint8_t> created = fileBytes();
   ASSERT_EQ(created.size(), DM::kImageSize);
-  EXPECT_EQ(imageSetting(DM::kSetLanguage), 0);
+  EXPECT_EQ(imageSetting(DM::kSetLanguage), 1);
   EXPECT_EQ(imageSetting(DM::kSetWindowed), 1);
   EXPECT_EQ(imageSetting(DM::kSetWindowSize), 2);
   EXPECT_EQ(imageSetting(DM::kSetCalibrated), 0);

@@ -51,7 +51,7 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   ASSERT_TRUE(runTo("cSceneLogo", 60));
   cScene* logo = mMgr->topScene();
   ASSERT_TRUE(mEngine->runUntil([&] { return showsTrack(logo, "Boot01"); }, 30, "the first logo"));
-  EXPECT_EQ(loaded(logo), (std::vector<std::string>{"Boot01.osb", "Boot02.osb"}));
+  EXPECT_EQ(loaded(logo), (std::vector<std::string>{"Boot01_En.osb", "Boot02.osb"})) << "a first start in English";
   ASSERT_TRUE(runTo("cSceneOPDemo", 400));
   ASSERT_TRUE(mEngine->runUntil(
       [&] {
@@ -63,7 +63,7 @@ TEST_F(DemoFrontEnd, AFirstRunReachesTheTitleWithEveryFileLoaded) {
   ASSERT_TRUE(runTo("cSceneTitle", 60)) << "the opening is skipped";
   auto* title = static_cast<cSceneTitle*>(mMgr->topScene());
   ASSERT_TRUE(mEngine->runUntil([&] { return title->menu() != nullptr; }, 30, "the menu"));
-  EXPECT_EQ(loaded(title), (std::vector<std::string>{"Title.osb", "parts.osb"}));
+  EXPECT_EQ(loaded(title), (std::vector<std::string>{"Title_En.osb", "parts.osb"}));
   EXPECT_NE(title->menu()->logo()->resource(), nullptr) << "the title logo is bound";
   EXPECT_TRUE(mApp->isBGMPlaying()) << "the title music is in the common sound group";
   EXPECT_EQ(mApp->mBgmCue, static_cast<int32_t>(qeldemo::kTitleMusicCue));
