@@ -10,6 +10,8 @@ namespace {
 struct KeysState {
   std::atomic<bool> scripted{false};
   std::array<std::atomic<bool>, 256> scriptedDown{};
+  // Pressed since the last sample, platform and scripted keys alike.
+  std::array<std::atomic<bool>, 256> pressed{};
 };
 
 KeysState& keys() {
@@ -69,10 +71,10 @@ bool platformDown(int vk) {
   return state != nullptr && sc < count && state[sc] != 0;
 }
 
-bool scriptedDown(int vk) {
+// A key of the table, the generic modifiers standing for either side's.
+bool anyOf(const std::array<std::atomic<bool>, 256>& table, int vk) {
   using namespace qelvk;
-  KeysState& k = keys();
-  auto at = [&](int v) { return v >= 0 && v < 256 && k.scriptedDown[v].load(); };
+  auto at = [&](int v) { return v >= 0 && v < 256 && table[v].load(); };
   switch (vk) {
     case kShift: return at(kShift) || at(kLShift) || at(kRShift);
     case kControl: return at(kControl) || at(kLControl) || at(kRControl);
@@ -84,8 +86,17 @@ bool scriptedDown(int vk) {
 }  // namespace
 
 int16_t qelPortGetAsyncKeyState(int virtualKey) {
-  bool down = keys().scripted.load() ? scriptedDown(virtualKey) : platformDown(virtualKey);
-  return down ? static_cast<int16_t>(0x8000) : 0;
+  KeysState& k = keys();
+  const bool down = k.scripted.load() ? anyOf(k.scriptedDown, virtualKey) : platformDown(virtualKey);
+  return static_cast<int16_t>((down ? 0x8000 : 0) | (anyOf(k.pressed, virtualKey) ? 1 : 0));
+}
+
+void qelPortNoteKeyPressed(int virtualKey) {
+  if (virtualKey > 0 && virtualKey < 256) keys().pressed[virtualKey].store(true);
+}
+
+void qelPortKeysSampled() {
+  for (auto& p : keys().pressed) p.store(false);
 }
 
 int qelPortVirtualKeyFromScancode(int scancode) {
@@ -102,8 +113,12 @@ void qelPortSetScriptedKeys(bool scripted) {
   if (!scripted) {
     for (auto& d : k.scriptedDown) d.store(false);
   }
+  qelPortKeysSampled();
 }
 
 void qelPortSetScriptedKey(int virtualKey, bool down) {
-  if (virtualKey >= 0 && virtualKey < 256) keys().scriptedDown[virtualKey].store(down);
+  if (virtualKey < 0 || virtualKey >= 256) return;
+  KeysState& k = keys();
+  if (down && !k.scriptedDown[virtualKey].load()) qelPortNoteKeyPressed(virtualKey);
+  k.scriptedDown[virtualKey].store(down);
 }

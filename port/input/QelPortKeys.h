@@ -17,8 +17,15 @@ enum : int {
 };
 }  // namespace qelvk
 
-// Bit 15 set while the key is down. Needs the video subsystem for real keys.
+// Bit 15 set while the key is down; bit 0 set when the key went down since
+// the last qelPortKeysSampled, even if it is up again: a tap shorter than a
+// frame still reaches the frame's sample. Needs the video subsystem for real
+// keys.
 int16_t qelPortGetAsyncKeyState(int virtualKey);
+// A key went down (a key message that is no auto-repeat).
+void qelPortNoteKeyPressed(int virtualKey);
+// The frame's sample has read every key: the presses noted so far are spent.
+void qelPortKeysSampled();
 
 // The virtual key of a platform scancode (an SDL_Scancode value), 0 when none.
 int qelPortVirtualKeyFromScancode(int scancode);

@@ -445,6 +445,7 @@ static void translate(QelPortWindow& w, QelPortWindowState& s, const SDL_Event& 
     case SDL_KEYDOWN: {
       QelWinMsg m;
       m.virtualKey = qelPortVirtualKeyFromScancode(e.key.keysym.scancode);
+      if (e.key.repeat == 0) qelPortNoteKeyPressed(m.virtualKey);
       m.kind = (e.key.keysym.mod & KMOD_ALT) ? QelWinMsgKind::SysKeyDown : QelWinMsgKind::KeyDown;
       w.dispatch(m);
       // Tab yields a character message too; other characters come as text.

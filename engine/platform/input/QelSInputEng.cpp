@@ -105,14 +105,19 @@ QelInputDevice& QelSInputEng::findDevice(int32_t id) {
 }
 
 void QelSInputEng::update() {
-  if (suspended) return;
+  if (suspended) {
+    qelPortKeysSampled();
+    return;
+  }
   bool keyboardSampled = false;
   if (active) {
     QelInputDevice& kb = findDevice(kQelKeyboardDevice);
     for (int slot = 0; slot < kQelKeyboardSlotCount; ++slot) {
       kb.previous[slot] = kb.current[slot];
       int vk = keyboardSlotVirtualKey(slot);
-      uint8_t down = vk != 0 && (qelPortGetAsyncKeyState(vk) & 0x8000) != 0 ? 1 : 0;
+      // A key tapped and let go since the last frame counts as down for
+      // this one frame.
+      uint8_t down = vk != 0 && (qelPortGetAsyncKeyState(vk) & 0x8001) != 0 ? 1 : 0;
       if (mConsumed[slot] != 0) {
         mConsumed[slot] = down;
         down = 0;
@@ -121,6 +126,8 @@ void QelSInputEng::update() {
     }
     keyboardSampled = &kb != &mDefault;
   }
+  // Taps while the window is inactive are not kept for later.
+  qelPortKeysSampled();
   bool padsPolled = false;
   if (active || (qelStartConfig().flags & kQelStartPollPadsInactive) != 0) {
     if (QelSDirectInput* pads = QelSDirectInput::getInstance()) pads->update();

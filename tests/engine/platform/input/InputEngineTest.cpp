@@ -40,6 +40,37 @@ TEST_F(InputEngine, HeldPressedAndRepeatFollowTheDelays) {
   EXPECT_FALSE(kb().held(kQelSlotA));
 }
 
+TEST_F(InputEngine, AKeyTappedAndLetGoWithinOneFrameIsExactlyOnePress) {
+  qelPortSetScriptedKey(qelvk::kSpace, true);
+  qelPortSetScriptedKey(qelvk::kSpace, false);
+  eng->update();
+  EXPECT_TRUE(kb().pressed(kQelSlotSpace)) << "the tap reaches the next frame";
+  int framesHeld = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    eng->update();
+    framesHeld += kb().held(kQelSlotSpace);
+  }
+  EXPECT_EQ(framesHeld, 0) << "a tap is one frame's press, never a held key";
+  // Two taps between the same two frames are still one press: the frame
+  // cannot tell them apart.
+  for (int i = 0; i < 2; ++i) {
+    qelPortSetScriptedKey(qelvk::kSpace, true);
+    qelPortSetScriptedKey(qelvk::kSpace, false);
+  }
+  eng->update();
+  EXPECT_TRUE(kb().pressed(kQelSlotSpace));
+  eng->update();
+  EXPECT_FALSE(kb().held(kQelSlotSpace));
+  // A tap while the window is inactive is not kept for later.
+  eng->active = 0;
+  qelPortSetScriptedKey(qelvk::kSpace, true);
+  qelPortSetScriptedKey(qelvk::kSpace, false);
+  eng->update();
+  eng->active = 1;
+  eng->update();
+  EXPECT_FALSE(kb().held(kQelSlotSpace));
+}
+
 TEST_F(InputEngine, SlotTableAndDeleteMirror) {
   const struct { int vk, slot; } cases[] = {
       {qelvk::kA + 25, 26}, {qelvk::kReturn, 27}, {qelvk::kUp, 30}, {qelvk::kF1 + 11, 48},
