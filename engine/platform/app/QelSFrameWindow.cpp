@@ -1,5 +1,6 @@
 #include "engine/platform/app/QelSFrameWindow.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/platform/app/QelDropTarget.h"
@@ -103,10 +104,20 @@ QelRect QelSFrameWindow::loadPlacement() const {
   return r;
 }
 
+namespace {
+// The box says the system's own words under the caption "Error"; the
+// platform's reason, what a user can act on, goes to the log first, alone
+// on its line.
+void failureBox(const char* words, const std::string& reason) {
+  if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());
+  qelPortMessageBox("Error", words);
+}
+}  // namespace
+
 bool QelSFrameWindow::create(bool storeActive) {
   std::string reason;
   if (!qelPortVideoInit(&reason)) {
-    qelPortMessageBox("Register class error.", reason);
+    failureBox("Register class error.", reason);
     return false;
   }
   const QelRect placement = loadPlacement();
@@ -118,7 +129,7 @@ bool QelSFrameWindow::create(bool storeActive) {
     mImpl->window = QelPortWindow::create(kTitle, kQelDefaultPlacement, !storeActive, &frameWindowProc, this, error);
   }
   if (!mImpl->window) {
-    qelPortMessageBox("Create window error", error);
+    failureBox("Create window error", error);
     return false;
   }
   sMainWindow = mImpl->window.get();
