@@ -254,16 +254,21 @@ bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* erro
     std::vector<std::pair<const char*, const char*>> lines;  // Japanese, English
   };
   const std::vector<Page> pages = {
-      {"Dorran_P01", {{"戦車の操作", "Driving the tank"}, {"方向キー: 移動", "Direction keys: move"},
-                      {"ジャンプボタン: ジャンプ", "Jump button: jump"}, {"攻撃ボタン: 撃つ", "Attack button: shoot"}}},
-      {"Dorran_P02", {{"武器", "Weapons"}, {"武器切替ボタンを押し続けるとメニュー", "Hold the weapon key for the menu"},
+      {"Dorran_P01", {{"戦車の操作", "Driving the tank"}, {"方向キー (W A S D): 移動", "Direction keys (W A S D): move"},
+                      {"ジャンプ (Space): ジャンプ", "Jump (Space): jump"}, {"攻撃 (L): 撃つ", "Attack (L): shoot"}}},
+      {"Dorran_P02", {{"武器", "Weapons"}, {"武器切替 (Q) を押し続けるとメニュー", "Hold weapon change (Q) for the menu"},
                       {"方向キーで選び、離して装備", "Pick with the direction keys, release to equip"}}},
-      {"Dorran_P03", {{"マップ", "The map"}, {"ポーズキーでマップを開く", "The pause key opens the map"},
+      {"Dorran_P03", {{"マップ", "The map"}, {"スタート (P) でマップを開く", "Start (P) opens the map"},
                       {"訪れた部屋が表示されます", "The rooms you have visited are shown"}}},
       {"Dorran_P04", {{"ゲスト", "The guest"}, {"ゲストは専用の武器で戦います", "The guest fights with weapons of its own"}}},
-      {"Lisme_P01_01", {{"徒歩の操作", "On foot"}, {"方向キー: 移動", "Direction keys: move"}}},
+      {"Lisme_P01_01", {{"徒歩の操作", "On foot"}, {"方向キー (W A S D): 移動", "Direction keys (W A S D): move"}}},
       {"Lisme_P02_01", {{"見下ろし面", "Top view"}, {"8方向に移動できます", "Move in eight directions"}}},
-      {"Lisme_P02_02", {{"見下ろし面の武器", "Top-view weapons"}, {"攻撃ボタン: 撃つ", "Attack button: shoot"}}},
+      {"Lisme_P02_02", {{"見下ろし面の武器", "Top-view weapons"}, {"攻撃 (L): 撃つ", "Attack (L): shoot"}}},
+  };
+  // Every page tells the keys that work on it, at the window's foot.
+  const std::pair<const char*, const char*> keys = {"Q / E: ページ切替   Esc: 戻る", "Q / E: turn the page   Escape: back"};
+  const auto footer = [&](bool en) {
+    return still("keys", t.words(en ? keys.second : keys.first, 12, 0xFFFFE080u), 0, -84);
   };
   for (const Page& page : pages) {
     std::vector<w::Node> nodes;
@@ -273,6 +278,7 @@ bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* erro
       nodes.push_back(still("line" + std::to_string(i), t.words(text, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, y));
       y -= i == 0 ? 36 : 24;
     }
+    nodes.push_back(footer(english));
     std::string track = page.track;
     if (guest && english && track.rfind("Dorran", 0) == 0) track += "_En";
     p.tracks.push_back({track, 1, nodes});
@@ -284,6 +290,7 @@ bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* erro
         en.push_back(still("line" + std::to_string(i), t.words(page.lines[i].second, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, ye));
         ye -= i == 0 ? 36 : 24;
       }
+      en.push_back(footer(true));
       p.tracks.push_back({track + "_En", 1, en});
     }
   }

@@ -376,7 +376,8 @@ Texts saveTexts() {
 }
 
 Texts optionTexts() {
-  return Texts({{"CALIBRATION_INFO_SETTING", "割り当てるボタンを押してください", "Press the button to assign"},
+  return Texts({{"CALIBRATION_INFO_SETTING", "パッドのボタンを押して割り当て  Escキーでとばす",
+                     "Press a pad button to assign it. Escape skips."},
                     {"TITLE_OPTIIONS", "オプション", "Options"},
                     {"TITLE_EXTRA", "エクストラ", "Extra"},
                     {"MENU_CONTROLLER_SETTING", "コントローラー設定", "Controller Settings"},

@@ -62,13 +62,23 @@ Texel inked(const Words& words, uint32_t ink, uint32_t rim, uint32_t paper) {
       if (tx < 0 || ty < 0 || tx >= int32_t(w.width) || ty >= int32_t(w.height)) return 0;
       return w.coverage[size_t(ty) * w.width + size_t(tx)];
     };
+    // The ink is laid by its coverage over the rim, or the paper where no
+    // stroke is near: a thin stroke the face draws at half coverage (the
+    // bar of an F, the slant of an N at small sizes) stays a stroke.
     const uint32_t c = at(int32_t(x), int32_t(y));
-    if (c >= 96) return ink;
     uint32_t near = 0;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) near = std::max(near, at(int32_t(x) + dx, int32_t(y) + dy));
-    if (near >= 96) return rim;
-    return paper;
+    const uint32_t under = near >= 96 ? rim : paper;
+    if (c == 0) return under;
+    if (c == 255) return ink;
+    if ((under >> 24) == 0) return (ink & 0x00FFFFFFu) | (((ink >> 24) * c / 255) << 24);
+    uint32_t out = 0;
+    for (uint32_t shift = 0; shift < 32; shift += 8) {
+      const uint32_t a = (under >> shift) & 0xFF, b = (ink >> shift) & 0xFF;
+      out |= ((a * (255 - c) + b * c) / 255) << shift;
+    }
+    return out;
   };
 }
 

@@ -23,7 +23,8 @@ std::string demoFacePath();
 // the rim; false with the reason when the face is missing or cannot render.
 bool renderWords(const std::string& text, uint32_t pixelSize, Words& out, std::string* error);
 
-// The words inked over `paper` (0 for none), rimmed in `rim`.
+// The words inked by their coverage over `paper` (0 for none), rimmed in
+// `rim`.
 Texel inked(const Words& words, uint32_t ink, uint32_t rim, uint32_t paper = 0);
 
 }  // namespace qeldemo
