@@ -32,16 +32,29 @@ bool renderWords(const std::string& text, uint32_t pixelSize, Words& out, std::s
   }
   // The glyphs come in the order of the characters, one for each.
   const std::vector<qelgfxwriter::Glyph>& glyphs = font.languages.at(0).glyphs;
+  // The picture holds the face's ascent and descent and every glyph's ink
+  // beyond them (a descender longer than the face's descent, a bar above
+  // its ascent, a bearing left of the pen), with one clear texel around.
+  // A glyph's record box takes the clear column and row after its ink.
   int32_t advance = 0;
-  for (const qelgfxwriter::Glyph& g : glyphs) advance += g.advance;
-  const int32_t ascent = (font.ascent + 63) / 64, descent = (font.descent + 63) / 64;
-  out = Words{};
-  out.width = uint32_t(std::max(1, (advance + 63) / 64)) + 2;
-  out.height = uint32_t(std::max(1, ascent + descent)) + 2;
-  out.coverage.assign(size_t{out.width} * out.height, 0);
-  int32_t pen = 64;  // 26.6, one texel in
+  int32_t above = (font.ascent + 63) / 64, below = (font.descent + 63) / 64, leftmost = 0, rightmost = 0;
   for (const qelgfxwriter::Glyph& g : glyphs) {
-    const int32_t left = (pen + g.bearingX) / 64, top = 1 + ascent - g.bearingY / 64;
+    const int32_t x = (advance + g.bearingX) / 64, inkW = std::max(0, g.width - 1), inkH = std::max(0, g.height - 1);
+    if (inkW > 0 && inkH > 0) {
+      above = std::max(above, g.bearingY / 64);
+      below = std::max(below, inkH - g.bearingY / 64);
+      leftmost = std::min(leftmost, x);
+      rightmost = std::max(rightmost, x + inkW);
+    }
+    advance += g.advance;
+  }
+  out = Words{};
+  out.width = uint32_t(std::max({1, (advance + 63) / 64, rightmost}) - leftmost) + 2;
+  out.height = uint32_t(std::max(1, above + below)) + 2;
+  out.coverage.assign(size_t{out.width} * out.height, 0);
+  int32_t pen = (1 - leftmost) * 64;  // 26.6, one texel in
+  for (const qelgfxwriter::Glyph& g : glyphs) {
+    const int32_t left = (pen + g.bearingX) / 64, top = 1 + above - g.bearingY / 64;
     for (int32_t y = 0; y < g.height; ++y)
       for (int32_t x = 0; x < g.width; ++x) {
         const int32_t tx = left + x, ty = top + y;
