@@ -17,6 +17,7 @@ QelTWeakPointer<cHudMessageWindow> gCurrent;
 }
 
 bool cHudMessageWindow::isOpen() { return gCurrent.get() != nullptr; }
+cHudMessageWindow* cHudMessageWindow::current() { return gCurrent.get(); }
 
 cHudMessageWindow* cHudMessageWindow::create(const char* label) {
   if (isOpen()) return nullptr;

@@ -22,6 +22,8 @@ class cHudMessageWindow : public cHudPopupWindow {
   // shows an empty message, and the window still runs.
   static cHudMessageWindow* create(const char* label);
   static bool isOpen();
+  // The one that exists, or null.
+  static cHudMessageWindow* current();
 
   bool coMain(QEL_CO_PARAMS) override;
 

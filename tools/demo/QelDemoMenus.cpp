@@ -191,9 +191,10 @@ w::Package optionPackage() {
   const uint32_t highlight = a.add(1, 14, [](uint32_t, uint32_t) { return 0x6060A0FFu; }, true);
   p.tracks.push_back({"Window01", 1, {stretched("window", window, 0, 0, 84, 51)}});
   p.tracks.push_back({"Cursor_Select", 1, {stretched("select", highlight, 20, -8, 263, 1)}});
-  std::vector<w::Node> text = {marker("WindowTitle_Null", 0, 74), marker("InitialSetting_Null", -130, -74),
-                               marker("Back_Null", -130, -92)};
-  std::vector<w::Node> centres = {marker("InitialSetting_Null", -154, -72), marker("Back_Null", -154, -90)};
+  // The back row's words end 4 above the window's frame.
+  std::vector<w::Node> text = {marker("WindowTitle_Null", 0, 74), marker("InitialSetting_Null", -130, -72),
+                               marker("Back_Null", -130, -88)};
+  std::vector<w::Node> centres = {marker("InitialSetting_Null", -154, -70), marker("Back_Null", -154, -86)};
   for (int i = 0; i < 8; ++i) {
     const std::string n = std::string("0") + std::to_string(i + 1);
     const float y = 50.0f - 16.0f * float(i);

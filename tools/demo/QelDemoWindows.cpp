@@ -53,7 +53,8 @@ w::Package frame(uint32_t width, uint32_t height, const Texel& texel, const char
 
 // The popup: a framed box; the message above, the two choices below.
 w::Package popupPackage() {
-  return frame(240, 80, card(240, 80, 0xFF183058u, 0xFF305890u, 0xFFF0F0FFu), "Popup01", "Popup01_In", 10,
+  constexpr uint32_t kW = uint32_t(kPopupWidth), kH = uint32_t(kPopupHeight);
+  return frame(kW, kH, card(kW, kH, 0xFF183058u, 0xFF305890u, 0xFFF0F0FFu), "Popup01", "Popup01_In", 10,
                "Popup01_Out", 8, {marker("Text_Null01", -108, 16), marker("Text_Null02", -48, -20),
                                   marker("Text_Null03", 48, -20)});
 }
@@ -204,6 +205,20 @@ qeltexttable::Source popupTable() {
                 {"PL_SELECT_END", {"Start the guest pilot mode?"}}});
 }
 
+// The item messages: a label for each item the demo's sets and drops give,
+// as the items name them.
+qeltexttable::Source itemTable() {
+  return table({{"ITEM_GET_00", {"You found an energy tank."}},
+                {"LIFEUP_00", {"Life up!\nThe life gauge grew by one cell."}},
+                {"LIFEUP_01", {"Life up!\nThe vehicle's gauge grew by one cell."}},
+                {"SPUP_00", {"The special gauge grew."}},
+                {"MAP_A", {"You found the map of area A."}},
+                {"MAP_A-01", {"You found a map of area A."}},
+                {"MAP_A-02", {"You found a map of area A."}},
+                {"MAP_A-03", {"You found a map of area A."}},
+                {"KEY_01", {"You found a key."}}});
+}
+
 }  // namespace
 
 qeltexttable::Source demoTalkTable() {
@@ -215,8 +230,7 @@ qeltexttable::Source demoTalkTable() {
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {
   return qeltexttable::writeTable(ctx, "sys_popup_msg.tb2", popupTable(), error) &&
-         qeltexttable::writeTable(ctx, "txt_item_get.tb2", table({{"ITEM_GET_00", {"You found an energy tank."}}}),
-                                  error) &&
+         qeltexttable::writeTable(ctx, "txt_item_get.tb2", itemTable(), error) &&
          qeltexttable::writeTable(ctx, kDemoTalkTable, demoTalkTable(), error) &&
          put(ctx, "osb", "Popup.osb", w::writePackage(popupPackage()), error) &&
          put(ctx, "osb", "Cursor.osb", w::writePackage(cursorPackage()), error) &&

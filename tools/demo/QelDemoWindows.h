@@ -12,6 +12,9 @@
 
 namespace qeldemo {
 
+// The popup's frame, centred on the popup's place.
+inline constexpr float kPopupWidth = 240.0f;
+inline constexpr float kPopupHeight = 80.0f;
 // The talk window's frame, centred on the window's place.
 inline constexpr float kTalkWindowWidth = 280.0f;
 inline constexpr float kTalkWindowHeight = 64.0f;

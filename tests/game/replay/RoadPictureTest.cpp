@@ -1,12 +1,15 @@
 // What a player reads on area A's road, on the screen: the first-area
-// replay from boot stops at each talk page once it stands, captures the frame on the software device and checks that the
-// speaker's window lies on the screen, that its text is there and lies
-// inside the window's frame, and that the frame matches its golden.
+// replay from boot stops at each talk page and each message box once it
+// stands, captures the frame on the software device and checks that the
+// window lies on the screen, that its text is there and lies inside the
+// window's frame, and that the frame matches its golden.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/math/QelMatrix.h"
 #include "engine/graphics/device/QelGfxDevice.h"
@@ -17,6 +20,7 @@
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudMessageWindow.h"
 #include "game/menus/cHudTextBase.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/testing/QelPng.h"
@@ -50,11 +54,10 @@ QelVec3 place(QelObjParams& params, float x, float y) {
   return QelVec3(x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13], 0.0f);
 }
 
-// The talk window's frame, from its place and the demo's frame size.
-Box frameBox(HudWorkTalk::cTalkWindow& window) {
+// A frame of the demo's size centred on the window's place.
+Box frameBox(QelObjParams& window, float width, float height) {
   const QelVec3 c = place(window, 0.0f, 0.0f);
-  const float w = qeldemo::kTalkWindowWidth / 2.0f, h = qeldemo::kTalkWindowHeight / 2.0f;
-  return {c.x - w, c.x + w, c.y - h, c.y + h};
+  return {c.x - width / 2.0f, c.x + width / 2.0f, c.y - height / 2.0f, c.y + height / 2.0f};
 }
 
 // The laid-out text's box: its bounds (left, top, width, height, y down)
@@ -65,90 +68,112 @@ Box textBox(cTextSprite& text) {
   return {std::min(a.x, z.x), std::max(a.x, z.x), std::min(a.y, z.y), std::max(a.y, z.y)};
 }
 
+// What stands on the screen for the player to read: a window's frame and
+// its text.
+struct Shown {
+  std::string what;
+  Box frame;
+  cHudTextBase* text = nullptr;
+};
+
 cHudWorkTalk* talk() {
   cApplication* app = getCurrentApplication();
   cGameManager* game = app ? app->getGameManager() : nullptr;
   return game && game->getDemo() ? game->getDemo()->getTalk() : nullptr;
 }
 
-// Follows the talk frame by frame: a page counts as shown once its text has
-// stood unchanged for longer than a reveal step, whether the player waited
-// for it or cut it short with Decide.
+// The open talk windows, then the message box once it waits for the key.
+std::vector<Shown> shownNow() {
+  std::vector<Shown> shown;
+  if (cHudWorkTalk* t = talk(); t && t->mBusy)
+    for (int32_t slot : {cHudWorkTalk::kMain, cHudWorkTalk::kSub}) {
+      HudWorkTalk::cTalkWindow* window = t->window(slot);
+      if (!window || window->mState != HudWorkTalk::cHudWorkTalkBase::kOpen) continue;
+      shown.push_back({"talk slot " + std::to_string(slot),
+                       frameBox(*window, qeldemo::kTalkWindowWidth, qeldemo::kTalkWindowHeight), t->text(slot)});
+    }
+  if (cHudMessageWindow* message = cHudMessageWindow::current(); message && message->isAction("coWait"))
+    shown.push_back({"message box", frameBox(*message, qeldemo::kPopupWidth, qeldemo::kPopupHeight),
+                     message->message()});
+  return shown;
+}
+
+std::string textOf(const Shown& s) {
+  cTextSprite* sprite = s.text ? s.text->textSprite() : nullptr;
+  return sprite ? sprite->mText.c_str() : "";
+}
+
+// Follows what is shown frame by frame: a page or message counts as shown
+// once it has stood unchanged for longer than a talk's reveal step, whether
+// the player waited for it or cut it short.
 struct PageWatch {
   static constexpr int kStableFrames = 4;
   std::string last;
   int stable = 0;
   std::string pictured;
-  int shown = 0;
-  // The speaker's text while a talk runs, empty otherwise.
-  static std::string speakerText(cHudWorkTalk* t) {
-    if (!t || !t->mBusy) return "";
-    for (int32_t slot : {cHudWorkTalk::kMain, cHudWorkTalk::kSub}) {
-      cHudTextBase* text = t->text(slot);
-      cTextSprite* sprite = text ? text->textSprite() : nullptr;
-      if (sprite && sprite->mText.charCount() > 0) return std::to_string(slot) + sprite->mText.c_str();
-    }
-    return "";
-  }
-  // True in the frame a new page has just come to stand.
-  bool pageStands(cHudWorkTalk* t) {
-    const std::string now = speakerText(t);
+  int pages = 0;
+  int messages = 0;
+  bool stands(const std::vector<Shown>& shown) {
+    std::string now;
+    for (const Shown& s : shown) now += s.what + ":" + textOf(s) + "|";
     stable = now == last ? stable + 1 : 0;
     last = now;
-    if (now.empty() || stable != kStableFrames || now == pictured) return false;
+    if (shown.empty() || stable != kStableFrames || now == pictured) return false;
     pictured = now;
     return true;
   }
 };
 
-TEST(RoadPicture, EveryTalkPageOnAreaARoadStandsOnTheScreenInsideItsWindow) {
+void checkShown(const std::string& name, uint32_t frame, const std::vector<Shown>& shown) {
+  for (const Shown& s : shown) {
+    EXPECT_TRUE(s.frame.inside(kScreen)) << name << " (frame " << frame << "): the " << s.what
+                                         << " stands off the screen at " << describe(s.frame);
+    cTextSprite* sprite = s.text ? s.text->textSprite() : nullptr;
+    ASSERT_TRUE(sprite && sprite->sprite()) << name << ": the " << s.what << " has no text";
+    EXPECT_GT(sprite->mText.charCount(), 0u) << name << " (frame " << frame << "): the " << s.what << " is empty";
+    const Box laidOut = textBox(*sprite);
+    EXPECT_TRUE(laidOut.right > laidOut.left && laidOut.top > laidOut.bottom)
+        << name << ": the " << s.what << "'s text has no box";
+    EXPECT_TRUE(laidOut.inside(s.frame)) << name << ": the " << s.what << "'s text at " << describe(laidOut)
+                                         << " runs out of its frame at " << describe(s.frame);
+  }
+}
+
+TEST(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideItsWindow) {
   QelReplayLog log;
   std::string error;
   ASSERT_TRUE(readGameReplay("first-area-playthrough.replay", log, &error)) << error;
-  static PageWatch pages;
-  pages = PageWatch();
+  static PageWatch watch;
+  watch = PageWatch();
   GameReplaySetup setup;
   setup.name = "road-picture";
   setup.pixels = true;
-  // Only the frames of talks are rasterised.
+  // Only the frames of talks and messages are rasterised.
   setup.started = [](QelTestEngine&) { qelGpuSetPixelsSkipped(true); };
   setup.finished = [](QelTestEngine&) { qelGpuSetPixelsSkipped(false); };
   setup.watch = [](uint32_t frame) {
-    cHudWorkTalk* t = talk();
-    qelGpuSetPixelsSkipped(!t || !t->mBusy);
-    if (!pages.pageStands(t)) return;
-    const std::string page = "talk_page_" + std::to_string(++pages.shown);
-    int open = 0;
-    for (int32_t slot : {cHudWorkTalk::kMain, cHudWorkTalk::kSub}) {
-      HudWorkTalk::cTalkWindow* window = t->window(slot);
-      if (!window || window->mState != HudWorkTalk::cHudWorkTalkBase::kOpen) continue;
-      ++open;
-      const Box frameOnScreen = frameBox(*window);
-      EXPECT_TRUE(frameOnScreen.inside(kScreen)) << page << " (frame " << frame << "): slot " << slot
-                                                 << "'s window stands off the screen at " << describe(frameOnScreen);
-      cHudTextBase* text = t->text(slot);
-      cTextSprite* sprite = text ? text->textSprite() : nullptr;
-      ASSERT_TRUE(sprite && sprite->sprite()) << page << ": slot " << slot << " has no text";
-      EXPECT_GT(sprite->mText.charCount(), 0u) << page << ": slot " << slot << "'s window is empty";
-      const Box laidOut = textBox(*sprite);
-      EXPECT_TRUE(laidOut.right > laidOut.left && laidOut.top > laidOut.bottom)
-          << page << ": slot " << slot << "'s text has no box";
-      EXPECT_TRUE(laidOut.inside(frameOnScreen)) << page << ": slot " << slot << "'s text at " << describe(laidOut)
-                                                 << " runs out of its window at " << describe(frameOnScreen);
-    }
-    EXPECT_EQ(open, 1) << page << " (frame " << frame << "): one speaker's window is open";
+    const bool talking = talk() && talk()->mBusy;
+    qelGpuSetPixelsSkipped(!talking && !cHudMessageWindow::isOpen());
+    const std::vector<Shown> shown = shownNow();
+    if (!watch.stands(shown)) return;
+    const bool message = shown.back().what == "message box";
+    const std::string name =
+        message ? "message_" + std::to_string(++watch.messages) : "talk_page_" + std::to_string(++watch.pages);
+    if (!message) EXPECT_EQ(shown.size(), 1u) << name << " (frame " << frame << "): one speaker's window is open";
+    checkShown(name, frame, shown);
     QelGpuImage img;
     ASSERT_TRUE(qelGpuSucceeded(QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img)));
     const char* tmp = std::getenv("QEL_TEST_TMP");
     const std::string actualDir = tmp != nullptr ? tmp : QEL_BINARY_DIR "/testtmp";
-    EXPECT_EQ(qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/game/road", actualDir, page, img.width, img.height,
+    EXPECT_EQ(qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/game/road", actualDir, name, img.width, img.height,
                              img.pixels),
               "");
   };
   playGameReplay(log, setup);
   // The arrival's two pages, the rock step's, the sinking sand's four and
-  // the boss's start talk's two.
-  EXPECT_EQ(pages.shown, 9) << "talk pages pictured";
+  // the boss's start talk's two; the life-up's message.
+  EXPECT_EQ(watch.pages, 9) << "talk pages pictured";
+  EXPECT_EQ(watch.messages, 1) << "messages pictured";
 }
 
 }  // namespace
