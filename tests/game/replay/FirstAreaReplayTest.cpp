@@ -5,10 +5,11 @@
 // and the pilot's main gun takes the boss's life down. The boss's package
 // comes in with the dungeon's set layer: without it the boss had no hit
 // rectangles and never left its first attack. Nothing the road names fails
-// to load.
+// to load, and the boss's gauge follows its life at every hit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/task/QelStateHash.h"
@@ -23,6 +24,8 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/hud/cHudBossCockpit.h"
+#include "game/hud/cHudSeqTools.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlTDorran.h"
 #include "game/scenes/cSceneStage.h"
@@ -59,11 +62,45 @@ void hashFight(QelStateHasher& h, void* user) {
   watch->mostShells = std::max(watch->mostShells, shells);
 }
 
+// Watched after every frame once the boss's gauge has come in: its life bar
+// is drawn as wide as the boss's life, reached at its pace of one pixel a
+// frame from where it stood, toward the life of this frame or the last.
+struct GaugeWatch {
+  float width = -1.0f, target = -1.0f;
+  int32_t hp = -1;
+  int hits = 0;
+  int framesWatched = 0;
+  std::string fault;
+  void frame(uint32_t at) {
+    QelTSharedPointer<cHudBossCockpit> gauge = cHudBossCockpit::getCurrent();
+    cHitWork* boss = gauge ? gauge->boss() : nullptr;
+    QelObjSeq* bar = gauge ? gauge->seq(cHudBossCockpit::kLifeBar) : nullptr;
+    if (!boss || !bar || !(gauge->mFlags & cHudBossCockpit::kFlagAppeared)) return;
+    const float drawn = bar->mParams.mLocalMatrix[0], now = boss->getHpRate() * cHudBossCockpit::kFullWidth;
+    if (width >= 0.0f && fault.empty()) {
+      const float step = cHudBossCockpit::kFollowStep;
+      const bool followed = std::abs(drawn - approachHudValue(width, now, step)) < 0.01f ||
+                            std::abs(drawn - approachHudValue(width, target, step)) < 0.01f;
+      if (!followed)
+        fault = "frame " + std::to_string(at) + ": the life bar is " + std::to_string(drawn) + " wide after " +
+                std::to_string(width) + ", for a life of " + std::to_string(now);
+    }
+    if (hp >= 0 && boss->getHp() < hp) ++hits;
+    hp = boss->getHp();
+    width = drawn;
+    target = now;
+    ++framesWatched;
+  }
+};
+
 TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight) {
   static FightWatch watch;
   watch = FightWatch();
+  static GaugeWatch gauge;
+  gauge = GaugeWatch();
   GameReplaySetup setup;
   setup.name = "first-area-playthrough";
+  setup.watch = [](uint32_t frame) { gauge.frame(frame); };
   setup.started = [](QelTestEngine&) { qelAddStateHashField(&hashFight, &watch); };
   setup.finished = [](QelTestEngine&) {
     qelRemoveStateHashField(&hashFight, &watch);
@@ -94,6 +131,9 @@ TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight
   };
   ::testing::internal::CaptureStderr();
   checkGameReplay("first-area-playthrough.replay", setup);
+  EXPECT_EQ(gauge.fault, "") << "the boss gauge follows the boss's life";
+  EXPECT_GT(gauge.hits, 0) << "the gauge was watched through hits";
+  EXPECT_LT(gauge.width, cHudBossCockpit::kFullWidth) << "the life bar shows the life the boss lost";
   // Every file the road's resource lists name is in the demo data.
   for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr())) ADD_FAILURE() << line;
 }
