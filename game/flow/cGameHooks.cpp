@@ -66,7 +66,9 @@ void installGameHooks() {
 }
 
 void initAppStartConfig(QelStartConfig& config) {
-  config.listSeparator = "|";
+  // One character assigned, not a literal copied: the release build's compiler
+  // warns of an overlap in the literal's copy that cannot happen.
+  config.listSeparator.assign(1, '|');
   config.achievementTable = qelAchievementApiNames();
   if (!QelSAchievement::getInstance()) QelSAchievement::create();
 }
