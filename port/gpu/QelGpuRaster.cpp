@@ -900,11 +900,65 @@ void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) 
 // bytes exact in its lane.
 typedef std::uint16_t QelGpuV8h __attribute__((vector_size(16), may_alias));
 
-// x / 255 rounded to nearest, lane by lane, for x up to 255 * 255.
-inline QelGpuV8h div255(QelGpuV8h x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
+
+// shadeBytes's loop over a group, W pixels to a vector of U (W 32-bit
+// lanes), I (the same, signed) and H (2 W 16-bit lanes); answers whether a
+// lane survived.
+template <class U, class I, class H, unsigned W>
+__attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& sp, const std::uint32_t* src,
+                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
+  U maskV, laneBit0, pairs, opaque, lowByte;
+  I fromV;
+  for (unsigned i = 0; i < W; ++i) {
+    maskV[i] = mask;
+    laneBit0[i] = 1u << i;
+    pairs[i] = 0x00FF00FFu;
+    opaque[i] = 0x00FF0000u;
+    lowByte[i] = 0xFFu;
+    fromV[i] = sp.byteLiveFrom;
+  }
+  const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One;
+  const bool keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
+  U any = pairs & 0u;
+  for (std::uint32_t j = 0; j < N / W; ++j) {
+    U s, o;
+    std::memcpy(&s, src + W * j, sizeof s);
+    std::memcpy(&o, old + W * j, sizeof o);
+    const U a = s >> 24;
+    const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
+                    reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
+    any |= alive;
+    U argb = s;
+    if (sp.store != DrawContext::SpriteStore::Replace) {
+      const U a2 = a | (a << 16), inv2 = pairs - a2;
+      U ag = (s >> 8) & pairs;
+      if (oneAlpha) ag = (ag & lowByte) | opaque;
+      const H wa = reinterpret_cast<H>(a2), wi = reinterpret_cast<H>(inv2);
+      H rb = reinterpret_cast<H>(s & pairs) * wa + reinterpret_cast<H>(o & pairs) * wi;
+      H hi = reinterpret_cast<H>(ag) * wa + reinterpret_cast<H>((o >> 8) & pairs) * wi;
+      // x / 255 rounded to nearest, for x up to 255 * 255.
+      rb += 128;
+      rb = (rb + (rb >> 8)) >> 8;
+      hi += 128;
+      hi = (hi + (hi >> 8)) >> 8;
+      argb = (reinterpret_cast<U>(hi) << 8) | reinterpret_cast<U>(rb);
+      if (keepAlpha) argb = (argb & (pairs | (lowByte << 8))) | (a << 24);
+    }
+    const U res = (argb & alive) | (o & ~alive);
+    std::memcpy(out + W * j, &res, sizeof res);
+  }
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < W; ++i) bits |= any[i];
+  return bits != 0;
 }
+
+#if defined(__x86_64__)
+typedef std::uint16_t QelGpuV16h __attribute__((vector_size(32), may_alias));
+__attribute__((target("avx2"))) bool bytesLoopWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
+                                                    const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
+  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, 8>(sp, src, old, mask, out);
+}
+#endif
 
 // The sprite loop on texel bytes: an identity primitive whose group reads
 // its texels 1:1 (alignedTexels). The float stages turn a texel byte t into
@@ -916,7 +970,6 @@ inline QelGpuV8h div255(QelGpuV8h x) {
 // with s = 255, and alpha kept (One, Zero) comes out as the texel's alpha.
 void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std::int32_t y, std::uint32_t mask,
                 std::uint32_t run) {
-  const DrawContext::Sprite& sp = dc.sprite;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t src[N], old[N], out[N];
   if (run == N) {
@@ -926,39 +979,13 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
     std::memset(src + run, 0, (N - run) * 4u);
   }
   loadRun(dc, runStart, run, old);
-  const std::int32_t from = sp.byteLiveFrom;
-  const QelGpuV4i fromV = {from, from, from, from};
-  const QelGpuV4u maskV = {mask, mask, mask, mask};
-  const QelGpuV4u laneBit0 = {1u, 2u, 4u, 8u};
-  const QelGpuV4u pairs = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
-  const QelGpuV4u opaque = {0x00FF0000u, 0x00FF0000u, 0x00FF0000u, 0x00FF0000u};
-  const QelGpuV4u lowByte = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
-  const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One;
-  const bool keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
-  QelGpuV4u any = {0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    const QelGpuV4u s = reinterpret_cast<const QelGpuV4u*>(src)[j];
-    const QelGpuV4u o = reinterpret_cast<const QelGpuV4u*>(old)[j];
-    const QelGpuV4u a = s >> 24;
-    const QelGpuV4u alive = reinterpret_cast<QelGpuV4u>((maskV & (laneBit0 << (4 * j))) != 0) &
-                            reinterpret_cast<QelGpuV4u>(reinterpret_cast<QelGpuV4i>(a) >= fromV);
-    any |= alive;
-    QelGpuV4u argb = s;
-    if (sp.store != DrawContext::SpriteStore::Replace) {
-      const QelGpuV4u a2 = a | (a << 16), inv2 = pairs - a2;
-      QelGpuV4u ag = (s >> 8) & pairs;
-      if (oneAlpha) ag = (ag & lowByte) | opaque;
-      const QelGpuV8h rb = div255(reinterpret_cast<QelGpuV8h>(s & pairs) * reinterpret_cast<QelGpuV8h>(a2) +
-                                  reinterpret_cast<QelGpuV8h>(o & pairs) * reinterpret_cast<QelGpuV8h>(inv2));
-      const QelGpuV8h hi = div255(reinterpret_cast<QelGpuV8h>(ag) * reinterpret_cast<QelGpuV8h>(a2) +
-                                  reinterpret_cast<QelGpuV8h>((o >> 8) & pairs) * reinterpret_cast<QelGpuV8h>(inv2));
-      argb = (reinterpret_cast<QelGpuV4u>(hi) << 8) | reinterpret_cast<QelGpuV4u>(rb);
-      if (keepAlpha) argb = (argb & (pairs | (lowByte << 8))) | (a << 24);
-    }
-    reinterpret_cast<QelGpuV4u*>(out)[j] = (argb & alive) | (o & ~alive);
-  }
-  if ((any[0] | any[1] | any[2] | any[3]) == 0) return;
-  storeRun(runStart, out, run);
+#if defined(__x86_64__)
+  const bool any = wide(dc) ? bytesLoopWide(dc.sprite, src, old, mask, out)
+                            : bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, 4>(dc.sprite, src, old, mask, out);
+#else
+  const bool any = bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, 4>(dc.sprite, src, old, mask, out);
+#endif
+  if (any) storeRun(runStart, out, run);
 }
 
 
