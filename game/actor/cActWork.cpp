@@ -100,6 +100,12 @@ void cActWork::getForwardVec(QelVec3& out) {
     out = QelVec3(isFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f);
 }
 
+void cActWork::clearHitHistory() {
+  if (!mHitParams) return;
+  mHitParams->mPartners.clear();
+  mHitParams->mMinCount = 0;
+}
+
 void cActWork::onEventCommand(int32_t command, uint32_t a, uint32_t b) {
   QelVec3 pos = mObjController.mPosition;
   switch (command) {

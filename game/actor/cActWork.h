@@ -93,6 +93,9 @@ class cActWork : public cHitWork {
   // for the positions, an integer for the facing.
   virtual void onEventCommand(int32_t command, uint32_t a, uint32_t b);
   virtual void onGeneratorRelease(int32_t reason) { (void)reason; }
+  // Forgets the partners the hit shape has touched (and its minimum count),
+  // so the same works count as first contacts, and are hit, again.
+  void clearHitHistory();
   virtual bool canTarget(cWork* candidate, const TargetRange& range);
   virtual void playHitEffect(const QelHitContact& contact, const cHitResultData& result);
   virtual void playDamageEffect();

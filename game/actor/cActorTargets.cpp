@@ -21,8 +21,7 @@ void getPlayerFacingVec(QelVec3& out, cWork* work) {
 
 float getDirectionDeg360(const QelVec3& v) {
   // The zero vector normalises to itself, whose arc tangent is 0.
-  float angle = std::fmod(getVectorAngleDeg(v), 360.0f);
-  if (angle < 0) angle += 360.0f;
+  const float angle = wrap360(getVectorAngleDeg(v));
   // A direction a hair below +x rounds up to a full turn when 360 is added.
   return angle < 360.0f ? angle : 0.0f;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/math/QelMatrix.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cMoveControlUtil.h"
 
@@ -159,6 +160,6 @@ void cTargetTrackingMoveControl::turnToward(const QelVec3& to, float limit) {
   const float dot = a.x * b.x + a.y * b.y + a.z * b.z;
   const float most = std::fabs(limit);
   const float delta = std::min(std::max(std::atan2(cross, dot) * kRadToDeg, -most), most);
-  const float turned = std::fmod(mAngle + delta, 360.0f);
-  if (std::isfinite(turned)) mAngle = turned < 0.0f ? turned + 360.0f : turned;
+  const float turned = wrap360(mAngle + delta);
+  if (std::isfinite(turned)) mAngle = turned;
 }

@@ -33,6 +33,20 @@ class cPshWork : public cActWork {
   // parameters, following the shot's own node.
   bool coRegistHitRect(QEL_CO_PARAMS);
 
+  // Coroutine bodies the side-view and top-view shot bases share: each base's
+  // watcher or action of that purpose runs one on its own fields.
+  // Takes the time step off the limit each frame and sets the flag once the
+  // limit is used up.
+  bool coCountDownEnd(QEL_CO_PARAMS, float& timeLimit, uint8_t& timedOut);
+  // Sets the flag once the terrain step reports a contact.
+  bool coTerrainContactEnd(QEL_CO_PARAMS, uint8_t& terrainHit);
+  // Ends the shot once it is no longer near the screen.
+  bool coScreenOutKill(QEL_CO_PARAMS);
+  // Yields every frame and never ends by itself.
+  bool coIdle(QEL_CO_PARAMS);
+  // Ends the shot.
+  bool coKill(QEL_CO_PARAMS);
+
   // The track name of the shot's sequence.
   QelString mSeqName;
   // Left to the derived shots; false at construction.

@@ -7,6 +7,7 @@
 #include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDispSortManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneContext.h"
 #include "game/flow/cScreenMask.h"
@@ -44,6 +45,31 @@ void getCameraViewRect(float out[4]) {
   out[2] = c.x + 208.0f;
   out[3] = c.y + 120.0f;
 }
+
+EvCmdSeq::cEventSequence* getEventSequence() {
+  cGameManager* game = getGameManager();
+  return game ? game->getEventSequence() : nullptr;
+}
+
+void setGameFlag(int32_t flag, bool on) {
+  if (cGameManager* game = getGameManager()) game->setGameFlag(flag, on);
+}
+
+bool checkGameFlag(int32_t flag) {
+  cGameManager* game = getGameManager();
+  return game != nullptr && game->isGameFlag(flag);
+}
+
+uint32_t getAreaCode() {
+  cGameManager* game = getGameManager();
+  return game ? game->getAreaCode() : 0;
+}
+
+uint32_t getAreaNumber() { return getAreaCode() & 0xffu; }
+
+uint32_t getAreaGroup() { return getAreaCode() >> 24; }
+
+bool isAreaCodeType1() { return ((getAreaCode() >> 16) & 0xffu) == 1; }
 
 bool hasSceneTaskGroup(int32_t group) {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();

@@ -1,6 +1,7 @@
 #pragma once
 // The free functions through which game code reaches the application, the
-// current scene, its camera, its display sort and the random generator.
+// current scene, its camera, its display sort, the game in progress (flags,
+// area, event sequence) and the random generator.
 // Each does nothing, or answers its default, when what it needs is missing.
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,9 @@ class cScene;
 class cScreenMask;
 class cTextSprite;
 struct QelVec3;
+namespace EvCmdSeq {
+class cEventSequence;
+}
 
 // The application of the current scene context, or null.
 cApplication* getApplication();
@@ -24,6 +28,19 @@ cScene* getCurrentScene();
 void getCameraPos(QelVec3& out);
 // Minimum x, minimum y, maximum x, maximum y of the 416 by 240 view.
 void getCameraViewRect(float out[4]);
+
+// The game manager's event sequence controller, or null.
+EvCmdSeq::cEventSequence* getEventSequence();
+// The game manager's game flags; nothing, or false, without a game manager.
+void setGameFlag(int32_t flag, bool on);
+bool checkGameFlag(int32_t flag);
+// The current area code (planet in the highest byte, view in the third,
+// area number in the lowest) and its parts; 0 without a game manager.
+uint32_t getAreaCode();
+uint32_t getAreaNumber();
+uint32_t getAreaGroup();
+// Whether the current area is a top-view one (view byte 1).
+bool isAreaCodeType1();
 
 // Whether the current scene context has the task group a new work would
 // join; a work made without it would never run.

@@ -24,11 +24,6 @@ int32_t bossIdOf(QelWorkBase* work) {
   return boss != nullptr && boss->mBossMarker ? boss->getBossId() : -1;
 }
 
-void shakeCamera(float amplitude, float frames) {
-  cScene* scene = ::getCurrentScene();
-  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, frames);
-}
-
 // The current scene's scene manager.
 cSceneManager* sceneManager() {
   cScene* scene = ::getCurrentScene();

@@ -15,11 +15,6 @@ namespace {
 
 constexpr uint32_t kActionType00Hash = hashName("coActionType00");
 
-void shakeCamera(float amplitude, float frames) {
-  cScene* scene = ::getCurrentScene();
-  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, frames);
-}
-
 bool isEven(uint32_t r) { return (r & 1u) == 0; }
 
 }  // namespace

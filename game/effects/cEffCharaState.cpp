@@ -31,7 +31,7 @@ void playOnce(cWork& work, uint32_t label) {
 // Until the track has played its length, as the one-shot sequence effects.
 bool isPlaying(const cObjSeq& seq) {
   const QelObjSeq* s = seq.get();
-  return s != nullptr && s->player() != nullptr && s->player()->mTime < s->player()->mLength;
+  return s != nullptr && !QelObjSeq::QelPlayer::isTimeUp(s->player());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void changeTiles(const char* stop, const char* start) {
 
 bool playedOut(const cObjSeq& seq) {
   const QelObjSeq::QelPlayer* p = seq.get() ? seq.get()->player() : nullptr;
-  return p == nullptr || p->mEnded != 0 || p->mTime >= p->mLength;
+  return QelObjSeq::QelPlayer::isEnded(p);
 }
 
 void playEffectSound(cWork& work, uint32_t label) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWorkFunctions.h"
@@ -36,11 +37,6 @@ constexpr FlashRow kFlash[8] = {
     {24, 13, "Lv1_MuzzleFlash_Right", false, 1},   {-12, 25, "Lv1_MuzzleFlash_RightUp", true, 1},
     {2, 26, "Lv1_MuzzleFlash_Up", true, 1},        {12, 25, "Lv1_MuzzleFlash_RightUp", true, 1},
 };
-
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
 
 // The heading in degrees of the vector from one point to another.
 float aimDegrees(const QelVec3& from, const QelVec3& to) {

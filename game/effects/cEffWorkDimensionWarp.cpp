@@ -27,7 +27,7 @@ bool cEffWorkDimensionWarp::isNearScreen() {
 
 bool cEffWorkDimensionWarp::seqPlayedOut() const {
   const QelObjSeq::QelPlayer* p = mSeq.get() ? mSeq.get()->player() : nullptr;
-  return p == nullptr || p->mEnded != 0 || p->mTime >= p->mLength;
+  return QelObjSeq::QelPlayer::isEnded(p);
 }
 
 void cEffWorkDimensionWarp::switchTo(bool (cEffWorkDimensionWarp::*coroutine)(QEL_CO_PARAMS), const char* name) {

@@ -22,16 +22,6 @@ constexpr int32_t kVerticalChannel = 1;
 constexpr int32_t kBodyLayer = 15;
 constexpr int32_t kTireLayer = 16;
 
-int32_t checkedType(int32_t type) {
-  if (type >= 0 && type <= 2) return type;
-  static bool reported = false;
-  if (!reported) {
-    reported = true;
-    std::fprintf(stderr, "Parked vehicle of type %d (valid 0 to 2): the main tank is parked instead\n", type);
-  }
-  return 0;
-}
-
 }  // namespace
 
 cEffWorkMA::cEffWorkMA(int32_t type) : cEffWork(type, 0, 0, 0, 0), mTrackName("main") {
@@ -48,7 +38,7 @@ cEffWorkMA::~cEffWorkMA() {
 }
 
 cEffWorkMA* cEffWorkMA::create(cWork* vehicle, int32_t type, float waitDelay) {
-  type = checkedType(type);
+  type = cMATireControl::checkedType(type);
   cEffWorkMA* work = new cEffWorkMA(type);
   work->attachToLayer(kSceneLayer, nullptr);
   const char* package = getVehicleOsbName(type);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/effects/cEffPlayer.h"
 #include "game/effects/cEffPilotReads.h"
@@ -23,15 +24,10 @@ constexpr const char* kOmelleEffects = "Pl_Omelle_Effect.osb";
 
 uint32_t h(const char* name) { return hashName(name); }
 
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 // True once the sequence's track has run to its length.
 bool playedOut(const cObjSeq& seq) {
   const QelObjSeq::QelPlayer* p = seq.get() ? seq.get()->player() : nullptr;
-  return p == nullptr || p->mEnded != 0 || p->mTime >= p->mLength;
+  return QelObjSeq::QelPlayer::isEnded(p);
 }
 
 uint32_t trackOf(const cObjSeq& seq) { return seq.get() ? seq.get()->trackHash() : 0; }
@@ -68,16 +64,6 @@ uint32_t spinChoice(const cObjSeq& wheel, uint8_t input) {
   return h("Spiral_Start");
 }
 
-int32_t checkedType(int32_t type) {
-  if (type >= 0 && type <= 2) return type;
-  static bool reported = false;
-  if (!reported) {
-    reported = true;
-    std::fprintf(stderr, "Vehicle type %d (valid 0 to 2): the main tank's is used\n", type);
-  }
-  return 0;
-}
-
 // The body sequence of a driven vehicle, for the vehicles whose wheels share
 // its palette.
 QelObjSeq* bodyOf(cWork* vehicle) {
@@ -87,6 +73,16 @@ QelObjSeq* bodyOf(cWork* vehicle) {
 }
 
 }  // namespace
+
+int32_t cMATireControl::checkedType(int32_t type) {
+  if (type >= 0 && type <= 2) return type;
+  static bool reported = false;
+  if (!reported) {
+    reported = true;
+    std::fprintf(stderr, "Vehicle type %d (valid 0 to 2): the main tank's is used\n", type);
+  }
+  return 0;
+}
 
 cMATireControl::cMATireControl() : mSound(new cWorkSoundControl) {}
 

@@ -51,6 +51,10 @@ class cMATireControl : public QelObject {
   cMATireControl();
   ~cMATireControl() override;
 
+  // The vehicle type (0 main tank, 1 and 2 the others) when it is one, else
+  // 0 with one report for the whole program.
+  static int32_t checkedType(int32_t type);
+
   // Loads the wheels of the vehicle type (0 to 2; any other counts as 0) for
   // the owner on the draw layer, their palette and their tracks.
   void setup(cWork* owner, int32_t type, int32_t layer);

@@ -16,7 +16,7 @@ namespace emside {
 inline bool isTrackEnded(const cEmWork& work) {
   const QelObjSeq* seq = work.mSeq.get();
   const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-  return player == nullptr || player->mEnded != 0 || player->mTime >= player->mLength;
+  return QelObjSeq::QelPlayer::isEnded(player);
 }
 
 // Plays the track unless it is the current one; `always` restarts it.

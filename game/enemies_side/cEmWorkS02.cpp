@@ -156,8 +156,7 @@ void cEmWorkS02::landingEffect() {
   cEffPlayer* dust = cEffPlayer::create(this, cEffPlayer::kSmoke, 0.0f, at);
   if (!isBig()) return;
   if (dust != nullptr) dust->mObjController.mScale = QelVec3(2.0f, 2.0f, 1.0f);
-  if (cScene* scene = ::getCurrentScene())
-    if (cTaskCamera* camera = scene->getCamera()) camera->shake(4.0f, 30.0f);
+  shakeCamera(4.0f, 30.0f);
 }
 
 bool cEmWorkS02::coMain(QEL_CO_PARAMS) {

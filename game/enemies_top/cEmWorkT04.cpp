@@ -141,9 +141,7 @@ float cEmWorkT04::shotAngle(const QelVec3& from) {
   const float base = get8DirAngle(dirOf(mDirIndex));
   const float aim = getAngleToTarget(from);
   const float off = std::clamp(normalizeAngleDiffDeg(aim, base), -kShotClamp, kShotClamp);
-  float angle = std::fmod(base + off, 360.0f);
-  if (angle < 0.0f) angle += 360.0f;
-  return angle;
+  return wrap360(base + off);
 }
 
 // ---- behaviour ----

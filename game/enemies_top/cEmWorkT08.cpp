@@ -28,11 +28,6 @@ const char* const kResourcePalettes[2][3] = {{"Burst_Wait", "Burst_Damage", "Bur
                                              {"Sprinkle_Wait", "Sprinkle_Damege", "Sprinkle_Critical"}};
 const char* const kStatePalettes[2][2] = {{"Burst_Wait", "Burst_Attack"}, {"Sprinkle_Wait", "Sprinkle_Attack"}};
 
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 }  // namespace
 
 cEmWorkT08::cEmWorkT08(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -46,11 +47,6 @@ constexpr ShellType kShellTypes[] = {
 };
 
 const ShellType& shellType(int32_t type) { return type >= 1 && type <= 3 ? kShellTypes[type - 1] : kSmallShell; }
-
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
 
 cEshWork00::cCreateInfo defaultBlock() {
   cEshWork00::cCreateInfo info;

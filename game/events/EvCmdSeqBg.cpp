@@ -23,7 +23,7 @@ constexpr int32_t kSceneLayer = 1;
 
 bool trackDone(const QelObjSeq* seq) {
   const QelObjSeq::QelPlayer* player = seq ? seq->player() : nullptr;
-  return !player || player->mTime >= player->mLength;
+  return QelObjSeq::QelPlayer::isTimeUp(player);
 }
 }  // namespace
 

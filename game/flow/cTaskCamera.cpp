@@ -10,6 +10,7 @@
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/actor/cWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
 
@@ -45,6 +46,11 @@ struct cTaskCamera::Search {
   float w, h;
   uint8_t visited[2 * kWindow + 1][2 * kWindow + 1];
 };
+
+void shakeCamera(float amplitude, float duration) {
+  cScene* scene = ::getCurrentScene();
+  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, duration);
+}
 
 cTaskCamera::cTaskCamera(cApplication* owner) : mOwner(owner) {}
 

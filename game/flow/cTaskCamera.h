@@ -20,6 +20,10 @@ class QelScroll;
 class cApplication;
 class cWork;
 
+// Shakes the camera of the current scene; nothing when there is no scene or
+// the scene has no camera.
+void shakeCamera(float amplitude, float duration);
+
 class cTaskCamera : public QelTask {
  public:
   using SPtr = QelTSharedPointer<cTaskCamera>;

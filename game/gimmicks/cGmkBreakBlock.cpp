@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/scroll/QelScroll.h"
@@ -255,9 +256,7 @@ float cGmkBreakBlock::angleOf(const QelHitContact& contact, cHitWork* attacker) 
   const float length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0.0f)) return 0.0f;
   float a = std::atan2(dy / length, dx / length) * 180.0f / 3.14159265f;
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  return a;
+  return wrap360(a);
 }
 
 bool cGmkBreakBlock::acceptsHit(cHitWork*, const cHitContactGroup& group) {

@@ -220,7 +220,7 @@ bool cGmkWork04::coMain(QEL_CO_PARAMS) {
   else changeAction(&cGmkWork04::coActionBeforeWait, "coActionBeforeWait");
   for (;;) {
     // Contacts count again every frame.
-    mHitParams->mPartners.clear();
+    clearHitHistory();
     QEL_CO_YIELD();
   }
   QEL_CO_END();
@@ -253,8 +253,7 @@ bool cGmkWork04::coActionBeforeWait(QEL_CO_PARAMS) {
     if (QelObjSeq* seq = mSeq.get()) seq->mParams.mVisible = 1;
     if (variant() == kBlue || variant() == kTallBlue)
       if (cGameManager* game = getGameManager()) game->setGameFlag(blueFlag(), true);
-    if (cScene* scene = ::getCurrentScene())
-      if (cTaskCamera* camera = scene->getCamera()) camera->shake(kShakeAmplitude, kShakeFrames);
+    shakeCamera(kShakeAmplitude, kShakeFrames);
     SoundSPtr sound;
     playSound(sound, kRiseSound, kSoundGroup, 0.0f, kSoundPriority);
   }
@@ -268,8 +267,7 @@ bool cGmkWork04::coActionAfterWait(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (variant() == kGreen) {
     while (!flag(switchFlag())) QEL_CO_YIELD();
-    if (cScene* scene = ::getCurrentScene())
-      if (cTaskCamera* camera = scene->getCamera()) camera->shake(kShakeAmplitude, kShakeFrames);
+    shakeCamera(kShakeAmplitude, kShakeFrames);
     mSeq.play(hashName(isWall(mMount) ? "TypeGreen_H_out" : "TypeGreen_V_out"));
     if (mAdjustControl) mAdjustControl->setObjAdjustEnable(false);
     {

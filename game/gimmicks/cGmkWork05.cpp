@@ -152,10 +152,9 @@ bool cGmkWork05::coMain(QEL_CO_PARAMS) {
     mSeq.play(hashName(kWalls[direction()].opening));
   }
   while (mSeq.get() != nullptr && mSeq.get()->player() != nullptr &&
-         mSeq.get()->player()->mTime < mSeq.get()->player()->mLength)
+         !QelObjSeq::QelPlayer::isTimeUp(mSeq.get()->player()))
     QEL_CO_YIELD();
-  if (cScene* scene = ::getCurrentScene())
-    if (cTaskCamera* camera = scene->getCamera()) camera->shake(kShakeAmplitude, kShakeFrames);
+  shakeCamera(kShakeAmplitude, kShakeFrames);
   if (mAdjustControl) mAdjustControl->setObjAdjustEnable(false);
   if (QelObjSeq* seq = mSeq.get()) {
     seq->setLayer(kOpenLayer);

@@ -63,7 +63,7 @@ void playHandled(cWork& work, uint32_t label) {
 bool trackRunning(const cObjSeq& seq) {
   QelObjSeq* s = seq.get();
   QelObjSeq::QelPlayer* p = s != nullptr ? s->player() : nullptr;
-  return p != nullptr && p->mTime < p->mLength;
+  return p != nullptr && !QelObjSeq::QelPlayer::isTimeUp(p);
 }
 
 // Whether any block of the key carries boss 05's body.

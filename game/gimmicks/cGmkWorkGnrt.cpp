@@ -51,7 +51,7 @@ const char* const kCloseTracks[3] = {"Close_S", "Close_M", "Close_L"};
 // is nothing to play).
 bool trackOver(const QelTWeakPointer<QelObjSeq>& seq) {
   QelObjSeq::QelPlayer* player = seq ? seq->player() : nullptr;
-  return player == nullptr || player->mTime >= player->mLength;
+  return QelObjSeq::QelPlayer::isTimeUp(player);
 }
 
 bool ended(const QelWorkBase* work) { return work == nullptr || work->isKill(); }

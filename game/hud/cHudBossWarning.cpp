@@ -112,7 +112,7 @@ bool cHudBossWarning::coActionZakorush(QEL_CO_PARAMS) {
   setHudSeqVisible(seq(kFrame), true);
   L.player = playHudTrack(seq(kFrame), hashName("Zako"));
   startCoroutine(&cHudBossWarning::coText_Warning, nullptr, kActionPriority);
-  while (L.player && L.player->mTime < L.player->mLength) QEL_CO_YIELD();
+  while (L.player && !QelObjSeq::QelPlayer::isTimeUp(L.player.get())) QEL_CO_YIELD();
   mClosing = 1;
   setHudSeqVisible(seq(kFrame), false);
   QEL_CO_END();

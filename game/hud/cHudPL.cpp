@@ -54,7 +54,7 @@ uint32_t cHudPLSprite::track() const {
 bool cHudPLSprite::hasEnded() const {
   QelObjSeq* seq = get();
   QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-  return player == nullptr || player->mEnded != 0 || player->mTime >= player->mLength;
+  return QelObjSeq::QelPlayer::isEnded(player);
 }
 
 // ---- The cockpit ----

@@ -9,7 +9,7 @@
 // A track has ended when its player says so or its time is not below the
 // track's end; no player counts as ended.
 inline bool isHudTrackEnded(const QelObjSeq::QelPlayer* player) {
-  return player == nullptr || player->mEnded != 0 || !(player->mTime < player->mLength);
+  return QelObjSeq::QelPlayer::isEnded(player);
 }
 inline bool isHudSeqEnded(const QelObjSeq* seq) { return seq == nullptr || isHudTrackEnded(seq->player()); }
 

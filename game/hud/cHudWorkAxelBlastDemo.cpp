@@ -195,11 +195,6 @@ void cHudWorkAxelBlastDemo::setDemoFlag(uint32_t bit) {
   if (cGameManager* game = getGameManager()) game->getDemo()->mDemoFlags |= bit;
 }
 
-void cHudWorkAxelBlastDemo::shakeCamera(float amplitude, float frames) {
-  cScene* scene = ::getCurrentScene();
-  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, frames);
-}
-
 void cHudWorkAxelBlastDemo::setChargeRate(float rate) {
   // The rate comes from the press count; a value that is no number reads 0.
   const float scaled = std::floor(rate * 100.0f);

@@ -126,5 +126,4 @@ class cHudWorkAxelBlastDemo : public cHudWork {
   void setDigits(QelObjSeq* window, int32_t percent);
   void setLayers(int32_t layer);
   void setDemoFlag(uint32_t bit);
-  void shakeCamera(float amplitude, float frames);
 };

@@ -40,10 +40,6 @@ QelPaletteAnimePlayer* playAnime(QelObjSeq* seq, uint32_t group, uint32_t anime)
   return seq ? seq->playPaletteAnime(group, anime) : nullptr;
 }
 
-bool isFadeDone(const QelPaletteAnimePlayer* player) {
-  return player == nullptr || !player->hasAnime() || player->ended();
-}
-
 // A cursor kind written by the scene; one outside the table reads as the
 // select cursor.
 int32_t cursorKind(int32_t kind) {
@@ -167,7 +163,7 @@ bool cHudFileSelect::coChangePage(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgscoChangePage);
   if (A.direction < 0) L.player = mLeft->playTrack(hashName("L_Select"), mTrackName.c_str(), true);
   else if (A.direction > 0) L.player = mRight->playTrack(hashName("R_Select"), mTrackName.c_str(), true);
-  while (L.player && L.player->mTime < L.player->mLength) QEL_CO_YIELD();
+  while (L.player && !QelObjSeq::QelPlayer::isTimeUp(L.player.get())) QEL_CO_YIELD();
   updateSlots();
   mLeft->mParams.mVisible = mShowLeft ? 1 : 0;
   mRight->mParams.mVisible = mShowRight ? 1 : 0;
@@ -217,7 +213,7 @@ bool cHudFileSelect::coFadeScreen(QEL_CO_PARAMS) {
     }
     mFadePlayer = playAnime(mWindow.get(), kGroup, anime);
   }
-  while (!isFadeDone(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   if (A.in) {
     mData->QelObjParams::mVisible = 1;
     mCover->mParams.mVisible = 0;
@@ -278,7 +274,7 @@ bool cHudFileSelect::cHudFileSelectSlot::coFadeRow(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgscoFadeRow);
   mFadePlayer = playAnime(mLabel.get(), kGroup, A.anime);
   playAnime(mMarker.get(), kGroup, A.anime);
-  while (!isFadeDone(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   QEL_CO_END();
 }
 
@@ -321,6 +317,6 @@ bool cHudFileSelect::cHudFileSelectFrame::coFadeFrame(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgscoFadeFrame);
   mFadePlayer = playAnime(mFrame.get(), hashName("Parts_P.osp"), A.anime);
   playAnime(mTitle.get(), hashName("GraphicText02.osp"), A.anime);
-  while (!isFadeDone(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   QEL_CO_END();
 }

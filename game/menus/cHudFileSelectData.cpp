@@ -408,6 +408,6 @@ bool Data::coFadePanel(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgscoFadePanel);
   mPalettes.playAll(A.anime);
   mFadePlayer = mPalettes.findPlayer(mEmpty.get());
-  while (mFadePlayer && mFadePlayer->hasAnime() && !mFadePlayer->ended()) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   QEL_CO_END();
 }

@@ -36,7 +36,6 @@ void setLayerDeep(QelObjSeq* seq, int32_t layer) {
   for (QelObjSeq* sub : seq->subSequences()) setLayerDeep(sub, layer);
 }
 
-bool paletteRunning(const QelPaletteAnimePlayer* p) { return p && p->hasAnime() && !p->ended(); }
 
 }  // namespace
 
@@ -139,7 +138,7 @@ bool cHudHowToPlay::coChangePage(QEL_CO_PARAMS) {
     else if (mPage >= mPages.count) mPage = 0;
     if (mPicture) mPicture->playTrack(hashName(mPages.tracks[mPage]), mTrackName.c_str(), true);
   }
-  while (L.player && L.player->mTime < L.player->mLength) QEL_CO_YIELD();
+  while (L.player && !QelObjSeq::QelPlayer::isTimeUp(L.player.get())) QEL_CO_YIELD();
   updateArrows();
   if (mLeft) mLeft->playTrack(hashName("L_Button"), mTrackName.c_str(), true);
   if (mRight) mRight->playTrack(hashName("R_Button"), mTrackName.c_str(), true);
@@ -162,7 +161,7 @@ bool cHudHowToPlay::coFadeIn(QEL_CO_PARAMS) {
   if (mTitle) L.title = mTitle->playPaletteAnime(kTitlePalette, kFadeIn);
   for (QelObjSeq* s : {mFrame.get(), mLeft.get(), mRight.get()})
     if (s) s->playPaletteAnime(kPartsPalette, kFadeIn);
-  while (paletteRunning(L.title.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(L.title.get())) QEL_CO_YIELD();
   if (mBackground) {
     playHudTrack(mBackground.get(), hashName(kWindowTracks[1]));
     setHudSeqVisible(mBackground.get(), true);
@@ -188,7 +187,7 @@ bool cHudHowToPlay::coFadeOut(QEL_CO_PARAMS) {
     setHudSeqVisible(mBackground.get(), true);
   }
   setHudSeqVisible(mPicture.get(), false);
-  while (paletteRunning(L.title.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(L.title.get())) QEL_CO_YIELD();
   while (mBackground && !isHudSeqEnded(mBackground.get())) QEL_CO_YIELD();
   setHudSeqVisible(mBackground.get(), false);
   mFading = false;

@@ -234,7 +234,7 @@ bool cHudOption::coFadeScreen(QEL_CO_PARAMS) {
   if (mWindow) mWindow->playPaletteAnime(kWindowPalette, A.anime);
   if (mHeading) mHeading->playPaletteAnime(kHeadingPalette, A.anime);
   mFadePlayer = mFrame ? mFrame->playPaletteAnime(kFramePalette, A.anime) : nullptr;
-  while (mFadePlayer && mFadePlayer->hasAnime() && !mFadePlayer->ended()) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   if (A.anime == kFadeIn) showParts(true);
   QEL_CO_END();
 }

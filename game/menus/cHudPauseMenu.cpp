@@ -47,7 +47,6 @@ void attachTo(cHudWork& parent, cHudWork* child) {
   child->QelObjParams::mParent = &parent;
 }
 
-bool fadeRunning(const QelPaletteAnimePlayer* p) { return p && p->hasAnime() && !p->ended(); }
 
 }  // namespace
 
@@ -151,7 +150,7 @@ bool cHudPauseMenu::coFadeIn(QEL_CO_PARAMS) {
   if (mHeading) mHeading->playPaletteAnime(kHeadingPalette, kFadeIn);
   mFadePlayer = mFrame ? mFrame->playPaletteAnime(kFramePalette, kFadeIn) : nullptr;
   showParts(false);
-  while (fadeRunning(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   setShown(mCursor.get(), true);
   showParts(true);
   setLabelColour(1.0f);
@@ -173,7 +172,7 @@ bool cHudPauseMenu::coFadeOut(QEL_CO_PARAMS) {
   if (mHeading) mHeading->playPaletteAnime(kHeadingPalette, kFadeOut);
   mFadePlayer = mFrame ? mFrame->playPaletteAnime(kFramePalette, kFadeOut) : nullptr;
   showParts(false);
-  while (fadeRunning(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   setLabelColour(0.0f);
   mFading = false;
   mFadePlayer.reset();

@@ -23,11 +23,6 @@ constexpr uint32_t kCursorFadePriority = 512;
 
 void setTranslation(QelObjSeq* seq, const QelVec3& at) { seq->mParams.mLocalMatrix.setTranslation(at); }
 
-// A fade whose package has no such palette animation has nothing to wait
-// for: it ends at once.
-bool isFadeDone(const QelPaletteAnimePlayer* player) {
-  return player == nullptr || !player->hasAnime() || player->ended();
-}
 }  // namespace
 
 // --- The menu --------------------------------------------------------------
@@ -134,7 +129,7 @@ bool cHudTitleMenu::coFadeMenu(QEL_CO_PARAMS) {
     }
     for (int32_t i = 0; i < mItemCount; ++i) mItems[i]->playPaletteAnime(kMenuPalette, A.anime);
   }
-  while (!isFadeDone(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   QEL_CO_END();
 }
 
@@ -219,6 +214,6 @@ bool cHudTitleMenu::cHudTitleMenuCursor::coFadeCursor(QEL_CO_PARAMS) {
   if (mLine) mFadePlayer = mLine->playPaletteAnime(kMenuPalette, A.anime);
   for (const QelTSharedPointer<QelObjSeq>& wheel : mWheels)
     if (wheel) wheel->playPaletteAnime(kWheelPalette, A.anime);
-  while (!isFadeDone(mFadePlayer.get())) QEL_CO_YIELD();
+  while (QelPaletteAnimePlayer::isRunning(mFadePlayer.get())) QEL_CO_YIELD();
   QEL_CO_END();
 }

@@ -3,8 +3,7 @@
 #include "engine/core/math/QelVec3.h"
 
 bool isTrackDone(const QelObjSeq::QelPlayer* player) {
-  // By the time alone: a track's keys may all be spent before its length.
-  return !player || !(player->mTime < player->mLength);
+  return QelObjSeq::QelPlayer::isTimeUp(player);
 }
 
 bool getNodeLocalPos(QelObjSeq* seq, uint32_t nodeHash, QelVec3& out) {

@@ -183,8 +183,7 @@ bool cPshWorkS01::coActionNormal(QEL_CO_PARAMS) {
   if (mHit != 0 || mTerrainHit != 0) {
     if (mLevel == kBuster) {
       spawnEffect("Battle.osb", "Bomb_S", mObjController.mPosition);
-      if (cScene* scene = ::getCurrentScene())
-        if (cTaskCamera* camera = scene->getCamera()) camera->shake(2.0f, 8.0f);
+      shakeCamera(2.0f, 8.0f);
       SoundSPtr sound;
       playSound(sound, kBusterSound, kSoundGroup, 0.0f, kSoundPriority);
     } else {

@@ -59,11 +59,6 @@ void setupSubSeq(cPshWorkSideBase& shot, cWork* shooter, const char* track, int3
   shot.setupSeq(seq);
 }
 
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 // Where a lock marker sits on its target, relative to the target's position.
 QelVec3 markerOffset(cWork& target) {
   if (target.getType() == kWorkKindBoss && target.mWorkDef == kBossMarkerDef) {

@@ -16,8 +16,6 @@ QEL_DEFINE_DTI(cPshWorkSideControlBase, cPshWorkControlBase)
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-// Wall, floor and ceiling contacts of the last terrain step, tiles and bodies.
-constexpr uint32_t kContactBits = 0xffu;
 
 }  // namespace
 
@@ -77,8 +75,7 @@ void cPshWorkSideBase::setupSeq(const cSeqParam& param) {
 void cPshWorkSideBase::updateSeqTransform() {
   QelObjSeq* seq = mSeq.get();
   if (seq == nullptr) return;
-  float a = std::fmod(mSeqAngle, 360.0f);
-  if (a < 0.0f) a += 360.0f;
+  const float a = wrap360(mSeqAngle);
   const QelVec3& scale = mObjController.mScale;
   QelMatrix& m = seq->mParams.mLocalMatrix;
   m.setIdentity();
@@ -143,42 +140,15 @@ bool cPshWorkSideBase::coMain(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPshWorkSideBase::coTimerEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) {
-    mTimeLimit -= getDeltaTime();
-    if (mTimeLimit <= 0.0f) break;
-    QEL_CO_YIELD();
-  }
-  mTimedOut = 1;
-  QEL_CO_END();
-}
+bool cPshWorkSideBase::coTimerEnd(QEL_CO_PARAMS) { return coCountDownEnd(coCtx, coFrame, mTimeLimit, mTimedOut); }
 
-bool cPshWorkSideBase::coAdjustEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  while ((mAdjustControl->mResult.flags & kContactBits) == 0) QEL_CO_YIELD();
-  mTerrainHit = 1;
-  QEL_CO_END();
-}
+bool cPshWorkSideBase::coAdjustEnd(QEL_CO_PARAMS) { return coTerrainContactEnd(coCtx, coFrame, mTerrainHit); }
 
-bool cPshWorkSideBase::coScreenOutEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  while (isNearScreen()) QEL_CO_YIELD();
-  setKill(true);
-  QEL_CO_END();
-}
+bool cPshWorkSideBase::coScreenOutEnd(QEL_CO_PARAMS) { return coScreenOutKill(coCtx, coFrame); }
 
-bool cPshWorkSideBase::coActionMainStart(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) QEL_CO_YIELD();
-  QEL_CO_END();
-}
+bool cPshWorkSideBase::coActionMainStart(QEL_CO_PARAMS) { return coIdle(coCtx, coFrame); }
 
-bool cPshWorkSideBase::coActionEndStart(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  setKill(true);
-  QEL_CO_END();
-}
+bool cPshWorkSideBase::coActionEndStart(QEL_CO_PARAMS) { return coKill(coCtx, coFrame); }
 
 bool cPshWorkSideControlBase::prepareShot(cWork* shooter, cPshWorkSideBase::cBootParam& block) {
   if (cPlWork::dtiCast(shooter) == nullptr) return false;

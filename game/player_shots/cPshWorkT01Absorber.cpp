@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cHitParams.h"
@@ -75,9 +76,7 @@ bool cPshWorkT01Absorber::onGuarded(const QelHitContact& contact, uint8_t fresh)
   // A pilot that is gone still gets its effect, with empty links.
   cWork* pilot = mShooter.get();
   float heading = mAngle + ((getRandom() & 1u) == 0 ? kAddCpTurn : -kAddCpTurn);
-  heading = std::fmod(heading, 360.0f);
-  if (heading < 0.0f) heading += 360.0f;
-  cEffTDorranAddCP::create(pilot, pilot, kAddCp, mObjController.mPosition, heading);
+  cEffTDorranAddCP::create(pilot, pilot, kAddCp, mObjController.mPosition, wrap360(heading));
   return true;
 }
 

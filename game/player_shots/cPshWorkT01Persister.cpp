@@ -19,11 +19,6 @@ constexpr float kDegPerRad = 180.0f / kQelPi;
 // Shorter than this, a vector has no direction.
 constexpr float kTiny = 1.0e-4f;
 
-float wrapDeg(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 const uint32_t* tracks() {
   static const uint32_t t[4] = {hashName("Lv4_Right"), hashName("Lv4_Right"), hashName("Lv4_Right"),
                                 hashName("Lv4_Right_I")};
@@ -50,11 +45,11 @@ cPshWorkT01Persister::cPshWorkT01Persister(const cBootParam& block) : cPshWorkT0
 float cPshWorkT01Persister::bounceAngle(float angle, const QelVec3& position, const QelVec3& centre) {
   const QelVec3 away = position - centre;
   if (!std::isfinite(angle)) angle = 0.0f;
-  if (!hasDirection(away)) return wrapDeg(angle);
+  if (!hasDirection(away)) return wrap360(angle);
   const QelVec3 d = away.normalized();
   const QelVec3 v = makeAngleVectorDeg(angle);
   const float between = std::atan2(d.x * v.y - d.y * v.x, d.x * v.x + d.y * v.y);
-  return wrapDeg((std::atan2(d.y, d.x) + between * 0.5f) * kDegPerRad);
+  return wrap360((std::atan2(d.y, d.x) + between * 0.5f) * kDegPerRad);
 }
 
 cPshWorkT01Persister::cChase cPshWorkT01Persister::chase(float angle, float turnRate, const QelVec3& position,
@@ -63,7 +58,7 @@ cPshWorkT01Persister::cChase cPshWorkT01Persister::chase(float angle, float turn
   const QelVec3 to = aim - position;
   const float a = hasDirection(to) ? getAngleBetweenDeg(to, makeAngleVectorDeg(angle)) : 0.0f;
   const float rate = std::isfinite(turnRate) ? std::max(turnRate, 0.0f) : 0.0f;
-  return {wrapDeg(angle + std::clamp(a, -rate, rate)), 2.0f + 4.5f * std::fabs(std::cos(a / kDegPerRad))};
+  return {wrap360(angle + std::clamp(a, -rate, rate)), 2.0f + 4.5f * std::fabs(std::cos(a / kDegPerRad))};
 }
 
 bool cPshWorkT01Persister::checkDestroyOnHit(cHitWork* target, uint8_t fresh) {

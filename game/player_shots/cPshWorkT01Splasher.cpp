@@ -18,12 +18,6 @@ namespace {
 constexpr HitAttackData row(uint32_t element) { return {HitAttackData::kAttack, element, 5.0f, 1, 27, 16}; }
 const HitAttackData kRecords[4] = {row(0), row(1), row(2), row(3)};
 
-// Degrees brought into [0, 360).
-float wrapDeg(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 float stepToward(float from, float to, float step) {
   if (from < to) return std::fmin(from + step, to);
   return std::fmax(from - step, to);
@@ -87,10 +81,10 @@ bool cPshWorkT01Splasher::coActionMainStart(QEL_CO_PARAMS) {
         mShooterStep = p - mObjController.mPosition;
         setPosition(p.x, p.y, p.z);
       }
-      mWobble = wrapDeg(mWobble + randFloat() * 90.0f + 10.0f);
+      mWobble = wrap360(mWobble + randFloat() * 90.0f + 10.0f);
       if (mRequest != 0) {
         mSound->play();
-        const float a = wrapDeg(mAngle + kSpread * std::sin(mWobble * kQelPi / 180.0f));
+        const float a = wrap360(mAngle + kSpread * std::sin(mWobble * kQelPi / 180.0f));
         const int32_t dir = getNearest8DirIndex(makeAngleVectorDeg(a));
         if (mMuzzleTimer <= 0.0f) {
           mMuzzleTimer = kMuzzleInterval;
@@ -99,14 +93,14 @@ bool cPshWorkT01Splasher::coActionMainStart(QEL_CO_PARAMS) {
         L.spacing += mSpeed;
         const uint32_t track = hashName(mSeqIndex == 1 ? "Lv3_Right_F" : "Lv3_Right");
         while (L.spacing > 0.0f) {
-          mWobble = wrapDeg(mWobble + randFloat() * 90.0f + 10.0f);
+          mWobble = wrap360(mWobble + randFloat() * 90.0f + 10.0f);
           QelCoArgscoSeqShell* shell = new QelCoArgscoSeqShell;
           shell->offset = mShellOffset;
           shell->travel = L.spacing;
           shell->track = track;
           shell->life = mTimeLimit;
           shell->speed = mSpeed;
-          shell->angle = wrapDeg(mAngle + kSpread * std::sin(mWobble * kQelPi / 180.0f));
+          shell->angle = wrap360(mAngle + kSpread * std::sin(mWobble * kQelPi / 180.0f));
           startCoroutine(&cPshWorkT01Splasher::coSeqShell, shell, kShellPriority);
           L.spacing -= kShellSpacing;
         }

@@ -19,8 +19,6 @@ QEL_DEFINE_DTI(cPshWorkTopControlBase, cPshWorkControlBase)
 namespace {
 
 constexpr float kPi = 3.1415927f;
-// Wall, floor and ceiling contacts of the last terrain step, tiles and bodies.
-constexpr uint32_t kContactBits = 0xffu;
 // The column test of the offset return steps this far, and reaches this
 // far beyond the box.
 constexpr float kColumnStep = 8.0f;
@@ -303,42 +301,15 @@ bool cPshWorkTopBase::coSeqChangeAttribute(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPshWorkTopBase::coTimerEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) {
-    mTimeLimit -= getDeltaTime();
-    if (mTimeLimit <= 0.0f) break;
-    QEL_CO_YIELD();
-  }
-  mTimedOut = 1;
-  QEL_CO_END();
-}
+bool cPshWorkTopBase::coTimerEnd(QEL_CO_PARAMS) { return coCountDownEnd(coCtx, coFrame, mTimeLimit, mTimedOut); }
 
-bool cPshWorkTopBase::coAdjustEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  while ((mAdjustControl->mResult.flags & kContactBits) == 0) QEL_CO_YIELD();
-  mTerrainHit = 1;
-  QEL_CO_END();
-}
+bool cPshWorkTopBase::coAdjustEnd(QEL_CO_PARAMS) { return coTerrainContactEnd(coCtx, coFrame, mTerrainHit); }
 
-bool cPshWorkTopBase::coScreenOutEnd(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  while (isNearScreen()) QEL_CO_YIELD();
-  setKill(true);
-  QEL_CO_END();
-}
+bool cPshWorkTopBase::coScreenOutEnd(QEL_CO_PARAMS) { return coScreenOutKill(coCtx, coFrame); }
 
-bool cPshWorkTopBase::coActionMainStart(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) QEL_CO_YIELD();
-  QEL_CO_END();
-}
+bool cPshWorkTopBase::coActionMainStart(QEL_CO_PARAMS) { return coIdle(coCtx, coFrame); }
 
-bool cPshWorkTopBase::coActionEndStart(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  setKill(true);
-  QEL_CO_END();
-}
+bool cPshWorkTopBase::coActionEndStart(QEL_CO_PARAMS) { return coKill(coCtx, coFrame); }
 
 bool cPshWorkTopBase::coSeqOneShot(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgscoSeqOneShot);

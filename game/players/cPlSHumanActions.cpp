@@ -113,8 +113,7 @@ bool cPlSHumanBase::co_updateDamageAction(QEL_CO_PARAMS) {
 bool cPlSHumanBase::co_updateDieAction(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   onActionStart();
-  if (cScene* scene = ::getCurrentScene())
-    if (cTaskCamera* camera = scene->getCamera()) camera->shake(kDeathShake, kDeathShakeTime);
+  shakeCamera(kDeathShake, kDeathShakeTime);
   notifyPlayerDead();
   mObjController.stopMoveTweens();
   mHitFlags &= ~kHitEnable;

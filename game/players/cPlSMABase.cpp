@@ -585,7 +585,7 @@ bool cPlSMABase::co_updateDieAction(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   resetJumpState();
   if (cScene* scene = ::getCurrentScene()) {
-    if (cTaskCamera* camera = scene->getCamera()) camera->shake(4.0f, 10.0f);
+    shakeCamera(4.0f, 10.0f);
     scene->stopBGMDelayed(0.0f, kEscapeMusicFade);
   }
   notifyPlayerDead();

@@ -258,10 +258,7 @@ void cPlSMATerrun::playLandingEffect() {
   const int32_t level = fallImpactLevel();
   mActionNotice->mNoticeKind = static_cast<uint8_t>(level);
   if (level > 0) {
-    if (level == 3) {
-      if (cScene* scene = ::getCurrentScene())
-        if (cTaskCamera* camera = scene->getCamera()) camera->shake(4.0f, 4.0f);
-    }
+    if (level == 3) shakeCamera(4.0f, 4.0f);
     playTankSound(*this, kLandingSounds[level]);
     info.mTrack = hashName(kLandingTracks[level]);
     cEffWork00::create(info);

@@ -671,8 +671,7 @@ bool cPlTHumanBase::coActionFall(QEL_CO_PARAMS) {
 
 bool cPlTHumanBase::coActionDead(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  if (cScene* scene = ::getCurrentScene())
-    if (cTaskCamera* camera = scene->getCamera()) camera->shake(kDeathShake, kDeathShakeTime);
+  shakeCamera(kDeathShake, kDeathShakeTime);
   notifyPlayerDead();
   mObjController.stopMoveTweens();
   mHitFlags &= ~kHitEnable;

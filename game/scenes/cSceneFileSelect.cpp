@@ -19,6 +19,8 @@
 QEL_DEFINE_DTI(cSceneFileSelectParams, cSceneParams)
 QEL_DEFINE_SCENE_DTI(cSceneFileSelect, cScene)
 
+using namespace cMenuScene;
+
 namespace {
 
 // The last slot played: the first word of the system area's last block.
@@ -84,7 +86,8 @@ std::vector<std::string> spriteFiles() {
 }  // namespace
 
 cSceneFileSelect::cSceneFileSelect(cSceneManager* owner, QelWnd* window, cSceneParams* params, cScene* previous)
-    : cScene(owner, window, params, previous), mLastSaveStatus(cTaskBackup::kPending) {
+    : cSceneMenu(owner, window, params, previous) {
+  mLastSaveStatus = cTaskBackup::kPending;
   if (auto* p = dynamic_cast<cSceneFileSelectParams*>(params); p && p->mPilot == kGuestPilot) {
     mPlayer = kGuestPilot;
     mGuestMode = 1;
@@ -122,7 +125,7 @@ bool cSceneFileSelect::sceneMain(QEL_CO_PARAMS) {
   if (isKill()) QEL_CO_RETURN();
   mStep = kStepLeave;
   if (mDecision == kStart) startGame(mSlot);
-  else leave();
+  else cMenuScene::leave(*this);
   QEL_CO_END();
 }
 
@@ -159,27 +162,7 @@ bool cSceneFileSelect::coSceneInit(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cSceneFileSelect::coFadeIn(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (const auto& hud : mHudList) hud->startFadeIn(kFadePriority);
-  mHud->startFadeIn(kFadePriority);
-  if (mOwner) mOwner->startFadeIn(1.0f);
-  while (mHud->isFading()) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cSceneFileSelect::coFadeOut(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (const auto& hud : mHudList) hud->startFadeOut(kFadePriority);
-  mHud->startFadeOut(kFadePriority);
-  while (mHud->isFading()) QEL_CO_YIELD();
-  if (mOwner) mOwner->startFadeOut(1.0f);
-  QEL_CO_END();
-}
-
-void cSceneFileSelect::leave() {
-  if (mOwner) mOwner->popScenes(1);
-}
+cHudWork* cSceneFileSelect::menuHud() const { return mHud.get(); }
 
 // ---- The cursor ----
 
@@ -359,38 +342,6 @@ bool cSceneFileSelect::coPopupWindowCopyConfirm(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coPopupWindow, new PopupArgs("SAVE_COPY", kQuestion, &L.answer, 0));
   if (L.answer == 1) QEL_CO_CALL_ARGS(coPopupWindow, new PopupArgs("SAVE_COPY_2", kQuestion, &L.answer, 0));
   if (A.result) *A.result = L.answer;
-  QEL_CO_END();
-}
-
-// ---- Saving ----
-
-bool cSceneFileSelect::coSave(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cTaskBackupRun save; float countdown = 0.0f;);
-  QEL_CO_BEGIN();
-  {
-    cApplication* app = getApplication();
-    cDataManager* data = app ? app->getDataManager() : nullptr;
-    if (data) data->mModified = 1;
-    mLastSaveStatus = cTaskBackup::kPending;
-    L.save.start(new cTaskBackupAutoSave(data, cTaskBackup::kCurrentSlot));
-  }
-  L.countdown = kSaveShowFrames;
-  while (!L.save.done()) {
-    L.countdown -= getTimeStep();
-    QEL_CO_YIELD();
-  }
-  // The message stays at least 60 frames, however quick the write.
-  while (L.countdown > 0.0f) {
-    L.countdown -= getTimeStep();
-    QEL_CO_YIELD();
-  }
-  mLastSaveStatus = L.save.takeStatus();
-  if (mLastSaveStatus != cTaskBackup::kOk) {
-    std::fprintf(stderr, "File select: the save file could not be written (status %u); the change is kept\n",
-                 static_cast<unsigned>(mLastSaveStatus));
-    cApplication* app = getApplication();
-    if (cDataManager* data = app ? app->getDataManager() : nullptr) data->mModified = 1;
-  }
   QEL_CO_END();
 }
 

@@ -12,6 +12,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneDTI.h"
 #include "game/menus/cHudFileSelect.h"
+#include "game/scenes/cSceneMenuFrame.h"
 
 class cHudPopupWindow;
 class cHudWork;
@@ -24,25 +25,16 @@ class cSceneFileSelectParams : public cSceneParams {
   uint8_t mPilot = 0;
 };
 
-class cSceneFileSelect : public cScene {
+class cSceneFileSelect : public cSceneMenu {
   QEL_DECLARE_SCENE_DTI(cSceneFileSelect)
  public:
-  static constexpr int32_t kHudLayer = 18, kPopupLayer = 31;
   static constexpr int32_t kSlotCount = 18, kRowsPerPage = 9;
   static constexpr int32_t kMainRows = 11;
   static constexpr int32_t kCopyRow = 9, kDeleteRow = 10;
   static constexpr int32_t kGuestPilot = 2;
-  static constexpr int32_t kFadePriority = 512;
-  static constexpr float kSaveShowFrames = 60.0f;
-  static constexpr const char* kPopupTable = "sys_popup_msg.tb2";
-  // Menu sounds (word 0x8002) and the two results (word 0x8001).
-  static constexpr uint32_t kMenuSoundWord = 0x8002, kResultSoundWord = 0x8001;
-  static constexpr uint32_t kDecideSound = 0xC9433D69, kCancelSound = 0x90ECAD97, kCursorSound = 0x7381C107,
-                            kRefusedSound = 0x98FA71CF, kPageSound = 0xA4611583, kDeletedSound = 0x0955FF44,
-                            kCopiedSound = 0x8F602FA0;
-  // Logical keys.
-  static constexpr int32_t kKeyPageLeft = 16, kKeyPageRight = 17, kKeyLeft = 22, kKeyRight = 23, kKeyUp = 24,
-                           kKeyDown = 25, kKeyDecide = 36, kKeyCancel = 37;
+  // Logical keys (the page keys are the menus').
+  static constexpr int32_t kKeyLeft = 22, kKeyRight = 23, kKeyUp = 24, kKeyDown = 25, kKeyDecide = 36,
+                           kKeyCancel = 37;
   enum Decision : int32_t { kNone = 0, kStart = 1, kBack = 2 };
   enum PopupStyle : int32_t { kQuestion = 0, kMessage = 1 };
   // The step of the chain running.
@@ -55,8 +47,6 @@ class cSceneFileSelect : public cScene {
 
   bool coSceneLoad(QEL_CO_PARAMS);
   bool coSceneInit(QEL_CO_PARAMS);
-  bool coFadeIn(QEL_CO_PARAMS);
-  bool coFadeOut(QEL_CO_PARAMS);
   bool coSelectFile(QEL_CO_PARAMS);
   bool coSelectCopy(QEL_CO_PARAMS);
   bool coSelectDelete(QEL_CO_PARAMS);
@@ -67,8 +57,6 @@ class cSceneFileSelect : public cScene {
   };
   // The start asked for and answered: 1 confirmed, 0 cancelled.
   bool coStartGame(QEL_CO_PARAMS);
-  // Saves the image the scene has changed; mLastSaveStatus tells how it ended.
-  bool coSave(QEL_CO_PARAMS);
   struct SlotArgs : QelCoArgs {
     explicit SlotArgs(int32_t slot) : slot(slot) {}
     int32_t slot;
@@ -90,12 +78,10 @@ class cSceneFileSelect : public cScene {
   void updatePageArrows(int32_t direction);
   static bool isSlotUsed(int32_t slot);
   void startGame(int32_t slot);
-  // Leaves for the scene below.
-  void leave();
   // Drops the popup the scene holds, with its end request.
   void dropPopup();
 
-  std::list<QelTSharedPointer<cHudWork>> mHudList;
+  // Stands apart from mHudList, which holds the wallpaper.
   cHudFileSelect::SPtr mHud;
   QelTSharedPointer<cHudPopupWindow> mPopup;
   int32_t mRow = 0;
@@ -105,10 +91,11 @@ class cSceneFileSelect : public cScene {
   int32_t mStep = kStepLoad;
   uint8_t mPlayer = 0;
   uint8_t mGuestMode = 0;
-  // How the last save ended (cTaskBackup's status).
-  uint32_t mLastSaveStatus;
   // The label the popup shows last; empty without one.
   std::string mPopupLabel;
+
+ protected:
+  cHudWork* menuHud() const override;
 
  private:
   // Opens a popup of the style with the label; the scene holds it.

@@ -121,3 +121,28 @@ bool cSceneMenu::coSaveData(QEL_CO_PARAMS) {
   mLastSaveStatus = L.save.finish();
   QEL_CO_END();
 }
+
+bool cSceneMenu::coSave(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cTaskBackupRun save; float countdown = 0.0f;);
+  QEL_CO_BEGIN();
+  {
+    cApplication* app = getApplication();
+    cDataManager* data = app ? app->getDataManager() : nullptr;
+    if (data) data->mModified = 1;
+    mLastSaveStatus = cTaskBackup::kPending;
+    L.save.start(new cTaskBackupAutoSave(data, cTaskBackup::kCurrentSlot));
+  }
+  L.countdown = cMenuScene::kSaveShowFrames;
+  while (!L.save.done() || L.countdown > 0.0f) {
+    L.countdown -= getTimeStep();
+    QEL_CO_YIELD();
+  }
+  mLastSaveStatus = L.save.takeStatus();
+  if (mLastSaveStatus != cTaskBackup::kOk) {
+    std::fprintf(stderr, "Menu: the save file could not be written (status %u); the change is kept\n",
+                 static_cast<unsigned>(mLastSaveStatus));
+    cApplication* app = getApplication();
+    if (cDataManager* data = app ? app->getDataManager() : nullptr) data->mModified = 1;
+  }
+  QEL_CO_END();
+}

@@ -20,10 +20,13 @@ namespace cMenuScene {
 constexpr int32_t kHudLayer = 18, kPopupLayer = 31, kFadePriority = 512;
 constexpr uint32_t kMenuSoundWord = 0x8002, kResultSoundWord = 0x8001;
 constexpr uint32_t kDecideSound = 0xC9433D69, kCancelSound = 0x90ECAD97, kCursorSound = 0x7381C107,
-                   kRefusedSound = 0x98FA71CF, kPageSound = 0xA4611583, kDeletedSound = 0x0955FF44;
+                   kRefusedSound = 0x98FA71CF, kPageSound = 0xA4611583, kDeletedSound = 0x0955FF44,
+                   kCopiedSound = 0x8F602FA0;
 // Logical keys.
 constexpr int32_t kKeyPageLeft = 16, kKeyPageRight = 17, kKeyGameMenu = 39;
 constexpr uint32_t kPlayTimePriority = 144;
+// A save of changed slots keeps its message on the screen this long at least.
+constexpr float kSaveShowFrames = 60.0f;
 // 100 hours at 60 frames a second.
 constexpr float kMaxPlayTime = 21600000.0f;
 constexpr const char* kPopupTable = "sys_popup_msg.tb2";
@@ -72,9 +75,9 @@ class cMenuSettingsSave {
   bool mRefused = false;
 };
 
-// The option, extra and calibration scenes: their screen's works fade in
-// and out with the scene manager's fade, led by the main work, and their
-// settings are saved the same way.
+// The file select, option, extra and calibration scenes: their screen's
+// works fade in and out with the scene manager's fade, led by the main work,
+// and they save the same way.
 class cSceneMenu : public cScene {
  public:
   using cScene::cScene;
@@ -86,6 +89,11 @@ class cSceneMenu : public cScene {
   bool coFadeOut(QEL_CO_PARAMS);
   // The settings save; its status lands in mLastSaveStatus.
   bool coSaveData(QEL_CO_PARAMS);
+  // Saves the image the scene has already changed (slots copied, deleted or
+  // cleared) while a message shows, for kSaveShowFrames at least however
+  // quick the write; a failed write keeps the image marked changed. The
+  // status lands in mLastSaveStatus.
+  bool coSave(QEL_CO_PARAMS);
 
   cMenuScene::HudList mHudList;
   // How the last save ended (cTaskBackup's status).

@@ -76,7 +76,6 @@ constexpr const char* kKeyLabels[83] = {
 };
 // Logical keys 8-11 and 16-19 stand for the buttons 4 to 11.
 constexpr int32_t kButtonKeys[8] = {8, 9, 10, 11, 16, 17, 18, 19};
-constexpr float kSaveShowFrames = 60.0f;
 constexpr const char* kReleaseLabel = "CONTROLS_RELEASE_ANY_KEY";
 
 cSaveBlock settingsOf(cApplication* app) {
@@ -441,7 +440,6 @@ bool cSceneOption::coDeleteSaveConfirm(QEL_CO_PARAMS) {
 }
 
 bool cSceneOption::coDeleteSave(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(cTaskBackupRun save; float countdown = 0.0f;);
   QEL_CO_BEGIN();
   {
     cApplication* app = getApplication();
@@ -457,21 +455,9 @@ bool cSceneOption::coDeleteSave(QEL_CO_PARAMS) {
         if (b) std::memset(b.data, 0, b.size);
       }
       for (int32_t slot = 0; slot < cDataManager::kSlotCount; ++slot) data->clearSlot(slot);
-      data->mModified = 1;
     }
-    L.save.start(new cTaskBackupAutoSave(data, cTaskBackup::kCurrentSlot));
   }
-  L.countdown = kSaveShowFrames;
-  while (!L.save.done() || L.countdown > 0.0f) {
-    L.countdown -= getTimeStep();
-    QEL_CO_YIELD();
-  }
-  mLastSaveStatus = L.save.takeStatus();
-  if (mLastSaveStatus != cTaskBackup::kOk) {
-    std::fprintf(stderr, "Options: the save file could not be written after deleting all saves (status %u)\n",
-                 static_cast<unsigned>(mLastSaveStatus));
-    if (cApplication* app = getApplication(); app && app->getDataManager()) app->getDataManager()->mModified = 1;
-  }
+  QEL_CO_CALL(coSave);
   QEL_CO_END();
 }
 

@@ -209,6 +209,11 @@ float getAngleBetweenDeg(const QelVec3& a, const QelVec3& b) {
   return atan2f(na.y * nb.x - na.x * nb.y, na.x * nb.x + na.y * nb.y) * 180.0f / 3.1415927f;
 }
 
+float wrap360(float degrees) {
+  const float rest = std::fmod(degrees, 360.0f);
+  return rest < 0.0f ? rest + 360.0f : rest;
+}
+
 float normalizeAngleDiffDeg(float a, float b) {
   float d = a - b;
   // A non-finite difference never comes into range, and past a million the

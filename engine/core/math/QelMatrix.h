@@ -82,6 +82,11 @@ QelVec3 makeAngleVectorDeg(float degrees);
 float getAngleBetweenDeg(const QelVec3& a, const QelVec3& b);
 // a - b brought into [-180, 180] by whole turns.
 float normalizeAngleDiffDeg(float a, float b);
+// An angle in degrees brought into [0, 360) by whole turns: the float
+// remainder, one turn up when it is negative. A rest a hair below 0 comes
+// out as 360 itself after the rounding of the addition; a non-finite angle
+// stays non-finite.
+float wrap360(float degrees);
 QelVec3 getBezier2(const QelVec3& p0, const QelVec3& p1, const QelVec3& p2, float t);
 // With `through` set, the curve passes through `middle` at t = 0.5.
 QelVec3 getBezier2Through(const QelVec3& p0, const QelVec3& middle, const QelVec3& p2, float t,

@@ -233,6 +233,17 @@ class QelObjSeq::QelPlayer : public QelTSharedInstance<QelObjSeq::QelPlayer> {
   void reapplyKeys();
   void reset();
 
+  // The track has ended: every key player has finished (the ended byte,
+  // never set on a looping track) or the time is not below the track's end.
+  // A null player counts as ended.
+  static bool isEnded(const QelPlayer* player) {
+    return player == nullptr || player->mEnded != 0 || !(player->mTime < player->mLength);
+  }
+  // The time alone has reached the track's end, though the keys may have
+  // finished earlier: for what waits out a track's whole length. A null
+  // player counts as ended.
+  static bool isTimeUp(const QelPlayer* player) { return player == nullptr || !(player->mTime < player->mLength); }
+
   QelObjSeq* mOwner;
   std::vector<QelKeyPlayer> mKeys;
   float mTime = 0;

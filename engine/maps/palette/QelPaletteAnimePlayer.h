@@ -42,6 +42,12 @@ class QelPaletteAnimePlayer : public QelTSharedInstance<QelPaletteAnimePlayer> {
   bool hasAnime() const { return mAnime != nullptr; }
   bool changed() const { return mChanged != 0; }
   bool ended() const { return mEnded != 0; }
+  // A fade or cycle is running: there is a player, it found its animation
+  // and the animation has not ended. A player without animation ends at its
+  // first step, so nothing waits on it.
+  static bool isRunning(const QelPaletteAnimePlayer* player) {
+    return player != nullptr && player->hasAnime() && !player->ended();
+  }
   uint8_t row() const { return mRow; }
   uint32_t column() const;
   uint32_t colourCount() const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -29,11 +30,6 @@ constexpr int32_t kDisplayRect[4] = {0, 0, 160, 160};
 constexpr float kSortKey = -90.0f;
 constexpr float kMoveLimit = 16.0f;
 constexpr int32_t kWebLayer = 23;
-
-void shakeCamera(float amplitude, float frames) {
-  cScene* scene = ::getCurrentScene();
-  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, frames);
-}
 
 float offScreenDistance(const QelVec3& point) {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
@@ -318,9 +314,7 @@ bool cBsWork01::coActionStream(QEL_CO_PARAMS) {
     {
       float angle =
           std::atan2(L.current.direction.y, L.current.direction.x) * 180.0f / std::numbers::pi_v<float> + 90.0f;
-      angle = std::fmod(angle, 360.0f);
-      if (angle < 0.0f) angle += 360.0f;
-      mSeqMatControl->mAngle = angle;
+      mSeqMatControl->mAngle = wrap360(angle);
     }
     rebuildSeqMatrix();
     playOneShot(kStrandSound);

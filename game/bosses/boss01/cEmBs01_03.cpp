@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -27,11 +28,6 @@ constexpr int32_t kSortRect[4] = {0, 0, 20, 20};
 constexpr float kSortKey = 4.0f;
 
 // An angle in degrees brought into [0, 360).
-float wrap360(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 }  // namespace
 
 // ---- satellites ----

@@ -378,6 +378,25 @@ HitAttackData attackWith(uint32_t effect, uint32_t type = 0) {
   return d;
 }
 
+// A lasting contact hits once. An actor that forgets its hit history (its
+// partners and its minimum count) hits the same partner again.
+TEST_F(ActHitTest, ClearingTheHitHistoryLetsTheSamePartnerBeHitAgain) {
+  fight(attackOf(2.0f), 4.0f, 0.0f, 0, 0);
+  frames(2);
+  EXPECT_EQ(receiver->getHp(), 98) << "one hit over four frames of contact";
+  EXPECT_FALSE(attacker->mHitParams->mPartners.empty());
+  // With a minimum count above the partner's count no contact would be a
+  // first one: the clearing resets it.
+  attacker->mHitParams->mMinCount = 5;
+  attacker->clearHitHistory();
+  EXPECT_TRUE(attacker->mHitParams->mPartners.empty());
+  EXPECT_EQ(attacker->mHitParams->mMinCount, 0u);
+  frames(1);
+  EXPECT_EQ(receiver->getHp(), 96) << "the forgotten partner is hit again";
+  frames(2);
+  EXPECT_EQ(receiver->getHp(), 96) << "and remembered from then on";
+}
+
 TEST_F(ActHitTest, HitSparksObeyTheSparkBitsOfBothSides) {
   struct Case {
     uint32_t attackerFlags, receiverFlags;

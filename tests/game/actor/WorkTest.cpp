@@ -6,6 +6,7 @@
 #include "game/actor/cSharedRecords.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cDispSortManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cMultiSeCtrlManager.h"
 #include "game/flow/cTaskCamera.h"
 #include "tests/game/support/GameTestEnv.h"
@@ -143,6 +144,12 @@ TEST(WorkWithoutScene, EveryFunctionAnswersItsDefault) {
   EXPECT_TRUE(rects.empty());
   w->removeSortSprite(seq);
   EXPECT_TRUE(w->isNearScreen());
+  // The game in progress: none.
+  setGameFlag(3, true);
+  EXPECT_FALSE(checkGameFlag(3));
+  EXPECT_EQ(getAreaCode(), 0u);
+  EXPECT_FALSE(isAreaCodeType1());
+  EXPECT_EQ(getEventSequence(), nullptr);
 }
 
 TEST_F(GameTest, WorkFunctionsReachTheCurrentScene) {
@@ -157,6 +164,31 @@ TEST_F(GameTest, WorkFunctionsReachTheCurrentScene) {
   // The application's generator, from its seed.
   mApp->mRand.reset();
   EXPECT_EQ(getRandom(), 3701687786u);
+}
+
+// The game flags and the area code's parts, through the game manager.
+TEST_F(GameTest, WorkFunctionsReachTheGameInProgress) {
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  setGameFlag(310, true);
+  EXPECT_TRUE(checkGameFlag(310));
+  EXPECT_TRUE(game->isGameFlag(348)) << "the flags 307 to 344 mirror onto +38";
+  setGameFlag(310, false);
+  EXPECT_FALSE(checkGameFlag(310));
+  EXPECT_FALSE(checkGameFlag(-1));
+  struct Case {
+    uint32_t code, number, group;
+    bool top;
+  };
+  const Case kCases[] = {{0x1000002, 2, 1, false}, {0x8010105, 5, 8, true}, {0x3020007, 7, 3, false}};
+  for (const Case& c : kCases) {
+    game->mAreaCode = c.code;
+    EXPECT_EQ(getAreaCode(), c.code);
+    EXPECT_EQ(getAreaNumber(), c.number) << std::hex << c.code;
+    EXPECT_EQ(getAreaGroup(), c.group) << std::hex << c.code;
+    EXPECT_EQ(isAreaCodeType1(), c.top) << std::hex << c.code;
+  }
+  EXPECT_EQ(getEventSequence(), game->getEventSequence());
 }
 
 TEST_F(GameTest, NearScreenMarginIsInclusive) {

@@ -347,6 +347,35 @@ TEST_F(PlayerTest, ATrailWhoseOwnerWritesItsPointsKeepsThemAndDrawsItsRibbonThro
   EXPECT_NEAR(std::fabs(farEnd[1] - 5.0f), 1.0f, 1e-4);
 }
 
+// The two end rules every waiter asks: ended (the ended byte or the time),
+// and the time alone. Each checked on the frame it turns.
+TEST_F(PlayerTest, TracksEndByTheirKeysOrTheirLengthAndTimeUpByTheLengthAlone) {
+  using P = QelObjSeq::QelPlayer;
+  w::KeyTrack once{w::kPosX, {{20, w::kLinear, 0}, {40, w::kLinear, 20}}};
+  w::KeyTrack loop{w::kPosY, {{0, w::kLinear, 0}, {10, w::kLinear, 10}, {20, w::kLinear, 20}}, true, 1};
+  add("rules.osb", packageOf({{"main", 40, {nodeWith("a", {once})}}, {"loop", 30, {nodeWith("b", {loop})}}}));
+  QelObjSeq::SPtr a = play("rules.osb");
+  frames(20);
+  EXPECT_FALSE(P::isEnded(a->player())) << "time " << a->player()->mTime;
+  frames(1);
+  EXPECT_TRUE(P::isEnded(a->player())) << "the keys are spent at the first key";
+  EXPECT_FALSE(P::isTimeUp(a->player())) << "time " << a->player()->mTime;
+  frames(18);
+  EXPECT_FALSE(P::isTimeUp(a->player())) << "time " << a->player()->mTime;
+  frames(1);
+  EXPECT_TRUE(P::isTimeUp(a->player())) << "time " << a->player()->mTime;
+  // A looping track never sets its ended byte; its time passes its length.
+  QelObjSeq::SPtr b = play("rules.osb", "loop");
+  frames(29);
+  EXPECT_FALSE(P::isEnded(b->player())) << "time " << b->player()->mTime;
+  frames(1);
+  EXPECT_FALSE(b->player()->mEnded);
+  EXPECT_TRUE(P::isEnded(b->player()));
+  EXPECT_TRUE(P::isTimeUp(b->player()));
+  EXPECT_TRUE(P::isEnded(nullptr));
+  EXPECT_TRUE(P::isTimeUp(nullptr));
+}
+
 TEST_F(PlayerTest, PaletteAnimationsRunWhilePausedUntilTheyEnd) {
   w::Package p = packageOf({{"main", 10, {nodeWith("body", {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}})}}});
   p.paletteRows = 2;
@@ -359,8 +388,15 @@ TEST_F(PlayerTest, PaletteAnimationsRunWhilePausedUntilTheyEnd) {
   ASSERT_NE(flash, nullptr);
   EXPECT_EQ(flash->row(), 1);  // the group's default row
   EXPECT_EQ(flash->column(), 8u);
-  // An animation the group does not hold ends at its first step.
-  ASSERT_NE(seq->playPaletteAnime(hashName("body.osp"), hashName("nothing")), nullptr);
+  // Held here to ask after its end whether it runs.
+  QelPaletteAnimePlayer::SPtr held(flash);
+  EXPECT_TRUE(QelPaletteAnimePlayer::isRunning(flash));
+  // An animation the group does not hold ends at its first step: nothing
+  // waits on it.
+  QelPaletteAnimePlayer::SPtr none(seq->playPaletteAnime(hashName("body.osp"), hashName("nothing")));
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(QelPaletteAnimePlayer::isRunning(none.get()));
+  EXPECT_FALSE(QelPaletteAnimePlayer::isRunning(nullptr));
   frames(1);
   ASSERT_EQ(seq->paletteAnimes().size(), 1u);
   EXPECT_EQ(seq->paletteAnimes().front().get(), flash);
@@ -371,8 +407,10 @@ TEST_F(PlayerTest, PaletteAnimationsRunWhilePausedUntilTheyEnd) {
   EXPECT_EQ(flash->palette()[0], 5);  // palette 2
   frames(2);
   EXPECT_EQ(seq->paletteAnimes().size(), 1u);
+  EXPECT_TRUE(QelPaletteAnimePlayer::isRunning(flash));
   frames(1);
   EXPECT_TRUE(seq->paletteAnimes().empty()) << "a play-once animation is dropped at its end";
+  EXPECT_FALSE(QelPaletteAnimePlayer::isRunning(flash));
   // A sequence without a package plays none.
   QelObjSeq unbound;
   EXPECT_EQ(unbound.playPaletteAnime(hashName("body.osp"), hashName("flash")), nullptr);
