@@ -4,7 +4,7 @@
 
 #include "app/QelGameStart.h"
 #include "engine/platform/app/QelEngineMain.h"
-#include "game/flow/cGameHooks.h"
+#include "game/setup/cGameHooks.h"
 #include "port/gpu/QelGpuGl.h"
 
 int main(int argc, char** argv) {

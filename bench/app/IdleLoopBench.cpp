@@ -16,7 +16,7 @@
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
-#include "game/flow/cGameHooks.h"
+#include "game/setup/cGameHooks.h"
 #include "port/window/QelPortWindow.h"
 #include "port/window/QelSettingsFile.h"
 #include "tools/demo/QelDemoWriter.h"

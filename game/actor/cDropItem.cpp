@@ -5,7 +5,6 @@
 #include "game/actor/cHitControl.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cPlWork.h"
-#include "game/gimmicks/cItmWork00.h"
 
 QEL_DEFINE_DTI(cDropItemControl, QelObject)
 
@@ -83,15 +82,4 @@ cWork* spawnItemAt(const QelVec3& position, uint32_t itemType, bool timed) {
   request.timed = timed;
   request.lifeTime = kDropItemLifeTime;
   return gItemSpawner(request);
-}
-
-void applyPickup(cWork* player, cWork* touched) {
-  if (player == nullptr || touched == nullptr) return;
-  cItmWork00* item = cItmWork00::dtiCast(touched);
-  if (item == nullptr) return;
-  int32_t taken[2] = {0, 0};
-  if (!item->take(taken)) return;
-  const uint32_t type = static_cast<uint32_t>(taken[0]);
-  cPlWork* pl = cPlWork::dtiCast(player);
-  if (pl != nullptr && (type <= 7 || type == 11)) pl->applyRecovery(type);
 }

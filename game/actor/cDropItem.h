@@ -44,7 +44,7 @@ cWork* spawnItemAt(const QelVec3& position, uint32_t itemType, bool timed);
 // Applies an item the player touched: the item is taken once, and
 // the types that recover (0 to 7 and 11) go to the player's recovery.
 // Nothing when either is null, the touched work is no item or the player
-// no player work.
+// no player work. Defined with the item (game/gimmicks/cItmWork00.cpp).
 void applyPickup(cWork* player, cWork* touched);
 
 // The member through which a player carries the drop service.

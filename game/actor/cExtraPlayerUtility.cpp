@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/actor/cHitWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 
 namespace {
 cHitWork* currentPlayer() {

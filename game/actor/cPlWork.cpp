@@ -20,7 +20,6 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cWorkGroup.h"
-#include "game/gimmicks/cGmkWork19.h"
 
 QEL_DEFINE_DTI(cPlActionNoticeData, QelObject)
 QEL_DEFINE_DTI(cPlWork, cActWork)
@@ -177,17 +176,8 @@ int32_t cPlWork::getFloorKindAt(const QelVec3& point) {
   const uint32_t code = getMapTileCodeAt(point);
   if (!matchMapCodeKind(kKindFloorKind, code)) return 0;
   if (matchMapCodeKind(kMapKindDamageFloor, code)) return 2;
-  // A water gimmick's pool may make it a damaging floor: the first gimmick
-  // of the group that answers decides.
-  int32_t kind = 0;
-  if (getGameManager() != nullptr) {
-    if (cWorkGroup* gimmicks = getWorkGroup(cWorkGroup::kGimmicks)) {
-      gimmicks->forEach([&](QelWorkBase* w) {
-        if (kind != 0) return;
-        if (cGmkWork19* water = cGmkWork19::dtiCast(w)) kind = water->getFloorKindAt(point);
-      });
-    }
-  }
+  // A water gimmick's pool may make it a damaging floor.
+  const int32_t kind = getWaterFloorKindAt(point);
   return kind != 0 ? kind : 1;
 }
 

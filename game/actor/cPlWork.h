@@ -189,3 +189,9 @@ class cPlWork::cPlDagameBlink : public QelObject {
   uint32_t mNormalAnime;
   uint32_t mDamageAnime;
 };
+
+// The floor kind the first water gimmick of the game's gimmick group that
+// answers gives the point (2 in a damaging pool); 0 when none does. Defined
+// with that gimmick (game/gimmicks/cGmkWork19.cpp), so the player base names
+// no family.
+int32_t getWaterFloorKindAt(const QelVec3& point);

@@ -16,18 +16,17 @@
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndView.h"
 #include "engine/platform/app/QelProgramEnd.h"
-#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/app/QelTimer.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/resource/QelSSetEng.h"
 #include "engine/platform/sound/QelResSound.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
+#include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelTextEncoding.h"
 #include "game/flow/cAppData.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
-#include "game/flow/cGameSetKinds.h"
 #include "game/flow/cGameStateHash.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
@@ -101,7 +100,6 @@ class cWndMainViewHandler : public QelWnd::QelHandler {
 }  // namespace
 
 cApplication::cApplication() : mAppData(new cAppData) {
-  installGameSetKinds();
   // Set layers load the packages of the kinds they place before any appears.
   qelInstallSetLayerLoaders();
   mLanguage = getSteamLanguage();

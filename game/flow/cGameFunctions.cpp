@@ -11,8 +11,6 @@
 #include "game/actor/cWorkSeqSetup.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
-#include "game/gimmicks/cItem00Info.h"
-#include "game/players/cPlayerTypes.h"
 
 namespace {
 
@@ -110,19 +108,10 @@ bool onTankPlanet() {
   return game != nullptr && (game->getAreaCode() >> 24) == kTankPlanet;
 }
 
-// Item kinds (of item type 0) that raise the maxima.
-constexpr int32_t kHpItem = 8, kOmelleHpItem = 31, kGaugeItem = 32;
-
-bool isMainCharacterOrGuest(int32_t kind) { return (kind >= 0 && kind <= 2) || (kind >= 6 && kind <= 8); }
 
 }  // namespace
 
 // ---- Player kinds ----
-
-const QelDTI* cPlayerKindInfo::type() const {
-  if (const QelDTI* built = findGamePlayerType(className)) return built;
-  return QelDTI::findByName(className);
-}
 
 const cPlayerKindInfo* getPlayerKindInfo(int32_t kind) {
   if (kind < 0 || kind >= kPlayerKindCount) {
@@ -245,18 +234,6 @@ void setAbilityFlag(uint32_t mask, bool on) {
   uint8_t* word = game->mGameRecord + cGameManager::kRecAbility;
   const uint32_t flags = cSaveBytes::get32(word);
   cSaveBytes::put32(word, on ? flags | mask : flags & ~mask);
-}
-
-int32_t getPlayerMaxHp(int32_t kind) {
-  if (isMainCharacterOrGuest(kind)) return 8 + cItem00Info::current()->countCollected(kHpItem);
-  if (kind == 3) return 8 + 2 * cItem00Info::current()->countCollected(kOmelleHpItem);
-  return 8;
-}
-
-int32_t getPlayerMaxGauge(int32_t kind) {
-  if (kind >= 3 && kind <= 5) return 8;
-  if (isMainCharacterOrGuest(kind)) return 100 + 20 * cItem00Info::current()->countCollected(kGaugeItem);
-  return 100;
 }
 
 // ---- Object sequences ----

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/core/object/QelSAchievement.h"
-#include "engine/platform/resource/QelSSetEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/platform/app/QelSFrameWindow.h"
+#include "engine/platform/resource/QelSSetEng.h"
 #include "game/actor/cHitParamTable.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/events/EvCmdSeqDemo.h"
@@ -17,7 +18,6 @@
 #include "game/flow/cKeyAssignment.h"
 #include "game/flow/cMapRoomMgr.h"
 #include "game/flow/cSaveBytes.h"
-#include "game/guest/cPlayerInformationBase.h"
 
 QEL_DEFINE_DTI(cGameManager, QelObject)
 QEL_DEFINE_DTI_IMPL(cGameManager::cGameShareInfo, &QelObject::sDTI, 0, new cGameManager::cGameShareInfo)

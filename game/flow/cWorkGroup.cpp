@@ -5,7 +5,6 @@
 #include "game/actor/cEmWork.h"
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cGameManager.h"
-#include "game/gimmicks/cGmkWork.h"
 
 cWorkGroup::Cursor::Cursor(cWorkGroup& g) : group(g), it(g.mMembers.begin()) { g.mCursors.push_back(this); }
 
@@ -31,11 +30,6 @@ void cWorkGroup::collectBsWorks(std::vector<QelWorkBase*>& out) {
 void cWorkGroup::getEmWorkList(std::vector<cEmWork*>& out) {
   for (QelWorkBase* work : mMembers)
     if (cEmWork* enemy = cEmWork::dtiCast(work)) out.push_back(enemy);
-}
-
-void cWorkGroup::getGmkWorkList(std::vector<cGmkWork*>& out) {
-  for (QelWorkBase* work : mMembers)
-    if (cGmkWork* gimmick = cGmkWork::dtiCast(work)) out.push_back(gimmick);
 }
 
 void cWorkGroup::removeAll() {

@@ -47,6 +47,7 @@ class cWorkGroup : public QelWorkGroup {
   // Appends every member that is an enemy work or derived, in list order.
   void getEmWorkList(std::vector<cEmWork*>& out);
   // Appends every member that is a gimmick work or derived, in list order.
+  // Defined with the gimmick base (game/gimmicks/cGmkWork.cpp).
   void getGmkWorkList(std::vector<cGmkWork*>& out);
 
  protected:

@@ -25,3 +25,10 @@ bool cGmkWork::coInitialize(QEL_CO_PARAMS) {
   applyHitParam();
   QEL_CO_END();
 }
+
+// The group's walk for gimmicks lives with the class it tests for, so the
+// group (a base every family uses) names no family.
+void cWorkGroup::getGmkWorkList(std::vector<cGmkWork*>& out) {
+  for (QelWorkBase* work : members())
+    if (cGmkWork* gimmick = cGmkWork::dtiCast(work)) out.push_back(gimmick);
+}

@@ -1,5 +1,9 @@
 #include "game/gimmicks/cGmkWork19.h"
 
+#include "game/actor/cPlWork.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+
 QEL_DEFINE_DTI(cGmkWork19Water, cGmkWork)
 QEL_DEFINE_DTI(cGmkWork19, cGmkWork)
 
@@ -34,4 +38,16 @@ int32_t cGmkWork19::getFloorKindAt(const QelVec3& point) {
   const bool across = left <= point.x && point.x <= right;
   const bool below = at.y - kPoolDepth <= point.y && point.y <= at.y;
   return across && below ? kFloorPoison : 0;
+}
+
+int32_t getWaterFloorKindAt(const QelVec3& point) {
+  int32_t kind = 0;
+  if (getGameManager() == nullptr) return kind;
+  if (cWorkGroup* gimmicks = getWorkGroup(cWorkGroup::kGimmicks)) {
+    gimmicks->forEach([&](QelWorkBase* w) {
+      if (kind != 0) return;
+      if (cGmkWork19* water = cGmkWork19::dtiCast(w)) kind = water->getFloorKindAt(point);
+    });
+  }
+  return kind;
 }

@@ -6,6 +6,7 @@
 #include "game/actor/cDropItem.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cPlWarpController.h"
+#include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
 #include "game/events/EvCmdSeqDemo.h"
@@ -355,4 +356,17 @@ bool cItmWork00::coMoveEnd_EmS10Esh(QEL_CO_PARAMS) {
   }
   mExpired = true;
   QEL_CO_END();
+}
+
+// The pick-up of the drop service lives with the item it takes, so the
+// service (a base every family uses) names no family.
+void applyPickup(cWork* player, cWork* touched) {
+  if (player == nullptr || touched == nullptr) return;
+  cItmWork00* item = cItmWork00::dtiCast(touched);
+  if (item == nullptr) return;
+  int32_t taken[2] = {0, 0};
+  if (!item->take(taken)) return;
+  const uint32_t type = static_cast<uint32_t>(taken[0]);
+  cPlWork* pl = cPlWork::dtiCast(player);
+  if (pl != nullptr && (type <= 7 || type == 11)) pl->applyRecovery(type);
 }

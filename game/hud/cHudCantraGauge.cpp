@@ -5,7 +5,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cExtraPlayerUtility.h"
-#include "game/guest/cPlayerInformationBase.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/hud/cHudSeqTools.h"
 
 QEL_DEFINE_DTI(cHudCantraGauge, cHudWork)

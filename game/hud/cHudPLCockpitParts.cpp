@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
 #include "game/gimmicks/cGmkWork05.h"
-#include "game/guest/cPlayerInformationBase.h"
 
 namespace hudplparts {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cPlWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLCockpitParts.h"
 
 QEL_DEFINE_DTI(cHudPL_03Side, cHudPL)

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/text/QelHashName.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLCockpitParts.h"
 
 QEL_DEFINE_DTI(cHudPL_03Top, cHudPL)

@@ -21,7 +21,7 @@
 
 #include "engine/platform/app/QelProgramEnd.h"
 #include "engine/platform/storage/QelDataFolder.h"
-#include "game/flow/cGameHooks.h"
+#include "game/setup/cGameHooks.h"
 #include "tests/support/QelTestEngine.h"
 #include "tests/support/QelTestScratch.h"
 #include "tools/demo/QelDemoWriter.h"

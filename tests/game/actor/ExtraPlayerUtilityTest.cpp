@@ -4,8 +4,8 @@
 #include "game/actor/cExtraPlayerUtility.h"
 #include "game/actor/cHitForceDamage.h"
 #include "game/actor/cHitWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "tests/game/actor/HitActors.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
-#include "game/flow/cGameSetKinds.h"
+#include "game/setup/cGameSetKinds.h"
 #include "tests/game/events/EventStatesFixture.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoBs01Body.h"

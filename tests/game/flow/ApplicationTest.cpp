@@ -8,26 +8,26 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/font/QelSFontEng.h"
 #include "engine/graphics/wnd/QelSWndEng.h"
 #include "engine/graphics/wnd/QelWndButton.h"
 #include "engine/graphics/wnd/QelWndFrame.h"
 #include "engine/graphics/wnd/QelWndView.h"
-#include "engine/core/text/QelHashName.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
-#include "game/flow/cGameHooks.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
+#include "game/setup/cGameHooks.h"
 #include "port/input/QelPortKeys.h"
 #include "port/store/QelPortStore.h"
 #include "port/window/QelPortWindow.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tests/support/QelTestEngine.h"
-#include "tools/demo/QelDemoWriter.h"
 #include "tests/support/QelTestWindow.h"
+#include "tools/demo/QelDemoWriter.h"
 
 namespace {
 

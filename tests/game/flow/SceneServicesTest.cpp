@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/graphics/wnd/QelWnd.h"
-#include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/resource/QelResSetData.h"
+#include "engine/platform/sound/QelSoundPlayer.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/datafile/QelDataTool.h"
 

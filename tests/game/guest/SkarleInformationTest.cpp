@@ -2,8 +2,8 @@
 // cockpits and the guest's weapons read them.
 #include <gtest/gtest.h>
 
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "tests/game/support/TestPlayer.h"
 
 namespace {

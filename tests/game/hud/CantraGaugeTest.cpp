@@ -6,8 +6,8 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cExtraPlayerUtility.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudCantraGauge.h"
 #include "tests/game/hud/HudFixture.h"
 

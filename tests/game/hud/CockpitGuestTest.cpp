@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/core/text/QelHashName.h"
-#include "game/guest/cPlayerInformationBase.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/hud/cHudPL_03Side.h"
 #include "game/hud/cHudPL_03Top.h"
 #include "tests/game/hud/CockpitFixture.h"

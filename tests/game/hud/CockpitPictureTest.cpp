@@ -8,9 +8,9 @@
 
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "game/actor/cPlWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
 #include "tests/game/support/ProgramPicture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/task/QelStateHash.h"
-#include "game/guest/cPlayerInformationBase.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "tests/game/hud/CockpitFixture.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelReplay.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "game/actor/cEmWork.h"
-#include "game/enemy_shots/cEshWork00.h"
 #include "game/actor/cPlShortcut.h"
 #include "game/effects/cEffPilotReads.h"
+#include "game/enemy_shots/cEshWork00.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/player_shots/cPshWorkT01.h"
-#include "game/players/cPlayerTypes.h"
+#include "game/setup/cPlayerTypes.h"
 #include "tests/game/players/TopPilotFixture.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoShots.h"

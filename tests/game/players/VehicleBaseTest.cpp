@@ -12,7 +12,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
-#include "game/players/cPlayerTypes.h"
+#include "game/setup/cPlayerTypes.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/players/TankFixture.h"
 

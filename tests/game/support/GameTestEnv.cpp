@@ -7,6 +7,7 @@
 
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/setup/cGameSetKinds.h"
 
 void GameTest::useOwnDataFolder() {
   mWriteData = [](const std::string& folder, std::string* error) {
@@ -29,6 +30,8 @@ void GameTest::SetUp() {
   mEngine = std::make_unique<QelTestEngine>(setup);
   if (mPad) ASSERT_EQ(mEngine->attachPad(), 0);
   ASSERT_TRUE(mEngine->start());
+  // What the program's first frame installs before it makes the application.
+  installGameSetKinds();
   mApp = new cApplication;
   setCurrentApplication(mApp.get());
   // The scenes' link to the application; it is not in the tree.

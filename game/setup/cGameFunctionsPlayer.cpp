@@ -1,8 +1,11 @@
-// The game-wide functions on the player work: creating and exchanging
-// players, requests and queries, and the vehicle parked on the map.
+// The game-wide functions on the player work that know the player families:
+// creating and exchanging players, their maxima by the items collected,
+// requests and queries, and the vehicle parked on the map. Declared with the
+// game's functions (game/flow/cGameFunctions.h).
 #include <algorithm>
 
 #include "game/actor/cPlWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/actor/cWorkDTI.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/effects/cEffWorkMA.h"
@@ -10,7 +13,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
-#include "game/guest/cPlayerInformationBase.h"
+#include "game/gimmicks/cItem00Info.h"
 #include "game/hud/cHudPLBooter.h"
 #include "game/players/cPlSMABase.h"
 #include "game/players/cPlTHumanBase.h"
@@ -29,6 +32,11 @@ constexpr int32_t kLandingKind = 9;
 // The player kinds keep their kind in the low byte of the definition word.
 int32_t kindOf(const cPlWork& player) { return static_cast<int32_t>(player.mWorkDef & 0xff); }
 int32_t formOf(const cPlWork& player) { return kindOf(player) % 3; }
+
+// Item kinds (of item type 0) that raise the maxima.
+constexpr int32_t kHpItem = 8, kOmelleHpItem = 31, kGaugeItem = 32;
+
+bool isMainCharacterOrGuest(int32_t kind) { return (kind >= 0 && kind <= 2) || (kind >= 6 && kind <= 8); }
 
 // The value a player hands on to the one that takes its place.
 int32_t& carriedValue(cPlWork& player) { return player.mSpareWord2; }
@@ -62,6 +70,20 @@ void sendEvent(cWork* work, int32_t type, const QelVec3& position) {
 }
 
 }  // namespace
+
+// ---- Maxima ----
+
+int32_t getPlayerMaxHp(int32_t kind) {
+  if (isMainCharacterOrGuest(kind)) return 8 + cItem00Info::current()->countCollected(kHpItem);
+  if (kind == 3) return 8 + 2 * cItem00Info::current()->countCollected(kOmelleHpItem);
+  return 8;
+}
+
+int32_t getPlayerMaxGauge(int32_t kind) {
+  if (kind >= 3 && kind <= 5) return 8;
+  if (isMainCharacterOrGuest(kind)) return 100 + 20 * cItem00Info::current()->countCollected(kGaugeItem);
+  return 100;
+}
 
 // ---- Creating and exchanging players ----
 

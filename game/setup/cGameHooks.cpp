@@ -1,4 +1,4 @@
-#include "game/flow/cGameHooks.h"
+#include "game/setup/cGameHooks.h"
 
 #include <climits>
 #include <cstdint>
@@ -14,10 +14,11 @@
 #include "engine/platform/app/QelSPlatformUtility.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/sound/QelSSoundEng.h"
-#include "game/flow/cAppCloseConfirm.h"
 #include "game/effects/cEffSpawners.h"
+#include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/pause_screen/cHudPauseMenuStandIn.h"
+#include "game/setup/cGameSetKinds.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ cApplication* bootstrapGame() {
   installEffectSpawners();
   cHudPauseMenuStandIn::install();
   resetIdleCursor();
+  installGameSetKinds();
   return new cApplication;
 }
 

@@ -1,4 +1,4 @@
-#include "game/guest/cPlayerInformationBase.h"
+#include "game/actor/cPlayerInformationBase.h"
 
 #include "engine/core/task/QelWorkBase.h"
 #include "game/actor/cActWork.h"

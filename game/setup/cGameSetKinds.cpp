@@ -1,4 +1,4 @@
-#include "game/flow/cGameSetKinds.h"
+#include "game/setup/cGameSetKinds.h"
 
 #include <cstdio>
 

@@ -8,13 +8,13 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cActorTargets.h"
 #include "game/actor/cPlWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/effects/cEffWorkMA.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskCamera.h"
-#include "game/guest/cPlayerInformationBase.h"
 #include "game/hud/cHudPLBooter.h"
-#include "game/players/cPlayerTypes.h"
+#include "game/setup/cPlayerTypes.h"
 #include "tests/game/support/TestPlayer.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // Every player class built so far, in one table. A class joins the type
 // registry only when its object file is in the program, so the player-kind
-// table looks its names up here first.
+// table (cPlayerKindInfo::type, defined with this table) looks its names up
+// here first.
 class QelDTI;
 
 // The player class of that name, or null when it is not in the table.

@@ -1,7 +1,9 @@
-#include "game/players/cPlayerTypes.h"
+#include "game/setup/cPlayerTypes.h"
 
 #include <cstring>
 
+#include "engine/core/object/QelDTI.h"
+#include "game/flow/cGameFunctions.h"
 #include "game/players/cPlSDorran.h"
 #include "game/players/cPlSLisme.h"
 #include "game/players/cPlSMATerrun.h"
@@ -25,6 +27,11 @@ const QelDTI* findGamePlayerType(const char* className) {
   for (const QelDTI* type : kTypes)
     if (std::strcmp(type->getName(), className) == 0) return type;
   return nullptr;
+}
+
+const QelDTI* cPlayerKindInfo::type() const {
+  if (const QelDTI* built = findGamePlayerType(className)) return built;
+  return QelDTI::findByName(className);
 }
 
 void replaceGamePlayerType(const char* className, const QelDTI* type) {
