@@ -44,7 +44,10 @@ constexpr Item kControllerItems[] = {
     {"CONTROLS_RESET_CONTROL", 2}, {"MENU_BACK", 1}};
 constexpr Item kKeyboardItems[] = {
     {"CONTROLS_PAD_UP", 3},     {"CONTROLS_PAD_DOWN", 3},   {"CONTROLS_PAD_LEFT", 3},   {"CONTROLS_PAD_RIGHT", 3},
-    {"CONTROLS_JUMP", 3},       {"CONTROLS_MAIN_ATK", 3},   {"CONTROLS_SUB_ATK", 3},    {"CONTROLS_RIDE", 3},
+    // Rows 5 and 6 edit slots 6 and 5: the default assignment gives the
+    // main attack to slot 5 and the sub attack to slot 6, so each row names
+    // the attack its key fires in play.
+    {"CONTROLS_JUMP", 3},       {"CONTROLS_SUB_ATK", 3},    {"CONTROLS_MAIN_ATK", 3},   {"CONTROLS_RIDE", 3},
     {"CONTROLS_SEL_WEP", 3},    {"CONTROLS_DIR_LOCK", 3},   {"CONTROLS_SHORTCUT_1", 3}, {"CONTROLS_SHORTCUT_2", 3},
     {"CONTROLS_GAME_MENU_SCREEN", 3}, {"CONTROLS_WEAPON_SELECT_SCREEN", 3}, {"CONTROLS_RESET_CONTROL", 2},
     {"MENU_BACK", 1}};
@@ -102,6 +105,10 @@ const char* textOf(const char* const* table, int32_t count, int32_t index) {
 const char* cSceneOption::keyLabel(int32_t id) { return id >= 0 && id < 83 ? kKeyLabels[id] : nullptr; }
 
 int32_t cSceneOption::keyboardRowSlot(int32_t row) { return row >= 0 && row < 14 ? kKeyboardSlots[row] : -1; }
+
+const char* cSceneOption::keyboardRowLabel(int32_t row) {
+  return row >= 0 && row < static_cast<int32_t>(std::size(kKeyboardItems)) ? kKeyboardItems[row].label : nullptr;
+}
 
 bool cSceneOption::bindingsDiffer(const int32_t* a, const int32_t* b) {
   return std::memcmp(a, b, sizeof(int32_t) * 24) != 0;
@@ -564,7 +571,7 @@ void cSceneOption::updateKeyboardRows() {
   if (!mHud) return;
   for (int32_t i = 0; i < 8 && static_cast<uint32_t>(i) < mHud->count(); ++i) {
     const int32_t row = mKeyFirst + i;
-    mHud->setItemLabel(static_cast<uint32_t>(i), kKeyboardItems[row].label);
+    mHud->setItemLabel(static_cast<uint32_t>(i), keyboardRowLabel(row));
     const int32_t slot = keyboardRowSlot(row);
     const char* label = slot >= 0 ? keyLabel(mKeyList.bindings[slot]) : nullptr;
     // A key without a label (none bound, or a damaged binding) shows nothing.

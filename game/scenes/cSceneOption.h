@@ -89,6 +89,8 @@ class cSceneOption : public cSceneMenu {
   static const char* keyLabel(int32_t id);
   // The slot a keyboard row edits, -1 for the reset and back rows.
   static int32_t keyboardRowSlot(int32_t row);
+  // The label of a keyboard row, null outside the list.
+  static const char* keyboardRowLabel(int32_t row);
   // The row of a stored screen size: above 3 counts as 2.
   static int32_t screenSizeRow(int32_t size) { return size >= 0 && size <= 3 ? size : 2; }
 

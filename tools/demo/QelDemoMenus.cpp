@@ -415,7 +415,7 @@ Texts optionTexts() {
                     {"CONTROLS_PAD_LEFT", "左", "Left"},
                     {"CONTROLS_PAD_RIGHT", "右", "Right"},
                     {"CONTROLS_GAME_MENU_SCREEN", "ゲームメニュー", "Game Menu"},
-                    {"CONTROLS_WEAPON_SELECT_SCREEN", "武器選択画面", "Weapon Select Screen"},
+                    {"CONTROLS_WEAPON_SELECT_SCREEN", "ポーズ画面", "Pause Page"},
                     {"CONTROLS_RESET_CONTROL", "初期設定に戻す", "Reset to Defaults"},
                     {"CONTROLS_RELEASE_ANY_KEY", "割り当てるキーを押してください", "Press the key to assign"},
                     {"CONTROLS_BTN_A", "Aボタン", "A Button"},

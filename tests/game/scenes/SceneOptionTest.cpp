@@ -257,3 +257,25 @@ TEST_F(SceneOption, TheKeyboardMenuTakesKeysButNeverNavigationKeysAndSavesOnlyCh
 }
 
 }  // namespace
+
+namespace {
+
+// Each keyboard row that names an action edits the slot the default
+// assignment gives that action, so the list reads as the keys play.
+TEST(SceneOptionKeyboardRows, EachActionRowEditsTheSlotItsActionIsAssigned) {
+  const struct {
+    const char* label;
+    int32_t action;  // from the first action key
+  } rows[] = {{"CONTROLS_JUMP", 0}, {"CONTROLS_MAIN_ATK", 1}, {"CONTROLS_SUB_ATK", 2}, {"CONTROLS_RIDE", 3},
+              {"CONTROLS_SEL_WEP", 4}, {"CONTROLS_DIR_LOCK", 5}, {"CONTROLS_SHORTCUT_1", 6},
+              {"CONTROLS_SHORTCUT_2", 7}};
+  for (const auto& r : rows) {
+    int32_t found = -1;
+    for (int32_t row = 0; cSceneOption::keyboardRowLabel(row) != nullptr; ++row)
+      if (std::strcmp(cSceneOption::keyboardRowLabel(row), r.label) == 0) found = row;
+    ASSERT_GE(found, 0) << r.label << " has a row";
+    EXPECT_EQ(cSceneOption::keyboardRowSlot(found), kDefaultAssignment[r.action]) << r.label;
+  }
+}
+
+}  // namespace
