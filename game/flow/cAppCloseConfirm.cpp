@@ -7,6 +7,8 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cPauseBaseState.h"
+#include "game/flow/cPauseStates.h"
 
 namespace {
 bool sOpen = false;
@@ -51,6 +53,9 @@ bool toolkitShowsWindows() {
 bool cAppCloseConfirm::isOpen() { return sOpen; }
 
 bool cAppCloseConfirm::main(QEL_CO_PARAMS) {
+  // The scene stands still while the player decides: a box over a game
+  // that ran on behind it let the player be hurt and die unseen.
+  QEL_CO_LOCALS(cPauseControl<cPauseMenuState> pause;);
   QEL_CO_BEGIN();
   if (sOpen) QEL_CO_RETURN();
   {
@@ -64,6 +69,10 @@ bool cAppCloseConfirm::main(QEL_CO_PARAMS) {
     // A box that could not be shown has no buttons to close it.
     if (box.viewHandler()->mButtons.empty()) sOpen = false;
   }
+  if (!sOpen) QEL_CO_RETURN();
+  L.pause.start();
+  while (sOpen) QEL_CO_YIELD();
+  L.pause.state()->mActive = false;
   QEL_CO_END();
 }
 

@@ -3,7 +3,8 @@
 // box in the game's language instead of closing it, and only its confirm
 // button destroys the window, which ends the program through the engine's
 // normal shutdown. While the box is shown it holds the keyboard, so the
-// game's keys are inactive, and the resting mouse cursor is not hidden.
+// game's keys are inactive, the current scene stands still under a menu
+// pause, and the resting mouse cursor is not hidden.
 #include <cstdint>
 
 #include "engine/core/task/QelTask.h"
@@ -14,8 +15,8 @@ class cAppCloseConfirm : public QelTask {
 
   // 0 Japanese, any other value English.
   explicit cAppCloseConfirm(uint32_t language) : mLanguage(language) {}
-  // Shows the box once and ends; a second request while one is shown does
-  // nothing.
+  // Shows the box and holds the pause until one of its buttons is handled;
+  // a second request while one is shown does nothing.
   bool main(QEL_CO_PARAMS) override;
 
   // True from the moment a box is made until one of its buttons was handled.

@@ -19,6 +19,7 @@
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "game/setup/cGameHooks.h"
 #include "port/input/QelPortKeys.h"
@@ -356,11 +357,19 @@ TEST_F(AppRun, TwoCloseRequestsShowOneBoxAndItsNoGoesBackToTheGame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_STREQ(frame->mTitle.c_str(), "Tarvane - QUIT GAME");
   EXPECT_FALSE(app->isKeyOn(kKeyJump)) << "no game keys while the box is open";
+  const auto sceneStands = [this] {
+    cScene* scene = app->getCurrentScene();
+    QelSceneTaskRoot* layer = scene ? scene->context().layerTask(0) : nullptr;
+    return layer && layer->isSuspended();
+  };
+  EXPECT_TRUE(sceneStands()) << "the game stands still behind the box";
   click(no[0]);
   EXPECT_FALSE(cAppCloseConfirm::isOpen());
   EXPECT_TRUE(windows("Yes").empty()) << "the box is gone";
   EXPECT_TRUE(engine->running());
   EXPECT_TRUE(app->isKeyOn(kKeyJump)) << "the keys are back";
+  engine->stepFrames(2);
+  EXPECT_FALSE(sceneStands()) << "the game goes on once the box is gone";
   // A later request shows the box again, in Japanese now.
   app->setLanguage(0);
   engine->requestClose();
