@@ -120,11 +120,11 @@ w::Package callerPicture(const char* name, const char* palette, uint32_t skin, u
 qeltexttable::Source openingTable() {
   static const char* const kLines[9] = {
       "Seven worlds circle a single, tired star.",
-      "For an age their gates carried its light from world to world.",
+      "For an age their gates carried its light\nfrom world to world.",
       "Then the gates went dark, one after another.",
-      "Something under the first world had begun to drink the light.",
-      "The last keepers built a machine to go down after it.",
-      "Its pilot was chosen on the night the final gate fell silent.",
+      "Something under the first world\nhad begun to drink the light.",
+      "The last keepers built a machine\nto go down after it.",
+      "Its pilot was chosen on the night\nthe final gate fell silent.",
       "Below the clouds, the old roads still wait.",
       "The tank wakes. The engines catch.",
       "The descent begins.",
