@@ -1,6 +1,7 @@
 #include "tools/scroll/QelScrollWriter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "engine/core/text/QelHashName.h"
@@ -21,7 +22,13 @@ Bytes command(uint8_t op, size_t length, std::initializer_list<std::pair<size_t,
   c[0] = op;
   if (length > 1) c[1] = b1;
   if (length > 2) c[2] = b2;
-  for (const auto& [at, v] : args) put(c, at, v);
+  // A command has its length: every argument lies inside it. Written in
+  // place, not grown into, so the release build's compiler sees no growth
+  // path to warn about.
+  for (const auto& [at, v] : args) {
+    assert(at + sizeof v <= c.size() && "a scroll command's argument lies past its length");
+    if (at + sizeof v <= c.size()) std::memcpy(c.data() + at, &v, sizeof v);
+  }
   return c;
 }
 
