@@ -137,6 +137,47 @@ Grid dungeonGrid() {
 
 }  // namespace
 
+qelmapb::Map topStageMiniMap() {
+  // A screen is a room of the map when anything but rock lies in it; a side
+  // between two rooms is open where a row or column crosses it on floor.
+  Grid g = dungeonGrid();
+  const auto walkable = [&](int64_t column, int64_t row) {
+    return column >= 0 && row >= 0 && column < int64_t{kColumns} && row < int64_t{kRows} &&
+           g.at(uint32_t(column), uint32_t(row)) != kWall;
+  };
+  const auto room = [&](int64_t across, int64_t up) {
+    if (across < 0 || up < 0 || across >= kScreensAcross || up >= kScreensDown) return false;
+    for (uint32_t y = 0; y < kTilesY; ++y)
+      for (uint32_t x = 0; x < kTilesX; ++x)
+        if (walkable(across * kTilesX + x, up * kTilesY + y)) return true;
+    return false;
+  };
+  // Open (1) when the two edge tiles face each other on floor somewhere.
+  const auto side = [&](int64_t across, int64_t up, int dx, int dy) -> uint8_t {
+    if (!room(across + dx, up + dy)) return 0;
+    const uint32_t n = dx != 0 ? kTilesY : kTilesX;
+    for (uint32_t k = 0; k < n; ++k) {
+      const int64_t c = across * kTilesX + (dx < 0 ? 0 : dx > 0 ? kTilesX - 1 : k);
+      const int64_t r = up * kTilesY + (dy < 0 ? 0 : dy > 0 ? kTilesY - 1 : k);
+      if (walkable(c, r) && walkable(c + dx, r + dy)) return 1;
+    }
+    return 0;
+  };
+  qelmapb::Map m;
+  m.width = kScreensAcross;
+  m.height = kScreensDown;
+  m.cellWords.assign(size_t{m.width} * m.height, 0);
+  for (uint32_t up = 0; up < kScreensDown; ++up)
+    for (uint32_t across = 0; across < kScreensAcross; ++across) {
+      if (!room(across, up)) continue;
+      // The grid's rows run top first; every room is on the first floor.
+      m.cellWords[size_t{kScreensDown - 1 - up} * m.width + across] =
+          qelmapb::cellWord(side(across, up, -1, 0), side(across, up, 1, 0), side(across, up, 0, 1),
+                            side(across, up, 0, -1), 0, 1);
+    }
+  return m;
+}
+
 qelscroll::Map topStageScroll() {
   qelscroll::Map m;
   m.screenWidth = kTilesX;
@@ -290,9 +331,7 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
     return false;
   }
   const std::vector<qelsetdata::Marker> markers = topStageMarkers();
-  qelmapb::Map stageMap;
-  stageMap.width = kScreensAcross;
-  stageMap.height = kScreensDown;
+  const qelmapb::Map stageMap = topStageMiniMap();
   return put(ctx, "plain", kGnrtAreaATable, gnrtAreaATable(), error) &&
          qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
                                     qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb"), stb->flags,

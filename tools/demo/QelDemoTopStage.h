@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/mapb/QelMapbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -70,6 +71,9 @@ inline constexpr RushMark kRushMarks[] = {{"RushPL00", 476, 856}, {"RushA00", 56
                                           {"RushA05", 640, 856}};
 
 qelscroll::Map topStageScroll();
+// The dungeon's map page: a cell for every screen that holds more than rock,
+// its sides open where the floor runs on into the next.
+qelmapb::Map topStageMiniMap();
 std::vector<qelsetdata::Set> topStageSets();
 std::vector<qelsetdata::Marker> topStageMarkers();
 // The room's table: group 0, its three waves.

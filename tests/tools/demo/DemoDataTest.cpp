@@ -33,6 +33,7 @@
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoStage.h"
+#include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace fs = std::filesystem;
@@ -215,3 +216,19 @@ TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHe
 }
 
 }  // namespace
+
+// The dungeon's map page has its rooms: the start's screen in the lower
+// left corner, open upward through the gap into the gunners' room, walled
+// on the map's edge; screens of rock stay empty.
+TEST(DemoDungeonMap, TheMapPageHasARoomForEveryScreenTheDungeonWalks) {
+  const qelmapb::Map m = qeldemo::topStageMiniMap();
+  ASSERT_EQ(m.cellWords.size(), size_t{m.width} * m.height);
+  const uint32_t start = m.cellWords[size_t{m.height - 1} * m.width];
+  EXPECT_EQ(start >> 24, 1u) << "the start's screen is a room of the first floor";
+  EXPECT_EQ(start & 0xFu, 0u) << "walled on the map's left edge";
+  EXPECT_EQ((start >> 8) & 0xFu, 1u) << "open upward into the gunners' room";
+  size_t rooms = 0;
+  for (uint32_t w : m.cellWords) rooms += (w >> 24) != 0;
+  EXPECT_GT(rooms, 8u) << "the first rooms, the gunners' rooms, the passage and the boss's room";
+  EXPECT_LT(rooms, m.cellWords.size()) << "rock is no room";
+}
