@@ -56,6 +56,13 @@ class cHitParams : public QelHitParams {
   uint32_t mAttackDataCount = 0;
   uint32_t mDefenceKindCount = 0;
   const char* mLabel = "";
+  // Non-zero: the owner's hits may land on shots whose shapes come from
+  // their animation.
+  uint32_t mShapeFlags = 0;
+  // How the owner's hit shapes are made; kShapeFromAnimation: from the
+  // sprite's animation.
+  static constexpr uint32_t kShapeFromAnimation = 2;
+  uint32_t mShapeMode = 0;
   // Copies of rectangles that sets of this frame point at (a moved inner
   // array keeps its storage). Emptied together with the sets.
   std::vector<std::vector<QelHitRect>> mRectCopies;

@@ -22,7 +22,9 @@ class cWorkGroup : public QelWorkGroup {
     kEnemyShots = 4,
     kPlayerSide = 5,
     kGimmicks = 6,
-    kCount = 7,
+    // The torch bombs, each for its life.
+    kTorches = 7,
+    kCount = 8,
   };
 
   cWorkGroup() = default;
@@ -66,6 +68,6 @@ class cWorkGroup : public QelWorkGroup {
 };
 
 // The group of that index (cWorkGroup::Index) of the game manager, or null
-// outside 0 to 6 or without a game manager.
+// outside 0 to 7 or without a game manager.
 cWorkGroup* getWorkGroup(int32_t index);
 

@@ -6,6 +6,8 @@
 
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cWork.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/flow/cGameManager.h"
 #include "game/player_shots/cPshWorkSideBase.h"
 #include "game/player_shots/cPshWorkTopBase.h"
 
@@ -74,4 +76,11 @@ void registerShotInCountControl(cPshCountControl* limiter, QelWorkBase* shot) {
   if (limiter != nullptr && shot != nullptr) limiter->mShots.emplace_back(shot);
 }
 
-bool isEventBlockingShots() { return isEventBusy(); }
+bool isEventBlockingShots() {
+  // A demo that steers a work lets the shots run: its scene is busy with
+  // the demo, not with an event that stops play.
+  cGameManager* game = getGameManager();
+  const EvCmdSeq::cDemo* demo = game != nullptr ? game->peekDemo() : nullptr;
+  if (demo != nullptr && demo->getControlledWorkFlag() != 0) return false;
+  return isEventBusy();
+}

@@ -74,6 +74,6 @@ void requestShotEnd(cHitWork* shot);
 QelVec3 getWorkMoveVector(cWork* work);
 // Appends a handle to the shot to the limiter's list (nothing without one).
 void registerShotInCountControl(cPshCountControl* limiter, QelWorkBase* shot);
-// Whether an event holds the shots back: until the demo controller tells
-// its controlled work, that is the event-busy test.
+// Whether an event holds the shots back: the event-busy test, except while
+// the demo controller steers a work.
 bool isEventBlockingShots();

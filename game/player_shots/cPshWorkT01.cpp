@@ -18,6 +18,11 @@
 #include "game/player_shots/cPshWorkT01Absorber.h"
 #include "game/player_shots/cPshWorkT01Persister.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
+#include "game/player_shots/cPshWorkT02.h"
+#include "game/player_shots/cPshWorkT02Bombs.h"
+#include "game/actor/cHitForceDamage.h"
+#include "game/actor/cWorkKind.h"
+#include "game/effects/cEffTDorranLine.h"
 #include "game/players/cPlTDorran.h"
 
 QEL_DEFINE_DTI(cPshWorkT01Control, cPshWorkTopControlBase)
@@ -291,8 +296,8 @@ void cPshWorkT01Control::releaseCharge(cPlTDorran* pilot) {
   uint32_t sound = kChargedSound;
   if (mCharge >= kChargeFull) {
     block.mCreateParam[1] = 2;
-    // No sub-weapon control yet: no sub-weapon is selected.
-    applyFullChargeElement(kNoSubWeapon, block);
+    cPshWorkT02Control* sub = pilot->subWeapon();
+    applyFullChargeElement(sub != nullptr ? sub->mWeaponType : kNoSubWeapon, block);
     sound = kFullChargeSound;
   }
   if (QelSSceneContext::getInstance() == nullptr) return;
@@ -354,7 +359,8 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       sound = kStingerSound;
       break;
     case kSplasher: {
-      // The flame spray near a torch fire comes with the sub-weapons.
+      if (cPshWorkT02Control* sub = d->subWeapon(); sub != nullptr && sub->isTorchFireNear(block.mPos))
+        block.mSeqIndex = 1;
       block.mSpeed = 12.0f;
       block.mPassGuard = 1;
       block.mTimeLimit = splasherLife(mSprayTime);
@@ -374,7 +380,9 @@ int32_t cPshWorkT01Control::fire(cWork* pilot) {
       return 0;
     }
     case kPersister:
-      // The ice form with an absolute comet comes with the sub-weapons.
+      if (cPshWorkT02Control* sub = d->subWeapon();
+          sub != nullptr && sub->listCount(cPshWorkT02Control::kAbsoluteList) > 0)
+        block.mSeqIndex = 3;
       block.mSpeed = 2.5f;
       block.mPierce = 1;
       block.mCreateParam[1] = mPersisterSide;
@@ -515,6 +523,20 @@ void cPshWorkT01Base::modifyDealtDamage(const QelHitContact& contact, cHitResult
   result.mDamage = static_cast<int16_t>(static_cast<float>(result.mDamage) * kBoostFactor[type]);
 }
 
+bool cPshWorkT01Base::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {
+  cHitWork* target = getContactOwnWork(contact);
+  cPlTDorran* pilot = cPlTDorran::dtiCast(mShooter.get());
+  if (target != nullptr && pilot != nullptr &&
+      (target->getType() == kWorkKindEnemy || target->getType() == kWorkKindBoss)) {
+    float gain = mCreateArgs[0] == cPshWorkT01Control::kGVollan ? kGaugeGain : 0.0f;
+    cHitResultData r;
+    if (const HitAttackData* own = getContactOpponentRect(contact)) r.mAttack = *own;
+    if (getHitReaction(contact, fresh, r) == kGainReaction) gain *= 1.5f;
+    pilot->addSpecialGauge(gain);
+  }
+  return cPshWorkTopBase::onDamageDealt(contact, fresh);
+}
+
 cPshWorkT01G_Vollan::cPshWorkT01G_Vollan(const cBootParam& block) : cPshWorkT01Base(block) {
   if (isOrphan()) return;
   if (mSeqIndex < 0 || mSeqIndex > 3) mSeqIndex = 0;
@@ -569,16 +591,46 @@ bool cPshWorkT01Stinger::coActionMainStart(QEL_CO_PARAMS) {
 }
 
 bool cPshWorkT01Stinger::coSubAttachDamage(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float tick = kLinkFirstHit; QelTWeakPointer<cEffTDorranLine> host;
+                QelTWeakPointer<cLineElectricalEffectData> line;);
   QEL_CO_BEGIN();
   for (;;) {
-    if (isEnd()) QEL_CO_RETURN();
+    if (isEnd()) {
+      if (cEffTDorranLine* host = L.host.get()) host->requestEnd();
+      L.host.reset();
+      QEL_CO_RETURN();
+    }
     {
       cWork* target = mTarget.get();
       cEmWork* enemy = cEmWork::dtiCast(target);
       if (enemy == nullptr || target->isKill() || (enemy->mStatusFlags & kStatusDying) != 0) mEndRequest = 1;
+      cPlTDorran* pilot = cPlTDorran::dtiCast(mShooter.get());
+      cPshWorkT02Control* sub = pilot != nullptr ? pilot->subWeapon() : nullptr;
+      cPshWorkT02F_Striker* striker = sub != nullptr ? sub->findActiveStriker() : nullptr;
+      if (L.host.get() == nullptr) L.host = cEffTDorranLine::create(this, hashName("Thunder_End"));
+      if (striker != nullptr) {
+        if (L.line.get() == nullptr)
+          if (cEffTDorranLine* host = L.host.get())
+            L.line = host->addElectricalLine({"Pl01_Thunder.osb", 23, hashName("Thunder"), hashName("Root")});
+        L.tick -= getDeltaTime();
+        if (L.tick <= 0.0f) {
+          L.tick = kLinkPeriod;
+          if (target != nullptr && !target->isKill()) {
+            if (cHitWork* hit = cHitWork::castFrom(target)) applyForceDamage(hit, kLinkDamageKind);
+            sub->mLinkSoundTime = cPshWorkT02Control::kLinkSoundTime;
+          }
+        }
+      }
+      if (cLineElectricalEffectData* line = L.line.get()) {
+        if (striker != nullptr && target != nullptr && !target->isKill()) {
+          striker->getCenterPos(line->mStart);
+          target->getCenterPos(line->mEnd);
+        } else {
+          line->changeTrack(hashName("Thunder_End"));
+          L.line.reset();
+        }
+      }
     }
-    // The lightning to a striker comes with the sub-weapons: without one a
-    // stab deals nothing.
     QEL_CO_YIELD();
   }
   QEL_CO_END();

@@ -131,8 +131,13 @@ class cPshWorkT01Base : public cPshWorkTopBase {
   static constexpr float kSortOffset = -16.0f;
   cPshWorkT01Base(const cBootParam& block) : cPshWorkTopBase(kWorkDef, block) {}
   static cPshWorkT01Base* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  // The first type's hit on an enemy or boss fills the pilot's counter
+  // gauge, half as much again on an enemy whose reaction to it is 5.
+  static constexpr float kGaugeGain = 3.0f;
+  static constexpr int32_t kGainReaction = 5;
   bool usesDirSeq() override { return true; }
   void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
 
  protected:
   // The second records every main-gun shot that hits carries.
@@ -163,6 +168,11 @@ class cPshWorkT01Stinger : public cPshWorkT01Base {
   bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
   bool coActionMainStart(QEL_CO_PARAMS) override;
   bool coActionEndStart(QEL_CO_PARAMS) override;
+  // While a detonated flash striker lives, the stab links it to its target
+  // with lightning and strikes the target through it: the first time this
+  // long after, then every kLinkPeriod.
+  static constexpr float kLinkFirstHit = 10.0f, kLinkPeriod = 20.0f;
+  static constexpr uint32_t kLinkDamageKind = 6;
   bool coSubAttachDamage(QEL_CO_PARAMS);
 
   // What the stab sticks to, or what the flying needle damaged.

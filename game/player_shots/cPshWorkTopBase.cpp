@@ -98,8 +98,12 @@ void cPshWorkTopBase::setupSeq(const cSeqParam& param) {
   if (records) mHitFlags |= kHitEnable;
   else mHitFlags &= ~kHitEnable;
   mSeq.loadWithHitParams(param.mFileName, this, kLayer, records);
-  if (usesDirSeq()) setupDirSeq(param.mDirectional, mDir, param.mStraightTracks, param.mDiagonalTracks);
-  else mSeq.play(param.mStartTrack);
+  if (usesDirSeq()) {
+    setupDirSeq(param.mDirectional, mDir, param.mStraightTracks, param.mDiagonalTracks);
+    mHitParams->mShapeMode = cHitParams::kShapeFromAnimation;
+  } else {
+    mSeq.play(param.mStartTrack);
+  }
   updateSeqTransform();
   setTerrainHitBox(param.mTerrainBox[0], param.mTerrainBox[1], param.mTerrainBox[2], param.mTerrainBox[3],
                    static_cast<int32_t>(param.mTerrainFlags));
@@ -161,6 +165,22 @@ bool cPshWorkTopBase::isEnd() {
 }
 
 bool cPshWorkTopBase::isContactEnd() { return mTerrainHit != 0 || mDamageDealt != 0 || mGuarded != 0; }
+
+bool cPshWorkTopBase::acceptsHit(cHitWork* attacker, const cHitContactGroup& group) {
+  if (mHitParams->mShapeMode != cHitParams::kShapeFromAnimation) return cPshWork::acceptsHit(attacker, group);
+  const cHitParams* other = attacker != nullptr ? attacker->mHitParams.get() : nullptr;
+  return other != nullptr && other->mShapeFlags != 0 && group.mFresh != 0;
+}
+
+bool cPshWorkTopBase::isSensorContact(const QelHitContact& contact) {
+  if (mHitParams->mShapeMode != cHitParams::kShapeFromAnimation) return cPshWork::isSensorContact(contact);
+  const cHitParams* other = getContactParams(contact.mOther);
+  const cHitWork* toucher = getContactOpponentWork(contact);
+  if (other == nullptr || toucher == nullptr || contact.mOther.mRect == nullptr) return false;
+  if (other->mShapeFlags == 0 && toucher->getType() != kWorkKindPlayerShot) return false;
+  const uint32_t i = HitRectAttr::index(contact.mOther.mRect->mAttr);
+  return other->mDefenceKinds != nullptr && i < other->mDefenceKindCount && other->mDefenceKinds[i] == 1;
+}
 
 bool cPshWorkTopBase::isTouchTarget(cWork* work) {
   return work != nullptr && (work->getType() == kWorkKindEnemy || work->getType() == kWorkKindBoss);

@@ -132,6 +132,11 @@ class cPshWorkTopBase : public cPshWork {
   // ---- Inherited operations ----
   bool main(QEL_CO_PARAMS) override;
   float getScreenMargin() override { return mScreenMargin; }
+  // With shapes from the animation a hit lands only from an opponent whose
+  // hit parameters carry the shape-flag word, and a sensor contact is the
+  // opponent's: its second list, by its rectangle's index.
+  bool acceptsHit(cHitWork* attacker, const cHitContactGroup& group) override;
+  bool isSensorContact(const QelHitContact& contact) override;
   void onSensorHit(const QelHitContact& contact, uint8_t fresh) override;
   void onTriggerTouched(const QelHitContact& contact, uint8_t fresh) override;
   bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;

@@ -4,21 +4,36 @@
 // the gun's level, the highest type he may use, drops by one with every
 // hit (the selected type with it) unless game flag 317 is set and the
 // energy guard is charged, which takes the loss in its place. His effects
-// read him through the narrow pilot interface. Sub-weapons and counters
-// are not his yet: their queries give their no-control answers.
+// read him through the narrow pilot interface. Key B (or a shortcut key
+// assigned 9 to 16) fires the sub-weapons; key C (or a shortcut key
+// assigned 17 to 19) runs a counter, paid from his special gauge: the
+// R-STRIKER spin under slow motion, the S-ATTACKER dash and the
+// B-REFLECTOR ring, the last two under the special-attack pause, which
+// lives in the action's locals and so ends with the action however it is
+// ended. Ammunition, gauge and the three selections go to the game record
+// every frame.
 #include <cstdint>
 
 #include "game/players/cPlTHumanBase.h"
 
 class cEffTDorranControl;
 class cPshWorkT01Control;
+class cPshWorkT02Control;
+class cPshWorkT03Control;
 
 class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
   QEL_DECLARE_DTI(cPlTDorran)
  public:
   using SPtr = QelTSharedPointer<cPlTDorran>;
 
-  enum DorranState : int32_t { kWhipState = 4 };
+  enum DorranState : int32_t {
+    kWhipState = 4,
+    kRStrikerState = 5,
+    kRStrikerMissState = 6,
+    kSAttackerState = 7,
+    kSAttackerMissState = 8,
+    kBReflectorState = 9,
+  };
   static constexpr uint32_t kWorkDef = 2;
   static constexpr const char* kBodyFile = "Pl_Dorran_01.osb";
   static constexpr const char* kPaletteFile = "Pl_Dorran_01.osp";
@@ -27,6 +42,14 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
   static constexpr int32_t kMaxLevel = 7;
   static constexpr float kMuzzleTime = 20.0f;
   static constexpr float kWhipTime = 18.0f;
+  static constexpr float kCounterMuzzleTime = 40.0f, kCounterRest = 10.0f;
+  static constexpr uint32_t kRStrikerSound = 0xaf740be4u, kRStrikerMissSound = 0xa34c71eau;
+  static constexpr uint32_t kSAttackerSound = 0xcbeb35b0u, kSAttackerMissSound = 0xc269a9f1u;
+  static constexpr float kDashLength = 96.0f, kDashSpeed = 12.0f, kMissDashSpeed = 4.0f;
+  // The R-STRIKER slow motion of the scene's other groups.
+  static constexpr float kSlowHold = 60.0f, kSlowRate = 0.25f, kSlowRecovery = 0.4f;
+  static constexpr uint32_t kSlowChannels = 0xB9;
+  static constexpr float kReflectorTime = 60.0f, kReflectorInvincible = 30.0f;
 
   cPlTDorran() : cPlTDorran(0, 0, 0, 0) {}
   cPlTDorran(int32_t a, int32_t b, int32_t c, int32_t d);
@@ -43,7 +66,21 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
   static int32_t clampGunByte(uint8_t value);
 
   cPshWorkT01Control* mainGun() const { return mMainGun.get(); }
+  // Null before the set-up.
+  cPshWorkT02Control* subWeapon() const { return mSubWeapon.get(); }
+  cPshWorkT03Control* counter() const { return mCounter.get(); }
   bool coActionWhip(QEL_CO_PARAMS);
+  struct QelCoArgscoActionRotate : QelTask::QelCoArgs {
+    QelCoArgscoActionRotate(float duration, float turns) : duration(duration), turns(turns) {}
+    float duration;
+    float turns;
+  };
+  bool coActionRotate(QEL_CO_PARAMS);
+  bool coActionR_Striker(QEL_CO_PARAMS);
+  bool coActionR_Striker_Miss(QEL_CO_PARAMS);
+  bool coActionS_Attacker(QEL_CO_PARAMS);
+  bool coActionS_Attacker_Miss(QEL_CO_PARAMS);
+  bool coActionB_Reflector(QEL_CO_PARAMS);
 
   // ---- Overrides ----
   void setupCharacter() override;
@@ -56,11 +93,26 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
     label = static_cast<int32_t>(kDeadSound);
     group = static_cast<int32_t>(kSoundGroup);
   }
+  float getSpecialGauge() override;
+  void addSpecialGauge(float amount) override;
+  bool isSubActionActive() override;
   void filterTakenDamage(const QelHitContact& contact, cHitResultData& result) override;
+  void armGuardLinger() override;
   void startAttackA() override;
+  void startAttackB() override;
+  void startAttackC() override;
   void onDamageTaken() override;
+  bool isGuardActive() override;
+  bool isFloorDamageImmune() override;
+  bool isOnDamageFloor() override;
+  bool isOnSlideFloor() override;
   bool canAttackA() override;
+  bool canAttackB() override;
+  bool canAttackC() override;
   void readAttackInputA() override;
+  void readAttackInputB() override;
+  void readAttackInputC() override;
+  bool isMoveInputEnabled() override;
   void updateTopStatus() override;
   void updateWeapons() override;
   void updateShadow() override;
@@ -72,6 +124,8 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
   cEffTDorranControl* tdorranControl() override { return mEffControl.get(); }
 
   QelTSharedPointer<cPshWorkT01Control> mMainGun;
+  QelTSharedPointer<cPshWorkT02Control> mSubWeapon;
+  QelTSharedPointer<cPshWorkT03Control> mCounter;
   QelTSharedPointer<cEffTDorranControl> mEffControl;
   float mMuzzleTimer = 0.0f;
   int32_t mAttackDir = kDown;
@@ -81,4 +135,10 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
  private:
   // Level and selected type into the game record.
   void writeGunToGame();
+  // The shortcut slots' assignments in [lo, hi] feed the attack's bits.
+  void readShortcutInput(int32_t lo, int32_t hi, uint32_t pressed, uint32_t held);
+  // Starts a counter action under its name.
+  void startCounterAction(Coroutine action, const char* name);
+  // The direction toward the counter's target, or the facing without one.
+  int32_t targetDir(QelVec3* targetCentre);
 };

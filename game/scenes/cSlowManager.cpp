@@ -23,8 +23,10 @@ void cSlowManager::setWorkSlow(QelWorkBase* work, float holdFrames, float rate, 
   d.mHold = holdFrames;
 }
 
-void cSlowManager::addTaskSlow(float holdFrames, float rate, uint32_t channelMask, float recovery) {
+uint32_t cSlowManager::addTaskSlow(float holdFrames, float rate, uint32_t channelMask, float recovery) {
   cSceneTaskSlowData& r = mTasks.emplace_back();
+  r.mTicket = mNextTicket++;
+  if (mNextTicket == 0) mNextTicket = 1;
   for (int i = 0; i < kChannels; ++i) {
     if ((channelMask >> i) & 1u) {
       r.mChannels[i].mRate = rate;
@@ -32,6 +34,14 @@ void cSlowManager::addTaskSlow(float holdFrames, float rate, uint32_t channelMas
     }
   }
   r.mRecovery = std::clamp(recovery, 0.001f, 1.0f);
+  return r.mTicket;
+}
+
+void cSlowManager::endTaskSlow(uint32_t ticket) {
+  if (ticket == 0) return;
+  for (cSceneTaskSlowData& r : mTasks)
+    if (r.mTicket == ticket)
+      for (cSceneTaskTyoeSlowData& c : r.mChannels) c.mHold = 0.0f;
 }
 
 void cSlowManager::update(float step) {

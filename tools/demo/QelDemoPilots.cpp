@@ -236,7 +236,13 @@ void addDorranTopTracks(w::Package& p, uint32_t figureCell, uint32_t defCell) {
   p.tracks.push_back({"Atari_DefNormal", 60, {shapeNode("def", int(defCell), 8)}});
   p.tracks.push_back({"Atari_DefR_Striker", 60, {shapeNode("def", int(defCell), 8)}});
   p.tracks.push_back({"Atari_DefSearch", 60, {shapeNode("def", int(defCell), 8)}});
-  p.tracks.push_back({"Atari_AtkSearch", 60, {shapeNode("none", -1, 0)}});
+  // The S-ATTACKER dash's search: a touch rectangle of the pilot's trigger
+  // record 0 around the body, on a cell of its own.
+  const uint32_t searchCell = uint32_t(p.cells.size());
+  p.cells.push_back(w::quadCell(24, 24, 0, 0, 0, 0));
+  p.cellRects.resize(searchCell + 1);
+  p.cellRects[searchCell].list1 = {{0, 0, 24, 24, 0}};
+  p.tracks.push_back({"Atari_AtkSearch", 60, {shapeNode("search", int(searchCell), 8)}});
   p.tracks.push_back({"Atari_None", 60, {shapeNode("none", -1, 0)}});
   p.tracks.push_back({"Mask", 60, {shapeNode("mask", -1, 0)}});
   p.tracks.push_back({"Mask2", 60, {shapeNode("mask", -1, 0)}});

@@ -14,7 +14,7 @@ std::vector<std::string> placeholderPackageNames() {
     names.push_back(std::string(page) + ".osb");
     names.push_back(std::string(page) + "_En.osb");
   }
-  for (const char* name : {"Pl01_Thunder.osb", "Pl01_SubWeapon_T.osb", "Set20_01.osb"}) names.emplace_back(name);
+  names.emplace_back("Set20_01.osb");
   return names;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Files the road's resource lists name for parts of the game nothing built
-// yet shows (the pilots' own pause pages, the top-view pilot's sub weapons,
-// gimmicks no demo set places, the area's mid-area maps, the pilots' sound
-// groups): small stand-ins, so every load on the road succeeds and a
-// missing file in the log is always a fault.
+// yet shows (the pilots' own pause pages, gimmicks no demo set places, the
+// area's mid-area maps, the pilots' sound groups): small stand-ins, so
+// every load on the road succeeds and a missing file in the log is always
+// a fault.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoPilots.h"
+#include "tools/demo/QelDemoSubWeapons.h"
 
 namespace qeldemo {
 namespace {
@@ -169,6 +170,7 @@ w::Package playerEffectPackage(const std::string& name) {
     p.cells.push_back(w::quadCell(kTopPunchSize, kTopPunchSize));
     addWhipTracks(p, 3);
     addMainGunSprayTracks(p, 2);
+    addCounterShotTracks(p);
     return p;
   }
   return w::Package();

@@ -25,6 +25,7 @@
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
+#include "tools/demo/QelDemoSubWeapons.h"
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
@@ -74,6 +75,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeGameMenuData(ctx, error)) return false;
   if (!writeBs01MinionData(ctx, error)) return false;
   if (!writePlaceholderData(ctx, error)) return false;
+  if (!writeSubWeaponData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

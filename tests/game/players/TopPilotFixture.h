@@ -74,6 +74,34 @@ class cTestEnemy : public cActWork {
   cHitRectList mHitRects;
 };
 
+// A bullet: an attack rectangle and no body, whose record asks (effect
+// word 1) or not to feed the gauge of what guards it.
+class cTestBullet : public cActWork {
+ public:
+  static constexpr HitAttackData kFeeds[1] = {{HitAttackData::kAttack, 0, 2.0f, 1, 0, 0}};
+  static constexpr HitAttackData kPlain[1] = {{HitAttackData::kAttack, 0, 2.0f, 0, 0, 0}};
+  explicit cTestBullet(bool feeds) : cActWork(0, 0, 0, 0) {
+    setType(kWorkKindEnemyShot);
+    setHitGroup(1);
+    useNoHitControl();
+    mHitParams->mAttackData = feeds ? kFeeds : kPlain;
+    mHitParams->mAttackDataCount = 1;
+    mHitFlags |= kHitEnable;
+    mHitRects.mAttackRects.push_back(QelHitRect{0, 0, 6, 6, 0});
+    startCoroutine(&cTestBullet::coRegist, nullptr, kPostProcPriority);
+  }
+  int32_t getViewType() override { return kViewTop; }
+  bool coRegist(QEL_CO_PARAMS) {
+    QEL_CO_BEGIN();
+    for (;;) {
+      mHitRects.registHitRect(*mHitParams, this);
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  cHitRectList mHitRects;
+};
+
 }  // namespace toptest
 
 class TopPilotTest : public GameTest {
