@@ -27,8 +27,6 @@ namespace {
 // Achievements the flags unlock (indexes into the engine's name table).
 constexpr int32_t kAchievementAllFlags307 = 14;  // "NEW_ACHIEVEMENT_1_14"
 constexpr int32_t kAchievementFlags34 = 15;      // "NEW_ACHIEVEMENT_1_15"
-// Setting a flag of 307 to 344 sets the one this much higher too.
-constexpr int32_t kLinkedFlagFirst = 307, kLinkedFlagLast = 344, kLinkedFlagOffset = 38;
 // The areas counted as the parked vehicle's one.
 constexpr uint32_t kParkAreaA = 0x600000c, kParkAreaB = 0x600002a;
 // The area whose start marker is "Start1".
@@ -277,7 +275,7 @@ void cGameManager::installGuestInfo(cPlSkarleInformation* info) { mGuestInfo = i
 void cGameManager::setGameFlag(int32_t flag, bool on) {
   if (flag < 0 || flag >= kGameFlagCount) return;
   putBit(mGameFlags, flag, on);
-  if (flag >= kLinkedFlagFirst && flag <= kLinkedFlagLast) putBit(mGameFlags, flag + kLinkedFlagOffset, on);
+  if (const int32_t twin = linkedFlagOf(flag); twin >= 0) putBit(mGameFlags, twin, on);
   bool all = true;
   for (int32_t f = 34; f <= 37 && all; ++f) all = testBit(mGameFlags, f);
   if (all) qelUnlockAchievement(kAchievementFlags34);

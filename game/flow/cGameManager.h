@@ -47,6 +47,13 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   static constexpr int32_t kSystemFlagCount = 150;
   // Game flags 683 and 684 live only in memory; the slot's flag block skips them.
   static constexpr int32_t kFirstUnsavedFlag = 683, kUnsavedFlagCount = 2;
+  // Setting a flag of 307 to 344 sets its twin 38 higher too: the pick-ups
+  // set the low one, the cockpit's lists read the high one.
+  static constexpr int32_t kLinkedFlagFirst = 307, kLinkedFlagLast = 344, kLinkedFlagOffset = 38;
+  // The twin of a flag, or -1 for a flag without one.
+  static constexpr int32_t linkedFlagOf(int32_t flag) {
+    return flag >= kLinkedFlagFirst && flag <= kLinkedFlagLast ? flag + kLinkedFlagOffset : -1;
+  }
   static constexpr int32_t kPlayerKindCount = 9;
   static constexpr uint32_t kAreaRecordCount = 48, kAreaRecordSize = 136;
   // The mini-map's grid words follow the 32 words of visited-room bits.

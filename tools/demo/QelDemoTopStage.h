@@ -1,6 +1,7 @@
 #pragma once
 // The first area's top-view dungeon: its object set "set_a_t00.stb" with
-// the start marker, the T01s (a group of three that attack in turn, two
+// the start marker, two pick-ups in the start room (SEARCH and S-ATTACKER),
+// the T01s (a group of three that attack in turn, two
 // lone gliders and a prey glider) and a sand switch puzzle walling off the
 // second room, and above the start, through a gap in its wall, the
 // gunners' rooms (a turret row T03 in its walls, shield bearers T04,

@@ -106,7 +106,13 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& c) {
                                                  {29, c.pilotLife}, {30, c.topGun},     {40, c.gun},
                                                  {83, c.area}};
   for (const auto& [at, value] : fields) summary.data[at] = value;
-  for (int32_t f : c.flags) flags.data[f / 8] |= uint8_t(1u << (f % 8));
+  // The saved bits below the unsaved flags are the flags themselves; a flag
+  // with a twin brings it, as setting it in play does.
+  for (int32_t f : c.flags) {
+    flags.data[f / 8] |= uint8_t(1u << (f % 8));
+    const int32_t twin = f < cGameManager::kFirstUnsavedFlag ? cGameManager::linkedFlagOf(f) : -1;
+    if (twin >= 0 && uint32_t(twin) / 8 < flags.size) flags.data[twin / 8] |= uint8_t(1u << (twin % 8));
+  }
   status.data[0] = 1;
   status.data[1] = c.mode;
   status.data[2] = c.clear;
@@ -136,6 +142,18 @@ void buildDemoImage(cDataManager& data) {
   setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cGameManager::kResArea, resume);
   setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cPlShortcut::kTopViewTable,
                {kDemoDungeonShortcuts[0], kDemoDungeonShortcuts[1]});
+  // Slot 13 resumes where slot 2 does, with the sub-weapons from TORCH to
+  // A-CHANGER and the B-REFLECTOR taken, ammunition, the counter gauge
+  // full, a flash striker and the S-ATTACKER on the shortcut keys.
+  std::vector<int32_t> armed = {248, 683, 326};
+  for (int32_t f = 319; f <= 324; ++f) armed.push_back(f);
+  setUsedSlot(data, kDemoArmedSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 7 + 60 * 5, armed});
+  setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kResArea, resume);
+  setSlotBytes(data, kDemoArmedSlot, DM::kResume, cPlShortcut::kTopViewTable,
+               {kDemoArmedShortcuts[0], kDemoArmedShortcuts[1]});
+  setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecCounterGauge, {100});
+  setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecPilotSubWeaponAmmo,
+               Bytes(std::begin(kDemoArmedAmmo), std::end(kDemoArmedAmmo)));
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -44,12 +44,20 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // (slots 0, 1 and 10, so both pages show one), and slot 2 resuming at the
 // start of area A's top-view dungeon (the marker of the demo's dungeon map)
 // as the first pilot, the main gun at level 7 and the shortcut keys on the
-// Splasher (entry 3) and the Ex_Charge (entry 7).
+// Splasher (entry 3) and the Ex_Charge (entry 7); slot 13 resumes there too,
+// armed with sub-weapons and counters. A flag with a twin (307 to 344) is
+// written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
 inline constexpr uint32_t kDemoDungeonArea = 0x1010003;
 inline constexpr float kDemoDungeonStart[2] = {64.0f, 120.0f};
 inline constexpr uint8_t kDemoDungeonShortcuts[2] = {3, 7};
+// Slot 13: as slot 2, armed with sub-weapons and counters: the flash
+// striker (entry 13) and the S-ATTACKER (entry 18) on the shortcut keys,
+// and the eight sub-weapons' ammunition.
+inline constexpr int32_t kDemoArmedSlot = 13;
+inline constexpr uint8_t kDemoArmedShortcuts[2] = {13, 18};
+inline constexpr uint8_t kDemoArmedAmmo[8] = {10, 8, 4, 6, 3, 8, 4, 2};
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

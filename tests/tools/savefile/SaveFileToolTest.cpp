@@ -58,10 +58,18 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // One used slot of each pilot set, on both pages of the file select.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 13;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used) EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 ? 1 : slot == 10 ? 2 : 0) << slot;
   }
+  // A weapon flag brings its twin 38 higher, as in play.
+  const auto bit = [&](int32_t slot, int32_t f) {
+    return word(data.slotBlock(slot, DM::kGameFlags).data + 4 * (f / 32)) >> (f % 32) & 1u;
+  };
+  for (const int32_t f : {309, 312, 313}) EXPECT_EQ(bit(0, f + 38), 1u) << f;
+  EXPECT_EQ(bit(10, 364), 1u);
+  for (const int32_t f : {319, 320, 321, 322, 323, 324, 326}) EXPECT_EQ(bit(13, f) & bit(13, f + 38), 1u) << f;
+  EXPECT_EQ(bit(13, 318) | bit(13, 356), 0u);
   qelsave::SlotContents c;
   c.area = 7;
   c.mode = 2;
