@@ -11,6 +11,9 @@
 #include "engine/core/math/QelVec3.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/gimmicks/cItem00Info.h"
+#include "game/hud/cHudPL_01Top.h"
 #include "game/menus/cHudFileSelect.h"
 #include "game/menus/cHudFileSelectData.h"
 #include "game/menus/cHudTextBase.h"
@@ -35,6 +38,11 @@ w::Package iconPackage(const std::vector<std::string>& names, const char* group)
   addFades(p, {{group, 4, 4}});
   return p;
 }
+
+// The first pilot's sub-weapon and counter icons besides GRENADE and
+// R-STRIKER.
+const char* const kRowDEIcons[] = {"SEARCH",  "TORCH",     "F-SPHERE",   "F-STRIKER",  "R-COMET",
+                                   "A-COMET", "A-CHANGER", "S-ATTACKER", "B-REFLECTOR"};
 
 class FileSelectTest : public MenuTest {
  protected:
@@ -71,6 +79,7 @@ class FileSelectTest : public MenuTest {
                                       "HOVER", "R-JUMP", "GRENADE", "R-STRIKER", "I-HIX_E", "UNCHAINEDDF_E",
                                       "CRUSHER_A", "A-BLAST_A", "MISSILE_A", "SPARK_A", "W-BIND_A", "AQUA-SYS_A",
                                       "W-BOOSTER_A"};
+    for (const char* n : kRowDEIcons) icons.push_back(n);
     for (int n = 1; n <= 8; ++n) icons.push_back("0" + std::to_string(n) + "_Icon");
     addPackage("Icon_Weapon.osb", iconPackage(icons, "Icon_Weapon.osp"));
     addPackage("Item_Pl03.osb", iconPackage({"MISSILE_Sub", "FlintNovar_Sub", "TwinRuin_Sub", "Reachwire_Sub",
@@ -421,6 +430,39 @@ TEST_F(FileSelectTest, TheCoverStaysUntilTheWindowHasFadedIn) {
   EXPECT_EQ(s->data()->QelObjParams::mVisible, 0);
   frames(kWindowIn + 2);
   EXPECT_FALSE(s->isFading());
+}
+
+TEST_F(FileSelectTest, APickedUpSubWeaponReachesTheCockpitsListAndAfterASaveThePanel) {
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  const std::vector<std::string> rows(std::begin(kRowDEIcons), std::end(kRowDEIcons));
+  const auto shown = [&](Data* d) {
+    std::vector<std::string> out;
+    for (const std::string& n : tracksOf(d->icons(), rows))
+      if (n != "?") out.push_back(n);
+    return out;
+  };
+  cHudPL_01Top::SPtr cockpit(new cHudPL_01Top);
+  EXPECT_EQ(cockpit->getTopSubCount(), 1) << "the grenade alone";
+  // The pick-up sets its record's flag; the cockpit lists the twin.
+  const cItemKindRecord* search = cItem00Info::normal()->getRecord(12, game->mAreaCode);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->mFirstFlag, 318);
+  game->setGameFlag(search->mFirstFlag, true);
+  EXPECT_EQ(cockpit->getTopSubCount(), 2);
+  game->mSlotSummary[0] = 1;
+  game->storeSaveData(*save(), 6);
+  EXPECT_EQ(shown(panel(6)), (std::vector<std::string>{"SEARCH"}));
+
+  // The demo save's armed slot, loaded: what the panel shows the cockpit
+  // offers.
+  qelsave::buildDemoImage(*save());
+  EXPECT_EQ(shown(panel(qelsave::kDemoArmedSlot)),
+            (std::vector<std::string>{"TORCH", "F-SPHERE", "F-STRIKER", "R-COMET", "A-COMET", "A-CHANGER",
+                                      "B-REFLECTOR"}));
+  game->loadSlotData(*save(), qelsave::kDemoArmedSlot);
+  EXPECT_EQ(cockpit->getTopSubCount(), 7);
+  EXPECT_EQ(cockpit->getTopCounterCount(), 2) << "the B-REFLECTOR beside the R-STRIKER";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class TopWeaponTest : public TopPilotTest {
     };
     for (int layer = 0; layer < QelSceneContext::kLayerCount; ++layer)
       if (QelSceneTaskRoot* task = mScene->context().layerTask(layer)) take(task);
-    if (pilot != nullptr && !pilot->isKill()) take(pilot);
+    if (cPlTDorran* p = mHeld.get(); p != nullptr && !p->isKill()) take(p);
     return out;
   }
   template <class T>
@@ -78,11 +78,17 @@ class TopWeaponTest : public TopPilotTest {
   // record, then the pilot facing right in the room at column 6, row 7.
   cPlTDorran* armed(int subWeapon, std::vector<uint8_t> ammo = {10, 8, 4, 6, 3, 8, 4, 10}, int counter = 0,
                     const std::vector<std::pair<std::pair<int, int>, char>>& tiles = {}) {
+    // One pilot at a time: a live one writes his weapons to the record.
+    if (cPlTDorran* previous = mHeld.get(); previous != nullptr && !previous->isKill()) {
+      previous->setKill(true);
+      frames(1);
+    }
     room(tiles);
     for (int i = 0; i < 8; ++i) game->pilotSubWeaponAmmo(i) = i < int(ammo.size()) ? ammo[i] : 0;
     game->pilotSubWeapon() = static_cast<uint8_t>(subWeapon);
     game->pilotCounter() = static_cast<uint8_t>(counter);
     pilot = dorran(tile(6, 7), 0.5f);
+    mHeld = pilot;
     frames(2);
     return pilot;
   }
@@ -106,4 +112,5 @@ class TopWeaponTest : public TopPilotTest {
     return e;
   }
   cPlTDorran* pilot = nullptr;
+  QelTWeakPointer<cPlTDorran> mHeld;
 };
