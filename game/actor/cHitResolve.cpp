@@ -2,6 +2,7 @@
 // opponent, sensors, triggers, pick-ups, guards and damage.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/math/QelSaturate.h"
 #include "game/actor/cHitWork.h"
@@ -31,6 +32,12 @@ int16_t addDamage(int16_t damage, int32_t power) {
 
 cHitWork* getContactOwnWork(const QelHitContact& contact) { return sideWork(contact.mOwn); }
 cHitWork* getContactOpponentWork(const QelHitContact& contact) { return sideWork(contact.mOther); }
+
+QelHitContact reverseContact(const QelHitContact& contact) {
+  QelHitContact r = contact;
+  std::swap(r.mOwn, r.mOther);
+  return r;
+}
 
 // Records belong to the owner's own set: a forced hit's carrier has none.
 cHitParams* getContactParams(const QelHitContactSide& side) {

@@ -254,6 +254,9 @@ bool gameHasHitWork(cWork* carrier);
 
 // Contact queries, seen from the contact's own side.
 cHitWork* getContactOwnWork(const QelHitContact& contact);
+// The same contact seen from the other side. A trigger's owner is told of
+// a touch with the touched work's contact: its own rectangle is the other.
+QelHitContact reverseContact(const QelHitContact& contact);
 cHitWork* getContactOpponentWork(const QelHitContact& contact);
 // The other rectangle's attack record; null when its owner is gone or the
 // index byte has no record.

@@ -202,7 +202,8 @@ void cPshWorkTopBase::onSensorHit(const QelHitContact& contact, uint8_t fresh) {
 
 void cPshWorkTopBase::onTriggerTouched(const QelHitContact& contact, uint8_t fresh) {
   (void)fresh;
-  if (isTouchTarget(getContactOpponentWork(contact))) mTouched = 1;
+  // The contact is the touched work's own.
+  if (isTouchTarget(getContactOwnWork(contact))) mTouched = 1;
 }
 
 bool cPshWorkTopBase::onDamageDealt(const QelHitContact&, uint8_t) {

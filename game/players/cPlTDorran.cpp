@@ -526,9 +526,12 @@ bool cPlTDorran::coActionS_Attacker(QEL_CO_PARAMS) {
             L.touched = true;
           }
       if (L.touched) break;
+      // Past its length the dash stands and waits for the touch a few frames
+      // more; a target gone or never touched ends it there.
       L.travelled += kDashSpeed * getDeltaTime();
-      if (L.travelled >= L.length) break;
-      applyMove(kDashSpeed, L.dash, 1.0f);
+      if (L.travelled >= L.length + kDashSpeed * kDashGrace || (target == nullptr && L.travelled >= L.length)) break;
+      if (L.travelled < L.length) applyMove(kDashSpeed, L.dash, 1.0f);
+      else mObjController.stopMoveTweens();
     }
     QEL_CO_YIELD();
   }

@@ -46,6 +46,8 @@ class cPlTDorran : public cPlTHumanBase, public cTDorranRead {
   static constexpr uint32_t kRStrikerSound = 0xaf740be4u, kRStrikerMissSound = 0xa34c71eau;
   static constexpr uint32_t kSAttackerSound = 0xcbeb35b0u, kSAttackerMissSound = 0xc269a9f1u;
   static constexpr float kDashLength = 96.0f, kDashSpeed = 12.0f, kMissDashSpeed = 4.0f;
+  // Frames the dash waits at its end for the touch of its target.
+  static constexpr float kDashGrace = 3.0f;
   // The R-STRIKER slow motion of the scene's other groups.
   static constexpr float kSlowHold = 60.0f, kSlowRate = 0.25f, kSlowRecovery = 0.4f;
   static constexpr uint32_t kSlowChannels = 0xB9;

@@ -462,9 +462,11 @@ bool cPlTHumanBase::onGuarded(const QelHitContact& contact, uint8_t fresh) {
 
 void cPlTHumanBase::onTriggerTouched(const QelHitContact& contact, uint8_t fresh) {
   (void)fresh;
-  if (getContactOpponentWork(contact) == nullptr) return;
+  // The contact is the touched work's: seen from the pilot, it is the other.
+  const QelHitContact mine = reverseContact(contact);
+  if (getContactOpponentWork(mine) == nullptr) return;
   if (!mSearchInfo) mSearchInfo = new cPlTopOnSearchInfo;
-  mSearchInfo->addContact(contact, this);
+  mSearchInfo->addContact(mine, this);
 }
 
 // ---- Coroutines ----

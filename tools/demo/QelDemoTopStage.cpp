@@ -230,8 +230,8 @@ std::vector<qelsetdata::Set> topStageSets() {
   // order 0, 1, 2; two lone gliders and a prey glider hold the second room.
   sets[0].kinds = {0x10101, 0x6000B, 0x70000};
   sets[0].entries = {
-      {0x70000, 112, 176, 0, 12, 0, 0, 0},  // the SEARCH pick-up
-      {0x70000, 112, 64, 0, 19, 0, 0, 0},   // the S-ATTACKER pick-up
+      {0x70000, 40, 40, 0, 12, 0, 0, 0},    // the SEARCH pick-up, off the way up
+      {0x70000, 184, 40, 0, 19, 0, 0, 0},   // the S-ATTACKER pick-up
       {0x10101, 240, 184, 0, 1, 1, 2, 0},  // group member, order 2
       {0x10101, 296, 120, 0, 1, 1, 0, 0},  // group member, order 0
       {0x10101, 240, 56, 0, 1, 1, 1, 0},   // group member, order 1

@@ -234,3 +234,4 @@ TEST_F(TopCounter, TheFirstGunTypeFillsTheGaugeHalfAgainOnAReactionFiveEnemy) {
 }
 
 }  // namespace
+

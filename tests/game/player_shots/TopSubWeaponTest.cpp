@@ -78,6 +78,19 @@ TEST_F(TopSubWeapon, ALaidSearchBombLiesUntilItsLimitAndOneTorchAtATime) {
   EXPECT_EQ(getWorkGroup(cWorkGroup::kTorches)->size(), 1u) << "it joins the torch group";
 }
 
+TEST_F(TopSubWeapon, AnEnemyTouchingALaidBombSetsItOff) {
+  armed(S::kSearch);
+  holdB(1);
+  cPshWorkT02Search* bomb = one<cPshWorkT02Search>();
+  ASSERT_NE(bomb, nullptr);
+  frames(5);
+  EXPECT_FALSE(bomb->isEnd());
+  weapontest::cCounterTarget* e = openEnemy(pos(bomb), 0.0f);
+  EXPECT_GT(until([&] { return bomb->mTouched != 0; }, 5), -2) << "the enemy's touch";
+  EXPECT_TRUE(bomb->isEnd());
+  EXPECT_GT(until([&] { return e->getHp() < 1000; }, 80), 0) << "its blast";
+}
+
 TEST_F(TopSubWeapon, ASecondFlashPressDetonatesForNoAmmunition) {
   armed(S::kFlashSphere);
   tap(28);
