@@ -203,3 +203,45 @@ TEST_F(TopShotBase, EndAllShotsEndsEveryLiveShotNextFrameAndOrphansNeverCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TopShotBase, ShotsWithAnimationShapesTakeHitsAndSensorsOnTheOpponentsWords) {
+  room();
+  cActWork* shooter = shooterAt(tile(6, 7));
+  cTestTopShot* plain = shot(block(shooter, tile(6, 7)));
+  cTestTopShot* animated = shot(block(shooter, tile(6, 7)), 1);
+  EXPECT_EQ(plain->mHitParams->mShapeMode, 0u);
+  EXPECT_EQ(animated->mHitParams->mShapeMode, cHitParams::kShapeFromAnimation) << "the direction tables' shapes";
+  // An opponent whose second list makes index 1 a sensor.
+  static const uint32_t kSecond[2] = {0, 1};
+  cActWork* other = shooterAt(tile(8, 7));
+  other->mHitParams->mDefenceKinds = kSecond;
+  other->mHitParams->mDefenceKindCount = 2;
+  cHitContactGroup group;
+  group.mFresh = 1;
+  EXPECT_TRUE(plain->acceptsHit(other, group)) << "the plain shot: the fresh byte";
+  EXPECT_FALSE(animated->acceptsHit(other, group)) << "no shape-flag word";
+  other->mHitParams->mShapeFlags = 1;
+  EXPECT_TRUE(animated->acceptsHit(other, group));
+  group.mFresh = 0;
+  EXPECT_FALSE(animated->acceptsHit(other, group)) << "a group seen before still waits";
+  QelHitRect rects[3] = {{0, 0, 8, 8, 0}, {0, 0, 8, 8, 1}, {0, 0, 8, 8, 2}};
+  const auto contact = [&](cHitWork* from, QelHitRect& rect) {
+    QelHitContact c;
+    c.mOwn.mParams = animated->mHitParams.get();
+    c.mOther.mParams = from->mHitParams.get();
+    c.mOther.mRect = &rect;
+    return c;
+  };
+  EXPECT_FALSE(animated->isSensorContact(contact(other, rects[0])));
+  EXPECT_TRUE(animated->isSensorContact(contact(other, rects[1]))) << "the opponent's entry 1";
+  EXPECT_FALSE(animated->isSensorContact(contact(other, rects[2]))) << "past the opponent's list";
+  other->mHitParams->mShapeFlags = 0;
+  EXPECT_FALSE(animated->isSensorContact(contact(other, rects[1]))) << "neither the word nor a player shot";
+  plain->mHitParams->mDefenceKinds = kSecond;
+  plain->mHitParams->mDefenceKindCount = 2;
+  EXPECT_TRUE(animated->isSensorContact(contact(plain, rects[1]))) << "a player shot needs no word";
+}
+
+}  // namespace
