@@ -9,6 +9,7 @@
 #include "game/flow/cScene.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/player_shots/cPshWorkT01Absorber.h"
+#include "game/scenes/cScenePauseManager.h"
 #include "game/scenes/cSlowManager.h"
 #include "tests/game/player_shots/TopWeaponFixture.h"
 
@@ -235,3 +236,34 @@ TEST_F(TopCounter, TheFirstGunTypeFillsTheGaugeHalfAgainOnAReactionFiveEnemy) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(TopCounter, PauseAndSlowMotionEndWithAnActionEndedFromOutside) {
+  armed(0, {}, C::kRStriker);
+  openEnemy(pos(pilot) + QelVec3(60.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(pressC("coActionR_Striker"));
+  cSlowManager* slow = mScene->getSlowManager();
+  ASSERT_FALSE(slow->mTasks.empty());
+  EXPECT_GT(slow->mTasks.back().mChannels[0].mHold, 50.0f) << "60 frames of slow motion";
+  frames(3);
+  pilot->changeAction(&cPlTHumanBase::coActionNormal, "coActionNormal");
+  frames(1);
+  for (const cSceneTaskSlowData& t : slow->mTasks) EXPECT_LE(t.mChannels[0].mHold, 0.0f) << "it recovers at once";
+
+  // The B-REFLECTOR's pause goes with its action.
+  counter()->mGauge = 100.0f;
+  counter()->mRefillDelay = 0.0f;
+  game->pilotCounter() = C::kBReflector;
+  frames(1);
+  ASSERT_TRUE(pressC("coActionB_Reflector"));
+  frames(2);
+  EXPECT_GE(mScene->getPauseManager()->stackSize(), 1u);
+  pilot->changeAction(&cPlTHumanBase::coActionNormal, "coActionNormal");
+  frames(3);
+  EXPECT_EQ(mScene->getPauseManager()->stackSize(), 0u) << "no pause is left behind";
+  EXPECT_TRUE(live<cPshWorkT03B_Reflector>().empty() ||
+              live<cPshWorkT03B_Reflector>().front()->mEndRequest != 0) << "and the ring ends";
+}
+
+}  // namespace
