@@ -8,8 +8,10 @@
 // the field runs dry; then through the menu he lays, holds off and sets off
 // the search and torch bombs, fires and sets off the flash sphere and,
 // on the shortcut key, the flash striker, circles the reactive comets and
-// ends them with absolute ones, and raises the B-REFLECTOR, whose end
-// flings the comets out.
+// ends them with absolute ones; then, the B-REFLECTOR taken from the
+// counter row, he walks up through the gap and east through the gunners'
+// rooms to stand under the standing T07 and raises the ring as its shell
+// comes down: the ring sends it back.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -31,7 +33,7 @@ namespace {
 
 // The pilot's actions, the field and the kinds of shot seen, every frame.
 struct ArmedWatch : QelTask {
-  enum Shot { kGrenade, kSearch, kTorch, kSphere, kStriker, kReactive, kAbsolute, kBolt, kShotKinds };
+  enum Shot { kGrenade, kSearch, kTorch, kSphere, kStriker, kReactive, kAbsolute, kBolt, kReflection, kShotKinds };
   static int shotOf(QelTaskNode* w) {
     if (cPshWorkT02Grenade::dtiCast(w)) return kGrenade;
     if (cPshWorkT02Search::dtiCast(w)) return kSearch;
@@ -41,6 +43,7 @@ struct ArmedWatch : QelTask {
     if (cPshWorkT02R_Comet::dtiCast(w)) return kReactive;
     if (cPshWorkT02A_Comet::dtiCast(w)) return kAbsolute;
     if (cPshWorkT03R_Striker::dtiCast(w)) return kBolt;
+    if (cPshWorkT03B_Reflector_Reflection::dtiCast(w)) return kReflection;
     return -1;
   }
   bool main(QEL_CO_PARAMS) override {
@@ -86,7 +89,8 @@ TEST(DungeonArmedReplay, TheArmedSlotTakesThePickUpsAndPlaysEverySubWeaponAndCou
     ASSERT_NE(pilot, nullptr) << "the first pilot on foot";
     // Both pick-ups, with the twins the cockpit's menu lists.
     for (const int32_t f : {318, 356, 325, 363}) EXPECT_TRUE(game->isGameFlag(f)) << "flag " << f;
-    EXPECT_EQ(watch->shots.size(), size_t(ArmedWatch::kShotKinds)) << "every sub-weapon and the bolt";
+    EXPECT_EQ(watch->shots.size(), size_t(ArmedWatch::kShotKinds))
+        << "every sub-weapon, the bolt and the reflection of a T07's shell";
     for (const int32_t s : {cPlTDorran::kRStrikerState, cPlTDorran::kSAttackerState, cPlTDorran::kBReflectorState})
       EXPECT_EQ(watch->states.count(s), 1u) << "action " << s;
     EXPECT_TRUE(watch->fieldOn && watch->fieldOff) << "the field on and run dry";
