@@ -12,6 +12,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/menus/cStageSelectView.h"
 #include "tests/game/menus/MenuTestEnv.h"
+#include "tests/game/menus/StageSelectTestView.h"
 
 namespace stageselecttest {
 
@@ -71,8 +72,8 @@ inline w::Package planetSelectPackage() {
               {standing("frame", 0, 0, kInLength, true), standing("System_Text", kSystemText[0], kSystemText[1], kInLength),
                standing("Area_Text", kAreaTextIn[0], kAreaTextIn[1], kInLength)});
   for (const char* bracket : {"Base01", "Base02", "Base03", "Base04"}) tracks.push_back({bracket, 1, {standing("bracket")}});
-  tracks.push_back({"New_Frame", kNoticeLength, {standing("notice", 0, 0, kNoticeLength)}});
-  tracks.push_back({"Warp_Demo", kWarpDemoLength, {standing("warp", 0, 0, kWarpDemoLength)}});
+  tracks.push_back({"New_Frame", kNoticeLength, {standing("notice", 0, 0, kNoticeLength, true)}});
+  tracks.push_back({"Warp_Demo", kWarpDemoLength, {standing("warp", 0, 0, kWarpDemoLength, true)}});
   // A window whose slot node moves right 2 pixels a frame.
   w::Node moving = standing(nodeName("I", 0, 1), 0, 0, kMoveLength);
   moving.tracks[1] = {w::kPosX, {{0, w::kLinear, 0}, {kMoveLength, w::kLinear, 2 * kMoveLength}, {kMoveLength + 1, w::kStep, 2 * kMoveLength}}};
@@ -95,30 +96,24 @@ inline w::Package iconPackage() {
   return menutest::package(tracks);
 }
 
+// Each label's text is the label itself.
 inline qeltexttable::Source stageSelectTable() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> labels = {
-      {"PLANET_UNKNOWN", {"???"}}, {"WARP_HOLE_NAME", {"Warp Hole"}}};
-  for (const char* p : {"PLANET_A", "PLANET_B", "PLANET_C", "PLANET_E", "PLANET_F", "PLANET_G"}) labels.push_back({p, {p}});
+  std::vector<std::pair<std::string, std::vector<std::string>>> labels;
+  for (const char* p : {"PLANET_UNKNOWN", "WARP_HOLE_NAME", "PLANET_A", "PLANET_B", "PLANET_C", "PLANET_E", "PLANET_F",
+                        "PLANET_G"})
+    labels.push_back({p, {p}});
   for (const char* letter : {"A", "B", "C", "D", "E", "F", "G"})
-    for (int n = 1; n <= 4; ++n) labels.push_back({std::string("PLANET_") + letter + "_" + std::to_string(n), {"m"}});
+    for (int n = 1; n <= 4; ++n) {
+      const std::string label = std::string("PLANET_") + letter + "_" + std::to_string(n);
+      labels.push_back({label, {label}});
+    }
   return menutest::table(labels);
 }
 
 // The planet map as the panels see it.
-class TestStageSelectScene : public cScene, public cStageSelectView {
+class TestStageSelectScene : public cScene, public TestStageSelectView {
  public:
   using cScene::cScene;
-  uint8_t panelKind() const override { return kind; }
-  int32_t selectedPlanetIndex() const override { return planet; }
-  int32_t selectedWarpIndex() const override { return warp; }
-  uint32_t stateFlags() const override { return flags; }
-  bool isSelectedPlanetOpen() const override { return open; }
-
-  uint8_t kind = kNothing;
-  int32_t planet = 0;
-  int32_t warp = -1;
-  uint32_t flags = 0;
-  bool open = true;
 };
 
 }  // namespace stageselecttest
@@ -134,7 +129,8 @@ class StageSelectTest : public MenuTest {
     addPackage("Item.osb", iconPackage());
     addPackage("Item_Pl03.osb", iconPackage());
     addTable("sys_stage_select.tb2", stageSelectTable());
-    mMap = startScene<TestStageSelectScene>();
+    if (mPlainScene) startScene();
+    else mMap = startScene<TestStageSelectScene>();
     frames(1);
   }
 
@@ -147,4 +143,6 @@ class StageSelectTest : public MenuTest {
   static void setFlag(int32_t flag, bool on = true) { game()->setGameFlag(flag, on); }
 
   stageselecttest::TestStageSelectScene* mMap = nullptr;
+  // Set before SetUp: the panels run over a scene that is no planet map.
+  bool mPlainScene = false;
 };
