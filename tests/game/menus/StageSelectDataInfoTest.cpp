@@ -232,7 +232,9 @@ TEST(StageSelectIconInfo, TheGuestOverridesItsWeaponsAndThreeSlots) {
     int32_t icon = -1;
     EXPECT_EQ(guest.classifyItemFlag(c.flag, icon), c.kind) << "flag " << c.flag;
     EXPECT_EQ(icon, c.icon) << "flag " << c.flag;
-    if (c.filled) EXPECT_EQ(guest.getIconTrack(icon, 1), hashName(c.filled)) << "flag " << c.flag;
+    if (c.filled) {
+      EXPECT_EQ(guest.getIconTrack(icon, 1), hashName(c.filled)) << "flag " << c.flag;
+    }
   }
   EXPECT_EQ(guest.getIconTrack(25, 0), hashName("Weapon_Base"));
   EXPECT_EQ(std::string(guest.getOsbName()), "Item_Pl03.osb");
