@@ -119,8 +119,25 @@ void QelSOMapChip::QelSORendererMapChip::draw(QelSceneGraph::QelPassContext* ctx
   Buf::push(G::CmdSetCurrentVB(chip->mVertexBuffer->handle()));
   if (chip->mVertexData) {
     // The command keeps its own copy: the scroll rewrites the data next frame.
-    QelSharedBuffer::SPtr copy(qelNewSharedBuffer(chip->mVertexData->data(), chip->mVertexData->size()));
-    Buf::push(G::CmdWriteVB(chip->mVertexBuffer->handle(), copy.get()));
+    const QelSharedBuffer& data = *chip->mVertexData;
+    QelSharedBuffer::SPtr* upload = &chip->mUploads[0];
+    bool reuse = false;
+    {
+      QelSharedLockScope lock;
+      for (QelSharedBuffer::SPtr& u : chip->mUploads) {
+        if (u && u->refCount() == 1 && u->size() == data.size()) {
+          upload = &u;
+          reuse = true;
+          break;
+        }
+        if (!u) upload = &u;
+      }
+    }
+    if (reuse)
+      std::memcpy((*upload)->data(), data.data(), static_cast<size_t>(data.size()));
+    else
+      *upload = qelNewSharedBuffer(data.data(), data.size());
+    Buf::push(G::CmdWriteVB(chip->mVertexBuffer->handle(), upload->get()));
   }
   Buf::push(G::CmdSetCurrentIB(chip->mIndexBuffer->handle()));
   Buf::push(G::CmdDrawIndexed(2, 0, chip->mIndexCount));

@@ -39,6 +39,10 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   int32_t mPixelSnap = 0;
 
  private:
+  // The copies of the vertex data the draws hand to the device. A copy the
+  // device holds no more is written again in place rather than allocated
+  // anew: a layer's vertex data is one of the largest buffers of a frame.
+  QelSharedBuffer::SPtr mUploads[2];
   uint32_t mQuads = 0;
 };
 
