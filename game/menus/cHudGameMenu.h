@@ -44,7 +44,10 @@ class cHudGameMenu : public cHudWork {
   uint8_t mDone = 0;
 };
 
-// The pause menus reach their sub-screen hosts through this cast.
+// The pause menus reach their sub-screen hosts through this cast. It tests
+// the type records by name, so it needs nothing of the host class: the
+// sub-screens' host base registers under this name and takes the place of
+// this declaration, and until it does the cast answers null.
 class cHudWorkPoseMenuBase {
  public:
   // The object when its class or an ancestor is registered under this
