@@ -108,4 +108,42 @@ void enemyPalette(w::Package& p, const char* group, const std::vector<std::strin
   p.paletteGroups = {paletteGroup(group, labels)};
 }
 
+w::Package merged(w::Package a, const w::Package& b) {
+  const w::Texture& ta = a.textures.at(0);
+  const w::Texture& tb = b.textures.at(0);
+  const uint32_t width = std::max(ta.width, tb.width), height = ta.height + tb.height;
+  w::Texture t{"diffuse", width, height, 0, w::Bytes(size_t{width} * height * 4, 0)};
+  for (uint32_t y = 0; y < ta.height; ++y)
+    std::copy_n(&ta.pixels[size_t{y} * ta.width * 4], size_t{ta.width} * 4, &t.pixels[size_t{y} * width * 4]);
+  for (uint32_t y = 0; y < tb.height; ++y)
+    std::copy_n(&tb.pixels[size_t{y} * tb.width * 4], size_t{tb.width} * 4,
+                &t.pixels[(size_t{ta.height} + y) * width * 4]);
+  auto remap = [&](w::Cell& c, uint32_t tw, uint32_t th, uint32_t top) {
+    const size_t stride = c.kind == 0 ? 5 : 9;
+    for (size_t i = 0; i + stride <= c.vertices.size(); i += stride) {
+      c.vertices[i + 3] = c.vertices[i + 3] * float(tw) / float(width);
+      c.vertices[i + 4] = (float(top) + c.vertices[i + 4] * float(th)) / float(height);
+    }
+  };
+  const size_t first = a.cells.size();
+  for (w::Cell& c : a.cells) remap(c, ta.width, ta.height, 0);
+  for (w::Cell c : b.cells) {
+    remap(c, tb.width, tb.height, ta.height);
+    a.cells.push_back(c);
+  }
+  if (!b.cellRects.empty()) {
+    a.cellRects.resize(first);
+    a.cellRects.insert(a.cellRects.end(), b.cellRects.begin(), b.cellRects.end());
+  }
+  for (w::Track track : b.tracks) {
+    for (w::Node& n : track.nodes)
+      for (w::KeyTrack& k : n.tracks)
+        if (k.slot == w::kCell)
+          for (w::Key& key : k.keys) key.value += float(first);
+    a.tracks.push_back(track);
+  }
+  a.textures = {t};
+  return a;
+}
+
 }  // namespace qeldemo

@@ -55,4 +55,9 @@ qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std:
 void enemyPalette(qelosbwriter::Package& p, const char* group,
                   const std::vector<std::string>& labels = {"Wait", "Damage", "Critical"});
 
+// One package of both: `b`'s texture stacked under `a`'s, its cells' v and
+// u scaled into its part and its cell keys and rectangles after `a`'s. Both
+// are one-texture packages of format 0 without palettes (the demo's kind).
+qelosbwriter::Package merged(qelosbwriter::Package a, const qelosbwriter::Package& b);
+
 }  // namespace qeldemo

@@ -8,6 +8,7 @@
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoCockpits.h"
+#include "tools/demo/QelDemoPlanetSelect.h"
 
 namespace qeldemo {
 namespace {
@@ -85,47 +86,6 @@ w::Node growing(uint32_t cell, float x, float y, w::Slot axis, float from, float
               {w::kPosY, {{0, w::kStep, y}, {length, w::kStep, y}}},
               {axis, {{0, w::kLinear, from}, {length, w::kLinear, to}}}};
   return n;
-}
-
-// One package of both: `b`'s texture stacked under `a`'s, its cells' v and
-// u scaled into its part and its cell keys and rectangles after `a`'s. Both
-// are one-texture packages of format 0 without palettes (the demo's kind).
-w::Package merged(w::Package a, const w::Package& b) {
-  const w::Texture& ta = a.textures.at(0);
-  const w::Texture& tb = b.textures.at(0);
-  const uint32_t width = std::max(ta.width, tb.width), height = ta.height + tb.height;
-  w::Texture t{"diffuse", width, height, 0, w::Bytes(size_t{width} * height * 4, 0)};
-  for (uint32_t y = 0; y < ta.height; ++y)
-    std::copy_n(&ta.pixels[size_t{y} * ta.width * 4], size_t{ta.width} * 4, &t.pixels[size_t{y} * width * 4]);
-  for (uint32_t y = 0; y < tb.height; ++y)
-    std::copy_n(&tb.pixels[size_t{y} * tb.width * 4], size_t{tb.width} * 4,
-                &t.pixels[(size_t{ta.height} + y) * width * 4]);
-  auto remap = [&](w::Cell& c, uint32_t tw, uint32_t th, uint32_t top) {
-    const size_t stride = c.kind == 0 ? 5 : 9;
-    for (size_t i = 0; i + stride <= c.vertices.size(); i += stride) {
-      c.vertices[i + 3] = c.vertices[i + 3] * float(tw) / float(width);
-      c.vertices[i + 4] = (float(top) + c.vertices[i + 4] * float(th)) / float(height);
-    }
-  };
-  const size_t first = a.cells.size();
-  for (w::Cell& c : a.cells) remap(c, ta.width, ta.height, 0);
-  for (w::Cell c : b.cells) {
-    remap(c, tb.width, tb.height, ta.height);
-    a.cells.push_back(c);
-  }
-  if (!b.cellRects.empty()) {
-    a.cellRects.resize(first);
-    a.cellRects.insert(a.cellRects.end(), b.cellRects.begin(), b.cellRects.end());
-  }
-  for (w::Track track : b.tracks) {
-    for (w::Node& n : track.nodes)
-      for (w::KeyTrack& k : n.tracks)
-        if (k.slot == w::kCell)
-          for (w::Key& key : k.keys) key.value += float(first);
-    a.tracks.push_back(track);
-  }
-  a.textures = {t};
-  return a;
 }
 
 // The cockpits' package of a name, which the gimmicks' share.
@@ -277,8 +237,9 @@ w::Package countedDoorPackage() {
 std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
   // The guest's items share their file with the guest's weapon icons, the
   // door with the area counter's digits.
-  return {{"Item.osb", itemPackage(false)},
-          {"Item_Pl03.osb", merged(cockpitPackage("Item_Pl03.osb"), itemPackage(true))},
+  // Both item packages carry the planet map's icons besides.
+  return {{"Item.osb", withStageSelectIcons(itemPackage(false))},
+          {"Item_Pl03.osb", withStageSelectIcons(merged(cockpitPackage("Item_Pl03.osb"), itemPackage(true)))},
           {"Set01_01.osb", switchLadderPackage()},
           {"Set04_01.osb", gatePackage()},
           {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())}};

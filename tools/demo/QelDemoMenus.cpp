@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoGameMenus.h"
+#include "tools/demo/QelDemoPlanetSelect.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
@@ -482,6 +483,7 @@ std::string menuTableCharacters() {
   for (const Texts& texts : {saveTexts(), optionTexts()})
     for (const auto& [label, jaText, en] : texts) japanese.push_back(jaText);
   for (const std::string& ja : gameMenuJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : stageSelectJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : japanese) {
     for (size_t i = 0; i < ja.size();) {
       const unsigned char c = static_cast<unsigned char>(ja[i]);

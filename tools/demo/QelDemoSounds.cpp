@@ -110,6 +110,8 @@ const std::vector<Entry>& table() {
       {0x7DC321C6u, glide(600, 900, 0.1)},             // cockpit menu opens
       {0x536D8444u, blip(760, 0.05)},                  // cockpit cursor
       {0x2AD23334u, glide(300, 900, 0.15)},            // dash gauge filled
+      {0x15C434CAu, glide(450, 900, 0.12)},            // planet map panel opens, new planet
+      {0xEAB519C2u, glide(900, 450, 0.12)},            // planet map panel closes
       // The road into play: the descent, warps, doors, calls.
       {0x43B28071u, {300, 900, 0.5, 6000, false, 30, 0.6}},  // descent
       {0x7314FEEAu, {900, 300, 0.5, 6000, false, 30, 0.6}},

@@ -24,6 +24,7 @@
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
+#include "tools/demo/QelDemoPlanetSelect.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoSubWeapons.h"
 #include "tools/demo/QelDemoStage.h"
@@ -82,7 +83,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error);
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
+         writePlanetSelectData(ctx, error);
 }
 
 }  // namespace qeldemo

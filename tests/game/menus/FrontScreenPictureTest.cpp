@@ -23,53 +23,13 @@
 #include "game/menus/cHudTextBase.h"
 #include "game/menus/cHudWallpaper.h"
 #include "tests/game/support/ProgramPicture.h"
+#include "tests/game/support/SpriteArea.h"
 
 namespace {
 
-// The area a sprite covers on the screen: the corners of its cell and of its
-// batches' cells under its world matrix (HUD units, y up).
-struct Area {
-  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-  bool empty() const { return left > right; }
-};
-
-void addCell(Area& area, const QelSharedBuffer* cells, int32_t cell, const QelMatrix& m) {
-  if (!cells || cell < 0) return;
-  const uint8_t* base = cells->data();
-  uint32_t word[6];
-  std::memcpy(word, base + 4 + 24 * size_t(cell), sizeof word);
-  const uint8_t* record = base + 4 + 24 * size_t(cell);
-  const uint32_t stride = word[1] == 0 ? 20 : 36;
-  for (uint32_t v = 0; v < word[4]; ++v) {
-    float xy[2];
-    std::memcpy(xy, record + word[2] + size_t(v) * stride, sizeof xy);
-    const float x = xy[0] * m[0] + xy[1] * m[4] + m[12], y = xy[0] * m[1] + xy[1] * m[5] + m[13];
-    area.left = std::min(area.left, x);
-    area.right = std::max(area.right, x);
-    area.bottom = std::min(area.bottom, y);
-    area.top = std::max(area.top, y);
-  }
-}
-
-Area spriteArea(QelSOSprite& sprite) {
-  Area area;
-  const QelMatrix& m = sprite.mParams.getWorldMatrix();
-  addCell(area, sprite.cells(), sprite.cellIndex(), m);
-  for (const QelSOSprite::Batch& b : sprite.mBatches) addCell(area, b.cells.get(), b.cell, m);
-  return area;
-}
-
-// What a shown sequence's nodes draw, each node by itself.
-std::vector<Area> seqAreas(QelObjSeq* seq) {
-  std::vector<Area> areas;
-  if (!seq || !seq->mParams.mVisible) return areas;
-  for (QelObjSeq::QelNode* node : seq->usedNodes())
-    if (node->mSprite) {
-      const Area a = spriteArea(*node->mSprite);
-      if (!a.empty()) areas.push_back(a);
-    }
-  return areas;
-}
+using spritearea::Area;
+using spritearea::seqAreas;
+using spritearea::spriteArea;
 
 class FrontScreenPicture : public ProgramPictureTest {
  protected:
