@@ -284,6 +284,13 @@ void cPlWork::playDamageBlink(const char* fileName) {
   seq->playPaletteAnime(blink.mPaletteGroup, blink.mNormalAnime);
 }
 
+QelPaletteAnimePlayer* cPlWork::cPlDagameBlink::playPaletteAnime(uint32_t animeHash) {
+  QelObjSeq* seq = mSeq.get();
+  if (seq == nullptr) return nullptr;
+  seq->clearPaletteAnimes();
+  return seq->playPaletteAnime(mPaletteGroup, animeHash);
+}
+
 void cPlWork::startDamageBlink() {
   if (!mDamageBlink || mDamageBlink->mSeq.get() == nullptr) return;
   stopCoroutines(kBlinkPriority);

@@ -12,6 +12,7 @@
 #include "game/actor/cObjSeq.h"
 
 class QelObjSeq;
+class QelPaletteAnimePlayer;
 class cDropItemControl;
 class cPlShortcut;
 class cPlWarpController;
@@ -183,6 +184,10 @@ class cPlWork::cPlDagameBlink : public QelObject {
  public:
   using SPtr = QelTSharedPointer<cPlDagameBlink>;
   cPlDagameBlink();
+
+  // Ends every palette animation of the overlay's sequence and starts the
+  // named one of its palette group; null without a sequence or animation.
+  QelPaletteAnimePlayer* playPaletteAnime(uint32_t animeHash);
 
   cObjSeq mSeq;
   uint32_t mPaletteGroup = 0xffffffffu;

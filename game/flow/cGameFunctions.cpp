@@ -39,6 +39,9 @@ void sideDorranResources(cNameList& list) { appendNames(list, {"Pl_Dorran_02.osb
 void sideLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_02.osb", "Pl01_Shell_S.osb", "Pl_Lisme_Effect.osb"});
 }
+void omelleResources(cNameList& list) {
+  appendNames(list, {"Pl_Omelle_01.osb", "Pl_Omelle_Effect.osb", "Pl01_Effect.osb"});
+}
 void topLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_01.osb", "Pl_Lisme_Effect.osb", "Pl01_Shell_T.osb"});
 }
@@ -50,7 +53,7 @@ const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlSMATerrun", terrunResources, 0, "GROUP_TRV2_PLV01"},
     {"cPlSDorran", sideDorranResources, 0, "GROUP_TRV2_PLH01"},
     {"cPlTDorran", topDorranResources, 1, "GROUP_TRV2_PLH01"},
-    {"cPlSMAOmelle", noResources, 2, "GROUP_TRV2_PLV02"},
+    {"cPlSMAOmelle", omelleResources, 2, "GROUP_TRV2_PLV02"},
     {"cPlSLisme", sideLismeResources, 2, "GROUP_TRV2_PLH02"},
     {"cPlTLisme", topLismeResources, 3, "GROUP_TRV2_PLH02"},
     {"cPlSMAGiantPibbo", noResources, 4, "GROUP_TRV2_PLV01"},

@@ -18,6 +18,7 @@
 class QelDTI;
 class QelObjParams;
 class QelObjSeq;
+class cGameManager;
 class cPlWork;
 class cWork;
 struct QelVec3;
@@ -128,6 +129,9 @@ void moveParkedVehicle(cWork* work, const QelVec3& position);
 void getParkedVehiclePos(QelVec3& out);
 // A side-view pilot boards its vehicle where it stands.
 void enterVehicle(cWork* work);
+// Puts a new player on the players' scene layer, makes it the one the game
+// and the camera follow and the kind the record holds.
+void takeOver(cGameManager& game, cPlWork& player, int32_t kind);
 
 // ---- Object sequences ----
 

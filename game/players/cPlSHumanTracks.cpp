@@ -14,8 +14,9 @@ const uint32_t kWaitPalette = hashName("Wait");
 
 }  // namespace
 
-cPlSHumanTrackRequest::cPlSHumanTrackRequest(const char* const names[kCount]) {
-  for (int32_t i = 0; i < kCount; ++i) mTrackNames[i] = hashName(names[i]);
+cPlSHumanTrackRequest::cPlSHumanTrackRequest(const char* const* names, int32_t count)
+    : mSize(count < 0 ? 0 : count > kCount ? kCount : count) {
+  for (int32_t i = 0; i < mSize; ++i) mTrackNames[i] = hashName(names[i]);
 }
 
 void cPlSHumanTrackRequest::request(int32_t index, bool restart, float startTime, bool hold) {
@@ -27,7 +28,7 @@ void cPlSHumanTrackRequest::request(int32_t index, bool restart, float startTime
 
 void cPlSHumanTrackRequest::apply(cObjSeq& body) {
   QelObjSeq* seq = body.get();
-  if (mRequestedTrack >= 0 && mRequestedTrack < kCount && (mRequestedTrack != mCurrentTrack || mTrackRestart != 0)) {
+  if (mRequestedTrack >= 0 && mRequestedTrack < mSize && (mRequestedTrack != mCurrentTrack || mTrackRestart != 0)) {
     QelObjSeq::QelPlayer* started = seq != nullptr ? seq->playTrack(mTrackNames[mRequestedTrack]) : nullptr;
     if (started != nullptr && mTrackStartTime > 0.0f) started->setTime(mTrackStartTime);
     mCurrentTrack = mRequestedTrack;

@@ -9,21 +9,23 @@
 
 class cPlSHumanBase;
 
-// The requested body track and how to start it; indices 0 to 21 name
-// tracks of the character's table, 22 none.
+// The requested body track and how to start it; indices below the table's
+// size name tracks of the body's table (22 at most), 22 none.
 struct cPlSHumanTrackRequest {
   static constexpr int32_t kCount = 22;
   static constexpr int32_t kNone = 22;
 
-  // Copies the hashes of the character's track names.
-  explicit cPlSHumanTrackRequest(const char* const names[kCount]);
+  // Copies the hashes of the body's track names.
+  explicit cPlSHumanTrackRequest(const char* const names[kCount]) : cPlSHumanTrackRequest(names, kCount) {}
+  cPlSHumanTrackRequest(const char* const* names, int32_t count);
 
   void request(int32_t index, bool restart, float startTime, bool hold);
   // Starts, holds or seeks the body's track as requested.
   void apply(cObjSeq& body);
-  uint32_t currentHash() const { return mCurrentTrack < kCount ? mTrackNames[mCurrentTrack] : 0; }
+  uint32_t currentHash() const { return mCurrentTrack >= 0 && mCurrentTrack < mSize ? mTrackNames[mCurrentTrack] : 0; }
 
   uint32_t mTrackNames[kCount] = {};
+  int32_t mSize = kCount;
   int32_t mCurrentTrack = kNone;
   int32_t mRequestedTrack = kNone;
   uint8_t mTrackRestart = 0;

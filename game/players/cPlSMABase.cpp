@@ -236,7 +236,60 @@ bool cPlSMABase::co_SeqTire(QEL_CO_PARAMS) {
 
 bool cPlSMABase::co_plBasePostProc(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
+  for (;;) {
+    updateTimers();
+    QEL_CO_YIELD();
+  }
   QEL_CO_END();
+}
+
+namespace {
+// The live-shot limits of the ten counters.
+constexpr uint8_t kShotLimits[cPlSMABase::kShotCounterCount] = {3, 18, 1, 1, 3, 1, 2, 1, 1, 1};
+}  // namespace
+
+uint8_t cPlSMABase::getShotLimit(int32_t counter) {
+  return counter >= 0 && counter < kShotCounterCount ? kShotLimits[counter] : 0;
+}
+
+void cPlSMABase::onShotEnd(int32_t counter) {
+  if (counter >= 0 && counter < kShotCounterCount && mShotCounters[counter] > 0) --mShotCounters[counter];
+}
+
+void cPlSMABase::setUpBody(cObjSeq& body, const char* fileName, uint32_t paletteGroup, uint32_t firstTrack) {
+  body.load(fileName, this, kBodyLayer);
+  body.play(firstTrack);
+  if (QelObjSeq* seq = body.get()) seq->clonePalette();
+  mSubObjSeq = body.get();
+  mBlinkPaletteGroup = paletteGroup;
+  playDamageBlink(fileName);
+  setLinkFlipScale(true);
+  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
+  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  if (QelObjSeq* seq = body.get()) {
+    const int32_t rect[4] = {0, 12, 32, 32};
+    setDispSortRect(this, seq, rect);
+  }
+  mHitRects.mDefenceRects.push_back(QelHitRect{0, 7, 24, 14, 0});
+  startCoroutine(&cPlSMABase::coRegistHitRect, nullptr, kPostProcPriority);
+  mHitFlags |= kHitEnable;
+  setTerrainHitBox(0, static_cast<int32_t>(mCollisionHeight / 2), static_cast<int32_t>(mCollisionWidth),
+                   static_cast<int32_t>(mCollisionHeight), static_cast<int32_t>(kBodyPassMask));
+  mCenterOffset = QelVec3(0.0f, 7.0f, 0.0f);
+}
+
+bool cPlSMABase::coRegistHitRect(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    mHitRects.registHitRect(*mHitParams, this);
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+float cPlSMABase::decaySpeed(float speed, float step) {
+  if (std::fabs(speed) <= step) return 0.0f;
+  return speed > 0.0f ? speed - step : speed + step;
 }
 
 // ---- The action step ----

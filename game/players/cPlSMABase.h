@@ -15,6 +15,8 @@
 #include <cstdint>
 
 #include "engine/core/task/QelCoroutine.h"
+#include "game/actor/cHitRectList.h"
+#include "game/actor/cObjSeq.h"
 #include "game/actor/cPlWork.h"
 
 class cEffWork;
@@ -119,6 +121,9 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   // Bits of the vehicle-ability byte.
   static constexpr uint8_t kAbilitySwim = 0x1, kAbilityRecoilWall = 0x2, kAbilityHover = 0x4;
   static constexpr int32_t kShotCounterCount = 10;
+  // The body's draw layer, and the terrain box's ignore bits (19 and 28).
+  static constexpr int32_t kBodyLayer = 20;
+  static constexpr uint32_t kBodyPassMask = 0x10080000u;
   // Body track indices (getSeqIndex); 21 is none.
   static constexpr int32_t kSeqCount = 21;
   static constexpr int32_t kSeqNone = 21;
@@ -180,14 +185,12 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   virtual bool checkMainAttackKey();
   virtual bool checkSubAttackKey();
   virtual int32_t getMainType();
-  // Counter n's live-shot limit, and a shot of counter n ending.
-  virtual uint8_t getShotLimit(int32_t counter) {
-    (void)counter;
-    return 0;
-  }
-  virtual void onShotEnd(int32_t counter) { (void)counter; }
+  // Counter n's live-shot limit, and a shot of counter n ending: its count
+  // goes down by one, never below 0. Every side-view vehicle shares them.
+  virtual uint8_t getShotLimit(int32_t counter);
+  virtual void onShotEnd(int32_t counter);
   virtual float getMaxRunSpeed() { return 135.0f; }
-  virtual float getMaxRunSpeedAlt() { return 0.0f; }
+  virtual float getMaxRunSpeedAlt() { return 270.0f; }
   virtual float getJumpSpeed();
   virtual float getGravity() { return 768.0f; }
   // Per frame; the vertical limit is 60 times it.
@@ -208,12 +211,14 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   virtual void updateSeqDisplay() { updatePalette(); }
   virtual const char* getBodyOsbName() { return nullptr; }
   virtual void hideSprite() {}
-  virtual int32_t getWaitSeqIndex() { return 0; }
-  virtual int32_t getMoveSeqIndex() { return 0; }
-  virtual int32_t getJumpSeqIndex() { return 0; }
-  virtual int32_t getFallSeqIndex() { return 0; }
-  virtual int32_t getLandingSeqIndex() { return 0; }
-  virtual int32_t getTurnSeqIndex() { return 0; }
+  // The body tracks the side-view vehicles share, by the gun's aim: wait
+  // 0 to 2, move 3, turn 4 to 6, jump and fall 9 to 11, landing 12 to 14.
+  virtual int32_t getWaitSeqIndex() { return mAimLevel; }
+  virtual int32_t getMoveSeqIndex() { return 3; }
+  virtual int32_t getJumpSeqIndex() { return 9 + mAimLevel; }
+  virtual int32_t getFallSeqIndex() { return 9 + mAimLevel; }
+  virtual int32_t getLandingSeqIndex() { return 12 + mAimLevel; }
+  virtual int32_t getTurnSeqIndex() { return 4 + mAimLevel; }
   virtual float getEffectOffsetY() { return 6.5f; }
   virtual void onDamageReceived();
   virtual void addSpAmount(int32_t amount) { (void)amount; }
@@ -287,6 +292,17 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   void turnTo(int32_t direction);
   // The shortcut button's code (0 none, 1 to 3 main types, 4 to 10 sub weapons).
   static uint8_t shortcutCode(int32_t which);
+  // The speed moved toward 0 by at most the step.
+  static float decaySpeed(float speed, float step);
+
+  // The body every side-view vehicle sets up the same way: the package's
+  // sequence on draw layer 20 with its own palette copy, playing the first
+  // track, as the player's second sequence; the blink overlay of the
+  // palette group; mirroring with the facing; the display-sort rectangle;
+  // the hull's defence rectangle registered every frame; the terrain box
+  // from the collision size and the hit centre.
+  void setUpBody(cObjSeq& body, const char* fileName, uint32_t paletteGroup, uint32_t firstTrack);
+  bool coRegistHitRect(QEL_CO_PARAMS);
 
   // ---- Members, in declaration order ----
   void clearBlock() { static_cast<cPlSMAVehicleBlock&>(*this) = cPlSMAVehicleBlock{}; }
@@ -307,4 +323,6 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   QelObject::SPtr mTireControl;
   // Remaining distance of the escape drive (see co_updateEscape).
   float mEscapeDistance = 0.0f;
+  // The hull's fixed hit rectangles.
+  cHitRectList mHitRects;
 };

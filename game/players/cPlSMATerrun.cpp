@@ -43,14 +43,12 @@ constexpr uint32_t kLandingFlags[4] = {0, cPlSMABase::kStateLandingSmall, cPlSMA
 // Fall heights of the impact levels 1 to 3: normal areas, the tank planet.
 constexpr float kImpactHeights[2][3] = {{112.0f, 176.0f, 240.0f}, {80.0f, 112.0f, 144.0f}};
 constexpr int32_t kParticleCounts[4] = {0, 16, 24, 30};
-constexpr uint8_t kShotLimits[cPlSMABase::kShotCounterCount] = {3, 18, 1, 1, 3, 1, 2, 1, 1, 1};
 // The Revolver's shortcut code.
 constexpr uint8_t kRevolverCode = 3;
 constexpr int32_t kRevolverType = 2;
 // Areas where the Spiral dive passes tiles of map-code kind 0.
 constexpr uint32_t kSpiralPassAreas[] = {0x400002c, 0x7000026, 0x7000029, 0x8000010};
 constexpr uint32_t kSpiralPassBit = 0x80000000u;
-constexpr uint32_t kTankPassMask = 0x10080000u;
 constexpr int32_t kTankPlanet = 8;
 
 bool onTankPlanet() {
@@ -74,26 +72,8 @@ cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMAB
   setWorkDef(0);
   mSubShotControl = new cPshWorkS04Control;
   for (int32_t i = 0; i < kSeqCount; ++i) mTrackHashes[i] = hashName(kTrackNames[i]);
-  mBody.load(bodyOsbName(), this, kDrawLayer);
-  mBody.play(mTrackHashes[0]);
-  if (QelObjSeq* seq = mBody.get()) seq->clonePalette();
-  mSubObjSeq = mBody.get();
-  mBlinkPaletteGroup = hashName(onTankPlanet() ? "Pl_G-Vantor_03.osp" : "Pl_G-Vantor_01.osp");
-  playDamageBlink(bodyOsbName());
-  setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
-  if (QelObjSeq* seq = mBody.get()) {
-    const int32_t rect[4] = {0, 12, 32, 32};
-    setDispSortRect(this, seq, rect);
-  }
-  // The tank's static shapes: one defence rectangle over its hull.
-  mHitRects.mDefenceRects.push_back(QelHitRect{0, 7, 24, 14, 0});
-  startCoroutine(&cPlSMATerrun::coRegistHitRect, nullptr, kPostProcPriority);
-  mHitFlags |= kHitEnable;
-  setTerrainHitBox(0, 7, static_cast<int32_t>(mCollisionWidth), static_cast<int32_t>(mCollisionHeight),
-                   static_cast<int32_t>(kTankPassMask));
-  mCenterOffset = QelVec3(0.0f, 7.0f, 0.0f);
+  setUpBody(mBody, bodyOsbName(), hashName(onTankPlanet() ? "Pl_G-Vantor_03.osp" : "Pl_G-Vantor_01.osp"),
+            mTrackHashes[0]);
   if (const uint8_t* rounds = recordByte(cGameManager::kRecVehicleMainWeapon2Ammo))
     mRevolverRoundsLeft = std::min<int32_t>(*rounds, kRevolverRounds);
   if (const uint8_t* sp = recordByte(kRecordSp)) mFractionalSp = *sp;
@@ -106,15 +86,6 @@ cPlSMATerrun::~cPlSMATerrun() {
 }
 
 const char* cPlSMATerrun::bodyOsbName() { return onTankPlanet() ? "Pl_G-Vantor_03.osb" : "Pl_G-Vantor_01.osb"; }
-
-bool cPlSMATerrun::coRegistHitRect(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) {
-    mHitRects.registHitRect(*mHitParams, this);
-    QEL_CO_YIELD();
-  }
-  QEL_CO_END();
-}
 
 bool cPlSMATerrun::co_attackNone(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -289,10 +260,7 @@ void cPlSMATerrun::emitParticles(int32_t level) {
 void cPlSMATerrun::playPaletteState(uint8_t state) {
   mPaletteState = state;
   if (!mDamageBlink || state >= kPaletteCount) return;
-  QelObjSeq* seq = mDamageBlink->mSeq.get();
-  if (seq == nullptr) return;
-  seq->clearPaletteAnimes();
-  seq->playPaletteAnime(mDamageBlink->mPaletteGroup, hashName(kPaletteNames[state]));
+  mDamageBlink->playPaletteAnime(hashName(kPaletteNames[state]));
 }
 
 void cPlSMATerrun::updatePalette() {
@@ -318,15 +286,6 @@ void cPlSMATerrun::updatePalette() {
 }
 
 // ---- Timers ----
-
-bool cPlSMATerrun::co_plBasePostProc(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  for (;;) {
-    updateTimers();
-    QEL_CO_YIELD();
-  }
-  QEL_CO_END();
-}
 
 bool cPlSMATerrun::isRevolverEquipped() {
   const uint8_t* type = recordByte(cGameManager::kRecVehicleMainWeapon);
@@ -367,14 +326,6 @@ bool cPlSMATerrun::checkSubAttackKey() {
   if (!cPlSMABase::checkSubAttackKey()) return false;
   const uint8_t* selected = recordByte(cGameManager::kRecVehicleSubWeapon);
   return !(selected != nullptr && *selected == 0 && mMissileCooldown > 0.0f);
-}
-
-uint8_t cPlSMATerrun::getShotLimit(int32_t counter) {
-  return counter >= 0 && counter < kShotCounterCount ? kShotLimits[counter] : 0;
-}
-
-void cPlSMATerrun::onShotEnd(int32_t counter) {
-  if (counter >= 0 && counter < kShotCounterCount && mShotCounters[counter] > 0) --mShotCounters[counter];
 }
 
 // ---- Body tracks ----

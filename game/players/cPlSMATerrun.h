@@ -59,13 +59,9 @@ class cPlSMATerrun : public cPlSMABase {
   void updateVerticalMove() override;
   void playLandingEffect() override;
   bool co_updateSeq(QEL_CO_PARAMS) override;
-  bool co_plBasePostProc(QEL_CO_PARAMS) override;
   void updateTimers() override;
   bool canBeHitDuringAction() override { return !hasState(kStateBurnSpark | kStateSpiral); }
   bool checkSubAttackKey() override;
-  uint8_t getShotLimit(int32_t counter) override;
-  void onShotEnd(int32_t counter) override;
-  float getMaxRunSpeedAlt() override { return 270.0f; }
   void setSeqRequest(int32_t index, uint8_t restart, float startTime, uint8_t flag) override;
   uint32_t getSeqHash() override;
   int32_t getSeqIndex() override { return mCurrentTrack; }
@@ -74,12 +70,6 @@ class cPlSMATerrun : public cPlSMABase {
   void updateSeqDisplay() override;
   const char* getBodyOsbName() override { return bodyOsbName(); }
   void hideSprite() override;
-  int32_t getWaitSeqIndex() override { return mAimLevel; }
-  int32_t getMoveSeqIndex() override { return 3; }
-  int32_t getJumpSeqIndex() override { return 9 + mAimLevel; }
-  int32_t getFallSeqIndex() override { return 9 + mAimLevel; }
-  int32_t getLandingSeqIndex() override { return 12 + mAimLevel; }
-  int32_t getTurnSeqIndex() override { return 4 + mAimLevel; }
   void onDamageReceived() override;
   void addSpAmount(int32_t amount) override;
   void addSpPercent(int32_t percent) override;
@@ -123,8 +113,6 @@ class cPlSMATerrun : public cPlSMABase {
   int32_t fallImpactLevel();
   QelObjSeq* body() const { return mBody.get(); }
 
-  bool coRegistHitRect(QEL_CO_PARAMS);
-
   int32_t mSpareWord = 0;
   uint32_t mTrackHashes[kSeqCount] = {};
   int32_t mCurrentTrack = kSeqNone;
@@ -147,5 +135,4 @@ class cPlSMATerrun : public cPlSMABase {
   float mRecoilWallSide = 0.0f;
 
   cObjSeq mBody;
-  cHitRectList mHitRects;
 };

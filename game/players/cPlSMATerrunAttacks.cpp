@@ -245,16 +245,6 @@ void cPlSMATerrun::updateDefaultInput() {
   changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
 }
 
-namespace {
-
-// Moves a speed toward 0 by at most `step`.
-float slowDown(float speed, float step) {
-  if (std::fabs(speed) <= step) return 0.0f;
-  return speed > 0.0f ? speed - step : speed + step;
-}
-
-}  // namespace
-
 bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float phaseTimer = 0.0f; float drainTimer = kBurnDrainTime; uint8_t end = 0; uint8_t phase = 0;);
   QEL_CO_BEGIN();
@@ -322,10 +312,10 @@ bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
           if (control != nullptr) control->mBusyTimer = kBurnBusyTime;
         }
       } else if (L.end == 0 && L.phase == 2) {
-        mSpeedX = slowDown(mSpeedX, kBurnSlowdown * dt);
+        mSpeedX = decaySpeed(mSpeedX, kBurnSlowdown * dt);
         if (std::fabs(mSpeedX) < 135.0f) L.end = 1;
       } else if (L.end == 0 && L.phase == 3) {
-        mSpeedX = slowDown(mSpeedX, kBounceSlowdown * dt);
+        mSpeedX = decaySpeed(mSpeedX, kBounceSlowdown * dt);
         L.phaseTimer -= dt;
         if ((mSpeedY > 0.0f && isGrounded()) || L.phaseTimer <= 0.0f) L.end = 1;
       }

@@ -204,6 +204,9 @@ class cPlSideBase : public cPlWork {
   // The actor's move control when it is this framework's; null otherwise.
   cPlSideMoveControl* moveControl() const;
   void stopMove();
+  // The hit-stun's 16-pixel hop and the knock-back of 2 away from the
+  // attacker of this frame's damage record.
+  void startKnockBack();
   // This frame's damage record without creating one.
   WorkHit::cDamageData* getDamageData() const;
   void setupWork(const cSetupParam& param);

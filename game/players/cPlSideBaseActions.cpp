@@ -75,23 +75,24 @@ bool cPlSideBase::coActionDamage(QEL_CO_PARAMS) {
   setStateCode(kStateDamage);
   playDamageSE();
   onDamageStart();
-  {
-    const WorkHit::cDamageData* damage = getDamageData();
-    cPlSideMoveControl* control = moveControl();
-    setJumpVelocity(control, kJumpHop);
-    if (control != nullptr) {
-      const float push = clampSize((damage != nullptr ? damage->mDirection : 0.0f) * kKnockBack,
-                                   control->mParam.mFastThreshold);
-      control->mTargetSpeed.x = push;
-      control->mSpeed.x = push;
-    }
-  }
+  startKnockBack();
   for (;;) {
     L.countdown -= getDeltaTime();
     if (L.countdown <= 0.0f) PLSIDE_SWITCH(coActionNormal);
     QEL_CO_YIELD();
   }
   QEL_CO_END();
+}
+
+void cPlSideBase::startKnockBack() {
+  const WorkHit::cDamageData* damage = getDamageData();
+  cPlSideMoveControl* control = moveControl();
+  setJumpVelocity(control, kJumpHop);
+  if (control == nullptr) return;
+  const float push =
+      clampSize((damage != nullptr ? damage->mDirection : 0.0f) * kKnockBack, control->mParam.mFastThreshold);
+  control->mTargetSpeed.x = push;
+  control->mSpeed.x = push;
 }
 
 // The four steps that start both deaths.

@@ -15,6 +15,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/hud/cHudButton.h"
+#include "game/players/cPlSMABase.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPlSideHumanBase, cPlSideBase)
 
@@ -22,8 +23,6 @@ const int32_t cPlSideHumanBase::kBoxes[2][4] = {{0, 6, 8, 12}, {0, 2, 8, 4}};
 
 namespace {
 
-// The layer the boarded vehicle joins.
-constexpr int32_t kVehicleLayer = 4;
 constexpr uint32_t kLadderIgnore = 0x200000u;
 constexpr uint32_t kSideDoorIgnore = 16u;
 
@@ -308,14 +307,12 @@ bool cPlSideHumanBase::coActionGetOnTheVehicle(QEL_CO_PARAMS) {
       info.position = at;
       info.direction = game->mGameRecord[cGameManager::kRecParkLeft] == 1 ? -1.0f : 1.0f;
       vehicle->findLandingPos(info);
-      vehicle->attachToLayer(kVehicleLayer, nullptr);
-      if (parked != nullptr && (parked->mHitFlags & kHitEnable) != 0) vehicle->mHitFlags |= kHitEnable;
+      // The parked vehicle's exhausted mark goes over to the one boarded.
+      cPlSMABase* driven = cPlSMABase::dtiCast(vehicle.get());
+      if (parked != nullptr && parked->mSystemCrash && driven != nullptr)
+        driven->mStateFlags |= cPlSMABase::kStateSpExhausted;
       game->endParkedVehicle();
-      if (cWorkGroup* players = game->getWorkGroup(cWorkGroup::kPlayers)) players->add(vehicle.get());
-      game->setPlayer(vehicle.get());
-      game->setPlayerKind(static_cast<int32_t>(vehicle->mWorkDef & 0xff));
-      if (cScene* scene = ::getCurrentScene())
-        if (cTaskCamera* camera = scene->getCamera()) camera->mFollow[0] = vehicle.get();
+      takeOver(*game, *vehicle, static_cast<int32_t>(vehicle->mWorkDef & 0xff));
       EvCmdSeq::requestEvent(EvCmdSeq::getDemo(), kBoardedEvent);
     }
   }
@@ -333,17 +330,7 @@ bool cPlSideHumanBase::coActionDamage(QEL_CO_PARAMS) {
   setStateCode(kStateDamage);
   playDamageSE();
   onDamageStart();
-  if (!L.crouched) {
-    const WorkHit::cDamageData* damage = getDamageData();
-    cPlSideMoveControl* control = moveControl();
-    setJumpVelocity(control, kJumpHop);
-    if (control != nullptr) {
-      const float push = clampSize((damage != nullptr ? damage->mDirection : 0.0f) * kKnockBack,
-                                   control->mParam.mFastThreshold);
-      control->mTargetSpeed.x = push;
-      control->mSpeed.x = push;
-    }
-  }
+  if (!L.crouched) startKnockBack();
   for (;;) {
     L.countdown -= getDeltaTime();
     if (L.countdown <= 0.0f) {

@@ -41,17 +41,6 @@ bool isMainCharacterOrGuest(int32_t kind) { return (kind >= 0 && kind <= 2) || (
 // The value a player hands on to the one that takes its place.
 int32_t& carriedValue(cPlWork& player) { return player.mSpareWord2; }
 
-// Puts a new player on the scene, makes it the one the game and the camera
-// follow and the kind the record holds.
-void takeOver(cGameManager& game, cPlWork& player, int32_t kind) {
-  player.attachToLayer(kPlayerLayer, nullptr);
-  if (cWorkGroup* players = game.getWorkGroup(cWorkGroup::kPlayers)) players->add(&player);
-  game.setPlayer(&player);
-  game.setPlayerKind(kind);
-  if (cScene* scene = ::getCurrentScene())
-    if (cTaskCamera* camera = scene->getCamera()) camera->mFollow[0] = &player;
-}
-
 void land(cPlWork& player, const QelVec3& position, bool facesLeft) {
   cPlWork::cLandingInfo info;
   info.kind = kLandingKind;
@@ -234,6 +223,15 @@ void getParkedVehiclePos(QelVec3& out) {
   cGameManager* game = getGameManager();
   if (game != nullptr) game->getParkedVehiclePos(out);
   else out = QelVec3();
+}
+
+void takeOver(cGameManager& game, cPlWork& player, int32_t kind) {
+  player.attachToLayer(kPlayerLayer, nullptr);
+  if (cWorkGroup* players = game.getWorkGroup(cWorkGroup::kPlayers)) players->add(&player);
+  game.setPlayer(&player);
+  game.setPlayerKind(kind);
+  if (cScene* scene = ::getCurrentScene())
+    if (cTaskCamera* camera = scene->getCamera()) camera->mFollow[0] = &player;
 }
 
 void enterVehicle(cWork* work) {

@@ -32,6 +32,7 @@ const Names kTankResources = {"Pl_G-Vantor_01.osb",   "Pl_G-Vantor_03.osb", "Pl0
                               "Pl01_SubWeapon_S.osb", "Pl01_Effect.osb",    "Pl_G-Vantor_02.osb"};
 const Names kSidePilotResources = {"Pl_Dorran_02.osb", "Pl01_Shell_S.osb"};
 const Names kSecondPilotResources = {"Pl_Lisme_02.osb", "Pl01_Shell_S.osb", "Pl_Lisme_Effect.osb"};
+const Names kSecondVehicleResources = {"Pl_Omelle_01.osb", "Pl_Omelle_Effect.osb", "Pl01_Effect.osb"};
 const Names kTopSecondPilotResources = {"Pl_Lisme_01.osb", "Pl_Lisme_Effect.osb", "Pl01_Shell_T.osb"};
 const Names kTopPilotResources = {"Pl_Dorran_01.osb", "Pl01_Shell_T.osb|Pl01_Thunder.osb", "Pl01_SubWeapon_T.osb",
                                   "Counter.osb"};
@@ -69,11 +70,17 @@ TEST_F(GameFunctions, ResourcesAndSoundGroupsFollowTheCharacterAndTheView) {
        {"GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
       {2, kTop, concat(concat(kTankResources, kSidePilotResources), kTopPilotResources), {"GROUP_TRV2_PLH01"}},
       // The second character's vehicle and side pilot also bring the first's.
-      {3, kSide, concat(concat(concat(kSecondPilotResources, kTopSecondPilotResources), kTankResources), kSidePilotResources),
+      {3, kSide,
+       concat(concat(concat(concat(kSecondVehicleResources, kSecondPilotResources), kTopSecondPilotResources),
+                     kTankResources),
+              kSidePilotResources),
        {"GROUP_TRV2_PLV02", "GROUP_TRV2_PLH02", "GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
-      {4, kTop, concat(concat(concat(kSecondPilotResources, kTopSecondPilotResources), kTankResources), kSidePilotResources),
+      {4, kTop,
+       concat(concat(concat(concat(kSecondVehicleResources, kSecondPilotResources), kTopSecondPilotResources),
+                     kTankResources),
+              kSidePilotResources),
        {"GROUP_TRV2_PLH02"}},
-      {5, kSide, concat(kSecondPilotResources, kTopSecondPilotResources), {"GROUP_TRV2_PLV02", "GROUP_TRV2_PLH02", "GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
+      {5, kSide, concat(concat(kSecondVehicleResources, kSecondPilotResources), kTopSecondPilotResources), {"GROUP_TRV2_PLV02", "GROUP_TRV2_PLH02", "GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
       {6, kSide, {}, {"GROUP_TRV2_PLV01", "Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
       {8, kTop, {}, {"Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
       {9, kSide, {}, {}},

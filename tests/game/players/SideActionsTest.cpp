@@ -33,17 +33,6 @@ class SideActionsTest : public SidePlayerTest {
     setEventStateLink(nullptr);
     SidePlayerTest::TearDown();
   }
-  // A hit from the right as the hit pass would deliver it.
-  void hit(cPlSideBase* p, bool filtered, bool launch) {
-    QelHitContact contact;
-    contact.mOwn.mX = p->mObjController.mPosition.x;
-    contact.mOther.mX = contact.mOwn.mX + 10.0f;
-    cHitResultData result;
-    result.mDamage = filtered ? 0 : 1;
-    result.mFlags = filtered ? cHitResultData::kFiltered : 0;
-    result.mReaction = launch ? 1 : 0;
-    p->onDamage(contact, 1, result, 0);
-  }
   cWarpInfo& warp() { return *game->mWarp; }
   StateLink link;
 };
@@ -52,7 +41,7 @@ TEST_F(SideActionsTest, AFilteredHitLaunchesWithoutInterruptingTheAction) {
   flatStage();
   cTestSidePlayer* p = side(QelVec3(100.0f, 16.0f, 0.0f));
   frames(3);
-  hit(p, true, true);
+  hitFromTheRight(p, true, true);
   frames(1);
   EXPECT_TRUE(doing(p, "coActionNormal"));
   EXPECT_GT(move(p)->mLaunchSpeed, 0.0f);
@@ -60,7 +49,7 @@ TEST_F(SideActionsTest, AFilteredHitLaunchesWithoutInterruptingTheAction) {
   // An unfiltered hit: hit-stun, a hop and the knock-back away from the
   // attacker, for 30 frames.
   for (int i = 0; i < 60 && !p->isGrounded(); ++i) frames(1);
-  hit(p, false, false);
+  hitFromTheRight(p);
   frames(1);
   EXPECT_TRUE(doing(p, "coActionDamage"));
   EXPECT_EQ(p->stateCode(), cPlSideBase::kStateDamage);

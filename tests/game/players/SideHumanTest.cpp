@@ -28,14 +28,6 @@ class SideHumanTest : public SidePlayerTest {
     p->findLandingPos(info);
     return p;
   }
-  void hitFromTheRight(cPlSideBase* p) {
-    QelHitContact contact;
-    contact.mOwn.mX = p->mObjController.mPosition.x;
-    contact.mOther.mX = contact.mOwn.mX + 10.0f;
-    cHitResultData result;
-    result.mDamage = 1;
-    p->onDamage(contact, 1, result, 0);
-  }
 };
 
 TEST_F(SideHumanTest, CrouchingLastsUntilUpOrJumpIsPressed) {

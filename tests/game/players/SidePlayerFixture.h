@@ -25,44 +25,36 @@ inline const std::vector<std::string>& trackNames() {
 
 }  // namespace sidetest
 
-// A framework player: the body track names the state; with `facingTracks`
-// walking to the left plays a track of its own.
-class cTestSidePlayer : public cPlSideBase {
+// A framework player on the base: the body track names the state; with
+// `facingTracks` walking to the left plays a track of its own.
+template <class Base>
+class cTestSide : public Base {
  public:
   void setupResources() override {
-    cSetupParam param;
-    getSetupParam(param);
+    typename Base::cSetupParam param;
+    this->getSetupParam(param);
     param.mSeqFile = sidetest::kPackage;
     param.mPaletteHash = hashName("TestSidePlayer.osp");
-    setupWork(param);
+    this->setupWork(param);
   }
   uint32_t getSeqTrack() override {
-    const uint8_t state = mStateCode[0];
-    if (facingTracks && state == kStateWalk && mDirection == kDirLeft) return hashName("Walk_L");
+    const uint8_t state = this->mStateCode[0];
+    if (facingTracks && state == cPlSideBase::kStateWalk && this->mDirection == cActWork::kDirLeft)
+      return hashName("Walk_L");
     return state < sidetest::trackNames().size() ? hashName(sidetest::trackNames()[state].c_str()) : 0;
   }
   uint8_t* getHpRef() override {
     cGameManager* gm = getGameManager();
-    return gm != nullptr ? &gm->mGameRecord[kRecordPilotHp] : nullptr;
+    return gm != nullptr ? &gm->mGameRecord[cPlWork::kRecordPilotHp] : nullptr;
   }
   bool facingTracks = false;
 };
+using cTestSidePlayer = cTestSide<cPlSideBase>;
 
-// The on-foot base's stand-in for the guest: the same tracks, and the
-// ladder, crouch and boarding checks started next to the base's.
-class cTestSideHuman : public cPlSideHumanBase {
+// The on-foot base's stand-in for the guest: the ladder, crouch and
+// boarding checks started next to the base's.
+class cTestSideHuman : public cTestSide<cPlSideHumanBase> {
  public:
-  void setupResources() override {
-    cSetupParam param;
-    getSetupParam(param);
-    param.mSeqFile = sidetest::kPackage;
-    param.mPaletteHash = hashName("TestSidePlayer.osp");
-    setupWork(param);
-  }
-  uint32_t getSeqTrack() override {
-    const uint8_t state = mStateCode[0];
-    return state < sidetest::trackNames().size() ? hashName(sidetest::trackNames()[state].c_str()) : 0;
-  }
   void startNormalChecks() override {
     cPlSideHumanBase::startNormalChecks();
     startCheck(&cPlSideHumanBase::coSubAction_ChangeCheck_To_Ladder);
@@ -83,4 +75,16 @@ class SidePlayerTest : public PilotTest {
     return pilot<P>(at, false, facing);
   }
   cPlSideMoveControl* move(cPlSideBase* p) { return p->moveControl(); }
+  // A hit from the right as the hit pass delivers it: filtered ones did no
+  // damage, and reaction 1 launches.
+  static void hitFromTheRight(cPlSideBase* p, bool filtered = false, bool launch = false) {
+    QelHitContact contact;
+    contact.mOwn.mX = p->mObjController.mPosition.x;
+    contact.mOther.mX = contact.mOwn.mX + 10.0f;
+    cHitResultData result;
+    result.mDamage = filtered ? 0 : 1;
+    result.mFlags = filtered ? cHitResultData::kFiltered : 0;
+    result.mReaction = launch ? 1 : 0;
+    p->onDamage(contact, 1, result, 0);
+  }
 };

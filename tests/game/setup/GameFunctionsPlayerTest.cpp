@@ -78,7 +78,7 @@ TEST_F(GameFunctionsPlayer, KindsAreMadeByTheirClassAndPartnersAreTheOtherForm) 
   const Case cases[] = {
       {"a vehicle's pilot", 0, 1},        {"a side pilot's vehicle", 1, 0}, {"the guest's vehicle", 6, 7},
       {"the guest's pilot", 7, 6},        {"a top pilot", 2, -1},           {"the second top pilot", 5, -1},
-      {"the guest's top pilot", 8, -1},   {"past the table", 9, -1},        {"a class not built", 4, -1},
+      {"the guest's top pilot", 8, -1},   {"past the table", 9, -1},        {"the second side pilot's vehicle", 4, 3},
       {"the second vehicle's pilot", 3, 4},
       {"negative", -1, -1},
   };
