@@ -7,19 +7,13 @@
 // outside the frame loop. No drawing: the figure is the update.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <string>
-#include <vector>
-
-#include "bench/GameBenchEngine.h"
-#include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "bench/players/PlayersBenchStage.h"
 #include "game/players/cPlSDorran.h"
 #include "tools/demo/QelDemoPilots.h"
-#include "tools/scroll/QelScrollWriter.h"
 
 namespace {
 
-constexpr int kPilots = 8;
+constexpr int kPilots = PlayersBenchStage<cPlSDorran>::kPlayers;
 
 // A pilot that walks toward one end of the floor and turns at it.
 struct Walker : cPlSDorran {
@@ -32,44 +26,10 @@ struct Walker : cPlSDorran {
   float mHeading = 1.0f;
 };
 
-class Stage : public GameBenchStage {
- public:
-  Stage() {
-    start();
-    setupMapCodeTable(false);
-    filePackages([&] { return file(qeldemo::kDorranBodyPackage, qeldemo::dorranBodyPackage()); });
-    openScene();
-    // 40 tiles by 15: the floor's top at 16, two low blocks, a pool dug
-    // into a raised floor and a ladder.
-    std::vector<std::string> rows(11, std::string(40, '.'));
-    rows.push_back("...........................H............");
-    rows.push_back("..........#............#...H............");
-    rows.push_back("..........#...wwwwww...#...H............");
-    rows.push_back(std::string(40, '#'));
-    const std::map<char, uint32_t> legend = {{'#', 16}, {'w', 0x08000000u}, {'H', 0x00200000u}};
-    const qelscroll::Bytes bytes = qelscroll::writeMap(qelscroll::terrainMap(rows, legend));
-    openStageScroll(bytes);
-    frame();
-    for (int i = 0; i < kPilots && mOk; ++i) {
-      Walker* w = place(new Walker, 4);
-      cPlWork::cLandingInfo info;
-      info.position = QelVec3(60.0f + 70.0f * static_cast<float>(i), 40.0f, 0.0f);
-      w->findLandingPos(info);
-      mPilots.push_back(w);
-    }
-    for (int i = 0; i < 60; ++i) frame();
-  }
-  ~Stage() {
-    for (Walker* w : mPilots) w->setKill(true);
-    if (mOk) frame();
-    closeStageScroll();
-    QelMapCodeManager::destroy();
-  }
-  std::vector<Walker*> mPilots;
-};
+using Stage = PlayersBenchStage<Walker>;
 
 void BM_EightPilotsOneFrame(benchmark::State& state) {
-  Stage stage;
+  Stage stage(qeldemo::kDorranBodyPackage, qeldemo::dorranBodyPackage());
   if (!stage.ok()) {
     state.SkipWithError("the stage did not build");
     return;
@@ -80,13 +40,13 @@ void BM_EightPilotsOneFrame(benchmark::State& state) {
 BENCHMARK(BM_EightPilotsOneFrame);
 
 void BM_EightPilotsTerrainStep(benchmark::State& state) {
-  Stage stage;
+  Stage stage(qeldemo::kDorranBodyPackage, qeldemo::dorranBodyPackage());
   if (!stage.ok()) {
     state.SkipWithError("the stage did not build");
     return;
   }
   for (auto _ : state)
-    for (Walker* w : stage.mPilots) w->adjustNormal();
+    for (Walker* w : stage.mPlayers) w->adjustNormal();
   state.SetItemsProcessed(state.iterations() * kPilots);
 }
 BENCHMARK(BM_EightPilotsTerrainStep);

@@ -146,4 +146,21 @@ w::Package merged(w::Package a, const w::Package& b) {
   return a;
 }
 
+qelosbwriter::Cell atlasCell(const AtlasRegion& r, uint32_t atlasW, uint32_t atlasH) {
+  return qelosbwriter::quadCell(float(r.w), float(r.h), float(r.x) / atlasW, float(r.y) / atlasH,
+                                float(r.x + r.w) / atlasW, float(r.y + r.h) / atlasH);
+}
+
+qelosbwriter::KeyTrack holdKey(uint32_t slot, float value) {
+  namespace w = qelosbwriter;
+  return {slot, {{0, w::kStep, value}, {1, w::kStep, value}}};
+}
+
+qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float length) {
+  namespace w = qelosbwriter;
+  w::KeyTrack t{slot, {{0, w::kLinear, from}, {length / 2, w::kLinear, to}, {length, w::kLinear, from}}};
+  t.loops = true;
+  return t;
+}
+
 }  // namespace qeldemo

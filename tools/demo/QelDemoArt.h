@@ -29,6 +29,18 @@ uint32_t argb(double a, uint32_t rgb);
 // texture `width` wide and `height` high.
 void addStripCells(qelosbwriter::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW);
 
+// A rectangle of an atlas texture, and the cell that shows it at its size.
+struct AtlasRegion {
+  uint32_t x, y, w, h;
+  bool contains(uint32_t px, uint32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+qelosbwriter::Cell atlasCell(const AtlasRegion& r, uint32_t atlasW, uint32_t atlasH);
+
+// A key track holding the value; one looping from `from` to `to` and back
+// over the length.
+qelosbwriter::KeyTrack holdKey(uint32_t slot, float value);
+qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float length);
+
 // One node showing cell `cell` at (x, y).
 qelosbwriter::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0);
 

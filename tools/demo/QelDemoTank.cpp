@@ -17,14 +17,10 @@ constexpr double kPi = 3.14159265358979323846;
 // The body atlas, 64 by 32: the hull (32 by 16) top left, the turret at the
 // three aim levels (16 by 16 each) beside and below it.
 constexpr uint32_t kAtlasW = 64, kAtlasH = 32;
-struct Region {
-  uint32_t x, y, w, h;
-};
+using Region = AtlasRegion;
 constexpr Region kHull{0, 0, 32, 16};
 constexpr Region kTurrets[3] = {{32, 0, 16, 16}, {48, 0, 16, 16}, {16, 16, 16, 16}};
 constexpr Region kHatch{0, 16, 16, 16};
-
-bool inside(const Region& r, uint32_t x, uint32_t y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 uint32_t hullTexel(uint32_t x, uint32_t y) {
   // Rounded hull over a darker track band; rivets along the top.
@@ -56,27 +52,20 @@ uint32_t hatchTexel(uint32_t x, uint32_t y) {
 }
 
 uint32_t bodyTexel(uint32_t x, uint32_t y) {
-  if (inside(kHull, x, y)) return hullTexel(x, y);
+  if (kHull.contains(x, y)) return hullTexel(x, y);
   for (int level = 0; level < 3; ++level)
-    if (inside(kTurrets[level], x, y)) return turretTexel(kTurrets[level], level * 45.0, x, y);
-  if (inside(kHatch, x, y)) return hatchTexel(x, y);
+    if (kTurrets[level].contains(x, y)) return turretTexel(kTurrets[level], level * 45.0, x, y);
+  if (kHatch.contains(x, y)) return hatchTexel(x, y);
   return 0;
-}
-
-w::Cell regionCell(const Region& r) {
-  return w::quadCell(float(r.w), float(r.h), float(r.x) / kAtlasW, float(r.y) / kAtlasH, float(r.x + r.w) / kAtlasW,
-                     float(r.y + r.h) / kAtlasH);
 }
 
 // Cells: 0 hull, 1 to 3 the turret by aim level, 4 the open hatch.
 constexpr float kHullY = 8.0f, kTurretX = 1.0f, kTurretY = 18.0f;
 
-w::KeyTrack hold(uint32_t slot, float value) { return {slot, {{0, w::kStep, value}, {1, w::kStep, value}}}; }
-
 w::Node hullNode(std::vector<w::KeyTrack> extra = {}) {
   w::Node n;
   n.name = "body";
-  n.tracks = {hold(w::kCell, 0), hold(w::kPosY, kHullY)};
+  n.tracks = {holdKey(w::kCell, 0), holdKey(w::kPosY, kHullY)};
   for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
   return n;
 }
@@ -85,20 +74,13 @@ w::Node turretNode(std::vector<w::KeyTrack> cell, std::vector<w::KeyTrack> extra
   w::Node n;
   n.name = "turret";
   n.tracks = std::move(cell);
-  n.tracks.push_back(hold(w::kPosX, kTurretX));
-  n.tracks.push_back(hold(w::kPosY, kTurretY));
+  n.tracks.push_back(holdKey(w::kPosX, kTurretX));
+  n.tracks.push_back(holdKey(w::kPosY, kTurretY));
   for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
   return n;
 }
 
-w::KeyTrack turretCell(int level) { return hold(w::kCell, float(1 + level)); }
-
-// A looping key track between the values over the length.
-w::KeyTrack swing(uint32_t slot, float from, float to, float length) {
-  w::KeyTrack t{slot, {{0, w::kLinear, from}, {length / 2, w::kLinear, to}, {length, w::kLinear, from}}};
-  t.loops = true;
-  return t;
-}
+w::KeyTrack turretCell(int level) { return holdKey(w::kCell, float(1 + level)); }
 
 std::vector<w::Track> bodyTracks() {
   std::vector<w::Track> tracks;
@@ -106,16 +88,16 @@ std::vector<w::Track> bodyTracks() {
   for (int level = 0; level < 3; ++level) {
     const std::string l = levels[level];
     // Waiting: the hull breathes a little.
-    tracks.push_back({"Wait_" + l, 60, {hullNode({swing(w::kScaleY, 1.0f, 0.96f, 60)}), turretNode({turretCell(level)})}});
+    tracks.push_back({"Wait_" + l, 60, {hullNode({swingKey(w::kScaleY, 1.0f, 0.96f, 60)}), turretNode({turretCell(level)})}});
     // The turnaround squeezes the hull through its middle.
     tracks.push_back({"Turnaround_" + l, 8,
                       {hullNode({{w::kScaleX, {{0, w::kLinear, -1}, {8, w::kLinear, 1}}}}),
                        turretNode({turretCell(level)}, {{w::kScaleX, {{0, w::kLinear, -1}, {8, w::kLinear, 1}}}})}});
-    tracks.push_back({"Jump_" + l, 30, {hullNode({hold(w::kRotZ, 4)}), turretNode({turretCell(level)})}});
+    tracks.push_back({"Jump_" + l, 30, {hullNode({holdKey(w::kRotZ, 4)}), turretNode({turretCell(level)})}});
     tracks.push_back({"Landing_" + l, 6,
                       {hullNode({{w::kScaleY, {{0, w::kLinear, 0.8f}, {6, w::kLinear, 1}}}}), turretNode({turretCell(level)})}});
   }
-  tracks.push_back({"Move", 20, {hullNode({swing(w::kPosY, kHullY, kHullY + 0.5f, 20)}), turretNode({turretCell(0)})}});
+  tracks.push_back({"Move", 20, {hullNode({swingKey(w::kPosY, kHullY, kHullY + 0.5f, 20)}), turretNode({turretCell(0)})}});
   for (int level = 1; level < 3; ++level) {
     w::KeyTrack cell{w::kCell, {{0, w::kStep, float(level)}, {3, w::kStep, float(level + 1)}, {6, w::kStep, float(level + 1)}}};
     tracks.push_back({std::string("GunBarrel_") + levels[level], 6, {hullNode(), turretNode({cell})}});
@@ -123,10 +105,10 @@ std::vector<w::Track> bodyTracks() {
   {
     w::Node hatch;
     hatch.name = "hatch";
-    hatch.tracks = {hold(w::kCell, 4), hold(w::kPosX, -4), {w::kPosY, {{0, w::kLinear, 14}, {10, w::kLinear, 20}}}};
+    hatch.tracks = {holdKey(w::kCell, 4), holdKey(w::kPosX, -4), {w::kPosY, {{0, w::kLinear, 14}, {10, w::kLinear, 20}}}};
     tracks.push_back({"GetOff", 10, {hullNode(), turretNode({turretCell(0)}), hatch}});
   }
-  tracks.push_back({"Spiral_Wait_00", 30, {hullNode({swing(w::kRotZ, -6, 6, 30)}), turretNode({turretCell(0)})}});
+  tracks.push_back({"Spiral_Wait_00", 30, {hullNode({swingKey(w::kRotZ, -6, 6, 30)}), turretNode({turretCell(0)})}});
   tracks.push_back({"Spiral_Rot_Start_00", 12,
                     {hullNode({{w::kRotZ, {{0, w::kLinear, 0}, {12, w::kLinear, 180}}}}), turretNode({turretCell(0)})}});
   {
@@ -135,14 +117,12 @@ std::vector<w::Track> bodyTracks() {
     spin.loops = true;
     tracks.push_back({"Spiral_Rotation_00", 10, {hullNode({spin}), turretNode({turretCell(0)})}});
   }
-  tracks.push_back({"R-Junp_00", 20, {hullNode({hold(w::kRotZ, -10)}), turretNode({turretCell(0)})}});
-  tracks.push_back({"R-Junp_45", 20, {hullNode({hold(w::kRotZ, -10)}), turretNode({turretCell(1)})}});
+  tracks.push_back({"R-Junp_00", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(0)})}});
+  tracks.push_back({"R-Junp_45", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(1)})}});
   return tracks;
 }
 
-// Palettes of one colour each: 0 the hull's own, 1 white, 2 the grey of the
-// exhausted state, 3 the red of the burn.
-const std::vector<uint32_t> kBodyPalettes = {0xFF7C9440u, 0xFFFFFFFFu, 0xFF808080u, 0xFFD04020u};
+constexpr uint32_t kTankHull = 0xFF7C9440u;
 
 w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool loops) {
   w::PaletteAnime a;
@@ -152,13 +132,17 @@ w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool 
   return a;
 }
 
-w::PaletteGroup bodyPalettes(const std::string& packageName) {
+}  // namespace
+
+w::PaletteGroup vehicleBodyPalettes(const std::string& packageName, uint32_t hullColour) {
   std::string group = packageName;
   const size_t dot = group.rfind('.');
   if (dot != std::string::npos) group = group.substr(0, dot);
   w::PaletteGroup g;
   g.hash = hashName((group + ".osp").c_str());
-  g.palettes = kBodyPalettes;
+  // Palettes of one colour each: 0 the hull's own, 1 white, 2 the grey of
+  // the exhausted state, 3 the red of the burn.
+  g.palettes = {hullColour, 0xFFFFFFFFu, 0xFF808080u, 0xFFD04020u};
   g.animes = {
       anime("Wait", {{0, 1}}, true),
       anime("Damage", {{1, 4}, {0, 4}}, true),
@@ -175,6 +159,8 @@ w::PaletteGroup bodyPalettes(const std::string& packageName) {
   return g;
 }
 
+namespace {
+
 // A soft round puff, white at its heart; the effects tint it.
 uint32_t puffTexel(uint32_t x, uint32_t y) {
   const double u = (x + 0.5) / 16.0 - 1.0, v = (y + 0.5) / 16.0 - 1.0;
@@ -189,14 +175,14 @@ w::Track puffTrack(const std::string& name, float length, float from, float to, 
   w::Node n;
   n.name = "puff";
   const auto channel = [&](uint32_t shift) { return float((rgb >> shift) & 0xFF) / 255.0f; };
-  n.tracks = {hold(w::kCell, 0),
+  n.tracks = {holdKey(w::kCell, 0),
               {w::kScaleX, {{0, w::kLinear, from}, {length, w::kLinear, to}}},
               {w::kScaleY, {{0, w::kLinear, from}, {length, w::kLinear, to}}},
               {w::kPosY, {{0, w::kLinear, 4}, {length, w::kLinear, 4 + rise}}},
               {w::kModA, {{0, w::kLinear, 1}, {length, w::kLinear, 0}}},
-              hold(w::kModR, channel(16)),
-              hold(w::kModG, channel(8)),
-              hold(w::kModB, channel(0))};
+              holdKey(w::kModR, channel(16)),
+              holdKey(w::kModG, channel(8)),
+              holdKey(w::kModB, channel(0))};
   return {name, length, {n}};
 }
 
@@ -206,12 +192,12 @@ w::Package tankBodyPackage(const std::string& name) {
   w::Package p;
   p.longForm = true;
   p.textures.push_back(texture(kAtlasW, kAtlasH, bodyTexel));
-  p.cells = {regionCell(kHull), regionCell(kTurrets[0]), regionCell(kTurrets[1]), regionCell(kTurrets[2]),
-             regionCell(kHatch)};
+  p.cells = {atlasCell(kHull, kAtlasW, kAtlasH), atlasCell(kTurrets[0], kAtlasW, kAtlasH), atlasCell(kTurrets[1], kAtlasW, kAtlasH), atlasCell(kTurrets[2], kAtlasW, kAtlasH),
+             atlasCell(kHatch, kAtlasW, kAtlasH)};
   p.tracks = bodyTracks();
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {bodyPalettes(name)};
+  p.paletteGroups = {vehicleBodyPalettes(name, kTankHull)};
   return p;
 }
 
@@ -253,15 +239,15 @@ w::Package tankTirePackage() {
                                 true));
   for (const char* name : {"Mudguard", "Mudguard_Rear"}) {
     w::Node n = still("guard", 0, 0, 4);
-    n.tracks.push_back(hold(w::kScaleX, 1.5f));
-    n.tracks.push_back(hold(w::kScaleY, 0.35f));
+    n.tracks.push_back(holdKey(w::kScaleX, 1.5f));
+    n.tracks.push_back(holdKey(w::kScaleY, 0.35f));
     p.tracks.push_back({name, 1, {n}});
   }
   p.tracks.push_back(wheelTrack("Dive_Start", 8, {ramp(w::kRotZ, 0, 90, 8)}, false));
-  p.tracks.push_back(wheelTrack("Dive", 8, {hold(w::kRotZ, 90)}, false));
+  p.tracks.push_back(wheelTrack("Dive", 8, {holdKey(w::kRotZ, 90)}, false));
   p.tracks.push_back(wheelTrack("Dive_End", 8, {ramp(w::kRotZ, 90, 0, 8)}, false));
   p.tracks.push_back(wheelTrack("Hovering_Start", 8, {ramp(w::kScaleY, 1, 0.5f, 8)}, false));
-  p.tracks.push_back(wheelTrack("Hovering", 8, {hold(w::kScaleY, 0.5f)}, false));
+  p.tracks.push_back(wheelTrack("Hovering", 8, {holdKey(w::kScaleY, 0.5f)}, false));
   p.tracks.push_back(wheelTrack("Hovering_End", 8, {ramp(w::kScaleY, 0.5f, 1, 8)}, false));
   p.tracks.push_back(wheelTrack("Spiral_Start", 6, {ramp(w::kRotZ, 0, -180, 6)}, false));
   for (const char* name : {"Spiral", "Spiral_Naname"})
@@ -270,7 +256,7 @@ w::Package tankTirePackage() {
   p.tracks.push_back(wheelTrack("Spiral_End", 6, {ramp(w::kRotZ, -180, -360, 6)}, false));
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
-  p.paletteGroups = {bodyPalettes(kTankTirePackage)};
+  p.paletteGroups = {vehicleBodyPalettes(kTankTirePackage, kTankHull)};
   return p;
 }
 

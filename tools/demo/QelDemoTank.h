@@ -23,6 +23,10 @@ inline constexpr const char* kTankEffectPackage = "Pl01_Effect.osb";
 qelosbwriter::Package tankBodyPackage(const std::string& name = kTankBodyPackage);
 qelosbwriter::Package tankTirePackage();
 qelosbwriter::Package tankEffectPackage();
+// A vehicle body's palette group, named after its package with ".osp":
+// the hull's colour and the white, grey and red the shared palette
+// animations switch between, under the vehicles' shared animation names.
+qelosbwriter::PaletteGroup vehicleBodyPalettes(const std::string& packageName, uint32_t hullColour);
 // The tank's resource list that the packages above do not cover.
 std::vector<std::string> tankPlaceholderNames();
 // Files every package of the tank's resource list in the data folder.

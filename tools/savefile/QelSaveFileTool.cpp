@@ -120,6 +120,21 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& c) {
   return true;
 }
 
+namespace {
+
+// Where a slot resumes: the area and map, the position and the facing.
+void setResume(cDataManager& data, int32_t slot, uint32_t area, const float start[2]) {
+  Bytes resume(cGameManager::kResValue + 4 - cGameManager::kResArea, 0);
+  const float pos[3] = {start[0], start[1], 0.0f}, facing = 1.0f;
+  put32(resume.data(), area);
+  put32(resume.data() + (cGameManager::kResMapId - cGameManager::kResArea), area);
+  std::memcpy(resume.data() + (cGameManager::kResPos - cGameManager::kResArea), pos, sizeof pos);
+  std::memcpy(resume.data() + (cGameManager::kResValue - cGameManager::kResArea), &facing, 4);
+  setSlotBytes(data, slot, DM::kResume, cGameManager::kResArea, resume);
+}
+
+}  // namespace
+
 void buildDemoImage(cDataManager& data) {
   buildDefaultImage(data);
   // The first pilot in area C with two keys, some weapons and coins; the
@@ -133,13 +148,7 @@ void buildDemoImage(cDataManager& data) {
   // types on the shortcut keys. Saved bit 683 holds game flag 685: the
   // take-off is behind.
   setUsedSlot(data, kDemoDungeonSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 6 + 60 * 40, {248, 683}});
-  Bytes resume(cGameManager::kResValue + 4 - cGameManager::kResArea, 0);
-  const float pos[3] = {kDemoDungeonStart[0], kDemoDungeonStart[1], 0.0f}, facing = 1.0f;
-  put32(resume.data(), kDemoDungeonArea);
-  put32(resume.data() + (cGameManager::kResMapId - cGameManager::kResArea), kDemoDungeonArea);
-  std::memcpy(resume.data() + (cGameManager::kResPos - cGameManager::kResArea), pos, sizeof pos);
-  std::memcpy(resume.data() + (cGameManager::kResValue - cGameManager::kResArea), &facing, 4);
-  setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cGameManager::kResArea, resume);
+  setResume(data, kDemoDungeonSlot, kDemoDungeonArea, kDemoDungeonStart);
   setSlotBytes(data, kDemoDungeonSlot, DM::kResume, cPlShortcut::kTopViewTable,
                {kDemoDungeonShortcuts[0], kDemoDungeonShortcuts[1]});
   // Slot 13 resumes where slot 2 does, with the sub-weapons from TORCH to
@@ -148,12 +157,17 @@ void buildDemoImage(cDataManager& data) {
   std::vector<int32_t> armed = {248, 683, 326};
   for (int32_t f = 319; f <= 324; ++f) armed.push_back(f);
   setUsedSlot(data, kDemoArmedSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 7 + 60 * 5, armed});
-  setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kResArea, resume);
+  setResume(data, kDemoArmedSlot, kDemoDungeonArea, kDemoDungeonStart);
   setSlotBytes(data, kDemoArmedSlot, DM::kResume, cPlShortcut::kTopViewTable,
                {kDemoArmedShortcuts[0], kDemoArmedShortcuts[1]});
   setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecCounterGauge, {100});
   setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecPilotSubWeaponAmmo,
                Bytes(std::begin(kDemoArmedAmmo), std::end(kDemoArmedAmmo)));
+  // The second set's vehicle at the start of area A, with 8 of 8 life and
+  // gauge points and its pilot's 8.
+  setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248}});
+  setResume(data, kDemoVehicle2Slot, kDemoVehicle2Area, kDemoVehicle2Start);
+  setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoVehicle2SubWeapon});
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -58,6 +58,13 @@ inline constexpr uint8_t kDemoDungeonShortcuts[2] = {3, 7};
 inline constexpr int32_t kDemoArmedSlot = 13;
 inline constexpr uint8_t kDemoArmedShortcuts[2] = {13, 18};
 inline constexpr uint8_t kDemoArmedAmmo[8] = {10, 8, 4, 6, 3, 8, 4, 2};
+// Slot 14 resumes at the start of area A's first stage as the second pilot
+// set's vehicle (player kind 3), its gauge full and the spark selected as
+// its sub-weapon. No new game reaches that set's vehicle.
+inline constexpr int32_t kDemoVehicle2Slot = 14;
+inline constexpr uint32_t kDemoVehicle2Area = 0x1000002;
+inline constexpr float kDemoVehicle2Start[2] = {96.0f, 40.0f};
+inline constexpr uint8_t kDemoVehicle2SubWeapon = 1;
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

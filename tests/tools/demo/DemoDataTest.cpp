@@ -104,7 +104,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // menus' wallpaper; the common effects package; the in-game scenes' indicator; the file select's, option
   // screen's and calibration screen's five packages and their two text
   // tables; the main tank's six
-  // packages; the two bodies of the characters on foot and the second's
+  // packages; the second vehicle's body; the two bodies of the characters on foot and the second's
   // top-view body; the first stage's
   // object set, scroll map, stage map, planet and four descent packages,
   // sound group and info table; the items' and the first two gimmicks'
@@ -123,7 +123,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // parts, the take-off music on demand; the eleven stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table.
-  EXPECT_EQ(files, 381);
+  EXPECT_EQ(files, 382);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

@@ -55,12 +55,15 @@ TEST(SaveFileTool, DefaultImageHoldsTheDefaultCodeColumnsAndAssignment) {
 TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   DM data;
   qelsave::buildDemoImage(data);
-  // One used slot of each pilot set, on both pages of the file select.
+  // One used slot of each pilot set, on both pages of the file select, and
+  // the second set's vehicle in slot 14.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 13;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
-    if (used) EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 ? 1 : slot == 10 ? 2 : 0) << slot;
+    if (used)
+      EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
+          << slot;
   }
   // A weapon flag brings its twin 38 higher, as in play.
   const auto bit = [&](int32_t slot, int32_t f) {
@@ -70,6 +73,7 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(bit(10, 364), 1u);
   for (const int32_t f : {319, 320, 321, 322, 323, 324, 326}) EXPECT_EQ(bit(13, f) & bit(13, f + 38), 1u) << f;
   EXPECT_EQ(bit(13, 318) | bit(13, 356), 0u);
+  EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
   qelsave::SlotContents c;
   c.area = 7;
   c.mode = 2;
