@@ -9,7 +9,6 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffSMAOmelleControl.h"
-#include "game/effects/cEffWork00.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/player_shots/cPshWorkS07.h"
@@ -251,15 +250,6 @@ void cPlSMAOmelle::updateJump() {
     default:
       return;
   }
-}
-
-void cPlSMAOmelle::playLandingEffect() {
-  cEffWork00::cCreateInfo info;
-  info.mFile = "Pl01_Effect.osb";
-  info.mTrack = hashName("Smoke");
-  info.mPosition = mObjController.mPosition;
-  info.mMasterCheck = false;
-  cEffWork00::create(info);
 }
 
 // ---- Body tracks and the per-frame update ----

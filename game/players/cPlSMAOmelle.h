@@ -48,7 +48,6 @@ class cPlSMAOmelle : public cPlSMABase, public cOmelleRead {
   void updateDefaultInput() override;
   void updateJump() override;
   void updateAttackInput() override;
-  void playLandingEffect() override;
   bool co_updateSeq(QEL_CO_PARAMS) override;
   bool co_plBasePostProc(QEL_CO_PARAMS) override;
   bool canFireMainType(int32_t type) override;

@@ -11,7 +11,6 @@ namespace {
 
 namespace w = qelosbwriter;
 
-constexpr double kPi = 3.14159265358979323846;
 // The atlas, 64 by 32: the hull (32 by 16) top left, the cannon at the
 // three aim levels (16 by 16 each) beside and below it, the open hatch.
 constexpr uint32_t kAtlasW = 64, kAtlasH = 32;
@@ -37,28 +36,13 @@ uint32_t hullTexel(uint32_t x, uint32_t y) {
 }
 
 // A short thick cannon from the hull's top at the angle (0, 45, 90 up).
-uint32_t cannonTexel(const Region& r, double angleDeg, uint32_t x, uint32_t y) {
-  const double u = double(x - r.x) + 0.5, v = double(r.h - (y - r.y)) - 0.5;
-  const double dx = u - 4.0, dy = v - 3.0;
-  if (dx * dx + dy * dy <= 6.25) return 0xFF5890D0u;
-  const double a = angleDeg * kPi / 180.0;
-  const double along = dx * std::cos(a) + dy * std::sin(a);
-  const double across = -dx * std::sin(a) + dy * std::cos(a);
-  if (along >= 0.0 && along <= 9.0 && std::fabs(across) <= 1.8) return along > 7.5 ? 0xFFF0E060u : 0xFF304860u;
-  return 0;
-}
-
-uint32_t hatchTexel(uint32_t x, uint32_t y) {
-  const uint32_t lx = x - kHatch.x, ly = y - kHatch.y;
-  if (ly > 10 || lx > 10) return 0;
-  return ly == 10 || lx == 0 || lx == 10 ? 0xFF183058u : 0xFF88B8E8u;
-}
+constexpr VehicleGunLook kCannonLook{4.0, 3.0, 6.25, 9.0, 1.8, 7.5, 0xFF5890D0u, 0xFF5890D0u, 0xFF304860u, 0xFFF0E060u};
 
 uint32_t bodyTexel(uint32_t x, uint32_t y) {
   if (kHull.contains(x, y)) return hullTexel(x, y);
   for (int level = 0; level < 3; ++level)
-    if (kCannons[level].contains(x, y)) return cannonTexel(kCannons[level], level * 45.0, x, y);
-  if (kHatch.contains(x, y)) return hatchTexel(x, y);
+    if (kCannons[level].contains(x, y)) return vehicleGunTexel(kCannons[level], level * 45.0, x, y, kCannonLook);
+  if (kHatch.contains(x, y)) return vehicleHatchTexel(kHatch, 10, x, y, 0xFF183058u, 0xFF88B8E8u);
   return 0;
 }
 

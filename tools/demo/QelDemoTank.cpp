@@ -32,30 +32,13 @@ uint32_t hullTexel(uint32_t x, uint32_t y) {
   return ly < 6 ? 0xFF7C9440u : 0xFF5E7430u;
 }
 
-// A turret dome with its barrel at the angle (0 level, 45, 90 degrees up).
-uint32_t turretTexel(const Region& r, double angleDeg, uint32_t x, uint32_t y) {
-  const double u = double(x - r.x) + 0.5, v = double(r.h - (y - r.y)) - 0.5;  // v upward
-  const double cx = 5.0, cy = 3.0;
-  const double dx = u - cx, dy = v - cy;
-  if (dx * dx + dy * dy <= 9.0) return dy > 1.0 ? 0xFF8CA850u : 0xFF6A8238u;
-  const double a = angleDeg * kPi / 180.0;
-  const double along = dx * std::cos(a) + dy * std::sin(a);
-  const double across = -dx * std::sin(a) + dy * std::cos(a);
-  if (along >= 0.0 && along <= 10.0 && std::fabs(across) <= 1.2) return along > 8.5 ? 0xFF202020u : 0xFF3C3C3Cu;
-  return 0;
-}
-
-uint32_t hatchTexel(uint32_t x, uint32_t y) {
-  const uint32_t lx = x - kHatch.x, ly = y - kHatch.y;
-  if (ly > 12 || lx > 10) return 0;
-  return ly == 12 || lx == 0 || lx == 10 ? 0xFF2E3A1Cu : 0xFF9AB060u;
-}
+constexpr VehicleGunLook kTurretLook{5.0, 3.0, 9.0, 10.0, 1.2, 8.5, 0xFF8CA850u, 0xFF6A8238u, 0xFF3C3C3Cu, 0xFF202020u};
 
 uint32_t bodyTexel(uint32_t x, uint32_t y) {
   if (kHull.contains(x, y)) return hullTexel(x, y);
   for (int level = 0; level < 3; ++level)
-    if (kTurrets[level].contains(x, y)) return turretTexel(kTurrets[level], level * 45.0, x, y);
-  if (kHatch.contains(x, y)) return hatchTexel(x, y);
+    if (kTurrets[level].contains(x, y)) return vehicleGunTexel(kTurrets[level], level * 45.0, x, y, kTurretLook);
+  if (kHatch.contains(x, y)) return vehicleHatchTexel(kHatch, 12, x, y, 0xFF2E3A1Cu, 0xFF9AB060u);
   return 0;
 }
 
@@ -133,6 +116,24 @@ w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool 
 }
 
 }  // namespace
+
+uint32_t vehicleGunTexel(const AtlasRegion& r, double angleDeg, uint32_t x, uint32_t y, const VehicleGunLook& look) {
+  const double u = double(x - r.x) + 0.5, v = double(r.h - (y - r.y)) - 0.5;  // v upward
+  const double dx = u - look.cx, dy = v - look.cy;
+  if (dx * dx + dy * dy <= look.domeRadius2) return dy > 1.0 ? look.domeTop : look.dome;
+  const double a = angleDeg * kPi / 180.0;
+  const double along = dx * std::cos(a) + dy * std::sin(a);
+  const double across = -dx * std::sin(a) + dy * std::cos(a);
+  if (along >= 0.0 && along <= look.length && std::fabs(across) <= look.halfWidth)
+    return along > look.tipFrom ? look.tip : look.barrel;
+  return 0;
+}
+
+uint32_t vehicleHatchTexel(const AtlasRegion& r, uint32_t size, uint32_t x, uint32_t y, uint32_t rim, uint32_t fill) {
+  const uint32_t lx = x - r.x, ly = y - r.y;
+  if (ly > size || lx > 10) return 0;
+  return ly == size || lx == 0 || lx == 10 ? rim : fill;
+}
 
 w::PaletteGroup vehicleBodyPalettes(const std::string& packageName, uint32_t hullColour) {
   std::string group = packageName;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/demo/QelDemoArt.h"
 #include "tools/objseq/QelOsbWriter.h"
 
 namespace qeldemo {
@@ -23,6 +24,17 @@ inline constexpr const char* kTankEffectPackage = "Pl01_Effect.osb";
 qelosbwriter::Package tankBodyPackage(const std::string& name = kTankBodyPackage);
 qelosbwriter::Package tankTirePackage();
 qelosbwriter::Package tankEffectPackage();
+// How a vehicle's gun is drawn in its atlas region: a dome at (cx, cy) from
+// the region's bottom left, its top part in its own colour, and a barrel
+// from the dome's centre at the aim's angle, its tip lit.
+struct VehicleGunLook {
+  double cx, cy, domeRadius2, length, halfWidth, tipFrom;
+  uint32_t domeTop, dome, barrel, tip;
+};
+uint32_t vehicleGunTexel(const AtlasRegion& r, double angleDeg, uint32_t x, uint32_t y, const VehicleGunLook& look);
+// The open hatch: a framed square `size` high and 11 wide.
+uint32_t vehicleHatchTexel(const AtlasRegion& r, uint32_t size, uint32_t x, uint32_t y, uint32_t rim, uint32_t fill);
+
 // A vehicle body's palette group, named after its package with ".osp":
 // the hull's colour and the white, grey and red the shared palette
 // animations switch between, under the vehicles' shared animation names.
