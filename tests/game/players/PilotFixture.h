@@ -78,6 +78,19 @@ class PilotTest : public GameTest {
     rows.push_back(std::string(26, '#'));
     stage(rows);
   }
+  // The replays' stage: the floor's top at y 48. Columns 8 and 9: a block
+  // 16 high to jump over; 14: a ladder up to a ledge at y 80 (columns 12
+  // to 17); 20 to 31: a pool two tiles deep dug into the floor.
+  void replayStage() {
+    std::vector<std::string> rows(10, std::string(40, '.'));
+    rows.push_back("..............t.........................");
+    rows.push_back("............##T###......................");
+    rows.push_back("........##....H.........................");
+    rows.push_back("####################wwwwwwwwwwww########");
+    rows.push_back("####################wwwwwwwwwwww########");
+    rows.push_back(std::string(40, '#'));
+    stage(rows);
+  }
   // The character on layer 4 as the game's player, placed at the point; it
   // runs from the next frame. `getOff` places it as a vehicle leaves it.
   template <class P>

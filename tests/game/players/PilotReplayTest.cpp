@@ -18,20 +18,10 @@ class PilotReplayStage : public PilotTest {
   void TestBody() override {}
   QelTestEngine& engine() { return *mEngine; }
 
-  // The floor's top at y 48. Columns 8 and 9: a block 16 high to jump
-  // over; 14: a ladder up to a ledge at y 80 (columns 12 to 17); 20 to 31:
-  // a pool two tiles deep dug into the floor.
   void begin(int32_t kind) {
     SetUp();
     if (::testing::Test::HasFatalFailure()) return;
-    std::vector<std::string> rows(10, std::string(40, '.'));
-    rows.push_back("..............t.........................");
-    rows.push_back("............##T###......................");
-    rows.push_back("........##....H.........................");
-    rows.push_back("####################wwwwwwwwwwww########");
-    rows.push_back("####################wwwwwwwwwwww########");
-    rows.push_back(std::string(40, '#'));
-    stage(rows);
+    replayStage();
     game->mGameRecord[cGameManager::kRecPlayerKind] = static_cast<uint8_t>(kind);
     game->setGameFlag(cPlSLisme::kFlagAttack, true);
     game->mSpecialGauge = 60;

@@ -15,20 +15,11 @@ class SideReplayStage : public SidePlayerTest {
   void TestBody() override {}
   QelTestEngine& engine() { return *mEngine; }
 
-  // The floor's top at y 48. Columns 8 and 9: a block 16 high; 14: a ladder
-  // up to a ledge at y 80 (columns 12 to 17); 20 to 31: a pool two tiles
-  // deep; the tank parked at x 600.
+  // The pilots' replay stage, with the tank parked at x 600.
   void begin() {
     SetUp();
     if (::testing::Test::HasFatalFailure()) return;
-    std::vector<std::string> rows(10, std::string(40, '.'));
-    rows.push_back("..............t.........................");
-    rows.push_back("............##T###......................");
-    rows.push_back("........##....H.........................");
-    rows.push_back("####################wwwwwwwwwwww########");
-    rows.push_back("####################wwwwwwwwwwww########");
-    rows.push_back(std::string(40, '#'));
-    stage(rows);
+    replayStage();
     cPlSMATerrun* tank = place(new cPlSMATerrun, 4);
     tank->mCreateArgs[0] = cPlSMABase::kPlaceOnGround;
     game->setPlayer(tank);
