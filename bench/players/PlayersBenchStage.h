@@ -9,6 +9,7 @@
 
 #include "bench/GameBenchEngine.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "game/actor/cPlWork.h"
 #include "tools/scroll/QelScrollWriter.h"
 
 template <class W>
