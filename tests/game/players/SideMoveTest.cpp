@@ -55,7 +55,7 @@ TEST_F(SidePlayerTest, LaunchesRiseAbout160AndEndOnACeiling) {
     peak = std::max(peak, y(p) - 16.0f);
   }
   EXPECT_NEAR(peak, 163.0f, 4.0f);
-  // 25.180's impulse: sqrt(2 g h), 0 for a height of 0.
+  // A hit impulse: sqrt(2 g h), 0 for a height of 0.
   p->onHitImpulse(0.0f, 64.0f);
   EXPECT_FLOAT_EQ(move(p)->mLaunchSpeed, 4.0f);
   p->onHitImpulse(0.0f, 0.0f);
