@@ -6,5 +6,6 @@
 
 #define PLSIDE_DEFINE_DTI_NAMED(Class, Name, ParentRecord, Abstract, CreateExpr)               \
   Class::MyDTI Class::sDTI;                                                                     \
-  Class::MyDTI::MyDTI() : QelDTI(Name, ParentRecord, static_cast<uint32_t>(sizeof(Class)), 0, Abstract) {} \
+  Class::MyDTI::MyDTI()                                                                         \
+      : DTIBase(Name, ParentRecord, static_cast<uint32_t>(sizeof(Class)), 0, Abstract, QelDTIClass<Class>{}) {} \
   QelObjectBase* Class::MyDTI::create() const { return CreateExpr; }
