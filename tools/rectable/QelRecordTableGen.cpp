@@ -75,8 +75,17 @@ int main(int argc, char** argv) {
       if (colon == std::string::npos) fail(where, "field without kind: " + field);
       const std::string kind = field.substr(0, colon), value = field.substr(colon + 1);
       if (kind == "str") {
-        std::string text = value;
-        for (size_t p; (p = text.find("\\s")) != std::string::npos;) text.replace(p, 2, " ");
+        // "\s" stands for a space inside a field; built by appending, since
+        // GCC 12 takes an in-place replace for an overlapping copy.
+        std::string text;
+        for (size_t i = 0; i < value.size(); ++i) {
+          if (value.compare(i, 2, "\\s") == 0) {
+            text += ' ';
+            ++i;
+          } else {
+            text += value[i];
+          }
+        }
         auto it = stringAt.find(text);
         uint32_t offset;
         if (it != stringAt.end()) {
