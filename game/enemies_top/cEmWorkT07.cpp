@@ -7,6 +7,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemy_shots/cEshWorkT07.h"
@@ -81,7 +82,7 @@ void cEmWorkT07::fireShellPair(float angleDeg) {
   playSound(sound, kVolleySound, kSoundGroup, 0.0f, kSoundPriority);
   const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
   const QelVec3 p = mObjController.mPosition;
-  const QelVec3 out(kMuzzle * std::sin(a), kMuzzle * std::cos(a), 0.0f);
+  const QelVec3 out = angleToVector(angleDeg) * kMuzzle;
   cEshWorkT07::create(p + out, a, false);
   cEshWorkT07::create(p - out, a, true);
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cHitParams.h"
 #include "game/enemy_shots/cEshWork00.h"
@@ -63,9 +65,10 @@ bool cEshWorkT07::checkDestroyOnHit(cHitWork*, uint8_t) {
   return false;
 }
 
-void cEshWorkT07::flyAlong(float angle, float speed) {
-  setTweenVelocity(QelObjController::kPosX, std::sin(angle) * speed, QelObjController::kForever);
-  setTweenVelocity(QelObjController::kPosY, std::cos(angle) * speed, QelObjController::kForever);
+void cEshWorkT07::flyAlong(float degrees, float speed) {
+  const QelVec3 v = angleToVector(degrees) * speed;
+  setTweenVelocity(QelObjController::kPosX, v.x, QelObjController::kForever);
+  setTweenVelocity(QelObjController::kPosY, v.y, QelObjController::kForever);
 }
 
 bool cEshWorkT07::touchedTerrain() const { return (mAdjustControl->mResult.flags & cEshWork00::kContactBits) != 0; }
@@ -81,7 +84,7 @@ void cEshWorkT07::endFlight() {
 
 bool cEshWorkT07::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  flyAlong(mFlightAngle, (mStateFlags & kReversed) != 0 ? -kSpeed : kSpeed);
+  flyAlong(mFlightAngle * 180.0f / std::numbers::pi_v<float>, (mStateFlags & kReversed) != 0 ? -kSpeed : kSpeed);
   for (;;) {
     if (!isNearScreen() || (mStateFlags & kTouched) != 0) break;
     if (touchedTerrain()) {
@@ -90,7 +93,7 @@ bool cEshWorkT07::coMain(QEL_CO_PARAMS) {
         QelVec3 p;
         getTargetPlayerPos(p, true);
         const QelVec3& at = mObjController.mPosition;
-        flyAlong(std::atan2(p.x - at.x, p.y - at.y), kSpeed);
+        flyAlong(vectorToAngle(p - at), kSpeed);
       }
       // Deflected once: any further contact ends the shell.
       for (;;) {

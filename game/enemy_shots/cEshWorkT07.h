@@ -46,8 +46,8 @@ class cEshWorkT07 : public cEshWork {
   uint32_t mStateFlags = 0;
 
  private:
-  // Constant velocities of the x and y channels along the angle (radians,
-  // direction (sin a, cos a)); a negative speed flies the other way.
+  // Constant velocities of the x and y channels along the angle (degrees
+  // from +y toward +x); a negative speed flies the other way.
   void flyAlong(float angle, float speed);
   bool touchedTerrain() const;
   void endFlight();
