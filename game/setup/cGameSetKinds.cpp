@@ -10,6 +10,7 @@
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS02.h"
 #include "game/enemies_side/cEmWorkS03.h"
+#include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_top/cEmWorkT01.h"
@@ -44,6 +45,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10001, &cEmWorkS01::createFromSet},
     {0x10002, &cEmWorkS02::createFromSet},
     {0x10003, &cEmWorkS03::createFromSet},
+    {0x10004, &cEmWorkS04::createFromSet},
     {0x10005, &cEmWorkS05::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},

@@ -184,10 +184,63 @@ w::Package s05Package() {
   return p;
 }
 
+w::Package s04Package() {
+  // Cells 32 by 40: 0 the air pod (a round body under a rotor), 1 the air
+  // pod opened to fire, 2 the ground turret (a dome on a base), 3 the
+  // turret opened, 4 the flower, 5 the shell (a small glowing ball).
+  constexpr uint32_t kW = 32, kH = 40;
+  w::Package p = strip(kW, kH, 6, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kW, kH);
+    const bool open = l.cell == 1 || l.cell == 3;
+    if (l.cell == 5) {
+      const double r = std::sqrt(l.u * l.u + l.v * l.v * 0.64) * 4;
+      if (r > 1) return 0;
+      return argb(r < 0.5 ? 0xFFFFC0 : 0xFF60A0);
+    }
+    if (l.cell == 4) {
+      if (std::fabs(l.u) < 0.08 && l.v < 0.0) return argb(0x30A030);
+      const double r = std::sqrt(l.u * l.u + (l.v - 0.3) * (l.v - 0.3) * 1.5);
+      if (r < 0.2) return argb(0xF0F040);
+      return r < 0.3 + 0.2 * std::cos(6 * std::atan2(l.v - 0.3, l.u)) ? argb(0x60B0F0) : 0u;
+    }
+    if (l.cell <= 1) {
+      if (l.v > 0.75 && std::fabs(l.u) < 0.9) return std::fabs(l.v - 0.85) < 0.06 ? argb(0xC0C0C0) : 0u;
+      if (l.v > 0.45 && std::fabs(l.u) < 0.08) return argb(0x808080);
+      const double e = l.u * l.u / 0.6 + l.v * l.v / 0.3;
+      if (e > 1) return 0;
+      if (open && l.v < -0.2 && std::fabs(l.u) < 0.25) return argb(0xFF4040);
+      return argb(std::fabs(l.v) < 0.08 ? 0x404060 : 0x7070D0);
+    }
+    if (l.v < -0.7) return std::fabs(l.u) < 0.8 ? argb(0x505050) : 0u;
+    const double e = l.u * l.u / 0.55 + (l.v + 0.7) * (l.v + 0.7) / 0.9;
+    if (e > 1) return 0;
+    if (open && l.v > 0.0 && std::fabs(l.u) < 0.2) return argb(0xFF4040);
+    return argb(e > 0.8 ? 0x305030 : 0x60A060);
+  });
+  w::CellRects body{{{0, 0, 24, 24, 0}}, {{0, 0, 28, 28, 0}}};
+  p.cellRects = {body, body, body, body, body, {{{0, 0, 6, 6, 0}}, {{0, 0, 8, 8, 0}}}};
+  p.paletteGroups = {paletteGroup("Emv04_01.osp", {"Wait", "Damage", "Critical"})};
+  // The ground type stands on its position (the cell centre 20 above); the
+  // air and flower types' position is their centre.
+  p.tracks.push_back(cellTrack("Ground_Wait", {2, 2}, 20, false, 20));
+  p.tracks.push_back(cellTrack("Ground_Attack_Sign", {2, 3}, 10, true, 20));
+  p.tracks.push_back(cellTrack("Ground_Attack", {3, 3}, 20, false, 20));
+  p.tracks.push_back(cellTrack("Ground_Attack_Back", {3, 2}, kSideShortTrack / 2, true, 20));
+  p.tracks.push_back(cellTrack("Air_Wait", {0, 0}, 20, false, 0));
+  p.tracks.push_back(cellTrack("Air_Up", {0, 0}, 10, false, 0));
+  p.tracks.push_back(cellTrack("Air_Attack_Sign", {0, 1}, 10, true, 0));
+  p.tracks.push_back(cellTrack("Air_Attack", {1, 1}, 20, false, 0));
+  p.tracks.push_back(cellTrack("Air_Attack_Back", {1, 0}, kSideShortTrack / 2, true, 0));
+  p.tracks.push_back(cellTrack("Flower_Wait", {4, 4}, 20, false, 0));
+  p.tracks.push_back(cellTrack("Shell", {5, 5}, 8, false, 0));
+  return p;
+}
+
 bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kS01Package, w::writePackage(s01Package()), error) &&
          put(ctx, "osb", kS02Package, w::writePackage(s02Package()), error) &&
          put(ctx, "osb", kS03Package, w::writePackage(s03Package()), error) &&
+         put(ctx, "osb", kS04Package, w::writePackage(s04Package()), error) &&
          put(ctx, "osb", kS05Package, w::writePackage(s05Package()), error);
 }
 

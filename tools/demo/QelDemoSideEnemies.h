@@ -4,7 +4,8 @@
 // facing; its sprite turns with its surface); "Emv02_01.osb", the hopping
 // shooter S02 with its flower cover, shell and muzzle flash;
 // "Emv03_01.osb", the bubble blower S03 whose raised guard carries a guard
-// rectangle; "Emv05_01.osb", the hopping walker S05 and its flower form.
+// rectangle; "Emv04_01.osb", S04's air pod, ground turret, flower and
+// shell; "Emv05_01.osb", the hopping walker S05 and its flower form.
 // Every body cell carries an attack rectangle (contact damage) and a
 // defence rectangle of its size.
 #include <string>
@@ -17,6 +18,7 @@ namespace qeldemo {
 inline constexpr const char* kS01Package = "Emv01_01.osb";
 inline constexpr const char* kS02Package = "Emv02_01.osb";
 inline constexpr const char* kS03Package = "Emv03_01.osb";
+inline constexpr const char* kS04Package = "Emv04_01.osb";
 inline constexpr const char* kS05Package = "Emv05_01.osb";
 // The lengths of the one-shot tracks.
 inline constexpr float kSideShortTrack = 12.0f;
@@ -25,6 +27,7 @@ inline constexpr float kSideLongTrack = 20.0f;
 qelosbwriter::Package s01Package();
 qelosbwriter::Package s02Package();
 qelosbwriter::Package s03Package();
+qelosbwriter::Package s04Package();
 qelosbwriter::Package s05Package();
 bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error);
 
