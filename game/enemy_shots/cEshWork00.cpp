@@ -18,6 +18,7 @@
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffWork00.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cGmkWork15.h"
 
 QEL_DEFINE_DTI(cEshWork00, cEshWork)
 
@@ -258,8 +259,9 @@ bool cEshWork00::isDeflectedByGimmick(cActWork& shot) {
   std::vector<cEmWork*> works;
   if (cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies)) enemies->getEmWorkList(works);
   for (cEmWork* work : works) {
-    if (work->getType() != kWorkKindEnemy || work->mWorkDef != kDeflectorDef) continue;
-    if (work->mWorkFlags != kDeflectorIntact) continue;
+    // Only an intact cuttable barrier deflects.
+    const cGmkWork15* barrier = cGmkWork15::dtiCast(work);
+    if (barrier == nullptr || barrier->mState != cGmkWork15::kOn) continue;
     QelTSharedPointer<QelObjAdjust> body = work->getObjAdjust();
     if (!body) continue;
     const QelObjAdjust::Box& b = body->mBox;

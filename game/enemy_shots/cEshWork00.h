@@ -46,10 +46,6 @@ class cEshWork00 : public cEshWork {
   static constexpr uint32_t kContactBits = 0xffu;
   static constexpr uint32_t kHorizontalContact = 0x33u;
   static constexpr uint32_t kVerticalContact = 0xccu;
-  // The gimmick that deflects shells: work kind 1, definition word 0x500,
-  // state word 1 while intact (2 once broken).
-  static constexpr uint32_t kDeflectorDef = 0x500;
-  static constexpr uint32_t kDeflectorIntact = 1;
 
   // The standard hit settings of side-view and top-view firers.
   static const cEshHitSetting kSideHitSetting;

@@ -17,6 +17,7 @@
 #include "game/effects/cEffWork00.h"
 #include "game/enemy_shots/cEshWork00.h"
 #include "game/flow/cGameManager.h"
+#include "game/gimmicks/cGmkWork15.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tests/game/support/TestPlayer.h"
 #include "tools/demo/QelDemoBattle.h"
@@ -51,19 +52,12 @@ struct Firer : cEmWork {
   std::vector<Sound> sounds;
 };
 
-// The stand-in for the deflecting gimmick: an enemy-kind work with
-// definition word 0x500, a 16 by 16 solid body centred on `at` and the
-// state word (1 intact, 2 broken).
-struct Deflector : cEmWork {
-  Deflector(const QelVec3& at, uint32_t state) {
-    setWorkDef(cEshWork00::kDeflectorDef);
-    mWorkFlags = state;
-    mAdjustControl->createObjAdjust(nullptr, {at.x, at.y, 16, 16}, kSolid, {});
-  }
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) QEL_CO_YIELD();
-    QEL_CO_END();
+// The deflecting gimmick: a vertical three-cell cuttable barrier centred on
+// `at`, in the given state (intact, or broken from the start).
+struct Deflector : cGmkWork15 {
+  Deflector(const QelVec3& at, int32_t state) : cGmkWork15(kVertical, 3, 0, 0) {
+    setPosition(at.x, at.y, at.z);
+    mState = state;
   }
 };
 

@@ -147,7 +147,7 @@ TEST_F(EnemyShellTest, ATopViewShellStartsWhereTheWallStopsTheMoveFromItsFirer) 
 TEST_F(EnemyShellTest, AnIntactGimmickTurnsTheShellOnceTowardThePlayer) {
   openStage({4});  // a wall from x 64 to 80, behind the shell
   playerAt({30, 100, 0});
-  QelTSharedPointer<Deflector> gimmick = place(new Deflector({240, 100, 0}, cEshWork00::kDeflectorIntact), 6);
+  QelTSharedPointer<Deflector> gimmick = place(new Deflector({240, 100, 0}, cGmkWork15::kOn), 6);
   cEshWork00* shell = make(block({200, 100, 0}, 3.0f));
   ASSERT_GT(until([&] { return pos(shell).x < 200.0f; }, 30), 0) << "turned back";
   auto* move = cBaseAngleMoveControl::dtiCast(shell->getMoveControl());
@@ -160,14 +160,14 @@ TEST_F(EnemyShellTest, AnIntactGimmickTurnsTheShellOnceTowardThePlayer) {
   EXPECT_LT(pos(shell).x, 100.0f);
 }
 
-TEST_F(EnemyShellTest, ABrokenGimmickEndsTheShellAtOnce) {
+TEST_F(EnemyShellTest, ABrokenGimmickNeitherTurnsNorStopsTheShell) {
   openStage();
   playerAt({30, 100, 0});
-  QelTSharedPointer<Deflector> gimmick = place(new Deflector({240, 100, 0}, 2), 6);
+  QelTSharedPointer<Deflector> gimmick = place(new Deflector({240, 100, 0}, cGmkWork15::kBroken), 6);
   cEshWork00* shell = make(block({200, 100, 0}, 3.0f));
-  ASSERT_GT(until([&] { return shown(shell) == hashName("Shell_S_End"); }, 30), 0);
-  EXPECT_GT(pos(shell).x, 220.0f);
-  EXPECT_LT(pos(shell).x, 236.0f);
+  frames(30);
+  EXPECT_GT(pos(shell).x, 260.0f) << "through the open barrier";
+  EXPECT_EQ(shown(shell), hashName("Shell_S")) << "still flying";
 }
 
 TEST_F(EnemyShellTest, WithoutAnEndTrackTheShellGoesInTheFirstStepOfItsEnd) {

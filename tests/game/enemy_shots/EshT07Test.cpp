@@ -30,7 +30,7 @@ class EshT07Test : public EnemySceneTest {
     held.emplace_back(s);
     return s;
   }
-  QelTSharedPointer<Deflector> gimmick(const QelVec3& at, uint32_t state) {
+  QelTSharedPointer<Deflector> gimmick(const QelVec3& at, int32_t state) {
     return QelTSharedPointer<Deflector>(place(new Deflector(at, state), 6));
   }
   static bool ending(const cEshWorkT07* s) { return track(s->mSeq.get()) == hashName("Shell_S_End"); }
@@ -57,18 +57,18 @@ TEST_F(EshT07Test, ItFliesStraightAt3EndsAtAWallAndGoesAfterItsEndTrack) {
   EXPECT_EQ(pos(s).x, stopped) << "the end animation plays in place";
 }
 
-TEST_F(EshT07Test, AnIntactGimmickTurnsItOnceTowardThePlayerAndABrokenOneEndsIt) {
+TEST_F(EshT07Test, AnIntactGimmickTurnsItOnceTowardThePlayerAndABrokenOneLetsItThrough) {
   struct Case {
     const char* what;
-    uint32_t state;
+    int32_t state;
     bool turns;
   };
-  for (const Case& c : {Case{"intact", cEshWork00::kDeflectorIntact, true}, Case{"broken", 2, false}}) {
+  for (const Case& c : {Case{"intact", cGmkWork15::kOn, true}, Case{"broken", cGmkWork15::kBroken, false}}) {
     openTop();
     playerAt({30, 100, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
     QelTSharedPointer<Deflector> far = gimmick({240, 100, 0}, c.state);
     // A second intact gimmick on the way back.
-    QelTSharedPointer<Deflector> near = gimmick({120, 100, 0}, cEshWork00::kDeflectorIntact);
+    QelTSharedPointer<Deflector> near = gimmick({120, 100, 0}, cGmkWork15::kOn);
     cEshWorkT07* s = shell({200, 100, 0}, kRight);
     if (c.turns) {
       ASSERT_GT(until([&] { return vx(s) < 0.0f; }, 30), 0) << c.what;
@@ -78,9 +78,9 @@ TEST_F(EshT07Test, AnIntactGimmickTurnsItOnceTowardThePlayerAndABrokenOneEndsIt)
       EXPECT_GT(pos(s).x, 128.0f) << "the second gimmick ends it: no second turn";
       EXPECT_LT(pos(s).x, 140.0f);
     } else {
-      ASSERT_GT(until([&] { return ending(s); }, 30), 0) << c.what;
-      EXPECT_GT(pos(s).x, 220.0f);
-      EXPECT_LT(pos(s).x, 236.0f);
+      frames(20);
+      EXPECT_GT(pos(s).x, 250.0f) << c.what << ": through the open barrier";
+      EXPECT_FALSE(ending(s));
       EXPECT_GE(vx(s), 0.0f) << "never turned";
     }
     for (const cEshWorkT07::SPtr& h : held) h->setKill(true);
@@ -101,7 +101,7 @@ TEST_F(EshT07Test, TouchingATargetEndsItAtOnceEvenAfterATurn) {
     openTop();
     cTestPlayer* p = playerAt({c.playerX, 92, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
     QelTSharedPointer<Deflector> g;
-    if (c.gimmickAhead) g = gimmick({240, 100, 0}, cEshWork00::kDeflectorIntact);
+    if (c.gimmickAhead) g = gimmick({240, 100, 0}, cGmkWork15::kOn);
     cEshWorkT07* s = shell({200, 100, 0}, kRight);
     ASSERT_GT(until([&] { return (s->mStateFlags & cEshWorkT07::kTouched) != 0; }, 80), 0) << c.what;
     frames(1);
