@@ -26,6 +26,7 @@
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork15.h"
+#include "game/gimmicks/cGmkWork18.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGmkWorkfc.h"
@@ -61,6 +62,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60500, &cGmkWork15::createFromSet},
+    {0x6001E, &cGmkWork18::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},
     {0x6000A, &cGmkWork05::createFromSet},
     {0x6002C, &cGmkWork05::createFromSet},

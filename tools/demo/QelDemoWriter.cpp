@@ -29,6 +29,7 @@
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoSubWeapons.h"
 #include "tools/demo/QelDemoStage.h"
+#include "tools/demo/QelDemoStageGimmicks.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWindows.h"
@@ -78,6 +79,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeBs01MinionData(ctx, error)) return false;
   if (!writePlaceholderData(ctx, error)) return false;
   if (!writeSubWeaponData(ctx, error)) return false;
+  if (!writeStageGimmickData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

@@ -12,10 +12,11 @@
 #include "game/gimmicks/cGmkWork15.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/gimmicks/GimmickActors.h"
+#include "tools/demo/QelDemoStageGimmicks.h"
 
 namespace {
 
-constexpr float kTrackLength = 10;
+constexpr float kTrackLength = qeldemo::kBarrierPhaseFrames;
 
 // A player-side attacker of one 16-pixel rectangle at its position.
 struct Blade : HitRects<cHitWork> {
@@ -32,12 +33,7 @@ class GmkWork15Test : public GmkTest {
  protected:
   void SetUp() override {
     GmkTest::SetUp();
-    std::vector<std::string> tracks;
-    for (const char* o : {"Yoko", "Tate"})
-      for (const char* l : {"3code", "5code", "8code"})
-        for (const char* p : {"on", "Cut", "Revive", "Break", "off"})
-          tracks.push_back(std::string(o) + "_" + l + "_" + p);
-    addPackage("Set15_01.osb", movingPackage(tracks, kTrackLength));
+    addPackage("Set15_01.osb", qeldemo::barrierPackage());
     startStageScroll();
     player = actor(new TestPlayer);
     player->moveTo(380, 200);

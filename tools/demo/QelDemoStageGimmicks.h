@@ -1,0 +1,36 @@
+#pragma once
+// The stage gimmicks' packages, drawn by code: "Set02_01.osb" (the four rock
+// formations, their hit flashes, their pieces and the debris), "Set03_01.osb"
+// (the crystal blocks of the four shapes with their cores, shades, broken
+// bodies, shock wave and shards), "Set11_01.osb" (the burners, their
+// ignition, the flame head and its segments, with the palette group
+// "Set11_01.osp"), "Set15_01.osb" (the barrier's thirty tracks) and
+// "Set18_01.osb" (the push block's stages and debris). The one-shot tracks'
+// lengths are the constants below.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+// Frames of the one-shot tracks.
+inline constexpr float kRockHitFrames = 8;
+inline constexpr float kCrystalShockFrames = 16;
+inline constexpr float kBurnerIgniteFrames = 12, kFlameOnFrames = 6, kFlameOffFrames = 6;
+inline constexpr float kBarrierPhaseFrames = 12;
+inline constexpr float kPushBlockStageFrames = 20;
+
+qelosbwriter::Package rockFormationPackage();
+qelosbwriter::Package crystalBlockPackage();
+qelosbwriter::Package fireShooterPackage();
+qelosbwriter::Package barrierPackage();
+qelosbwriter::Package pushBlockPackage();
+// The five files as written, by name.
+std::vector<std::pair<std::string, qelosbwriter::Package>> stageGimmickPackages();
+// Files them in the data folder.
+bool writeStageGimmickData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
