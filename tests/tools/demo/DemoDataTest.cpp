@@ -122,8 +122,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // own; the talk's eighteen further portraits, the second pilot's map
   // parts, the take-off music on demand; the eleven stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
-  // panel package and its table.
-  EXPECT_EQ(files, 383);
+  // panel package and its table; the five stage gimmicks' packages.
+  EXPECT_EQ(files, 388);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
