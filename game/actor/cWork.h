@@ -83,6 +83,9 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   bool isKeyHold(int32_t key);
   bool isKeyInput(int32_t key);
   bool isKeyRepeat(int32_t key);
+  // Whether this is a top-view pilot on foot whose energy guard, owned
+  // (game flag 317), is recharging; every other work answers false.
+  virtual bool isEnergyGuardEmpty() { return false; }
   bool hasTweenChannel(int32_t channel) const { return mObjController.mMotions.count(channel) != 0; }
   // Motion channels of the object controller (0 to 2: position x, y, z).
   // The entry becomes (velocity, acceleration, 0, duration); the duration

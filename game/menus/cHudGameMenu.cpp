@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/object/QelDTI.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/pause_screen/cHudWorkPauseMenuBase.h"
@@ -60,12 +59,4 @@ void cHudGameMenu::addResources(std::vector<QelString>& list, int32_t pilotSet, 
                                     "Addon:1:Sub_Pl03_Parts.osb"
                                   : "Addon:1:Sub_Pl03_Skalre_En.osb|Addon:1:Sub_Pl03_GiantPibbo_En.osb|"
                                     "Addon:1:Sub_Pl03_Parts.osb");
-}
-
-QelObjectBase* cHudWorkPoseMenuBase::dtiCast(QelObjectBase* object) {
-  if (!object) return nullptr;
-  constexpr uint32_t kName = hashName("cHudWorkPoseMenuBase");
-  for (const QelDTI* t = object->getDTI(); t; t = t->getParent())
-    if (t->getNameHash() == kName) return object;
-  return nullptr;
 }

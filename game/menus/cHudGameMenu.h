@@ -43,14 +43,3 @@ class cHudGameMenu : public cHudWork {
   uint8_t mPage = 0;
   uint8_t mDone = 0;
 };
-
-// The pause menus reach their sub-screen hosts through this cast. It tests
-// the type records by name, so it needs nothing of the host class: the
-// sub-screens' host base registers under this name and takes the place of
-// this declaration, and until it does the cast answers null.
-class cHudWorkPoseMenuBase {
- public:
-  // The object when its class or an ancestor is registered under this
-  // class's name; null otherwise and for null.
-  static QelObjectBase* dtiCast(QelObjectBase* object);
-};

@@ -54,21 +54,9 @@ cPshWorkT02Control::~cPshWorkT02Control() = default;
 
 int32_t cPshWorkT02Control::getSubWeaponIndex(int32_t entry) { return entry >= 9 && entry <= 16 ? entry - 9 : kNoIndex; }
 
-int32_t cPshWorkT02Control::getSubWeaponMaxAmmo(int32_t index) {
-  switch (index) {
-    case 1:
-    case 5:
-      return 8;
-    case 2:
-    case 6:
-      return 4;
-    case 3:
-      return 6;
-    case 4:
-      return 3;
-    default:
-      return 10;
-  }
+int32_t getSubWeaponAmmoMax(int32_t id) {
+  constexpr int32_t kMax[cGameManager::kPilotSubWeaponCount] = {10, 8, 4, 6, 3, 8, 4, 10};
+  return id >= 0 && id < cGameManager::kPilotSubWeaponCount ? kMax[id] : 10;
 }
 
 int32_t cPshWorkT02Control::shortcutIndex(int32_t slot) const {

@@ -18,6 +18,11 @@ class cPshWorkT02CometBarrier;
 class cPshWorkT02Torch;
 class cPshWorkT02F_Striker;
 
+// The most ammunition a top-view sub weapon holds: 10, 8, 4, 6, 3, 8, 4, 10
+// by sub-weapon id; 10 for any other id. The pilot's stocks and the pause
+// sub-screen's counts share it.
+int32_t getSubWeaponAmmoMax(int32_t id);
+
 class cPshWorkT02Control : public cPshWorkTopControlBase {
   QEL_DECLARE_DTI(cPshWorkT02Control)
  public:
@@ -61,8 +66,6 @@ class cPshWorkT02Control : public cPshWorkTopControlBase {
 
   // Shortcut entries 9 to 16 give indexes 0 to 7; anything else none.
   static int32_t getSubWeaponIndex(int32_t entry);
-  // 10, 8, 4, 6, 3, 8, 4, 10 by index; 10 for any other value.
-  static int32_t getSubWeaponMaxAmmo(int32_t index);
 
   // While key B is held: acts on the press frame only. Always 0.
   int32_t fire(cWork* pilot);

@@ -103,7 +103,7 @@ void cPlTDorran::setupCharacter() {
     mSubWeapon->mMaxType = mSubWeapon->getTypeCount() - 1;
     for (int32_t i = 0; i < kSubWeaponCount; ++i) {
       cPshBulletNumControl& ammo = mSubWeapon->mAmmo[i];
-      ammo.mMax = cPshWorkT02Control::getSubWeaponMaxAmmo(i);
+      ammo.mMax = getSubWeaponAmmoMax(i);
       // A stored count above the capacity (a damaged save) is the capacity.
       ammo.mCount = game != nullptr ? std::min<int32_t>(game->pilotSubWeaponAmmo(i), ammo.mMax) : 0;
     }

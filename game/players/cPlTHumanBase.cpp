@@ -190,6 +190,13 @@ void cPlTHumanBase::getCenterPos(QelVec3& out) {
 void cPlTHumanBase::getForwardVec(QelVec3& out) { out = get8DirVector(mFacingDir); }
 void cPlTHumanBase::getFacingVec(QelVec3& out) { out = get8DirVector(mFacingDir); }
 
+bool cPlTHumanBase::isEnergyGuardEmpty() {
+  // Flag 317 is the guard's ownership; the guard holds only its recharge
+  // timer, above 0 while it recharges.
+  constexpr int32_t kGuardOwnedFlag = 317;
+  return mEnergyGuard && mEnergyGuard->mTimer > 0.0f && checkGameFlag(kGuardOwnedFlag);
+}
+
 uint8_t* cPlTHumanBase::getHpRef() {
   cGameManager* game = getGameManager();
   return game != nullptr ? &game->mGameRecord[kRecordPilotHp] : nullptr;

@@ -216,6 +216,7 @@ class cPlTHumanBase : public cPlWork, public cTHumanCounterPoints {
   void checkFloorDamage() override;
   uint8_t* getHpRef() override;
   bool isEnergyGuardReady() override { return mEnergyGuard && mEnergyGuard->mTimer <= 0.0f; }
+  bool isEnergyGuardEmpty() override;
   // The counter-point shells give their points to the special gauge.
   void giveCounterPoints(float amount) override { addSpecialGauge(amount); }
 

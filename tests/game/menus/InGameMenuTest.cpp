@@ -17,6 +17,7 @@
 #include "game/menus/cHudPauseMenu.h"
 #include "game/menus/cHudTextBase.h"
 #include "game/pause_screen/cHudWorkPauseMenuBase.h"
+#include "game/pause_screen/cHudWorkPoseMenuBase.h"
 #include "tests/game/menus/FrontMenuEnv.h"
 #include "tools/objseq/QelGfxDataWriters.h"
 

@@ -23,7 +23,7 @@ TEST_F(TopSubWeapon, ShortcutEntriesAndTypesGiveTheirIndexesAndNoneOutsideThem) 
   EXPECT_EQ(S::getSubWeaponIndex(16), 7);
   EXPECT_EQ(S::getSubWeaponIndex(17), S::kNoIndex);
   const int32_t caps[9] = {10, 8, 4, 6, 3, 8, 4, 10, 10};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(S::getSubWeaponMaxAmmo(i), caps[i]) << i;
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(getSubWeaponAmmoMax(i), caps[i]) << i;
   armed(S::kSearch);
   game->mGameRecord[cPlShortcut::kTopViewTable] = 9 + S::kReactiveComet;
   sub()->mMaxType = S::kFlashSphere;

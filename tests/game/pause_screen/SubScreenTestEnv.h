@@ -1,0 +1,191 @@
+#pragma once
+// Fixture of the pause sub-screen's tests: the menu fixture with the
+// sub-screen's packages filed under their names. One package serves every
+// character's column: it holds every track and node the panels name, the
+// anchors and text nodes at known places, and the animated tracks at known
+// lengths; the picture tracks' "Root" carries no place of its own, so the
+// monitor's slide is what moves it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/flow/cGameManager.h"
+#include "game/pause_screen/windows/cSubScreenParts.h"
+#include "tests/game/menus/MenuTestEnv.h"
+
+namespace subtest {
+
+namespace w = qelosbwriter;
+using menutest::standing;
+
+constexpr float kTextInLength = 6, kTextOutLength = 6;
+constexpr float kMenuInLength = 10, kMenuOutLength = 8, kMonitorInLength = 6;
+constexpr float kFadeLength = 3, kBlinkLength = 20;
+
+inline std::string numbered(const char* prefix, int n) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%s%02d", prefix, n);
+  return s;
+}
+
+// Where the anchors stand on "Cursor_Null".
+inline float mainAnchorY(int row) { return 80.0f - 16.0f * float(row); }
+inline float subAnchorY(int line) { return 80.0f - 20.0f * float(line); }
+inline float counterAnchorY(int p) { return 80.0f - 20.0f * float(p); }
+inline float keyAnchorY(int p) { return -40.0f - 20.0f * float(p / 2); }
+inline float extraAnchorY(int p) { return -40.0f - 20.0f * float(p); }
+// The monitor's page places on "Monitor_Null".
+constexpr float kPagePos[5][2] = {{0, 0}, {-20, 10}, {-20, -10}, {20, 10}, {20, -10}};
+
+inline std::vector<w::Node> anchorNodes() {
+  std::vector<w::Node> n;
+  for (int i = 0; i < 8; ++i) n.push_back(standing(numbered("g_", i + 1), -100, mainAnchorY(i)));
+  for (int i = 0; i < 5; ++i) n.push_back(standing(numbered("s_", i + 1), 0, subAnchorY(i)));
+  for (int i = 0; i < 3; ++i) n.push_back(standing(numbered("c_", i + 1), 100, counterAnchorY(i)));
+  for (int i = 0; i < 6; ++i) n.push_back(standing(numbered("k_", i + 1), 60.0f + 20.0f * float(i % 2), keyAnchorY(i)));
+  for (int i = 0; i < 3; ++i) n.push_back(standing(numbered("e_", i + 1), 140, extraAnchorY(i)));
+  return n;
+}
+
+// Every node the panels hang sequences on; `skip` leaves one out.
+inline std::vector<w::Node> textNodes(float length, const std::string& skip = "") {
+  std::vector<std::string> names = {"gun", "sub", "counter", "key", "extra", "main", "Shortcut", "Shortcut1",
+                                    "ZL_frame", "ZR_frame", "ZL_Icon", "ZR_Icon", "Pilot_Null", "m_text01", "m_icon01"};
+  for (int i = 1; i <= 8; ++i) names.push_back(numbered("g_text", i)), names.push_back(numbered("g_icon", i));
+  for (int l = 1; l <= 5; ++l) {
+    names.push_back(numbered("s_text", l));
+    names.push_back(numbered("s_icon", l));
+    for (int k = 1; k <= 5; ++k) names.push_back(numbered((numbered("", l) + "_").c_str(), k));
+  }
+  for (int i = 1; i <= 3; ++i) names.push_back(numbered("c_text", i)), names.push_back(numbered("c_icon", i));
+  for (int i = 1; i <= 6; ++i) names.push_back(numbered("k_icon", i));
+  for (int i = 1; i <= 3; ++i) names.push_back(numbered("e_icon", i));
+  std::vector<w::Node> nodes;
+  float y = 0;
+  for (const std::string& n : names)
+    if (n != skip) nodes.push_back(standing(n, 10, y += 1, length));
+  return nodes;
+}
+
+inline std::vector<std::string> stillTracks() {
+  std::vector<std::string> t = {
+      "Gun", "Sub", "Counter", "Key", "Extra", "Main", "Shortcut", "shortcut", "Gun_Select", "Sub_Select",
+      "Counter_Select", "Key_Select", "Extra_Select", "Main_Select", "Cursor_Select", "Cursor_Change",
+      "Cursor_Change_Select", "Cursor_Icon", "En_Frame", "Slash", "Button_ZL", "Button_ZR", "Bg_Anime",
+      "KeyRifle", "Icon_Frame", "Dorran_Sub", "Dorran_Axl", "Dorran_Counter", "Dorran_KeyEx", "G-Vantor",
+      "G-Vantor_Main", "G-Vantor_Sub", "G-Vantor_Maneuver", "G-Vantor_Passenger", "Lisme_Main", "Lisme_Counter",
+      "Lisme_KeyEx", "I-Hix", "Unchained.D.D.F"};
+  for (const char* n : {"G-Vollan", "Stinger", "Splasher", "Persister", "Absorber", "Whip", "Ex-Charge", "Wide",
+                        "Grenade", "Search", "Torch", "F-Sphere", "F-Striker", "R-Comet", "A-comet", "A-Changer",
+                        "R-Striker", "S-Attacker", "B-Reflector"})
+    t.push_back(n);
+  for (int d = 0; d <= 9; ++d) t.push_back(std::to_string(d));
+  return t;
+}
+
+// The track plays `length` frames on one node.
+inline w::Track timed(const std::string& name, float length) { return {name, length, {standing("t", 0, 0, length)}}; }
+// A picture track: "Root" with a cell and no place.
+inline w::Track picture(const std::string& name, float length) {
+  w::Node root;
+  root.name = "Root";
+  root.tracks = {{w::kCell, {{0, w::kStep, 0}, {length + 1, w::kStep, 0}}}};
+  return {name, length, {root}};
+}
+
+// The characters' package; a node named in `skip` is missing from the text
+// tracks.
+inline w::Package characterPackage(const std::string& skip = "") {
+  std::vector<w::Track> tracks;
+  tracks.push_back({"Cursor_Null", 1, anchorNodes()});
+  tracks.push_back({"Cursor-Null", 1, anchorNodes()});
+  tracks.push_back({"Text_Null", 1, textNodes(1, skip)});
+  tracks.push_back({"Text_In", kTextInLength, textNodes(kTextInLength, skip)});
+  tracks.push_back({"Text_Out", kTextOutLength, textNodes(kTextOutLength, skip)});
+  for (const std::string& t : stillTracks()) tracks.push_back(timed(t, 1));
+  tracks.push_back(timed("Base_Menu_In01", kMenuInLength));
+  tracks.push_back(timed("Base_Menu_Out", kMenuOutLength));
+  tracks.push_back(timed("Base_Menu_In02", kMonitorInLength));
+  tracks.push_back(timed("Button_ZL_Anime", kBlinkLength));
+  tracks.push_back(timed("Button_ZR_Anime", kBlinkLength));
+  for (const char* t : {"KeyRifle_In", "KeyRifle_Out", "Dorran_Sub_dark", "Dorran_Axl_dark", "Dorran_Counter_dark",
+                        "Dorran_KeyEx_dark"})
+    tracks.push_back(timed(t, kFadeLength));
+  tracks.push_back(picture("Dorran", 1));
+  tracks.push_back(picture("Dorran_In", kFadeLength));
+  tracks.push_back(picture("Dorran_Out", kFadeLength));
+  std::vector<w::Node> places;
+  const char* pages[5] = {"Root", "Sub", "Sub_Axl", "Counter", "KeyEx"};
+  for (int p = 0; p < 5; ++p) places.push_back(standing(pages[p], kPagePos[p][0], kPagePos[p][1]));
+  tracks.push_back({"Monitor_Null", 1, places});
+  return menutest::package(tracks);
+}
+
+inline w::Package iconPackage() {
+  std::vector<w::Track> tracks;
+  for (const char* t : {"G-VOLLAN", "STINGER", "SPLASHER", "PERSISTER", "ABSORBER", "WHIP", "EX-CHARGE", "WIDE",
+                        "GRENADE", "SEARCH", "TORCH", "F-SPHERE", "F-STRIKER", "R-COMET", "A-COMET", "A-CHANGER",
+                        "R-STRIKER", "S-ATTACKER", "B-REFLECTOR", "Equipment_Icon", "Key_Icon", "Base_Icon",
+                        "KeyRifle_Icon", "X_Icon", "Shortcut_Icon", "Zudrel_Icon", "Coin_Icon", "Oyla_Icon",
+                        "Grass_Icon", "Pellit_Icon", "Booster_Icon", "G-CRUSHER", "I-HIX_E", "UNCHAINEDDF_E"})
+    tracks.push_back(timed(t, 1));
+  for (int i = 1; i <= 8; ++i) tracks.push_back(timed(numbered("", i) + "_Icon", 1));
+  return menutest::package(tracks);
+}
+
+}  // namespace subtest
+
+class SubScreenTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    using namespace subtest;
+    // The test application's language may be any: every row of the table.
+    const w::Package character = characterPackage(mSkipNode);
+    for (int32_t row : {0, 1})
+      for (int32_t column = 0; column < 4; ++column) addPackage(subScreenPackageTable[row][column], character);
+    addPackage("Icon_Weapon.osb", iconPackage());
+    addPackage("Sub_Pl01_Parts.osb", menutest::package({timed("Base_01", 1), timed("Base_Top01_In", 1)}));
+    addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1)}));
+    startScene();
+    frames(1);
+  }
+  void TearDown() override {
+    if (cGameManager* g = getGameManager()) {
+      std::fill(std::begin(g->mGameRecord), std::end(g->mGameRecord), uint8_t(0));
+      g->clearGameFlags();
+    }
+    MenuTest::TearDown();
+  }
+
+  static cGameManager& game() { return *getGameManager(); }
+  static void setFlags(std::initializer_list<int32_t> flags) {
+    for (int32_t f : flags) game().setGameFlag(f, true);
+  }
+
+  // A host for panels: a plain element on layer 18.
+  cHudWork* host() {
+    if (!mHost) mHost = place(new cHudWork, 18);
+    return mHost;
+  }
+  cHudWork* mHost = nullptr;
+  // A node the characters' text tracks leave out (constructors set it).
+  std::string mSkipNode;
+};
+
+// The node of the holder's current track the sequence hangs from.
+inline bool hangsOn(const QelObjSeq* seq, QelObjSeq* holder, const char* node) {
+  QelObjSeq::QelNode* n = holder ? holder->findNode(hashName(node)) : nullptr;
+  return seq && n && seq->mParams.mParent == &n->mParams;
+}
+inline bool shown(const QelObjSeq* s) { return s && s->mParams.mVisible != 0; }
+inline bool plays(const QelObjSeq* s, const char* track) { return s && s->trackHash() == hashName(track); }
+// The first three colour factors in units of 1/255, rounded.
+inline std::vector<int> colorOf(const QelObjSeq* s) {
+  if (!s) return {};
+  std::vector<int> c;
+  for (int i = 0; i < 3; ++i) c.push_back(static_cast<int>(s->mParams.mLocalColor[i] * 255.0f + 0.5f));
+  return c;
+}
