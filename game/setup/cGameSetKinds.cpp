@@ -13,6 +13,7 @@
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS09.h"
+#include "game/enemies_side/cEmWorkS12.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT03.h"
@@ -50,6 +51,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10004, &cEmWorkS04::createFromSet},
     {0x10005, &cEmWorkS05::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
+    {0x10012, &cEmWorkS12::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
     {0x10103, &cEmWorkT03::createFromSet},

@@ -157,6 +157,7 @@ w::Package enemyShellPackage() {
   p.tracks.push_back(shotTrack("Shell_Long", 3));
   p.tracks.push_back(sparkTrack("Shell_Long_End", 4, 2.0f));
   p.tracks.push_back(sparkTrack("MuzzleFlash", 5, 1.5f));
+  p.tracks.push_back(shotTrack("Shell_Bomb", 1));
   return p;
 }
 

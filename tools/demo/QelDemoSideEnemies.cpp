@@ -236,12 +236,61 @@ w::Package s04Package() {
   return p;
 }
 
+w::Package s12Package() {
+  // Cells 40 by 40: 0 to 3 the wheel a quarter turn apart, 4 the N body
+  // (a round shield over a cannon), 5 the S body (a taller shield), 6 the
+  // cannon raised, 7 the shield split open. The body's front carries a guard
+  // rectangle except when split.
+  constexpr uint32_t kC = 40;
+  w::Package p = strip(kC, kC, 8, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    if (l.cell < 4) {
+      const double r = std::sqrt(l.u * l.u + l.v * l.v);
+      if (r > 0.45) return 0;
+      const double spoke = std::fmod(std::atan2(l.v, l.u) / 3.14159265 * 2 + 4 - l.cell * 0.25, 1.0);
+      if (r < 0.1) return argb(0xE0E0E0);
+      return argb(r > 0.35 ? 0x303030 : (spoke < 0.15 ? 0xC0C0C0 : 0x606060));
+    }
+    const bool split = l.cell == 7;
+    const double tall = l.cell == 5 ? 0.95 : 0.75;
+    if (!split && l.u > 0.35 && l.u < 0.6 && std::fabs(l.v) < tall) return argb(0xB0B8D0);  // the shield
+    if (split && l.u > 0.35 && l.u < 0.6 && std::fabs(l.v) > 0.45 && std::fabs(l.v) < tall + 0.1)
+      return argb(0xB0B8D0);
+    if (l.cell == 6 && l.u > -0.1 && l.u < 0.3 && l.v > 0.3 && l.v < 0.85) return argb(0x404040);  // cannon up
+    const double e = l.u * l.u / 0.25 + l.v * l.v / 0.4;
+    if (e > 1) return 0;
+    if (l.u > 0.05 && l.u < 0.2 && l.v > 0.1 && l.v < 0.25) return argb(0xFF3030);
+    return argb(split ? 0xD06030 : 0x6070A0);
+  });
+  const w::CellRects wheel{{{0, 0, 16, 16, 0}}, {{0, 0, 18, 18, 0}}};
+  w::CellRects body{{{0, 0, 20, 28, 0}}, {{0, 0, 24, 30, 0}}};
+  body.list2.push_back({10, 0, 8, 34, kGuardAttr});
+  const w::CellRects split{{{0, 0, 20, 28, 0}}, {{0, 0, 24, 30, 0}}};
+  p.cellRects = {wheel, wheel, wheel, wheel, body, body, body, split};
+  p.paletteGroups = {paletteGroup("Emv12_01.osp", {"Wait", "Damage", "Critical"})};
+  // The wheel is posed a quarter turn a frame; the body rides 24 above the
+  // feet, over the wheel.
+  p.tracks.push_back(cellTrack("Wheel", {0, 1, 2, 3}, 1, false, 9));
+  for (const char* v : {"N", "S"}) {
+    const uint32_t rest = v[0] == 'N' ? 4 : 5;
+    const std::string prefix = std::string(v) + "_";
+    p.tracks.push_back(cellTrack(prefix + "Wait", {rest, rest}, 20, false, 24));
+    p.tracks.push_back(cellTrack(prefix + "Attack_Sign", {rest, 6}, 10, true, 24));
+    p.tracks.push_back(cellTrack(prefix + "Attack", {6, 6}, 10, true, 24));
+    p.tracks.push_back(cellTrack(prefix + "Attack_Back", {6, rest}, kSideShortTrack / 2, true, 24));
+  }
+  p.tracks.push_back(cellTrack("S_Split", {7, 7}, 15, true, 24));
+  p.tracks.push_back(cellTrack("S_Split_Back", {7, 5}, 10, true, 24));
+  return p;
+}
+
 bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kS01Package, w::writePackage(s01Package()), error) &&
          put(ctx, "osb", kS02Package, w::writePackage(s02Package()), error) &&
          put(ctx, "osb", kS03Package, w::writePackage(s03Package()), error) &&
          put(ctx, "osb", kS04Package, w::writePackage(s04Package()), error) &&
-         put(ctx, "osb", kS05Package, w::writePackage(s05Package()), error);
+         put(ctx, "osb", kS05Package, w::writePackage(s05Package()), error) &&
+         put(ctx, "osb", kS12Package, w::writePackage(s12Package()), error);
 }
 
 }  // namespace qeldemo

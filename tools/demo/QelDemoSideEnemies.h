@@ -5,7 +5,9 @@
 // shooter S02 with its flower cover, shell and muzzle flash;
 // "Emv03_01.osb", the bubble blower S03 whose raised guard carries a guard
 // rectangle; "Emv04_01.osb", S04's air pod, ground turret, flower and
-// shell; "Emv05_01.osb", the hopping walker S05 and its flower form.
+// shell; "Emv05_01.osb", the hopping walker S05 and its flower form;
+// "Emv12_01.osb", the wheeled shield walker S12 (its bomb is in the enemy
+// shell package).
 // Every body cell carries an attack rectangle (contact damage) and a
 // defence rectangle of its size.
 #include <string>
@@ -20,6 +22,7 @@ inline constexpr const char* kS02Package = "Emv02_01.osb";
 inline constexpr const char* kS03Package = "Emv03_01.osb";
 inline constexpr const char* kS04Package = "Emv04_01.osb";
 inline constexpr const char* kS05Package = "Emv05_01.osb";
+inline constexpr const char* kS12Package = "Emv12_01.osb";
 // The lengths of the one-shot tracks.
 inline constexpr float kSideShortTrack = 12.0f;
 inline constexpr float kSideLongTrack = 20.0f;
@@ -29,6 +32,7 @@ qelosbwriter::Package s02Package();
 qelosbwriter::Package s03Package();
 qelosbwriter::Package s04Package();
 qelosbwriter::Package s05Package();
+qelosbwriter::Package s12Package();
 bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

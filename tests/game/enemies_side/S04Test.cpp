@@ -108,6 +108,23 @@ TEST_F(S04Test, AnAirS04FarAboveTheTargetKeepsSinkingAndNeverHops) {
   EXPECT_GE(last, 210.0f - 40.0f);
 }
 
+TEST_F(S04Test, AnAirS04PressedAgainstACeilingNeverHops) {
+  std::vector<std::string> rows(14, std::string(26, '.'));
+  for (int r = 0; r < 11; ++r) rows[static_cast<size_t>(r)] = std::string(26, '#');
+  rows.push_back(std::string(26, '#'));
+  stage(rows);  // open from y 16 to 64
+  playerAt({300, kFloor, 0});
+  S04* e = s04(cEmWorkS04::kAir, 110, 44);
+  for (int n = 0; n < 300; ++n) {
+    // Pushed up faster than it sinks, so the ceiling stops it every frame.
+    e->mObjController.mPosition.y += 3.0f;
+    frames(1);
+    ASSERT_NE(e->mAdjustControl->mResult.flags & 0x08u, 0u) << n;
+  }
+  EXPECT_EQ(e->count(cEmWorkS04::kHopSound), 0);
+  EXPECT_GT(e->count(cEmWorkS04::kShotSound), 0) << "it still attacks";
+}
+
 TEST_F(S04Test, AStraightShellAimedAtItsOwnSpawnPointFliesStraightDown) {
   openStage();
   cTestPlayer* p = playerAt({100, kFloor, 0});

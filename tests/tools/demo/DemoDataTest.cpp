@@ -116,14 +116,14 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // first area's and the receiver's talk tables; the top-view dungeon's
   // set, scroll and stage map and its rush room's table; the map screen's
   // three packages, the three how-to-play packages and the in-game menu's
-  // table; the packages of enemies S01, S02, S03, S04 and S05; the first boss's spider and horde shell;
+  // table; the packages of enemies S01, S02, S03, S04, S05 and S12; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map; the 178 cues of the sound table, each in a group of its
   // own; the talk's eighteen further portraits, the second pilot's map
   // parts, the take-off music on demand; the eleven stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table; the five stage gimmicks' packages.
-  EXPECT_EQ(files, 388);
+  EXPECT_EQ(files, 389);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
