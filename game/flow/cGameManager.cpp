@@ -258,8 +258,11 @@ void cGameManager::setGuestInfo(int32_t kind) {
     mGuestInfo.reset();
     return;
   }
-  if (!mGuestInfo) mGuestInfo = new cPlSkarleInformation;
+  const bool fresh = !mGuestInfo;
+  if (fresh) mGuestInfo = new cPlSkarleInformation;
   mGuestInfo->mKind = kind;
+  // A new guest information starts a new set of gauges and charges.
+  if (fresh) mGuestInfo->resetGameInfo(*this);
 }
 
 void cGameManager::setGuestInfoPlayer(QelWorkBase* work) {
@@ -445,7 +448,7 @@ uint8_t cGameManager::getRoomId(const QelVec3& position) const { return mRoomMgr
 
 void cGameManager::storeSaveData(cDataManager& data, int32_t slot) {
   if (slot >= cDataManager::kSlotCount) return;
-  if (mGuestInfo) mGuestInfo->storeSaveData(data, slot);
+  if (mGuestInfo) mGuestInfo->storeSaveData(*this);
   copyInto(data.systemBlock(cDataManager::kAssignment), mAssignment, sizeof mAssignment);
   {
     uint8_t flags[sizeof mSystemFlags];
@@ -497,7 +500,7 @@ void cGameManager::loadSlotData(cDataManager& data, int32_t slot) {
     mSlotSummary[1] = get32(summary.data + 4);
   }
   setGuestInfo(mGameRecord[kRecPlayerKind]);
-  if (mGuestInfo) mGuestInfo->loadSaveData(data, slot);
+  if (mGuestInfo) mGuestInfo->loadSaveData(*this);
 }
 
 // Records 42 and 43 go to the records of areas 12 and 13, after the others.

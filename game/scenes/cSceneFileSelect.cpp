@@ -5,6 +5,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cHudWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
@@ -289,6 +290,7 @@ void cSceneFileSelect::startGame(int32_t slot) {
         game->setPlayerKind(3 * mPlayer);
       }
       game->setPilotMode(game->playerKind());
+      if (cPlSkarleInformation* guest = game->getGuestInfo()) guest->resetGameInfo(*game);
     }
     game->mAutoSaveRequest = 0;
     game->mSaving = 0;

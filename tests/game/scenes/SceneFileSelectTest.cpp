@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
@@ -276,7 +277,11 @@ TEST_F(SceneFileSelect, AGuestGameOnAUsedSlotAsksToOverwriteItEvenAfterANo) {
   cGameManager* game = mApp->getGameManager();
   EXPECT_EQ(game->playerKind() / 3, 2) << "the guest's set (its stage may have chosen the form)";
   EXPECT_EQ(game->pilotSet(), 2);
-  EXPECT_NE(game->getGuestInfo(), nullptr);
+  const cPlSkarleInformation* guest = game->getGuestInfo();
+  ASSERT_NE(guest, nullptr);
+  EXPECT_EQ(guest->mDashCharges, 3) << "a new guest game starts with full charges";
+  for (float g : guest->mWeaponGauge) EXPECT_EQ(g, 100.0f) << "and full gauges";
+  EXPECT_EQ(game->mGameRecord[cPlSkarleInformation::kRecSp], 100);
   EXPECT_FALSE(used(0));
 }
 
