@@ -135,7 +135,7 @@ cPlayerInformationBase::BgmPair cPlSkarleInformation::getBGMOverride(cGameManage
   return hooks != nullptr ? hooks->getHeldBGM() : BgmPair{};
 }
 
-bool cPlSkarleInformation::isSpecialActionState() {
+bool cPlSkarleInformation::isSpecialActionState() const {
   cPlayerHooks* hooks = mPlayer.get() == mHooksPlayer.get() ? mHooks.get() : nullptr;
   cHitWork* player = cHitWork::dtiCast(mPlayer.get());
   return hooks != nullptr && player != nullptr && player->mWorkDef == kDefSide && hooks->isSpecialAction();

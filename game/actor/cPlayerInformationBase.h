@@ -98,7 +98,7 @@ class cPlSkarleInformation : public cPlayerInformationBase {
   // The stage restarts at the resume point.
   virtual void onRestoreResumePoint() {}
   // The side-view guest in its ground dash or RiftSprint.
-  bool isSpecialActionState();
+  virtual bool isSpecialActionState() const;
   // The linked guest's Cantra song outlasts its mode.
   void keepModeCantraSound();
 

@@ -70,11 +70,12 @@ class CockpitPicture : public ProgramPictureTest {
     ASSERT_NE(game, nullptr);
     cScene* scene = manager()->topScene();
     game->setPlayerKind(kind);
+    // A new guest information starts the game's SP afresh: made first.
+    if (kind >= 6) game->setGuestInfo(kind);
     game->energyGauge() = 150;
     game->counterGauge() = 60;
     game->pilotGunLevel() = 3;
     game->mGameRecord[kind % 3 == 0 ? cPlWork::kRecordVehicleHp : cPlWork::kRecordPilotHp] = 6;
-    if (kind >= 6) game->setGuestInfo(kind);
     auto* player = new StillPlayer(kind);
     player->setHp(6, 8);
     mPlayer = player;
