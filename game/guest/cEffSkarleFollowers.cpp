@@ -49,9 +49,6 @@ QelVec3 normalised(const QelVec3& v) {
   return len > 0.0f ? QelVec3(v.x / len, v.y / len, v.z / len) : QelVec3();
 }
 
-// A one-shot track has run out, or there is no sequence to wait on.
-bool trackDone(const cObjSeq& seq) { return seq.get() == nullptr || seq.isEnd(); }
-
 void limitMoves(cEffWork& effect) {
   effect.setMoveLimitX(kMoveLimit);
   effect.setMoveLimitY(kMoveLimit);
@@ -122,7 +119,7 @@ bool cEffSkarle_HookVertex_Marker::coMain(QEL_CO_PARAMS) {
   startCoroutine(&cEffSkarle_HookVertex_Marker::coLockWorkSetPos, nullptr, 1);
   mSeq.load(kFile, this, 23);
   mSeq.play(hashName("HookVertex_Marker_In"));
-  while (!trackDone(mSeq)) QEL_CO_YIELD();
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   mSeq.play(hashName("HookVertex_Marker_Loop"));
   L.timer = kLoopTime;
   while (!mFinish && L.timer > 0.0f) {
@@ -130,7 +127,7 @@ bool cEffSkarle_HookVertex_Marker::coMain(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   mSeq.play(hashName("HookVertex_Marker_Out"));
-  while (!trackDone(mSeq)) QEL_CO_YIELD();
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   mSeq.end();
   while (!mFinish) QEL_CO_YIELD();
   requestRemove();
@@ -329,7 +326,7 @@ bool cEffSkarleModeCantra::coActionStart(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mSeq.load(kFile, this, 20);
   mSeq.play(hashName(isTop() ? "ModeCantra_Top_In" : "ModeCantra_Side_In"));
-  while (!trackDone(mSeq)) QEL_CO_YIELD();
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   mSeq.play(hashName(isTop() ? "ModeCantra_Top" : "ModeCantra_Side"));
   QEL_CO_END();
 }

@@ -69,7 +69,7 @@ constexpr DirectionSet kDirectionSets[] = {
      {hashName("KissOfCantra_Charge_ShockWave_LeftDown"), hashName("KissOfCantra_Charge_ShockWave_Down"),
       hashName("KissOfCantra_Charge_ShockWave_RightDown"), hashName("KissOfCantra_Charge_ShockWave_Left"),
       hashName("KissOfCantra_Charge_ShockWave_Right"), hashName("KissOfCantra_Charge_ShockWave_LeftUp"),
-      hashName("KissOfCantra_Charge_ShockWave_Up"), hashName("KissOfCantra_Charge_ShockWave_RighUp")}},
+      hashName("KissOfCantra_Charge_ShockWave_Up"), hashName("KissOfCantra_Charge_ShockWave_RightUp")}},
 };
 
 }  // namespace
