@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kFile = "Pl_Skarle_Effect.osb";
 constexpr int32_t kGroup = 8;
-constexpr uint32_t kSoundGroup = 0x8001;
-constexpr int32_t kSoundPriority = 128;
 // The thread and the lock-on marker may be moved this far in a frame.
 constexpr float kMoveLimit = 512.0f;
 
@@ -29,7 +27,7 @@ void placeIn(cEffWork& effect, const QelVec3& at) {
 
 void playOn(cWork& work, uint32_t label) {
   cWork::SoundSPtr sound;
-  work.playSound(sound, label, kSoundGroup, 0.0f, kSoundPriority);
+  work.playSound(sound, label, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
 }
 
 QelVec3 centreOf(cWork& work) {
@@ -188,14 +186,14 @@ cEffSkarle_SilkPike_Cloth* cEffSkarle_SilkPike_Cloth::createAtClothStop(cWork* s
 
 bool cEffSkarle_SilkPike_Cloth::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  stopCoroutines(cEffSkarleFollowers::kActionPriority);
+  stopCoroutines(kActionPriority);
   stopCoroutines(384);
   if (mCreateArgs[0] == kKindCut) {
     mActionHash = hashName("coActionRingBladeHit");
-    startCoroutine(&cEffSkarle_SilkPike_Cloth::coActionRingBladeHit, nullptr, cEffSkarleFollowers::kActionPriority);
+    startCoroutine(&cEffSkarle_SilkPike_Cloth::coActionRingBladeHit, nullptr, kActionPriority);
   } else {
     mActionHash = hashName("coActionStruggle");
-    startCoroutine(&cEffSkarle_SilkPike_Cloth::coActionStruggle, nullptr, cEffSkarleFollowers::kActionPriority);
+    startCoroutine(&cEffSkarle_SilkPike_Cloth::coActionStruggle, nullptr, kActionPriority);
   }
   while (!mFinish) QEL_CO_YIELD();
   requestRemove();
@@ -308,7 +306,7 @@ cEffSkarleModeCantra* cEffSkarleModeCantra::create(cWork* owner, bool top) {
 bool cEffSkarleModeCantra::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   mActionHash = hashName("coActionStart");
-  startCoroutine(&cEffSkarleModeCantra::coActionStart, nullptr, cEffSkarleFollowers::kActionPriority);
+  startCoroutine(&cEffSkarleModeCantra::coActionStart, nullptr, kActionPriority);
   for (;;) {
     {
       cWork* owner = mOwner.get();

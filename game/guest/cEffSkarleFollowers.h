@@ -11,11 +11,6 @@
 #include "game/actor/cEffWork.h"
 #include "game/actor/cObjSeq.h"
 
-namespace cEffSkarleFollowers {
-// An effect's action runs here; a new action stops this bucket and 384.
-constexpr uint32_t kActionPriority = 128;
-}  // namespace cEffSkarleFollowers
-
 // The thread from the start point to the end point, which its creator
 // writes every frame; the sprite is 64 pixels long at scale 1.
 class cEffSkarle_HookVertex_Thread : public cEffWork {

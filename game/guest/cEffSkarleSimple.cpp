@@ -8,8 +8,6 @@ QEL_DEFINE_DTI(cEffSkarleSimple, cEffWork00)
 
 namespace {
 
-constexpr uint32_t kSoundGroup = 0x8001;
-constexpr int32_t kSoundPriority = 128;
 constexpr uint32_t kDeadSound = 0x4b19cbb8u, kTwinRuinSound = 0xfa51f408u;
 constexpr float kDeadDelay = 42.0f;
 constexpr int32_t kDeadKind = 0, kShotFireSide = 6, kTwinRuinKind = 16;
