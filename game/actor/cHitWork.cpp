@@ -189,6 +189,14 @@ void cHitWork::setHitEnable(bool enable) {
 
 void cHitWork::setHitGroup(uint32_t group) { mHitParams->mAttackGroup = mHitParams->mDefenceGroup = group; }
 
+void cHitWork::registerHeldShapes() {
+  if ((mHitFlags & kHitEnable) == 0 || (mHitParams->mAttackRects.empty() && mHitParams->mDefenceRects.empty())) return;
+  bool held = false;
+  for (QelTaskNode* node = this; node != nullptr && !held; node = node->getParent()) held = node->isSuspended();
+  if (!held) return;
+  if (QelSHitEng* hits = QelSHitEng::getInstance()) hits->registerHitParams(mHitParams.get());
+}
+
 void cHitWork::preHitUpdate() {
   if (mHitControl) mHitControl->preUpdate();
 }

@@ -199,6 +199,12 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   // Script methods.
   void setHitEnable(bool enable);
   void setHitGroup(uint32_t group);
+  // A work whose task a pause skips registers nothing: its post-step does
+  // not run, so the scene's hit pass cannot see it. An action that must
+  // still meet it (a dash under its own special-attack pause) hands this
+  // frame the shapes the work kept from its last step. Nothing happens for a
+  // running work, one with hits off, or one without shapes.
+  void registerHeldShapes();
 
   // The creation serial of this work's hit-parameter set: the identity by
   // which opponents are ordered and remembered.

@@ -518,6 +518,9 @@ bool cPlTDorran::coActionS_Attacker(QEL_CO_PARAMS) {
   for (;;) {
     {
       cWork* target = mCounter ? mCounter->getTargetWork() : nullptr;
+      // The pause this action holds stops the enemies' layer: the target is
+      // shown to this frame's hit pass with the shapes it stood still in.
+      if (cHitWork* held = target ? cHitWork::dtiCast(target) : nullptr) held->registerHeldShapes();
       cPlTopOnSearchInfo::List touching;
       if (target != nullptr && mSearchInfo && mSearchInfo->collectIf(touching, &cPlTopOnSearchInfo::isSearchKind12))
         for (const cPlTopHitData::SPtr& hit : touching)

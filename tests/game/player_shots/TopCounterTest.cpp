@@ -108,6 +108,21 @@ TEST_F(TopCounter, ThePressDuringRStrikerStartsNothing) {
   EXPECT_EQ(counter()->getTargetWork(), nullptr) << "the action empties the links as it ends";
 }
 
+TEST_F(TopCounter, TheAttackerDashReachesAPausedTargetAndStrikesIt) {
+  armed(0, {}, C::kSAttacker);
+  cCounterTarget* e = openEnemy(pos(pilot) + QelVec3(60.0f, 0.0f, 0.0f));
+  counter()->mRefillDelay = 1.0e6f;
+  ASSERT_TRUE(pressC("coActionS_Attacker"));
+  bool struck = false;
+  ASSERT_GT(until([&] {
+              struck = struck || !live<cPshWorkT03S_Attacker>().empty();
+              return pilot->isActionNamed("coActionNormal");
+            }, 300), 0);
+  EXPECT_TRUE(struck) << "the dash touches the enemy the special-attack pause holds still";
+  frames(60);
+  EXPECT_LT(e->getHp(), 1000) << "and the strike hurts it once the pause is over";
+}
+
 TEST_F(TopCounter, TheAttackerSearchPrefersItsConeOnlyOnceAnInConeEnemyIsBest) {
   armed(0);
   const QelVec3 at = pos(pilot);

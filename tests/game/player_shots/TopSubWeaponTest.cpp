@@ -10,6 +10,7 @@
 #include "game/player_shots/cPshWorkT02Bombs.h"
 #include "game/player_shots/cPshWorkT02Comets.h"
 #include "tests/game/player_shots/TopWeaponFixture.h"
+#include "tests/game/support/ToneCues.h"
 
 namespace {
 
@@ -232,6 +233,48 @@ TEST_F(TopSubWeapon, ATorchBesideAWallLightsItsOpenCellsInThreeRings) {
   EXPECT_EQ(int(torch->mFires.size()), third) << "each burns 360 frames";
   frames(30);
   EXPECT_TRUE(live<cPshWorkT02Torch>().empty());
+}
+
+// With a sound engine whose cues are the thrown and fired sub-weapons'
+// sounds, so the test hears what a press really plays.
+class TopSubWeaponSound : public TopSubWeapon {
+ protected:
+  TopSubWeaponSound() { mExtraSingletons.push_back("QelSSoundEng"); }
+  void SetUp() override {
+    TopSubWeapon::SetUp();
+    QelSSoundEng* eng = QelSSoundEng::getInstance();
+    ASSERT_NE(eng, nullptr);
+    mSounds = gametest::loadToneCues(
+        *eng, {{S::kGrenadeSound, 60u}, {S::kFlashSound, 60u}, {S::kReactiveSound, 60u}, {S::kAbsoluteSound, 60u}});
+    ASSERT_TRUE(eng->isCueRegistered(S::kGrenadeSound));
+  }
+  void TearDown() override {
+    TopSubWeapon::TearDown();
+    mSounds = nullptr;
+  }
+  QelTSharedPointer<QelResSoundData> mSounds;
+};
+
+TEST_F(TopSubWeaponSound, APressWithoutAmmunitionIsSilentAndOneWithItSoundsOnce) {
+  struct Case {
+    int type;
+    uint32_t sound;
+  };
+  for (const Case c : {Case{S::kGrenade, S::kGrenadeSound}, Case{S::kFlashSphere, S::kFlashSound},
+                       Case{S::kReactiveComet, S::kReactiveSound}, Case{S::kAbsoluteComet, S::kAbsoluteSound}}) {
+    for (const uint8_t ammo : {uint8_t{0}, uint8_t{3}}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << ", ammunition " << int(ammo));
+      std::vector<uint8_t> all(8, 0);
+      all[static_cast<size_t>(c.type)] = ammo;
+      armed(c.type, all);
+      tap(28);
+      frames(1);
+      EXPECT_EQ(gametest::playingCues(c.sound), ammo == 0 ? 0 : 1);
+      EXPECT_EQ(sub()->mAmmo[c.type].mCount, ammo == 0 ? 0 : ammo - 1);
+      pilot->setKill(true);
+      frames(70);
+    }
+  }
 }
 
 }  // namespace

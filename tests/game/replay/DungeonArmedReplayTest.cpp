@@ -33,7 +33,7 @@ namespace {
 
 // The pilot's actions, the field and the kinds of shot seen, every frame.
 struct ArmedWatch : QelTask {
-  enum Shot { kGrenade, kSearch, kTorch, kSphere, kStriker, kReactive, kAbsolute, kBolt, kReflection, kShotKinds };
+  enum Shot { kGrenade, kSearch, kTorch, kSphere, kStriker, kReactive, kAbsolute, kBolt, kReflection, kStrike, kShotKinds };
   static int shotOf(QelTaskNode* w) {
     if (cPshWorkT02Grenade::dtiCast(w)) return kGrenade;
     if (cPshWorkT02Search::dtiCast(w)) return kSearch;
@@ -44,6 +44,7 @@ struct ArmedWatch : QelTask {
     if (cPshWorkT02A_Comet::dtiCast(w)) return kAbsolute;
     if (cPshWorkT03R_Striker::dtiCast(w)) return kBolt;
     if (cPshWorkT03B_Reflector_Reflection::dtiCast(w)) return kReflection;
+    if (cPshWorkT03S_Attacker::dtiCast(w)) return kStrike;
     return -1;
   }
   bool main(QEL_CO_PARAMS) override {
@@ -90,7 +91,7 @@ TEST(DungeonArmedReplay, TheArmedSlotTakesThePickUpsAndPlaysEverySubWeaponAndCou
     // Both pick-ups, with the twins the cockpit's menu lists.
     for (const int32_t f : {318, 356, 325, 363}) EXPECT_TRUE(game->isGameFlag(f)) << "flag " << f;
     EXPECT_EQ(watch->shots.size(), size_t(ArmedWatch::kShotKinds))
-        << "every sub-weapon, the bolt and the reflection of a T07's shell";
+        << "every sub-weapon, the bolt, the dash's strike and the reflection of a T07's shell";
     for (const int32_t s : {cPlTDorran::kRStrikerState, cPlTDorran::kSAttackerState, cPlTDorran::kBReflectorState})
       EXPECT_EQ(watch->states.count(s), 1u) << "action " << s;
     EXPECT_TRUE(watch->fieldOn && watch->fieldOff) << "the field on and run dry";
