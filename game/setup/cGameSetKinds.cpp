@@ -23,8 +23,11 @@
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkDemoTrigger.h"
 #include "game/gimmicks/cGmkWork01.h"
+#include "game/gimmicks/cGmkWork02.h"
+#include "game/gimmicks/cGmkWork03.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
+#include "game/gimmicks/cGmkWork11.h"
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork15.h"
 #include "game/gimmicks/cGmkWork18.h"
@@ -63,6 +66,9 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20001, &cBsWork01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
+    {0x60002, &cGmkWork02::createFromSet},
+    {0x60003, &cGmkWork03::createFromSet},
+    {0x60013, &cGmkWork11::createFromSet},
     {0x60500, &cGmkWork15::createFromSet},
     {0x6001E, &cGmkWork18::createFromSet},
     {0x60009, &cGmkWork04::createFromSet},

@@ -77,20 +77,21 @@ w::Package rockFormationPackage() {
   uint32_t whole[4], flash[4];
   for (int i = 0; i < 4; ++i) {
     whole[i] = atlas.add(forms[i].width, forms[i].height, rock(forms[i].width, forms[i].height, 0x8A6A4A, 0x5A4030));
-    flash[i] = atlas.add(forms[i].width, forms[i].height, rock(forms[i].width, forms[i].height, 0xE0C8A8, 0xFFFFFF));
+    // The hit area: drawn clear, it carries the formation's rectangle.
+    flash[i] = atlas.add(forms[i].width, forms[i].height, [](uint32_t, uint32_t) { return 0u; });
   }
   const uint32_t piece = atlas.add(48, 32, rock(48, 32, 0x7A5C40, 0x4A3424));
   const uint32_t shard = atlas.add(8, 8, blob(8, 0x6A4C34));
   w::Package p;
   atlas.build(p);
-  // The intact formation takes the hits.
+  // The intact formation's hit area takes the hits.
   p.cellRects.resize(p.cells.size());
   for (int i = 0; i < 4; ++i) {
     const int32_t wdt = int32_t(forms[i].width), hgt = int32_t(forms[i].height);
-    p.cellRects[whole[i]].list2 = {{0, 0, wdt, hgt, 0}};
+    p.cellRects[flash[i]].list2 = {{0, 0, wdt, hgt, 0}};
     const std::string l = forms[i].letter;
     p.tracks.push_back(stillTrack(l + "_Before", whole[i]));
-    p.tracks.push_back(oneShot(l + "_Hit", flash[i], w::kModA, 1.0f, 0.0f, kRockHitFrames));
+    p.tracks.push_back(stillTrack(l + "_Hit", flash[i]));
     for (int k = 1; k <= forms[i].pieces; ++k) p.tracks.push_back(stillTrack(l + "_After0" + std::to_string(k), piece));
   }
   p.tracks.push_back(stillTrack("Hahen01", shard));

@@ -1,6 +1,6 @@
 #pragma once
 // The stage gimmicks' packages, drawn by code: "Set02_01.osb" (the four rock
-// formations, their hit flashes, their pieces and the debris), "Set03_01.osb"
+// formations, their hit areas, their pieces and the debris), "Set03_01.osb"
 // (the crystal blocks of the four shapes with their cores, shades, broken
 // bodies, shock wave and shards), "Set11_01.osb" (the burners, their
 // ignition, the flame head and its segments, with the palette group
@@ -17,7 +17,6 @@
 namespace qeldemo {
 
 // Frames of the one-shot tracks.
-inline constexpr float kRockHitFrames = 8;
 inline constexpr float kCrystalShockFrames = 16;
 inline constexpr float kBurnerIgniteFrames = 12, kFlameOnFrames = 6, kFlameOffFrames = 6;
 inline constexpr float kBarrierPhaseFrames = 12;
