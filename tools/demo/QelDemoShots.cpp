@@ -158,6 +158,11 @@ w::Package enemyShellPackage() {
   p.tracks.push_back(sparkTrack("Shell_Long_End", 4, 2.0f));
   p.tracks.push_back(sparkTrack("MuzzleFlash", 5, 1.5f));
   p.tracks.push_back(shotTrack("Shell_Bomb", 1));
+  // Boss 04's rolling rock and its debris.
+  p.tracks.push_back(shotTrack("Shell_Rock", 1));
+  p.tracks.push_back(shotTrack("Shell_Rock_Roll", 1));
+  for (const char* debris : {"Rock_Debris1", "Rock_Debris2", "Rock_Debris3", "Rock_Debris4"})
+    p.tracks.push_back(shotTrack(debris, 0));
   return p;
 }
 

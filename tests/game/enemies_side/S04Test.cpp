@@ -47,19 +47,7 @@ class S04Test : public EnemySceneTest {
     held.emplace_back(e);
     return e;
   }
-  void playerCentreAt(cTestPlayer* p, float x, float y) {
-    p->setPosition(x, y, 0);
-    QelVec3 c;
-    p->getCenterPos(c);
-    p->setPosition(x - (c.x - x), y - (c.y - y), 0);
-  }
-  std::vector<cEmWorkS04Shell*> s04Shells() {
-    std::vector<cEmWorkS04Shell*> out;
-    for (const auto& c : mScene->context().layerTask(7)->getChildren())
-      if (cEmWorkS04Shell* s = cEmWorkS04Shell::dtiCast(c.get()))
-        if (!s->isKill()) out.push_back(s);
-    return out;
-  }
+  std::vector<cEmWorkS04Shell*> s04Shells() { return live<cEmWorkS04Shell>(7); }
   std::vector<cEmWork::SPtr> held;
 };
 

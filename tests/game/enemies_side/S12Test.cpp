@@ -32,19 +32,7 @@ class S12Test : public EnemySceneTest {
     held.emplace_back(e);
     return e;
   }
-  void playerCentreAt(cTestPlayer* p, float x, float y) {
-    p->setPosition(x, y, 0);
-    QelVec3 c;
-    p->getCenterPos(c);
-    p->setPosition(x - (c.x - x), y - (c.y - y), 0);
-  }
-  std::vector<cEshWorkEmS12*> bombs() {
-    std::vector<cEshWorkEmS12*> out;
-    for (const auto& c : mScene->context().layerTask(7)->getChildren())
-      if (cEshWorkEmS12* b = cEshWorkEmS12::dtiCast(c.get()))
-        if (!b->isKill()) out.push_back(b);
-    return out;
-  }
+  std::vector<cEshWorkEmS12*> bombs() { return live<cEshWorkEmS12>(7); }
   std::vector<cEmWork::SPtr> held;
 };
 

@@ -78,13 +78,6 @@ class SideEnemiesTest : public EnemySceneTest {
       frames(1);
     }
   }
-  // Puts the player so that its centre (what the enemies aim at) is the point.
-  void playerCentreAt(cTestPlayer* p, float x, float y) {
-    p->setPosition(x, y, 0);
-    QelVec3 c;
-    p->getCenterPos(c);
-    p->setPosition(x - (c.x - x), y - (c.y - y), 0);
-  }
   std::vector<cEmWork::SPtr> held;
 };
 

@@ -107,6 +107,22 @@ class EnemySceneTest : public GameTest {
     f->setPosition(at.x, at.y, at.z);
     return f;
   }
+  // Puts the player so that its centre (what the enemies aim at) is the point.
+  static void playerCentreAt(cTestPlayer* p, float x, float y) {
+    p->setPosition(x, y, 0);
+    QelVec3 c;
+    p->getCenterPos(c);
+    p->setPosition(x - (c.x - x), y - (c.y - y), 0);
+  }
+  // The live works of the class among the children of the scene task group.
+  template <class T>
+  std::vector<T*> live(int32_t group) {
+    std::vector<T*> out;
+    for (const auto& c : mScene->context().layerTask(group)->getChildren())
+      if (T* t = T::dtiCast(c.get()))
+        if (!t->isKill()) out.push_back(t);
+    return out;
+  }
   static QelVec3 pos(const cWork* w) { return w->mObjController.mPosition; }
   static uint32_t track(const QelObjSeq* seq) { return seq != nullptr ? seq->trackHash() : 0; }
   // Steps until the condition holds (at most `limit` frames); the frames stepped, or -1.
