@@ -131,6 +131,16 @@ const std::vector<Entry>& table() {
       // The rooms without a tune of their own, side and top view.
       {0x93785D2Eu, tune({196.0, 233.1, 261.6, 233.1, 196.0, 174.6, 196.0, 220.0}, 0.25, true)},
       {0xAB19D750u, tune({174.6, 207.7, 233.1, 207.7, 174.6, 155.6, 174.6, 196.0}, 0.25, true)},
+      // The guest: the Cantra song, the support unit's weapon switch, the
+      // HookVertex thread and marker, the death, the TwinRuin hit, the ripple.
+      {0xF7A4145Cu, tune({392.0, 493.9, 587.3, 493.9, 440.0, 523.3, 659.3, 587.3}, 0.25, true)},
+      {0x465C2591u, blip(1320, 0.05)},
+      {0x5C9F10D6u, glide(800, 1600, 0.1)},
+      {0x8ED6844Au, glide(1600, 800, 0.1)},
+      {0x36AC7852u, blip(1100, 0.08)},
+      {0x4B19CBB8u, boom(0.6)},
+      {0xFA51F408u, hit(330)},
+      {0x23F70DB5u, splash(0.2)},
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off

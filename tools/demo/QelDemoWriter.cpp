@@ -13,6 +13,7 @@
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoPilots.h"
 #include "tools/demo/QelDemoOmelle.h"
+#include "tools/demo/QelDemoSkarle.h"
 #include "tools/demo/QelDemoPlaceholders.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
@@ -82,7 +83,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeStageGimmickData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
-         writeTankData(ctx, error) && writeOmelleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
+         writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) &&
          writeEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&

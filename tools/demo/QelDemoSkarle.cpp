@@ -1,0 +1,210 @@
+#include "tools/demo/QelDemoSkarle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+constexpr float kPi = 3.14159265358979f;
+
+// The unit's atlas, 32 by 16: the PibBo (16 by 16), the bit and the trail
+// dot (8 by 8 each).
+constexpr uint32_t kUnitW = 32, kUnitH = 16;
+constexpr AtlasRegion kPibBo{0, 0, 16, 16}, kBit{16, 0, 8, 8}, kDot{24, 0, 8, 8};
+
+double dist(uint32_t x, uint32_t y, const AtlasRegion& r) {
+  const double u = double(x - r.x) + 0.5 - r.w / 2.0, v = double(y - r.y) + 0.5 - r.h / 2.0;
+  return std::sqrt(u * u + v * v);
+}
+
+// A round pot-bellied robot with one eye, a glowing diamond, a soft dot.
+uint32_t unitTexel(uint32_t x, uint32_t y) {
+  if (kPibBo.contains(x, y)) {
+    const double d = dist(x, y, kPibBo);
+    const uint32_t ly = y - kPibBo.y, lx = x - kPibBo.x;
+    if (d > 7.5) return 0;
+    if (ly >= 5 && ly <= 7 && lx >= 6 && lx <= 9) return 0xFF60F0FFu;
+    if (d > 6.5) return 0xFF30406Cu;
+    return ly < 8 ? 0xFFD8C8F0u : 0xFFA890D0u;
+  }
+  if (kBit.contains(x, y)) {
+    const int dx = std::abs(int(x - kBit.x) * 2 - 7), dy = std::abs(int(y - kBit.y) * 2 - 7);
+    if (dx + dy > 8) return 0;
+    return dx + dy > 5 ? 0xFF8060E0u : 0xFFF0E0FFu;
+  }
+  if (kDot.contains(x, y)) return argb(std::max(0.0, 1.0 - dist(x, y, kDot) / 4.0), 0xC0A0FF);
+  return 0;
+}
+
+// The effect atlas, 64 by 32: a spark, a ring, a feather, a cloth, the
+// thread (64 by 4 under them) and the lock mark.
+constexpr uint32_t kFxW = 64, kFxH = 32;
+constexpr AtlasRegion kSpark{0, 0, 16, 16}, kRing{16, 0, 16, 16}, kFeather{32, 0, 16, 16}, kCloth{48, 0, 16, 16},
+    kThread{0, 16, 64, 4}, kMark{0, 20, 12, 12};
+
+uint32_t fxTexel(uint32_t x, uint32_t y) {
+  if (kSpark.contains(x, y)) {
+    const int dx = std::abs(int(x - kSpark.x) * 2 - 15), dy = std::abs(int(y - kSpark.y) * 2 - 15);
+    return std::min(dx, dy) <= 2 || dx + dy < 8 ? 0xFFFFF0A0u : 0;
+  }
+  if (kRing.contains(x, y)) {
+    const double d = dist(x, y, kRing);
+    return d > 5.5 && d < 7.5 ? 0xFFA0E0FFu : 0;
+  }
+  if (kFeather.contains(x, y)) {
+    const int lx = int(x - kFeather.x), ly = int(y - kFeather.y);
+    return std::abs(lx - ly) <= 2 ? 0xFFFFFFFFu : std::abs(lx - ly) <= 4 ? 0xFFC0D0F0u : 0;
+  }
+  if (kCloth.contains(x, y)) {
+    const int ly = int(y - kCloth.y);
+    return (int(x - kCloth.x) + ly / 3) % 4 == 0 ? 0xFFE0A0C0u : 0xFFF0D0E0u;
+  }
+  if (kThread.contains(x, y)) return y - kThread.y == 1 || y - kThread.y == 2 ? 0xFFE0F0FFu : 0x80A0C0FFu;
+  if (kMark.contains(x, y)) {
+    const int lx = int(x - kMark.x), ly = int(y - kMark.y);
+    const bool edge = lx == 0 || ly == 0 || lx == 11 || ly == 11;
+    const bool gap = (lx > 3 && lx < 8) || (ly > 3 && ly < 8);
+    return edge && !gap ? 0xFFFF5050u : 0;
+  }
+  return 0;
+}
+
+// Cells of the effect atlas.
+enum FxCell : uint32_t { kCellSpark, kCellRing, kCellFeather, kCellCloth, kCellThread, kCellMark };
+
+// The cell an effect track shows.
+uint32_t fxCellOf(const std::string& track) {
+  auto has = [&](const char* part) { return track.find(part) != std::string::npos; };
+  if (has("Fumiro")) return kCellFeather;
+  if (has("SilkPike")) return kCellCloth;
+  if (has("HookVertex_Thread")) return kCellThread;
+  if (has("Marker")) return kCellMark;
+  if (has("Ring") || has("ShockWave") || has("ModeCantra") || has("Sonic")) return kCellRing;
+  return kCellSpark;
+}
+
+// The tracks that loop until their effect changes them.
+bool loops(const std::string& track) {
+  return track == "HookVertex_Thread" || track == "HookVertex_Marker_Loop" || track == "ModeCantra_Side" ||
+         track == "ModeCantra_Top" || track.rfind("LockMarker", 0) == 0;
+}
+
+}  // namespace
+
+w::Track skarleFormationTrack(const std::string& name, float radius, float period,
+                              const std::vector<int>& withoutRotation) {
+  w::Track t{name, period, {}};
+  w::Node root;
+  root.name = "Root";
+  root.tracks = {holdKey(w::kPosX, 0.0f)};
+  t.nodes.push_back(root);
+  for (int i = 0; i < 8; ++i) {
+    const std::string bit = "Bit" + std::to_string(i);
+    const bool rotates = std::find(withoutRotation.begin(), withoutRotation.end(), i) == withoutRotation.end();
+    if (rotates) {
+      w::Node rot;
+      rot.name = bit + "_Rot";
+      rot.parent = "Root";
+      // Radians: an eighth of a turn apart.
+      const float a = kPi / 4.0f * float(i);
+      // A looping key track runs to its last key but one; the last closes it.
+      w::KeyTrack turn{w::kRotZ,
+                       {{0, w::kLinear, a}, {period, w::kLinear, a + 2.0f * kPi}, {period + 1, w::kLinear, a}}};
+      turn.loops = true;
+      rot.tracks = {turn};
+      t.nodes.push_back(rot);
+    }
+    w::Node n;
+    n.name = bit;
+    n.parent = rotates ? bit + "_Rot" : "Root";
+    n.tracks = {holdKey(w::kPosX, radius)};
+    t.nodes.push_back(n);
+  }
+  return t;
+}
+
+w::Package skarleWarUrnPackage() {
+  w::Package p;
+  p.textures.push_back(texture(kUnitW, kUnitH, unitTexel));
+  for (const AtlasRegion& r : {kPibBo, kBit, kDot}) p.cells.push_back(atlasCell(r, kUnitW, kUnitH));
+  p.tracks.push_back({"main", 60, {still("body", 0)}});
+  p.tracks.push_back({"Bit_Side", 60, {still("body", 1)}});
+  w::Node line = still("Root", 2);
+  line.trailPoints = 20;
+  line.trailWidth = 2;
+  p.tracks.push_back({"Line03", 60, {line}});
+  p.tracks.push_back(skarleFormationTrack("Move_Bit_Side_Default", 28.0f, 240.0f));
+  enemyPalette(p, "Pl_Skarle_WarUrn.osp", {"Pot_FlintNova"});
+  return p;
+}
+
+std::vector<std::string> skarleEffectTracks() {
+  std::vector<std::string> t = {"Dead_Top",
+                                "PhotonLaser_Normal_Hit_Side",
+                                "PhotonLaser_Normal_Hit_Top",
+                                "PhotonLaser_Lock_Hit_Side",
+                                "PhotonLaser_Lock_Hit_Top",
+                                "ShotFire_Side",
+                                "DashSonic_side_Right",
+                                "DashSonic_side_RightUp",
+                                "DashSonic_side_RightDown",
+                                "HookVertex_Hit",
+                                "RingBlade_Hit",
+                                "KissOfCantra_Normal_Hit",
+                                "KissOfCantra_Charge_Hit",
+                                "Fumiro_Side_Feather",
+                                "Fumiro_Top_Feather",
+                                "TwinRuin_Ht",
+                                "KissOfCantra_Charging_Ring_In",
+                                "KissOfCantra_Charging_Ring_Out",
+                                "HookVertex_Thread",
+                                "HookVertex_Marker_In",
+                                "HookVertex_Marker_Loop",
+                                "HookVertex_Marker_Out",
+                                "ModeCantra_Side_In",
+                                "ModeCantra_Side",
+                                "ModeCantra_Top_In",
+                                "ModeCantra_Top",
+                                "LockMarker_Side",
+                                "LockMarker_Top",
+                                "PhotonLaser_Lock_Shell"};
+  for (const char* size : {"S", "M", "L"}) {
+    t.push_back(std::string("SilkPike_") + size + "_Open");
+    t.push_back(std::string("SilkPike_") + size + "_Cut");
+  }
+  const char* const dirs[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"};
+  for (const char* dir : dirs) {
+    for (const char* set : {"ShotFire_Top_", "DashSonic_Top_", "KissOfCantra_Charge_ShockWave_"})
+      t.push_back(std::string(set) + dir);
+    // The normal set's right-up track is spelled as the game asks for it.
+    t.push_back(std::string("KissOfCantra_Normal_ShockWave_") + (std::string(dir) == "RightUp" ? "RighUp" : dir));
+  }
+  return t;
+}
+
+w::Package skarleEffectPackage() {
+  w::Package p;
+  p.textures.push_back(texture(kFxW, kFxH, fxTexel));
+  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark})
+    p.cells.push_back(atlasCell(r, kFxW, kFxH));
+  for (const std::string& name : skarleEffectTracks()) {
+    const uint32_t cell = fxCellOf(name);
+    p.tracks.push_back(cellTrack(name, {cell, cell, cell}, 6.0f, !loops(name)));
+  }
+  return p;
+}
+
+bool writeSkarleData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", std::string("Addon:1:") + kSkarleWarUrnPackage, w::writePackage(skarleWarUrnPackage()),
+             error) &&
+         put(ctx, "osb", std::string("Addon:1:") + kSkarleEffectPackage, w::writePackage(skarleEffectPackage()),
+             error);
+}
+
+}  // namespace qeldemo

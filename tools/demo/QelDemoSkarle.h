@@ -1,0 +1,30 @@
+#pragma once
+// The guest's support unit and effects, drawn by code: "Pl_Skarle_WarUrn.osb"
+// with the PibBo body, the bit, its trail ("Line03") and the default
+// formation (eight bit nodes on rotation nodes round "Root"), its palette
+// "Pl_Skarle_WarUrn.osp"; and "Pl_Skarle_Effect.osb" with every track the
+// guest's effects play. Both are add-on packages of the guest's set.
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+inline constexpr const char* kSkarleWarUrnPackage = "Pl_Skarle_WarUrn.osb";
+inline constexpr const char* kSkarleEffectPackage = "Pl_Skarle_Effect.osb";
+
+// The formation track: bit i rides a rotation node turning once in
+// `period` frames, `radius` pixels out, starting an eighth of a turn
+// after bit i - 1. A bit
+// listed in `withoutRotation` has no rotation node at all.
+qelosbwriter::Track skarleFormationTrack(const std::string& name, float radius, float period,
+                                         const std::vector<int>& withoutRotation = {});
+qelosbwriter::Package skarleWarUrnPackage();
+// Every track name of the effect package.
+std::vector<std::string> skarleEffectTracks();
+qelosbwriter::Package skarleEffectPackage();
+bool writeSkarleData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
