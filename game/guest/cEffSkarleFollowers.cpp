@@ -2,14 +2,18 @@
 
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cLineObjSeq.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
 
 QEL_DEFINE_DTI(cEffSkarle_HookVertex_Thread, cEffWork)
 QEL_DEFINE_DTI(cEffSkarle_HookVertex_Marker, cEffWork)
 QEL_DEFINE_DTI(cEffSkarle_SilkPike_Cloth, cEffWork)
 QEL_DEFINE_DTI(cEffSkarleLockOn, cEffWork)
+QEL_DEFINE_DTI(cEffSkarle_LockOnWork_Line, cEffWork)
 QEL_DEFINE_DTI(cEffSkarleModeCantra, cEffWork)
 QEL_DEFINE_DTI(cEffSkarleWaterFloor, cEffWork)
 
@@ -288,6 +292,68 @@ bool cEffSkarleLockOn::coMain(QEL_CO_PARAMS) {
     }
     QEL_CO_YIELD();
   }
+  requestRemove();
+  QEL_CO_END();
+}
+
+// ---- Lock-on line ----
+
+cEffSkarle_LockOnWork_Line::cEffSkarle_LockOnWork_Line(int32_t a, int32_t b, int32_t c, int32_t d)
+    : cEffWork(a, b, c, d, 0), mLine(new cLineObjSeq) {}
+
+cEffSkarle_LockOnWork_Line::~cEffSkarle_LockOnWork_Line() = default;
+
+cEffSkarle_LockOnWork_Line* cEffSkarle_LockOnWork_Line::create(const QelVec3& start, const QelVec3& end,
+                                                               float bendDegrees) {
+  cEffSkarle_LockOnWork_Line* line = new cEffSkarle_LockOnWork_Line;
+  line->mStart = start;
+  line->mBend = bendDegrees;
+  placeIn(*line, end);
+  return line;
+}
+
+bool cEffSkarle_LockOnWork_Line::coInitialize(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mLine->setup(this, QelObjParams::mParent, kFile, hashName("PhotonLaser_Lock_Shell"), hashName("Root"), 23, nullptr);
+  if (mLine->mNode != nullptr) mLine->mNode->mTrail.resize(kPoints);
+  QEL_CO_END();
+}
+
+bool cEffSkarle_LockOnWork_Line::coMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  {
+    constexpr float kDegrees = 3.14159265358979f / 180.0f;
+    const float reach = 120.0f + 100.0f * randFloat();
+    const float a = mBend * kDegrees;
+    mControl = mStart + QelVec3(reach * std::cos(a), reach * std::sin(a), 0.0f);
+  }
+  mElapsed = 0.0f;
+  for (;;) {
+    if (mElapsed >= kLife) break;
+    {
+      const float t = mElapsed;
+      mLine->mColor[3] = 1.0f - t / kLife;
+      QelObjSeq::QelNode* node = mLine->mNode;
+      const int32_t n = node != nullptr ? static_cast<int32_t>(node->mTrail.size()) : 0;
+      const int32_t k = static_cast<int32_t>((0.25f * t / kLife + 0.75f) * float(n));
+      const int32_t lead = static_cast<int32_t>(0.8f * float(n) * t / kLife);
+      const float depth = mLine->mSortEntry.getLayerDepth() + mLine->mSortEntry.getYSortDepth();
+      for (int32_t i = 0; i < n && k > 0; ++i) {
+        const float u = std::fmin(1.0f, std::fmax(0.0f, float((k - i) + lead) / float(k)));
+        QelVec3 p = getBezier2(mStart, mControl, mObjController.mPosition, u);
+        if (i == 0 && mLine->mSeq) mLine->mSeq->mController.mPosition = p;
+        p.z = std::fmin(1000.0f, std::fmax(-1000.0f, p.z + depth));
+        QelObjSeq::TrailPoint& point = node->mTrail[static_cast<size_t>(i)];
+        point.pos[0] = p.x;
+        point.pos[1] = p.y;
+        point.pos[2] = p.z;
+      }
+      mLine->update();
+      mElapsed += 1.0f;
+    }
+    QEL_CO_YIELD();
+  }
+  if (mLine->mSeq) mLine->mSeq->requestEnd();
   requestRemove();
   QEL_CO_END();
 }

@@ -11,6 +11,8 @@
 #include "game/actor/cEffWork.h"
 #include "game/actor/cObjSeq.h"
 
+class cLineObjSeq;
+
 // The thread from the start point to the end point, which its creator
 // writes every frame; the sprite is 64 pixels long at scale 1.
 class cEffSkarle_HookVertex_Thread : public cEffWork {
@@ -87,6 +89,30 @@ class cEffSkarleLockOn : public cEffWork {
   cObjSeq mSeq;
   QelTWeakPointer<cWork> mOwner;
   uint8_t mFinish = 0;
+};
+
+// The photon laser's curved lock-on line: it sweeps along a curve from the
+// start point, bent by the bend angle, to the effect's position (the
+// target), fading out over 26 frames. The laser sets the three.
+class cEffSkarle_LockOnWork_Line : public cEffWork {
+  QEL_DECLARE_DTI(cEffSkarle_LockOnWork_Line)
+ public:
+  using SPtr = QelTSharedPointer<cEffSkarle_LockOnWork_Line>;
+  static constexpr float kLife = 26.0f;
+  static constexpr uint32_t kPoints = 101;
+  cEffSkarle_LockOnWork_Line() : cEffSkarle_LockOnWork_Line(0, 0, 0, 0) {}
+  cEffSkarle_LockOnWork_Line(int32_t a, int32_t b, int32_t c, int32_t d);
+  ~cEffSkarle_LockOnWork_Line() override;
+  static cEffSkarle_LockOnWork_Line* create(const QelVec3& start, const QelVec3& end, float bendDegrees);
+  bool coInitialize(QEL_CO_PARAMS) override;
+  bool coMain(QEL_CO_PARAMS) override;
+
+  QelVec3 mStart;
+  float mBend = 0.0f;
+  float mLineValue = 10.0f;
+  QelTSharedPointer<cLineObjSeq> mLine;
+  QelVec3 mControl;
+  float mElapsed = 0.0f;
 };
 
 // The aura around the pilot while the Cantra mode runs; creation value 0

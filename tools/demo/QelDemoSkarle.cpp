@@ -194,6 +194,14 @@ w::Package skarleEffectPackage() {
   for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark})
     p.cells.push_back(atlasCell(r, kFxW, kFxH));
   for (const std::string& name : skarleEffectTracks()) {
+    if (name == "PhotonLaser_Lock_Shell") {
+      // The lock-on line draws through this strip's points.
+      w::Node strip = still("Root", kCellThread);
+      strip.trailPoints = 100;
+      strip.trailWidth = 2;
+      p.tracks.push_back({name, 60, {strip}});
+      continue;
+    }
     const uint32_t cell = fxCellOf(name);
     p.tracks.push_back(cellTrack(name, {cell, cell, cell}, 6.0f, !loops(name)));
   }

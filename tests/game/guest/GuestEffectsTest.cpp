@@ -10,7 +10,9 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/guest/cEffSkarleFollowers.h"
 #include "game/guest/cEffSkarleSimple.h"
+#include "game/actor/cLineObjSeq.h"
 #include "tests/game/support/TestPlayer.h"
+#include "tools/demo/QelDemoSkarle.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ std::vector<std::string> effectTracks() {
       "KissOfCantra_Charge_Hit",  "Fumiro_Side_Feather", "Fumiro_Top_Feather",        "TwinRuin_Ht",
       "KissOfCantra_Charging_Ring_In", "KissOfCantra_Charging_Ring_Out", "HookVertex_Thread",
       "HookVertex_Marker_In", "HookVertex_Marker_Loop", "HookVertex_Marker_Out", "SilkPike_M_Open",
-      "SilkPike_M_Cut", "ModeCantra_Side_In", "ModeCantra_Side", "LockMarker_Side"};
+      "SilkPike_M_Cut", "ModeCantra_Side_In", "ModeCantra_Side", "LockMarker_Side", "PhotonLaser_Lock_Shell"};
   for (const char* dir : kDirs) {
     for (const char* set : {"ShotFire_Top_", "DashSonic_Top_", "KissOfCantra_Charge_ShockWave_"})
       t.push_back(std::string(set) + dir);
@@ -210,6 +212,28 @@ TEST_F(GuestEffects, TheAuraAndTheLockOnMarkerEndWithTheWorksTheyFollow) {
   owner->setKill(true);
   frames(2);
   EXPECT_TRUE(aura->isKill()) << "the owner gone";
+}
+
+// The demo's package, whose lock-on shell track has the line's "Root" strip.
+class GuestLockOnLine : public PlayerSceneTest {
+ protected:
+  void SetUp() override {
+    PlayerSceneTest::SetUp();
+    addPackage(qeldemo::kSkarleEffectPackage, qeldemo::skarleEffectPackage());
+  }
+};
+
+TEST_F(GuestLockOnLine, ItSweepsTowardItsTargetAndFadesOutIn26Frames) {
+  cEffSkarle_LockOnWork_Line::SPtr line(cEffSkarle_LockOnWork_Line::create(QelVec3(0, 0, 0), QelVec3(200, 0, 0), 90.0f));
+  frames(2);
+  ASSERT_NE(line->mLine->mNode, nullptr);
+  EXPECT_EQ(line->mLine->mNode->mTrail.size(), cEffSkarle_LockOnWork_Line::kPoints);
+  EXPECT_GT(line->mControl.y, 119.0f) << "bent a quarter turn";
+  EXPECT_LT(line->mLine->mColor[3], 1.0f);
+  const QelObjSeq::TrailPoint& head = line->mLine->mNode->mTrail[0];
+  EXPECT_NEAR(head.pos[0], 200.0f, 0.01f) << "the head is on the target";
+  frames(25);
+  EXPECT_TRUE(line->isKill());
 }
 
 }  // namespace
