@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoSounds.h"
 
 namespace qeldemo {
 namespace {
@@ -209,6 +210,12 @@ w::Package skarleEffectPackage() {
 }
 
 bool writeSkarleData(const QelDataPathContext& ctx, std::string* error) {
+  // The guest's sound groups hold the placeholder Cantra song, the one the
+  // support unit plays: the set's group and the song's own.
+  const std::vector<uint8_t> song = demoSoundGroup(0xF7A4145Cu);
+  if (song.empty()) return false;
+  for (const char* group : {"Addon:1:Sounds/GROUP_TRV2_PLH03.bigrp", "Addon:1:Sounds/f7a4145c.bigrp"})
+    if (!put(ctx, "plain", group, song, error)) return false;
   return put(ctx, "osb", std::string("Addon:1:") + kSkarleWarUrnPackage, w::writePackage(skarleWarUrnPackage()),
              error) &&
          put(ctx, "osb", std::string("Addon:1:") + kSkarleEffectPackage, w::writePackage(skarleEffectPackage()),
