@@ -236,4 +236,25 @@ TEST_F(GuestLockOnLine, ItSweepsTowardItsTargetAndFadesOutIn26Frames) {
   EXPECT_TRUE(line->isKill());
 }
 
+TEST_F(GuestEffects, TheWaterRippleStartsMovingAndSwitchesTrackOnlyOnAChange) {
+  addPackage("Pl_Skarle_01.osb", movingPackage({"Water_Move", "Water_Stay"}, 10));
+  cFacingPilot* p = pilot(0);
+  p->mObjController.mPosition = QelVec3(40, 8, 0);
+  cEffSkarleWaterFloor::SPtr ripple(cEffSkarleWaterFloor::create(p));
+  ripple->update(nullptr, false);
+  EXPECT_EQ(ripple->mStarted, 0) << "nothing without a player";
+  ripple->update(p, false);
+  ASSERT_NE(ripple->mSeq.get(), nullptr);
+  EXPECT_EQ(ripple->mSeq.get()->trackHash(), hashName("Water_Move")) << "the first call moves";
+  EXPECT_EQ(ripple->mObjController.mPosition, QelVec3(40, 8, 0));
+  ripple->update(p, false);
+  EXPECT_EQ(ripple->mSeq.get()->trackHash(), hashName("Water_Stay"));
+  const QelObjSeq::QelPlayer* staying = ripple->mSeq.get()->player();
+  ripple->update(p, false);
+  EXPECT_EQ(ripple->mSeq.get()->player(), staying) << "the same track is not restarted";
+  ripple->mFinish = 1;
+  frames(2);
+  EXPECT_TRUE(ripple->isKill());
+}
+
 }  // namespace
