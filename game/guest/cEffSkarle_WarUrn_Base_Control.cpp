@@ -65,6 +65,9 @@ Control::cEffSkarle_WarUrn_Base_Control(QelObject* lockOn, QelObject* weapon) : 
 }
 
 Control::~cEffSkarle_WarUrn_Base_Control() {
+  // The song ends with the unit: the music hooks must not hold the saved
+  // music back while it is put back.
+  mSongPlaying = 0;
   cScene* scene = getCurrentScene();
   if (scene != nullptr && !mSongKept && !isWarUrnSuspended(nullptr) && !mSavedBgm.isNone()) {
     scene->playBGM(0.0f, mSavedBgm.id, mSavedBgm.subId);

@@ -259,4 +259,17 @@ TEST_F(SupportUnit, AfterADemoAWarpOrDeathTheMusicIsLeftAlone) {
   EXPECT_FALSE(Unit::isWarUrnSuspended(nullptr));
 }
 
+TEST_F(SupportUnit, AUnitThatGoesDuringTheSongPutsTheSavedMusicBack) {
+  start();
+  mScene->playBGM(0.0f, 0x1111, 0x8000);
+  info->gauge(1) = 100.0f;
+  unit().mPibBo->mMode = 1;
+  frames(1);
+  ASSERT_EQ(mApp->mBgmCue, Unit::kSongCue);
+  pilot->setKill(true);
+  pilot = nullptr;
+  frames(2);
+  EXPECT_EQ(mApp->mBgmCue, 0x1111);
+}
+
 }  // namespace
