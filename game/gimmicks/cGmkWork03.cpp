@@ -509,32 +509,38 @@ void cGmkWork03::place(cGmkWork03BlockBase* block) {
   mLastBlock = block;
 }
 
+cGmkWork03::BlockSettings cGmkWork03::blockSettings() const {
+  BlockSettings b;
+  b.at = mObjController.mPosition + QelVec3(0.0f, 8.0f, 0.0f);
+  b.shape = (mCreateArgs[1] >> 4) & 0xf;
+  const int32_t face = mCreateArgs[1] & 0xf;
+  b.face = face == 4 ? 5 : face == 5 ? 4 : face;
+  b.dir = mCreateArgs[2] & 0xf;
+  b.speed = (mCreateArgs[2] >> 4) & 0xf;
+  return b;
+}
+
 cGmkWork03BlockMove* cGmkWork03::makeMovingBlock() {
-  const QelVec3 at = mObjController.mPosition + QelVec3(0.0f, 8.0f, 0.0f);
-  const int32_t shape = (mCreateArgs[1] >> 4) & 0xf, face = mCreateArgs[1] & 0xf;
-  const int32_t swapped = face == 4 ? 5 : face == 5 ? 4 : face;
-  return new cGmkWork03BlockMove(at, kPackage, spawnKind(), shape, swapped, mCreateArgs[2] & 0xf,
-                                 (mCreateArgs[2] >> 4) & 0xf, mCreateArgs[3], this);
+  const BlockSettings b = blockSettings();
+  return new cGmkWork03BlockMove(b.at, kPackage, spawnKind(), b.shape, b.face, b.dir, b.speed, mCreateArgs[3], this);
 }
 
 bool cGmkWork03::spawnBlock() {
-  const QelVec3 at = mObjController.mPosition + QelVec3(0.0f, 8.0f, 0.0f);
-  const int32_t shape = (mCreateArgs[1] >> 4) & 0xf, face = mCreateArgs[1] & 0xf;
-  const int32_t swapped = face == 4 ? 5 : face == 5 ? 4 : face;
-  const int32_t dir = mCreateArgs[2] & 0xf, speed = (mCreateArgs[2] >> 4) & 0xf;
+  const BlockSettings b = blockSettings();
   switch (spawnKind()) {
     case cGmkWork03BlockBase::kStay:
-      place(new cGmkWork03BlockStay(at, kPackage, spawnKind(), shape, swapped, dir, this));
+      place(new cGmkWork03BlockStay(b.at, kPackage, spawnKind(), b.shape, b.face, b.dir, this));
       return true;
     case cGmkWork03BlockBase::kMove: {
       cScene* scene = ::getCurrentScene();
-      if (scene == nullptr || !scene->isInView(at.x, at.y, 80, 80)) return false;
+      if (scene == nullptr || !scene->isInView(b.at.x, b.at.y, 80, 80)) return false;
       place(makeMovingBlock());
       return true;
     }
     case cGmkWork03BlockBase::kRepeat: return updateRepeatSpawn();
     case cGmkWork03BlockBase::kTurn:
-      place(new cGmkWork03BlockTurn(at, kPackage, spawnKind(), shape, swapped, dir, speed, getDecimalSetting(), this));
+      place(new cGmkWork03BlockTurn(b.at, kPackage, spawnKind(), b.shape, b.face, b.dir, b.speed, getDecimalSetting(),
+                                    this));
       return true;
     default: return false;
   }

@@ -170,6 +170,13 @@ class cGmkWork03 : public cGmkWork {
   QelTWeakPointer<cGmkWork03BlockBase> mLastBlock;
 
  private:
+  // What a block takes from the settings: where it is made, the shape,
+  // face (4 and 5 exchanged), direction and speed codes.
+  struct BlockSettings {
+    QelVec3 at;
+    int32_t shape, face, dir, speed;
+  };
+  BlockSettings blockSettings() const;
   cGmkWork03BlockMove* makeMovingBlock();
   void place(cGmkWork03BlockBase* block);
 };

@@ -85,6 +85,19 @@ void cGmkWork18::changeAction(bool (cGmkWork18::*action)(QEL_CO_PARAMS), const c
   startCoroutine(action, nullptr, kActionPriority, true);
 }
 
+bool cGmkWork18::startVanishOrFall(uint32_t fallClears) {
+  if (mFlags & kVanishRequest) {
+    mFlags &= ~(kVanishRequest | kPushRequest);
+    changeAction(&cGmkWork18::coActionVanish, "coActionVanish");
+    return true;
+  }
+  if (!isUnsupported()) return false;
+  mObjController.stopMoveTweens();
+  mFlags &= ~fallClears;
+  changeAction(&cGmkWork18::coActionFall, "coActionFall");
+  return true;
+}
+
 void cGmkWork18::startChecks(bool moveStop) {
   startCoroutine(&cGmkWork18::coChkOnPl, nullptr, kActionPriority);
   startCoroutine(&cGmkWork18::coChangeBoot, nullptr, kActionPriority);
@@ -217,16 +230,7 @@ bool cGmkWork18::coActionStop(QEL_CO_PARAMS) {
   mMode = kResting;
   startChecks(false);
   for (;;) {
-    if (mFlags & kVanishRequest) {
-      mFlags &= ~(kVanishRequest | kPushRequest);
-      changeAction(&cGmkWork18::coActionVanish, "coActionVanish");
-      QEL_CO_RETURN();
-    }
-    if (isUnsupported()) {
-      mFlags &= ~kPushRequest;
-      changeAction(&cGmkWork18::coActionFall, "coActionFall");
-      QEL_CO_RETURN();
-    }
+    if (startVanishOrFall(kPushRequest)) QEL_CO_RETURN();
     if (mFlags & kPushRequest) {
       mFlags |= kPushRunning;
       changeAction(&cGmkWork18::coActionMove, "coActionMove");
@@ -249,17 +253,7 @@ bool cGmkWork18::coActionMove(QEL_CO_PARAMS) {
     playSound(sound, kPushSound, kSoundGroup, 0.0f, kSoundPriority);
   }
   for (;;) {
-    if (mFlags & kVanishRequest) {
-      mFlags &= ~(kVanishRequest | kPushRequest);
-      changeAction(&cGmkWork18::coActionVanish, "coActionVanish");
-      QEL_CO_RETURN();
-    }
-    if (isUnsupported()) {
-      mObjController.stopMoveTweens();
-      mFlags &= ~(kPushRequest | kStopRequest | kPushRunning);
-      changeAction(&cGmkWork18::coActionFall, "coActionFall");
-      QEL_CO_RETURN();
-    }
+    if (startVanishOrFall(kPushRequest | kStopRequest | kPushRunning)) QEL_CO_RETURN();
     if (mFlags & kStopRequest) {
       mObjController.stopMoveTweens();
       mFlags &= ~(kPushRequest | kStopRequest | kPushRunning);

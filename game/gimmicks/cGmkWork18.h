@@ -85,6 +85,9 @@ class cGmkWork18 : public cGmkWork {
   void changeAction(bool (cGmkWork18::*action)(QEL_CO_PARAMS), const char* name);
   // Starts the checks every live action runs beside itself.
   void startChecks(bool moveStop);
+  // Vanishes on request, else falls when nothing holds it up, clearing
+  // those request bits: true when it switched to either.
+  bool startVanishOrFall(uint32_t fallClears);
   bool isAcceptedType(uint32_t attackType);
   // Falling onto an enemy or a boss below: the crush applies.
   bool crushes(cHitWork* target, float belowY);

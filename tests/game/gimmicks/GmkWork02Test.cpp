@@ -11,29 +11,17 @@
 #include "game/actor/cHitParams.h"
 #include "game/event_scripts/cEvA_Side_ShareParams.h"
 #include "game/gimmicks/cGmkWork02.h"
-#include "tests/game/actor/HitActors.h"
-#include "tests/game/gimmicks/GimmickActors.h"
+#include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 
 namespace {
 
 constexpr uint32_t kGroupA = 3, kGroupB = 8, kOutside = 20;
 
-// A player-side attacker of one 16-pixel rectangle of the attack type.
-struct Striker : HitRects<cHitWork> {
-  Striker(float x, float y, uint32_t type) : HitRects<cHitWork>(0, x, y) {
-    HitAttackData d;
-    d.mPower = 1.0f;
-    d.mAttackType = type;
-    setAttacks({d});
-    attack(0, 0, 16, 0);
-  }
-};
-
-class GmkWork02Test : public GmkTest {
+class GmkWork02Test : public StageGimmickTest {
  protected:
   void SetUp() override {
-    GmkTest::SetUp();
+    StageGimmickTest::SetUp();
     addPackage("Set02_01.osb", qeldemo::rockFormationPackage());
     startStageScroll();
     frames(1);
@@ -46,10 +34,7 @@ class GmkWork02Test : public GmkTest {
     return g;
   }
   void strike(const cGmkWork02* g, uint32_t type) {
-    Striker* s = actor(new Striker(g->mObjController.mPosition.x, g->mObjController.mPosition.y, type));
-    frames(2);
-    s->setKill(true);
-    frames(1);
+    StageGimmickTest::strike(g->mObjController.mPosition.x, g->mObjController.mPosition.y, type);
   }
   static bool visible(const cObjSeq& seq) { return seq.get() != nullptr && seq.get()->mParams.mVisible != 0; }
   static QelVec3 translation(const cObjSeq& seq) {

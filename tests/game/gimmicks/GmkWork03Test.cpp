@@ -13,8 +13,7 @@
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/actor/cHitParams.h"
 #include "game/gimmicks/cGmkWork03.h"
-#include "tests/game/actor/HitActors.h"
-#include "tests/game/gimmicks/GimmickActors.h"
+#include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -24,25 +23,16 @@ namespace {
 constexpr uint16_t kPit = 4, kHole = 5;
 const std::vector<uint32_t> kCodes = {0, 0, 0, 0, 0x10, 0x00100010};
 
-struct Striker : HitRects<cHitWork> {
-  Striker(float x, float y) : HitRects<cHitWork>(0, x, y) {
-    HitAttackData d;
-    d.mPower = 1.0f;
-    setAttacks({d});
-    attack(0, 0, 16, 0);
-  }
-};
-
-class GmkWork03Test : public GmkTest {
+class GmkWork03Test : public StageGimmickTest {
  protected:
   static constexpr uint32_t kColumns = 32, kRows = 32;
   void SetUp() override {
-    GmkTest::SetUp();
+    StageGimmickTest::SetUp();
     setupMapCodeTable(true);
     addPackage("Set03_01.osb", qeldemo::crystalBlockPackage());
   }
   void TearDown() override {
-    GmkTest::TearDown();
+    StageGimmickTest::TearDown();
     QelMapCodeManager::destroy();
   }
   // Floor everywhere but the given cells of layer 0.
@@ -65,18 +55,7 @@ class GmkWork03Test : public GmkTest {
     return {{{5, 5}, a}, {{6, 5}, b}, {{5, 6}, c}, {{6, 6}, d}};
   }
   void strike(const cGmkWork03BlockBase* b) {
-    Striker* s = actor(new Striker(b->mObjController.mPosition.x, b->mObjController.mPosition.y - 16));
-    frames(2);
-    s->setKill(true);
-    frames(1);
-  }
-  template <class F>
-  int until(F&& done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      frames(1);
-      if (done()) return i;
-    }
-    return -1;
+    StageGimmickTest::strike(b->mObjController.mPosition.x, b->mObjController.mPosition.y - 16, 0);
   }
   QelScroll* scroll = nullptr;
 };

@@ -10,29 +10,17 @@
 #include "engine/maps/body/QelObjAdjust.h"
 #include "game/actor/cHitParams.h"
 #include "game/gimmicks/cGmkWork15.h"
-#include "tests/game/actor/HitActors.h"
-#include "tests/game/gimmicks/GimmickActors.h"
+#include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 
 namespace {
 
 constexpr float kTrackLength = qeldemo::kBarrierPhaseFrames;
 
-// A player-side attacker of one 16-pixel rectangle at its position.
-struct Blade : HitRects<cHitWork> {
-  Blade(float x, float y, float power, uint32_t kind) : HitRects<cHitWork>(0, x, y) {
-    HitAttackData d;
-    d.mKind = kind;
-    d.mPower = power;
-    setAttacks({d});
-    attack(0, 0, 16, 0);
-  }
-};
-
-class GmkWork15Test : public GmkTest {
+class GmkWork15Test : public StageGimmickTest {
  protected:
   void SetUp() override {
-    GmkTest::SetUp();
+    StageGimmickTest::SetUp();
     addPackage("Set15_01.osb", qeldemo::barrierPackage());
     startStageScroll();
     player = actor(new TestPlayer);
@@ -45,13 +33,6 @@ class GmkWork15Test : public GmkTest {
     b->setPosition(x, y, 0);
     held.push_back(b);
     return b;
-  }
-  // One hit of a new attacker at the point; it leaves the frame after.
-  void strike(float x, float y, float power, uint32_t kind = HitAttackData::kAttack) {
-    Blade* b = actor(new Blade(x, y, power, kind));
-    frames(2);
-    b->setKill(true);
-    frames(1);
   }
   static uint32_t track(const cGmkWork15* b) {
     const QelObjSeq* seq = b->mSeq.get();
@@ -74,7 +55,7 @@ TEST_F(GmkWork15Test, ACutBarrierRevivesWithFullHitPointsEachTimeOnceThePlayerHa
   const int32_t full = b->getHp();
   ASSERT_GT(full, 0);
   for (int round = 0; round < 2; ++round) {
-    strike(200, 100, static_cast<float>(full));
+    strike(200, 100, 0, static_cast<float>(full));
     ASSERT_EQ(b->mState, cGmkWork15::kCut) << round;
     EXPECT_FALSE(solid(b)) << "no longer blocks";
     EXPECT_FALSE(b->isTargetable()) << "cannot be aimed at";
@@ -100,7 +81,7 @@ TEST_F(GmkWork15Test, ACutBarrierRevivesWithFullHitPointsEachTimeOnceThePlayerHa
 TEST_F(GmkWork15Test, AKindOneRectangleBreaksItForGood) {
   cGmkWork15* b = barrier(cGmkWork15::kVertical, 3, 200, 100);
   frames(2);
-  strike(200, 100, 1.0f, 1);
+  strike(200, 100, 0, 1.0f, 1);
   EXPECT_EQ(b->mState, cGmkWork15::kBroken);
   EXPECT_EQ(track(b), hashName("Tate_3code_Break"));
   EXPECT_FALSE(solid(b));

@@ -11,8 +11,7 @@
 #include "game/actor/cHitParams.h"
 #include "game/effects/cEffWork00.h"
 #include "game/gimmicks/cGmkWork18.h"
-#include "tests/game/actor/HitActors.h"
-#include "tests/game/gimmicks/GimmickActors.h"
+#include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -22,27 +21,16 @@ namespace {
 constexpr uint32_t kGroupCType = 36, kOtherType = 3;
 constexpr float kStage = qeldemo::kPushBlockStageFrames;
 
-// A player-side attacker of one 8-pixel rectangle of the attack type.
-struct Pusher : HitRects<cHitWork> {
-  Pusher(float x, float y, uint32_t type) : HitRects<cHitWork>(0, x, y) {
-    HitAttackData d;
-    d.mPower = 1.0f;
-    d.mAttackType = type;
-    setAttacks({d});
-    attack(0, 0, 8, 0);
-  }
-};
-
-class GmkWork18Test : public GmkTest {
+class GmkWork18Test : public StageGimmickTest {
  protected:
   void SetUp() override {
-    GmkTest::SetUp();
+    StageGimmickTest::SetUp();
     setupMapCodeTable(false);
     addPackage("Set18_01.osb", qeldemo::pushBlockPackage());
     addPackage(qeldemo::kTankEffectPackage, qeldemo::tankEffectPackage());
   }
   void TearDown() override {
-    GmkTest::TearDown();
+    StageGimmickTest::TearDown();
     QelMapCodeManager::destroy();
   }
   // Row 0 (y 0 to 16) is floor everywhere; "ledge" adds a floor on row 5
@@ -66,10 +54,7 @@ class GmkWork18Test : public GmkTest {
   // One hit from the left of the block (or the right).
   void hit(cGmkWork18* b, uint32_t type, bool fromLeft = true) {
     const QelVec3& at = b->mObjController.mPosition;
-    Pusher* p = actor(new Pusher(at.x + (fromLeft ? -14.0f : 14.0f), at.y, type));
-    frames(2);
-    p->setKill(true);
-    frames(1);
+    strike(at.x + (fromLeft ? -14.0f : 14.0f), at.y, type, 1.0f, HitAttackData::kAttack, 8);
   }
   // Purified by a first hit, its stage tracks played out.
   void purify(cGmkWork18* b) {
@@ -80,15 +65,6 @@ class GmkWork18Test : public GmkTest {
   static uint32_t track(const cGmkWork18* b) {
     const QelObjSeq* seq = b->mSeq.get();
     return seq != nullptr ? seq->trackHash() : 0;
-  }
-  // Frames until done (1 when at once), -1 past the limit.
-  template <class F>
-  int until(F&& done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      frames(1);
-      if (done()) return i;
-    }
-    return -1;
   }
   // The generic effects playing "Smoke" in the unowned effects' group.
   int smokes() {

@@ -17,7 +17,7 @@
 #include "game/gimmicks/cGmkWork15.h"
 #include "game/gimmicks/cGmkWork18.h"
 #include "game/scenes/cSceneStage.h"
-#include "tests/game/actor/HitActors.h"
+#include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/support/IdleStage.h"
 #include "tests/game/support/TestPlayer.h"
@@ -29,14 +29,8 @@ namespace {
 
 // A blow of the pilot: one attack rectangle of 32 pixels ahead of it and
 // above its feet, for two frames.
-struct Blow : HitRects<cHitWork> {
-  Blow(float x, float y, uint32_t type, float power) : HitRects<cHitWork>(0, x, y) {
-    HitAttackData d;
-    d.mPower = power;
-    d.mAttackType = type;
-    setAttacks({d});
-    attack(0, 0, 32, 0);
-  }
+struct Blow : GmkStriker {
+  Blow(float x, float y, uint32_t type, float power) : GmkStriker(x, y, type, power, HitAttackData::kAttack, 32) {}
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     QEL_CO_WAIT(2);
