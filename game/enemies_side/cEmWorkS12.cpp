@@ -235,7 +235,7 @@ bool cEmWorkS12::coAdjust(QEL_CO_PARAMS) {
       if ((p.mFlags[0] & kToHome) != 0 &&
           std::fabs(p.mMove.x) >= std::fabs(p.mHomePos.x - mObjController.mPosition.x))
         p.mFlags[0] &= static_cast<uint8_t>(~kToHome);
-      mObjController.mPosition = mObjController.mPosition + p.mMove;
+      mObjController.mMoveDelta = mObjController.mMoveDelta + p.mMove;
       QelAdjustControlResult result;
       mAdjustControl->update(result, isFacingLeft(), false, 1.0f, 1.0f);
       if (cBaseWorkMoveControl::SPtr control = mMoveControl) control->mActive = control->isActive(this);

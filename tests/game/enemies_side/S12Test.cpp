@@ -145,3 +145,21 @@ TEST_F(S12Test, TheWheelAngleWrapsAtOneTurnBothWays) {
   EXPECT_GE(e->mParams->mWheelAngle, 0.0f);
   EXPECT_LT(e->mParams->mWheelAngle, 1.0f) << "rolled past a whole turn";
 }
+
+TEST_F(S12Test, TheNWalkerPatrolsAtItsSpeedAndTurnsAtAWall) {
+  openStage({20});  // a wall from x 320 to 336
+  playerAt({40, 200, 0});
+  cEmWorkS12* e = s12(0, 2, 120);
+  frames(40);  // set down: a fall and a landing first
+  EXPECT_EQ(e->mParams->mAction, cEmWorkS12::kMove);
+  const float x0 = pos(e).x;
+  frames(30);
+  EXPECT_NEAR(pos(e).x - x0, 30 * 80.0f / 60.0f, 0.5f) << "80 pixels a second";
+  EXPECT_GT(e->mParams->mWheelAngle, 0.0f) << "the wheel turns as it rolls";
+  ASSERT_GT(until([&] { return e->isFacingLeft(); }, 200), 0) << "it turns at the wall";
+  EXPECT_LT(pos(e).x, 320.0f - 15.0f);
+  EXPECT_LT(e->mObjController.mScale.x, 0.0f);
+  const float x1 = pos(e).x;
+  frames(60);
+  EXPECT_LT(pos(e).x, x1 - 20.0f) << "and walks back";
+}
