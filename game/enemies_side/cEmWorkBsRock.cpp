@@ -143,7 +143,11 @@ bool cEmWorkBs02::coActionRock(QEL_CO_PARAMS) {
     const int32_t index = owner != nullptr ? owner->mCreateArgs[0] : -1;
     // An arena the table does not have: the rock ends at its first landing.
     L.arena = index == 0 || index == 1 ? index : -1;
-    if (L.arena < 0) std::fprintf(stderr, "boss-02 rock: no arena %d; it ends where it lands\n", index);
+    static bool reported = false;
+    if (L.arena < 0 && !reported) {
+      reported = true;
+      std::fprintf(stderr, "boss-02 rock: no arena %d; it ends where it lands\n", index);
+    }
   }
   emside::playTrack(*this, "Shell_Stone1", true);
   emside::faceTo(*this, mCreateArgs[0] != 0 ? kDirRight : kDirLeft);
