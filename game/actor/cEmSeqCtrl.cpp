@@ -53,16 +53,23 @@ void cEmSeqCtrlCore::update(int32_t type) {
 void cEmSeqCtrlCore::place() {
   QelObjSeq* seq = mSeq.get();
   if (!seq) return;
-  QelMatrix& m = seq->mParams.mLocalMatrix;
-  m.setIdentity();
-  m.scale(mScale);
-  m.rotateZ(kTwoPi - mAngle);
   QelVec3 at(mPosX, mPosY, 0.0f);
   if (mAbsolutePos != 0 && mOwner) {
     const QelVec3& o = mOwner->mObjController.mPosition;
     at = QelVec3(mPosX - o.x, mPosY - o.y, 0.0f);
   }
+  QelMatrix& m = seq->mParams.mLocalMatrix;
+  // The same placement again leaves the matrix and its change counter
+  // alone, so the sequence's nodes keep their world matrices; anything
+  // else that wrote the matrix since makes it placed afresh.
+  if (mPlaced.valid && m.changeCounter() == mPlaced.stamp && mPlaced.at == at && mPlaced.scale == mScale &&
+      mPlaced.angle == mAngle)
+    return;
+  m.setIdentity();
+  m.scale(mScale);
+  m.rotateZ(kTwoPi - mAngle);
   m.translate(at);
+  mPlaced = {true, m.changeCounter(), at, mScale, mAngle};
 }
 
 bool cEmSeqCtrlCore::isPlaying() const {

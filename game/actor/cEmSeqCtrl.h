@@ -70,6 +70,14 @@ class cEmSeqCtrlCore {
 
   int32_t mStateCount;
   Lookup mLookup;
+  // What the sequence's matrix was last set to, and its change counter then.
+  struct Placed {
+    bool valid = false;
+    uint32_t stamp = 0;
+    QelVec3 at;
+    QelVec3 scale;
+    float angle = 0.0f;
+  } mPlaced;
 };
 
 template <class Tracks>

@@ -139,3 +139,27 @@ TEST_F(MidBossMinionsTest, TheEnergyBallBreaksAtOnceWithoutAnOwnerAndADetonation
   frames(240);
   ASSERT_GT(until([&] { return ball->isKill(); }, 30), 0);
 }
+
+TEST_F(MidBossMinionsTest, TheShieldOpensThreeTimesOnRequestThenBurstsAndEnds) {
+  openStage();
+  cMBsWorkE01::SPtr owner(place(new cMBsWorkE01(0, 0, 0, 0, 0), 6));
+  frames(1);
+  owner->charaHitControl()->mHp = 50;
+  cEmWorkMBsD01* shield = hold(createMBsD01Shield({120, kFloor, 0}, 0, cActWork::kDirRight, owner.get()));
+  frames(200);
+  EXPECT_EQ(shield->mHitParams->mDefenceGroup, 1u) << "closed until asked";
+  shield->mStartRequest = 1;
+  int opened = 0;
+  bool wasOpen = false;
+  for (int n = 0; n < 1200 && !shield->isKill(); ++n) {
+    frames(1);
+    const bool open = shield->mHitParams->mDefenceGroup == 2;
+    if (open && !wasOpen) {
+      ++opened;
+      EXPECT_EQ(shield->mLoopSound->mLabel, cEmWorkMBsD01::kLoopSound) << "near the screen its hum plays";
+    }
+    wasOpen = open;
+  }
+  EXPECT_EQ(opened, 3);
+  EXPECT_TRUE(shield->isKill());
+}
