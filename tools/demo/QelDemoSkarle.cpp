@@ -209,6 +209,16 @@ w::Package skarleEffectPackage() {
   return p;
 }
 
+w::Package skarleBodyPackage() {
+  w::Package p;
+  p.textures.push_back(texture(kFxW, kFxH, fxTexel));
+  for (const AtlasRegion& r : {kSpark, kRing}) p.cells.push_back(atlasCell(r, kFxW, kFxH));
+  p.tracks.push_back(cellTrack("Eff_RiftSprint_End", {kCellRing, kCellRing, kCellRing}, 6.0f, true));
+  p.tracks.push_back(cellTrack("Eff_Hovering_End", {kCellSpark, kCellSpark, kCellSpark}, 6.0f, true));
+  enemyPalette(p, "Pl_Skarle_02.osp", {"Wait", "Damage", "MuzzleFlash", "ModeCantra"});
+  return p;
+}
+
 bool writeSkarleData(const QelDataPathContext& ctx, std::string* error) {
   // The guest's sound groups hold the placeholder Cantra song, the one the
   // support unit plays: the set's group and the song's own.
@@ -216,6 +226,8 @@ bool writeSkarleData(const QelDataPathContext& ctx, std::string* error) {
   if (song.empty()) return false;
   for (const char* group : {"Addon:1:Sounds/GROUP_TRV2_PLH03.bigrp", "Addon:1:Sounds/f7a4145c.bigrp"})
     if (!put(ctx, "plain", group, song, error)) return false;
+  if (!put(ctx, "osb", std::string("Addon:1:") + kSkarleBodyPackage, w::writePackage(skarleBodyPackage()), error))
+    return false;
   return put(ctx, "osb", std::string("Addon:1:") + kSkarleWarUrnPackage, w::writePackage(skarleWarUrnPackage()),
              error) &&
          put(ctx, "osb", std::string("Addon:1:") + kSkarleEffectPackage, w::writePackage(skarleEffectPackage()),

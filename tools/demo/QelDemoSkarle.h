@@ -3,7 +3,8 @@
 // with the PibBo body, the bit, its trail ("Line03") and the default
 // formation (eight bit nodes on rotation nodes round "Root"), its palette
 // "Pl_Skarle_WarUrn.osp"; and "Pl_Skarle_Effect.osb" with every track the
-// guest's effects play. Both are add-on packages of the guest's set.
+// guest's effects play; and the palettes and end puffs of "Pl_Skarle_02.osb".
+// All are add-on packages of the guest's set.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace qeldemo {
 
 inline constexpr const char* kSkarleWarUrnPackage = "Pl_Skarle_WarUrn.osb";
 inline constexpr const char* kSkarleEffectPackage = "Pl_Skarle_Effect.osb";
+inline constexpr const char* kSkarleBodyPackage = "Pl_Skarle_02.osb";
 
 // The formation track: bit i rides a rotation node turning once in
 // `period` frames, `radius` pixels out, starting an eighth of a turn
@@ -25,6 +27,10 @@ qelosbwriter::Package skarleWarUrnPackage();
 // Every track name of the effect package.
 std::vector<std::string> skarleEffectTracks();
 qelosbwriter::Package skarleEffectPackage();
+// The guest's side-view package as far as it is drawn yet: the dash and
+// hover end puffs and the body palettes "Wait", "Damage", "MuzzleFlash" and
+// "ModeCantra" under "Pl_Skarle_02.osp".
+qelosbwriter::Package skarleBodyPackage();
 bool writeSkarleData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

@@ -55,7 +55,7 @@ class GuestEffects : public PlayerSceneTest {
   void SetUp() override {
     PlayerSceneTest::SetUp();
     addPackage(cEffSkarleSimple::kFile, movingPackage(effectTracks(), 10));
-    addPackage("Pl_Skarle_02.osb", movingPackage({"Eff_RiftSprint_End", "Eff_Hovering_End"}, 10));
+    addPackage(qeldemo::kSkarleBodyPackage, qeldemo::skarleBodyPackage());
   }
   cFacingPilot* pilot(int32_t key) {
     cFacingPilot* p = place(new cFacingPilot(key), 5);
