@@ -86,7 +86,9 @@ inline std::vector<std::string> stillTracks() {
 }
 
 // The track plays `length` frames on one node.
-inline w::Track timed(const std::string& name, float length) { return {name, length, {standing("t", 0, 0, length)}}; }
+inline w::Track timed(const std::string& name, float length) {
+  return {name, length, {standing("t", 0, 0, length, true)}};
+}
 // A picture track: "Root" with a cell and no place.
 inline w::Track picture(const std::string& name, float length) {
   w::Node root;
@@ -104,6 +106,8 @@ inline w::Package characterPackage(const std::string& skip = "") {
   tracks.push_back({"Text_Null", 1, textNodes(1, skip)});
   tracks.push_back({"Text_In", kTextInLength, textNodes(kTextInLength, skip)});
   tracks.push_back({"Text_Out", kTextOutLength, textNodes(kTextOutLength, skip)});
+  for (size_t t = tracks.size() - 2; t < tracks.size(); ++t)
+    tracks[t].nodes.push_back(standing("t", 0, 0, tracks[t].length, true));
   for (const std::string& t : stillTracks()) tracks.push_back(timed(t, 1));
   tracks.push_back(timed("Base_Menu_In01", kMenuInLength));
   tracks.push_back(timed("Base_Menu_Out", kMenuOutLength));
