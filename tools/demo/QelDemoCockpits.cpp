@@ -6,6 +6,7 @@
 
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoSubScreen.h"
 
 namespace qeldemo {
 namespace {
@@ -286,6 +287,8 @@ std::vector<std::pair<std::string, w::Package>> cockpitPackages() {
       "HOVER", "R-JUMP", "A-BLAST_A", "AQUA-SYS_A", "W-BOOSTER_A", "Key_Icon", "01_Icon", "02_Icon", "03_Icon",
       "04_Icon", "05_Icon", "06_Icon", "07_Icon", "08_Icon", "Coin_Icon", "X_Icon", "Zudrel_Icon", "Oyla_Icon",
       "Grass_Icon", "Pellit_Icon", "Booster_Icon"};
+  std::vector<std::string> icons = weaponIcons;
+  for (const std::string& t : subScreenIconTracks()) icons.push_back(t);
   const std::vector<std::string> guestIcons = {
       "G-CRUSHER_Sub",  "A-CLUSTER_Sub",  "R-BUSTER_Sub",  "MISSILE_Sub",    "H-MISSILE_Sub",   "BURN_Sub",
       "SPIRAL_Sub",     "REPULSION_Sub",  "IMPACT_Sub",    "FA-BLAST_Sub",   "PhotonLaser_Sub", "FlintNovar_Sub",
@@ -294,7 +297,7 @@ std::vector<std::pair<std::string, w::Package>> cockpitPackages() {
   return {{"Cokpit01.osb", cockpitPackage(0)},
           {"Cokpit01_Pl02.osb", cockpitPackage(1)},
           {"Cokpit01_Pl03.osb", cockpitPackage(2)},
-          {"Icon_Weapon.osb", iconPackage(weaponIcons)},
+          {"Icon_Weapon.osb", iconPackage(icons)},
           {"Item_Pl03.osb", iconPackage(guestIcons)},
           {"Set05_01.osb", areaCounterPackage()}};
 }

@@ -8,6 +8,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoLayout.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 
@@ -15,6 +16,7 @@ namespace qeldemo {
 namespace {
 
 namespace w = qelosbwriter;
+using namespace layout;
 using Texts = std::vector<std::tuple<const char*, const char*, const char*>>;
 
 constexpr uint16_t kOpenFrames = 12;
@@ -43,24 +45,6 @@ qeltexttable::Source table(const Texts& labels) {
   return s;
 }
 
-// A node marking a place, drawing nothing.
-w::Node marker(const std::string& name, float x, float y, float length = 1) {
-  w::Node n;
-  n.name = name;
-  n.tracks = {{w::kPosX, {{0, w::kStep, x}, {length + 1, w::kStep, x}}},
-              {w::kPosY, {{0, w::kStep, y}, {length + 1, w::kStep, y}}}};
-  return n;
-}
-// A still node whose x and y scale grow from `from` to 1 over the frames
-// (shrink when `closing`), so the track plays that long.
-w::Node growing(const std::string& name, uint32_t cell, float x, float y, float frames, bool closing = false,
-                float from = 0.0f) {
-  w::Node n = still(name, cell, x, y);
-  const float a = closing ? 1.0f : from, b = closing ? from : 1.0f;
-  for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
-    n.tracks.push_back({slot, {{0, w::kLinear, a}, {frames, w::kStep, b}, {frames + 1, w::kStep, b}}});
-  return n;
-}
 // A node moving from one place to another over the frames.
 w::Node moving(const std::string& name, float x, float y0, float y1, float frames) {
   w::Node n;
@@ -77,9 +61,6 @@ w::Node tinted(const std::string& name, float r, float g, float b) {
   return n;
 }
 
-Texel solid(uint32_t c) {
-  return [c](uint32_t, uint32_t) { return c; };
-}
 Texel framed(uint32_t w, uint32_t h, uint32_t fill, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h ? rim : fill; };
 }
@@ -89,21 +70,6 @@ Texel disc(uint32_t size, uint32_t c) {
     return dx * dx + dy * dy <= r * r ? c : 0u;
   };
 }
-
-// Words inked into the atlas; the first failure is kept.
-struct Writer {
-  Atlas& atlas;
-  std::string* error;
-  bool ok = true;
-  uint32_t words(const std::string& text, uint32_t size, uint32_t ink) {
-    Words wd;
-    if (!ok || !renderWords(text, size, wd, error)) {
-      ok = false;
-      return 0;
-    }
-    return atlas.add(wd.width, wd.height, inked(wd, ink, 0xC0101018u));
-  }
-};
 
 // The room chips, side lines, colour sources and icons of the map.
 w::Package chipPackage() {
@@ -237,6 +203,14 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
                                 10, 0xFFD8E0F0u);
   p.tracks.push_back({"Base_Bottom", 1, {still("help", help, 0, -106)}});
   p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", 0, -104)}});
+  // The pause sub-screen's page frame and its title bar.
+  const uint32_t page = a.add(414, 238, [](uint32_t x, uint32_t y) {
+    return x < 2 || y < 2 || x >= 412 || y >= 236 ? 0xFFB8C8E8u : 0u;
+  });
+  p.tracks.push_back({"Base_01", 1, {still("frame", page)}});
+  // See-through: the shortcut label lies under it.
+  const uint32_t bar = a.add(410, 20, [](uint32_t, uint32_t y) { return y == 19 ? 0xFFB8C8E8u : 0x40203868u; });
+  p.tracks.push_back({"Base_Top01_In", 1, {still("top", bar, 0, 108)}});
   if (!t.ok) return false;
   a.build(p);
   return true;

@@ -174,7 +174,8 @@ bool headingPackage(w::Package& p, std::string* error) {
                                                           {"FileSelection", "File Select"},
                                                           {"ControllerSettings", "Controller Settings"},
                                                           {"GameMenu", "Game Menu"},
-                                                          {"HowToPlay", "How to Play"}};
+                                                          {"HowToPlay", "How to Play"},
+                                                          {"Pilot", "Dorran"}};
   for (const auto& [track, words] : headings)
     p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
   if (!t.ok) return false;

@@ -9,8 +9,8 @@ namespace qeldemo {
 
 std::vector<std::string> placeholderPackageNames() {
   std::vector<std::string> names;
-  // The pause pages of each pilot and vehicle, in both languages.
-  for (const char* page : {"Sub_Pl01_Dorran", "Sub_Pl01_G-Vantor", "Sub_Pl02_Omelle", "Sub_Pl02_Lisme"}) {
+  // The pause pages of pilot set 2, in both languages.
+  for (const char* page : {"Sub_Pl02_Omelle", "Sub_Pl02_Lisme"}) {
     names.push_back(std::string(page) + ".osb");
     names.push_back(std::string(page) + "_En.osb");
   }

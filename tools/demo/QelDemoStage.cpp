@@ -12,6 +12,7 @@
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/demo/QelDemoGameMenus.h"
+#include "tools/demo/QelDemoSubScreen.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -377,6 +378,7 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   info.languages = {"ja", "en"};
   info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"Area A", "Area A"}}}));
   addMenuInfoLines(info);
+  addSubScreenInfoLines(info);
   return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode,
                                     qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb"), stb->flags, stb->key,
                                     error) &&

@@ -24,6 +24,7 @@
 #include "tools/demo/QelDemoSideEnemies.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGameMenus.h"
+#include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
@@ -77,6 +78,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
                                            bank->key, error))
     return false;
   if (!writeGameMenuData(ctx, error)) return false;
+  if (!writeSubScreenData(ctx, error)) return false;
   if (!writeBs01MinionData(ctx, error)) return false;
   if (!writePlaceholderData(ctx, error)) return false;
   if (!writeSubWeaponData(ctx, error)) return false;

@@ -39,28 +39,15 @@ class CockpitPicture : public ProgramPictureTest {
 
   void SetUp() override {
     start(true);
-    ASSERT_TRUE(runTo("cSceneLogo", 60));
-    ASSERT_TRUE(mEngine->runUntil([&] { return !manager()->fadeOverlay()->mParams.mVisible; }, 60, "the fade-in"));
-    manager()->changeScene(&cScene::sDTI, nullptr, 1);
-    ASSERT_TRUE(runTo("cScene", 10));
-    // Read as a scene reads them, the loaders running with the frames: the
-    // textures are made through the frame's command buffer.
-    for (const char* name : {"Cokpit01.osb", "Cokpit01_Pl02.osb", "Cokpit01_Pl03.osb", "Icon_Weapon.osb",
-                             "Item_Pl03.osb"})
-      mPackages.emplace_back(new QelResUpdaterLoadOSB(name));
-    ASSERT_TRUE(mEngine->runUntil(
-        [&] {
-          for (const auto& p : mPackages)
-            if (!p->resource() || !p->resource()->isReady()) return false;
-          return true;
-        },
-        60, "the cockpits' packages"));
+    ASSERT_TRUE(startOnScene(&cScene::sDTI));
+    ASSERT_TRUE(loadPackages({"Cokpit01.osb", "Cokpit01_Pl02.osb", "Cokpit01_Pl03.osb", "Icon_Weapon.osb",
+                              "Item_Pl03.osb"},
+                             "the cockpits' packages"));
   }
   void TearDown() override {
     if (mHud) mHud->detach(true);
     mHud.reset();
     mPlayer.reset();
-    mPackages.clear();
     ProgramPictureTest::TearDown();
   }
 
@@ -96,7 +83,6 @@ class CockpitPicture : public ProgramPictureTest {
     EXPECT_TRUE(diff.empty()) << diff;
   }
 
-  std::vector<QelResUpdaterLoadOSB::SPtr> mPackages;
   cWork::SPtr mPlayer;
   cHudPL::SPtr mHud;
 };

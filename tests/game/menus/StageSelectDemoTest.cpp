@@ -44,22 +44,11 @@ class StageSelectDemo : public ProgramPictureTest {
 
   void SetUp() override {
     start(true);
-    ASSERT_TRUE(runTo("cSceneLogo", 60));
-    ASSERT_TRUE(mEngine->runUntil([&] { return !manager()->fadeOverlay()->mParams.mVisible; }, 60, "the fade-in"));
-    manager()->changeScene(&DemoMapScene::sDTI, nullptr, 1);
-    ASSERT_TRUE(runTo("DemoMapScene", 10));
+    ASSERT_TRUE(startOnScene(&DemoMapScene::sDTI));
     mMap = dynamic_cast<DemoMapScene*>(manager()->topScene());
     ASSERT_NE(mMap, nullptr);
-    for (const char* name : {"Planet_Select.osb", "Item.osb", "Item_Pl03.osb"})
-      mPackages.emplace_back(new QelResUpdaterLoadOSB(name));
     mTables.emplace_back(new cTextResUpdater("sys_stage_select.tb2", cTextResUpdater::kWaited));
-    ASSERT_TRUE(mEngine->runUntil(
-        [&] {
-          for (const auto& p : mPackages)
-            if (!p->resource() || !p->resource()->isReady()) return false;
-          return true;
-        },
-        60, "the panels' packages"));
+    ASSERT_TRUE(loadPackages({"Planet_Select.osb", "Item.osb", "Item_Pl03.osb"}, "the panels' packages"));
     cGameManager* game = mApp->getGameManager();
     for (int32_t flag : {96, 107, 318, 254, 249}) game->setGameFlag(flag, true);
     game->mCosmosZone = 1;
@@ -69,7 +58,6 @@ class StageSelectDemo : public ProgramPictureTest {
       if (hud) hud->detach(true);
       hud.reset();
     }
-    mPackages.clear();
     mTables.clear();
     ProgramPictureTest::TearDown();
   }
@@ -116,7 +104,6 @@ class StageSelectDemo : public ProgramPictureTest {
   }
 
   DemoMapScene* mMap = nullptr;
-  std::vector<QelResUpdaterLoadOSB::SPtr> mPackages;
   std::vector<cTextResUpdater::SPtr> mTables;
   std::vector<cHudWork::SPtr> mPanels;
 };

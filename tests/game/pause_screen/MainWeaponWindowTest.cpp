@@ -100,6 +100,26 @@ TEST_F(MainWeaponWindowTest, EnteringByPositionPicksTheNearestAnchorAndTheUpperO
   EXPECT_EQ(at.y, subtest::mainAnchorY(6));
 }
 
+TEST_F(MainWeaponWindowTest, TheGuardFrameShowsAtTheStartWhileThePlayersGuardIsEmpty) {
+  struct Pilot : cWork {
+    bool isEnergyGuardEmpty() override { return empty; }
+    bool empty = false;
+  };
+  cWork::SPtr pilot(new Pilot);
+  game().setPlayer(pilot.get());
+  for (bool empty : {false, true}) {
+    static_cast<Pilot*>(pilot.get())->empty = empty;
+    cHudWorkSubWinMainWeaponVer2* w = open(0, 0);
+    EXPECT_FALSE(shown(w->mEnFrameSeq.get())) << "hidden until the start";
+    start(w);
+    EXPECT_EQ(shown(w->mEnFrameSeq.get()), empty);
+    EXPECT_EQ(plays(w->mEnFrameSeq.get(), "En_Frame"), empty);
+    EXPECT_EQ(w->mEnFrameSeq->layer(), 30);
+    w->setKill(true);
+  }
+  game().setPlayer(nullptr);
+}
+
 TEST_F(MainWeaponWindowTest, FocusOutGreysTheNamesAndDarkensTheFrames) {
   cHudWorkSubWinMainWeaponVer2* w = open(3, 2);
   start(w);

@@ -116,6 +116,17 @@ TEST_F(SubWindowBaseTest, TheBaseAnswersThePositionsYAndAnEmptyText) {
   EXPECT_EQ(at.y, subtest::mainAnchorY(0)) << "the world place of \"g_01\" under a host at the origin";
 }
 
+TEST_F(SubWindowBaseTest, LanguageZeroTakesThePlainPackagesAndEveryOtherTheEnglish) {
+  EXPECT_STREQ(subScreenPackageTable[0][0], "Sub_Pl01_Dorran.osb");
+  EXPECT_STREQ(subScreenPackageTable[0][5], "Sub_Pl03_Skalre.osb");
+  for (int32_t language = 1; language < kSubScreenLanguages; ++language) {
+    EXPECT_STREQ(subScreenPackageTable[language][1], "Sub_Pl01_G-Vantor_En.osb") << "language " << language;
+    EXPECT_STREQ(subScreenPackageTable[language][4], "Sub_Pl03_GiantPibbo_En.osb");
+  }
+  EXPECT_STREQ(subScreenPackage(3), subScreenPackageTable[subScreenLanguage()][3]);
+  EXPECT_STREQ(subScreenPackage(9), subScreenPackageTable[subScreenLanguage()][0]) << "a column outside the table";
+}
+
 // ---- Rows ----
 
 TEST_F(SubWindowBaseTest, ReplacingARowReleasesItsSequencesOnceAndACopySharesThem) {

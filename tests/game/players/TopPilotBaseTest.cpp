@@ -287,6 +287,9 @@ TEST_F(TopPilotBase, AnEnemysAttackHurtsHerThroughHerBodyShapeAndStartsTheEnergy
   p->mEnergyGuard = new cPlTopEnergyGuardControl;
   frames(2);
   EXPECT_TRUE(p->isEnergyGuardReady());
+  getGameManager()->setGameFlag(317, true);
+  EXPECT_FALSE(p->isEnergyGuardEmpty()) << "ready: not empty";
+  getGameManager()->setGameFlag(317, false);
   toptest::cTestEnemy* e = enemy(pos(p), 50, true);
   frames(2);
   EXPECT_LT(hp(), 8) << "the body's defence rectangle of \"Atari_DefNormal\" was hit";
@@ -294,11 +297,16 @@ TEST_F(TopPilotBase, AnEnemysAttackHurtsHerThroughHerBodyShapeAndStartsTheEnergy
   EXPECT_GT(p->mInvincibleTime, 0.0f);
   EXPECT_FALSE(p->isEnergyGuardReady());
   EXPECT_GT(p->mEnergyGuard->mTimer, 236.0f) << "240 frames from the hit";
+  // What the pause sub-screen's guard frame asks: recharging, and owned.
+  EXPECT_FALSE(p->isEnergyGuardEmpty()) << "game flag 317 clear";
+  getGameManager()->setGameFlag(317, true);
+  EXPECT_TRUE(p->isEnergyGuardEmpty());
   frames(30);
   EXPECT_EQ(hp(), after) << "invincible for a while";
   EXPECT_NEAR(p->mEnergyGuard->mTimer, 240.0f - 31.0f, 1.5f) << "counting down";
   e->setKill(true);
   frames(1);
+  getGameManager()->setGameFlag(317, false);
 }
 
 }  // namespace

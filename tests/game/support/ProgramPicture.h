@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/input/QelSInputEng.h"
@@ -66,6 +68,7 @@ class ProgramPictureTest : public ::testing::Test {
     ASSERT_NE(mApp, nullptr) << "the bootstrap made the application";
   }
   void TearDown() override {
+    mLoaders.clear();
     mApp = nullptr;
     mEngine.reset();
     qelGameHooks() = qelDefaultGameHooks();
@@ -78,6 +81,28 @@ class ProgramPictureTest : public ::testing::Test {
   }
   ::testing::AssertionResult runTo(const std::string& scene, uint32_t maxFrames) {
     return mEngine->runUntil([&] { return topName() == scene; }, maxFrames, scene.c_str());
+  }
+  // Boots to the logo, waits out its fade-in and changes to the scene of
+  // that record; false when it is not on top within ten frames.
+  ::testing::AssertionResult startOnScene(const QelDTI* scene) {
+    if (::testing::AssertionResult r = runTo("cSceneLogo", 60); !r) return r;
+    if (!mEngine->runUntil([&] { return !manager()->fadeOverlay()->mParams.mVisible; }, 60, "the fade-in"))
+      return ::testing::AssertionFailure() << "the logo's fade-in";
+    manager()->changeScene(scene, nullptr, 1);
+    return runTo(scene->getName(), 10);
+  }
+  // Reads the packages as a scene reads them, the loaders running with the
+  // frames (the textures are made through the frame's command buffer), and
+  // waits until all are ready.
+  ::testing::AssertionResult loadPackages(const std::vector<const char*>& names, const char* what) {
+    for (const char* name : names) mLoaders.emplace_back(new QelResUpdaterLoadOSB(name));
+    return mEngine->runUntil(
+        [&] {
+          for (const auto& p : mLoaders)
+            if (!p->resource() || !p->resource()->isReady()) return false;
+          return true;
+        },
+        60, what);
   }
   // A logical key pressed for one frame through the keyboard key the live
   // configuration gives it.
@@ -109,4 +134,5 @@ class ProgramPictureTest : public ::testing::Test {
 
   std::unique_ptr<QelTestEngine> mEngine;
   cApplication* mApp = nullptr;
+  std::vector<QelResUpdaterLoadOSB::SPtr> mLoaders;
 };

@@ -1,0 +1,193 @@
+// The pilot's sub-screen on the demo data: the program booted, a test scene
+// in place of the logo, the sub-screen's packages read from the data
+// folder. What a player reads stays inside the screen and inside its
+// window, the page matches its picture, and a scripted run (the focus ring,
+// a pair switch, a binding moved and cleared, the key and extra items,
+// closing) plays the same on every run, hashed every 60 frames.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/flow/cScene.h"
+#include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/windows/cHudWorkSubMonitor.h"
+#include "game/pause_screen/windows/cHudWorkSubShortCut.h"
+#include "game/pause_screen/windows/cHudWorkSubWinCounter.h"
+#include "game/pause_screen/windows/cHudWorkSubWinExtra.h"
+#include "game/pause_screen/windows/cHudWorkSubWinKey.h"
+#include "game/pause_screen/windows/cHudWorkSubWinMainWeapon.h"
+#include "game/pause_screen/windows/cHudWorkSubWinSubWeapon.h"
+#include "tests/game/support/ProgramPicture.h"
+#include "tests/game/support/SpriteArea.h"
+
+namespace {
+
+using spritearea::Area;
+using spritearea::expectInside;
+
+class DemoSubScene : public cScene {
+  QEL_DECLARE_SCENE_DTI(DemoSubScene)
+ public:
+  using cScene::cScene;
+};
+QEL_DEFINE_SCENE_DTI(DemoSubScene, cScene)
+
+class SubScreenDemo : public ProgramPictureTest {
+ protected:
+  static constexpr int32_t kLayer = 19;
+
+  void SetUp() override {
+    start(true);
+    ASSERT_TRUE(startOnScene(&DemoSubScene::sDTI));
+    mScene = manager()->topScene();
+    ASSERT_TRUE(loadPackages({"Sub_Pl01_Dorran.osb", "Sub_Pl01_Dorran_En.osb", "Sub_Pl01_G-Vantor.osb",
+                              "Sub_Pl01_G-Vantor_En.osb", "Sub_Pl01_Parts.osb", "Icon_Weapon.osb",
+                              "GraphicText02.osb"},
+                             "the sub-screen's packages"));
+  }
+  void TearDown() override {
+    if (mHolder) mHolder->detach(true);
+    mHolder.reset();
+    ProgramPictureTest::TearDown();
+  }
+
+  cGameManager& game() const { return *mApp->getGameManager(); }
+  // The record and flags of a pilot with a little of everything.
+  void equip() {
+    for (int32_t flag : {318, 356, 357, 363, 248, 249, 250, 287, 291, 296}) game().setGameFlag(flag, true);
+    game().pilotGunLevel() = 4;
+    game().pilotMainWeapon() = 2;
+    game().pilotSubWeapon() = 1;
+    game().pilotCounter() = 0;
+    game().pilotSubWeaponAmmo(0) = 7;
+    game().pilotSubWeaponAmmo(1) = 8;
+    game().mGameRecord[56] = 0;
+    game().mGameRecord[57] = 0;
+  }
+  // The host opened as the pause menu leaves it after its slide.
+  cHudWorkPlSub* open() {
+    if (mHolder) mHolder->detach(true);
+    mHolder = new cHudWork;
+    mHolder->attachToLayer(mScene, kLayer);
+    cHudWorkPlSub* host = cHudWorkPlSub::create(mHolder.get());
+    EXPECT_TRUE(mEngine->runUntil([&] { return host->mIsOpened != 0; }, 60, "the host's opening"));
+    host->resetFocus();
+    host->mIsActive = 1;
+    mEngine->stepFrames(20);
+    return host;
+  }
+  static Area areaOf(QelObjSeq* seq) {
+    Area all;
+    for (const Area& a : spritearea::seqAreas(seq)) {
+      all.left = std::min(all.left, a.left);
+      all.right = std::max(all.right, a.right);
+      all.bottom = std::min(all.bottom, a.bottom);
+      all.top = std::max(all.top, a.top);
+    }
+    return all;
+  }
+  // The window's frame (its first node: the rim) and everything its rows
+  // draw inside it.
+  template <class Rows>
+  void expectRowsInside(cHudWorkSubWinBase* w, Rows& rows, const std::string& what) {
+    const std::vector<Area> frame = spritearea::seqAreas(w->mFrameSeq.get());
+    ASSERT_FALSE(frame.empty()) << what;
+    expectInside(frame[0], spritearea::screenArea(), what + "'s frame");
+    for (size_t i = 1; i < frame.size(); ++i) expectInside(frame[i], frame[0], what + "'s title");
+    for (auto& [key, row] : rows)
+      for (QelObjSeq* s : {row.mIconSeq.get(), row.mLabelSeq.get(), row.mMarkSeq.get()})
+        if (s && s->mParams.mVisible)
+          expectInside(areaOf(s), frame[0], what + " row " + std::to_string(key));
+  }
+
+  cScene* mScene = nullptr;
+  cHudWork::SPtr mHolder;
+};
+
+TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
+  equip();
+  cHudWorkPlSub* host = open();
+  expectRowsInside(host->mMainWin.get(), host->mMainWin->mRows, "the main weapons");
+  expectRowsInside(host->mSubWin.get(), host->mSubWin->mRows, "the sub-weapons");
+  for (auto& [id, e] : host->mSubWin->mRows)
+    if (e.mIsShown)
+      for (const auto& digit : e.mCountSeqs)
+        expectInside(areaOf(digit.get()), spritearea::seqAreas(host->mSubWin->mFrameSeq.get())[0],
+                     "sub-weapon " + std::to_string(id) + "'s ammunition");
+  expectRowsInside(host->mCounterWin.get(), host->mCounterWin->mRows, "the counters");
+  expectRowsInside(host->mKeyWin.get(), host->mKeyWin->mRows, "the key items");
+  expectRowsInside(host->mExtraWin.get(), host->mExtraWin->mRows, "the extra items");
+  for (QelObjSeq* s : {host->mShortCut->mFrameSeq.get(), host->mShortCut->mButtonZLSeq.get(),
+                       host->mShortCut->mButtonZRSeq.get(), host->mNameSeq.get(), host->mMonitor->mBaseSeq.get()})
+    expectInside(areaOf(s), spritearea::screenArea(), "the page's parts");
+  // Nothing but the help line's strip lies under the windows.
+  for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(host->mMainWin.get()),
+                                static_cast<cHudWorkSubWinBase*>(host->mKeyWin.get())})
+    EXPECT_GE(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, -100.0f);
+  const std::string diff = matchGolden(capture(), "game/pause_screen", "pilot_sub_screen");
+  EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A key held for one frame at a frame of the run.
+struct Press {
+  uint32_t frame;
+  int32_t key;  // -1: the pause menu's end request
+};
+
+uint32_t mixHash(uint32_t h, int32_t v) {
+  for (int i = 0; i < 4; ++i) h = (h ^ ((uint32_t(v) >> (8 * i)) & 0xFF)) * 16777619u;
+  return h;
+}
+
+TEST_F(SubScreenDemo, AScriptedRunPlaysTheSameEveryTime) {
+  const Press script[] = {
+      {10, kSubKeyRight},  {30, kSubKeyRight},     {50, kSubKeyRight},     // the ring: sub, counters, main
+      {70, kSubKeyRight},  {90, kSubKeyDown},      {100, kSubKeyDecide},   // the pair line: Search to Torch
+      {120, kSubKeyShortcutL}, {130, kSubKeyShortcutR}, {140, kSubKeyShortcutR},  // bind, move, clear
+      {160, kSubKeyDown},  {180, kSubKeyRight},    {200, kSubKeyRight},    // key items, their right cell, extras
+      {220, kSubKeyLeft},  {250, -1},
+  };
+  auto run = [&](std::vector<uint32_t>& hashes) {
+    equip();
+    cHudWorkPlSub* host = open();
+    size_t next = 0;
+    for (uint32_t f = 1; f <= 360; ++f) {
+      if (next < std::size(script) && script[next].frame == f) {
+        if (script[next].key < 0)
+          host->mEndRequest = 1;
+        else
+          tap(script[next].key);
+        ++next;
+      } else {
+        mEngine->stepFrames(1);
+      }
+      if (f == 135) EXPECT_EQ(game().recordByte(57), 11) << "the binding moved to ZR";
+      if (f % 60 != 0) continue;
+      uint32_t h = 2166136261u;
+      for (int32_t v : {host->mFocusPanel, int32_t(host->mMainWin->mCursor), int32_t(host->mSubWin->mCursor),
+                        int32_t(host->mCounterWin->mCursor), int32_t(host->mKeyWin->mCursor),
+                        int32_t(host->mKeyWin->mColumn), int32_t(host->mExtraWin->mCursor)})
+        h = mixHash(h, v);
+      for (uint32_t b : {40u, 41u, 42u, 56u, 57u}) h = mixHash(h, game().recordByte(b));
+      hashes.push_back(h);
+    }
+    EXPECT_EQ(game().pilotSubWeapon(), 2) << "the pair switched to the torch";
+    EXPECT_EQ(game().recordByte(56), 0);
+    EXPECT_EQ(game().recordByte(57), 0) << "moved, then cleared";
+    EXPECT_EQ(host->mFocusPanel, cHudWorkPlSub::kKey);
+    EXPECT_EQ(host->mKeyWin->mColumn, 1) << "entered from the right";
+    EXPECT_EQ(host->mEndRequest, 0) << "closed";
+    EXPECT_EQ(host->mMainWin->mEndRequest, 0);
+  };
+  std::vector<uint32_t> first, second;
+  run(first);
+  run(second);
+  EXPECT_EQ(first.size(), 6u);
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "tools/demo/QelDemoSubScreen.h"
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoLayout.h"
+#include "tools/demo/QelDemoWords.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+using namespace layout;
+
+constexpr float kOpenFrames = 12, kTextFrames = 8, kFadeFrames = 6, kBlinkFrames = 16;
+constexpr uint32_t kInk = 0xFFF0F0F8u;
+
+// A node that lasts the frames and draws nothing: it gives a track its length.
+w::Node timer(float frames) {
+  w::Node n;
+  n.name = "timer";
+  n.tracks = {{w::kScaleX, {{0, w::kLinear, 1}, {frames, w::kStep, 1}, {frames + 1, w::kStep, 1}}}};
+  return n;
+}
+
+Texel framed(uint32_t w, uint32_t h, uint32_t fill, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) { return x < 2 || y < 2 || x + 2 >= w || y + 2 >= h ? rim : fill; };
+}
+Texel outline(uint32_t w, uint32_t h, uint32_t rim) { return framed(w, h, 0, rim); }
+
+std::string numbered(const char* prefix, int n) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%s%02d", prefix, n);
+  return s;
+}
+
+// ---- The page's layout ----
+// Main weapons on the left, sub-weapons in the middle with the key and extra
+// items under them, counters and the monitor on the right, the shortcut
+// buttons in the title bar; the strip under y -100 is the help line's.
+constexpr float kMainX = -140, kMainTop = 72, kMainStep = 16;
+constexpr float kSubX = 10, kSubTop = 70, kSubStep = 17;
+constexpr float kCounterX = 150, kCounterTop = 70, kCounterStep = 17;
+constexpr float kKeyX = -30, kKeyTop = -40, kKeyStep = 21, kKeyColumn = 36;
+constexpr float kExtraX = 53, kExtraTop = -40, kExtraStep = 21;
+constexpr float kMonitorX = 150, kMonitorY = -46;
+
+struct Box {
+  const char* node;  // the frame's node in the text layer
+  const char* track;
+  float x, y, w, h;
+  const char* ja;
+  const char* en;
+};
+const Box kBoxes[] = {
+    {"gun", "Gun", kMainX, 12, 128, 158, "メインウェポン", "Main Weapons"},
+    {"sub", "Sub", kSubX, 40, 160, 100, "サブウェポン", "Sub Weapons"},
+    {"counter", "Counter", kCounterX, 52, 108, 76, "カウンター", "Counters"},
+    {"key", "Key", kKeyX, -58, 80, 76, "キー", "Keys"},
+    {"extra", "Extra", kExtraX, -58, 78, 76, "エクストラ", "Extras"},
+};
+
+w::Track still1(const std::string& name, std::vector<w::Node> nodes) { return {name, 1, std::move(nodes)}; }
+
+// The text layer's nodes: frames, rows, digits, the shortcut buttons and
+// the name plate; "Text_In" and "Text_Out" hold them all and last their
+// frames.
+std::vector<w::Node> textNodes(float frames) {
+  std::vector<w::Node> n;
+  for (const Box& b : kBoxes) n.push_back(marker(b.node, b.x, b.y, frames));
+  for (int i = 0; i < 8; ++i) {
+    const float y = kMainTop - kMainStep * float(i);
+    n.push_back(marker(numbered("g_text", i + 1), kMainX + 14, y, frames));
+    n.push_back(marker(numbered("g_icon", i + 1), kMainX - 46, y, frames));
+  }
+  n.push_back(marker("m_text01", kMainX + 14, kMainTop, frames));
+  n.push_back(marker("m_icon01", kMainX - 46, kMainTop, frames));
+  for (int l = 0; l < 5; ++l) {
+    const float y = kSubTop - kSubStep * float(l);
+    n.push_back(marker(numbered("s_text", l + 1), kSubX - 22, y, frames));
+    n.push_back(marker(numbered("s_icon", l + 1), kSubX - 64, y, frames));
+    for (int k = 1; k <= 5; ++k)
+      n.push_back(marker(numbered((numbered("", l + 1) + "_").c_str(), k), kSubX + 36 + 8 * float(k), y, frames));
+  }
+  for (int p = 0; p < 3; ++p) {
+    const float y = kCounterTop - kCounterStep * float(p);
+    n.push_back(marker(numbered("c_text", p + 1), kCounterX + 10, y, frames));
+    n.push_back(marker(numbered("c_icon", p + 1), kCounterX - 40, y, frames));
+  }
+  for (int p = 0; p < 6; ++p)
+    n.push_back(marker(numbered("k_icon", p + 1), kKeyX - kKeyColumn / 2 + kKeyColumn * float(p % 2),
+                       kKeyTop - kKeyStep * float(p / 2), frames));
+  for (int p = 0; p < 3; ++p) n.push_back(marker(numbered("e_icon", p + 1), kExtraX - 20, kExtraTop - kExtraStep * float(p), frames));
+  n.push_back(marker("Shortcut", 96, 108, frames));
+  n.push_back(marker("Shortcut1", 96, 130, frames));
+  n.push_back(marker("ZL_frame", 148, 108, frames));
+  n.push_back(marker("ZL_Icon", 156, 108, frames));
+  n.push_back(marker("ZR_frame", 186, 108, frames));
+  n.push_back(marker("ZR_Icon", 194, 108, frames));
+  n.push_back(marker("Pilot_Null", -170, 120, frames));
+  n.push_back(timer(frames));
+  return n;
+}
+
+std::vector<w::Node> anchorNodes() {
+  std::vector<w::Node> n;
+  for (int i = 0; i < 8; ++i) n.push_back(marker(numbered("g_", i + 1), kMainX, kMainTop - kMainStep * float(i)));
+  for (int l = 0; l < 5; ++l) n.push_back(marker(numbered("s_", l + 1), kSubX, kSubTop - kSubStep * float(l)));
+  for (int p = 0; p < 3; ++p)
+    n.push_back(marker(numbered("c_", p + 1), kCounterX, kCounterTop - kCounterStep * float(p)));
+  for (int p = 0; p < 6; ++p)
+    n.push_back(marker(numbered("k_", p + 1), kKeyX - kKeyColumn / 2 + kKeyColumn * float(p % 2),
+                       kKeyTop - kKeyStep * float(p / 2)));
+  for (int p = 0; p < 3; ++p) n.push_back(marker(numbered("e_", p + 1), kExtraX - 20, kExtraTop - kExtraStep * float(p)));
+  return n;
+}
+
+const std::vector<std::tuple<const char*, const char*>>& rowNames() {
+  static const std::vector<std::tuple<const char*, const char*>> names = {
+      {"G-Vollan", "G-Vollan"},   {"Stinger", "Stinger"},       {"Splasher", "Splasher"},   {"Persister", "Persister"},
+      {"Absorber", "Absorber"},   {"Whip", "Whip"},             {"Ex-Charge", "Ex-Charge"}, {"Wide", "Wide"},
+      {"Grenade", "Grenade"},     {"Search", "Search"},         {"Torch", "Torch"},         {"F-Sphere", "F-Sphere"},
+      {"F-Striker", "F-Striker"}, {"R-Comet", "R-Comet"},       {"A-comet", "A-Comet"},     {"A-Changer", "A-Changer"},
+      {"R-Striker", "R-Striker"}, {"S-Attacker", "S-Attacker"}, {"B-Reflector", "B-Reflector"}};
+  return names;
+}
+
+// The pilot's package: page, windows, rows' names, digits, buttons and
+// monitor, with the titles in the package's language.
+bool pilotPackage(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t page = a.add(416, 240, solid(0xE0081020u));
+  p.tracks.push_back(still1("Bg_Anime", {still("bg", page)}));
+  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183050u, 0xFF4060A0u));
+  p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
+  p.tracks.push_back({"Text_Null", 1, textNodes(1)});
+  p.tracks.push_back({"Text_In", kTextFrames, textNodes(kTextFrames)});
+  p.tracks.push_back({"Text_Out", kTextFrames, textNodes(kTextFrames)});
+  p.tracks.push_back({"Cursor_Null", 1, anchorNodes()});
+  // Frames: white rims the focus colours tint, the title above the rim;
+  // the select highlight is a soft wash over the frame.
+  for (const Box& b : kBoxes) {
+    const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
+    // White words take the frame's focus colour with the rim.
+    const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFFFFFFFFu);
+    // The frame hangs on its node: its own place is the node's.
+    p.tracks.push_back(still1(b.track, {still("frame", rim), still("title", title, 0, b.h / 2 - 8)}));
+    const uint32_t wash = a.add(uint32_t(b.w) - 4, uint32_t(b.h) - 4, solid(0x3040C0FFu));
+    p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
+  }
+  const uint32_t guard = a.add(132, 162, outline(132, 162, 0xFFFF6060u));
+  p.tracks.push_back(still1("En_Frame", {still("guard", guard, kBoxes[0].x, kBoxes[0].y)}));
+  // Cursors: a bar over a row, a pair of bars over a line of two, a ring
+  // around an icon.
+  const uint32_t bar = a.add(124, 15, outline(124, 15, 0xFFFFFFFFu));
+  const uint32_t line = a.add(156, 15, outline(156, 15, 0xFFFFFFFFu));
+  const uint32_t pair = a.add(156, 15, outline(156, 15, 0xFF40FFC0u));
+  const uint32_t ring = a.add(20, 20, outline(20, 20, 0xFFFFFFFFu));
+  p.tracks.push_back(still1("Cursor_Select", {still("cursor", bar)}));
+  p.tracks.push_back(still1("Cursor_Change", {still("cursor", pair)}));
+  p.tracks.push_back(still1("Cursor_Change_Select", {still("cursor", pair), still("both", line)}));
+  p.tracks.push_back(still1("Cursor_Icon", {still("cursor", ring)}));
+  for (const auto& [track, words] : rowNames()) p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk), 0, 0)}));
+  for (int d = 0; d <= 9; ++d)
+    p.tracks.push_back(still1(std::to_string(d), {still("digit", t.words(std::to_string(d), 10, kInk))}));
+  p.tracks.push_back(still1("Slash", {still("digit", t.words("/", 10, kInk))}));
+  p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
+  for (const char* side : {"ZL", "ZR"}) {
+    const uint32_t box = a.add(34, 16, outline(34, 16, 0xFFB8C8E8u));
+    const uint32_t lit = a.add(34, 16, framed(34, 16, 0x8040FFC0u, 0xFF40FFC0u));
+    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const std::string still = std::string("Button_") + side;
+    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, -9, 0)}));
+    w::Track blink = cellTrack(still + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
+    blink.nodes.push_back(qeldemo::still("name", name, -9, 0));
+    p.tracks.push_back(blink);
+  }
+  // The monitor: the rifle picture of page 0, the figure and its parts.
+  std::vector<w::Node> places = {marker("Root", kMonitorX, kMonitorY), marker("Sub", kMonitorX - 10, kMonitorY + 18),
+                                 marker("Sub_Axl", kMonitorX - 10, kMonitorY - 2),
+                                 marker("Counter", kMonitorX + 10, kMonitorY + 18),
+                                 marker("KeyEx", kMonitorX + 10, kMonitorY - 20)};
+  p.tracks.push_back({"Monitor_Null", 1, places});
+  const uint32_t screen = a.add(104, 80, framed(104, 80, 0xC0102030u, 0xFF4060A0u));
+  p.tracks.push_back({"Base_Menu_In02", kOpenFrames, {growing("screen", screen, kMonitorX, kMonitorY, kOpenFrames, false, 0.2f)}});
+  const uint32_t rifle = a.add(70, 14, [](uint32_t x, uint32_t y) {
+    return (y >= 4 && y < 9) || (x < 18 && y >= 9) || (x >= 30 && x < 36 && y >= 9 && y < 13) ? 0xFFC0C8D8u : 0u;
+  });
+  const uint32_t caption = t.words(english ? "Key rifle" : "キーライフル", 10, kInk);
+  p.tracks.push_back(still1("KeyRifle", {still("screen", screen, kMonitorX, kMonitorY),
+                                         still("rifle", rifle, kMonitorX, kMonitorY + 4),
+                                         still("caption", caption, kMonitorX, kMonitorY - 26)}));
+  for (const char* fade : {"KeyRifle_In", "KeyRifle_Out"})
+    p.tracks.push_back({fade, kFadeFrames, {still("screen", screen, kMonitorX, kMonitorY),
+                                            growing("rifle", rifle, kMonitorX, kMonitorY + 4, kFadeFrames,
+                                                    fade == std::string("KeyRifle_Out"), 0.2f)}});
+  const uint32_t figure = a.add(20, 44, [](uint32_t x, uint32_t y) {
+    const bool head = y < 12 && (x - 10) * (x - 10) + (y - 6) * (y - 6) <= 30;
+    const bool body = y >= 12 && x >= 4 && x < 16;
+    return head || body ? 0xFF70A0E0u : 0u;
+  });
+  // The figure hangs from "Root", which the monitor places.
+  auto figureTrack = [&](const char* name, float frames, bool closing) {
+    w::Node root;
+    root.name = "Root";
+    root.tracks = {holdKey(w::kModA, 1.0f)};
+    std::vector<w::Node> n = {root};
+    w::Node body = frames > 1 ? growing("figure", figure, 0, 0, frames, closing, 0.2f) : still("figure", figure);
+    body.parent = "Root";
+    n.push_back(body);
+    p.tracks.push_back({name, frames, n});
+  };
+  figureTrack("Dorran", 1, false);
+  figureTrack("Dorran_In", kFadeFrames, false);
+  figureTrack("Dorran_Out", kFadeFrames, true);
+  const uint32_t glow = a.add(14, 14, framed(14, 14, 0x80FFE040u, 0xFFFFE040u));
+  const uint32_t dim = a.add(14, 14, framed(14, 14, 0x40806020u, 0x80806020u));
+  const std::tuple<const char*, float, float> parts[] = {
+      {"Dorran_Sub", 8, 6}, {"Dorran_Axl", 8, -4}, {"Dorran_Counter", -8, 6}, {"Dorran_KeyEx", -8, -12}};
+  for (const auto& [track, x, y] : parts) {
+    p.tracks.push_back(still1(track, {still("part", glow, x, y)}));
+    p.tracks.push_back({std::string(track) + "_dark", kFadeFrames, {growing("part", dim, x, y, kFadeFrames, true, 0.2f)}});
+  }
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+// The vehicle's package: what the pilot's rows take from it.
+w::Package vehiclePackage() {
+  Atlas a;
+  w::Package p;
+  const uint32_t frame = a.add(16, 16, outline(16, 16, 0xFF8090B0u));
+  p.tracks.push_back(still1("Icon_Frame", {still("frame", frame)}));
+  p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", 0, 0)}});
+  a.build(p);
+  return p;
+}
+
+using Lines = std::vector<std::tuple<const char*, const char*, const char*>>;
+Lines infoLines() {
+  return {
+      {"DORRAN_SUB_GUN1", "標準の連射銃", "The standard rapid-fire gun"},
+      {"DORRAN_SUB_GUN2", "貫通する細い弾を撃つ", "Fires thin shots that pierce"},
+      {"DORRAN_SUB_GUN3", "弾が広がって飛ぶ", "Shots that spread as they fly"},
+      {"DORRAN_SUB_GUN4", "敵を追い続ける弾", "Shots that keep after their target"},
+      {"DORRAN_SUB_GUN5", "敵の弾を吸収する", "Soaks up enemy shots"},
+      {"DORRAN_SUB_GUN6", "しなる光のムチ", "A lash of bending light"},
+      {"DORRAN_SUB_GUN7", "ためて大きな弾を放つ", "Charge up for one large shot"},
+      {"DORRAN_SUB_GUN8", "広い範囲を撃つ", "Covers a wide area"},
+      {"DORRAN_SUB_GRANADE", "投げて爆発させる", "Throw it and it blows up"},
+      {"DORRAN_SUB_SEARCH", "近くの敵を探して飛ぶ", "Seeks out a nearby enemy"},
+      {"DORRAN_SUB_TORCH", "前方を焼き払う炎", "A flame that sweeps ahead"},
+      {"DORRAN_SUB_FLASH", "周りを回る光の球", "Orbs of light that circle you"},
+      {"DORRAN_SUB_STRIKER", "地面を走る衝撃", "A shock that runs along the floor"},
+      {"DORRAN_SUB_COMET", "跳ね返る流星", "A comet that rebounds"},
+      {"DORRAN_SUB_ABSOLUTE", "すべてを貫く流星", "A comet nothing stops"},
+      {"DORRAN_SUB_AXEL", "時間の流れを変える", "Bends the flow of time"},
+      {"DORRAN_SUB_REFLEX", "敵の弾をはじき返す", "Strikes enemy shots back"},
+      {"DORRAN_SUB_SHIFT", "素早く横へかわす", "Dodges quickly aside"},
+      {"DORRAN_SUB_REFLECTER", "弾を防ぐ光の盾", "A shield of light against shots"},
+      {"DORRAN_SUB_KEY1", "最初の扉を開く鍵", "The key to the first door"},
+      {"DORRAN_SUB_KEY2", "地下への扉を開く鍵", "The key to the way down"},
+      {"DORRAN_SUB_KEY3", "塔の扉を開く鍵", "The key to the tower"},
+      {"DORRAN_SUB_KEY4", "古い門を開く鍵", "The key to the old gate"},
+      {"DORRAN_SUB_KEY5", "研究所の鍵", "The laboratory's key"},
+      {"DORRAN_SUB_KEY6", "最後の扉を開く鍵", "The key to the last door"},
+      {"DORRAN_SUB_KEY7", "集めたコイン", "The coins collected"},
+      {"DORRAN_SUB_KEY8", "ズードレルの部品", "A part for Zudrel"},
+      {"DORRAN_SUB_KEY9", "不思議な草", "A strange grass"},
+      {"DORRAN_SUB_KEY10", "オイラの部品", "A part for Oyla"},
+      {"DORRAN_SUB_KEY11", "ブースターの部品", "A booster part"},
+      {"DORRAN_SUB_KEY12", "ペリットの部品", "A part for Pellit"},
+      {"LISME_SUB_I-HIX", "リスメの銃", "Lisme's gun"},
+      {"LISME_SUB_UNCHAIN", "リスメの必殺技", "Lisme's special move"},
+      {"LISME_SUB_KEY13", "鍵のかかった銃", "The locked rifle"},
+  };
+}
+
+}  // namespace
+
+const std::vector<SubScreenBox>& subScreenBoxes() {
+  static const std::vector<SubScreenBox> boxes = [] {
+    std::vector<SubScreenBox> out;
+    for (const Box& b : kBoxes) out.push_back({b.node, b.x, b.y, b.w, b.h});
+    out.push_back({"monitor", kMonitorX, kMonitorY, 104, 80});
+    return out;
+  }();
+  return boxes;
+}
+
+std::vector<std::string> subScreenIconTracks() { return {"Equipment_Icon", "Base_Icon", "KeyRifle_Icon", "Shortcut_Icon"}; }
+
+void addSubScreenInfoLines(qeltexttable::Source& info) {
+  for (const auto& [label, ja, en] : infoLines())
+    info.sections.push_back(qeltexttable::section(label, info.languages, {{"", {ja, en}}}));
+}
+
+bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error) {
+  w::Package ja, en;
+  if (!pilotPackage(ja, false, error) || !pilotPackage(en, true, error)) return false;
+  const w::Bytes vehicle = w::writePackage(vehiclePackage());
+  return put(ctx, "osb", "Sub_Pl01_Dorran.osb", w::writePackage(ja), error) &&
+         put(ctx, "osb", "Sub_Pl01_Dorran_En.osb", w::writePackage(en), error) &&
+         put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", vehicle, error) &&
+         put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", vehicle, error);
+}
+
+}  // namespace qeldemo
