@@ -12,6 +12,8 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/events/cTextRes.h"
+#include "game/events/cTextResUpdater.h"
 #include "game/flow/cScene.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
 #include "game/pause_screen/windows/cHudWorkSubMonitor.h"
@@ -130,6 +132,22 @@ TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
     EXPECT_GE(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, -100.0f);
   const std::string diff = matchGolden(capture(), "game/pause_screen", "pilot_sub_screen");
   EXPECT_TRUE(diff.empty()) << diff;
+}
+
+TEST_F(SubScreenDemo, EveryRowHasAHelpLineInBothLanguages) {
+  cTextResUpdater::SPtr loader(new cTextResUpdater("txt_info.tb2", cTextResUpdater::kWaited));
+  ASSERT_TRUE(mEngine->runUntil([&] { return loader->table() && loader->table()->image(); }, 60, "the help lines"));
+  std::vector<const char*> labels;
+  for (const auto& row : cHudWorkSubWinMainWeaponVer2::kRows) labels.push_back(row.text);
+  for (const auto& entry : cHudWorkSubWinSubWeapon::SubWeaponEntryTable) labels.push_back(entry.text);
+  for (const auto& counter : cHudWorkSubWinCounter::kCounterTable) labels.push_back(counter.text);
+  for (const auto& item : cHudWorkSubWinKey::kItemTable) labels.push_back(item.text);
+  for (const auto& item : cHudWorkSubWinExtra::kItemTable) labels.push_back(item.text);
+  for (const char* label : {"LISME_SUB_I-HIX", "LISME_SUB_UNCHAIN", "LISME_SUB_KEY13"}) labels.push_back(label);
+  EXPECT_EQ(labels.size(), 34u);
+  for (const char* label : labels)
+    for (const char* language : {"ja", "en"})
+      EXPECT_GT(std::string(loader->table()->getText(label, language).c_str()).size(), 3u) << label << " " << language;
 }
 
 // A key held for one frame at a frame of the run.
