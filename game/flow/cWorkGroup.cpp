@@ -32,6 +32,19 @@ void cWorkGroup::getEmWorkList(std::vector<cEmWork*>& out) {
     if (cEmWork* enemy = cEmWork::dtiCast(work)) out.push_back(enemy);
 }
 
+void cWorkGroup::getEmWorkListInRange(float radius, const QelVec3& point, std::vector<cEmWork*>& out) {
+  // The square of FLT_MAX is infinite, which every finite distance is below.
+  const float limit = radius * radius;
+  forEach([&](QelWorkBase* work) {
+    cEmWork* enemy = cEmWork::dtiCast(work);
+    if (enemy == nullptr) return;
+    QelVec3 c;
+    enemy->getCenterPos(c);
+    const float dx = c.x - point.x, dy = c.y - point.y, dz = c.z - point.z;
+    if (dx * dx + dy * dy + dz * dz < limit) out.push_back(enemy);
+  });
+}
+
 void cWorkGroup::removeAll() {
   // Each member's handler takes it out of the list; one whose handler is
   // spent (it left once already) is taken out here.

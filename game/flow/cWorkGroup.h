@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math/QelVec3.h"
 #include "engine/core/task/QelWorkGroup.h"
 
 class cEmWork;
@@ -48,6 +49,9 @@ class cWorkGroup : public QelWorkGroup {
   void collectBsWorks(std::vector<QelWorkBase*>& out);
   // Appends every member that is an enemy work or derived, in list order.
   void getEmWorkList(std::vector<cEmWork*>& out);
+  // Appends, in list order, every enemy member whose centre lies strictly
+  // closer to the point than the radius; FLT_MAX takes every enemy.
+  void getEmWorkListInRange(float radius, const QelVec3& point, std::vector<cEmWork*>& out);
   // Appends every member that is a gimmick work or derived, in list order.
   // Defined with the gimmick base (game/gimmicks/cGmkWork.cpp).
   void getGmkWorkList(std::vector<cGmkWork*>& out);

@@ -18,8 +18,12 @@
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT03.h"
 #include "game/enemies_top/cEmWorkT04.h"
+#include "game/enemies_top/cEmWorkT05.h"
+#include "game/enemies_top/cEmWorkT06.h"
+#include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
+#include "game/enemies_top/cEmWorkT13.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkDemoTrigger.h"
 #include "game/gimmicks/cGmkWork01.h"
@@ -59,10 +63,14 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10102, &cEmWorkT02::createFromSet},
     {0x10103, &cEmWorkT03::createFromSet},
     {0x10104, &cEmWorkT04::createFromSet},
+    {0x10105, &cEmWorkT05::createFromSet},
+    {0x10106, &cEmWorkT06::createFromSet},
     {0x10107, &cEmWorkT07::createFromSet},
     {0x10108, &cEmWorkT08::createFromSet},
+    {0x10113, &cEmWorkT13::createFromSet},
     {0x10201, &cEmBs01::createFromSet},
     {0x10202, &cEmBs01_03::createFromSet},
+    {0x10301, &cEmWorkT06_2::createFromSet},
     {0x20001, &cBsWork01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
