@@ -15,8 +15,7 @@
 #include "game/actor/cEmWork.h"
 #include "game/actor/cObjSeq.h"
 #include "game/actor/cWorkSoundControl.h"
-
-class cEmWorkT01;
+#include "game/enemies_top/cEmWorkT01.h"
 
 namespace EmWorkT05 {
 
@@ -83,44 +82,51 @@ void swallow(cEmWorkT01& prey);
 // (sin a, cos a)) from its rest point `restY` above the origin.
 void aimEye(cObjSeq& eye, float angle, float restY);
 
-}  // namespace EmWorkT05
+// What an eater class tells the behaviour T05 and T06 share.
+struct cEaterParams {
+  const char* mOsb;
+  const char* mOsp;
+  const char* mLabel;
+  // The track-name table, cEater::kTrackCount names in its order.
+  const char* const* mTracks;
+  // The aim point (and the eye's rest point) and the tentacle's root above
+  // the origin.
+  float mAimY;
+  float mRootY;
+  float mEyeSortKey;
+  QelVec3 mShadowOffset;
+  // The class's bits of the mouth being open and of the attack being ready.
+  uint32_t mMouthOpenBit;
+  uint32_t mAttackReadyBit;
+  uint32_t mShootSound;
+  uint32_t mCatchSound;
+  uint32_t mSwellSound;
+  uint32_t mOpenSound;
+  // The prey glides in at the tentacle's speed times this.
+  float mPullFactor;
+  // Straight segments: turned along the line to the prey and Y-sorted.
+  bool mStraightSegments;
+};
 
-class cEmWorkT05 : public cEmWork {
-  QEL_DECLARE_DTI(cEmWorkT05)
+// The eye-and-mouth eaters' shared behaviour: the eye following the
+// nearest player, the blink, the attack whenever none of the last attack's
+// shots lives, the tentacle's predation of a prey T01 and the swelling
+// after it. It adds no type record: T05 and T06 stand directly on cEmWork
+// in the type chain.
+class cEater : public cEmWork {
  public:
-  using SPtr = QelTSharedPointer<cEmWorkT05>;
-
-  static constexpr uint32_t kWorkDef = 0x105;
-  // Bits of mStateFlags.
-  static constexpr uint32_t kMouthOpen = 1u << 0;
-  static constexpr uint32_t kAttackReady = 1u << 1;
   static constexpr uint32_t kPredation = 1u << 2;
   static constexpr uint32_t kPreyLost = 1u << 3;
-  static constexpr uint32_t kDying = 1u << 4;
   enum Track : int32_t {
     kWait = 0, kBlinkOpen, kBlinkClose, kAttackOpen, kAttackClose, kEye, kBlinkAttackOpen, kBlinkAttackClose,
     kHard, kHardWait, kHardOpen, kSub, kTentacle, kTrackCount
   };
-  static constexpr int32_t kShotCount = 5;
-  static constexpr float kAimY = 20.0f;
-  static constexpr float kMuzzleY = 13.0f;
-  static constexpr float kShellSpeed = 5.0f;
-  static constexpr float kFanStep = 22.5f;
-  static constexpr float kCounterWindow = 14.0f;
   static constexpr int32_t kMouthWait = 6;
   static constexpr int32_t kCloseWait = 4;
-  static constexpr int32_t kBlinkPeriod = 240;
-  static constexpr float kPreyRadius = 80.0f;
   static constexpr int32_t kSwellWait = 20;
-  static constexpr float kSwarmTime = 180.0f;
-  static constexpr float kSwarmInterval = 3.0f;
-  static constexpr float kSwarmSpread = 15.0f;
-  static constexpr uint32_t kFanSound = 0xe1681426u;
-  static constexpr uint32_t kShootSound = 0x4c102ca7u;
-  static constexpr uint32_t kCatchSound = 0x4e652ae2u;
-  static constexpr uint32_t kSwellSound = 0x4404631cu;
-  static constexpr uint32_t kOpenSound = 0xeb6bc53bu;
-  static constexpr uint32_t kLoopSound = 0x5c7dcd16u;
+  static constexpr int32_t kBlinkPeriod = 240;
+  static constexpr float kCounterWindow = 14.0f;
+  static constexpr float kPreyRadius = 80.0f;
 
   struct QelCoArgsAim : QelTask::QelCoArgs {
     explicit QelCoArgsAim(float angle = 0.0f) : angle(angle) {}
@@ -131,6 +137,71 @@ class cEmWorkT05 : public cEmWork {
     QelTWeakPointer<cEmWorkT01> prey;
   };
 
+  cEater(const cEaterParams& params, int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord);
+  ~cEater() override;
+
+  bool isGuardEffective(const QelHitContact& guard) override;
+  bool isGuardContact(const QelHitContact& contact) override;
+  int32_t getViewType() override { return kViewTop; }
+  bool coMain(QEL_CO_PARAMS) override;
+  void freezeSeq() override;
+  void unfreezeSeq() override;
+
+  // The live shots of the last attack.
+  virtual int32_t countLiveShots() const = 0;
+  // A passive eater only watches and blinks.
+  virtual bool isPassive() const { return false; }
+  // One attack, given the aim angle (QelCoArgsAim, radians).
+  virtual bool coActionAttack(QEL_CO_PARAMS) = 0;
+  // The prey is swallowed: what the eater turns to (its action change).
+  virtual void onPreyEaten() = 0;
+
+  void playTrackByIndex(int32_t index);
+  // The first unclaimed prey T01 of the "EMH01_03" variant within 80 pixels
+  // of the eater in the game's enemy group, claimed; null without one.
+  static cEmWorkT01* findPrey(cEmWork& eater);
+
+  bool coActionBlink(QEL_CO_PARAMS);
+  bool coActionPredation(QEL_CO_PARAMS);
+  // The swelling after a meal: the eye hidden, "Hard", the hit shape off,
+  // "Hard_Open".
+  bool coSwell(QEL_CO_PARAMS);
+  void showEye(bool shown);
+
+  const cEaterParams& mParams;
+  cTentacle mTentacle;
+  cObjSeq mEyeSeq;
+  uint32_t mStateFlags = 0;
+  int32_t mTrackOffset = 0;
+};
+
+}  // namespace EmWorkT05
+
+class cEmWorkT05 : public EmWorkT05::cEater {
+  QEL_DECLARE_DTI(cEmWorkT05)
+ public:
+  using SPtr = QelTSharedPointer<cEmWorkT05>;
+
+  static constexpr uint32_t kWorkDef = 0x105;
+  // Bits of mStateFlags beyond the predation's.
+  static constexpr uint32_t kMouthOpen = 1u << 0;
+  static constexpr uint32_t kAttackReady = 1u << 1;
+  static constexpr uint32_t kDying = 1u << 4;
+  static constexpr int32_t kShotCount = 5;
+  static constexpr float kAimY = 20.0f;
+  static constexpr float kMuzzleY = 13.0f;
+  static constexpr float kShellSpeed = 5.0f;
+  static constexpr float kFanStep = 22.5f;
+  static constexpr float kSwarmTime = 180.0f;
+  static constexpr float kSwarmInterval = 3.0f;
+  static constexpr float kSwarmSpread = 15.0f;
+  static constexpr uint32_t kFanSound = 0xe1681426u;
+  static constexpr uint32_t kShootSound = 0x4c102ca7u;
+  static constexpr uint32_t kCatchSound = 0x4e652ae2u;
+  static constexpr uint32_t kSwellSound = 0x4404631cu;
+  static constexpr uint32_t kOpenSound = 0xeb6bc53bu;
+  static constexpr uint32_t kLoopSound = 0x5c7dcd16u;
+
   cEmWorkT05() : cEmWorkT05(0, 0, 0, 0, 0) {}
   cEmWorkT05(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord = 0);
   ~cEmWorkT05() override;
@@ -140,35 +211,19 @@ class cEmWorkT05 : public cEmWork {
                                     int32_t c, uint32_t setName);
 
   const char* getHitParamLabel() override { return "EMH05_01"; }
-  bool isGuardEffective(const QelHitContact& guard) override;
-  bool isGuardContact(const QelHitContact& contact) override;
-  int32_t getViewType() override { return kViewTop; }
-  bool coMain(QEL_CO_PARAMS) override;
   bool coActionDieCommon(QEL_CO_PARAMS) override;
-  void freezeSeq() override;
-  void unfreezeSeq() override;
   bool acceptsAreaEffect() override { return (mStateFlags & kDying) == 0; }
+  int32_t countLiveShots() const override;
+  bool coActionAttack(QEL_CO_PARAMS) override;
+  void onPreyEaten() override { startSwarmBlast(); }
   // The fan of five shells from the start angle (degrees, 0 along +x).
   virtual void fireFanShots(float startDeg);
   virtual void startSwarmBlast();
 
-  void playTrackByIndex(int32_t index);
-  int32_t countLiveShots() const;
-  // The first unclaimed prey T01 of the "EMH01_03" variant within 80 pixels
-  // of the eater in the game's enemy group, claimed; null without one.
-  static cEmWorkT01* findPrey(cEmWork& eater);
-
-  bool coActionAttack(QEL_CO_PARAMS);
-  bool coActionBlink(QEL_CO_PARAMS);
-  bool coActionPredation(QEL_CO_PARAMS);
   bool coActionSwarmBlast(QEL_CO_PARAMS);
 
-  EmWorkT05::cTentacle mTentacle;
-  cObjSeq mEyeSeq;
-  uint32_t mStateFlags = 0;
   QelTWeakPointer<cWork> mShots[kShotCount];
   cWorkSoundControl mLoopSound;
-  int32_t mTrackOffset = 0;
   int32_t mSwarmCount = 0;
   float mElapsed = 0.0f;
 };

@@ -13,21 +13,15 @@
 #include "game/actor/cObjSeq.h"
 #include "game/enemies_top/cEmWorkT05.h"
 
-class cEmWorkT06 : public cEmWork {
+class cEmWorkT06 : public EmWorkT05::cEater {
   QEL_DECLARE_DTI(cEmWorkT06)
  public:
   using SPtr = QelTSharedPointer<cEmWorkT06>;
 
   static constexpr uint32_t kWorkDef = 0x106;
-  // Bits of mStateFlags.
+  // Bits of mStateFlags beyond the predation's.
   static constexpr uint32_t kAttackReady = 1u << 0;
   static constexpr uint32_t kMouthOpen = 1u << 1;
-  static constexpr uint32_t kPredation = 1u << 2;
-  static constexpr uint32_t kPreyLost = 1u << 3;
-  enum Track : int32_t {
-    kWait = 0, kBlinkOpen, kBlinkClose, kAttackOpen, kAttackClose, kEye, kBlinkAttakOpen, kBlinkAttakClose,
-    kHard, kHardWait, kHardOpen, kSub, kTentacleStraight, kTrackCount
-  };
   static constexpr int32_t kPassive = 1;
   static constexpr int32_t kShotCount = 3;
   static constexpr float kAimY = 13.0f;
@@ -49,26 +43,13 @@ class cEmWorkT06 : public cEmWork {
                                     int32_t c, uint32_t setName);
 
   const char* getHitParamLabel() override { return "EMH06_01"; }
-  bool isGuardEffective(const QelHitContact& guard) override;
-  bool isGuardContact(const QelHitContact& contact) override;
-  int32_t getViewType() override { return kViewTop; }
-  bool coMain(QEL_CO_PARAMS) override;
   bool coActionDieCommon(QEL_CO_PARAMS) override;
-  void freezeSeq() override;
-  void unfreezeSeq() override;
+  int32_t countLiveShots() const override;
+  bool isPassive() const override { return mCreateArgs[0] == kPassive; }
+  bool coActionAttack(QEL_CO_PARAMS) override;
+  void onPreyEaten() override;
 
-  void playTrackByIndex(int32_t index);
-  int32_t countLiveShots() const;
-  bool isPassive() const { return mCreateArgs[0] == kPassive; }
-
-  bool coActionAttack(QEL_CO_PARAMS);
-  bool coActionBlink(QEL_CO_PARAMS);
-  bool coActionPredation(QEL_CO_PARAMS);
   bool coActionShotSpiner(QEL_CO_PARAMS);
 
-  EmWorkT05::cTentacle mTentacle;
-  cObjSeq mEyeSeq;
   QelTWeakPointer<cWork> mShots[kShotCount];
-  uint32_t mStateFlags = 0;
-  int32_t mTrackOffset = 0;
 };

@@ -248,12 +248,7 @@ bool cEmWorkT13::coActionStay(QEL_CO_PARAMS) {
   while (mOwnLineCrossed == 0) QEL_CO_YIELD();
   mAreaLineCrossed = 0;
   setHitActive(true);
-  {
-    SoundSPtr sound;
-    playSound(sound, kAppearSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Appear");
-  while (isSeqPlaying()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coCue, new QelCoArgsCue(kAppearSound, "Appear"));
   changeAction(&cEmWorkT13::coActionMove, "coActionMove");
   QEL_CO_END();
 }
@@ -317,11 +312,7 @@ bool cEmWorkT13::coActionAttackSign(QEL_CO_PARAMS) {
 
 bool cEmWorkT13::coActionAttack(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  {
-    SoundSPtr sound;
-    playSound(sound, kSignSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Attack_Sign");
+  playCue(kSignSound, "Attack_Sign");
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kSignWait));
   mCounterTime = kCounterWindow;
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kStrikeWait));
@@ -338,12 +329,7 @@ bool cEmWorkT13::coActionAttack(QEL_CO_PARAMS) {
 
 bool cEmWorkT13::coActionAttackEnd(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  {
-    SoundSPtr sound;
-    playSound(sound, kAttackEndSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Attack_End");
-  while (isSeqPlaying()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coCue, new QelCoArgsCue(kAttackEndSound, "Attack_End"));
   setAdjustBox(kBodyBox);
   setGuarded(true);
   setDispSortRect(this, mSeq.get(), kSortRect);
@@ -356,12 +342,7 @@ bool cEmWorkT13::coActionAttackEnd(QEL_CO_PARAMS) {
 
 bool cEmWorkT13::coActionHideMove(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  {
-    SoundSPtr sound;
-    playSound(sound, kSinkSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Leaving");
-  while (isSeqPlaying()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coCue, new QelCoArgsCue(kSinkSound, "Leaving"));
   setHitActive(false);
   setTerrainMode(QelAdjustControl::kFree);
   setChaseVelocity(getVecToTarget(), kTunnelSpeed);
@@ -378,27 +359,33 @@ bool cEmWorkT13::coActionHideMove(QEL_CO_PARAMS) {
     QEL_CO_RETURN();
   }
   setHitActive(true);
-  {
-    SoundSPtr sound;
-    playSound(sound, kAppearSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Appear");
-  while (isSeqPlaying()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coCue, new QelCoArgsCue(kAppearSound, "Appear"));
   changeAction(&cEmWorkT13::coActionMove, "coActionMove");
   QEL_CO_END();
 }
 
 bool cEmWorkT13::coActionLeave(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  if ((mHitFlags & kHitEnable) != 0) {
-    SoundSPtr sound;
-    playSound(sound, kSinkSound, kSoundGroup, 0.0f, kSoundPriority);
-  }
-  playTrack("Leaving");
-  while (isSeqPlaying()) QEL_CO_YIELD();
+  // Sunk already, it leaves without the sinking sound.
+  QEL_CO_CALL_ARGS(coCue, new QelCoArgsCue((mHitFlags & kHitEnable) != 0 ? kSinkSound : 0, "Leaving"));
   setHitActive(false);
   setControllerPosition(mPlacedPos);
   changeAction(&cEmWorkT13::coActionStay, "coActionStay");
+  QEL_CO_END();
+}
+
+void cEmWorkT13::playCue(uint32_t sound, const char* track) {
+  if (sound != 0) {
+    SoundSPtr out;
+    playSound(out, sound, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  playTrack(track);
+}
+
+bool cEmWorkT13::coCue(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN_ARGS(QelCoArgsCue);
+  playCue(A.sound, A.track);
+  while (isSeqPlaying()) QEL_CO_YIELD();
   QEL_CO_END();
 }
 

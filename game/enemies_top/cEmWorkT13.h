@@ -47,6 +47,13 @@ class cEmWorkT13 : public cEmWork {
   static constexpr uint32_t kAttackEndSound = 0x6f6e99b4u;
   static constexpr uint32_t kSinkSound = 0xe3529886u;
 
+  // A cue: the sound (none for 0) and the track, then the track's end.
+  struct QelCoArgsCue : QelTask::QelCoArgs {
+    QelCoArgsCue(uint32_t sound = 0, const char* track = "") : sound(sound), track(track) {}
+    uint32_t sound;
+    const char* track;
+  };
+
   cEmWorkT13() : cEmWorkT13(0, 0, 0, 0, 0) {}
   cEmWorkT13(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord = 0);
   ~cEmWorkT13() override;
@@ -80,6 +87,7 @@ class cEmWorkT13 : public cEmWork {
   bool coActionAttackEnd(QEL_CO_PARAMS);
   bool coActionHideMove(QEL_CO_PARAMS);
   bool coActionLeave(QEL_CO_PARAMS);
+  bool coCue(QEL_CO_PARAMS);
 
   cWorkSoundControl mMoveSound;
   QelVec3 mPrevTargetPos;
@@ -96,6 +104,8 @@ class cEmWorkT13 : public cEmWork {
   void setHitActive(bool active);
   // Plays the track unless it is the current one.
   void playTrack(const char* name);
+  // The sound (none for 0), then the track.
+  void playCue(uint32_t sound, const char* track);
   void setGuarded(bool guarded);
   // The vertical fit of the attack point; false when both probes hit.
   bool fitAttackPointY(QelVec3& point);

@@ -60,6 +60,26 @@ cEshWork00::cCreateInfo defaultBlock() {
 const cEshHitSetting cEshWork00::kSideHitSetting{{0, 0, 8, 8}, 0x00010000u, &kShellAttack, 1, kShellDefence, 1};
 const cEshHitSetting cEshWork00::kTopHitSetting{{0, 0, 8, 8}, 0x08910000u, &kShellAttack, 1, kShellDefence, 1};
 
+void cEshHitSetting::applyTo(cHitWork& shot) const {
+  shot.setTerrainHitBox(mBox[0], mBox[1], mBox[2], mBox[3], static_cast<int32_t>(mAttribute));
+  if (mAttackTable != nullptr) {
+    shot.mHitParams->mAttackData = mAttackTable;
+    shot.mHitParams->mAttackDataCount = static_cast<uint32_t>(mAttackCount);
+  }
+  if (mDefenceTable != nullptr) {
+    shot.mHitParams->mDefenceKinds = mDefenceTable;
+    shot.mHitParams->mDefenceKindCount = static_cast<uint32_t>(mDefenceCount);
+  }
+}
+
+void cEshWork00::setupTopShot(cHitWork& shot, int32_t terrainMode) {
+  kTopHitSetting.applyTo(shot);
+  shot.mAdjustControl->mNextState = terrainMode;
+  shot.mAdjustControl->applyStateChange();
+  shot.setMoveLimitX(kMoveLimit);
+  shot.setMoveLimitY(kMoveLimit);
+}
+
 void cEshWork00::setDefaultParam(cCreateInfo& info) {
   info.mOwner = nullptr;
   info.mPos = QelVec3();
@@ -153,17 +173,7 @@ void cEshWork00::setup(const cCreateInfo& info) {
     const cEshHitSetting& side = kSideHitSetting;
     setTerrainHitBox(side.mBox[0], side.mBox[1], side.mBox[2], side.mBox[3], static_cast<int32_t>(side.mAttribute));
   }
-  if (hit != nullptr) {
-    setTerrainHitBox(hit->mBox[0], hit->mBox[1], hit->mBox[2], hit->mBox[3], static_cast<int32_t>(hit->mAttribute));
-    if (hit->mAttackTable != nullptr) {
-      mHitParams->mAttackData = hit->mAttackTable;
-      mHitParams->mAttackDataCount = static_cast<uint32_t>(hit->mAttackCount);
-    }
-    if (hit->mDefenceTable != nullptr) {
-      mHitParams->mDefenceKinds = hit->mDefenceTable;
-      mHitParams->mDefenceKindCount = static_cast<uint32_t>(hit->mDefenceCount);
-    }
-  }
+  if (hit != nullptr) hit->applyTo(*this);
   setMoveLimitX(kMoveLimit);
   setMoveLimitY(kMoveLimit);
   mAdjustControl->mNextState = info.mTerrainMode;

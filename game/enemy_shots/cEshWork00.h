@@ -16,6 +16,7 @@
 #include "game/enemy_shots/cEshMasterLink.h"
 
 struct HitAttackData;
+class cHitWork;
 class cEmWork;
 
 // The collision set-up of an enemy shot: its terrain box (x, y offset of
@@ -28,6 +29,9 @@ struct cEshHitSetting {
   int32_t mAttackCount;
   const uint32_t* mDefenceTable;
   int32_t mDefenceCount;
+
+  // Gives the shot the box and the tables that are set.
+  void applyTo(cHitWork& shot) const;
 };
 
 class cEshWork00 : public cEshWork {
@@ -82,6 +86,10 @@ class cEshWork00 : public cEshWork {
   static cEshWork00* createEnemyShell(cEmWork* enemy, int32_t type, const QelVec3& pos, float speed, float angle,
                                       int32_t flash, float seqStartTime, uint8_t playSound, uint8_t removeWithBoss);
   static void createMuzzleFlash(cWork* owner, const QelVec3& pos, int32_t layer);
+  // What a top-view shot class of its own starts with: the standard
+  // top-view shell's box and tables, the terrain mode in effect at once and
+  // the 16-pixel move limits.
+  static void setupTopShot(cHitWork& shot, int32_t terrainMode);
 
   cEshWork00();
   explicit cEshWork00(const cCreateInfo& info);

@@ -33,18 +33,9 @@ bool isScenePaused(cScene* scene) {
 cEshWorkT06::cEshWorkT06(int32_t a, int32_t b, int32_t c, int32_t d) : cEshWork(a, b, c, d) {
   mSeq.loadWithHitParams(kShellFile, this, kLayer, true);
   mSeq.play(hashName(kFlightTrack));
-  // The standard top-view shell's box, attribute and one-entry tables: one
-  // damage point on contact.
-  const cEshHitSetting& hit = cEshWork00::kTopHitSetting;
-  mHitParams->mAttackData = hit.mAttackTable;
-  mHitParams->mAttackDataCount = static_cast<uint32_t>(hit.mAttackCount);
-  mHitParams->mDefenceKinds = hit.mDefenceTable;
-  mHitParams->mDefenceKindCount = static_cast<uint32_t>(hit.mDefenceCount);
-  setTerrainHitBox(hit.mBox[0], hit.mBox[1], hit.mBox[2], hit.mBox[3], static_cast<int32_t>(hit.mAttribute));
-  mAdjustControl->mNextState = QelAdjustControl::kFree;
-  mAdjustControl->applyStateChange();
-  setMoveLimitX(kMoveLimit);
-  setMoveLimitY(kMoveLimit);
+  // The standard top-view shell's box and tables: one damage point on
+  // contact; it passes through terrain.
+  cEshWork00::setupTopShot(*this, QelAdjustControl::kFree);
   mCenterOffset = QelVec3(0.0f, 18.0f, 0.0f);
 }
 

@@ -18,7 +18,6 @@ class cEshWorkT06 : public cEshWork {
 
   static constexpr int32_t kTaskGroup = 7;
   static constexpr int32_t kLayer = 21;
-  static constexpr float kMoveLimit = 16.0f;
   static constexpr float kRadiusStep = 1.0f;
   static constexpr float kPhaseStep = 8.0f;
   static constexpr float kEndRadius = 72.0f;

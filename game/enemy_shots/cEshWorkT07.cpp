@@ -28,17 +28,7 @@ constexpr uint32_t kSubActionPriority = 384;
 cEshWorkT07::cEshWorkT07(int32_t a, int32_t b, int32_t c, int32_t d) : cEshWork(a, b, c, d) {
   mSeq.loadWithHitParams(kShellFile, this, kLayer, true);
   mSeq.play(hashName(kFlightTrack));
-  // The standard top-view shell's box and one-entry tables.
-  const cEshHitSetting& hit = cEshWork00::kTopHitSetting;
-  mHitParams->mAttackData = hit.mAttackTable;
-  mHitParams->mAttackDataCount = static_cast<uint32_t>(hit.mAttackCount);
-  mHitParams->mDefenceKinds = hit.mDefenceTable;
-  mHitParams->mDefenceKindCount = static_cast<uint32_t>(hit.mDefenceCount);
-  setTerrainHitBox(hit.mBox[0], hit.mBox[1], hit.mBox[2], hit.mBox[3], static_cast<int32_t>(hit.mAttribute));
-  mAdjustControl->mNextState = QelAdjustControl::kFly;
-  mAdjustControl->applyStateChange();
-  setMoveLimitX(kMoveLimit);
-  setMoveLimitY(kMoveLimit);
+  cEshWork00::setupTopShot(*this, QelAdjustControl::kFly);
 }
 
 cEshWorkT07::~cEshWorkT07() = default;
