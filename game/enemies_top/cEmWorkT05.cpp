@@ -68,12 +68,6 @@ QelWorkBase* cEmWorkT05::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
   return work;
 }
 
-int32_t cEmWorkT05::countLiveShots() const {
-  int32_t n = 0;
-  for (const QelTWeakPointer<cWork>& s : mShots) n += isLive(s) ? 1 : 0;
-  return n;
-}
-
 void cEmWorkT05::fireFanShots(float startDeg) {
   const QelVec3& p = mObjController.mPosition;
   for (int32_t k = 0; k < kShotCount; ++k) {
@@ -97,23 +91,13 @@ void cEmWorkT05::startSwarmBlast() { changeAction(&cEmWorkT05::coActionSwarmBlas
 
 // ---- behaviour ----
 
-bool cEmWorkT05::coActionAttack(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN_ARGS(QelCoArgsAim);
-  playTrackByIndex(kAttackOpen + mTrackOffset);
-  mStateFlags |= kMouthOpen;
-  QEL_CO_WAIT(kMouthWait);
-  {
-    float deg = A.angle * 180.0f / kPi;
-    if (deg < 0.0f) deg += 360.0f;
-    int32_t i = 1;
-    while (i < 4 && static_cast<float>(i) * 90.0f < deg) ++i;
-    mCounterTime = kCounterWindow;
-    fireFanShots(static_cast<float>(i) * 90.0f - 180.0f);
-  }
-  playTrackByIndex(kAttackClose + mTrackOffset);
-  mStateFlags &= ~kMouthOpen;
-  QEL_CO_WAIT(kCloseWait);
-  QEL_CO_END();
+void cEmWorkT05::releaseShots(float aim) {
+  float deg = aim * 180.0f / kPi;
+  if (deg < 0.0f) deg += 360.0f;
+  int32_t i = 1;
+  while (i < 4 && static_cast<float>(i) * 90.0f < deg) ++i;
+  mCounterTime = kCounterWindow;
+  fireFanShots(static_cast<float>(i) * 90.0f - 180.0f);
 }
 
 bool cEmWorkT05::coActionSwarmBlast(QEL_CO_PARAMS) {

@@ -9,6 +9,7 @@
 // last of them is gone.
 //
 // T06 shares the prey search and the tentacle (EmWorkT05::cTentacle).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"
@@ -69,6 +70,13 @@ class cTentacle {
 cEmWork::cResourceDesc eaterDesc(const char* osb, const char* osp, const char* label);
 // Whether the link still names a work that has not ended.
 bool isLive(const QelTWeakPointer<cWork>& link);
+// How many of the links do.
+template <size_t N>
+int32_t countLive(const QelTWeakPointer<cWork> (&links)[N]) {
+  int32_t n = 0;
+  for (const QelTWeakPointer<cWork>& link : links) n += isLive(link) ? 1 : 0;
+  return n;
+}
 // Plays the label with the group 0x8001, no delay and priority 128.
 void playOwnSound(cWork& work, uint32_t label);
 // Whether the prey link still names a live prey with hit points left.
@@ -151,8 +159,9 @@ class cEater : public cEmWork {
   virtual int32_t countLiveShots() const = 0;
   // A passive eater only watches and blinks.
   virtual bool isPassive() const { return false; }
-  // One attack, given the aim angle (QelCoArgsAim, radians).
-  virtual bool coActionAttack(QEL_CO_PARAMS) = 0;
+  // The shots of one attack, with the mouth open, given the aim angle
+  // (radians, direction (sin a, cos a)).
+  virtual void releaseShots(float aim) = 0;
   // The prey is swallowed: what the eater turns to (its action change).
   virtual void onPreyEaten() = 0;
 
@@ -161,6 +170,8 @@ class cEater : public cEmWork {
   // of the eater in the game's enemy group, claimed; null without one.
   static cEmWorkT01* findPrey(cEmWork& eater);
 
+  // The mouth opens, the shots leave, the mouth closes (QelCoArgsAim).
+  bool coActionAttack(QEL_CO_PARAMS);
   bool coActionBlink(QEL_CO_PARAMS);
   bool coActionPredation(QEL_CO_PARAMS);
   // The swelling after a meal: the eye hidden, "Hard", the hit shape off,
@@ -213,8 +224,8 @@ class cEmWorkT05 : public EmWorkT05::cEater {
   const char* getHitParamLabel() override { return "EMH05_01"; }
   bool coActionDieCommon(QEL_CO_PARAMS) override;
   bool acceptsAreaEffect() override { return (mStateFlags & kDying) == 0; }
-  int32_t countLiveShots() const override;
-  bool coActionAttack(QEL_CO_PARAMS) override;
+  int32_t countLiveShots() const override { return EmWorkT05::countLive(mShots); }
+  void releaseShots(float aim) override;
   void onPreyEaten() override { startSwarmBlast(); }
   // The fan of five shells from the start angle (degrees, 0 along +x).
   virtual void fireFanShots(float startDeg);

@@ -258,6 +258,18 @@ bool cEater::coMain(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+bool cEater::coActionAttack(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN_ARGS(QelCoArgsAim);
+  playTrackByIndex(kAttackOpen + mTrackOffset);
+  mStateFlags |= mParams.mMouthOpenBit;
+  QEL_CO_WAIT(kMouthWait);
+  releaseShots(A.angle);
+  playTrackByIndex(kAttackClose + mTrackOffset);
+  mStateFlags &= ~mParams.mMouthOpenBit;
+  QEL_CO_WAIT(kCloseWait);
+  QEL_CO_END();
+}
+
 bool cEater::coActionBlink(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   while ((mStateFlags & kPredation) == 0) {

@@ -54,32 +54,16 @@ QelWorkBase* cEmWorkT06::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
   return work;
 }
 
-int32_t cEmWorkT06::countLiveShots() const {
-  int32_t n = 0;
-  for (const QelTWeakPointer<cWork>& s : mShots) n += isLive(s) ? 1 : 0;
-  return n;
-}
-
 void cEmWorkT06::onPreyEaten() { changeAction(&cEmWorkT06::coActionShotSpiner, "coActionShotSpiner"); }
 
 // ---- behaviour ----
 
-bool cEmWorkT06::coActionAttack(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN_ARGS(QelCoArgsAim);
-  playTrackByIndex(kAttackOpen + mTrackOffset);
-  mStateFlags |= kMouthOpen;
-  QEL_CO_WAIT(kMouthWait);
+void cEmWorkT06::releaseShots(float) {
   mCounterTime = kCounterWindow;
-  {
-    const QelVec3& p = mObjController.mPosition;
-    for (int32_t i = 0; i < kShotCount; ++i)
-      if (!isLive(mShots[i]))
-        mShots[i] = cEshWorkT06::create(QelVec3(p.x, p.y + kSpinnerY, p.z), static_cast<float>(i) * kPhaseSpacing);
-  }
-  playTrackByIndex(kAttackClose + mTrackOffset);
-  mStateFlags &= ~kMouthOpen;
-  QEL_CO_WAIT(kCloseWait);
-  QEL_CO_END();
+  const QelVec3& p = mObjController.mPosition;
+  for (int32_t i = 0; i < kShotCount; ++i)
+    if (!isLive(mShots[i]))
+      mShots[i] = cEshWorkT06::create(QelVec3(p.x, p.y + kSpinnerY, p.z), static_cast<float>(i) * kPhaseSpacing);
 }
 
 bool cEmWorkT06::coActionShotSpiner(QEL_CO_PARAMS) {

@@ -44,9 +44,9 @@ class cEmWorkT06 : public EmWorkT05::cEater {
 
   const char* getHitParamLabel() override { return "EMH06_01"; }
   bool coActionDieCommon(QEL_CO_PARAMS) override;
-  int32_t countLiveShots() const override;
+  int32_t countLiveShots() const override { return EmWorkT05::countLive(mShots); }
   bool isPassive() const override { return mCreateArgs[0] == kPassive; }
-  bool coActionAttack(QEL_CO_PARAMS) override;
+  void releaseShots(float aim) override;
   void onPreyEaten() override;
 
   bool coActionShotSpiner(QEL_CO_PARAMS);
