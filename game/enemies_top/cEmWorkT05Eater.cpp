@@ -227,7 +227,9 @@ bool cEater::coMain(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float aim = 0.0f; bool busy = false;);
   QEL_CO_BEGIN();
   startCoroutine(&cEater::coActionBlink, nullptr, kCounterPriority);
-  while (!isHpEmpty()) {
+  // A defeated eater (T05 waits, hidden, for its swarm) neither aims nor
+  // fires any more.
+  while (!isHpEmpty() && (mWorkFlags & kWorkFlagDead) == 0) {
     {
       QelVec3 target;
       getTargetPlayerPos(target, true);

@@ -121,6 +121,9 @@ Grid dungeonGrid() {
   g.fill(kRushHallColumns[0], kRushHallRows[0], kRushHallColumns[1], kRushHallRows[1], kFloor);
   g.fill(kRushHallColumns[1] + 1, kRushDoorRows[0], kRushHallColumns[1] + 1, kRushDoorRows[1], kFloor);
   g.fill(kRushRoomColumns[0], kRushRoomRows[0], kRushRoomColumns[1], kRushRoomRows[1], kFloor);
+  // The eaters' room east of the passage, through its corridor.
+  g.fill(kEaterHallColumns[0], kEaterHallRows[0], kEaterHallColumns[1], kEaterHallRows[1], kFloor);
+  g.fill(kEaterRoomColumns[0], kEaterRoomRows[0], kEaterRoomColumns[1], kEaterRoomRows[1], kFloor);
   // The boss's room: a screen walled round, its floor wall two tiles deep
   // with the doorway in the middle, threads in the corners the web's
   // strands cut.
@@ -270,6 +273,21 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
                          });
+  // The eaters' room, on the third layer too: a T05 whose two prey T01s
+  // glide to it, a T06 and, beside it, a ball that carries a key (type 11,
+  // kind 0) flying down and left; and a T13 at its post in the lower right
+  // whose trip line runs down the room 56 to its left and whose area line
+  // (area 1) stands by the doorway.
+  sets[2].kinds.insert(sets[2].kinds.end(), {0x10101, 0x10105, 0x10106, 0x10301, 0x10113});
+  sets[2].entries.insert(sets[2].entries.end(),
+                         {
+                             {0x10105, kEaterT05[0], kEaterT05[1], 0, 0, 0, 0, 0},
+                             {0x10101, kEaterPrey[0][0], kEaterPrey[0][1], 0, 2, 0, 0, 0},
+                             {0x10101, kEaterPrey[1][0], kEaterPrey[1][1], 0, 2, 0, 0, 0},
+                             {0x10106, kEaterT06[0], kEaterT06[1], 0, 0, 0, 0, 0},
+                             {0x10301, kEaterBall[0], kEaterBall[1], 0, 1, 225, 0, 0},
+                             {0x10113, kEaterT13[0], kEaterT13[1], 0, 2, 1, 0, 0},
+                         });
   // The rush room: its area-A generator seals it once the player is in and
   // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
   // before it a demo trigger starts the area's talk of event 6 and a common
@@ -308,6 +326,7 @@ std::vector<qelsetdata::Marker> topStageMarkers() {
           {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)},
           {"Boss0", kBossRoomStartX, kBossRoomBottom - 24.0f, std::bit_cast<int32_t>(1.0f)}};
   for (const RushMark& mark : kRushMarks) markers.push_back({mark.name, mark.x, mark.y, 1});
+  markers.push_back({"EMH13V10", kEaterAreaLine[0], kEaterAreaLine[1], 0});
   return markers;
 }
 

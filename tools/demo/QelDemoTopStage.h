@@ -15,6 +15,9 @@
 // box inside the doors, the walk-in mark, the room's camera frame, the boss
 // at its home point and two spiders placed beside it; the "Boss0" marker
 // stands on the passage in front of the doors.
+// Up the passage a corridor leads east into the eaters' room (T05 with its
+// prey, T06 and its ball, the tunneller T13 at its post, its area marker
+// "EMH13V10" by the doorway).
 // The scroll map carries the "BossDoor_Close" and "BossDoor_Open"
 // sequences the fight plays, and a rush room beside the passage seals with
 // them too: its waves are "gnrt_tbl_A.gtb", written by the table tool and
@@ -70,6 +73,20 @@ struct RushMark {
 inline constexpr RushMark kRushMarks[] = {{"RushPL00", 476, 856}, {"RushA00", 560, 912}, {"RushA01", 560, 768},
                                           {"RushA02", 700, 856},  {"RushA03", 780, 912}, {"RushA04", 780, 768},
                                           {"RushA05", 640, 856}};
+
+// The eaters' room: the screen one across and five up, walled round, off
+// the passage through a corridor and a doorway in its west wall (tile
+// columns and rows, from the map's bottom row, both ends included), and
+// where the room's works stand (map pixels, y up): T05 with two prey T01s, T06 beside a ball T06_2 that
+// carries an item, and T13's post with its area line by the doorway.
+inline constexpr uint32_t kEaterRoomColumns[2] = {27, 50}, kEaterRoomRows[2] = {76, 88};
+inline constexpr uint32_t kEaterHallColumns[2] = {12, 26}, kEaterHallRows[2] = {81, 83};
+inline constexpr float kEaterT05[2] = {540.0f, 1360.0f};
+inline constexpr float kEaterPrey[2][2] = {{640.0f, 1270.0f}, {600.0f, 1400.0f}};
+inline constexpr float kEaterT06[2] = {770.0f, 1380.0f};
+inline constexpr float kEaterBall[2] = {700.0f, 1300.0f};
+inline constexpr float kEaterT13[2] = {620.0f, 1250.0f};
+inline constexpr float kEaterAreaLine[2] = {456.0f, 1320.0f};
 
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,

@@ -163,6 +163,10 @@ void buildDemoImage(cDataManager& data) {
   setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecCounterGauge, {100});
   setSlotBytes(data, kDemoArmedSlot, DM::kResume, cGameManager::kRecPilotSubWeaponAmmo,
                Bytes(std::begin(kDemoArmedAmmo), std::end(kDemoArmedAmmo)));
+  // Slot 12: the first pilot at the eaters' room's doorway with the whip.
+  setUsedSlot(data, kDemoEatersSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 12, {248, 683}});
+  setResume(data, kDemoEatersSlot, kDemoDungeonArea, kDemoEatersStart);
+  setSlotBytes(data, kDemoEatersSlot, DM::kResume, cGameManager::kRecPilotMainWeapon, {kDemoEatersWeapon});
   // The second set's vehicle at the start of area A, with 8 of 8 life and
   // gauge points and its pilot's 8.
   setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248}});

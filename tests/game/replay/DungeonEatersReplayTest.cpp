@@ -1,0 +1,102 @@
+// A replay of the eaters' room in area A's top-view dungeon, from boot on
+// the demo data: the save's slot 12 is continued from the file select's
+// second page, straight to the room's doorway with the whip in hand. The
+// first pilot steps in and watches T05 catch a prey T01 and swell; he bats
+// the ball T06_2 against the walls with the whip; then he crosses T13's trip
+// line, and with T13 chasing him runs back out through its area line by
+// the doorway, so that it sinks back to its post.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/task/QelTask.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "game/enemies_top/cEmWorkT01.h"
+#include "game/enemies_top/cEmWorkT05.h"
+#include "game/enemies_top/cEmWorkT06_2.h"
+#include "game/enemies_top/cEmWorkT13.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/players/cPlTDorran.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// What the room's works did, seen every frame.
+struct EatersWatch : QelTask {
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      look();
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  void look() {
+    ++frame;
+    cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
+    cGameManager* game = getGameManager();
+    if (enemies == nullptr || game == nullptr) return;
+    std::vector<cEmWork*> all;
+    enemies->getEmWorkList(all);
+    for (cEmWork* e : all) {
+      if (cEmWorkT05* t05 = cEmWorkT05::dtiCast(e)) {
+        if (t05->mActionHash == hashName("coActionSwarmBlast")) swarm = true;
+      } else if (cEmWorkT06_2* ball = cEmWorkT06_2::dtiCast(e)) {
+        if (ball->mCounterTime > 29.0f) batted = true;
+      } else if (cEmWorkT13* t13 = cEmWorkT13::dtiCast(e)) {
+        if (t13->mActionHash == hashName("coActionMove")) chased = true;
+        if (chased && t13->mActionHash == hashName("coActionLeave")) left = true;
+        t13Action = t13->mActionHash;
+      }
+    }
+    const char* trace = std::getenv("QEL_EATERS_TRACE");
+    if (trace != nullptr && trace[0] == '2')
+      if (cWork* p = game->getPlayer())
+        for (cEmWork* e : all)
+          if (cEmWorkT06_2* ball = cEmWorkT06_2::dtiCast(e))
+            std::printf("f %d pl %.0f %.0f hp %d ball %.0f %.0f v %.1f %.1f\n", frame, p->mObjController.mPosition.x,
+                        p->mObjController.mPosition.y, game->pilotHp(), ball->mObjController.mPosition.x,
+                        ball->mObjController.mPosition.y, ball->mVelocity.x, ball->mVelocity.y);
+    if (trace != nullptr && trace[0] == '1' && frame % 10 == 0)
+      if (cWork* p = game->getPlayer()) {
+        std::printf("frame %d player %.0f %.0f hp %d swarm %d batted %d chased %d left %d\n", frame,
+                    p->mObjController.mPosition.x, p->mObjController.mPosition.y, game->pilotHp(), swarm, batted,
+                    chased, left);
+        for (cEmWork* e : all)
+          std::printf("   %s at %.0f %.0f action %08x\n", e->getDTI()->getName(), e->mObjController.mPosition.x,
+                      e->mObjController.mPosition.y, e->mActionHash);
+      }
+  }
+  int frame = 0;
+  bool swarm = false, batted = false, chased = false, left = false;
+  uint32_t t13Action = 0;
+};
+
+TEST(DungeonEatersReplay, ThePilotWatchesAPredationBatsTheBallAndOutrunsTheTunneller) {
+  QelTSharedPointer<EatersWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "dungeon-eaters";
+  setup.started = [&](QelTestEngine& engine) {
+    writeDemoSave(engine);
+    watch = new EatersWatch;
+    QelSApplication::getInstance()->rootTask()->addChild(watch.get());
+  };
+  setup.finished = [&](QelTestEngine&) {
+    watch->detach();
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoEatersSlot));
+    EXPECT_NE(cPlTDorran::dtiCast(game->getPlayer()), nullptr) << "the first pilot on foot, alive";
+    EXPECT_TRUE(watch->swarm) << "T05 ate a prey and swelled into its swarm blast";
+    EXPECT_TRUE(watch->batted) << "the whip batted the ball";
+    EXPECT_TRUE(watch->chased) << "T13 rose over its trip line and chased";
+    EXPECT_TRUE(watch->left) << "the area line sent T13 back";
+  };
+  checkGameReplay("dungeon-eaters.replay", setup);
+}
+
+}  // namespace
