@@ -273,13 +273,14 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
                          });
-  // The eaters' room, on the third layer too: a T05 whose two prey T01s
+  // The eaters' room, on the second layer, whose works appear only while
+  // the camera shows their room: a T05 whose two prey T01s
   // glide to it, a T06 and, beside it, a ball that carries a key (type 11,
   // kind 0) flying down and left; and a T13 at its post in the lower right
   // whose trip line runs down the room 56 to its left and whose area line
   // (area 1) stands by the doorway.
-  sets[2].kinds.insert(sets[2].kinds.end(), {0x10101, 0x10105, 0x10106, 0x10301, 0x10113});
-  sets[2].entries.insert(sets[2].entries.end(),
+  sets[1].kinds = {0x10101, 0x10105, 0x10106, 0x10301, 0x10113};
+  sets[1].entries.insert(sets[1].entries.end(),
                          {
                              {0x10105, kEaterT05[0], kEaterT05[1], 0, 0, 0, 0, 0},
                              {0x10101, kEaterPrey[0][0], kEaterPrey[0][1], 0, 2, 0, 0, 0},

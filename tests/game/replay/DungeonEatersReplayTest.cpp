@@ -41,6 +41,16 @@ struct EatersWatch : QelTask {
     cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
     cGameManager* game = getGameManager();
     if (enemies == nullptr || game == nullptr) return;
+    if (std::getenv("QEL_EATERS_TRACE") != nullptr && game->getPlayer() != nullptr && arrived == 0) {
+      arrived = frame;
+      startX = game->getPlayer()->mObjController.mPosition.x;
+      std::printf("arrived at frame %d\n", frame);
+    }
+    if (std::getenv("QEL_EATERS_TRACE") != nullptr && arrived != 0 && moved == 0 && game->getPlayer() != nullptr &&
+        game->getPlayer()->mObjController.mPosition.x != startX) {
+      moved = frame;
+      std::printf("moved at frame %d\n", frame);
+    }
     std::vector<cEmWork*> all;
     enemies->getEmWorkList(all);
     for (cEmWork* e : all) {
@@ -72,7 +82,8 @@ struct EatersWatch : QelTask {
                       e->mObjController.mPosition.y, e->mActionHash);
       }
   }
-  int frame = 0;
+  int frame = 0, arrived = 0, moved = 0;
+  float startX = 0.0f;
   bool swarm = false, batted = false, chased = false, left = false;
   uint32_t t13Action = 0;
 };

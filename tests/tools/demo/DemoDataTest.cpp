@@ -122,9 +122,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // own; the talk's eighteen further portraits, the second pilot's map
   // parts, the take-off music on demand; the eleven stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
-  // panel package and its table; the five stage gimmicks' packages.
+  // panel package and its table; the five stage gimmicks' packages; the
+  // eaters' (T05 and T06) and the tunneller's two packages.
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 397);
+  EXPECT_EQ(files, 401);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {

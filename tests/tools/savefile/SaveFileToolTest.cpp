@@ -9,6 +9,7 @@
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cKeyAssignment.h"
 #include "game/flow/cTaskBackup.h"
 #include "tests/support/QelTestScratch.h"
@@ -56,10 +57,11 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   DM data;
   qelsave::buildDemoImage(data);
   // One used slot of each pilot set, on both pages of the file select, and
-  // the second set's vehicle in slot 14.
+  // the second set's vehicle in slot 14; slot 12 at the eaters' room with
+  // the whip.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 13 || slot == 14;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 12 || slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
       EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
@@ -73,6 +75,8 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(bit(10, 364), 1u);
   for (const int32_t f : {319, 320, 321, 322, 323, 324, 326}) EXPECT_EQ(bit(13, f) & bit(13, f + 38), 1u) << f;
   EXPECT_EQ(bit(13, 318) | bit(13, 356), 0u);
+  EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],
+            qelsave::kDemoEatersWeapon);
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
   qelsave::SlotContents c;
   c.area = 7;
