@@ -11,6 +11,7 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cActEffects.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cDropItem.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
@@ -91,9 +92,7 @@ void cEmWorkT05::startSwarmBlast() { changeAction(&cEmWorkT05::coActionSwarmBlas
 
 // ---- behaviour ----
 
-void cEmWorkT05::releaseShots(float aim) {
-  float deg = aim * 180.0f / kPi;
-  if (deg < 0.0f) deg += 360.0f;
+void cEmWorkT05::releaseShots(float deg) {
   int32_t i = 1;
   while (i < 4 && static_cast<float>(i) * 90.0f < deg) ++i;
   mCounterTime = kCounterWindow;
@@ -111,8 +110,7 @@ bool cEmWorkT05::coActionSwarmBlast(QEL_CO_PARAMS) {
       QelVec3 centre, target;
       getCenterPos(centre);
       getTargetPlayerPos(target, true);
-      float deg = std::atan2(target.x - centre.x, target.y - centre.y) * 180.0f / kPi;
-      if (deg < 0.0f) deg += 360.0f;
+      float deg = vectorToAngle(target - centre);
       deg += randFloat() * 2.0f * kSwarmSpread - kSwarmSpread;
       if (cEmWorkT05_2::create(centre, deg * kPi / 180.0f, this) != nullptr) ++mSwarmCount;
     }
@@ -188,8 +186,11 @@ bool cEmWorkT05_2::isNearScreen() {
 bool cEmWorkT05_2::coMain(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float vx = 0.0f; float vy = 0.0f;);
   QEL_CO_BEGIN();
-  L.vx = std::sin(mFlightAngle) * kSpeed;
-  L.vy = std::cos(mFlightAngle) * kSpeed;
+  {
+    const QelVec3 v = angleToVector(mFlightAngle * 180.0f / kPi) * kSpeed;
+    L.vx = v.x;
+    L.vy = v.y;
+  }
   while (isNearScreen() && !isHpEmpty()) {
     {
       const float step = getDeltaTime();

@@ -86,9 +86,9 @@ bool isPreyAlive(const QelTWeakPointer<cEmWorkT01>& prey);
 void startEaten(cEmWorkT01& prey, const cEmWork& eater, const cTentacle& tentacle, const QelVec3& step);
 // The swallowed prey: hidden, marked defeated and ended.
 void swallow(cEmWorkT01& prey);
-// Moves the eye to look 2 pixels toward the aim angle (radians, direction
-// (sin a, cos a)) from its rest point `restY` above the origin.
-void aimEye(cObjSeq& eye, float angle, float restY);
+// Moves the eye to look 2 pixels toward the aim angle (degrees, 0 straight
+// up, 90 along +x) from its rest point `restY` above the origin.
+void aimEye(cObjSeq& eye, float angleDeg, float restY);
 
 // What an eater class tells the behaviour T05 and T06 share.
 struct cEaterParams {
@@ -136,6 +136,7 @@ class cEater : public cEmWork {
   static constexpr float kCounterWindow = 14.0f;
   static constexpr float kPreyRadius = 80.0f;
 
+  // The aim angle in degrees.
   struct QelCoArgsAim : QelTask::QelCoArgs {
     explicit QelCoArgsAim(float angle = 0.0f) : angle(angle) {}
     float angle;
@@ -160,8 +161,8 @@ class cEater : public cEmWork {
   // A passive eater only watches and blinks.
   virtual bool isPassive() const { return false; }
   // The shots of one attack, with the mouth open, given the aim angle
-  // (radians, direction (sin a, cos a)).
-  virtual void releaseShots(float aim) = 0;
+  // (degrees in [0, 360), 0 straight up, 90 along +x).
+  virtual void releaseShots(float aimDeg) = 0;
   // The prey is swallowed: what the eater turns to (its action change).
   virtual void onPreyEaten() = 0;
 

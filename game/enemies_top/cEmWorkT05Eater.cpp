@@ -8,6 +8,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
@@ -147,11 +148,12 @@ void swallow(cEmWorkT01& prey) {
   prey.requestRemove();
 }
 
-void aimEye(cObjSeq& eye, float angle, float restY) {
+void aimEye(cObjSeq& eye, float angleDeg, float restY) {
   QelObjSeq* seq = eye.get();
   if (seq == nullptr) return;
-  const float x = std::floor(2.0f * std::sin(angle) + 0.5f);
-  const float y = std::floor(2.0f * std::cos(angle) + 0.5f) + restY;
+  const QelVec3 look = angleToVector(angleDeg) * 2.0f;
+  const float x = std::floor(look.x + 0.5f);
+  const float y = std::floor(look.y + 0.5f) + restY;
   seq->mParams.mLocalMatrix.setTranslation(QelVec3(x, y, 0.0f));
 }
 
@@ -234,7 +236,7 @@ bool cEater::coMain(QEL_CO_PARAMS) {
       QelVec3 target;
       getTargetPlayerPos(target, true);
       const QelVec3& p = mObjController.mPosition;
-      L.aim = std::atan2(target.x - p.x, target.y - (p.y + mParams.mAimY));
+      L.aim = vectorToAngle(QelVec3(target.x - p.x, target.y - (p.y + mParams.mAimY), 0.0f));
       aimEye(mEyeSeq, L.aim, mParams.mAimY);
     }
     if (isPassive()) {
@@ -310,7 +312,7 @@ bool cEater::coActionPredation(QEL_CO_PARAMS) {
       A.prey->getCenterPos(c);
       d = c - mTentacle.root(mObjController.mPosition);
     }
-    mTentacle.setRotation(-(std::atan2(d.x, d.y) + kHalfPi));
+    mTentacle.setRotation(-(vectorToAngle(d) * kQelPi / 180.0f + kHalfPi));
   }
   playOwnSound(*this, mParams.mShootSound);
   for (;;) {

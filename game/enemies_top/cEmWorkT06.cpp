@@ -6,7 +6,9 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cActEffects.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cDropItem.h"
+#include "engine/core/math/QelMatrix.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemy_shots/cEshWorkT06.h"
@@ -73,7 +75,7 @@ bool cEmWorkT06::coActionShotSpiner(QEL_CO_PARAMS) {
     QelVec3 centre, target;
     getCenterPos(centre);
     getTargetPlayerPos(target, true);
-    cEmWorkT06_2::create(centre, std::atan2(target.x - centre.x, target.y - centre.y));
+    cEmWorkT06_2::create(centre, vectorToAngle(target - centre) * kQelPi / 180.0f);
   }
   QEL_CO_WAIT(kAfterBallWait);
   changeAction(&cEmWorkT06::coActionDieCommon, "coActionDieCommon");

@@ -8,6 +8,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cActEffects.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cDropItem.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cPlWork.h"
@@ -67,12 +68,13 @@ cEmWorkT06_2* cEmWorkT06_2::create(const QelVec3& pos, float angle) {
 
 void cEmWorkT06_2::setFlightAngle(float angle) {
   mFlightAngle = angle;
-  mVelocity = QelVec3(std::sin(angle) * kSpeed, std::cos(angle) * kSpeed, 0.0f);
+  mVelocity = angleToVector(angle * 180.0f / kPi) * kSpeed;
 }
 
 void cEmWorkT06_2::setBounceAngle(float component, float base, float offset) {
   const float deg = component > 0.0f ? base + offset : base - offset;
-  setFlightAngle(deg * kPi / 180.0f);
+  mFlightAngle = deg * kPi / 180.0f;
+  mVelocity = angleToVector(deg) * kSpeed;
 }
 
 float cEmWorkT06_2::batDirection(int32_t forwardKey) {

@@ -8,6 +8,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
+#include "game/actor/cAngleVector.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/enemy_shots/cEshWork00.h"
@@ -78,11 +79,12 @@ bool cEshWorkT06::coActionMove(QEL_CO_PARAMS) {
   L.scene = ::getCurrentScene();
   while ((mStateFlags & kTouched) == 0) {
     if (!isScenePaused(L.scene.get())) {
-      const float theta = mPhase * std::numbers::pi_v<float> / 180.0f;
       QelVec3& p = mObjController.mPosition;
-      p.x = mCentre.x + L.radius * std::sin(theta);
-      p.y = mCentre.y + L.radius * std::cos(theta);
-      if (QelObjSeq* seq = mSeq.get()) seq->mParams.mLocalMatrix.setRotationZ(-theta);
+      const QelVec3 out = angleToVector(mPhase) * L.radius;
+      p.x = mCentre.x + out.x;
+      p.y = mCentre.y + out.y;
+      if (QelObjSeq* seq = mSeq.get())
+        seq->mParams.mLocalMatrix.setRotationZ(-mPhase * std::numbers::pi_v<float> / 180.0f);
       const float d = (p - mCentre).length();
       L.radius += kRadiusStep;
       mPhase += kPhaseStep;
