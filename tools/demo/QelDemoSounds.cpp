@@ -240,6 +240,20 @@ const std::vector<Entry>& table() {
       {0x5D60BF31u, hum(110, 0.3)},         // T02 moving
       {0xE1681426u, shot(500)},             // enemy shell, T07 volley
       {0xE16814B3u, shot(650)},             // enemy shell through
+      {0x4C102CA7u, glide(300, 900, 0.15)},  // T05 tentacle out
+      {0x4E652AE2u, hit(200)},              // T05 catches
+      {0x4404631Cu, glide(200, 80, 0.4)},   // T05 swells
+      {0xEB6BC53Bu, glide(150, 500, 0.3)},  // T05 opens
+      {0x5C7DCD16u, hum(260, 0.4)},         // T05 swarm
+      {0xB8F992D4u, glide(350, 1000, 0.15)},  // T06 tentacle out
+      {0xBB4E910Fu, hit(230)},              // T06 catches
+      {0xDC2CE0D5u, glide(220, 90, 0.4)},   // T06 swells
+      {0x839442F4u, glide(170, 550, 0.3)},  // T06 opens
+      {0x9725649Bu, glide(90, 300, 0.25)},  // T13 rises
+      {0xC6D9875Eu, hum(70, 0.6)},          // T13 moving
+      {0x97269764u, blip(700, 0.1)},        // T13 attack sign
+      {0x6F6E99B4u, land(120)},             // T13 attack end
+      {0xE3529886u, glide(300, 90, 0.25)},  // T13 sinks
       // The first boss.
       {0xA6481F2Bu, glide(200, 400, 0.3)},  // horde
       {0xD46BAA9Du, jump(150)},             // jump up

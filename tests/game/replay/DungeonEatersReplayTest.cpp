@@ -7,12 +7,10 @@
 // the doorway, so that it sinks back to its post.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <vector>
 
 #include "engine/core/task/QelTask.h"
 #include "engine/platform/app/QelSApplication.h"
-#include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT05.h"
 #include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemies_top/cEmWorkT13.h"
@@ -37,20 +35,9 @@ struct EatersWatch : QelTask {
     QEL_CO_END();
   }
   void look() {
-    ++frame;
     cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
     cGameManager* game = getGameManager();
     if (enemies == nullptr || game == nullptr) return;
-    if (std::getenv("QEL_EATERS_TRACE") != nullptr && game->getPlayer() != nullptr && arrived == 0) {
-      arrived = frame;
-      startX = game->getPlayer()->mObjController.mPosition.x;
-      std::printf("arrived at frame %d\n", frame);
-    }
-    if (std::getenv("QEL_EATERS_TRACE") != nullptr && arrived != 0 && moved == 0 && game->getPlayer() != nullptr &&
-        game->getPlayer()->mObjController.mPosition.x != startX) {
-      moved = frame;
-      std::printf("moved at frame %d\n", frame);
-    }
     std::vector<cEmWork*> all;
     enemies->getEmWorkList(all);
     for (cEmWork* e : all) {
@@ -61,31 +48,10 @@ struct EatersWatch : QelTask {
       } else if (cEmWorkT13* t13 = cEmWorkT13::dtiCast(e)) {
         if (t13->mActionHash == hashName("coActionMove")) chased = true;
         if (chased && t13->mActionHash == hashName("coActionLeave")) left = true;
-        t13Action = t13->mActionHash;
       }
     }
-    const char* trace = std::getenv("QEL_EATERS_TRACE");
-    if (trace != nullptr && trace[0] == '2')
-      if (cWork* p = game->getPlayer())
-        for (cEmWork* e : all)
-          if (cEmWorkT06_2* ball = cEmWorkT06_2::dtiCast(e))
-            std::printf("f %d pl %.0f %.0f hp %d ball %.0f %.0f v %.1f %.1f\n", frame, p->mObjController.mPosition.x,
-                        p->mObjController.mPosition.y, game->pilotHp(), ball->mObjController.mPosition.x,
-                        ball->mObjController.mPosition.y, ball->mVelocity.x, ball->mVelocity.y);
-    if (trace != nullptr && trace[0] == '1' && frame % 10 == 0)
-      if (cWork* p = game->getPlayer()) {
-        std::printf("frame %d player %.0f %.0f hp %d swarm %d batted %d chased %d left %d\n", frame,
-                    p->mObjController.mPosition.x, p->mObjController.mPosition.y, game->pilotHp(), swarm, batted,
-                    chased, left);
-        for (cEmWork* e : all)
-          std::printf("   %s at %.0f %.0f action %08x\n", e->getDTI()->getName(), e->mObjController.mPosition.x,
-                      e->mObjController.mPosition.y, e->mActionHash);
-      }
   }
-  int frame = 0, arrived = 0, moved = 0;
-  float startX = 0.0f;
   bool swarm = false, batted = false, chased = false, left = false;
-  uint32_t t13Action = 0;
 };
 
 TEST(DungeonEatersReplay, ThePilotWatchesAPredationBatsTheBallAndOutrunsTheTunneller) {

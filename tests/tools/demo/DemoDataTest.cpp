@@ -118,14 +118,14 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // three packages, the three how-to-play packages and the in-game menu's
   // table; the packages of enemies S01, S02, S03, S04, S05 and S12; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
-  // and stage map; the 186 cues of the sound table, each in a group of its
+  // and stage map; the 200 cues of the sound table, each in a group of its
   // own; the talk's eighteen further portraits, the second pilot's map
   // parts, the take-off music on demand; the eleven stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table; the five stage gimmicks' packages; the
   // eaters' (T05 and T06) and the tunneller's two packages.
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 401);
+  EXPECT_EQ(files, 415);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
