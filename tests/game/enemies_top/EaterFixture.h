@@ -22,6 +22,22 @@ struct KeyPlayer : cTestPlayer {
   int32_t key = 0;
 };
 
+// An enemy of class Base that notes its sounds.
+template <class Base>
+struct SoundNoter : Base {
+  using Base::Base;
+  void playSound(typename Base::SoundSPtr& out, uint32_t label, uint32_t, float, int32_t) override {
+    sounds.push_back(label);
+    out = nullptr;
+  }
+  int count(uint32_t label) const {
+    int n = 0;
+    for (uint32_t s : sounds) n += s == label ? 1 : 0;
+    return n;
+  }
+  std::vector<uint32_t> sounds;
+};
+
 // The direction of a velocity in degrees in [0, 360), 0 straight up and 90
 // to the right, rounded to a thousandth.
 inline double headingDeg(float vx, float vy) {

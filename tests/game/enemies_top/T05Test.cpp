@@ -9,19 +9,7 @@
 
 namespace {
 
-// A T05 that notes its sounds.
-struct RecT05 : cEmWorkT05 {
-  void playSound(SoundSPtr& out, uint32_t label, uint32_t, float, int32_t) override {
-    sounds.push_back(label);
-    out = nullptr;
-  }
-  int count(uint32_t label) const {
-    int n = 0;
-    for (uint32_t s : sounds) n += s == label ? 1 : 0;
-    return n;
-  }
-  std::vector<uint32_t> sounds;
-};
+using RecT05 = eatertest::SoundNoter<cEmWorkT05>;
 
 class T05Test : public EaterSceneTest {
  protected:

@@ -10,20 +10,7 @@
 
 namespace {
 
-// A T13 that notes its sounds.
-struct RecT13 : cEmWorkT13 {
-  using cEmWorkT13::cEmWorkT13;
-  void playSound(SoundSPtr& out, uint32_t label, uint32_t, float, int32_t) override {
-    sounds.push_back(label);
-    out = nullptr;
-  }
-  int count(uint32_t label) const {
-    int n = 0;
-    for (uint32_t s : sounds) n += s == label ? 1 : 0;
-    return n;
-  }
-  std::vector<uint32_t> sounds;
-};
+using RecT13 = eatertest::SoundNoter<cEmWorkT13>;
 
 // A corridor room: walls round the screen (x 16 to 400, y 16 to 224 open).
 std::vector<std::string> room() {
