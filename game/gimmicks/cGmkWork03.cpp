@@ -40,6 +40,7 @@ constexpr float kLeaveTravel = 240.0f;
 constexpr float kSinkDistance = -100.0f, kSinkFrames = 30.0f, kSinkWait = 25.0f, kSunkDistance = 80.0f;
 constexpr float kRestFrames = 30.0f;
 constexpr float kPi = 3.14159265f;
+constexpr uint32_t kStrikeGroup = 2, kGuardGroup = 1;
 
 struct Shape {
   const char* prefix;
@@ -80,6 +81,9 @@ cGmkWork03BlockBase::cGmkWork03BlockBase(const QelVec3& pos, const char* file, i
   mShape = shapeCode >= 4 || shapeCode < 0 ? static_cast<int32_t>(getRandom() & 3) : shapeCode;
   mFaceIndex = faceCode > 5 || faceCode < 0 ? 5 : faceCode;
   if (mFaceIndex == 5) mFaceIndex = static_cast<int32_t>(getRandom() % 5);
+  // Hit by the player's side; strikes from the third group.
+  mHitParams->mAttackGroup = kStrikeGroup;
+  mHitParams->mDefenceGroup = kGuardGroup;
   mHitParams->mAttackData = kRecords;
   mHitParams->mAttackDataCount = 3;
   setPosition(pos.x, pos.y, pos.z);
@@ -161,7 +165,7 @@ bool cGmkWork03BlockBase::onDamageApplied(const QelHitContact& contact, uint8_t 
 }
 
 void cGmkWork03BlockBase::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
-  cHitWork* receiver = getContactOwnWork(reverseContact(contact));
+  cHitWork* receiver = getContactOwnWork(contact);
   if (receiver != nullptr && receiver->getType() == kWorkKindPlayer) {
     result.mDamage = 1;
     result.mAttack.mPower = 1.0f;

@@ -31,6 +31,7 @@ constexpr float kHalf = 16.0f;
 constexpr float kPushDecel = 0.1f;
 constexpr float kFallDistance = -100.0f, kFallFrames = 30.0f;
 constexpr uint32_t kLanded = 0x44;
+constexpr uint32_t kStrikeGroup = 2, kGuardGroup = 1;
 // The block's one hit record and its one defence word.
 const HitAttackData kShape[1] = {{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0}};
 const uint32_t kDefenceKinds[1] = {0};
@@ -49,6 +50,10 @@ cGmkWork18::cGmkWork18(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userW
   if (QelObjSeq* seq = mSeq.get()) seq->clonePalette();
   mHitFlags |= kHitEnable;
   mHitFlags &= ~kAutoHp;
+  // Hit by the player's side; strikes from the third group, which reaches
+  // the enemies' side too (the crush).
+  mHitParams->mAttackGroup = kStrikeGroup;
+  mHitParams->mDefenceGroup = kGuardGroup;
   mHitParams->mAttackData = kShape;
   mHitParams->mAttackDataCount = 1;
   mHitParams->mDefenceKinds = kDefenceKinds;
@@ -197,7 +202,7 @@ bool cGmkWork18::allowsHitOn(cHitWork* target, const cHitContactGroup&) {
 }
 
 void cGmkWork18::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
-  cHitWork* target = getContactOwnWork(reverseContact(contact));
+  cHitWork* target = getContactOwnWork(contact);
   const bool crush = target != nullptr && crushes(target, target->mObjController.mPosition.y);
   result.mDamage = crush ? kCrushDamage : 0;
   result.mAttack.mPower = crush ? static_cast<float>(kCrushDamage) : 0.0f;
@@ -206,7 +211,7 @@ void cGmkWork18::modifyDealtDamage(const QelHitContact& contact, cHitResultData&
 bool cGmkWork18::onDamageDealt(const QelHitContact& contact, uint8_t) {
   QelVec3 point;
   getContactCenter(contact, point);
-  cHitWork* target = getContactOwnWork(reverseContact(contact));
+  cHitWork* target = getContactOwnWork(contact);
   if (target != nullptr && crushes(target, point.y)) mFlags |= kCrushed;
   return false;
 }

@@ -10,6 +10,7 @@
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cHitParams.h"
 #include "game/effects/cEffWork00.h"
+#include "game/actor/cWorkKind.h"
 #include "game/gimmicks/cGmkWork18.h"
 #include "tests/game/gimmicks/StageGimmickFixture.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
@@ -166,6 +167,28 @@ TEST_F(GmkWork18Test, WhileAWorkStandsOnItItWaitsAndIsNotPushed) {
   hit(b, kGroupCType);
   frames(60);
   EXPECT_EQ(x(b), 132.0f);
+}
+
+TEST_F(GmkWork18Test, AFallingBlockCrushesAnEnemyBelowButNotAPlayer) {
+  struct Case {
+    uint32_t kind;
+    int32_t hpLost;
+  };
+  for (const Case& c : {Case{kWorkKindEnemy, cGmkWork18::kCrushDamage}, Case{kWorkKindPlayer, 0}}) {
+    startMap(false, false);
+    HitActor* under = actor(new HitActor(nullptr, "under", 1, 100, 28));
+    under->setType(c.kind);
+    under->useCharaHitControl(1000);
+    under->defend(0, 0, 16);
+    frames(1);
+    // In the air: it falls at once, its rectangle through the one below.
+    cGmkWork18* b = block(100, 120, 1);
+    ASSERT_GT(until([&] { return b->isKill(); }, 120), 0) << c.kind;
+    EXPECT_EQ(1000 - under->getHp(), c.hpLost) << c.kind;
+    under->setKill(true);
+    frames(1);
+    held.clear();
+  }
 }
 
 TEST_F(GmkWork18Test, ABlockCreatedByTheBossFloorVanishesOnRequest) {
