@@ -110,11 +110,11 @@ w::Node stretched(const std::string& name, uint32_t cell, float x, float y, floa
   return n;
 }
 
-// A frame of four bars round a w x h box centred on the origin.
-std::vector<w::Node> frameNodes(uint32_t bar, uint32_t post, float width, float height) {
+// A frame of four bars round a w x h box centred on (0, cy).
+std::vector<w::Node> frameNodes(uint32_t bar, uint32_t post, float width, float height, float cy = 0) {
   const float hw = width / 2, hh = height / 2;
-  return {stretched("top", bar, -hw, hh, width, 1), stretched("bottom", bar, -hw, -hh, width, 1),
-          stretched("left", post, -hw, 0, 1, height / 2), stretched("right", post, hw, 0, 1, height / 2)};
+  return {stretched("top", bar, -hw, cy + hh, width, 1), stretched("bottom", bar, -hw, cy - hh, width, 1),
+          stretched("left", post, -hw, cy, 1, height / 2), stretched("right", post, hw, cy, 1, height / 2)};
 }
 
 // The shared parts: the title cursor's wheels, the menu screens' frames
@@ -127,8 +127,10 @@ w::Package partsPackage() {
   const uint32_t shade = a.add(4, 4, [](uint32_t, uint32_t) { return 0xB0080C18u; });
   p.tracks.push_back({"Frame01", 1, frameNodes(bar, post, 340, 210)});
   p.tracks.push_back({"Frame02", 1, frameNodes(bar, post, 410, 234)});
-  p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 150)});
-  p.tracks.push_back({"Text_Black_01", 1, {stretched("shade", shade, 0, 0, 90, 37)}});
+  // The game menu's frame holds its six rows from y 84 and the play time
+  // down to y -94, below the heading that stands above y 100.
+  p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 196, -2)});
+  p.tracks.push_back({"Text_Black_01", 1, {stretched("shade", shade, 0, -2, 90, 49)}});
   // The page arrows of the how-to-play screen, and their turn: a blink.
   for (const auto& [track, flip] : {std::pair{"L_Button", true}, std::pair{"R_Button", false}}) {
     const uint32_t arrow = a.add(9, 13, [flip = flip](uint32_t x, uint32_t y) -> uint32_t {
@@ -375,7 +377,7 @@ Texts saveTexts() {
   return Texts({{"AREA_A", "エリアA", "Area A"}, {"AREA_B", "エリアB", "Area B"}, {"AREA_C", "エリアC", "Area C"},
                     {"AREA_D", "エリアD", "Area D"}, {"AREA_E", "エリアE", "Area E"}, {"AREA_F", "エリアF", "Area F"},
                     {"AREA_G", "エリアG", "Area G"}, {"AREA_OMEGA", "最終エリア", "Last Area"},
-                    {"SAVEDATA_TIME", "プレイ時間", "Play Time"}, {"SAVEDATA_KEY", "キー", "Keys"}});
+                    {"SAVEDATA_TIME", "時間", "Time"}, {"SAVEDATA_KEY", "キー", "Keys"}});
 }
 
 Texts optionTexts() {

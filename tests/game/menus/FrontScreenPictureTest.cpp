@@ -20,6 +20,7 @@
 #include "game/menus/cHudFileSelect.h"
 #include "game/menus/cHudFileSelectData.h"
 #include "game/menus/cHudOption.h"
+#include "game/menus/cHudPauseMenu.h"
 #include "game/menus/cHudTextBase.h"
 #include "game/menus/cHudWallpaper.h"
 #include "tests/game/support/ProgramPicture.h"
@@ -45,7 +46,7 @@ class FrontScreenPicture : public ProgramPictureTest {
                              "Cokpit01_Pl02.osb", "Cokpit01_Pl03.osb", "parts.osb", "GraphicText02.osb", "Option.osb",
                              "Calibration.osb", "Wallpaper01.osb", "Cursor.osb"})
       mPackages.emplace_back(new QelResUpdaterLoadOSB(name));
-    for (const char* name : {"sys_save.tb2", "sys_option.tb2"})
+    for (const char* name : {"sys_save.tb2", "sys_option.tb2", "sys_game_menu.tb2"})
       mTables.emplace_back(new cTextResUpdater(name, cTextResUpdater::kWaited));
     ASSERT_TRUE(mEngine->runUntil(
         [&] {
@@ -82,6 +83,18 @@ class FrontScreenPicture : public ProgramPictureTest {
   std::vector<cTextResUpdater::SPtr> mTables;
   cHudWork::SPtr mWallpaper, mScreen;
 };
+
+TEST_F(FrontScreenPicture, TheFileSelectShowsTheFirstPilotsSlotInEnglish) {
+  mApp->setLanguage(cApplication::kLanguageEnglish);
+  auto* screen = new cHudFileSelect(0, 0, 0, 0);
+  mScreen = screen;
+  screen->attachToLayer(manager()->topScene(), kHudLayer);
+  screen->updateSlots();
+  screen->setCursor(0);
+  screen->data()->showSlotData(0);
+  fadeIn();
+  expectPicture("file_select_first_pilot_english");
+}
 
 TEST_F(FrontScreenPicture, TheFileSelectShowsTheFirstPilotsSlot) {
   auto* screen = new cHudFileSelect(0, 0, 0, 0);
@@ -145,6 +158,50 @@ TEST_F(FrontScreenPicture, TheFileSelectPanelStaysInsideItsDataBox) {
   for (QelObjSeq* seq : list)
     for (const Area& a : seqAreas(seq))
       EXPECT_LE(a.right, box.left) << "a list sprite reaches x " << a.right << " in the data box from " << box.left;
+}
+
+// The game menu's six entries and its play time stand inside its frame,
+// clear of the frame's border lines, in each language the demo has.
+TEST_F(FrontScreenPicture, TheGameMenuKeepsItsEntriesInsideItsFrame) {
+  for (const int32_t language : {0, int32_t(cApplication::kLanguageEnglish)}) {
+    SCOPED_TRACE(language);
+    mApp->setLanguage(language);
+    auto* menu = new cHudPauseMenu(0, 0, 0, 0);
+    mScreen = menu;
+    menu->attachToLayer(manager()->topScene(), kHudLayer);
+    menu->createMenuItems();
+    menu->moveCursor(0);
+    fadeIn();
+    Area outer;
+    for (const Area& a : seqAreas(menu->frame())) {
+      outer.left = std::min(outer.left, a.left);
+      outer.right = std::max(outer.right, a.right);
+      outer.bottom = std::min(outer.bottom, a.bottom);
+      outer.top = std::max(outer.top, a.top);
+    }
+    ASSERT_FALSE(outer.empty());
+    // The border is drawn on the frame's outer four pixels.
+    constexpr float kBorder = 4.0f;
+    const Area inner{outer.left + kBorder, outer.right - kBorder, outer.bottom + kBorder, outer.top - kBorder};
+    std::vector<std::pair<std::string, cHudTextBase*>> texts = {{"play time caption", menu->timeCaption()},
+                                                                {"play time", menu->timeValue()}};
+    for (uint32_t i = 0; i < menu->count(); ++i) texts.emplace_back("entry " + std::to_string(i), menu->entry(i)->label());
+    Area previous;
+    for (const auto& [what, text] : texts) {
+      ASSERT_TRUE(text && text->textSprite() && text->textSprite()->sprite()) << what;
+      const Area a = spriteArea(*text->textSprite()->sprite()->sprite);
+      ASSERT_FALSE(a.empty()) << what << " draws nothing";
+      EXPECT_TRUE(a.left >= inner.left && a.right <= inner.right && a.bottom >= inner.bottom && a.top <= inner.top)
+          << what << " covers x " << a.left << ".." << a.right << ", y " << a.bottom << ".." << a.top
+          << " beyond the frame's inside x " << inner.left << ".." << inner.right << ", y " << inner.bottom << ".."
+          << inner.top;
+      if (what == "play time") EXPECT_GT(a.left, previous.right) << "the digits start after their caption";
+      previous = a;
+    }
+    expectPicture(language == 0 ? "game_menu" : "game_menu_english");
+    mScreen->detach(true);
+    mScreen.reset();
+  }
 }
 
 TEST_F(FrontScreenPicture, TheOptionListWithItsValues) {
