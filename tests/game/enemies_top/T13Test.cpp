@@ -251,3 +251,26 @@ TEST_F(T13Test, LeavingWhileHiddenSinksSilentlyBackToItsPost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(T13Test, ATripLineCrossingWhileItGoesBackToItsPostIsForgotten) {
+  topStage(room());
+  markers({{"EMH13V00", 300, 120}});
+  RecT13* e = t13({200, 60, 0}, 0, 0);
+  eatertest::KeyPlayer* p = keyPlayer({330, 150, 0});
+  frames(2);
+  ASSERT_TRUE(wake(e, p, 116));
+  p->setPosition(290, 120, 0);  // over the area line
+  ASSERT_GT(until([&] { return in(e, "coActionLeave"); }, 5), 0);
+  p->setPosition(290, 130, 0);  // back over the trip line while it sinks
+  frames(1);
+  EXPECT_EQ(e->mOwnLineCrossed, 1);
+  ASSERT_GT(until([&] { return in(e, "coActionStay"); }, 60), 0);
+  frames(60);
+  EXPECT_TRUE(in(e, "coActionStay")) << "it stays hidden at its post";
+  EXPECT_EQ(e->mHitFlags & cHitWork::kHitEnable, 0u);
+  EXPECT_EQ(e->count(cEmWorkT13::kAppearSound), 1);
+}
+
+}  // namespace
