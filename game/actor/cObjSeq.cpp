@@ -56,6 +56,8 @@ bool cObjSeq::hasPlayedOut() const {
   return player == nullptr || !(player->mLength > player->mTime);
 }
 
+bool cObjSeq::isTrackEnded() const { return QelObjSeq::QelPlayer::isEnded(mSeq ? mSeq->player() : nullptr); }
+
 float cObjSeq::getTime() const {
   QelObjSeq::QelPlayer* player = mSeq ? mSeq->player() : nullptr;
   return player ? player->mTime : 0.0f;

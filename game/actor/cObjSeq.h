@@ -41,6 +41,9 @@ class cObjSeq {
   // True once the current track's time has reached its length, and with no
   // sequence or player: what a work waits for to let a track play out.
   bool hasPlayedOut() const;
+  // True once the player reports its track ended (keys finished or time
+  // out), and with no sequence or player.
+  bool isTrackEnded() const;
   float getTime() const;
   void setPos(const QelVec3& pos);
   // Whether the node exists; with an output, its position in the view's

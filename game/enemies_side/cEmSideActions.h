@@ -13,11 +13,7 @@
 namespace emside {
 
 // Whether the body track has played to its end (or none plays).
-inline bool isTrackEnded(const cEmWork& work) {
-  const QelObjSeq* seq = work.mSeq.get();
-  const QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
-  return QelObjSeq::QelPlayer::isEnded(player);
-}
+inline bool isTrackEnded(const cEmWork& work) { return work.mSeq.isTrackEnded(); }
 
 // Plays the track unless it is the current one; `always` restarts it.
 inline void playTrack(cEmWork& work, const char* name, bool always = false) {

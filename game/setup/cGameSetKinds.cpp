@@ -13,6 +13,7 @@
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS09.h"
+#include "game/enemies_side/cEmWorkS10.h"
 #include "game/enemies_side/cEmWorkS12.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
@@ -24,6 +25,7 @@
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/enemies_top/cEmWorkT13.h"
+#include "game/enemy_shots/cEshWorkEmS10.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkDemoTrigger.h"
 #include "game/gimmicks/cGmkWork01.h"
@@ -58,6 +60,9 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10004, &cEmWorkS04::createFromSet},
     {0x10005, &cEmWorkS05::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
+    {0x10010, &cEmWorkS10Normal::createFromSet},
+    {0x10081, &cEmWorkS10Item::createFromSet},
+    {0x10082, &cEmWorkS10Flower::createFromSet},
     {0x10012, &cEmWorkS12::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
@@ -108,6 +113,7 @@ const SetKindCreate kGameSetKinds[] = {
 
 void installGameSetKinds() {
   installItemSpawner();
+  cItmWork00::setPathMoveFactory(&cEshWorkEmS10::createItemPathMove);
   for (const SetKindCreate& entry : kGameSetKinds)
     if (!qelSetKindInstallCreate(entry.kind, entry.create))
       std::fprintf(stderr, "Set kind 0x%x is not in the set-kind table\n", entry.kind);

@@ -12,6 +12,7 @@
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/demo/QelDemoGameMenus.h"
+#include "tools/demo/QelDemoSideFliers.h"
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelOsbWriter.h"
@@ -385,7 +386,8 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
          qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(stageScroll()), scb->flags,
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
-         writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error);
+         writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error) &&
+         writeSideFlierData(ctx, error);
 }
 
 }  // namespace qeldemo
