@@ -5,6 +5,7 @@
 
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkKind.h"
@@ -112,4 +113,11 @@ bool cEshWork::coSeqTerrainOffsetReturn(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   QEL_CO_END();
+}
+
+void cEshWork::changeShotAction(Coroutine action, const char* name) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = hashName(name);
+  startCoroutine(action, nullptr, kActionPriority);
 }

@@ -33,6 +33,8 @@ class cEshWork : public cActWork {
   static constexpr double kMaxColumnSteps = 131072.0;
   // A remaining offset component smaller than this is dropped.
   static constexpr float kMinOffset = 1.0f;
+  // The second action key, stopped with the action at every action change.
+  static constexpr uint32_t kSecondActionPriority = 384;
 
   cEshWork() : cEshWork(0, 0, 0, 0, 0) {}
   // The user word goes to the task node's user word, which effects spawned
@@ -57,6 +59,16 @@ class cEshWork : public cActWork {
 
   // Head of the chain of matrix controls applied to the shot's sprite.
   QelTSharedPointer<cQelObjSeqMatControl> mSeqMatControl;
+
+ protected:
+  // The action change of the shots, as the enemies make theirs: ends the
+  // coroutines of the action keys (128 and 384), records the action's
+  // hashed name and starts it at 128, so it runs in this same frame.
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
+    changeShotAction(static_cast<Coroutine>(action), name);
+  }
+  void changeShotAction(Coroutine action, const char* name);
 
  private:
   // One motion of the object controller that covers `d` in one frame of

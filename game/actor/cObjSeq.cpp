@@ -67,6 +67,13 @@ void cObjSeq::setPos(const QelVec3& pos) {
   if (mSeq) mSeq->mParams.mLocalMatrix.setTranslation(pos);
 }
 
+QelVec3 cObjSeq::getNodeOffset(uint32_t nodeHash) {
+  QelObjSeq::QelNode* node = mSeq ? mSeq->findNode(nodeHash, true) : nullptr;
+  if (!node) return QelVec3();
+  const QelMatrix& m = node->mParams.mLocalMatrix;
+  return QelVec3(m[12], m[13], m[14]);
+}
+
 bool cObjSeq::getNodePos(uint32_t nodeHash, QelVec3* out) {
   QelObjSeq::QelNode* node = mSeq ? mSeq->findNode(nodeHash, true) : nullptr;
   if (!node) return false;

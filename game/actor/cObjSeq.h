@@ -49,6 +49,9 @@ class cObjSeq {
   // Whether the node exists; with an output, its position in the view's
   // space.
   bool getNodePos(uint32_t nodeHash, QelVec3* out);
+  // The node's position within the sequence, its keys re-applied first;
+  // the zero vector when the current track does not use the node.
+  QelVec3 getNodeOffset(uint32_t nodeHash);
 
   QelObjSeq* get() const { return mSeq.get(); }
 

@@ -32,4 +32,13 @@ inline void faceTo(cActWork& work, int32_t direction) {
   s.x = direction == cActWork::kDirLeft ? -std::fabs(s.x) : std::fabs(s.x);
 }
 
+// The enemy's position plus the offset of the body sequence's node, its x
+// mirrored when the enemy faces left; the position itself without the node.
+inline QelVec3 nodePoint(cEmWork& work, const char* node) {
+  QelVec3 offset = work.mSeq.getNodeOffset(hashName(node));
+  if (work.isFacingLeft()) offset.x = -offset.x;
+  const QelVec3& p = work.mObjController.mPosition;
+  return QelVec3(p.x + offset.x, p.y + offset.y, p.z + offset.z);
+}
+
 }  // namespace emside

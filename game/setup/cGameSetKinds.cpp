@@ -14,6 +14,7 @@
 #include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_side/cEmWorkS10.h"
+#include "game/enemies_side/cEmWorkS11.h"
 #include "game/enemies_side/cEmWorkS12.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
@@ -63,6 +64,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10010, &cEmWorkS10Normal::createFromSet},
     {0x10081, &cEmWorkS10Item::createFromSet},
     {0x10082, &cEmWorkS10Flower::createFromSet},
+    {0x10011, &EmWorkS11::cEyelet::createFromSet},
+    {0x10080, &EmWorkS11::cBellBomber::createFromSet},
     {0x10012, &cEmWorkS12::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},

@@ -116,7 +116,8 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // first area's and the receiver's talk tables; the top-view dungeon's
   // set, scroll and stage map and its rush room's table; the map screen's
   // three packages, the three how-to-play packages and the in-game menu's
-  // table; the packages of enemies S01, S02, S03, S04, S05 and S12; the first boss's spider and horde shell;
+  // table; the packages of enemies S01, S02, S03, S04, S05 and S12 and of
+  // the S10 growths, the two S11 fliers and the hanger S13; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map; the 200 cues of the sound table, each in a group of its
   // own; the talk's eighteen further portraits, the second pilot's map
@@ -125,7 +126,7 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // panel package and its table; the five stage gimmicks' packages; the
   // eaters' (T05 and T06) and the tunneller's two packages.
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 415);
+  EXPECT_EQ(files, 419);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
