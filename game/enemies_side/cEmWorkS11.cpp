@@ -37,18 +37,8 @@ QelWorkBase* makeFromSet(int32_t first, const QelVec3& pos, uint8_t a, int32_t b
 
 }  // namespace
 
-cBase::cBase(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cEmWork(a, b, c, d, userWord) {
-  setWorkDef(kWorkDef);
-  setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
-  mStatusFlags |= kStatusUntargetable;
-}
-
-cBase::~cBase() = default;
-
-void cBase::setupBody(const char* osb, const char* palette) {
-  cResourceDesc desc;
+cEmWork::cResourceDesc flierDesc(const char* osb, const char* palette, const char* label) {
+  cEmWork::cResourceDesc desc;
   desc.mOsbName = osb;
   desc.mMainTrack = hashName("Move");
   desc.mDamageTrack = static_cast<int32_t>(hashName("Move"));
@@ -60,9 +50,28 @@ void cBase::setupBody(const char* osb, const char* palette) {
   desc.mBox[3] = 0;
   desc.mBoxFlags = 0x80000u;
   desc.useContactBody();
-  desc.mHitParamLabel = getHitParamLabel();
-  setupResource(desc);
+  desc.mHitParamLabel = label;
+  return desc;
 }
+
+bool dropBellShell(cEmWork& bomber) {
+  const QelVec3 at = emside::nodePoint(bomber, "ShellPos");
+  if (getMapTileCodeAt(at) != 0) return false;
+  EshWorkEmS11::cShell::SPtr shell(
+      EshWorkEmS11::cShell::create(at, bomber.mDirection, static_cast<int32_t>(bomber.getContextWord())));
+  if (hasSceneTaskGroup(kShellGroup)) shell->attachToLayer(kShellGroup, nullptr);
+  return true;
+}
+
+cBase::cBase(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cEmWork(a, b, c, d, userWord) {
+  setWorkDef(kWorkDef);
+  setLinkFlipScale(true);
+  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
+  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  mStatusFlags |= kStatusUntargetable;
+}
+
+cBase::~cBase() = default;
 
 int32_t cBase::facingOfMode() {
   switch (mAppearMode) {
@@ -180,7 +189,7 @@ bool cBase::coMoveUpdate(QEL_CO_PARAMS) {
 }
 
 cEyelet::cEyelet(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cBase(a, b, c, d, userWord) {
-  setupBody("Emv11_01.osb", "Emv11_01.osp");
+  setupResource(flierDesc("Emv11_01.osb", "Emv11_01.osp", "EMV11_01"));
 }
 
 QelWorkBase* cEyelet::createFromSet(const QelVec3& pos, uint32_t, uint8_t param, int32_t a, int32_t b, int32_t c,
@@ -196,7 +205,7 @@ void cEyelet::onAppear() {
 
 cBellBomber::cBellBomber(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
     : cBase(a, b, c, d, userWord) {
-  setupBody("Emv11_02.osb", "Emv11_02.osp");
+  setupResource(flierDesc("Emv11_02.osb", "Emv11_02.osp", "EMV11_02"));
 }
 
 QelWorkBase* cBellBomber::createFromSet(const QelVec3& pos, uint32_t, uint8_t param, int32_t a, int32_t b,
@@ -221,15 +230,6 @@ bool cBellBomber::isPlayerBelow() {
   return v.y <= std::sqrt(v.x * v.x + v.y * v.y) * kBelowSine;
 }
 
-void cBellBomber::releaseShell() {
-  const QelVec3 at = emside::nodePoint(*this, "ShellPos");
-  if (getMapTileCodeAt(at) != 0) return;
-  emside::playSe(*this, kShotSound);
-  EshWorkEmS11::cShell::SPtr shell(
-      EshWorkEmS11::cShell::create(at, mDirection, static_cast<int32_t>(getContextWord())));
-  if (hasSceneTaskGroup(kShellGroup)) shell->attachToLayer(kShellGroup, nullptr);
-}
-
 bool cBellBomber::coActionShot(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float timer = 0.0f;);
   QEL_CO_BEGIN();
@@ -243,7 +243,7 @@ bool cBellBomber::coActionShot(QEL_CO_PARAMS) {
       L.timer += getDeltaTime();
       if (L.timer >= kShotPeriod) {
         L.timer = 0.0f;
-        releaseShell();
+        if (dropBellShell(*this)) emside::playSe(*this, kShotSound);
       }
       if (!isPlayerBelow()) break;
       QEL_CO_YIELD();

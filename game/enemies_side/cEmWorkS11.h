@@ -13,6 +13,15 @@
 
 namespace EmWorkS11 {
 
+// The bell fliers' resource set-up, the S13 free bell bombers' too: the
+// package, its "Move" track for both the first and the damage track, the
+// palette with the "Wait" and "Damage" animations, no terrain box and one
+// contact attack.
+cEmWork::cResourceDesc flierDesc(const char* osb, const char* palette, const char* label);
+// A bell shell from the bomber's "ShellPos" point into group 7, unless the
+// point lies in a map cell that is not empty; true when one was dropped.
+bool dropBellShell(cEmWork& bomber);
+
 class cBase : public cEmWork {
   QEL_DECLARE_DTI(cBase)
  public:
@@ -57,8 +66,6 @@ class cBase : public cEmWork {
   int32_t mAppearMode = 0;
 
  protected:
-  // The resource set-up of a member (its package and palette).
-  void setupBody(const char* osb, const char* palette);
   // Plays the track from its start and, for a time not 0, sets the player there.
   void playTrackAt(uint32_t trackHash, float time);
   // The appearance: 240 pixels behind the facing, at the height of the
@@ -106,9 +113,6 @@ class cBellBomber : public cBase {
   // The player below the home point, 22.5 degrees or more under the horizontal.
   bool isPlayerBelow();
   bool coActionShot(QEL_CO_PARAMS);
-
- private:
-  void releaseShell();
 };
 
 }  // namespace EmWorkS11
