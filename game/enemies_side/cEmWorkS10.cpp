@@ -46,8 +46,7 @@ QelWorkBase* makeFromSet(const QelVec3& pos, uint8_t a, int32_t b, int32_t c, in
 cEmWorkS10Base::cEmWorkS10Base(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
     : cEmWork(a, b, c, d, userWord) {
   setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  emside::faceTo(*this, mDirection);
   mObjController.mRotation.z = mountAngle();
 }
 

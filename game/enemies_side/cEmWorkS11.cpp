@@ -66,8 +66,7 @@ bool dropBellShell(cEmWork& bomber) {
 cBase::cBase(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cEmWork(a, b, c, d, userWord) {
   setWorkDef(kWorkDef);
   setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  emside::faceTo(*this, mDirection);
   mStatusFlags |= kStatusUntargetable;
 }
 

@@ -95,8 +95,7 @@ cBellBomber::cBellBomber(int32_t a, int32_t b, int32_t c, int32_t d, int32_t use
   setupResource(EmWorkS11::flierDesc("Emv11_02.osb", "Emv11_02.osp", "EMV11_02"));
   setWorkDef(kWorkDef);
   setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  emside::faceTo(*this, mDirection);
 }
 
 cBellBomber::~cBellBomber() = default;
@@ -275,8 +274,7 @@ cHangerBell::cHangerBell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t use
   setupResource(desc);
   setWorkDef(kWorkDef);
   setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (isFacingLeft()) mObjController.mScale.x = -mObjController.mScale.x;
+  emside::faceTo(*this, mDirection);
   cHangedBellBomber::SPtr group(new cHangedBellBomber(0, 0, 0, 0, userWord));
   group->mLayerIndex = mLayerIndex;
   addChild(group.get());

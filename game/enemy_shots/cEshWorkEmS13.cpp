@@ -1,11 +1,10 @@
 #include "game/enemy_shots/cEshWorkEmS13.h"
 
-#include <cmath>
-
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cHitParams.h"
+#include "game/enemies_side/cEmSideActions.h"
 
 QEL_DEFINE_DTI(EshWorkEmS13::cDrill, cEshWork)
 
@@ -21,10 +20,8 @@ cDrill::cDrill(const QelVec3& point, int32_t facing, int32_t userWord) : cEshWor
   // The play requests pass no name text.
   mSeq.mTrackName = "";
   setPosition(point.x, point.y, point.z);
-  setDirection(facing);
   setLinkFlipScale(true);
-  mObjController.mScale.x = std::fabs(mObjController.mScale.x);
-  if (facing == kDirLeft) mObjController.mScale.x = -mObjController.mScale.x;
+  emside::faceTo(*this, facing);
   mHitParams->mAttackData = &kDrillAttack;
   mHitParams->mAttackDataCount = 1;
   mSeq.loadWithHitParams("Emv13_01.osb", this, kLayer, true);
