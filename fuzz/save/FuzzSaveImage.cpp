@@ -17,10 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m->init();
     return m;
   }();
-  cDataManager dm;
-  dm.init();
-  std::memset(dm.image() + cDataManager::kHeadSize, 0x5A, 64);  // a used image
-  const std::vector<uint8_t> before(dm.image(), dm.image() + dm.imageSize());
+  // One used image for every input, put back after each: building a fresh
+  // one per input costs more than the load itself. Every state the image
+  // has lies in its bytes, descriptors included.
+  static cDataManager* used = [] {
+    cDataManager* m = new cDataManager();
+    m->init();
+    std::memset(m->image() + cDataManager::kHeadSize, 0x5A, 64);
+    return m;
+  }();
+  static const std::vector<uint8_t> before(used->image(), used->image() + used->imageSize());
+  cDataManager& dm = *used;
+  struct PutBack {
+    ~PutBack() { std::memcpy(used->image(), before.data(), before.size()); }
+  } putBack;
   QelReadFailure why;
   // Through a copy of exactly `size` bytes, so a read past it is caught.
   std::vector<uint8_t> file(data, data + size);

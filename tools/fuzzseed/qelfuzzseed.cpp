@@ -201,6 +201,17 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_save_file", "stored_small", prefixed(0, qelsave::encodeSaveFile(image, smallFile)));
     ok &= put(root, "fuzz_save_file", "plain_small", prefixed(1, qelsave::arrange(image, small)));
     ok &= put(root, "fuzz_save_file", "plain_moved", prefixed(1, qelsave::arrange(image, moved)));
+    // The save on disk takes a case byte first: bit 0 as above, bits 1-2
+    // what lies at the path (0 the file), bits 3-4 the kept files already
+    // there (0 none, 1 the first, 2 every name).
+    const qelsave::Bytes stored = qelsave::encodeSaveFile(image, smallFile);
+    ok &= put(root, "fuzz_save_disk", "stored_small", prefixed(0, stored));
+    ok &= put(root, "fuzz_save_disk", "plain_moved", prefixed(1, qelsave::arrange(image, moved)));
+    ok &= put(root, "fuzz_save_disk", "cut_first_kept", prefixed(1 << 3, qelsave::Bytes(stored.begin(), stored.begin() + 600)));
+    ok &= put(root, "fuzz_save_disk", "cut_every_kept", prefixed(2 << 3, qelsave::Bytes(stored.begin(), stored.begin() + 600)));
+    ok &= put(root, "fuzz_save_disk", "no_file", prefixed(1 << 1, {}));
+    ok &= put(root, "fuzz_save_disk", "folder", prefixed(2 << 1, {}));
+    ok &= put(root, "fuzz_save_disk", "too_large", prefixed(3 << 1, qelsave::Bytes(stored.begin(), stored.begin() + 64)));
   }
   {
     // Uniform layouts as the package tool gives its shaders: a control byte
