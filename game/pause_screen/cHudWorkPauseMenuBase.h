@@ -17,7 +17,12 @@ class cHudWorkPauseMenuBase : public cHudWork {
       : cHudWork(a, b, c, d), mPage(static_cast<uint8_t>(c)) {}
   ~cHudWorkPauseMenuBase() override;
 
+  // What a page holds.
+  enum PageKind : uint8_t { kPagePilot = 0, kPageVehicle = 1, kPageMap = 2 };
+
   uint8_t mPage = 0;
+  // What each of the three pages holds; the menus set it.
+  uint8_t mPageKind[3] = {};
   // Set by the menu when it has closed.
   uint8_t mFinished = 0;
 };

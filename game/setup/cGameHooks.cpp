@@ -18,6 +18,7 @@
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/pause_screen/cHudPauseMenuStandIn.h"
+#include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/setup/cGameSetKinds.h"
 
 namespace {
@@ -90,6 +91,7 @@ cApplication* bootstrapGame() {
   setupMapCodeTable(false);
   installEffectSpawners();
   cHudPauseMenuStandIn::install();
+  cHudWorkPauseMenuDorran::install();
   resetIdleCursor();
   installGameSetKinds();
   return new cApplication;
