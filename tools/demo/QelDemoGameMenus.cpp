@@ -211,8 +211,9 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
   // See-through: the shortcut label lies under it.
   const uint32_t bar = a.add(410, 20, [](uint32_t, uint32_t y) { return y == 19 ? 0xFFB8C8E8u : 0x40203868u; });
   p.tracks.push_back({"Base_Top01_In", 1, {still("top", bar, 0, 108)}});
-  // The page buttons at the page's sides: arrows pointing to the page the
-  // key slides to; a press pulses them.
+  // The page buttons at the page's lower corners, either side of the help
+  // strip: arrows pointing to the page the key slides to; a press pulses
+  // them.
   const auto arrow = [](bool right) {
     return [right](uint32_t x, uint32_t y) {
       const uint32_t reach = y < 10 ? y : 19 - y;  // half-width of the row
@@ -223,9 +224,9 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
   const uint32_t left = a.add(10, 20, arrow(false)), right = a.add(10, 20, arrow(true));
   for (const auto& [side, cell, x] : {std::tuple{"L", left, -198.0f}, std::tuple{"R", right, 198.0f}}) {
     const std::string name = std::string(side) + "_button01";
-    p.tracks.push_back({name + "_In", kOpenFrames, {growing("button", cell, x, 0, kOpenFrames)}});
-    p.tracks.push_back({name + "_Select", 8, {growing("button", cell, x, 0, 8, false, 1.5f)}});
-    p.tracks.push_back({name + "_Out", kOpenFrames, {growing("button", cell, x, 0, kOpenFrames, true)}});
+    p.tracks.push_back({name + "_In", kOpenFrames, {growing("button", cell, x, -104, kOpenFrames)}});
+    p.tracks.push_back({name + "_Select", 8, {growing("button", cell, x, -104, 8, false, 1.5f)}});
+    p.tracks.push_back({name + "_Out", kOpenFrames, {growing("button", cell, x, -104, kOpenFrames, true)}});
   }
   if (!t.ok) return false;
   a.build(p);

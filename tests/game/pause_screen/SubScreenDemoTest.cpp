@@ -15,6 +15,7 @@
 #include "game/events/cTextRes.h"
 #include "game/events/cTextResUpdater.h"
 #include "game/flow/cScene.h"
+#include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
 #include "game/pause_screen/windows/cHudWorkSubMonitor.h"
 #include "game/pause_screen/windows/cHudWorkSubShortCut.h"
@@ -131,6 +132,35 @@ TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
                                 static_cast<cHudWorkSubWinBase*>(host->mKeyWin.get())})
     EXPECT_GE(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, -100.0f);
   const std::string diff = matchGolden(capture(), "game/pause_screen", "pilot_sub_screen");
+  EXPECT_TRUE(diff.empty()) << diff;
+}
+
+TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLowerCorners) {
+  ASSERT_TRUE(loadPackages({"Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"}, "the map page's packages"));
+  equip();
+  mHolder = new cHudWork;
+  mHolder->attachToLayer(mScene, kLayer);
+  // The dungeon's order: the pilot's page in the middle; a slide brings it
+  // from the vehicle's page on the left.
+  auto* menu = static_cast<cHudWorkPauseMenuDorran*>(cHudWorkPauseMenuDorran::create(mHolder.get(), 1, 1, 0, 0));
+  attachSubPanel(*mHolder, menu);
+  ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the pilot's host opens"));
+  tap(kSubKeyNextPage);
+  mEngine->stepFrames(40);
+  ASSERT_EQ(menu->mPage, 1);
+  EXPECT_EQ(menu->mPilotSub->mIsActive, 1);
+  EXPECT_EQ(menu->mPilotSub->mObjController.mPosition.x, 0.0f);
+  const Area left = areaOf(menu->mButtonL.get()), right = areaOf(menu->mButtonR.get());
+  expectInside(left, spritearea::screenArea(), "the left page button");
+  expectInside(right, spritearea::screenArea(), "the right page button");
+  EXPECT_LT(left.right, -180.0f) << "at the left side";
+  EXPECT_GT(right.left, 180.0f) << "at the right side";
+  // Below the windows of the page's sides.
+  for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(menu->mPilotSub->mMainWin.get())})
+    EXPECT_LT(left.top, spritearea::seqAreas(w->mFrameSeq.get())[0].bottom);
+  EXPECT_LT(right.top, areaOf(menu->mPilotSub->mMonitor->mBaseSeq.get()).bottom);
+  EXPECT_TRUE(menu->mButtonL->mParams.mVisible && menu->mButtonR->mParams.mVisible);
+  const std::string diff = matchGolden(capture(), "game/pause_screen", "pause_menu_pilot_page");
   EXPECT_TRUE(diff.empty()) << diff;
 }
 

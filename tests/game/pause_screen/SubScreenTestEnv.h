@@ -151,7 +151,11 @@ class SubScreenTest : public MenuTest {
     for (int32_t row : {0, 1})
       for (int32_t column = 0; column < 4; ++column) addPackage(subScreenPackageTable[row][column], character);
     addPackage("Icon_Weapon.osb", iconPackage());
-    addPackage("Sub_Pl01_Parts.osb", menutest::package({timed("Base_01", 1), timed("Base_Top01_In", 1)}));
+    std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1)};
+    for (const char* side : {"L", "R"})
+      for (const char* step : {"_In", "_Select", "_Out"})
+        parts.push_back(timed(std::string(side) + "_button01" + step, 4));
+    addPackage("Sub_Pl01_Parts.osb", menutest::package(parts));
     addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1)}));
     startScene();
     frames(1);

@@ -1,6 +1,7 @@
 #include "tests/game/replay/GameReplay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,9 +18,11 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneSub.h"
 #include "game/setup/cGameHooks.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -97,6 +100,21 @@ bool writeBackupSave(const cDataManager& data) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
   return qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data));
+}
+
+void buildFirstAreaSlot(cDataManager& data, float resumeX) {
+  qelsave::buildDefaultImage(data);
+  qelsave::SlotContents used;
+  used.playFrames = 60.0f * 60;
+  // Saved bit 683 is game flag 685, the first two flags past 682 not being saved.
+  used.flags = {248, cSceneStage::kFlagTakenOff - cGameManager::kUnsavedFlagCount};
+  ASSERT_TRUE(qelsave::setUsedSlot(data, 0, used));
+  const uint32_t area = 0x1000002u;
+  const float pos[3] = {resumeX, qeldemo::kFirstStartY, 0.0f};
+  qelsave::Bytes bytes(4 + 4 + sizeof pos);
+  std::memcpy(bytes.data(), &area, 4);
+  std::memcpy(bytes.data() + 8, pos, sizeof pos);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kResArea, bytes));
 }
 
 void writeDemoSave(QelTestEngine&) {

@@ -52,6 +52,9 @@ void checkGameReplay(const std::string& logName, const GameReplaySetup& setup = 
 // Writes the save image as the game's backup file, making its folder first;
 // false when it cannot be written.
 bool writeBackupSave(const cDataManager& data);
+// The default save with slot 0 used, an hour played, resuming in the
+// first area at x on the start marker's height, the take-off behind it.
+void buildFirstAreaSlot(cDataManager& data, float resumeX);
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);

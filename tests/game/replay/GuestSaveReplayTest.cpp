@@ -2,7 +2,6 @@
 // select keeps the guest's side weapon and dash charges.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "game/flow/cSceneManager.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
-#include "tools/demo/QelDemoStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -32,17 +30,7 @@ std::string top() {
 // two dash charges and a side shortcut.
 void writeGuestSave(QelTestEngine&) {
   cDataManager data;
-  qelsave::buildDefaultImage(data);
-  qelsave::SlotContents used;
-  used.playFrames = 60.0f * 60;
-  used.flags = {248, 685 - cGameManager::kUnsavedFlagCount};
-  ASSERT_TRUE(qelsave::setUsedSlot(data, 0, used));
-  const uint32_t area = 0x1000002u;
-  const float pos[3] = {300.0f, qeldemo::kFirstStartY, 0.0f};
-  qelsave::Bytes resume(4 + 4 + sizeof pos);
-  std::memcpy(resume.data(), &area, 4);
-  std::memcpy(resume.data() + 8, pos, sizeof pos);
-  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kResArea, resume));
+  buildFirstAreaSlot(data, 300.0f);
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cPlSkarleInformation::kRecSideWeapon, {3, 2}));
   ASSERT_TRUE(writeBackupSave(data));

@@ -4,7 +4,6 @@
 // through the in-game menu's Exit Game.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,18 +61,7 @@ TEST(StageRoadReplay, ANewGameFromTheTitleReachesTheFirstStage) {
 // away from its start marker, with the take-off behind it.
 void writeContinueSave(QelTestEngine&) {
   cDataManager data;
-  qelsave::buildDefaultImage(data);
-  qelsave::SlotContents used;
-  used.playFrames = 60.0f * 60;
-  // Saved bit 683 is game flag 685, the first two flags past 682 not being saved.
-  used.flags = {248, cSceneStage::kFlagTakenOff - cGameManager::kUnsavedFlagCount};
-  ASSERT_TRUE(qelsave::setUsedSlot(data, 0, used));
-  const uint32_t area = 0x1000002u;
-  const float pos[3] = {kResumeX, qeldemo::kFirstStartY, 0.0f};
-  qelsave::Bytes bytes(4 + 4 + sizeof pos);
-  std::memcpy(bytes.data(), &area, 4);
-  std::memcpy(bytes.data() + 8, pos, sizeof pos);
-  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kResArea, bytes));
+  buildFirstAreaSlot(data, kResumeX);
   ASSERT_TRUE(writeBackupSave(data));
 }
 

@@ -1,0 +1,108 @@
+// The pause sub-screen of the first pilot set as a player meets it, from
+// boot on the demo data: a saved game continued into the first stage in the
+// tank, the pause key opens the sub-screen on the vehicle's page; the page
+// keys slide to the pilot's page, across to the area map and back to the
+// vehicle's page, and the pause key closes it with that page kept for the
+// next opening. The page, the pilot page's focus and the record's selection
+// bytes go into the state hash.
+#include <gtest/gtest.h>
+
+#include "engine/core/task/QelStateHash.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/menus/cHudGameMenu.h"
+#include "game/menus/cHudMiniMap.h"
+#include "game/pause_screen/cHudWorkPauseMenuDorran.h"
+#include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/scenes/cSceneStage.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+
+namespace {
+
+cSceneStage* runningStage() {
+  cApplication* app = getCurrentApplication();
+  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
+  return scenes ? cSceneStage::dtiCast(scenes->topScene()) : nullptr;
+}
+
+cHudWorkPauseMenuDorran* openPauseMenu() {
+  cSceneStage* stage = runningStage();
+  QelSceneTaskRoot* layer = stage ? stage->context().layerTask(cSceneStage::kPauseScreenLayer) : nullptr;
+  if (!layer) return nullptr;
+  for (const auto& child : layer->getChildren())
+    if (auto* host = cHudGameMenu::castFrom(child.get()))
+      return dynamic_cast<cHudWorkPauseMenuDorran*>(host->pauseMenu());
+  return nullptr;
+}
+
+void hashPauseMenu(QelStateHasher& h, void*) {
+  if (cHudWorkPauseMenuDorran* menu = openPauseMenu()) {
+    h.addValue(menu->mPage);
+    h.addValue(menu->mBaseX);
+    if (menu->mPilotSub) h.addValue(menu->mPilotSub->mFocusPanel);
+  }
+  if (cGameManager* game = getCurrentApplication()->getGameManager())
+    for (int32_t byte : {27, 28, 48, 62, 63}) h.addValue(game->mGameRecord[byte]);
+}
+
+void writeSave(QelTestEngine&) {
+  cDataManager data;
+  buildFirstAreaSlot(data, 300.0f);
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+// What the log's frames show, checked as they pass.
+struct PauseWatch {
+  int32_t pagesSeen[3] = {};
+  bool pilotActiveOnItsPage = false;
+  bool pilotActiveElsewhere = false;
+  bool mapInputOffItsPage = false;
+  bool restedOffTheTable = false;
+  void frame(uint32_t) {
+    cHudWorkPauseMenuDorran* menu = openPauseMenu();
+    if (!menu || !menu->mPilotSub) return;
+    const bool sliding = menu->mBaseX != cHudWorkPauseMenuDorran::baseXFor(menu->mPage);
+    if (sliding) {
+      pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
+      return;
+    }
+    if (menu->mPage <= 2) ++pagesSeen[menu->mPage];
+    const bool pilotPage = menu->mPage == 0;
+    if (pilotPage) pilotActiveOnItsPage |= menu->mPilotSub->mIsActive && menu->mPilotSub->mIsOpened;
+    else pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
+    if (menu->mMiniMap && menu->mPage != 2 && menu->mMiniMap->mInputActive) mapInputOffItsPage = true;
+    // At rest the page on screen stands at x 0.
+    if (menu->mPageX[menu->mPage] != 0.0f) restedOffTheTable = true;
+  }
+};
+
+TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetweenItsPages) {
+  static PauseWatch watch;
+  watch = PauseWatch();
+  GameReplaySetup setup;
+  setup.name = "pause-sub-screen";
+  setup.started = [](QelTestEngine& engine) {
+    writeSave(engine);
+    qelAddStateHashField(&hashPauseMenu, nullptr);
+  };
+  setup.watch = [](uint32_t frame) { watch.frame(frame); };
+  setup.finished = [](QelTestEngine&) {
+    qelRemoveStateHashField(&hashPauseMenu, nullptr);
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_FALSE(stage->mMenuOpen) << "the pause key closed the sub-screen";
+    EXPECT_EQ(stage->mPauseMenuState, 1) << "the vehicle's page, on screen when it closed, is kept";
+    for (int32_t page = 0; page < 3; ++page) EXPECT_GT(watch.pagesSeen[page], 0) << "page " << page;
+    EXPECT_TRUE(watch.pilotActiveOnItsPage) << "the pilot's page takes the keys when on screen";
+    EXPECT_FALSE(watch.pilotActiveElsewhere) << "and only then";
+    EXPECT_FALSE(watch.mapInputOffItsPage);
+    EXPECT_FALSE(watch.restedOffTheTable);
+  };
+  checkGameReplay("pause-sub-screen.replay", setup);
+}
+
+}  // namespace
