@@ -231,6 +231,8 @@ void cGameManager::setParkedVehicle(float x, float y, float z, uint8_t facesLeft
   mGameRecord[kRecParkLeft] = facesLeft;
 }
 
+uint32_t cGameManager::getParkedVehicleArea() const { return get32(mGameRecord + kRecParkArea); }
+
 void cGameManager::getParkedVehiclePos(QelVec3& out) const {
   out = QelVec3{getF32(mGameRecord + kRecParkPos), getF32(mGameRecord + kRecParkPos + 4),
                 getF32(mGameRecord + kRecParkPos + 8)};

@@ -135,6 +135,7 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   void endParkedVehicle();
   void setParkedVehicle(float x, float y, float z, uint8_t facesLeft, uint32_t areaCode);
   void getParkedVehiclePos(QelVec3& out) const;
+  uint32_t getParkedVehicleArea() const;
   // Areas 0x600000c and 0x600002a count as one.
   bool isParkedVehicleArea(uint32_t areaCode) const;
   // Kinds 0 to 8; others are ignored.

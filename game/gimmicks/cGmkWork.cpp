@@ -1,5 +1,6 @@
 #include "game/gimmicks/cGmkWork.h"
 
+#include "engine/core/text/QelHashName.h"
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cWorkGroup.h"
 
@@ -24,6 +25,13 @@ bool cGmkWork::coInitialize(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   applyHitParam();
   QEL_CO_END();
+}
+
+void cGmkWork::changeActionTo(Coroutine action, const char* name, QelCoArgs* args) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = hashName(name);
+  startCoroutine(action, args, kActionPriority);
 }
 
 // The group's walk for gimmicks lives with the class it tests for, so the

@@ -24,4 +24,17 @@ class cGmkWork : public cActWork {
   virtual void applyHitParam();
 
   bool coInitialize(QEL_CO_PARAMS) override;
+
+  static constexpr uint32_t kSecondActionPriority = 384;
+
+ protected:
+  // The action change of the gimmicks: ends the action keys (128 and 384),
+  // records the action's hashed name and starts it at 128, last in the
+  // bucket being run, so the new action runs in this same frame. The caller
+  // returns from its own action next.
+  void changeActionTo(Coroutine action, const char* name, QelCoArgs* args = nullptr);
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelCoArgs* args = nullptr) {
+    changeActionTo(static_cast<Coroutine>(action), name, args);
+  }
 };

@@ -19,7 +19,6 @@ QEL_DEFINE_DTI(cGmkWork01_ShareParams, cSceneShareParams)
 namespace {
 
 constexpr const char* kPackage = "Set01_01.osb";
-constexpr uint32_t kSecondActionPriority = 384;
 // The tile kind the ladder's bottom tests above and below it.
 constexpr uint32_t kLadderAttr = 0x10;
 

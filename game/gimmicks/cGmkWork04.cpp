@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kPackage = "Set04_01.osb";
 constexpr int32_t kSpriteLayer = 15;
-constexpr uint32_t kSecondActionPriority = 384;
 constexpr uint32_t kBodyCategory = 0x10;
 constexpr float kShakeAmplitude = 4.0f, kShakeFrames = 10.0f;
 constexpr float kWallRay = 240.0f;

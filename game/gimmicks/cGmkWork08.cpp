@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kPackage = "Set08_01.osb";
 constexpr int32_t kDrawLayer = 27;
-constexpr uint32_t kSecondActionPriority = 384;
 
 // The launcher's hidden attack: {kind 1, element 0, power 50, 1, type 13, 0}.
 const HitAttackData kLauncherAttack{1, 0, 50.0f, 1, 13, 0};
@@ -39,14 +38,6 @@ uint32_t pictureLayer(const QelScroll& s) { return s.getLayerIndex(0); }
 bool inGrid(const QelScroll& s, uint32_t layer, int32_t column, int32_t row) {
   const QelScroll::QelLayer* l = s.layer(layer);
   return l != nullptr && column >= 0 && row >= 0 && uint32_t(column) < l->columns() && uint32_t(row) < l->rows();
-}
-
-template <class W>
-void changeAction(W& w, bool (W::*action)(QEL_CO_PARAMS), const char* name) {
-  w.stopCoroutines(cActWork::kActionPriority);
-  w.stopCoroutines(kSecondActionPriority);
-  w.mActionHash = hashName(name);
-  w.startCoroutine(action, nullptr, cActWork::kActionPriority);
 }
 
 bool coversCentre(const GmkWork08::cRegion& live, const GmkWork08::cRegion& fresh) {
@@ -258,7 +249,7 @@ void cLauncher::spawnLaunchedObject(int32_t column, int32_t row) {
 
 bool cLauncher::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  changeAction(*this, &cLauncher::coActionGenerate, "coActionGenerate");
+  changeAction(&cLauncher::coActionGenerate, "coActionGenerate");
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
@@ -328,7 +319,7 @@ void cLaunchedObject::onEnd() {
 
 bool cLaunchedObject::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  changeAction(*this, &cLaunchedObject::coActionMove, "coActionMove");
+  changeAction(&cLaunchedObject::coActionMove, "coActionMove");
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
@@ -382,7 +373,7 @@ bool cDestroyerFlowingSnow::isNearScreen() {
 
 bool cDestroyerFlowingSnow::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  changeAction(*this, &cDestroyerFlowingSnow::coActionDestroy, "coActionDestroy");
+  changeAction(&cDestroyerFlowingSnow::coActionDestroy, "coActionDestroy");
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }

@@ -237,8 +237,9 @@ TEST_F(PlDamageTest, APoisonedPoolMakesItsSpecialFloorDamaging) {
   cGmkWork19* gen = place(new cGmkWork19, 5);
   gen->setPosition(64, 16, 0);
   cGmkWork19Water* water = place(new cGmkWork19Water, 5);
-  water->mCellCount = 2;
+  water->buildSegments(2, -1, false, 0);
   gen->mWater = water;
+  water->mOwner = gen;
   gen->mWaterDir = -1;
   struct Case {
     float x;

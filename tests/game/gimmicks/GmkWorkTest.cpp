@@ -130,8 +130,9 @@ class WaterFloorTest : public GmkTest {
     gen = actor(new cGmkWork19);
     gen->setPosition(100, 200, 0);
     water = actor(new cGmkWork19Water);
-    water->mCellCount = 3;
+    water->buildSegments(3, -1, false, 0);
     gen->mWater = water;
+    water->mOwner = gen;
   }
   int32_t at(float x, float y) { return gen->getFloorKindAt(QelVec3(x, y, 0)); }
   cGmkWork19* gen = nullptr;
@@ -152,7 +153,7 @@ TEST_F(WaterFloorTest, ThePoolSpansItsCellsTowardItsSideBoundsIncluded) {
   }
   // No water cell on either side: the span is the generator's own x.
   gen->mWaterDir = 1;
-  water->mCellCount = 0;
+  water->mSegments.clear();
   EXPECT_EQ(at(100, 190), 2);
   EXPECT_EQ(at(100.5f, 190), 0);
 }
