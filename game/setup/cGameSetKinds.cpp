@@ -40,6 +40,7 @@
 #include "game/gimmicks/cGmkWork15.h"
 #include "game/gimmicks/cGmkWork18.h"
 #include "game/gimmicks/cGmkWork19.h"
+#include "game/gimmicks/cGmkWork21.h"
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
@@ -98,6 +99,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6000B, &cGmkWork13::createFromSet},
     {0x60016, &cGmkWork13::createFromSet},
     {0x6001B, &cGmkWork19::createFromSet},
+    {0x60012, &cGmkWork21::createFromSet},
     {0x60007, &cGmkWork22::createFromSet},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600E0, &cGmkEndlessPopEmT02::createFromSet},
