@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kPackage = "Set18_01.osb";
 constexpr int32_t kSpriteLayer = 15;
-constexpr uint32_t kSecondActionPriority = 384;
 constexpr uint32_t kBodyCategory = 0x10;
 constexpr int32_t kSceneLayer = 2;
 constexpr int32_t kTerrainGround = 2;

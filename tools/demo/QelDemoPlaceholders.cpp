@@ -14,7 +14,6 @@ std::vector<std::string> placeholderPackageNames() {
     names.push_back(std::string(page) + ".osb");
     names.push_back(std::string(page) + "_En.osb");
   }
-  names.emplace_back("Set20_01.osb");
   return names;
 }
 

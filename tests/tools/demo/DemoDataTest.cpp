@@ -121,12 +121,13 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // the first boss's package; the rush room's spawner table, set, scroll
   // and stage map; the 200 cues of the sound table, each in a group of its
   // own; the talk's eighteen further portraits, the second pilot's map
-  // parts, the take-off music on demand; the eleven stand-in packages, the
+  // parts, the take-off music on demand; the ten stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table; the five stage gimmicks' packages; the
-  // eaters' (T05 and T06) and the tunneller's two packages.
+  // eaters' (T05 and T06) and the tunneller's two packages; the four
+  // side-view gimmicks' packages of area A's middle stage.
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 419);
+  EXPECT_EQ(files, 422);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
