@@ -31,7 +31,6 @@ namespace {
 constexpr const char* kPackage = "Set03_01.osb";
 constexpr int32_t kBodyLayer = 15, kShadeLayer = 14, kSortLayer = 18, kPitLayer = 7, kSinkLayer = 4;
 constexpr float kSortKey = -10.0f;
-constexpr uint32_t kSecondActionPriority = 384;
 constexpr uint32_t kBodyCategory = 16;
 constexpr int32_t kSceneLayer = 2;
 constexpr float kMoveLimit = 16.0f, kTargetSpeed = 2.0f;

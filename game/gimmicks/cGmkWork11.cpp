@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kPackage = "Set11_01.osb";
 constexpr const char* kPalette = "Set11_01.osp";
 constexpr int32_t kBodyLayer = 15, kFlameLayer = 14;
-constexpr uint32_t kSecondActionPriority = 384, kBurnerPriority = 144, kPostPriority = 512;
+constexpr uint32_t kBurnerPriority = 144, kPostPriority = 512;
 constexpr float kPi = 3.14159265f;
 constexpr float kViewHalfWidth = 208.0f, kViewHalfHeight = 120.0f;
 
