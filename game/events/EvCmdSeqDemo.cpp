@@ -20,6 +20,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
+#include "game/gimmicks/cGmkWork20.h"
 #include "game/menus/HudWorkFade.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/scenes/cSceneStage.h"
@@ -166,7 +167,15 @@ void cDemo::bootEvents(uint32_t mapId, uint32_t bootFlags) {
   registEvent(keyCommon(), info.mCommonEvent.get());
   broadcastEventNotice(kNoticeBoot);
   mPause.state()->mDemo = this;
-  if (bootFlags & kBootMapGimmicks) cGmkBreakBlock::ensure(mBlockGimmick);
+  ensureMapGimmicks();
+}
+
+// Both set-ups of a map ask for its gimmicks; the weak links keep it to one
+// of each per map.
+void cDemo::ensureMapGimmicks() {
+  if (!(mBootFlags & kBootMapGimmicks)) return;
+  cGmkBreakBlock::ensure(mBlockGimmick);
+  cGmkWork20::ensure(mBedrockGimmick);
 }
 
 void cDemo::registEvent(uint32_t key, cTaskEvent* task) {
@@ -337,7 +346,7 @@ HudWorkTalk::cHudWorkTalk* cDemo::getTalk() const { return static_cast<HudWorkTa
 
 void cDemo::createTalk() {
   if (!getTalk()) mTalk = HudWorkTalk::cHudWorkTalk::create(0);
-  if (mBootFlags & kBootMapGimmicks) cGmkBreakBlock::ensure(mBlockGimmick);
+  ensureMapGimmicks();
 }
 
 void cDemo::showTalk(const char* file, const char* label, int32_t mode, bool closeAtEnd) {

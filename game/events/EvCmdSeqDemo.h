@@ -162,12 +162,18 @@ class cDemo : public QelTask, public QelObjParams {
   uint8_t getControlledWorkFlag() const { return mControlledWorkFlag; }
 
  private:
+  // The map gimmicks of a map booted with kBootMapGimmicks: one breakable
+  // block field and, in the areas that have bedrock, one bedrock manager.
+  void ensureMapGimmicks();
+
   QelTWeakPointer<QelObject> mScene;
   QelTWeakPointer<QelObject> mSequence;
   QelTWeakPointer<QelObject> mBg;
   QelTWeakPointer<QelObject> mTalk;
   // The map's breakable-block gimmick, made with the talk window.
   QelTWeakPointer<QelObject> mBlockGimmick;
+  // The map's bedrock manager, made with it.
+  QelTWeakPointer<QelObject> mBedrockGimmick;
   SoundSPtr mKeptSound;
   std::map<uint32_t, QelTWeakPointer<QelObject>> mEvents;
   QelTSharedPointer<cEventStateControl> mEventStates;

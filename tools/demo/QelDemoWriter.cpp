@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
+#include "tools/demo/QelDemoMidStage.h"
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoPilots.h"
@@ -89,7 +90,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
-         writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) &&
+         writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error);

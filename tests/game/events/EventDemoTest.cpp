@@ -10,6 +10,7 @@
 #include "game/events/cEv0000.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/gimmicks/cGmkWork20.h"
 #include "tests/game/events/EventTasks.h"
 #include "tests/game/events/EventTestEnv.h"
 
@@ -152,6 +153,25 @@ TEST_F(EventDemoKeys, SkipsAreBroadcastAlsoDuringAReceiverTalkButTheStatesWait) 
   demo->mRecvTalk = 0;
   frames(1);
   EXPECT_EQ(demo->getEventStates()->plDeadState()->mStep, cEventPlDeadState::kDead);
+}
+
+TEST_F(EventDemo, AMapBootedWithItsGimmickBitGetsOneBedrockManagerFromBothSetUps) {
+  auto count = [&] {
+    size_t n = 0;
+    for (const auto& child : mScene->context().layerTask(2)->getChildren())
+      if (cGmkWork20::castFrom(child.get()) != nullptr) ++n;
+    return n;
+  };
+  getGameManager()->mAreaCode = 0x1000013;
+  demo->bootEvents(0x1000013, cDemo::kBootEventStates | cDemo::kBootMapGimmicks);
+  demo->createTalk();
+  demo->createTalk();
+  frames(1);
+  EXPECT_EQ(count(), 1u);
+  getGameManager()->mAreaCode = 0x1010003;
+  demo->bootEvents(0x1010003, cDemo::kBootEventStates);
+  frames(1);
+  EXPECT_EQ(count(), 1u) << "without the bit, and in a top view, no second one";
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table; the five stage gimmicks' packages; the
   // eaters' (T05 and T06) and the tunneller's two packages; the four
-  // side-view gimmicks' packages of area A's middle stage.
+  // side-view gimmicks' packages of area A's middle stage, its set and its
+  // scroll (its stage map is the middle one of the three).
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 422);
+  EXPECT_EQ(files, 424);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
