@@ -264,6 +264,14 @@ const std::vector<Entry>& table() {
       {0x3C7BB900u, boom(0.8)},             // defeated
       // Gimmicks and items.
       {0x0ABEB92Fu, burst(250, 0.2)},       // blocks break
+      {0x035370A5u, burst(180, 0.15)},      // bedrock crumbles
+      {0x8037B24Fu, glide(500, 1100, 0.3)},  // poison water purified
+      {0xD7B120C4u, glide(200, 500, 0.4)},  // flower walker rises
+      {0xCD3278C4u, land(90, 0.15)},        // lands
+      {0xA16B7839u, glide(300, 700, 0.15)},  // jumps
+      {0x70493B1Bu, glide(500, 200, 0.4)},  // sinks
+      {0x4D43792Fu, hum(90, 0.5)},          // walks
+      {0xCAF9C440u, glide(700, 1400, 0.3)},  // vehicle fetcher blooms
       {0x9D5870ECu, blip(500, 0.08)},       // switch pressed
       {0xA11C7F43u, blip(800, 0.05)},       // segment
       {0x94D363E9u, blip(300, 0.06)},       // lift rises

@@ -119,16 +119,17 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   // table; the packages of enemies S01, S02, S03, S04, S05 and S12 and of
   // the S10 growths, the two S11 fliers and the hanger S13; the first boss's spider and horde shell;
   // the first boss's package; the rush room's spawner table, set, scroll
-  // and stage map; the 200 cues of the sound table, each in a group of its
+  // and stage map; the 208 cues of the sound table, each in a group of its
   // own; the talk's eighteen further portraits, the second pilot's map
   // parts, the take-off music on demand; the ten stand-in packages, the
   // three mid-area maps and the pilots' two sound groups; the planet map's
   // panel package and its table; the five stage gimmicks' packages; the
   // eaters' (T05 and T06) and the tunneller's two packages; the four
-  // side-view gimmicks' packages of area A's middle stage, its set and its
-  // scroll (its stage map is the middle one of the three).
+  // side-view gimmicks' packages of area A's middle stage, its set, its
+  // scroll, its descent's planet and the middle areas' block sprites (its
+  // stage map is the middle one of the three).
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 424);
+  EXPECT_EQ(files, 434);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
