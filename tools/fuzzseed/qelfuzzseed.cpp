@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
   ok &= put(root, "fuzz_text_encoding", "utf8_to_sjis", prefixed(0 | 3 << 2, text(japanese)));
   ok &= put(root, "fuzz_text_encoding", "utf8_to_utf16", prefixed(0 | 1 << 2, text(japanese)));
   ok &= put(root, "fuzz_text_encoding", "sjis_to_utf8", prefixed(3 | 0 << 2, text("\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd ABC \xb1")));
+  // Talk pages as the demo's talks write them.
+  ok &= put(root, "fuzz_talk_text", "main_face", text("<MAIN><TFACE/FACE_DORRAN_00>The gate is shut.\r\nThe core lies below."));
+  ok &= put(root, "fuzz_talk_text", "sub_emoji", text("< sub >< tface / face_lisme_03 >Look <EMOJI/heart> there"));
+  ok &= put(root, "fuzz_talk_text", "cut_in_tag", text("Wait<EMOJI/sta"));
   ok &= put(root, "fuzz_text_encoding", "utf32_to_utf8", prefixed(2 | 0 << 2, Bytes{0x42, 0, 0, 0, 0x53, 0x30, 0, 0}));
 
   {
