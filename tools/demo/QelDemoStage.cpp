@@ -26,8 +26,10 @@ namespace {
 
 namespace w = qelosbwriter;
 
-// The first area: five screens of 26 by 15 tiles side by side.
+// The first area: five screens of 26 by 15 tiles side by side, and two more
+// east of them behind the wall, reached only through a door pair.
 constexpr uint8_t kScreensAcross = 5;
+constexpr uint8_t kSequenceScreens = 2;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
@@ -213,29 +215,55 @@ qelscroll::Map areaScroll() {
     m.screens.push_back(tiles);
   }
   qelscroll::Layer l;
-  l.across = kScreensAcross;
+  l.across = kScreensAcross + kSequenceScreens;
   l.down = 1;
   l.screens = {0, 1, 2, 3, 4};
   m.layers.push_back(l);
   // The far layer, drawn behind (an id of 128 or more): sky over a line of
   // low hills, which bobs against the near layer on the area's script.
-  for (int screen = 0; screen < kScreensAcross; ++screen) {
+  const auto farScreen = [&](int screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kFarSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       const double across = double(screen * kScreenTilesX + x);
       const uint32_t high = 2 + uint32_t(std::lround(1.0 + std::sin(across * 0.35)));
       for (uint32_t row = kScreenTilesY - high; row < kScreenTilesY; ++row) tiles[at(x, row)] = kFarHill;
     }
-    m.screens.push_back(tiles);
-  }
+    return tiles;
+  };
+  for (int screen = 0; screen < kScreensAcross; ++screen) m.screens.push_back(farScreen(screen));
   qelscroll::Layer far;
-  far.across = kScreensAcross;
+  far.across = kScreensAcross + kSequenceScreens;
   far.down = 1;
   far.id = 200;
   far.screens = {5, 6, 7, 8, 9};
   m.layers.push_back(far);
-  m.screensAcross = kScreensAcross;
+  // The two screens east of the wall: one long floor between a wall at each
+  // end. Their screens come after every screen of the first five, so those
+  // keep their numbers; the far layer runs on behind them.
+  for (int screen = 0; screen < kSequenceScreens; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
+    for (uint32_t x = 0; x < kScreenTilesX; ++x) {
+      tiles[at(x, kTop)] = kGrass;
+      tiles[at(x, kTop + 1)] = kEarth;
+      const bool wall = (screen == 0 && x == 0) || (screen == kSequenceScreens - 1 && x == kScreenTilesX - 1);
+      if (wall)
+        for (uint32_t row = 0; row < kTop; ++row) tiles[at(x, row)] = kRock;
+    }
+    m.layers[0].screens.push_back(uint16_t(m.screens.size()));
+    m.screens.push_back(tiles);
+  }
+  for (int screen = 0; screen < kSequenceScreens; ++screen) {
+    m.layers[1].screens.push_back(uint16_t(m.screens.size()));
+    m.screens.push_back(farScreen(kScreensAcross + screen));
+  }
+  m.screensAcross = kScreensAcross + kSequenceScreens;
   m.screensDown = 1;
+  // The screen cells: the first five are one area, the two behind the wall
+  // another, so the camera never looks past the wall from either side.
+  m.cells2Across = kScreensAcross + kSequenceScreens;
+  m.cells2Down = 1;
+  m.cells2.assign(kScreensAcross, 0);
+  m.cells2.resize(kScreensAcross + kSequenceScreens, 1);
   return m;
 }
 
@@ -362,14 +390,16 @@ std::vector<qelsetdata::Set> stageSets() {
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
-  // Two paired doors inside the map (each leads to the other) and door 0
+  // Two pairs of doors inside the map (each leads to its partner) and door 0
   // to the area's top-view map, all on the ground; doors face right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
                                                    {"Start1", kFirstStartX + 416.0f, kFirstStartY, 1},
                                                    {"Inner0", kInnerDoorX[0], kFirstStartY, right},
                                                    {"Inner1", kInnerDoorX[1], kFirstStartY, right},
-                                                   {"Dungeon0", kTopDoorX, kFirstStartY, right}};
+                                                   {"Dungeon0", kTopDoorX, kFirstStartY, right},
+                                                   {"Inner2", kSequenceDoorX[0], kFirstStartY, right},
+                                                   {"Inner3", kSequenceDoorX[1], kFirstStartY, right}};
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
   if (!stb || !scb) {

@@ -22,11 +22,16 @@ inline constexpr float kFirstStartX = 96.0f, kFirstStartY = 40.0f;
 // The first map's paired Inner doors and its door to the top-view map.
 inline constexpr float kInnerDoorX[2] = {160.0f, 760.0f};
 inline constexpr float kTopDoorX = 1230.0f;
+// The door pair by the wall at the fifth screen's right edge: Inner2 in
+// front of the wall, Inner3 on the far side, on the long floor of the two
+// screens behind it (map pixels).
+inline constexpr float kSequenceDoorX[2] = {2032.0f, 2144.0f};
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
 // faces and breakable blocks of every size high over it, a hill with a slope
-// up and a slope down, a low ceiling, a hazard strip and a pit.
+// up and a slope down, a low ceiling, a hazard strip and a pit; behind the
+// wall at its right end, two screens of long floor on an area of their own.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();

@@ -45,7 +45,8 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // start of area A's top-view dungeon (the marker of the demo's dungeon map)
 // as the first pilot, the main gun at level 7 and the shortcut keys on the
 // Splasher (entry 3) and the Ex_Charge (entry 7); slot 13 resumes there too,
-// armed with sub-weapons and counters; slot 12 at the eaters' room. A flag with a twin (307 to 344) is
+// armed with sub-weapons and counters; slot 12 at the eaters' room; slot 5
+// at the door to the first stage's east screens. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
@@ -63,6 +64,10 @@ inline constexpr uint8_t kDemoArmedAmmo[8] = {10, 8, 4, 6, 3, 8, 4, 2};
 inline constexpr int32_t kDemoEatersSlot = 12;
 inline constexpr float kDemoEatersStart[2] = {392.0f, 1320.0f};
 inline constexpr uint8_t kDemoEatersWeapon = 5;
+// Slot 5 resumes in area A's first stage as the first set's tank, at the
+// door beside the wall at the stage's east end (marker Inner2, facing right).
+inline constexpr int32_t kDemoSequenceSlot = 5;
+inline constexpr float kDemoSequenceStart[2] = {2032.0f, 40.0f};
 // Slot 14 resumes at the start of area A's first stage as the second pilot
 // set's vehicle (player kind 3), its gauge full and the spark selected as
 // its sub-weapon. No new game reaches that set's vehicle.

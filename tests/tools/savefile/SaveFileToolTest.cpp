@@ -58,10 +58,10 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   qelsave::buildDemoImage(data);
   // One used slot of each pilot set, on both pages of the file select, and
   // the second set's vehicle in slot 14; slot 12 at the eaters' room with
-  // the whip.
+  // the whip; slot 5 the first set's tank by the first stage's east door.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 10 || slot == 12 || slot == 13 || slot == 14;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 5 || slot == 10 || slot == 12 || slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
       EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
@@ -78,6 +78,7 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],
             qelsave::kDemoEatersWeapon);
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
+  EXPECT_EQ(data.slotBlock(qelsave::kDemoSequenceSlot, DM::kResume).data[1], 0) << "the first set's tank";
   qelsave::SlotContents c;
   c.area = 7;
   c.mode = 2;
@@ -95,8 +96,8 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(frames, 59.5f);
   EXPECT_EQ(status[1], 2);
   c.flags = {864};
-  EXPECT_FALSE(qelsave::setUsedSlot(data, 5, c)) << "past the flag block";
-  EXPECT_EQ(data.slotBlock(5, DM::kSummary).data[0], 0) << "nothing written";
+  EXPECT_FALSE(qelsave::setUsedSlot(data, 6, c)) << "past the flag block";
+  EXPECT_EQ(data.slotBlock(6, DM::kSummary).data[0], 0) << "nothing written";
   EXPECT_FALSE(qelsave::setUsedSlot(data, 36, {}));
 }
 
