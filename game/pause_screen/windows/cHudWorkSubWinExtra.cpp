@@ -79,7 +79,7 @@ void cHudWorkSubWinExtra::addItemRows() {
     row.playTrackAt(hashName(item.icon), 0);
     row.playTrackAt(hashName("Base_Icon"), 1);
     if (item.shows == Shows::kCoins) {
-      char count[8];
+      char count[24];
       std::snprintf(count, sizeof count, "%02d_Icon", coins);
       row.playTrackAt(hashName(count), 2);
       row.playTrackAt(hashName("X_Icon"), 3);

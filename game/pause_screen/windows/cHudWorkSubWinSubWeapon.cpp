@@ -30,12 +30,12 @@ constexpr int32_t kPilotColumn = 0, kVehicleColumn = 1;
 
 // Node names with the line number L + 1.
 uint32_t lineNode(const char* prefix, int32_t line) {
-  char name[16];
+  char name[40];
   std::snprintf(name, sizeof name, "%s%02d", prefix, line + 1);
   return hashName(name);
 }
 uint32_t digitNode(int32_t line, int32_t k) {
-  char name[16];
+  char name[40];
   std::snprintf(name, sizeof name, "%02d_%02d", line + 1, k);
   return hashName(name);
 }
