@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
@@ -11,6 +13,11 @@
 #include "engine/platform/storage/QelStorageEngine.h"
 
 namespace qeldatatool {
+
+namespace {
+std::mutex gWrittenMutex;
+std::set<std::string> gWritten;
+}  // namespace
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
@@ -106,7 +113,15 @@ bool writeDataFile(const QelDataPathContext& ctx, const std::string& name, int m
   }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  return writeFile(path, encode(raw, flags, key), error);
+  if (!writeFile(path, encode(raw, flags, key), error)) return false;
+  std::lock_guard<std::mutex> lock(gWrittenMutex);
+  gWritten.insert(path);
+  return true;
+}
+
+std::vector<std::string> writtenDataPaths() {
+  std::lock_guard<std::mutex> lock(gWrittenMutex);
+  return {gWritten.begin(), gWritten.end()};
 }
 
 bool readDataFile(const QelDataPathContext& ctx, const std::string& name, int mode, int flags, const char* key,

@@ -43,5 +43,8 @@ bool writeDataFile(const QelDataPathContext& ctx, const std::string& name, int m
                    const char* key, std::string* error);
 bool readDataFile(const QelDataPathContext& ctx, const std::string& name, int mode, int flags, const char* key,
                   Bytes& out, std::string* error);
+// Every path writeDataFile has stored in this process, once each, so that a
+// test can tell what a writer made from what lies in its folder.
+std::vector<std::string> writtenDataPaths();
 
 }  // namespace qeldatatool

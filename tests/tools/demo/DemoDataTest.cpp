@@ -34,6 +34,7 @@
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoTopStage.h"
+#include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoWriter.h"
 
 namespace fs = std::filesystem;
@@ -88,48 +89,24 @@ TEST_F(DemoData, FilesAreHashedAndLieFlat) {
   auto hashed = [](const std::string& n) {
     return n.size() == 32 && n.find_first_not_of("0123456789abcdef") == std::string::npos;
   };
-  int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(dir / "DataHash")) {
+  const fs::path data = fs::weakly_canonical(dir / "DataHash");
+  std::set<fs::path> onDisk;
+  for (const auto& e : fs::recursive_directory_iterator(data)) {
     if (!e.is_regular_file()) continue;
-    ++files;
+    onDisk.insert(fs::weakly_canonical(e.path()));
     EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
     EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
   }
-  // The bank; the front end's eight packages, its sound group and the font;
-  // the six packages of the message windows and fades with the popup's,
-  // the item messages' and the demo talk's tables; the six packages of
-  // the cockpits, their weapon icons and the area counter; the twelve
-  // packages of the boss gauge, the warning, the prompts, the caption, the
-  // timer and the special attack, the warning's 34 name packages; the
-  // menus' wallpaper; the common effects package; the in-game scenes' indicator; the file select's, option
-  // screen's and calibration screen's five packages and their two text
-  // tables; the main tank's six
-  // packages; the second vehicle's body; the two bodies of the characters on foot and the second's
-  // top-view body; the first stage's
-  // object set, scroll map, stage map, planet and four descent packages,
-  // sound group and info table; the items' and the first two gimmicks'
-  // packages; the map-cell gimmicks' three packages; the credits' four
-  // packages and their text table; the enemy shell package; the pilots' and
-  // vehicles' seven effect packages; the packages of enemies T01, T02, T03, T04, T08 and S09
-  // and T07's three;
-  // the opening's nine pictures, the receiver's two and the opening's, the
-  // first area's and the receiver's talk tables; the top-view dungeon's
-  // set, scroll and stage map and its rush room's table; the map screen's
-  // three packages, the three how-to-play packages and the in-game menu's
-  // table; the packages of enemies S01, S02, S03, S04, S05 and S12 and of
-  // the S10 growths, the two S11 fliers and the hanger S13; the first boss's spider and horde shell;
-  // the first boss's package; the rush room's spawner table, set, scroll
-  // and stage map; the 208 cues of the sound table, each in a group of its
-  // own; the talk's eighteen further portraits, the second pilot's map
-  // parts, the take-off music on demand; the ten stand-in packages, the
-  // three mid-area maps and the pilots' two sound groups; the planet map's
-  // panel package and its table; the five stage gimmicks' packages; the
-  // eaters' (T05 and T06) and the tunneller's two packages; the four
-  // side-view gimmicks' packages of area A's middle stage, its set, its
-  // scroll, its descent's planet and the middle areas' block sprites (its
-  // stage map is the middle one of the three).
+  // What the writers stored under this folder is what lies there: two
+  // logical names never share a hashed file, and nothing else is left.
   // The guest's add-on packages and sound groups lie in the add-on folder.
-  EXPECT_EQ(files, 434);
+  std::set<fs::path> written;
+  for (const std::string& path : qeldatatool::writtenDataPaths()) {
+    const fs::path p = fs::weakly_canonical(path);
+    if (p.parent_path() == data) written.insert(p);
+  }
+  EXPECT_GT(written.size(), 400u) << "every writer ran";
+  EXPECT_EQ(onDisk, written);
 }
 
 TEST_F(DemoData, TheTitleMusicLoopsAndTheMenuSoundsEnd) {
