@@ -254,6 +254,8 @@ const std::vector<Entry>& table() {
       {0x97269764u, blip(700, 0.1)},        // T13 attack sign
       {0x6F6E99B4u, land(120)},             // T13 attack end
       {0xE3529886u, glide(300, 90, 0.25)},  // T13 sinks
+      {0x2D23E512u, hit(420)},              // crystal block shatters
+      {0xF5D17783u, land(90)},              // crystal block settles into a pit
       // The first boss.
       {0xA6481F2Bu, glide(200, 400, 0.3)},  // horde
       {0xD46BAA9Du, jump(150)},             // jump up

@@ -29,16 +29,18 @@ enum Tile : uint16_t {
   kWall = 1,
   kPillar = 2,
   kRoomFloor = 3,
-  kDoorOpen = kBossDoorOpenTile,
+  // The crystal blocks fill pits of this tile with floor.
+  kPit = kCrystalPitTile,
   kDoorShut = kBossDoorShutTile,
-  kWeb = 6,
+  kDoorOpen = kBossDoorOpenTile,
   // Pictures only, never placed: the doors' sequences copy them, a pair a
   // frame, onto the two door tiles.
   kHalfLook = 7,
   kShutLook = 9,
   kOpenLook = 11,
+  kWeb = 13,
 };
-constexpr uint32_t kTileCount = 13;
+constexpr uint32_t kTileCount = 14;
 
 uint32_t doorTexel(uint32_t x, uint32_t y, uint32_t barsFrom) {
   if (y >= barsFrom) return x % 4 < 2 ? 0xFFA08048u : 0xFF5C4828u;
@@ -52,6 +54,7 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
     case kPillar: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF303440u : 0xFF707888u;
     case kRoomFloor: return (x + y) % 11 == 0 ? 0xFF342A3Cu : 0xFF2A2232u;
     case kWeb: return (x == y || x + y == 15) ? 0xFF8A8498u : 0xFF2A2232u;
+    case kPit: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF3A3440u : (y < 4 ? 0xFF141018u : 0xFF060408u);
     case kDoorShut:
     case kShutLook:
     case kShutLook + 1: return doorTexel(x, y, 0);
@@ -124,6 +127,12 @@ Grid dungeonGrid() {
   // The eaters' room east of the passage, through its corridor.
   g.fill(kEaterHallColumns[0], kEaterHallRows[0], kEaterHallColumns[1], kEaterHallRows[1], kFloor);
   g.fill(kEaterRoomColumns[0], kEaterRoomRows[0], kEaterRoomColumns[1], kEaterRoomRows[1], kFloor);
+  // The pit room above it, the same way off the passage; a wall across it
+  // whose one gap is a pit under a crystal block.
+  g.fill(kPitHallColumns[0], kPitHallRows[0], kPitHallColumns[1], kPitHallRows[1], kFloor);
+  g.fill(kPitRoomColumns[0], kPitRoomRows[0], kPitRoomColumns[1], kPitRoomRows[1], kFloor);
+  g.fill(kPitColumns[0], kPitRoomRows[0], kPitColumns[1], kPitRoomRows[1], kWall);
+  g.fill(kPitColumns[0], kPitRows[0], kPitColumns[1], kPitRows[1], kPit);
   // The boss's room: a screen walled round, its floor wall two tiles deep
   // with the doorway in the middle, threads in the corners the web's
   // strands cut.
@@ -195,9 +204,9 @@ qelscroll::Map topStageScroll() {
       std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
     }
   for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
-  // Floors and the open doorway are open; walls, pillars and the shut doors
-  // are solid.
-  m.codes = {0, 16, 16, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+  // Floors and the open doorway are open; walls, pillars, pits and the shut
+  // doors are solid.
+  m.codes = {0, 16, 16, 0, 16, 16, 0, 0, 0, 0, 0, 0, 0, 0};
   // Cut into screens, listed from the top row; screens alike are stored
   // once (the rock most of all).
   Grid g = dungeonGrid();
@@ -219,10 +228,12 @@ qelscroll::Map topStageScroll() {
   m.layers.push_back(l);
   m.screensAcross = kScreensAcross;
   m.screensDown = kScreensDown;
-  // The boss doors' sequences, on the two door tiles: half shut, then shut
-  // (or open), six frames a step.
-  m.sequences.push_back({hashName("BossDoor_Close"), kDoorOpen, 2, 0x8000, {{kHalfLook, 6}, {kShutLook, 6}}});
-  m.sequences.push_back({hashName("BossDoor_Open"), kDoorOpen, 2, 0x8000, {{kHalfLook, 6}, {kOpenLook, 6}}});
+  // The boss doors' sequences, on the two door tiles (the shut one first;
+  // both tiles of a look are alike): half shut, then shut (or open), six
+  // frames a step.
+  static_assert(kDoorOpen == kDoorShut + 1);
+  m.sequences.push_back({hashName("BossDoor_Close"), kDoorShut, 2, 0x8000, {{kHalfLook, 6}, {kShutLook, 6}}});
+  m.sequences.push_back({hashName("BossDoor_Open"), kDoorShut, 2, 0x8000, {{kHalfLook, 6}, {kOpenLook, 6}}});
   return m;
 }
 
@@ -289,6 +300,11 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10301, kEaterBall[0], kEaterBall[1], 0, 1, 225, 0, 0},
                              {0x10113, kEaterT13[0], kEaterT13[1], 0, 2, 1, 0, 0},
                          });
+  // The pit room's crystal block, on the second layer too: one that stays
+  // (kind 0), square, struck from any side, standing over the pit; a hit
+  // drops it in and the pit becomes floor.
+  sets[1].kinds.push_back(0x60003);
+  sets[1].entries.push_back({0x60003, kPitBlock[0], kPitBlock[1], 0, 0, 0x05, 0, 0});
   // The rush room: its area-A generator seals it once the player is in and
   // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
   // before it a demo trigger starts the area's talk of event 6 and a common

@@ -17,7 +17,8 @@
 // stands on the passage in front of the doors.
 // Up the passage a corridor leads east into the eaters' room (T05 with its
 // prey, T06 and its ball, the tunneller T13 at its post, its area marker
-// "EMH13V10" by the doorway).
+// "EMH13V10" by the doorway), and above it the pit room, whose crystal
+// block drops into the one gap through its wall and fills it.
 // The scroll map carries the "BossDoor_Close" and "BossDoor_Open"
 // sequences the fight plays, and a rush room beside the passage seals with
 // them too: its waves are "gnrt_tbl_A.gtb", written by the table tool and
@@ -47,7 +48,9 @@ inline constexpr float kBossRoomStartX = kBossRoomLeft + 208.0f, kBossRoomStartY
 inline constexpr float kBossRoomMarkY = kBossRoomBottom + 96.0f;
 inline constexpr float kBossHomeX = kBossRoomLeft + 208.0f, kBossHomeY = kBossRoomBottom + 150.0f;
 // The tiles of the doorway: open, and shut by the fight.
-inline constexpr uint16_t kBossDoorOpenTile = 4, kBossDoorShutTile = 5;
+inline constexpr uint16_t kBossDoorOpenTile = 6, kBossDoorShutTile = 5;
+// The pit tile the crystal blocks fill.
+inline constexpr uint16_t kCrystalPitTile = 4;
 
 // The rush room two screens above the gunners' right room, reached from
 // the passage through the hall beside it and a doorway in the room's west
@@ -87,6 +90,15 @@ inline constexpr float kEaterT06[2] = {770.0f, 1380.0f};
 inline constexpr float kEaterBall[2] = {700.0f, 1300.0f};
 inline constexpr float kEaterT13[2] = {620.0f, 1250.0f};
 inline constexpr float kEaterAreaLine[2] = {456.0f, 1320.0f};
+
+// The pit room: the screen one across and seven up, the same way off the
+// passage, cut across by a wall whose one gap of two rows is a pit (tile
+// columns and rows as above); the crystal block's spawner stands so that
+// the block's footprint covers the pit (map pixels, y up).
+inline constexpr uint32_t kPitRoomColumns[2] = {27, 50}, kPitRoomRows[2] = {106, 118};
+inline constexpr uint32_t kPitHallColumns[2] = {12, 26}, kPitHallRows[2] = {111, 113};
+inline constexpr uint32_t kPitColumns[2] = {40, 41}, kPitRows[2] = {111, 112};
+inline constexpr float kPitBlock[2] = {16.0f * 41, 16.0f * 111 + 24};
 
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,

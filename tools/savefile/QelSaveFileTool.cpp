@@ -171,6 +171,9 @@ void buildDemoImage(cDataManager& data) {
   // the screens behind its east wall.
   setUsedSlot(data, kDemoSequenceSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 31, {248}});
   setResume(data, kDemoSequenceSlot, kDemoVehicle2Area, kDemoSequenceStart);
+  // Slot 11: the first pilot in the pit room's corridor.
+  setUsedSlot(data, kDemoPitSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 30, {248, 683}});
+  setResume(data, kDemoPitSlot, kDemoDungeonArea, kDemoPitStart);
   // The second set's vehicle at the start of area A, with 8 of 8 life and
   // gauge points and its pilot's 8.
   setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248}});

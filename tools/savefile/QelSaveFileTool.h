@@ -45,8 +45,9 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // start of area A's top-view dungeon (the marker of the demo's dungeon map)
 // as the first pilot, the main gun at level 7 and the shortcut keys on the
 // Splasher (entry 3) and the Ex_Charge (entry 7); slot 13 resumes there too,
-// armed with sub-weapons and counters; slot 12 at the eaters' room; slot 5
-// at the door to the first stage's east screens. A flag with a twin (307 to 344) is
+// armed with sub-weapons and counters; slot 12 at the eaters' room, slot 11
+// in the pit room's corridor; slot 5 at the door to the first stage's east
+// screens. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
@@ -68,6 +69,10 @@ inline constexpr uint8_t kDemoEatersWeapon = 5;
 // door beside the wall at the stage's east end (marker Inner2, facing right).
 inline constexpr int32_t kDemoSequenceSlot = 5;
 inline constexpr float kDemoSequenceStart[2] = {2032.0f, 40.0f};
+// Slot 11 resumes in the corridor to the dungeon's pit room as the first
+// pilot with the main gun.
+inline constexpr int32_t kDemoPitSlot = 11;
+inline constexpr float kDemoPitStart[2] = {392.0f, 1800.0f};
 // Slot 14 resumes at the start of area A's first stage as the second pilot
 // set's vehicle (player kind 3), its gauge full and the spark selected as
 // its sub-weapon. No new game reaches that set's vehicle.
