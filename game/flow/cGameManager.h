@@ -278,6 +278,11 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   uint8_t mSpecialSeconds = 0;
   // The switch names set on the map.
   cMultilayerFlag mMultilayerFlag;
+  // Set by a summon pad of area group 0x06 from its second creation value
+  // when it becomes the resume point.
+  uint8_t mPadOption = 0;
+  // Set whenever a summon pad records a new resume point.
+  uint8_t mResumePointUpdate = 0;
 
  private:
   void rebuildRooms();

@@ -113,7 +113,7 @@ void cPlSLisme::updateAttackInput() {
   }
   if (!isSpecialKeyPressed() && shortcut != kShortcutSpecial) return;
   const cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::find();
-  if ((share != nullptr && share->mStartByte != 0) || isSpecialRunning() || isCrouching() || inPose() ||
+  if ((share != nullptr && share->mSummoned != 0) || isSpecialRunning() || isCrouching() || inPose() ||
       specialGauge() < kSpecialCost)
     return;
   mPoseTimer = kSpecialPose;

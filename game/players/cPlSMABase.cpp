@@ -423,11 +423,19 @@ bool cPlSMABase::isKey24Input() {
 
 // ---- The escape ----
 
+namespace {
+// Where the escape drives to: the landing pad, or nowhere (the vehicle's own
+// x) once the pad is gone.
+float escapePointX(const cGmkWork17_01ShareParams* share, float own) {
+  return share != nullptr && share->hasLandingPad() ? share->getEscapePointPos().x : own;
+}
+}  // namespace
+
 bool cPlSMABase::isEscapeAllowed() { return gameFlag(kFlagEscape); }
 
 bool cPlSMABase::checkEscape() {
   cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::find();
-  if (share == nullptr || !share->hasGimmick()) return false;
+  if (share == nullptr || !share->hasLandingPad()) return false;
   if (!isEscapeAllowed() || !isKeyInput(kKeyEscape)) return false;
   mStateFlags |= kStateEscapeStarted | kStateEscape;
   mSpeedX = 0.0f;
@@ -444,10 +452,10 @@ bool cPlSMABase::co_updateEscape(QEL_CO_PARAMS) {
   mHitFlags &= ~kHitEnable;
   stopCoroutines(kKeyAdjust);
   mObjController.stopMoveTweens();
-  if (L.share) L.share->startEscape();
+  if (L.share) L.share->requestEscape();
   if (cScene* scene = ::getCurrentScene()) scene->stopBGMDelayed(0.0f, kEscapeMusicFade);
   {
-    const float gimmickX = L.share ? L.share->getGimmickPos().x : mObjController.mPosition.x;
+    const float gimmickX = escapePointX(L.share.get(), mObjController.mPosition.x);
     mEscapeDistance = gimmickX - mObjController.mPosition.x;
     if (mEscapeDistance != 0.0f) turnTo(mEscapeDistance < 0.0f ? kDirLeft : kDirRight);
   }
@@ -457,13 +465,13 @@ bool cPlSMABase::co_updateEscape(QEL_CO_PARAMS) {
       QelVec3 p = mObjController.mPosition;
       p.x += mEscapeDistance < 0.0f ? -kEscapeDrive : kEscapeDrive;
       setControllerPosition(p);
-      mEscapeDistance = (L.share ? L.share->getGimmickPos().x : p.x) - p.x;
+      mEscapeDistance = escapePointX(L.share.get(), p.x) - p.x;
     }
     QEL_CO_YIELD();
   }
   {
     QelVec3 p = mObjController.mPosition;
-    if (L.share) p.x = L.share->getGimmickPos().x;
+    p.x = escapePointX(L.share.get(), p.x);
     setControllerPosition(p);
     mEscapeDistance = 0.0f;
   }
@@ -476,7 +484,7 @@ bool cPlSMABase::co_updateEscape(QEL_CO_PARAMS) {
     }
     QEL_CO_YIELD();
   }
-  if (L.share) L.share->startEscapePhase2();
+  if (L.share) L.share->requestLanding();
   hideSprite();
   mVisible = 0;
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(30.0f));

@@ -38,6 +38,7 @@
 #include "game/gimmicks/cGmkWork11.h"
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork15.h"
+#include "game/gimmicks/cGmkWork17.h"
 #include "game/gimmicks/cGmkWork18.h"
 #include "game/gimmicks/cGmkWork19.h"
 #include "game/gimmicks/cGmkWork21.h"
@@ -101,6 +102,9 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6001B, &cGmkWork19::createFromSet},
     {0x60012, &cGmkWork21::createFromSet},
     {0x60007, &cGmkWork22::createFromSet},
+    {0x60004, &cGmkWork17Base::createFromSet<cGmkWork17_01>},
+    {0x60005, &cGmkWork17Base::createFromSet<cGmkWork17_02>},
+    {0x60006, &cGmkWork17Base::createFromSet<cGmkWork17_03>},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600E0, &cGmkEndlessPopEmT02::createFromSet},
     {0x600E1, &GmkWorkGnrt::cAreaA::createFromSet},

@@ -1,16 +1,21 @@
 // The vehicle base as the main tank shows it on a test stage: placement,
 // getting off and boarding, damage and the special state, the escape, the
 // attack gate and the per-frame bookkeeping.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/actor/cEmWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffWorkMA.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/EvCmdSeqEventSequence.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/gimmicks/cGmkWork17.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
 #include "game/setup/cPlayerTypes.h"
 #include "tests/game/actor/HitActors.h"
@@ -32,6 +37,13 @@ class VehicleBase : public TankTest {
   void TearDown() override {
     replaceGamePlayerType("cPlSDorran", nullptr);
     TankTest::TearDown();
+  }
+  // A pad 01 off the task tree: its own coroutines never run, so the
+  // landing link the test sets stays as it is.
+  static cGmkWork17_01::SPtr landingPad(const QelVec3& at) {
+    cGmkWork17_01::SPtr pad(new cGmkWork17_01);
+    pad->setControllerPosition(at);
+    return pad;
   }
 };
 
@@ -97,11 +109,10 @@ TEST_F(VehicleBase, GettingOffIsRefusedSinkingAirborneInTheEscapeFrameOrWithoutA
   std::vector<std::string> rows(14, std::string(26, '.'));
   rows.push_back("##########ssssss##########");
   stage(rows);
-  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::current();
+  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::get();
   ASSERT_NE(share, nullptr);
-  cWork::SPtr gimmick(place(new cWork, 6));
-  gimmick->mObjController.mPosition = QelVec3(300, 16, 0);
-  share->mGimmick = gimmick.get();
+  cGmkWork17_01::SPtr pad = landingPad(QelVec3(300, 16, 0));
+  share->mLandingPad = pad.get();
   game->setGameFlag(B::kFlagEscape, true);
   struct Case {
     const char* what;
@@ -259,10 +270,9 @@ TEST_F(VehicleBase, AKillEndsInTheDeathWithItsEffectAndNotices) {
 
 TEST_F(VehicleBase, TheEscapeDrivesOntoTheGimmickSinksRisesWithTheEffectAndRequestsTheWarp) {
   flatStage();
-  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::current();
-  cWork::SPtr gimmick(place(new cWork, 6));
-  gimmick->mObjController.mPosition = QelVec3(110.2f, 16, 0);
-  share->mGimmick = gimmick.get();
+  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::get();
+  cGmkWork17_01::SPtr pad = landingPad(QelVec3(110.2f, 16, 0));
+  share->mLandingPad = pad.get();
   cPlSMATerrun* t = tank({100, 16, 0});
   frames(2);
   tap(kKeyBtnY);
@@ -270,7 +280,7 @@ TEST_F(VehicleBase, TheEscapeDrivesOntoTheGimmickSinksRisesWithTheEffectAndReque
   game->setGameFlag(B::kFlagEscape, true);
   tap(kKeyBtnY);
   ASSERT_EQ(t->mActionHash, hashName("co_updateEscape"));
-  EXPECT_EQ(share->mStartByte, 1);
+  EXPECT_EQ(pad->mEscapeRequest, 1);
   // 10.2 to go at 0.75 a frame: 13 steps leave 0.45, one more leaves 0.3.
   float last = pos(t).x;
   int steps = 0;
@@ -283,7 +293,7 @@ TEST_F(VehicleBase, TheEscapeDrivesOntoTheGimmickSinksRisesWithTheEffectAndReque
   EXPECT_EQ(pos(t).x, 110.2f) << "snapped exactly onto the gimmick";
   frames(20 + 30);
   EXPECT_FLOAT_EQ(pos(t).y, 1.0f) << "sunk 15 units";
-  EXPECT_EQ(share->mPhase2Byte, 1);
+  EXPECT_EQ(pad->mLandingRequest, 1);
   frames(31);
   ASSERT_EQ(effects.escapes, 1);
   cEffWork00* effect = effects.escape.get();
@@ -300,6 +310,71 @@ TEST_F(VehicleBase, TheEscapeDrivesOntoTheGimmickSinksRisesWithTheEffectAndReque
   EXPECT_NE(game->mWarp->mFlags & cWarpInfo::kRequestPlanetMap, 0u);
 }
 
+// A pad 01 that notes its sounds.
+struct SoundPad01 : cGmkWork17_01 {
+  void playSound(SoundSPtr&, uint32_t label, uint32_t, float, int32_t) override { sounds.push_back(label); }
+  bool played(uint32_t label) const { return std::find(sounds.begin(), sounds.end(), label) != sounds.end(); }
+  std::vector<uint32_t> sounds;
+};
+
+TEST_F(VehicleBase, OnAPlacedPadOneTheEscapeKeyTakesTheVehicleInAndThePadShowsTheLanding) {
+  flatStage();
+  addPackage("Set17_01.osb", movingPackage({"Before_Wait", "After_Wait", "LandingPoint"}, 10));
+  EvCmdSeq::cDemo* demo = game->getDemo();
+  demo->setScene(stageScene);
+  game->setGameFlag(B::kFlagEscape, true);
+  SoundPad01* pad = new SoundPad01;
+  pad->setPosition(110, 16, 0);
+  cGmkWork17_01::SPtr held(place(pad, 2));
+  cPlSMATerrun* t = tank({300, 16, 0});
+  frames(3);
+  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::find();
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->mLandingPad.get(), nullptr);
+  tap(kKeyBtnY);
+  EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction")) << "away from the pad no escape starts";
+  t->setPosition(100, 16, 0);
+  frames(2);
+  EXPECT_EQ(share->mLandingPad.get(), pad);
+  EXPECT_NE(pad->mPrompt.get(), nullptr) << "the pad offers the escape";
+  tap(kKeyBtnY);
+  ASSERT_EQ(t->mActionHash, hashName("co_updateEscape"));
+  EXPECT_TRUE(pad->played(cGmkWork17_01::kEscapeSound));
+  EXPECT_TRUE(hasSwitch("cGmkWork17_01"));
+  EXPECT_EQ(demo->getEventSequence()->keyLockCount(), 1);
+  EXPECT_EQ(pad->mPrompt.get(), nullptr) << "no prompt once the escape is asked for";
+  ASSERT_TRUE(mEngine->runUntil([&] { return pad->mLandingRequest != 0; }, 120, "sunk"));
+  EXPECT_EQ(pos(t).x, 110.0f) << "driven onto the pad";
+  frames(1);
+  EXPECT_TRUE(pad->played(cGmkWork17_01::kLandingSound));
+  EXPECT_EQ(pad->mLanded, 0);
+  frames(23);
+  EXPECT_TRUE(pad->played(cGmkWork17_01::kLandedSound));
+  EXPECT_EQ(pad->mLanded, 1);
+}
+
+TEST_F(VehicleBase, APadEndedDuringTheEscapeGivesBackTheKeysAndThePause) {
+  flatStage();
+  EvCmdSeq::cDemo* demo = game->getDemo();
+  demo->setScene(stageScene);
+  game->setGameFlag(B::kFlagEscape, true);
+  cGmkWork17_01* pad = new cGmkWork17_01;
+  pad->setPosition(104, 16, 0);
+  place(pad, 2);
+  cPlSMATerrun* t = tank({100, 16, 0});
+  frames(3);
+  tap(kKeyBtnY);
+  ASSERT_EQ(t->mActionHash, hashName("co_updateEscape"));
+  ASSERT_EQ(demo->getEventSequence()->keyLockCount(), 1);
+  pad->setKill(true);
+  frames(2);
+  EXPECT_FALSE(hasSwitch("cGmkWork17_01"));
+  EXPECT_EQ(demo->getEventSequence()->keyLockCount(), 0);
+  const float x = pos(t).x;
+  frames(60);
+  EXPECT_EQ(pos(t).x, x) << "the drive stops where the pad went, never heading for x = 0";
+}
+
 TEST_F(VehicleBase, AnEscapeWithoutItsEffectStillEndsAndWithoutAGimmickNeverStarts) {
   flatStage();
   game->setGameFlag(B::kFlagEscape, true);
@@ -307,12 +382,11 @@ TEST_F(VehicleBase, AnEscapeWithoutItsEffectStillEndsAndWithoutAGimmickNeverStar
   frames(2);
   tap(kKeyBtnY);
   EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction")) << "no share params";
-  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::current();
+  cGmkWork17_01ShareParams* share = cGmkWork17_01ShareParams::get();
   tap(kKeyBtnY);
   EXPECT_EQ(t->mActionHash, hashName("co_updateCommonAction")) << "share params without a gimmick";
-  cWork::SPtr gimmick(place(new cWork, 6));
-  gimmick->mObjController.mPosition = QelVec3(100, 16, 0);
-  share->mGimmick = gimmick.get();
+  cGmkWork17_01::SPtr pad = landingPad(QelVec3(100, 16, 0));
+  share->mLandingPad = pad.get();
   effects.makeEscape = false;
   tap(kKeyBtnY);
   ASSERT_EQ(t->mActionHash, hashName("co_updateEscape"));
