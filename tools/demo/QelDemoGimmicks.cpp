@@ -234,6 +234,32 @@ w::Package countedDoorPackage() {
   return p;
 }
 
+w::Package summonPadPackage(uint32_t rgb, uint32_t light) {
+  Atlas atlas(128);
+  const uint32_t dark = atlas.add(32, 6, block(32, 6, 0x404850, rgb));
+  const uint32_t lit = atlas.add(32, 6, block(32, 6, rgb, light));
+  // A pale column of light, brightest at its centre line.
+  const uint32_t beam = atlas.add(20, 96, [=](uint32_t x, uint32_t y) {
+    const double u = std::fabs((x + 0.5) / 20 * 2 - 1);
+    return argb((1.0 - u) * 0.5 * (1.0 - y / 120.0), light);
+  });
+  const uint32_t ring = atlas.add(32, 32, [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / 16 - 1, v = (y + 0.5) / 16 - 1;
+    const double d = std::sqrt(u * u + v * v);
+    return d < 1 && d > 0.75 ? argb(1, light) : 0u;
+  });
+  w::Package p;
+  atlas.build(p);
+  constexpr float kRide = 20, kClose = 20, kLanding = 30;
+  p.tracks.push_back({"Before_Wait", 1, {still("body", dark, 0, 3)}});
+  p.tracks.push_back({"Ride", kRide, {growing(lit, 0, 3, w::kScaleY, 0.5f, 1.0f, kRide)}});
+  p.tracks.push_back({"After_Wait", 1, {still("body", lit, 0, 3)}});
+  p.tracks.push_back({"Beam_Wait", 1, {still("body", beam, 0, 48)}});
+  p.tracks.push_back({"Beam_Close", kClose, {growing(beam, 0, 48, w::kScaleX, 1.0f, 0.0f, kClose)}});
+  p.tracks.push_back({"LandingPoint", kLanding, {growing(ring, 0, 16, w::kScaleX, 0.2f, 1.5f, kLanding)}});
+  return p;
+}
+
 std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
   // The guest's items share their file with the guest's weapon icons, the
   // door with the area counter's digits.
@@ -242,7 +268,10 @@ std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
           {"Item_Pl03.osb", withStageSelectIcons(merged(cockpitPackage("Item_Pl03.osb"), itemPackage(true)))},
           {"Set01_01.osb", switchLadderPackage()},
           {"Set04_01.osb", gatePackage()},
-          {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())}};
+          {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())},
+          {"Set17_01.osb", summonPadPackage(0x20A0E0, 0xC0F0FF)},
+          {"Set17_02.osb", summonPadPackage(0x20C060, 0xC0FFD0)},
+          {"Set17_03.osb", summonPadPackage(0xC0A020, 0xFFF0B0)}};
 }
 
 bool writeGimmickData(const QelDataPathContext& ctx, std::string* error) {

@@ -4,8 +4,10 @@
 // quest or weapon picture for every track of the item tables, bobbing, each
 // cell carrying the pickup rectangle), "Set01_01.osb" (the floor switch and
 // the ladder), "Set04_01.osb" (the switch and the green, blue, tall blue and
-// red gates, rising and falling) and "Set05_01.osb" (the counted door of
-// each wall, closed and opening). The guest's items and the door share
+// red gates, rising and falling), "Set05_01.osb" (the counted door of
+// each wall, closed and opening) and "Set17_01.osb" to "Set17_03.osb" (the
+// summon pads: the plate dark and lit, its light beam and the landing
+// ring). The guest's items and the door share
 // their files with the cockpits' guest icons and area counter: those are
 // written merged into one package each.
 #include <string>
@@ -21,7 +23,9 @@ qelosbwriter::Package itemPackage(bool guest);
 qelosbwriter::Package switchLadderPackage();
 qelosbwriter::Package gatePackage();
 qelosbwriter::Package countedDoorPackage();
-// The five files as written, by name.
+// A summon pad's plate in the colour, lit with the light colour.
+qelosbwriter::Package summonPadPackage(uint32_t rgb, uint32_t light);
+// The files as written, by name.
 std::vector<std::pair<std::string, qelosbwriter::Package>> gimmickPackages();
 // Files them in the data folder.
 bool writeGimmickData(const QelDataPathContext& ctx, std::string* error);

@@ -352,7 +352,7 @@ std::vector<qelsetdata::Set> stageSets() {
   // Items to collect, a floor switch with its ladder, and a gate switch
   // with a green gate it lowers and a blue gate that stays once risen, and
   // an S09 in its walled lane; the ground's top is at y 32.
-  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009, 0x6001D, 0x10001, 0x10002, 0x10003, 0x10005};
+  sets[0].kinds = {0x70000, 0x6001F, 0x60009, 0x10009, 0x6001D, 0x10001, 0x10002, 0x10003, 0x10005, 0x60004, 0x60005};
   sets[0].entries = {
       {0x70000, 200, 40, 0, 1, 0, 0, 0},     // a large life capsule
       {0x70000, 240, 40, 0, 3, 0, 0, 0},     // a large gauge capsule
@@ -371,6 +371,10 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x6001D, 96, 64, 0, 2, 8 << 8 | 8, 0, 0},
       {0x6001D, 520, 64, 0, 3, 4 << 8 | 8, 0, 0},
       {0x6001D, 1080, 64, 0, 4, 4 << 8 | 8, 0, 0},
+      // The summon pads on the ground: pad 02 on screen 1, short of the
+      // rock step, and pad 01 by the ledge, where the pilot gets off.
+      {0x60005, 480, 32, 0, 0, 0, 0, 0},
+      {0x60004, 1224, 32, 0, 0, 0, 0, 0},
   };
   // The first side-view enemies, past where the tank's way along the
   // stage ends: on the slab of the low ceiling a bubble blower, a crawler,

@@ -17,6 +17,7 @@
 #include "tools/demo/QelDemoStage.h"
 #include "game/gimmicks/cGmkWork01.h"
 #include "game/gimmicks/cGmkWork04.h"
+#include "game/gimmicks/cGmkWork17.h"
 #include "tests/game/gimmicks/GimmickActors.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -88,7 +89,7 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
   // The layer loads its kinds' packages first, a frame or more each.
   for (int i = 0; i < 120 && !layer->isReady(); ++i) frames(1);
   frames(3);
-  int items = 0, switches = 0, ladders = 0, gates = 0;
+  int items = 0, switches = 0, ladders = 0, gates = 0, pads = 0;
   for (const auto& [index, slot] : layer->slots()) {
     QelWorkBase* w = slot.work.get();
     if (cItmWork00* i = cItmWork00::dtiCast(w)) {
@@ -97,6 +98,10 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
       EXPECT_EQ(i->mActionHash, hashName("actionWait")) << "type " << i->itemType();
     }
     switches += cGmkWork01_Sw::dtiCast(w) != nullptr;
+    if (cGmkWork17_02* pad = cGmkWork17_02::dtiCast(w)) {
+      ++pads;
+      EXPECT_EQ(pad->mObjController.mPosition, QelVec3(480, 32, 0)) << "on the ground of screen 1";
+    }
     ladders += cGmkWork01_Ladder::dtiCast(w) != nullptr;
     if (cGmkWork04* g = cGmkWork04::dtiCast(w)) {
       ++gates;
@@ -110,6 +115,7 @@ TEST_F(DemoStageSet, TheFirstStagePlacesItsItemsSwitchesLadderAndGates) {
   EXPECT_EQ(switches, 1);
   EXPECT_EQ(ladders, 1);
   EXPECT_EQ(gates, 2);
+  EXPECT_EQ(pads, 1) << "pad 02 within its range of 512; pad 01 at 1224 beyond it";
 }
 
 class DemoItemTouch : public PlayerSceneTest {};
