@@ -1,5 +1,6 @@
 #include "game/gimmicks/cGmkBaseEventBoss.h"
 
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cEventNotices.h"
 #include "game/events/cEventBossTable.h"
 #include "game/gimmicks/cGmkBaseEventBossShareParams.h"
@@ -18,5 +19,21 @@ bool cGmkBaseEventBoss::coInitialize(QEL_CO_PARAMS) {
   }
   if (cGmkBaseEventBossShareParams* share = cGmkBaseEventBossShareParams::current()) share->mGroup.add(this);
   while (getBossEventCode() != bossNumber()) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+bool cGmkBaseEventBoss::coShutter(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN_ARGS(QelCoArgscoShutter);
+  while (!isBossBattleStarted()) QEL_CO_YIELD();
+  if (mAdjustControl) {
+    const float w = static_cast<float>(static_cast<uint32_t>(mCreateArgs[1]));
+    const float h = static_cast<float>(static_cast<uint32_t>(mCreateArgs[2]));
+    mAdjustControl->createObjAdjust(this, QelObjAdjust::Box{0.0f, 0.0f, w, h}, A.mapCode, mObjController.mPosition);
+    mAdjustControl->setObjAdjustEnable(true);
+  }
+  while (getBossEventCode() == bossNumber()) QEL_CO_YIELD();
+  if (mAdjustControl) mAdjustControl->setObjAdjustEnable(false);
+  mWorkFlags |= kWorkFlagDead;
+  setKill(true);
   QEL_CO_END();
 }

@@ -24,4 +24,15 @@ class cGmkBaseEventBoss : public cGmkWork {
   bool coInitialize(QEL_CO_PARAMS) override;
 
   int32_t bossNumber() const { return mCreateArgs[0]; }
+
+ protected:
+  struct QelCoArgscoShutter : QelTask::QelCoArgs {
+    explicit QelCoArgscoShutter(uint32_t mapCode = 0) : mapCode(mapCode) {}
+    uint32_t mapCode;
+  };
+  // The shutters' behaviour: from the frame the battle starts a solid body
+  // of creation values 1 by 2 pixels and the map code (QelCoArgscoShutter)
+  // stands at the work until the boss event code leaves this boss; then the
+  // body goes and the shutter is gone for good.
+  bool coShutter(QEL_CO_PARAMS);
 };

@@ -45,6 +45,7 @@
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
+#include "game/gimmicks/cGmkWorkfa.h"
 #include "game/gimmicks/cGmkWorkfc.h"
 #include "game/gimmicks/cGmkWorkfe.h"
 #include "game/gimmicks/cGmkWorkff.h"
@@ -116,6 +117,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x600E7, &GmkWorkGnrt::cAreaG::createFromSet},
     {0x600E8, &GmkWorkGnrt::cAreaOmega::createFromSet},
     {0x600E9, &GmkWorkGnrt::cGmkWorkGnrtCommon::createFromSet},
+    {0x600FA, &cGmkWorkfa::createFromSet},
+    {0x600FB, &cGmkWorkfb::createFromSet},
     {0x600FC, &cGmkWorkfc::createFromSet},
     {0x600FE, &cGmkWorkfe::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},

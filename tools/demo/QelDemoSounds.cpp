@@ -285,6 +285,11 @@ const std::vector<Entry>& table() {
       {0x6ABAA031u, glide(400, 200, 0.2)},  // sinks
       {0xA4FAADE2u, blip(600, 0.1)},
       {0x8B59DF25u, hum(70, 0.4)},          // spawner door moving
+      {0xCB5B5B0Bu, glide(500, 900, 0.2)},  // summon pad stepped on
+      {0x678F4016u, hum(660, 0.5)},         // summon pad's beam
+      {0x0D0C8808u, glide(900, 300, 0.4)},  // escape onto pad 01
+      {0x36C0F2FCu, glide(300, 700, 0.3)},  // landing point shown
+      {0xF77DD2E0u, blip(400, 0.1)},        // landed
       {0xE2A305CDu, pickUp(600)},           // small pick-ups
       {0xE2A2FC70u, pickUp(800)},
       {0x0B97A1EDu, pickUp(1000)},
