@@ -45,10 +45,12 @@
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
+#include "game/gimmicks/cGmkWorkMinimap.h"
 #include "game/gimmicks/cGmkWorkfa.h"
 #include "game/gimmicks/cGmkWorkfc.h"
 #include "game/gimmicks/cGmkWorkfe.h"
 #include "game/gimmicks/cGmkWorkff.h"
+#include "game/gimmicks/cGmkYSortObj.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
 
@@ -107,6 +109,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60005, &cGmkWork17Base::createFromSet<cGmkWork17_02>},
     {0x60006, &cGmkWork17Base::createFromSet<cGmkWork17_03>},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
+    {0x600D0, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapA>},
+    {0x600D5, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapF>},
     {0x600E0, &cGmkEndlessPopEmT02::createFromSet},
     {0x600E1, &GmkWorkGnrt::cAreaA::createFromSet},
     {0x600E2, &GmkWorkGnrt::cAreaB::createFromSet},
@@ -122,6 +126,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x600FC, &cGmkWorkfc::createFromSet},
     {0x600FE, &cGmkWorkfe::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},
+    {0x60200, &cGmkWorkMinimap::createFromSet},
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},
     {0xA0000, &cNpcWork00::createFromSet},
