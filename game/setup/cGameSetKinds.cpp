@@ -45,6 +45,7 @@
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
+#include "game/gimmicks/cGmkWorkMBsD01.h"
 #include "game/gimmicks/cGmkWorkMinimap.h"
 #include "game/gimmicks/cGmkWorkfa.h"
 #include "game/gimmicks/cGmkWorkfc.h"
@@ -108,6 +109,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60004, &cGmkWork17Base::createFromSet<cGmkWork17_01>},
     {0x60005, &cGmkWork17Base::createFromSet<cGmkWork17_02>},
     {0x60006, &cGmkWork17Base::createFromSet<cGmkWork17_03>},
+    {0x6001A, &cGmkWorkMBsD01::cGmkWorkMBsD01Manager::createFromSet},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600D0, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapA>},
     {0x600D5, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapF>},
