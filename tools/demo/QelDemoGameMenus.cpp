@@ -109,6 +109,8 @@ w::Package chipPackage() {
   p.tracks.push_back({"icon_dungeon_other", 1,
                       {still("mark", a.add(6, 6, disc(6, 0xFF9050D0u))), marker("#684ebcde", 2, -2),
                        still("#684ebc51", a.add(2, 2, solid(0xFFFFFFFFu)), 2, -2)}});
+  // The map chip the stages place as scenery: a room tile with its frame.
+  p.tracks.push_back({"map_0", 1, {still("room", a.add(16, 16, framed(16, 16, kinds[0], 0xFFF0F0F0u)))}});
   a.build(p);
   return p;
 }

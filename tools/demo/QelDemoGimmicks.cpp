@@ -260,6 +260,29 @@ w::Package summonPadPackage(uint32_t rgb, uint32_t light) {
   return p;
 }
 
+// A round pillar standing 48 high: shaded from its left edge, its top a
+// lighter cap. The depth sort draws it by its foot.
+Texel pillar(uint32_t rgb, uint32_t cap) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x < 2 || x > 17) return 0u;
+    if (y < 6) return argb(1, cap);
+    const double shade = 0.55 + 0.45 * std::sin((x - 2) / 15.0 * 3.14159);
+    const uint32_t r = uint32_t(((rgb >> 16) & 0xff) * shade), g = uint32_t(((rgb >> 8) & 0xff) * shade),
+                   b = uint32_t((rgb & 0xff) * shade);
+    return argb(1, r << 16 | g << 8 | b);
+  };
+}
+
+w::Package sceneryPackage(std::initializer_list<std::pair<const char*, std::pair<uint32_t, uint32_t>>> pillars) {
+  Atlas atlas(128);
+  std::vector<std::pair<const char*, uint32_t>> cells;
+  for (const auto& [track, colours] : pillars) cells.push_back({track, atlas.add(20, 48, pillar(colours.first, colours.second))});
+  w::Package p;
+  atlas.build(p);
+  for (const auto& [track, cell] : cells) p.tracks.push_back({track, 1, {still("body", cell, 0, 24)}});
+  return p;
+}
+
 std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
   // The guest's items share their file with the guest's weapon icons, the
   // door with the area counter's digits.
@@ -271,7 +294,10 @@ std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
           {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())},
           {"Set17_01.osb", summonPadPackage(0x20A0E0, 0xC0F0FF)},
           {"Set17_02.osb", summonPadPackage(0x20C060, 0xC0FFD0)},
-          {"Set17_03.osb", summonPadPackage(0xC0A020, 0xFFF0B0)}};
+          {"Set17_03.osb", summonPadPackage(0xC0A020, 0xFFF0B0)},
+          {"MapEff_A.osb", sceneryPackage({{"MapEff_A01", {0x808890, 0xC0C8D0}}})},
+          {"MapEff_F.osb",
+           sceneryPackage({{"SandPillar", {0xC09050, 0xF0D090}}, {"SnowPillar", {0xB0C8E0, 0xFFFFFF}}})}};
 }
 
 bool writeGimmickData(const QelDataPathContext& ctx, std::string* error) {

@@ -7,7 +7,8 @@
 // red gates, rising and falling), "Set05_01.osb" (the counted door of
 // each wall, closed and opening) and "Set17_01.osb" to "Set17_03.osb" (the
 // summon pads: the plate dark and lit, its light beam and the landing
-// ring). The guest's items and the door share
+// ring), "MapEff_A.osb" and "MapEff_F.osb" (the stone, sand and snow
+// pillars the depth-sorted scenery shows). The guest's items and the door share
 // their files with the cockpits' guest icons and area counter: those are
 // written merged into one package each.
 #include <string>

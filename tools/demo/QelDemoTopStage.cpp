@@ -283,6 +283,9 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 640, 360, 0, 0, 0, 0, 0},  // standing turret
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
+                             // Scenery: a stone pillar by the turret row, a
+                             // sand and a snow pillar in the second room, a
+                             // map chip on the floor between them.
                          });
   // The eaters' room, on the second layer, whose works appear only while
   // the camera shows their room: a T05 whose two prey T01s
@@ -322,12 +325,15 @@ std::vector<qelsetdata::Set> topStageSets() {
   // when the player steps into the box inside the doors, walks him to the
   // mark and holds the camera on the room; the spiders are high in the
   // room, out of reach of the set until the player is in.
-  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20001, 0x10201};
+  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20001, 0x10201};
   sets[3].entries.insert(sets[3].entries.end(),
                          {
                              {0x600FF, kBossRoomStartX, kBossRoomBottom + 64.0f, 0, 0, 96, 48, 0},
                              {0x600FE, kBossRoomStartX, kBossRoomMarkY, 0, 0, 0, 0, 0},
                              {0x600FC, kBossRoomLeft + 208.0f, kBossRoomBottom + 120.0f, 0, 0, 416, 240, 0},
+                             // The shutter across the doorway, solid from the
+                             // battle's start until the boss is beaten.
+                             {0x600FA, kBossDoorX, kBossRoomBottom + 16.0f, 0, 0, 32, 32, 0},
                              {0x20001, kBossHomeX, kBossHomeY, 0, 0, 0, 0, 0},
                              {0x10201, kBossRoomLeft + 96.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
                              {0x10201, kBossRoomLeft + 320.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},

@@ -44,6 +44,8 @@ inline constexpr float kTopStartX = 64.0f, kTopStartY = 120.0f;
 // point (map pixels, y up).
 inline constexpr float kBossRoomLeft = 2496.0f, kBossRoomBottom = 4800.0f;
 inline constexpr int32_t kBossDoorColumns[2] = {168, 169}, kBossDoorRows[2] = {300, 301};
+// The doorway's middle.
+inline constexpr float kBossDoorX = (kBossDoorColumns[0] + 1) * 16.0f;
 inline constexpr float kBossRoomStartX = kBossRoomLeft + 208.0f, kBossRoomStartY = kBossRoomBottom + 40.0f;
 inline constexpr float kBossRoomMarkY = kBossRoomBottom + 96.0f;
 inline constexpr float kBossHomeX = kBossRoomLeft + 208.0f, kBossHomeY = kBossRoomBottom + 150.0f;

@@ -14,6 +14,8 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/graphics/scene/QelSetLayer.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
+#include "engine/maps/body/QelObjAdjust.h"
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "engine/platform/app/QelSApplication.h"
@@ -31,6 +33,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cGmkWorkfa.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/players/cPlTDorran.h"
 #include "game/scenes/cSceneStage.h"
@@ -185,6 +188,16 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
     for (int32_t row : qeldemo::kBossDoorRows)
       for (int32_t column : qeldemo::kBossDoorColumns)
         EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
+    // The shutter across the doorway stands solid through the battle.
+    const cGmkWorkfa* shutter = nullptr;
+    game->getWorkGroup(cWorkGroup::kGimmicks)->forEach([&](QelWorkBase* work) {
+      if (const cGmkWorkfa* s = cGmkWorkfa::dtiCast(work)) shutter = s;
+    });
+    ASSERT_NE(shutter, nullptr) << "the room's shutter";
+    const QelObjAdjust::SPtr body = shutter->mAdjustControl ? shutter->mAdjustControl->getObjAdjust() : nullptr;
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isLinked()) << "solid while the battle runs";
+    EXPECT_EQ(body->mAttributes, cGmkWorkfa::kMapCode);
     // The map's window of tiles is drawn around the camera, here at the far
     // end of the map.
     const QelVec3 camera = stage->getCamera()->mPosition;
