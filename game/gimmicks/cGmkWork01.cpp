@@ -66,6 +66,13 @@ void cGmkWork01::applyFacing() {
 
 void cGmkWork01::setup(const QelVec3&, uint32_t) { applyFacing(); }
 
+void cGmkWork01::changeActionTo(Coroutine action, const char* name) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionPriority);
+  mActionHash = hashName(name);
+  startCoroutine(action, nullptr, kActionPriority, true);
+}
+
 // ---- The switch ----
 
 void cGmkWork01_Sw::setup(const QelVec3& position, uint32_t kind) {

@@ -44,6 +44,11 @@ class cGmkWork01 : public cGmkWork {
 
  protected:
   void applyFacing();
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name) {
+    changeActionTo(static_cast<Coroutine>(action), name);
+  }
+  void changeActionTo(Coroutine action, const char* name);
 };
 
 class cGmkWork01_Sw : public cGmkWork01 {
