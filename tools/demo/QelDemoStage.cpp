@@ -389,6 +389,15 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x10001, 1590, 72, 0, 1, 1, 0, 0},      // S01 kicking, under the slab
   };
   sets[0].entries.insert(sets[0].entries.end(), enemies.begin(), enemies.end());
+  // The sequence-controlled enemies on the long floor behind the door pair
+  // east of screen 4: an air, a ground and a flower S04, then a guarding S12.
+  sets[1].kinds = {0x10004, 0x10012};
+  sets[1].entries = {
+      {0x10004, 2380, 120, 0, 1, 0, 0, 0},  // S04 in the air
+      {0x10004, 2520, 40, 0, 0, 0, 0, 0},   // S04 on the ground
+      {0x10004, 2640, 40, 0, 2, 0, 0, 0},   // S04 under a flower
+      {0x10012, 2800, 40, 0, 1, 0, 0, 0},   // S12 that guards
+  };
   return sets;
 }
 
