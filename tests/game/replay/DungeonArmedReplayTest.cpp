@@ -18,7 +18,6 @@
 
 #include "engine/core/task/QelTask.h"
 #include "engine/graphics/scene/QelSceneContext.h"
-#include "engine/platform/app/QelSApplication.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/player_shots/cPshWorkT02Bombs.h"
@@ -77,13 +76,7 @@ TEST(DungeonArmedReplay, TheArmedSlotTakesThePickUpsAndPlaysEverySubWeaponAndCou
   QelTSharedPointer<ArmedWatch> watch;
   GameReplaySetup setup;
   setup.name = "pilot-dungeon-subweapons";
-  setup.started = [&](QelTestEngine& engine) {
-    writeDemoSave(engine);
-    watch = new ArmedWatch;
-    QelSApplication::getInstance()->rootTask()->addChild(watch.get());
-  };
-  setup.finished = [&](QelTestEngine&) {
-    watch->detach();
+  watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoArmedSlot));
     cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer());
@@ -99,7 +92,7 @@ TEST(DungeonArmedReplay, TheArmedSlotTakesThePickUpsAndPlaysEverySubWeaponAndCou
     EXPECT_EQ(watch->strikerGauges[0], watch->strikerGauges[1]) << "the second R-STRIKER in the window is free";
     EXPECT_EQ(game->pilotSubWeapon(), cPshWorkT02Control::kAbsoluteComet);
     EXPECT_EQ(game->pilotCounter(), cPshWorkT03Control::kBReflector);
-  };
+  });
   checkGameReplay("pilot-dungeon-subweapons.replay", setup);
 }
 

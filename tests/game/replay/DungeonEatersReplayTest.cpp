@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/task/QelTask.h"
-#include "engine/platform/app/QelSApplication.h"
 #include "game/enemies_top/cEmWorkT05.h"
 #include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemies_top/cEmWorkT13.h"
@@ -58,13 +57,7 @@ TEST(DungeonEatersReplay, ThePilotWatchesAPredationBatsTheBallAndOutrunsTheTunne
   QelTSharedPointer<EatersWatch> watch;
   GameReplaySetup setup;
   setup.name = "dungeon-eaters";
-  setup.started = [&](QelTestEngine& engine) {
-    writeDemoSave(engine);
-    watch = new EatersWatch;
-    QelSApplication::getInstance()->rootTask()->addChild(watch.get());
-  };
-  setup.finished = [&](QelTestEngine&) {
-    watch->detach();
+  watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoEatersSlot));
     EXPECT_NE(cPlTDorran::dtiCast(game->getPlayer()), nullptr) << "the first pilot on foot, alive";
@@ -72,7 +65,7 @@ TEST(DungeonEatersReplay, ThePilotWatchesAPredationBatsTheBallAndOutrunsTheTunne
     EXPECT_TRUE(watch->batted) << "the whip batted the ball";
     EXPECT_TRUE(watch->chased) << "T13 rose over its trip line and chased";
     EXPECT_TRUE(watch->left) << "the area line sent T13 back";
-  };
+  });
   checkGameReplay("dungeon-eaters.replay", setup);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/task/QelTask.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/maps/scroll/QelScroll.h"
-#include "engine/platform/app/QelSApplication.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/gimmicks/cGmkWork03.h"
@@ -51,13 +50,7 @@ TEST(DungeonPitReplay, ThePilotDropsTheCrystalBlockIntoThePitAndWalksOverIt) {
   QelTSharedPointer<PitWatch> watch;
   GameReplaySetup setup;
   setup.name = "dungeon-pit-room";
-  setup.started = [&](QelTestEngine& engine) {
-    writeDemoSave(engine);
-    watch = new PitWatch;
-    QelSApplication::getInstance()->rootTask()->addChild(watch.get());
-  };
-  setup.finished = [&](QelTestEngine&) {
-    watch->detach();
+  watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoPitSlot));
     cPlWork* player = cPlTDorran::dtiCast(game->getPlayer());
@@ -66,7 +59,7 @@ TEST(DungeonPitReplay, ThePilotDropsTheCrystalBlockIntoThePitAndWalksOverIt) {
     EXPECT_TRUE(watch->filled) << "the block dropped in and the pit became floor";
     EXPECT_GT(player->mObjController.mPosition.x, 16.0f * float(qeldemo::kPitColumns[1] + 1))
         << "he walked on through the gap";
-  };
+  });
   checkGameReplay("dungeon-pit-room.replay", setup);
 }
 

@@ -123,6 +123,8 @@ void writeDemoSave(QelTestEngine&) {
   ASSERT_TRUE(writeBackupSave(data));
 }
 
+void attachReplayWatch(QelTaskNode* task) { QelSApplication::getInstance()->rootTask()->addChild(task); }
+
 std::vector<std::string> failedLoadLines(const std::string& log) {
   std::vector<std::string> lines;
   std::istringstream in(log);

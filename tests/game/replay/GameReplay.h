@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/object/QelSharedInstance.h"
 #include "tests/support/QelReplay.h"
 
 class QelTestEngine;
+class QelTaskNode;
 class cDataManager;
 
 // The keyboard key of a logical key's name at this moment (0 when none is
@@ -58,6 +61,23 @@ void buildFirstAreaSlot(cDataManager& data, float resumeX);
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);
+// Hangs a task under the application's root, where it runs every frame.
+void attachReplayWatch(QelTaskNode* task);
+// A replay that continues the demo's save with a watch task running beside
+// the game: a fresh Watch made and attached at the start, detached at the
+// end before `checks` looks at what it saw.
+template <class Watch>
+void watchDemoSaveReplay(GameReplaySetup& setup, QelTSharedPointer<Watch>& watch, std::function<void()> checks) {
+  setup.started = [&watch](QelTestEngine& engine) {
+    writeDemoSave(engine);
+    watch = new Watch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch, checks = std::move(checks)](QelTestEngine&) {
+    watch->detach();
+    checks();
+  };
+}
 // The lines of a run's log that tell of a file that failed to load ("Cannot
 // load ...", "... could not be loaded ..."), each once, in their order.
 std::vector<std::string> failedLoadLines(const std::string& log);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/text/QelHashName.h"
-#include "engine/platform/app/QelSApplication.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
@@ -54,13 +53,7 @@ TEST(OmelleReplay, TheDemoSavesSlot14DrivesTheSecondVehicleThroughTheFirstStage)
   GameReplaySetup setup;
   setup.name = "omelle-slot-continue";
   setup.talksRead = kFirstStageTalks;
-  setup.started = [&](QelTestEngine& engine) {
-    writeDemoSave(engine);
-    watch = new OmelleWatch;
-    QelSApplication::getInstance()->rootTask()->addChild(watch.get());
-  };
-  setup.finished = [&](QelTestEngine&) {
-    watch->detach();
+  watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoVehicle2Slot));
     EXPECT_TRUE(watch->seen) << "the slot continues as the second set's vehicle";
@@ -68,7 +61,7 @@ TEST(OmelleReplay, TheDemoSavesSlot14DrivesTheSecondVehicleThroughTheFirstStage)
     EXPECT_GE(watch->airJumps, 1) << "a jump in mid-air";
     EXPECT_EQ(watch->tackles, 2) << "two dashes, each with its spark";
     EXPECT_NE(cPlSLisme::dtiCast(game->getPlayer()), nullptr) << "the pilot got off";
-  };
+  });
   checkGameReplay("omelle-slot-continue.replay", setup);
 }
 
