@@ -13,6 +13,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/player_shots/cPshEffects.h"
+#include "game/player_shots/cPshWorkS05.h"
 #include "game/players/cPlSMABase.h"
 
 QEL_DEFINE_DTI(cPshWorkS01, cPshWork)
@@ -149,8 +150,13 @@ void cPshWorkS01::attachToVehicle(cWork* vehicle, float offsetX, float offsetY, 
   attachGunShot(*this, *this, vehicle, offsetX, offsetY, facing, layer);
 }
 
-bool cPshWorkS01::checkDestroyOnHit(cHitWork*, uint8_t) {
+bool cPshWorkS01::checkDestroyOnHit(cHitWork* target, uint8_t) {
   mHit = 1;
+  // A gun shot on the charging FullAB ball feeds its charge; the unpowered
+  // shot adds nothing.
+  cPshWorkS05* ball = target != nullptr ? cPshWorkS05::dtiCast(target) : nullptr;
+  if (ball != nullptr && ball->kind() == cPshWorkS05::kFullAb && mLevel != kNormal)
+    ball->addCharge(ball->mChargeLevel <= 3 ? 3.0f : 2.0f);
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/player_shots/cPshWorkS04.h"
+#include "game/player_shots/cPshWorkS05.h"
 #include "game/players/cPlSMAEffects.h"
 
 QEL_DEFINE_DTI(cPlSMATerrun, cPlSMABase)
@@ -38,6 +39,8 @@ constexpr uint32_t kSoundExhausted = 0x4334f4a2;
 constexpr uint32_t kLandingSounds[4] = {0, 0xc7d9bc1b, 0xc7d9b8cd, 0xc7d9b840};
 constexpr const char* kLandingTracks[4] = {nullptr, "SPCharge_Landing_S", "SPCharge_Landing_M", "SPCharge_Landing_L"};
 constexpr int32_t kLandingSp[4] = {0, 10, 25, 100};
+constexpr float kLandingCharge[4] = {0.0f, 3.0f, 6.0f, 10.0f};
+constexpr float kHitCharge = 5.0f;
 constexpr uint32_t kLandingFlags[4] = {0, cPlSMABase::kStateLandingSmall, cPlSMABase::kStateLandingMedium,
                                        cPlSMABase::kStateLandingLarge};
 // Fall heights of the impact levels 1 to 3: normal areas, the tank planet.
@@ -128,21 +131,31 @@ void cPlSMATerrun::updateSpExhaust() {
   mStateFlags &= ~kStateSpExhausted;
   playPaletteState(kPaletteCrashEnd);
   mPaletteTimer = kPaletteTime;
+  fireSpecialShot(cPshWorkS05::kRecharge);
 }
 
 void cPlSMATerrun::scaleTakenDamage(const QelHitContact&, uint8_t, cHitResultData& result) {
   if (isExhausted()) result.mDamage = static_cast<int16_t>(std::min<int32_t>(result.mDamage * 2, INT16_MAX));
 }
 
+cPshWorkS05* cPlSMATerrun::fullAbShot() const {
+  QelWorkBase* shot = mFullAbShot.get();
+  return shot != nullptr ? cPshWorkS05::dtiCast(shot) : nullptr;
+}
+
 bool cPlSMATerrun::isFullAbCharging() {
-  // The charge level that decides it is the FullAB shot's own; until that
-  // shot exists no shot is ever linked.
-  return hasState(kStateFullAbCharge) && !isExhausted() && mFullAbShot.get() != nullptr;
+  const cPshWorkS05* shot = fullAbShot();
+  return hasState(kStateFullAbCharge) && !isExhausted() && shot != nullptr && shot->mChargeLevel <= 4;
+}
+
+void cPlSMATerrun::raiseFullAbCharge(float amount) {
+  if (cPshWorkS05* shot = fullAbShot()) shot->addCharge(amount);
 }
 
 void cPlSMATerrun::onDamageReceived() {
   mFirePoseTimer = 0.0f;
-  if (!isFullAbCharging()) addSpAmount(15);
+  if (isFullAbCharging()) raiseFullAbCharge(kHitCharge);
+  else addSpAmount(15);
   emitParticles(1);
 }
 
@@ -231,9 +244,12 @@ void cPlSMATerrun::playLandingEffect() {
   if (level > 0) {
     if (level == 3) shakeCamera(4.0f, 4.0f);
     playTankSound(*this, kLandingSounds[level]);
+    if (level == 3 && onTankPlanet()) fireSpecialShot(cPshWorkS05::kRecharge);
     info.mTrack = hashName(kLandingTracks[level]);
     cEffWork00::create(info);
-    if (!isFullAbCharging()) {
+    if (isFullAbCharging()) {
+      raiseFullAbCharge(kLandingCharge[level]);
+    } else {
       addSpAmount(kLandingSp[level]);
       mStateFlags |= kLandingFlags[level];
     }
@@ -246,7 +262,7 @@ void cPlSMATerrun::emitParticles(int32_t level) {
   if (level < 1 || level > 3) return;
   cWork* owner = this;
   if (isFullAbCharging())
-    if (cWork* shot = dynamic_cast<cWork*>(mFullAbShot.get())) owner = shot;
+    if (cPshWorkS05* shot = fullAbShot()) owner = shot;
   const QelVec3 p = mObjController.mPosition;
   for (int32_t i = 0; i < kParticleCounts[level]; ++i) {
     const float dx = 8.0f * randFloat();

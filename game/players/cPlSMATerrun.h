@@ -11,6 +11,8 @@
 #include "game/actor/cObjSeq.h"
 #include "game/players/cPlSMABase.h"
 
+class cPshWorkS05;
+
 class cPlSMATerrun : public cPlSMABase {
   QEL_DECLARE_DTI(cPlSMATerrun)
  public:
@@ -83,6 +85,16 @@ class cPlSMATerrun : public cPlSMABase {
   bool co_MainAttackAuto(QEL_CO_PARAMS);
   bool co_MainAttackRevolver(QEL_CO_PARAMS);
   bool co_SubAttackNMissile(QEL_CO_PARAMS);
+  bool co_SubAttackRepulsion(QEL_CO_PARAMS);
+  bool co_SubAttackImpact(QEL_CO_PARAMS);
+  bool co_SubAttackFullAB(QEL_CO_PARAMS);
+  // The diving drill: in the air a steep dive steered sideways, on the
+  // ground a drill throwing debris, each for its own time.
+  bool co_updateSpiral(QEL_CO_PARAMS);
+  // A special-weapon shot of the kind on the tank, facing as the tank.
+  cPshWorkS05* fireSpecialShot(int32_t kind, int32_t variant = 0);
+  // The linked FullAB shot, or null.
+  cPshWorkS05* fullAbShot() const;
   // After the base rule: the burn dash starts on its sub-weapon input.
   void updateDefaultInput() override;
   bool co_updateBurnSpark(QEL_CO_PARAMS);
@@ -102,9 +114,11 @@ class cPlSMATerrun : public cPlSMABase {
 
   // Enters or leaves the SP-exhausted state by the SP byte.
   void updateSpExhaust();
-  // A FullAB shot is charging; no such shot exists without the tank's
-  // specials, so this answers false until one is linked.
+  // A FullAB shot is linked and charging (level 4 or lower) while the tank
+  // has SP.
   bool isFullAbCharging();
+  // Raises the linked FullAB shot's charge.
+  void raiseFullAbCharge(float amount);
   // The Revolver is equipped, or a shortcut holds it.
   bool isRevolverEquipped();
   // Starts the palette animation of the state on the blink overlay.

@@ -9,12 +9,16 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cEventNotices.h"
+#include "game/actor/cWorkKind.h"
+#include "game/actor/cWorkSoundControl.h"
 #include "game/effects/cEffWork00.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/flow/cTaskCamera.h"
 #include "game/player_shots/cPshWorkS01.h"
 #include "game/player_shots/cPshWorkS04.h"
+#include "game/player_shots/cPshWorkS05.h"
 #include "game/players/cPlSMATerrun.h"
 
 namespace {
@@ -43,6 +47,18 @@ constexpr float kBurnSlowdown = 15.0f, kBounceSlowdown = 12.0f;
 constexpr float kSkimDepth = 12.0f;
 constexpr uint32_t kWallRight = 0x11, kWallLeft = 0x22;
 constexpr int32_t kBurnSparkIndex = 2;
+constexpr int32_t kSpiralIndex = 3, kRepulsionIndex = 4, kImpactIndex = 5, kFullAbIndex = 6;
+constexpr float kSpecialTime = 30.0f;
+constexpr float kFullAbSp = 100.0f;
+constexpr int32_t kRepulsionCounter = 6, kImpactCounter = 7, kSpiralCounter = 8, kFullAbCounter = 9;
+// The Spiral dive: units per second, frames.
+constexpr float kDiveSide = 340.0f, kDiveDown = -430.0f;
+constexpr float kSpiralGroundStart = 6.0f, kSpiralAirStart = 12.0f;
+constexpr float kSpiralAirTime = 20.0f, kSpiralGroundTime = 30.0f, kDebrisTime = 6.0f;
+constexpr int32_t kSpiralWaitTrack = 16, kSpiralStartTrack = 17, kSpiralRotTrack = 18;
+constexpr uint32_t kSpiralSound = 0x63997bf4u;
+// The carrier gimmick on which the drill throws no debris.
+constexpr uint32_t kNoDebrisCarrierDef = 16;
 constexpr int32_t kMoveTrack = 3;
 constexpr int32_t kClingTrack = 19, kClingRaisedTrack = 20;
 constexpr float kClingTime = 30.0f, kSlideSpeed = -60.0f, kKickLock = 19.0f, kTreadTurn = 4.0f;
@@ -92,11 +108,19 @@ void cPlSMATerrun::updateAttackInput() {
     return;
   }
   if (!checkSubAttackInput()) return;
-  // Sub weapons 2 and 3 are special moves of the default input; 4 to 6
-  // come with the tank's special shots.
+  // Sub weapons 2 and 3 are special moves of the default input.
   switch (getActiveSubType()) {
     case 0:
       changeAttack(attack(&cPlSMATerrun::co_SubAttackNMissile), "co_SubAttackNMissile");
+      break;
+    case kRepulsionIndex:
+      changeAttack(attack(&cPlSMATerrun::co_SubAttackRepulsion), "co_SubAttackRepulsion");
+      break;
+    case kImpactIndex:
+      changeAttack(attack(&cPlSMATerrun::co_SubAttackImpact), "co_SubAttackImpact");
+      break;
+    case kFullAbIndex:
+      changeAttack(attack(&cPlSMATerrun::co_SubAttackFullAB), "co_SubAttackFullAB");
       break;
     case cPshWorkS04Control::kHomingIndex:
       if (cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get())) control->mLockInput = 1;
@@ -229,9 +253,26 @@ bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
 
 void cPlSMATerrun::updateDefaultInput() {
   cPlSMABase::updateDefaultInput();
-  if (isEventControlled() || isEventBusy() || !canAct()) return;
+  if (isEventControlled() || isEventBusy()) {
+    // An event cancels a charging FullAB.
+    mStateFlags &= ~kStateFullAbCharge;
+    if (cPshWorkS05* shot = fullAbShot()) {
+      shot->mEndRequest = 1;
+      mFullAbShot.reset();
+      mShotCounters[kFullAbCounter] = 0;
+    }
+    return;
+  }
+  if (!canAct()) return;
   if (hasState(kStateBurnSpark | kStateSpiral | kStateWallCling)) return;
-  if (getActiveSubType() != kBurnSparkIndex || !checkSubAttackInput()) {
+  const int32_t sub = getActiveSubType();
+  if (sub == kSpiralIndex && checkSubAttackInput()) {
+    mStateFlags |= kStateSpiral;
+    changeAction(attack(&cPlSMATerrun::co_updateSpiral), "co_updateSpiral");
+    changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
+    return;
+  }
+  if (sub != kBurnSparkIndex || !checkSubAttackInput()) {
     if (checkRecoilWall()) {
       changeAction(attack(&cPlSMATerrun::co_updateRecoilWall), "co_updateRecoilWall");
       changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
@@ -424,6 +465,167 @@ bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
     info.mMasterCheck = false;
     if (cEffWork00* kick = cEffWork00::create(info)) kick->setScale(QelVec3(mObjController.mScale.x, 1.0f, 1.0f));
   }
+  changeAction(&cPlSMABase::co_updateCommonAction, "co_updateCommonAction");
+  QEL_CO_END();
+}
+
+// ---- The special shots ----
+
+cPshWorkS05* cPlSMATerrun::fireSpecialShot(int32_t kind, int32_t variant) {
+  cPshWorkS05* shot = new cPshWorkS05(kind, variant);
+  shot->attachToVehicle(this, 0.0f, 0.0f, mDirection);
+  shot->attachToLayer(kShotLayerGroup, nullptr);
+  return shot;
+}
+
+bool cPlSMATerrun::co_SubAttackRepulsion(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float timer = kSpecialTime;);
+  QEL_CO_BEGIN();
+  fireSpecialShot(cPshWorkS05::kRepulsion);
+  noteShot(*this, 2);
+  ++mShotCounters[kRepulsionCounter];
+  addSpAmount(-12);
+  do {
+    QEL_CO_YIELD();
+    L.timer -= getDeltaTime();
+  } while (L.timer > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_SubAttackImpact(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float timer = kSpecialTime;);
+  QEL_CO_BEGIN();
+  fireSpecialShot(cPshWorkS05::kImpact);
+  noteShot(*this, 2);
+  ++mShotCounters[kImpactCounter];
+  addSpAmount(-30);
+  do {
+    QEL_CO_YIELD();
+    L.timer -= getDeltaTime();
+  } while (L.timer > 0.0f);
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_SubAttackFullAB(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  // Waits for the SP a new ball needs; any other attack replaces the wait.
+  while (fullAbShot() == nullptr) {
+    {
+      const uint8_t* sp = getSpRef();
+      if (mShotCounters[kFullAbCounter] < getShotLimit(kFullAbCounter) && sp != nullptr &&
+          static_cast<float>(*sp) >= kFullAbSp) {
+        mFullAbShot = fireSpecialShot(cPshWorkS05::kFullAb);
+        ++mShotCounters[kFullAbCounter];
+        break;
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  for (;;) {
+    {
+      cPshWorkS05* shot = fullAbShot();
+      if (shot == nullptr) break;
+      if (shot->mChargeLevel != 0 && getActiveSubType() == kFullAbIndex && checkSubAttackInput()) {
+        shot->mRelease = 1;
+        mFullAbShot.reset();
+        mStateFlags &= ~kStateFullAbCharge;
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  endAttack();
+  QEL_CO_END();
+}
+
+bool cPlSMATerrun::co_updateSpiral(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(float phaseTimer = 0.0f; float airTimer = 0.0f; float groundTimer = 0.0f; float debrisTimer = 0.0f;
+                uint8_t phase = 0; uint8_t landingBurst = 0; uint8_t groundDebris = 1;
+                uint8_t end = 0; cWorkSoundControl::SPtr loop;);
+  QEL_CO_BEGIN();
+  resetJumpState();
+  mSpeedX = mSpeedY = 0.0f;
+  mStateFlags &= ~(kStateSwim | kStateWallCling | kStateBurnSpark);
+  mStateFlags |= kStateNoGravity | kStateSpiral;
+  setSeqRequest(kSpiralWaitTrack, 0, 0.0f, 0);
+  mAimLevel = mTargetAimLevel = 0;
+  L.loop = new cWorkSoundControl;
+  L.loop->setup(this, kSpiralSound, cWork::kSoundGroup);
+  L.loop->play();
+  mSpinValue = 0.0f;
+  for (;;) {
+    if (L.end == 0 && (isEventControlled() || isEventBusy())) {
+      L.end = 1;
+      mSpeedX = 0.0f;
+    }
+    if (L.end != 0) break;
+    {
+      const float dt = getDeltaTime();
+      L.loop->play();
+      if (L.phase == 0) {
+        fireSpecialShot(cPshWorkS05::kSpiral);
+        ++mShotCounters[kSpiralCounter];
+        addSpAmount(-10);
+        L.phaseTimer = isGrounded() ? kSpiralGroundStart : kSpiralAirStart;
+        L.phase = 1;
+      }
+      if (L.phase == 1) {
+        if (!isGrounded()) {
+          const float axis = getMoveAxisX();
+          if (axis != 0.0f) turnTo(axis < 0.0f ? kDirLeft : kDirRight);
+          else setSeqRequest(kSpiralWaitTrack, 0, 0.0f, 0);
+          mSpinValue = axis < 0.0f ? -1.0f : axis > 0.0f ? 1.0f : 0.0f;
+        }
+        L.phaseTimer -= dt;
+        if (L.phaseTimer <= 0.0f) L.phase = 2;
+      }
+      if (L.phase == 2) {
+        L.airTimer = kSpiralAirTime;
+        L.groundTimer = kSpiralGroundTime;
+        L.debrisTimer = kDebrisTime;
+        L.phase = 3;
+      } else if (L.phase == 3 && !isGrounded()) {
+        if (getSeqIndex() != kSpiralWaitTrack) setSeqRequest(kSpiralWaitTrack, 0, 0.0f, 0);
+        mSpeedX = mSpinValue * kDiveSide;
+        mSpeedY = kDiveDown;
+        L.airTimer -= dt;
+        if (L.airTimer <= 0.0f) L.end = 1;
+        L.debrisTimer = kDebrisTime;
+        L.groundTimer = kSpiralGroundTime;
+        L.landingBurst = 1;
+      } else if (L.phase == 3) {
+        if (QelAdjustControl* carrier = mAdjustControl->getCarrier())
+          if (cWork* w = carrier->mWork != nullptr ? cWork::castFrom(carrier->mWork) : nullptr)
+            if (w->getType() == kWorkKindGimmick && w->mWorkDef == kNoDebrisCarrierDef) L.groundDebris = 0;
+        if (L.groundDebris != 0) {
+          L.debrisTimer -= dt;
+          if (L.debrisTimer <= 0.0f) {
+            fireSpecialShot(cPshWorkS05::kSpiralParts, 2);
+            L.debrisTimer = kDebrisTime + 4.0f * randFloat();
+            shakeCamera(1.0f, 4.0f);
+          }
+        }
+        if (L.landingBurst != 0) {
+          L.landingBurst = 0;
+          shakeCamera(2.0f, 6.0f);
+          for (int32_t side : {0, 1, 0, 1}) fireSpecialShot(cPshWorkS05::kSpiralParts, side);
+        }
+        mSpeedX = 0.0f;
+        mSpinValue = 0.0f;
+        if (getSeqIndex() == kSpiralStartTrack && isSeqEnded()) setSeqRequest(kSpiralRotTrack, 0, 0.0f, 0);
+        else if (getSeqIndex() != kSpiralStartTrack && getSeqIndex() != kSpiralRotTrack)
+          setSeqRequest(kSpiralStartTrack, 0, 0.0f, 0);
+        L.airTimer = kSpiralAirTime;
+        L.groundTimer -= dt;
+        if (L.groundTimer <= 0.0f) L.end = 1;
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  mStateFlags &= ~(kStateSpiral | kStateNoGravity);
+  mInvincibleTime = 1.0f;
+  L.loop->stop(0.0f);
   changeAction(&cPlSMABase::co_updateCommonAction, "co_updateCommonAction");
   QEL_CO_END();
 }

@@ -61,12 +61,17 @@ w::Package atlasPackage(const std::vector<Shape>& shapes) {
   return p;
 }
 
-// A shot track showing the cell, turned by `angle` radians.
-w::Track shotTrack(const std::string& name, uint32_t cell, float angle = 0.0f) {
+// A shot track showing the cell, turned by `angle` radians, `size` times
+// its own size.
+w::Track shotTrack(const std::string& name, uint32_t cell, float angle = 0.0f, float size = 1.0f) {
   w::Node n;
   n.name = "body";
   n.tracks = {{w::kCell, {{0, w::kStep, float(cell)}, {8, w::kStep, float(cell)}}}};
   if (angle != 0.0f) n.tracks.push_back({w::kRotZ, {{0, w::kStep, angle}, {8, w::kStep, angle}}});
+  if (size != 1.0f) {
+    n.tracks.push_back({w::kScaleX, {{0, w::kStep, size}, {8, w::kStep, size}}});
+    n.tracks.push_back({w::kScaleY, {{0, w::kStep, size}, {8, w::kStep, size}}});
+  }
   w::Track t{name, 8, {n}};
   return t;
 }
@@ -124,12 +129,19 @@ w::Package shellPackage() {
 
 w::Package subWeaponPackage() {
   // Slots: 0 wave missile, 1 homing missile, 2 single lock, 3 multi lock,
-  // 4 burn, 5 ember.
-  w::Package p = atlasPackage(
-      {{0xD0D0FF, 3}, {0xFFA040, 3}, {0xFF4040, 6}, {0xFFE040, 6}, {0xFF8020, 5}, {0xFFC040, 1}});
+  // 4 burn, 5 ember, 6 Repulsion bomb, 7 grown bomb, 8 Impact wave, 9 FullAB
+  // ball, 10 FullAB beam, 11 drill debris, 12 charge ring.
+  w::Package p = atlasPackage({{0xD0D0FF, 3}, {0xFFA040, 3}, {0xFF4040, 6}, {0xFFE040, 6}, {0xFF8020, 5},
+                               {0xFFC040, 1}, {0xFF9030, 1}, {0xFF3020, 2}, {0xA0E0FF, 2}, {0x60F0FF, 1},
+                               {0x80FFFF, 0}, {0xA08050, 4}, {0xC0FFFF, 2}});
   for (uint32_t cell : {0u, 1u}) addHitRect(p, cell, 6);
   addHitRect(p, 4, 16);
   addHitRect(p, 5, 6);
+  for (uint32_t cell : {6u, 11u}) addHitRect(p, cell, 6);
+  addHitRect(p, 7, 24);
+  addHitRect(p, 8, 48);
+  addHitRect(p, 9, 16);
+  addHitRect(p, 10, 24);
   p.tracks.push_back(shotTrack("Missile_Right", 0));
   p.tracks.push_back(shotTrack("H-Missile_Right", 1));
   p.tracks.push_back(shotTrack("H-Missile_Lock_Sole", 2));
@@ -138,6 +150,24 @@ w::Package subWeaponPackage() {
   p.tracks.push_back(shotTrack("BurnSpark", 4));
   p.tracks.push_back(sparkTrack("BurnSpark_End", 4, 0.5f));
   p.tracks.push_back(sparkTrack("BurnSpark_Embers", 5, 1.0f));
+  // The tank's special weapons.
+  p.tracks.push_back(shotTrack("RepulsionUpper", 6));
+  p.tracks.push_back(shotTrack("RepulsionUpper_Grows", 7, 0.0f, 3.0f));
+  p.tracks.push_back(shotTrack("ImpactWave", 8, 0.0f, 6.0f));
+  p.tracks.push_back(sparkTrack("ImpactWave_Out", 8, 7.0f));
+  p.tracks.push_back(sparkTrack("FA-BLAST_Start", 9, 1.5f));
+  p.tracks.push_back(sparkTrack("FA-BLAST_End", 9, 0.4f));
+  for (int level = 1; level <= 5; ++level) {
+    const std::string n = std::to_string(level);
+    p.tracks.push_back(shotTrack("FA-BLAST" + n, 9, 0.0f, 1.0f + 0.5f * float(level)));
+    p.tracks.push_back(shotTrack("FA-BLAST_Shot" + n, 10, 0.0f, 1.0f + 0.6f * float(level)));
+  }
+  for (int level = 1; level <= 3; ++level)
+    p.tracks.push_back(shotTrack("FA-BLAST_Charge" + std::to_string(level), 12, 0.0f, 2.0f + float(level)));
+  for (const char* group : {"A0", "B0", "C0", "D0", "E0", "F0", "G0"})
+    for (const char* piece : {"_01", "_02"}) p.tracks.push_back(shotTrack(std::string("Hahen_") + group + piece, 11));
+  for (const char* piece : {"_01", "_02", "_03", "_04"})
+    p.tracks.push_back(shotTrack(std::string("Hahen_Omega0") + piece, 11, 0.5f));
   return p;
 }
 

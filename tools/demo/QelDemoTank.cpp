@@ -21,6 +21,17 @@ using Region = AtlasRegion;
 constexpr Region kHull{0, 0, 32, 16};
 constexpr Region kTurrets[3] = {{32, 0, 16, 16}, {48, 0, 16, 16}, {16, 16, 16, 16}};
 constexpr Region kHatch{0, 16, 16, 16};
+// The Spiral drill drawn over the diving tank.
+constexpr Region kDrill{32, 16, 16, 16};
+
+uint32_t drillTexel(uint32_t x, uint32_t y) {
+  // A cone pointing down with a spiral groove.
+  const uint32_t lx = x - kDrill.x, ly = y - kDrill.y;
+  const int half = int(ly) / 2 + 1;
+  const int dx = int(lx) - 8;
+  if (dx < -half || dx >= half) return 0;
+  return (int(ly) + dx + 16) % 4 < 2 ? 0xFFE0E0E8u : 0xFF8890A0u;
+}
 
 uint32_t hullTexel(uint32_t x, uint32_t y) {
   // Rounded hull over a darker track band; rivets along the top.
@@ -39,6 +50,7 @@ uint32_t bodyTexel(uint32_t x, uint32_t y) {
   for (int level = 0; level < 3; ++level)
     if (kTurrets[level].contains(x, y)) return vehicleGunTexel(kTurrets[level], level * 45.0, x, y, kTurretLook);
   if (kHatch.contains(x, y)) return vehicleHatchTexel(kHatch, 12, x, y, 0xFF2E3A1Cu, 0xFF9AB060u);
+  if (kDrill.contains(x, y)) return drillTexel(x, y);
   return 0;
 }
 
@@ -99,6 +111,34 @@ std::vector<w::Track> bodyTracks() {
     w::KeyTrack spin{w::kRotZ, {{0, w::kLinear, 0}, {10, w::kLinear, 360}, {20, w::kLinear, 720}}};
     spin.loops = true;
     tracks.push_back({"Spiral_Rotation_00", 10, {hullNode({spin}), turretNode({turretCell(0)})}});
+  }
+  {
+    // The drill of the Spiral shot (cell 5): it grows in, then turns; the
+    // parts ring around it.
+    const auto drill = [](std::vector<w::KeyTrack> extra) {
+      w::Node n;
+      n.name = "drill";
+      n.tracks = {holdKey(w::kCell, 5), holdKey(w::kPosY, 2)};
+      for (w::KeyTrack& t : extra) n.tracks.push_back(std::move(t));
+      return n;
+    };
+    tracks.push_back({"Spiral_Drill_Start", 8,
+                      {drill({{w::kScaleY, {{0, w::kLinear, 0.2f}, {8, w::kLinear, 1}, {9, w::kStep, 1}}}})}});
+    w::KeyTrack wobble{w::kScaleX, {{0, w::kLinear, 1}, {4, w::kLinear, 0.8f}, {8, w::kLinear, 1}}};
+    wobble.loops = true;
+    tracks.push_back({"Spiral_Drill", 8, {drill({wobble})}});
+    tracks.push_back({"Spiral_Drill_Naname", 8, {drill({wobble, holdKey(w::kRotZ, 30)})}});
+    const auto parts = [](float tilt) {
+      w::Node n;
+      n.name = "parts";
+      w::KeyTrack spin{w::kRotZ, {{0, w::kLinear, tilt}, {8, w::kLinear, tilt + 360}, {16, w::kLinear, tilt + 720}}};
+      spin.loops = true;
+      n.tracks = {holdKey(w::kCell, 5), holdKey(w::kScaleX, 0.5f), holdKey(w::kScaleY, 0.5f), spin};
+      return n;
+    };
+    tracks.push_back({"Spiral_Parts_Start", 8, {parts(0)}});
+    tracks.push_back({"Spiral_Parts", 8, {parts(0)}});
+    tracks.push_back({"Spiral_Parts_Naname", 8, {parts(30)}});
   }
   tracks.push_back({"R-Junp_00", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(0)})}});
   tracks.push_back({"R-Junp_45", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(1)})}});
@@ -194,7 +234,10 @@ w::Package tankBodyPackage(const std::string& name) {
   p.longForm = true;
   p.textures.push_back(texture(kAtlasW, kAtlasH, bodyTexel));
   p.cells = {atlasCell(kHull, kAtlasW, kAtlasH), atlasCell(kTurrets[0], kAtlasW, kAtlasH), atlasCell(kTurrets[1], kAtlasW, kAtlasH), atlasCell(kTurrets[2], kAtlasW, kAtlasH),
-             atlasCell(kHatch, kAtlasW, kAtlasH)};
+             atlasCell(kHatch, kAtlasW, kAtlasH), atlasCell(kDrill, kAtlasW, kAtlasH)};
+  // The drill attacks what it touches.
+  p.cellRects.resize(p.cells.size());
+  p.cellRects[5].list1.push_back({-8, 0, 16, 16, 0});
   p.tracks = bodyTracks();
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
@@ -285,6 +328,8 @@ w::Package tankEffectPackage() {
       puffTrack("SPCharge_Particle_S", 12, 0.3f, 0.2f, 0x60E0FF),
       puffTrack("SPCharge_Particle_M", 12, 0.45f, 0.3f, 0x60E0FF),
       puffTrack("SPCharge_Particle_L", 12, 0.6f, 0.4f, 0xA0FFFF),
+      // The flash of the recharged SP and of the full FullAB charge.
+      puffTrack("Recharge", 30, 1.0f, 4.0f, 0x80FFFF, 6),
   };
   return p;
 }
