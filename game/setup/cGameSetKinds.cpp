@@ -27,6 +27,7 @@
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
 #include "game/enemies_top/cEmWorkT13.h"
+#include "game/enemies_top/cEmWorkT15.h"
 #include "game/enemy_shots/cEshWorkEmS10.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
 #include "game/gimmicks/cGmkDemoTrigger.h"
@@ -87,6 +88,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10107, &cEmWorkT07::createFromSet},
     {0x10108, &cEmWorkT08::createFromSet},
     {0x10113, &cEmWorkT13::createFromSet},
+    {0x10115, &cEmWorkT15::createFromSet},
     {0x10201, &cEmBs01::createFromSet},
     {0x10202, &cEmBs01_03::createFromSet},
     {0x10301, &cEmWorkT06_2::createFromSet},

@@ -29,6 +29,7 @@
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoGimmicks.h"
+#include "tools/demo/QelDemoHeavies.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
@@ -86,6 +87,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writePlaceholderData(ctx, error)) return false;
   if (!writeSubWeaponData(ctx, error)) return false;
   if (!writeStageGimmickData(ctx, error)) return false;
+  if (!writeHeavyData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
