@@ -26,6 +26,12 @@ void cEmSeqCtrlCore::requestState(int32_t state) {
   mStartTime = 0.0f;
 }
 
+void cEmSeqCtrlCore::requestReplay(int32_t state, float startTime) {
+  mRequestState = state;
+  mForceReplay = 1;
+  mStartTime = startTime;
+}
+
 uint32_t cEmSeqCtrlCore::getTrackHash(int32_t state, int32_t type) const { return mLookup(state, type); }
 
 void cEmSeqCtrlCore::update(int32_t type) {
@@ -40,9 +46,12 @@ void cEmSeqCtrlCore::update(int32_t type) {
       if (mPlayer && mRequestState == mStateCount) t = mPlayer->mTime;
       mPlayer = mSeq.play(h);
       mTrackHash = h;
+      // The request, a forced replay with it, is used up: the track that
+      // now plays is not restarted by the next update.
       if (mRequestState != mStateCount) {
         mState = mRequestState;
         mRequestState = mStateCount;
+        mForceReplay = 0;
       }
       if (t > 0.0f && mPlayer) mPlayer->setTime(t);
     }

@@ -31,6 +31,9 @@ class cEmSeqCtrlCore {
   // animation's hit rectangles drive the owner's hit shapes.
   void setupSeq(const char* fileName, cWork* owner, int32_t firstState, bool hitRects);
   void requestState(int32_t state);
+  // The state's track restarts even when it is the one playing, from
+  // mStartTime.
+  void requestReplay(int32_t state, float startTime = 0.0f);
   // Starts the track of the requested state when needed, then places the
   // sequence.
   void update(int32_t type);

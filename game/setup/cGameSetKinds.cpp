@@ -26,6 +26,8 @@
 #include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemies_top/cEmWorkT07.h"
 #include "game/enemies_top/cEmWorkT08.h"
+#include "game/enemies_top/cEmWorkT09.h"
+#include "game/enemies_top/cEmWorkT11.h"
 #include "game/enemies_top/cEmWorkT13.h"
 #include "game/enemies_top/cEmWorkT15.h"
 #include "game/enemy_shots/cEshWorkEmS10.h"
@@ -87,6 +89,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10106, &cEmWorkT06::createFromSet},
     {0x10107, &cEmWorkT07::createFromSet},
     {0x10108, &cEmWorkT08::createFromSet},
+    {0x10109, &cEmWorkT09::createFromSet},
+    {0x10111, &cEmWorkT11::createFromSet},
     {0x10113, &cEmWorkT13::createFromSet},
     {0x10115, &cEmWorkT15::createFromSet},
     {0x10201, &cEmBs01::createFromSet},

@@ -22,6 +22,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoCredits.h"
 #include "tools/demo/QelDemoEaters.h"
+#include "tools/demo/QelDemoSeqEnemies.h"
 #include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoSideEnemies.h"
@@ -93,7 +94,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
-         writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
+         writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error);
 }

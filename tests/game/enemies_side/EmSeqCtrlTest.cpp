@@ -84,3 +84,21 @@ TEST_F(EmSeqCtrlTest, AbsolutePlacementIsRelativeToTheOwnerAndPlainWithoutOne) {
   EXPECT_NEAR(m[12], 130.0f, 1e-4f);
   EXPECT_NEAR(m[13], 70.0f, 1e-4f);
 }
+
+TEST_F(EmSeqCtrlTest, AForcedReplayRestartsFromItsStartTimeOnceAndARequestOfNoneKeepsTheTrack) {
+  frames(10);
+  const QelObjSeq::QelPlayer* playing = ctrl.player();
+  ctrl.requestState(TestCtrl::kNone);
+  ctrl.update(0);
+  EXPECT_EQ(ctrl.player(), playing);
+  EXPECT_EQ(ctrl.mState, 0);
+  ctrl.requestReplay(0, 4.0f);
+  EXPECT_TRUE(ctrl.isPlaying()) << "a replay is pending";
+  ctrl.update(0);
+  EXPECT_EQ(ctrl.mRequestState, TestCtrl::kNone) << "the request is used up";
+  EXPECT_EQ(ctrl.player()->mTime, 4.0f);
+  frames(2);
+  const float t = ctrl.player()->mTime;
+  ctrl.update(0);
+  EXPECT_EQ(ctrl.player()->mTime, t) << "not restarted by a later update";
+}
