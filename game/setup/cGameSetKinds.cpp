@@ -29,6 +29,7 @@
 #include "game/enemies_top/cEmWorkT09.h"
 #include "game/enemies_top/cEmWorkT11.h"
 #include "game/enemies_top/cEmWorkT13.h"
+#include "game/enemies_top/cEmWorkT14.h"
 #include "game/enemies_top/cEmWorkT15.h"
 #include "game/enemy_shots/cEshWorkEmS10.h"
 #include "game/gimmicks/cGmkBreakBlock.h"
@@ -92,6 +93,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10109, &cEmWorkT09::createFromSet},
     {0x10111, &cEmWorkT11::createFromSet},
     {0x10113, &cEmWorkT13::createFromSet},
+    {0x10114, &cEmWorkT14::createFromSet},
     {0x10115, &cEmWorkT15::createFromSet},
     {0x10201, &cEmBs01::createFromSet},
     {0x10202, &cEmBs01_03::createFromSet},

@@ -56,6 +56,33 @@ Texel crawler() {
   };
 }
 
+// T14's cells, 48 pixels square: the blob at its three sprite sizes (16,
+// 24 and 32 across, so each band scales up to the next), its pupil at the
+// three sizes, and the burst shot with its fading end.
+enum T14Cell : uint32_t { kBlobS = 0, kBlobM, kBlobL, kPupilS, kPupilM, kPupilL, kOrb, kOrbEnd, kT14Cells };
+constexpr uint32_t kT14Cell = 48;
+constexpr double kBlobRadius[3] = {8, 12, 16};
+
+Texel grower() {
+  return [](uint32_t x, uint32_t y) {
+    const uint32_t frame = x / kT14Cell;
+    const double u = (x % kT14Cell) + 0.5 - kT14Cell / 2.0, v = kT14Cell / 2.0 - (y + 0.5);
+    const double d = std::sqrt(u * u + v * v);
+    if (frame <= kBlobL) {
+      const double r = kBlobRadius[frame];
+      if (d >= r) return 0u;
+      if (d > r - 1.5) return argb(1, 0x301040);
+      // A pale eye socket the pupil moves in, and a sheen.
+      if (d < r * 0.45) return argb(1, 0xF0E8F8);
+      const double hx = u + r * 0.4, hy = v - r * 0.45;
+      return argb(1, hx * hx + hy * hy < r * r * 0.03 ? 0xE0B0F0 : 0x9040B0);
+    }
+    if (frame <= kPupilL) return d < 2.0 + (frame - kPupilS) * 1.0 ? argb(1, 0x100818) : 0u;
+    if (frame == kOrb) return d < 4 ? argb(1, d > 2.5 ? 0xC040E0 : 0xFFD0FF) : 0u;
+    return d < 5 ? argb(0.5, 0xE080F0) : 0u;
+  };
+}
+
 }  // namespace
 
 w::Package t15Package() {
@@ -87,8 +114,49 @@ w::Package t15Package() {
   return p;
 }
 
+w::Package t14Package() {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kT14Cell * kT14Cells, kT14Cell, grower()));
+  addStripCells(p, kT14Cell * kT14Cells, kT14Cell, kT14Cells, kT14Cell);
+  p.cellRects.assign(kT14Cells, {});
+  for (uint32_t b = 0; b < 3; ++b) {
+    const int32_t size = int32_t(kBlobRadius[b] * 2);
+    p.cellRects[kBlobS + b] = {{{0, 0, size - 2, size - 2, 0}}, {{0, 0, size, size, 0}}};
+  }
+  p.cellRects[kOrb] = {{{0, 0, 8, 8, 0}}, {}};
+  static const char* const bodies[3] = {"Wait_Move", "M_Wait_Move", "L_Wait_Move"};
+  static const char* const eyes[3] = {"Eye", "M_Eye", "L_Eye"};
+  struct Look {
+    const char* node;
+    double dx, dy;
+  };
+  static const Look looks[9] = {{"Eye_Center", 0, 0},      {"Eye_Up", 0, 1},         {"Eye_Down", 0, -1},
+                                {"Eye_Left", -1, 0},       {"Eye_Right", 1, 0},      {"Eye_Up Left", -0.7, 0.7},
+                                {"Eye_Up Right", 0.7, 0.7}, {"Eye_Down Left", -0.7, -0.7}, {"Eye_Down Right", 0.7, -0.7}};
+  for (uint32_t b = 0; b < 3; ++b) {
+    // The body sits on its box: centre 12 units up at every size.
+    const float y = float(kBlobRadius[b] * 1.5);
+    w::Track t = cellTrack(bodies[b], {kBlobS + b, kBlobS + b}, 20, false, y);
+    for (const Look& l : looks) {
+      w::Node n;
+      n.name = l.node;
+      n.tracks = {holdKey(w::kPosX, float(l.dx * kBlobRadius[b] * 0.25)),
+                  holdKey(w::kPosY, y + float(l.dy * kBlobRadius[b] * 0.25))};
+      t.nodes.push_back(n);
+    }
+    p.tracks.push_back(t);
+    p.tracks.push_back(cellTrack(eyes[b], {kPupilS + b, kPupilS + b}, 20, false));
+  }
+  p.tracks.push_back(cellTrack("Shell", {kOrb, kOrb}, 20, false));
+  p.tracks.push_back(cellTrack("Shell_End", {kOrb, kOrbEnd}, kT14EndLength / 2, true));
+  enemyPalette(p, "Emh14_01.osp");
+  return p;
+}
+
 bool writeHeavyData(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", kT15Package, w::writePackage(t15Package()), error);
+  return put(ctx, "osb", kT15Package, w::writePackage(t15Package()), error) &&
+         put(ctx, "osb", kT14Package, w::writePackage(t14Package()), error);
 }
 
 }  // namespace qeldemo

@@ -1,0 +1,299 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/math/QelObjController.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cHitControl.h"
+#include "game/actor/cHitForceDamage.h"
+#include "game/actor/cWorkKind.h"
+#include "game/enemies_top/cEmWorkT14.h"
+#include "game/enemy_shots/cEshWorkT14.h"
+#include "tests/game/actor/HitActors.h"
+#include "tests/game/enemies_top/EaterFixture.h"
+#include "tools/demo/QelDemoHeavies.h"
+
+namespace {
+
+using RecT14 = eatertest::SoundNoter<cEmWorkT14>;
+
+// The boss that throws and drops minions, as minions see it: a work of
+// kind 2 with definition word 5, with hit points.
+struct StandInBoss : HitActor {
+  explicit StandInBoss(int32_t first) : HitActor(nullptr, "B", 1, 300, 200) {
+    setType(kWorkKindBoss);
+    setWorkDef(cEmWorkT14::kBossDef);
+    mCreateArgs[0] = first;
+    useCharaHitControl(100);
+  }
+};
+
+std::vector<std::string> open() { return std::vector<std::string>(15, std::string(26, '.')); }
+
+class T14Test : public EaterSceneTest {
+ protected:
+  void SetUp() override {
+    EaterSceneTest::SetUp();
+    addPackage(qeldemo::kT14Package, qeldemo::t14Package());
+  }
+  RecT14* t14(const QelVec3& at, int32_t variant = 0) { return enemy(new RecT14(variant, 0, 0, 0), at); }
+  StandInBoss* boss(int32_t first = 1) {
+    StandInBoss* b = place(new StandInBoss(first), 6);
+    bosses.emplace_back(b);
+    return b;
+  }
+  static bool in(const cWork* e, const char* action) { return e->mActionHash == hashName(action); }
+  static float speed(const cWork* e) {
+    return std::hypot(e->getTweenVelocity(QelObjController::kPosX), e->getTweenVelocity(QelObjController::kPosY));
+  }
+  // Hits the enemy `n` times, two frames apart, with an attack that does not
+  // knock it back.
+  void hit(cWork* e, int n, float power = 1.0f) {
+    for (int i = 0; i < n; ++i) {
+      strike(e, 1, power);
+      frames(1);
+    }
+  }
+  std::vector<QelTSharedPointer<StandInBoss>> bosses;
+};
+
+TEST_F(T14Test, SizeLevelsUseExactBandScalesAndALevelTenOneChasesAt08) {
+  EXPECT_EQ(cEmWorkT14::getSizeScale(5), 1.5f);
+  EXPECT_EQ(cEmWorkT14::getSizeScale(10), 2.0f);
+  EXPECT_FLOAT_EQ(cEmWorkT14::getSizeScale(3), 1.3f);
+  topStage(open());
+  eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
+  playerCentreAt(p, 300, 120);
+  RecT14* e = t14({200, 100, 0}, cEmWorkT14::kLarge);
+  frames(2);
+  EXPECT_EQ(e->mBoxSize, 10u);
+  EXPECT_EQ(e->mAdjustControl->mHitBox.mWidth, 32);
+  EXPECT_EQ(e->mAdjustControl->mHitBox.mOffsetY, 26);
+  EXPECT_EQ(track(e->mSeq.get()), hashName("L_Wait_Move"));
+  EXPECT_EQ(e->count(cEmWorkT14::kChaseSound), 1) << "the player within 120 on both axes wakes it";
+  frames(40);
+  EXPECT_NEAR(speed(e), 0.8f, 1e-4f) << "after its 30-frame ramp";
+}
+
+TEST_F(T14Test, EveryHitGrowsItOneLevelUpToTenAndHaltsTheChase) {
+  topStage(open());
+  eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
+  playerCentreAt(p, 380, 220);
+  RecT14* e = t14({200, 100, 0});
+  frames(1);
+  hit(e, 3);
+  EXPECT_EQ(e->mSize, 3u);
+  EXPECT_EQ(e->count(cEmWorkT14::kGrowSound), 3);
+  EXPECT_EQ(e->mAdjustControl->mHitBox.mWidth, 20);
+  EXPECT_TRUE(in(e, "coActionMove")) << "a hit wakes it";
+  hit(e, 2);
+  EXPECT_EQ(track(e->mSeq.get()), hashName("M_Wait_Move")) << "level 5 takes the middle sprite";
+  e->mTargetSize = e->mSize = 10;
+  hit(e, 1);
+  EXPECT_EQ(e->mTargetSize, 10u) << "no growth beyond 10";
+}
+
+TEST_F(T14Test, AHitWhileStunnedRaisesTheTargetAndTheSizeCatchesUpAfter) {
+  topStage(open());
+  keyPlayer({380, 220, 0});
+  RecT14* e = t14({200, 100, 0});
+  frames(1);
+  e->charaHitControl()->mStun.mTime = 20.0f;
+  hit(e, 1);
+  EXPECT_EQ(e->mTargetSize, 1u);
+  EXPECT_EQ(e->mSize, 0u) << "no growth while stunned";
+  e->charaHitControl()->mStun.mTime = 0.0f;
+  frames(1);
+  EXPECT_EQ(e->mSize, 1u);
+}
+
+TEST_F(T14Test, AGrowingEnemyAgainstAWallKeepsItsSmallBoxUntilThereIsRoom) {
+  std::vector<std::string> rows = open();
+  for (std::string& r : rows) r[14] = '#';  // x 224 to 240
+  topStage(rows);
+  keyPlayer({20, 220, 0});
+  RecT14* e = t14({214, 100, 0});
+  frames(1);
+  e->mTargetSize = 10;
+  e->charaHitControl()->mStun.mTime = 0.0f;
+  frames(2);
+  EXPECT_EQ(e->mSize, 10u);
+  EXPECT_EQ(e->mBoxSize, 0u) << "the wall is within half the grown width";
+  EXPECT_EQ(e->mAdjustControl->mHitBox.mWidth, 16);
+  e->setControllerPosition(QelVec3(150, 100, 0));
+  frames(1);
+  EXPECT_EQ(e->mBoxSize, 10u);
+  EXPECT_EQ(e->mAdjustControl->mHitBox.mWidth, 32);
+}
+
+TEST_F(T14Test, KilledAtLevelFiveItBurstsIntoTwelveShotsNotAtFourNorByForcedDamage) {
+  struct Case {
+    const char* what;
+    uint32_t level;
+    bool forced;
+    size_t shots;
+  };
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  for (const Case& c : {Case{"level 5", 5, false, 12}, Case{"level 4", 4, false, 0}, Case{"forced", 7, true, 0}}) {
+    RecT14* e = t14({200, 100, 0});
+    e->mSize = e->mTargetSize = c.level;
+    frames(1);
+    e->mTargetSize = c.level;  // the killing hit grows nothing that counts
+    e->setHp(1);
+    if (c.forced) applyForceDamage(e, cHitForceDamage::kFatal);
+    else strike(e, 1, 10.0f);
+    frames(1);
+    std::vector<cEshWorkT14*> shots = inGroup7<cEshWorkT14>();
+    ASSERT_EQ(shots.size(), c.shots) << c.what;
+    EXPECT_EQ(e->count(cEmWorkT14::kBurstSound), c.shots == 0 ? 0 : 1) << c.what;
+    for (size_t i = 0; i < shots.size(); ++i) {
+      const float a = float(i) * 0.5235988f;
+      EXPECT_NEAR(shots[i]->mMoveAngle, a, 1e-6f);
+      QelVec3 centre;
+      e->getCenterPos(centre);
+      // Placed 12 pixels out, then flown along a for the frames since.
+      const QelVec3 off = pos(shots[i]) - centre;
+      const QelVec3 along = off.normalized();
+      EXPECT_NEAR(along.x, std::cos(a), 1e-3f) << "shot " << i;
+      EXPECT_NEAR(along.y, std::sin(a), 1e-3f) << "shot " << i;
+      EXPECT_GE(off.length(), 12.0f - 1e-3f);
+    }
+    for (cEshWorkT14* s : shots) s->setKill(true);
+    frames(2);
+  }
+}
+
+TEST_F(T14Test, TheEyeLooksTowardThePlayerAndBothEndsOfTheAngleMapToLeft) {
+  topStage(open());
+  eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
+  RecT14* e = t14({200, 100, 0});
+  frames(1);
+  QelVec3 c;
+  e->getCenterPos(c);
+  struct Case {
+    float dx, dy;
+    int32_t eye;
+  };
+  for (const Case& k : {Case{-50, 0, 2}, Case{-50, -1e-6f, 2}, Case{0, 40, 0}, Case{40, -40, 7}, Case{40, 0, 3}}) {
+    playerCentreAt(p, c.x + k.dx, c.y + k.dy);
+    EXPECT_EQ(e->getEyeDirToPlayer(), k.eye) << k.dx << ", " << k.dy;
+  }
+  EXPECT_EQ(e->mEyeDir, cEmWorkT14::kEyeCentre) << "it keeps the centre while it waits";
+  playerCentreAt(p, c.x - 60, c.y);
+  frames(3);
+  EXPECT_EQ(e->mEyeDir, 2);
+  QelObjSeq::QelNode* left = e->mSeq.get()->findNode(hashName("Eye_Left"));
+  QelObjSeq::QelNode* centre = e->mSeq.get()->findNode(hashName("Eye_Center"));
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->mParams.mVisible, 1);
+  EXPECT_EQ(centre->mParams.mVisible, 0);
+  EXPECT_TRUE(left->mSubSequence) << "the eye track hangs on the chosen node";
+}
+
+TEST_F(T14Test, AMinionVanishesWithoutBurstOrDropWhenItsParentIsGoneOrDead) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  struct Case {
+    const char* what;
+    bool nullParent, killParent;
+  };
+  for (const Case& c : {Case{"no parent", true, false}, Case{"parent out of hit points", false, true}}) {
+    StandInBoss* b = boss();
+    cEmWorkT14* m = cEmWorkT14::createThrown({200, 150, 0}, {200, 100, 0}, c.nullParent ? nullptr : b);
+    ASSERT_NE(m, nullptr);
+    cEmWorkT14::SPtr hold(m);
+    m->mSize = m->mTargetSize = 6;
+    if (c.killParent) b->setHp(0);
+    ASSERT_GT(until([&] { return m->isKill(); }, 5), 0) << c.what;
+    EXPECT_NE(m->mStateFlags & cEmWorkT14::kVanish, 0u);
+    EXPECT_TRUE(inGroup7<cEshWorkT14>().empty()) << c.what << ": no burst";
+    frames(1);
+  }
+}
+
+TEST_F(T14Test, AMinionTouchingTheBossVanishes) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  StandInBoss* b = boss();
+  cEmWorkT14* m = cEmWorkT14::createFalling({200, 100, 0}, {200, 100, 0}, b);
+  cEmWorkT14::SPtr hold(m);
+  EXPECT_TRUE(m->checkDestroyOnHit(b, 1));
+  EXPECT_EQ(m->mStateFlags & (cEmWorkT14::kVanish | cEmWorkT14::kTouched), cEmWorkT14::kVanish | cEmWorkT14::kTouched);
+  EXPECT_EQ(m->mHitParams->mAttackGroup, 2u);
+}
+
+TEST_F(T14Test, ADroppedMinionWaitsFortyFramesForAFirstValueZeroParentElseThirty) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  for (int32_t first : {0, 1}) {
+    StandInBoss* b = boss(first);
+    cEmWorkT14* m = cEmWorkT14::createFalling({200, 200, 0}, {200, 80, 0}, b);
+    cEmWorkT14::SPtr hold(m);
+    const int shown = until([&] { return m->mSeq.get()->mParams.mVisible != 0; }, 60);
+    EXPECT_EQ(shown, first == 0 ? 41 : 31) << "first value " << first;
+    ASSERT_GT(until([&] { return in(m, "coActionStay"); }, 60), 0);
+    EXPECT_NEAR(pos(m).y, 80.0f, 1e-3f) << "landed";
+    EXPECT_EQ(m->getShadowPos(), QelVec3());
+    EXPECT_NE(m->mHitFlags & cHitWork::kHitEnable, 0u);
+    m->setKill(true);
+    b->setKill(true);
+    frames(1);
+  }
+}
+
+TEST_F(T14Test, AThrownMinionsShadowHoldsHalfwayThenClosesAndAZeroThrowLandsAtOnce) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  StandInBoss* b = boss();
+  cEmWorkT14* m = cEmWorkT14::createThrown({100, 100, 0}, {180, 100, 0}, b);  // D = 40 frames
+  cEmWorkT14::SPtr hold(m);
+  frames(1);
+  EXPECT_EQ(m->getShadowPos(), QelVec3(0, -20, 0));
+  frames(18);
+  EXPECT_EQ(m->getShadowPos(), QelVec3(0, -20, 0)) << "held through the first half";
+  frames(10);
+  EXPECT_GT(m->getShadowPos().y, -20.0f);
+  ASSERT_GT(until([&] { return in(m, "coActionStay"); }, 20), 0);
+  EXPECT_EQ(m->getShadowPos(), QelVec3());
+  EXPECT_NEAR(pos(m).x, 180.0f, 1e-3f);
+  cEmWorkT14* z = cEmWorkT14::createThrown({150, 60, 0}, {150, 60, 0}, b);
+  cEmWorkT14::SPtr holdZ(z);
+  frames(1);
+  EXPECT_TRUE(in(z, "coActionStay")) << "a throw of no length lands on its first frame";
+  EXPECT_EQ(pos(z), QelVec3(150, 60, 0));
+}
+
+// ---- the burst shot ----
+
+TEST_F(T14Test, ABurstShotFliesOnItsAngleAndEndsOnAWallOrATargetTouch) {
+  std::vector<std::string> rows = open();
+  for (std::string& r : rows) r[15] = '#';  // x 240
+  topStage(rows);
+  struct Case {
+    const char* what;
+    QelVec3 at;
+    float angle;
+    int before;  // frames until it ends, at most
+  };
+  for (const Case& c : {Case{"inside the wall", {248, 100, 0}, 0.0f, 2}, Case{"toward the wall", {200, 100, 0}, 0.0f, 20}}) {
+    cEshWorkT14::SPtr s(cEshWorkT14::create(c.at, 0, c.angle));
+    s->attachToLayer(7, nullptr);
+    const int ended = until([&] { return track(s->mSeq.get()) == hashName("Shell_End"); }, 40);
+    ASSERT_GT(ended, 0) << c.what;
+    EXPECT_LE(ended, c.before) << c.what;
+    EXPECT_EQ(s->getTweenVelocity(QelObjController::kPosX), 0.0f) << c.what;
+    EXPECT_GT(until([&] { return s->isKill(); }, 20), 0) << c.what;
+  }
+  cEshWorkT14::SPtr up(cEshWorkT14::create({100, 100, 0}, 12, 1.5707964f));
+  up->attachToLayer(7, nullptr);
+  EXPECT_NEAR(pos(up.get()).y, 112.0f, 1e-4f);
+  frames(2);
+  EXPECT_NEAR(up->getTweenVelocity(QelObjController::kPosY), 2.5f, 1e-5f);
+  EXPECT_NEAR(up->mObjController.mRotation.z, 1.5707964f, 1e-6f) << "turned to its flight";
+  up->checkDestroyOnHit(nullptr, 1);
+  frames(1);
+  EXPECT_EQ(track(up->mSeq.get()), hashName("Shell_End")) << "a touch ends it on its next frame";
+}
+
+}  // namespace
