@@ -9,8 +9,10 @@
 #include "game/actor/cWorkKind.h"
 #include "game/enemies_top/cEmWorkT14.h"
 #include "game/enemy_shots/cEshWorkT14.h"
+#include "game/gimmicks/cGmkWork13.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemies_top/EaterFixture.h"
+#include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoHeavies.h"
 
 namespace {
@@ -294,6 +296,67 @@ TEST_F(T14Test, ABurstShotFliesOnItsAngleAndEndsOnAWallOrATargetTouch) {
   up->checkDestroyOnHit(nullptr, 1);
   frames(1);
   EXPECT_EQ(track(up->mSeq.get()), hashName("Shell_End")) << "a touch ends it on its next frame";
+}
+
+}  // namespace
+
+namespace {
+
+class T14PinchTest : public T14Test {
+ protected:
+  void SetUp() override {
+    T14Test::SetUp();
+    for (const auto& [name, package] : qeldemo::cellGimmickPackages()) addPackage(name, package);
+  }
+  GmkWork13::cBlock* block(float x, float y) {
+    auto* b = place(new GmkWork13::cBlock(cGmkWork13::kSand, cGmkWork13::kBlockA, 1, 0), 2);
+    b->setPosition(x, y, 0);
+    blocks.emplace_back(b);
+    return b;
+  }
+  std::vector<GmkWork13::cBlock::SPtr> blocks;
+};
+
+TEST_F(T14PinchTest, PressedByBlocksOnTwoSidesItEscapesAwayFromTheLastOneTouched) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  block(212, 60);   // below it: y 36 to 84
+  block(244, 110);  // on its right: x 220 to 268
+  RecT14* e = t14({214, 80, 0});  // its box overlaps both a little
+  ASSERT_GT(until([&] { return in(e, "coActionHitBack"); }, 5), 0);
+  EXPECT_EQ(e->mAdjustControl->mNextState, QelAdjustControl::kFree) << "squeezed out through the walls";
+  frames(40);
+  EXPECT_LT(pos(e).x, 214.0f - 60.0f) << "along the dominant axis away from the right block";
+  EXPECT_NEAR(pos(e).y, 80.0f, 5.0f);
+  EXPECT_EQ(e->mAdjustControl->mState, QelAdjustControl::kGround) << "back on the ground after T / 10 frames";
+}
+
+TEST_F(T14PinchTest, TheEscapeTakesTheNearestFreeSideOfTheBlockOrNoneWhenAllAreBlocked) {
+  std::vector<std::string> rows = open();
+  // A pocket of 2 by 2 tiles (x 32 to 64, y 176 to 208) walled round, which
+  // the block overlaps on every side, and a wall row over x 224 to 288 at
+  // y 160.
+  for (int r = 1; r <= 4; ++r) rows[r][1] = rows[r][4] = '#';
+  rows[1].replace(1, 4, "####");
+  rows[4].replace(1, 4, "####");
+  rows[4].replace(14, 4, "####");
+  topStage(rows);
+  keyPlayer({20, 20, 0});
+  RecT14* e = t14({200, 40, 0});
+  GmkWork13::cBlock* free = block(100, 80);
+  GmkWork13::cBlock* under = block(256, 136);
+  GmkWork13::cBlock* boxed = block(48, 192);
+  frames(2);
+  struct Case {
+    const char* what;
+    cWork* block;
+    QelVec3 d, escape;
+  };
+  const Case cases[] = {{"no block", nullptr, {3, -5, 0}, {0, -5, 0}},
+                        {"a free block", free, {0, 1, 0}, {0, 1, 0}},
+                        {"a wall above the block", under, {0, 1, 0}, {1, 0, 0}},
+                        {"walled on every side", boxed, {0, 1, 0}, {0, 0, 0}}};
+  for (const Case& c : cases) EXPECT_EQ(e->getEscapeDir(c.d, c.block), c.escape) << c.what;
 }
 
 }  // namespace
