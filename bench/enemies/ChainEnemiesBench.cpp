@@ -6,11 +6,13 @@
 // one core.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "engine/core/text/QelHashName.h"
 #include "game/actor/cWorkDTI.h"
 #include "game/enemies_top/cEmWorkT10.h"
 #include "game/flow/cGameManager.h"
@@ -39,12 +41,16 @@ class Stage : public GameBenchStage {
     openStageScroll(qelscroll::writeMap(qelscroll::terrainMap(rows, {{'#', 16}})));
     frame();
     for (int i = 0; i < kChains && mOk; ++i) {
-      cWork::SPtr w(createWorkByName("cEmWorkT10", 3, kChainLength, 0, 0));
+      // By class name, as stage code makes them; naming the record keeps
+      // the class linked into this program.
+      cWork::SPtr w(createWorkByName(cEmWorkT10::sDTI.getName(), 3, kChainLength, 0, 0));
       if (!w) {
         mOk = false;
         break;
       }
-      w->setControllerPosition(QelVec3(static_cast<float>(40 + i * 36), i % 2 == 0 ? 40.0f : 200.0f, 0.0f));
+      // On a ring of 100 round the player: every leader wakes.
+      const float a = 6.2831853f * static_cast<float>(i) / kChains;
+      w->setControllerPosition(QelVec3(208.0f + 100.0f * std::cos(a), 120.0f + 96.0f * std::sin(a), 0.0f));
       w->attachToLayer(6, nullptr);
       mWorks.push_back(w);
     }
@@ -52,6 +58,15 @@ class Stage : public GameBenchStage {
     mBait->setPosition(208.0f, 120.0f, 0.0f);
     if (cGameManager* gm = getGameManager()) gm->setPlayer(mBait.get());
     for (int i = 0; i < 60; ++i) frame();
+  }
+  // Leaders that have woken and crawl.
+  int awake() const {
+    int n = 0;
+    for (const cWork::SPtr& w : mWorks)
+      if (auto* head = cEmWorkT10::dtiCast(w.get()))
+        if (cEmWorkT10* leader = head->mLocalParams->mLeaderLink.get())
+          n += leader->mActionHash == hashName("em_T10_co_actMove") ? 1 : 0;
+    return n;
   }
   ~Stage() {
     for (const cWork::SPtr& w : mWorks) w->setKill(true);
@@ -73,6 +88,7 @@ void BM_TenChainsOfThirtyOneFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) stage.frame();
+  state.counters["leaders_crawling"] = stage.awake();
   state.SetItemsProcessed(state.iterations() * kChains * kChainLength);
 }
 BENCHMARK(BM_TenChainsOfThirtyOneFrame)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/QelObjController.h"
 #include "game/enemies_top/cEmWorkT09.h"
 #include "game/flow/cWorkGroup.h"
 #include "tests/game/enemies_top/SeqEnemyFixture.h"
@@ -195,6 +196,32 @@ TEST_F(T09Test, TouchingAnIntactBarrierStartsSuperModeForGoodAndABrokenOneDoesNo
     }
     e->setKill(true);
     barrier->setKill(true);
+    frames(1);
+  }
+}
+
+TEST_F(T09Test, StoppedWhileAppearingItsTerrainStepStillRunsAndOtherwiseItFreezes) {
+  openTop();
+  keyPlayer({30, 30, 0});
+  struct Case {
+    int32_t mode;
+    bool moves;
+  };
+  for (const Case& k : {Case{cEmWorkT09::kAmbushFront, true}, Case{cEmWorkT09::kRoam, false}}) {
+    RecT09* e = t09({200, 120, 0}, k.mode, 0, 1);
+    frames(2);
+    e->charaHitControl()->mStun.mTime = 30.0f;
+    e->startStop();
+    frames(2);
+    ASSERT_NE(e->mStopActive, 0);
+    EXPECT_EQ(e->mLocalParams->mSeqCtrl.seq()->mParams.mLocalTimeScale, 0.0f) << "its sprite frozen";
+    const QelVec3 at = e->mObjController.mPosition;
+    e->setTweenVelocity(QelObjController::kPosY, 1.0f, 10.0f);
+    frames(5);
+    EXPECT_EQ(e->mObjController.mPosition.y != at.y, k.moves) << "mode " << k.mode;
+    ASSERT_GT(until([&] { return e->mStopActive == 0; }, 60), 0);
+    EXPECT_EQ(e->mLocalParams->mSeqCtrl.seq()->mParams.mLocalTimeScale, 1.0f);
+    e->setKill(true);
     frames(1);
   }
 }

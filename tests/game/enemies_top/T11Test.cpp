@@ -92,6 +92,10 @@ TEST_F(T11Test, AttackSpotsAreFreeNearThePlayerAndWithoutOneItGlidesOntoThePlaye
   QelVec3 spot;
   walled->pickAttackSpot(spot);
   EXPECT_EQ(spot, QelVec3(200, 120, 0));
+  // On the player's own spot, its glide there is a frame long and finite.
+  walled->setPosition(200, 120, 0);
+  ASSERT_GT(until([&] { return trackIndex(walled) == cEmWorkT11::kTransformBack; }, 120), 0);
+  EXPECT_EQ(walled->mObjController.mPosition, QelVec3(200, 120, 0));
 }
 
 TEST_F(T11Test, ACycleGlidesSurfacesAndFiresThreeShellsAtThreePhasesAndStopsItsLoopSound) {
