@@ -95,6 +95,30 @@ TEST_F(T14Test, EveryHitGrowsItOneLevelUpToTenAndHaltsTheChase) {
   EXPECT_EQ(e->mTargetSize, 10u) << "no growth beyond 10";
 }
 
+TEST_F(T14Test, KnockBackTypesDriveItAwayFromTheAttackerOthersOnlyWakeIt) {
+  topStage(open());
+  eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
+  playerCentreAt(p, 380, 220);
+  struct Case {
+    uint32_t type;
+    bool knocked;
+  };
+  for (const Case& c : {Case{17, true}, Case{48, true}, Case{1, false}}) {
+    RecT14* e = t14({200, 100, 0});
+    frames(1);
+    QelVec3 centre;
+    e->getCenterPos(centre);
+    strikeAt(centre - QelVec3(6, 0, 0), c.type);  // the attacker just left of its centre
+    EXPECT_EQ(in(e, "coActionHitBack"), c.knocked) << "type " << c.type;
+    const float x = pos(e).x;
+    frames(20);
+    if (c.knocked) EXPECT_GT(pos(e).x - x, 60.0f) << "type " << c.type << ": 88 pixels right over 33 frames";
+    else EXPECT_TRUE(in(e, "coActionMove")) << "type " << c.type << ": woken, it chases with no knock-back";
+    e->setKill(true);
+    frames(1);
+  }
+}
+
 TEST_F(T14Test, AHitWhileStunnedRaisesTheTargetAndTheSizeCatchesUpAfter) {
   topStage(open());
   keyPlayer({380, 220, 0});
@@ -223,6 +247,31 @@ TEST_F(T14Test, AMinionTouchingTheBossVanishes) {
   EXPECT_TRUE(m->checkDestroyOnHit(b, 1));
   EXPECT_EQ(m->mStateFlags & (cEmWorkT14::kVanish | cEmWorkT14::kTouched), cEmWorkT14::kVanish | cEmWorkT14::kTouched);
   EXPECT_EQ(m->mHitParams->mAttackGroup, 2u);
+}
+
+TEST_F(T14Test, AMinionSparesTargetsByTheirDefenceGroup) {
+  topStage(open());
+  keyPlayer({20, 220, 0});
+  StandInBoss* b = boss();
+  cEmWorkT14::SPtr m(cEmWorkT14::createFalling({200, 100, 0}, {200, 100, 0}, b));
+  cEmWorkT14::SPtr other(new cEmWorkT14(0, 0, 0, 0));
+  QelTSharedPointer<HitActor> plain(new HitActor(nullptr, "P", 0));
+  struct Case {
+    const char* what;
+    cHitWork* target;
+    uint32_t group;
+    bool hits;
+  };
+  const Case cases[] = {{"group 0", plain.get(), 0, true},      {"group 1, not the boss", plain.get(), 1, false},
+                        {"group 1, the boss", b, 1, true},       {"group 2, a T14", other.get(), 2, false},
+                        {"group 2, anything else", plain.get(), 2, true}, {"group 3", plain.get(), 3, true},
+                        {"no target", nullptr, 0, false}};
+  const cHitContactGroup none;
+  for (const Case& c : cases) {
+    if (c.target != nullptr) c.target->mHitParams->mDefenceGroup = c.group;
+    EXPECT_EQ(m->allowsHitOn(c.target, none), c.hits) << c.what;
+  }
+  EXPECT_TRUE(other->allowsHitOn(nullptr, none)) << "the placed enemy spares nothing";
 }
 
 TEST_F(T14Test, ADroppedMinionWaitsFortyFramesForAFirstValueZeroParentElseThirty) {
