@@ -7,6 +7,7 @@
 // work out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

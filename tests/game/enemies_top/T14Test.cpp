@@ -112,8 +112,11 @@ TEST_F(T14Test, KnockBackTypesDriveItAwayFromTheAttackerOthersOnlyWakeIt) {
     EXPECT_EQ(in(e, "coActionHitBack"), c.knocked) << "type " << c.type;
     const float x = pos(e).x;
     frames(20);
-    if (c.knocked) EXPECT_GT(pos(e).x - x, 60.0f) << "type " << c.type << ": 88 pixels right over 33 frames";
-    else EXPECT_TRUE(in(e, "coActionMove")) << "type " << c.type << ": woken, it chases with no knock-back";
+    if (c.knocked) {
+      EXPECT_GT(pos(e).x - x, 60.0f) << "type " << c.type << ": 88 pixels right over 33 frames";
+    } else {
+      EXPECT_TRUE(in(e, "coActionMove")) << "type " << c.type << ": woken, it chases with no knock-back";
+    }
     e->setKill(true);
     frames(1);
   }

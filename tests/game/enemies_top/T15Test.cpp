@@ -330,7 +330,9 @@ TEST_F(T15Test, AZoneCrossedDuringTheAttackChangesNothingUntilHomingResumes) {
       changedAt = i;
       EXPECT_FALSE(attacking && in(e, "coActionAttack"));
     }
-    if (changedAt < 0) EXPECT_EQ(e->mMode, cEmWorkT15::kBurning);
+    if (changedAt < 0) {
+      EXPECT_EQ(e->mMode, cEmWorkT15::kBurning);
+    }
   }
   EXPECT_GT(changedAt, 25) << "only after the attack ended";
 }
