@@ -437,3 +437,12 @@ TEST_F(T15Test, AGuardOfType29FadesTheFireShellOverSixFrames) {
 }
 
 }  // namespace
+
+TEST(T15WithoutAGame, ItReadsNoMapAndBurnsWithoutZonesOrFreezing) {
+  ASSERT_EQ(getGameManager(), nullptr);
+  cEmWorkT15::SPtr e(new cEmWorkT15(0, 0, 0, 0));
+  EXPECT_EQ(e->mTerrainRule, cEmWorkT15::kRuleNone);
+  EXPECT_EQ(e->mZoneSet, -1);
+  EXPECT_EQ(e->getZoneMode(), cEmWorkT15::kBurning);
+  e->freezeTerrain();  // no scroll, no game: nothing to write
+}
