@@ -7,6 +7,8 @@
 #include "game/menus/cHudMiniMap.h"
 #include "game/menus/cHudMiniMapView.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/cHudWorkVantorSub.h"
+#include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 #include "game/pause_screen/windows/cSubScreenParts.h"
 
 QEL_DEFINE_DTI(cHudWorkPauseMenuDorran, cHudWorkPauseMenuBase)
@@ -49,8 +51,10 @@ cHudWorkPauseMenuDorran::cHudWorkPauseMenuDorran(int32_t a, int32_t b, int32_t c
   mBaseX = baseXFor(mPage);
   repairSelections();
   mPilotSub = cHudWorkPlSub::create(this);
+  mVehicleSub = cHudWorkVantorSub::create(this);
   mMiniMap = cHudMiniMap::createForPause();
   if (mMiniMap) attachSubPanel(*this, mMiniMap.get());
+  mTextWin = cHudWorkSubTextWin::create(this, 0);
   mButtonL = makeSubSeq(*this, kSubPartsPackage, kSubLayerOverlay, kButtonLIn);
   mButtonR = makeSubSeq(*this, kSubPartsPackage, kSubLayerOverlay, kButtonRIn);
   cHudWork* pilot = mPilotSub.get();
@@ -79,6 +83,7 @@ cHudWorkPauseMenuDorran::~cHudWorkPauseMenuDorran() {
   for (auto& page : mPages) page.reset();
   mButtonR.reset();
   mButtonL.reset();
+  mTextWin.reset();
   mMiniMap.reset();
   mVehicleSub.reset();
   mPilotSub.reset();
@@ -128,9 +133,13 @@ void cHudWorkPauseMenuDorran::deactivateHosts() {
   if (mVehicleSub) mVehicleSub->mIsActive = 0;
 }
 
-void cHudWorkPauseMenuDorran::setInfoText(const QelString& text) { mInfoText = text; }
+void cHudWorkPauseMenuDorran::setInfoText(const QelString& text) {
+  if (mTextWin) mTextWin->setText(text);
+}
 
 bool cHudWorkPauseMenuDorran::vehicleBusy() const { return mVehicleSub && mVehicleSub->isBusy(); }
+
+bool cHudWorkPauseMenuDorran::vehicleCloses() const { return mVehicleSub && mVehicleSub->mCloseRequest != 0; }
 
 bool cHudWorkPauseMenuDorran::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -146,7 +155,8 @@ bool cHudWorkPauseMenuDorran::coActionMain(QEL_CO_PARAMS) {
   while (mPilotSub && !mPilotSub->mIsOpened) QEL_CO_YIELD();
   for (;;) {
     if (mPage <= 1 && mPageKind[mPage] == kPagePilot && mPilotSub) setInfoText(mPilotSub->getInfoText());
-    if (isKeyInput(kSubKeyPrevPage) && mPage > 0 && !vehicleBusy()) {
+    if (mPage <= 1 && mPageKind[mPage] == kPageVehicle && mVehicleSub) setInfoText(mVehicleSub->getInfoText());
+    if (isKeyInput(kSubKeyPrevPage) && mPage > 0 && !vehicleBusy() && !vehicleCloses()) {
       playSubSound(*this, kSubSoundPage);
       playSubTrack(mButtonL.get(), kButtonLSelect);
       deactivateHosts();
@@ -161,7 +171,7 @@ bool cHudWorkPauseMenuDorran::coActionMain(QEL_CO_PARAMS) {
         showSubSeq(mButtonL.get(), false);
       }
       if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->mIsActive = 1;
-    } else if (isKeyInput(kSubKeyNextPage) && mPage < 2 && !vehicleBusy()) {
+    } else if (isKeyInput(kSubKeyNextPage) && mPage < 2 && !vehicleBusy() && !vehicleCloses()) {
       playSubSound(*this, kSubSoundPage);
       playSubTrack(mButtonR.get(), kButtonRSelect);
       deactivateHosts();
@@ -176,11 +186,13 @@ bool cHudWorkPauseMenuDorran::coActionMain(QEL_CO_PARAMS) {
         showSubSeq(mButtonR.get(), false);
         setMapInput(1);
       }
-    } else if ((isKeyInput(kSubKeyClose) || isKeyInput(kSubKeyCancel)) && !vehicleBusy()) {
+    } else if ((isKeyInput(kSubKeyClose) || isKeyInput(kSubKeyCancel) || vehicleCloses()) && !vehicleBusy()) {
       playSubSound(*this, kSubSoundClear);
       playSubTrack(mButtonR.get(), kButtonROut);
       playSubTrack(mButtonL.get(), kButtonLOut);
       if (mPilotSub) mPilotSub->mEndRequest = 1;
+      if (mVehicleSub) mVehicleSub->mEndRequest = 1;
+      if (mTextWin) mTextWin->mEndRequest = 1;
       if (mMiniMap) mMiniMap->mCloseRequest = 1;
       // The pilot's host clears its end request once its closing has ended;
       // the others close alongside and are not waited for.

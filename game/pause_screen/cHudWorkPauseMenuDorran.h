@@ -12,6 +12,8 @@ class QelObjSeq;
 class cHudMiniMap;
 class cHudWorkPlSub;
 class cHudWorkPoseMenuBase;
+class cHudWorkSubTextWin;
+class cHudWorkVantorSub;
 
 class cHudWorkPauseMenuDorran : public cHudWorkPauseMenuBase {
   QEL_DECLARE_DTI(cHudWorkPauseMenuDorran)
@@ -45,19 +47,14 @@ class cHudWorkPauseMenuDorran : public cHudWorkPauseMenuBase {
   static float baseXFor(int32_t page);
 
   QelTSharedPointer<cHudWorkPlSub> mPilotSub;
-  // The vehicle's host; null until the vehicle's sub-screen is built, its
-  // page then stays empty.
-  QelTSharedPointer<cHudWorkPoseMenuBase> mVehicleSub;
+  QelTSharedPointer<cHudWorkVantorSub> mVehicleSub;
   QelTSharedPointer<cHudMiniMap> mMiniMap;
+  QelTSharedPointer<cHudWorkSubTextWin> mTextWin;
   QelTSharedPointer<QelObjSeq> mButtonL;
   QelTSharedPointer<QelObjSeq> mButtonR;
   float mBaseX = 0.0f;
   float mPageX[3] = {};
   QelTSharedPointer<cHudWork> mPages[3];
-  // The text the information strip shows; blank while a slide runs and on
-  // the map page.
-  QelString mInfoText;
-
  private:
   // Resets each selection whose owning flag is not set.
   void repairSelections();
@@ -66,4 +63,5 @@ class cHudWorkPauseMenuDorran : public cHudWorkPauseMenuBase {
   void deactivateHosts();
   void setInfoText(const QelString& text);
   bool vehicleBusy() const;
+  bool vehicleCloses() const;
 };

@@ -201,10 +201,16 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 0, 12, kOpenFrames, true, 0.2f)}});
   const uint32_t title = t.words(english ? "Map" : "マップ", 12, 0xFFF8F0D0u);
   p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 0, 12), still("title", title, -172, 88)}});
-  const uint32_t help = t.words(english ? "L2 / R2: maps and floors    Arrows: scroll" : "L2 / R2: マップとフロア    方向キー: スクロール",
-                                10, 0xFFD8E0F0u);
-  p.tracks.push_back({"Base_Bottom", 1, {still("help", help, 0, -106)}});
-  p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", 0, -104)}});
+  // The help strip under the pages: plain, the pause menu's ticker runs on
+  // it from "Text_Null" at its left end; the mask caps both ends over the
+  // text.
+  const uint32_t strip = a.add(376, 16, [](uint32_t, uint32_t y) { return y == 0 || y == 15 ? 0xFF6078A8u : 0xC0101828u; });
+  p.tracks.push_back({"Base_Bottom", 1, {still("strip", strip, 0, -104)}});
+  p.tracks.push_back({"Base_01_In", kOpenFrames, {growing("strip", strip, 0, -104, kOpenFrames, false, 0.1f)}});
+  p.tracks.push_back({"Base_01_Out", kOpenFrames, {growing("strip", strip, 0, -104, kOpenFrames, true, 0.1f)}});
+  const uint32_t cap = a.add(6, 16, solid(0xFF6078A8u));
+  p.tracks.push_back({"Text_Mask01", 1, {still("left", cap, -187, -104), still("right", cap, 187, -104)}});
+  p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", -182, -98)}});
   // The pause sub-screen's page frame and its title bar.
   const uint32_t page = a.add(414, 238, [](uint32_t x, uint32_t y) {
     return x < 2 || y < 2 || x >= 412 || y >= 236 ? 0xFFB8C8E8u : 0u;

@@ -11,6 +11,7 @@
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
+#include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
@@ -177,7 +178,8 @@ bool headingPackage(w::Package& p, std::string* error) {
                                                           {"ControllerSettings", "Controller Settings"},
                                                           {"GameMenu", "Game Menu"},
                                                           {"HowToPlay", "How to Play"},
-                                                          {"Pilot", "Dorran"}};
+                                                          {"Pilot", "Dorran"},
+                                                          {"Terrun-Vantor", "Vantor"}};
   for (const auto& [track, words] : headings)
     p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
   if (!t.ok) return false;
@@ -487,6 +489,7 @@ std::string menuTableCharacters() {
     for (const auto& [label, jaText, en] : texts) japanese.push_back(jaText);
   for (const std::string& ja : gameMenuJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : stageSelectJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : subScreenJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : japanese) {
     for (size_t i = 0; i < ja.size();) {
       const unsigned char c = static_cast<unsigned char>(ja[i]);

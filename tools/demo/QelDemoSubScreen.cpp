@@ -232,15 +232,148 @@ bool pilotPackage(w::Package& p, bool english, std::string* error) {
   return true;
 }
 
-// The vehicle's package: what the pilot's rows take from it.
-w::Package vehiclePackage() {
-  Atlas a;
-  w::Package p;
+// ---- The tank's page ----
+// Main weapons on the left, sub-weapons in the middle with the passengers
+// under them, maneuvers and the monitor on the right; the shortcut buttons
+// and the name plate as on the pilot's page.
+constexpr float kTankMainX = -140, kTankMainTop = 56, kTankStep = 16;
+constexpr float kTankSubX = 0, kTankSubTop = 78;
+constexpr float kTankManeuverX = 142, kTankManeuverTop = 72;
+constexpr float kTankPassengerX = 0, kTankPassengerY = -74;
+
+const Box kTankBoxes[] = {
+    {"main", "Main", kTankMainX, 36, 120, 88, "メインウェポン", "Main Weapons"},
+    {"sub", "Sub", kTankSubX, 30, 150, 140, "サブウェポン", "Sub Weapons"},
+    {"maneuver", "Maneuver", kTankManeuverX, 48, 116, 96, "マニューバー", "Maneuvers"},
+    {"passenger", "Passenger", kTankPassengerX, -64, 150, 44, "パッセンジャー", "Passengers"},
+};
+
+std::vector<w::Node> tankTextNodes(float frames) {
+  std::vector<w::Node> n;
+  for (const Box& b : kTankBoxes) n.push_back(marker(b.node, b.x, b.y, frames));
+  for (int i = 0; i < 3; ++i) {
+    const float y = kTankMainTop - kTankStep * float(i);
+    n.push_back(marker(numbered("m_text", i + 1), kTankMainX + 14, y, frames));
+    n.push_back(marker(numbered("m_icon", i + 1), kTankMainX - 40, y, frames));
+  }
+  for (int i = 0; i < 7; ++i) {
+    const float y = kTankSubTop - kTankStep * float(i);
+    n.push_back(marker(numbered("s_text", i + 1), kTankSubX + 10, y, frames));
+    n.push_back(marker(numbered("s_icon", i + 1), kTankSubX - 50, y, frames));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float y = kTankManeuverTop - kTankStep * float(i);
+    n.push_back(marker(numbered("ma_text", i + 1), kTankManeuverX - 6, y, frames));
+    n.push_back(marker(numbered("ma_icon", i + 1), kTankManeuverX - 44, y, frames));
+  }
+  // Row 0 has no switch: rows 1 to 3 take "OnOff01" to "OnOff03".
+  for (int i = 1; i < 4; ++i)
+    n.push_back(marker(numbered("OnOff", i), kTankManeuverX + 40, kTankManeuverTop - kTankStep * float(i), frames));
+  for (int i = 0; i < 2; ++i) n.push_back(marker(numbered("p_icon", i + 1), kTankPassengerX - 30 + 60 * float(i), kTankPassengerY, frames));
+  n.push_back(marker("Shortcut", 96, 108, frames));
+  n.push_back(marker("Shortcut1", 96, 130, frames));
+  n.push_back(marker("ZL_frame", 148, 108, frames));
+  n.push_back(marker("ZL_Icon", 156, 108, frames));
+  n.push_back(marker("ZR_frame", 186, 108, frames));
+  n.push_back(marker("ZR_Icon", 194, 108, frames));
+  n.push_back(marker("Terrun-Vantor_Null", -170, 120, frames));
+  n.push_back(timer(frames));
+  return n;
+}
+
+std::vector<w::Node> tankAnchorNodes() {
+  std::vector<w::Node> n;
+  for (int i = 0; i < 3; ++i) n.push_back(marker(numbered("m_", i + 1), kTankMainX, kTankMainTop - kTankStep * float(i)));
+  for (int i = 0; i < 7; ++i) n.push_back(marker(numbered("s_", i + 1), kTankSubX, kTankSubTop - kTankStep * float(i)));
+  for (int i = 0; i < 4; ++i)
+    n.push_back(marker(numbered("ma_", i + 1), kTankManeuverX, kTankManeuverTop - kTankStep * float(i)));
+  for (int i = 0; i < 2; ++i) n.push_back(marker(numbered("p_", i + 1), kTankPassengerX - 30 + 60 * float(i), kTankPassengerY));
+  return n;
+}
+
+// The vehicle's package: the tank's page, and the icon frame the pilot's
+// rows take from it.
+bool vehiclePackage(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
   const uint32_t frame = a.add(16, 16, outline(16, 16, 0xFF8090B0u));
   p.tracks.push_back(still1("Icon_Frame", {still("frame", frame)}));
-  p.tracks.push_back({"Text_Null", 1, {marker("Text_Null", 0, 0)}});
+  p.tracks.push_back(still1("Bg_Anime", {still("bg", a.add(416, 240, solid(0xE0081420u)))}));
+  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183828u, 0xFF40A080u));
+  p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
+  p.tracks.push_back({"Text_Null", 1, tankTextNodes(1)});
+  p.tracks.push_back({"Text_In", kTextFrames, tankTextNodes(kTextFrames)});
+  p.tracks.push_back({"Text_Out", kTextFrames, tankTextNodes(kTextFrames)});
+  p.tracks.push_back({"Cursor-Null", 1, tankAnchorNodes()});
+  for (const Box& b : kTankBoxes) {
+    const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
+    const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFFFFFFFFu);
+    p.tracks.push_back(still1(b.track, {still("frame", rim), still("title", title, 0, b.h / 2 - 8)}));
+    const uint32_t wash = a.add(uint32_t(b.w) - 4, uint32_t(b.h) - 4, solid(0x3040C0FFu));
+    p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
+  }
+  // Cursors: a bar over a row (its switch's word on a maneuver row) and a
+  // ring around a portrait.
+  const uint32_t bar = a.add(108, 15, outline(108, 15, 0xFFFFFFFFu));
+  const uint32_t on = t.words(english ? "ON" : "オン", 8, 0xFF40FFC0u), off = t.words(english ? "OFF" : "オフ", 8, 0xFF808890u);
+  p.tracks.push_back(still1("Cursor_Select", {still("cursor", bar)}));
+  p.tracks.push_back(still1("Cursor_On_Select", {still("cursor", bar), still("switch", on, 40, 0)}));
+  p.tracks.push_back(still1("Cursor_Off_Select", {still("cursor", bar), still("switch", off, 40, 0)}));
+  p.tracks.push_back(still1("Cursor_On", {still("switch", on)}));
+  p.tracks.push_back(still1("Cursor_Off", {still("switch", off)}));
+  p.tracks.push_back(still1("Cursor_Passenger_Select", {still("cursor", a.add(28, 28, outline(28, 28, 0xFFFFFFFFu)))}));
+  const std::pair<const char*, const char*> names[] = {
+      {"G-Crusher", "G-Crusher"}, {"A-Cluater", "A-Cluster"}, {"R-Buster", "R-Buster"},   {"Missile", "Missile"},
+      {"H-Missile", "H-Missile"}, {"Burn", "Burn"},           {"Spiral", "Spiral"},       {"Repulsion", "Repulsion"},
+      {"Impact", "Impact"},       {"Fa-Blast", "Fa-Blast"},   {"Terrun-Sys", "Terrun-Sys"}, {"Dive", "Dive"},
+      {"Hover", "Hover"},         {"R-Jump", "R-Jump"}};
+  for (const auto& [track, words] : names) p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk))}));
+  // The passengers' portraits: a face in a card, each its own colour.
+  const auto face = [](uint32_t skin, uint32_t hair) {
+    return [=](uint32_t x, uint32_t y) -> uint32_t {
+      if (x == 0 || y == 0 || x == 19 || y == 19) return 0xFFB8C8E8u;
+      const int dx = int(x) - 10, dy = int(y) - 11;
+      if (dx * dx + dy * dy <= 30) return skin;
+      return y < 9 && dx * dx + (int(y) - 8) * (int(y) - 8) <= 56 ? hair : 0xFF182838u;
+    };
+  };
+  p.tracks.push_back(still1("Lisme_Icon", {still("face", a.add(20, 20, face(0xFFF0D0B0u, 0xFFE0A050u)))}));
+  p.tracks.push_back(still1("Hobb_Icon", {still("face", a.add(20, 20, face(0xFFB0E0B0u, 0xFF506090u)))}));
+  p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
+  for (const char* side : {"ZL", "ZR"}) {
+    const uint32_t box = a.add(34, 16, outline(34, 16, 0xFFB8C8E8u));
+    const uint32_t lit = a.add(34, 16, framed(34, 16, 0x8040FFC0u, 0xFF40FFC0u));
+    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const std::string still = std::string("Button_") + side;
+    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, -9, 0)}));
+    w::Track blink = cellTrack(still + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
+    blink.nodes.push_back(qeldemo::still("name", name, -9, 0));
+    p.tracks.push_back(blink);
+  }
+  // The monitor: the tank with the part the focused panel is about lit.
+  const uint32_t screen = a.add(104, 80, framed(104, 80, 0xC0102030u, 0xFF40A080u));
+  p.tracks.push_back({"Base_Menu_In02", kOpenFrames, {growing("screen", screen, kMonitorX, kMonitorY, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back(still1("G-Vantor", {still("screen", screen, kMonitorX, kMonitorY)}));
+  const uint32_t hull = a.add(60, 24, [](uint32_t x, uint32_t y) {
+    const bool body = y >= 6 && y < 18 && x >= 4 && x < 56;
+    const bool wheel = y >= 18 && (x % 12) >= 2 && (x % 12) < 10 && x >= 4 && x < 56;
+    const bool gun = y >= 2 && y < 6 && x >= 30 && x < 60;
+    return body || wheel || gun ? 0xFF80C0A0u : 0u;
+  });
+  const uint32_t glow = a.add(14, 14, framed(14, 14, 0x80FFE040u, 0xFFFFE040u));
+  const std::tuple<const char*, float, float, const char*, const char*> pages[] = {
+      {"G-Vantor_Main", 22, 14, "主砲", "Main gun"},
+      {"G-Vantor_Sub", -10, 14, "サブウェポン", "Sub weapon"},
+      {"G-Vantor_Maneuver", -18, -6, "駆動系", "Drive"},
+      {"G-Vantor_Passenger", 4, 4, "乗員", "Crew"}};
+  for (const auto& [track, gx, gy, ja, en] : pages)
+    p.tracks.push_back(still1(track, {still("hull", hull, kMonitorX, kMonitorY + 6),
+                                      still("part", glow, kMonitorX + gx, kMonitorY + gy),
+                                      still("caption", t.words(english ? en : ja, 10, kInk), kMonitorX, kMonitorY - 26)}));
+  if (!t.ok) return false;
   a.build(p);
-  return p;
+  return true;
 }
 
 using Lines = std::vector<std::tuple<const char*, const char*, const char*>>;
@@ -280,6 +413,22 @@ Lines infoLines() {
       {"LISME_SUB_I-HIX", "リスメの銃", "Lisme's gun"},
       {"LISME_SUB_UNCHAIN", "リスメの必殺技", "Lisme's special move"},
       {"LISME_SUB_KEY13", "鍵のかかった銃", "The locked rifle"},
+      {"GVANTOR_SUB_CRUSHER", "戦車の主砲、連射もできる", "The tank's main gun; hold to fire again"},
+      {"GVANTOR_SUB_A-CLUSTER", "弾が割れて広がる", "Shells that burst into a spread"},
+      {"GVANTOR_SUB_R-BASTER", "六連発の回転弾倉", "A six-round revolving cylinder"},
+      {"GVANTOR_SUB_MISSILE", "三発のミサイル", "A volley of three missiles"},
+      {"GVANTOR_SUB_H-MISSILE", "敵を追うミサイル", "Missiles that home in"},
+      {"GVANTOR_SUB_BARN", "前方を焼く炎", "A flame that scorches ahead"},
+      {"GVANTOR_SUB_SPIRAL", "らせんを描く弾", "A shot that spirals"},
+      {"GVANTOR_SUB_REPULSION", "敵を押し返す波", "A wave that pushes enemies back"},
+      {"GVANTOR_SUB_IMPACT", "地面を揺らす衝撃", "A blow that shakes the ground"},
+      {"GVANTOR_SUB_FA-BLAST", "画面全体を撃つ", "A blast across the whole screen"},
+      {"GVANTOR_SUB_TERRUN-SYS", "戦車の基本走行", "The tank's drive; always on"},
+      {"GVANTOR_SUB_DIVE", "水中を進める", "Lets the tank move under water"},
+      {"GVANTOR_SUB_HOVER", "空中に浮かぶ", "Hovers in the air for a while"},
+      {"GVANTOR_SUB_R-JUMP", "壁を蹴って跳ぶ", "Jumps off the walls"},
+      {"GVANTOR_SUB_LISME", "リスメと話す", "Talk with Lisme"},
+      {"GVANTOR_SUB_HOBB", "ホッブのワームホールで戦車を呼ぶ", "Hobb's wormhole brings the tank to you"},
   };
 }
 
@@ -295,21 +444,31 @@ const std::vector<SubScreenBox>& subScreenBoxes() {
   return boxes;
 }
 
-std::vector<std::string> subScreenIconTracks() { return {"Equipment_Icon", "Base_Icon", "KeyRifle_Icon", "Shortcut_Icon"}; }
+std::vector<std::string> subScreenIconTracks() {
+  // The first maneuver's hyphen is U+2010, as the window names the track.
+  return {"Equipment_Icon", "Base_Icon", "KeyRifle_Icon", "Shortcut_Icon", "TERRUN\xE2\x80\x90SYS", "DIVE"};
+}
 
 void addSubScreenInfoLines(qeltexttable::Source& info) {
   for (const auto& [label, ja, en] : infoLines())
     info.sections.push_back(qeltexttable::section(label, info.languages, {{"", {ja, en}}}));
 }
 
+std::vector<std::string> subScreenJapaneseTexts() {
+  std::vector<std::string> out;
+  for (const auto& [label, ja, en] : infoLines()) out.push_back(ja);
+  return out;
+}
+
 bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error) {
-  w::Package ja, en;
-  if (!pilotPackage(ja, false, error) || !pilotPackage(en, true, error)) return false;
-  const w::Bytes vehicle = w::writePackage(vehiclePackage());
+  w::Package ja, en, tankJa, tankEn;
+  if (!pilotPackage(ja, false, error) || !pilotPackage(en, true, error) || !vehiclePackage(tankJa, false, error) ||
+      !vehiclePackage(tankEn, true, error))
+    return false;
   return put(ctx, "osb", "Sub_Pl01_Dorran.osb", w::writePackage(ja), error) &&
          put(ctx, "osb", "Sub_Pl01_Dorran_En.osb", w::writePackage(en), error) &&
-         put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", vehicle, error) &&
-         put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", vehicle, error);
+         put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", w::writePackage(tankJa), error) &&
+         put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", w::writePackage(tankEn), error);
 }
 
 }  // namespace qeldemo

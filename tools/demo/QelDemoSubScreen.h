@@ -24,6 +24,8 @@ const std::vector<SubScreenBox>& subScreenBoxes();
 std::vector<std::string> subScreenIconTracks();
 // The help lines of every row label, in both languages.
 void addSubScreenInfoLines(qeltexttable::Source& info);
+// The Japanese help lines, for the default font's characters.
+std::vector<std::string> subScreenJapaneseTexts();
 
 bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error);
 

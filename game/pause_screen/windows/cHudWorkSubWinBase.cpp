@@ -23,9 +23,10 @@ cHudWorkSubWinBase::~cHudWorkSubWinBase() {
   mSelectSeq.reset();
 }
 
-void cHudWorkSubWinBase::createWindowSeqs(const char* package, uint32_t cursorTrack, int32_t cursorLayer) {
+void cHudWorkSubWinBase::createWindowSeqs(const char* package, uint32_t cursorTrack, int32_t cursorLayer,
+                                          uint32_t layoutTrack) {
   mSelectSeq = makeSubSeq(*this, package, kSubLayerBody, 0, false);
-  mLayoutSeq = makeSubSeq(*this, package, kSubLayerBody, hashName("Cursor_Null"));
+  mLayoutSeq = makeSubSeq(*this, package, kSubLayerBody, layoutTrack ? layoutTrack : hashName("Cursor_Null"));
   mTextSeq = makeSubSeq(*this, package, kSubLayerText, hashName("Text_Null"));
   mCursorSeq = makeSubSeq(*this, package, cursorLayer, cursorTrack, false);
   mFrameSeq = makeSubSeq(*this, package, kSubLayerBody);

@@ -72,9 +72,11 @@ class cHudWorkSubWinBase : public cHudWork {
 
  protected:
   // The five sequences of the window's package, as most windows make them:
-  // select hidden, layout playing "Cursor_Null", text playing "Text_Null",
-  // cursor playing the cursor track and hidden, frame without a track.
-  void createWindowSeqs(const char* package, uint32_t cursorTrack, int32_t cursorLayer = kSubLayerBody);
+  // select hidden, layout playing its track ("Cursor_Null" unless told),
+  // text playing "Text_Null", cursor playing the cursor track and hidden,
+  // frame without a track.
+  void createWindowSeqs(const char* package, uint32_t cursorTrack, int32_t cursorLayer = kSubLayerBody,
+                        uint32_t layoutTrack = 0);
   // Builds the rows at opening; the base has none.
   virtual void buildRows() {}
   // Runs at the start request, before coActionMain starts.

@@ -1,7 +1,9 @@
 #include "game/pause_screen/windows/cSubScreenParts.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/text/QelHashName.h"
 #include "game/actor/cHudWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
@@ -126,4 +128,10 @@ void attachSubPanel(cHudWork& host, cHudWork* panel) {
 void playSubSound(cWork& work, uint32_t label) {
   cWork::SoundSPtr sound;
   work.playSound(sound, label, kSubSoundGroup, 0.0f, cWork::kSoundPriority);
+}
+
+uint32_t subRowNode(const char* prefix, int32_t row) {
+  char name[48];
+  std::snprintf(name, sizeof name, "%s%02d", prefix, row + 1);
+  return hashName(name);
 }

@@ -81,6 +81,9 @@ int32_t nearestSubAnchor(QelObjSeq* layout, const uint32_t* anchors, int32_t cou
 // rows the cursor stays 0.
 bool stepSubCursor(int8_t& cursor, int32_t step, int32_t count);
 bool isSubTrackPlaying(const QelObjSeq* seq, uint32_t track);
+// The node of a row: the prefix and the row + 1 in two digits ("s_text01"
+// for row 0).
+uint32_t subRowNode(const char* prefix, int32_t row);
 
 // A one-shot sound of the sub-screen's group; the handle is let go at once.
 void playSubSound(cWork& work, uint32_t label);

@@ -7,6 +7,7 @@
 #include "game/menus/cHudMiniMap.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 #include "tests/game/pause_screen/SubScreenTestEnv.h"
 
 namespace {
@@ -108,15 +109,15 @@ TEST_F(PauseMenuTest, TheInformationTextIsBlankDuringTheSlideAndOnTheMapPage) {
   Menu* m = open(0, 0);
   m->mPilotSub->resetFocus();
   frames(2);
-  const std::string onPilot = m->mInfoText.c_str();
+  const std::string onPilot = m->mTextWin->mLabel.c_str();
   EXPECT_EQ(onPilot, std::string(m->mPilotSub->getInfoText().c_str()));
   tap(kSubKeyNextPage);
-  EXPECT_STREQ(m->mInfoText.c_str(), "");
+  EXPECT_STREQ(m->mTextWin->mLabel.c_str(), "");
   frames(31);
   tap(kSubKeyNextPage);
   frames(31);
   EXPECT_EQ(m->mPage, 2);
-  EXPECT_STREQ(m->mInfoText.c_str(), "") << "the map page keeps the blank";
+  EXPECT_STREQ(m->mTextWin->mLabel.c_str(), "") << "the map page keeps the blank";
 }
 
 TEST_F(PauseMenuTest, SelectionsWhoseFlagIsNotSetAreResetBeforeTheHostsAreBuilt) {

@@ -14,15 +14,23 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/events/cTextRes.h"
 #include "game/events/cTextResUpdater.h"
+#include "game/events/cTextSprite.h"
+#include "game/menus/cHudTextBase.h"
 #include "game/flow/cScene.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/cHudWorkVantorSub.h"
 #include "game/pause_screen/windows/cHudWorkSubMonitor.h"
 #include "game/pause_screen/windows/cHudWorkSubShortCut.h"
 #include "game/pause_screen/windows/cHudWorkSubWinCounter.h"
 #include "game/pause_screen/windows/cHudWorkSubWinExtra.h"
 #include "game/pause_screen/windows/cHudWorkSubWinKey.h"
 #include "game/pause_screen/windows/cHudWorkSubWinMainWeapon.h"
+#include "game/pause_screen/windows/cHudWorkSubTextWin.h"
+#include "game/pause_screen/windows/cHudWorkSubWinMaMain.h"
+#include "game/pause_screen/windows/cHudWorkSubWinMaSub.h"
+#include "game/pause_screen/windows/cHudWorkSubWinManeuver.h"
+#include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/pause_screen/windows/cHudWorkSubWinSubWeapon.h"
 #include "tests/game/support/ProgramPicture.h"
 #include "tests/game/support/SpriteArea.h"
@@ -83,6 +91,7 @@ class SubScreenDemo : public ProgramPictureTest {
     mEngine->stepFrames(20);
     return host;
   }
+  static bool shown(const QelObjSeq* s) { return s && s->mParams.mVisible; }
   static Area areaOf(QelObjSeq* seq) {
     Area all;
     for (const Area& a : spritearea::seqAreas(seq)) {
@@ -95,14 +104,15 @@ class SubScreenDemo : public ProgramPictureTest {
   }
   // The window's frame (its first node: the rim) and everything its rows
   // draw inside it.
+  // The passengers' mark plays no track: `marks` false leaves it out.
   template <class Rows>
-  void expectRowsInside(cHudWorkSubWinBase* w, Rows& rows, const std::string& what) {
+  void expectRowsInside(cHudWorkSubWinBase* w, Rows& rows, const std::string& what, bool marks = true) {
     const std::vector<Area> frame = spritearea::seqAreas(w->mFrameSeq.get());
     ASSERT_FALSE(frame.empty()) << what;
     expectInside(frame[0], spritearea::screenArea(), what + "'s frame");
     for (size_t i = 1; i < frame.size(); ++i) expectInside(frame[i], frame[0], what + "'s title");
     for (auto& [key, row] : rows)
-      for (QelObjSeq* s : {row.mIconSeq.get(), row.mLabelSeq.get(), row.mMarkSeq.get()})
+      for (QelObjSeq* s : {row.mIconSeq.get(), row.mLabelSeq.get(), marks ? row.mMarkSeq.get() : nullptr})
         if (s && s->mParams.mVisible)
           expectInside(areaOf(s), frame[0], what + " row " + std::to_string(key));
   }
@@ -164,6 +174,55 @@ TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLower
   EXPECT_TRUE(diff.empty()) << diff;
 }
 
+TEST_F(SubScreenDemo, TheTanksPageAndTheHelpStripStayInsideTheirWindowsAndTheScreen) {
+  ASSERT_TRUE(loadPackages({"Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"}, "the map page's packages"));
+  cTextResUpdater::SPtr help(new cTextResUpdater("txt_info.tb2", cTextResUpdater::kWaited));
+  ASSERT_TRUE(mEngine->runUntil([&] { return help->table() && help->table()->image(); }, 60, "the help lines"));
+  // Every weapon, maneuver and passenger listed, two maneuvers on.
+  for (int32_t flag : {347, 348, 349, 350, 351, 352, 353, 354, 345, 346}) game().setGameFlag(flag, true);
+  game().vehicleMainWeapon() = 1;
+  game().vehicleSubWeapon() = 2;
+  game().mGameRecord[48] = 0x5;
+  mHolder = new cHudWork;
+  mHolder->attachToLayer(mScene, kLayer);
+  // The first stage's order: the tank's page first, opened on it.
+  auto* menu = static_cast<cHudWorkPauseMenuDorran*>(cHudWorkPauseMenuDorran::create(mHolder.get(), 0, 1, 0, 0));
+  attachSubPanel(*mHolder, menu);
+  ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the hosts open"));
+  mEngine->stepFrames(20);
+  cHudWorkVantorSub* tank = menu->mVehicleSub.get();
+  ASSERT_EQ(menu->hostOn(0), tank);
+  EXPECT_EQ(tank->mIsActive, 1);
+  expectRowsInside(tank->mMainWin.get(), tank->mMainWin->mRows, "the tank's main weapons");
+  expectRowsInside(tank->mSubWin.get(), tank->mSubWin->mRows, "the tank's sub-weapons");
+  expectRowsInside(tank->mManeuverWin.get(), tank->mManeuverWin->mRows, "the maneuvers");
+  expectRowsInside(tank->mPassengerWin.get(), tank->mPassengerWin->mRows, "the passengers", false);
+  EXPECT_EQ(tank->mSubWin->mRowCount, 7);
+  EXPECT_EQ(tank->mManeuverWin->mRowCount, 4);
+  const Area maneuvers = spritearea::seqAreas(tank->mManeuverWin->mFrameSeq.get())[0];
+  for (auto& [m, row] : tank->mManeuverWin->mRows)
+    if (shown(row.mSwitchSeq.get())) expectInside(areaOf(row.mSwitchSeq.get()), maneuvers, "maneuver " + std::to_string(m) + "'s switch");
+  for (QelObjSeq* s : {tank->mShortCut->mButtonZLSeq.get(), tank->mShortCut->mButtonZRSeq.get(), tank->mNameSeq.get(),
+                       tank->mMonitor->mBaseSeq.get(), tank->mMonitor->mPictureSeq.get()})
+    expectInside(areaOf(s), spritearea::screenArea(), "the tank page's parts");
+  // The strip shows the help line of the row under the cursor, standing
+  // inside the strip while it waits to scroll.
+  cHudWorkSubTextWin* strip = menu->mTextWin.get();
+  EXPECT_STREQ(strip->mLabel.c_str(), "GVANTOR_SUB_CRUSHER");
+  const Area bottom = areaOf(strip->mBottomSeq.get());
+  expectInside(bottom, spritearea::screenArea(), "the help strip");
+  cTextSprite* line = strip->mText->textSprite();
+  ASSERT_TRUE(line && line->sprite() && line->sprite()->sprite) << "the help line is drawn";
+  const Area text = spritearea::spriteArea(*line->sprite()->sprite);
+  ASSERT_FALSE(text.empty()) << "the help line draws nothing";
+  expectInside(text, bottom, "the help line");
+  for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(tank->mPassengerWin.get()),
+                                static_cast<cHudWorkSubWinBase*>(tank->mMainWin.get())})
+    EXPECT_GT(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, bottom.top) << "the windows stand above the strip";
+  const std::string diff = matchGolden(capture(), "game/pause_screen", "vantor_sub_screen");
+  EXPECT_TRUE(diff.empty()) << diff;
+}
+
 TEST_F(SubScreenDemo, EveryRowHasAHelpLineInBothLanguages) {
   cTextResUpdater::SPtr loader(new cTextResUpdater("txt_info.tb2", cTextResUpdater::kWaited));
   ASSERT_TRUE(mEngine->runUntil([&] { return loader->table() && loader->table()->image(); }, 60, "the help lines"));
@@ -175,6 +234,10 @@ TEST_F(SubScreenDemo, EveryRowHasAHelpLineInBothLanguages) {
   for (const auto& item : cHudWorkSubWinExtra::kItemTable) labels.push_back(item.text);
   for (const char* label : {"LISME_SUB_I-HIX", "LISME_SUB_UNCHAIN", "LISME_SUB_KEY13"}) labels.push_back(label);
   EXPECT_EQ(labels.size(), 34u);
+  for (const auto& w : cHudWorkSubWinMaMain::kMaLook.weapons) labels.push_back(w.text);
+  for (const auto& w : cHudWorkSubWinMaSub::kMaLook.weapons) labels.push_back(w.text);
+  for (const auto& m : cHudWorkSubWinMaManeuver::kMaLook.maneuvers) labels.push_back(m.text);
+  for (const char* label : cHudWorkSubWinPassenger::kMaLook.texts) labels.push_back(label);
   for (const char* label : labels)
     for (const char* language : {"ja", "en"})
       EXPECT_GT(std::string(loader->table()->getText(label, language).c_str()).size(), 3u) << label << " " << language;

@@ -22,7 +22,7 @@ using menutest::standing;
 
 constexpr float kTextInLength = 6, kTextOutLength = 6;
 constexpr float kMenuInLength = 10, kMenuOutLength = 8, kMonitorInLength = 6;
-constexpr float kFadeLength = 3, kBlinkLength = 20;
+constexpr float kFadeLength = 3, kBlinkLength = 20, kStripInLength = 5;
 
 inline std::string numbered(const char* prefix, int n) {
   char s[32];
@@ -36,13 +36,18 @@ inline float subAnchorY(int line) { return 80.0f - 20.0f * float(line); }
 inline float counterAnchorY(int p) { return 80.0f - 20.0f * float(p); }
 inline float keyAnchorY(int p) { return -40.0f - 20.0f * float(p / 2); }
 inline float extraAnchorY(int p) { return -40.0f - 20.0f * float(p); }
+// The tank's rows: main weapons, maneuvers, passengers side by side.
+inline float vehicleAnchorY(int row) { return 80.0f - 16.0f * float(row); }
 // The monitor's page places on "Monitor_Null".
 constexpr float kPagePos[5][2] = {{0, 0}, {-20, 10}, {-20, -10}, {20, 10}, {20, -10}};
 
 inline std::vector<w::Node> anchorNodes() {
   std::vector<w::Node> n;
   for (int i = 0; i < 8; ++i) n.push_back(standing(numbered("g_", i + 1), -100, mainAnchorY(i)));
-  for (int i = 0; i < 5; ++i) n.push_back(standing(numbered("s_", i + 1), 0, subAnchorY(i)));
+  for (int i = 0; i < 7; ++i) n.push_back(standing(numbered("s_", i + 1), 0, subAnchorY(i)));
+  for (int i = 0; i < 3; ++i) n.push_back(standing(numbered("m_", i + 1), -100, vehicleAnchorY(i)));
+  for (int i = 0; i < 4; ++i) n.push_back(standing(numbered("ma_", i + 1), 140, vehicleAnchorY(i)));
+  for (int i = 0; i < 2; ++i) n.push_back(standing(numbered("p_", i + 1), 20.0f * float(i), -80));
   for (int i = 0; i < 3; ++i) n.push_back(standing(numbered("c_", i + 1), 100, counterAnchorY(i)));
   for (int i = 0; i < 6; ++i) n.push_back(standing(numbered("k_", i + 1), 60.0f + 20.0f * float(i % 2), keyAnchorY(i)));
   for (int i = 0; i < 3; ++i) n.push_back(standing(numbered("e_", i + 1), 140, extraAnchorY(i)));
@@ -52,7 +57,12 @@ inline std::vector<w::Node> anchorNodes() {
 // Every node the panels hang sequences on; `skip` leaves one out.
 inline std::vector<w::Node> textNodes(float length, const std::string& skip = "") {
   std::vector<std::string> names = {"gun", "sub", "counter", "key", "extra", "main", "Shortcut", "Shortcut1",
-                                    "ZL_frame", "ZR_frame", "ZL_Icon", "ZR_Icon", "Pilot_Null", "m_text01", "m_icon01"};
+                                    "ZL_frame", "ZR_frame", "ZL_Icon", "ZR_Icon", "Pilot_Null", "maneuver", "passenger",
+                                    "Terrun-Vantor_Null", "OnOff01", "OnOff02", "OnOff03"};
+  for (int i = 1; i <= 3; ++i) names.push_back(numbered("m_text", i)), names.push_back(numbered("m_icon", i));
+  for (int i = 1; i <= 4; ++i) names.push_back(numbered("ma_text", i)), names.push_back(numbered("ma_icon", i));
+  for (int i = 1; i <= 2; ++i) names.push_back(numbered("p_icon", i));
+  for (int i = 6; i <= 7; ++i) names.push_back(numbered("s_text", i)), names.push_back(numbered("s_icon", i));
   for (int i = 1; i <= 8; ++i) names.push_back(numbered("g_text", i)), names.push_back(numbered("g_icon", i));
   for (int l = 1; l <= 5; ++l) {
     names.push_back(numbered("s_text", l));
@@ -76,7 +86,10 @@ inline std::vector<std::string> stillTracks() {
       "Cursor_Change_Select", "Cursor_Icon", "En_Frame", "Slash", "Button_ZL", "Button_ZR", "Bg_Anime",
       "KeyRifle", "Icon_Frame", "Dorran_Sub", "Dorran_Axl", "Dorran_Counter", "Dorran_KeyEx", "G-Vantor",
       "G-Vantor_Main", "G-Vantor_Sub", "G-Vantor_Maneuver", "G-Vantor_Passenger", "Lisme_Main", "Lisme_Counter",
-      "Lisme_KeyEx", "I-Hix", "Unchained.D.D.F"};
+      "Lisme_KeyEx", "I-Hix", "Unchained.D.D.F", "Maneuver", "Passenger", "Maneuver_Select", "Passenger_Select",
+      "Cursor_On", "Cursor_Off", "Cursor_On_Select", "Cursor_Off_Select", "Cursor_Passenger_Select", "Lisme_Icon",
+      "Hobb_Icon", "G-Crusher", "A-Cluater", "R-Buster", "Missile", "H-Missile", "Burn", "Spiral", "Repulsion",
+      "Impact", "Fa-Blast", "Terrun-Sys", "Dive", "Hover", "R-Jump"};
   for (const char* n : {"G-Vollan", "Stinger", "Splasher", "Persister", "Absorber", "Whip", "Ex-Charge", "Wide",
                         "Grenade", "Search", "Torch", "F-Sphere", "F-Striker", "R-Comet", "A-comet", "A-Changer",
                         "R-Striker", "S-Attacker", "B-Reflector"})
@@ -133,7 +146,9 @@ inline w::Package iconPackage() {
                         "GRENADE", "SEARCH", "TORCH", "F-SPHERE", "F-STRIKER", "R-COMET", "A-COMET", "A-CHANGER",
                         "R-STRIKER", "S-ATTACKER", "B-REFLECTOR", "Equipment_Icon", "Key_Icon", "Base_Icon",
                         "KeyRifle_Icon", "X_Icon", "Shortcut_Icon", "Zudrel_Icon", "Coin_Icon", "Oyla_Icon",
-                        "Grass_Icon", "Pellit_Icon", "Booster_Icon", "G-CRUSHER", "I-HIX_E", "UNCHAINEDDF_E"})
+                        "Grass_Icon", "Pellit_Icon", "Booster_Icon", "G-CRUSHER", "I-HIX_E", "UNCHAINEDDF_E",
+                        "A-CLUSTER", "R-BUSTER", "MISSILE", "H-MISSILE", "BURN", "SPIRAL", "REPULSION", "IMPACT",
+                        "FA-BLAST", "TERRUN\xE2\x80\x90SYS", "DIVE", "HOVER", "R-JUMP"})
     tracks.push_back(timed(t, 1));
   for (int i = 1; i <= 8; ++i) tracks.push_back(timed(numbered("", i) + "_Icon", 1));
   return menutest::package(tracks);
@@ -151,12 +166,15 @@ class SubScreenTest : public MenuTest {
     for (int32_t row : {0, 1})
       for (int32_t column = 0; column < 4; ++column) addPackage(subScreenPackageTable[row][column], character);
     addPackage("Icon_Weapon.osb", iconPackage());
-    std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1)};
+    std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1), timed("Text_Mask01", 1),
+                                   timed("Base_Bottom", 1), timed("Base_01_In", kStripInLength),
+                                   timed("Base_01_Out", kStripInLength)};
+    parts.push_back({"Text_Null", 1, {standing("Text_Null", -190, -104)}});
     for (const char* side : {"L", "R"})
       for (const char* step : {"_In", "_Select", "_Out"})
         parts.push_back(timed(std::string(side) + "_button01" + step, 4));
     addPackage("Sub_Pl01_Parts.osb", menutest::package(parts));
-    addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1)}));
+    addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1), timed("Terrun-Vantor", 1)}));
     startScene();
     frames(1);
   }
