@@ -27,8 +27,6 @@ using namespace menutest;
 
 constexpr uint16_t kHeadingFade = 4, kFrameFade = 6;
 constexpr float kSelectLength = 5, kWindowLength = 4;
-// Every glyph of the test font is 8 units wide.
-constexpr float kGlyphWidth = 8;
 
 std::string textOf(const cHudTextBase* t) { return t && t->textSprite() ? t->textSprite()->mText.c_str() : "?"; }
 bool shown(const QelObjParams* p) { return p && p->mVisible != 0; }
@@ -67,29 +65,6 @@ class InGameMenuTest : public MenuTest {
     startScene();
     frames(1);
   }
-  void TearDown() override {
-    mFont.reset();
-    MenuTest::TearDown();
-  }
-  // A bitmap font of one glyph, "W", 8 units wide and advancing 8.
-  void addFont() {
-    qelgfxwriter::Font font;
-    font.width = font.height = 16;
-    font.page.assign(16 * 16, 0xFF);
-    qelgfxwriter::Glyph g;
-    g.text = "W";
-    g.width = g.height = 9;
-    g.advance = int16_t(kGlyphWidth * 64);
-    g.bearingY = 8 * 64;
-    for (const char* code : {"ja", "en"}) font.languages.push_back({code, true, {g}});
-    const qelgfxwriter::Bytes bytes = qelgfxwriter::writeFont(font);
-    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
-    std::memcpy(file->data(), bytes.data(), bytes.size());
-    mFont = new QelResBMPFont("BMPFont12.bfb");
-    std::string why;
-    ASSERT_TRUE(qelBuildBMPFont(*mFont, *file, why)) << why;
-  }
-  QelResBMPFont::SPtr mFont;
 };
 
 // ---- The in-game menu screen ----

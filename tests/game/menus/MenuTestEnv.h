@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/resource/QelResObject.h"
 #include "game/actor/cWork.h"
@@ -17,6 +18,7 @@
 #include "game/flow/cGameManager.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/objseq/QelGfxDataWriters.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
 
@@ -131,6 +133,7 @@ class MenuTest : public GameTest {
   }
 
   void TearDown() override {
+    mFont.reset();
     mTables.clear();
     if (cGameManager* game = getGameManager()) game->mMultilayerFlag.clear();
     GameTest::TearDown();
@@ -161,6 +164,27 @@ class MenuTest : public GameTest {
     frames(1);
     keyUp(logical);
   }
+
+  // A bitmap font of one glyph, "W", 8 units wide and advancing 8.
+  static constexpr float kFontGlyphWidth = 8;
+  void addFont() {
+    qelgfxwriter::Font font;
+    font.width = font.height = 16;
+    font.page.assign(16 * 16, 0xFF);
+    qelgfxwriter::Glyph g;
+    g.text = "W";
+    g.width = g.height = 9;
+    g.advance = int16_t(kFontGlyphWidth * 64);
+    g.bearingY = 8 * 64;
+    for (const char* code : {"ja", "en"}) font.languages.push_back({code, true, {g}});
+    const qelgfxwriter::Bytes bytes = qelgfxwriter::writeFont(font);
+    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(file->data(), bytes.data(), bytes.size());
+    mFont = new QelResBMPFont("BMPFont12.bfb");
+    std::string why;
+    ASSERT_TRUE(qelBuildBMPFont(*mFont, *file, why)) << why;
+  }
+  QelResBMPFont::SPtr mFont;
 
   std::vector<QelResObject::SPtr> mTables;
   // The tables written to the data folder (constructors of fixtures add).

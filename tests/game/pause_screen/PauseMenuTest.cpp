@@ -7,6 +7,7 @@
 #include "game/menus/cHudMiniMap.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/cHudWorkVantorSub.h"
 #include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 #include "tests/game/pause_screen/SubScreenTestEnv.h"
 
@@ -147,6 +148,8 @@ TEST_F(PauseMenuTest, TheMenuHasClosedOnlyOnceThePilotsHostHasEndedItsClosing) {
     tap(key);
     EXPECT_EQ(m->count(kSubSoundClear), 1);
     EXPECT_EQ(m->mPilotSub->mEndRequest, 1);
+    EXPECT_EQ(m->mVehicleSub->mEndRequest, 1) << "the others close alongside";
+    EXPECT_EQ(m->mTextWin->mEndRequest, 1);
     if (m->mMiniMap) EXPECT_EQ(m->mMiniMap->mCloseRequest, 1);
     frames(uint32_t(subtest::kMenuOutLength) - 2);
     EXPECT_EQ(m->mFinished, 0);
@@ -156,6 +159,25 @@ TEST_F(PauseMenuTest, TheMenuHasClosedOnlyOnceThePilotsHostHasEndedItsClosing) {
     m->setKill(true);
     frames(1);
   }
+}
+
+TEST_F(PauseMenuTest, TheTanksCloseRequestClosesTheMenuWithoutAKeyAndHoldsThePages) {
+  Menu* m = open(1, 0);
+  m->mVehicleSub->mCloseRequest = 1;
+  tap(kSubKeyNextPage);
+  EXPECT_EQ(m->count(kSubSoundPage), 0) << "no page turns once the tank asks to close";
+  EXPECT_EQ(m->count(kSubSoundClear), 1);
+  EXPECT_EQ(m->mPilotSub->mEndRequest, 1);
+  frames(uint32_t(subtest::kMenuOutLength) + 2);
+  EXPECT_EQ(m->mFinished, 1);
+  EXPECT_EQ(m->mPage, 0);
+}
+
+TEST_F(PauseMenuTest, TheStripShowsTheTanksRowOnTheTanksPage) {
+  Menu* m = open(1, 0);
+  m->mVehicleSub->resetFocus();
+  frames(2);
+  EXPECT_STREQ(m->mTextWin->mLabel.c_str(), "GVANTOR_SUB_CRUSHER");
 }
 
 }  // namespace

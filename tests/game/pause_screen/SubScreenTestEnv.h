@@ -175,6 +175,10 @@ class SubScreenTest : public MenuTest {
         parts.push_back(timed(std::string(side) + "_button01" + step, 4));
     addPackage("Sub_Pl01_Parts.osb", menutest::package(parts));
     addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1), timed("Terrun-Vantor", 1)}));
+    if (!mInfoLines.sections.empty()) {
+      addTable("txt_info.tb2", mInfoLines);
+      addFont();
+    }
     startScene();
     frames(1);
   }
@@ -199,6 +203,8 @@ class SubScreenTest : public MenuTest {
   cHudWork* mHost = nullptr;
   // A node the characters' text tracks leave out (constructors set it).
   std::string mSkipNode;
+  // The help lines, with the font to lay them out (constructors set them).
+  qeltexttable::Source mInfoLines;
 };
 
 // The node of the holder's current track the sequence hangs from.
