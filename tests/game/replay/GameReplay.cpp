@@ -102,12 +102,13 @@ bool writeBackupSave(const cDataManager& data) {
   return qelsave::writeFile(cTaskBackup::filePath(), qelsave::encodeSaveFile(data));
 }
 
-void buildFirstAreaSlot(cDataManager& data, float resumeX) {
+void buildFirstAreaSlot(cDataManager& data, float resumeX, const std::vector<int32_t>& extraFlags) {
   qelsave::buildDefaultImage(data);
   qelsave::SlotContents used;
   used.playFrames = 60.0f * 60;
   // Saved bit 683 is game flag 685, the first two flags past 682 not being saved.
   used.flags = {248, cSceneStage::kFlagTakenOff - cGameManager::kUnsavedFlagCount};
+  used.flags.insert(used.flags.end(), extraFlags.begin(), extraFlags.end());
   ASSERT_TRUE(qelsave::setUsedSlot(data, 0, used));
   const uint32_t area = 0x1000002u;
   const float pos[3] = {resumeX, qeldemo::kFirstStartY, 0.0f};

@@ -56,8 +56,9 @@ void checkGameReplay(const std::string& logName, const GameReplaySetup& setup = 
 // false when it cannot be written.
 bool writeBackupSave(const cDataManager& data);
 // The default save with slot 0 used, an hour played, resuming in the
-// first area at x on the start marker's height, the take-off behind it.
-void buildFirstAreaSlot(cDataManager& data, float resumeX);
+// first area at x on the start marker's height, the take-off behind it;
+// the extra game flags (below 683) set besides.
+void buildFirstAreaSlot(cDataManager& data, float resumeX, const std::vector<int32_t>& extraFlags = {});
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);

@@ -3,8 +3,11 @@
 // tank, the pause key opens the sub-screen on the vehicle's page; the page
 // keys slide to the pilot's page, across to the area map and back to the
 // vehicle's page, and the pause key closes it with that page kept for the
-// next opening. The page, the pilot page's focus and the record's selection
-// bytes go into the state hash.
+// next opening. On the tank's page a second run equips a sub-weapon, binds
+// it and a main weapon to the shortcut buttons, turns Dive off and on,
+// asks Hobb in vain, pages across and back, closes, and fires the bound
+// sub-weapon in play. The page, both pages' focus and the record's
+// selection, ability and shortcut bytes go into the state hash.
 #include <gtest/gtest.h>
 
 #include "engine/core/task/QelStateHash.h"
@@ -17,6 +20,9 @@
 #include "game/menus/cHudMiniMap.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
+#include "game/pause_screen/cHudWorkVantorSub.h"
+#include "game/pause_screen/windows/cHudWorkSubTextWin.h"
+#include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -44,6 +50,7 @@ void hashPauseMenu(QelStateHasher& h, void*) {
     h.addValue(menu->mPage);
     h.addValue(menu->mBaseX);
     if (menu->mPilotSub) h.addValue(menu->mPilotSub->mFocusPanel);
+    if (menu->mVehicleSub) h.addValue(menu->mVehicleSub->mFocusPanel);
   }
   if (cGameManager* game = getCurrentApplication()->getGameManager())
     for (int32_t byte : {27, 28, 48, 62, 63}) h.addValue(game->mGameRecord[byte]);
@@ -52,6 +59,13 @@ void hashPauseMenu(QelStateHasher& h, void*) {
 void writeSave(QelTestEngine&) {
   cDataManager data;
   buildFirstAreaSlot(data, 300.0f);
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+// The tank with its second main weapon and its homing missiles.
+void writeArmedSave(QelTestEngine&) {
+  cDataManager data;
+  buildFirstAreaSlot(data, 300.0f, {347, 350});
   ASSERT_TRUE(writeBackupSave(data));
 }
 
@@ -103,6 +117,54 @@ TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwee
     EXPECT_FALSE(watch.restedOffTheTable);
   };
   checkGameReplay("pause-sub-screen.replay", setup);
+}
+
+// What the tank's run shows, checked as its frames pass.
+struct TankWatch {
+  bool helpOfTheSubWeapon = false;
+  bool refusedHobb = false;
+  bool diveSeen[2] = {};
+  int32_t diveAtOpening = -1;
+  void frame(uint32_t) {
+    cHudWorkPauseMenuDorran* menu = openPauseMenu();
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    if (!menu || !menu->mVehicleSub || !game) return;
+    if (menu->mTextWin && std::string(menu->mTextWin->mLabel.c_str()) == "GVANTOR_SUB_H-MISSILE") helpOfTheSubWeapon = true;
+    if (menu->mVehicleSub->mFocusPanel == cHudWorkVantorSub::kPassenger && menu->mVehicleSub->mCloseRequest == 0 &&
+        menu->mVehicleSub->mPassengerWin && menu->mVehicleSub->mPassengerWin->mCursor == 1)
+      refusedHobb = true;
+    const int32_t dive = game->mGameRecord[cGameManager::kRecAbility] & 0x1;
+    if (diveAtOpening < 0) diveAtOpening = dive;
+    diveSeen[dive] = true;
+  }
+};
+
+TEST(PauseSubScreenReplay, TheTanksPageEquipsBindsAndSwitchesAndPlayGoesOnWithTheNewWeapon) {
+  static TankWatch watch;
+  watch = TankWatch();
+  GameReplaySetup setup;
+  setup.name = "pause-tank-page";
+  setup.started = [](QelTestEngine& engine) {
+    writeArmedSave(engine);
+    qelAddStateHashField(&hashPauseMenu, nullptr);
+  };
+  setup.watch = [](uint32_t frame) { watch.frame(frame); };
+  setup.finished = [](QelTestEngine&) {
+    qelRemoveStateHashField(&hashPauseMenu, nullptr);
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_FALSE(stage->mMenuOpen) << "closed on the tank's page";
+    EXPECT_EQ(stage->mPauseMenuState, 1);
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->vehicleSubWeapon(), 1) << "the homing missiles equipped";
+    EXPECT_EQ(game->recordByte(62), 5) << "and bound to the first shortcut";
+    EXPECT_EQ(game->recordByte(63), 2) << "the second main weapon to the second";
+    EXPECT_TRUE(watch.diveSeen[0] && watch.diveSeen[1]) << "Dive turned over";
+    EXPECT_EQ(game->mGameRecord[cGameManager::kRecAbility] & 0x1, watch.diveAtOpening) << "and back";
+    EXPECT_TRUE(watch.helpOfTheSubWeapon) << "the strip showed the row's help line";
+    EXPECT_TRUE(watch.refusedHobb) << "the tank itself cannot be called";
+  };
+  checkGameReplay("pause-tank-page.replay", setup);
 }
 
 }  // namespace
