@@ -12,6 +12,7 @@
 #include "game/enemies_side/cEmWorkS03.h"
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS05.h"
+#include "game/enemies_side/cEmWorkS06.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_side/cEmWorkS10.h"
 #include "game/enemies_side/cEmWorkS11.h"
@@ -74,6 +75,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10003, &cEmWorkS03::createFromSet},
     {0x10004, &cEmWorkS04::createFromSet},
     {0x10005, &cEmWorkS05::createFromSet},
+    {0x10006, &cEmWorkS06::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10010, &cEmWorkS10Normal::createFromSet},
     {0x10081, &cEmWorkS10Item::createFromSet},

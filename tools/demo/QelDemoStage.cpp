@@ -13,6 +13,7 @@
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoSideFliers.h"
+#include "tools/demo/QelDemoSideStorms.h"
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelOsbWriter.h"
@@ -433,7 +434,7 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
          writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error) &&
-         writeSideFlierData(ctx, error);
+         writeSideFlierData(ctx, error) && writeSideStormData(ctx, error);
 }
 
 }  // namespace qeldemo
