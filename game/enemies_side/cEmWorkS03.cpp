@@ -55,11 +55,7 @@ void cEmWorkS03::resetAttackTimer() {
   mAttackTimer = kTimers[getRandom() % 3];
 }
 
-void cEmWorkS03::makeBubbleParam(cEshWorkS03::cCreateInfo& info) {
-  info = cEshWorkS03::cCreateInfo();
-  info.mLayer = 21;
-  info.mSpeed = 3.0f;
-}
+void cEmWorkS03::makeBubbleParam(cEshWorkS03::cCreateInfo& info) { info = cEshWorkS03::cCreateInfo(); }
 
 void cEmWorkS03::facePlayer() {
   cWork* player = currentPlayerWork();
@@ -138,10 +134,9 @@ bool cEmWorkS03::coActionAttack(QEL_CO_PARAMS) {
       cEshWorkS03::cCreateInfo info;
       makeBubbleParam(info);
       const QelVec3 at = mObjController.mPosition;
-      info.mOwner = this;
       info.mPos = QelVec3(at.x + (isFacingLeft() ? -8.0f : 8.0f), at.y + 8.0f, at.z);
-      info.mDepth = at.z;
       info.mDirection = mDirection;
+      info.mBaseValue = static_cast<int32_t>(getContextWord());
       info.mFileName = "Emv03_01.osb";
       info.mLayer = 21;
       info.mSpeed = 2.0f;

@@ -8,7 +8,7 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/actor/cEmWork.h"
-#include "game/enemies_side/cEshWorkS03.h"
+#include "game/enemy_shots/cEshWorkS03.h"
 
 class cEmWorkS03 : public cEmWork {
   QEL_DECLARE_DTI(cEmWorkS03)

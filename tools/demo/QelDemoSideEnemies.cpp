@@ -146,7 +146,21 @@ w::Package s03Package() {
   p.tracks.push_back(cellTrack("Gard_Out", {2, 0}, kSideShortTrack / 2, true, 32));
   p.tracks.push_back(cellTrack("Gard_Break", {3, 3}, 20, false, 32));
   p.tracks.push_back(cellTrack("Attack_Bubble", {1, 0}, 3, true, 32));
-  return p;
+  // The bubble, 12 by 12 about its centre: 0 whole (its 8 by 8 body hits),
+  // 1 bursting (a broken ring that hits nothing).
+  constexpr uint32_t kB = 12;
+  w::Package bubble = strip(kB, kB, 2, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kB, kB);
+    const double r = std::sqrt(l.u * l.u + l.v * l.v);
+    if (l.cell == 1) return r > 0.7 && r < 0.95 && std::fmod(std::atan2(l.v, l.u) + 4.0, 1.0) < 0.55 ? argb(0xE0F8FF) : 0u;
+    if (r > 0.9) return 0;
+    if (l.u < -0.2 && l.u > -0.5 && l.v > 0.2 && l.v < 0.5) return argb(0xFFFFFF);
+    return argb(r > 0.7 ? 0x80C0F0 : 0x305890);
+  });
+  bubble.cellRects = {{{{0, 0, 8, 8, 0}}, {}}, {}};
+  bubble.tracks.push_back(cellTrack("Bubble", {0, 0}, 20, false, 0));
+  bubble.tracks.push_back(cellTrack("Bubble_End", {1, 1}, 4, true, 0));
+  return merged(std::move(p), bubble);
 }
 
 w::Package s05Package() {

@@ -5,9 +5,9 @@
 #include "game/enemies_side/cEmWorkS02.h"
 #include "game/enemies_side/cEmWorkS03.h"
 #include "game/enemies_side/cEmWorkS05.h"
-#include "game/enemies_side/cEshWorkS03.h"
 #include "game/actor/cSideMoveControl.h"
 #include "game/effects/cEffPlayer.h"
+#include "game/enemy_shots/cEshWorkS03.h"
 #include "game/flow/cTaskCamera.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
@@ -31,17 +31,16 @@ struct Rec : E {
   std::vector<uint32_t> sounds;
 };
 
-// The bubbles' spawn blocks, with the frame each came in.
+// The bubbles blown so far, with the frame each came in.
 struct Bubble {
-  cEshWorkS03::cCreateInfo info;
+  cEshWork::SPtr shot;
   int frame;
+  QelVec3 at;  // where it was in that frame, and how it crawled
+  int type;
+  float speed;
 };
 std::vector<Bubble> gBubbles;
 int gFrame = 0;
-cWork* recordBubble(const cEshWorkS03::cCreateInfo& info) {
-  gBubbles.push_back({info, gFrame});
-  return nullptr;
-}
 
 // The floor's top is y 16.
 constexpr float kFloor = 16.0f;
@@ -58,10 +57,9 @@ class SideEnemiesTest : public EnemySceneTest {
     addPackage(qeldemo::kS05Package, qeldemo::s05Package());
     gBubbles.clear();
     gFrame = 0;
-    cEshWorkS03::setMaker(&recordBubble);
   }
   void TearDown() override {
-    cEshWorkS03::setMaker(nullptr);
+    gBubbles.clear();
     held.clear();
     EnemySceneTest::TearDown();
   }
@@ -76,6 +74,19 @@ class SideEnemiesTest : public EnemySceneTest {
     for (int i = 0; i < n; ++i) {
       ++gFrame;
       frames(1);
+      noteNewBubbles();
+    }
+  }
+  void noteNewBubbles() {
+    for (const auto& c : mScene->context().layerTask(cEshWorkS03::kTaskGroup)->getChildren()) {
+      auto* b = dynamic_cast<cEshWorkS03*>(c.get());
+      if (b == nullptr) continue;
+      bool seen = false;
+      for (const Bubble& known : gBubbles) seen = seen || known.shot.get() == b;
+      if (seen) continue;
+      const auto* crawler = cEshS03MoveControl::dtiCast(b->getMoveControl());
+      gBubbles.push_back({cEshWork::SPtr(b), gFrame, pos(b), crawler ? crawler->mType : -1,
+                          crawler ? crawler->mSpeed : 0.0f});
     }
   }
   std::vector<cEmWork::SPtr> held;
@@ -164,13 +175,16 @@ TEST_F(SideEnemiesTest, TheBlowerBurstsThreeBubblesFiveFramesApartAfterItsTimer)
   EXPECT_NEAR(gBubbles[0].frame, first, 1.0f);
   EXPECT_EQ(gBubbles[1].frame - gBubbles[0].frame, 6) << "the wait of 5 runs out on the 6th frame";
   EXPECT_EQ(gBubbles[2].frame - gBubbles[1].frame, 6);
-  const cEshWorkS03::cCreateInfo& b = gBubbles[0].info;
-  EXPECT_EQ(b.mPos.x, 208.0f);
-  EXPECT_EQ(b.mPos.y, kFloor + 8.0f);
-  EXPECT_EQ(b.mDirection, cActWork::kDirRight);
-  EXPECT_EQ(b.mSpeed, 2.0f);
-  EXPECT_EQ(b.mLayer, 21);
-  EXPECT_STREQ(b.mFileName, "Emv03_01.osb");
+  // Blown 8 ahead at 24, it settled on the floor and crawls on at 2 a frame.
+  auto* b = static_cast<cEshWorkS03*>(gBubbles[0].shot.get());
+  EXPECT_GE(gBubbles[0].at.x, 208.0f);
+  EXPECT_LE(gBubbles[0].at.x, 210.0f);
+  EXPECT_EQ(gBubbles[0].at.y, kFloor + 4.0f);
+  EXPECT_EQ(gBubbles[0].type, cSideTerrainMoveControl::kFloorRight);
+  EXPECT_EQ(gBubbles[0].speed, 2.0f);
+  ASSERT_NE(b->mSeq.get(), nullptr);
+  EXPECT_EQ(b->mSeq.get()->trackHash(), hashName("Bubble"));
+  EXPECT_EQ(b->mCreateArgs[0], 0);
   EXPECT_EQ(s->count(cEmWorkS03::kBubbleSound), 3);
   EXPECT_EQ(s->mGuardRequest, 0) << "a player level with its feet never makes it guard";
 }
