@@ -195,6 +195,13 @@ void cActWork::stepAdjust() {
   if (cBaseWorkMoveControl::SPtr control = mMoveControl) control->mActive = control->isActive(this);
 }
 
+void cActWork::switchAction(Coroutine action, const char* name, QelCoArgs* args) {
+  stopCoroutines(kActionPriority);
+  stopCoroutines(kSecondActionKey);
+  mActionHash = hashName(name);
+  startCoroutine(action, args, kActionPriority);
+}
+
 bool cActWork::coInitialize(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   QEL_CO_END();

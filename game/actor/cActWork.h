@@ -47,6 +47,8 @@ class cActWork : public cHitWork {
   static constexpr uint32_t kActionPriority = 128;
   static constexpr uint32_t kAdjustPriority = 256;
   static constexpr uint32_t kRemoveCheckPriority = 512;
+  // The second action key, stopped with the action at every action change.
+  static constexpr uint32_t kSecondActionKey = 384;
   // Attack type that always stuns, and the reaction code it gives.
   static constexpr uint32_t kAttackTypeStun = 52;
   static constexpr int32_t kReactionStun = 4;
@@ -184,6 +186,12 @@ class cActWork : public cHitWork {
   cBaseWorkMoveControl::SPtr mMoveControl;
   int32_t mRoomRemoveEnable = 0;
   uint32_t mStatusFlags = 0;
+
+ protected:
+  // The action change of every acting work: ends the coroutines of the
+  // action keys (128 and 384), records the action's hashed name and starts
+  // it at 128, so it runs in this same frame.
+  void switchAction(Coroutine action, const char* name, QelCoArgs* args = nullptr);
 
  private:
   // One frame of the adjust coroutine.

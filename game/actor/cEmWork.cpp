@@ -96,12 +96,7 @@ void cEmWork::cResourceDesc::useContactBody() {
   mRectKindCount = 1;
 }
 
-void cEmWork::changeAction(Coroutine action, const char* name, QelCoArgs* args) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, args, kActionPriority);
-}
+void cEmWork::changeAction(Coroutine action, const char* name, QelCoArgs* args) { switchAction(action, name, args); }
 
 void cEmWork::addBodyYSort(const int32_t rect[4], float key) {
   setDispSortRect(this, mSeq.get(), rect);

@@ -115,9 +115,4 @@ bool cEshWork::coSeqTerrainOffsetReturn(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-void cEshWork::changeShotAction(Coroutine action, const char* name) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, nullptr, kActionPriority);
-}
+void cEshWork::changeShotAction(Coroutine action, const char* name) { switchAction(action, name); }

@@ -3,9 +3,9 @@
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cHitParams.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/enemy_shots/cEshBs02MoveControl.h"
 
 QEL_DEFINE_DTI(cEshS03MoveControl, cSideTerrainMoveControl)
@@ -47,9 +47,7 @@ cEshWorkS03::cEshWorkS03(const cCreateInfo& info) : cEshWork(info.mCreateArg, 0,
 cEshWorkS03::~cEshWorkS03() = default;
 
 cEshWorkS03* cEshWorkS03::create(const cCreateInfo& info) {
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  QelSceneContext* current = scenes != nullptr ? scenes->current() : nullptr;
-  if (current == nullptr || current->layerTask(kTaskGroup) == nullptr) return nullptr;
+  if (!hasSceneTaskGroup(kTaskGroup)) return nullptr;
   cEshWorkS03* shot = new cEshWorkS03(info);
   shot->attachToLayer(kTaskGroup, nullptr);
   return shot;

@@ -27,12 +27,7 @@ bool cGmkWork::coInitialize(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-void cGmkWork::changeActionTo(Coroutine action, const char* name, QelCoArgs* args) {
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName(name);
-  startCoroutine(action, args, kActionPriority);
-}
+void cGmkWork::changeActionTo(Coroutine action, const char* name, QelCoArgs* args) { switchAction(action, name, args); }
 
 // The group's walk for gimmicks lives with the class it tests for, so the
 // group (a base every family uses) names no family.

@@ -22,6 +22,9 @@ class cGmkWork : public cActWork {
   // (and joins the hit-work group). Every gimmick has a hit-parameter label
   // (an empty text at least), so this always happens.
   virtual void applyHitParam();
+  // Taken up by an enemy that carries it away (the seed form of gimmick 24
+  // answers); the others ignore it.
+  virtual void startCarried() {}
 
   bool coInitialize(QEL_CO_PARAMS) override;
 

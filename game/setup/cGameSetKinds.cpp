@@ -18,6 +18,8 @@
 #include "game/enemies_side/cEmWorkS11.h"
 #include "game/enemies_side/cEmWorkS12.h"
 #include "game/enemies_side/cEmWorkS13.h"
+#include "game/enemies_side/cEmWorkS14.h"
+#include "game/enemies_side/cEmWorkS15.h"
 #include "game/enemies_top/cEmWorkT01.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/enemies_top/cEmWorkT03.h"
@@ -84,6 +86,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10080, &EmWorkS11::cBellBomber::createFromSet},
     {0x10012, &cEmWorkS12::createFromSet},
     {0x10013, &EmWorkS13::cHangerBell::createFromSet},
+    {0x10014, &cEmWorkS14::createFromSet},
+    {0x10015, &cEmWorkS15::createFromSet},
     {0x10101, &cEmWorkT01::createFromSet},
     {0x10102, &cEmWorkT02::createFromSet},
     {0x10103, &cEmWorkT03::createFromSet},

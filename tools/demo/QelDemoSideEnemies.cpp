@@ -298,10 +298,124 @@ w::Package s12Package() {
   return p;
 }
 
+w::Package s14Package() {
+  // Cells 32 by 24, standing on their position: 0 a heart capsule (the HP
+  // pickup it imitates), 1 the HP form revealed (a flat fish with eyes),
+  // 2 a star capsule (the SP pickup), 3 the SP form revealed (crouched),
+  // 4 the SP form in the air, 5 a bubble of the HP form.
+  constexpr uint32_t kW = 32, kH = 24;
+  w::Package p = strip(kW, kH, 6, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kW, kH);
+    const double r = std::sqrt(l.u * l.u + l.v * l.v);
+    switch (l.cell) {
+      case 0:
+      case 2: {
+        const double e = l.u * l.u / 0.7 + (l.v + 0.3) * (l.v + 0.3) / 0.45;
+        if (e > 1) return 0;
+        const bool mark = l.cell == 0 ? std::fabs(l.u) < 0.12 || std::fabs(l.v + 0.3) < 0.12 : r < 0.3;
+        return argb(mark ? 0xFFFFFF : (l.cell == 0 ? 0xE03040 : 0x3060E0));
+      }
+      case 5: return r < 0.35 && r > 0.22 ? argb(0xC0E8FF) : 0u;
+      default: break;
+    }
+    const double lift = l.cell == 4 ? 0.15 : 0.0;
+    const double e = l.u * l.u / 0.85 + (l.v + 0.45 - lift) * (l.v + 0.45 - lift) / 0.3;
+    if (e > 1) return 0;
+    if (std::fabs(l.u - 0.45) < 0.1 && std::fabs(l.v + 0.25 - lift) < 0.12) return argb(0xFFF060);
+    return argb(l.cell == 1 ? (e > 0.7 ? 0x802030 : 0xD04050) : (e > 0.7 ? 0x203080 : 0x4060D0));
+  });
+  w::CellRects hp{{{0, -7, 28, 10, 0}}, {{0, -7, 32, 10, 0}}};
+  w::CellRects sp{{{0, -4, 18, 16, 0}}, {{0, -4, 20, 18, 0}}};
+  p.cellRects = {hp, hp, sp, sp, sp, {}};
+  p.paletteGroups = {paletteGroup("Emv14_01.osp", {"Wait", "Damage", "Critical"})};
+  p.tracks.push_back(cellTrack("HP_Wait", {0, 0}, 20, false, 12));
+  p.tracks.push_back(cellTrack("HP_Release", {0, 1, 0, 1}, kSideShortTrack / 4, true, 12));
+  p.tracks.push_back(cellTrack("HP_Move", {1, 1}, 20, false, 12));
+  p.tracks.push_back(cellTrack("SP_Wait01", {2, 2}, 20, false, 12));
+  p.tracks.push_back(cellTrack("SP_Release", {2, 3, 2, 3}, kSideShortTrack / 4, true, 12));
+  p.tracks.push_back(cellTrack("SP_Wait02", {3, 3}, 20, false, 12));
+  p.tracks.push_back(cellTrack("SP_Jump01", {3}, 4, true, 12));
+  p.tracks.push_back(cellTrack("SP_Jump02", {4, 4}, 20, false, 12));
+  p.tracks.push_back(cellTrack("SP_Jump03", {3}, 4, true, 12));
+  p.tracks.push_back(cellTrack("HP_Buble", {5, 5}, 20, false, 0));
+  return p;
+}
+
+w::Package s14RetryPackage() {
+  // Cells 48 by 64, standing on their position: 0 a retry-point post, 1 the
+  // form raised with its muzzle open 64 ahead and 48 up. Then the beam, 256
+  // by 12, starting at its origin: 0 thin (winding up or down), 1 full,
+  // whose rectangle hits along its length.
+  constexpr uint32_t kW = 48, kH = 64;
+  w::Package p = strip(kW, kH, 2, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kW, kH);
+    if (l.cell == 0) {
+      if (std::fabs(l.u) < 0.1 && l.v < 0.4) return argb(0xC0C0C0);
+      const double r = std::sqrt(l.u * l.u + (l.v - 0.6) * (l.v - 0.6));
+      return r < 0.3 ? argb(r < 0.15 ? 0xFFFFFF : 0x40E060) : 0u;
+    }
+    const double e = l.u * l.u / 0.8 + l.v * l.v / 0.9;
+    if (e > 1) return 0;
+    if (l.u > 0.6 && std::fabs(l.v - 0.5) < 0.15) return argb(0xFF4020);
+    if (std::fabs(l.u - 0.3) < 0.1 && std::fabs(l.v - 0.4) < 0.1) return argb(0xFFF060);
+    return argb(e > 0.75 ? 0x205020 : 0x40A040);
+  });
+  w::CellRects body{{{0, 0, 40, 56, 0}}, {{0, 0, 44, 60, 0}}};
+  p.cellRects = {{{}, {{0, -24, 16, 16, 0}}}, body};
+  p.paletteGroups = {paletteGroup("Emh14_03.osp", {"Wait", "Damage", "Critical"})};
+  p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false, 32));
+  p.tracks.push_back(cellTrack("Attack_In", {0, 1, 0, 1}, 5, true, 32));
+  p.tracks.push_back(cellTrack("Attack_Loop", {1, 1}, 20, false, 32));
+  p.tracks.push_back(cellTrack("Attack_Out", {1, 1, 0}, 10, true, 32));
+  constexpr uint32_t kBeamW = 256, kBeamH = 12;
+  w::Package beam = strip(kBeamW, kBeamH, 2, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kBeamW, kBeamH);
+    const double half = l.cell == 0 ? 0.25 : 0.9;
+    if (std::fabs(l.v) > half) return 0;
+    return argb(std::fabs(l.v) < half / 2 ? 0xFFFFFF : 0xFF6040);
+  });
+  beam.cellRects = {{}, {{{0, 0, 256, 8, 0}}, {}}};
+  for (w::Track t : {cellTrack("Laser_In", {0, 0}, 6, true), cellTrack("Laser_Loop", {1, 1}, 10, false),
+                     cellTrack("Laser_Out", {0, 0}, 6, true)}) {
+    t.nodes[0].tracks.push_back({w::kPosX, {{0, w::kStep, kBeamW / 2.0f}, {t.length, w::kStep, kBeamW / 2.0f}}});
+    beam.tracks.push_back(t);
+  }
+  return merged(std::move(p), beam);
+}
+
+w::Package s15Package() {
+  // Cells 24 by 16 about the creature's centre: 0 and 1 flapping, 2 diving,
+  // and the same three in the variant's colours.
+  constexpr uint32_t kC = 24, kH = 16;
+  w::Package p = strip(kC, kH, 6, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kH);
+    const uint32_t pose = l.cell % 3;
+    const bool variant = l.cell >= 3;
+    const double wing = pose == 0 ? 0.5 : (pose == 1 ? -0.3 : 0.1);
+    if (std::fabs(l.u) > 0.3 && std::fabs(l.v - wing * (std::fabs(l.u) - 0.3)) < 0.2)
+      return argb(variant ? 0xE0A020 : 0x80A0C0);
+    const double e = l.u * l.u / 0.12 + l.v * l.v / 0.35;
+    if (e > 1) return 0;
+    if (l.u > 0.05 && l.u < 0.2 && l.v > 0.05 && l.v < 0.3) return argb(0x101010);
+    return argb(variant ? 0xC04010 : 0x405070);
+  });
+  p.cellRects.assign(6, {{{0, 0, 16, 12, 0}}, {{0, 0, 18, 14, 0}}});
+  p.paletteGroups = {paletteGroup("Emv15_01.osp", {"Wait", "Damage", "Critical", "E_Wait", "E_Damage"})};
+  p.tracks.push_back(cellTrack("Move", {0, 1}, 6, false));
+  p.tracks.push_back(cellTrack("Attack", {2, 2}, 10, false));
+  p.tracks.push_back(cellTrack("Group_Move", {0, 1}, 5, false));
+  p.tracks.push_back(cellTrack("E_Move", {3, 4}, 6, false));
+  p.tracks.push_back(cellTrack("E_Attack", {5, 5}, 10, false));
+  return p;
+}
+
 bool writeSideEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kS01Package, w::writePackage(s01Package()), error) &&
          put(ctx, "osb", kS02Package, w::writePackage(s02Package()), error) &&
          put(ctx, "osb", kS03Package, w::writePackage(s03Package()), error) &&
+         put(ctx, "osb", kS14Package, w::writePackage(s14Package()), error) &&
+         put(ctx, "osb", kS14RetryPackage, w::writePackage(s14RetryPackage()), error) &&
+         put(ctx, "osb", kS15Package, w::writePackage(s15Package()), error) &&
          put(ctx, "osb", kS04Package, w::writePackage(s04Package()), error) &&
          put(ctx, "osb", kS05Package, w::writePackage(s05Package()), error) &&
          put(ctx, "osb", kS12Package, w::writePackage(s12Package()), error);
