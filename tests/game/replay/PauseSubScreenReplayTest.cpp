@@ -10,8 +10,14 @@
 // selection, ability and shortcut bytes go into the state hash.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventHobbWormholeState.h"
+#include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -24,6 +30,7 @@
 #include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/scenes/cSceneStage.h"
+#include "port/store/QelPortStore.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 
@@ -165,6 +172,71 @@ TEST(PauseSubScreenReplay, TheTanksPageEquipsBindsAndSwitchesAndPlayGoesOnWithTh
     EXPECT_TRUE(watch.refusedHobb) << "the tank itself cannot be called";
   };
   checkGameReplay("pause-tank-page.replay", setup);
+}
+
+// A store client that notes the achievements it is given.
+class AchievementStore : public QelStoreBackend, public QelStoreUserStats {
+ public:
+  bool init() override { return true; }
+  void shutdown() override {}
+  void runCallbacks() override {}
+  QelStoreUserStats* userStats() override { return this; }
+  QelStoreApps* apps() override { return nullptr; }
+  bool requestCurrentStats() override { return true; }
+  bool setAchievement(const char* name) override {
+    set.push_back(name);
+    return true;
+  }
+  bool storeStats() override {
+    ++stored;
+    return true;
+  }
+  std::vector<std::string> set;
+  int stored = 0;
+};
+
+// What the wormhole run shows, checked as its frames pass.
+struct WormholeWatch {
+  bool closeAsked = false;
+  bool requested = false;
+  bool closedWithTheRequest = false;
+  void frame(uint32_t) {
+    cHudWorkPauseMenuDorran* menu = openPauseMenu();
+    if (menu && menu->mVehicleSub && menu->mVehicleSub->mCloseRequest) closeAsked = true;
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+    cEventStateControl* states = demo ? demo->getEventStates() : nullptr;
+    cEventHobbWormholeState* hole = states ? states->wormholeState() : nullptr;
+    if (hole && hole->mRecord.mFlagBytes[cEventHobbWormholeState::kPauseMenu]) requested = true;
+    if (closeAsked && !menu) closedWithTheRequest = true;
+  }
+};
+
+TEST(PauseSubScreenReplay, HobbCallsTheParkedTankThroughTheWormholeAndTheMenuClosesByItself) {
+  static WormholeWatch watch;
+  watch = WormholeWatch();
+  static AchievementStore store;
+  store = AchievementStore();
+  GameReplaySetup setup;
+  setup.name = "pause-wormhole";
+  setup.started = [](QelTestEngine& engine) {
+    writeSave(engine);
+    qelAddStateHashField(&hashPauseMenu, nullptr);
+    qelStoreSetBackend(&store);
+    ASSERT_TRUE(qelStoreInit());
+  };
+  setup.watch = [](uint32_t frame) { watch.frame(frame); };
+  setup.finished = [](QelTestEngine&) {
+    qelRemoveStateHashField(&hashPauseMenu, nullptr);
+    qelStoreShutdown();
+    qelStoreSetBackend(nullptr);
+    EXPECT_EQ(store.set, (std::vector<std::string>{"NEW_ACHIEVEMENT_1_13"})) << "the wormhole's achievement";
+    EXPECT_EQ(store.stored, 1);
+    EXPECT_TRUE(watch.closeAsked) << "choosing Hobb asks the menu to close";
+    EXPECT_TRUE(watch.requested) << "and the wormhole for the parked tank";
+    EXPECT_TRUE(watch.closedWithTheRequest) << "the menu closed without a close key";
+  };
+  checkGameReplay("pause-wormhole.replay", setup);
 }
 
 }  // namespace
