@@ -1,4 +1,5 @@
 #include "game/events/cEventStateControl.h"
+#include "game/events/cEventStageSelectWarp.h"
 
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
@@ -122,6 +123,7 @@ cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
   mExclusive[kWarp] = new cEventWarpState(owner);
   mExclusive[kBoss] = new cEventBossState(owner);
   for (int32_t i = kNewPlanet; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
+  mExclusive[kStageSelectWarp] = new cEventStageSelectWarp(owner);
   mAlways[kCamLimit] = new cEventCamLimitState(owner);
   mAlways[kWormhole] = new cEventHobbWormholeState(owner);
   mAlways[kGameGuide] = new cEventGameGuideControl(owner);
@@ -129,6 +131,9 @@ cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
 
 cEventWarpState* cEventStateControl::warpState() const { return cEventWarpState::dtiCast(mExclusive[kWarp].get()); }
 cEventBossState* cEventStateControl::bossState() const { return cEventBossState::dtiCast(mExclusive[kBoss].get()); }
+cEventStageSelectWarp* cEventStateControl::stageSelectWarpState() const {
+  return cEventStageSelectWarp::dtiCast(mExclusive[kStageSelectWarp].get());
+}
 cEventCamLimitState* cEventStateControl::camLimitState() const {
   return cEventCamLimitState::dtiCast(mAlways[kCamLimit].get());
 }

@@ -18,6 +18,7 @@ class cEventCamLimitState;
 class cEventGameGuideControl;
 class cEventHobbWormholeState;
 class cEventWarpState;
+class cEventStageSelectWarp;
 class cGameManager;
 class cTaskCamera;
 
@@ -84,13 +85,14 @@ class cEventStateControl : public QelObject {
   cEventBossState* bossState() const;
   cEventCamLimitState* camLimitState() const;
   cEventHobbWormholeState* wormholeState() const;
+  cEventStageSelectWarp* stageSelectWarpState() const;
   // Appends a camera-limit area: four floats each (left, lower edge, right,
   // upper edge), the limit and the rectangle the player's centre must be in.
   void addCamLimitArea(const float limit[4], const float trigger[4]);
 
   EvCmdSeq::cDemo* mOwner;
-  // The planet-map states have no class of their own yet: their slots hold
-  // the base state, which never starts.
+  // The new-planet and ship-tackle slots hold the base state, which never
+  // starts.
   cEventBaseState::SPtr mExclusive[kExclusiveCount];
   cEventBaseState::SPtr mActive;
   // Camera limits, the wormhole and the game guide, in calling order.

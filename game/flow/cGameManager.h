@@ -273,6 +273,10 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   // The zone of the planet map the ship flies in, kept by the map scene:
   // 1 to 7 the regions, 33 the part of region 6 around the second planet F.
   int32_t mCosmosZone = 0;
+  // The region (cosmos id 1 to 7) of the planet map the ship flies in.
+  int32_t mCosmosId = 0;
+  // Where the ship is put back on the map after a landing or the ambush.
+  float mMapReturnPos[3] = {0.0f, 0.0f, 0.0f};
   // The special move's gauge (0 to 100) and its seconds left, for the HUD.
   uint8_t mSpecialGauge = 0;
   uint8_t mSpecialSeconds = 0;

@@ -98,7 +98,9 @@ class cSceneStage : public cSceneSub {
   bool sceneGameMenu(QEL_CO_PARAMS);
   bool sceneWarpMenu(QEL_CO_PARAMS);
 
-  QelScroll* createStageScroll();
+  QelScroll* createStageScroll() { return createStageScrollOn(*this); }
+  // The scroll of the loaded map on the scene's scroll layer, following its camera.
+  static QelScroll* createStageScrollOn(cScene& scene);
   cPlWork* createStagePlayer(const QelVec3& startPos, bool landOnFloor);
   void refillPilotGauges(int32_t pilotKind);
   void playAreaBGM(uint32_t areaCode);

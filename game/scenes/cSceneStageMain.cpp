@@ -106,14 +106,14 @@ bool cSceneStage::sceneTimer(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-QelScroll* cSceneStage::createStageScroll() {
-  QelScroll* scroll = context().mScroll.createScroll(-64.516129f, 1000.0f);
+QelScroll* cSceneStage::createStageScrollOn(cScene& scene) {
+  QelScroll* scroll = scene.context().mScroll.createScroll(-64.516129f, 1000.0f);
   if (!scroll) return nullptr;
-  QelSceneTaskRoot* layer = context().layerTask(kScrollLayer);
-  scroll->setSceneGraph(mSceneGraph.get());
+  QelSceneTaskRoot* layer = scene.context().layerTask(kScrollLayer);
+  scroll->setSceneGraph(scene.mSceneGraph.get());
   // The scroll takes its view point from the camera: the window of tiles it
   // draws follows the camera over the map.
-  scroll->mParams.mParent = mCamera ? &mCamera->mParams : &layer->mParams;
+  scroll->mParams.mParent = scene.mCamera ? &scene.mCamera->mParams : &layer->mParams;
   scroll->setMinFilterPoint();
   scroll->setMagFilterPoint();
   layer->addChild(scroll);

@@ -12,6 +12,7 @@
 #include "game/scenes/cSceneLogo.h"
 #include "game/scenes/cSceneOption.h"
 #include "game/scenes/cSceneStage.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
 #include "game/scenes/cSceneExtra.h"
 #include "game/scenes/cSceneHowToPlay.h"
@@ -23,7 +24,7 @@ cSceneTypeTable gameSceneTypes() {
   static const cSceneDTI* const kTypes[] = {
       &cSceneBoot::sDTI,       &cSceneLogo::sDTI,      &cSceneTitle::sDTI,     &cSceneOPDemo::sDTI,
       &cSceneCalibration::sDTI, &cSceneFileSelect::sDTI, &cSceneOption::sDTI,    &cSceneHowToPlay::sDTI,
-      &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,
+      &cSceneExtra::sDTI,      &cSceneGame::sDTI,      &cSceneStage::sDTI,      &cSceneStageSelect::sDTI,
       &cSceneEDBadDemo::sDTI, &cSceneEDTrueDemo::sDTI, &cSceneOmakeDemo::sDTI, &cSceneExPlayerEndingDemo::sDTI,
       &cSceneTalkDebug::sDTI, &cSceneDemoAutoSave::sDTI, &cSceneStaffRoll::sDTI, &cSceneStaffRollSkarle::sDTI,
       &cSceneThank::sDTI, &cSceneGameMenu::sDTI, &cSceneWarp::sDTI,

@@ -62,6 +62,8 @@
 #include "game/gimmicks/cGmkYSortObj.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
+#include "game/scenes/cGmkWorkPlanet.h"
+#include "game/scenes/cGmkWorkWarpHole.h"
 
 namespace {
 
@@ -144,6 +146,10 @@ const SetKindCreate kGameSetKinds[] = {
     {0x600FC, &cGmkWorkfc::createFromSet},
     {0x600FE, &cGmkWorkfe::createFromSet},
     {0x600FF, &cGmkWorkff::createFromSet},
+    {0x60024, &cGmkWorkNarrowRoad::createFromSet<cGmkWorkNarrowRoad>},
+    {0x60100, &cGmkWorkPlanetBase::createFromSet<cGmkWorkLargePlanet>},
+    {0x60101, &cGmkWorkPlanetBase::createFromSet<cGmkWorkMediumPlanet>},
+    {0x60102, &cGmkWorkWarpHoleBase::createFromSet<cGmkWorkWarpHoleBase>},
     {0x60200, &cGmkWorkMinimap::createFromSet},
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},

@@ -8,6 +8,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/demo/QelDemoWords.h"
 
 namespace qeldemo {
@@ -288,7 +289,8 @@ qeltexttable::Source stageSelectTable() {
 bool writePlanetSelectData(const QelDataPathContext& ctx, std::string* error) {
   w::Package planets;
   if (!planetSelectPackage(planets, error)) return false;
-  return put(ctx, "osb", "Planet_Select.osb", w::writePackage(planets), error) &&
+  planets = merged(std::move(planets), planetMapSprites());
+  return put(ctx, "osb", "Planet_Select.osb", w::writePackage(planets), error) && writePlanetMapData(ctx, error) &&
          qeltexttable::writeTable(ctx, "sys_stage_select.tb2", stageSelectTable(), error);
 }
 

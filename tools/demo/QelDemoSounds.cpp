@@ -122,6 +122,17 @@ const std::vector<Entry>& table() {
       {0xED29AD62u, {880, 880, 0.3, 6000, false, 100}},      // receiver call
       {0x4CD5412Eu, glide(900, 500, 0.3)},                   // alarm
       {0xEAAD6D5Cu, glide(500, 1500, 0.3)},                  // purified
+      // The planet map: its tune, the ship's engine standing and
+      // cruising, the cursor over a planet or hole, a planet's appearance,
+      // the decide, and the Sorrim ship's engine and its contact.
+      {0x411B8BCBu, tune({261.6, 329.6, 392.0, 523.3, 392.0, 329.6, 293.7, 349.2}, 0.25, true)},
+      {0xAF3B02BEu, hum(90, 0.05)},
+      {0x345835E7u, hum(140, 0.2)},
+      {0xB0625F61u, blip(990, 0.05)},
+      {0xE7C4960Bu, glide(300, 1200, 0.5)},
+      {0x6C8C2638u, glide(700, 1400, 0.12)},
+      {0x8492AD81u, hum(70, 0.4)},
+      {0xA125CBD3u, hit(180, 0.3)},
       // Music: the dungeon, the rush and the bosses.
       {0x08DFD8FBu, tune({220.0, 261.6, 293.7, 261.6, 246.9, 293.7, 329.6, 293.7}, 0.25, true)},  // dungeon
       {0xA2A9DF27u, tune({146.8, 174.6, 146.8, 196.0, 146.8, 174.6, 220.0, 207.7}, 0.2, true)},  // boss fight

@@ -47,7 +47,7 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // Splasher (entry 3) and the Ex_Charge (entry 7); slot 13 resumes there too,
 // armed with sub-weapons and counters; slot 12 at the eaters' room, slot 11
 // in the pit room's corridor; slot 5 at the door to the first stage's east
-// screens. A flag with a twin (307 to 344) is
+// screens; slot 9 on area A's pad 01 after its boss. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
@@ -69,6 +69,12 @@ inline constexpr uint8_t kDemoEatersWeapon = 5;
 // door beside the wall at the stage's east end (marker Inner2, facing right).
 inline constexpr int32_t kDemoSequenceSlot = 5;
 inline constexpr float kDemoSequenceStart[2] = {2032.0f, 40.0f};
+// Slot 9 resumes in area A's first stage as the first set's tank after the
+// area's boss (flag 307), standing on pad 01 by the dungeon's door, with the
+// six warp-hole locks open and the medium planets 1 to 4, 17 and 23 shown
+// on the planet map; the tank's take-off from the pad opens the map.
+inline constexpr int32_t kDemoMapSlot = 9;
+inline constexpr float kDemoMapStart[2] = {1224.0f, 40.0f};
 // Slot 11 resumes in the corridor to the dungeon's pit room as the first
 // pilot with the main gun.
 inline constexpr int32_t kDemoPitSlot = 11;

@@ -18,6 +18,7 @@
 #include "game/pause_screen/cHudPauseMenuStandIn.h"
 #include "game/pause_screen/cHudWorkPauseMenuBase.h"
 #include "game/players/cPlSMATerrun.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/scenes/StageTestEnv.h"
 
 namespace {
@@ -426,8 +427,7 @@ TEST_F(SceneStage, TheEndingExitStartsThePilotsEndingCutScene) {
   }
 }
 
-TEST_F(SceneStage, ANextSceneThatCannotBeMadeFallsBackToTheTitle) {
-  // The planet map is no scene type yet.
+TEST_F(SceneStage, ThePlanetMapExitMakesTheStageSelectSceneOnTheAreasPlanet) {
   mMgr->pushScene("cSceneTitle", nullptr, true, false);
   frames(2);
   game->setGameFlag(Stage::kFlagTakenOff, true);
@@ -438,10 +438,15 @@ TEST_F(SceneStage, ANextSceneThatCannotBeMadeFallsBackToTheTitle) {
   ASSERT_NE(stage.get(), nullptr);
   ASSERT_TRUE(runUntilPlaying(stage.get()));
   demo()->setFlagBit(3, true);
-  ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneTitle"; }, 120, "back at the title"));
+  ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneStageSelect"; }, 120, "on the planet map"));
   EXPECT_EQ(stage->mExitCode, Stage::kExitPlanetMap);
-  EXPECT_TRUE(stage->mNextSceneRefused);
-  EXPECT_EQ(stack().size(), 1u);
+  EXPECT_FALSE(stage->mNextSceneRefused);
+  auto* map = cSceneStageSelect::dtiCast(mMgr->topScene());
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->mParams);
+  EXPECT_EQ(map->mParams->mPlanet, 1);
+  EXPECT_EQ(map->mParams->mMode, cSceneStageSelectParams::kModeFromStage);
+  EXPECT_EQ(map->mParams->mAutoSave & 0xff, 1);
 }
 
 }  // namespace

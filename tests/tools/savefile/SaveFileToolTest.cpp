@@ -59,10 +59,10 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // One used slot of each pilot set, on both pages of the file select, and
   // the second set's vehicle in slot 14; slot 12 at the eaters' room with
   // the whip, slot 11 by the pit room; slot 5 the first set's tank by the
-  // first stage's east door.
+  // first stage's east door, slot 9 the same tank on the stage's pad 01.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 5 || slot == 10 || slot == 11 || slot == 12 ||
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 5 || slot == 9 || slot == 10 || slot == 11 || slot == 12 ||
                       slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)

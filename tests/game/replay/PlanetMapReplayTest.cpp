@@ -1,0 +1,96 @@
+// A replay of the road over the planet map, from boot on the demo data: the
+// demo save's slot 9 is continued from the file select, the tank in area
+// A's first stage after its boss. The escape key drives it onto pad 01, it
+// takes off and the planet map opens on planet A and saves; the ship flies
+// right to warp hole 0, takes it into region 2, flies to planet B and lands
+// there. The hash also takes the map's scene state: the ship's position,
+// the selection, the scene's flags and the cosmos zone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/task/QelStateHash.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/players/cPlSpaceShip.h"
+#include "game/scenes/cSceneStage.h"
+#include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+struct MapWatch : QelTask {
+  bool main(QEL_CO_PARAMS) override {
+    QEL_CO_BEGIN();
+    for (;;) {
+      ++frame;
+      see();
+      QEL_CO_YIELD();
+    }
+    QEL_CO_END();
+  }
+  void see() {
+    cGameManager* game = getGameManager();
+    if (cSceneStageSelect* map = cSceneStageSelect::current()) {
+      if (!mapFrame) mapFrame = frame;
+      if (cPlSpaceShip* ship = map->ship()) {
+        ship->getPosition(shipPos);
+        if (game) zones |= 1u << (game->mCosmosZone & 31);
+      }
+      if (map->mSelectKind == cSceneStageSelect::kWarpHole) touchedHole = true;
+      if (map->mSelectKind == cSceneStageSelect::kLargePlanet) touchedPlanet |= 1u << map->mSelectIndex;
+      if (game) {
+        game->getStageSelectPos(savedPos);
+        if (savedPos.x != 0.0f) saved = true;
+      }
+    } else if (mapFrame && !stageAfter) {
+      if (cSceneStage* stage = cSceneStage::dtiCast(::getCurrentScene())) stageAfter = stage->mAreaCode;
+    }
+  }
+  int frame = 0, mapFrame = 0;
+  uint32_t zones = 0, touchedPlanet = 0, stageAfter = 0;
+  bool touchedHole = false, saved = false;
+  QelVec3 shipPos, savedPos;
+};
+
+void hashMap(QelStateHasher& h, void*) {
+  cSceneStageSelect* map = cSceneStageSelect::current();
+  if (!map) return;
+  if (cPlSpaceShip* ship = map->ship()) {
+    h.addValue(ship->mObjController.mPosition.x);
+    h.addValue(ship->mObjController.mPosition.y);
+  }
+  h.addValue(int32_t(map->mSelectKind));
+  h.addValue(map->mSelectIndex);
+  h.addValue(map->mFlags);
+  if (cGameManager* game = getGameManager()) h.addValue(game->mCosmosZone);
+}
+
+TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndLandsOnPlanetB) {
+  QelTSharedPointer<MapWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "planet-map-road";
+  setup.talksRead = kFirstStageTalks;
+  watchDemoSaveReplay(setup, watch, [&] {
+    qelRemoveStateHashField(&hashMap, nullptr);
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoMapSlot));
+    EXPECT_GT(watch->mapFrame, 0) << "the take-off opened the planet map";
+    EXPECT_TRUE(watch->saved) << "the map recorded its resume point";
+    EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 0";
+    EXPECT_EQ(watch->zones & 0x6u, 0x6u) << "the ship flew in regions 1 and 2";
+    EXPECT_EQ(watch->stageAfter, 0x2000004u) << "landing on planet B entered its side stage";
+  });
+  const auto started = setup.started;
+  setup.started = [started](QelTestEngine& engine) {
+    started(engine);
+    qelAddStateHashField(&hashMap, nullptr);
+  };
+  checkGameReplay("planet-map-road.replay", setup);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The planet map on the demo's map data over the stage fixture: the ship's
+// flight, a map without its data, and the map's tables. The road over the
+// map (its markers, the selection, the warp and the landings) is played by
+// the planet-map replay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include "game/flow/cTaskCamera.h"
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/flow/cGameManager.h"
+#include "game/players/cPlSpaceShip.h"
+#include "game/scenes/cGmkWorkWarpHole.h"
+#include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/scenes/StageTestEnv.h"
+#include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/demo/QelDemoPlanetSelect.h"
+
+namespace {
+
+using Map = cSceneStageSelect;
+using Ship = cPlSpaceShip;
+
+class StageSelectScene : public StageTest {
+ protected:
+  StageSelectScene() {
+    auto stage = mWriteData;
+    mWriteData = [stage](const std::string& folder, std::string* error) {
+      return stage(folder, error) &&
+             qeldemo::writePlanetSelectData(qeldatatool::folderContext(folder + "/DataHash"), error);
+    };
+  }
+  // Puts the map up from a stage's exit on the planet and runs until the
+  // player may fly.
+  Map* openMap(int32_t planet, int32_t mode = cSceneStageSelectParams::kModeFromStage, int32_t autoSave = 0) {
+    cSceneStageSelectParams::SPtr p(new cSceneStageSelectParams);
+    p->mPlanet = planet;
+    p->mMode = mode;
+    p->mAutoSave = autoSave;
+    mMgr->changeScene("cSceneStageSelect", p.get(), 0);
+    Map* map = Map::dtiCast(mMgr->topScene());
+    EXPECT_NE(map, nullptr);
+    if (!map) return nullptr;
+    EXPECT_TRUE(mEngine->runUntil([&] { return map->ship() && !(map->mFlags & Map::kFlagSequence) && !mOwnerFading(); },
+                                  1200, "the map takes keys"));
+    return map;
+  }
+  bool mOwnerFading() { return mMgr->isFading(); }
+  static QelVec3 pos(cWork* w) {
+    QelVec3 p;
+    w->getPosition(p);
+    return p;
+  }
+};
+
+TEST_F(StageSelectScene, TheShipFliesEightWaysTurnsItsBodyAndBoostsToFourPixels) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  Ship* ship = map->ship();
+  struct Case {
+    std::vector<int32_t> keys;
+    int32_t dir;
+    float dx, dy;
+    const char* track;
+    float angle;
+  };
+  const float r = 2.0f / std::sqrt(2.0f);
+  const Case cases[] = {
+      {{Ship::kKeyUp, Ship::kKeyDown}, 1, 0, -2, "Cursor_Move", 3 * 3.1415927f / 2},
+      {{Ship::kKeyDown, Ship::kKeyLeft}, 0, -r, -r, "Cursor_Naname_Move", 3.1415927f},
+      {{Ship::kKeyRight, Ship::kKeyBoost}, 4, 4, 0, "Cursor_MoveUp", 0.0f},
+      {{Ship::kKeyUp, Ship::kKeyRight}, 7, r, r, "Cursor_Naname_Move", 0.0f},
+  };
+  for (const Case& c : cases) {
+    for (int32_t k : c.keys) press(k);
+    frames(3);
+    const QelVec3 before = pos(ship);
+    frames(1);
+    const QelVec3 after = pos(ship);
+    EXPECT_EQ(ship->mMoveDir, c.dir) << c.track;
+    EXPECT_NEAR(after.x - before.x, c.dx, 1e-3) << c.track;
+    EXPECT_NEAR(after.y - before.y, c.dy, 1e-3) << c.track;
+    EXPECT_EQ(ship->bodySeq()->trackHash(), hashName(c.track)) << c.track;
+    const float* m = ship->bodySeq()->mParams.mLocalMatrix.values();
+    EXPECT_NEAR(std::atan2(m[1], m[0]), std::atan2(std::sin(c.angle), std::cos(c.angle)), 1e-4) << c.track;
+    for (int32_t k : c.keys) release(k);
+    frames(2);
+    EXPECT_EQ(ship->mMoveDir, Ship::kNoDir) << c.track;
+    EXPECT_EQ(ship->mFacingDir, c.dir) << "releasing keeps the heading of " << c.track;
+  }
+  EXPECT_EQ(ship->bodySeq()->trackHash(), hashName("Cursor_Naname")) << "standing keeps the slanted body";
+  // While a sequence runs the ship neither reads keys nor moves.
+  map->mFlags |= Map::kFlagSequence;
+  press(Ship::kKeyLeft);
+  const QelVec3 held = pos(ship);
+  frames(4);
+  EXPECT_EQ(pos(ship).x, held.x);
+  EXPECT_EQ(ship->mMoveDir, Ship::kNoDir);
+  release(Ship::kKeyLeft);
+  map->mFlags &= ~Map::kFlagSequence;
+}
+
+// The stage fixture alone carries no planet map.
+using StageSelectWithoutData = StageTest;
+
+TEST_F(StageSelectWithoutData, AMapWithoutItsObjectSetGoesBackToTheTitle) {
+  mMgr->pushScene("cSceneTitle", nullptr, true, false);
+  frames(2);
+  mMgr->pushScene("cSceneStageSelect", nullptr, false, false);
+  EXPECT_TRUE(runTo("cSceneTitle", 300));
+}
+
+TEST(StageSelectTables, CosmosIdsHoleDestinationsRoadBarsAndLocks) {
+  const int32_t cosmos[][2] = {{0, 0}, {8, 8}, {9, 1}, {20, 1}, {21, 2}, {25, 3}, {32, 4}, {33, 6},
+                               {34, 4}, {35, 5}, {36, 6}, {37, 6}, {38, 7}, {99, 7}};
+  for (const auto& c : cosmos) EXPECT_EQ(Map::getCosmosId(c[0]), c[1]) << "n " << c[0];
+  EXPECT_EQ(Map::decimalFromHexDigits(0x105), 105);
+  EXPECT_EQ(Map::decimalFromHexDigits(0), 0);
+  EXPECT_EQ(Map::decimalFromHexDigits(0x23), 23);
+  struct Bar {
+    int32_t length;
+    float bar[4];
+  };
+  const Bar bars[] = {{0, {0, 8, 16, 16}}, {1, {0, 8, 16, 16}}, {3, {16, 8, 48, 16}}, {16, {120, 8, 256, 16}}};
+  for (const Bar& b : bars) {
+    float out[4];
+    ASSERT_TRUE(cGmkWorkNarrowRoad::barOf(b.length, out)) << b.length;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], b.bar[i]) << "length " << b.length << " field " << i;
+  }
+  float out[4];
+  EXPECT_FALSE(cGmkWorkNarrowRoad::barOf(17, out));
+  EXPECT_FALSE(cGmkWorkNarrowRoad::barOf(-1, out));
+  EXPECT_EQ(Map::warpRow(14), nullptr);
+  EXPECT_EQ(Map::mediumPlanet(25), nullptr);
+  EXPECT_EQ(Map::largePlanetArea(8), 0x1000002u) << "a large index beyond the table reads planet A's area";
+  EXPECT_EQ(Map::regionFlag(9), -1);
+  EXPECT_EQ(Ship::planetNoOfAttr(0x400000), 33);
+  EXPECT_EQ(Ship::planetNoOfAttr(0x10000), 1);
+  EXPECT_EQ(Ship::planetNoOfAttr(0x30000), 1) << "no listed bit alone answers planet 1";
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "tools/demo/QelDemoPlanetMap.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoSounds.h"
+#include "tools/demo/QelDemoWriter.h"
+#include "tools/sound/QelSoundWriter.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+// The map: 15 screens across and 18 down of 26 x 15 tiles of 16 pixels.
+// Regions 1 to 3 fill the top six screen rows, 4 to 6 the middle six and 7
+// the bottom six under the first column; columns of 6, 5 and 4 screens.
+constexpr uint32_t kTilesX = 26, kTilesY = 15, kAcross = 15, kDown = 18;
+constexpr uint32_t kColumnScreens[3] = {6, 5, 4};
+// Tile 0 is empty space, tile 1 the solid rim round each region, tiles 2 to
+// 8 the stars of regions 1 to 7 with their zone bits.
+constexpr uint32_t kZoneBits[7] = {0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x800000};
+
+int32_t regionOf(uint32_t column, uint32_t row) {
+  if (row == 2) return column == 0 ? 7 : 0;
+  return int32_t(row * 3 + column + 1);
+}
+
+uint32_t starTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  if (tile == 0) return 0xFF000008u;
+  if (tile == 1) return (x + y) % 4 == 0 ? 0xFF304080u : 0xFF101830u;
+  static const uint32_t kTint[7] = {0x0C1830, 0x10182C, 0x181028, 0x0C2018, 0x201810, 0x18101C, 0x101010};
+  const uint32_t seed = (x * 73 + y * 151 + tile * 37) % 211;
+  if (seed == 0) return 0xFFFFFFF0u;
+  if (seed == 7) return 0xFF8090C0u;
+  return 0xFF000000u | kTint[tile - 2];
+}
+
+struct Art {
+  Atlas atlas{512};
+  w::Package p;
+  std::vector<w::CellRects> rects;
+  uint32_t add(uint32_t width, uint32_t height, const Texel& texel, w::CellRects r = {}) {
+    rects.push_back(std::move(r));
+    return atlas.add(width, height, texel);
+  }
+  void track(const std::string& name, std::vector<w::Node> nodes, float length = 1) {
+    p.tracks.push_back({name, length, std::move(nodes)});
+  }
+};
+
+Texel disc(uint32_t size, uint32_t inner, uint32_t rim) {
+  return [=](uint32_t x, uint32_t y) {
+    const double c = (size - 1) / 2.0, dx = x - c, dy = y - c, r = std::sqrt(dx * dx + dy * dy);
+    if (r > c) return 0u;
+    const bool band = std::sin((dx + dy) * 0.3) > 0.7;
+    return r > c - 2 ? argb(1, rim) : argb(1, band ? rim : inner);
+  };
+}
+
+Texel ring(uint32_t size, uint32_t colour) {
+  return [=](uint32_t x, uint32_t y) {
+    const double c = (size - 1) / 2.0, dx = x - c, dy = y - c, r = std::sqrt(dx * dx + dy * dy);
+    return r <= c && r > c - 3 ? argb(1, colour) : 0u;
+  };
+}
+
+Texel blank() {
+  return [](uint32_t, uint32_t) { return 0u; };
+}
+
+}  // namespace
+
+qelscroll::Map planetMapScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  constexpr uint32_t kTiles = 9, kTextureWidth = 16 * kTiles;
+  m.textureWidth = kTextureWidth;
+  m.textureHeight = 16;
+  m.diffuse.resize(size_t{kTextureWidth} * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < kTextureWidth; ++x) {
+      const uint32_t c = starTexel(x / 16, x % 16, y);
+      std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
+    }
+  for (uint32_t t = 0; t < kTiles; ++t) m.uvs.push_back({float(t) / float(kTiles), 1.0f});
+  m.codes = {0, 16};
+  for (uint32_t bit : kZoneBits) m.codes.push_back(bit);
+  // One screen per region cell: its stars, with the rim on the region's
+  // outer edges (the holes are the only way between regions).
+  m.screensAcross = kAcross;
+  m.screensDown = kDown;
+  // A far layer (id 128 or more) draws behind every map object; the
+  // terrain queries still read it, the first layer.
+  qelscroll::Layer layer;
+  layer.across = kAcross;
+  layer.down = kDown;
+  layer.id = 200;
+  for (uint32_t sy = 0; sy < kDown; ++sy) {
+    const uint32_t row = sy / 6;
+    uint32_t firstColumnScreen = 0;
+    for (uint32_t column = 0, sx = 0; column < 3; ++column) {
+      for (uint32_t i = 0; i < kColumnScreens[column]; ++i, ++sx) {
+        const int32_t region = regionOf(column, row);
+        std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, region ? uint16_t(region + 1) : 0);
+        if (region) {
+          const bool left = i == 0, right = i + 1 == kColumnScreens[column];
+          const bool top = sy % 6 == 0, bottom = sy % 6 == 5;
+          for (uint32_t ty = 0; ty < kTilesY; ++ty)
+            for (uint32_t tx = 0; tx < kTilesX; ++tx)
+              if ((left && tx == 0) || (right && tx + 1 == kTilesX) || (top && ty == 0) || (bottom && ty + 1 == kTilesY))
+                tiles[ty * kTilesX + tx] = 1;
+        }
+        layer.screens.push_back(uint16_t(m.screens.size()));
+        m.screens.push_back(std::move(tiles));
+      }
+      firstColumnScreen += kColumnScreens[column];
+    }
+    (void)firstColumnScreen;
+  }
+  m.layers.push_back(layer);
+  return m;
+}
+
+std::vector<qelsetdata::Set> planetMapSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3"}) sets.push_back({name, {}, {}});
+  sets[0].kinds = {0x60100, 0x60102, 0x60024};
+  sets[0].entries = {
+      {0x60100, kMapPlanetA[0], kMapPlanetA[1], 0, 0, 0, 0, 0},  // large planet A
+      {0x60100, kMapPlanetB[0], kMapPlanetB[1], 0, 0, 1, 0, 0},  // large planet B
+      {0x60102, kMapHole0[0], kMapHole0[1], 0, 0, 0, 0x1, 0},    // row 0, region 1 to 2, lands at Warp1
+      {0x60102, kMapHole1[0], kMapHole1[1], 0, 0, 1, 0x0, 0},    // row 1, region 2 to 1, lands at Warp0
+      // A wall of four tiles under planet A.
+      {0x60024, kMapPlanetA[0] - 32, kMapPlanetA[1] - 96, 0, 0, 0, 4, 0},
+  };
+  return sets;
+}
+
+std::vector<qelsetdata::Marker> planetMapMarkers() {
+  return {{"PlanetA", kMapPlanetA[0], kMapPlanetA[1], 0},
+          {"PlanetB", kMapPlanetB[0], kMapPlanetB[1], 0},
+          {"Warp0", kMapWarp0[0], kMapWarp0[1], 0},
+          {"Warp1", kMapWarp1[0], kMapWarp1[1], 0},
+          {"Sorrim", 1392.0f, 2400.0f, 0}};
+}
+
+w::Package planetMapSprites() {
+  Art a;
+  // The planets: A green, B sand; their cursor ring and selection frame.
+  const uint32_t planetA = a.add(64, 64, disc(64, 0x3C8C50, 0x60B0E0));
+  const uint32_t planetB = a.add(64, 64, disc(64, 0xC8A060, 0xF0D890));
+  const uint32_t cursor = a.add(76, 76, ring(76, 0xFFE060));
+  const uint32_t select = a.add(84, 84, ring(84, 0x60E0FF));
+  const uint32_t planetHit = a.add(1, 1, blank(), {{}, {{0, 0, 64, 64, 0}}});
+  a.track("PlanetA", {still("body", planetA)});
+  a.track("PlanetB", {still("body", planetB)});
+  for (const char* letter : {"A", "B"}) {
+    a.track(std::string("Planet") + letter + "_Cursor", {still("cursor", cursor)});
+    a.track(std::string("Planet") + letter + "_Slect", {still("select", select)});
+    a.track(std::string("Planet") + letter + "_Hit", {still("hit", planetHit)});
+  }
+  // The tunnels: a violet whirl, grey when locked, with its cursor.
+  const uint32_t tunnel = a.add(40, 40, disc(40, 0x6030A0, 0xC080FF));
+  const uint32_t locked = a.add(40, 40, disc(40, 0x404048, 0x808088));
+  const uint32_t tunnelCursor = a.add(52, 52, ring(52, 0xFFE060));
+  const uint32_t tunnelHit = a.add(1, 1, blank(), {{}, {{0, 0, 40, 40, 0}}});
+  a.track("Tunnel", {still("tunnel", tunnel)});
+  a.track("Tunnel_Lock", {still("tunnel", locked)});
+  a.track("Tunnel_Cursor", {still("cursor", tunnelCursor)});
+  a.track("TunnelHit", {still("hit", tunnelHit)});
+  // The ship: an arrow facing right (its straight tracks) and one facing
+  // up-right (the slanted ones), flames while it moves; its hit shape is a
+  // touch trigger over a sensing square.
+  const auto ship = [](bool slanted, int flame) -> Texel {
+    return [=](uint32_t x, uint32_t y) -> uint32_t {
+      int u = int(x) - 12, v = 12 - int(y);
+      if (slanted) {
+        const int ru = (u + v), rv = (v - u);
+        u = ru * 7 / 10;
+        v = rv * 7 / 10;
+      }
+      if (u >= -8 && u <= 8 && std::abs(v) <= (8 - u) / 2) return argb(1, std::abs(v) <= 1 ? 0xFFFFFF : 0x60A0F0);
+      if (flame > 0 && u < -8 && u >= -8 - 3 * flame && std::abs(v) <= 2) return argb(1, flame > 1 ? 0x80E0FF : 0xFFA040);
+      return 0u;
+    };
+  };
+  const char* const names[2][3] = {{"Cursor", "Cursor_Move", "Cursor_MoveUp"},
+                                   {"Cursor_Naname", "Cursor_Naname_Move", "Cursor_Naname_MoveUP"}};
+  for (int slanted = 0; slanted < 2; ++slanted)
+    for (int flame = 0; flame < 3; ++flame) a.track(names[slanted][flame], {still("ship", a.add(25, 25, ship(slanted, flame)))});
+  a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
+  a.atlas.build(a.p);
+  a.p.cellRects = a.rects;
+  return a.p;
+}
+
+qelscroll::Map areaBSideScroll() {
+  // Three screens of sky over a floor two tiles deep, walls at both ends.
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  m.textureWidth = 32;
+  m.textureHeight = 16;
+  m.diffuse.resize(size_t{32} * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 32; ++x) {
+      const uint32_t c = x < 16 ? 0u : ((x + y) % 5 == 0 ? 0xFF806030u : 0xFFB08850u);
+      std::memcpy(&m.diffuse[(y * 32 + x) * 4], &c, 4);
+    }
+  m.uvs = {{0.0f, 1.0f}, {0.5f, 1.0f}};
+  m.codes = {0, 16};
+  m.screensAcross = kAreaBScreens;
+  m.screensDown = 1;
+  qelscroll::Layer layer;
+  layer.across = kAreaBScreens;
+  layer.down = 1;
+  for (uint32_t screen = 0; screen < kAreaBScreens; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, 0);
+    for (uint32_t x = 0; x < kTilesX; ++x)
+      for (uint32_t row = kTilesY - 2; row < kTilesY; ++row) tiles[row * kTilesX + x] = 1;
+    for (uint32_t row = 0; row < kTilesY; ++row) {
+      if (screen == 0) tiles[row * kTilesX] = 1;
+      if (screen + 1 == kAreaBScreens) tiles[row * kTilesX + kTilesX - 1] = 1;
+    }
+    layer.screens.push_back(uint16_t(m.screens.size()));
+    m.screens.push_back(std::move(tiles));
+  }
+  m.layers.push_back(layer);
+  return m;
+}
+
+bool writePlanetMapData(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  return qeldatatool::writeDataFile(ctx, "set_Space.stb", stb->mode,
+                                    qelsetdata::writeSetData(planetMapSets(), planetMapMarkers(), "Space.scb"),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "Space.scb", scb->mode, qelscroll::writeMap(planetMapScroll()), scb->flags,
+                                    scb->key, error) &&
+         writeAreaBSide(ctx, error);
+}
+
+bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // Pad 01 where the tank comes down, so it can take off again.
+  sets[0].kinds = {0x60004};
+  sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0}};
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
+  // The area's tune, and the planet's picture the stage loads.
+  QelSoundGroupWriter group;
+  group.addPcm(rangeCue(kAreaBMusic, music({233.1, 277.2, 311.1, 277.2, 233.1, 207.7, 233.1, 261.6}, 0.25, 3500), true));
+  const w::Package planet = picture({"Planet_B", "Planet"}, 64, 64, disc(64, 0xC8A060, 0xF0D890));
+  return put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_B.bigrp", group.finish(), error) &&
+         put(ctx, "osb", "Planet_B.osb", w::writePackage(planet), error) &&
+         qeldatatool::writeDataFile(ctx, "set_b_s00.stb", stb->mode,
+                                    qelsetdata::writeSetData(sets, markers, "Area_B_Side.scb"), stb->flags, stb->key,
+                                    error) &&
+         qeldatatool::writeDataFile(ctx, "Area_B_Side.scb", scb->mode, qelscroll::writeMap(areaBSideScroll()),
+                                    scb->flags, scb->key, error);
+}
+
+}  // namespace qeldemo

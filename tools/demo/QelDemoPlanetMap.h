@@ -1,0 +1,42 @@
+#pragma once
+// The planet map, drawn by code: the star map's scroll with the zone bits
+// of its seven regions, the object set "set_Space.stb" with planets A and
+// B, the warp holes between regions 1 and 2 and a wall, and the map's
+// sprites (planets, cursors, selection frames, tunnels, the ship) that join
+// the panels in "Planet_Select.osb"; and area B's side stage, where the
+// landing on planet B comes down.
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+#include "tools/scroll/QelScrollWriter.h"
+#include "tools/setdata/QelSetDataWriter.h"
+
+namespace qeldemo {
+
+// Where the map puts things (map pixels, y up).
+inline constexpr float kMapPlanetA[2] = {1392.0f, 3664.0f};
+inline constexpr float kMapPlanetB[2] = {3472.0f, 3664.0f};
+// Warp hole row 0 in region 1 and row 1 in region 2, and where each lands.
+inline constexpr float kMapHole0[2] = {1640.0f, 3664.0f};
+inline constexpr float kMapHole1[2] = {3224.0f, 3664.0f};
+inline constexpr float kMapWarp1[2] = {3280.0f, 3600.0f};
+inline constexpr float kMapWarp0[2] = {1584.0f, 3600.0f};
+
+// Area B's side stage (0x2000004), landed on from planet B: three screens
+// of floor with the start marker and pad 01 beside it.
+inline constexpr uint32_t kAreaBScreens = 3;
+inline constexpr float kAreaBStart[2] = {200.0f, 40.0f};
+inline constexpr uint32_t kAreaBMusic = 0x0aec203au;
+qelscroll::Map areaBSideScroll();
+bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error);
+
+qelscroll::Map planetMapScroll();
+std::vector<qelsetdata::Set> planetMapSets();
+std::vector<qelsetdata::Marker> planetMapMarkers();
+// The map objects' and the ship's tracks with their hit rectangles.
+qelosbwriter::Package planetMapSprites();
+bool writePlanetMapData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
