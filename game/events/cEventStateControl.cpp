@@ -1,4 +1,5 @@
 #include "game/events/cEventStateControl.h"
+#include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStageSelectWarp.h"
 
 #include "game/events/EvCmdSeqDemo.h"
@@ -124,6 +125,7 @@ cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
   mExclusive[kBoss] = new cEventBossState(owner);
   for (int32_t i = kNewPlanet; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
   mExclusive[kStageSelectWarp] = new cEventStageSelectWarp(owner);
+  mExclusive[kSorrimTackle] = new cEventSorrimTackle(owner);
   mAlways[kCamLimit] = new cEventCamLimitState(owner);
   mAlways[kWormhole] = new cEventHobbWormholeState(owner);
   mAlways[kGameGuide] = new cEventGameGuideControl(owner);
@@ -133,6 +135,9 @@ cEventWarpState* cEventStateControl::warpState() const { return cEventWarpState:
 cEventBossState* cEventStateControl::bossState() const { return cEventBossState::dtiCast(mExclusive[kBoss].get()); }
 cEventStageSelectWarp* cEventStateControl::stageSelectWarpState() const {
   return cEventStageSelectWarp::dtiCast(mExclusive[kStageSelectWarp].get());
+}
+cEventSorrimTackle* cEventStateControl::sorrimTackleState() const {
+  return cEventSorrimTackle::dtiCast(mExclusive[kSorrimTackle].get());
 }
 cEventCamLimitState* cEventStateControl::camLimitState() const {
   return cEventCamLimitState::dtiCast(mAlways[kCamLimit].get());

@@ -19,6 +19,7 @@ class cEventGameGuideControl;
 class cEventHobbWormholeState;
 class cEventWarpState;
 class cEventStageSelectWarp;
+class cEventSorrimTackle;
 class cGameManager;
 class cTaskCamera;
 
@@ -86,13 +87,13 @@ class cEventStateControl : public QelObject {
   cEventCamLimitState* camLimitState() const;
   cEventHobbWormholeState* wormholeState() const;
   cEventStageSelectWarp* stageSelectWarpState() const;
+  cEventSorrimTackle* sorrimTackleState() const;
   // Appends a camera-limit area: four floats each (left, lower edge, right,
   // upper edge), the limit and the rectangle the player's centre must be in.
   void addCamLimitArea(const float limit[4], const float trigger[4]);
 
   EvCmdSeq::cDemo* mOwner;
-  // The new-planet and ship-tackle slots hold the base state, which never
-  // starts.
+  // The new-planet slot holds the base state, which never starts.
   cEventBaseState::SPtr mExclusive[kExclusiveCount];
   cEventBaseState::SPtr mActive;
   // Camera limits, the wormhole and the game guide, in calling order.

@@ -2,6 +2,7 @@
 // panel, the planet appearance and the ambush.
 #include "engine/core/task/QelCoroutine.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStageSelectWarp.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cGameManager.h"
@@ -12,7 +13,9 @@
 #include "game/menus/cHudStageSelectInfo.h"
 #include "game/menus/cHudStageSelectWarpInfo.h"
 #include "game/players/cPlSpaceShip.h"
+#include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cSceneStageSelect.h"
+#include "engine/graphics/scene/QelSceneContext.h"
 
 namespace {
 
@@ -150,7 +153,16 @@ bool cSceneStageSelect::scenePlanetAppearance(QEL_CO_PARAMS) {
 }
 
 bool cSceneStageSelect::sceneSorrim(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cGmkWorkSorrim::SPtr sorrim;);
   QEL_CO_BEGIN();
+  L.sorrim = new cGmkWorkSorrim(0, 0, 0, 0);
+  {
+    QelSceneTaskRoot* layer = context().layerTask(kHudLayer);
+    layer->addChild(L.sorrim.get());
+    L.sorrim->QelObjParams::mParent = &layer->mParams;
+  }
+  if (cEventStateControl* states = eventStates())
+    if (cEventSorrimTackle* tackle = states->sorrimTackleState()) tackle->requestTackle(0);
   while (eventStates() && eventStates()->active()) QEL_CO_YIELD();
   requestEvent(EvCmdSeq::getDemo(), kEventAmbush);
   while (isEventBusy()) QEL_CO_YIELD();

@@ -63,6 +63,7 @@
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
 #include "game/scenes/cGmkWorkPlanet.h"
+#include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
 
 namespace {
@@ -150,6 +151,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60100, &cGmkWorkPlanetBase::createFromSet<cGmkWorkLargePlanet>},
     {0x60101, &cGmkWorkPlanetBase::createFromSet<cGmkWorkMediumPlanet>},
     {0x60102, &cGmkWorkWarpHoleBase::createFromSet<cGmkWorkWarpHoleBase>},
+    {0x60103, &cGmkWorkSorrim::createFromSet},
     {0x60200, &cGmkWorkMinimap::createFromSet},
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},

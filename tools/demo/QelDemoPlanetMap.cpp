@@ -135,8 +135,11 @@ std::vector<qelsetdata::Set> planetMapSets() {
       {0x60100, kMapPlanetB[0], kMapPlanetB[1], 0, 0, 1, 0, 0},  // large planet B
       {0x60102, kMapHole0[0], kMapHole0[1], 0, 0, 0, 0x1, 0},    // row 0, region 1 to 2, lands at Warp1
       {0x60102, kMapHole1[0], kMapHole1[1], 0, 0, 1, 0x0, 0},    // row 1, region 2 to 1, lands at Warp0
-      // A wall of four tiles under planet A.
-      {0x60024, kMapPlanetA[0] - 32, kMapPlanetA[1] - 96, 0, 0, 0, 4, 0},
+      // Row 8 from region 1 down into region 4 (lock 1, flag 249), and row 9 back.
+      {0x60102, kMapHole8[0], kMapHole8[1], 0, 0, 8, 0x8, 0},
+      {0x60102, kMapHole9[0], kMapHole9[1], 0, 0, 9, 0x9, 0},
+      // A wall of four tiles beside planet A.
+      {0x60024, kMapPlanetA[0] + 96, kMapPlanetA[1] + 96, 0, 0, 0, 4, 0},
   };
   return sets;
 }
@@ -146,7 +149,10 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
           {"PlanetB", kMapPlanetB[0], kMapPlanetB[1], 0},
           {"Warp0", kMapWarp0[0], kMapWarp0[1], 0},
           {"Warp1", kMapWarp1[0], kMapWarp1[1], 0},
-          {"Sorrim", 1392.0f, 2400.0f, 0}};
+          {"Warp8", kMapWarp8[0], kMapWarp8[1], 0},
+          {"Warp9", kMapWarp9[0], kMapWarp9[1], 0},
+          {"Sorrim", kMapSorrim[0], kMapSorrim[1], 0},
+          {"PlanetSorrim", kMapSorrim[0], kMapSorrim[1], 0}};
 }
 
 w::Package planetMapSprites() {
@@ -193,6 +199,16 @@ w::Package planetMapSprites() {
                                    {"Cursor_Naname", "Cursor_Naname_Move", "Cursor_Naname_MoveUP"}};
   for (int slanted = 0; slanted < 2; ++slanted)
     for (int flame = 0; flame < 3; ++flame) a.track(names[slanted][flame], {still("ship", a.add(25, 25, ship(slanted, flame)))});
+  // The Sorrim ship: a crimson wedge (drawn facing right, turned round by
+  // the work) and its speed line.
+  const uint32_t sorrim = a.add(32, 20, [](uint32_t x, uint32_t y) -> uint32_t {
+    const int u = int(x) - 4, v = int(y) - 10;
+    if (u >= 0 && std::abs(v) <= (28 - u) * 10 / 28) return argb(1, std::abs(v) <= 2 ? 0xFFD040 : 0xC02030);
+    return 0u;
+  });
+  const uint32_t line = a.add(24, 2, [](uint32_t x, uint32_t) { return argb(1.0 - x / 24.0, 0xFFB0B0); });
+  a.track("Sorrim", {still("body", sorrim)});
+  a.track("Sorrim_Line", {still("line", line, -24, 0)});
   a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
   a.atlas.build(a.p);
   a.p.cellRects = a.rects;
@@ -249,7 +265,11 @@ bool writePlanetMapData(const QelDataPathContext& ctx, std::string* error) {
          writeAreaBSide(ctx, error);
 }
 
-bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
+namespace {
+
+// A stage of three screens of floor with its start marker and pad 01 beside
+// it, where a landing comes down and the tank takes off again.
+bool writePadStage(const QelDataPathContext& ctx, const char* setName, const char* scrollName, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
   if (!stb || !scb) {
@@ -262,17 +282,24 @@ bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
   sets[0].kinds = {0x60004};
   sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0}};
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
+  return qeldatatool::writeDataFile(ctx, setName, stb->mode, qelsetdata::writeSetData(sets, markers, scrollName),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, scrollName, scb->mode, qelscroll::writeMap(areaBSideScroll()), scb->flags,
+                                    scb->key, error);
+}
+
+}  // namespace
+
+bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
   // The area's tune, and the planet's picture the stage loads.
   QelSoundGroupWriter group;
   group.addPcm(rangeCue(kAreaBMusic, music({233.1, 277.2, 311.1, 277.2, 233.1, 207.7, 233.1, 261.6}, 0.25, 3500), true));
   const w::Package planet = picture({"Planet_B", "Planet"}, 64, 64, disc(64, 0xC8A060, 0xF0D890));
   return put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_B.bigrp", group.finish(), error) &&
          put(ctx, "osb", "Planet_B.osb", w::writePackage(planet), error) &&
-         qeldatatool::writeDataFile(ctx, "set_b_s00.stb", stb->mode,
-                                    qelsetdata::writeSetData(sets, markers, "Area_B_Side.scb"), stb->flags, stb->key,
-                                    error) &&
-         qeldatatool::writeDataFile(ctx, "Area_B_Side.scb", scb->mode, qelscroll::writeMap(areaBSideScroll()),
-                                    scb->flags, scb->key, error);
+         writePadStage(ctx, "set_b_s00.stb", "Area_B_Side.scb", error) &&
+         // The guardian's stage the ambush lands on.
+         writePadStage(ctx, "set_d_sub_srm.stb", "Area_D_Sub_Srm.scb", error);
 }
 
 }  // namespace qeldemo

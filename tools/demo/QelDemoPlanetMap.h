@@ -23,9 +23,18 @@ inline constexpr float kMapHole0[2] = {1640.0f, 3664.0f};
 inline constexpr float kMapHole1[2] = {3224.0f, 3664.0f};
 inline constexpr float kMapWarp1[2] = {3280.0f, 3600.0f};
 inline constexpr float kMapWarp0[2] = {1584.0f, 3600.0f};
+// Row 8 below planet A into region 4, where the Sorrim ship ambushes the
+// ship once it arrives, and row 9 back; the marker "Sorrim" is where the
+// ship comes back after the ambush's stage.
+inline constexpr float kMapHole8[2] = {1392.0f, 3400.0f};
+inline constexpr float kMapWarp8[2] = {1392.0f, 2300.0f};
+inline constexpr float kMapHole9[2] = {1392.0f, 2000.0f};
+inline constexpr float kMapWarp9[2] = {1460.0f, 3400.0f};
+inline constexpr float kMapSorrim[2] = {1200.0f, 2100.0f};
 
-// Area B's side stage (0x2000004), landed on from planet B: three screens
-// of floor with the start marker and pad 01 beside it.
+// Area B's side stage (0x2000004), landed on from planet B, and the
+// guardian's stage (0x400002c) the ambush lands on: three screens of floor
+// with the start marker and pad 01 beside it.
 inline constexpr uint32_t kAreaBScreens = 3;
 inline constexpr float kAreaBStart[2] = {200.0f, 40.0f};
 inline constexpr uint32_t kAreaBMusic = 0x0aec203au;

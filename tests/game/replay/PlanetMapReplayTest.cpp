@@ -1,10 +1,13 @@
-// A replay of the road over the planet map, from boot on the demo data: the
-// demo save's slot 9 is continued from the file select, the tank in area
-// A's first stage after its boss. The escape key drives it onto pad 01, it
-// takes off and the planet map opens on planet A and saves; the ship flies
-// right to warp hole 0, takes it into region 2, flies to planet B and lands
-// there. The hash also takes the map's scene state: the ship's position,
-// the selection, the scene's flags and the cosmos zone.
+// Replays of the road over the planet map, from boot on the demo data: the
+// demo save's slot 9 is continued from the file select, the tank on area
+// A's pad 01 after its boss. The escape key takes it off and the planet map
+// opens on planet A and saves. In the first the ship flies right to warp
+// hole 0, takes it into region 2, flies to planet B and lands there, and
+// the tank takes off back to the map; in the second it takes hole 8 down
+// into region 4, where the Sorrim ship's ambush lands it on the guardian's
+// stage, and the tank takes off from there back to region 4. The hash also
+// takes the map's scene state: the ship's position, the selection, the
+// scene's flags and the cosmos zone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +16,9 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/players/cPlSpaceShip.h"
+#include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
@@ -47,13 +52,19 @@ struct MapWatch : QelTask {
         game->getStageSelectPos(savedPos);
         if (savedPos.x != 0.0f) saved = true;
       }
+      if (!sorrimSeen && game)
+        game->getWorkGroup(cWorkGroup::kGimmicks)->forEach([&](QelWorkBase* w) {
+          if (cGmkWorkSorrim::dtiCast(w)) sorrimSeen = true;
+        });
+      if (stageAfter && game) backOnMapZone = game->mCosmosZone;
     } else if (mapFrame && !stageAfter) {
       if (cSceneStage* stage = cSceneStage::dtiCast(::getCurrentScene())) stageAfter = stage->mAreaCode;
     }
   }
   int frame = 0, mapFrame = 0;
   uint32_t zones = 0, touchedPlanet = 0, stageAfter = 0;
-  bool touchedHole = false, saved = false;
+  bool touchedHole = false, saved = false, sorrimSeen = false;
+  int32_t backOnMapZone = 0;
   QelVec3 shipPos, savedPos;
 };
 
@@ -91,6 +102,27 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndL
     qelAddStateHashField(&hashMap, nullptr);
   };
   checkGameReplay("planet-map-road.replay", setup);
+}
+
+TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuardiansStage) {
+  QelTSharedPointer<MapWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "planet-map-ambush";
+  setup.talksRead = kFirstStageTalks;
+  watchDemoSaveReplay(setup, watch, [&] {
+    qelRemoveStateHashField(&hashMap, nullptr);
+    EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 8";
+    EXPECT_TRUE(watch->zones & (1u << 4)) << "the ship flew in region 4";
+    EXPECT_TRUE(watch->sorrimSeen) << "the Sorrim ship came in";
+    EXPECT_EQ(watch->stageAfter, 0x400002cu) << "the ambush landed on the guardian's stage";
+    EXPECT_EQ(watch->backOnMapZone, 4) << "the take-off from there came back to region 4";
+  });
+  const auto started = setup.started;
+  setup.started = [started](QelTestEngine& engine) {
+    started(engine);
+    qelAddStateHashField(&hashMap, nullptr);
+  };
+  checkGameReplay("planet-map-ambush.replay", setup);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// The planet map's two event states on a booted map: the map warp carries
+// the player to the marker of its destination (or leaves it where it is
+// without one) and lets the keys go again, cut short while key 35 is held;
+// the tackle holds until the contact and fades out.
+#include <gtest/gtest.h>
+
+#include "game/events/cEventSorrimTackle.h"
+#include "game/events/cEventStageSelectWarp.h"
+#include "game/players/cPlSDorran.h"
+#include "tests/game/events/EventStatesFixture.h"
+
+namespace {
+
+using Warp = cEventStageSelectWarp;
+using Tackle = cEventSorrimTackle;
+
+class PlanetMapStates : public EventStatesTest {
+ protected:
+  void SetUp() override {
+    EventStatesTest::SetUp();
+    flatStage();
+    player = dorran(QelVec3(100, 48, 0));
+    settle(player);
+    boot(0x1000002, {{"Warp5", 300.0f, 48.0f, 0}});
+  }
+  // Runs until the control has no active state (at most the limit).
+  bool runUntilIdle(int limit) {
+    for (int i = 0; i < limit; ++i) {
+      frames(1);
+      if (!control->active()) return true;
+    }
+    return false;
+  }
+  cPlSDorran* player = nullptr;
+};
+
+TEST_F(PlanetMapStates, TheMapWarpHeldShortPlacesThePlayerOnItsMarkerAndFreesTheKeys) {
+  Warp* warp = control->stageSelectWarpState();
+  ASSERT_NE(warp, nullptr);
+  hold(Warp::kSkipKey, true);
+  warp->requestWarp(5);
+  frames(2);
+  ASSERT_EQ(control->active(), warp);
+  ASSERT_TRUE(runUntilIdle(400)) << "the cut-short warp ends";
+  hold(Warp::kSkipKey, false);
+  EXPECT_EQ(pos(player).x, 300.0f);
+  EXPECT_EQ(warp->mStep, Warp::kIdle);
+  EXPECT_EQ(warp->mFlags, 0u);
+  EXPECT_FALSE(warp->mNotice.get()) << "the notice link is dropped";
+}
+
+TEST_F(PlanetMapStates, AMapWarpWithoutItsMarkerLeavesThePlayerAndEndsCleanly) {
+  Warp* warp = control->stageSelectWarpState();
+  hold(Warp::kSkipKey, true);
+  warp->requestWarp(7);
+  frames(2);
+  const float x = pos(player).x;
+  ASSERT_TRUE(runUntilIdle(400));
+  hold(Warp::kSkipKey, false);
+  EXPECT_EQ(pos(player).x, x);
+  EXPECT_EQ(warp->mStep, Warp::kIdle);
+}
+
+TEST(PlanetMapWarpTable, RowsGiveTheirArrivalEventsAndRegionFlags) {
+  const int32_t rows[][3] = {{0, 12, 40}, {1, -1, 39}, {4, 29, 43}, {9, -1, 39}, {12, 57, 45}, {14, -1, -1}, {-1, -1, -1}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(Warp::arrivalEvent(r[0]), r[1]) << "row " << r[0];
+    EXPECT_EQ(Warp::arrivalFlag(r[0]), r[2]) << "row " << r[0];
+  }
+}
+
+TEST_F(PlanetMapStates, TheTackleSeesAContactOfItsStartFrameFadesOutAndKeepsTheContactBit) {
+  Tackle* tackle = control->sorrimTackleState();
+  ASSERT_NE(tackle, nullptr);
+  tackle->requestTackle(0);
+  tackle->mFlags |= Tackle::kContact;
+  frames(2);
+  ASSERT_EQ(control->active(), tackle);
+  EXPECT_EQ(tackle->mStep, Tackle::kFade) << "the hold saw the contact on its first call";
+  ASSERT_TRUE(runUntilIdle(120));
+  EXPECT_EQ(tackle->mStep, Tackle::kIdle);
+  EXPECT_EQ(tackle->mFlags, Tackle::kContact) << "the start request is taken, the contact left";
+  EXPECT_TRUE(stageScene->getCamera()->mScriptMode) << "the camera stays held";
+}
+
+TEST_F(PlanetMapStates, TheTackleHoldsTheCameraUntilTheContact) {
+  Tackle* tackle = control->sorrimTackleState();
+  tackle->requestTackle(0);
+  frames(30);
+  EXPECT_EQ(control->active(), tackle);
+  EXPECT_EQ(tackle->mStep, Tackle::kHold);
+  tackle->mFlags |= Tackle::kContact;
+  ASSERT_TRUE(runUntilIdle(120));
+}
+
+}  // namespace
