@@ -1,4 +1,5 @@
 #include "game/events/cEventStateControl.h"
+#include "game/events/cEventNewPlanetState.h"
 #include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStageSelectWarp.h"
 
@@ -123,7 +124,7 @@ cEventStateControl::cEventStateControl(cDemo* owner) : mOwner(owner) {
   mExclusive[kPlDead] = new cEventPlDeadState(owner);
   mExclusive[kWarp] = new cEventWarpState(owner);
   mExclusive[kBoss] = new cEventBossState(owner);
-  for (int32_t i = kNewPlanet; i < kExclusiveCount; ++i) mExclusive[i] = new cEventBaseState(owner);
+  mExclusive[kNewPlanet] = new cEventNewPlanetState(owner);
   mExclusive[kStageSelectWarp] = new cEventStageSelectWarp(owner);
   mExclusive[kSorrimTackle] = new cEventSorrimTackle(owner);
   mAlways[kCamLimit] = new cEventCamLimitState(owner);
@@ -135,6 +136,9 @@ cEventWarpState* cEventStateControl::warpState() const { return cEventWarpState:
 cEventBossState* cEventStateControl::bossState() const { return cEventBossState::dtiCast(mExclusive[kBoss].get()); }
 cEventStageSelectWarp* cEventStateControl::stageSelectWarpState() const {
   return cEventStageSelectWarp::dtiCast(mExclusive[kStageSelectWarp].get());
+}
+cEventNewPlanetState* cEventStateControl::newPlanetState() const {
+  return cEventNewPlanetState::dtiCast(mExclusive[kNewPlanet].get());
 }
 cEventSorrimTackle* cEventStateControl::sorrimTackleState() const {
   return cEventSorrimTackle::dtiCast(mExclusive[kSorrimTackle].get());

@@ -20,6 +20,7 @@ class cEventHobbWormholeState;
 class cEventWarpState;
 class cEventStageSelectWarp;
 class cEventSorrimTackle;
+class cEventNewPlanetState;
 class cGameManager;
 class cTaskCamera;
 
@@ -88,12 +89,12 @@ class cEventStateControl : public QelObject {
   cEventHobbWormholeState* wormholeState() const;
   cEventStageSelectWarp* stageSelectWarpState() const;
   cEventSorrimTackle* sorrimTackleState() const;
+  cEventNewPlanetState* newPlanetState() const;
   // Appends a camera-limit area: four floats each (left, lower edge, right,
   // upper edge), the limit and the rectangle the player's centre must be in.
   void addCamLimitArea(const float limit[4], const float trigger[4]);
 
   EvCmdSeq::cDemo* mOwner;
-  // The new-planet slot holds the base state, which never starts.
   cEventBaseState::SPtr mExclusive[kExclusiveCount];
   cEventBaseState::SPtr mActive;
   // Camera limits, the wormhole and the game guide, in calling order.

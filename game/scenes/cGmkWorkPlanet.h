@@ -29,6 +29,7 @@ class cGmkWorkPlanetBase : public cGmkWork {
 
   cGmkWorkPlanetBase() : cGmkWorkPlanetBase(0, 0, 0, 0) {}
   cGmkWorkPlanetBase(int32_t a, int32_t b, int32_t c, int32_t d);
+  static cGmkWorkPlanetBase* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   template <class T>
   static QelWorkBase* createFromSet(const QelVec3& pos, uint32_t, uint8_t param, int32_t a, int32_t b, int32_t c,
@@ -106,6 +107,7 @@ class cGmkWorkMediumPlanet : public cGmkWorkPlanetBase {
 
   cGmkWorkMediumPlanet() : cGmkWorkMediumPlanet(0, 0, 0, 0) {}
   cGmkWorkMediumPlanet(int32_t a, int32_t b, int32_t c, int32_t d);
+  static cGmkWorkMediumPlanet* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   int32_t moveType() const { return mCreateArgs[2]; }
   // Circling and drifting stop while an event state runs, the panel is open

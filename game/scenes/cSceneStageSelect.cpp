@@ -402,9 +402,10 @@ bool cSceneStageSelect::sceneSubMain(QEL_CO_PARAMS) {
   for (;;) {
     setCosmosFromShip();
     if (checkNewPlanets()) {
+      // The appearance is run after one frame, in the pass that frame goes on with.
       request(kAppearance);
       QEL_CO_YIELD();
-      continue;
+      setCosmosFromShip();
     }
     if (checkSorrimAmbush()) request(kAmbush);
     readSelectionKeys();

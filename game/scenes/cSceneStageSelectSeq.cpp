@@ -2,6 +2,7 @@
 // panel, the planet appearance and the ambush.
 #include "engine/core/task/QelCoroutine.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventNewPlanetState.h"
 #include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStageSelectWarp.h"
 #include "game/events/cEventStateControl.h"
@@ -147,6 +148,8 @@ bool cSceneStageSelect::scenePlanetAppearance(QEL_CO_PARAMS) {
     mButtonInfo.get()->mPanelFlags |= Info::kCloseRequest;
     while (mButtonInfo.get() && !(mButtonInfo.get()->mPanelFlags & Info::kClosed)) QEL_CO_YIELD();
   }
+  if (cEventStateControl* states = eventStates())
+    if (cEventNewPlanetState* state = states->newPlanetState()) state->requestNewPlanets(0);
   while (eventStates() && eventStates()->active()) QEL_CO_YIELD();
   mAppearZone = 0;
   QEL_CO_END();

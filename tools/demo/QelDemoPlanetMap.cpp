@@ -129,7 +129,7 @@ qelscroll::Map planetMapScroll() {
 std::vector<qelsetdata::Set> planetMapSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3"}) sets.push_back({name, {}, {}});
-  sets[0].kinds = {0x60100, 0x60102, 0x60024};
+  sets[0].kinds = {0x60100, 0x60101, 0x60102, 0x60024};
   sets[0].entries = {
       {0x60100, kMapPlanetA[0], kMapPlanetA[1], 0, 0, 0, 0, 0},  // large planet A
       {0x60100, kMapPlanetB[0], kMapPlanetB[1], 0, 0, 1, 0, 0},  // large planet B
@@ -138,6 +138,8 @@ std::vector<qelsetdata::Set> planetMapSets() {
       // Row 8 from region 1 down into region 4 (lock 1, flag 249), and row 9 back.
       {0x60102, kMapHole8[0], kMapHole8[1], 0, 0, 8, 0x8, 0},
       {0x60102, kMapHole9[0], kMapHole9[1], 0, 0, 9, 0x9, 0},
+      // Medium planet D-1 in region 4, due to appear once the region is reached.
+      {0x60101, kMapPlanetD1[0], kMapPlanetD1[1], 0, 0, kMapNewPlanet, 0, 0},
       // A wall of four tiles beside planet A.
       {0x60024, kMapPlanetA[0] + 96, kMapPlanetA[1] + 96, 0, 0, 0, 4, 0},
   };
@@ -175,6 +177,23 @@ w::Package planetMapSprites() {
   const uint32_t locked = a.add(40, 40, disc(40, 0x404048, 0x808088));
   const uint32_t tunnelCursor = a.add(52, 52, ring(52, 0xFFE060));
   const uint32_t tunnelHit = a.add(1, 1, blank(), {{}, {{0, 0, 40, 40, 0}}});
+  // Medium planet D-1: its body, the new mark over it and its appearance
+  // growing from nothing; the medium planets' cursor, frame and hit shape.
+  const uint32_t medium = a.add(32, 32, disc(32, 0x8060C0, 0xC0A0F0));
+  const uint32_t mark = a.add(12, 12, disc(12, 0xFF4040, 0xFFFFFF));
+  const uint32_t mediumCursor = a.add(44, 44, ring(44, 0xFFE060));
+  const uint32_t mediumSelect = a.add(50, 50, ring(50, 0x60E0FF));
+  a.track("D_1_Planet", {still("body", medium)});
+  a.track("D_1_Planet_New", {still("body", medium), still("mark", mark, 14, 14)});
+  {
+    w::Node grow = still("body", medium);
+    for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
+      grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
+    a.track("D_1_Planet_New_In", {grow}, 58);
+  }
+  a.track("M_Cursor", {still("cursor", mediumCursor)});
+  a.track("M_Select", {still("select", mediumSelect)});
+  a.track("Planet_M_Hit", {still("hit", a.add(1, 1, blank(), {{}, {{0, 0, 32, 32, 0}}}))});
   a.track("Tunnel", {still("tunnel", tunnel)});
   a.track("Tunnel_Lock", {still("tunnel", locked)});
   a.track("Tunnel_Cursor", {still("cursor", tunnelCursor)});

@@ -31,6 +31,10 @@ inline constexpr float kMapWarp8[2] = {1392.0f, 2300.0f};
 inline constexpr float kMapHole9[2] = {1392.0f, 2000.0f};
 inline constexpr float kMapWarp9[2] = {1460.0f, 3400.0f};
 inline constexpr float kMapSorrim[2] = {1200.0f, 2100.0f};
+// Medium planet D-1 (index 11), which the demo save has due: it appears on
+// the first arrival in region 4.
+inline constexpr int32_t kMapNewPlanet = 11;
+inline constexpr float kMapPlanetD1[2] = {1560.0f, 2160.0f};
 
 // Area B's side stage (0x2000004), landed on from planet B, and the
 // guardian's stage (0x400002c) the ambush lands on: three screens of floor

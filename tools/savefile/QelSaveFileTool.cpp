@@ -173,9 +173,10 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoSequenceSlot, kDemoVehicle2Area, kDemoSequenceStart);
   // Slot 9: the first set's tank on pad 01 of area A's first stage after its
   // boss, every warp hole unlocked and the medium planets of the other areas
-  // shown on the planet map.
+  // shown on the planet map, and medium planet D-1 due to appear there.
   setUsedSlot(data, kDemoMapSlot,
-              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5, {307, 248, 249, 250, 251, 252, 253, 48, 49, 50, 51, 64, 70}});
+              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5,
+               {307, 248, 249, 250, 251, 252, 253, 48, 49, 50, 51, 64, 70, 262 + 11}});
   setResume(data, kDemoMapSlot, kDemoVehicle2Area, kDemoMapStart);
   // Slot 11: the first pilot in the pit room's corridor.
   setUsedSlot(data, kDemoPitSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 30, {248, 683}});

@@ -71,8 +71,9 @@ inline constexpr int32_t kDemoSequenceSlot = 5;
 inline constexpr float kDemoSequenceStart[2] = {2032.0f, 40.0f};
 // Slot 9 resumes in area A's first stage as the first set's tank after the
 // area's boss (flag 307), standing on pad 01 by the dungeon's door, with the
-// six warp-hole locks open and the medium planets 1 to 4, 17 and 23 shown
-// on the planet map; the tank's take-off from the pad opens the map.
+// six warp-hole locks open, the medium planets 1 to 4, 17 and 23 shown on
+// the planet map and medium planet 11 (D-1) due to appear there; the tank's
+// take-off from the pad opens the map.
 inline constexpr int32_t kDemoMapSlot = 9;
 inline constexpr float kDemoMapStart[2] = {1224.0f, 40.0f};
 // Slot 11 resumes in the corridor to the dungeon's pit room as the first

@@ -1,9 +1,11 @@
 // The planet map's two event states on a booted map: the map warp carries
 // the player to the marker of its destination (or leaves it where it is
 // without one) and lets the keys go again, cut short while key 35 is held;
-// the tackle holds until the contact and fades out.
+// the tackle holds until the contact and fades out; the new-planet run
+// ends at once with nothing to show.
 #include <gtest/gtest.h>
 
+#include "game/events/cEventNewPlanetState.h"
 #include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStageSelectWarp.h"
 #include "game/players/cPlSDorran.h"
@@ -91,6 +93,32 @@ TEST_F(PlanetMapStates, TheTackleHoldsTheCameraUntilTheContact) {
   EXPECT_EQ(tackle->mStep, Tackle::kHold);
   tackle->mFlags |= Tackle::kContact;
   ASSERT_TRUE(runUntilIdle(120));
+}
+
+TEST_F(PlanetMapStates, TheNewPlanetRunWithNothingDueEndsOnceTheCameraIsStill) {
+  cEventNewPlanetState* state = control->newPlanetState();
+  ASSERT_NE(state, nullptr);
+  game->setGameFlag(262 + 5, true);  // due, but region 2 was never reached
+  state->requestNewPlanets(0);
+  frames(1);
+  ASSERT_TRUE(runUntilIdle(10));
+  EXPECT_EQ(state->mStep, 0);
+  EXPECT_EQ(state->mFlags, 0u);
+  EXPECT_TRUE(state->mNewPlanets.empty());
+}
+
+TEST(PlanetMapNewPlanets, MediumIndexesMapToTheirRegionsAndNumbers) {
+  const int32_t rows[][3] = {{0, 1, 0}, {2, 1, 2}, {3, 2, 0}, {10, 3, 3}, {11, 4, 0}, {17, 5, 2}, {19, 6, 1}, {23, 7, 3}};
+  for (const auto& r : rows) {
+    int32_t region = 0, number = 0;
+    ASSERT_TRUE(cEventNewPlanetState::regionOf(r[0], region, number)) << r[0];
+    EXPECT_EQ(region, r[1]) << r[0];
+    EXPECT_EQ(number, r[2]) << r[0];
+  }
+  int32_t region = 0, number = 0;
+  EXPECT_FALSE(cEventNewPlanetState::regionOf(24, region, number));
+  EXPECT_STREQ(cEventNewPlanetState::regionMarker(4), "AreaD");
+  EXPECT_STREQ(cEventNewPlanetState::regionMarker(12), "AreaA");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // opens on planet A and saves. In the first the ship flies right to warp
 // hole 0, takes it into region 2, flies to planet B and lands there, and
 // the tank takes off back to the map; in the second it takes hole 8 down
-// into region 4, where the Sorrim ship's ambush lands it on the guardian's
-// stage, and the tank takes off from there back to region 4. The hash also
+// into region 4, where medium planet D-1 appears and then the Sorrim ship's
+// ambush lands it on the guardian's stage, and the tank takes off from there back to region 4. The hash also
 // takes the map's scene state: the ship's position, the selection, the
 // scene's flags and the cosmos zone.
 #include <gtest/gtest.h>
@@ -113,6 +113,7 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuar
     qelRemoveStateHashField(&hashMap, nullptr);
     EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 8";
     EXPECT_TRUE(watch->zones & (1u << 4)) << "the ship flew in region 4";
+    EXPECT_TRUE(getGameManager()->isGameFlag(47 + 11)) << "medium planet D-1 appeared on the arrival in region 4";
     EXPECT_TRUE(watch->sorrimSeen) << "the Sorrim ship came in";
     EXPECT_EQ(watch->stageAfter, 0x400002cu) << "the ambush landed on the guardian's stage";
     EXPECT_EQ(watch->backOnMapZone, 4) << "the take-off from there came back to region 4";
