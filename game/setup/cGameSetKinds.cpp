@@ -13,6 +13,8 @@
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS05.h"
 #include "game/enemies_side/cEmWorkS06.h"
+#include "game/enemies_side/cEmWorkS07.h"
+#include "game/enemies_side/cEmWorkS08.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/enemies_side/cEmWorkS10.h"
 #include "game/enemies_side/cEmWorkS11.h"
@@ -81,6 +83,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10004, &cEmWorkS04::createFromSet},
     {0x10005, &cEmWorkS05::createFromSet},
     {0x10006, &cEmWorkS06::createFromSet},
+    {0x10007, &cEmWorkS07::createFromSet},
+    {0x10008, &EmWorkS08::cCoreCell::createFromSet},
     {0x10009, &cEmWorkS09::createFromSet},
     {0x10010, &cEmWorkS10Normal::createFromSet},
     {0x10081, &cEmWorkS10Item::createFromSet},

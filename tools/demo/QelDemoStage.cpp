@@ -13,6 +13,8 @@
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoSideFliers.h"
+#include "tools/demo/QelDemoSideCells.h"
+#include "tools/demo/QelDemoSidePlants.h"
 #include "tools/demo/QelDemoSideStorms.h"
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/mapb/QelMapbWriter.h"
@@ -434,7 +436,8 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
          writeAreaSounds(ctx, error) && qeltexttable::writeTable(ctx, "txt_info.tb2", info, error) &&
-         writeSideFlierData(ctx, error) && writeSideStormData(ctx, error);
+         writeSideFlierData(ctx, error) && writeSideStormData(ctx, error) &&
+         writeSideCellData(ctx, error) && writeSidePlantData(ctx, error);
 }
 
 }  // namespace qeldemo
