@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <span>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
@@ -128,8 +129,11 @@ void cGmkWorkMBsD01::spawnDebris() {
     info.speedVariation = 0.5f;
     cEffBrokenPiece02::create(info);
   };
-  for (const float dx : variant() == 0 ? std::initializer_list<float>{kDebrisSpread, -kDebrisSpread}
-                                       : std::initializer_list<float>{0.0f}) {
+  // Variant 0 scatters a pair of pieces either side; the others one in the middle.
+  const float spreads[2] = {kDebrisSpread, -kDebrisSpread};
+  const float centre[1] = {0.0f};
+  const std::span<const float> offsets = variant() == 0 ? std::span<const float>(spreads) : std::span<const float>(centre);
+  for (const float dx : offsets) {
     piece(1, first, at.x + dx);
     piece(2, second, at.x + dx);
   }
