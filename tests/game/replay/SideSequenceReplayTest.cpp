@@ -6,6 +6,7 @@
 // takes each of them that is still standing: place, hit points and action.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/core/task/QelStateHash.h"
@@ -20,8 +21,13 @@
 
 namespace {
 
+// Enemies are told apart by an id given at first sight, not by address: a
+// defeated enemy's memory can be handed to one placed later, and whether it is
+// depends on what else the process allocated meanwhile.
 struct Watch {
-  std::set<const void*> s04, s12, defeated;
+  std::map<const void*, int> live;  // address -> id, for works seen at the last sample
+  int nextId = 0;
+  std::set<int> s04, s12, defeated;
   int standing = 0;
 };
 
@@ -32,12 +38,17 @@ void hashSequenceEnemies(QelStateHasher& h, void* user) {
   cWorkGroup* enemies = game ? game->getWorkGroup(cWorkGroup::kEnemies) : nullptr;
   if (enemies == nullptr) return;
   watch->standing = 0;
+  std::map<const void*, int> seen;
   enemies->forEach([&](QelWorkBase* work) {
     const bool s04 = cEmWorkS04::dtiCast(work) != nullptr, s12 = cEmWorkS12::dtiCast(work) != nullptr;
     if (!s04 && !s12) return;
     cEmWork* e = cEmWork::dtiCast(work);
-    (s04 ? watch->s04 : watch->s12).insert(work);
-    if (e->getHp() <= 0) watch->defeated.insert(work);
+    std::set<int>& kind = s04 ? watch->s04 : watch->s12;
+    auto known = watch->live.find(work);
+    const int id = known != watch->live.end() && kind.count(known->second) ? known->second : watch->nextId++;
+    seen[work] = id;
+    kind.insert(id);
+    if (e->getHp() <= 0) watch->defeated.insert(id);
     if (e->isKill() || e->getHp() <= 0) return;
     ++watch->standing;
     h.addValue(e->mObjController.mPosition.x);
@@ -45,6 +56,7 @@ void hashSequenceEnemies(QelStateHasher& h, void* user) {
     h.addValue(e->getHp());
     h.addValue(e->mActionHash);
   });
+  watch->live = std::move(seen);
 }
 
 TEST(SideSequenceReplay, TheRecordedLogPasses_TheTankDestroysTheSequenceControlledEnemies) {
