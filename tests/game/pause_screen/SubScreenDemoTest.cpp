@@ -16,6 +16,7 @@
 #include "game/events/cTextResUpdater.h"
 #include "game/events/cTextSprite.h"
 #include "game/menus/cHudTextBase.h"
+#include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
@@ -183,44 +184,64 @@ TEST_F(SubScreenDemo, TheTanksPageAndTheHelpStripStayInsideTheirWindowsAndTheScr
   game().vehicleMainWeapon() = 1;
   game().vehicleSubWeapon() = 2;
   game().mGameRecord[48] = 0x5;
-  mHolder = new cHudWork;
-  mHolder->attachToLayer(mScene, kLayer);
-  // The first stage's order: the tank's page first, opened on it.
-  auto* menu = static_cast<cHudWorkPauseMenuDorran*>(cHudWorkPauseMenuDorran::create(mHolder.get(), 0, 1, 0, 0));
-  attachSubPanel(*mHolder, menu);
-  ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the hosts open"));
-  mEngine->stepFrames(20);
-  cHudWorkVantorSub* tank = menu->mVehicleSub.get();
-  ASSERT_EQ(menu->hostOn(0), tank);
-  EXPECT_EQ(tank->mIsActive, 1);
-  expectRowsInside(tank->mMainWin.get(), tank->mMainWin->mRows, "the tank's main weapons");
-  expectRowsInside(tank->mSubWin.get(), tank->mSubWin->mRows, "the tank's sub-weapons");
-  expectRowsInside(tank->mManeuverWin.get(), tank->mManeuverWin->mRows, "the maneuvers");
-  expectRowsInside(tank->mPassengerWin.get(), tank->mPassengerWin->mRows, "the passengers", false);
-  EXPECT_EQ(tank->mSubWin->mRowCount, 7);
-  EXPECT_EQ(tank->mManeuverWin->mRowCount, 4);
-  const Area maneuvers = spritearea::seqAreas(tank->mManeuverWin->mFrameSeq.get())[0];
-  for (auto& [m, row] : tank->mManeuverWin->mRows)
-    if (shown(row.mSwitchSeq.get())) expectInside(areaOf(row.mSwitchSeq.get()), maneuvers, "maneuver " + std::to_string(m) + "'s switch");
-  for (QelObjSeq* s : {tank->mShortCut->mButtonZLSeq.get(), tank->mShortCut->mButtonZRSeq.get(), tank->mNameSeq.get(),
-                       tank->mMonitor->mBaseSeq.get(), tank->mMonitor->mPictureSeq.get()})
-    expectInside(areaOf(s), spritearea::screenArea(), "the tank page's parts");
-  // The strip shows the help line of the row under the cursor, standing
-  // inside the strip while it waits to scroll.
-  cHudWorkSubTextWin* strip = menu->mTextWin.get();
-  EXPECT_STREQ(strip->mLabel.c_str(), "GVANTOR_SUB_CRUSHER");
-  const Area bottom = areaOf(strip->mBottomSeq.get());
-  expectInside(bottom, spritearea::screenArea(), "the help strip");
-  cTextSprite* line = strip->mText->textSprite();
-  ASSERT_TRUE(line && line->sprite() && line->sprite()->sprite) << "the help line is drawn";
-  const Area text = spritearea::spriteArea(*line->sprite()->sprite);
-  ASSERT_FALSE(text.empty()) << "the help line draws nothing";
-  expectInside(text, bottom, "the help line");
-  for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(tank->mPassengerWin.get()),
-                                static_cast<cHudWorkSubWinBase*>(tank->mMainWin.get())})
-    EXPECT_GT(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, bottom.top) << "the windows stand above the strip";
-  const std::string diff = matchGolden(capture(), "game/pause_screen", "vantor_sub_screen");
-  EXPECT_TRUE(diff.empty()) << diff;
+  for (const int32_t language : {int32_t(cApplication::kLanguageEnglish), 0}) {
+    SCOPED_TRACE(language);
+    mApp->setLanguage(language);
+    if (mHolder) mHolder->detach(true);
+    mHolder = new cHudWork;
+    mHolder->attachToLayer(mScene, kLayer);
+    // The first stage's order: the tank's page first, opened on it.
+    auto* menu = static_cast<cHudWorkPauseMenuDorran*>(cHudWorkPauseMenuDorran::create(mHolder.get(), 0, 1, 0, 0));
+    attachSubPanel(*mHolder, menu);
+    ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the hosts open"));
+    mEngine->stepFrames(20);
+    cHudWorkVantorSub* tank = menu->mVehicleSub.get();
+    ASSERT_EQ(menu->hostOn(0), tank);
+    EXPECT_EQ(tank->mIsActive, 1);
+    expectRowsInside(tank->mMainWin.get(), tank->mMainWin->mRows, "the tank's main weapons");
+    expectRowsInside(tank->mSubWin.get(), tank->mSubWin->mRows, "the tank's sub-weapons");
+    expectRowsInside(tank->mManeuverWin.get(), tank->mManeuverWin->mRows, "the maneuvers");
+    expectRowsInside(tank->mPassengerWin.get(), tank->mPassengerWin->mRows, "the passengers", false);
+    EXPECT_EQ(tank->mSubWin->mRowCount, 7);
+    EXPECT_EQ(tank->mManeuverWin->mRowCount, 4);
+    const Area maneuvers = spritearea::seqAreas(tank->mManeuverWin->mFrameSeq.get())[0];
+    for (auto& [m, row] : tank->mManeuverWin->mRows)
+      if (shown(row.mSwitchSeq.get()))
+        expectInside(areaOf(row.mSwitchSeq.get()), maneuvers, "maneuver " + std::to_string(m) + "'s switch");
+    for (QelObjSeq* s : {tank->mShortCut->mButtonZLSeq.get(), tank->mShortCut->mButtonZRSeq.get(),
+                         tank->mNameSeq.get(), tank->mMonitor->mBaseSeq.get(), tank->mMonitor->mPictureSeq.get()})
+      expectInside(areaOf(s), spritearea::screenArea(), "the tank page's parts");
+    // The strip shows the help line of the row under the cursor, standing
+    // inside the strip while it waits to scroll.
+    cHudWorkSubTextWin* strip = menu->mTextWin.get();
+    EXPECT_STREQ(strip->mLabel.c_str(), "GVANTOR_SUB_CRUSHER");
+    const Area bottom = areaOf(strip->mBottomSeq.get());
+    expectInside(bottom, spritearea::screenArea(), "the help strip");
+    for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(tank->mPassengerWin.get()),
+                                  static_cast<cHudWorkSubWinBase*>(tank->mMainWin.get())})
+      EXPECT_GT(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, bottom.top) << "the windows stand above the strip";
+    auto lineArea = [&] {
+      cTextSprite* line = strip->mText->textSprite();
+      return line && line->sprite() && line->sprite()->sprite ? spritearea::spriteArea(*line->sprite()->sprite)
+                                                               : Area();
+    };
+    ASSERT_FALSE(lineArea().empty()) << "the help line draws nothing";
+    expectInside(lineArea(), bottom, "the help line");
+    if (language == 0) {
+      const std::string diff = matchGolden(capture(), "game/pause_screen", "vantor_sub_screen");
+      EXPECT_TRUE(diff.empty()) << diff;
+    }
+    // Every row's line starts inside the strip, the longest too.
+    std::vector<const char*> labels;
+    for (const auto& w : cHudWorkSubWinMaMain::kMaLook.weapons) labels.push_back(w.text);
+    for (const auto& w : cHudWorkSubWinMaSub::kMaLook.weapons) labels.push_back(w.text);
+    for (const auto& m : cHudWorkSubWinMaManeuver::kMaLook.maneuvers) labels.push_back(m.text);
+    for (const char* label : cHudWorkSubWinPassenger::kMaLook.texts) labels.push_back(label);
+    for (const char* label : labels) {
+      strip->setText(label);
+      expectInside(lineArea(), bottom, std::string("the help line of ") + label);
+    }
+  }
 }
 
 TEST_F(SubScreenDemo, EveryRowHasAHelpLineInBothLanguages) {
