@@ -1,7 +1,12 @@
 #include "game/event_scripts/cEvA_Top.h"
 
+#include <cstdio>
+
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "game/actor/cWorkDTI.h"
+#include "game/enemies_top/cEmWorkT10.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvSkipTable.h"
 
@@ -9,6 +14,8 @@ QEL_DEFINE_DTI(cEvA_Top, cTaskEvent)
 
 namespace {
 constexpr cEvSkipEntry kSkipTable[] = {{7, 6}, {8, 7}};
+// The layer the stage's enemies live on.
+constexpr int32_t kEnemyLayer = 6;
 }  // namespace
 
 bool cEvA_Top::main(QEL_CO_PARAMS) {
@@ -47,6 +54,38 @@ void cEvA_Top::startBossEndDemo(int32_t boss) {
       return;
     default: cTaskEvent::startBossEndDemo(boss); return;
   }
+}
+
+int32_t cEvA_Top::startEvent(int32_t, int32_t number) {
+  if (number != kChainEvent) return kNoSuchEvent;
+  // The trigger fires each time the player comes back in: the chains come
+  // once.
+  if (mChainsMade) return kStarted;
+  mChainsMade = true;
+  startCoroutine(&cEvA_Top::coMakeChains, nullptr, kEventPriority);
+  return kStarted;
+}
+
+bool cEvA_Top::coMakeChains(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(QelResUpdaterLoadOSB::SPtr loader;);
+  QEL_CO_BEGIN();
+  L.loader = new QelResUpdaterLoadOSB(cEmWorkT10::kPackage);
+  mChainPackage = L.loader->resource();
+  while (mChainPackage && !mChainPackage->isReady()) QEL_CO_YIELD();
+  if (!mChainPackage || L.loader->status() != QelResUpdater::kStatusLoaded) {
+    std::fprintf(stderr, "Area A Top: \"%s\" could not be loaded; no chains are made\n", cEmWorkT10::kPackage);
+    mChainPackage.reset();
+    L.loader.reset();
+    QEL_CO_RETURN();
+  }
+  L.loader.reset();
+  for (const cChainHead& head : kChainHeads) {
+    cWork::SPtr work(createWorkByName(cEmWorkT10::sDTI.getName(), head.a, head.b, 0, 0));
+    if (!work) continue;
+    work->setControllerPosition(QelVec3(head.x, head.y, 0.0f));
+    work->attachToLayer(kEnemyLayer, nullptr);
+  }
+  QEL_CO_END();
 }
 
 bool cEvA_Top::coBossStartDemo_A_BS01(QEL_CO_PARAMS) {

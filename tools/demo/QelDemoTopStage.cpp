@@ -133,6 +133,15 @@ Grid dungeonGrid() {
   g.fill(kPitRoomColumns[0], kPitRoomRows[0], kPitRoomColumns[1], kPitRoomRows[1], kFloor);
   g.fill(kPitColumns[0], kPitRoomRows[0], kPitColumns[1], kPitRoomRows[1], kWall);
   g.fill(kPitColumns[0], kPitRows[0], kPitColumns[1], kPitRows[1], kPit);
+  // The three rooms above it, the same way off the passage; the crawlers'
+  // room has its pool, open floor of its own look.
+  g.fill(kCrawlerHallColumns[0], kCrawlerHallRows[0], kCrawlerHallColumns[1], kCrawlerHallRows[1], kFloor);
+  g.fill(kCrawlerRoomColumns[0], kCrawlerRoomRows[0], kCrawlerRoomColumns[1], kCrawlerRoomRows[1], kFloor);
+  g.fill(kCrawlerPoolColumns[0], kCrawlerPoolRows[0], kCrawlerPoolColumns[1], kCrawlerPoolRows[1], kRoomFloor);
+  g.fill(kPatrolHallColumns[0], kPatrolHallRows[0], kPatrolHallColumns[1], kPatrolHallRows[1], kFloor);
+  g.fill(kPatrolRoomColumns[0], kPatrolRoomRows[0], kPatrolRoomColumns[1], kPatrolRoomRows[1], kFloor);
+  g.fill(kGrowerHallColumns[0], kGrowerHallRows[0], kGrowerHallColumns[1], kGrowerHallRows[1], kFloor);
+  g.fill(kGrowerRoomColumns[0], kGrowerRoomRows[0], kGrowerRoomColumns[1], kGrowerRoomRows[1], kFloor);
   // The boss's room: a screen walled round, its floor wall two tiles deep
   // with the doorway in the middle, threads in the corners the web's
   // strands cut.
@@ -308,6 +317,33 @@ std::vector<qelsetdata::Set> topStageSets() {
   // drops it in and the pit becomes floor.
   sets[1].kinds.push_back(0x60003);
   sets[1].entries.push_back({0x60003, kPitBlock[0], kPitBlock[1], 0, 0, 0x05, 0, 0});
+  // The three rooms up the passage, on the second layer too. The crawlers'
+  // room: a large and a small T09 roaming; a large and a small ambusher of
+  // group 1 standing against the north wall, facing down, which the
+  // trigger area of group 1 inside the doorway lets out; two T11s over the
+  // pool; and the demo trigger by the doorway whose event makes the T10
+  // chains. The patroller's room: a burning T15 facing right, patrolling
+  // about its home. The growers' room: a T14 at level 0 and one at level 10
+  // between gimmick-13 blocks that stay put (no switch state moves them).
+  constexpr float kNorthFace = 16.0f * (kCrawlerRoomRows[1] + 1) - 12.0f;
+  sets[1].kinds.insert(sets[1].kinds.end(), {0x10109, 0x10111, 0x10114, 0x10115, 0x6001D});
+  sets[1].entries.insert(sets[1].entries.end(),
+                         {
+                             {0x10109, 600, kCrawlerRoomY - 60, 0, 0, 0, 1, 0},  // large, roaming
+                             {0x10109, 640, kCrawlerRoomY + 70, 0, 0, 1, 3, 0},  // small, roaming
+                             {0x10109, 520, kNorthFace, 0, 2, 0, 2, 1},          // large ambusher
+                             {0x10109, 568, kNorthFace, 0, 2, 1, 2, 1},          // small ambusher
+                             {0x10109, 520, kCrawlerRoomY, 0, 3, 64, 96, 1},     // their trigger area
+                             {0x10111, 720, kCrawlerRoomY + 60, 0, 0, 0, 0, 0},
+                             {0x10111, 760, kCrawlerRoomY - 60, 0, 0, 0, 0, 0},
+                             {0x6001D, kCrawlerTriggerX, kCrawlerRoomY, 0, kTopChainEvent, 2 << 8 | 6, 0, 0},
+                             {0x10115, 600, kPatrolRoomY, 0, 1, 0, 0, 0},
+                             {0x10114, 560, kGrowerRoomY + 40, 0, 0, 0, 0, 0},
+                             {0x10114, 700, kGrowerRoomY - 40, 0, 1, 0, 0, 0},
+                         });
+  sets[1].kinds.push_back(0x6000B);
+  for (const float x : {512.0f, 640.0f, 768.0f})
+    sets[1].entries.push_back({0x6000B, x, kGrowerRoomY, 0, 0, 0, 7, 0});
   // The rush room: its area-A generator seals it once the player is in and
   // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
   // before it a demo trigger starts the area's talk of event 6 and a common

@@ -102,6 +102,26 @@ inline constexpr uint32_t kPitHallColumns[2] = {12, 26}, kPitHallRows[2] = {111,
 inline constexpr uint32_t kPitColumns[2] = {40, 41}, kPitRows[2] = {111, 112};
 inline constexpr float kPitBlock[2] = {16.0f * 41, 16.0f * 111 + 24};
 
+// Three more rooms up the passage, each the same way off it through a
+// corridor (tile columns and rows as above). The crawlers' room: roaming
+// T09s of both sizes, two ambushers in its north wall released by a trigger
+// area inside the doorway, T11s over the pool in its east half, and a demo
+// trigger by the doorway whose event (kTopChainEvent of the area's
+// script) makes the room's two T10 chains. Above it the patroller's room,
+// a burning T15 on patrol, and above that the growers' room, a T14 of each
+// placed size beside gimmick-13 blocks.
+inline constexpr uint32_t kCrawlerRoomColumns[2] = {27, 50}, kCrawlerRoomRows[2] = {136, 148};
+inline constexpr uint32_t kCrawlerHallColumns[2] = {12, 26}, kCrawlerHallRows[2] = {141, 143};
+inline constexpr uint32_t kCrawlerPoolColumns[2] = {42, 48}, kCrawlerPoolRows[2] = {138, 146};
+inline constexpr float kCrawlerRoomY = 16.0f * 142 + 8, kCrawlerTriggerX = 464.0f;
+inline constexpr uint32_t kPatrolRoomColumns[2] = {27, 50}, kPatrolRoomRows[2] = {166, 178};
+inline constexpr uint32_t kPatrolHallColumns[2] = {12, 26}, kPatrolHallRows[2] = {171, 173};
+inline constexpr float kPatrolRoomY = 16.0f * 172 + 8;
+inline constexpr uint32_t kGrowerRoomColumns[2] = {27, 50}, kGrowerRoomRows[2] = {196, 208};
+inline constexpr uint32_t kGrowerHallColumns[2] = {12, 26}, kGrowerHallRows[2] = {201, 203};
+inline constexpr float kGrowerRoomY = 16.0f * 202 + 8;
+inline constexpr int32_t kTopChainEvent = 10;
+
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,
 // its sides open where the floor runs on into the next.
