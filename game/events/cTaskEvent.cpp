@@ -382,3 +382,24 @@ void cTaskEvent::clearCameraLimit() {
   s->mFlags &= ~cEventCamLimitState::kRequested;
   s->resetOverride();
 }
+
+// ---- Items ----
+
+cItmWork00* cTaskEvent::drop(const QelVec3& position, int32_t type, int32_t kind, bool event) {
+  ItemDropRequest request;
+  request.mPosition = position;
+  request.mType = type;
+  request.mKind = kind;
+  request.mEvent = event ? 1 : 0;
+  cItmWork00* item = cItmWork00::spawn(request);
+  mDroppedItem = item;
+  return item;
+}
+
+cItmWork00* cTaskEvent::dropDefaultItem(const QelVec3& position) { return drop(position, 1, 0, false); }
+
+cItmWork00* cTaskEvent::dropItem(const QelVec3& position, int32_t type, int32_t kind) {
+  return drop(position, type, kind, true);
+}
+
+cItmWork00* cTaskEvent::droppedItem() const { return cItmWork00::dtiCast(mDroppedItem.get()); }

@@ -17,6 +17,7 @@
 #include "game/actor/cDebugPrint.h"
 #include "game/events/EvCmdSeqCommand.h"
 
+class cItmWork00;
 class cScene;
 namespace EvCmdSeq {
 class cDemo;
@@ -109,6 +110,13 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
   void setCockpitVisible(bool on);
   bool isBusy() const { return mBusy; }
 
+  // A pick-up item at the point: the default drops type 1, kind 0; dropItem
+  // the type and kind as an event item. Each becomes the dropped-item link
+  // (emptied when the item's table refuses the type); null without an item.
+  cItmWork00* dropDefaultItem(const QelVec3& position);
+  cItmWork00* dropItem(const QelVec3& position, int32_t type, int32_t kind);
+  cItmWork00* droppedItem() const;
+
   // The command queue of the controller's sequence.
   void pushEvCmd(const EvCmdSeq::cEvCmd& command);
   void runEvCmd();
@@ -161,8 +169,11 @@ class cTaskEvent : public QelTask, public QelObjParams, public cDebugPrint {
   float getTimeStep();
 
  private:
+  cItmWork00* drop(const QelVec3& position, int32_t type, int32_t kind, bool event);
+
   QelTWeakPointer<QelObject> mDemo;
   bool mBusy = false;
+  QelTWeakPointer<QelObject> mDroppedItem;
 };
 
 // The named marker of the scene context's set layer, z 0; the origin when

@@ -83,6 +83,22 @@ TEST_F(EventTask, TheItemDemoWithoutABossDropEndsAtOnce) {
   EXPECT_EQ(seq->keyLockCount(), 0);
 }
 
+TEST_F(EventTask, DropsSpawnItemsByTypeKindAndEventByteAndTheLinkFollowsTheLast) {
+  cItmWork00* plain = task->dropDefaultItem(QelVec3(10, 20, 0));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->mCreateArgs[0], 1) << "the default type";
+  EXPECT_EQ(plain->mCreateArgs[1], 0) << "the default kind";
+  EXPECT_EQ(plain->mCreateArgs[3], 0) << "no event item";
+  EXPECT_EQ(task->droppedItem(), plain);
+  cItmWork00* event = task->dropItem(QelVec3(30, 20, 0), 3, 0);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->mCreateArgs[0], 3);
+  EXPECT_EQ(event->mCreateArgs[3], 1) << "dropItem makes an event item";
+  EXPECT_EQ(task->droppedItem(), event);
+  EXPECT_EQ(task->dropItem(QelVec3(), 45, 0), nullptr) << "a type the table refuses";
+  EXPECT_EQ(task->droppedItem(), nullptr) << "and the link is emptied";
+}
+
 TEST_F(EventTask, TheBossStartTalkQueuesNoMusicForNoBGM) {
   struct Case {
     int32_t id, sub;
