@@ -108,6 +108,13 @@ TEST_F(StageSelectWithoutData, AMapWithoutItsObjectSetGoesBackToTheTitle) {
   mMgr->pushScene("cSceneTitle", nullptr, true, false);
   frames(2);
   mMgr->pushScene("cSceneStageSelect", nullptr, false, false);
+  Map* map = Map::dtiCast(mMgr->topScene());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getShipZone(), 1) << "no ship: zone 1";
+  EXPECT_FALSE(map->isPlayerKeyTrigger(Map::kKeyDecide)) << "no ship: no keys";
+  frames(2);
+  ASSERT_TRUE(map->mParams) << "missing parameters get the defaults";
+  EXPECT_EQ(map->mParams->mPlanet, 1);
   EXPECT_TRUE(runTo("cSceneTitle", 300));
 }
 
