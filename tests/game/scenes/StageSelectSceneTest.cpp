@@ -1,7 +1,8 @@
 // The planet map on the demo's map data over the stage fixture: the ship's
-// flight, a map without its data, and the map's tables. The road over the
-// map (its markers, the selection, the warp and the landings) is played by
-// the planet-map replay.
+// flight, the decide and info keys on what is put under the ship, a map
+// without its data, and the map's tables. The road over the map (its
+// markers, its set's works, the warps and the landings) is played by the
+// planet-map replays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/flow/cGameManager.h"
 #include "game/players/cPlSpaceShip.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/scenes/StageTestEnv.h"
@@ -47,6 +50,18 @@ class StageSelectScene : public StageTest {
     return map;
   }
   bool mOwnerFading() { return mMgr->isFading(); }
+  // A map work put under the ship (the fixture's set layers spawn nothing:
+  // it draws through a view of its own).
+  template <class W>
+  W* underShip(Map* map, W* work) {
+    QelSceneTaskRoot* layer = map->context().layerTask(6);
+    layer->addChild(work);
+    work->QelObjParams::mParent = &layer->mParams;
+    const QelVec3 at = pos(map->ship());
+    work->setPosition(at.x, at.y, 0.0f);
+    frames(3);
+    return work;
+  }
   static QelVec3 pos(cWork* w) {
     QelVec3 p;
     w->getPosition(p);
@@ -99,6 +114,81 @@ TEST_F(StageSelectScene, TheShipFliesEightWaysTurnsItsBodyAndBoostsToFourPixels)
   EXPECT_EQ(ship->mMoveDir, Ship::kNoDir);
   release(Ship::kKeyLeft);
   map->mFlags &= ~Map::kFlagSequence;
+}
+
+TEST_F(StageSelectScene, DecideOnALockedHoleRequestsNothingUntilItsLockFlagIsSet) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  map->ship()->setPosition(600, 600, 0);
+  game->setGameFlag(Map::kFlagLockBase, false);
+  underShip(map, new cGmkWorkWarpHoleBase(0, 2, 0x3, 0));
+  tap(Map::kKeyDecide);
+  frames(3);
+  EXPECT_FALSE(map->mFlags & (Map::kFlagMapWarp | Map::kFlagSequence)) << "row 2's lock 0 is closed";
+  EXPECT_EQ(map->mRequest, Map::kNoRequest);
+  game->setGameFlag(Map::kFlagLockBase, true);
+  tap(Map::kKeyDecide);
+  ASSERT_TRUE(mEngine->runUntil([&] { return map->mFlags & Map::kFlagMapWarp; }, 10, "the open hole warps"));
+  EXPECT_EQ(map->ship()->mSoundMute, 1) << "the ship is quiet through the warp";
+  ASSERT_TRUE(mEngine->runUntil([&] { return !(map->mFlags & (Map::kFlagMapWarp | Map::kFlagSequence)); }, 900,
+                                "the warp ends"));
+  EXPECT_EQ(map->ship()->mSoundMute, 0);
+  EXPECT_TRUE(game->isGameFlag(41)) << "row 2's arrival reaches region 3";
+  EXPECT_EQ(pos(map->ship()).x, 600.0f) << "the set has no marker Warp3: the ship stays";
+}
+
+TEST_F(StageSelectScene, InfoOpensTheTouchedPlanetsPanelKeepsTheKeysAndInfoAgainClosesIt) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  map->ship()->setPosition(600, 600, 0);
+  frames(2);
+  tap(Map::kKeyInfo);
+  frames(1);
+  EXPECT_FALSE(map->mInfoOpen) << "info with nothing touched does nothing";
+  underShip(map, new cGmkWorkLargePlanet(0, 0, 0, 0));
+  tap(Map::kKeyInfo);
+  frames(1);
+  EXPECT_TRUE(map->mInfoOpen);
+  EXPECT_FALSE(map->mFlags & Map::kFlagSequence) << "the panel leaves the keys live";
+  frames(30);
+  tap(Map::kKeyInfo);
+  ASSERT_TRUE(mEngine->runUntil([&] { return !map->mInfoOpen; }, 120, "the panel closes"));
+  EXPECT_EQ(mMgr->topScene(), map) << "nothing was landed on";
+}
+
+TEST_F(StageSelectScene, DecideOnAPlanetLandsOnItsAreaAndKeepsWhereToComeBack) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  map->ship()->setPosition(600, 600, 0);
+  game->setGameFlag(Map::kFlagShownBase + 9, true);
+  game->setGameFlag(Map::kFlagLandedBase + 9, false);
+  underShip(map, new cGmkWorkMediumPlanet(0, 9, 0, 0));
+  tap(Map::kKeyDecide);
+  ASSERT_TRUE(runTo("cSceneStage", 200));
+  auto* stage = dynamic_cast<cSceneStage*>(mMgr->topScene());
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->mAreaCode, 0x301001bu) << "medium planet C-3";
+  EXPECT_EQ(stage->mEntryMode, cSceneStageParams::kEntryStartKeepFacing) << "a top-view medium planet";
+  EXPECT_TRUE(game->isGameFlag(Map::kFlagLandedBase + 9)) << "landed on";
+  EXPECT_EQ(game->mMapReturnPos[0], 600.0f);
+  EXPECT_EQ(game->mMapReturnPos[1], 600.0f);
+}
+
+TEST_F(StageSelectScene, TheAmbushWaitsForRegionFourAwayFromItsMarkerAndNeverStartsAfterFlag10) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  // Asked between frames, so the map's own loop never sees the ship there.
+  EXPECT_FALSE(map->checkSorrimAmbush()) << "region 1";
+  map->ship()->setPosition(Map::kRegion4X, Map::kRegion4Y, 0);
+  EXPECT_TRUE(map->checkSorrimAmbush());
+  map->ship()->setPosition(qeldemo::kMapSorrim[0] + 50, qeldemo::kMapSorrim[1] + 50, 0);
+  EXPECT_FALSE(map->checkSorrimAmbush()) << "within 100 of the marker Sorrim";
+  map->ship()->setPosition(Map::kRegion4X, Map::kRegion4Y, 0);
+  game->setGameFlag(Map::kFlagNoAmbush, true);
+  EXPECT_FALSE(map->checkSorrimAmbush()) << "flag 10";
+  game->setGameFlag(Map::kFlagNoAmbush, false);
+  map->ship()->setPosition(100, 100, 0);
+  frames(1);
 }
 
 // The stage fixture alone carries no planet map.
