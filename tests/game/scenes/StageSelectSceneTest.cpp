@@ -191,6 +191,26 @@ TEST_F(StageSelectScene, TheAmbushWaitsForRegionFourAwayFromItsMarkerAndNeverSta
   frames(1);
 }
 
+TEST_F(StageSelectScene, APlanetDueToAppearTakesTheFrameOfADecideWhichIsDropped) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  map->ship()->setPosition(600, 600, 0);
+  underShip(map, new cGmkWorkLargePlanet(0, 0, 0, 0));
+  game->setGameFlag(Map::kFlagShownBase + 0, false);
+  game->setGameFlag(Map::kFlagDueBase + 0, true);
+  press(Map::kKeyDecide);
+  frames(1);
+  release(Map::kKeyDecide);
+  EXPECT_EQ(map->mRequest, Map::kAppearance);
+  frames(30);
+  EXPECT_EQ(mMgr->topScene(), map) << "the decide was not taken";
+  // Medium planet A-1 has no work on this map, so it stays due: once it is
+  // not, the map takes keys again.
+  game->setGameFlag(Map::kFlagDueBase + 0, false);
+  ASSERT_TRUE(mEngine->runUntil([&] { return map->mRequest == Map::kNoRequest && !(map->mFlags & Map::kFlagSequence); },
+                                300, "the appearance ends"));
+}
+
 // The stage fixture alone carries no planet map.
 using StageSelectWithoutData = StageTest;
 
