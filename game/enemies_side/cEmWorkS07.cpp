@@ -56,8 +56,10 @@ void turnBox(const int32_t in[4], int32_t orientation, int32_t out[4]) {
 
 }  // namespace
 
+// Set data holds the placement ints; read unsigned, a negative one counts as
+// past the last row and takes it, so no table is read out of range.
 cEmWorkS07::cEmWorkS07(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
-    : cEmWork(std::clamp(a, 0, 3), std::clamp(b, 0, 2), c, d, userWord) {
+    : cEmWork(uint32_t(a) > 3 ? 3 : a, uint32_t(b) > 2 ? 2 : b, c, d, userWord) {
   setWorkDef(kWorkDef);
   setLinkFlipScale(true);
   const SizeRow& row = kSizeRows[size()];

@@ -38,8 +38,10 @@ constexpr float kPi = 3.1415927f;
 
 // ---- the shared base ----
 
+// Set data holds the placement ints; read unsigned, a negative one counts as
+// past the last row and takes it, so no table is read out of range.
 cEmWorkS08::cEmWorkS08(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
-    : cEmWork(a >= 2 ? 2 : (a < 0 ? 2 : a), b != 0 ? 1 : 0, c, d, userWord) {
+    : cEmWork(uint32_t(a) > 2 ? 2 : a, b != 0 ? 1 : 0, c, d, userWord) {
   setWorkDef(kWorkDef);
   setLinkFlipScale(true);
 }

@@ -196,6 +196,23 @@ TEST_F(S08Test, HomingStartsWithin128OnlyWithInt3AndAgainAfterEveryRepair) {
   }
 }
 
+TEST_F(S08Test, AfterARepairOnlyACoreWithInt3GoesHoming) {
+  for (const int32_t homing : {0, 1}) {
+    floorStage(true);
+    playerAt({600, 200, 0});  // never within 128: the first action never homes
+    cCoreCell* c = core({200, 40, 0}, 1, 0, homing, 2);
+    frames(3);
+    kill(c->mCells.at(0).get());
+    kill(c->mCells.at(1).get());
+    ASSERT_GT(until([&] { return c->mActionHash == hashName("coActionRepair"); }, 10), 0);
+    ASSERT_GT(until([&] { return c->mActionHash != hashName("coActionRepair"); }, 200), 0);
+    EXPECT_EQ(c->mActionHash, hashName(homing != 0 ? "coActionMoveHoming" : "coActionMoveUD")) << "int 3 " << homing;
+    c->setKill(true);
+    frames(1);
+    held.clear();
+  }
+}
+
 TEST_F(S08Test, KillingTheCoreKillsEveryCellAndACellOutlivesNoCore) {
   floorStage(false);
   playerAt({600, 200, 0});
