@@ -34,6 +34,17 @@ namespace w = qelosbwriter;
 constexpr uint8_t kScreensAcross = 5;
 constexpr uint8_t kSequenceScreens = 2;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
+// The gimmick rooms' screens: their column span on the row kRoomRow (from
+// the bottom), and their camera area.
+struct RoomSpan {
+  uint32_t first, count, area;
+};
+constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3};
+// A screen cell of no area.
+constexpr uint32_t kNoArea = 15;
+// Room A's ledge and room B's pit, tile columns from the room's left edge.
+constexpr uint32_t kRoomALedge[2] = {34, 42};
+constexpr uint32_t kRoomBPit[2] = {42, 67};
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
 // sinking sand, and the four halves of a gentle slope: rising from 0 to 8
@@ -259,14 +270,59 @@ qelscroll::Map areaScroll() {
     m.layers[1].screens.push_back(uint16_t(m.screens.size()));
     m.screens.push_back(farScreen(kScreensAcross + screen));
   }
-  m.screensAcross = kScreensAcross + kSequenceScreens;
-  m.screensDown = 1;
-  // The screen cells: the first five are one area, the two behind the wall
-  // another, so the camera never looks past the wall from either side.
-  m.cells2Across = kScreensAcross + kSequenceScreens;
-  m.cells2Down = 1;
+  constexpr uint32_t kAcross = kScreensAcross + kSequenceScreens;
+  // The gimmick rooms, high over the stage on a row of their own: the rows
+  // between are empty, so nothing of the rooms comes within the set's reach
+  // of a camera on the ground. Room A (stage gimmicks) over columns 0 and 1,
+  // room B (the tracked machine and the platforms over a pit) over columns
+  // 2 to 4. Each has a rock ceiling, a floor two tiles deep and a wall at
+  // each end; room A a ledge a tile high under the push block, room B a pit
+  // across the platforms' way.
+  const auto roomScreen = [&](uint32_t first, uint32_t count, uint32_t screen) {
+    std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
+    for (uint32_t x = 0; x < kScreenTilesX; ++x) {
+      const uint32_t column = (screen - first) * kScreenTilesX + x;
+      tiles[at(x, 0)] = kRock;
+      const bool pit = first == kRoomB.first && column >= kRoomBPit[0] && column < kRoomBPit[1];
+      tiles[at(x, kTop)] = pit ? kPit : kGrass;
+      tiles[at(x, kTop + 1)] = pit ? kPit : kEarth;
+      if (column == 0 || column == count * kScreenTilesX - 1)
+        for (uint32_t row = 1; row < kTop; ++row) tiles[at(x, row)] = kRock;
+      if (first == kRoomA.first && column >= kRoomALedge[0] && column < kRoomALedge[1]) tiles[at(x, kTop - 1)] = kRock;
+    }
+    return tiles;
+  };
+  const uint16_t empty = uint16_t(m.screens.size());
+  m.screens.emplace_back(size_t{kScreenTilesX} * kScreenTilesY, kSky);
+  std::vector<uint16_t> top(kAcross, empty);
+  for (const RoomSpan& room : {kRoomA, kRoomB})
+    for (uint32_t c = room.first; c < room.first + room.count; ++c) {
+      top[c] = uint16_t(m.screens.size());
+      m.screens.push_back(roomScreen(room.first, room.count, c));
+    }
+  // Screens are listed from the top: the rooms' row, the empty rows, then
+  // the stage's own row. The far layer shows its hills on every row.
+  const std::vector<uint16_t> ground = m.layers[0].screens, farGround = m.layers[1].screens;
+  m.layers[0].screens = top;
+  m.layers[1].screens = farGround;
+  for (uint32_t row = 1; row < kRoomRow; ++row) m.layers[0].screens.insert(m.layers[0].screens.end(), kAcross, empty);
+  for (uint32_t row = 1; row <= kRoomRow; ++row)
+    m.layers[1].screens.insert(m.layers[1].screens.end(), farGround.begin(), farGround.end());
+  m.layers[0].screens.insert(m.layers[0].screens.end(), ground.begin(), ground.end());
+  m.layers[0].down = m.layers[1].down = kRoomRow + 1;
+  m.screensAcross = kAcross;
+  m.screensDown = kRoomRow + 1;
+  // The screen cells, from the bottom row up: the first five are one area,
+  // the two behind the wall another, so the camera never looks past the
+  // wall from either side; each room is an area of its own, and the empty
+  // cells are none.
+  m.cells2Across = kAcross;
+  m.cells2Down = kRoomRow + 1;
   m.cells2.assign(kScreensAcross, 0);
-  m.cells2.resize(kScreensAcross + kSequenceScreens, 1);
+  m.cells2.resize(kAcross, 1);
+  m.cells2.resize(size_t{kAcross} * (kRoomRow + 1), kNoArea);
+  for (const RoomSpan& room : {kRoomA, kRoomB})
+    for (uint32_t c = room.first; c < room.first + room.count; ++c) m.cells2[kRoomRow * kAcross + c] = room.area;
   return m;
 }
 
@@ -401,12 +457,30 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x10004, 2640, 40, 0, 2, 0, 0, 0},   // S04 under a flower
       {0x10012, 2800, 40, 0, 1, 0, 0, 0},   // S12 that guards
   };
+  // Room A, from its door: a rock formation across the way (break flag 691), a row of three burners in the floor with flames three cells
+  // high, a vertical barrier three cells high across the way, and a push
+  // block on the ledge's left end. Room B: the tracked machine standing on
+  // the floor, facing right, whose trigger line runs up from a marker
+  // between the floor and the ceiling, and the floating platforms' manager
+  // over the pit (a rectangle 400 wide and 256 high from the pit's bottom,
+  // so that the platforms come down to the floor's height at its ends).
+  const float floor = kRoomFloorY;
+  const std::vector<qelsetdata::Entry> rooms = {
+      {0x60002, 200, floor + 24, 0, 0, 0, 0, 0},
+      {0x60013, 330, floor, 0, 0, 3, 3, 0},
+      {0x60500, 470, floor + 24, 0, 1, 3, 0, 0},
+      {0x6001E, 656, floor + 32, 0, 0, 0, 0, 0},
+      {0x6002B, 1150, floor, 0, 0, 0, 0, 1},
+      {0x6001A, 1704, floor + 96, 0, 0, 400, 256, 0},
+  };
+  for (const qelsetdata::Entry& e : rooms) sets[1].kinds.push_back(e.kind);
+  sets[1].entries.insert(sets[1].entries.end(), rooms.begin(), rooms.end());
   return sets;
 }
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
-  // Two pairs of doors inside the map (each leads to its partner) and door 0
+  // Four pairs of doors inside the map (each leads to its partner) and door 0
   // to the area's top-view map, all on the ground; doors face right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
@@ -415,7 +489,14 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                                    {"Inner1", kInnerDoorX[1], kFirstStartY, right},
                                                    {"Dungeon0", kTopDoorX, kFirstStartY, right},
                                                    {"Inner2", kSequenceDoorX[0], kFirstStartY, right},
-                                                   {"Inner3", kSequenceDoorX[1], kFirstStartY, right}};
+                                                   {"Inner3", kSequenceDoorX[1], kFirstStartY, right},
+                                                   {"Inner4", kRoomDoorX[0], kFirstStartY, right},
+                                                   {"Inner5", kRoomDoorX[1], kRoomFloorY + 8, right},
+                                                   {"Inner6", kRoomDoorX[2], kFirstStartY, right},
+                                                   {"Inner7", kRoomDoorX[3], kRoomFloorY + 8, right},
+                                                   // Room B's machine: its trigger line and its end.
+                                                   {"Gmk09StartV1", 1000, kRoomFloorY + 48, right},
+                                                   {"Gmk09End1", 1420, kRoomFloorY, right}};
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
   if (!stb || !scb) {

@@ -26,12 +26,22 @@ inline constexpr float kTopDoorX = 1230.0f;
 // front of the wall, Inner3 on the far side, on the long floor of the two
 // screens behind it (map pixels).
 inline constexpr float kSequenceDoorX[2] = {2032.0f, 2144.0f};
+// The gimmick rooms lie on the seventh row of screens from the bottom; their
+// floor's top is at kRoomFloorY. Inner4 and Inner6, on screen 4 between the
+// pit and Inner2, lead to Inner5 at room A's left end (the rock formation,
+// the fire row, the cuttable barrier and the push block on a ledge) and to
+// Inner7 at room B's left end (the tracked machine and the floating
+// platforms over a pit).
+inline constexpr uint32_t kRoomRow = 6;
+inline constexpr float kRoomFloorY = 1472.0f;
+inline constexpr float kRoomDoorX[4] = {1920.0f, 48.0f, 1990.0f, 880.0f};
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
 // faces and breakable blocks of every size high over it, a hill with a slope
 // up and a slope down, a low ceiling, a hazard strip and a pit; behind the
-// wall at its right end, two screens of long floor on an area of their own.
+// wall at its right end, two screens of long floor on an area of their own;
+// high above, the two gimmick rooms.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();

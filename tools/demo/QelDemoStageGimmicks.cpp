@@ -243,12 +243,65 @@ w::Package pushBlockPackage() {
   return p;
 }
 
+w::Package trackedMachinePackage() {
+  Atlas atlas(256);
+  // The hull over its tracks: a grey body with a dark cab window, 96 by 48
+  // standing on its position; the tracks a 96 by 16 band of links, drawn
+  // twice with the links shifted for the driving track.
+  const uint32_t hull = atlas.add(96, 48, [](uint32_t x, uint32_t y) -> uint32_t {
+    if (y < 16 && (x < 20 || x > 76)) return 0u;
+    if (y > 4 && y < 14 && x > 56 && x < 72) return argb(1, 0x203040);
+    return argb(1, (x + y) % 9 == 0 ? 0x505860 : 0x7A8088);
+  });
+  uint32_t links[2];
+  for (uint32_t k = 0; k < 2; ++k)
+    links[k] = atlas.add(96, 16, [k](uint32_t x, uint32_t y) {
+      if (y < 2 || y > 13) return argb(1, 0x202020);
+      return argb(1, (x + 4 * k) % 8 < 4 ? 0x383838 : 0x585858);
+    });
+  const uint32_t spark = atlas.add(8, 8, blob(8, 0xFFE080));
+  w::Package p;
+  atlas.build(p);
+  p.tracks.push_back(stillTrack("Wait", hull, 0, 40));
+  p.tracks.push_back(stillTrack("Caterpillar_Wait", links[0], 0, 8));
+  p.tracks.push_back(cellTrack("Caterpillar_Move", {links[0], links[1]}, 4, false));
+  p.tracks.push_back(oneShot("Spark", spark, w::kModA, 1.0f, 0.0f, kSparkFrames));
+  return p;
+}
+
+w::Package floatingPlatformPackage(uint32_t rgb, uint32_t rim) {
+  Atlas atlas(128);
+  // Two-cell and one-cell slabs 8 high, each whole and cracked, and three
+  // pieces of debris.
+  const uint32_t two = atlas.add(32, 8, bar(32, 8, rgb, rim));
+  const uint32_t twoCrack = atlas.add(32, 8, [=](uint32_t x, uint32_t y) {
+    return std::abs(int(x) - 16 - int(y)) < 1 ? argb(1, 0x101010) : bar(32, 8, rgb, rim)(x, y);
+  });
+  const uint32_t one = atlas.add(16, 8, bar(16, 8, rgb, rim));
+  const uint32_t oneCrack = atlas.add(16, 8, [=](uint32_t x, uint32_t y) {
+    return std::abs(int(x) - 8 - int(y)) < 1 ? argb(1, 0x101010) : bar(16, 8, rgb, rim)(x, y);
+  });
+  uint32_t pieces[3];
+  for (uint32_t k = 0; k < 3; ++k) pieces[k] = atlas.add(6 + 2 * k, 6, bar(6 + 2 * k, 6, rgb, rim));
+  w::Package p;
+  atlas.build(p);
+  p.tracks.push_back(stillTrack("2cell", two));
+  p.tracks.push_back(stillTrack("2cell_Crack", twoCrack));
+  p.tracks.push_back(stillTrack("1cell", one));
+  p.tracks.push_back(stillTrack("1cell_Crack", oneCrack));
+  for (uint32_t k = 0; k < 3; ++k) p.tracks.push_back(stillTrack("Hahen0" + std::to_string(k + 1), pieces[k]));
+  return p;
+}
+
 std::vector<std::pair<std::string, w::Package>> stageGimmickPackages() {
   return {{"Set02_01.osb", rockFormationPackage()},
           {"Set03_01.osb", crystalBlockPackage()},
           {"Set11_01.osb", fireShooterPackage()},
           {"Set15_01.osb", barrierPackage()},
-          {"Set18_01.osb", pushBlockPackage()}};
+          {"Set18_01.osb", pushBlockPackage()},
+          {"Mbsf01_01.osb", trackedMachinePackage()},
+          {"Set98_01.osb", floatingPlatformPackage(0x706050, 0xB0A080)},
+          {"Set98_02.osb", floatingPlatformPackage(0x506070, 0x90B0D0)}};
 }
 
 bool writeStageGimmickData(const QelDataPathContext& ctx, std::string* error) {

@@ -9,7 +9,6 @@
 
 #include <vector>
 
-#include "engine/core/task/QelTask.h"
 #include "game/enemies_top/cEmWorkT05.h"
 #include "game/enemies_top/cEmWorkT06_2.h"
 #include "game/enemies_top/cEmWorkT13.h"
@@ -24,16 +23,8 @@
 namespace {
 
 // What the room's works did, seen every frame.
-struct EatersWatch : QelTask {
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      look();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  void look() {
+struct EatersWatch : ReplayWatch {
+  void look() override {
     cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
     cGameManager* game = getGameManager();
     if (enemies == nullptr || game == nullptr) return;

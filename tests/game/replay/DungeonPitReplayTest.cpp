@@ -5,7 +5,6 @@
 // gap; the block drops in, the pit becomes floor and he walks on through.
 #include <gtest/gtest.h>
 
-#include "engine/core/task/QelTask.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/flow/cApplication.h"
@@ -21,16 +20,8 @@ namespace {
 
 // The pit's tiles, seen every frame: whether it was ever seen as a pit and
 // then as floor.
-struct PitWatch : QelTask {
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) {
-      look();
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  void look() {
+struct PitWatch : ReplayWatch {
+  void look() override {
     QelScroll* scroll = QelAdjustControl::stageScroll();
     if (scroll == nullptr) return;
     uint32_t pits = 0, floors = 0;

@@ -124,6 +124,15 @@ void writeDemoSave(QelTestEngine&) {
   ASSERT_TRUE(writeBackupSave(data));
 }
 
+bool ReplayWatch::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    look();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
 void attachReplayWatch(QelTaskNode* task) { QelSApplication::getInstance()->rootTask()->addChild(task); }
 
 std::vector<std::string> failedLoadLines(const std::string& log) {

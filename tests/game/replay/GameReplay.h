@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/object/QelSharedInstance.h"
+#include "engine/core/task/QelTask.h"
 #include "tests/support/QelReplay.h"
 
 class QelTestEngine;
@@ -62,6 +63,11 @@ void buildFirstAreaSlot(cDataManager& data, float resumeX, const std::vector<int
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);
+// A watch task that looks at the game once every frame.
+struct ReplayWatch : QelTask {
+  bool main(QEL_CO_PARAMS) override;
+  virtual void look() = 0;
+};
 // Hangs a task under the application's root, where it runs every frame.
 void attachReplayWatch(QelTaskNode* task);
 // A replay that continues the demo's save with a watch task running beside

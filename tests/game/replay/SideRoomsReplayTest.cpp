@@ -1,0 +1,83 @@
+// Replays of the gimmick rooms high over area A's first stage, from boot on
+// the demo data: the save's sixth slot is continued from the file select,
+// the tank at the door pair by the east wall. Into room A through Inner4:
+// the tank shoots the rock formation open, crosses the fire row's sweep,
+// cuts the barrier and drives through while it grows back, and the pilot
+// gets off, jumps onto the ledge and shoots the push block off it.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/gimmicks/cGmkWork02.h"
+#include "game/gimmicks/cGmkWork09.h"
+#include "game/gimmicks/cGmkWork11.h"
+#include "game/gimmicks/cGmkWork15.h"
+#include "game/gimmicks/cGmkWork18.h"
+#include "game/gimmicks/cGmkWorkMBsD01.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoStage.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// What the rooms' gimmicks did, seen every frame on the scene's layers.
+struct RoomWatch : ReplayWatch {
+  void look() override {
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    QelSceneContext* context = scenes ? scenes->current() : nullptr;
+    if (context == nullptr) return;
+    for (int i = 0; i < QelSceneContext::kLayerCount; ++i)
+      if (QelTaskNode* layer = context->layerTask(i))
+        for (const auto& child : layer->getChildren()) see(child.get());
+  }
+  void see(QelTaskNode* node) {
+    if (const cGmkWork02* rock = cGmkWork02::castFrom(node); rock && (rock->mState & cGmkWork02::kBroken))
+      rockBroken = true;
+    if (const cGmkWork11* row = cGmkWork11::castFrom(node); row && row->mActiveMask != 0) fireBurned = true;
+    if (const cGmkWork15* barrier = cGmkWork15::castFrom(node)) {
+      if (barrier->mState == cGmkWork15::kCut) barrierCut = true;
+      if (barrierCut && barrier->mState == cGmkWork15::kOn) barrierRevived = true;
+    }
+    if (const cGmkWork18* block = cGmkWork18::castFrom(node)) {
+      if (block->mMode == cGmkWork18::kFalling) blockFell = true;
+      if (blockFell && block->mMode == cGmkWork18::kResting) blockY = block->mObjController.mPosition.y;
+    }
+    if (const cGmkWork09* machine = cGmkWork09::castFrom(node)) {
+      if (machine->mActionHash == hashName("coActionMove")) machineDrove = true;
+      machineX = machine->mObjController.mPosition.x;
+    }
+    if (cGmkWorkMBsD01* platform = cGmkWorkMBsD01::castFrom(node); platform && platform->isRidden())
+      ridden.insert(platform);
+  }
+  bool rockBroken = false, fireBurned = false, barrierCut = false, barrierRevived = false, blockFell = false;
+  float blockY = 0.0f;
+  bool machineDrove = false;
+  float machineX = 0.0f;
+  std::set<const void*> ridden;
+};
+
+cWork* player() { return getCurrentApplication()->getGameManager()->getPlayer(); }
+
+TEST(SideRoomsReplay, TheTankAndItsPilotMeetTheStageGimmicksOfRoomA) {
+  QelTSharedPointer<RoomWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "side-room-stage-gimmicks";
+  watchDemoSaveReplay(setup, watch, [&] {
+    EXPECT_EQ(getCurrentApplication()->getGameManager()->mSlot, uint32_t(qelsave::kDemoSequenceSlot));
+    EXPECT_GT(player()->mObjController.mPosition.y, qeldemo::kRoomFloorY - 1.0f) << "the player is in the room";
+    EXPECT_TRUE(watch->rockBroken) << "the tank's shots broke the formation";
+    EXPECT_TRUE(watch->fireBurned) << "the fire row swept";
+    EXPECT_TRUE(watch->barrierCut) << "the barrier was cut";
+    EXPECT_TRUE(watch->barrierRevived) << "and grew back";
+    EXPECT_TRUE(watch->blockFell) << "the pushed block fell off its ledge";
+    EXPECT_LT(watch->blockY, qeldemo::kRoomFloorY + 32.0f) << "and rests on the floor below it";
+  });
+  checkGameReplay("side-room-stage-gimmicks.replay", setup);
+}
+
+}  // namespace
