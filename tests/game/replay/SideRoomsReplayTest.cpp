@@ -3,7 +3,10 @@
 // the tank at the door pair by the east wall. Into room A through Inner4:
 // the tank shoots the rock formation open, crosses the fire row's sweep,
 // cuts the barrier and drives through while it grows back, and the pilot
-// gets off, jumps onto the ledge and shoots the push block off it.
+// gets off, jumps onto the ledge and shoots the push block off it. Into
+// room B through Inner6: the tank crosses the machine's trigger line, the
+// machine drives off to its end marker, and at the pit's edge the tank
+// jumps onto a platform arriving there.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -78,6 +81,20 @@ TEST(SideRoomsReplay, TheTankAndItsPilotMeetTheStageGimmicksOfRoomA) {
     EXPECT_LT(watch->blockY, qeldemo::kRoomFloorY + 32.0f) << "and rests on the floor below it";
   });
   checkGameReplay("side-room-stage-gimmicks.replay", setup);
+}
+
+TEST(SideRoomsReplay, TheTankTriggersTheMachineAndRidesAPlatformInRoomB) {
+  QelTSharedPointer<RoomWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "side-room-machine-platforms";
+  watchDemoSaveReplay(setup, watch, [&] {
+    EXPECT_EQ(getCurrentApplication()->getGameManager()->mSlot, uint32_t(qelsave::kDemoSequenceSlot));
+    EXPECT_TRUE(watch->machineDrove) << "crossing the trigger line sent the machine off";
+    EXPECT_NEAR(watch->machineX, 1420.0f, 0.5f) << "to its end marker";
+    EXPECT_TRUE(getCurrentApplication()->getGameManager()->isGameFlag(299)) << "its flag keeps it gone";
+    EXPECT_FALSE(watch->ridden.empty()) << "the tank landed on a platform as it reached the pit's edge";
+  });
+  checkGameReplay("side-room-machine-platforms.replay", setup);
 }
 
 }  // namespace
