@@ -323,8 +323,9 @@ std::vector<qelsetdata::Set> topStageSets() {
   // trigger area of group 1 inside the doorway lets out; two T11s over the
   // pool; and the demo trigger by the doorway whose event makes the T10
   // chains. The patroller's room: a burning T15 facing right, patrolling
-  // about its home. The growers' room: a T14 at level 0 and one at level 10
-  // between gimmick-13 blocks that stay put (no switch state moves them).
+  // about its home. The growers' room: on the doorway's row a T14 at level
+  // 0 between two gimmick-13 blocks that stay put (no switch state moves
+  // them), and one at level 10 beyond it.
   constexpr float kNorthFace = 16.0f * (kCrawlerRoomRows[1] + 1) - 12.0f;
   sets[1].kinds.insert(sets[1].kinds.end(), {0x10109, 0x10111, 0x10114, 0x10115, 0x6001D});
   sets[1].entries.insert(sets[1].entries.end(),
@@ -338,12 +339,11 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10111, 760, kCrawlerRoomY - 60, 0, 0, 0, 0, 0},
                              {0x6001D, kCrawlerTriggerX, kCrawlerRoomY, 0, kTopChainEvent, 2 << 8 | 6, 0, 0},
                              {0x10115, 600, kPatrolRoomY, 0, 1, 0, 0, 0},
-                             {0x10114, 560, kGrowerRoomY + 40, 0, 0, 0, 0, 0},
-                             {0x10114, 700, kGrowerRoomY - 40, 0, 1, 0, 0, 0},
+                             {0x10114, 600, kGrowerRoomY, 0, 0, 0, 0, 0},
+                             {0x10114, 760, kGrowerRoomY, 0, 1, 0, 0, 0},
                          });
   sets[1].kinds.push_back(0x6000B);
-  for (const float x : {512.0f, 640.0f, 768.0f})
-    sets[1].entries.push_back({0x6000B, x, kGrowerRoomY, 0, 0, 0, 7, 0});
+  for (const float y : {kGrowerRoomY + 56, kGrowerRoomY - 56}) sets[1].entries.push_back({0x6000B, 560, y, 0, 0, 0, 7, 0});
   // The rush room: its area-A generator seals it once the player is in and
   // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
   // before it a demo trigger starts the area's talk of event 6 and a common
