@@ -7,7 +7,8 @@
 // into region 4, where medium planet D-1 appears and then the Sorrim ship's
 // ambush lands it on the guardian's stage, and the tank takes off from there back to region 4. The hash also
 // takes the map's scene state: the ship's position, the selection, the
-// scene's flags and the cosmos zone.
+// scene's flags and the cosmos zone. A third goes back to the boot with the
+// soft reset once the map has saved and continues the slot on the map.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,8 +41,12 @@ struct MapWatch : QelTask {
   }
   void see() {
     cGameManager* game = getGameManager();
+    const bool wasOnMap = onMap;
+    onMap = cSceneStageSelect::current() != nullptr;
     if (cSceneStageSelect* map = cSceneStageSelect::current()) {
       if (!mapFrame) mapFrame = frame;
+      if (!wasOnMap) ++mapEntries;
+      if (map->mParams) lastMode = map->mParams->mMode;
       if (cPlSpaceShip* ship = map->ship()) {
         ship->getPosition(shipPos);
         if (game) zones |= 1u << (game->mCosmosZone & 31);
@@ -64,6 +69,9 @@ struct MapWatch : QelTask {
   int frame = 0, mapFrame = 0;
   uint32_t zones = 0, touchedPlanet = 0, stageAfter = 0;
   bool touchedHole = false, saved = false, sorrimSeen = false;
+  bool onMap = false;
+  int mapEntries = 0;
+  int32_t lastMode = -1;
   int32_t backOnMapZone = 0;
   QelVec3 shipPos, savedPos;
 };
@@ -124,6 +132,26 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuar
     qelAddStateHashField(&hashMap, nullptr);
   };
   checkGameReplay("planet-map-ambush.replay", setup);
+}
+
+TEST(PlanetMapReplay, TheRecordedLogPasses_AfterTheMapsSaveContinueResumesOnTheMap) {
+  QelTSharedPointer<MapWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "planet-map-continue";
+  setup.talksRead = kFirstStageTalks;
+  watchDemoSaveReplay(setup, watch, [&] {
+    qelRemoveStateHashField(&hashMap, nullptr);
+    EXPECT_EQ(watch->mapEntries, 2) << "the take-off's map, then the continued one";
+    EXPECT_EQ(watch->lastMode, cSceneStageSelectParams::kModeResume) << "the slot resumed on the map";
+    EXPECT_EQ(watch->shipPos.x, qeldemo::kMapPlanetA[0]) << "on the saved planet's marker";
+    EXPECT_EQ(watch->shipPos.y, qeldemo::kMapPlanetA[1]);
+  });
+  const auto started = setup.started;
+  setup.started = [started](QelTestEngine& engine) {
+    started(engine);
+    qelAddStateHashField(&hashMap, nullptr);
+  };
+  checkGameReplay("planet-map-continue.replay", setup);
 }
 
 }  // namespace
