@@ -150,4 +150,44 @@ TEST_F(PlanetMapWorks, TheLateTunnelShowsOnceItsFlagIsSetAndIndexesPastTheTables
   EXPECT_EQ(late->mActionHash, hashName("coActionWait"));
 }
 
+// A room of 30 x 20 tiles walled all round: the planets drift inside it.
+class PlanetMapDrift : public PlanetMapWorks {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    setupMapCodeTable(false);
+    addPackage("Planet_Select.osb", qeldemo::planetMapSprites());
+    map = startScene<StillMap>();
+    std::vector<std::string> rows(20, "#" + std::string(28, '.') + "#");
+    rows.front() = rows.back() = std::string(30, '#');
+    startStageScroll(qelscroll::terrainMap(rows, {{'#', 16}}));
+    for (int32_t i = 0; i < Map::kMediumPlanets; ++i) getGameManager()->setGameFlag(Map::kFlagShownBase + i, true);
+    frames(2);
+  }
+};
+
+TEST_F(PlanetMapDrift, ADriftReversesOnlyTheAxisOfTheWallItMeets) {
+  // Near the right wall, far from the top one.
+  auto* p = put(new cGmkWorkMediumPlanet(0, 7, cGmkWorkMediumPlanet::kDrifting, 0), 420, 120);
+  frames(2);
+  auto* control = cGmkWorkPlanetMoveControl::dtiCast(p->getMoveControl());
+  ASSERT_NE(control, nullptr);
+  int turn = -1;
+  for (int i = 0; i < 60 && turn < 0; ++i) {
+    frames(1);
+    if (control->mVelocity[0] != 4.0f || control->mVelocity[1] != 4.0f) turn = i;
+  }
+  ASSERT_GE(turn, 0) << "the right wall turned the drift";
+  EXPECT_EQ(control->mVelocity[0], -4.0f);
+  EXPECT_EQ(control->mVelocity[1], 4.0f) << "the free axis goes on";
+  // Held while the panel is open: no motion.
+  map->mInfoOpen = true;
+  frames(2);
+  const QelVec3 at = p->mObjController.mPosition;
+  frames(5);
+  EXPECT_EQ(p->mObjController.mPosition.x, at.x);
+  EXPECT_EQ(p->mObjController.mPosition.y, at.y);
+  map->mInfoOpen = false;
+}
+
 }  // namespace
