@@ -88,6 +88,14 @@ inline constexpr uint32_t kDemoVehicle2Area = 0x1000002;
 inline constexpr float kDemoVehicle2Start[2] = {96.0f, 40.0f};
 inline constexpr uint8_t kDemoVehicle2SubWeapon = 1;
 
+// Slot 3 resumes at the start of area A's first stage as the first set's
+// tank with its special weapons taken (FullAB, Spiral, Repulsion, Impact:
+// pick-up flags 311, 314, 315, 316), its SP full, the Repulsion selected and
+// the Spiral and the FullAB on the vehicle shortcut keys.
+inline constexpr int32_t kDemoSpecialsSlot = 3;
+inline constexpr uint8_t kDemoSpecialsSubWeapon = 4;
+inline constexpr uint8_t kDemoSpecialsShortcuts[2] = {7, 10};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

@@ -9,6 +9,7 @@
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "game/flow/cDataManager.h"
+#include "game/actor/cPlShortcut.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyAssignment.h"
 #include "game/flow/cTaskBackup.h"
@@ -59,10 +60,11 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // One used slot of each pilot set, on both pages of the file select, and
   // the second set's vehicle in slot 14; slot 12 at the eaters' room with
   // the whip, slot 11 by the pit room; slot 5 the first set's tank by the
-  // first stage's east door, slot 9 the same tank on the stage's pad 01.
+  // first stage's east door, slot 9 the same tank on the stage's pad 01;
+  // slot 3 the tank at the stage's start with its special weapons.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 5 || slot == 9 || slot == 10 || slot == 11 || slot == 12 ||
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 3 || slot == 5 || slot == 9 || slot == 10 || slot == 11 || slot == 12 ||
                       slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
@@ -77,6 +79,10 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(bit(10, 364), 1u);
   for (const int32_t f : {319, 320, 321, 322, 323, 324, 326}) EXPECT_EQ(bit(13, f) & bit(13, f + 38), 1u) << f;
   EXPECT_EQ(bit(13, 318) | bit(13, 356), 0u);
+  for (const int32_t f : {311, 314, 315, 316}) EXPECT_EQ(bit(qelsave::kDemoSpecialsSlot, f + 38), 1u) << f;
+  const uint8_t* specials = data.slotBlock(qelsave::kDemoSpecialsSlot, DM::kResume).data;
+  EXPECT_EQ(specials[cPlShortcut::kVehicleTable], 7) << "the Spiral on the first shortcut";
+  EXPECT_EQ(specials[cPlShortcut::kVehicleTable + 1], 10) << "the FullAB on the second";
   EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],
             qelsave::kDemoEatersWeapon);
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
