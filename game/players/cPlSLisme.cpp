@@ -12,6 +12,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cPauseStates.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
+#include "game/player_shots/cPshWorkS06.h"
 
 QEL_DEFINE_DTI(cPlSLisme, cPlSHumanBase)
 
@@ -24,7 +25,6 @@ const char* const cPlSLisme::kTrackNames[cPlSHumanTrackRequest::kCount] = {
 
 namespace {
 
-constexpr uint32_t kSoundShot = 0xe5d17a89;
 constexpr uint32_t kSoundSpecial = 0xfa84e97b;
 constexpr uint32_t kSoundSpecialLate = 0x95dc0264;
 constexpr float kSpecialLateDelay = 14.0f;
@@ -41,13 +41,14 @@ constexpr MarkerWalk kMarkerWalks[3] = {
     {"NPC_HOBB", -1.0f}, {"DEMO_COME_LISME_TO_OMELLE", 1.0f}, {"DEMO_APPEAR_OMELLE", 1.0f}};
 constexpr int32_t kCmdPlayTrack = 6, kCmdAction = 7;
 
-void playShotSound(cPlSLisme& shooter, const QelVec3&, int32_t) { shooter.playPilotSound(kSoundShot); }
+// The puff places itself ahead of her and plays its own sound.
+void firePuff(cPlSLisme& shooter, const QelVec3&, int32_t) { cPshWorkS06I_HIX::create(&shooter); }
 
-cPlSLisme::ShotMaker gShotMaker = &playShotSound;
+cPlSLisme::ShotMaker gShotMaker = &firePuff;
 
 }  // namespace
 
-void cPlSLisme::setShotMaker(ShotMaker maker) { gShotMaker = maker != nullptr ? maker : &playShotSound; }
+void cPlSLisme::setShotMaker(ShotMaker maker) { gShotMaker = maker != nullptr ? maker : &firePuff; }
 
 cPlSLisme::cPlSLisme(int32_t a, int32_t b, int32_t c, int32_t d)
     : cPlSHumanBase(a, b, c, d), mTracks(kTrackNames), mUnchainControl(new cEffLismeUnchainDDFControl) {
