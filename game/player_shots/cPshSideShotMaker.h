@@ -7,6 +7,7 @@
 
 #include "engine/core/task/QelWorkBase.h"
 
+class cPshWorkSideControlBase;
 class cWork;
 
 class cPshSideShotMaker {
@@ -19,5 +20,7 @@ class cPshSideShotMaker {
 
 // Installs the maker (not owned); null removes it.
 void setSideShotMaker(cPshSideShotMaker* maker);
-// The installed maker's shot; null without one.
-QelWorkBase::SPtr makeSideShot(int32_t kind, cWork* shooter);
+// The installed maker's shot, or without one the set's own shot prepared by
+// the control (the missile's index 0 to 2 picks its drift); null when the
+// shooter is not the third vehicle.
+QelWorkBase::SPtr makeSideShot(int32_t kind, cWork* shooter, cPshWorkSideControlBase* control, int32_t index = 0);

@@ -101,10 +101,27 @@ w::Package playerEffectPackage(const std::string& name) {
                         {"EFF_DDF_Ring", 0xFFC0FF, 1.0f, 8.0f, false},
                         {"EFF_DDF_Hamon", 0xC0A0FF, 0.5f, 3.0f, false},
                         {"EFF_DDF_nikukyu", 0xFF60C0, 1.2f, 1.0f, false}});
-  if (name == kOmelleEffectPackage)
-    return puffPackage({{"SPCharge", 0x60E0FF, 1.4f, 1.8f, true},
-                        {"W.Booster", 0xFFA040, 0.6f, 0.8f, true},
-                        {"W.Booster_End", 0xFFA040, 0.8f, 0.2f, false}});
+  if (name == kOmelleEffectPackage) {
+    // With the third vehicle's shots: crushers, missiles, the spark field
+    // and the binding shell, whose cell attacks what it touches.
+    w::Package p = puffPackage({{"SPCharge", 0x60E0FF, 1.4f, 1.8f, true},
+                                {"W.Booster", 0xFFA040, 0.6f, 0.8f, true},
+                                {"W.Booster_End", 0xFFA040, 0.8f, 0.2f, false},
+                                {"Crusher_Right", 0xFFE070, 0.6f, 0.7f, true},
+                                {"Crusher_RightUp", 0xFFE070, 0.6f, 0.7f, true},
+                                {"Crusher_Hit", 0xFFFFFF, 0.6f, 1.4f, false},
+                                {"Missile_Right", 0xD0D0FF, 0.4f, 0.5f, true},
+                                {"Missile_RightUp", 0xD0D0FF, 0.4f, 0.5f, true},
+                                {"Spark01", 0x80E0FF, 1.6f, 1.9f, true},
+                                {"Spark02", 0xFFFFFF, 1.2f, 1.4f, true},
+                                {"Spark_End01", 0x80E0FF, 1.8f, 0.2f, false},
+                                {"Spark_End02", 0xFFFFFF, 1.4f, 0.2f, false},
+                                {"W.Bind_Shell", 0xC060FF, 0.8f, 1.0f, true},
+                                {"W.Bind_Shell_End", 0xC060FF, 1.0f, 2.0f, false}});
+    p.cellRects.resize(p.cells.size());
+    p.cellRects[0].list1.push_back({0, 0, 12, 12, 0});
+    return p;
+  }
   if (name == kBlastDemoPackage)
     return puffPackage({{"hit", 0xFFFFFF, 2.0f, 2.4f, true},
                         {"elec_eff", 0x80C0FF, 1.5f, 2.0f, true},

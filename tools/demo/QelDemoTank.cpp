@@ -237,7 +237,7 @@ w::Package tankBodyPackage(const std::string& name) {
              atlasCell(kHatch, kAtlasW, kAtlasH), atlasCell(kDrill, kAtlasW, kAtlasH)};
   // The drill attacks what it touches.
   p.cellRects.resize(p.cells.size());
-  p.cellRects[5].list1.push_back({-8, 0, 16, 16, 0});
+  p.cellRects[5].list1.push_back({0, 0, 16, 16, 0});
   p.tracks = bodyTracks();
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
