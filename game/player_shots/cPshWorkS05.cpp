@@ -216,9 +216,9 @@ void cPshWorkS05::useRecord(const HitAttackData* record, const uint32_t* second)
   mHitParams->mDefenceKindCount = 1;
 }
 
-void cPshWorkS05::setGroupWords(uint32_t a, uint32_t b) {
-  mHitParams->mShapeMode = a;
-  mHitParams->mShapeFlags = b;
+void cPshWorkS05::setGroupWords(uint32_t attack, uint32_t defence) {
+  mHitParams->mAttackGroup = attack;
+  mHitParams->mDefenceGroup = defence;
 }
 
 void cPshWorkS05::sound(uint32_t label) {
@@ -687,7 +687,6 @@ bool cPshWorkS05::coActionFullABCharge(QEL_CO_PARAMS) {
   if (cPlSMABase* v = vehicle()) v->mStateFlags &= ~cPlSMABase::kStateFullAbCharge;
   if (mLoopSound) mLoopSound->stop(0.0f);
   if (mEndRequest != 0 || mRelease == 0) {
-    mHitParams->mShapeMode = 0;
     tellEnd();
     setKill(true);
     QEL_CO_RETURN();

@@ -99,8 +99,10 @@ class cPshWorkS05 : public cPshWork, public cPshGunShotBlock {
  private:
   // Sets the attack record of the shot (and its second list).
   void useRecord(const HitAttackData* record, const uint32_t* second = nullptr);
-  // The hit shape's two group words.
-  void setGroupWords(uint32_t a, uint32_t b);
+  // The hit groups the shot attacks from and is hit in: 2 and 2 while the
+  // bomb flies or rests and while the ball charges, so the player's side
+  // (group 0) meets it both ways; 0 and 0 once it attacks the enemies.
+  void setGroupWords(uint32_t attack, uint32_t defence);
   void sound(uint32_t label);
   // Follows the vehicle's position (or the given point) and copies its
   // sprite's mirror.

@@ -141,6 +141,8 @@ w::Package subWeaponPackage() {
   addHitRect(p, 7, 24);
   addHitRect(p, 8, 48);
   addHitRect(p, 9, 16);
+  // The charging ball is also hit: the gun shots that reach it feed it.
+  p.cellRects[9].list2.push_back({0, 0, 16, 16, 0});
   addHitRect(p, 10, 24);
   p.tracks.push_back(shotTrack("Missile_Right", 0));
   p.tracks.push_back(shotTrack("H-Missile_Right", 1));

@@ -1,7 +1,7 @@
 // A replay of the first set's tank with its special weapons from boot on
 // the demo data: the demo's save continues its slot 3 at the start of area
 // A's first stage. The tank charges a FullAB ball from the second shortcut
-// key, fires Crush shots straight up past it and releases it; throws
+// key, feeds it with Crush shots fired straight up and releases it; throws
 // a Repulsion bomb standing and one driving; drills with the Spiral on the
 // ground and dives with it from a jump; then cycles to the Impact.
 #include <gtest/gtest.h>
@@ -40,7 +40,11 @@ struct SpecialsWatch : QelTask {
       if (s == nullptr || s->isKill()) continue;
       kinds |= 1u << s->kind();
       repulsions += s->kind() == S::kRepulsion ? 1 : 0;
-      if (s->kind() == S::kFullAb && s->mActionHash == hashName("coActionFullABShot")) released = true;
+      if (s->kind() == S::kFullAb) {
+        if (s->mActionHash == hashName("coActionFullABShot")) released = true;
+        else if (s->mChargeValue - lastCharge >= 3.0f) fed = true;
+        lastCharge = s->mChargeValue;
+      }
     }
     bombs = std::max(bombs, repulsions);
     if (t.hasState(cPlSMABase::kStateSpiral)) {
@@ -48,7 +52,8 @@ struct SpecialsWatch : QelTask {
       if (!t.isGrounded() && t.mSpeedY < -400.0f) dived = true;
     }
   }
-  bool seen = false, released = false, drilled = false, dived = false;
+  bool seen = false, released = false, fed = false, drilled = false, dived = false;
+  float lastCharge = 0.0f;
   uint32_t kinds = 0;
   int bombs = 0;
 };
@@ -62,6 +67,7 @@ TEST(TankSpecialsReplay, TheRecordedLogPasses_SlotThreeUsesEverySpecialWeapon) {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoSpecialsSlot));
     ASSERT_TRUE(watch->seen) << "the slot continues as the tank";
+    EXPECT_TRUE(watch->fed) << "a Crush shot fed the FullAB ball";
     EXPECT_TRUE(watch->released) << "and the ball was fired";
     EXPECT_EQ(watch->bombs, 2) << "two Repulsion bombs at once";
     EXPECT_TRUE(watch->drilled) << "the Spiral drilled on the ground";
