@@ -39,6 +39,11 @@ void sideDorranResources(cNameList& list) { appendNames(list, {"Pl_Dorran_02.osb
 void sideLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_02.osb", "Pl01_Shell_S.osb", "Pl_Lisme_Effect.osb"});
 }
+void giantPibboResources(cNameList& list) {
+  appendNames(list, {"Addon:1:Pl_GiantPibbo_01.osb", "Addon:1:Pl_GiantPibbo_Shell.osb",
+                     "Addon:1:Pl_GiantPibbo_SubWeapon_S.osb", "Addon:1:Pl_GiantPibbo_Effect.osb",
+                     "Pl_G-Vantor_02.osb", "Pl01_Effect.osb"});
+}
 void omelleResources(cNameList& list) {
   appendNames(list, {"Pl_Omelle_01.osb", "Pl_Omelle_Effect.osb", "Pl01_Effect.osb"});
 }
@@ -56,7 +61,7 @@ const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlSMAOmelle", omelleResources, 2, "GROUP_TRV2_PLV02"},
     {"cPlSLisme", sideLismeResources, 2, "GROUP_TRV2_PLH02"},
     {"cPlTLisme", topLismeResources, 3, "GROUP_TRV2_PLH02"},
-    {"cPlSMAGiantPibbo", noResources, 4, "GROUP_TRV2_PLV01"},
+    {"cPlSMAGiantPibbo", giantPibboResources, 4, "GROUP_TRV2_PLV01"},
     {"cPlSSkarle", noResources, 4, "Addon:1:GROUP_TRV2_PLH03"},
     {"cPlTSkarle", noResources, 5, "Addon:1:GROUP_TRV2_PLH03"},
 };

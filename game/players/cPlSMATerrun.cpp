@@ -71,12 +71,15 @@ void playTankSound(cWork& work, uint32_t label) {
 
 }  // namespace
 
-cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMABase(a, b, c, d) {
-  setWorkDef(0);
+const cPlSMATerrun::cTankFiles cPlSMATerrun::kTerrunFiles = {
+    0, "Pl_G-Vantor_01.osb", "Pl_G-Vantor_03.osb", "Pl_G-Vantor_01.osp", "Pl_G-Vantor_03.osp", "Pl01_Effect.osb"};
+
+cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files)
+    : cPlSMABase(a, b, c, d), mFiles(&files) {
+  setWorkDef(static_cast<uint32_t>(files.playerKind));
   mSubShotControl = new cPshWorkS04Control;
   for (int32_t i = 0; i < kSeqCount; ++i) mTrackHashes[i] = hashName(kTrackNames[i]);
-  setUpBody(mBody, bodyOsbName(), hashName(onTankPlanet() ? "Pl_G-Vantor_03.osp" : "Pl_G-Vantor_01.osp"),
-            mTrackHashes[0]);
+  setUpBody(mBody, tankBodyName(), hashName(onTankPlanet() ? files.planetPalette : files.palette), mTrackHashes[0]);
   if (const uint8_t* rounds = recordByte(cGameManager::kRecVehicleMainWeapon2Ammo))
     mRevolverRoundsLeft = std::min<int32_t>(*rounds, kRevolverRounds);
   if (const uint8_t* sp = recordByte(kRecordSp)) mFractionalSp = *sp;
@@ -88,7 +91,11 @@ cPlSMATerrun::~cPlSMATerrun() {
   mFullAbShot.reset();
 }
 
-const char* cPlSMATerrun::bodyOsbName() { return onTankPlanet() ? "Pl_G-Vantor_03.osb" : "Pl_G-Vantor_01.osb"; }
+const char* cPlSMATerrun::bodyOsbName() {
+  return onTankPlanet() ? kTerrunFiles.planetBody : kTerrunFiles.body;
+}
+
+const char* cPlSMATerrun::tankBodyName() const { return onTankPlanet() ? mFiles->planetBody : mFiles->body; }
 
 bool cPlSMATerrun::co_attackNone(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
@@ -234,7 +241,7 @@ int32_t cPlSMATerrun::fallImpactLevel() {
 
 void cPlSMATerrun::playLandingEffect() {
   cEffWork00::cCreateInfo info;
-  info.mFile = "Pl01_Effect.osb";
+  info.mFile = effectFile();
   info.mTrack = hashName("Smoke");
   info.mPosition = mObjController.mPosition;
   info.mMasterCheck = false;

@@ -41,14 +41,32 @@ class cPlSMATerrun : public cPlSMABase {
   static constexpr float kPaletteTime = 16.0f;
   static constexpr int32_t kDrawLayer = 20;
 
+  // What the tanks of the first and the third pilot set differ in: the
+  // player kind, the body package and palette (the first set's switch on
+  // the tank planet) and the package of the tank's own effects.
+  struct cTankFiles {
+    int32_t playerKind;
+    const char* body;
+    const char* planetBody;
+    const char* palette;
+    const char* planetPalette;
+    const char* effects;
+  };
+  static const cTankFiles kTerrunFiles;
+
   cPlSMATerrun() : cPlSMATerrun(0, 0, 0, 0) {}
-  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d);
+  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMATerrun(a, b, c, d, kTerrunFiles) {}
+  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files);
   ~cPlSMATerrun() override;
 
   static cPlSMATerrun* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
-  // The tank's body package by the current area ("_03" on the tank planet).
+  // The first set's body package by the current area ("_03" on the tank
+  // planet).
   static const char* bodyOsbName();
+  // This tank's body package in the current area, and its effect package.
+  const char* tankBodyName() const;
+  const char* effectFile() const { return mFiles->effects; }
 
   // ---- Overrides ----
   QelObject* getSubShotControl() override { return mSubShotControl.get(); }
@@ -70,7 +88,7 @@ class cPlSMATerrun : public cPlSMABase {
   float getSeqTime() override;
   bool isSeqEnded() override;
   void updateSeqDisplay() override;
-  const char* getBodyOsbName() override { return bodyOsbName(); }
+  const char* getBodyOsbName() override { return tankBodyName(); }
   void hideSprite() override;
   void onDamageReceived() override;
   void addSpAmount(int32_t amount) override;
@@ -149,4 +167,5 @@ class cPlSMATerrun : public cPlSMABase {
   float mRecoilWallSide = 0.0f;
 
   cObjSeq mBody;
+  const cTankFiles* mFiles = &kTerrunFiles;
 };

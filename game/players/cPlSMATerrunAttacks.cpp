@@ -458,7 +458,7 @@ bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
     mSpeedY = kKickSpeedY;
     sound(*this, kKickSound);
     cEffWork00::cCreateInfo info;
-    info.mFile = "Pl01_Effect.osb";
+    info.mFile = effectFile();
     info.mTrack = hashName("R-Junp");
     const QelVec3& p = mObjController.mPosition;
     info.mPosition = QelVec3(p.x - 12.0f * mObjController.mScale.x, p.y + 6.0f, p.z);

@@ -6,6 +6,7 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/players/cPlSDorran.h"
 #include "game/players/cPlSLisme.h"
+#include "game/players/cPlSMAGiantPibbo.h"
 #include "game/players/cPlSMAOmelle.h"
 #include "game/players/cPlSMATerrun.h"
 #include "game/players/cPlTDorran.h"
@@ -22,7 +23,8 @@ Replacement gReplacement;
 
 const QelDTI* findGamePlayerType(const char* className) {
   static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI, &cPlSDorran::sDTI, &cPlSMAOmelle::sDTI,
-                                         &cPlSLisme::sDTI,    &cPlTLisme::sDTI,  &cPlTDorran::sDTI};
+                                         &cPlSLisme::sDTI,    &cPlTLisme::sDTI,  &cPlTDorran::sDTI,
+                                         &cPlSMAGiantPibbo::sDTI};
   if (className == nullptr) return nullptr;
   if (gReplacement.name != nullptr && std::strcmp(gReplacement.name, className) == 0) return gReplacement.type;
   for (const QelDTI* type : kTypes)

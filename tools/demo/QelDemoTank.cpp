@@ -6,6 +6,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoShots.h"
 
 namespace qeldemo {
 namespace {
@@ -342,6 +343,16 @@ bool writeTankData(const QelDataPathContext& ctx, std::string* error) {
     return false;
   if (!put(ctx, "osb", kTankTirePackage, w::writePackage(tankTirePackage()), error)) return false;
   if (!put(ctx, "osb", kTankEffectPackage, w::writePackage(tankEffectPackage()), error)) return false;
+  // The third pilot set's tank in the add-on folder: the tank's body,
+  // shells, sub weapons and effects under its own names.
+  const std::pair<const char*, w::Package> addon[] = {
+      {"Pl_GiantPibbo_01.osb", tankBodyPackage(kAddonBodyPackage)},
+      {"Pl_GiantPibbo_Shell.osb", shellPackage()},
+      {"Pl_GiantPibbo_SubWeapon_S.osb", subWeaponPackage()},
+      {"Pl_GiantPibbo_Effect.osb", tankEffectPackage()},
+  };
+  for (const auto& [name, package] : addon)
+    if (!put(ctx, "osb", std::string("Addon:1:") + name, w::writePackage(package), error)) return false;
   // The shells and sub weapons come with the tank's weapons: a dot for now.
   for (const std::string& name : tankPlaceholderNames()) {
     const w::Package dot = picture({"main"}, 4, 4, [](uint32_t, uint32_t) { return 0xFFFFE080u; });

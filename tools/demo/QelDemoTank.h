@@ -18,6 +18,8 @@ namespace qeldemo {
 inline constexpr const char* kTankBodyPackage = "Pl_G-Vantor_01.osb";
 inline constexpr const char* kTankTirePackage = "Pl_G-Vantor_02.osb";
 inline constexpr const char* kTankEffectPackage = "Pl01_Effect.osb";
+// The third pilot set's tank, whose packages the add-on folder holds.
+inline constexpr const char* kAddonBodyPackage = "Pl_GiantPibbo_01.osb";
 
 // The body of the named package; its palette group is the package's name
 // with ".osp" (so "_03" carries its own).

@@ -192,6 +192,9 @@ void buildDemoImage(cDataManager& data) {
   setSlotBytes(data, kDemoSpecialsSlot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoSpecialsSubWeapon});
   setSlotBytes(data, kDemoSpecialsSlot, DM::kResume, cPlShortcut::kVehicleTable,
                {kDemoSpecialsShortcuts[0], kDemoSpecialsShortcuts[1]});
+  // The second pilot on foot at that start, her puff allowed.
+  setUsedSlot(data, kDemoLismeSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag}});
+  setResume(data, kDemoLismeSlot, kDemoVehicle2Area, kDemoVehicle2Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -96,6 +96,11 @@ inline constexpr int32_t kDemoSpecialsSlot = 3;
 inline constexpr uint8_t kDemoSpecialsSubWeapon = 4;
 inline constexpr uint8_t kDemoSpecialsShortcuts[2] = {7, 10};
 
+// Slot 4 resumes there as the second pilot on foot (player kind 4) with
+// flag 38, which gives her the puff.
+inline constexpr int32_t kDemoLismeSlot = 4;
+inline constexpr int32_t kDemoLismeShotFlag = 38;
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

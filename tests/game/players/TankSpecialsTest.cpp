@@ -12,9 +12,11 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/player_shots/cPshWorkS01.h"
 #include "game/player_shots/cPshWorkS05.h"
+#include "game/players/cPlSMAGiantPibbo.h"
 #include "tests/game/players/TankFixture.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoShots.h"
+#include "tools/demo/QelDemoTank.h"
 
 namespace {
 
@@ -365,6 +367,39 @@ TEST_F(TankSpecials, LeavingExhaustionFlashesOnceAndDebrisTracksFollowTheArea) {
   EXPECT_EQ(S::debrisTrack(9, 0), nullptr) << "no row past group 8";
   EXPECT_EQ(S::chargeLevelOf(29.0f), 1);
   EXPECT_EQ(S::chargeLevelOf(119.5f), 5);
+}
+
+// The third pilot set's tank: the same rules with its own packages, kept
+// on the tank planet, where a level-3 landing still flashes the recharge.
+TEST_F(TankSpecials, TheAddOnTankKeepsItsBodyOnTheTankPlanetAndFlashesOnAHardLanding) {
+  addPackage(qeldemo::kAddonBodyPackage, qeldemo::tankBodyPackage(qeldemo::kAddonBodyPackage));
+  addPackage("Pl_GiantPibbo_Effect.osb", qeldemo::tankEffectPackage());
+  addPackage("Pl_GiantPibbo_SubWeapon_S.osb", qeldemo::subWeaponPackage());
+  game->mAreaCode = 0x8000010;
+  game->setPlayerKind(6);
+  ground();
+  cPlSMAGiantPibbo* v = place(new cPlSMAGiantPibbo, 4);
+  v->mCreateArgs[0] = B::kPlaceOnGround;
+  game->setPlayer(v);
+  game->getWorkGroup(cWorkGroup::kPlayers)->add(v);
+  cPlWork::cLandingInfo info;
+  info.position = QelVec3(80, 16, 0);
+  info.direction = 1.0f;
+  v->findLandingPos(info);
+  frames(30);
+  EXPECT_EQ(v->playerKind(), 6);
+  EXPECT_EQ(v->pilotSet(), 2);
+  EXPECT_STREQ(v->getBodyOsbName(), "Pl_GiantPibbo_01.osb");
+  EXPECT_STREQ(cPlSMATerrun::bodyOsbName(), "Pl_G-Vantor_03.osb") << "the first set's tank would switch";
+  // A 150-unit fall is level 3 on the tank planet.
+  v->mFallStartY = 166.0f;
+  v->playLandingEffect();
+  EXPECT_EQ(shots(S::kRecharge).size(), 1u);
+  // Its sub weapons are the tank's.
+  fire(4);
+  S* bomb = one(S::kRepulsion);
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->mVehicleGroup, 2) << "the add-on sub-weapon package";
 }
 
 }  // namespace

@@ -61,14 +61,16 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // the second set's vehicle in slot 14; slot 12 at the eaters' room with
   // the whip, slot 11 by the pit room; slot 5 the first set's tank by the
   // first stage's east door, slot 9 the same tank on the stage's pad 01;
-  // slot 3 the tank at the stage's start with its special weapons.
+  // slot 3 the tank at the stage's start with its special weapons and slot
+  // 4 the second pilot on foot there.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 3 || slot == 5 || slot == 9 || slot == 10 || slot == 11 || slot == 12 ||
-                      slot == 13 || slot == 14;
+    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 9 ||
+                      slot == 10 || slot == 11 || slot == 12 || slot == 13 || slot == 14;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
-      EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3, slot == 1 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
+      EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
+                slot == 1 || slot == 4 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
           << slot;
   }
   // A weapon flag brings its twin 38 higher, as in play.
