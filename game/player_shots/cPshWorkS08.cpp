@@ -8,8 +8,9 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cMoveControlUtil.h"
+#include "game/actor/cPlShortcut.h"
 #include "game/player_shots/cPshSideShotMaker.h"
-#include "game/players/cPlSMABase.h"
+#include "game/players/cPlSMAOmelle.h"
 
 QEL_DEFINE_DTI(cPshWorkS08Base, cPshWorkSideBase)
 QEL_DEFINE_DTI(cPshWorkS08MissileMoveControl, cBaseAngleMoveControl)
@@ -178,17 +179,26 @@ cPshWorkS08Control::cPshWorkS08Control() : mMissiles(new cPshSideCountControl), 
   mWeaponType = 0;
 }
 
-int32_t cPshWorkS08Control::getType(cWork*) { return mType; }
+int32_t cPshWorkS08Control::getType(cWork* shooter) {
+  // The selected weapon, unless a shortcut key picks one this frame.
+  cPlSMAOmelle* vehicle = cPlSMAOmelle::dtiCast(shooter);
+  if (vehicle == nullptr || vehicle->checkMainAttackKey()) return mType;
+  for (int32_t which = 0; which < 2; ++which)
+    if (cPlShortcut::isShortcutKeyTrigger(vehicle, which))
+      return getS08WeaponIndex(cPlShortcut::getVehicleShortcutEntry(which));
+  return mType;
+}
 
 bool cPshWorkS08Control::fire(cPlSMABase* vehicle) {
   if (vehicle == nullptr || !hasGaugePoint(vehicle)) return false;
-  if (mType == kMissile) {
+  const int32_t type = getType(vehicle);
+  if (type == kMissile) {
     mMissiles->removeEndedShots();
     if (mMissiles->count() != 0) return false;
     for (int32_t i = 0; i < kVolley; ++i)
       if (QelWorkBase::SPtr shot = makeSideShot(cPshSideShotMaker::kMissile, vehicle, this, i))
         registerShotInCountControl(mMissiles.get(), shot.get());
-  } else if (mType == kBind) {
+  } else if (type == kBind) {
     mBinds->removeEndedShots();
     if (mBinds->count() >= kMaxBinds) return false;
     if (QelWorkBase::SPtr shot = makeSideShot(cPshSideShotMaker::kBind, vehicle, this))
