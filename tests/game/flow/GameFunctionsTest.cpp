@@ -60,6 +60,9 @@ TEST_F(GameFunctions, MaximaGrowWithTheItemsOfTheirKindOnly) {
 
 TEST_F(GameFunctions, ResourcesAndSoundGroupsFollowTheCharacterAndTheView) {
   constexpr uint32_t kSide = 0x2000004, kTop = 0x2010005;
+  const Names kAddonTankResources = {"Addon:1:Pl_GiantPibbo_01.osb", "Addon:1:Pl_GiantPibbo_Shell.osb",
+                                     "Addon:1:Pl_GiantPibbo_SubWeapon_S.osb", "Addon:1:Pl_GiantPibbo_Effect.osb",
+                                     "Pl_G-Vantor_02.osb", "Pl01_Effect.osb"};
   struct Case {
     int32_t kind;
     uint32_t area;
@@ -81,8 +84,10 @@ TEST_F(GameFunctions, ResourcesAndSoundGroupsFollowTheCharacterAndTheView) {
               kSidePilotResources),
        {"GROUP_TRV2_PLH02"}},
       {5, kSide, concat(concat(kSecondVehicleResources, kSecondPilotResources), kTopSecondPilotResources), {"GROUP_TRV2_PLV02", "GROUP_TRV2_PLH02", "GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
-      {6, kSide, {}, {"GROUP_TRV2_PLV01", "Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
-      {8, kTop, {}, {"Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
+      // The third character's tank: its own packages from the add-on folder,
+      // which its top-view form brings too.
+      {6, kSide, kAddonTankResources, {"GROUP_TRV2_PLV01", "Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
+      {8, kTop, kAddonTankResources, {"Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
       {9, kSide, {}, {}},
       {-3, kTop, {}, {}},
   };
