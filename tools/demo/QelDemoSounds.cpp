@@ -174,6 +174,27 @@ const std::vector<Entry>& table() {
       {0x2B84E851u, hit(300)},              // burn bounce
       {0xF0E5A7CAu, glide(1200, 800, 0.08)},  // cling
       {0xC1F924EEu, hit(200)},              // kick
+      // The tank's special weapons.
+      {0x4D9448BDu, glide(500, 300, 0.15)},  // Repulsion thrown
+      {0x066EBF9Cu, glide(300, 700, 0.2)},   // Repulsion grows (its blast is the bombs')
+      {0x72385601u, boom(0.7)},              // Impact, recharge flash
+      {0xDC89C588u, burst(500, 0.1)},        // drill debris
+      {0x63997BF4u, hum(180, 0.4)},          // Spiral drill
+      {0x654CA4C7u, glide(200, 500, 0.3)},   // FullAB ball
+      {0xE83F3232u, hum(300)},               // FullAB charge by level
+      {0xFFCE4BC3u, hum(400)},
+      {0x175D6554u, hum(500)},
+      {0x2EEC7EE5u, hum(650)},
+      {0x1FC7881Eu, glide(800, 1600, 0.3)},  // FullAB full
+      {0x1E1095B0u, heavyShot(600)},         // FullAB beams by level
+      {0x1E39CEA8u, heavyShot(500)},
+      {0x1E65CB61u, heavyShot(400)},
+      {0xD9ADA371u, hum(120, 0.6)},          // FullAB great beam
+      {0x1EBBF511u, boom(0.9)},
+      // The third vehicle's shots.
+      {0x66B38005u, {300, 900, 0.25, 6000, false, 0, 0.4}},  // missile salvo
+      {0x6A9E0BAAu, glide(700, 350, 0.2)},   // binding shell
+      {0x84755A34u, burst(900, 0.2)},        // spark
       {0xE713DF6Cu, hum(90, 0.5)},          // dive jet
       {0x9BDABF61u, burst(300, 0.15)},      // dust
       {0x5D993FB6u, {200, 500, 0.25, 6000, false, 0, 0.7}},  // boost
