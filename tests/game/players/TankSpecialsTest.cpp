@@ -51,13 +51,16 @@ class TankSpecials : public TankTest {
     std::vector<S*> all = shots(kind);
     return all.size() == 1 ? all[0] : nullptr;
   }
-  int explosions() {
+  // Live sequence effects in the effects' layer playing the track.
+  int effectsPlaying(const char* track) {
     int n = 0;
     for (const auto& c : mScene->context().layerTask(8)->getChildren())
       if (cEffWork00* e = cEffWork00::dtiCast(c.get()))
-        if (e->seq() != nullptr && e->seq()->trackHash() == hashName("Bomb_S") && !e->isKill()) ++n;
+        if (e->seq() != nullptr && e->seq()->trackHash() == hashName(track) && !e->isKill() && !e->isEndRequested())
+          ++n;
     return n;
   }
+  int explosions() { return effectsPlaying("Bomb_S"); }
   // Presses the sub-weapon key with the sub weapon selected and runs a frame.
   void fire(int32_t sub) {
     select(sub);
@@ -196,9 +199,15 @@ TEST_F(TankSpecials, FullAbWaitsForSpThenChargesToLevelFourOnly) {
   ASSERT_EQ(ball->mChargeLevel, 1);
   EXPECT_TRUE(t->hasState(B::kStateFullAbCharge));
   EXPECT_FLOAT_EQ(ball->mChargeValue, 1.0f);
-  frames(495);
+  frames(2);
+  EXPECT_EQ(effectsPlaying("FA-BLAST_Charge1"), 1) << "the charge effect from level 1";
+  frames(493);
   EXPECT_FLOAT_EQ(ball->mChargeValue, 100.0f);
   EXPECT_EQ(ball->mChargeLevel, 4);
+  for (int i = 0; i < 3; ++i) {
+    frames(1);
+    EXPECT_EQ(effectsPlaying("FA-BLAST_Charge1"), 0) << "none at level 4, not one made and ended each frame";
+  }
   frames(60);
   EXPECT_FLOAT_EQ(ball->mChargeValue, 100.0f) << "no further self-charge at level 4";
   EXPECT_TRUE(t->isExhausted()) << "the charge spent the SP, 1 per point and 1 per cent at the start";
@@ -362,6 +371,12 @@ TEST_F(TankSpecials, LeavingExhaustionFlashesOnceAndDebrisTracksFollowTheArea) {
   t->addSpAmount(10);
   EXPECT_EQ(shots(S::kRecharge).size(), 1u) << "only on leaving";
 
+  // Debris of variant 0 flies left, 1 right.
+  for (int32_t side : {0, 1}) {
+    S* debris = t->fireSpecialShot(S::kSpiralParts, side);
+    frames(1);
+    EXPECT_EQ(debris->getTweenVelocity(QelObjController::kPosX) > 0.0f, side == 1) << side;
+  }
   EXPECT_STREQ(S::debrisTrack(1, 3), "Hahen_A0_02");
   EXPECT_STREQ(S::debrisTrack(8, 2), "Hahen_Omega0_03");
   EXPECT_EQ(S::debrisTrack(9, 0), nullptr) << "no row past group 8";
