@@ -156,6 +156,19 @@ TEST_F(TankSpecials, AnUntouchedBombRestsFourHundredEightyFramesAndAnEventSetsIt
   EXPECT_EQ(untilGone(bomb, 3), 1) << "an event explodes it at once";
   EXPECT_EQ(explosions(), 1);
   mScene->setPlayerKeyLock(false);
+
+  // One carried more than 200 pixels off the screen ends unseen.
+  frames(40);
+  fire(4);
+  bomb = one(S::kRepulsion);
+  ASSERT_NE(bomb, nullptr);
+  frames(40);
+  QelVec3 far = pos(bomb);
+  far.x += 1200.0f;
+  bomb->setControllerPosition(far);
+  EXPECT_EQ(untilGone(bomb, 3), 1);
+  EXPECT_EQ(explosions(), 0);
+  EXPECT_EQ(t->mShotCounters[6], 0) << "its end is told all the same";
 }
 
 TEST_F(TankSpecials, ImpactFollowsTheTankThenEndsAndIsCounted) {
