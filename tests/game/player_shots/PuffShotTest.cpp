@@ -43,6 +43,22 @@ TEST_F(PuffShotTest, APuffStartsAheadDriftsEightPixelsAndLastsSixtyFrames) {
   }
 }
 
+TEST_F(PuffShotTest, ASlowedPuffDriftsAsFarOverTwiceTheFramesAndLivesTwiceAsLong) {
+  cPlSLisme* pilot = place(new cPlSLisme, 4);
+  pilot->setPosition(200.0f, 16.0f, 0.0f);
+  frames(1);
+  cPshWorkS06I_HIX* puff = cPshWorkS06I_HIX::create(pilot);
+  ASSERT_NE(puff, nullptr);
+  puff->QelObjParams::mLocalTimeScale = 0.5f;
+  frames(1);
+  const float x0 = pos(puff).x;
+  frames(20);
+  EXPECT_LT(pos(puff).x - x0, 7.0f) << "still drifting after 20 frames";
+  frames(40);
+  EXPECT_NEAR(pos(puff).x - x0, 8.0f, 1.5f) << "the same distance in the end";
+  EXPECT_NEAR(untilKilled(puff, 120), 60, 3) << "its 60-frame limit counts its own time step";
+}
+
 TEST_F(PuffShotTest, OnlyTheSecondPilotFiresIt) {
   cHitWork* other = place(new cHitWork, 4);
   EXPECT_EQ(cPshWorkS06I_HIX::create(other), nullptr);
