@@ -6,6 +6,8 @@
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cEffWork02.h"
 #include "game/enemy_shots/cEshWork00.h"
+#include "game/gimmicks/cGmkClothStop.h"
+#include "game/gimmicks/cGmkWaterDindBlock.h"
 
 namespace {
 cEffSpawners gSpawners;
@@ -72,6 +74,19 @@ uint32_t cEffSpawners::effectTrack(QelWorkBase* effect) {
 
 void cEffSpawners::playEffectTrack(QelWorkBase* effect, uint32_t trackHash) {
   if (cEffWork00* e = cEffWork00::dtiCast(effect)) e->setSeqPlayEnd(trackHash, true);
+}
+
+cWork* cEffSpawners::createStopBlock(const cEmStopInfo& info) { return cGmkWaterDindBlock::create(info); }
+
+cWork* cEffSpawners::createClothStop(const cEmStopInfo& info) { return cGmkClothStop::create(info); }
+
+float cEffSpawners::stopTimeLeft(cWork* gimmick) {
+  const cGmkStopWork* stop = cGmkStopWork::dtiCast(gimmick);
+  return stop != nullptr ? stop->holdTime() : 0.0f;
+}
+
+void cEffSpawners::releaseClothStop(cWork* gimmick) {
+  if (cGmkClothStop* cloth = cGmkClothStop::dtiCast(gimmick)) cloth->release();
 }
 
 void installEffectSpawners() {

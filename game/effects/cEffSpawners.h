@@ -31,6 +31,14 @@ class cEffSpawners final : public cActEffects, public cEmWorkHooks {
   uint32_t effectTrack(QelWorkBase* effect) override;
   // The new track loops, as every sequence effect's does.
   void playEffectTrack(QelWorkBase* effect, uint32_t trackHash) override;
+
+  // The water block (the capture weapon's when the stop is carried) and the
+  // cloth bundle; the time either holds its enemy still, and the bundle's
+  // early release.
+  cWork* createStopBlock(const cEmStopInfo& info) override;
+  cWork* createClothStop(const cEmStopInfo& info) override;
+  float stopTimeLeft(cWork* gimmick) override;
+  void releaseClothStop(cWork* gimmick) override;
 };
 
 // Installs the spawners above for the actor framework and the vehicles' and
