@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/actor/cEmWorkHooks.h"
 #include "game/enemies_side/cEmWorkS09.h"
 #include "game/flow/cTaskCamera.h"
 #include "tests/game/actor/HitActors.h"
@@ -254,6 +255,9 @@ TEST_F(S09Test, WithAVehicleTheBarrierWearsDownAndTypeTenDestroysBoth) {
 }
 
 TEST_F(S09Test, WhileTheBarrierLivesOnlyTypes39And46ReachTheS09) {
+  // Types 39 and 46 would hold the S09 in a water block, through which the
+  // later types reach it: here the stops make nothing and end at once.
+  setEmWorkHooks(nullptr);
   playerAt({250, kGround + 40, 0}, cTestPlayer::kVehicle);
   RecS09* s = s09At(200);
   frames(2);
