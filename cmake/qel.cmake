@@ -32,8 +32,16 @@ function(qel_test_code target)
     target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
   if(target STREQUAL "qel_testsupport")
+    # With the engine and game headers that most test files reach: clang reads
+    # a precompiled header's declarations only as a file uses them, so a test
+    # of the engine alone pays little for the game's.
     target_precompile_headers(${target} PRIVATE
-      <gtest/gtest.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+      <gtest/gtest.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>
+      [["engine/graphics/objseq/QelResObjSeq.h"]] [["engine/graphics/device/QelGfxResources.h"]]
+      [["engine/platform/sound/QelSSoundEng.h"]] [["game/actor/cActWork.h"]] [["game/actor/cHitWork.h"]]
+      [["game/actor/cEmWork.h"]] [["game/actor/cPlWork.h"]] [["game/actor/cHudWork.h"]] [["game/flow/cScene.h"]]
+      [["game/flow/cGameManager.h"]] [["engine/maps/scroll/QelScroll.h"]] [["tests/support/QelTestEngine.h"]]
+      [["tests/game/support/GameTestEnv.h"]] [["tools/objseq/QelOsbWriter.h"]] [["tools/objseq/QelGfxDataWriters.h"]])
   else()
     target_precompile_headers(${target} REUSE_FROM qel_testsupport)
   endif()
