@@ -267,6 +267,11 @@ const std::vector<Entry>& table() {
       {0x3E1B8BFFu, jump(350)},             // S05 hop
       {0x1AB8C2C3u, {120, 240, 0.3, 7000, false, 0, 0.5}},  // S09 rush
       {0xFAEF7CA9u, boom(0.3)},             // S09 breaks
+      {0x8A281FBBu, shot(550)},             // S10 release
+      {0xE9287003u, glide(500, 900, 0.12)},  // S10 capsule launch
+      {0x78A38F0Eu, hit(600)},              // S10 shot bounce
+      {0xD417C276u, hit(900)},              // launched capsule bounce
+      {0x7DA3488Eu, glide(700, 300, 0.15)},  // bell shell drop
       {0x81D89638u, shot(700)},             // T02 shot
       {0x05D7CB11u, glide(800, 200, 0.2)},  // T02 vanishes
       {0x5D60BF31u, hum(110, 0.3)},         // T02 moving

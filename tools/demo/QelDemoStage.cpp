@@ -33,6 +33,11 @@ namespace w = qelosbwriter;
 // east of them behind the wall, reached only through a door pair.
 constexpr uint8_t kScreensAcross = 5;
 constexpr uint8_t kSequenceScreens = 2;
+// Three more east of those behind a wall of their own and a second door
+// pair: the growths', fliers' and hanger's screens.
+constexpr uint8_t kFlierScreens = 3;
+constexpr uint8_t kEastScreens = kSequenceScreens + kFlierScreens;
+constexpr uint32_t kFlierArea = 4;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 // The gimmick rooms' screens: their column span on the row kRoomRow (from
 // the bottom), and their camera area.
@@ -229,7 +234,7 @@ qelscroll::Map areaScroll() {
     m.screens.push_back(tiles);
   }
   qelscroll::Layer l;
-  l.across = kScreensAcross + kSequenceScreens;
+  l.across = kScreensAcross + kEastScreens;
   l.down = 1;
   l.screens = {0, 1, 2, 3, 4};
   m.layers.push_back(l);
@@ -246,31 +251,48 @@ qelscroll::Map areaScroll() {
   };
   for (int screen = 0; screen < kScreensAcross; ++screen) m.screens.push_back(farScreen(screen));
   qelscroll::Layer far;
-  far.across = kScreensAcross + kSequenceScreens;
+  far.across = kScreensAcross + kEastScreens;
   far.down = 1;
   far.id = 200;
   far.screens = {5, 6, 7, 8, 9};
   m.layers.push_back(far);
   // The two screens east of the wall: one long floor between a wall at each
-  // end. Their screens come after every screen of the first five, so those
-  // keep their numbers; the far layer runs on behind them.
-  for (int screen = 0; screen < kSequenceScreens; ++screen) {
+  // end. Then the three behind the second door pair: screen 7, closed to the
+  // west by a rock wall, where the door lets out; screen 8 with two walls
+  // hanging from the top down to five tiles over the ground and a low
+  // ceiling between them at the same height, for the growths on both walls'
+  // inner faces, the ceiling and the ground; screen 9 a low ledge with a
+  // slope up at its west end and a drop at its east end, and the ground
+  // between that drop and a rock wall at the screen's right edge, which the
+  // hanger patrols, a tile under a tank on the ledge. Their screens come
+  // after every screen of the first five, so those keep their numbers; the
+  // far layer runs on behind.
+  for (int screen = 0; screen < kEastScreens; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
+    const auto column = [&](uint32_t x, uint32_t last) {
+      for (uint32_t row = 0; row <= last; ++row) tiles[at(x, row)] = kRock;
+    };
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       tiles[at(x, kTop)] = kGrass;
       tiles[at(x, kTop + 1)] = kEarth;
-      const bool wall = (screen == 0 && x == 0) || (screen == kSequenceScreens - 1 && x == kScreenTilesX - 1);
-      if (wall)
-        for (uint32_t row = 0; row < kTop; ++row) tiles[at(x, row)] = kRock;
+      const bool westWall = screen == 0 || screen == kSequenceScreens;
+      const bool eastWall = screen == kSequenceScreens - 1 || screen == kEastScreens - 1;
+      if ((westWall && x == 0) || (eastWall && x == kScreenTilesX - 1)) column(x, kTop - 1);
+      if (screen == kSequenceScreens + 1) {
+        if (x == 3 || x == 20) column(x, kTop - 6);
+        if (x >= 6 && x < 17) tiles[at(x, kTop - 6)] = kRock;
+      }
+      if (screen == kSequenceScreens + 2 && x >= 8 && x < 16)
+        tiles[at(x, kTop - 1)] = x == 8 ? kRiseLow : x == 9 ? kRiseHigh : kGrass;
     }
     m.layers[0].screens.push_back(uint16_t(m.screens.size()));
     m.screens.push_back(tiles);
   }
-  for (int screen = 0; screen < kSequenceScreens; ++screen) {
+  for (int screen = 0; screen < kEastScreens; ++screen) {
     m.layers[1].screens.push_back(uint16_t(m.screens.size()));
     m.screens.push_back(farScreen(kScreensAcross + screen));
   }
-  constexpr uint32_t kAcross = kScreensAcross + kSequenceScreens;
+  constexpr uint32_t kAcross = kScreensAcross + kEastScreens;
   // The gimmick rooms, high over the stage on a row of their own: the rows
   // between are empty, so nothing of the rooms comes within the set's reach
   // of a camera on the ground. Room A (stage gimmicks) over columns 0 and 1,
@@ -313,13 +335,15 @@ qelscroll::Map areaScroll() {
   m.screensAcross = kAcross;
   m.screensDown = kRoomRow + 1;
   // The screen cells, from the bottom row up: the first five are one area,
-  // the two behind the wall another, so the camera never looks past the
-  // wall from either side; each room is an area of its own, and the empty
-  // cells are none.
+  // the two behind the wall another and the three behind the second door
+  // pair a third, so the camera never looks past a wall from either side
+  // (nor does a set layer place anything of a neighbouring area); each room
+  // is an area of its own, and the empty cells are none.
   m.cells2Across = kAcross;
   m.cells2Down = kRoomRow + 1;
   m.cells2.assign(kScreensAcross, 0);
-  m.cells2.resize(kAcross, 1);
+  m.cells2.resize(kScreensAcross + kSequenceScreens, 1);
+  m.cells2.resize(kAcross, kFlierArea);
   m.cells2.resize(size_t{kAcross} * (kRoomRow + 1), kNoArea);
   for (const RoomSpan& room : {kRoomA, kRoomB})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) m.cells2[kRoomRow * kAcross + c] = room.area;
@@ -475,12 +499,35 @@ std::vector<qelsetdata::Set> stageSets() {
   };
   for (const qelsetdata::Entry& e : rooms) sets[1].kinds.push_back(e.kind);
   sets[1].entries.insert(sets[1].entries.end(), rooms.begin(), rooms.end());
+  // Behind the second door pair, on the third set layer: in screen 8 the
+  // growths on the inner faces of the two hanging walls, under the low
+  // ceiling and on the ground under it (launching capsules), and a flower
+  // past the second wall; over both screens the hidden Eyelets of every
+  // appearance mode (spawn value a) at their own, the player's, a higher
+  // and a random height (b), and a Bell Bomber over the way; in screen 9 a
+  // hanger patrolling the ground east of the ledge.
+  sets[2].kinds = {0x10010, 0x10081, 0x10082, 0x10011, 0x10080, 0x10013};
+  sets[2].entries = {
+      {0x10081, 3472, 32, 0, 0, 0, 0, 0},   // S10 on the ground, launching capsules
+      {0x10010, 3560, 112, 0, 1, 0, 0, 0},  // S10 under the ceiling
+      {0x10010, 3392, 160, 0, 2, 0, 0, 0},  // S10 on the first wall's right face
+      {0x10010, 3648, 160, 0, 3, 0, 0, 0},  // S10 on the second wall's left face
+      {0x10082, 3768, 32, 0, 0, 0, 0, 0},   // S10 flower
+      {0x10011, 3532, 170, 0, 0, 0, 0, 0},  // Eyelets, modes 0 to 5
+      {0x10011, 3612, 150, 0, 1, 2, 0, 0},
+      {0x10011, 3712, 160, 0, 2, 1, 0, 0},
+      {0x10011, 3832, 170, 0, 3, 3, 0, 0},
+      {0x10011, 3882, 180, 0, 4, 0, 0, 0},
+      {0x10011, 3482, 190, 0, 5, 0, 0, 0},
+      {0x10080, 3822, 140, 0, 1, 0, 0, 0},  // the Bell Bomber over the way
+      {0x10013, 4096, 32, 0, 1, 0, 0, 0},   // the hanger patrolling east of the ledge
+  };
   return sets;
 }
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
-  // Four pairs of doors inside the map (each leads to its partner) and door 0
+  // Five pairs of doors inside the map (each leads to its partner) and door 0
   // to the area's top-view map, all on the ground; doors face right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
@@ -494,6 +541,8 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                                    {"Inner5", kRoomDoorX[1], kRoomFloorY + 8, right},
                                                    {"Inner6", kRoomDoorX[2], kFirstStartY, right},
                                                    {"Inner7", kRoomDoorX[3], kRoomFloorY + 8, right},
+                                                   {"Inner10", kFlierDoorX[0], kFirstStartY, right},
+                                                   {"Inner11", kFlierDoorX[1], kFirstStartY, right},
                                                    // Room B's machine: its trigger line and its end.
                                                    {"Gmk09StartV1", 1000, kRoomFloorY + 48, right},
                                                    {"Gmk09End1", 1420, kRoomFloorY, right}};

@@ -26,6 +26,10 @@ inline constexpr float kTopDoorX = 1230.0f;
 // front of the wall, Inner3 on the far side, on the long floor of the two
 // screens behind it (map pixels).
 inline constexpr float kSequenceDoorX[2] = {2032.0f, 2144.0f};
+// The door pair by the wall at the east end of that long floor: Inner10 in
+// front of the wall, Inner11 on the far side, in the three screens of the
+// growths, the fliers and the hanger (map pixels).
+inline constexpr float kFlierDoorX[2] = {2864.0f, 2976.0f};
 // The gimmick rooms lie on the seventh row of screens from the bottom; their
 // floor's top is at kRoomFloorY. Inner4 and Inner6, on screen 4 between the
 // pit and Inner2, lead to Inner5 at room A's left end (the rock formation,
@@ -40,8 +44,9 @@ inline constexpr float kRoomDoorX[4] = {1920.0f, 48.0f, 1990.0f, 880.0f};
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
 // faces and breakable blocks of every size high over it, a hill with a slope
 // up and a slope down, a low ceiling, a hazard strip and a pit; behind the
-// wall at its right end, two screens of long floor on an area of their own;
-// high above, the two gimmick rooms.
+// wall at its right end, two screens of long floor on an area of their own,
+// and behind theirs three screens of hanging walls, a low ceiling and a
+// ledge on a third; high above, the two gimmick rooms.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();

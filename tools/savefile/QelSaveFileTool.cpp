@@ -171,6 +171,10 @@ void buildDemoImage(cDataManager& data) {
   // the screens behind its east wall.
   setUsedSlot(data, kDemoSequenceSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 31, {248}});
   setResume(data, kDemoSequenceSlot, kDemoVehicle2Area, kDemoSequenceStart);
+  // Slot 7: the first set's tank in the same stage, at the door to the
+  // growths', fliers' and hanger's screens.
+  setUsedSlot(data, kDemoFliersSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 30, {248}});
+  setResume(data, kDemoFliersSlot, kDemoVehicle2Area, kDemoFliersStart);
   // Slot 9: the first set's tank on pad 01 of area A's first stage after its
   // boss, every warp hole unlocked and the medium planets of the other areas
   // shown on the planet map, and medium planet D-1 due to appear there.
