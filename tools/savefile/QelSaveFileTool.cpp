@@ -191,10 +191,10 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoVehicle2Slot, kDemoVehicle2Area, kDemoVehicle2Start);
   setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoVehicle2SubWeapon});
   // The first set's tank at the same start with its special weapons.
-  setUsedSlot(data, kDemoSpecialsSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 44, {248, 311, 314, 315, 316}});
-  setResume(data, kDemoSpecialsSlot, kDemoVehicle2Area, kDemoVehicle2Start);
-  setSlotBytes(data, kDemoSpecialsSlot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoSpecialsSubWeapon});
-  setSlotBytes(data, kDemoSpecialsSlot, DM::kResume, cPlShortcut::kVehicleTable,
+  setUsedSlot(data, kDemoSpWeaponsSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 44, {248, 311, 314, 315, 316}});
+  setResume(data, kDemoSpWeaponsSlot, kDemoVehicle2Area, kDemoVehicle2Start);
+  setSlotBytes(data, kDemoSpWeaponsSlot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoSpecialsSubWeapon});
+  setSlotBytes(data, kDemoSpWeaponsSlot, DM::kResume, cPlShortcut::kVehicleTable,
                {kDemoSpecialsShortcuts[0], kDemoSpecialsShortcuts[1]});
   // The second pilot on foot at that start, her puff allowed.
   setUsedSlot(data, kDemoLismeSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag}});

@@ -98,7 +98,7 @@ inline constexpr uint8_t kDemoVehicle2SubWeapon = 1;
 // tank with its special weapons taken (FullAB, Spiral, Repulsion, Impact:
 // pick-up flags 311, 314, 315, 316), its SP full, the Repulsion selected and
 // the Spiral and the FullAB on the vehicle shortcut keys.
-inline constexpr int32_t kDemoSpecialsSlot = 3;
+inline constexpr int32_t kDemoSpWeaponsSlot = 3;
 inline constexpr uint8_t kDemoSpecialsSubWeapon = 4;
 inline constexpr uint8_t kDemoSpecialsShortcuts[2] = {7, 10};
 

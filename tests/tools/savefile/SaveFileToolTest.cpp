@@ -81,8 +81,8 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(bit(10, 364), 1u);
   for (const int32_t f : {319, 320, 321, 322, 323, 324, 326}) EXPECT_EQ(bit(13, f) & bit(13, f + 38), 1u) << f;
   EXPECT_EQ(bit(13, 318) | bit(13, 356), 0u);
-  for (const int32_t f : {311, 314, 315, 316}) EXPECT_EQ(bit(qelsave::kDemoSpecialsSlot, f + 38), 1u) << f;
-  const uint8_t* specials = data.slotBlock(qelsave::kDemoSpecialsSlot, DM::kResume).data;
+  for (const int32_t f : {311, 314, 315, 316}) EXPECT_EQ(bit(qelsave::kDemoSpWeaponsSlot, f + 38), 1u) << f;
+  const uint8_t* specials = data.slotBlock(qelsave::kDemoSpWeaponsSlot, DM::kResume).data;
   EXPECT_EQ(specials[cPlShortcut::kVehicleTable], 7) << "the Spiral on the first shortcut";
   EXPECT_EQ(specials[cPlShortcut::kVehicleTable + 1], 10) << "the FullAB on the second";
   EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],

@@ -23,7 +23,7 @@ namespace {
 using B = cPlSMABase;
 using S = cPshWorkS05;
 
-class TankSpecials : public TankTest {
+class TankSpWeapons : public TankTest {
  protected:
   void SetUp() override {
     TankTest::SetUp();
@@ -78,7 +78,7 @@ class TankSpecials : public TankTest {
   cPlSMATerrun* t = nullptr;
 };
 
-TEST_F(TankSpecials, RepulsionThrowsByTheTanksMotionAndTheDownKey) {
+TEST_F(TankSpWeapons, RepulsionThrowsByTheTanksMotionAndTheDownKey) {
   struct Case {
     const char* what;
     float speed;
@@ -109,7 +109,7 @@ TEST_F(TankSpecials, RepulsionThrowsByTheTanksMotionAndTheDownKey) {
   }
 }
 
-TEST_F(TankSpecials, ABombOnSinkingGroundGrowsAndExplodesTwiceFortyFramesLater) {
+TEST_F(TankSpWeapons, ABombOnSinkingGroundGrowsAndExplodesTwiceFortyFramesLater) {
   std::string floor(40, '#');
   for (int i = 5; i < 10; ++i) floor[i] = 's';
   ground(floor);
@@ -131,7 +131,7 @@ TEST_F(TankSpecials, ABombOnSinkingGroundGrowsAndExplodesTwiceFortyFramesLater) 
   EXPECT_EQ(t->mShotCounters[6], 0) << "the end was told";
 }
 
-TEST_F(TankSpecials, AnUntouchedBombRestsFourHundredEightyFramesAndAnEventSetsItOff) {
+TEST_F(TankSpWeapons, AnUntouchedBombRestsFourHundredEightyFramesAndAnEventSetsItOff) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -171,7 +171,7 @@ TEST_F(TankSpecials, AnUntouchedBombRestsFourHundredEightyFramesAndAnEventSetsIt
   EXPECT_EQ(t->mShotCounters[6], 0) << "its end is told all the same";
 }
 
-TEST_F(TankSpecials, ImpactFollowsTheTankThenEndsAndIsCounted) {
+TEST_F(TankSpWeapons, ImpactFollowsTheTankThenEndsAndIsCounted) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -187,7 +187,7 @@ TEST_F(TankSpecials, ImpactFollowsTheTankThenEndsAndIsCounted) {
   EXPECT_EQ(t->mShotCounters[7], 0);
 }
 
-TEST_F(TankSpecials, FullAbWaitsForSpThenChargesToLevelFourOnly) {
+TEST_F(TankSpWeapons, FullAbWaitsForSpThenChargesToLevelFourOnly) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -239,7 +239,7 @@ TEST_F(TankSpecials, FullAbWaitsForSpThenChargesToLevelFourOnly) {
   EXPECT_EQ(ball->mChargeLevel, 5) << "level 5 only through fed charge";
 }
 
-TEST_F(TankSpecials, ChargeFedByGunsThenHitsAndLandingsInsteadOfSp) {
+TEST_F(TankSpWeapons, ChargeFedByGunsThenHitsAndLandingsInsteadOfSp) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -263,7 +263,7 @@ TEST_F(TankSpecials, ChargeFedByGunsThenHitsAndLandingsInsteadOfSp) {
   EXPECT_EQ(sp(), spBefore);
 }
 
-TEST_F(TankSpecials, ATouchAtLevelTwoLosesThirtyAndExhaustionDrainsTheBallToItsEnd) {
+TEST_F(TankSpWeapons, ATouchAtLevelTwoLosesThirtyAndExhaustionDrainsTheBallToItsEnd) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -291,7 +291,7 @@ TEST_F(TankSpecials, ATouchAtLevelTwoLosesThirtyAndExhaustionDrainsTheBallToItsE
   EXPECT_FALSE(t->hasState(B::kStateFullAbCharge));
 }
 
-TEST_F(TankSpecials, ReleasedBeamsDealTheirLevelsDamage) {
+TEST_F(TankSpWeapons, ReleasedBeamsDealTheirLevelsDamage) {
   struct Case {
     float charge;
     int16_t damage;
@@ -327,7 +327,7 @@ TEST_F(TankSpecials, ReleasedBeamsDealTheirLevelsDamage) {
   }
 }
 
-TEST_F(TankSpecials, SpiralDivesInTheAirAndDrillsOnTheGround) {
+TEST_F(TankSpWeapons, SpiralDivesInTheAirAndDrillsOnTheGround) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -370,7 +370,7 @@ TEST_F(TankSpecials, SpiralDivesInTheAirAndDrillsOnTheGround) {
   EXPECT_NEAR(n, 32, 2) << "12 start frames and 20 diving";
 }
 
-TEST_F(TankSpecials, LeavingExhaustionFlashesOnceAndDebrisTracksFollowTheArea) {
+TEST_F(TankSpWeapons, LeavingExhaustionFlashesOnceAndDebrisTracksFollowTheArea) {
   ground();
   t = tank({80, 16, 0});
   frames(30);
@@ -399,7 +399,7 @@ TEST_F(TankSpecials, LeavingExhaustionFlashesOnceAndDebrisTracksFollowTheArea) {
 
 // The third pilot set's tank: the same rules with its own packages, kept
 // on the tank planet, where a level-3 landing still flashes the recharge.
-TEST_F(TankSpecials, TheAddOnTankKeepsItsBodyOnTheTankPlanetAndFlashesOnAHardLanding) {
+TEST_F(TankSpWeapons, TheAddOnTankKeepsItsBodyOnTheTankPlanetAndFlashesOnAHardLanding) {
   addPackage(qeldemo::kAddonBodyPackage, qeldemo::tankBodyPackage(qeldemo::kAddonBodyPackage));
   addPackage("Pl_GiantPibbo_Effect.osb", qeldemo::tankEffectPackage());
   addPackage("Pl_GiantPibbo_SubWeapon_S.osb", qeldemo::subWeaponPackage());

@@ -22,7 +22,7 @@ namespace {
 using S = cPshWorkS05;
 
 // Watches the tank and its special shots every frame.
-struct SpecialsWatch : QelTask {
+struct SpWeaponsWatch : QelTask {
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     for (;;) {
@@ -58,14 +58,14 @@ struct SpecialsWatch : QelTask {
   int bombs = 0;
 };
 
-TEST(TankSpecialsReplay, TheRecordedLogPasses_SlotThreeUsesEverySpecialWeapon) {
-  QelTSharedPointer<SpecialsWatch> watch;
+TEST(TankSpWeaponsReplay, TheRecordedLogPasses_SlotThreeUsesEverySpecialWeapon) {
+  QelTSharedPointer<SpWeaponsWatch> watch;
   GameReplaySetup setup;
-  setup.name = "tank-specials";
+  setup.name = "tank-sp-weapons";
   setup.talksRead = kFirstStageTalks;
   watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
-    EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoSpecialsSlot));
+    EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoSpWeaponsSlot));
     ASSERT_TRUE(watch->seen) << "the slot continues as the tank";
     EXPECT_TRUE(watch->fed) << "a Crush shot fed the FullAB ball";
     EXPECT_TRUE(watch->released) << "and the ball was fired";
@@ -75,7 +75,7 @@ TEST(TankSpecialsReplay, TheRecordedLogPasses_SlotThreeUsesEverySpecialWeapon) {
     EXPECT_NE(watch->kinds & (1u << S::kImpact), 0u) << "the Impact after the weapon key";
     EXPECT_NE(watch->kinds & (1u << S::kSpiralParts), 0u) << "the drill threw debris";
   });
-  checkGameReplay("tank-specials.replay", setup);
+  checkGameReplay("tank-sp-weapons.replay", setup);
 }
 
 }  // namespace
