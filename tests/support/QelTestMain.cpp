@@ -2,6 +2,8 @@
 // offscreen video and dummy audio drivers unless the caller chose others.
 // Scratch files go under the build folder, in a folder of this process's own:
 // ctest runs tests of one executable side by side, each in its own process.
+// A process whose cases all passed removes its folder; one that failed keeps
+// it for a look at what the cases wrote.
 // The machine's locale never reaches a test: a first start without the store
 // takes the system's language, and every test sees the one of a machine
 // without a locale.
@@ -79,5 +81,7 @@ int main(int argc, char** argv) {
     if (seconds != 0) signal(SIGALRM, &onCaseTimeout);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ShardReport(seconds));
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (result == 0) std::filesystem::remove_all(scratch, ec);
+  return result;
 }

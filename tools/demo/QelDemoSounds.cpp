@@ -138,6 +138,7 @@ const std::vector<Entry>& table() {
       {0xA2A9DF27u, tune({146.8, 174.6, 146.8, 196.0, 146.8, 174.6, 220.0, 207.7}, 0.2, true)},  // boss fight
       {0xC8DBD406u, tune({164.8, 164.8, 196.0, 164.8, 220.0, 196.0, 174.6, 155.6}, 0.2, true)},  // rush
       {0xC65C2206u, tune({130.8, 155.6, 130.8, 185.0, 130.8, 155.6, 196.0, 185.0}, 0.2, true)},  // boss
+      {0x2678346Fu, tune({110.0, 130.8, 146.8, 130.8, 110.0, 98.0, 110.0, 123.5}, 0.2, true)},  // later bosses
       {0xF57A5528u, tune({523.3, 659.3, 784.0, 1046.5}, 0.3, false)},  // the boss's end, once
       // The rooms without a tune of their own, side and top view.
       {0x93785D2Eu, tune({196.0, 233.1, 261.6, 233.1, 196.0, 174.6, 196.0, 220.0}, 0.25, true)},
@@ -236,6 +237,28 @@ const std::vector<Entry>& table() {
       {0x48B1DF7Eu, glide(600, 300, 0.1)},  // spray ends
       {0x2E62AD20u, shot(1100)},            // buster
       {0xE2AE8AEEu, boom(0.3)},             // bomb
+      {0x02B9A584u, glide(600, 1200, 0.2)},  // top-view sub-weapon, absolute field
+      {0x0ADD3D64u, glide(1200, 600, 0.2)},  // reactive field
+      {0x76E4E58Cu, glide(300, 900, 0.15)},  // field on
+      {0x7C102762u, glide(900, 300, 0.15)},  // field off
+      {0x3C2D928Au, glide(500, 200, 0.2)},  // grenade
+      {0x5880E2B6u, blip(1600, 0.1)},       // flash
+      {0x403FCAD8u, land(300, 0.08)},       // mine laid
+      {0xE3943F24u, hum(800, 0.2)},         // mines linked
+      {0x10B8EC06u, glide(200, 800, 0.3)},  // sphere
+      {0x88C88888u, glide(600, 100, 0.3)},  // fire fades
+      {0xED5632CCu, boom(0.4)},             // blast
+      {0x145F4024u, glide(400, 900, 0.1)},  // second top-view sub-weapon starts
+      {0x829CC1BAu, hum(450, 0.3)},         // runs
+      {0xB76DFC2Bu, glide(900, 400, 0.1)},  // ends
+      {0xC5D8A845u, shot(800)},             // striker
+      {0xC77D7AE4u, {1500, 1200, 0.08, 6000, false, 0, 0.3}},  // guarded
+      {0xAF740BE4u, heavyShot(500)},        // the top-view pilot's striker
+      {0xA34C71EAu, glide(300, 150, 0.15)},  // misses
+      {0xCBEB35B0u, hit(450)},              // attacker
+      {0xC269A9F1u, glide(350, 180, 0.15)},  // misses
+      {0x7DE04B15u, land(160)},             // the third vehicle bounces
+      {0xC0286FB5u, blip(1200, 0.04)},      // pause monitor talk
       // Hits, ailments and deaths.
       {0xD60F5BEEu, {1500, 1200, 0.08, 6000, false, 0, 0.3}},  // guard
       {0xC0A4D8A2u, hit(300)},              // damage
@@ -293,6 +316,49 @@ const std::vector<Entry>& table() {
       {0xE3529886u, glide(300, 90, 0.25)},  // T13 sinks
       {0x2D23E512u, hit(420)},              // crystal block shatters
       {0xF5D17783u, land(90)},              // crystal block settles into a pit
+      {0xAAABC669u, shot(650)},             // S04 shot
+      {0x1AE64150u, blip(900, 0.1)},        // S04 sign
+      {0x5EB7DC36u, shot(500, 0.2)},        // S04 volley
+      {0xEBA26B5Du, jump(320)},             // S04 hop
+      {0x951F57B1u, glide(600, 300, 0.12)},  // S04 shell release
+      {0x15CBC647u, shot(450)},             // S12 shot
+      {0xDA260F72u, burst(600, 0.15)},      // S12 split
+      {0xDCD4DFB1u, glide(500, 250, 0.15)},  // S12 split ends
+      {0x6DF66ADFu, land(130)},             // S12 landing
+      {0x718E88E5u, {200, 100, 0.5, 6000, false, 20, 0.8}},  // S06 storm blows
+      {0x22362F95u, glide(200, 500, 0.3)},  // S07 grows
+      {0xA8E8AAF0u, glide(600, 300, 0.08)},  // S07 ducks
+      {0x0E3BE292u, hum(300, 0.3)},         // S08 repairing
+      {0x7A2D1EA2u, hum(500, 0.4)},         // S08 flaring
+      {0x41E5816Au, glide(300, 800, 0.2)},  // S08 regrows a cell
+      {0x00678334u, glide(400, 1000, 0.2)},  // S14 unmasks, SP form
+      {0x2315CF5Du, glide(300, 900, 0.2)},  // S14 unmasks, HP form
+      {0x321A444Fu, glide(200, 600, 0.15)},  // S14 attack in
+      {0x499131A4u, glide(600, 200, 0.15)},  // S14 attack out
+      {0x479482F9u, jump(380)},             // S14 hop
+      {0x735B8384u, land(150)},             // S14 landing
+      {0xAFF22C39u, splash(0.12)},          // S14 swims
+      {0x25462D51u, hum(700, 0.3)},         // S14 beam
+      {0xD3ACF7E7u, hit(500)},              // S15 grabs
+      {0x6EA13F7Fu, hum(240, 0.3)},         // S15 group flying
+      {0xAA86DA1Eu, hum(320, 0.2)},         // S15 flying
+      {0xD6115904u, burst(800, 0.2)},       // S15 scatters
+      {0x13844C9Du, land(100)},             // boss rock bounces
+      {0xA467ED3Bu, land(80, 0.2)},
+      {0x3CD007C0u, hit(350)},              // mid-boss minion catches
+      {0xC1EE2DFDu, hum(900, 0.2)},         // mid-boss minion's fuse
+      {0xC9233F6Du, hum(150, 0.4)},         // mid-boss minion moving
+      {0x1CC9E62Cu, jump(260)},             // T09 hop
+      {0x5FCB9E12u, glide(400, 1600, 0.3)},  // T09 super
+      {0xED06BB04u, hum(100, 0.4)},         // T11 moving
+      {0x4B1CC922u, burst(700, 0.15)},      // T14 bursts
+      {0xF24CB074u, glide(300, 600, 0.15)},  // T14 gives chase
+      {0xA65BFCFAu, blip(500, 0.08)},       // T15 fire drop
+      {0xA65BFEA1u, glide(1800, 2400, 0.2)},  // T15 freezes a cell
+      {0xB4158B9Au, step(200)},             // T15 runs
+      {0xC02F4589u, shot(400)},             // T15 fire shells
+      {0xC02F4730u, shot(1400)},            // T15 ice shells
+      {0xECD34782u, glide(700, 1100, 0.15)},  // T15 changes mode
       // The first boss.
       {0xA6481F2Bu, glide(200, 400, 0.3)},  // horde
       {0xD46BAA9Du, jump(150)},             // jump up
@@ -316,6 +382,17 @@ const std::vector<Entry>& table() {
       {0x94D363E9u, blip(300, 0.06)},       // lift rises
       {0x972BBE76u, blip(250, 0.06)},       // lift falls
       {0xDA66245Du, door(150, 0.25)},       // opens
+      {0xC7C8B288u, burst(300, 0.25)},      // dividing rock breaks
+      {0x8033A72Du, burst(200, 0.3)},       // fire shooter burns
+      {0x2A3F644Du, glide(400, 200, 0.2)},  // fire shooter stops
+      {0x27240810u, burst(1200, 0.1)},      // barrier cut
+      {0x60D550C3u, glide(300, 700, 0.3)},  // barrier grows back
+      {0x41E9067Au, {100, 90, 0.2, 6000, false, 0, 0.5}},  // push block pushed
+      {0x9AA5799Eu, land(100)},             // push block lands
+      {0xD531C3ACu, burst(250, 0.2)},       // push block breaks
+      {0xDFAC0E2Eu, glide(500, 1100, 0.3)},  // push block purified
+      {0xE88B9A90u, glide(900, 500, 0.15)},  // cloth stop wraps
+      {0x69544AFAu, glide(500, 900, 0.15)},  // cloth stop lets go
       {0x714C5EC2u, burst(500, 0.2)},       // snow flow breaks
       {0x1EF706B9u, burst(400, 0.2)},
       {0xDA60C285u, glide(200, 400, 0.2)},  // rises

@@ -20,7 +20,11 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/bosses/boss01/cEffBs01Yarn.h"
 #include "game/bosses/cBsWork.h"
+#include "game/enemies_side/cEmWorkS04.h"
+#include "game/enemies_side/cEmWorkS12.h"
+#include "game/enemies_side/cEmWorkS15.h"
 #include "game/enemies_top/cEmWorkT02.h"
+#include "game/enemies_top/cEmWorkT11.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventWarpState.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
@@ -192,6 +196,8 @@ TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHe
       {cEffBs01Yarn::kCrackleSound, true},     {cBsWork::kDefeatSound, false},
       {cHudBossCockpit::kFillSound, true},     {cEventWarpState::kWarpSound, false},
       {cEventBossState::kDoorSound, false},    {Gnrt::kRushBgm, true},
+      {cEmWorkT11::kLoopSound, true},          {cEmWorkS04::kShotSound, false},
+      {cEmWorkS15::kGroupLoopSound, true},     {cEmWorkS12::kSplitSound, false},
   };
   for (const auto& [key, loop] : kHeld) {
     ASSERT_EQ(loops.count(key), 1u) << std::hex << key;
