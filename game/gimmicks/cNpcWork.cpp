@@ -4,6 +4,7 @@
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
+#include "game/flow/cGameManager.h"
 
 QEL_DEFINE_DTI(cNpcWork, cActWork)
 
@@ -45,4 +46,31 @@ bool cNpcWork::coMain(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   QEL_CO_END();
+}
+
+QelObjSeq* cNpcWork::createMainSeq(const char* package, int32_t layer) {
+  mObjSeq = createObjSeq(package, nullptr, false);
+  mObjSeq->setLayer(layer);
+  return mObjSeq;
+}
+
+void cNpcWork::registerDemoNameDeferred(const char* name) {
+  mDeferredDemoName = name;
+  startCoroutine(&cNpcWork::coSetRecvDemoMsgEnable, nullptr, kDeferredRegisterPriority);
+}
+
+bool cNpcWork::coSetRecvDemoMsgEnable(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    if (cGameManager* game = getGameManager(); game != nullptr && game->peekDemo() != nullptr) break;
+    QEL_CO_YIELD();
+  }
+  registerDemoName(mDeferredDemoName);
+  QEL_CO_END();
+}
+
+cNpcWork* cNpcWork::placeFromSet(cNpcWork* npc, const QelVec3& pos) {
+  npc->setControllerPosition(pos);
+  npc->mPlacedPos = pos;
+  return npc;
 }

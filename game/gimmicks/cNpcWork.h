@@ -4,6 +4,8 @@
 // its facing, and which event scripts show, hide, animate and set acting.
 #include <cstdint>
 
+#include "engine/core/math/QelVec3.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/core/text/QelString.h"
 #include "game/actor/cActWork.h"
 
@@ -28,6 +30,11 @@ class cNpcWork : public cActWork {
 
   static cNpcWork* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
+  // What every set kind's create function does with its new NPC: the
+  // entry's position becomes the position, the base position and the placed
+  // position.
+  static cNpcWork* placeFromSet(cNpcWork* npc, const QelVec3& pos);
+
   // Virtual operations, in slot order.
   // Restarts the NPC's action coroutine by number.
   virtual void setAction(int32_t action) { (void)action; }
@@ -42,10 +49,29 @@ class cNpcWork : public cActWork {
   // Plays the track on the sprite with the name record and node reset;
   // nothing without a sprite.
   void playTrack(uint32_t trackHash, float restart);
+  void playTrack(const char* track) { playTrack(hashName(track), 0.0f); }
+
+  // Registers the NPC for event scripts under the name once the game
+  // manager's demo controller exists, looking for it every frame. The name
+  // must outlive the NPC (a literal).
+  static constexpr uint32_t kDeferredRegisterPriority = 768;
+  void registerDemoNameDeferred(const char* name);
+  bool coSetRecvDemoMsgEnable(QEL_CO_PARAMS);
 
   // The sprite, a child task of this work (so valid while the work lives);
   // null until setupResource makes it.
   QelObjSeq* mObjSeq = nullptr;
   // The track name used with the sprite.
   QelString mTrackName{"main"};
+  const char* mDeferredDemoName = nullptr;
+
+ protected:
+  // The action change (switchAction) for a coroutine of the NPC's class.
+  // An action that ends by changing to the next hands over within the frame.
+  template <class Class>
+  void changeAction(bool (Class::*action)(QEL_CO_PARAMS), const char* name) {
+    switchAction(static_cast<Coroutine>(action), name);
+  }
+  // The main sequence of the package on the layer, kept as the NPC's sprite.
+  QelObjSeq* createMainSeq(const char* package, int32_t layer);
 };

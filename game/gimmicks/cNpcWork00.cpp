@@ -61,9 +61,7 @@ bool hasEnemyOfClass(cGameManager& game, const QelDTI* type) {
 
 QelWorkBase* cNpcWork00::createFromSet(const QelVec3& pos, uint32_t, uint8_t param, int32_t a, int32_t b, int32_t c,
                                        uint32_t setName) {
-  cNpcWork00* work = new cNpcWork00(param, a, b, c, static_cast<int32_t>(setName));
-  work->setControllerPosition(pos);
-  work->mPlacedPos = pos;
+  cNpcWork* work = placeFromSet(new cNpcWork00(param, a, b, c, static_cast<int32_t>(setName)), pos);
   work->setWorkDef(0);
   return work;
 }
@@ -71,8 +69,7 @@ QelWorkBase* cNpcWork00::createFromSet(const QelVec3& pos, uint32_t, uint8_t par
 void cNpcWork00::setupResource() {
   const Character* row = characterAt(characterIndex());
   if (row != nullptr) {
-    mObjSeq = createObjSeq(row->file, nullptr, false);
-    mObjSeq->setLayer(kSpriteLayer);
+    createMainSeq(row->file, kSpriteLayer);
     if (row->midBoss != nullptr) {
       cGameManager* game = getGameManager();
       if (game != nullptr && game->isGameFlag(row->midBossFlag)) {
@@ -93,10 +90,7 @@ void cNpcWork00::setupResource() {
 
 void cNpcWork00::setAction(int32_t action) {
   if (action != kActionStay) return;
-  stopCoroutines(kActionPriority);
-  stopCoroutines(kSecondActionPriority);
-  mActionHash = hashName("coActionStay");
-  startCoroutine(&cNpcWork00::coActionStay, nullptr, kActionPriority, true);
+  changeAction(&cNpcWork00::coActionStay, "coActionStay");
 }
 
 bool cNpcWork00::coActionStay(QEL_CO_PARAMS) {

@@ -17,7 +17,6 @@ class cNpcWork00 : public cNpcWork {
   static constexpr int32_t kCharacterCount = 4;
   static constexpr int32_t kActionStay = 0;
   static constexpr int32_t kSpriteLayer = 9;
-  static constexpr uint32_t kSecondActionPriority = 384;
 
   cNpcWork00() : cNpcWork00(0, 0, 0, 0, 0) {}
   cNpcWork00(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) : cNpcWork(a, b, c, d, userWord) {}

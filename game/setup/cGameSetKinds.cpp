@@ -64,6 +64,8 @@
 #include "game/gimmicks/cGmkYSortObj.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
+#include "game/gimmicks/cNpcWork95_1.h"
+#include "game/gimmicks/cNpcWorkStory.h"
 #include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
@@ -160,6 +162,11 @@ const SetKindCreate kGameSetKinds[] = {
     {0x70000, &cItmWork00::createFromSet},
     {0x70001, &cItmWork00::createGuestFromSet},
     {0xA0000, &cNpcWork00::createFromSet},
+    {0xA0001, &createStoryNpcFromSet<cNpcWorkLisme>},
+    {0xA0002, &createStoryNpcFromSet<cNpcWorkHobb>},
+    {0xA0003, &createStoryNpcFromSet<cNpcWorkPukka>},
+    {0xA0004, &createStoryNpcFromSet<cNpcWorkOstrel>},
+    {0xA0005, &cNpcWork95_1::createFromSet},
 };
 
 }  // namespace
