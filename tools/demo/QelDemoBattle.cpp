@@ -436,6 +436,8 @@ w::Package battlePackage() {
   // rectangle names the first record of a work that loads it with hit
   // parameters (a plain effect has none).
   burst(p, "Bomb_S", c.bomb, 16, 0.2f, 0.8f, 6);
+  // The large blast of a boss's bomb, hitting through the same rectangle.
+  burst(p, "Bomb_LL", c.bomb, 40, 0.6f, 2.4f, 24);
   scatter(p, "Attack_Sign_M_Break", c.signShards, 16, 16, kAdditive);
   death(p, "Death_Boss_M", c, 40, 1.5f, 3, 8);
   death(p, "Death_Boss_L", c, 50, 1.8f, 4, 8);

@@ -1,0 +1,23 @@
+#pragma once
+// The bosses' shot tracks, drawn by code. "Bs02_01.osb" holds boss 02's
+// rocks, bomb, flames, spikes and railgun bolt; every shot cell carries an
+// attack rectangle of its size naming the 1-damage record, so the shots hit
+// what they touch. The boss bodies add their own tracks to the same
+// packages.
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+inline constexpr const char* kBs02Package = "Bs02_01.osb";
+// Lengths of boss 02's one-shot shot tracks, in frames.
+inline constexpr float kBs02SpikeIn = 16.0f, kBs02SpikeOut = 16.0f;
+inline constexpr float kBs02FlameIn = 12.0f, kBs02FlameOut = 12.0f;
+inline constexpr float kBs02Thunder = 24.0f;
+
+qelosbwriter::Package bs02ShotPackage();
+bool writeBossShotData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
