@@ -108,16 +108,19 @@ bool cWork::coHidvibOnProc(QEL_CO_PARAMS) {
 // The scene's key tests behind the work's key lock; a work outside any
 // scene sees no keys.
 bool cWork::isKeyHold(int32_t key) {
+  if (isScriptedKey(key)) return true;
   const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
   return scene != nullptr && scene->isKeyOn(key);
 }
 
 bool cWork::isKeyInput(int32_t key) {
+  if (isScriptedKey(key)) return true;
   const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
   return scene != nullptr && scene->isKeyTrigger(key);
 }
 
 bool cWork::isKeyRepeat(int32_t key) {
+  if (isScriptedKey(key)) return true;
   const cScene* scene = isKeyEnabled(key) ? ::getCurrentScene() : nullptr;
   return scene != nullptr && scene->isKeyRepeat(key);
 }

@@ -33,7 +33,8 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   using SoundSPtr = QelSSoundEng::QelPlayerSPtr;
   class cTweenedObjSeq;
 
-  // Key-lock modes: 0 leaves the key tests free, 3 refuses every key.
+  // Key-lock modes: 0 leaves the key tests free, 3 (scripted) refuses every
+  // key but mScriptedKey, which then counts as held and pressed.
   enum KeyMode : int32_t { kKeyFree = 0, kKeyLocked = 3 };
   // The group word and priority almost every sound call passes.
   static constexpr uint32_t kSoundGroup = 0x8001;
@@ -80,6 +81,8 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   // Waits the frames without output: this platform has no vibration.
   void startHidvibOnProc(float frames);
   bool isKeyEnabled(int32_t /*key*/) const { return mKeyMode != kKeyLocked; }
+  // Key mode 3 with this key stored.
+  bool isScriptedKey(int32_t key) const { return mKeyMode == kKeyLocked && mScriptedKey >= 0 && key == mScriptedKey; }
   bool isKeyHold(int32_t key);
   bool isKeyInput(int32_t key);
   bool isKeyRepeat(int32_t key);
@@ -128,6 +131,8 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   uint32_t mActionHash = 0;
   uint32_t mSubActionHash = 0;
   int32_t mKeyMode = kKeyFree;
+  // The logical key that key mode 3 holds down; -1 none.
+  int32_t mScriptedKey = -1;
 
  private:
   void playSoundBase(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,

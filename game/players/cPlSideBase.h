@@ -249,8 +249,6 @@ class cPlSideBase : public cPlWork {
   uint32_t mSideStatus = 0;
   float mLandingTimer = 0.0f;
   int32_t mPrevFacing = 0;
-  // The logical key that key mode 3 (scripted) holds down; -1 none.
-  int32_t mScriptedKey = -1;
   cObjSeq mBody;
   cHitRectList mHitShapes;
 

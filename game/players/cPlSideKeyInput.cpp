@@ -62,10 +62,7 @@ constexpr PadKey kPadKeys[cPlSide_KeyInput_Control::kKeyCount] = {
 };
 
 bool padValue(cWork& work, int32_t logical, Test test) {
-  if (work.mKeyMode == cWork::kKeyLocked) {
-    const cPlSideBase* side = cPlSideBase::castFrom(&work);
-    if (side != nullptr && side->mScriptedKey >= 0 && side->mScriptedKey == logical) return true;
-  }
+  if (work.isScriptedKey(logical)) return true;
   if (!work.isKeyEnabled(logical)) return false;
   const cScene* scene = ::getCurrentScene();
   if (scene == nullptr) return false;

@@ -81,6 +81,13 @@ void show(QelObjSeq* seq, bool on) {
 }
 bool shown(const QelObjSeq* seq) { return seq && seq->mParams.mVisible != 0; }
 
+// Shows or hides the sequence, restarting its track as it turns on.
+void followShown(QelObjSeq* seq, bool on) {
+  if (!seq) return;
+  if (on && !shown(seq)) seq->playTrack(seq->trackHash(), "", true);
+  show(seq, on);
+}
+
 }  // namespace
 
 // ---- Base ----
@@ -170,6 +177,77 @@ void cGmkWorkPlanetBase::updateInfo(uint8_t kind) {
   }
 }
 
+bool cGmkWorkPlanetBase::playerPos(QelVec3& out) {
+  cWork* player = getGameManager() ? getGameManager()->getPlayer() : nullptr;
+  if (!player) return false;
+  player->getPosition(out);
+  return true;
+}
+
+void cGmkWorkPlanetBase::setupBody() {
+  mBodySeq.load(getPackageName(), this, getDrawLayer());
+  mBodySeq.play(hashName("AREA_A"));
+}
+
+bool cGmkWorkPlanetBase::isShipOver() {
+  QelVec3 p, me;
+  const bool had = playerPos(p);
+  getPosition(me);
+  mShipOver = had && mValid && std::fabs(p.x - me.x) < kOverReach && std::fabs(p.y - me.y) < kOverReach;
+  if (mShipOver)
+    if (cSceneStageSelect* map = cSceneStageSelect::current()) map->mSelectKind = cSceneStageSelect::kLargePlanet;
+  return mShipOver;
+}
+
+bool cGmkWorkPlanetBase::coActionWait(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  startCoroutine(&cGmkWorkPlanetBase::coActionSelect, nullptr, kActionPriority);
+  for (;;) {
+    {
+      const bool was = mShipOver;
+      if (isShipOver() && !was) {
+        SoundSPtr sound;
+        playSound(sound, kCursorSound, kSoundWord, 0.0f, 128);
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cGmkWorkPlanetBase::coActionSelect(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  startCoroutine(&cGmkWorkPlanetBase::coActionInfo, nullptr, kActionPriority);
+  for (;;) {
+    followShown(mCursorSeq.get(), mShipOver);
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cGmkWorkPlanetBase::coActionInfo(QEL_CO_PARAMS) {
+  // The frame is hidden again when the action ends with the panel open.
+  QEL_CO_LOCALS(QelTWeakPointer<cGmkWorkPlanetBase> self; ~QelCoLocalImpl() override {
+    if (cGmkWorkPlanetBase* w = self.get()) show(w->mSelectSeq.get(), false);
+  });
+  QEL_CO_BEGIN();
+  L.self = this;
+  for (;;) {
+    {
+      const cSceneStageSelect* map = cSceneStageSelect::current();
+      followShown(mSelectSeq.get(), map && map->mInfoOpen && mShipOver);
+    }
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cGmkWorkPlanetBase::coActionMove(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
 // ---- Large planets ----
 
 cGmkWorkLargePlanet::cGmkWorkLargePlanet(int32_t a, int32_t b, int32_t c, int32_t d)
@@ -178,11 +256,9 @@ cGmkWorkLargePlanet::cGmkWorkLargePlanet(int32_t a, int32_t b, int32_t c, int32_
 }
 
 bool cGmkWorkLargePlanet::isShipOver() {
-  cWork* player = getGameManager() ? getGameManager()->getPlayer() : nullptr;
   mShipOver = false;
-  if (!player || !mValid) return false;
   QelVec3 p, me;
-  player->getPosition(p);
+  if (!playerPos(p) || !mValid) return false;
   getPosition(me);
   const ShipRects& r = kShipRects[index()];
   for (int32_t i = 0; i < r.count; ++i) {
@@ -246,7 +322,7 @@ bool cGmkWorkLargePlanet::coSubActInfo(QEL_CO_PARAMS) {
 cGmkWorkMediumPlanet::cGmkWorkMediumPlanet(int32_t a, int32_t b, int32_t c, int32_t d)
     : cGmkWorkPlanetBase(a, b, c, d) {
   setWorkDef(kWorkDef);
-  if (moveType() == kDrifting) setTerrainHitBox(0, 8, 16, 16, 0);
+  cGmkWorkMediumPlanet::setupBody();
 }
 
 bool cGmkWorkMediumPlanet::isMoveHeld() {
@@ -320,6 +396,28 @@ bool cGmkWorkMediumPlanet::coActionWait(QEL_CO_PARAMS) {
     waitLoop(cSceneStageSelect::kMediumPlanet, false);
     QEL_CO_YIELD();
   }
+  QEL_CO_END();
+}
+
+void cGmkWorkMediumPlanet::setupBody() {
+  if (moveType() == kDrifting) setTerrainHitBox(0, 8, 16, 16, 0);
+}
+
+bool cGmkWorkMediumPlanet::coNoData(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (!mValid) QEL_CO_RETURN();
+  mBodySeq.play(hashName(mediumTracks(index()).appear.c_str()));
+  while (!mBodySeq.hasPlayedOut()) QEL_CO_YIELD();
+  mBodySeq.play(hashName(mediumTracks(index()).newMark.c_str()));
+  QEL_CO_END();
+}
+
+bool cGmkWorkMediumPlanet::coActionWaitNormal(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  startCoroutine(&cGmkWorkPlanetBase::coActionSelect, nullptr, kActionPriority);
+  if (moveType() == kCircling) startCoroutine(&cGmkWorkMediumPlanet::coMoveTypeA, nullptr, kActionPriority);
+  if (moveType() == kDrifting) startCoroutine(&cGmkWorkMediumPlanet::coMoveTypeB, nullptr, kActionPriority);
+  for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
 

@@ -43,12 +43,24 @@ class cGmkWorkPlanetBase : public cGmkWork {
   int32_t index() const { return mCreateArgs[1]; }
 
   // ---- Virtual operations, in slot order ----
-  virtual void setupBody() {}
-  virtual bool coActionWait(QEL_CO_PARAMS) = 0;
+  // Loads the body on the planet's layer; nothing in the map calls it.
+  virtual void setupBody();
+  // The idle action: the planets' own versions follow the ship's touch; this
+  // one follows isShipOver and starts coActionSelect.
+  virtual bool coActionWait(QEL_CO_PARAMS);
+  // The cursor follows mShipOver (and starts coActionInfo).
+  virtual bool coActionSelect(QEL_CO_PARAMS);
+  // The selection frame follows the open panel while the ship is over.
+  virtual bool coActionInfo(QEL_CO_PARAMS);
+  virtual bool coActionMove(QEL_CO_PARAMS);
   virtual void requestAppearance() { mPlanetFlags |= kAppearRequest; }
   virtual bool hasAppeared() { return (mPlanetFlags & kShown) != 0; }
   virtual const char* getPackageName() { return "Planet_Select.osb"; }
   virtual int32_t getDrawLayer() { return 15; }
+  // Whether the ship is within kOverReach pixels on both axes; the
+  // selection's kind becomes a large planet's when it is.
+  virtual bool isShipOver();
+  static constexpr float kOverReach = 16.0f;
 
   void onSensorHit(const QelHitContact& contact, uint8_t fresh) override;
 
@@ -74,6 +86,8 @@ class cGmkWorkPlanetBase : public cGmkWork {
   bool waitLoop(uint8_t kind, bool yieldsToMedium);
   // Notes once that set data named an index without a row.
   void refuse(const char* what);
+  // The player's position, false without a player.
+  static bool playerPos(QelVec3& out);
 };
 
 class cGmkWorkLargePlanet : public cGmkWorkPlanetBase {
@@ -85,9 +99,10 @@ class cGmkWorkLargePlanet : public cGmkWorkPlanetBase {
   cGmkWorkLargePlanet(int32_t a, int32_t b, int32_t c, int32_t d);
 
   int32_t getDrawLayer() override { return 7; }
+  void setupBody() override {}
   // Whether the ship stands in one of the planet's ship rectangles; the
   // selection is written when it does.
-  bool isShipOver();
+  bool isShipOver() override;
   bool coInitialize(QEL_CO_PARAMS) override;
   bool coMain(QEL_CO_PARAMS) override;
   bool coActionWait(QEL_CO_PARAMS) override;
@@ -114,10 +129,15 @@ class cGmkWorkMediumPlanet : public cGmkWorkPlanetBase {
   // or the ship lands.
   static bool isMoveHeld();
 
+  void setupBody() override;
   bool coInitialize(QEL_CO_PARAMS) override;
   bool coMain(QEL_CO_PARAMS) override;
   bool coActionWait(QEL_CO_PARAMS) override;
   bool coAppearance(QEL_CO_PARAMS);
+  // The appearance played to its end, then the new mark.
+  bool coNoData(QEL_CO_PARAMS);
+  // coActionSelect and the move action of the move type, then waits.
+  bool coActionWaitNormal(QEL_CO_PARAMS);
   bool coMoveTypeA(QEL_CO_PARAMS);
   bool coMoveTypeB(QEL_CO_PARAMS);
   bool coSubActInfo(QEL_CO_PARAMS);

@@ -7,6 +7,7 @@
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoSounds.h"
+#include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoWriter.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -143,11 +144,16 @@ std::vector<qelsetdata::Set> planetMapSets() {
       // A wall of four tiles beside planet A.
       {0x60024, kMapPlanetA[0] + 96, kMapPlanetA[1] + 96, 0, 0, 0, 4, 0},
   };
+  for (const MapPlanet& p : kMapFarPlanets) sets[0].entries.push_back({0x60100, p.x, p.y, 0, 0, p.index, 0, 0});
+  // Each far hole lands beside the hole of the row back (n xor 1); the
+  // destination's decimal digits are written as hexadecimal ones.
+  for (const MapHole& h : kMapFarHoles)
+    sets[0].entries.push_back({0x60102, h.x, h.y, 0, 0, h.row, h.row ^ 1, 0});
   return sets;
 }
 
 std::vector<qelsetdata::Marker> planetMapMarkers() {
-  return {{"PlanetA", kMapPlanetA[0], kMapPlanetA[1], 0},
+  std::vector<qelsetdata::Marker> markers = {{"PlanetA", kMapPlanetA[0], kMapPlanetA[1], 0},
           {"PlanetB", kMapPlanetB[0], kMapPlanetB[1], 0},
           {"Warp0", kMapWarp0[0], kMapWarp0[1], 0},
           {"Warp1", kMapWarp1[0], kMapWarp1[1], 0},
@@ -155,6 +161,10 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
           {"Warp9", kMapWarp9[0], kMapWarp9[1], 0},
           {"Sorrim", kMapSorrim[0], kMapSorrim[1], 0},
           {"PlanetSorrim", kMapSorrim[0], kMapSorrim[1], 0}};
+  for (const MapPlanet& p : kMapFarPlanets) markers.push_back({p.marker, p.x, p.y, 0});
+  for (const MapHole& h : kMapFarHoles)
+    markers.push_back({"Warp" + std::to_string(h.row), h.x, h.y + kMapArrivalOffsetY, 0});
+  return markers;
 }
 
 w::Package planetMapSprites() {
@@ -171,6 +181,22 @@ w::Package planetMapSprites() {
     a.track(std::string("Planet") + letter + "_Cursor", {still("cursor", cursor)});
     a.track(std::string("Planet") + letter + "_Slect", {still("select", select)});
     a.track(std::string("Planet") + letter + "_Hit", {still("hit", planetHit)});
+  }
+  // C ice blue and wide, E red, the Fs a pair of grey moons; their tracks
+  // as the large-planet table names them.
+  struct Far {
+    const char *body, *cursor, *select, *hit;
+    uint32_t size, inner, rim;
+  };
+  for (const Far& f : {Far{"PlanetC", "PlanetC_Cursor", "PlanetC_Slect", "PlanetC_Hit", 72, 0x80C8E8, 0xE0F8FF},
+                       Far{"PlanetE", "PlanetE_Cursor", "PlanetE_Slect", "PlanetE_Hit", 64, 0xC04830, 0xF09070},
+                       Far{"PlanetF01", "PlanetF_Cursor01", "PlanetF_Slect01", "PlanetF01_Hit", 56, 0x707880, 0xB0B8C0},
+                       Far{"PlanetF02", "PlanetF_Cursor02", "PlanetF_Slect02", "PlanetF02_Hit", 48, 0x908070, 0xD0C0A8}}) {
+    a.track(f.body, {still("body", a.add(f.size, f.size, disc(f.size, f.inner, f.rim)))});
+    a.track(f.cursor, {still("cursor", a.add(f.size + 12, f.size + 12, ring(f.size + 12, 0xFFE060)))});
+    a.track(f.select, {still("select", a.add(f.size + 20, f.size + 20, ring(f.size + 20, 0x60E0FF)))});
+    const int32_t side = int32_t(f.size);
+    a.track(f.hit, {still("hit", a.add(1, 1, blank(), {{}, {{0, 0, side, side, 0}}}))});
   }
   // The tunnels: a violet whirl, grey when locked, with its cursor.
   const uint32_t tunnel = a.add(40, 40, disc(40, 0x6030A0, 0xC080FF));
@@ -281,7 +307,7 @@ bool writePlanetMapData(const QelDataPathContext& ctx, std::string* error) {
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "Space.scb", scb->mode, qelscroll::writeMap(planetMapScroll()), scb->flags,
                                     scb->key, error) &&
-         writeAreaBSide(ctx, error);
+         writeAreaBSide(ctx, error) && writeFarPlanetStages(ctx, error);
 }
 
 namespace {
@@ -307,7 +333,43 @@ bool writePadStage(const QelDataPathContext& ctx, const char* setName, const cha
                                     scb->key, error);
 }
 
+// The descent onto planet B: an amber sky over the sand-coloured planet.
+bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
+  const Texel sky = [](uint32_t, uint32_t y) {
+    const uint32_t t = y * 255 / 240;
+    return 0xFF000000u | (40 + t / 2) << 16 | (20 + t / 3) << 8 | (40 + t / 8);
+  };
+  const Texel planet = disc(320, 0xC8A060, 0xF0D890);
+  return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)),
+             error) &&
+         put(ctx, "osb", "Descent_BG_B.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)),
+             error);
+}
+
 }  // namespace
+
+bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
+  struct Stage {
+    const char *group, *set, *scroll;
+    uint32_t music;
+    std::vector<double> notes;
+  };
+  const Stage stages[] = {
+      {"Sounds/GROUP_TRV2_AREA_C.bigrp", "set_c_s00.stb", "Area_C_Side.scb", 0x227b39cbu,
+       {261.6, 329.6, 392.0, 329.6, 293.7, 349.2, 440.0, 349.2}},
+      {"Sounds/GROUP_TRV2_AREA_E.bigrp", "set_e_s00.stb", "Area_E_Side.scb", 0x51996cedu,
+       {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}},
+      {"Sounds/GROUP_TRV2_AREA_F.bigrp", "set_f_s00.stb", "Area_F_Side.scb", 0x6928867eu,
+       {174.6, 220.0, 261.6, 220.0, 164.8, 207.7, 246.9, 207.7}},
+  };
+  for (const Stage& st : stages) {
+    QelSoundGroupWriter group;
+    group.addPcm(rangeCue(st.music, music(st.notes, 0.25, 3500), true));
+    if (!put(ctx, "plain", st.group, group.finish(), error) || !writePadStage(ctx, st.set, st.scroll, error))
+      return false;
+  }
+  return true;
+}
 
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
   // The area's tune, and the planet's picture the stage loads.
@@ -316,7 +378,7 @@ bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
   const w::Package planet = picture({"Planet_B", "Planet"}, 64, 64, disc(64, 0xC8A060, 0xF0D890));
   return put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_B.bigrp", group.finish(), error) &&
          put(ctx, "osb", "Planet_B.osb", w::writePackage(planet), error) &&
-         writePadStage(ctx, "set_b_s00.stb", "Area_B_Side.scb", error) &&
+         writeAreaBDescent(ctx, error) && writePadStage(ctx, "set_b_s00.stb", "Area_B_Side.scb", error) &&
          // The guardian's stage the ambush lands on.
          writePadStage(ctx, "set_d_sub_srm.stb", "Area_D_Sub_Srm.scb", error);
 }

@@ -36,6 +36,32 @@ inline constexpr float kMapSorrim[2] = {1200.0f, 2100.0f};
 inline constexpr int32_t kMapNewPlanet = 11;
 inline constexpr float kMapPlanetD1[2] = {1560.0f, 2160.0f};
 
+// The large planets of regions 3, 5 and 6 (C, E and the two Fs) and the
+// warp holes that join them: rows 2 and 3 between regions 2 and 3, rows 4
+// and 5 between 3 and 5, rows 6 and 7 between 3 and 6. Hole n's arrival
+// marker "Warp" + n stands beside it.
+struct MapPlanet {
+  int32_t index;
+  const char* marker;
+  float x, y;
+};
+inline constexpr MapPlanet kMapFarPlanets[] = {
+    {2, "PlanetC", 5552.0f, 3664.0f},
+    {3, "PlanetE", 3472.0f, 2224.0f},
+    {4, "PlanetF1", 5440.0f, 2224.0f},
+    {5, "PlanetF2", 5640.0f, 2200.0f},
+};
+struct MapHole {
+  int32_t row;
+  float x, y;
+};
+inline constexpr MapHole kMapFarHoles[] = {
+    {2, 3720.0f, 3664.0f}, {3, 5304.0f, 3664.0f}, {4, 5400.0f, 3420.0f},
+    {5, 3672.0f, 2344.0f}, {6, 5620.0f, 3420.0f}, {7, 5552.0f, 2400.0f},
+};
+// How far below its hole a far hole's arrival marker stands.
+inline constexpr float kMapArrivalOffsetY = -64.0f;
+
 // Area B's side stage (0x2000004), landed on from planet B, and the
 // guardian's stage (0x400002c) the ambush lands on: three screens of floor
 // with the start marker and pad 01 beside it.
@@ -44,6 +70,9 @@ inline constexpr float kAreaBStart[2] = {200.0f, 40.0f};
 inline constexpr uint32_t kAreaBMusic = 0x0aec203au;
 qelscroll::Map areaBSideScroll();
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error);
+// The side stages of planets C, E and F (both Fs land on one), each with its
+// start marker, pad 01 and tune.
+bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error);
 
 qelscroll::Map planetMapScroll();
 std::vector<qelsetdata::Set> planetMapSets();

@@ -360,6 +360,8 @@ w::Node drifting(const std::string& name, float x0, float y0, float x1, float y1
   return n;
 }
 
+}  // namespace
+
 w::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0, float y1) {
   w::Package p;
   p.textures.push_back(texture(width, height, texel));
@@ -367,6 +369,8 @@ w::Package descentPackage(const char* track, uint32_t width, uint32_t height, co
   p.tracks.push_back({track, 720, {drifting("picture", 0, y0, 0, y1, 720)}});
   return p;
 }
+
+namespace {
 
 bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
   // The sky: deep blue above, the planet's haze below.

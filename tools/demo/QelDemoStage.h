@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/objseq/QelOsbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -51,5 +53,9 @@ qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();
 bool writeStageData(const QelDataPathContext& ctx, std::string* error);
+// A descent picture: one track of 720 frames whose picture slides from y0 to
+// y1.
+qelosbwriter::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0,
+                                     float y1);
 
 }  // namespace qeldemo

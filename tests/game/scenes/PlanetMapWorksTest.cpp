@@ -12,6 +12,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cGmkWorkPlanet.h"
+#include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/support/GameTestEnv.h"
@@ -30,6 +31,12 @@ struct StillMap : cSceneStageSelect {
     for (;;) QEL_CO_YIELD();
     QEL_CO_END();
   }
+};
+
+// A medium planet whose actions the test changes by hand.
+struct HandMedium : cGmkWorkMediumPlanet {
+  using cGmkWorkMediumPlanet::cGmkWorkMediumPlanet;
+  using cGmkWork::changeAction;
 };
 
 class PlanetMapWorks : public GameTest {
@@ -148,6 +155,98 @@ TEST_F(PlanetMapWorks, TheLateTunnelShowsOnceItsFlagIsSetAndIndexesPastTheTables
   EXPECT_EQ(late->mTunnelSeq.get()->mParams.mVisible, 1);
   EXPECT_TRUE(late->mHoleFlags & cGmkWorkWarpHoleBase::kTunnelShown);
   EXPECT_EQ(late->mActionHash, hashName("coActionWait"));
+}
+
+TEST_F(PlanetMapWorks, TheShipOverTestsAndTheActionsTheMapNeverStarts) {
+  // The plain test: within 16 pixels on both axes, and it selects a large planet.
+  auto* medium = put(new HandMedium(0, 11, cGmkWorkMediumPlanet::kCircling, 0), 200, 200);
+  auto* large = put(new cGmkWorkLargePlanet(0, 2, 0, 0), 300, 300);
+  frames(3);
+  struct Case {
+    cGmkWorkPlanetBase* planet;
+    float dx, dy;  // the ship from the planet
+    bool over;
+  };
+  // Planet C's rectangles: (0, -8) 128 by 32 and (23, 16) 56 by 24.
+  for (const Case c : {Case{medium, 15, -15, true}, Case{medium, 17, 0, false}, Case{large, 23 + 27, 16 + 11, true},
+                       Case{large, 60, -8, true}, Case{large, 64, 5, false}}) {
+    QelVec3 at;
+    c.planet->getPosition(at);
+    ship->setPosition(at.x + c.dx, at.y + c.dy, 0);
+    map->mSelectKind = Map::kNothing;
+    EXPECT_EQ(c.planet->isShipOver(), c.over) << c.dx << "," << c.dy;
+    EXPECT_EQ(c.planet->mShipOver, c.over);
+    EXPECT_EQ(map->mSelectKind, c.over ? Map::kLargePlanet : Map::kNothing) << c.dx << "," << c.dy;
+  }
+  ship->setPosition(200, 200, 0);
+  getGameManager()->setPlayer(nullptr);
+  EXPECT_FALSE(medium->isShipOver()) << "no player";
+  getGameManager()->setPlayer(ship);
+
+  // The plain idle action: the cursor follows mShipOver, the frame the panel
+  // while the ship is over, and the planet goes on circling.
+  medium->changeAction(&cGmkWorkMediumPlanet::coActionWaitNormal, "coActionWaitNormal");
+  frames(2);
+  QelObjSeq* cursor = medium->mCursorSeq.get();
+  QelObjSeq* frame = medium->mSelectSeq.get();
+  const float angle = medium->mAngle;
+  medium->mShipOver = true;
+  frames(1);
+  EXPECT_EQ(cursor->mParams.mVisible, 1);
+  EXPECT_EQ(frame->mParams.mVisible, 0) << "the panel is shut";
+  EXPECT_LT(medium->mAngle, angle) << "its move action runs";
+  map->mInfoOpen = true;
+  frames(1);
+  EXPECT_EQ(frame->mParams.mVisible, 1);
+  map->mInfoOpen = false;
+  medium->mShipOver = false;
+  frames(1);
+  EXPECT_EQ(cursor->mParams.mVisible, 0);
+  EXPECT_EQ(frame->mParams.mVisible, 0);
+  // Stopping the action with the frame up hides it.
+  map->mInfoOpen = medium->mShipOver = true;
+  frames(1);
+  ASSERT_EQ(frame->mParams.mVisible, 1);
+  medium->changeAction(&cGmkWorkMediumPlanet::coNoData, "coNoData");
+  frames(1);
+  EXPECT_EQ(frame->mParams.mVisible, 0);
+  map->mInfoOpen = false;
+  // The appearance played out, then the new mark.
+  EXPECT_EQ(medium->mBodySeq.get()->trackHash(), hashName("D_1_Planet_New_In"));
+  frames(70);
+  EXPECT_EQ(medium->mBodySeq.get()->trackHash(), hashName("D_1_Planet_New"));
+}
+
+TEST_F(PlanetMapWorks, TheSorrimShipFliesInLevelWithTheShipItsLinesBelowIt) {
+  ship->setPosition(1600, 260, 0);
+  cGmkWorkSorrim::SPtr sorrim = put(new cGmkWorkSorrim(0, 0, 0, 0), 0, 0);
+  frames(2);
+  QelVec3 at;
+  sorrim->getPosition(at);
+  EXPECT_NEAR(at.x, cGmkWorkSorrim::kStartX - 3.6f, 3.7f) << "from the start x";
+  EXPECT_EQ(at.y, 260.0f) << "level with the ship";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(sorrim->mLineSeqs[i].get()->mParams.mLocalMatrix.values()[13], cGmkWorkSorrim::kLineOffsets[i]) << i;
+  const float x0 = at.x;
+  frames(1);
+  sorrim->getPosition(at);
+  EXPECT_NEAR(x0 - at.x, 3.6f, 1e-3) << "3.6 pixels a frame";
+}
+
+TEST_F(PlanetMapWorks, TheSorrimShipGoesWithFlag33AndStartsAtTheOriginsHeightWithoutAPlayer) {
+  getGameManager()->setGameFlag(cGmkWorkSorrim::kGoneFlag, true);
+  cGmkWorkSorrim::SPtr gone = put(new cGmkWorkSorrim(0, 0, 0, 0), 0, 0);
+  frames(2);
+  EXPECT_TRUE(gone->isKill()) << "gone the frame after its creation";
+  getGameManager()->setGameFlag(cGmkWorkSorrim::kGoneFlag, false);
+  getGameManager()->setPlayer(nullptr);
+  cGmkWorkSorrim::SPtr alone = put(new cGmkWorkSorrim(0, 0, 0, 0), 500, 500);
+  frames(1);
+  QelVec3 at;
+  alone->getPosition(at);
+  EXPECT_NEAR(at.x, cGmkWorkSorrim::kStartX, 8.0f);
+  EXPECT_EQ(at.y, 0.0f);
+  getGameManager()->setPlayer(ship);
 }
 
 // A room of 30 x 20 tiles walled all round: the planets drift inside it.

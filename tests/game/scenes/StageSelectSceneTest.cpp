@@ -114,6 +114,17 @@ TEST_F(StageSelectScene, TheShipFliesEightWaysTurnsItsBodyAndBoostsToFourPixels)
   EXPECT_EQ(ship->mMoveDir, Ship::kNoDir);
   release(Ship::kKeyLeft);
   map->mFlags &= ~Map::kFlagSequence;
+  // Scripted key mode: only the stored key steers, the held key is ignored.
+  ship->mKeyMode = cWork::kKeyLocked;
+  ship->mScriptedKey = Ship::kKeyDown;
+  press(Ship::kKeyLeft);
+  frames(3);
+  EXPECT_EQ(ship->mMoveDir, 1) << "the stored down key alone";
+  ship->mScriptedKey = -1;
+  frames(2);
+  EXPECT_EQ(ship->mMoveDir, Ship::kNoDir) << "mode 3 with no stored key refuses every key";
+  release(Ship::kKeyLeft);
+  ship->mKeyMode = cWork::kKeyFree;
 }
 
 TEST_F(StageSelectScene, DecideOnALockedHoleRequestsNothingUntilItsLockFlagIsSet) {
@@ -134,7 +145,8 @@ TEST_F(StageSelectScene, DecideOnALockedHoleRequestsNothingUntilItsLockFlagIsSet
                                 "the warp ends"));
   EXPECT_EQ(map->ship()->mSoundMute, 0);
   EXPECT_TRUE(game->isGameFlag(41)) << "row 2's arrival reaches region 3";
-  EXPECT_EQ(pos(map->ship()).x, 600.0f) << "the set has no marker Warp3: the ship stays";
+  EXPECT_EQ(pos(map->ship()).x, qeldemo::kMapFarHoles[1].x) << "on marker Warp3 beside row 3's hole";
+  EXPECT_EQ(pos(map->ship()).y, qeldemo::kMapFarHoles[1].y + qeldemo::kMapArrivalOffsetY);
 }
 
 TEST_F(StageSelectScene, InfoOpensTheTouchedPlanetsPanelKeepsTheKeysAndInfoAgainClosesIt) {
@@ -154,6 +166,29 @@ TEST_F(StageSelectScene, InfoOpensTheTouchedPlanetsPanelKeepsTheKeysAndInfoAgain
   tap(Map::kKeyInfo);
   ASSERT_TRUE(mEngine->runUntil([&] { return !map->mInfoOpen; }, 120, "the panel closes"));
   EXPECT_EQ(mMgr->topScene(), map) << "nothing was landed on";
+}
+
+TEST_F(StageSelectScene, AnAppearanceZoneReplacesOnlyTheZoneWhileASequenceHoldsTheLoop) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  map->ship()->setPosition(600, 600, 0);
+  frames(2);
+  const int32_t id = game->mCosmosId, zone = game->mCosmosZone;
+  ASSERT_NE(zone, 5);
+  // The panel's sequence keeps the loop from writing the ship's region.
+  underShip(map, new cGmkWorkLargePlanet(0, 0, 0, 0));
+  tap(Map::kKeyInfo);
+  frames(2);
+  ASSERT_TRUE(map->mInfoOpen);
+  game->mCosmosId = 99;
+  map->mAppearZone = 5;
+  frames(2);
+  EXPECT_EQ(game->mCosmosZone, 5);
+  EXPECT_EQ(game->mCosmosId, 99) << "the cosmos id is left alone";
+  map->mAppearZone = 0;
+  frames(2);
+  EXPECT_EQ(game->mCosmosZone, zone);
+  EXPECT_EQ(game->mCosmosId, id) << "the ship's region again";
 }
 
 TEST_F(StageSelectScene, DecideOnAPlanetLandsOnItsAreaAndKeepsWhereToComeBack) {
