@@ -191,6 +191,18 @@ TEST_F(StageSelectScene, AnAppearanceZoneReplacesOnlyTheZoneWhileASequenceHoldsT
   EXPECT_EQ(game->mCosmosId, id) << "the ship's region again";
 }
 
+TEST_F(StageSelectScene, TheFarPlanetsStageExitsPutTheShipOnTheirMarkers) {
+  const int32_t planets[] = {3, 5, 6, 33};
+  for (size_t i = 0; i < std::size(planets); ++i) {
+    Map* map = openMap(planets[i]);
+    ASSERT_NE(map, nullptr);
+    const qeldemo::MapPlanet& p = qeldemo::kMapFarPlanets[i];
+    EXPECT_EQ(pos(map->ship()).x, p.x) << p.marker;
+    EXPECT_EQ(pos(map->ship()).y, p.y) << p.marker;
+    EXPECT_EQ(game->mCosmosId, planets[i] == 3 ? 3 : planets[i] == 5 ? 5 : 6) << p.marker;
+  }
+}
+
 TEST_F(StageSelectScene, DecideOnAPlanetLandsOnItsAreaAndKeepsWhereToComeBack) {
   Map* map = openMap(1);
   ASSERT_NE(map, nullptr);
