@@ -65,7 +65,10 @@
 #include "game/gimmicks/cItmWork00.h"
 #include "game/gimmicks/cNpcWork00.h"
 #include "game/gimmicks/cNpcWork95_1.h"
+#include "game/gimmicks/cNpcWorkCutIn.h"
 #include "game/gimmicks/cNpcWorkStory.h"
+#include "game/hud/cHudWorkAxelBlastDemo.h"
+#include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
@@ -169,12 +172,32 @@ const SetKindCreate kGameSetKinds[] = {
     {0xA0005, &cNpcWork95_1::createFromSet},
 };
 
+// The special-attack cut-in demo's allies.
+struct CutInAllies : cHudWorkAxelBlastDemo::Links {
+  cWork* createAlly(cHudWorkAxelBlastDemo::Ally ally, const QelVec3& at) override { return createCutInAlly(ally, at); }
+};
+
 }  // namespace
 
 void installGameSetKinds() {
+  static CutInAllies allies;
+  cHudWorkAxelBlastDemo::setLinks(&allies);
   installItemSpawner();
   cItmWork00::setPathMoveFactory(&cEshWorkEmS10::createItemPathMove);
   for (const SetKindCreate& entry : kGameSetKinds)
     if (!qelSetKindInstallCreate(entry.kind, entry.create))
       std::fprintf(stderr, "Set kind 0x%x is not in the set-kind table\n", entry.kind);
+}
+
+cWork* createCutInAlly(int32_t ally, const QelVec3& at) {
+  switch (ally) {
+    case cHudWorkAxelBlastDemo::kPellit:
+      return cNpcWorkPellit::create(at);
+    case cHudWorkAxelBlastDemo::kOyla:
+      return cNpcWorkOyla::create(at);
+    case cHudWorkAxelBlastDemo::kZudrel:
+      return cNpcWorkZudrel::create(at);
+    default:
+      return nullptr;
+  }
 }
