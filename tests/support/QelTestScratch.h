@@ -7,3 +7,9 @@
 std::string qelTestScratchRoot();
 // A fresh, empty sub-folder of it (removed first when it exists).
 std::string qelTestScratchFolder(const std::string& name);
+// Writes into `folder` the data folder `write` makes. The first call of a
+// process for a writer runs it into a scratch folder of its own; every later
+// one copies that folder, which costs far less than writing it again. A
+// writer whose output depends on anything but the folder gets no cache.
+using QelDataWriter = bool (*)(const std::string& folder, std::string* error);
+bool qelWriteCachedData(QelDataWriter write, const std::string& folder, std::string* error);

@@ -13,6 +13,7 @@
 #include "game/effects/cEffSpawners.h"
 #include "game/effects/cEffWork01.h"
 #include "game/effects/cEffWork02.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -23,7 +24,7 @@ class DemoBattleTest : public GameTest {
  protected:
   DemoBattleTest() {
     mExtraSingletons = {"QelSStorageEng"};
-    mWriteData = &qeldemo::writeDemoData;
+    mWriteData = &writeDemoDataOnce;
   }
   void SetUp() override {
     GameTest::SetUp();

@@ -9,6 +9,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "game/actor/cObjSeq.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoShots.h"
@@ -62,7 +63,7 @@ class DemoPlayerEffectsTest : public GameTest {
  protected:
   DemoPlayerEffectsTest() {
     mExtraSingletons = {"QelSStorageEng"};
-    mWriteData = &qeldemo::writeDemoData;
+    mWriteData = &writeDemoDataOnce;
   }
   void SetUp() override {
     GameTest::SetUp();

@@ -11,6 +11,7 @@
 #include "game/flow/cKeyConfig.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/game/support/GameTestEnv.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -35,7 +36,7 @@ class DemoTalk : public GameTest {
  protected:
   DemoTalk() {
     mExtraSingletons = {"QelSStorageEng", "QelSInputEng"};
-    mWriteData = [](const std::string& folder, std::string* error) { return qeldemo::writeDemoData(folder, error); };
+    mWriteData = [](const std::string& folder, std::string* error) { return writeDemoDataOnce(folder, error); };
   }
   std::string shown(int32_t slot) const {
     cHudTextBase* t = talk->text(slot);

@@ -21,9 +21,9 @@
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneSub.h"
 #include "game/setup/cGameHooks.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoStage.h"
-#include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   GameKeyNames names;
   QelTestEngineSetup engineSetup;
   engineSetup.name = setup.name;
-  engineSetup.writeData = setup.writeData ? setup.writeData : &qeldemo::writeDemoData;
+  engineSetup.writeData = setup.writeData ? setup.writeData : &writeDemoDataOnce;
   engineSetup.installHooks = &installGameHooks;
   // The state hash never reads a pixel.
   engineSetup.pixels = setup.pixels;

@@ -11,6 +11,7 @@
 #include "game/scenes/cSceneCalibration.h"
 #include "game/scenes/cSceneTitle.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoWriter.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 class DemoFrontEnd : public FrontEndTest {
  protected:
-  DemoFrontEnd() { mWriteData = &qeldemo::writeDemoData; }
+  DemoFrontEnd() { mWriteData = &writeDemoDataOnce; }
 };
 
 std::vector<std::string> loaded(const cScene* scene) {

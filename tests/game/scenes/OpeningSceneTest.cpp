@@ -8,13 +8,13 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 
 namespace {
 
 class OpeningScene : public FrontEndTest {
  protected:
-  OpeningScene() { mWriteData = &qeldemo::writeDemoData; }
+  OpeningScene() { mWriteData = &writeDemoDataOnce; }
   EvCmdSeq::cDemo* demo() const { return mApp->getGameManager()->getDemo(); }
 };
 

@@ -10,7 +10,7 @@
 #include "game/menus/cHudCalibration.h"
 #include "game/scenes/cSceneCalibration.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using SC = cSceneCalibration;
 class SceneCalibration : public FrontEndTest {
  protected:
   SceneCalibration() {
-    mWriteData = &qeldemo::writeDemoData;
+    mWriteData = &writeDemoDataOnce;
     mPad = true;
   }
   void SetUp() override {

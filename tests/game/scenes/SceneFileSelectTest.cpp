@@ -12,7 +12,7 @@
 #include "game/scenes/cSceneFileSelect.h"
 #include "game/scenes/cSceneGame.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using FS = cSceneFileSelect;
 
 class SceneFileSelect : public FrontEndTest {
  protected:
-  SceneFileSelect() { mWriteData = &qeldemo::writeDemoData; }
+  SceneFileSelect() { mWriteData = &writeDemoDataOnce; }
   void SetUp() override {
     FrontEndTest::SetUp();
     data = mApp->getDataManager();

@@ -16,13 +16,13 @@
 #include "game/scenes/cSceneHowToPlay.h"
 #include "game/scenes/cSceneOption.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 
 namespace {
 
 class SceneMenus : public FrontEndTest {
  protected:
-  SceneMenus() { mWriteData = &qeldemo::writeDemoData; }
+  SceneMenus() { mWriteData = &writeDemoDataOnce; }
   void SetUp() override {
     FrontEndTest::SetUp();
     data = mApp->getDataManager();

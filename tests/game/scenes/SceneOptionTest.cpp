@@ -17,7 +17,7 @@
 #include "game/menus/cHudTextBase.h"
 #include "game/scenes/cSceneOption.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using SO = cSceneOption;
 
 class SceneOption : public FrontEndTest {
  protected:
-  SceneOption() { mWriteData = &qeldemo::writeDemoData; }
+  SceneOption() { mWriteData = &writeDemoDataOnce; }
   void SetUp() override {
     FrontEndTest::SetUp();
     data = mApp->getDataManager();

@@ -14,8 +14,8 @@
 #include "game/hud/cHudPL.h"
 #include "game/scenes/cSceneSub.h"
 #include "tests/game/support/AreaSetData.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/game/support/GameTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -470,7 +470,7 @@ TEST_F(SceneSub, LayerLoadInstallsTheRoomFilterOnlyInMode1) {
 // anchors.
 class SceneSubDemo : public SceneSub {
  protected:
-  SceneSubDemo() { mWriteData = &qeldemo::writeDemoData; }
+  SceneSubDemo() { mWriteData = &writeDemoDataOnce; }
 };
 
 TEST_F(SceneSubDemo, TheDemoIndicatorCarriesItsTextsAndTyres) {

@@ -10,14 +10,14 @@
 #include "game/scenes/cResMiniMapData.h"
 #include "game/scenes/cSceneWarp.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
-#include "tools/demo/QelDemoWriter.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tools/mapb/QelMapbWriter.h"
 
 namespace {
 
 class SceneWarp : public FrontEndTest {
  protected:
-  SceneWarp() { mWriteData = &qeldemo::writeDemoData; }
+  SceneWarp() { mWriteData = &writeDemoDataOnce; }
   void SetUp() override {
     FrontEndTest::SetUp();
     qelsave::buildDefaultImage(*mApp->getDataManager());

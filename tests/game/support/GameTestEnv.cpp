@@ -8,6 +8,9 @@
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/setup/cGameSetKinds.h"
+#include "tests/game/support/DemoDataOnce.h"
+#include "tests/support/QelTestScratch.h"
+#include "tools/demo/QelDemoWriter.h"
 
 void GameTest::useOwnDataFolder() {
   mWriteData = [](const std::string& folder, std::string* error) {
@@ -132,4 +135,8 @@ void GameTest::tap(int32_t logical) {
   frames(1);
   hold(logical, false);
   frames(1);
+}
+
+bool writeDemoDataOnce(const std::string& folder, std::string* error) {
+  return qelWriteCachedData(&qeldemo::writeDemoData, folder, error);
 }

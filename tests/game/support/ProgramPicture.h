@@ -28,8 +28,8 @@
 #include "game/setup/cGameHooks.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/testing/QelPng.h"
+#include "tests/game/support/DemoDataOnce.h"
 #include "tests/support/QelTestEngine.h"
-#include "tools/demo/QelDemoWriter.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 class ProgramPictureTest : public ::testing::Test {
@@ -43,7 +43,7 @@ class ProgramPictureTest : public ::testing::Test {
     setup.name = std::string("picture-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     setup.controllers = false;
     setup.writeData = [calibrated](const std::string& folder, std::string* error) {
-      if (!qeldemo::writeDemoData(folder, error)) return false;
+      if (!writeDemoDataOnce(folder, error)) return false;
       // The save file lives where the engine will look for it: the test
       // engine points the writable data folder into the scratch folder.
       setenv("XDG_DATA_HOME", (folder + "/xdg-data").c_str(), 1);
