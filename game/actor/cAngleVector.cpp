@@ -36,3 +36,5 @@ QelVec3 rotateVector(const QelVec3& v, float degrees) {
   const float length = v.length();
   return angleToVector(wrapAngle(vectorToAngle(v) + degrees)) * length;
 }
+
+QelVec3 rotateVectorByAngle(const QelVec3& v, float degrees) { return angleToVector(vectorToAngle(v) + degrees); }

@@ -17,3 +17,6 @@ float vectorToAngle(const QelVec3& v);
 // length kept (z counts toward it) and z = 0. A vector with no x and y is
 // taken as pointing along +y.
 QelVec3 rotateVector(const QelVec3& v, float degrees);
+// The unit vector of the vector's angle turned by `degrees`: its length
+// is dropped, and a vector with no x and y counts as angle 0 (+y).
+QelVec3 rotateVectorByAngle(const QelVec3& v, float degrees);

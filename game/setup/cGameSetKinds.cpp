@@ -6,6 +6,8 @@
 #include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
+#include "game/mid_bosses/cMBsWorkA01.h"
+#include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS02.h"
@@ -117,6 +119,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x10202, &cEmBs01_03::createFromSet},
     {0x10301, &cEmWorkT06_2::createFromSet},
     {0x20001, &cBsWork01::createFromSet},
+    {0x20101, &cMBsWorkA01::createFromSet},
+    {0x20102, &cMBsWorkA02::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},

@@ -8,6 +8,7 @@
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBossShots.h"
 #include "tools/demo/QelDemoBs01Minions.h"
+#include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
@@ -91,6 +92,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeStageGimmickData(ctx, error)) return false;
   if (!writeHeavyData(ctx, error)) return false;
   if (!writeBossShotData(ctx, error)) return false;
+  if (!writeMidBossAData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

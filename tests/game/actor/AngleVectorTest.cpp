@@ -43,6 +43,11 @@ TEST(AngleVectorTest, AnglesCountFromUpTowardRightUnlikeTheAngleMoveConvention) 
   for (const Rotate& c : {Rotate{{0, 2, 0}, 90, {2, 0, 0}}, Rotate{{0, 0, 3}, 90, {3, 0, 0}},
                           Rotate{{3, 0, 4}, -90, {0, 5, 0}}})
     expectVec(rotateVector(c.v, c.degrees), c.want, "rotateVector");
+  // The turn by angle keeps only the direction: unit length, and the zero
+  // vector turns from +y.
+  for (const Rotate& c : {Rotate{{0, 2, 0}, 90, {1, 0, 0}}, Rotate{{0, 0, 0}, 180, {0, -1, 0}},
+                          Rotate{{-3, 0, 0}, 45, {-0.70710677f, 0.70710677f, 0}}})
+    expectVec(rotateVectorByAngle(c.v, c.degrees), c.want, "rotateVectorByAngle");
 }
 
 TEST(AngleVectorTest, HugeAndNonFiniteAnglesComeBackAtOnce) {
