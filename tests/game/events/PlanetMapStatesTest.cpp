@@ -107,6 +107,31 @@ TEST_F(PlanetMapStates, TheNewPlanetRunWithNothingDueEndsOnceTheCameraIsStill) {
   EXPECT_TRUE(state->mNewPlanets.empty());
 }
 
+TEST_F(PlanetMapStates, NewPlanetsOfTheShipsRegionWithoutTheirWorksEndTheRunWithoutAFade) {
+  cEventNewPlanetState* state = control->newPlanetState();
+  game->mCosmosId = 2;
+  game->setGameFlag(40, true);       // region 2 reached
+  game->setGameFlag(41, false);      // region 3 never
+  game->setGameFlag(262 + 3, true);  // B-1 and B-2 due in region 2
+  game->setGameFlag(262 + 4, true);
+  game->setGameFlag(262 + 7, true);  // C-1 due in region 3
+  state->requestNewPlanets(0);
+  frames(2);
+  ASSERT_EQ(control->active(), state);
+  EXPECT_EQ(state->mNewPlanets.count(3), 0u) << "region 3 was never reached";
+  ASSERT_EQ(state->mNewPlanets.count(2), 1u);
+  EXPECT_EQ(state->mNewPlanets[2].size(), 2u);
+  bool faded = false;
+  for (int i = 0; i < 300 && control->active(); ++i) {
+    faded = faded || state->mSubStep == 3 || state->mSubStep == 5;
+    frames(1);
+  }
+  EXPECT_FALSE(control->active()) << "the missing B-1 ends region 2 and the run";
+  EXPECT_FALSE(faded) << "the ship's own region needs no camera move";
+  EXPECT_FALSE(game->isGameFlag(47 + 3));
+  EXPECT_FALSE(game->isGameFlag(47 + 4));
+}
+
 TEST(PlanetMapNewPlanets, MediumIndexesMapToTheirRegionsAndNumbers) {
   const int32_t rows[][3] = {{0, 1, 0}, {2, 1, 2}, {3, 2, 0}, {10, 3, 3}, {11, 4, 0}, {17, 5, 2}, {19, 6, 1}, {23, 7, 3}};
   for (const auto& r : rows) {
