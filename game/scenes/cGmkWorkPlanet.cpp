@@ -36,7 +36,9 @@ constexpr LargeTracks kLarge[cSceneStageSelect::kLargePlanets] = {
     {"PlanetE", "PlanetE_Cursor", "PlanetE_Slect", "PlanetE_Hit"},
     {"PlanetF01", "PlanetF_Cursor01", "PlanetF_Slect01", "PlanetF01_Hit"},
     {"PlanetF02", "PlanetF_Cursor02", "PlanetF_Slect02", "PlanetF02_Hit"},
-    {nullptr, nullptr, nullptr, "PlanetG_Hit"},
+    // G has no large tracks of its own: it wears the ones its fourth medium
+    // planet is drawn with. The last row (the final planet) shows nothing.
+    {"PlanetG", "PlanetG_Cursor", "PlanetG_Slect", "PlanetG_Hit"},
     {nullptr, nullptr, nullptr, "PlanetA_Hit"},
 };
 

@@ -182,8 +182,8 @@ w::Package planetMapSprites() {
     a.track(std::string("Planet") + letter + "_Slect", {still("select", select)});
     a.track(std::string("Planet") + letter + "_Hit", {still("hit", planetHit)});
   }
-  // C ice blue and wide, E red, the Fs a pair of grey moons; their tracks
-  // as the large-planet table names them.
+  // C ice blue and wide, E red, the Fs a pair of grey moons, G deep violet;
+  // their tracks as the large-planet table names them.
   struct Far {
     const char *body, *cursor, *select, *hit;
     uint32_t size, inner, rim;
@@ -191,7 +191,8 @@ w::Package planetMapSprites() {
   for (const Far& f : {Far{"PlanetC", "PlanetC_Cursor", "PlanetC_Slect", "PlanetC_Hit", 72, 0x80C8E8, 0xE0F8FF},
                        Far{"PlanetE", "PlanetE_Cursor", "PlanetE_Slect", "PlanetE_Hit", 64, 0xC04830, 0xF09070},
                        Far{"PlanetF01", "PlanetF_Cursor01", "PlanetF_Slect01", "PlanetF01_Hit", 56, 0x707880, 0xB0B8C0},
-                       Far{"PlanetF02", "PlanetF_Cursor02", "PlanetF_Slect02", "PlanetF02_Hit", 48, 0x908070, 0xD0C0A8}}) {
+                       Far{"PlanetF02", "PlanetF_Cursor02", "PlanetF_Slect02", "PlanetF02_Hit", 48, 0x908070, 0xD0C0A8},
+                       Far{"PlanetG", "PlanetG_Cursor", "PlanetG_Slect", "PlanetG_Hit", 64, 0x302860, 0xA080F0}}) {
     a.track(f.body, {still("body", a.add(f.size, f.size, disc(f.size, f.inner, f.rim)))});
     a.track(f.cursor, {still("cursor", a.add(f.size + 12, f.size + 12, ring(f.size + 12, 0xFFE060)))});
     a.track(f.select, {still("select", a.add(f.size + 20, f.size + 20, ring(f.size + 20, 0x60E0FF)))});
@@ -361,6 +362,8 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
        {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}},
       {"Sounds/GROUP_TRV2_AREA_F.bigrp", "set_f_s00.stb", "Area_F_Side.scb", 0x6928867eu,
        {174.6, 220.0, 261.6, 220.0, 164.8, 207.7, 246.9, 207.7}},
+      {"Sounds/GROUP_TRV2_AREA_G.bigrp", "set_g_s00.stb", "Area_G_Side.scb", 0xc65c2206u,
+       {146.8, 185.0, 220.0, 277.2, 220.0, 185.0, 164.8, 196.0}},
   };
   for (const Stage& st : stages) {
     QelSoundGroupWriter group;

@@ -36,10 +36,10 @@ inline constexpr float kMapSorrim[2] = {1200.0f, 2100.0f};
 inline constexpr int32_t kMapNewPlanet = 11;
 inline constexpr float kMapPlanetD1[2] = {1560.0f, 2160.0f};
 
-// The large planets of regions 3, 5 and 6 (C, E and the two Fs) and the
-// warp holes that join them: rows 2 and 3 between regions 2 and 3, rows 4
-// and 5 between 3 and 5, rows 6 and 7 between 3 and 6. Hole n's arrival
-// marker "Warp" + n stands beside it.
+// The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and
+// the warp holes that join them: rows 2 and 3 between regions 2 and 3, rows
+// 4 and 5 between 3 and 5, rows 6 and 7 between 3 and 6, rows 12 and 13
+// between 6 and 7. Hole n's arrival marker "Warp" + n stands beside it.
 struct MapPlanet {
   int32_t index;
   const char* marker;
@@ -50,6 +50,7 @@ inline constexpr MapPlanet kMapFarPlanets[] = {
     {3, "PlanetE", 3472.0f, 2224.0f},
     {4, "PlanetF1", 5440.0f, 2224.0f},
     {5, "PlanetF2", 5640.0f, 2200.0f},
+    {6, "PlanetG", 1392.0f, 784.0f},
 };
 struct MapHole {
   int32_t row;
@@ -58,6 +59,7 @@ struct MapHole {
 inline constexpr MapHole kMapFarHoles[] = {
     {2, 3720.0f, 3664.0f}, {3, 5304.0f, 3664.0f}, {4, 5400.0f, 3420.0f},
     {5, 3672.0f, 2344.0f}, {6, 5620.0f, 3420.0f}, {7, 5552.0f, 2400.0f},
+    {12, 5552.0f, 2060.0f}, {13, 1640.0f, 784.0f},
 };
 // How far below its hole a far hole's arrival marker stands.
 inline constexpr float kMapArrivalOffsetY = -64.0f;
@@ -70,8 +72,8 @@ inline constexpr float kAreaBStart[2] = {200.0f, 40.0f};
 inline constexpr uint32_t kAreaBMusic = 0x0aec203au;
 qelscroll::Map areaBSideScroll();
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error);
-// The side stages of planets C, E and F (both Fs land on one), each with its
-// start marker, pad 01 and tune.
+// The side stages of planets C, E, F (both Fs land on one) and G, each with
+// its start marker, pad 01 and tune.
 bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error);
 
 qelscroll::Map planetMapScroll();

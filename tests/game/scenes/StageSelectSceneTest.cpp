@@ -192,14 +192,14 @@ TEST_F(StageSelectScene, AnAppearanceZoneReplacesOnlyTheZoneWhileASequenceHoldsT
 }
 
 TEST_F(StageSelectScene, TheFarPlanetsStageExitsPutTheShipOnTheirMarkers) {
-  const int32_t planets[] = {3, 5, 6, 33};
+  const int32_t planets[] = {3, 5, 6, 33, 7}, cosmos[] = {3, 5, 6, 6, 7};
   for (size_t i = 0; i < std::size(planets); ++i) {
     Map* map = openMap(planets[i]);
     ASSERT_NE(map, nullptr);
     const qeldemo::MapPlanet& p = qeldemo::kMapFarPlanets[i];
     EXPECT_EQ(pos(map->ship()).x, p.x) << p.marker;
     EXPECT_EQ(pos(map->ship()).y, p.y) << p.marker;
-    EXPECT_EQ(game->mCosmosId, planets[i] == 3 ? 3 : planets[i] == 5 ? 5 : 6) << p.marker;
+    EXPECT_EQ(game->mCosmosId, cosmos[i]) << p.marker;
   }
 }
 
