@@ -8,9 +8,12 @@
 // ambush lands it on the guardian's stage, and the tank takes off from there back to region 4. The hash also
 // takes the map's scene state: the ship's position, the selection, the
 // scene's flags and the cosmos zone. A third goes back to the boot with the
-// soft reset once the map has saved and continues the slot on the map.
+// soft reset once the map has saved and continues the slot on the map. A
+// fourth goes on from region 2 through hole 2 into region 3, lands on
+// planet C and takes off back onto it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/task/QelStateHash.h"
@@ -89,13 +92,27 @@ void hashMap(QelStateHasher& h, void*) {
   if (cGameManager* game = getGameManager()) h.addValue(game->mCosmosZone);
 }
 
-TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndLandsOnPlanetB) {
-  QelTSharedPointer<MapWatch> watch;
+// Plays the log from the demo save's slot with the map's state in the hash;
+// `check` runs once the run is over.
+void checkMapReplay(const char* name, QelTSharedPointer<MapWatch>& watch, const std::function<void()>& check) {
   GameReplaySetup setup;
-  setup.name = "planet-map-road";
+  setup.name = name;
   setup.talksRead = kFirstStageTalks;
   watchDemoSaveReplay(setup, watch, [&] {
     qelRemoveStateHashField(&hashMap, nullptr);
+    check();
+  });
+  const auto started = setup.started;
+  setup.started = [started](QelTestEngine& engine) {
+    started(engine);
+    qelAddStateHashField(&hashMap, nullptr);
+  };
+  checkGameReplay(std::string(name) + ".replay", setup);
+}
+
+TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndLandsOnPlanetB) {
+  QelTSharedPointer<MapWatch> watch;
+  checkMapReplay("planet-map-road", watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoMapSlot));
     EXPECT_GT(watch->mapFrame, 0) << "the take-off opened the planet map";
@@ -104,21 +121,11 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndL
     EXPECT_EQ(watch->zones & 0x6u, 0x6u) << "the ship flew in regions 1 and 2";
     EXPECT_EQ(watch->stageAfter, 0x2000004u) << "landing on planet B entered its side stage";
   });
-  const auto started = setup.started;
-  setup.started = [started](QelTestEngine& engine) {
-    started(engine);
-    qelAddStateHashField(&hashMap, nullptr);
-  };
-  checkGameReplay("planet-map-road.replay", setup);
 }
 
 TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuardiansStage) {
   QelTSharedPointer<MapWatch> watch;
-  GameReplaySetup setup;
-  setup.name = "planet-map-ambush";
-  setup.talksRead = kFirstStageTalks;
-  watchDemoSaveReplay(setup, watch, [&] {
-    qelRemoveStateHashField(&hashMap, nullptr);
+  checkMapReplay("planet-map-ambush", watch, [&] {
     EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 8";
     EXPECT_TRUE(watch->zones & (1u << 4)) << "the ship flew in region 4";
     EXPECT_TRUE(getGameManager()->isGameFlag(47 + 11)) << "medium planet D-1 appeared on the arrival in region 4";
@@ -126,32 +133,27 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuar
     EXPECT_EQ(watch->stageAfter, 0x400002cu) << "the ambush landed on the guardian's stage";
     EXPECT_EQ(watch->backOnMapZone, 4) << "the take-off from there came back to region 4";
   });
-  const auto started = setup.started;
-  setup.started = [started](QelTestEngine& engine) {
-    started(engine);
-    qelAddStateHashField(&hashMap, nullptr);
-  };
-  checkGameReplay("planet-map-ambush.replay", setup);
 }
 
 TEST(PlanetMapReplay, TheRecordedLogPasses_AfterTheMapsSaveContinueResumesOnTheMap) {
   QelTSharedPointer<MapWatch> watch;
-  GameReplaySetup setup;
-  setup.name = "planet-map-continue";
-  setup.talksRead = kFirstStageTalks;
-  watchDemoSaveReplay(setup, watch, [&] {
-    qelRemoveStateHashField(&hashMap, nullptr);
+  checkMapReplay("planet-map-continue", watch, [&] {
     EXPECT_EQ(watch->mapEntries, 2) << "the take-off's map, then the continued one";
     EXPECT_EQ(watch->lastMode, cSceneStageSelectParams::kModeResume) << "the slot resumed on the map";
     EXPECT_EQ(watch->shipPos.x, qeldemo::kMapPlanetA[0]) << "on the saved planet's marker";
     EXPECT_EQ(watch->shipPos.y, qeldemo::kMapPlanetA[1]);
   });
-  const auto started = setup.started;
-  setup.started = [started](QelTestEngine& engine) {
-    started(engine);
-    qelAddStateHashField(&hashMap, nullptr);
-  };
-  checkGameReplay("planet-map-continue.replay", setup);
+}
+
+TEST(PlanetMapReplay, TheRecordedLogPasses_HoleTwoLeadsOnToPlanetCWhoseTakeOffComesBackOnIt) {
+  QelTSharedPointer<MapWatch> watch;
+  checkMapReplay("planet-map-far", watch, [&] {
+    EXPECT_EQ(watch->zones & 0xEu, 0xEu) << "the ship flew in regions 1, 2 and 3";
+    EXPECT_EQ(watch->stageAfter, 0x3000006u) << "landing on planet C entered its side stage";
+    EXPECT_EQ(watch->mapEntries, 2) << "the take-off came back to the map";
+    EXPECT_EQ(watch->shipPos.x, qeldemo::kMapFarPlanets[0].x) << "on marker PlanetC";
+    EXPECT_EQ(watch->shipPos.y, qeldemo::kMapFarPlanets[0].y);
+  });
 }
 
 }  // namespace
