@@ -22,8 +22,11 @@ namespace w = qelosbwriter;
 constexpr uint32_t kTilesX = 26, kTilesY = 15, kAcross = 15, kDown = 18;
 constexpr uint32_t kColumnScreens[3] = {6, 5, 4};
 // Tile 0 is empty space, tile 1 the solid rim round each region, tiles 2 to
-// 8 the stars of regions 1 to 7 with their zone bits.
-constexpr uint32_t kZoneBits[7] = {0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x800000};
+// 8 the stars of regions 1 to 7 with their zone bits, tile 9 the stars of
+// the sixth region's part round the second planet F (zone 33).
+constexpr uint32_t kZoneBits[8] = {0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x800000, 0x400000};
+constexpr uint16_t kSecondFTile = 9;
+constexpr float kSecondFReach = 48.0f;
 
 int32_t regionOf(uint32_t column, uint32_t row) {
   if (row == 2) return column == 0 ? 7 : 0;
@@ -33,7 +36,7 @@ int32_t regionOf(uint32_t column, uint32_t row) {
 uint32_t starTexel(uint32_t tile, uint32_t x, uint32_t y) {
   if (tile == 0) return 0xFF000008u;
   if (tile == 1) return (x + y) % 4 == 0 ? 0xFF304080u : 0xFF101830u;
-  static const uint32_t kTint[7] = {0x0C1830, 0x10182C, 0x181028, 0x0C2018, 0x201810, 0x18101C, 0x101010};
+  static const uint32_t kTint[8] = {0x0C1830, 0x10182C, 0x181028, 0x0C2018, 0x201810, 0x18101C, 0x101010, 0x1C1020};
   const uint32_t seed = (x * 73 + y * 151 + tile * 37) % 211;
   if (seed == 0) return 0xFFFFFFF0u;
   if (seed == 7) return 0xFF8090C0u;
@@ -52,6 +55,20 @@ struct Art {
     p.tracks.push_back({name, length, std::move(nodes)});
   }
 };
+
+// The tiles of a screen within reach of the second planet F (screen sx
+// across, sy down from the top) become its zone's.
+void markSecondF(std::vector<uint16_t>& tiles, uint32_t sx, uint32_t sy) {
+  const MapPlanet& f = kMapFarPlanets[3];
+  static_assert(kMapFarPlanets[3].index == 5, "the second planet F");
+  const float height = float(kDown * kTilesY * 16);
+  for (uint32_t ty = 0; ty < kTilesY; ++ty)
+    for (uint32_t tx = 0; tx < kTilesX; ++tx) {
+      const float x = float((sx * kTilesX + tx) * 16 + 8), y = height - float((sy * kTilesY + ty) * 16 + 8);
+      uint16_t& t = tiles[ty * kTilesX + tx];
+      if (t != 1 && std::fabs(x - f.x) < kSecondFReach && std::fabs(y - f.y) < kSecondFReach) t = kSecondFTile;
+    }
+}
 
 Texel disc(uint32_t size, uint32_t inner, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) {
@@ -79,7 +96,7 @@ qelscroll::Map planetMapScroll() {
   qelscroll::Map m;
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
-  constexpr uint32_t kTiles = 9, kTextureWidth = 16 * kTiles;
+  constexpr uint32_t kTiles = 10, kTextureWidth = 16 * kTiles;
   m.textureWidth = kTextureWidth;
   m.textureHeight = 16;
   m.diffuse.resize(size_t{kTextureWidth} * 16 * 4);
@@ -115,6 +132,7 @@ qelscroll::Map planetMapScroll() {
             for (uint32_t tx = 0; tx < kTilesX; ++tx)
               if ((left && tx == 0) || (right && tx + 1 == kTilesX) || (top && ty == 0) || (bottom && ty + 1 == kTilesY))
                 tiles[ty * kTilesX + tx] = 1;
+          if (region == 6) markSecondF(tiles, sx, sy);
         }
         layer.screens.push_back(uint16_t(m.screens.size()));
         m.screens.push_back(std::move(tiles));

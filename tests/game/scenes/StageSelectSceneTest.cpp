@@ -192,7 +192,8 @@ TEST_F(StageSelectScene, AnAppearanceZoneReplacesOnlyTheZoneWhileASequenceHoldsT
 }
 
 TEST_F(StageSelectScene, TheFarPlanetsStageExitsPutTheShipOnTheirMarkers) {
-  const int32_t planets[] = {3, 5, 6, 33, 7}, cosmos[] = {3, 5, 6, 6, 7};
+  // The second F stands in a zone of its own inside region 6.
+  const int32_t planets[] = {3, 5, 6, 33, 7}, cosmos[] = {3, 5, 6, 6, 7}, zones[] = {3, 5, 6, 33, 7};
   for (size_t i = 0; i < std::size(planets); ++i) {
     Map* map = openMap(planets[i]);
     ASSERT_NE(map, nullptr);
@@ -200,6 +201,7 @@ TEST_F(StageSelectScene, TheFarPlanetsStageExitsPutTheShipOnTheirMarkers) {
     EXPECT_EQ(pos(map->ship()).x, p.x) << p.marker;
     EXPECT_EQ(pos(map->ship()).y, p.y) << p.marker;
     EXPECT_EQ(game->mCosmosId, cosmos[i]) << p.marker;
+    EXPECT_EQ(game->mCosmosZone, zones[i]) << p.marker;
   }
 }
 
