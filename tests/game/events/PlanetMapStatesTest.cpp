@@ -51,6 +51,32 @@ TEST_F(PlanetMapStates, TheMapWarpHeldShortPlacesThePlayerOnItsMarkerAndFreesThe
   EXPECT_FALSE(warp->mNotice.get()) << "the notice link is dropped";
 }
 
+TEST_F(PlanetMapStates, TheSkipKeyOrTheGuestsShipCutsTheWarpShort) {
+  Warp* warp = control->stageSelectWarpState();
+  // Ends the run in at most the limit of frames; how many it took.
+  auto run = [&](bool key, int32_t kind, int limit) {
+    game->setPlayerKind(kind);
+    hold(Warp::kSkipKey, key);
+    warp->requestWarp(5);
+    frames(2);
+    EXPECT_EQ(control->active(), warp);
+    int took = 0;
+    while (took < limit && control->active()) {
+      frames(1);
+      ++took;
+    }
+    hold(Warp::kSkipKey, false);
+    game->setPlayerKind(0);
+    return took;
+  };
+  const int key = run(true, 0, 600);
+  EXPECT_FALSE(control->active()) << "the skip key cuts the animation";
+  EXPECT_EQ(run(false, 6, 600), key) << "the guest's ship always does";
+  EXPECT_FALSE(control->active());
+  run(false, 0, key + 30);
+  EXPECT_TRUE(control->active()) << "without either the warp's animation plays on";
+}
+
 TEST_F(PlanetMapStates, AMapWarpWithoutItsMarkerLeavesThePlayerAndEndsCleanly) {
   Warp* warp = control->stageSelectWarpState();
   hold(Warp::kSkipKey, true);
