@@ -157,6 +157,9 @@ TEST_F(StageSelectScene, InfoOpensTheTouchedPlanetsPanelKeepsTheKeysAndInfoAgain
   tap(Map::kKeyInfo);
   frames(1);
   EXPECT_FALSE(map->mInfoOpen) << "info with nothing touched does nothing";
+  tap(Map::kKeyDecide);
+  frames(2);
+  EXPECT_FALSE(map->mLanding || (map->mFlags & Map::kFlagSequence)) << "nor does decide";
   underShip(map, new cGmkWorkLargePlanet(0, 0, 0, 0));
   tap(Map::kKeyInfo);
   frames(1);
