@@ -5,7 +5,6 @@
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cScene.h"
-#include "game/players/cPlSideBase.h"
 #include "game/players/cPlSideDTI.h"
 
 PLSIDE_DEFINE_DTI_NAMED(KeyInput::cInformationBase, "cInformationBase", &QelObject::sDTI, 1, nullptr)
