@@ -38,6 +38,7 @@
 #include "tools/demo/QelDemoPlayerEffects.h"
 #include "tools/demo/QelDemoSubWeapons.h"
 #include "tools/demo/QelDemoStage.h"
+#include "tools/demo/QelDemoNpcs.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
@@ -90,6 +91,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writePlaceholderData(ctx, error)) return false;
   if (!writeSubWeaponData(ctx, error)) return false;
   if (!writeStageGimmickData(ctx, error)) return false;
+  if (!writeNpcData(ctx, error)) return false;
   if (!writeHeavyData(ctx, error)) return false;
   if (!writeBossShotData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error)) return false;

@@ -15,7 +15,7 @@
 #include "game/gimmicks/cNpcWorkCutIn.h"
 #include "game/setup/cGameSetKinds.h"
 #include "tests/game/gimmicks/GimmickActors.h"
-#include "tests/game/hud/HudFixture.h"
+#include "tools/demo/QelDemoNpcs.h"
 
 namespace {
 
@@ -31,18 +31,7 @@ class NpcCutInTest : public GmkTest {
  protected:
   void SetUp() override {
     GmkTest::SetUp();
-    // Every track lasts 20 frames.
-    auto tracks = [](std::vector<std::string> names) {
-      std::vector<hudtest::TrackSpec> specs;
-      for (std::string& name : names) specs.push_back({std::move(name), 20});
-      return hudtest::trackPackage(specs);
-    };
-    addPackage("Mbsf01_01.osb", tracks({"Wait", "Caterpillar_Wait", "Hover_Shell", "Fairymissile",
-                                        "Fairymissile_Smoke_L", "Fairymissile_Smoke_L_End", "Explosion"}));
-    addPackage("Mbse01_01.osb", tracks({"Energy_Shell", "Detonation", "Detonation_End"}));
-    addPackage("Set06_01.osb", tracks({"Move1", "Move2", "Move3", "Stop_Right", "Barrel_Up", "Shot_Sign", "Shot_Off",
-                                       "Shot_On", "Shot_Back", "Wait_45", "LockOn", "Shell", "Shell_End",
-                                       "Eff_Muzzle", "Smoke", "DashSmoke"}));
+    for (const auto& [name, package] : qeldemo::cutInPackages()) addPackage(name, package);
   }
   template <class W>
   W* ally(W* work) {
