@@ -6,6 +6,8 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cEmWork.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/guest/cEffSkarleFollowers.h"
 
 QEL_DEFINE_DTI(cGmkClothStop, cGmkStopWork)
 
@@ -28,7 +30,13 @@ cGmkClothStop* cGmkClothStop::create(const cEmStopInfo& info) {
   return stop;
 }
 
-void cGmkClothStop::makeClothEffect(bool) { ++mClothEffects; }
+void cGmkClothStop::makeClothEffect(bool flyOff) {
+  ++mClothEffects;
+  QelVec3 drift;
+  if (flyOff) drift = QelVec3((getRandom() & 1u) != 0 ? 1.0f : -1.0f, kFlyOffRise, 0.0f);
+  // The struggling cloth; the RingBlade's cut is the weapon's own.
+  cEffSkarle_SilkPike_Cloth::createAtClothStop(this, 0, trackRow(), drift);
+}
 
 void cGmkClothStop::release() {
   if (isKill()) return;
@@ -41,6 +49,7 @@ bool cGmkClothStop::coInitialize(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   applyHitParam();
   showSprite(kPackage, trackOf(trackRow(), kStart));
+  addDispSortObjSeqLayer(this, mSeq.get(), 0.0f, kSortLayer);
   QEL_CO_END();
 }
 

@@ -18,6 +18,10 @@ class cGmkClothStop : public cGmkStopWork {
   static constexpr uint32_t kWrapSound = 0xE88B9A90, kEndSound = 0x69544AFA;
   static constexpr float kStruggleTime = 100.0f, kFastStruggleTime = 30.0f;
   static constexpr float kShakeFrames = 6.0f, kFastShakeFrames = 2.0f, kShake = 2.0f;
+  // The cloth flying off on time-out rises this much for each pixel across.
+  static constexpr float kFlyOffRise = 0.2f;
+  // The bundle sorts by depth among the actors on this layer.
+  static constexpr int32_t kSortLayer = 18;
   enum Track : int32_t { kStart = 0, kMoving = 1, kStop = 2 };
 
   cGmkClothStop() : cGmkClothStop(0, 0, 0, 0) {}
@@ -43,7 +47,7 @@ class cGmkClothStop : public cGmkStopWork {
   int32_t mClothEffects = 0;
 
  private:
-  // The cloth of the guest weapon at the bundle; the weapon's effects make
-  // it once they exist.
+  // The cloth of the guest weapon at the bundle, flying off sideways on
+  // time-out.
   void makeClothEffect(bool flyOff);
 };

@@ -12,6 +12,10 @@ namespace {
 const HitAttackData kShape[1] = {{HitAttackData::kAttack, HitAttackData::kNone, 1.0f, 0, 0, 0}};
 const uint32_t kDefenceKinds[1] = {0};
 constexpr int32_t kTerrainBox = 8;
+// The bundle and the block follow their enemy through everything: their
+// terrain probes treat every code as empty, and a frame's fall is capped.
+constexpr int32_t kPassAll = 255;
+constexpr float kMoveLimit = 16.0f;
 // The result flag that keeps the hit effect away.
 constexpr uint32_t kNoHitEffect = 0x2;
 }  // namespace
@@ -25,7 +29,8 @@ cGmkStopWork::cGmkStopWork(int32_t a, int32_t b, int32_t c, int32_t d, uint32_t 
   mHitParams->mDefenceKindCount = 1;
   mHitFlags |= kHitEnable;
   mHitFlags &= ~kAutoHp;
-  setTerrainHitBox(0, 0, kTerrainBox, kTerrainBox, 0);
+  setTerrainHitBox(0, 0, kTerrainBox, kTerrainBox, kPassAll);
+  setMoveLimitY(kMoveLimit);
 }
 
 int32_t cGmkStopWork::trackRow() const {

@@ -8,8 +8,13 @@
 #include "engine/maps/body/QelObjAdjust.h"
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cEmWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
+#include "game/flow/cDispSortData.h"
+#include "game/flow/cDispSortManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cScene.h"
+#include "game/players/cPlSMAOmelle.h"
 
 QEL_DEFINE_DTI(cGmkWaterDindBlock, cGmkStopWork)
 
@@ -51,6 +56,20 @@ void cGmkWaterDindBlock::onAcceptedHit(const QelHitContact& contact) {
   attacker->getForwardVec(forward);
   mPushDirection = forward.x;
   mPushed = 1;
+  cGameManager* game = getGameManager();
+  if (cPlSMAOmelle* pilot = cPlSMAOmelle::dtiCast(game != nullptr ? game->getPlayer() : nullptr))
+    pilot->mTackleStruck = 1;
+}
+
+void cGmkWaterDindBlock::setSortBias(float value) {
+  cScene* scene = ::getCurrentScene();
+  cDispSortManager* sort = scene != nullptr ? scene->getDispSortManager() : nullptr;
+  if (sort == nullptr) return;
+  if (cEmWork* held = enemy()) {
+    if (cDispSortData* group = sort->findSortData(held))
+      for (const cObjSeqSortData::SPtr& entry : group->mSeqEntries) entry->mSortKey = value;
+  }
+  if (mSeq.get() != nullptr) sort->registObjSeq(this, mSeq.get(), value);
 }
 
 bool cGmkWaterDindBlock::playerOverlaps() const {
@@ -69,6 +88,7 @@ bool cGmkWaterDindBlock::coInitialize(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   applyHitParam();
   showSprite(weapon().package, trackOf(mWeaponKind, trackRow(), kBind));
+  setSortBias(kBoundSortBias);
   playStopSound(weapon().startSound);
   startCoroutine(&cGmkWaterDindBlock::coSetupObjAdjust, nullptr, 0);
   QEL_CO_END();
@@ -106,6 +126,7 @@ bool cGmkWaterDindBlock::coMain(QEL_CO_PARAMS) {
   mHoldTime = 0.0f;
   stopCoroutines(kActionPriority);
   stopCoroutines(0);
+  setSortBias(0.0f);
   mAdjustControl->setObjAdjustEnable(false);
   mSeq.play(trackOf(mWeaponKind, trackRow(), kEnd));
   playStopSound(weapon().endSound);

@@ -20,6 +20,8 @@ class cGmkWaterDindBlock : public cGmkStopWork {
   static constexpr float kPushSpeed = 6.0f, kPushDecel = 0.2f;
   static constexpr uint32_t kSolidBit = 0x10;
   static constexpr float kCell = 16.0f;
+  // The display-sort key of the enemy's sprites and the block's while bound.
+  static constexpr float kBoundSortBias = 1.0f;
   enum Track : int32_t { kBind = 0, kSign = 1, kEnd = 2 };
   // What a weapon kind shows and plays.
   struct Weapon {
@@ -42,6 +44,9 @@ class cGmkWaterDindBlock : public cGmkStopWork {
   float bodySize() const { return kBodySize[trackRow()]; }
   // Whether the solid body is on (other actors stand on it).
   bool isSolid() const;
+  // Writes the key into the display-sort entries of the held enemy's
+  // sprites, then registers the block's sprite with it.
+  void setSortBias(float value);
 
   bool coInitialize(QEL_CO_PARAMS) override;
   bool coMain(QEL_CO_PARAMS) override;

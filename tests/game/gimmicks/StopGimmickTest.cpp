@@ -4,13 +4,19 @@
 // it go as it ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/effects/cEffSpawners.h"
 #include "game/gimmicks/cGmkClothStop.h"
+#include "game/flow/cDispSortData.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/gimmicks/cGmkWaterDindBlock.h"
+#include "game/guest/cEffSkarleFollowers.h"
 #include "tests/game/actor/EnemyActors.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -174,6 +180,100 @@ TEST_F(StopGimmickTest, APushedBlockSlidesOrStopsShortOfTheWall) {
     e->setKill(true);
     frames(2);
   }
+}
+
+// The weapon's cloth the bundle leaves: flying off sideways and rising on
+// time-out, in place when the enemy dies.
+TEST_F(StopGimmickTest, TheBundleLeavesTheWeaponsClothFlyingOffOnlyOnTimeOut) {
+  auto cloths = [&] {
+    std::vector<cEffSkarle_SilkPike_Cloth*> out;
+    for (int layer = 0; layer < 32; ++layer)
+      if (QelTaskNode* group = mScene->context().layerTask(layer))
+        for (const auto& child : group->getChildren())
+          if (auto* c = cEffSkarle_SilkPike_Cloth::castFrom(child.get()); c != nullptr && !c->isKill())
+            out.push_back(c);
+    return out;
+  };
+  for (bool dies : {false, true}) {
+    SCOPED_TRACE(dies);
+    TestEnemy* e = topEnemy({}, QelVec3(100.0f, 100.0f, 0.0f));
+    e->mCreateArgs[0] = 0;
+    cGmkClothStop::SPtr cloth(cGmkClothStop::create(request(e, 20.0f, false)));
+    frames(3);
+    if (dies) e->chara().mHp = 0;
+    frames(dies ? 2 : 20);
+    ASSERT_TRUE(cloth->isKill());
+    const std::vector<cEffSkarle_SilkPike_Cloth*> made = cloths();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->mCreateArgs[0], 0) << "the struggling cloth";
+    EXPECT_EQ(made[0]->mCreateArgs[1], cloth->trackRow());
+    EXPECT_EQ(std::fabs(made[0]->mDrift.x), dies ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(made[0]->mDrift.y, dies ? 0.0f : 0.2f);
+    made[0]->setKill(true);
+    e->setKill(true);
+    frames(2);
+  }
+}
+
+class WaterBlockTest : public StopGimmickTest {
+ protected:
+  void SetUp() override {
+    StopGimmickTest::SetUp();
+    addPackage("Pl_Omelle_Effect.osb", movingPackage({"W.Bind_S", "W.Bind_Sign_S", "W.Bind_End_S"}, 10));
+  }
+  static uint32_t track(cGmkWaterDindBlock* b) { return b->mSeq.get()->trackHash(); }
+};
+
+TEST_F(WaterBlockTest, AHoldOfSixtyOrLessShowsTheSignAtOnce) {
+  for (const auto& [hold, signed_] : {std::pair{60.0f, true}, {45.0f, true}, {70.0f, false}}) {
+    SCOPED_TRACE(hold);
+    TestEnemy* e = enemy({}, QelVec3(100.0f, 100.0f, 0.0f));
+    frames(1);
+    cGmkWaterDindBlock::SPtr block(cGmkWaterDindBlock::create(request(e, hold, false)));
+    frames(2);
+    EXPECT_EQ(track(block.get()), hashName(signed_ ? "W.Bind_Sign_S" : "W.Bind_S"));
+    frames(12);
+    EXPECT_EQ(track(block.get()), hashName("W.Bind_Sign_S"));
+    e->setKill(true);
+    frames(2);
+  }
+}
+
+TEST_F(WaterBlockTest, ABlockMadeUnderThePlayerTurnsSolidOnlyOnceThePlayerHasLeftIt) {
+  TestEnemy* e = enemy({}, QelVec3(100.0f, 100.0f, 0.0f));
+  cActWork* player = place(new cActWork, 5);
+  cWork::SPtr holdPlayer(player);
+  player->setTerrainHitBox(0, 0, 16, 16, 0);
+  getGameManager()->setPlayer(player);
+  frames(1);
+  const QelVec3 centre = centreOf(e);
+  player->setPosition(centre.x + 20.0f, centre.y, 0.0f);
+  cGmkWaterDindBlock::SPtr block(cGmkWaterDindBlock::create(request(e, kHold, false)));
+  frames(10);
+  EXPECT_FALSE(block->isSolid()) << "20 pixels off: the boxes overlap";
+  // Clear by one pixel: half the block (10) + 1 + half the player's (8) + 1.
+  player->setPosition(centre.x + 21.0f, centre.y, 0.0f);
+  frames(2);
+  EXPECT_TRUE(block->isSolid());
+  getGameManager()->setPlayer(nullptr);
+}
+
+TEST_F(WaterBlockTest, TheEnemysSpritesSortWithTheBlockWhileItIsBound) {
+  TestEnemy* e = enemy({}, QelVec3(100.0f, 100.0f, 0.0f));
+  e->mSeq.load("Pl_Omelle_Effect.osb", e, 9);
+  frames(1);
+  cDispSortManager* sort = mScene->getDispSortManager();
+  cDispSortData* enemySort = sort->findSortData(e);
+  ASSERT_NE(enemySort, nullptr);
+  cGmkWaterDindBlock::SPtr block(cGmkWaterDindBlock::create(request(e, 20.0f, false)));
+  frames(2);
+  for (const cObjSeqSortData::SPtr& entry : enemySort->mSeqEntries) EXPECT_EQ(entry->mSortKey, 1.0f);
+  cObjSeqSortData* own = sort->getSortData(block.get())->findObjSeqData(block->mSeq.get());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->mSortKey, 1.0f);
+  frames(20);
+  for (const cObjSeqSortData::SPtr& entry : enemySort->mSeqEntries) EXPECT_EQ(entry->mSortKey, 0.0f);
+  EXPECT_EQ(own->mSortKey, 0.0f);
 }
 
 }  // namespace
