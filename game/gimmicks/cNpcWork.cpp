@@ -49,9 +49,10 @@ bool cNpcWork::coMain(QEL_CO_PARAMS) {
 }
 
 QelObjSeq* cNpcWork::createMainSeq(const char* package, int32_t layer) {
-  mObjSeq = createObjSeq(package, nullptr, false);
-  mObjSeq->setLayer(layer);
-  return mObjSeq;
+  QelObjSeq* seq = createObjSeq(package, nullptr, false);
+  seq->setLayer(layer);
+  mObjSeq = seq;
+  return seq;
 }
 
 void cNpcWork::registerDemoNameDeferred(const char* name) {

@@ -7,9 +7,9 @@
 #include "engine/core/math/QelVec3.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/core/text/QelString.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cActWork.h"
 
-class QelObjSeq;
 
 class cNpcWork : public cActWork {
   QEL_DECLARE_DTI(cNpcWork)
@@ -58,9 +58,10 @@ class cNpcWork : public cActWork {
   void registerDemoNameDeferred(const char* name);
   bool coSetRecvDemoMsgEnable(QEL_CO_PARAMS);
 
-  // The sprite, a child task of this work (so valid while the work lives);
-  // null until setupResource makes it.
-  QelObjSeq* mObjSeq = nullptr;
+  // The sprite, a child task of this work; empty until setupResource makes
+  // it, and again once the sequence has ended (anything may end it), when
+  // commands 5 and 6 do nothing.
+  QelTWeakPointer<QelObjSeq> mObjSeq;
   // The track name used with the sprite.
   QelString mTrackName{"main"};
   const char* mDeferredDemoName = nullptr;

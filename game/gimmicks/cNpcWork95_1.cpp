@@ -14,9 +14,10 @@ QelWorkBase* cNpcWork95_1::createFromSet(const QelVec3& pos, uint32_t, uint8_t p
 void cNpcWork95_1::setupResource() {
   createMainSeq(kPackage, kBodyLayer);
   setAction(0);
-  mShadowSeq = createObjSeq(kPackage, nullptr, false);
-  mShadowSeq->setLayer(kShadowLayer);
-  addDispSortObjSeqLayer(this, mObjSeq, kSortKey, kSortLayer);
+  QelObjSeq* shadow = createObjSeq(kPackage, nullptr, false);
+  shadow->setLayer(kShadowLayer);
+  mShadowSeq = shadow;
+  addDispSortObjSeqLayer(this, mObjSeq.get(), kSortKey, kSortLayer);
   mAdjustControl->createObjAdjust(this, QelObjAdjust::Box{kBodyOffsetX, kBodyOffsetY, kBodyWidth, kBodyHeight},
                                   kBodyCategory, mObjController.mPosition);
 }

@@ -34,6 +34,6 @@ class cNpcWork95_1 : public cNpcWork {
 
   bool coActionStay(QEL_CO_PARAMS);
 
-  // A child task of this work, like the main sequence.
-  QelObjSeq* mShadowSeq = nullptr;
+  // A child task of this work, held as the main sequence is.
+  QelTWeakPointer<QelObjSeq> mShadowSeq;
 };

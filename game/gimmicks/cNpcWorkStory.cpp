@@ -104,7 +104,7 @@ void cNpcWorkPukka::setupResource() {
   createMainSeq(kPackage, kSpriteLayer);
   setAction(kDown);
   mShadow = cEffWork02::attachToWork(this, isDragonfly() ? 1 : 0, nullptr, true);
-  addDispSortObjSeqLayer(this, mObjSeq, isDragonfly() ? kDragonflySortKey : 0.0f, kSortLayer);
+  addDispSortObjSeqLayer(this, mObjSeq.get(), isDragonfly() ? kDragonflySortKey : 0.0f, kSortLayer);
 }
 
 void cNpcWorkPukka::setAction(int32_t action) {

@@ -270,6 +270,22 @@ TEST_F(NpcStoryTest, TheDownedMachineLiesWithItsShadowOnASolidBody) {
   EXPECT_EQ(n->mObjController.mPosition, at);
 }
 
+TEST_F(NpcStoryTest, ASequenceEndedElsewhereLeavesTheCommandsNothingToDo) {
+  cNpcWork95_1* n = npc<cNpcWork95_1>();
+  frames(1);
+  ASSERT_TRUE(n->mObjSeq);
+  n->mObjSeq->requestEnd();
+  n->mShadowSeq->requestEnd();
+  frames(2);
+  EXPECT_FALSE(n->mObjSeq) << "the handle emptied with its sequence";
+  EXPECT_FALSE(n->mShadowSeq);
+  n->onEventCommand(5, 1, 0);
+  n->onEventCommand(6, hashName("Other"), 0);
+  n->onEventCommand(7, 0, 0);
+  frames(2);
+  EXPECT_FALSE(n->isKill());
+}
+
 TEST_F(NpcStoryTest, EachSetKindPlacesItsNpcAtItsEntry) {
   struct Case {
     uint32_t kind;
