@@ -71,6 +71,7 @@
 #include "game/gimmicks/cNpcWorkStory.h"
 #include "game/hud/cHudWorkAxelBlastDemo.h"
 #include "game/hud/cHudWorkAxelBlastTalk.h"
+#include "game/mid_bosses/cMBsWorkF01.h"
 #include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
@@ -121,6 +122,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20001, &cBsWork01::createFromSet},
     {0x20101, &cMBsWorkA01::createFromSet},
     {0x20102, &cMBsWorkA02::createFromSet},
+    {cMBsWorkF01::kSetKind, &cMBsWorkF01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},

@@ -33,6 +33,7 @@
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoHeavies.h"
+#include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
 #include "tools/demo/QelDemoPlayerEffects.h"
@@ -95,6 +96,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeHeavyData(ctx, error)) return false;
   if (!writeBossShotData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error)) return false;
+  if (!writeMbsF01Data(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

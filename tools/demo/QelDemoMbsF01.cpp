@@ -1,0 +1,163 @@
+#include "tools/demo/QelDemoMbsF01.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tools/demo/QelDemoArt.h"
+
+namespace qeldemo {
+namespace {
+
+namespace w = qelosbwriter;
+
+// The atlas: one row of 48 by 32 cells.
+constexpr uint32_t kCellW = 48, kCellH = 32;
+enum Cell : uint32_t {
+  kBody = 0,
+  kBodyShot,
+  kBodyStrike,
+  kCaterpillar,
+  kCaterpillarMove,
+  kJug,
+  kDrill,
+  kHover,
+  kFlash,
+  kSmoke,
+  kCharge,
+  kCellCount
+};
+
+// Drawn in cell space: u from -1 (left) to 1, v from -1 (bottom) to 1. The
+// machine faces +x.
+uint32_t draw(uint32_t cell, double u, double v) {
+  switch (cell) {
+    case kBody:
+    case kBodyShot:
+    case kBodyStrike: {
+      // A turret box with a long barrel; the strike frame glows.
+      const bool barrel = u > 0.2 && u < 0.95 && v > 0.05 && v < 0.25;
+      if (barrel) return argb(1, cell == kBodyShot && u > 0.8 ? 0xFFE060 : 0x404850);
+      if (std::fabs(u) < 0.55 && v > -0.3 && v < 0.45) {
+        if (u > 0.2 && u < 0.4 && v > 0.2 && v < 0.35) return argb(1, 0x60E0FF);
+        return argb(1, cell == kBodyStrike ? 0xE07030 : 0x7A8A50);
+      }
+      return 0u;
+    }
+    case kCaterpillar:
+    case kCaterpillarMove: {
+      if (v > -0.2 || v < -0.95 || std::fabs(u) > 0.7) return 0u;
+      const double phase = cell == kCaterpillarMove ? 0.5 : 0.0;
+      return argb(1, std::fmod(u * 6 + 6 + phase, 1.0) < 0.5 ? 0x202020 : 0x505050);
+    }
+    case kJug: {
+      const double d = std::sqrt(u * u * 1.6 + (v - 0.1) * (v - 0.1) * 2.2);
+      if (d > 0.7) return 0u;
+      if (std::fabs(u - 0.25) < 0.1 && std::fabs(v - 0.2) < 0.1) return argb(1, 0xFFFFFF);
+      return argb(1, 0xC04080);
+    }
+    case kDrill: {
+      // A cone pointing to +x.
+      if (u < 0.1 || u > 0.95) return 0u;
+      const double half = (0.95 - u) * 0.5;
+      if (std::fabs(v + 0.4) > half) return 0u;
+      return argb(1, std::fmod(u * 8, 1.0) < 0.5 ? 0xB0B0C0 : 0x707080);
+    }
+    case kHover:
+      return std::fabs(u) < 0.6 && v > -0.9 && v < -0.5 ? argb(0.9, 0x80C0FF) : 0u;
+    case kFlash: {
+      const double d = std::sqrt(u * u + v * v);
+      return d < 0.5 ? argb(1 - d, 0xFFF080) : 0u;
+    }
+    case kSmoke: {
+      const double d = std::sqrt(u * u + v * v);
+      return d < 0.45 ? argb(0.7, 0xA0A0A0) : 0u;
+    }
+    case kCharge: {
+      const double d = std::sqrt(u * u + v * v);
+      return d < 0.5 && d > 0.3 ? argb(0.9, 0x60FFFF) : 0u;
+    }
+    default:
+      return 0u;
+  }
+}
+
+w::Node jugSeat() {
+  w::Node n;
+  n.name = "Jug";
+  n.tracks = {{w::kPosX, {{0, w::kStep, kMbsF01SeatX}, {1, w::kStep, kMbsF01SeatX}}},
+              {w::kPosY, {{0, w::kStep, kMbsF01SeatY}, {1, w::kStep, kMbsF01SeatY}}}};
+  return n;
+}
+
+// A body track: the cells in turn, with the seat node.
+w::Track bodyTrack(const char* name, const std::vector<uint32_t>& cells, float length, bool once) {
+  w::Track t = cellTrack(name, cells, length / static_cast<float>(cells.size()), once, 14.0f);
+  t.nodes.push_back(jugSeat());
+  return t;
+}
+
+}  // namespace
+
+w::Package mbsF01Package() {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(kCellW * kCellCount, kCellH, [](uint32_t x, uint32_t y) {
+    const uint32_t cell = x / kCellW;
+    const double u = ((x % kCellW) + 0.5) / kCellW * 2 - 1, v = 1 - (y + 0.5) / kCellH * 2;
+    return draw(cell, u, v);
+  }));
+  addStripCells(p, kCellW * kCellCount, kCellH, kCellCount, kCellW);
+  // Attack and defence rectangles: the body, the tracks, the jug and the drill.
+  p.cellRects.assign(kCellCount, {});
+  p.cellRects[kBody] = p.cellRects[kBodyShot] = p.cellRects[kBodyStrike] = {{}, {{0, 2, 28, 20, 0}}};
+  p.cellRects[kCaterpillar] = p.cellRects[kCaterpillarMove] = {{{0, -9, 32, 10, 0}}, {{0, -9, 32, 10, 0}}};
+  p.cellRects[kJug] = {{{0, 2, 20, 16, 1}}, {{0, 2, 20, 16, 0}}};
+  p.cellRects[kDrill] = {{{12, -6, 20, 10, 1}}, {}};
+  enemyPalette(p, "Mbsf01_01.osp", {"Wait", "Damage", "Strong", "Strong_Damage", "Strong_End", "MuzzleFlash"});
+  const float step = kMbsF01BoostStepLength;
+  p.tracks = {
+      bodyTrack("Wait", {kBody, kBody}, 40, false),
+      bodyTrack("Shot", {kBodyShot, kBody}, kMbsF01ShotLength, true),
+      bodyTrack("Turn", {kBody, kBodyShot, kBody}, kMbsF01TurnLength, true),
+      bodyTrack("Cooldown", {kBody, kBodyStrike, kBody, kBodyStrike}, kMbsF01CoolDownLength, true),
+      bodyTrack("Drilltrain_Omen", {kBodyStrike, kBody}, 20, false),
+      bodyTrack("Boost_Pellit_In", {kBody, kBody}, step, true),
+      bodyTrack("Boost_Pellit_Landing", {kBody, kBodyStrike}, step, true),
+      bodyTrack("Boost_Pellit_AttackOmen", {kBodyStrike, kBody}, step, true),
+      bodyTrack("Boost_Pellit_Attack", {kBodyStrike, kBodyStrike}, step, true),
+      bodyTrack("Boost_Pellit_AttackReturn", {kBody, kBodyStrike}, step, true),
+      bodyTrack("Boost_Pellit_OutLanding", {kBody, kBody}, step, true),
+      cellTrack("Caterpillar_Wait", {kCaterpillar, kCaterpillar}, 20, false, 14.0f),
+      cellTrack("Caterpillar_Move", {kCaterpillar, kCaterpillarMove}, 4, false, 14.0f),
+      cellTrack("Caterpillar_Move_back", {kCaterpillarMove, kCaterpillar}, 4, false, 14.0f),
+      cellTrack("Turn_Caterpillar", {kCaterpillar, kCaterpillarMove, kCaterpillar}, kMbsF01TurnLength / 3, true, 14.0f),
+      cellTrack("Drilltrain_Omen_Caterpillar", {kCaterpillarMove, kCaterpillar}, 3, false, 14.0f),
+      cellTrack("Boost_Jug_In", {kJug, kJug}, step / 2, false),
+      cellTrack("Boost_Jug_Landing", {kJug, kJug}, step / 2, true),
+      cellTrack("Boost_Jug_AttackOmen", {kJug, kJug}, step / 2, true),
+      cellTrack("Boost_Jug_Attack", {kJug, kJug}, step / 2, true),
+      cellTrack("Boost_Jug_AttackReturn", {kJug, kJug}, step / 2, true),
+      cellTrack("Boost_Jug_OutLanding", {kJug, kJug}, step / 2, true),
+      cellTrack("Boost_Jug_Out", {kJug, kJug}, step / 2, false),
+      cellTrack("Hover_Shell", {kHover, kHover}, 10, false, 14.0f),
+      cellTrack("Hover_Shell_End", {kHover, kHover}, 4, true, 14.0f),
+      cellTrack("Drilltrain", {kDrill, kDrill}, 10, false, 14.0f),
+      cellTrack("Drilltrain_L", {kDrill, kDrill}, 6, false, 14.0f),
+      cellTrack("Drilltrain_End", {kDrill, kDrill}, 8, true, 14.0f),
+      cellTrack("Drilltrain_L_End", {kDrill, kDrill}, 8, true, 14.0f),
+      cellTrack("Axelblast_Charge", {kCharge, kFlash}, 4, false),
+      cellTrack("Muzzleflash", {kFlash, kFlash}, kMbsF01EffectLength / 2, true),
+      cellTrack("Turn_Smoke", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
+      cellTrack("Cooldown_Smoke", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
+      cellTrack("Fairymissile_Smoke_S", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
+      cellTrack("Axelblast_Muzzleflash", {kFlash, kCharge}, kMbsF01EffectLength / 2, true),
+  };
+  return p;
+}
+
+bool writeMbsF01Data(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kMbsF01Package, w::writePackage(mbsF01Package()), error);
+}
+
+}  // namespace qeldemo
