@@ -15,14 +15,23 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/bosses/cEffBossDead.h"
 #include "game/effects/cEffWork01.h"
+#include "game/enemy_shots/cEshWorkMBsF01.h"
 #include "game/flow/cTaskCamera.h"
 #include "game/mid_bosses/cMBsDemoLink.h"
 
 QEL_DEFINE_DTI(cMBsWorkF01, cMBsWork)
 QEL_DEFINE_DTI(cMBsWorkF01::cEffWorkMBsF01, cEffWork)
 
-cMBsWorkF01::ShotMaker cMBsWorkF01::sShotMaker = nullptr;
-cMBsWorkF01::ShotCommand cMBsWorkF01::sShotCommand = nullptr;
+cWork* cMBsWorkF01::makeShot(const QelVec3& pos, int32_t kind, int32_t facing, cWork* master, float extra) {
+  return cEshWorkMBsF01::create(pos, kind, facing, master, extra);
+}
+
+void cMBsWorkF01::commandShot(cWork* shot, uint32_t bits) {
+  if (cEshWorkMBsF01* s = cEshWorkMBsF01::dtiCast(shot)) s->mShotFlags |= bits;
+}
+
+cMBsWorkF01::ShotMaker cMBsWorkF01::sShotMaker = &cMBsWorkF01::makeShot;
+cMBsWorkF01::ShotCommand cMBsWorkF01::sShotCommand = &cMBsWorkF01::commandShot;
 
 namespace {
 

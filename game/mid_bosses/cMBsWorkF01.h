@@ -11,8 +11,9 @@
 // command 5 let the stage's scripts show, hide and move it.
 //
 // Every shot it fires is made through the shot hooks below (kinds 0 main
-// battery shell, 1 fairy missile, 2 smoke, 3 and 4 sparks, 6 axel blast);
-// with no hook installed nothing is fired.
+// battery shell, 1 fairy missile, 2 smoke, 3 and 4 sparks, 6 axel blast),
+// which make the boss's own shots unless replaced; with a hook cleared
+// nothing is fired.
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"
@@ -87,6 +88,8 @@ class cMBsWorkF01 : public cMBsWork {
   using ShotCommand = void (*)(cWork* shot, uint32_t bits);
   static ShotMaker sShotMaker;
   static ShotCommand sShotCommand;
+  static cWork* makeShot(const QelVec3& pos, int32_t kind, int32_t facing, cWork* master, float extra);
+  static void commandShot(cWork* shot, uint32_t bits);
 
   struct QelCoArgscoActionStay : QelTask::QelCoArgs {
     explicit QelCoArgscoActionStay(float frames = 0.0f) : frames(frames) {}

@@ -25,8 +25,14 @@ enum Cell : uint32_t {
   kFlash,
   kSmoke,
   kCharge,
+  kShell,
+  kMissile,
+  kBlast,
+  kBeam,
   kCellCount
 };
+// The beam's cell is stretched along x: this long, from the muzzle forward.
+constexpr float kBeamLength = 240.0f;
 
 // Drawn in cell space: u from -1 (left) to 1, v from -1 (bottom) to 1. The
 // machine faces +x.
@@ -77,6 +83,22 @@ uint32_t draw(uint32_t cell, double u, double v) {
       const double d = std::sqrt(u * u + v * v);
       return d < 0.5 && d > 0.3 ? argb(0.9, 0x60FFFF) : 0u;
     }
+    case kShell:
+      return std::fabs(u) < 0.3 && std::fabs(v) < 0.15 ? argb(1, 0xFFD040) : 0u;
+    case kMissile: {
+      if (std::fabs(v) > 0.12 || std::fabs(u) > 0.35) return 0u;
+      return argb(1, u > 0.2 ? 0xFF4040 : 0xE0E0F0);
+    }
+    case kBlast: {
+      const double d = std::sqrt(u * u + v * v);
+      if (d > 0.6) return 0u;
+      return argb(1.2 - d, d < 0.3 ? 0xFFFFA0 : 0xFF8020);
+    }
+    case kBeam: {
+      const double a = std::fabs(v);
+      if (a > 0.4) return 0u;
+      return argb(1, a < 0.15 ? 0xFFFFFF : 0x60E0FF);
+    }
     default:
       return 0u;
   }
@@ -97,6 +119,14 @@ w::Track bodyTrack(const char* name, const std::vector<uint32_t>& cells, float l
   return t;
 }
 
+// A beam track: its node sits half the beam's length ahead, so the beam
+// starts at the muzzle.
+w::Track beamTrack(const char* name, const std::vector<uint32_t>& cells, float frame, bool once) {
+  w::Track t = cellTrack(name, cells, frame, once);
+  t.nodes[0].tracks.push_back({w::kPosX, {{0, w::kStep, kBeamLength / 2}, {t.length, w::kStep, kBeamLength / 2}}});
+  return t;
+}
+
 }  // namespace
 
 w::Package mbsF01Package() {
@@ -108,12 +138,23 @@ w::Package mbsF01Package() {
     return draw(cell, u, v);
   }));
   addStripCells(p, kCellW * kCellCount, kCellH, kCellCount, kCellW);
+  {
+    const float u0 = float(kBeam) / float(kCellCount), u1 = float(kBeam + 1) / float(kCellCount);
+    p.cells[kBeam] = w::quadCell(kBeamLength, 16.0f, u0, 0.0f, u1, 1.0f);
+  }
   // Attack and defence rectangles: the body, the tracks, the jug and the drill.
   p.cellRects.assign(kCellCount, {});
   p.cellRects[kBody] = p.cellRects[kBodyShot] = p.cellRects[kBodyStrike] = {{}, {{0, 2, 28, 20, 0}}};
   p.cellRects[kCaterpillar] = p.cellRects[kCaterpillarMove] = {{{0, -9, 32, 10, 0}}, {{0, -9, 32, 10, 0}}};
   p.cellRects[kJug] = {{{0, 2, 20, 16, 1}}, {{0, 2, 20, 16, 0}}};
   p.cellRects[kDrill] = {{{12, -6, 20, 10, 1}}, {}};
+  // The shots: shell, missile (also struck), blast, beam, and the spark.
+  p.cellRects[kShell] = {{{0, 0, 14, 8, 0}}, {}};
+  p.cellRects[kMissile] = {{{0, 0, 16, 6, 0}}, {{0, 0, 16, 6, 0}}};
+  p.cellRects[kSmoke] = {{{0, 0, 20, 20, 0}}, {{0, 0, 20, 20, 0}}};
+  p.cellRects[kFlash] = {{{0, 0, 12, 12, 0}}, {}};
+  p.cellRects[kBlast] = {{{0, 0, 28, 28, 0}}, {}};
+  p.cellRects[kBeam] = {{{0, 0, int32_t(kBeamLength), 10, 0}}, {}};
   enemyPalette(p, "Mbsf01_01.osp", {"Wait", "Damage", "Strong", "Strong_Damage", "Strong_End", "MuzzleFlash"});
   const float step = kMbsF01BoostStepLength;
   p.tracks = {
@@ -152,6 +193,16 @@ w::Package mbsF01Package() {
       cellTrack("Cooldown_Smoke", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
       cellTrack("Fairymissile_Smoke_S", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
       cellTrack("Axelblast_Muzzleflash", {kFlash, kCharge}, kMbsF01EffectLength / 2, true),
+      cellTrack("Maingun", {kShell, kShell}, 8, false),
+      cellTrack("Fairymissile", {kMissile, kMissile}, 8, false),
+      cellTrack("Fairymissile_Smoke_L", {kSmoke, kSmoke}, 20, false),
+      cellTrack("Fairymissile_Smoke_L_End", {kSmoke, kSmoke}, kMbsF01EffectLength / 2, true),
+      cellTrack("Spark", {kFlash, kFlash}, kMbsF01EffectLength / 2, true),
+      cellTrack("Explosion", {kBlast, kSmoke}, kMbsF01EffectLength, true),
+      beamTrack("Axelblast_Start", {kCharge, kBeam}, kMbsF01EffectLength, true),
+      beamTrack("Axelblast", {kBeam, kBeam}, 4, false),
+      beamTrack("Axelblast_Turn", {kBeam, kBeam}, 4, false),
+      beamTrack("Axelblast_End", {kBeam, kCharge}, kMbsF01EffectLength / 2, true),
   };
   return p;
 }

@@ -74,8 +74,8 @@ class MBsWorkF01Test : public EnemySceneTest {
     frames(1);
   }
   void TearDown() override {
-    F01::sShotMaker = nullptr;
-    F01::sShotCommand = nullptr;
+    F01::sShotMaker = &F01::makeShot;
+    F01::sShotCommand = &F01::commandShot;
     setEventStateLink(nullptr);
     EnemySceneTest::TearDown();
   }

@@ -1,0 +1,125 @@
+// The mid-boss F01's shots in a running scene: the shell's flight by
+// facing, the missile's burst into a harmless explosion, the smoke that
+// fades or goes up, the axel blast's phases and its master going down, and
+// a kind with no action.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/enemy_shots/cEshWorkMBsF01.h"
+#include "game/flow/cTaskCamera.h"
+#include "tests/game/enemy_shots/EnemyFixture.h"
+#include "tools/demo/QelDemoMbsF01.h"
+
+namespace {
+
+using Shot = cEshWorkMBsF01;
+
+// A master whose hit points run out when told.
+struct Master : cEmWork {
+  bool isHpEmpty() override { return down; }
+  bool down = false;
+};
+
+class EshMBsF01Test : public EnemySceneTest {
+ protected:
+  void SetUp() override {
+    EnemySceneTest::SetUp();
+    addPackage(qeldemo::kMbsF01Package, qeldemo::mbsF01Package());
+    openStage();
+    mScene->getCamera()->mPosition = QelVec3(208.0f, 120.0f, 0.0f);
+    master = place(new Master, 6);
+    frames(1);
+  }
+  Shot* shot(int32_t kind, int32_t facing = cActWork::kDirRight, float angle = 0.0f,
+             const QelVec3& at = QelVec3(208.0f, 120.0f, 0.0f)) {
+    Shot* s = Shot::create(at, kind, facing, master.get(), angle);
+    place(s, 7);
+    return s;
+  }
+  std::vector<Shot*> ofKind(int32_t kind) {
+    std::vector<Shot*> out;
+    for (Shot* s : live<Shot>(7))
+      if (s->kind() == kind) out.push_back(s);
+    return out;
+  }
+  QelTWeakPointer<Master> master;
+};
+
+TEST_F(EshMBsF01Test, ShellFliesStraightByFacingAndAnUnknownKindIdles) {
+  for (int32_t facing : {cActWork::kDirRight, cActWork::kDirLeft}) {
+    Shot* s = shot(Shot::kShell, facing);
+    frames(2);
+    const float x0 = pos(s).x;
+    frames(1);
+    EXPECT_FLOAT_EQ(pos(s).x - x0, facing == cActWork::kDirRight ? 5.0f : -5.0f);
+    EXPECT_EQ(s->mObjController.mScale.x < 0.0f, facing == cActWork::kDirLeft) << "mirrored by facing";
+    EXPECT_EQ(s->mWorkDef, 19u);
+    EXPECT_EQ(s->mHitFlags & cHitWork::kAutoHp, 0u);
+  }
+  QelTWeakPointer<Shot> idle = shot(9);
+  frames(30);
+  ASSERT_TRUE(idle);
+  EXPECT_FALSE(idle->isKill());
+  EXPECT_EQ(idle->mObjController.mMotions.size(), 0u);
+}
+
+TEST_F(EshMBsF01Test, MissileBurstsIntoAHarmlessExplosion) {
+  const float angle = 0.5f;
+  QelTWeakPointer<Shot> m = shot(Shot::kMissile, cActWork::kDirRight, angle);
+  frames(2);
+  EXPECT_NEAR(m->getTweenVelocity(0), 6.0f * std::cos(angle), 1e-4f);
+  EXPECT_NEAR(m->getTweenVelocity(1), 6.0f * std::sin(angle), 1e-4f);
+  EXPECT_FALSE(m->checkDestroyOnHit(nullptr, 1)) << "never destroyed by its own hit";
+  frames(2);
+  EXPECT_TRUE(!m || m->isKill());
+  const std::vector<Shot*> blasts = ofKind(Shot::kExplosion);
+  ASSERT_EQ(blasts.size(), 1u);
+  EXPECT_EQ(blasts[0]->mShotFlags & Shot::kRegister, 0u);
+  EXPECT_EQ(blasts[0]->mHitFlags & cHitWork::kHitEnable, 0u) << "it hits nothing";
+}
+
+TEST_F(EshMBsF01Test, SmokeFadesWhenItsMasterIsDownAndGoesUpWhenIgnited) {
+  QelTWeakPointer<Shot> faded = shot(Shot::kSmoke);
+  QelTWeakPointer<Shot> ignited = shot(Shot::kSmoke, 0, 0.0f, QelVec3(100.0f, 120.0f, 0.0f));
+  frames(2);
+  ignited->mShotFlags |= Shot::kIgnited | Shot::kFaded;
+  frames(2);
+  EXPECT_TRUE(!ignited || ignited->isKill());
+  ASSERT_EQ(ofKind(Shot::kExplosion).size(), 1u) << "a fading and an igniting hit: it explodes";
+  EXPECT_NE(ofKind(Shot::kExplosion)[0]->mShotFlags & Shot::kRegister, 0u) << "that explosion hits";
+  master->down = true;
+  frames(2);
+  ASSERT_TRUE(faded);
+  EXPECT_EQ(faded->mSeq.get()->trackHash(), hashName("Fairymissile_Smoke_L_End"));
+  ASSERT_GT(until([&] { return !faded || faded->isKill(); }, 30), 0);
+  EXPECT_EQ(ofKind(Shot::kExplosion).size(), 1u) << "a fade makes no explosion";
+}
+
+TEST_F(EshMBsF01Test, AxelBlastFollowsItsPhasesAndVanishesWhenTheMasterFallsInTheTurn) {
+  QelTWeakPointer<Shot> beam = shot(Shot::kAxelBlast);
+  ASSERT_GT(until([&] { return beam->mSeq.get()->trackHash() == hashName("Axelblast"); }, 40), 0);
+  beam->mShotFlags |= Shot::kTurn;
+  frames(1);
+  EXPECT_EQ(beam->mSeq.get()->trackHash(), hashName("Axelblast_Turn"));
+  frames(3);
+  EXPECT_EQ(beam->mSeq.get()->trackHash(), hashName("Axelblast_Turn")) << "turning until told the turn is over";
+  beam->mShotFlags |= Shot::kTurned;
+  frames(1);
+  EXPECT_EQ(beam->mSeq.get()->trackHash(), hashName("Axelblast"));
+  beam->mShotFlags |= Shot::kFinish;
+  frames(1);
+  EXPECT_EQ(beam->mSeq.get()->trackHash(), hashName("Axelblast_End"));
+  ASSERT_GT(until([&] { return !beam || beam->isKill(); }, 40), 0);
+
+  QelTWeakPointer<Shot> second = shot(Shot::kAxelBlast);
+  ASSERT_GT(until([&] { return second->mSeq.get()->trackHash() == hashName("Axelblast"); }, 40), 0);
+  second->mShotFlags |= Shot::kTurn;
+  frames(1);
+  master->down = true;
+  frames(1);
+  EXPECT_TRUE(!second || second->isKill()) << "gone at once, without its end track";
+  EXPECT_NE(second ? second->mSeq.get()->trackHash() : 0u, hashName("Axelblast_End"));
+}
+
+}  // namespace
