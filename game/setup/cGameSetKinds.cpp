@@ -72,6 +72,7 @@
 #include "game/hud/cHudWorkAxelBlastDemo.h"
 #include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "game/mid_bosses/cMBsWorkF01.h"
+#include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
@@ -123,6 +124,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20101, &cMBsWorkA01::createFromSet},
     {0x20102, &cMBsWorkA02::createFromSet},
     {cMBsWorkF01::kSetKind, &cMBsWorkF01::createFromSet},
+    {0x20131, &cMBsWorkD01::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},

@@ -28,6 +28,7 @@
 #include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoSideEnemies.h"
+#include "tools/demo/QelDemoMbsD01.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoSubScreen.h"
@@ -87,6 +88,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
                                            bank->key, error))
     return false;
   if (!writeGameMenuData(ctx, error)) return false;
+  if (!writeMbsD01Data(ctx, error)) return false;
   if (!writeSubScreenData(ctx, error)) return false;
   if (!writeBs01MinionData(ctx, error)) return false;
   if (!writePlaceholderData(ctx, error)) return false;
