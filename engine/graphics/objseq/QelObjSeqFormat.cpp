@@ -1,5 +1,6 @@
 #include "engine/graphics/objseq/QelObjSeqFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -100,8 +101,41 @@ bool checkKeyTracks(QelByteReader& obj, uint64_t offset, uint32_t count, uint32_
   return obj.ok() || refuse(obj, reason, "");
 }
 
+// What the package's emitters can keep alive at once, against what a frame
+// can play: the particles an emitter has standing (its spawns a frame, at
+// most the player's guard of 4,096, times the frames a particle lives) each
+// carry a trail as long as the package's longest. Each value alone may be
+// large; their product is what stalls a frame.
+struct EmissionCost {
+  double mostAlive = 0;  // particles, over the package's emitters
+  std::string mostAliveAt;
+  uint32_t longestTrail = 0;  // points, after the player's clamp
+};
+constexpr double kMaxSpawnsPerFrame = 4096;
+// A particle that never fades counts as living this many frames.
+constexpr double kLongestParticleLife = 1e6;
+// Trail points alive at once, over all particles: a few tens of MB and a
+// few milliseconds of ribbons a frame.
+constexpr double kMaxAliveTrailPoints = 1 << 20;
+
+void addEmitter(QelByteReader& obj, uint32_t e, const std::string& where, EmissionCost& cost) {
+  const float rate = f32(obj, e + 12, "emitter rate");
+  if (!(rate > 0)) return;  // never emits
+  const double spawns = std::min(kMaxSpawnsPerFrame, double(rate) / 60.0);
+  double life = 0;
+  for (uint32_t i = 0; i < 3; ++i) {
+    const float fade = f32(obj, e + 16 + 4 * i, "emitter fade");
+    if (fade > 0) life += fade;
+  }
+  life = std::isfinite(life) ? std::min(std::max(1.0, std::ceil(life)), kLongestParticleLife) : kLongestParticleLife;
+  if (spawns * life > cost.mostAlive) {
+    cost.mostAlive = spawns * life;
+    cost.mostAliveAt = where;
+  }
+}
+
 bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_t cellCount, const std::string& where,
-                    std::string& reason) {
+                    EmissionCost& cost, std::string& reason) {
   if (count == 0) return true;
   const uint32_t stride = obj.u32(offset, "node record size");
   if (!obj.ok()) return refuse(obj, reason, "");
@@ -124,6 +158,9 @@ bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_
     if (!names.insert(obj.u32(rec + 4, "node name")).second) return refuse(obj, reason, here + "name given twice");
     if (emitter != -1 && (emitter < 0 || !obj.has(static_cast<uint32_t>(emitter), kEmitterSize)))
       return refuse(obj, reason, here + "emitter record outside the object data");
+    if (emitter != -1) addEmitter(obj, static_cast<uint32_t>(emitter), here, cost);
+    if (size >= kNodeTrailSize)
+      cost.longestTrail = std::max(cost.longestTrail, std::min(obj.u32(rec + 52, "node trail points"), kMaxTrailPoints));
     if (!checkKeyTracks(obj, first, tracks, cellCount, here, reason)) return false;
   }
   return true;
@@ -136,6 +173,7 @@ bool checkTracks(QelByteReader& obj, uint32_t header, uint32_t cellCount, std::s
   std::vector<int64_t> todo{0};
   // Tracks may share a node table; each is checked once.
   std::set<std::pair<uint32_t, uint32_t>> checked;
+  EmissionCost cost;
   while (!todo.empty()) {
     const int64_t i = todo.back();
     todo.pop_back();
@@ -147,10 +185,18 @@ bool checkTracks(QelByteReader& obj, uint32_t header, uint32_t cellCount, std::s
     todo.push_back(static_cast<int32_t>(obj.u32(rec + 12, "track smaller index")));
     todo.push_back(static_cast<int32_t>(obj.u32(rec + 16, "track larger index")));
     const uint32_t table = obj.u32(rec + 24, "track node table"), nodes = obj.u32(rec + 20, "track node count");
-    if (checked.insert({table, nodes}).second && !checkNodeTable(obj, table, nodes, cellCount, at("track", i), reason))
+    if (checked.insert({table, nodes}).second &&
+        !checkNodeTable(obj, table, nodes, cellCount, at("track", i), cost, reason))
       return false;
   }
-  return obj.ok() || refuse(obj, reason, "");
+  if (!obj.ok()) return refuse(obj, reason, "");
+  const double trail = cost.longestTrail > 0 ? cost.longestTrail + 1.0 : 0.0;
+  if (cost.mostAlive * (1.0 + trail) > kMaxAliveTrailPoints)
+    return refuse(obj, reason,
+                  cost.mostAliveAt + "emitter keeps " + std::to_string(static_cast<uint64_t>(cost.mostAlive)) +
+                      " particles alive with trails of " + std::to_string(cost.longestTrail) +
+                      " points, more than a frame can play");
+  return true;
 }
 
 bool checkTexture(QelByteReader& file, const Texture& t, const std::string& where, std::string& reason) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -173,6 +174,42 @@ TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
     EXPECT_FALSE(build(res, bytes, reason)) << c.what;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
     EXPECT_FALSE(res.objectData()) << c.what;
+  }
+}
+
+TEST_F(ObjSeqTest, EmittersWhoseParticlesAndTrailsAFrameCannotPlayAreRefused) {
+  // An emitter on the body, its particles living 4 frames, and a trailed
+  // node beside it. A high rate alone or a long trail alone plays; both
+  // together would keep millions of trail points alive.
+  struct Case {
+    float rate;
+    uint32_t trail;
+    float hold;
+    bool accepted;
+  } cases[] = {
+      {120, 0, 2, true},          {2e9f, 0, 2, true},         {120, 0x100000, 2, true},
+      {2e9f, 0x100000, 2, false}, {600, 1024, 200, false},    {-1, 0x100000, 1e30f, true},
+      {120, 16, 1e30f, false},    {120, 16, std::nanf(""), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "rate " << c.rate << ", trail " << c.trail << ", hold " << c.hold);
+    w::Package p = basicPackage();
+    w::Emitter e;
+    e.rate = c.rate;
+    e.fadeIn = 1;
+    e.hold = c.hold;
+    e.fadeOut = 1;
+    p.emitters.push_back(e);
+    p.tracks[0].nodes[0].emitter = 0;
+    w::Node tail;
+    tail.name = "tail";
+    tail.trailPoints = c.trail;
+    tail.trailWidth = 2;
+    p.tracks[0].nodes.push_back(tail);
+    QelResObjSeq res("emitting.osb");
+    std::string reason;
+    EXPECT_EQ(build(res, w::writePackage(p), reason), c.accepted) << reason;
+    if (!c.accepted) EXPECT_NE(reason.find("more than a frame can play"), std::string::npos) << reason;
   }
 }
 
