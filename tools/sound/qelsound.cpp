@@ -55,6 +55,14 @@ bool seeds(const std::filesystem::path& dir) {
   QelBytes part = qelEncodeDct(pcm.data(), 200, 2, 2, 12);
   dct.insert(dct.end(), part.begin(), part.end());
   ok &= writeFile(dir / "fuzz_sound_dct" / "stereo", dct);
+  // DCT from PCM: [0x80 | request, channels - 1, bands, scale - 1, damage] + PCM.
+  for (uint32_t channels : {1u, 2u}) {
+    const std::vector<int16_t> samples = tone(200, channels);
+    QelBytes encoded = {0x80 | 17, static_cast<uint8_t>(channels - 1), 12, 1, 0};
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    encoded.insert(encoded.end(), bytes, bytes + samples.size() * sizeof(int16_t));
+    ok &= writeFile(dir / "fuzz_sound_dct" / (channels == 1 ? "encoded-mono" : "encoded-stereo"), encoded);
+  }
   // SMF: [bank share / 8, loop start / 16, step kind] + bank + file.
   QelInstrumentSpec ins;
   ins.notes.push_back({60, {{0x10, 0, 127, 60, 0, 127}}});
