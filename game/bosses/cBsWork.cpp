@@ -24,6 +24,11 @@ int32_t bossIdOf(QelWorkBase* work) {
   return boss != nullptr && boss->mBossMarker ? boss->getBossId() : -1;
 }
 
+int32_t bossModeOf(QelWorkBase* work) {
+  cBsWork* boss = cBsWork::dtiCast(work);
+  return boss != nullptr ? boss->getBossMode() : 0;
+}
+
 // The current scene's scene manager.
 cSceneManager* sceneManager() {
   cScene* scene = ::getCurrentScene();
@@ -41,6 +46,7 @@ cBsWork::cBsWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord) :
   setType(kWorkKindBoss);
   mBossMarker = 1;
   cEventBossState::sBossIdOf = &bossIdOf;
+  cEventBossState::sBossModeOf = &bossModeOf;
 }
 
 cBsWork::~cBsWork() = default;

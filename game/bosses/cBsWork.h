@@ -39,6 +39,9 @@ class cBsWork : public cEmWork {
 
   // Virtual operations the boss adds, in slot order.
   virtual int32_t getBossId() { return kNoFightId; }
+  // The mode the boss event state reads beside the fight id (the second
+  // boss answers its action state); 0 for the others.
+  virtual int32_t getBossMode() { return 0; }
   virtual bool coEventAppearanceMain(QEL_CO_PARAMS);
   virtual bool coEventAppearanceStart(QEL_CO_PARAMS);
   virtual bool coNotCounterEffect(QEL_CO_PARAMS);

@@ -55,6 +55,7 @@ void cWarpInfo::resetAll() {
   mWormhole = 0;
   mBossCursor = 1;
   mDoorsClosed = 0;
+  mEntry6Flag = 0;
   for (MarkerList& l : mLists) l.clear();
   for (QelVec3& g : mGates) g = QelVec3();
   mFoundGate = QelVec3();

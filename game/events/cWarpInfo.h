@@ -132,6 +132,10 @@ class cWarpInfo : public QelObject {
   // Gates other Parts register (zero = empty); a gate near the player
   // counts as a Dungeon door. The last search's gate, zero when none.
   QelVec3 mGates[4];
+  // The flag byte of table entry 6: the second boss sets it when its fight
+  // starts without a saved record and when it dies. A map reset keeps it;
+  // only the reset for a new game clears it.
+  uint8_t mEntry6Flag = 0;
   QelVec3 mFoundGate;
   // Set while an enemy rush keeps the room's doors closed: the Inner and
   // Side doors count as closed.

@@ -7,6 +7,7 @@
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBossShots.h"
+#include "tools/demo/QelDemoBs02Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoRushRoom.h"
@@ -105,7 +106,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error);
 }
 
