@@ -31,9 +31,9 @@ enum CellIndex : uint32_t {
   kDustCell, kSparkCell, kFrozenTorso, kRockCell, kCellCount
 };
 constexpr CellDef kCells[kCellCount] = {
-    {kHead, 96, 80},   {kStone, 128, 112}, {kStone, 48, 120}, {kStone, 40, 120}, {kStone, 64, 24},
+    {kHead, 96, 80},   {kStone, 128, 80},  {kStone, 40, 96},  {kStone, 40, 96},  {kStone, 64, 16},
     {kStrip, 80, 8},   {kStrip, 56, 8},    {kStrip, 48, 8},   {kDoor, 24, 32},   {kBroken, 24, 32},
-    {kDust, 96, 32},   {kSpark, 32, 32},   {kFrozen, 128, 112}, {kRock, 16, 16},
+    {kDust, 96, 32},   {kSpark, 32, 32},   {kFrozen, 128, 80}, {kRock, 16, 16},
 };
 
 // A node with its cell and place, held for the whole track.
@@ -46,12 +46,15 @@ struct BodyNode {
   const char* foothold;  // the part's sub-track, or null
 };
 // head + body2 + body1 is the head's place; body1 + body2 the torso's.
-constexpr BodyNode kTorso[] = {{"body1", kTorsoCell, 0, 200, "Ashiba_body"}, {"body2", kTorsoCell, 0, 80, nullptr}};
+// The footholds climb in steps of at most 88: legs 96, arms 184, torso
+// 232, head 312 above the feet.
+constexpr BodyNode kTorso[] = {{"body1", kTorsoCell, 0, 56, "Ashiba_body"}, {"body2", kTorsoCell, 0, 136, nullptr}};
 constexpr BodyNode kLimbs[] = {
-    {"head", kHeadCell, 0, 140, "Ashiba_head"},     {"arm_r2", kArmCell, -72, 260, "Ashiba_arm_r"},
-    {"arm_l2", kArmCell, 72, 260, "Ashiba_arm_l"},  {"leg_r2", kLegCell, -48, 60, "Ashiba_leg_r"},
-    {"leg_l2", kLegCell, 48, 60, "Ashiba_leg_l"},
+    {"head", kHeadCell, 0, 80, "Ashiba_head"},      {"arm_r2", kArmCell, -80, 136, "Ashiba_arm_r"},
+    {"arm_l2", kArmCell, 80, 136, "Ashiba_arm_l"},  {"leg_r2", kLegCell, -40, 48, "Ashiba_leg_r"},
+    {"leg_l2", kLegCell, 40, 48, "Ashiba_leg_l"},
 };
+constexpr float kFootX = 40.0f, kFootY = 8.0f;
 
 enum Look { kNormal, kFrozenLook, kWalkLeft, kWalkRight };
 
@@ -84,8 +87,8 @@ w::Track body(const std::string& name, float length, bool loops, Look look, bool
   }
   for (const char* foot : {"leg_r3", "leg_l3"}) {
     const bool right = foot[4] == 'r';
-    float x = right ? -48.0f : 48.0f;
-    w::Node n = part(foot, kFootCell, x, 12);
+    const float x = right ? -kFootX : kFootX;
+    w::Node n = part(foot, kFootCell, x, kFootY);
     const bool planted = (look == kWalkLeft && right) || (look == kWalkRight && !right);
     if (planted) {
       // The planted foot slides back under the body while the body goes on.
@@ -162,14 +165,15 @@ w::Package bs02Package(bool withTorso) {
     const char* node;
     uint32_t cell;
     float x, y;
-  } footholds[] = {{"Ashiba_head", "ashiba_head", kStrip80, 0, 44},
-                   {"Ashiba_body", "ashiba_body", kStrip80, -24, 60},
-                   {"Ashiba_arm_r", "ashiba_arm_r", kStrip80, 24, 64},
-                   {"Ashiba_arm_l", "ashiba_arm_l", kStrip56, -24, 64},
-                   {"Ashiba_leg_r", "Asihiba_leg_r", kStrip48, 0, 64},
-                   {"Ashiba_leg_l", "ashiba_leg_l", kStrip48, 0, 64}};
+  } footholds[] = {{"Ashiba_head", "ashiba_head", kStrip80, 0, 40},
+                   {"Ashiba_body", "ashiba_body", kStrip80, -24, 40},
+                   {"Ashiba_arm_r", "ashiba_arm_r", kStrip80, 24, 48},
+                   {"Ashiba_arm_l", "ashiba_arm_l", kStrip56, -24, 48},
+                   {"Ashiba_leg_r", "Asihiba_leg_r", kStrip48, 0, 48},
+                   {"Ashiba_leg_l", "ashiba_leg_l", kStrip48, 0, 48}};
   // The torso's strip sits left of centre and the arms' inward, so the
-  // torso door and the right arm's door lie within 32 of one point.
+  // torso door and the right arm's door lie 48 apart each way: within 32
+  // of one point between them.
   for (const auto& f : footholds)
     p.tracks.push_back(shown(f.track, f.node, f.cell, kBs02WaitLength, true, f.y, f.x));
 
@@ -184,9 +188,9 @@ w::Package bs02Package(bool withTorso) {
   p.tracks.push_back(shown("Ef_Thunder_omen", "spark", kSparkCell, kBs02EffectLength, false));
   p.tracks.push_back(shown("Ef_sunakemuri", "dust", kDustCell, kBs02EffectLength, false, 16));
   p.tracks.push_back(shown("Ef_sunakemuri_gray", "dust", kDustCell, kBs02EffectLength, false, 16));
-  p.tracks.push_back(shown("Shell_Stone1", "rock", kRockCell, 20, true));
+  // The rock minion's landed look; its flight is the shots' "Shell_Stone1".
   p.tracks.push_back(shown("Shell_Stone4", "rock", kRockCell, 20, true));
-  return p;
+  return merged(p, bs02ShotPackage());
 }
 
 bool writeBs02BodyData(const QelDataPathContext& ctx, std::string* error) {

@@ -21,6 +21,7 @@
 #include "game/effects/cEffWork00.h"
 #include "game/effects/cEffWork01.h"
 #include "game/enemies_side/cEmWorkBsRock.h"
+#include "game/enemy_shots/cEshWorkBs02.h"
 #include "game/events/EvCmdSeqEventSequence.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
@@ -42,7 +43,13 @@ const cBsWork02::Part cBsWork02::kParts[kPartCount] = {
     {"leg_l2", "ashiba_leg_l", "asiba_leg_l_omen", "asiba_leg_l_in", "asiba_leg_l_out", 0.0f, 48.0f},
 };
 
-cBsWork02::ShotMaker cBsWork02::sShotMaker = nullptr;
+namespace {
+cWork* makeShot(cBsWork02* boss, int32_t kind, const QelVec3& position, const QelVec3& vector) {
+  return cEshWorkBs02::create(boss, kind, position, vector, 0);
+}
+}  // namespace
+
+cBsWork02::ShotMaker cBsWork02::sShotMaker = &makeShot;
 
 namespace {
 

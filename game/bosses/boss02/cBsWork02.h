@@ -12,6 +12,7 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/bosses/cBsWork.h"
+#include "game/enemy_shots/cEshBossLinks.h"
 #include "game/flow/cGameManager.h"
 
 class cBsWork02;
@@ -35,7 +36,7 @@ class cBsWork02GameShareInfo : public cGameManager::cGameShareInfo {
   int32_t mFacing = 0;
 };
 
-class cBsWork02 : public cBsWork {
+class cBsWork02 : public cBsWork, public cEshBs02Boss {
   QEL_DECLARE_DTI(cBsWork02)
  public:
   using SPtr = QelTSharedPointer<cBsWork02>;
@@ -77,8 +78,9 @@ class cBsWork02 : public cBsWork {
   };
   static const Part kParts[kPartCount];
 
-  // The seam to the boss-02 shot: makes a shot of the kind at the position
-  // with the vector, or null. Unset, the boss makes none.
+  // Makes a boss-02 shot of the kind at the position with the vector, or
+  // null; the real shot unless a test installs another. Unset, the boss
+  // makes none.
   using ShotMaker = cWork* (*)(cBsWork02* boss, int32_t kind, const QelVec3& position, const QelVec3& vector);
   static ShotMaker sShotMaker;
 
@@ -121,7 +123,7 @@ class cBsWork02 : public cBsWork {
   bool isEncounterEnabled();
 
   // Positions other works use. A missing node adds nothing.
-  QelVec3 getFootholdPos(int32_t part);
+  QelVec3 getFootholdPos(int32_t part) override;
   QelVec3 getHeadPos();
   QelVec3 getDoorPos(int32_t door);
 

@@ -16,6 +16,7 @@
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss02/cGmkWorkBs02ObjAdj.h"
 #include "game/enemies_side/cEmWorkBsRock.h"
+#include "game/enemy_shots/cEshWorkBs02.h"
 #include "game/enemy_shots/cEshWorkS03.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cWarpInfo.h"
@@ -75,7 +76,7 @@ class BsWork02Test : public EnemySceneTest {
     player = playerAt({kMiddle - 300.0f, kFloor, 0});
   }
   void TearDown() override {
-    cBsWork02::sShotMaker = nullptr;
+    cBsWork02::sShotMaker = realShots;
     gBomb = nullptr;
     held.clear();
     setEventStateLink(nullptr);
@@ -118,6 +119,7 @@ class BsWork02Test : public EnemySceneTest {
   }
 
   RecordingEventStates states;
+  cBsWork02::ShotMaker realShots = cBsWork02::sShotMaker;
   cTestPlayer* player = nullptr;
   std::vector<cBsWork02::SPtr> held;
   std::vector<cWork::SPtr> attackers;
@@ -154,13 +156,13 @@ TEST_F(BsWork02Test, FootholdHeadAndDoorPositionsFollowThePartNodes) {
   const QelVec3 at = pos(b);
   // Head: its node plus body2 plus body1; torso: body1 plus body2; each plus
   // its foothold node in the part's sub-sequence.
-  EXPECT_EQ(b->getFootholdPos(0), at + QelVec3(0, 140 + 80 + 200 + 44, 0));
-  EXPECT_EQ(b->getFootholdPos(1), at + QelVec3(-24, 200 + 80 + 60, 0));
-  EXPECT_EQ(b->getFootholdPos(2), at + QelVec3(-72 + 24, 260 + 64, 0));
-  EXPECT_EQ(b->getFootholdPos(4), at + QelVec3(-48, 60 + 64, 0)) << "the leg's foothold node is \"Asihiba_leg_r\"";
+  EXPECT_EQ(b->getFootholdPos(0), at + QelVec3(0, 80 + 136 + 56 + 40, 0));
+  EXPECT_EQ(b->getFootholdPos(1), at + QelVec3(-24, 56 + 136 + 40, 0));
+  EXPECT_EQ(b->getFootholdPos(2), at + QelVec3(-80 + 24, 136 + 48, 0));
+  EXPECT_EQ(b->getFootholdPos(4), at + QelVec3(-40, 48 + 48, 0)) << "the leg's foothold node is \"Asihiba_leg_r\"";
   EXPECT_EQ(b->getDoorPos(2), b->getFootholdPos(2) + QelVec3(-16, 0, 0));
   EXPECT_EQ(b->getDoorPos(3), b->getFootholdPos(3) + QelVec3(4, 0, 0));
-  EXPECT_EQ(b->getHeadPos(), at + QelVec3(0, 424 + 140 + 80 + 200, 0));
+  EXPECT_EQ(b->getHeadPos(), at + QelVec3(0, 424 + 80 + 136 + 56, 0));
   EXPECT_EQ(b->getFootholdPos(6), at) << "no such part";
   EXPECT_EQ(b->getFootholdPos(-1), at);
 }
@@ -169,8 +171,8 @@ TEST_F(BsWork02Test, APackageWithoutTheTorsoAddsNoTorsoOffset) {
   addPackage(qeldemo::kBs02Package, qeldemo::bs02Package(false));
   cBsWork02* b = boss();
   frames(2);
-  EXPECT_EQ(b->getFootholdPos(0), pos(b) + QelVec3(0, 140 + 44, 0));
-  EXPECT_EQ(b->getHeadPos(), pos(b) + QelVec3(0, 424 + 140, 0));
+  EXPECT_EQ(b->getFootholdPos(0), pos(b) + QelVec3(0, 80 + 40, 0));
+  EXPECT_EQ(b->getHeadPos(), pos(b) + QelVec3(0, 424 + 80, 0));
   EXPECT_EQ(b->getFootholdPos(1), pos(b)) << "the missing part node gives the boss position";
 }
 
@@ -247,6 +249,17 @@ TEST_F(BsWork02Test, TheBombHoldsUntilItsShotEndsAndNoShotEndsTheWaitAtOnce) {
   cBsWork02* c = fighting();
   c->startAttackByDistance();
   ASSERT_GT(until([&] { return acting(c, "coActionWait"); }, 300), 0) << "no shot: no hold";
+}
+
+TEST_F(BsWork02Test, TheRealBombShotHoldsTheBossUntilItBursts) {
+  cBsWork02::sShotMaker = realShots;
+  cBsWork02* b = fighting();
+  b->startAttackByDistance();
+  ASSERT_GT(until([&] { return !live<cEshWorkBs02>(7).empty(); }, 300), 0);
+  EXPECT_EQ(live<cEshWorkBs02>(7).front()->mCreateArgs[0], cEshWorkBs02::kBomb);
+  EXPECT_EQ(b->mActionState, cBsWork02::kStateBomb);
+  ASSERT_GT(until([&] { return acting(b, "coActionWait"); }, 600), 0);
+  EXPECT_GT(until([&] { return live<cEshWorkBs02>(7).empty(); }, 600), -1);
 }
 
 TEST_F(BsWork02Test, AtExactlyHalfTheRailGunFiresTwiceAndAVehicleGetsTheGust) {
@@ -370,7 +383,7 @@ TEST_F(BsWork02Test, ThePlayerAtTwoOpenDoorsRecordsTheHigherOne) {
   cBsWork02* b = fighting(100);
   hit(b, 30);
   ASSERT_GT(until([&] { return (b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0; }, 400), 0);
-  // The torso door and the right arm's door lie 40 apart on this body.
+  // The torso door and the right arm's door lie 48 apart each way.
   const QelVec3 d1 = b->getDoorPos(1), d2 = b->getDoorPos(2);
   ASSERT_LE(std::fabs(d1.x - d2.x), 64.0f);
   ASSERT_LE(std::fabs(d1.y - d2.y), 64.0f);
