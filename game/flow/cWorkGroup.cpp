@@ -1,6 +1,7 @@
 #include "game/flow/cWorkGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/actor/cEmWork.h"
 #include "game/actor/cWorkKind.h"
@@ -42,6 +43,17 @@ void cWorkGroup::getEmWorkListInRange(float radius, const QelVec3& point, std::v
     enemy->getCenterPos(c);
     const float dx = c.x - point.x, dy = c.y - point.y, dz = c.z - point.z;
     if (dx * dx + dy * dy + dz * dz < limit) out.push_back(enemy);
+  });
+}
+
+void cWorkGroup::getActWorkListInRange(std::vector<cActWork*>& out, const QelVec3& point, float vertical,
+                                       float horizontal) {
+  forEach([&](QelWorkBase* work) {
+    cActWork* actor = cActWork::dtiCast(work);
+    if (actor == nullptr) return;
+    QelVec3 c;
+    actor->getCenterPos(c);
+    if (std::fabs(c.x - point.x) < horizontal && std::fabs(c.y - point.y) < vertical) out.push_back(actor);
   });
 }
 

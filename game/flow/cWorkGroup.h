@@ -9,6 +9,7 @@
 #include "engine/core/math/QelVec3.h"
 #include "engine/core/task/QelWorkGroup.h"
 
+class cActWork;
 class cEmWork;
 class cGmkWork;
 
@@ -52,6 +53,10 @@ class cWorkGroup : public QelWorkGroup {
   // Appends, in list order, every enemy member whose centre lies strictly
   // closer to the point than the radius; FLT_MAX takes every enemy.
   void getEmWorkListInRange(float radius, const QelVec3& point, std::vector<cEmWork*>& out);
+  // Appends, in list order, every action-actor member whose centre lies
+  // strictly within `horizontal` of the point in x and strictly within
+  // `vertical` in y; FLT_MAX takes any distance on its axis.
+  void getActWorkListInRange(std::vector<cActWork*>& out, const QelVec3& point, float vertical, float horizontal);
   // Appends every member that is a gimmick work or derived, in list order.
   // Defined with the gimmick base (game/gimmicks/cGmkWork.cpp).
   void getGmkWorkList(std::vector<cGmkWork*>& out);

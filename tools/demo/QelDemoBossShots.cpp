@@ -22,6 +22,18 @@ Local local(uint32_t x, uint32_t y, uint32_t cw, uint32_t h) {
   return {x / cw, ((x % cw) + 0.5) / cw * 2 - 1, 1 - (y + 0.5) / h * 2};
 }
 
+// A package of `count` cells of cw by h side by side in one texture.
+w::Package strip(uint32_t cw, uint32_t h, uint32_t count, const Texel& texel) {
+  w::Package p;
+  p.longForm = true;
+  p.textures.push_back(texture(cw * count, h, texel));
+  for (uint32_t i = 0; i < count; ++i)
+    p.cells.push_back(w::quadCell(float(cw), float(h), float(i) / count, 0.0f, float(i + 1) / count, 1.0f));
+  p.paletteRows = 1;
+  p.palette.assign(size_t{256} * 4, 0);
+  return p;
+}
+
 }  // namespace
 
 w::Package bs02ShotPackage() {
@@ -29,9 +41,7 @@ w::Package bs02ShotPackage() {
   // bomb swelling, 3 the bomb about to burst, 4 a low flame, 5 a tall flame,
   // 6 a spike, 7 a spike half out, 8 the railgun bolt (pointing along +y).
   constexpr uint32_t kC = 32, kCount = 9;
-  w::Package p;
-  p.longForm = true;
-  p.textures.push_back(texture(kC * kCount, kC, [](uint32_t x, uint32_t y) -> uint32_t {
+  w::Package p = strip(kC, kC, kCount, [](uint32_t x, uint32_t y) -> uint32_t {
     const Local l = local(x, y, kC, kC);
     const double r = std::sqrt(l.u * l.u + l.v * l.v);
     switch (l.cell) {
@@ -62,11 +72,7 @@ w::Package bs02ShotPackage() {
         if (std::fabs(l.u) > 0.25 - 0.1 * std::fabs(std::sin(l.v * 12))) return 0;
         return opaque(std::fabs(l.u) < 0.08 ? 0xFFFFFF : 0x80C0FF);
     }
-  }));
-  for (uint32_t i = 0; i < kCount; ++i)
-    p.cells.push_back(w::quadCell(float(kC), float(kC), float(i) / kCount, 0.0f, float(i + 1) / kCount, 1.0f));
-  p.paletteRows = 1;
-  p.palette.assign(size_t{256} * 4, 0);
+  });
   const w::CellRects hurts{{{0, 0, 24, 24, 0}}, {}};
   p.cellRects.assign(kCount, hurts);
   // The bolt is long and thin; the swelling bomb harms nothing until it bursts.
@@ -84,8 +90,75 @@ w::Package bs02ShotPackage() {
   return p;
 }
 
+w::Package bs05ShotPackage() {
+  // Cells 32 by 32: 0 and 1 the eye shot (a glowing orb, pulsing), 2 its
+  // fading ring, 3 and 4 the two rocks, 5 a rock's burst, 6 the laser
+  // charging (a small hot core). Then the beam, 32 by 192 reaching down
+  // from its origin: 0 thin (shooting, ending), 1 full, 2 bent aside by a
+  // shield (the "_b" form), 3 bent the other way (the "_c" form).
+  constexpr uint32_t kC = 32;
+  w::Package p = strip(kC, kC, 7, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    const double r = std::sqrt(l.u * l.u + l.v * l.v);
+    switch (l.cell) {
+      case 0:
+      case 1: {
+        const double size = l.cell == 0 ? 0.7 : 0.6;
+        if (r > size) return 0;
+        return opaque(r < size * 0.4 ? 0xFFFFFF : 0xFF50C0);
+      }
+      case 2: return r < 0.8 && r > 0.6 ? opaque(0xFFA0E0) : 0u;
+      case 3:
+      case 4: {
+        const double edge = 0.85 + 0.1 * std::sin(std::atan2(l.v, l.u) * (l.cell == 3 ? 5 : 7));
+        if (r > edge) return 0;
+        return opaque(r > edge - 0.2 ? 0x6A5030 : (l.cell == 3 ? 0xA08050 : 0x907040));
+      }
+      case 5: return r < 0.9 && std::fmod(std::atan2(l.v, l.u) * 4 + 20, 2.0) < 1.0 ? opaque(0xC09060) : 0u;
+      default: return r < 0.35 ? opaque(r < 0.15 ? 0xFFFFFF : 0x60F0FF) : 0u;
+    }
+  });
+  const w::CellRects orb{{{0, 0, 20, 20, 0}}, {}};
+  p.cellRects = {orb, orb, {}, {{{0, 0, 28, 28, 0}}, {}}, {{{0, 0, 28, 28, 0}}, {}}, {}, {}};
+  constexpr uint32_t kBeamW = 32, kBeamH = 192;
+  w::Package beam = strip(kBeamW, kBeamH, 4, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kBeamW, kBeamH);
+    const double bend = l.cell == 2 ? 0.5 : (l.cell == 3 ? -0.5 : 0.0);
+    const double centre = bend * (1 - l.v) / 2;
+    const double half = l.cell == 0 ? 0.2 : 0.6;
+    const double d = std::fabs(l.u - centre);
+    if (d > half) return 0;
+    return opaque(d < half / 2 ? 0xFFFFFF : (l.cell >= 2 ? 0xA0FF80 : 0x60E0FF));
+  });
+  const w::CellRects beamHit{{{0, 0, 20, 192, 0}}, {}};
+  beam.cellRects = {{}, beamHit, beamHit, beamHit};
+  const auto beamTrack = [](const char* name, uint32_t cell, float length, bool once) {
+    w::Track t = cellTrack(name, {cell, cell}, length / 2, once);
+    t.nodes[0].tracks.push_back({w::kPosY, {{0, w::kStep, -96.0f}, {t.length, w::kStep, -96.0f}}});
+    return t;
+  };
+  beam.tracks = {beamTrack("eff_laser_shoot", 0, kBs05LaserShoot, true),
+                 beamTrack("eff_laser_loop", 1, 8, false),
+                 beamTrack("eff_laser_loop_b", 2, 8, false),
+                 beamTrack("eff_laser_loop_c", 3, 8, false),
+                 beamTrack("eff_laser_end", 0, kBs05LaserEnd, true),
+                 beamTrack("eff_laser_end_b", 0, kBs05LaserEnd, true),
+                 beamTrack("eff_laser_end_c", 0, kBs05LaserEnd, true)};
+  p.tracks.push_back(cellTrack("Shell1_loop", {0, 1}, 6, false));
+  p.tracks.push_back(cellTrack("Shell1_end", {2, 2}, kBs05ShellEnd / 2, true));
+  p.tracks.push_back(cellTrack("Shell2_loop", {1, 0}, 6, false));
+  p.tracks.push_back(cellTrack("Shell2_end", {2, 2}, kBs05ShellEnd / 2, true));
+  p.tracks.push_back(cellTrack("Rock1", {3, 3}, 20, false));
+  p.tracks.push_back(cellTrack("Rock_bomb_1", {5, 5}, kBs05RockBurst / 2, true));
+  p.tracks.push_back(cellTrack("Rock2", {4, 4}, 20, false));
+  p.tracks.push_back(cellTrack("Rock_bomb_2", {5, 5}, kBs05RockBurst / 2, true));
+  p.tracks.push_back(cellTrack("eff_laser_charge", {6, 6}, 10, false));
+  return merged(std::move(p), beam);
+}
+
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", kBs02Package, w::writePackage(bs02ShotPackage()), error);
+  return put(ctx, "osb", kBs02Package, w::writePackage(bs02ShotPackage()), error) &&
+         put(ctx, "osb", kBs05Package, w::writePackage(bs05ShotPackage()), error);
 }
 
 }  // namespace qeldemo
