@@ -115,7 +115,9 @@ class cPlWork : public cActWork {
   virtual void takeFallDamage();
   virtual void takeForceDamage2();
   virtual void applyRecovery(uint32_t kind);
-  virtual void enterSpecialState() {}
+  // The knock-up a touch or hit puts the player in; the contact is the one
+  // that caused it. Each player kind reacts in its own way.
+  virtual void enterSpecialState(const QelHitContact& contact) { (void)contact; }
   virtual void onHitImpulse(float a, float b) {
     (void)a;
     (void)b;

@@ -286,7 +286,7 @@ void cPshWorkS05::onTriggerTouched(const QelHitContact& contact, uint8_t) {
   cHitWork* toucher = getContactOpponentWork(contact);
   if (toucher == nullptr) return;
   if (toucher->getType() == kWorkKindPlayer) {
-    if (cPlWork* player = cPlWork::dtiCast(toucher)) player->enterSpecialState();
+    if (cPlWork* player = cPlWork::dtiCast(toucher)) player->enterSpecialState(contact);
     mHit = 1;
     return;
   }

@@ -65,12 +65,12 @@ void cPlSHumanBase::onDamage(const QelHitContact& contact, uint8_t, cHitResultDa
     const float direction = contact.mOther.mX >= contact.mOwn.mX ? -1.0f : 1.0f;
     mSpeedX = direction * kKnockbackSpeed;
   }
-  if (result.mReaction == 1) enterSpecialState();
+  if (result.mReaction == 1) enterSpecialState(contact);
   changeAction(&cPlSHumanBase::co_updateDamageAction, "co_updateDamageAction");
   changeAttack(&cPlSHumanBase::co_attackNone, "co_attackNone");
 }
 
-void cPlSHumanBase::enterSpecialState() {
+void cPlSHumanBase::enterSpecialState(const QelHitContact&) {
   mStatus |= kStatusLaunched;
   mStatus &= ~(kStatusCrouch | kStatusLadder);
   if (mAdjustControl) mAdjustControl->mHitBox.mIgnoreBits &= ~static_cast<int32_t>(kLadderPassBit);

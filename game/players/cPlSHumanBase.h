@@ -187,7 +187,7 @@ class cPlSHumanBase : public cPlWork, public cPlSHumanBlock {
   bool isKey24Input() override;
   float getMoveAxisX() override;
   void resetSpecialTimer() override { mFallStartY = -1.0f; }
-  void enterSpecialState() override;
+  void enterSpecialState(const QelHitContact& contact) override;
   uint8_t* getHpRef() override;
 
   // ---- The common action's steps (cPlSHumanMove.cpp) ----

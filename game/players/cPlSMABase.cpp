@@ -599,7 +599,7 @@ void cPlSMABase::onDamage(const QelHitContact& contact, uint8_t, cHitResultData&
   else
     mSpeedX = direction * kKnockbackSpeed;
   onDamageReceived();
-  if (result.mReaction == 1) enterSpecialState();
+  if (result.mReaction == 1) enterSpecialState(contact);
   changeAction(&cPlSMABase::co_updateDamageAction, "co_updateDamageAction");
   changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
 }
@@ -609,7 +609,7 @@ void cPlSMABase::onDamageReceived() {
   addSpAmount(15);
 }
 
-void cPlSMABase::enterSpecialState() {
+void cPlSMABase::enterSpecialState(const QelHitContact&) {
   mSpecialTimer = kSpecialTime;
   mStateFlags &= ~kStateHover;
   mStateFlags |= kStateSpecial;

@@ -239,7 +239,7 @@ class cPlSMABase : public cPlWork, public cPlSMAVehicleBlock {
   bool isKey24Input() override;
   float getMoveAxisX() override;
   void resetSpecialTimer() override { mFallStartY = -1.0f; }
-  void enterSpecialState() override;
+  void enterSpecialState(const QelHitContact& contact) override;
   uint8_t* getHpRef() override;
 
   // ---- The attack gate's inputs ----

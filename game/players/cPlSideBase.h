@@ -191,7 +191,7 @@ class cPlSideBase : public cPlWork {
   void leaveSpecialState() override { mSideStatus &= ~kStatusInDoor; }
   void checkFloorDamage() override;
   // A launch of kind 5 (160 pixels).
-  void enterSpecialState() override;
+  void enterSpecialState(const QelHitContact& contact) override;
   // A launch from the height; 0 for a height of 0.
   void onHitImpulse(float source, float height) override;
   float getMoveAxisX() override { return mKeyControl ? mKeyControl->mAxisX : 0.0f; }

@@ -57,7 +57,7 @@ void cPlSideBase::setJumpVelocity(cPlSideMoveControl* control, int32_t kind) {
   control->mFallVelocity.y = control->riseSpeed(kJumpHeights[kind]);
 }
 
-void cPlSideBase::enterSpecialState() { setJumpVelocity(moveControl(), kJumpLaunch); }
+void cPlSideBase::enterSpecialState(const QelHitContact&) { setJumpVelocity(moveControl(), kJumpLaunch); }
 
 void cPlSideBase::onHitImpulse(float, float height) {
   if (cPlSideMoveControl* control = moveControl()) control->mLaunchSpeed = control->riseSpeed(height);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "tools/demo/QelDemoArt.h"
 
@@ -156,8 +157,72 @@ w::Package bs05ShotPackage() {
   return merged(std::move(p), beam);
 }
 
+w::Package bs04ShotPackage() {
+  // Cells 48 by 48 about the shot's position: 0 the energy gathering (a
+  // small hot core), 1 the energy ball, 2 the fireball, 3 to 5 a fire
+  // pillar small, middle and large (standing on the position), 6 the same
+  // pillar low (rising or sinking), 7 the gravity ball, 8 its second form
+  // (the special attack), 9 the ball collapsing. Then the beam segment,
+  // 32 by 12 along +x, whose rectangle is a touch trigger.
+  constexpr uint32_t kC = 48;
+  w::Package p = strip(kC, kC, 10, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    const double r = std::sqrt(l.u * l.u + l.v * l.v);
+    switch (l.cell) {
+      case 0: return r < 0.3 ? opaque(r < 0.15 ? 0xFFFFFF : 0xA0FF60) : 0u;
+      case 1: return r < 0.6 ? opaque(r < 0.3 ? 0xFFFFFF : 0x80FF40) : 0u;
+      case 2: return r < 0.5 ? opaque(r < 0.25 ? 0xFFF080 : 0xFF5010) : 0u;
+      case 3:
+      case 4:
+      case 5:
+      case 6: {
+        const double half = l.cell == 3 ? 0.3 : (l.cell == 4 ? 0.5 : (l.cell == 5 ? 0.8 : 0.5));
+        const double top = l.cell == 6 ? -0.4 : 1.0;
+        if (l.v > top || std::fabs(l.u) > half * (1.1 - 0.3 * (l.v + 1) / 2)) return 0;
+        return opaque(std::fabs(l.u) < half * 0.4 ? 0xFFE060 : 0xE04010);
+      }
+      case 7:
+      case 8: {
+        if (r > 0.8) return 0;
+        const bool swirl = std::fmod(std::atan2(l.v, l.u) * 3 + r * 8 + 20, 2.0) < 1.0;
+        return opaque(swirl ? (l.cell == 7 ? 0x6040C0 : 0xC040A0) : 0x201040);
+      }
+      default: return r < 0.8 && r > 0.6 ? opaque(0x8060E0) : 0u;
+    }
+  });
+  const w::CellRects hurt{{{0, 0, 32, 32, 0}}, {}};
+  const w::CellRects pillar{{{0, 24, 24, 48, 0}}, {}};
+  p.cellRects = {{}, hurt, hurt, pillar, pillar, {{{0, 24, 40, 48, 1}}, {}}, {}, {{{0, 0, 20, 20, 0}}, {}}, hurt, {}};
+  constexpr uint32_t kSegW = 32, kSegH = 12;
+  w::Package beam = strip(kSegW, kSegH, 1, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kSegW, kSegH);
+    const double wave = 0.4 * std::sin(l.u * 3.14159 * 2);
+    return std::fabs(l.v - wave) < 0.35 ? opaque(std::fabs(l.v - wave) < 0.15 ? 0xFFFFFF : 0xA080FF) : 0u;
+  });
+  // The fourth attack record: the touch that holds the player.
+  beam.cellRects = {{{{0, 0, 31, 10, 3}}, {}}};
+  beam.tracks = {cellTrack("Gravity_Line", {0, 0}, 8, false),
+                 cellTrack("Gravity_Line_Extinction", {0, 0}, kBs04LineEnd / 2, true)};
+  p.tracks.push_back(cellTrack("Energy_Charge", {0, 0}, 10, false));
+  p.tracks.push_back(cellTrack("Energy_Bullet", {1, 1}, 10, false));
+  p.tracks.push_back(cellTrack("Fire_Ball", {2, 2}, 10, false));
+  const char* sizes[4] = {"N", "S", "M", "L"};
+  const uint32_t tall[4] = {4, 3, 4, 5};
+  for (int i = 0; i < 4; ++i) {
+    const std::string base = std::string("Fire_Pillar_") + sizes[i];
+    p.tracks.push_back(cellTrack(base + "_in", {6, tall[i]}, kBs04PillarIn / 2, true));
+    p.tracks.push_back(cellTrack(base + "_loop", {tall[i], tall[i]}, 8, false));
+    p.tracks.push_back(cellTrack(base + "_out", {tall[i], 6}, kBs04PillarOut / 2, true));
+  }
+  p.tracks.push_back(cellTrack("Gravity_Ball", {7, 7}, 10, false));
+  p.tracks.push_back(cellTrack("Gravity_Ball02", {8, 8}, 10, false));
+  p.tracks.push_back(cellTrack("Gravity_Ball_Extinction", {9, 9}, kBs04BallEnd / 2, true));
+  return merged(std::move(p), beam);
+}
+
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kBs02Package, w::writePackage(bs02ShotPackage()), error) &&
+         put(ctx, "osb", kBs04Package, w::writePackage(bs04ShotPackage()), error) &&
          put(ctx, "osb", kBs05Package, w::writePackage(bs05ShotPackage()), error);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The bosses' shot tracks, drawn by code. "Bs02_01.osb" holds boss 02's
-// rocks, bomb, flames, spikes and railgun bolt; "Bs05_01.osb" boss 05's eye
+// rocks, bomb, flames, spikes and railgun bolt; "Bs04_01.osb" boss 04's
+// energy ball, fireball, fire pillars, gravity balls and beam segments;
+// "Bs05_01.osb" boss 05's eye
 // shot, rocks and laser in its plain and two shield-bent forms. Every
 // harmful shot cell carries an attack rectangle naming the first record, so
 // the shots hit what they touch. The boss bodies add their own tracks to the
@@ -18,11 +20,15 @@ inline constexpr float kBs02SpikeIn = 16.0f, kBs02SpikeOut = 16.0f;
 inline constexpr float kBs02FlameIn = 12.0f, kBs02FlameOut = 12.0f;
 inline constexpr float kBs02Thunder = 24.0f;
 
+inline constexpr const char* kBs04Package = "Bs04_01.osb";
+inline constexpr float kBs04PillarIn = 12.0f, kBs04PillarOut = 12.0f;
+inline constexpr float kBs04BallEnd = 16.0f, kBs04LineEnd = 8.0f;
 inline constexpr const char* kBs05Package = "Bs05_01.osb";
 inline constexpr float kBs05ShellEnd = 12.0f, kBs05RockBurst = 16.0f;
 inline constexpr float kBs05LaserShoot = 20.0f, kBs05LaserEnd = 16.0f;
 
 qelosbwriter::Package bs02ShotPackage();
+qelosbwriter::Package bs04ShotPackage();
 qelosbwriter::Package bs05ShotPackage();
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error);
 

@@ -45,7 +45,7 @@ TEST_F(SidePlayerTest, LaunchesRiseAbout160AndEndOnACeiling) {
   flatStage();
   cTestSidePlayer* p = side(QelVec3(100.0f, 16.0f, 0.0f));
   frames(3);
-  p->enterSpecialState();
+  p->enterSpecialState(QelHitContact{});
   EXPECT_NEAR(move(p)->mLaunchSpeed, std::sqrt(2.0f * 0.125f * 160.0f), 1e-4f);
   // The jump release does not end a launch.
   float peak = 0.0f;
@@ -69,7 +69,7 @@ TEST_F(SidePlayerTest, ACeilingCancelsALaunch) {
   stage(rows);
   cTestSidePlayer* p = side(QelVec3(100.0f, 16.0f, 0.0f));
   frames(3);
-  p->enterSpecialState();
+  p->enterSpecialState(QelHitContact{});
   for (int i = 0; i < 30 && move(p)->mLaunchSpeed > 0.0f; ++i) frames(1);
   EXPECT_EQ(move(p)->mLaunchSpeed, 0.0f);
   EXPECT_LT(y(p), 80.0f);
