@@ -18,6 +18,7 @@
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/scenes/StageTestEnv.h"
 #include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
 
 namespace {
@@ -278,6 +279,35 @@ TEST_F(StageSelectWithoutData, AMapWithoutItsObjectSetGoesBackToTheTitle) {
   ASSERT_TRUE(map->mParams) << "missing parameters get the defaults";
   EXPECT_EQ(map->mParams->mPlanet, 1);
   EXPECT_TRUE(runTo("cSceneTitle", 300));
+}
+
+// The demo's map whose set lacks the marker "Sorrim".
+class StageSelectWithoutSorrimMarker : public StageSelectScene {
+ protected:
+  StageSelectWithoutSorrimMarker() {
+    auto map = mWriteData;
+    mWriteData = [map](const std::string& folder, std::string* error) {
+      std::vector<qelsetdata::Marker> markers = qeldemo::planetMapMarkers();
+      std::erase_if(markers, [](const qelsetdata::Marker& m) { return m.name == "Sorrim"; });
+      const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+      return map(folder, error) && stb &&
+             qeldatatool::writeDataFile(qeldatatool::folderContext(folder + "/DataHash"), "set_Space.stb", stb->mode,
+                                        qelsetdata::writeSetData(qeldemo::planetMapSets(), markers, "Space.scb"),
+                                        stb->flags, stb->key, error);
+    };
+  }
+};
+
+TEST_F(StageSelectWithoutSorrimMarker, TheAmbushLandsOnTheGuardiansStageAndComesBackToTheOrigin) {
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  game->mMapReturnPos[0] = game->mMapReturnPos[1] = game->mMapReturnPos[2] = 7.0f;
+  map->ship()->setPosition(Map::kRegion4X, Map::kRegion4Y, 0);
+  ASSERT_TRUE(runTo("cSceneStage", 900)) << "the Sorrim ship comes in and the ambush lands";
+  auto* stage = dynamic_cast<cSceneStage*>(mMgr->topScene());
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->mAreaCode, 0x400002cu) << "the guardian's stage";
+  for (float v : game->mMapReturnPos) EXPECT_EQ(v, 0.0f) << "no marker: the map's origin";
 }
 
 TEST(StageSelectTables, CosmosIdsHoleDestinationsRoadBarsAndLocks) {
