@@ -55,6 +55,10 @@ struct MapWatch : QelTask {
         if (game) zones |= 1u << (game->mCosmosZone & 31);
       }
       if (map->mSelectKind == cSceneStageSelect::kWarpHole) touchedHole = true;
+      if (cApplication* app = getCurrentApplication(); app && app->mBgm && app->mBgm.get() != music) {
+        music = app->mBgm.get();
+        ++musicStarts;
+      }
       if (map->mSelectKind == cSceneStageSelect::kLargePlanet) touchedPlanet |= 1u << map->mSelectIndex;
       if (game) {
         game->getStageSelectPos(savedPos);
@@ -77,6 +81,9 @@ struct MapWatch : QelTask {
   int32_t lastMode = -1;
   int32_t backOnMapZone = 0;
   QelVec3 shipPos, savedPos;
+  // The map music's players: one per visit while it goes on playing.
+  const void* music = nullptr;
+  int musicStarts = 0;
 };
 
 void hashMap(QelStateHasher& h, void*) {
@@ -120,6 +127,7 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndL
     EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 0";
     EXPECT_EQ(watch->zones & 0x6u, 0x6u) << "the ship flew in regions 1 and 2";
     EXPECT_EQ(watch->stageAfter, 0x2000004u) << "landing on planet B entered its side stage";
+    EXPECT_EQ(watch->musicStarts, watch->mapEntries) << "the warp left the playing map music as it was";
   });
 }
 
