@@ -163,4 +163,17 @@ qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float lengt
   return t;
 }
 
+void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& texel) {
+  const uint32_t width = 16 * tileCount;
+  m.textureWidth = uint16_t(width);
+  m.textureHeight = 16;
+  m.diffuse.resize(size_t{width} * 16 * 4);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t c = texel(x / 16, x % 16, y);
+      std::memcpy(&m.diffuse[(y * width + x) * 4], &c, 4);
+    }
+  for (uint32_t t = 0; t < tileCount; ++t) m.uvs.push_back({float(t) / float(tileCount), 1.0f});
+}
+
 }  // namespace qeldemo

@@ -9,6 +9,7 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/objseq/QelOsbWriter.h"
+#include "tools/scroll/QelScrollWriter.h"
 
 namespace qeldemo {
 
@@ -35,6 +36,10 @@ struct AtlasRegion {
   bool contains(uint32_t px, uint32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 qelosbwriter::Cell atlasCell(const AtlasRegion& r, uint32_t atlasW, uint32_t atlasH);
+
+// A scroll map's layer texture of `tileCount` 16-pixel tiles side by side,
+// tile t drawn by texel(t, x, y), and the u and v of each tile.
+void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& texel);
 
 // A key track holding the value; one looping from `from` to `to` and back
 // over the length.

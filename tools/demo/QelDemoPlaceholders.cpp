@@ -23,8 +23,8 @@ bool writePlaceholderData(const QelDataPathContext& ctx, std::string* error) {
     const w::Package dot = picture({"main"}, 4, 4, [](uint32_t, uint32_t) { return 0xFF808080u; });
     if (!put(ctx, "osb", name, w::writePackage(dot), error)) return false;
   }
-  // The mid areas of area A not built yet: one room each, no icons.
-  for (const char* map : {"Area_A_Mid1.mapb", "Area_A_Mid3.mapb"})
+  // The mid area of area A not built yet: one room, no icons.
+  for (const char* map : {"Area_A_Mid3.mapb"})
     if (!qelmapb::writeMap(ctx, map, qelmapb::Map(), error)) return false;
   // The pilots' sound groups: their cues are filed one by one for loading
   // on demand, so the groups hold none.

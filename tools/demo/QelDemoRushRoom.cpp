@@ -1,7 +1,5 @@
 #include "tools/demo/QelDemoRushRoom.h"
 
-#include <cstring>
-
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
@@ -43,16 +41,7 @@ qelscroll::Map rushRoomScroll() {
   qelscroll::Map m;
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
-  constexpr uint32_t kTextureWidth = 16 * kTileCount;
-  m.textureWidth = kTextureWidth;
-  m.textureHeight = 16;
-  m.diffuse.resize(size_t{kTextureWidth} * 16 * 4);
-  for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < kTextureWidth; ++x) {
-      const uint32_t c = tileTexel(x / 16, x % 16, y);
-      std::memcpy(&m.diffuse[(y * kTextureWidth + x) * 4], &c, 4);
-    }
-  for (uint32_t t = 0; t < kTileCount; ++t) m.uvs.push_back({float(t) / float(kTileCount), 1.0f});
+  tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16, 0};
   const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
   std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kFloor);

@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoBs02Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
+#include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
@@ -100,6 +101,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeBossShotData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error)) return false;
   if (!writeMbsF01Data(ctx, error)) return false;
+  if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

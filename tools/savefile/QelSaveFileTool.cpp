@@ -199,6 +199,11 @@ void buildDemoImage(cDataManager& data) {
   // The second pilot on foot at that start, her puff allowed.
   setUsedSlot(data, kDemoLismeSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag}});
   setResume(data, kDemoLismeSlot, kDemoVehicle2Area, kDemoVehicle2Start);
+  // The mid-boss arenas' doors: the pilot armed as in slot 2, and the tank.
+  setUsedSlot(data, kDemoMidBossA01Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 2, {248, 683}});
+  setResume(data, kDemoMidBossA01Slot, kDemoMidBossA01Area, kDemoMidBossA01Start);
+  setUsedSlot(data, kDemoMidBossA02Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 4, {248}});
+  setResume(data, kDemoMidBossA02Slot, kDemoMidBossA02Area, kDemoMidBossA02Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

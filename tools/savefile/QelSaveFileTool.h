@@ -105,6 +105,14 @@ inline constexpr uint8_t kDemoSpecialsShortcuts[2] = {7, 10};
 // Slot 4 resumes there as the second pilot on foot (player kind 4) with
 // flag 38, which gives her the puff.
 inline constexpr int32_t kDemoLismeSlot = 4;
+// Slots 18 and 19 resume at the doors of the first area's mid-boss arenas,
+// maps of their own: 18 as the first pilot in the top-view hall of the
+// spinner (area code 0x2010017), 19 as the first set's tank on the side-view
+// floor of the flier (0x1000012), each on its map's start marker.
+inline constexpr int32_t kDemoMidBossA01Slot = 18, kDemoMidBossA02Slot = 19;
+inline constexpr uint32_t kDemoMidBossA01Area = 0x2010017, kDemoMidBossA02Area = 0x1000012;
+inline constexpr float kDemoMidBossA01Start[2] = {416.0f, 40.0f};
+inline constexpr float kDemoMidBossA02Start[2] = {64.0f, 40.0f};
 inline constexpr int32_t kDemoLismeShotFlag = 38;
 
 // How the blocks of a file are arranged. Canonical: exactly the image.

@@ -1,0 +1,95 @@
+// Replays into the first area's mid-boss arenas, from boot on the demo data:
+// a save whose first slot holds the demo save's slot 18 (or 19) is continued
+// from the file select. In the spinner's hall the pilot walks in from the
+// door to below the spinner, which waits at the hall's centre; on the
+// flier's floor the tank drives east past the flier waiting under the floor.
+// Both bosses hold their hits off until their fight begins, and their
+// packages load.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/mid_bosses/cMBsWorkA01.h"
+#include "game/mid_bosses/cMBsWorkA02.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoMidBossA.h"
+#include "tools/demo/QelDemoMidBossArenas.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// What the arena showed, seen every frame: the boss of the arena, where it
+// was placed and whether its hits are on.
+struct ArenaWatch : ReplayWatch {
+  void look() override {
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+    cGameManager* game = getGameManager();
+    if (context == nullptr || game == nullptr) return;
+    area = game->getAreaCode();
+    for (const auto& c : context->layerTask(6)->getChildren()) {
+      const cBsWork* boss = cMBsWorkA01::dtiCast(c.get());
+      if (boss == nullptr) boss = cMBsWorkA02::dtiCast(c.get());
+      if (boss == nullptr) continue;
+      seen = true;
+      at = boss->mPlacedPos;
+      hitsOn = (boss->mHitFlags & cHitWork::kHitEnable) != 0;
+    }
+  }
+  uint32_t area = 0;
+  bool seen = false, hitsOn = false;
+  QelVec3 at;
+};
+
+struct Arena {
+  const char* log;
+  int32_t slot;
+  uint32_t area;
+  float homeX, homeY;
+  const char* package;
+};
+
+// Plays the log on the demo save with the arena's slot copied into the
+// first, which the file select opens on: the boss stands where its set
+// entry put it, its hits off until its fight begins, and its package loads.
+void playArena(const Arena& a) {
+  QelTSharedPointer<ArenaWatch> watch;
+  GameReplaySetup setup;
+  setup.name = a.log;
+  setup.started = [&watch, &a](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, a.slot);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new ArenaWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch, &a](QelTestEngine&) {
+    watch->detach();
+    EXPECT_EQ(watch->area, a.area);
+    EXPECT_TRUE(watch->seen) << "the arena's set made the boss";
+    EXPECT_FLOAT_EQ(watch->at.x, a.homeX);
+    EXPECT_FLOAT_EQ(watch->at.y, a.homeY);
+    EXPECT_FALSE(watch->hitsOn) << "no fight has begun: its hits stay off";
+  };
+  ::testing::internal::CaptureStderr();
+  checkGameReplay(std::string(a.log) + ".replay", setup);
+  for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
+    EXPECT_EQ(line.find(a.package), std::string::npos) << line;
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheSpinnerWaitsInItsHall) {
+  playArena({"mid-boss-a01-arena", qelsave::kDemoMidBossA01Slot, qeldemo::kMbsA01Area, qeldemo::kMbsA01HomeX,
+             qeldemo::kMbsA01HomeY, qeldemo::kMbsA01Package});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheFlierWaitsUnderItsFloor) {
+  playArena({"mid-boss-a02-arena", qelsave::kDemoMidBossA02Slot, qeldemo::kMbsA02Area, qeldemo::kMbsA02HomeX,
+             qeldemo::kMbsA02HomeY, qeldemo::kMbsA02Package});
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The arenas of the first area's mid-bosses, maps of their own. A01's oval
+// arena (top view, area code 0x2010017) is a walled hall two screens by two
+// with its door in the south wall and the ellipse the spinner circles
+// painted on its floor; the spinner waits at the hall's centre. A02's (side
+// view, area code 0x1000012) is a floor two screens wide under an open sky,
+// the flier waiting below it in the middle. Neither holds a boss box yet:
+// the boss event's start demo is run by the area's event script, and these
+// areas have none, so a box would hold the player for good.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/scroll/QelScrollWriter.h"
+#include "tools/setdata/QelSetDataWriter.h"
+
+namespace qeldemo {
+
+inline constexpr uint32_t kMbsA01Area = 0x2010017;
+inline constexpr const char kMbsA01Set[] = "set_b_sub_02.stb";
+inline constexpr const char kMbsA01Scroll[] = "Area_B_Mid3.scb";
+inline constexpr const char kMbsA01Map[] = "Area_B_Mid3.mapb";
+// Map pixels, y up: the door's start and the arena's centre (the boss's home).
+inline constexpr float kMbsA01StartX = 416.0f, kMbsA01StartY = 40.0f;
+inline constexpr float kMbsA01HomeX = 416.0f, kMbsA01HomeY = 256.0f;
+
+inline constexpr uint32_t kMbsA02Area = 0x1000012;
+inline constexpr const char kMbsA02Set[] = "set_a_sub_00.stb";
+inline constexpr const char kMbsA02Scroll[] = "Area_A_Mid1.scb";
+inline constexpr const char kMbsA02Map[] = "Area_A_Mid1.mapb";
+inline constexpr float kMbsA02StartX = 64.0f, kMbsA02GroundY = 32.0f;
+inline constexpr float kMbsA02HomeX = 416.0f, kMbsA02HomeY = 16.0f;
+
+qelscroll::Map mbsA01ArenaScroll();
+std::vector<qelsetdata::Set> mbsA01ArenaSets();
+std::vector<qelsetdata::Marker> mbsA01ArenaMarkers();
+qelscroll::Map mbsA02ArenaScroll();
+std::vector<qelsetdata::Set> mbsA02ArenaSets();
+std::vector<qelsetdata::Marker> mbsA02ArenaMarkers();
+bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
