@@ -325,6 +325,8 @@ const std::vector<Entry>& table() {
       {0xDA260F72u, burst(600, 0.15)},      // S12 split
       {0xDCD4DFB1u, glide(500, 250, 0.15)},  // S12 split ends
       {0x6DF66ADFu, land(130)},             // S12 landing
+      {0x20DBE3DAu, burst(400, 0.3)},       // S06 calls a sandstorm
+      {0x90CEFEC6u, glide(1600, 2200, 0.2)},  // S06 calls an ice storm
       {0x718E88E5u, {200, 100, 0.5, 6000, false, 20, 0.8}},  // S06 storm blows
       {0x22362F95u, glide(200, 500, 0.3)},  // S07 grows
       {0xA8E8AAF0u, glide(600, 300, 0.08)},  // S07 ducks

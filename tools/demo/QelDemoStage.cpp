@@ -36,20 +36,35 @@ constexpr uint8_t kSequenceScreens = 2;
 // Three more east of those behind a wall of their own and a second door
 // pair: the growths', fliers' and hanger's screens.
 constexpr uint8_t kFlierScreens = 3;
-constexpr uint8_t kEastScreens = kSequenceScreens + kFlierScreens;
 constexpr uint32_t kFlierArea = 4;
+// Two more east of those behind a third door pair: the storm callers', the
+// plants' and the cell clusters' screens, on a low-ceilinged stretch.
+constexpr uint8_t kStormScreens = 2;
+constexpr uint32_t kStormArea = 5;
+constexpr uint8_t kEastScreens = kSequenceScreens + kFlierScreens + kStormScreens;
 constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 // The gimmick rooms' screens: their column span on the row kRoomRow (from
 // the bottom), and their camera area.
 struct RoomSpan {
   uint32_t first, count, area;
 };
-constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3};
+constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3}, kRoomPool{5, 2, 6};
 // A screen cell of no area.
 constexpr uint32_t kNoArea = 15;
 // Room A's ledge and room B's pit, tile columns from the room's left edge.
 constexpr uint32_t kRoomALedge[2] = {34, 42};
 constexpr uint32_t kRoomBPit[2] = {42, 67};
+// The pool room: a bank four tiles high from its door to the pool, the pool
+// of water over the floor as deep as the bank is high, open to the floor
+// east of it (tile columns from the room's left edge).
+constexpr uint32_t kPoolBankHeight = 4;
+constexpr uint32_t kPool[2] = {16, 30};
+// The storm screens' low ceiling, four tiles over the ground, and the pit
+// strip the cell clusters rest on (tile columns from the first storm
+// screen's left edge).
+constexpr uint32_t kStormCeilingRow = 8;
+constexpr uint32_t kStormCeiling[2] = {14, 51};
+constexpr uint32_t kStormPit[2] = {40, 50};
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
 // sinking sand, and the four halves of a gentle slope: rising from 0 to 8
@@ -264,9 +279,12 @@ qelscroll::Map areaScroll() {
   // inner faces, the ceiling and the ground; screen 9 a low ledge with a
   // slope up at its west end and a drop at its east end, and the ground
   // between that drop and a rock wall at the screen's right edge, which the
-  // hanger patrols, a tile under a tank on the ledge. Their screens come
-  // after every screen of the first five, so those keep their numbers; the
-  // far layer runs on behind.
+  // hanger patrols, a tile under a tank on the ledge. Then the two behind
+  // the third door pair, walled at both ends: a low ceiling four tiles over
+  // the ground for the storm callers, the plants and the cell clusters, and
+  // under its east end a strip of pit floor (map-code kind 20) that the
+  // clusters come to rest on, which is what lets them regrow. Their screens come after every screen of the
+  // first five, so those keep their numbers; the far layer runs on behind.
   for (int screen = 0; screen < kEastScreens; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     const auto column = [&](uint32_t x, uint32_t last) {
@@ -275,9 +293,15 @@ qelscroll::Map areaScroll() {
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
       tiles[at(x, kTop)] = kGrass;
       tiles[at(x, kTop + 1)] = kEarth;
-      const bool westWall = screen == 0 || screen == kSequenceScreens;
-      const bool eastWall = screen == kSequenceScreens - 1 || screen == kEastScreens - 1;
+      constexpr int kStormFirst = kSequenceScreens + kFlierScreens;
+      const bool westWall = screen == 0 || screen == kSequenceScreens || screen == kStormFirst;
+      const bool eastWall = screen == kSequenceScreens - 1 || screen == kStormFirst - 1 || screen == kEastScreens - 1;
       if ((westWall && x == 0) || (eastWall && x == kScreenTilesX - 1)) column(x, kTop - 1);
+      if (screen >= kStormFirst) {
+        const uint32_t across = (screen - kStormFirst) * kScreenTilesX + x;
+        if (across >= kStormCeiling[0] && across < kStormCeiling[1]) tiles[at(x, kStormCeilingRow)] = kRock;
+        if (across >= kStormPit[0] && across < kStormPit[1]) tiles[at(x, kTop)] = tiles[at(x, kTop + 1)] = kPit;
+      }
       if (screen == kSequenceScreens + 1) {
         if (x == 3 || x == 20) column(x, kTop - 6);
         if (x >= 6 && x < 17) tiles[at(x, kTop - 6)] = kRock;
@@ -297,9 +321,10 @@ qelscroll::Map areaScroll() {
   // between are empty, so nothing of the rooms comes within the set's reach
   // of a camera on the ground. Room A (stage gimmicks) over columns 0 and 1,
   // room B (the tracked machine and the platforms over a pit) over columns
-  // 2 to 4. Each has a rock ceiling, a floor two tiles deep and a wall at
+  // 2 to 4, the pool room (the mimics and the small fliers) over columns 5
+  // and 6. Each has a rock ceiling, a floor two tiles deep and a wall at
   // each end; room A a ledge a tile high under the push block, room B a pit
-  // across the platforms' way.
+  // across the platforms' way, the pool room its high bank and pool.
   const auto roomScreen = [&](uint32_t first, uint32_t count, uint32_t screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
@@ -311,13 +336,18 @@ qelscroll::Map areaScroll() {
       if (column == 0 || column == count * kScreenTilesX - 1)
         for (uint32_t row = 1; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (first == kRoomA.first && column >= kRoomALedge[0] && column < kRoomALedge[1]) tiles[at(x, kTop - 1)] = kRock;
+      if (first == kRoomPool.first && column > 0 && column < kPool[1])
+        for (uint32_t row = kTop - kPoolBankHeight; row < kTop; ++row) {
+          const bool pool = column >= kPool[0];
+          tiles[at(x, row)] = pool ? kWater : row == kTop - kPoolBankHeight ? kGrass : kEarth;
+        }
     }
     return tiles;
   };
   const uint16_t empty = uint16_t(m.screens.size());
   m.screens.emplace_back(size_t{kScreenTilesX} * kScreenTilesY, kSky);
   std::vector<uint16_t> top(kAcross, empty);
-  for (const RoomSpan& room : {kRoomA, kRoomB})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) {
       top[c] = uint16_t(m.screens.size());
       m.screens.push_back(roomScreen(room.first, room.count, c));
@@ -343,9 +373,10 @@ qelscroll::Map areaScroll() {
   m.cells2Down = kRoomRow + 1;
   m.cells2.assign(kScreensAcross, 0);
   m.cells2.resize(kScreensAcross + kSequenceScreens, 1);
-  m.cells2.resize(kAcross, kFlierArea);
+  m.cells2.resize(kScreensAcross + kSequenceScreens + kFlierScreens, kFlierArea);
+  m.cells2.resize(kAcross, kStormArea);
   m.cells2.resize(size_t{kAcross} * (kRoomRow + 1), kNoArea);
-  for (const RoomSpan& room : {kRoomA, kRoomB})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) m.cells2[kRoomRow * kAcross + c] = room.area;
   return m;
 }
@@ -526,12 +557,40 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x10080, 3822, 140, 0, 1, 0, 0, 0},  // the Bell Bomber over the way
       {0x10013, 4096, 32, 0, 1, 0, 0, 0},   // the hanger patrolling east of the ledge
   };
+  // On the fourth set layer, behind the third door pair: under the low
+  // ceiling a storm caller of each kind (spawn value b: 0 sandstorms, 1 ice
+  // storms) and a plant on the floor and one hanging from the ceiling
+  // (spawn value a: 0 floor, 1 ceiling); further on, over the pit strip, a
+  // cell cluster of five cells and one of eight (b non-zero), each moving
+  // up and down (a 1) and starting downward (c 2), so that it comes to rest
+  // on the strip, where it regrows lost cells. In
+  // the pool room: a mimic of the HP pickup in the pool, one of the SP
+  // pickup on the bank and one of the retry point at the far end (a 0 to
+  // 2); over the pool small fliers of forms 0 and 1 and a group (a 3),
+  // which finds no seed in this room and scatters at once.
+  const float bank = kPoolBankY;
+  static_assert(kPoolBankY == kRoomFloorY + 16.0f * kPoolBankHeight, "the pool room's door stands on its bank");
+  sets[3].kinds = {0x10006, 0x10007, 0x10008, 0x10014, 0x10015};
+  sets[3].entries = {
+      {0x10006, 4480, 40, 0, 0, 0, 0, 0},   // S06 calling sandstorms
+      {0x10006, 4560, 40, 0, 0, 1, 0, 0},   // S06 calling ice storms
+      {0x10007, 4660, 32, 0, 0, 0, 0, 0},   // S07 on the floor
+      {0x10007, 4740, 96, 0, 1, 0, 0, 0},   // S07 under the ceiling
+      {0x10008, 4856, 56, 0, 1, 0, 0, 2},   // S08 of five cells
+      {0x10008, 4936, 56, 0, 1, 1, 0, 2},   // S08 of eight cells
+      {0x10014, 2260, bank, 0, 1, 0, 0, 0},               // S14 as an SP pickup on the bank
+      {0x10014, 2360, kRoomFloorY + 24, 0, 0, 0, 0, 0},  // S14 as an HP pickup in the pool
+      {0x10014, 2840, kRoomFloorY, 0, 2, 0, 0, 0},       // S14 as the retry point
+      {0x10015, 2440, bank + 56, 0, 0, 0, 0, 0},          // S15 over the pool
+      {0x10015, 2600, kRoomFloorY + 72, 0, 1, 0, 0, 0},  // S15 of the variant colours
+      {0x10015, 2700, kRoomFloorY + 110, 0, 3, 0, 0, 0}, // S15 group
+  };
   return sets;
 }
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
-  // Five pairs of doors inside the map (each leads to its partner) and door 0
+  // Seven pairs of doors inside the map (each leads to its partner) and door 0
   // to the area's top-view map, all on the ground; doors face right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
@@ -547,6 +606,10 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                                    {"Inner7", kRoomDoorX[3], kRoomFloorY + 8, right},
                                                    {"Inner10", kFlierDoorX[0], kFirstStartY, right},
                                                    {"Inner11", kFlierDoorX[1], kFirstStartY, right},
+                                                   {"Inner8", kPoolDoorX[0], kFirstStartY, right},
+                                                   {"Inner9", kPoolDoorX[1], kPoolBankY + 8, right},
+                                                   {"Inner12", kStormDoorX[0], kFirstStartY, right},
+                                                   {"Inner13", kStormDoorX[1], kFirstStartY, right},
                                                    // Room B's machine: its trigger line and its end.
                                                    {"Gmk09StartV1", 1000, kRoomFloorY + 48, right},
                                                    {"Gmk09End1", 1420, kRoomFloorY, right}};

@@ -32,6 +32,11 @@ inline constexpr float kSequenceDoorX[2] = {2032.0f, 2144.0f};
 // front of the wall, Inner11 on the far side, in the three screens of the
 // growths, the fliers and the hanger (map pixels).
 inline constexpr float kFlierDoorX[2] = {2864.0f, 2976.0f};
+// The third door pair: Inner12 a little east of Inner11, where the fliers'
+// screens begin and nothing of theirs is in view yet, and Inner13 behind
+// the wall at their east end, in the two screens of the storm callers, the
+// plants and the cell clusters (map pixels).
+inline constexpr float kStormDoorX[2] = {3040.0f, 4224.0f};
 // The gimmick rooms lie on the seventh row of screens from the bottom; their
 // floor's top is at kRoomFloorY. Inner4 and Inner6, on screen 4 between the
 // pit and Inner2, lead to Inner5 at room A's left end (the rock formation,
@@ -41,14 +46,21 @@ inline constexpr float kFlierDoorX[2] = {2864.0f, 2976.0f};
 inline constexpr uint32_t kRoomRow = 6;
 inline constexpr float kRoomFloorY = 1472.0f;
 inline constexpr float kRoomDoorX[4] = {1920.0f, 48.0f, 1990.0f, 880.0f};
+// Inner8, on the storm screens' ground a little east of Inner13, leads to
+// Inner9 at the pool room's left end, on its high bank (the room's floor
+// top there is kPoolBankY); the room lies on the gimmick rooms' row, east
+// of room B.
+inline constexpr float kPoolDoorX[2] = {4290.0f, 2128.0f};
+inline constexpr float kPoolBankY = kRoomFloorY + 64.0f;
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
 // faces and breakable blocks of every size high over it, a hill with a slope
 // up and a slope down, a low ceiling, a hazard strip and a pit; behind the
 // wall at its right end, two screens of long floor on an area of their own,
-// and behind theirs three screens of hanging walls, a low ceiling and a
-// ledge on a third; high above, the two gimmick rooms.
+// behind theirs three screens of hanging walls, a low ceiling and a ledge
+// on a third, and behind those two screens of low ceiling and pit floor on
+// a fourth; high above, the three gimmick rooms.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();

@@ -175,6 +175,10 @@ void buildDemoImage(cDataManager& data) {
   // growths', fliers' and hanger's screens.
   setUsedSlot(data, kDemoFliersSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 30, {248}});
   setResume(data, kDemoFliersSlot, kDemoVehicle2Area, kDemoFliersStart);
+  // Slot 6: the first set's tank in the same stage, at the door from the
+  // fliers' screens to the storm callers', plants' and cell clusters'.
+  setUsedSlot(data, kDemoStormsSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 13 + 60 * 10, {248}});
+  setResume(data, kDemoStormsSlot, kDemoVehicle2Area, kDemoStormsStart);
   // Slot 9: the first set's tank on pad 01 of area A's first stage after its
   // boss, every warp hole unlocked and the medium planets of the other areas
   // shown on the planet map, and medium planet D-1 due to appear there.

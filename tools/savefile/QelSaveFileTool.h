@@ -47,8 +47,9 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // Splasher (entry 3) and the Ex_Charge (entry 7); slot 13 resumes there too,
 // armed with sub-weapons and counters; slot 12 at the eaters' room, slot 11
 // in the pit room's corridor; slot 5 at the door to the first stage's east
-// screens, slot 7 at the door further east to the fliers' screens; slot 9
-// on area A's pad 01 after its boss. A flag with a twin (307 to 344) is
+// screens, slot 7 at the door further east to the fliers' screens, slot 6
+// at the door from those to the storm callers' screens; slot 9 on area A's
+// pad 01 after its boss. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
@@ -75,6 +76,12 @@ inline constexpr float kDemoSequenceStart[2] = {2032.0f, 40.0f};
 // right), which leads to the growths, the fliers and the hanger.
 inline constexpr int32_t kDemoFliersSlot = 7;
 inline constexpr float kDemoFliersStart[2] = {2864.0f, 40.0f};
+// Slot 6 resumes there too as the first set's tank, at the door at the west
+// end of the fliers' screens (marker Inner12, facing right), which leads
+// behind their east wall to the storm callers, the plants and the cell
+// clusters, and to the pool room's door beside them.
+inline constexpr int32_t kDemoStormsSlot = 6;
+inline constexpr float kDemoStormsStart[2] = {3040.0f, 40.0f};
 // Slot 9 resumes in area A's first stage as the first set's tank after the
 // area's boss (flag 307), standing on pad 01 by the dungeon's door, with the
 // six warp-hole locks open, the medium planets 1 to 4, 17 and 23 shown on

@@ -59,14 +59,13 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   qelsave::buildDemoImage(data);
   // One used slot of each pilot set, on both pages of the file select, and
   // the second set's vehicle in slot 14; slot 12 at the eaters' room with
-  // the whip, slot 11 by the pit room; slots 5 and 7 the first set's tank
-  // by the first stage's east doors, slot 9 the same tank on the stage's
+  // the whip, slot 11 by the pit room; slots 5, 6 and 7 the first set's
+  // tank by the first stage's east doors, slot 9 the same tank on the stage's
   // pad 01; slot 3 the tank at the stage's start with its special weapons
   // and slot 4 the second pilot on foot there.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot == 0 || slot == 1 || slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 7 ||
-                      slot == 9 || slot == 10 || slot == 11 || slot == 12 || slot == 13 || slot == 14;
+    const bool used = slot <= 7 || (slot >= 9 && slot <= 14);
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
       EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
@@ -88,7 +87,7 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],
             qelsave::kDemoEatersWeapon);
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
-  for (const int32_t slot : {qelsave::kDemoSequenceSlot, qelsave::kDemoFliersSlot})
+  for (const int32_t slot : {qelsave::kDemoSequenceSlot, qelsave::kDemoFliersSlot, qelsave::kDemoStormsSlot})
     EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1], 0) << "the first set's tank in slot " << slot;
   qelsave::SlotContents c;
   c.area = 7;
@@ -107,8 +106,8 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(frames, 59.5f);
   EXPECT_EQ(status[1], 2);
   c.flags = {864};
-  EXPECT_FALSE(qelsave::setUsedSlot(data, 6, c)) << "past the flag block";
-  EXPECT_EQ(data.slotBlock(6, DM::kSummary).data[0], 0) << "nothing written";
+  EXPECT_FALSE(qelsave::setUsedSlot(data, 8, c)) << "past the flag block";
+  EXPECT_EQ(data.slotBlock(8, DM::kSummary).data[0], 0) << "nothing written";
   EXPECT_FALSE(qelsave::setUsedSlot(data, 36, {}));
 }
 
