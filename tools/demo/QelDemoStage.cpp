@@ -58,13 +58,14 @@ constexpr uint32_t kRoomBPit[2] = {42, 67};
 // of water over the floor as deep as the bank is high, open to the floor
 // east of it (tile columns from the room's left edge).
 constexpr uint32_t kPoolBankHeight = 4;
-constexpr uint32_t kPool[2] = {16, 30};
-// The storm screens' low ceiling, four tiles over the ground, and the pit
-// strip the cell clusters rest on (tile columns from the first storm
-// screen's left edge).
+constexpr uint32_t kPool[2] = {16, 22};
+// The storm screens' low ceiling, four tiles over the ground, and the two
+// walls two tiles thick hanging from it halfway down, of pit tiles (map-code
+// kind 20), that the five-cell cluster patrols between (tile columns from
+// the first storm screen's left edge).
 constexpr uint32_t kStormCeilingRow = 8;
 constexpr uint32_t kStormCeiling[2] = {14, 51};
-constexpr uint32_t kStormPit[2] = {40, 50};
+constexpr uint32_t kCellWalls[2] = {36, 44};
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
 // sinking sand, and the four halves of a gentle slope: rising from 0 to 8
@@ -281,9 +282,10 @@ qelscroll::Map areaScroll() {
   // between that drop and a rock wall at the screen's right edge, which the
   // hanger patrols, a tile under a tank on the ledge. Then the two behind
   // the third door pair, walled at both ends: a low ceiling four tiles over
-  // the ground for the storm callers, the plants and the cell clusters, and
-  // under its east end a strip of pit floor (map-code kind 20) that the
-  // clusters come to rest on, which is what lets them regrow. Their screens come after every screen of the
+  // the ground for the storm callers, the plants and the cell clusters,
+  // with two walls of pit tiles (map-code kind 20) hanging from its east end
+  // to two tiles over the ground: the cluster between them regrows cells
+  // when it touches one. Their screens come after every screen of the
   // first five, so those keep their numbers; the far layer runs on behind.
   for (int screen = 0; screen < kEastScreens; ++screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
@@ -300,7 +302,9 @@ qelscroll::Map areaScroll() {
       if (screen >= kStormFirst) {
         const uint32_t across = (screen - kStormFirst) * kScreenTilesX + x;
         if (across >= kStormCeiling[0] && across < kStormCeiling[1]) tiles[at(x, kStormCeilingRow)] = kRock;
-        if (across >= kStormPit[0] && across < kStormPit[1]) tiles[at(x, kTop)] = tiles[at(x, kTop + 1)] = kPit;
+        for (const uint32_t wall : kCellWalls)
+          if (across >= wall && across < wall + 2)
+            tiles[at(x, kStormCeilingRow + 1)] = tiles[at(x, kStormCeilingRow + 2)] = kPit;
       }
       if (screen == kSequenceScreens + 1) {
         if (x == 3 || x == 20) column(x, kTop - 6);
@@ -560,30 +564,33 @@ std::vector<qelsetdata::Set> stageSets() {
   // On the fourth set layer, behind the third door pair: under the low
   // ceiling a storm caller of each kind (spawn value b: 0 sandstorms, 1 ice
   // storms) and a plant on the floor and one hanging from the ceiling
-  // (spawn value a: 0 floor, 1 ceiling); further on, over the pit strip, a
-  // cell cluster of five cells and one of eight (b non-zero), each moving
-  // up and down (a 1) and starting downward (c 2), so that it comes to rest
-  // on the strip, where it regrows lost cells. In
-  // the pool room: a mimic of the HP pickup in the pool, one of the SP
-  // pickup on the bank and one of the retry point at the far end (a 0 to
-  // 2); over the pool small fliers of forms 0 and 1 and a group (a 3),
-  // which finds no seed in this room and scatters at once.
+  // (spawn value a: 0 floor, 1 ceiling); further on a cell cluster of five
+  // cells moving left and right (a 2, starting leftward: d 2) between the
+  // hanging walls, whose pit tiles let it regrow lost cells whenever it
+  // touches one, and homing in on a near player (c 1), and past them a
+  // still one of eight (b 1); both float above the tank's line of fire, so
+  // that its shots meet only the cells their rings swing down until a core
+  // comes down at it. In the pool room: a mimic of the HP pickup in the
+  // pool, one of the SP pickup on the bank and one of the retry point at
+  // the far end (a 0 to 2); over the pool and past it small fliers of forms
+  // 0 and 1 and a group (a 3), which finds no seed in this room and
+  // scatters at once.
   const float bank = kPoolBankY;
   static_assert(kPoolBankY == kRoomFloorY + 16.0f * kPoolBankHeight, "the pool room's door stands on its bank");
   sets[3].kinds = {0x10006, 0x10007, 0x10008, 0x10014, 0x10015};
   sets[3].entries = {
       {0x10006, 4480, 40, 0, 0, 0, 0, 0},   // S06 calling sandstorms
       {0x10006, 4560, 40, 0, 0, 1, 0, 0},   // S06 calling ice storms
-      {0x10007, 4660, 32, 0, 0, 0, 0, 0},   // S07 on the floor
-      {0x10007, 4740, 96, 0, 1, 0, 0, 0},   // S07 under the ceiling
-      {0x10008, 4856, 56, 0, 1, 0, 0, 2},   // S08 of five cells
-      {0x10008, 4936, 56, 0, 1, 1, 0, 2},   // S08 of eight cells
+      {0x10007, 4620, 32, 0, 0, 0, 0, 0},   // S07 on the floor
+      {0x10007, 4680, 96, 0, 1, 0, 0, 0},   // S07 under the ceiling
+      {0x10008, 4816, 72, 0, 2, 0, 1, 2},   // S08 of five cells, between the hanging walls
+      {0x10008, 4936, 72, 0, 0, 1, 0, 0},   // S08 of eight cells
       {0x10014, 2260, bank, 0, 1, 0, 0, 0},               // S14 as an SP pickup on the bank
-      {0x10014, 2360, kRoomFloorY + 24, 0, 0, 0, 0, 0},  // S14 as an HP pickup in the pool
-      {0x10014, 2840, kRoomFloorY, 0, 2, 0, 0, 0},       // S14 as the retry point
-      {0x10015, 2440, bank + 56, 0, 0, 0, 0, 0},          // S15 over the pool
-      {0x10015, 2600, kRoomFloorY + 72, 0, 1, 0, 0, 0},  // S15 of the variant colours
-      {0x10015, 2700, kRoomFloorY + 110, 0, 3, 0, 0, 0}, // S15 group
+      {0x10014, 2360, kRoomFloorY + 24, 0, 0, 0, 0, 0},   // S14 as an HP pickup in the pool
+      {0x10014, 2720, kRoomFloorY, 0, 2, 0, 0, 0},        // S14 as the retry point
+      {0x10015, 2400, bank + 56, 0, 0, 0, 0, 0},          // S15 over the pool
+      {0x10015, 2520, kRoomFloorY + 72, 0, 1, 0, 0, 0},   // S15 of the variant colours
+      {0x10015, 2620, kRoomFloorY + 110, 0, 3, 0, 0, 0},  // S15 group
   };
   return sets;
 }
