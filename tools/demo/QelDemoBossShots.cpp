@@ -220,10 +220,28 @@ w::Package bs04ShotPackage() {
   return merged(std::move(p), beam);
 }
 
+w::Package gmk06ShellPackage() {
+  // Cells 24 by 24: 0 and 1 the shell turning, 2 its burst.
+  constexpr uint32_t kC = 24;
+  w::Package p = strip(kC, kC, 3, [](uint32_t x, uint32_t y) -> uint32_t {
+    const Local l = local(x, y, kC, kC);
+    const double r = std::sqrt(l.u * l.u + l.v * l.v);
+    if (l.cell == 2) return r < 0.9 && r > 0.5 ? opaque(0x60FFD0) : 0u;
+    if (r > 0.6) return 0;
+    const bool band = std::fabs((l.cell == 0 ? l.u : l.v)) < 0.15;
+    return opaque(band ? 0xFFFFFF : 0x30B090);
+  });
+  p.cellRects = {{}, {}, {{{0, 0, 24, 24, 0}}, {}}};
+  p.tracks.push_back(cellTrack("Shell", {0, 1}, 4, false));
+  p.tracks.push_back(cellTrack("Shell_End", {2, 2}, kGmk06ShellEnd / 2, true));
+  return p;
+}
+
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kBs02Package, w::writePackage(bs02ShotPackage()), error) &&
          put(ctx, "osb", kBs04Package, w::writePackage(bs04ShotPackage()), error) &&
-         put(ctx, "osb", kBs05Package, w::writePackage(bs05ShotPackage()), error);
+         put(ctx, "osb", kBs05Package, w::writePackage(bs05ShotPackage()), error) &&
+         put(ctx, "osb", kGmk06Package, w::writePackage(gmk06ShellPackage()), error);
 }
 
 }  // namespace qeldemo

@@ -3,7 +3,8 @@
 // rocks, bomb, flames, spikes and railgun bolt; "Bs04_01.osb" boss 04's
 // energy ball, fireball, fire pillars, gravity balls and beam segments;
 // "Bs05_01.osb" boss 05's eye
-// shot, rocks and laser in its plain and two shield-bent forms. Every
+// shot, rocks and laser in its plain and two shield-bent forms;
+// "Set06_01.osb" gimmick 06's lobbed shell and its burst. Every
 // harmful shot cell carries an attack rectangle naming the first record, so
 // the shots hit what they touch. The boss bodies add their own tracks to the
 // same packages.
@@ -27,9 +28,13 @@ inline constexpr const char* kBs05Package = "Bs05_01.osb";
 inline constexpr float kBs05ShellEnd = 12.0f, kBs05RockBurst = 16.0f;
 inline constexpr float kBs05LaserShoot = 20.0f, kBs05LaserEnd = 16.0f;
 
+inline constexpr const char* kGmk06Package = "Set06_01.osb";
+inline constexpr float kGmk06ShellEnd = 12.0f;
+
 qelosbwriter::Package bs02ShotPackage();
 qelosbwriter::Package bs04ShotPackage();
 qelosbwriter::Package bs05ShotPackage();
+qelosbwriter::Package gmk06ShellPackage();
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo
