@@ -227,6 +227,30 @@ TEST_F(EshBs04Test, PillarsGrowOutwardEvery30Frames) {
   EXPECT_EQ(ofKind(cEshWorkBs04::kPillarLeft).size(), 3u) << "the large one leads to none";
 }
 
+TEST_F(EshBs04Test, TheSpecialAttackDragsItsBeamDashesAndLandsInPillars) {
+  head->action = cEshBs04Head::kActionSpecial;
+  cTestPlayer* p = playerAt({0, 0, 0});
+  playerCentreAt(p, 400, 100);
+  cEshWorkBs04* s = shot(cEshWorkBs04::kSpecial, 0, {600, 150, 0});
+  frames(5);
+  EXPECT_FALSE(ofKind(cEshWorkBs04::kBeam).empty()) << "the head holds it by a beam";
+  const int arrive = until([&] { return s->mArrived != 0; }, 200);
+  ASSERT_GT(arrive, 0);
+  EXPECT_LE(pos(s).x, kWall - 496.0f);
+  EXPECT_GE(pos(s).x, kWall - 496.0f - 4.0f);
+  frames(1);
+  EXPECT_TRUE(ofKind(cEshWorkBs04::kBeam).empty()) << "the beam goes on arrival";
+  const int land = until([&] { return !ofKind(cEshWorkBs04::kPillarLeft).empty(); }, 900);
+  ASSERT_GT(land, 60);
+  const cEshWorkBs04* left = ofKind(cEshWorkBs04::kPillarLeft)[0];
+  ASSERT_EQ(ofKind(cEshWorkBs04::kPillarRight).size(), 1u);
+  const cEshWorkBs04* right = ofKind(cEshWorkBs04::kPillarRight)[0];
+  EXPECT_EQ(left->mCreateArgs[1], cEshWorkBs04::kSmall);
+  EXPECT_FLOAT_EQ(pos(right).x - pos(left).x, 80.0f);
+  EXPECT_FLOAT_EQ(pos(left).y, 16.0f);
+  EXPECT_TRUE(plays(s, "Fire_Pillar_M_in"));
+}
+
 TEST_F(EshBs04Test, TheMastersEndOrLastHitPointEndsItsShots) {
   head->action = cEshBs04Head::kActionGravity;
   cEshWorkBs04* pillar = shot(cEshWorkBs04::kPillarRight, cEshWorkBs04::kSmall, {400, 16, 0});
