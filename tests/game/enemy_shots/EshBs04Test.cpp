@@ -214,6 +214,23 @@ TEST_F(EshBs04Test, ABeamSegmentKnocksThePlayerUpWithItsContact) {
   EXPECT_EQ(p->contacts[0], &contact);
 }
 
+TEST_F(EshBs04Test, AGravityBeamThroughThePlayerHoldsIt) {
+  Held* p = place(new Held, 5);
+  p->setPosition(200, 16, 0);
+  getGameManager()->setPlayer(p);
+  head->action = cEshBs04Head::kActionGravity;
+  // The beam runs level from x 100 to 400, first over the player's head, then through it.
+  head->setPosition(124, 72, 0);
+  cEshWorkBs04* ball = shot(cEshWorkBs04::kGravity, 7, {400, 60, 0});
+  frames(10);
+  EXPECT_TRUE(p->contacts.empty());
+  head->setPosition(124, 32, 0);
+  ball->setControllerPosition({400, 20, 0});
+  frames(10);
+  EXPECT_FALSE(p->contacts.empty());
+  EXPECT_EQ(p->getHp(), 8) << "the beam holds, it does not hurt";
+}
+
 TEST_F(EshBs04Test, PillarsGrowOutwardEvery30Frames) {
   cEshWorkBs04* small = shot(cEshWorkBs04::kPillarLeft, cEshWorkBs04::kSmall, {400, 16, 0});
   const int first = until([&] { return ofKind(cEshWorkBs04::kPillarLeft).size() == 2; }, 60);
