@@ -1,6 +1,7 @@
 // Boss 02's shots as a player meets them, fired by a stand-in boss in its
 // second arena (x 4576 to 5408) over a floor whose top is y 16, under a
 // ceiling whose underside is y 192.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
