@@ -1,13 +1,12 @@
 #pragma once
-// The bosses' shot tracks, drawn by code. "Bs02_01.osb" holds boss 02's
-// rocks, bomb, flames, spikes and railgun bolt; "Bs04_01.osb" boss 04's
-// energy ball, fireball, fire pillars, gravity balls and beam segments;
-// "Bs05_01.osb" boss 05's eye
-// shot, rocks and laser in its plain and two shield-bent forms;
-// "Set06_01.osb" gimmick 06's lobbed shell and its burst. Every
-// harmful shot cell carries an attack rectangle naming the first record, so
-// the shots hit what they touch. The boss bodies add their own tracks to the
-// same packages.
+// The bosses' shot tracks, drawn by code: boss 02's rocks, bomb, flames,
+// spikes and railgun bolt (its package "Bs02_01.osb" is written with the
+// boss's body); "Bs04_01.osb" boss 04's energy ball, fireball, fire pillars,
+// gravity balls and beam segments; "Bs05_01.osb" boss 05's eye shot, rocks
+// and laser in its plain and two shield-bent forms; "Set06_01.osb" gimmick
+// 06's lobbed shell and its burst. Every harmful shot cell carries an attack
+// rectangle naming its record, so the shots hit what they touch. The other
+// bosses' bodies add their tracks to the same packages.
 #include <string>
 
 #include "engine/platform/storage/QelDataFolder.h"
