@@ -150,6 +150,9 @@ bool cSceneStageSelect::scenePlanetAppearance(QEL_CO_PARAMS) {
   }
   if (cEventStateControl* states = eventStates())
     if (cEventNewPlanetState* state = states->newPlanetState()) state->requestNewPlanets(0);
+  // The controller takes a request on its next update: until then no state
+  // is active and the wait below would end at once.
+  QEL_CO_YIELD();
   while (eventStates() && eventStates()->active()) QEL_CO_YIELD();
   mAppearZone = 0;
   QEL_CO_END();
@@ -166,6 +169,8 @@ bool cSceneStageSelect::sceneSorrim(QEL_CO_PARAMS) {
   }
   if (cEventStateControl* states = eventStates())
     if (cEventSorrimTackle* tackle = states->sorrimTackleState()) tackle->requestTackle(0);
+  // As for the appearance: the tackle is active from the controller's next update.
+  QEL_CO_YIELD();
   while (eventStates() && eventStates()->active()) QEL_CO_YIELD();
   requestEvent(EvCmdSeq::getDemo(), kEventAmbush);
   while (isEventBusy()) QEL_CO_YIELD();

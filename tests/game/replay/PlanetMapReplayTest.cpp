@@ -18,14 +18,17 @@
 
 #include "engine/core/task/QelStateHash.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventSorrimTackle.h"
+#include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
-#include "game/flow/cWorkGroup.h"
 #include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/support/ToneCues.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -64,10 +67,15 @@ struct MapWatch : QelTask {
         game->getStageSelectPos(savedPos);
         if (savedPos.x != 0.0f) saved = true;
       }
-      if (!sorrimSeen && game)
-        game->getWorkGroup(cWorkGroup::kGimmicks)->forEach([&](QelWorkBase* w) {
-          if (cGmkWorkSorrim::dtiCast(w)) sorrimSeen = true;
-        });
+      // Only the Sorrim ship's contact sets the tackle's contact bit, which
+      // stays set after the tackle.
+      if (EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr)
+        if (cEventStateControl* states = demo->getEventStates())
+          if (cEventSorrimTackle* tackle = states->sorrimTackleState())
+            if (tackle->mFlags & cEventSorrimTackle::kContact) sorrimSeen = true;
+      const bool contact = gametest::playingCues(cGmkWorkSorrim::kContactSound) > 0;
+      if (contact && !contactSounding) ++contactSounds;
+      contactSounding = contact;
       if (stageAfter && game) backOnMapZone = game->mCosmosZone;
     } else if (mapFrame && !stageAfter) {
       if (cSceneStage* stage = cSceneStage::dtiCast(::getCurrentScene())) stageAfter = stage->mAreaCode;
@@ -84,6 +92,9 @@ struct MapWatch : QelTask {
   // The map music's players: one per visit while it goes on playing.
   const void* music = nullptr;
   int musicStarts = 0;
+  // The Sorrim ship's contact sound: how often it began.
+  bool contactSounding = false;
+  int contactSounds = 0;
 };
 
 void hashMap(QelStateHasher& h, void*) {
@@ -137,7 +148,8 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_HoleEightLeadsIntoTheAmbushAndTheGuar
     EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 8";
     EXPECT_TRUE(watch->zones & (1u << 4)) << "the ship flew in region 4";
     EXPECT_TRUE(getGameManager()->isGameFlag(47 + 11)) << "medium planet D-1 appeared on the arrival in region 4";
-    EXPECT_TRUE(watch->sorrimSeen) << "the Sorrim ship came in";
+    EXPECT_TRUE(watch->sorrimSeen) << "the Sorrim ship came in and met the ship";
+    EXPECT_EQ(watch->contactSounds, 1) << "its contact sounded once, though the contact went on";
     EXPECT_EQ(watch->stageAfter, 0x400002cu) << "the ambush landed on the guardian's stage";
     EXPECT_EQ(watch->backOnMapZone, 4) << "the take-off from there came back to region 4";
   });
