@@ -200,6 +200,9 @@ void buildDemoImage(cDataManager& data) {
   setSlotBytes(data, kDemoSpWeaponsSlot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoSpecialsSubWeapon});
   setSlotBytes(data, kDemoSpWeaponsSlot, DM::kResume, cPlShortcut::kVehicleTable,
                {kDemoSpecialsShortcuts[0], kDemoSpecialsShortcuts[1]});
+  // The first pilot on foot before the second boss's arena in area B.
+  setUsedSlot(data, kDemoBs02Slot, {1, 8, 100, 8, 0, 0, 2, 0, 0, 60.0f * 60 * 31 + 60 * 20, {248, kDemoBs02Flag}});
+  setResume(data, kDemoBs02Slot, kDemoBs02Area, kDemoBs02Start);
   // The second pilot on foot at that start, her puff allowed.
   setUsedSlot(data, kDemoLismeSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag}});
   setResume(data, kDemoLismeSlot, kDemoVehicle2Area, kDemoVehicle2Start);

@@ -49,7 +49,8 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents)
 // in the pit room's corridor; slot 5 at the door to the first stage's east
 // screens, slot 7 at the door further east to the fliers' screens, slot 6
 // at the door from those to the storm callers' screens; slot 9 on area A's
-// pad 01 after its boss. A flag with a twin (307 to 344) is
+// pad 01 after its boss; slot 15 before the second boss's arena in area
+// B. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
 inline constexpr int32_t kDemoDungeonSlot = 2;
@@ -121,6 +122,14 @@ inline constexpr uint32_t kDemoMidBossA01Area = 0x2010017, kDemoMidBossA02Area =
 inline constexpr float kDemoMidBossA01Start[2] = {416.0f, 40.0f};
 inline constexpr float kDemoMidBossA02Start[2] = {64.0f, 40.0f};
 inline constexpr int32_t kDemoLismeShotFlag = 38;
+
+// Slot 15 resumes in area B's side stage as the first pilot on foot, a
+// screen west of the second boss's arena, with game flag 6, without which
+// the giant and its trigger box do not stand.
+inline constexpr int32_t kDemoBs02Slot = 15;
+inline constexpr uint32_t kDemoBs02Area = 0x2000004;
+inline constexpr float kDemoBs02Start[2] = {10200.0f, 24.0f};
+inline constexpr int32_t kDemoBs02Flag = 6;
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

@@ -399,6 +399,19 @@ TEST_F(BsWork02Test, ThePlayerAtTwoOpenDoorsRecordsTheHigherOne) {
   EXPECT_EQ(record()->mDoorEntered, 2) << "kept when at no door";
 }
 
+TEST_F(BsWork02Test, AnOpenDoorIsADungeonGateForThePilotOnFootAndNoneForAVehicle) {
+  cBsWork02* b = fighting(100);
+  hit(b, 30);
+  ASSERT_GT(until([&] { return (b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0; }, 400), 0);
+  frames(1);
+  cWarpInfo* warp = game()->mWarp.get();
+  warp->findNearestAt(b->getDoorPos(1), 16, 16, 1);
+  EXPECT_EQ(warp->mNearest[cWarpInfo::kDungeon], warp->mBossCursor);
+  EXPECT_EQ(warp->mFoundGate, b->getDoorPos(1));
+  warp->findNearestAt(b->getDoorPos(1), 16, 16, 0);
+  EXPECT_EQ(warp->mNearest[cWarpInfo::kDungeon], -1) << "the tank cannot go in";
+}
+
 TEST_F(BsWork02Test, AResumedFightIsOnePhaseOnAndBreaksTheUsedDoor) {
   cBsWork02GameShareInfo* info = record();
   info->mPosition[0] = kMiddle + 64.0f;

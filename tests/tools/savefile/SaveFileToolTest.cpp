@@ -62,10 +62,11 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // the whip, slot 11 by the pit room; slots 5, 6 and 7 the first set's
   // tank by the first stage's east doors, slot 9 the same tank on the stage's
   // pad 01; slot 3 the tank at the stage's start with its special weapons
-  // and slot 4 the second pilot on foot there.
+  // and slot 4 the second pilot on foot there; slot 15 the first pilot
+  // before area B's boss arena.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot <= 7 || (slot >= 9 && slot <= 14);
+    const bool used = slot <= 7 || (slot >= 9 && slot <= 15);
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
       EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
@@ -87,6 +88,8 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(data.slotBlock(qelsave::kDemoEatersSlot, DM::kResume).data[cGameManager::kRecPilotMainWeapon],
             qelsave::kDemoEatersWeapon);
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
+  EXPECT_EQ(data.slotBlock(qelsave::kDemoBs02Slot, DM::kResume).data[1], 1) << "the first pilot on foot";
+  EXPECT_EQ(bit(qelsave::kDemoBs02Slot, qelsave::kDemoBs02Flag), 1u) << "the giant's encounter is enabled";
   for (const int32_t slot : {qelsave::kDemoSequenceSlot, qelsave::kDemoFliersSlot, qelsave::kDemoStormsSlot})
     EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1], 0) << "the first set's tank in slot " << slot;
   qelsave::SlotContents c;

@@ -1,0 +1,89 @@
+#include "tools/demo/QelDemoBs02Stage.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/setdata/QelSetDataWriter.h"
+
+namespace qeldemo {
+namespace {
+
+constexpr uint32_t kSolid = 16;
+
+// Sky over ground tiles: the left half of the texture is clear, the right
+// half earth.
+void paint(qelscroll::Map& m) {
+  m.textureWidth = 32;
+  m.textureHeight = 16;
+  m.diffuse.assign(size_t{32} * 16 * 4, 0);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 16; x < 32; ++x) {
+      const uint32_t c = (x + y) % 5 == 0 ? 0xFF705838u : 0xFFA08050u;
+      std::memcpy(&m.diffuse[(y * 32 + x) * 4], &c, 4);
+    }
+  for (size_t i = 0; i < m.uvs.size(); ++i) m.uvs[i] = {i == 0 ? 0.0f : 0.5f, 1.0f};
+}
+
+// A room walled on every side but the top, which a top-view room closes too.
+qelscroll::Map walledRoom(uint32_t columns, uint32_t rows, bool closedTop) {
+  std::vector<std::string> text(rows, std::string(columns, '.'));
+  for (std::string& r : text) r.front() = r.back() = '#';
+  text.back() = std::string(columns, '#');
+  if (closedTop) text.front() = std::string(columns, '#');
+  qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}});
+  paint(m);
+  return m;
+}
+
+bool writeSet(const QelDataPathContext& ctx, const char* setName, const char* scrollName,
+              const std::vector<qelsetdata::Set>& sets, const std::vector<qelsetdata::Marker>& markers,
+              const qelscroll::Map& scroll, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  return qeldatatool::writeDataFile(ctx, setName, stb->mode, qelsetdata::writeSetData(sets, markers, scrollName),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, scrollName, scb->mode, qelscroll::writeMap(scroll), scb->flags, scb->key,
+                                    error);
+}
+
+}  // namespace
+
+qelscroll::Map bs02ArenaScroll() { return walledRoom(kBs02StageColumns, kBs02StageRows, false); }
+
+bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
+  constexpr uint32_t kBossNumber = 10;
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // Pad 01 where the tank comes down, so it can take off again.
+  sets[0].kinds = {0x60004};
+  sets[0].entries = {{0x60004, kBs02StageStart[0], 32, 0, 0, 0, 0, 0}};
+  // The arena: the trigger box at its west end, the mark the player walks
+  // in to, the camera frame over the whole arena (832 by 720) and the
+  // giant of the first encounter standing on the floor.
+  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002};
+  sets[1].entries = {
+      {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
+      {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
+      {0x600FC, 10816.0f, 360.0f, 0, kBossNumber, 832, 720, 0},
+      {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
+  };
+  // Start0 for the landing; Boss1 for the return through a door of the
+  // giant (the fight resumes where the player went in).
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kBs02StageStart[0], kBs02StageStart[1], 1},
+                                                   {"Boss1", 10816.0f, kBs02Floor + 8.0f, 1}};
+  // The room behind the doors: arrival on the Boss1 marker, a Dungeon door
+  // back to the arena.
+  std::vector<qelsetdata::Set> room;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) room.push_back({name, {}, {}});
+  const std::vector<qelsetdata::Marker> roomMarkers = {{"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
+                                                       {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], 1}};
+  return writeSet(ctx, "set_b_s00.stb", "Area_B_Side.scb", sets, markers, bs02ArenaScroll(), error) &&
+         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15, true), error);
+}
+
+}  // namespace qeldemo

@@ -1,0 +1,29 @@
+#pragma once
+// Area B's side stage (0x2000004, "set_b_s00.stb") with the second boss's
+// arena, and the one-room top-view map of area B (0x2010005,
+// "set_b_t00.stb") that the giant's doors lead to. The stage is the arena's
+// floor from x 0 to past its east edge; the landing pad and the start lie
+// two screens west of the arena, whose trigger box, walk-in mark and camera
+// frame (boss number 10) start the fight with the giant of the first
+// encounter. Game flag 6 has to be set for the giant and its trigger to
+// stand (the demo save's slot 15 has it).
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/scroll/QelScrollWriter.h"
+
+namespace qeldemo {
+
+inline constexpr uint32_t kBs02StageColumns = 720, kBs02StageRows = 48;
+inline constexpr float kBs02StageStart[2] = {9632.0f, 24.0f};
+inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02BossX = 10944.0f;
+inline constexpr float kBs02Floor = 16.0f;
+// The top-view room: where the player arrives and the door back.
+inline constexpr float kBs02RoomArrival[2] = {96.0f, 120.0f};
+inline constexpr float kBs02RoomDoor[2] = {320.0f, 120.0f};
+
+qelscroll::Map bs02ArenaScroll();
+bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
