@@ -187,7 +187,18 @@ TEST_F(BsWork02Test, WalkStepsFromThePlantedFootAndKeepsFacingAtTheExactTurnDist
   // Walking right: every step carries the boss one step length, then the
   // edge test ends the walk after the first.
   const float start = pos(b).x;
-  ASSERT_GT(until([&] { return b->mActionState != cBsWork02::kStateMove; }, 400), 0);
+  // Each footfall raises the second encounter's grey dust.
+  bool dust = false;
+  ASSERT_GT(until(
+                [&] {
+                  for (const auto& c : b->getChildren())
+                    if (const QelObjSeq* seq = dynamic_cast<const QelObjSeq*>(c.get()))
+                      dust |= seq->trackHash() == hashName("Ef_sunakemuri_gray");
+                  return b->mActionState != cBsWork02::kStateMove;
+                },
+                400),
+            0);
+  EXPECT_TRUE(dust);
   EXPECT_FLOAT_EQ(pos(b).x, start + qeldemo::kBs02Step);
   EXPECT_EQ(pos(b).x, std::trunc(pos(b).x)) << "whole pixels";
 
