@@ -48,7 +48,7 @@ constexpr uint8_t kScreenTilesX = 26, kScreenTilesY = 15;
 struct RoomSpan {
   uint32_t first, count, area;
 };
-constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3}, kRoomPool{5, 2, 6};
+constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3}, kRoomPool{5, 2, 6}, kRoomNpc{7, 2, 7};
 // A screen cell of no area.
 constexpr uint32_t kNoArea = 15;
 // Room A's ledge and room B's pit, tile columns from the room's left edge.
@@ -326,9 +326,10 @@ qelscroll::Map areaScroll() {
   // of a camera on the ground. Room A (stage gimmicks) over columns 0 and 1,
   // room B (the tracked machine and the platforms over a pit) over columns
   // 2 to 4, the pool room (the mimics and the small fliers) over columns 5
-  // and 6. Each has a rock ceiling, a floor two tiles deep and a wall at
-  // each end; room A a ledge a tile high under the push block, room B a pit
-  // across the platforms' way, the pool room its high bank and pool.
+  // and 6, the story NPCs' room over columns 7 and 8. Each has a rock
+  // ceiling, a floor two tiles deep and a wall at each end; room A a ledge a
+  // tile high under the push block, room B a pit across the platforms' way,
+  // the pool room its high bank and pool.
   const auto roomScreen = [&](uint32_t first, uint32_t count, uint32_t screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
@@ -351,7 +352,7 @@ qelscroll::Map areaScroll() {
   const uint16_t empty = uint16_t(m.screens.size());
   m.screens.emplace_back(size_t{kScreenTilesX} * kScreenTilesY, kSky);
   std::vector<uint16_t> top(kAcross, empty);
-  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) {
       top[c] = uint16_t(m.screens.size());
       m.screens.push_back(roomScreen(room.first, room.count, c));
@@ -380,7 +381,7 @@ qelscroll::Map areaScroll() {
   m.cells2.resize(kScreensAcross + kSequenceScreens + kFlierScreens, kFlierArea);
   m.cells2.resize(kAcross, kStormArea);
   m.cells2.resize(size_t{kAcross} * (kRoomRow + 1), kNoArea);
-  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) m.cells2[kRoomRow * kAcross + c] = room.area;
   return m;
 }
@@ -592,12 +593,26 @@ std::vector<qelsetdata::Set> stageSets() {
       {0x10015, 2520, kRoomFloorY + 72, 0, 1, 0, 0, 0},   // S15 of the variant colours
       {0x10015, 2620, kRoomFloorY + 110, 0, 3, 0, 0, 0},  // S15 group
   };
+  // On the fourth set layer, in the story NPCs' room: the second pilot lying
+  // hurt, Hobb (shown while game flag 164 is clear, as in a new game), the
+  // dragonfly hovering (first value 1), Ostrel (first value 0: shown unless
+  // flags 148 and 151 are both set) and the downed machine, whose body
+  // closes the way at the room's east end.
+  const std::vector<qelsetdata::Entry> npcs = {
+      {0xA0001, 3120, floor, 0, 0, 0, 0, 0},
+      {0xA0002, 3240, floor, 0, 0, 0, 0, 0},
+      {0xA0003, 3360, floor, 0, 1, 0, 0, 0},
+      {0xA0004, 3480, floor, 0, 0, 0, 0, 0},
+      {0xA0005, kNpcRoomMachineX, floor, 0, 0, 0, 0, 0},
+  };
+  for (const qelsetdata::Entry& e : npcs) sets[3].kinds.push_back(e.kind);
+  sets[3].entries.insert(sets[3].entries.end(), npcs.begin(), npcs.end());
   return sets;
 }
 
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
-  // Seven pairs of doors inside the map (each leads to its partner) and door 0
+  // Eight pairs of doors inside the map (each leads to its partner) and door 0
   // to the area's top-view map, all on the ground; doors face right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kFirstStartX, kFirstStartY, 1},
@@ -617,6 +632,8 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
                                                    {"Inner9", kPoolDoorX[1], kPoolBankY + 8, right},
                                                    {"Inner12", kStormDoorX[0], kFirstStartY, right},
                                                    {"Inner13", kStormDoorX[1], kFirstStartY, right},
+                                                   {"Inner14", kNpcRoomDoorX[0], kFirstStartY, right},
+                                                   {"Inner15", kNpcRoomDoorX[1], kRoomFloorY + 8, right},
                                                    // Room B's machine: its trigger line and its end.
                                                    {"Gmk09StartV1", 1000, kRoomFloorY + 48, right},
                                                    {"Gmk09End1", 1420, kRoomFloorY, right}};

@@ -52,6 +52,12 @@ inline constexpr float kRoomDoorX[4] = {1920.0f, 48.0f, 1990.0f, 880.0f};
 // of room B.
 inline constexpr float kPoolDoorX[2] = {4290.0f, 2128.0f};
 inline constexpr float kPoolBankY = kRoomFloorY + 64.0f;
+// The story NPCs' room, on the gimmick rooms' row over columns 7 and 8:
+// Inner14 on the long floor behind the first wall leads to Inner15 at the
+// room's left end, past which the second pilot lies, Hobb stands, the
+// dragonfly hovers and Ostrel stands before the downed machine (map pixels).
+inline constexpr float kNpcRoomDoorX[2] = {2240.0f, 2960.0f};
+inline constexpr float kNpcRoomMachineX = 3640.0f;
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
@@ -60,7 +66,7 @@ inline constexpr float kPoolBankY = kRoomFloorY + 64.0f;
 // wall at its right end, two screens of long floor on an area of their own,
 // behind theirs three screens of hanging walls, a low ceiling and a ledge
 // on a third, and behind those two screens of low ceiling and pit floor on
-// a fourth; high above, the three gimmick rooms.
+// a fourth; high above, the three gimmick rooms and the story NPCs' room.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();
