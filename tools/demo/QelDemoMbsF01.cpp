@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/mapb/QelMapbWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -207,8 +209,100 @@ w::Package mbsF01Package() {
   return p;
 }
 
+namespace {
+
+constexpr uint32_t kTilesX = 26, kTilesY = 15, kScreens = 2;
+enum Tile : uint16_t { kOpen = 0, kPlate = 1, kRivet = 2 };
+constexpr uint32_t kTileKinds = 3;
+
+// Dark sky, steel plates and the arena's riveted walls.
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  switch (tile) {
+    case kOpen: return (x + y * 3) % 23 == 0 ? 0xFF283040u : 0xFF181C28u;
+    case kPlate: return y == 0 || x == 0 ? 0xFF8890A0u : ((x + y) % 9 == 0 ? 0xFF505868u : 0xFF687080u);
+    default: {
+      const int u = int(x % 8) - 4, v = int(y % 8) - 4;
+      return u * u + v * v < 3 ? 0xFFB0B8C0u : 0xFF4A5060u;
+    }
+  }
+}
+
+}  // namespace
+
+qelscroll::Map mbsF01StageScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  tileStrip(m, kTileKinds, tileTexel);
+  m.codes = {0, 16, 16};
+  // Rows from the top. Both screens share the floor row and the ceiling
+  // row; the corridor is closed on the west, the arena on the east, and the
+  // arena's west wall has a doorway three tiles high above the floor.
+  const auto at = [](uint32_t x, uint32_t row) { return size_t{row} * kTilesX + x; };
+  const uint32_t doorRows = uint32_t((kMbsF01DoorTop - kMbsF01Floor) / 16.0f);
+  for (uint32_t screen = 0; screen < kScreens; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kOpen);
+    for (uint32_t x = 0; x < kTilesX; ++x) tiles[at(x, 0)] = tiles[at(x, kTilesY - 1)] = kPlate;
+    for (uint32_t row = 0; row < kTilesY; ++row) {
+      if (screen == 0) tiles[at(0, row)] = kPlate;
+      if (screen == 1) {
+        tiles[at(kTilesX - 1, row)] = kRivet;
+        if (row < kTilesY - 1 - doorRows) tiles[at(0, row)] = kRivet;
+      }
+    }
+    m.screens.push_back(tiles);
+  }
+  qelscroll::Layer l;
+  l.screens = {0, 1};
+  l.across = kScreens;
+  l.down = 1;
+  m.layers.push_back(l);
+  m.screensAcross = kScreens;
+  m.screensDown = 1;
+  return m;
+}
+
+std::vector<qelsetdata::Set> mbsF01StageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  const float middle = (kMbsF01ArenaLeft + kMbsF01ArenaRight) / 2.0f;
+  const float entry = kMbsF01ArenaLeft + 48.0f;
+  // Placed as the first boss's room is: the trigger box just inside the
+  // doorway, the walk-in mark a little further, the camera frame on the
+  // arena screen, the shutter across the doorway and the boss by the east
+  // wall.
+  sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20151};
+  sets[0].entries = {
+      {0x600FF, entry, kMbsF01Floor + 24.0f, 0, uint8_t(kMbsF01Fight), 96, 48, 0},
+      {0x600FE, entry + 48.0f, kMbsF01Floor + 8.0f, 0, uint8_t(kMbsF01Fight), 0, 0, 0},
+      {0x600FC, middle, 120.0f, 0, uint8_t(kMbsF01Fight), 416, 240, 0},
+      {0x600FA, kMbsF01ArenaLeft - 8.0f, kMbsF01Floor + 24.0f, 0, uint8_t(kMbsF01Fight), 16, 48, 0},
+      {0x20151, kMbsF01BossX, kMbsF01Floor + 16.0f, 0, 0, 0, 0, 0},
+  };
+  return sets;
+}
+
+std::vector<qelsetdata::Marker> mbsF01StageMarkers() { return {{"Start0", kMbsF01StartX, kMbsF01Floor + 8.0f, 0}}; }
+
 bool writeMbsF01Data(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", kMbsF01Package, w::writePackage(mbsF01Package()), error);
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  qelmapb::Map rooms;
+  rooms.width = kScreens;
+  for (uint32_t s = 0; s < kScreens; ++s)
+    rooms.cellWords.push_back(qelmapb::cellWord(s == 0 ? 0 : 1, s + 1 == kScreens ? 0 : 1, 0, 0, 0, 1));
+  return put(ctx, "osb", kMbsF01Package, w::writePackage(mbsF01Package()), error) &&
+         qeldatatool::writeDataFile(ctx, kMbsF01StageSet, stb->mode,
+                                    qelsetdata::writeSetData(mbsF01StageSets(), mbsF01StageMarkers(),
+                                                             kMbsF01StageScroll),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kMbsF01StageScroll, scb->mode, qelscroll::writeMap(mbsF01StageScroll()),
+                                    scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, kMbsF01StageMap, rooms, error);
 }
 
 }  // namespace qeldemo

@@ -131,6 +131,12 @@ inline constexpr uint32_t kDemoBs02Area = 0x2000004;
 inline constexpr float kDemoBs02Start[2] = {10200.0f, 24.0f};
 inline constexpr int32_t kDemoBs02Flag = 6;
 
+// Slot 16 resumes in area F's first middle stage as the first set's tank,
+// before the doorway of mid-boss F01's arena.
+inline constexpr int32_t kDemoMbsF01Slot = 16;
+inline constexpr uint32_t kDemoMbsF01Area = 0x6000024;
+inline constexpr float kDemoMbsF01Start[2] = {384.0f, 24.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

@@ -1,0 +1,89 @@
+// A replay of mid-boss F01's fight, from boot on the demo data: the save's
+// slot 16 is continued from the file select's second page, before the
+// doorway of the boss's arena in area F's first middle stage. The tank
+// drives in through the doorway onto the fight's trigger box; the fight
+// walks it to its mark, shuts the shutter, shows the warning and lets the
+// boss appear, and the boss stays, drives its main battery and flies its
+// fairy missile while the tank fires at it from its mark. Each frame the
+// watch folds the boss's action, flags, hit points, place and turn into the
+// state it checks.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/mid_bosses/cMBsWorkF01.h"
+#include "engine/core/task/QelStateHash.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
+#include "tests/game/mid_bosses/F01StateHash.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// Folds every live F01's action, flags, hit points, place and turn into the
+// replay's state hash.
+void hashF01(QelStateHasher& h, void*) {
+  cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
+  if (enemies == nullptr) return;
+  std::vector<cEmWork*> all;
+  enemies->getEmWorkList(all);
+  for (cEmWork* e : all)
+    if (cMBsWorkF01* b = cMBsWorkF01::dtiCast(e)) hashF01State(h, *b);
+}
+
+// What the fight did, seen every frame. Area F's first middle stage has no
+// area script of its own yet, so the watch plays the script's part in the
+// boss demos: it raises the demo flags the boss event state waits for.
+struct F01Watch : ReplayWatch {
+  F01Watch() { qelAddStateHashField(&hashF01, nullptr); }
+  ~F01Watch() override { qelRemoveStateHashField(&hashF01, nullptr); }
+  void look() override {
+    using cDemo = EvCmdSeq::cDemo;
+    cGameManager* game = getGameManager();
+    cDemo* demo = game ? game->getDemo() : nullptr;
+    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+    if (state != nullptr) {
+      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
+      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+      if (state->mStep == cEventBossState::kBattle) battle = true;
+    }
+    cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
+    if (enemies == nullptr) return;
+    std::vector<cEmWork*> all;
+    enemies->getEmWorkList(all);
+    for (cEmWork* e : all) {
+      cMBsWorkF01* b = cMBsWorkF01::dtiCast(e);
+      if (b == nullptr) continue;
+      seen = true;
+      if (b->mFlags & cMBsWorkF01::kAppeared) appeared = true;
+      actions.insert(b->mActionHash);
+    }
+  }
+  bool did(const char* action) const { return actions.count(hashName(action)) != 0; }
+  bool seen = false, appeared = false, battle = false;
+  std::set<uint32_t> actions;
+};
+
+TEST(MidBossF01Replay, TheRecordedLogPasses_TheTankEntersTheArenaAndTheBossFights) {
+  QelTSharedPointer<F01Watch> watch;
+  GameReplaySetup setup;
+  setup.name = "mid-boss-f01";
+  watchDemoSaveReplay(setup, watch, [&] {
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoMbsF01Slot));
+    EXPECT_TRUE(watch->seen) << "the boss stands in the arena";
+    EXPECT_TRUE(watch->appeared) << "its appearance ran";
+    EXPECT_TRUE(watch->battle) << "the warning and the gauge, then the battle";
+    for (const char* a : {"coActionStay", "coActionMainBattery", "coActionFairyMissile"}) EXPECT_TRUE(watch->did(a)) << a;
+  });
+  checkGameReplay("mid-boss-f01.replay", setup);
+}
+
+}  // namespace
