@@ -195,6 +195,14 @@ void cActWork::stepAdjust() {
   if (cBaseWorkMoveControl::SPtr control = mMoveControl) control->mActive = control->isActive(this);
 }
 
+void cActWork::moveByDelta(float dx, float dy, float dz) {
+  mObjController.mMoveDelta = QelVec3(dx, dy, dz);
+  QelAdjustControlResult result;
+  mAdjustControl->update(result, isFacingLeft(), false, 1.0f, 1.0f);
+}
+
+int32_t returnOneInt() { return 1; }
+
 void cActWork::switchAction(Coroutine action, const char* name, QelCoArgs* args) {
   stopCoroutines(kActionPriority);
   stopCoroutines(kSecondActionKey);

@@ -18,6 +18,10 @@ class cAngleAccDecMoveControl;
 class cTargetTrackingMoveControl;
 class cZOR680MoveControl;
 
+// The answer 1 shared by the overrides that only answer 1 (top-view actors'
+// view type among them).
+int32_t returnOneInt();
+
 class cActWork : public cHitWork {
   QEL_DECLARE_DTI(cActWork)
  public:
@@ -136,6 +140,10 @@ class cActWork : public cHitWork {
   // Top-view actors first switch to the top-view ground state; then the
   // adjust control's next-state word is set.
   void setTerrainMode(int32_t mode);
+  // Moves the actor by the vector through one terrain step at once, the
+  // step the adjust coroutine runs each frame, so walls and floors stop it
+  // in this frame.
+  void moveByDelta(float dx, float dy, float dz);
 
   // The move control.
   void setMoveControl(cBaseWorkMoveControl* control);
