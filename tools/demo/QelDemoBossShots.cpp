@@ -239,7 +239,6 @@ w::Package gmk06ShellPackage() {
 
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kBs04Package, w::writePackage(bs04ShotPackage()), error) &&
-         put(ctx, "osb", kBs05Package, w::writePackage(bs05ShotPackage()), error) &&
          put(ctx, "osb", kGmk06Package, w::writePackage(gmk06ShellPackage()), error);
 }
 
