@@ -52,6 +52,11 @@ void shakeCamera(float amplitude, float duration) {
   if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shake(amplitude, duration);
 }
 
+void shakeCameraY(float amplitude, float duration) {
+  cScene* scene = ::getCurrentScene();
+  if (cTaskCamera* camera = scene ? scene->getCamera() : nullptr) camera->shakeY(amplitude, duration);
+}
+
 cTaskCamera::cTaskCamera(cApplication* owner) : mOwner(owner) {}
 
 bool cTaskCamera::main(QEL_CO_PARAMS) {

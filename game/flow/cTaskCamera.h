@@ -23,6 +23,8 @@ class cWork;
 // Shakes the camera of the current scene; nothing when there is no scene or
 // the scene has no camera.
 void shakeCamera(float amplitude, float duration);
+// The same, shaking the vertical axis only.
+void shakeCameraY(float amplitude, float duration);
 
 class cTaskCamera : public QelTask {
  public:

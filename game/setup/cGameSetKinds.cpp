@@ -6,6 +6,7 @@
 #include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss05/cBsWork05.h"
+#include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
@@ -129,6 +130,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20131, &cMBsWorkD01::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
     {0x20005, &cBsWork05::createFromSet},
+    {0x20003, &cBsWork03_01::createFromSet},
+    {0x20505, &cBsWork03_02::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},
