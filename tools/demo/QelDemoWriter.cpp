@@ -10,6 +10,7 @@
 #include "tools/demo/QelDemoBs02Body.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs05Body.h"
+#include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -114,7 +115,9 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlanetSelectData(ctx, error) &&
          // Last: area B's side stage becomes the second boss's arena over
          // the pad stage the planet map's writer leaves there.
-         writeBs02StageData(ctx, error);
+         writeBs02StageData(ctx, error) &&
+         // Area C's side stage becomes the third boss's arena the same way.
+         writeBs03StageData(ctx, error);
 }
 
 }  // namespace qeldemo

@@ -214,6 +214,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
   setResume(data, kDemoMbsF01Slot, kDemoMbsF01Area, kDemoMbsF01Start);
+  // Slot 20: the first pilot on foot before the third boss's arena.
+  setUsedSlot(data, kDemoBs03Slot, {1, 8, 100, 8, 0, 0, 3, 0, 0, 60.0f * 60 * 35 + 60 * 30, {248}});
+  setResume(data, kDemoBs03Slot, kDemoBs03Area, kDemoBs03Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

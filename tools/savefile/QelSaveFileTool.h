@@ -137,6 +137,12 @@ inline constexpr int32_t kDemoMbsF01Slot = 16;
 inline constexpr uint32_t kDemoMbsF01Area = 0x6000024;
 inline constexpr float kDemoMbsF01Start[2] = {384.0f, 24.0f};
 
+// Slot 20 resumes in area C's side stage as the first pilot on foot, on the
+// plain floor a few steps west of the third boss's arena.
+inline constexpr int32_t kDemoBs03Slot = 20;
+inline constexpr uint32_t kDemoBs03Area = 0x3000006;
+inline constexpr float kDemoBs03Start[2] = {480.0f, 24.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).
