@@ -120,7 +120,8 @@ class cBsWork03 : public cBsWork, public cBsWork03Common {
   bool mTintEnabled = false;
   int32_t mDown = 0;
   int32_t mVariant = 0;
-  cEshBsWork03Barrier::SPtr mBarrier;
+  // Weak: the barrier lives as the boss's child task until it ends.
+  QelTWeakPointer<cEshBsWork03Barrier> mBarrier;
   QelTWeakPointer<cEshBsWork03Arm> mArms[2];
   std::vector<QelTWeakPointer<cEshBsWork03MissileShel>> mMissiles;
   QelVec3 mLockOnPos;

@@ -144,8 +144,12 @@ TEST_F(BsWork03Test, AfterAStunTheBossReturnsHomeAndShootsDown) {
   EXPECT_FLOAT_EQ(b->mObjController.mPosition.y, bs03test::kFloor) << "fallen straight onto the floor";
   EXPECT_EQ(live<cGmkBsWork03MapFloor>(2).size(), 0u) << "the floors are gone";
   ASSERT_GT(until([&] { return b->mMoveMode == Boss::kMoveReturn; }, 400), 0);
+  EXPECT_LE(b->mBarrierTimer, 0.0f) << "the barrier's down time has run out";
+  EXPECT_FALSE(b->mBarrierUp) << "but no barrier rises while the boss is knocked down";
   ASSERT_GT(until([&] { return !acting(b, "coActionStun"); }, 400), 0);
   EXPECT_TRUE(acting(b, "coActionShootDown"));
+  frames(1);
+  EXPECT_TRUE(b->mBarrierUp) << "back in the first frame after the stun";
   EXPECT_NEAR(b->mObjController.mPosition.y, b->mHomePos.y, 4.0f);
 }
 
