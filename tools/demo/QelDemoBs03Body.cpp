@@ -111,7 +111,10 @@ w::Package bs03Package(bool withLockOn) {
   p.cellRects.assign(kCellCount, {});
   p.cellRects[kArmed] = p.cellRects[kArmless] = p.cellRects[kEye] = p.cellRects[kDown] = {
       {{0, -4, 64, 56, 0}}, {{0, -4, 72, 64, 0}}};
-  p.cellRects[kArm] = p.cellRects[kArmVulcan] = {{{0, 0, 64, 28, 1}}, {{0, 0, 72, 32, 0}}};
+  // The arm guards: a guard ring over its body rectangle, which only the
+  // counter type gets through.
+  p.cellRects[kArm] = p.cellRects[kArmVulcan] = {{{0, 0, 64, 28, 1}},
+                                                 {{0, 0, 72, 32, 0}, {0, 0, 76, 36, kGuardAttr}}};
   p.cellRects[kShell] = p.cellRects[kShellFall] = {{{0, 0, 16, 16, 2}}, {{0, 0, 16, 16, 0}}};
   p.cellRects[kBlast] = {{{0, 0, 48, 48, 2}}, {}};
   p.cellRects[kVulcanShell] = {{{0, 0, 16, 6, 3}}, {}};
