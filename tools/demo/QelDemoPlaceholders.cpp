@@ -1,7 +1,6 @@
 #include "tools/demo/QelDemoPlaceholders.h"
 
 #include "tools/demo/QelDemoArt.h"
-#include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/sound/QelSoundWriter.h"
 
@@ -23,9 +22,6 @@ bool writePlaceholderData(const QelDataPathContext& ctx, std::string* error) {
     const w::Package dot = picture({"main"}, 4, 4, [](uint32_t, uint32_t) { return 0xFF808080u; });
     if (!put(ctx, "osb", name, w::writePackage(dot), error)) return false;
   }
-  // The mid area of area A not built yet: one room, no icons.
-  for (const char* map : {"Area_A_Mid3.mapb"})
-    if (!qelmapb::writeMap(ctx, map, qelmapb::Map(), error)) return false;
   // The pilots' sound groups: their cues are filed one by one for loading
   // on demand, so the groups hold none.
   for (const char* group : {"Sounds/GROUP_TRV2_PLH01.bigrp", "Sounds/GROUP_TRV2_PLV01.bigrp"})

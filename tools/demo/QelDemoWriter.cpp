@@ -21,6 +21,7 @@
 #include "tools/demo/QelDemoShots.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoPilots.h"
+#include "tools/demo/QelDemoPlantStage.h"
 #include "tools/demo/QelDemoOmelle.h"
 #include "tools/demo/QelDemoSkarle.h"
 #include "tools/demo/QelDemoPlaceholders.h"
@@ -105,6 +106,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMidBossAData(ctx, error)) return false;
   if (!writeMbsF01Data(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
+  if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

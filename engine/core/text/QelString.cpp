@@ -72,6 +72,15 @@ void QelString::append(const char* text) {
   textChanged();
 }
 
+QelString QelString::operator+(QelString right) {
+  ensureText();
+  right.ensureText();
+  QelString out(*this);
+  out.mText += right.mText;
+  out.mFlags = kText;
+  return out;
+}
+
 void QelString::appendChar(char c) {
   ensureText();
   mText.push_back(c);

@@ -40,6 +40,9 @@ class QelString {
 
   void assignText(QelString& other);
   void append(const char* text);
+  // Both operands first get a valid text (a number is formatted); the result
+  // is this text with the right one appended, only its text valid.
+  QelString operator+(QelString right);
   void appendChar(char c);
   // printf conventions; at most 1,022 characters are kept and the result is
   // always terminated.

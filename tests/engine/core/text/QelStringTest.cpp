@@ -109,6 +109,29 @@ TEST(QelString, EveryTextEditLeavesFlagsOne) {
   EXPECT_EQ(piece.flags(), 1u);
 }
 
+TEST(QelString, ConcatenationFormatsNumberOperandsAndLeavesOnlyTheText) {
+  QelString n;
+  n.setInt64(3);
+  QelString left("Watering0");
+  left.getHash();
+  const uint32_t leftHash = left.getHash();
+  QelString joined = left + n + QelString("_In");
+  EXPECT_STREQ(joined.c_str(), "Watering03_In");
+  EXPECT_EQ(joined.flags(), 1u);
+  EXPECT_EQ(joined.getHash(), hashName("Watering03_In"));
+  EXPECT_EQ(left.getHash(), leftHash) << "the left operand keeps its text";
+  QelString f;
+  f.setFloat(1.5f);
+  f.setDecimalPlaces(2);
+  EXPECT_STREQ((QelString("x=") + f).c_str(), "x=1.50");
+  EXPECT_STREQ((QelString() + QelString()).c_str(), "");
+  QelString number;
+  number.setInt64(-7);
+  QelString tail = number + QelString("!");
+  EXPECT_STREQ(tail.c_str(), "-7!");
+  EXPECT_EQ(tail.flags(), 1u) << "the integer cache is no longer valid";
+}
+
 TEST(QelString, FormatKeepsAtMost1022Characters) {
   QelString s;
   std::string longText(2000, 'z');
