@@ -50,8 +50,10 @@ w::Package floorSwitchPackage() {
   w::Package p;
   atlas.build(p);
   p.cellRects.resize(p.cells.size());
-  // Attacks press the plate: its defence rectangle.
+  // Attacks press the switch: the plate and its post are hit, so a drill
+  // at its foot reaches it too.
   for (uint32_t plate : plates) p.cellRects[plate].list2 = {{0, 0, 24, 8, 0}};
+  p.cellRects[post].list2 = {{0, 0, 12, 24, 0}};
   const char* names[3] = {"Seed", "Water", "Boss"};
   for (int v = 0; v < 3; ++v) {
     const std::string n = names[v];

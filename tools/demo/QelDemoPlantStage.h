@@ -24,7 +24,7 @@ inline constexpr const char kPlantStageMap[] = "Area_A_Mid3.mapb";
 // the damaging columns, the pots, the water switch and its marker.
 inline constexpr float kPlantGroundY = 32.0f, kPlantStartX = 96.0f;
 inline constexpr float kPlantTubeX = 352.0f, kPlantTubeY = 176.0f;
-inline constexpr int32_t kPlantDamageFirstColumn = 27, kPlantDamageTiles = 2;
+inline constexpr int32_t kPlantDamageFirstColumn = 31, kPlantDamageTiles = 2;
 inline constexpr float kPlantPot1X = 576.0f, kPlantPot2X = 704.0f, kPlantPotWidth = 48.0f;
 inline constexpr float kPlantWaterX = 600.0f, kPlantWaterY = 208.0f;
 inline constexpr float kPlantWaterSwitchX = 832.0f, kPlantFruitX = 1120.0f;
