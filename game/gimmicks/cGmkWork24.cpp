@@ -179,12 +179,14 @@ void cGmkWork24::playTrack(int32_t index) {
   QelObjSeq* s = mSeq.get();
   if (s == nullptr || index < 0 || index >= 20) return;
   const uint32_t hash = hashName(kTracks[index]);
-  if (s->trackHash() != hash || s->player() == nullptr) mSeq.play(hash);
+  if (s->trackHash() != hash || s->player() == nullptr) mTrackMissing = mSeq.play(hash) == nullptr;
 }
 
 bool cGmkWork24::trackEnded() const {
+  // A track the package lacks leaves the last one playing, which may loop:
+  // a wait for the missing one's end ends at once.
   const QelObjSeq* s = mSeq.get();
-  return QelObjSeq::QelPlayer::isEnded(s != nullptr ? s->player() : nullptr);
+  return mTrackMissing || QelObjSeq::QelPlayer::isEnded(s != nullptr ? s->player() : nullptr);
 }
 
 void cGmkWork24::setVisible(bool on) {

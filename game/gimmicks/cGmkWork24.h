@@ -137,6 +137,8 @@ class cGmkWork24 : public cGmkWork {
   uint32_t mState = 0;
 
  private:
+  // The last track asked for is not in the package.
+  bool mTrackMissing = false;
   void setupWork();
   // A terrain box as {x offset, bottom offset, width, height, flags}.
   void setBox(const std::array<int32_t, 5>& box);

@@ -83,6 +83,21 @@ TEST_F(GmkWork24Test, AnOpenedTubeDropsASeedEightBelowItThatDriftsItsWayAndBounc
   EXPECT_EQ(tube->mActionHash, hashName("coActionTubeStay"));
 }
 
+TEST_F(GmkWork24Test, ATrackThePackageLacksEndsTheWaitForItAtOnce) {
+  qelosbwriter::Package p = qeldemo::plantPuzzlePackage();
+  std::erase_if(p.tracks, [](const qelosbwriter::Track& t) { return t.name == "Tube02_Evacuation" || t.name == "Tree02_In"; });
+  addPackage("Set24_01.osb", p);
+  startRoom();
+  Piece* tube = piece(cGmkWork24::kTube, 2, 200, 120);
+  Piece* tree = piece(cGmkWork24::kTree, 2, 300, planttest::kFloorY);
+  step();
+  tube->mState |= cGmkWork24::kOpenRequest;
+  tube->requestSeed();
+  step(3);
+  EXPECT_NE(findPiece(cGmkWork24::kSeed), nullptr) << "the tube did not wait for the opening it lacks";
+  EXPECT_TRUE(tree->in("coActionTreeAfterGrowStay")) << "nor the tree for its growth";
+}
+
 TEST_F(GmkWork24Test, TheAttackCodeChoosesTheKnockBackOrTheJumpAndOthersAreRefused) {
   struct Case {
     uint32_t code;
