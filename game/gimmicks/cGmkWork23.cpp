@@ -92,7 +92,8 @@ cGmkWork24* cGmkWork23::findTube() {
   if (group == nullptr) return nullptr;
   for (QelWorkBase* w : group->members()) {
     cGmkWork24* piece = cGmkWork24::dtiCast(w);
-    if (piece != nullptr && piece->mCreateArgs[1] == number()) return piece;
+    // A tube that is ending is no longer there to open.
+    if (piece != nullptr && !piece->isKill() && piece->mCreateArgs[1] == number()) return piece;
   }
   return nullptr;
 }
