@@ -369,6 +369,67 @@ const std::vector<Entry>& table() {
       {0x0AA8442Du, shot(800, 0.2)},        // web volley
       {0xE0944D28u, hum(400, 0.7)},         // yarn crackle
       {0x3C7BB900u, boom(0.8)},             // defeated
+      // The second boss and its shots.
+      {0xC93A3EC0u, step(90)},              // footfall
+      {0xDE902009u, heavyShot(300)},        // rock thrown
+      {0x5F297078u, burst(700, 0.15)},      // spikes
+      {0xDEEFF080u, hum(500, 0.2)},         // rail gun charging
+      {0x924106EDu, heavyShot(900)},        // rail gun fired
+      {0x12F0EF23u, glide(1200, 600, 0.3)},  // freeze
+      {0x619DAADAu, glide(900, 500, 0.2)},
+      {0xB17B2092u, glide(100, 400, 0.4)},  // starting up
+      {0x3DEC6BAEu, glide(200, 500, 0.25)},
+      {0x1A5A5E39u, hum(60, 0.6)},          // sinking
+      {0x69F8BF53u, boom(0.4)},             // bomb lands
+      {0xB05C408Fu, burst(300, 0.3)},       // flame spread
+      {0x28746B31u, glide(600, 300, 0.1)},  // spike in, out
+      {0x261C10A4u, glide(300, 600, 0.1)},
+      // The fourth and fifth bosses' shots.
+      {0x79D53B05u, hum(350, 0.2)},         // energy ball charging
+      {0x72C0C09Eu, shot(500)},             // released
+      {0x864F441Du, glide(600, 300, 0.15)},  // thrown
+      {0x6B3795C9u, hum(200, 0.3)},         // gravity beam hum
+      {0xF6F956D3u, burst(200, 0.25)},      // pillar
+      {0x16FC9863u, glide(800, 200, 0.2)},  // vanishes
+      {0x9089C29Bu, hum(700, 0.3)},         // eye laser beam
+      {0x673E02EFu, hum(450, 0.15)},        // eye laser charging
+      {0xF88F71D5u, hit(200)},              // rock
+      // The mid-bosses and their shots.
+      {0x433A0C42u, blip(600, 0.1)},        // A01 mine trigger
+      {0x76F06B9Fu, hum(250, 0.2)},         // A01 rotation
+      {0x8168AD6Cu, land(120)},             // A01 stands
+      {0xC8444F65u, glide(400, 250, 0.15)},  // A02 egg
+      {0xA4CF1E84u, hum(160, 0.3)},         // A02 flight
+      {0x52D209AFu, {300, 900, 0.25, 6000, false, 0, 0.4}},  // A02 missile
+      {0xD58F29DCu, burst(800, 0.12)},      // A02 egg hatches
+      {0x5CA602E7u, jump(400)},             // A02 minion hops
+      {0x282A995Cu, land(200)},             // A02 egg lands
+      {0x695BB81Bu, glide(400, 900, 0.15)},  // D01 laser glow
+      {0x00BBB091u, heavyShot(1000)},       // D01 laser beam
+      {0x085C0352u, hit(500)},              // D01 striker shot ends
+      {0xCE93DF74u, boom(0.35)},            // D01 blow
+      {0xF30B3D32u, glide(900, 300, 0.3)},  // D01 dive
+      {0x47533D79u, glide(400, 100, 0.4)},  // D01 sinks
+      {0x653E2577u, glide(200, 700, 0.35)},  // D01 flies in
+      {0xA5EC6B38u, {200, 600, 0.3, 7000, false, 0, 0.7}},  // D01 jet
+      {0x135DB8E7u, step(160)},             // D01 step
+      {0x6AB94B9Cu, boom(0.5)},             // D01 blast
+      {0xA56F9B8Bu, burst(1200, 0.3)},      // D01 plasma spark
+      {0xFE61219Cu, shot(750)},             // D01 striker volley
+      {0x6E5EC54Eu, glide(500, 800, 0.15)},  // D01 minions called
+      {0x72BBE656u, glide(300, 1200, 0.3)},  // D01 force shield
+      {0x0728874Du, glide(1000, 1400, 0.06)},  // F01 aims
+      {0x204A0F77u, door(150, 0.2)},        // F01 turns
+      {0x60788D25u, land(90, 0.2)},         // F01 lands
+      {0x068E0128u, heavyShot(450)},        // F01 main battery
+      {0x2817C7B9u, door(200, 0.2)},        // F01 beam turns
+      {0x4DA7ABDCu, jump(120)},             // F01 jumps
+      {0x79076C88u, glide(600, 200, 0.4)},  // F01 cools down
+      {0xA91824A7u, hit(180, 0.2)},         // F01 strikes
+      {0xB1A85E15u, hum(130, 0.3)},         // F01 hovers
+      {0xA0B7823Au, hum(240, 0.5)},         // F01 drills
+      {0x7499F321u, hum(420, 0.2)},         // F01 charges
+      {0x9A48EDB9u, hum(600, 0.3)},         // F01 beam
       // Gimmicks and items.
       {0x0ABEB92Fu, burst(250, 0.2)},       // blocks break
       {0x035370A5u, burst(180, 0.15)},      // bedrock crumbles

@@ -19,6 +19,7 @@
 #include "engine/platform/sound/QelSoundVoice.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/bosses/boss01/cEffBs01Yarn.h"
+#include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/cBsWork.h"
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS12.h"
@@ -29,6 +30,7 @@
 #include "game/events/cEventWarpState.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/hud/cHudBossCockpit.h"
+#include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
 #include "port/audio/QelAudioMixer.h"
 #include "tests/support/QelTestSingletons.h"
@@ -198,6 +200,8 @@ TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHe
       {cEventBossState::kDoorSound, false},    {Gnrt::kRushBgm, true},
       {cEmWorkT11::kLoopSound, true},          {cEmWorkS04::kShotSound, false},
       {cEmWorkS15::kGroupLoopSound, true},     {cEmWorkS12::kSplitSound, false},
+      {cBsWork02::kRailChargeSound, true},     {cBsWork02::kFootstepSound, false},
+      {cMBsWorkA02::kLoopSound, true},         {cMBsWorkA02::kMissileSound, false},
   };
   for (const auto& [key, loop] : kHeld) {
     ASSERT_EQ(loops.count(key), 1u) << std::hex << key;
