@@ -181,12 +181,15 @@ void addDashCells(Atlas& a, w::Package& p) {
   }
 }
 
+// Wide enough that the last letter of a gauge's row keeps clear of the rim.
+constexpr uint32_t kFrameWidth = 156;
+
 w::Package cockpitPackage(int pilotSet) {
   const uint32_t tints[3] = {0xFF50C0FFu, 0xFFFF9040u, 0xFFFF60C0u};
   const uint32_t tint = tints[pilotSet];
   Atlas a;
   w::Package p;
-  const uint32_t frame = a.add(150, 28, framePicture(150, 28, tint));
+  const uint32_t frame = a.add(kFrameWidth, 28, framePicture(kFrameWidth, 28, tint));
   addCommonParts(a, p, tint);
   addBars(a, p);
   // The side frame.
@@ -239,8 +242,8 @@ w::Package cockpitPackage(int pilotSet) {
     side.row("Blitz", 6, 10, 7, -20);
     top.row("Blitz", 6, 10, 7, -19);
   }
-  side.nodes.insert(side.nodes.begin(), still("frame", frame, 75, -14));
-  top.nodes.insert(top.nodes.begin(), still("frame", frame, 75, -14));
+  side.nodes.insert(side.nodes.begin(), still("frame", frame, kFrameWidth / 2.0f, -14));
+  top.nodes.insert(top.nodes.begin(), still("frame", frame, kFrameWidth / 2.0f, -14));
   p.tracks.push_back({"Frame_Open_Side", 1, side.nodes});
   p.tracks.push_back({"Frame_Open_Top", 1, top.nodes});
   a.build(p);

@@ -34,7 +34,8 @@ Texts infoTexts() {
           {"MENU_RETRY", "最後のリトライポイントからやり直します。ここまでの進行は失われます",
            "Start again from the last retry point; the progress since then is lost"},
           {"MENU_OPTIONS", "音量や画面の設定を変更します", "Change the sound and screen settings"},
-          {"MENU_SAVE", "現在の状態をセーブします", "Save the game as it stands"},
+          {"MENU_SAVE", "セーブします。コンティニューは最後のリトライポイントから始まります",
+           "Save the game; Continue starts again from the last retry point"},
           {"MENU_EXIT", "タイトル画面に戻ります", "Back to the title screen"}};
 }
 
