@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/mapb/QelMapbWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -119,8 +122,96 @@ w::Package mbsD01Package() {
   return p;
 }
 
+namespace {
+
+constexpr uint32_t kTilesX = 26, kTilesY = 15;
+enum Tile : uint16_t { kOpen = 0, kRock = 1, kPlate = 2 };
+constexpr uint32_t kTileKinds = 3;
+
+// A violet dusk, the area's rock and the arenas' dark plates.
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  switch (tile) {
+    case kOpen: return (x * 7 + y * 5) % 31 == 0 ? 0xFF503870u : 0xFF281838u;
+    case kRock: return (x + y) % 5 == 0 ? 0xFF604830u : 0xFF907050u;
+    default: return y == 0 ? 0xFFA0A8C0u : ((x + y * 2) % 11 == 0 ? 0xFF404860u : 0xFF585E78u);
+  }
+}
+
+bool isArena(uint32_t screen) { return screen == 1 || screen == 3; }
+
+}  // namespace
+
+qelscroll::Map mbsD01StageScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  tileStrip(m, kTileKinds, tileTexel);
+  m.codes = {0, 16, 16};
+  // A floor two tiles deep, plated under the arenas; walls at both ends.
+  qelscroll::Layer l;
+  for (uint32_t screen = 0; screen < kMbsD01StageScreens; ++screen) {
+    std::vector<uint16_t> tiles(size_t{kTilesX} * kTilesY, kOpen);
+    for (uint32_t x = 0; x < kTilesX; ++x)
+      for (uint32_t row = kTilesY - 2; row < kTilesY; ++row) tiles[row * kTilesX + x] = isArena(screen) ? kPlate : kRock;
+    for (uint32_t row = 0; row < kTilesY; ++row) {
+      if (screen == 0) tiles[row * kTilesX] = kRock;
+      if (screen + 1 == kMbsD01StageScreens) tiles[row * kTilesX + kTilesX - 1] = kRock;
+    }
+    l.screens.push_back(uint16_t(m.screens.size()));
+    m.screens.push_back(std::move(tiles));
+  }
+  l.across = kMbsD01StageScreens;
+  l.down = 1;
+  m.layers.push_back(l);
+  m.screensAcross = kMbsD01StageScreens;
+  m.screensDown = 1;
+  return m;
+}
+
+std::vector<qelsetdata::Set> mbsD01StageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // Pad 01 where the tank comes down, so it can take off again.
+  sets[0].kinds = {0x60004, 0x600FF, 0x600FE, 0x600FC, 0x20131, 0x6001A};
+  sets[0].entries = {{0x60004, kAreaBStart[0], kMbsD01Floor, 0, 0, 0, 0, 0}};
+  // Each arena as the first boss's room is: the trigger box just inside
+  // the arena's screen, the walk-in mark a little further, the camera frame
+  // on the screen; the ship at the screen's middle with its move box the
+  // screen's size around it, and the platform stream's rectangle, 400
+  // wide and 256 high, standing on the floor.
+  const float screenW = float(kTilesX * 16), screenH = float(kTilesY * 16);
+  const int32_t box[2] = {int32_t(screenW), int32_t(screenH)};
+  for (int32_t i = 0; i < 2; ++i) {
+    const float left = kMbsD01ArenaLeft[i], middle = left + screenW / 2;
+    const uint8_t fight = uint8_t(kMbsD01Fights[i]);
+    sets[0].entries.push_back({0x600FF, left + 48.0f, kMbsD01Floor + 24.0f, 0, fight, 96, 48, 0});
+    sets[0].entries.push_back({0x600FE, left + 96.0f, kMbsD01Floor + 8.0f, 0, fight, 0, 0, 0});
+    sets[0].entries.push_back({0x600FC, middle, screenH / 2, 0, fight, int32_t(screenW), int32_t(screenH), 0});
+    sets[0].entries.push_back({0x20131, middle, screenH / 2, 0, uint8_t(i), box[0], box[1], 0});
+    sets[0].entries.push_back({0x6001A, middle, kMbsD01Floor + 128.0f, 0, 0, 400, 256, 0});
+  }
+  return sets;
+}
+
 bool writeMbsD01Data(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", kMbsD01Package, w::writePackage(mbsD01Package()), error);
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
+  qelmapb::Map rooms;
+  rooms.width = kMbsD01StageScreens;
+  for (uint32_t s = 0; s < kMbsD01StageScreens; ++s)
+    rooms.cellWords.push_back(qelmapb::cellWord(s == 0 ? 0 : 1, s + 1 == kMbsD01StageScreens ? 0 : 1, 0, 0, 0, 1));
+  return put(ctx, "osb", kMbsD01Package, w::writePackage(mbsD01Package()), error) &&
+         qeldatatool::writeDataFile(ctx, kMbsD01StageSet, stb->mode,
+                                    qelsetdata::writeSetData(mbsD01StageSets(), markers, kMbsD01StageScroll),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kMbsD01StageScroll, scb->mode, qelscroll::writeMap(mbsD01StageScroll()),
+                                    scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, kMbsD01StageMap, rooms, error);
 }
 
 }  // namespace qeldemo

@@ -399,9 +399,7 @@ bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
   const w::Package planet = picture({"Planet_B", "Planet"}, 64, 64, disc(64, 0xC8A060, 0xF0D890));
   return put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_B.bigrp", group.finish(), error) &&
          put(ctx, "osb", "Planet_B.osb", w::writePackage(planet), error) &&
-         writeAreaBDescent(ctx, error) && writePadStage(ctx, "set_b_s00.stb", "Area_B_Side.scb", error) &&
-         // The guardian's stage the ambush lands on.
-         writePadStage(ctx, "set_d_sub_srm.stb", "Area_D_Sub_Srm.scb", error);
+         writeAreaBDescent(ctx, error) && writePadStage(ctx, "set_b_s00.stb", "Area_B_Side.scb", error);
 }
 
 }  // namespace qeldemo

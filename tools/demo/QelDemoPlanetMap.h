@@ -64,9 +64,9 @@ inline constexpr MapHole kMapFarHoles[] = {
 // How far below its hole a far hole's arrival marker stands.
 inline constexpr float kMapArrivalOffsetY = -64.0f;
 
-// Area B's side stage (0x2000004), landed on from planet B, and the
-// guardian's stage (0x400002c) the ambush lands on: three screens of floor
-// with the start marker and pad 01 beside it.
+// Area B's side stage (0x2000004), landed on from planet B: three screens
+// of floor with the start marker and pad 01 beside it. The guardian's stage
+// the ambush lands on starts the same way.
 inline constexpr uint32_t kAreaBScreens = 3;
 inline constexpr float kAreaBStart[2] = {200.0f, 40.0f};
 inline constexpr uint32_t kAreaBMusic = 0x0aec203au;

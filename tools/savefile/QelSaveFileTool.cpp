@@ -217,6 +217,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 20: the first pilot on foot before the third boss's arena.
   setUsedSlot(data, kDemoBs03Slot, {1, 8, 100, 8, 0, 0, 3, 0, 0, 60.0f * 60 * 35 + 60 * 30, {248}});
   setResume(data, kDemoBs03Slot, kDemoBs03Area, kDemoBs03Start);
+  // Slot 17: the tank at the start of mid-boss D01's stage.
+  setUsedSlot(data, kDemoMbsD01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 36 + 60 * 7, {248}});
+  setResume(data, kDemoMbsD01Slot, kDemoMbsD01Area, kDemoMbsD01Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -136,6 +136,11 @@ inline constexpr int32_t kDemoBs02Flag = 6;
 inline constexpr int32_t kDemoMbsF01Slot = 16;
 inline constexpr uint32_t kDemoMbsF01Area = 0x6000024;
 inline constexpr float kDemoMbsF01Start[2] = {384.0f, 24.0f};
+// Slot 17 resumes on the guardian's stage of area D's sub map as the first
+// set's tank at the start, a screen west of mid-boss D01's first arena.
+inline constexpr int32_t kDemoMbsD01Slot = 17;
+inline constexpr uint32_t kDemoMbsD01Area = 0x400002c;
+inline constexpr float kDemoMbsD01Start[2] = {200.0f, 40.0f};
 
 // Slot 20 resumes in area C's side stage as the first pilot on foot, on the
 // plain floor a few steps west of the third boss's arena.

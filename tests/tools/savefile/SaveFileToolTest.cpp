@@ -64,10 +64,10 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // pad 01; slot 3 the tank at the stage's start with its special weapons
   // and slot 4 the second pilot on foot there; slot 15 the first pilot
   // before area B's boss arena; slot 16 the tank before mid-boss F01's
-  // arena.
+  // arena, slot 17 at the start of mid-boss D01's stage.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot <= 7 || (slot >= 9 && slot <= 16);
+    const bool used = slot != 8;
     EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
     if (used)
       EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
