@@ -46,6 +46,8 @@ class cEshWorkGmk06 : public cEshWork {
                                int32_t group);
   // The flight time toward a target `rise` pixels above the gimmick.
   static float flightTimeFor(float rise);
+  // The shell follows the work (a boss-02 minion) while it lives.
+  void setTargetWork(cWork* work) { mTargetLink.linkToMaster(work); }
 
   bool coInitialize(QEL_CO_PARAMS) override;
   bool coMain(QEL_CO_PARAMS) override;

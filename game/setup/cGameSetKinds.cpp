@@ -49,6 +49,7 @@
 #include "game/gimmicks/cGmkWork03.h"
 #include "game/gimmicks/cGmkWork04.h"
 #include "game/gimmicks/cGmkWork05.h"
+#include "game/gimmicks/cGmkWork06.h"
 #include "game/gimmicks/cGmkWork09.h"
 #include "game/gimmicks/cGmkWork11.h"
 #include "game/gimmicks/cGmkWork13.h"
@@ -157,6 +158,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60006, &cGmkWork17Base::createFromSet<cGmkWork17_03>},
     {0x6001A, &cGmkWorkMBsD01::cGmkWorkMBsD01Manager::createFromSet},
     {0x6002B, &cGmkWork09::createFromSet},
+    {0x60015, &cGmkWork06::createFromSet},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600D0, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapA>},
     {0x600D5, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapF>},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoGmk06.h"
 
 namespace qeldemo {
 namespace {
@@ -239,7 +240,7 @@ w::Package gmk06ShellPackage() {
 
 bool writeBossShotData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kBs04Package, w::writePackage(bs04ShotPackage()), error) &&
-         put(ctx, "osb", kGmk06Package, w::writePackage(gmk06ShellPackage()), error);
+         put(ctx, "osb", kGmk06Package, w::writePackage(gmk06Package()), error);
 }
 
 }  // namespace qeldemo
