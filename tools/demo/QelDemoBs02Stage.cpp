@@ -64,13 +64,15 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   sets[0].entries = {{0x60004, kBs02StageStart[0], 32, 0, 0, 0, 0, 0}};
   // The arena: the trigger box at its west end, the mark the player walks
   // in to, the camera frame over the whole arena (832 by 720) and the
-  // giant of the first encounter standing on the floor.
-  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002};
+  // giant of the first encounter standing on the floor, and the allied
+  // artillery unit that joins the fight from off screen.
+  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002, 0x60015};
   sets[1].entries = {
       {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
       {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
       {0x600FC, 10816.0f, 360.0f, 0, kBossNumber, 832, 720, 0},
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
+      {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
   };
   // Start0 for the landing; Boss1 for the return through a door of the
   // giant (the fight resumes where the player went in).

@@ -5,7 +5,7 @@
 // floor from x 0 to past its east edge; the landing pad and the start lie
 // two screens west of the arena, whose trigger box, walk-in mark and camera
 // frame (boss number 10) start the fight with the giant of the first
-// encounter. Game flag 6 has to be set for the giant and its trigger to
+// encounter, which gimmick 06's support unit joins. Game flag 6 has to be set for the giant and its trigger to
 // stand (the demo save's slot 15 has it).
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ inline constexpr uint32_t kBs02StageColumns = 720, kBs02StageRows = 48;
 inline constexpr float kBs02StageStart[2] = {9632.0f, 24.0f};
 inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02BossX = 10944.0f;
 inline constexpr float kBs02Floor = 16.0f;
+// Gimmick 06, the support unit, waits here for the fight.
+inline constexpr float kBs02SupportX = 10600.0f;
 // The top-view room: where the player arrives and the door back.
 inline constexpr float kBs02RoomArrival[2] = {96.0f, 120.0f};
 inline constexpr float kBs02RoomDoor[2] = {320.0f, 120.0f};
