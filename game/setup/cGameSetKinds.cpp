@@ -61,6 +61,7 @@
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWork23.h"
 #include "game/gimmicks/cGmkWork24.h"
+#include "game/gimmicks/cGmkWork97.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGmkWorkMBsD01.h"
@@ -153,6 +154,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60007, &cGmkWork22::createFromSet},
     {0x60010, &cGmkWork23::createFromSet},
     {0x6000F, &cGmkWork24::createFromSet},
+    {0x6001C, &cGmkWork97::createFromSet},
     {0x60004, &cGmkWork17Base::createFromSet<cGmkWork17_01>},
     {0x60005, &cGmkWork17Base::createFromSet<cGmkWork17_02>},
     {0x60006, &cGmkWork17Base::createFromSet<cGmkWork17_03>},

@@ -1,0 +1,22 @@
+#pragma once
+// The packages of the scripted gimmicks, drawn by code: "Set97_01.osb" (the
+// appearing platform of 2, 5 and 22 cells rising in, standing and sinking
+// away).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+// The track lengths the gimmicks' tests count with.
+inline constexpr float kPlatformInFrames = 20, kPlatformOutFrames = 16;
+
+qelosbwriter::Package appearingPlatformPackage();
+// The files as written, by name.
+std::vector<std::pair<std::string, qelosbwriter::Package>> scriptedGimmickPackages();
+bool writeScriptedGimmickData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
