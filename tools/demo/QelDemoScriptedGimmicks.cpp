@@ -64,8 +64,27 @@ w::Package appearingPlatformPackage() {
   return p;
 }
 
+w::Package crackPackage() {
+  Atlas atlas(64);
+  // A jagged dark seam down the middle with a glowing rim, as wide as the
+  // two columns it rewrites.
+  const uint32_t seam = atlas.add(32, 32, [](uint32_t x, uint32_t y) {
+    const int32_t centre = 16 + int32_t((y * 7) % 9) - 4;
+    const int32_t d = int32_t(x) - centre;
+    if (d >= -2 && d <= 2) return argb(1, 0x181008);
+    if (d >= -4 && d <= 4) return argb(0.8, 0xF0A040);
+    return 0u;
+  });
+  w::Package p;
+  atlas.build(p);
+  w::Node n = node({ramp(w::kCell, float(seam), float(seam), 12), ramp(w::kModA, 0.7f, 1.0f, 12)});
+  for (w::KeyTrack& t : n.tracks) t.loops = true;
+  p.tracks.push_back({"Shell", 12, {n}});
+  return p;
+}
+
 std::vector<std::pair<std::string, w::Package>> scriptedGimmickPackages() {
-  return {{"Set97_01.osb", appearingPlatformPackage()}};
+  return {{"Set94_01.osb", crackPackage()}, {"Set97_01.osb", appearingPlatformPackage()}};
 }
 
 bool writeScriptedGimmickData(const QelDataPathContext& ctx, std::string* error) {

@@ -1,7 +1,7 @@
 #pragma once
-// The packages of the scripted gimmicks, drawn by code: "Set97_01.osb" (the
-// appearing platform of 2, 5 and 22 cells rising in, standing and sinking
-// away).
+// The packages of the scripted gimmicks, drawn by code: "Set94_01.osb" (the
+// crack's glowing seam) and "Set97_01.osb" (the appearing platform of 2, 5
+// and 22 cells rising in, standing and sinking away).
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +14,7 @@ namespace qeldemo {
 // The track lengths the gimmicks' tests count with.
 inline constexpr float kPlatformInFrames = 20, kPlatformOutFrames = 16;
 
+qelosbwriter::Package crackPackage();
 qelosbwriter::Package appearingPlatformPackage();
 // The files as written, by name.
 std::vector<std::pair<std::string, qelosbwriter::Package>> scriptedGimmickPackages();
