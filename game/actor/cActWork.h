@@ -162,6 +162,8 @@ class cActWork : public cHitWork {
   // Makes the actor addressable by event scripts under the text's hash.
   void registerDemoName(const char* name);
   bool coBossDeadRemove(QEL_CO_PARAMS);
+  // The purification death's record: nothing to carry.
+  struct QelCoArgscoActionDiePurification : QelTask::QelCoArgs {};
   bool coActionDiePurification(QEL_CO_PARAMS);
   bool coSubActionAlphaReduce(QEL_CO_PARAMS);
 

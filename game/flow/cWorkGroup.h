@@ -12,6 +12,7 @@
 class cActWork;
 class cEmWork;
 class cGmkWork;
+class cGmkWork25Slime;
 
 class cWorkGroup : public QelWorkGroup {
  public:
@@ -60,6 +61,9 @@ class cWorkGroup : public QelWorkGroup {
   // Appends every member that is a gimmick work or derived, in list order.
   // Defined with the gimmick base (game/gimmicks/cGmkWork.cpp).
   void getGmkWorkList(std::vector<cGmkWork*>& out);
+  // Appends every slime member (gimmick 25) in list order. Defined with the
+  // slime (game/gimmicks/cGmkWork25.cpp).
+  void getSlimeList(std::vector<cGmkWork25Slime*>& out);
 
  protected:
   void eraseMember(List::iterator entry) override;

@@ -61,6 +61,7 @@
 #include "game/gimmicks/cGmkWork22.h"
 #include "game/gimmicks/cGmkWork23.h"
 #include "game/gimmicks/cGmkWork24.h"
+#include "game/gimmicks/cGmkWork25.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/gimmicks/cGmkWork97.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
@@ -155,6 +156,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60007, &cGmkWork22::createFromSet},
     {0x60010, &cGmkWork23::createFromSet},
     {0x6000F, &cGmkWork24::createFromSet},
+    {0x60022, &cGmkWork25Slime::createFromSet},
+    {0x60023, &cGmkWork25Wall::createFromSet},
     {0x6001C, &cGmkWork97::createFromSet},
     {0x6002E, &GmkWork94_1::cCrack::createFromSet},
     {0x60004, &cGmkWork17Base::createFromSet<cGmkWork17_01>},

@@ -64,6 +64,53 @@ w::Package appearingPlatformPackage() {
   return p;
 }
 
+w::Package slimeBarrierPackage() {
+  Atlas atlas(256);
+  const auto blob = [](uint32_t w, uint32_t h, uint32_t rgb, uint32_t rim) -> Texel {
+    return [=](uint32_t x, uint32_t y) {
+      const double u = (x + 0.5) / w * 2 - 1, v = (y + 0.5) / h * 2 - 1;
+      const double d = u * u + v * v;
+      if (d >= 1) return 0u;
+      return argb(1, d > 0.6 ? rim : rgb);
+    };
+  };
+  const uint32_t slime = atlas.add(16, 16, blob(16, 16, 0x60C040, 0x205010));
+  const uint32_t omen = atlas.add(16, 16, blob(16, 16, 0xC0E040, 0x605010));
+  const uint32_t clean = atlas.add(16, 16, blob(16, 16, 0xE8F0F8, 0x8090A0));
+  // Drawn lying: the upright barrier is this turned by 270 degrees.
+  const uint32_t bar = atlas.add(80, 16, card(80, 16, 0x8040C0, 0x4020A0, 0x201040));
+  const uint32_t side = atlas.add(96, 16, card(96, 16, 0x8040C0, 0x4020A0, 0x201040));
+  w::Package p;
+  atlas.build(p);
+  p.cellRects.resize(p.cells.size());
+  // A slime's body is a guard over an ordinary rectangle: only the
+  // cleaning attacks get past the guard.
+  for (uint32_t c : {slime, omen, clean}) p.cellRects[c].list2 = {{0, 0, 16, 16, 0}, {0, 0, 16, 16, 1u << 26}};
+  p.cellRects[bar].list2 = {{0, 0, 80, 16, 0}};
+  p.cellRects[side].list2 = {{0, 0, 96, 16, 0}};
+  // The slime sits on its floor: body 8 up, its mouth 14 up.
+  const auto slimeTrack = [&](const char* name, uint32_t cell, float length, bool loops) {
+    w::Node body = node({ramp(w::kCell, float(cell), float(cell), length), ramp(w::kPosY, 8, 8, length)});
+    w::Node mouth = node({ramp(w::kPosY, 14, 14, length)});
+    mouth.name = "ShellPos";
+    for (w::Node* n : {&body, &mouth})
+      for (w::KeyTrack& t : n->tracks) t.loops = loops;
+    return w::Track{name, length, {body, mouth}};
+  };
+  p.tracks.push_back(slimeTrack("Stay", slime, 40, true));
+  p.tracks.push_back(slimeTrack("Attack_omen", omen, 30, false));
+  p.tracks.push_back(slimeTrack("Attack_on", slime, 10, false));
+  p.tracks.push_back(slimeTrack("Die", clean, 30, true));
+  const auto barrier = [&](const char* name, uint32_t cell, float length, float fadeTo) {
+    return w::Track{name, length, {node({ramp(w::kCell, float(cell), float(cell), length), ramp(w::kModA, 1, fadeTo, length)})}};
+  };
+  p.tracks.push_back(barrier("Barrier", bar, 60, 1));
+  p.tracks.push_back(barrier("Barrier_Extinction", bar, 60, 0));
+  p.tracks.push_back(barrier("Barrier_side", side, 60, 1));
+  p.tracks.push_back(barrier("Barrier_side_Extinction", side, 60, 0));
+  return p;
+}
+
 w::Package crackPackage() {
   Atlas atlas(64);
   // A jagged dark seam down the middle with a glowing rim, as wide as the
@@ -84,7 +131,9 @@ w::Package crackPackage() {
 }
 
 std::vector<std::pair<std::string, w::Package>> scriptedGimmickPackages() {
-  return {{"Set94_01.osb", crackPackage()}, {"Set97_01.osb", appearingPlatformPackage()}};
+  return {{"Set25_01.osb", slimeBarrierPackage()},
+          {"Set94_01.osb", crackPackage()},
+          {"Set97_01.osb", appearingPlatformPackage()}};
 }
 
 bool writeScriptedGimmickData(const QelDataPathContext& ctx, std::string* error) {

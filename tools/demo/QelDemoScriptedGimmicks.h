@@ -1,5 +1,7 @@
 #pragma once
-// The packages of the scripted gimmicks, drawn by code: "Set94_01.osb" (the
+// The packages of the scripted gimmicks, drawn by code: "Set25_01.osb" (the
+// slime waiting, warning, spitting and cleaned, and both barriers standing
+// and vanishing), "Set94_01.osb" (the
 // crack's glowing seam) and "Set97_01.osb" (the appearing platform of 2, 5
 // and 22 cells rising in, standing and sinking away).
 #include <string>
@@ -14,6 +16,7 @@ namespace qeldemo {
 // The track lengths the gimmicks' tests count with.
 inline constexpr float kPlatformInFrames = 20, kPlatformOutFrames = 16;
 
+qelosbwriter::Package slimeBarrierPackage();
 qelosbwriter::Package crackPackage();
 qelosbwriter::Package appearingPlatformPackage();
 // The files as written, by name.
