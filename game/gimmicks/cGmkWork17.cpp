@@ -88,14 +88,16 @@ void cGmkWork17Base::markSummonedHere() {
   game->mResumePointUpdate = 1;
 }
 
-bool cGmkWork17Base::isPlayerWithin(float reach) {
+bool isPlayerNearPoint(const QelVec3& point, float reach) {
   cGameManager* game = getGameManager();
   cWork* player = game != nullptr ? game->getPlayer() : nullptr;
   if (player == nullptr) return false;
   QelVec3 p;
   player->getPosition(p);
-  return within(p, mObjController.mPosition, reach, reach);
+  return within(p, point, reach, reach);
 }
+
+bool cGmkWork17Base::isPlayerWithin(float reach) { return isPlayerNearPoint(mObjController.mPosition, reach); }
 
 bool cGmkWork17Base::isAreaAllowed(uint32_t areaCode) {
   return (areaCode >> 24) != kRestrictedAreaGroup || checkGameFlag(kAreaFlag);

@@ -19,6 +19,10 @@
 class QelWorkBase;
 class cHudButton;
 
+// Whether the current player lies strictly within `reach` of the point on
+// both axes; false without a player. The pads' and wormholes' entry test.
+bool isPlayerNearPoint(const QelVec3& point, float reach);
+
 class cGmkWork17Base : public cGmkWork {
   QEL_DECLARE_DTI(cGmkWork17Base)
  public:

@@ -62,6 +62,8 @@
 #include "game/gimmicks/cGmkWork23.h"
 #include "game/gimmicks/cGmkWork24.h"
 #include "game/gimmicks/cGmkWork25.h"
+#include "game/gimmicks/cGmkWork33.h"
+#include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/gimmicks/cGmkWork97.h"
 #include "game/gimmicks/cGmkWorkGnrt.h"
@@ -85,6 +87,8 @@
 #include "game/scenes/cGmkWorkPlanet.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cGmkWorkWarpHole.h"
+#include "game/scenes/cSceneStage.h"
+#include "game/events/cEventWarpState.h"
 
 namespace {
 
@@ -158,6 +162,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6000F, &cGmkWork24::createFromSet},
     {0x60022, &cGmkWork25Slime::createFromSet},
     {0x60023, &cGmkWork25Wall::createFromSet},
+    {0x60020, &cGmkWork34::createFromSet},
     {0x6001C, &cGmkWork97::createFromSet},
     {0x6002E, &GmkWork94_1::cCrack::createFromSet},
     {0x60004, &cGmkWork17Base::createFromSet<cGmkWork17_01>},
@@ -205,12 +210,24 @@ struct CutInAllies : cHudWorkAxelBlastDemo::Links {
   cWork* createAlly(cHudWorkAxelBlastDemo::Ally ally, const QelVec3& at) override { return createCutInAlly(ally, at); }
 };
 
+// The warp state and the stage scene show the exit wormhole where a
+// wormhole warp lands the pilot.
+void makeExitWormhole(const QelVec3& position, float openTime) { cGmkWork33_Wormhole::create(position, openTime); }
+
+void installWormholeMakers() {
+  cEventWarpState::sWormholeMaker = &makeExitWormhole;
+  cSceneStage::Hooks hooks = cSceneStage::hooks();
+  hooks.createWormhole = &makeExitWormhole;
+  cSceneStage::setHooks(hooks);
+}
+
 }  // namespace
 
 void installGameSetKinds() {
   static CutInAllies allies;
   cHudWorkAxelBlastDemo::setLinks(&allies);
   installItemSpawner();
+  installWormholeMakers();
   cItmWork00::setPathMoveFactory(&cEshWorkEmS10::createItemPathMove);
   for (const SetKindCreate& entry : kGameSetKinds)
     if (!qelSetKindInstallCreate(entry.kind, entry.create))

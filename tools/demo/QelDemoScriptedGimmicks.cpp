@@ -111,6 +111,55 @@ w::Package slimeBarrierPackage() {
   return p;
 }
 
+// A swirl of rings: the wormhole's mouth.
+Texel swirl(uint32_t size, uint32_t inner, uint32_t outer) {
+  return [=](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
+    const double d = u * u + v * v;
+    if (d >= 1) return 0u;
+    const int ring = int(d * 6 + (u * v > 0 ? 0.5 : 0));
+    return argb(0.9, ring % 2 ? inner : outer);
+  };
+}
+
+// A track of one node on the cell growing from `from` to `to` in scale.
+w::Track scaled(const char* name, uint32_t cell, float length, float from, float to, bool loops = false) {
+  w::Node n = node({ramp(w::kCell, float(cell), float(cell), length), ramp(w::kScaleX, from, to, length),
+                    ramp(w::kScaleY, from, to, length)});
+  for (w::KeyTrack& t : n.tracks) t.loops = loops;
+  return {name, length, {n}};
+}
+
+w::Package wormholePackage() {
+  Atlas atlas(128);
+  const uint32_t mouth = atlas.add(48, 48, swirl(48, 0x8050E0, 0x201040));
+  w::Package p;
+  atlas.build(p);
+  p.tracks.push_back(scaled("Wait_S", mouth, 30, 1, 1, true));
+  p.tracks.push_back(scaled("Close_S", mouth, kWormholeCloseFrames, 1, 0));
+  p.tracks.push_back(scaled("Open_M", mouth, kWormholeOpenFrames, 0, 1));
+  p.tracks.push_back(scaled("Wait_M", mouth, 30, 1, 1, true));
+  return p;
+}
+
+w::Package hobbPackage() {
+  Atlas atlas(128);
+  const auto frog = [](uint32_t x, uint32_t y) {
+    const double u = (x + 0.5) / 16 - 1, v = (y + 0.5) / 12 - 1;
+    if (u * u + v * v >= 1) return 0u;
+    if (y < 8 && (x == 9 || x == 22)) return argb(1, 0x101010);
+    return argb(1, 0x40B060);
+  };
+  const uint32_t body = atlas.add(32, 24, frog);
+  w::Package p;
+  atlas.build(p);
+  p.tracks.push_back(scaled("Hobb_Appearance", body, kHobbAppearFrames, 0.2f, 1));
+  p.tracks.push_back(scaled("Hobb_Croak", body, kHobbCroakFrames, 1.2f, 1));
+  p.tracks.push_back(scaled("Hobb_Wait", body, 30, 1, 1, true));
+  p.tracks.push_back(scaled("Hobb_Out", body, kHobbOutFrames, 1, 0));
+  return p;
+}
+
 w::Package crackPackage() {
   Atlas atlas(64);
   // A jagged dark seam down the middle with a glowing rim, as wide as the
@@ -132,6 +181,8 @@ w::Package crackPackage() {
 
 std::vector<std::pair<std::string, w::Package>> scriptedGimmickPackages() {
   return {{"Set25_01.osb", slimeBarrierPackage()},
+          {"Set28_01.osb", wormholePackage()},
+          {"Set34_01.osb", hobbPackage()},
           {"Set94_01.osb", crackPackage()},
           {"Set97_01.osb", appearingPlatformPackage()}};
 }
