@@ -17,6 +17,7 @@
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoScriptedGimmicks.h"
+#include "tools/demo/QelDemoScriptedRoom.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
 #include "tools/demo/QelDemoMidStage.h"
 #include "tools/demo/QelDemoShots.h"
@@ -106,7 +107,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeBossShotData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error)) return false;
   if (!writeMbsF01Data(ctx, error)) return false;
-  if (!writeScriptedGimmickData(ctx, error)) return false;
+  if (!writeScriptedGimmickData(ctx, error) || !writeScriptedRoomData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&

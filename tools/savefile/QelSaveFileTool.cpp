@@ -220,6 +220,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 17: the tank at the start of mid-boss D01's stage.
   setUsedSlot(data, kDemoMbsD01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 36 + 60 * 7, {248}});
   setResume(data, kDemoMbsD01Slot, kDemoMbsD01Area, kDemoMbsD01Start);
+  // Slot 26: the second pilot with her puff at the slimes' room's start.
+  setUsedSlot(data, kDemoSlimeRoomSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 12 + 60 * 26, {248, kDemoLismeShotFlag}});
+  setResume(data, kDemoSlimeRoomSlot, kDemoSlimeRoomArea, kDemoSlimeRoomStart);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

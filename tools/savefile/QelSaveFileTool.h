@@ -148,6 +148,13 @@ inline constexpr int32_t kDemoBs03Slot = 20;
 inline constexpr uint32_t kDemoBs03Area = 0x3000006;
 inline constexpr float kDemoBs03Start[2] = {480.0f, 24.0f};
 
+// Slot 26 resumes at the start of area B's first middle stage (0x2000015),
+// the slimes' room, as the second pilot on foot with her puff (flag 38),
+// whose attacks clean them.
+inline constexpr int32_t kDemoSlimeRoomSlot = 26;
+inline constexpr uint32_t kDemoSlimeRoomArea = 0x2000015;
+inline constexpr float kDemoSlimeRoomStart[2] = {64.0f, 40.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

@@ -1,0 +1,100 @@
+// Area B's first middle stage as the demo writes it: its set layer places
+// the three slimes of one group on the wall, the floor and the low
+// ceiling, snapped onto them, the barrier standing on the floor between the
+// ceiling and the floor, the summoning wormhole, and the platforms of the
+// three sizes up the shaft, shown from the start. The slimes fire in step;
+// cleaned by the puff's attack type, they take the barrier with them.
+#include <gtest/gtest.h>
+
+#include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "game/gimmicks/cGmkWork25.h"
+#include "game/gimmicks/cGmkWork34.h"
+#include "game/gimmicks/cGmkWork97.h"
+#include "tests/game/gimmicks/CellFixture.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoScriptedGimmicks.h"
+#include "tools/demo/QelDemoScriptedRoom.h"
+#include "tools/demo/QelDemoShots.h"
+
+namespace {
+
+class ScriptedRoomData : public CellTest {
+ protected:
+  void SetUp() override {
+    CellTest::SetUp();
+    setupMapCodeTable(false);
+    for (const auto& [name, package] : qeldemo::scriptedGimmickPackages()) addPackage(name, package);
+    addPackage(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage());
+    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
+  }
+  void TearDown() override {
+    game().setPlayer(nullptr);
+    CellTest::TearDown();
+    QelMapCodeManager::destroy();
+  }
+  template <class W>
+  std::vector<W*> placed(QelSetLayer* layer) {
+    std::vector<W*> out;
+    for (const auto& [id, slot] : layer->slots())
+      if (W* w = W::castFrom(slot.work.get())) out.push_back(w);
+    return out;
+  }
+};
+
+TEST_F(ScriptedRoomData, TheSlimesGuardTheBarrierAndThePlatformsLeadUp) {
+  scroll = startStageScroll(qeldemo::scriptedRoomScroll());
+  QelSSetEng::getInstance()->registerSetKinds();
+  mScene->context().mAreaHolder = areaSetData(qeldemo::scriptedRoomSets(), qeldemo::scriptedRoomMarkers());
+  game().mAreaCode = qeldemo::kScriptedRoomArea;
+  TestPlayer* player = actor(new TestPlayer);
+  player->moveTo(qeldemo::kScriptedRoomStartX, qeldemo::kScriptedRoomFloorY + 8);
+  game().setPlayer(player);
+  QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(4096.0f, 4096.0f, "Layer1");
+  ASSERT_NE(layer, nullptr);
+  cameraAt(416, 120);
+  // The layer places its entries in one frame; they start in the next.
+  step(3);
+  std::vector<cGmkWork25Slime*> slimes = placed<cGmkWork25Slime>(layer);
+  ASSERT_EQ(slimes.size(), 3u);
+  for (cGmkWork25Slime* s : slimes) {
+    EXPECT_EQ(s->group(), 1);
+    const QelVec3& p = s->mObjController.mPosition;
+    switch (s->orientation()) {
+      case cGmkWork25Slime::kWallLeft: EXPECT_NEAR(p.x, 16.0f, 0.01f); break;
+      case cGmkWork25Slime::kFloor: EXPECT_NEAR(p.y, 32.0f, 0.01f); break;
+      case cGmkWork25Slime::kCeiling: EXPECT_NEAR(p.y, 80.0f, 0.01f); break;
+      default: ADD_FAILURE() << "orientation " << s->orientation();
+    }
+  }
+  std::vector<cGmkWork25Wall*> barriers = placed<cGmkWork25Wall>(layer);
+  ASSERT_EQ(barriers.size(), 1u);
+  EXPECT_FLOAT_EQ(barriers[0]->mObjController.mPosition.y, 72.0f) << "from the floor up to the ceiling";
+  EXPECT_TRUE(barriers[0]->isSolid());
+  EXPECT_EQ(placed<cGmkWork34_Wormhole>(layer).size(), 1u);
+  std::vector<cGmkWork97*> platforms = placed<cGmkWork97>(layer);
+  ASSERT_EQ(platforms.size(), 3u);
+  int sizes = 0;
+  for (cGmkWork97* p : platforms) {
+    sizes |= 1 << p->sizeType();
+    EXPECT_EQ(p->mShown, 1);
+  }
+  EXPECT_EQ(sizes, 7) << "one of each size";
+  step(int(qeldemo::kPlatformInFrames) + 2);
+  for (cGmkWork97* p : platforms) EXPECT_TRUE(p->isSolid());
+
+  // All three warn and fire in one frame.
+  ASSERT_TRUE(mEngine->runUntil([&] { return slimes[0]->has(cGmkWork25Slime::kShotDone); }, 200, "a shot"));
+  for (cGmkWork25Slime* s : slimes) EXPECT_TRUE(s->has(cGmkWork25Slime::kShotDone));
+  // The puff's attack type cleans each; the barrier goes with the last.
+  for (cGmkWork25Slime* s : slimes) {
+    const QelVec3 at = s->mObjController.mPosition;
+    shot(at.x, at.y, 0, 20, 36);
+    step(2);
+    endShots();
+    EXPECT_TRUE(s->has(cGmkWork25Slime::kCleaned)) << s->orientation();
+  }
+  step(2);
+  EXPECT_FALSE(barriers[0]->isSolid());
+}
+
+}  // namespace
