@@ -8,6 +8,7 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWorkDTI.h"
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventHobbWormholeState.h"
 #include "game/events/cWarpInfo.h"
 #include "game/gimmicks/cGmkWork33.h"
 #include "game/gimmicks/cGmkWork34.h"
@@ -20,6 +21,12 @@ namespace {
 using qeldemo::kHobbAppearFrames;
 using qeldemo::kHobbCroakFrames;
 using qeldemo::kHobbOutFrames;
+
+// The notices reach the real wormhole state's record.
+struct RealWormholeLink : RecordingEventStates {
+  cEventWormholeRecord* wormholeState(EvCmdSeq::cDemo&) override { return &state->mRecord; }
+  cEventHobbWormholeState::SPtr state{new cEventHobbWormholeState};
+};
 
 class GmkWormholeTest : public GmkTest {
  protected:
@@ -51,6 +58,7 @@ class GmkWormholeTest : public GmkTest {
 
   TestPlayer* player = nullptr;
   std::vector<cWork::SPtr> held;
+  RealWormholeLink real;
 };
 
 TEST_F(GmkWormholeTest, TheWholeJourneyFromTheCallToTheEntry) {
@@ -93,6 +101,25 @@ TEST_F(GmkWormholeTest, TheWholeJourneyFromTheCallToTheEntry) {
   frames(1);
   EXPECT_TRUE(in(hole, "coActClose"));
   EXPECT_EQ(states.wormhole.mFlagBytes[2], 0) << "no alternative warp asked for";
+}
+
+TEST_F(GmkWormholeTest, ThroughTheWormholeStateTheEntryRaisesTheWarpRequest) {
+  cEventHobbWormholeState* state = real.state.get();
+  setEventStateLink(&real);
+  place(new CallWork([state] { state->update(); }), 1);
+  cGmkWork34_Wormhole* hole = summoner();
+  game().mWarp->mFlags = 0;
+  state->mRecord.mFlags |= cEventHobbWormholeState::kRequested;
+  frames(2);
+  EXPECT_NE(state->mRecord.mFlags & cEventHobbWormholeState::kGo, 0u) << "go";
+  ASSERT_TRUE(mEngine->runUntil([&] { return state->mStep == cEventHobbWormholeState::kWalkIn; }, 400, "opened"));
+  EXPECT_EQ(game().mWarp->mWormhole, 0);
+  player->moveTo(100, 40);
+  ASSERT_TRUE(mEngine->runUntil([&] { return state->mStep >= cEventHobbWormholeState::kWarp; }, 10, "entered"));
+  frames(1);
+  EXPECT_EQ(game().mWarp->mWormhole, 1);
+  EXPECT_NE(game().mWarp->mFlags & cWarpInfo::kRequestSlot, 0u) << "the warp request is raised";
+  EXPECT_TRUE(in(hole, "coActClose"));
 }
 
 TEST_F(GmkWormholeTest, AMessageWindowDelaysTheWholeSequenceADemoOnlyTheCharacter) {
