@@ -11,6 +11,7 @@
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
+#include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS02.h"
@@ -138,6 +139,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20102, &cMBsWorkA02::createFromSet},
     {cMBsWorkF01::kSetKind, &cMBsWorkF01::createFromSet},
     {0x20131, &cMBsWorkD01::createFromSet},
+    {cMBsWorkC01::kSetKind, &cMBsWorkC01::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
     {0x20005, &cBsWork05::createFromSet},
     {0x20003, &cBsWork03_01::createFromSet},

@@ -151,6 +151,38 @@ std::vector<qelsetdata::Set> mbsA02ArenaSets() {
 
 std::vector<qelsetdata::Marker> mbsA02ArenaMarkers() { return {{"Start0", kMbsA02StartX, kMbsA02GroundY + 8.0f, 1}}; }
 
+qelscroll::Map mbsC01ArenaScroll() {
+  Grid g(3, 3);
+  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
+  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
+  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
+  const uint32_t door = uint32_t(kMbsC01StartX / 16.0f);
+  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  // The lines the walls of patterns A and B start on and meet at, painted
+  // on the floor.
+  for (float dx : {-224.0f, 0.0f, 224.0f}) {
+    const uint32_t x = uint32_t((kMbsC01HomeX + dx) / 16.0f);
+    for (uint32_t y = uint32_t((kMbsC01HomeY - 96.0f) / 16.0f); y <= uint32_t((kMbsC01HomeY + 96.0f) / 16.0f); ++y)
+      g.at(x, y) = kTrim;
+  }
+  return scrollOf(g, topTexel);
+}
+
+std::vector<qelsetdata::Set> mbsC01ArenaSets() {
+  std::vector<qelsetdata::Set> sets = fourLayers();
+  // The walls' boss (variant 0) waits at the centre for fight 12.
+  sets[0].kinds = {0x20121};
+  sets[0].entries = {{0x20121, kMbsC01HomeX, kMbsC01HomeY, 0, 0, 0, 0, 0}};
+  return sets;
+}
+
+bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsC01StartX, kMbsC01StartY, 1},
+                                                   {"Dungeon0", kMbsC01StartX, kMbsC01StartY, 1}};
+  return writeArena(ctx, kMbsC01Set, kMbsC01Scroll, kMbsC01Map, mbsC01ArenaSets(), markers, mbsC01ArenaScroll(),
+                    roomsOf(3, 3), error);
+}
+
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kMbsA01Set, kMbsA01Scroll, kMbsA01Map, mbsA01ArenaSets(), mbsA01ArenaMarkers(),
                     mbsA01ArenaScroll(), roomsOf(2, 2), error) &&

@@ -32,12 +32,26 @@ inline constexpr const char kMbsA02Map[] = "Area_A_Mid1.mapb";
 inline constexpr float kMbsA02StartX = 64.0f, kMbsA02GroundY = 32.0f;
 inline constexpr float kMbsA02HomeX = 416.0f, kMbsA02HomeY = 16.0f;
 
+// C01's hall (top view, area code 0x301001b), three screens by three and
+// walled, its door in the south wall: the walls of its patterns sweep the
+// middle screen and leave it off the view, and the boss waits at the
+// centre.
+inline constexpr uint32_t kMbsC01Area = 0x301001b;
+inline constexpr const char kMbsC01Set[] = "set_c_sub_02.stb";
+inline constexpr const char kMbsC01Scroll[] = "Area_C_Mid3.scb";
+inline constexpr const char kMbsC01Map[] = "Area_C_Mid3.mapb";
+inline constexpr float kMbsC01StartX = 624.0f, kMbsC01StartY = 40.0f;
+inline constexpr float kMbsC01HomeX = 624.0f, kMbsC01HomeY = 360.0f;
+
 qelscroll::Map mbsA01ArenaScroll();
 std::vector<qelsetdata::Set> mbsA01ArenaSets();
 std::vector<qelsetdata::Marker> mbsA01ArenaMarkers();
 qelscroll::Map mbsA02ArenaScroll();
 std::vector<qelsetdata::Set> mbsA02ArenaSets();
 std::vector<qelsetdata::Marker> mbsA02ArenaMarkers();
+qelscroll::Map mbsC01ArenaScroll();
+std::vector<qelsetdata::Set> mbsC01ArenaSets();
+bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error);
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

@@ -42,6 +42,7 @@
 #include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoHeavies.h"
+#include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
@@ -108,6 +109,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMidBossAData(ctx, error)) return false;
   if (!writeMbsF01Data(ctx, error)) return false;
   if (!writeScriptedGimmickData(ctx, error) || !writeScriptedRoomData(ctx, error)) return false;
+  if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&

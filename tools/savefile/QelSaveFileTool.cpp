@@ -223,6 +223,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 26: the second pilot with her puff at the slimes' room's start.
   setUsedSlot(data, kDemoSlimeRoomSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 12 + 60 * 26, {248, kDemoLismeShotFlag}});
   setResume(data, kDemoSlimeRoomSlot, kDemoSlimeRoomArea, kDemoSlimeRoomStart);
+  // Slot 27: the first pilot at the door of mid-boss C01's hall.
+  setUsedSlot(data, kDemoMbsC01Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 6, {248, 683}});
+  setResume(data, kDemoMbsC01Slot, kDemoMbsC01Area, kDemoMbsC01Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -155,6 +155,12 @@ inline constexpr int32_t kDemoSlimeRoomSlot = 26;
 inline constexpr uint32_t kDemoSlimeRoomArea = 0x2000015;
 inline constexpr float kDemoSlimeRoomStart[2] = {64.0f, 40.0f};
 
+// Slot 27 resumes as the first pilot armed as in slot 2 at the door of
+// mid-boss C01's hall (area code 0x301001b).
+inline constexpr int32_t kDemoMbsC01Slot = 27;
+inline constexpr uint32_t kDemoMbsC01Area = 0x301001b;
+inline constexpr float kDemoMbsC01Start[2] = {624.0f, 40.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).
