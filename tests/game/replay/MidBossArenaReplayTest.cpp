@@ -3,7 +3,8 @@
 // from the file select. In the spinner's hall the pilot walks in from the
 // door to below the spinner, which waits at the hall's centre; on the
 // flier's floor the tank drives east past the flier waiting under the floor.
-// Both bosses hold their hits off until their fight begins, and their
+// In the walls' hall of C01 (slot 27) the pilot walks up toward its boss.
+// The bosses hold their hits off until their fight begins, and their
 // packages load.
 #include <gtest/gtest.h>
 
@@ -14,8 +15,10 @@
 #include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
+#include "game/mid_bosses/cMBsWorkC01.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -34,6 +37,7 @@ struct ArenaWatch : ReplayWatch {
     for (const auto& c : context->layerTask(6)->getChildren()) {
       const cBsWork* boss = cMBsWorkA01::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkA02::dtiCast(c.get());
+      if (const cMBsWorkC01* c01 = cMBsWorkC01::dtiCast(c.get()); c01 != nullptr && c01->isMaster()) boss = c01;
       if (boss == nullptr) continue;
       seen = true;
       at = boss->mPlacedPos;
@@ -90,6 +94,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheSpinnerWaitsInItsHall) {
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheFlierWaitsUnderItsFloor) {
   playArena({"mid-boss-a02-arena", qelsave::kDemoMidBossA02Slot, qeldemo::kMbsA02Area, qeldemo::kMbsA02HomeX,
              qeldemo::kMbsA02HomeY, qeldemo::kMbsA02Package});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheWallsWaitInTheirHall) {
+  playArena({"mid-boss-c01-arena", qelsave::kDemoMbsC01Slot, qeldemo::kMbsC01Area, qeldemo::kMbsC01HomeX,
+             qeldemo::kMbsC01HomeY, qeldemo::kMbsC01Package});
 }
 
 }  // namespace
