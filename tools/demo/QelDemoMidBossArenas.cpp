@@ -183,6 +183,37 @@ bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
                     roomsOf(3, 3), error);
 }
 
+qelscroll::Map mbsD02ArenaScroll() {
+  Grid g(3, 3);
+  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
+  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
+  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
+  const uint32_t door = uint32_t(kMbsD02StartX / 16.0f);
+  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  // The arena's edge: x from home - 184 to home + 200, y from home - 168
+  // to home + 152.
+  const uint32_t x0 = uint32_t((kMbsD02HomeX - 184.0f) / 16.0f), x1 = uint32_t((kMbsD02HomeX + 200.0f) / 16.0f);
+  const uint32_t y0 = uint32_t((kMbsD02HomeY - 168.0f) / 16.0f), y1 = uint32_t((kMbsD02HomeY + 152.0f) / 16.0f);
+  for (uint32_t x = x0; x <= x1; ++x) g.at(x, y0) = g.at(x, y1) = kTrim;
+  for (uint32_t y = y0; y <= y1; ++y) g.at(x0, y) = g.at(x1, y) = kTrim;
+  return scrollOf(g, topTexel);
+}
+
+std::vector<qelsetdata::Set> mbsD02ArenaSets() {
+  std::vector<qelsetdata::Set> sets = fourLayers();
+  // The duellist's first encounter (variant 0) waits for fight 3.
+  sets[0].kinds = {0x20132};
+  sets[0].entries = {{0x20132, kMbsD02HomeX, kMbsD02HomeY, 0, 0, 0, 0, 0}};
+  return sets;
+}
+
+bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsD02StartX, kMbsD02StartY, 1},
+                                                   {"Dungeon0", kMbsD02StartX, kMbsD02StartY, 1}};
+  return writeArena(ctx, kMbsD02Set, kMbsD02Scroll, kMbsD02Map, mbsD02ArenaSets(), markers, mbsD02ArenaScroll(),
+                    roomsOf(3, 3), error);
+}
+
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kMbsA01Set, kMbsA01Scroll, kMbsA01Map, mbsA01ArenaSets(), mbsA01ArenaMarkers(),
                     mbsA01ArenaScroll(), roomsOf(2, 2), error) &&

@@ -43,6 +43,16 @@ inline constexpr const char kMbsC01Map[] = "Area_C_Mid3.mapb";
 inline constexpr float kMbsC01StartX = 624.0f, kMbsC01StartY = 40.0f;
 inline constexpr float kMbsC01HomeX = 624.0f, kMbsC01HomeY = 360.0f;
 
+// D02's court (top view, area code 0x401001e), three screens by three and
+// walled, its door in the south wall; the duellist waits at the centre of
+// its 384 by 320 arena, whose edge is painted on the floor.
+inline constexpr uint32_t kMbsD02Area = 0x401001e;
+inline constexpr const char kMbsD02Set[] = "set_d_sub_01.stb";
+inline constexpr const char kMbsD02Scroll[] = "Area_D_Mid2.scb";
+inline constexpr const char kMbsD02Map[] = "Area_D_Mid2.mapb";
+inline constexpr float kMbsD02StartX = 624.0f, kMbsD02StartY = 40.0f;
+inline constexpr float kMbsD02HomeX = 624.0f, kMbsD02HomeY = 360.0f;
+
 qelscroll::Map mbsA01ArenaScroll();
 std::vector<qelsetdata::Set> mbsA01ArenaSets();
 std::vector<qelsetdata::Marker> mbsA01ArenaMarkers();
@@ -52,6 +62,9 @@ std::vector<qelsetdata::Marker> mbsA02ArenaMarkers();
 qelscroll::Map mbsC01ArenaScroll();
 std::vector<qelsetdata::Set> mbsC01ArenaSets();
 bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error);
+qelscroll::Map mbsD02ArenaScroll();
+std::vector<qelsetdata::Set> mbsD02ArenaSets();
+bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error);
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

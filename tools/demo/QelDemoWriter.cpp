@@ -43,6 +43,7 @@
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoHeavies.h"
 #include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
@@ -110,6 +111,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsF01Data(ctx, error)) return false;
   if (!writeScriptedGimmickData(ctx, error) || !writeScriptedRoomData(ctx, error)) return false;
   if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
+  if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&

@@ -226,6 +226,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 27: the first pilot at the door of mid-boss C01's hall.
   setUsedSlot(data, kDemoMbsC01Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 6, {248, 683}});
   setResume(data, kDemoMbsC01Slot, kDemoMbsC01Area, kDemoMbsC01Start);
+  // Slot 28: the first pilot at the door of mid-boss D02's court.
+  setUsedSlot(data, kDemoMbsD02Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 8, {248, 683}});
+  setResume(data, kDemoMbsD02Slot, kDemoMbsD02Area, kDemoMbsD02Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

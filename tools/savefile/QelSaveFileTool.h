@@ -160,6 +160,11 @@ inline constexpr float kDemoSlimeRoomStart[2] = {64.0f, 40.0f};
 inline constexpr int32_t kDemoMbsC01Slot = 27;
 inline constexpr uint32_t kDemoMbsC01Area = 0x301001b;
 inline constexpr float kDemoMbsC01Start[2] = {624.0f, 40.0f};
+// Slot 28 resumes there too at the door of mid-boss D02's court (area code
+// 0x401001e).
+inline constexpr int32_t kDemoMbsD02Slot = 28;
+inline constexpr uint32_t kDemoMbsD02Area = 0x401001e;
+inline constexpr float kDemoMbsD02Start[2] = {624.0f, 40.0f};
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
