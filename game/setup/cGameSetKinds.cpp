@@ -13,6 +13,7 @@
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
+#include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS02.h"
@@ -142,6 +143,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20131, &cMBsWorkD01::createFromSet},
     {cMBsWorkC01::kSetKind, &cMBsWorkC01::createFromSet},
     {cMBsWorkD02::kSetKind, &cMBsWorkD02::createFromSet},
+    {cMBsWorkE01::kSetKind, &cMBsWorkE01::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
     {0x20005, &cBsWork05::createFromSet},
     {0x20003, &cBsWork03_01::createFromSet},

@@ -1,0 +1,18 @@
+#pragma once
+// The body of mid-boss E01 drawn by code: its normal, jump, drift, tail,
+// foot and drill tracks with the node "TailPos", and the drill overlay's
+// tracks. The demo's "Mbse01_01.osb" holds the cut-in ally's shells; the
+// boss's tests file this package under that name in their own folder.
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+// Lengths of the one-shot tracks, in frames.
+inline constexpr float kMbsE01LandingLength = 8.0f;
+inline constexpr float kMbsE01DriftLength = 12.0f;
+inline constexpr float kMbsE01DrillEndLength = 6.0f;
+inline constexpr float kMbsE01TurnLength = 10.0f;
+
+qelosbwriter::Package mbsE01Package();
+
+}  // namespace qeldemo
