@@ -41,7 +41,7 @@ w::Track body(const std::string& name, const std::vector<uint32_t>& cells, float
 
 }  // namespace
 
-w::Package mbsE01Package() {
+w::Package mbsE01Package(bool palette) {
   w::Package p;
   p.longForm = true;
   p.textures.push_back(texture(kCell * kCellCount, kCell, texel));
@@ -49,7 +49,7 @@ w::Package mbsE01Package() {
   p.cellRects.assign(kCellCount, {});
   for (uint32_t c : {kStand, kRun, kJump, kFoot}) p.cellRects[c] = {{{0, 8, 40, 24, 0}}, {{0, 8, 48, 28, 0}}};
   p.cellRects[kDrill] = {{{16, 0, 32, 16, 1}}, {}};
-  enemyPalette(p, "Mbse01_01.osp", {"N_Wait", "Damage", "Critical"});
+  if (palette) enemyPalette(p, "Mbse01_01.osp", {"N_Wait", "Damage", "Critical"});
   p.tracks.push_back(body("N_Wait", {kStand, kStand}, 20, false));
   p.tracks.push_back(body("N_Move", {kRun, kStand}, 6, false));
   p.tracks.push_back(body("N_Drift", {kRun, kStand}, kMbsE01DriftLength / 2, true));

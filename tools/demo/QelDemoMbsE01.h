@@ -1,8 +1,8 @@
 #pragma once
 // The body of mid-boss E01 drawn by code: its normal, jump, drift, tail,
 // foot and drill tracks with the node "TailPos", and the drill overlay's
-// tracks. The demo's "Mbse01_01.osb" holds the cut-in ally's shells; the
-// boss's tests file this package under that name in their own folder.
+// tracks. The demo's "Mbse01_01.osb" holds it beside the cut-in ally's
+// shells; the boss's tests file it alone.
 #include "tools/objseq/QelOsbWriter.h"
 
 namespace qeldemo {
@@ -13,6 +13,8 @@ inline constexpr float kMbsE01DriftLength = 12.0f;
 inline constexpr float kMbsE01DrillEndLength = 6.0f;
 inline constexpr float kMbsE01TurnLength = 10.0f;
 
-qelosbwriter::Package mbsE01Package();
+// With `palette` the package carries its palette group "Mbse01_01.osp";
+// the demo's shared package holds none.
+qelosbwriter::Package mbsE01Package(bool palette = true);
 
 }  // namespace qeldemo

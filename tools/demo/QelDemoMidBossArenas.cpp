@@ -214,6 +214,28 @@ bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
                     roomsOf(3, 3), error);
 }
 
+qelscroll::Map mbsE01ArenaScroll() {
+  Grid g(2, 2);
+  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
+  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, 1) = g.at(x, top) = kSolid;
+  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kTrim;
+  return scrollOf(g, sideTexel);
+}
+
+std::vector<qelsetdata::Set> mbsE01ArenaSets() {
+  std::vector<qelsetdata::Set> sets = fourLayers();
+  // The drilling creature waits by the east wall for fight 16.
+  sets[0].kinds = {0x20141};
+  sets[0].entries = {{0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0}};
+  return sets;
+}
+
+bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsE01StartX, kMbsE01GroundY + 8.0f, 1}};
+  return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), markers, mbsE01ArenaScroll(),
+                    roomsOf(2, 2), error);
+}
+
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kMbsA01Set, kMbsA01Scroll, kMbsA01Map, mbsA01ArenaSets(), mbsA01ArenaMarkers(),
                     mbsA01ArenaScroll(), roomsOf(2, 2), error) &&

@@ -53,6 +53,16 @@ inline constexpr const char kMbsD02Map[] = "Area_D_Mid2.mapb";
 inline constexpr float kMbsD02StartX = 624.0f, kMbsD02StartY = 40.0f;
 inline constexpr float kMbsD02HomeX = 624.0f, kMbsD02HomeY = 360.0f;
 
+// E01's room (side view, area code 0x5000022), two screens by two and
+// closed by floor, walls and a ceiling above the view, whose mode-change
+// jumps leave the screen under it; the boss waits at the east end.
+inline constexpr uint32_t kMbsE01Area = 0x5000022;
+inline constexpr const char kMbsE01Set[] = "set_e_sub_01.stb";
+inline constexpr const char kMbsE01Scroll[] = "Area_E_Mid2.scb";
+inline constexpr const char kMbsE01Map[] = "Area_E_Mid2.mapb";
+inline constexpr float kMbsE01StartX = 96.0f, kMbsE01GroundY = 32.0f;
+inline constexpr float kMbsE01HomeX = 640.0f, kMbsE01HomeY = 32.0f;
+
 qelscroll::Map mbsA01ArenaScroll();
 std::vector<qelsetdata::Set> mbsA01ArenaSets();
 std::vector<qelsetdata::Marker> mbsA01ArenaMarkers();
@@ -65,6 +75,9 @@ bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error);
 qelscroll::Map mbsD02ArenaScroll();
 std::vector<qelsetdata::Set> mbsD02ArenaSets();
 bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error);
+qelscroll::Map mbsE01ArenaScroll();
+std::vector<qelsetdata::Set> mbsE01ArenaSets();
+bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error);
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

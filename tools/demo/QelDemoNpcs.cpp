@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoMbsE01.h"
 #include "tools/demo/QelDemoAtlas.h"
 
 namespace qeldemo {
@@ -173,9 +174,11 @@ w::Package shotPackage(const std::vector<Shot>& shots) {
 
 std::vector<std::pair<std::string, qelosbwriter::Package>> cutInPackages() {
   const float shot = kCutInShotFrames, burst = kCutInBurstFrames;
-  return {{"Mbse01_01.osb", shotPackage({{"Energy_Shell", 16, 16, 0x80E0FF, 1},
-                                          {"Detonation", 32, 32, 0xFFFFFF, burst},
-                                          {"Detonation_End", 24, 24, 0xA0E0FF, burst}})},
+  // The cut-in ally's shells share their package with mid-boss E01's body.
+  return {{"Mbse01_01.osb", merged(shotPackage({{"Energy_Shell", 16, 16, 0x80E0FF, 1},
+                                                 {"Detonation", 32, 32, 0xFFFFFF, burst},
+                                                 {"Detonation_End", 24, 24, 0xA0E0FF, burst}}),
+                                   mbsE01Package(false))},
           {"Set06_01.osb", shotPackage({{"Move1", 64, 40, 0x607040, 1},
                                          {"Move2", 64, 40, 0x687848, 1},
                                          {"Move3", 64, 40, 0x708050, 1},

@@ -112,6 +112,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeScriptedGimmickData(ctx, error) || !writeScriptedRoomData(ctx, error)) return false;
   if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
   if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
+  if (!writeMbsE01ArenaData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&

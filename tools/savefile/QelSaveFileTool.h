@@ -165,6 +165,11 @@ inline constexpr float kDemoMbsC01Start[2] = {624.0f, 40.0f};
 inline constexpr int32_t kDemoMbsD02Slot = 28;
 inline constexpr uint32_t kDemoMbsD02Area = 0x401001e;
 inline constexpr float kDemoMbsD02Start[2] = {624.0f, 40.0f};
+// Slot 29 resumes as the first set's tank at the west end of mid-boss E01's
+// room (area code 0x5000022).
+inline constexpr int32_t kDemoMbsE01Slot = 29;
+inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
+inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

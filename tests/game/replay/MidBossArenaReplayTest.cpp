@@ -4,7 +4,8 @@
 // door to below the spinner, which waits at the hall's centre; on the
 // flier's floor the tank drives east past the flier waiting under the floor.
 // In the walls' hall of C01 (slot 27) and the duellist D02's court (slot 28)
-// the pilot walks up toward the boss.
+// the pilot walks up toward the boss; in E01's room (slot 29) the tank
+// drives east toward the drilling creature.
 // The bosses hold their hits off until their fight begins, and their
 // packages load.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
+#include "game/mid_bosses/cMBsWorkE01.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
@@ -41,6 +43,7 @@ struct ArenaWatch : ReplayWatch {
       const cBsWork* boss = cMBsWorkA01::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkA02::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkD02::dtiCast(c.get());
+      if (boss == nullptr) boss = cMBsWorkE01::dtiCast(c.get());
       if (const cMBsWorkC01* c01 = cMBsWorkC01::dtiCast(c.get()); c01 != nullptr && c01->isMaster()) boss = c01;
       if (boss == nullptr) continue;
       seen = true;
@@ -108,6 +111,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheWallsWaitInTheirHall) {
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistWaitsInItsCourt) {
   playArena({"mid-boss-d02-arena", qelsave::kDemoMbsD02Slot, qeldemo::kMbsD02Area, qeldemo::kMbsD02HomeX,
              qeldemo::kMbsD02HomeY, qeldemo::kMbsD02Package});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerWaitsInItsRoom) {
+  playArena({"mid-boss-e01-arena", qelsave::kDemoMbsE01Slot, qeldemo::kMbsE01Area, qeldemo::kMbsE01HomeX,
+             qeldemo::kMbsE01HomeY, "Mbse01_01.osb"});
 }
 
 }  // namespace
