@@ -457,9 +457,11 @@ bool cMBsWorkE01::coActModeChange(QEL_CO_PARAMS) {
     const float t = a != 0.0f && 2.0f * a * d >= 0.0f ? std::fabs(std::sqrt(2.0f * a * d) / a) : 0.0f;
     mStepTimer = t;
   }
+  // Back on screen, or down on a floor outside the view (a room wider
+  // than the view), which no further fall can bring into it.
   for (;;) {
     mStepTimer -= getDeltaTime();
-    if (!isOffScreenBeyond(0.0f)) break;
+    if (!isOffScreenBeyond(0.0f) || onGround()) break;
     QEL_CO_YIELD();
   }
   if (mMode == kModeSpiral) {

@@ -5,6 +5,7 @@
 // closing walls of pattern D and the death at the last core hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <set>
@@ -338,6 +339,30 @@ TEST_F(MBsWorkC01Test, DeathCentresOnTheLastCoreHitWhichFliesOffWhileTheOthersBu
   ASSERT_GT(run([&] { return b->isKill(); }, 600), 0);
   EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
   EXPECT_NE(b->mWorkFlags & QelWorkBase::kWorkFlagDead, 0u);
+}
+
+TEST_F(MBsWorkC01Test, AFightOfDestroyedCoresRunsPatternAfterPatternToTheDeath) {
+  cTestMBsC01* b = place(new cTestMBsC01(0, 0, 0, 0), 6);
+  b->setPosition(home.x, home.y, home.z);
+  held.push_back(b);
+  states.boss.mFlags |= Flags::kAppearanceGo | Flags::kBattleStarted;
+  std::vector<uint8_t> patterns;
+  uint8_t level = 255;
+  const int frames = run(
+      [&] {
+        if (b->mLevel != level) {
+          level = b->mLevel;
+          patterns.push_back(b->mPattern);
+        }
+        for (cMBsWorkC01* u : units())
+          if ((u->mStateFlags & cMBsWorkC01::kCoreShown) != 0 && u->getHp() > 0) hit(u, 200);
+        return (states.boss.mFlags & Flags::kDeathEnded) != 0;
+      },
+      12000);
+  ASSERT_GT(frames, 0) << "patterns seen " << patterns.size();
+  EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
+  EXPECT_GE(patterns.size(), 4u);
+  EXPECT_NE(std::find(patterns.begin(), patterns.end(), cMBsWorkC01::kPatternD), patterns.end());
 }
 
 }  // namespace

@@ -385,4 +385,23 @@ TEST_F(MBsWorkD02Test, AReflectorThatCaughtNothingEndsWithoutItsFlick) {
   EXPECT_FALSE(flicked);
 }
 
+TEST_F(MBsWorkD02Test, ASecondEncounterRunsItsAttacksAndTheRaysToTheDeath) {
+  D02* b = fighting(1);
+  std::set<int32_t> seen;
+  int n = 0;
+  const int frames = until(
+      [&] {
+        seen.insert(b->params().mAction);
+        // Steady hits, held back once the ray phase is reached until a salvo ran.
+        if (++n % 40 == 0 && (b->getHpRate() > 0.40f || seen.count(D02::kActRay) != 0)) hit(b, 30, 200);
+        return (states.boss.mFlags & Flags::kDeathEnded) != 0;
+      },
+      12000);
+  ASSERT_GT(frames, 0) << "actions seen " << seen.size();
+  for (int32_t a : {D02::kActStay, D02::kActMove, D02::kActWhip, D02::kActRay})
+    EXPECT_EQ(seen.count(a), 1u) << "action " << a;
+  EXPECT_GE(seen.count(D02::kActHalo) + seen.count(D02::kActReflector), 1u) << "more than the whip";
+  EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "tests/game/actor/ActActors.h"
+#include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/demo/QelDemoMbsE01.h"
 
@@ -387,6 +388,48 @@ TEST_F(MBsWorkE01Test, ASwitchStrikeCountsOnlyInTheSpiralAndOnlyOnTheWaterSwitch
   EXPECT_EQ(b->mFlags & E01::kFlagSwitchStop, 0u) << "another switch variant";
   strike(2);
   EXPECT_EQ(b->mFlags & (E01::kFlagSwitchStop | E01::kFlagSwitchHit), E01::kFlagSwitchStop | E01::kFlagSwitchHit);
+}
+
+TEST_F(MBsWorkE01Test, AFightRunsThroughItsModesInsideTheRoomAndEndsInTheDeath) {
+  cTestE01* b = fighting(480.0f);
+  std::vector<int32_t> modes = {b->mMode};
+  for (int n = 0; n < 6000 && modes.size() < 5; ++n) {
+    tick();
+    const QelVec3 p = b->mObjController.mPosition;
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "frame " << n;
+    ASSERT_GT(p.x, 0.0f) << "frame " << n;
+    ASSERT_LT(p.x, 960.0f) << "frame " << n;
+    if (b->mMode != modes.back() && b->mNextMode == -1) modes.push_back(b->mMode);
+  }
+  ASSERT_GE(modes.size(), 3u) << "the boss changed modes";
+  for (size_t i = 1; i < modes.size(); ++i) {
+    const int32_t from = modes[i - 1], to = modes[i];
+    if (from == E01::kModeNormal) EXPECT_TRUE(to == E01::kModeSpiral || to == E01::kModeOnSwitch) << i;
+    if (from == E01::kModeSpiral || from == E01::kModeOnSwitch)
+      EXPECT_TRUE(to == E01::kModeNormal || to == E01::kModeFoot) << i;
+    if (from == E01::kModeFoot) EXPECT_EQ(to, E01::kModeNormal) << i;
+  }
+  // Out of hit points: it falls, reports the defeat and asks to be removed.
+  struct Blow : HitRects<cHitWork> {
+    Blow() : HitRects<cHitWork>(0, 0.0f, 0.0f) {
+      HitAttackData d;
+      d.mPower = 1.0f;
+      setAttacks({d});
+      rect.mAttr = 0;
+    }
+    QelHitRect rect{};
+  };
+  cHitWork::SPtr blow = place(new Blow, 5);
+  QelHitContact c;
+  c.mOther.mParams = blow->mHitParams.get();
+  c.mOther.mRect = &static_cast<Blow*>(blow.get())->rect;
+  cHitResultData r;
+  r.mDamage = static_cast<int16_t>(b->getHpMax() + 10);
+  b->receiveHit(c, 1, r);
+  ASSERT_TRUE(b->isHpEmpty());
+  ASSERT_GT(run([&] { return (states.boss.mFlags & Flags::kDeathEnded) != 0; }, 900), 0);
+  EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
+  EXPECT_TRUE(b->isKill());
 }
 
 }  // namespace
