@@ -7,6 +7,7 @@
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss05/cBsWork05.h"
 #include "game/bosses/boss03/cBsWork03.h"
+#include "game/bosses/boss06/cBsWork06.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
@@ -148,6 +149,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20005, &cBsWork05::createFromSet},
     {0x20003, &cBsWork03_01::createFromSet},
     {0x20505, &cBsWork03_02::createFromSet},
+    {0x20006, &cBsWork06::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},

@@ -11,6 +11,7 @@
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs05Body.h"
 #include "tools/demo/QelDemoBs03Stage.h"
+#include "tools/demo/QelDemoBs06Body.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -121,7 +122,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs05BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs05BodyData(ctx, error) && writeBs06BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error) &&
          // Last: area B's side stage becomes the second boss's arena over
          // the pad stage the planet map's writer leaves there.

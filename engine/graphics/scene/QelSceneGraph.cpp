@@ -84,6 +84,10 @@ void QelSceneGraph::linkToPassList(QelSO* object, int layer) {
   head->mNext = object;
 }
 
+void QelSceneGraph::unlinkFromPassList(QelSO* object) {
+  if (object != nullptr) object->unlink();
+}
+
 void QelSceneGraph::drawPass(QelSceneGraph* graph, QelPassContext* context) {
   if (graph == nullptr || context == nullptr) return;
   QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance();

@@ -30,6 +30,9 @@ class QelSceneGraph : public QelTSharedInstance<QelSceneGraph> {
   // Moves the object out of its current ring to the newest place of the layer
   // (0-63; other values are ignored). Linking takes no reference.
   void linkToPassList(QelSO* object, int layer);
+  // Takes the object out of the ring it is in, joining its neighbours, and
+  // leaves it linked to itself. Nothing for null.
+  static void unlinkFromPassList(QelSO* object);
   QelSO* layerHead(int layer) const { return mLayers[layer & 63].get(); }
 
   // Hands every visible object, layer by layer and oldest first, to the

@@ -76,6 +76,24 @@ TEST_F(SceneGraphTest, LayersAscendAndObjectsDrawOldestFirst) {
   EXPECT_EQ(draw(), (Log{"<2", "L0", "C", "A", "L63", ">2"}));
 }
 
+TEST_F(SceneGraphTest, UnlinkingJoinsTheNeighboursAndLeavesTheObjectOnItsOwn) {
+  SO* a = add("A", 2, 5);
+  SO* b = add("B", 2, 5);
+  SO* c = add("C", 2, 5);
+  QelSceneGraph::unlinkFromPassList(b);
+  EXPECT_EQ(b->mNext, b);
+  EXPECT_EQ(b->mPrev, b);
+  // The ring runs newest first: C, B, A.
+  EXPECT_EQ(c->mNext, a);
+  EXPECT_EQ(a->mPrev, c);
+  EXPECT_EQ(draw(), (Log{"<2", "A", "C", ">2"}));
+  // Again, or for nothing, changes nothing; linking brings it back.
+  QelSceneGraph::unlinkFromPassList(b);
+  QelSceneGraph::unlinkFromPassList(nullptr);
+  graph->linkToPassList(b, 5);
+  EXPECT_EQ(draw(), (Log{"<2", "A", "C", "B", ">2"}));
+}
+
 TEST_F(SceneGraphTest, HiddenObjectsAndSubtreesAreSkippedWithoutSplittingRuns) {
   add("A", 2, 1);
   SO* hidden = add("H", 2, 1);
