@@ -11,7 +11,9 @@
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs05Body.h"
 #include "tools/demo/QelDemoBs03Stage.h"
+#include "tools/demo/QelDemoBs05Stage.h"
 #include "tools/demo/QelDemoBs06Body.h"
+#include "tools/demo/QelDemoBs06Stage.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -129,6 +131,9 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeBs02StageData(ctx, error) &&
          // Area C's side stage becomes the third boss's arena the same way.
          writeBs03StageData(ctx, error);
+         // Area F's top-view map with the fifth boss's arena, and the middle
+         // area G-4 with the sixth boss's floor.
+         writeBs05StageData(ctx, error) && writeBs06StageData(ctx, error);
 }
 
 }  // namespace qeldemo

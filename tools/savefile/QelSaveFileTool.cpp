@@ -232,6 +232,13 @@ void buildDemoImage(cDataManager& data) {
   // Slot 29: the first set's tank at the west end of mid-boss E01's room.
   setUsedSlot(data, kDemoMbsE01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 10, {248}});
   setResume(data, kDemoMbsE01Slot, kDemoMbsE01Area, kDemoMbsE01Start);
+  // Slot 23: the first pilot at the foot of the passage up to the fifth
+  // boss's arena.
+  setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248}});
+  setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
+  // Slot 24: the first set's tank at the start of the middle area G-4.
+  setUsedSlot(data, kDemoBs06Slot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 3, {248}});
+  setResume(data, kDemoBs06Slot, kDemoBs06Area, kDemoBs06Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -171,6 +171,18 @@ inline constexpr int32_t kDemoMbsE01Slot = 29;
 inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
 inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
 
+// Slot 23 resumes in area F's top-view map as the first pilot, at the foot
+// of the passage up to the fifth boss's arena.
+inline constexpr int32_t kDemoBs05Slot = 23;
+inline constexpr uint32_t kDemoBs05Area = 0x601000d;
+inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
+
+// Slot 24 resumes in the middle area G-4 as the first set's tank at the
+// area's start, on the ledge west of the sixth boss's floor.
+inline constexpr int32_t kDemoBs06Slot = 24;
+inline constexpr uint32_t kDemoBs06Area = 0x7000029;
+inline constexpr float kDemoBs06Start[2] = {120.0f, 296.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

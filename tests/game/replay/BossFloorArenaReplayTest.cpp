@@ -1,0 +1,103 @@
+// Replays to the fifth and sixth bosses, from boot on the demo data: a save
+// whose first slot holds the demo save's slot 23 (or 24) is continued from
+// the file select. The pilot walks up area F's top-view map into the fifth
+// boss's arena, where the boss finds its six blocks and the battle begins;
+// the tank drives off the ledge of the middle area G-4 onto the sixth
+// boss's floor, which opens its eye, and that battle begins too.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/bosses/boss05/cBsWork05.h"
+#include "game/bosses/boss06/cBsWork06.h"
+#include "game/actor/cEventNotices.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// What the boss of the arena showed, seen every frame. Neither area has an
+// area script of its own yet, so the watch plays the script's part in the
+// boss demos: it raises the demo flags the boss event state waits for.
+struct BossWatch : ReplayWatch {
+  void look() override {
+    using cDemo = EvCmdSeq::cDemo;
+    cGameManager* g = getGameManager();
+    cDemo* demo = g ? g->getDemo() : nullptr;
+    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+    if (state != nullptr) {
+      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
+      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+      if (state->mStep == cEventBossState::kBattle) battle = true;
+    }
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+    cGameManager* game = getGameManager();
+    if (context == nullptr || game == nullptr) return;
+    area = game->getAreaCode();
+    for (const auto& c : context->layerTask(6)->getChildren()) {
+      if (cBsWork05* b = cBsWork05::dtiCast(c.get())) {
+        seen = true;
+        blocks = 0;
+        for (const auto& block : b->mBlocks) blocks += block ? 1 : 0;
+      }
+      if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
+        seen = true;
+        eyeOpened = eyeOpened || b->mEyeState == cBsWork06::kEyeOpen;
+        hp = b->getHp();
+        maxHp = b->getHpMax();
+      }
+    }
+  }
+  uint32_t area = 0;
+  bool seen = false, eyeOpened = false, battle = false;
+  int32_t hp = 0, maxHp = 0;
+  int32_t blocks = 0;
+};
+
+void play(const char* log, int32_t slot, const std::function<void(const BossWatch&)>& check) {
+  QelTSharedPointer<BossWatch> watch;
+  GameReplaySetup setup;
+  setup.name = log;
+  setup.started = [&watch, slot](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, slot);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new BossWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch, &check](QelTestEngine&) {
+    watch->detach();
+    check(*watch);
+  };
+  checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+TEST(BossFloorArenaReplay, TheRecordedLogPasses_ThePilotWalksIntoTheFifthBossArena) {
+  play("boss-fifth-arena", qelsave::kDemoBs05Slot, [](const BossWatch& w) {
+    EXPECT_EQ(w.area, qelsave::kDemoBs05Area) << "area F's top-view map";
+    EXPECT_TRUE(w.seen) << "the arena's set made the boss";
+    EXPECT_TRUE(w.battle) << "the walk to the mark, the appearance, then the battle";
+    EXPECT_EQ(w.blocks, 6) << "it found the arena's six blocks";
+  });
+}
+
+TEST(BossFloorArenaReplay, TheRecordedLogPasses_TheTankDrivesOntoTheSixthBossFloor) {
+  play("boss-sixth-floor", qelsave::kDemoBs06Slot, [](const BossWatch& w) {
+    EXPECT_EQ(w.area, qelsave::kDemoBs06Area);
+    EXPECT_TRUE(w.seen) << "the area's set made the boss";
+    EXPECT_TRUE(w.eyeOpened) << "stepping on the floor opens the eye";
+    EXPECT_TRUE(w.battle) << "the warning, then the battle";
+    EXPECT_EQ(w.hp, w.maxHp) << "the landing before the battle does not count";
+  });
+}
+
+}  // namespace

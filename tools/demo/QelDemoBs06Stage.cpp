@@ -1,0 +1,98 @@
+#include "tools/demo/QelDemoBs06Stage.h"
+
+#include <cstdio>
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/scroll/QelScrollWriter.h"
+
+namespace qeldemo {
+namespace {
+
+constexpr uint32_t kTilesX = 26, kTilesY = 15;
+constexpr uint32_t kScreensAcross = 3, kScreensDown = 2;
+enum Tile : uint16_t { kOpen = 0, kGround = 1, kTileCount = 2 };
+
+// A clear sky over earth with a grassy top.
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  if (tile == kOpen) return 0u;
+  return y < 4 ? 0xFF508040u : ((x * 3 + y * 5) % 7 == 0 ? 0xFF503820u : 0xFF705030u);
+}
+
+}  // namespace
+
+qelscroll::Map bs06StageScroll() {
+  // Columns from the left and rows from the bottom: the floor (rows 0 and
+  // 1) across the whole area, the ledge the start stands on (up to row 17,
+  // to x 544), walls at both ends.
+  const uint32_t columns = kScreensAcross * kTilesX, rows = kScreensDown * kTilesY;
+  std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
+  const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
+  for (uint32_t x = 0; x < columns; ++x)
+    for (uint32_t y = 0; y < 2; ++y) at(x, y) = kGround;
+  const uint32_t ledgeColumns = uint32_t(kBs06LedgeEnd) / 16, ledgeRows = uint32_t(kBs06LedgeTop) / 16;
+  for (uint32_t x = 0; x < ledgeColumns; ++x)
+    for (uint32_t y = 0; y < ledgeRows; ++y) at(x, y) = kGround;
+  for (uint32_t y = 0; y < rows; ++y) at(0, y) = at(columns - 1, y) = kGround;
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  tileStrip(m, kTileCount, tileTexel);
+  m.codes = {0, 16};
+  qelscroll::Layer l;
+  l.across = uint8_t(kScreensAcross);
+  l.down = uint8_t(kScreensDown);
+  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop)
+    for (uint32_t across = 0; across < kScreensAcross; ++across) {
+      const uint32_t up = kScreensDown - 1 - fromTop;
+      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
+      for (uint32_t k = 0; k < kTilesY; ++k)
+        for (uint32_t x = 0; x < kTilesX; ++x)
+          screen[size_t{k} * kTilesX + x] = at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
+      l.screens.push_back(uint16_t(m.screens.size()));
+      m.screens.push_back(screen);
+    }
+  m.layers.push_back(l);
+  m.screensAcross = uint8_t(kScreensAcross);
+  m.screensDown = uint8_t(kScreensDown);
+  return m;
+}
+
+std::vector<qelsetdata::Set> bs06StageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // The boss sets itself 64 below the floor it is placed on.
+  sets[3].kinds = {0x20006};
+  sets[3].entries = {{0x20006, kBs06BossX, kBs06Floor + 8.0f, 0, 0, 0, 0, 0}};
+  return sets;
+}
+
+std::vector<qelsetdata::Marker> bs06StageMarkers() {
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kBs06StartX, kBs06LedgeTop + 8.0f, 1}};
+  // The rush marks: seven on each side of the boss, low over the floor and
+  // higher up, where fliers come in.
+  char name[32];
+  for (int i = 0; i < 14; ++i) {
+    std::snprintf(name, sizeof name, "Bs06GenePos%d", i);
+    const float side = i < 7 ? -1.0f : 1.0f;
+    const int k = i % 7;
+    markers.push_back({name, kBs06BossX + side * (96.0f + 40.0f * k), kBs06Floor + 16.0f + (k % 3) * 48.0f, 1});
+  }
+  return markers;
+}
+
+bool writeBs06StageData(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  return qeldatatool::writeDataFile(ctx, kBs06StageSet, stb->mode,
+                                    qelsetdata::writeSetData(bs06StageSets(), bs06StageMarkers(), kBs06StageScroll),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kBs06StageScroll, scb->mode, qelscroll::writeMap(bs06StageScroll()),
+                                    scb->flags, scb->key, error);
+}
+
+}  // namespace qeldemo
