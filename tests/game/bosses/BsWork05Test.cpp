@@ -13,6 +13,7 @@
 #include "game/bosses/boss05/cBsWork05_Eye.h"
 #include "game/enemies_top/cEmWorkT14.h"
 #include "game/enemy_shots/cEshWorkBs05.h"
+#include "game/gimmicks/cGmkWork13.h"
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
@@ -327,6 +328,33 @@ TEST_F(BsWork05Test, MinionLinksFillFreeSlotsAndThreeLiveOnesBarSpawning) {
   EXPECT_FALSE(b->hasMinionsOut());
   EXPECT_EQ(b->storeMinions(minions[1].get(), nullptr), 2);
   EXPECT_EQ(b->mMinions[1].get(), minions[1].get());
+}
+
+TEST_F(BsWork05Test, PointsInsideABlockGrownByTheirSizeArePushedOutOfIt) {
+  Boss* b = boss();
+  GmkWork13::cBlock* block = place(new GmkWork13::cBlock(cGmkWork13::kBoss, cGmkWork13::kBlockA, 9, 0), 2);
+  block->setPosition(300, 300, 0);
+  frames(2);
+  ASSERT_TRUE(block->mAdjustControl->getObjAdjust());
+  b->mBlocks[1] = block;
+  struct Case {
+    QelVec3 in, out;
+  };
+  // A 48-pixel block grown by half of 80 on each side: 64 around its centre,
+  // bounds included; the point goes that far away on each axis.
+  for (const Case& c : {Case{{320, 310, 0}, {384, 374, 0}}, Case{{236, 300, 0}, {172, 364, 0}},
+                        Case{{290, 250, 0}, {226, 186, 0}}, Case{{365, 300, 0}, {365, 300, 0}},
+                        Case{{300, 365, 0}, {300, 365, 0}}}) {
+    QelVec3 p = c.in;
+    b->keepClearOfBlocks(p, 80, 80);
+    EXPECT_EQ(p.x, c.out.x) << c.in.x << "," << c.in.y;
+    EXPECT_EQ(p.y, c.out.y) << c.in.x << "," << c.in.y;
+  }
+  // A gone block is skipped.
+  block->setKill(true);
+  QelVec3 p(320, 310, 0);
+  b->keepClearOfBlocks(p, 80, 80);
+  EXPECT_EQ(p.x, 320.0f);
 }
 
 // ---- eyes ----
