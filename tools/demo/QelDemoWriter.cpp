@@ -116,6 +116,10 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
   if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
   if (!writeMbsE01ArenaData(ctx, error)) return false;
+  // The sixth boss's package and rush table; area F's top-view map with the
+  // fifth boss's arena, and the middle area G-4 with the sixth boss's floor.
+  if (!writeBs06BodyData(ctx, error)) return false;
+  if (!writeBs05StageData(ctx, error) || !writeBs06StageData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
@@ -124,7 +128,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs05BodyData(ctx, error) && writeBs06BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs05BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error) &&
          // Last: area B's side stage becomes the second boss's arena over
          // the pad stage the planet map's writer leaves there.
@@ -134,6 +138,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          // Area F's top-view map with the fifth boss's arena, and the middle
          // area G-4 with the sixth boss's floor.
          writeBs05StageData(ctx, error) && writeBs06StageData(ctx, error);
+         writeBs02StageData(ctx, error);
 }
 
 }  // namespace qeldemo
