@@ -8,6 +8,7 @@
 #include "game/bosses/boss05/cBsWork05.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss06/cBsWork06.h"
+#include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
@@ -150,6 +151,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20003, &cBsWork03_01::createFromSet},
     {0x20505, &cBsWork03_02::createFromSet},
     {0x20006, &cBsWork06::createFromSet},
+    {0x20004, &cBsWork04::createFromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},

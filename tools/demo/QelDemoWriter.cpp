@@ -14,6 +14,8 @@
 #include "tools/demo/QelDemoBs05Stage.h"
 #include "tools/demo/QelDemoBs06Body.h"
 #include "tools/demo/QelDemoBs06Stage.h"
+#include "tools/demo/QelDemoBs04Body.h"
+#include "tools/demo/QelDemoBs04Stage.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -128,7 +130,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writePlayerEffectData(ctx, error) && writeStageData(ctx, error) && writeGimmickData(ctx, error) &&
          writeCellGimmickData(ctx, error) && writeSideGimmickData(ctx, error) && writeMidStageData(ctx, error) &&
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
-         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs05BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
+         writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs04BodyData(ctx, error) && writeBs04StageData(ctx, error) && writeBs05BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error) &&
          // Last: area B's side stage becomes the second boss's arena over
          // the pad stage the planet map's writer leaves there.
