@@ -211,6 +211,9 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoMidBossA01Slot, kDemoMidBossA01Area, kDemoMidBossA01Start);
   setUsedSlot(data, kDemoMidBossA02Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 4, {248}});
   setResume(data, kDemoMidBossA02Slot, kDemoMidBossA02Area, kDemoMidBossA02Start);
+  // Slot 22: the first set's tank at the start of the fourth boss's stage.
+  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248}});
+  setResume(data, kDemoBs04Slot, kDemoBs04Area, kDemoBs04Start);
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
   setResume(data, kDemoMbsF01Slot, kDemoMbsF01Area, kDemoMbsF01Start);

@@ -131,6 +131,12 @@ inline constexpr uint32_t kDemoBs02Area = 0x2000004;
 inline constexpr float kDemoBs02Start[2] = {10200.0f, 24.0f};
 inline constexpr int32_t kDemoBs02Flag = 6;
 
+// Slot 22 resumes at the start of planet E's third middle stage as the
+// first set's tank, one screen before the fourth boss's arena.
+inline constexpr int32_t kDemoBs04Slot = 22;
+inline constexpr uint32_t kDemoBs04Area = 0x5000023;
+inline constexpr float kDemoBs04Start[2] = {5472.0f, 184.0f};
+
 // Slot 16 resumes in area F's first middle stage as the first set's tank,
 // before the doorway of mid-boss F01's arena.
 inline constexpr int32_t kDemoMbsF01Slot = 16;
