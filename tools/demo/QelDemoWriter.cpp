@@ -137,10 +137,6 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeBs02StageData(ctx, error) &&
          // Area C's side stage becomes the third boss's arena the same way.
          writeBs03StageData(ctx, error);
-         // Area F's top-view map with the fifth boss's arena, and the middle
-         // area G-4 with the sixth boss's floor.
-         writeBs05StageData(ctx, error) && writeBs06StageData(ctx, error);
-         writeBs02StageData(ctx, error);
 }
 
 }  // namespace qeldemo
