@@ -3,7 +3,8 @@
 // from the file select. In the spinner's hall the pilot walks in from the
 // door to below the spinner, which waits at the hall's centre; on the
 // flier's floor the tank drives east past the flier waiting under the floor.
-// In the walls' hall of C01 (slot 27) the pilot walks up toward the boss; in E01's room (slot 29) the tank
+// In the walls' hall of C01 (slot 27) and the duellist D02's court (slot 28)
+// the pilot walks up toward the boss; in E01's room (slot 29) the tank
 // drives east toward the drilling creature.
 // The bosses hold their hits off until their fight begins, and their
 // packages load.
@@ -17,10 +18,12 @@
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -39,6 +42,7 @@ struct ArenaWatch : ReplayWatch {
     for (const auto& c : context->layerTask(6)->getChildren()) {
       const cBsWork* boss = cMBsWorkA01::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkA02::dtiCast(c.get());
+      if (boss == nullptr) boss = cMBsWorkD02::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkE01::dtiCast(c.get());
       if (const cMBsWorkC01* c01 = cMBsWorkC01::dtiCast(c.get()); c01 != nullptr && c01->isMaster()) boss = c01;
       if (boss == nullptr) continue;
@@ -102,6 +106,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheFlierWaitsUnderItsFloor) {
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheWallsWaitInTheirHall) {
   playArena({"mid-boss-c01-arena", qelsave::kDemoMbsC01Slot, qeldemo::kMbsC01Area, qeldemo::kMbsC01HomeX,
              qeldemo::kMbsC01HomeY, qeldemo::kMbsC01Package});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistWaitsInItsCourt) {
+  playArena({"mid-boss-d02-arena", qelsave::kDemoMbsD02Slot, qeldemo::kMbsD02Area, qeldemo::kMbsD02HomeX,
+             qeldemo::kMbsD02HomeY, qeldemo::kMbsD02Package});
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerWaitsInItsRoom) {
