@@ -8,6 +8,7 @@
 namespace evcmd {
 
 using EvCmdSeq::cEvCmd;
+using EvCmdSeq::cEvCmdParam;
 
 cEvCmd wait(float frames);
 cEvCmd fade(int32_t mode, float frames);
@@ -27,5 +28,26 @@ cEvCmd bgTrack(uint32_t key, uint32_t track);
 cEvCmd bgWait(uint32_t key);
 cEvCmd bgClose(uint32_t key);
 cEvCmd bgWaitGone(uint32_t key);
+// The area demos' picture under "main" from "<stem>.osb": track <stem>,
+// palette animation "<stem>.osp".
+cEvCmd picture(const char* stem, int32_t layer);
+cEvCmd demoFlag(int32_t bit, bool on);
+// A sound kept under `key`, replacing the one already there, and its stop.
+cEvCmd playKeyedSE(uint32_t key, uint32_t sound, uint32_t group);
+cEvCmd stopKeyedSE(uint32_t key, float fade);
+// The camera shaken on both axes by `amplitude` for `frames`.
+cEvCmd cameraShake(float amplitude, float frames);
+// A demo command to the work registered under the name: 0 x, 1 y, 2 x and
+// y, 3 facing (1 right), 4 remove, others the work's own.
+cEvCmd workMessage(const char* name, int32_t command, cEvCmdParam a = {}, cEvCmdParam b = {});
+// The work's usual messages; positions travel as the floats' bits.
+cEvCmd workPosition(const char* name, float x, float y);
+cEvCmd workFacing(const char* name, bool right);
+cEvCmd workRemove(const char* name);
+// A work made from the spawn record at the position, registered under the
+// name.
+cEvCmd spawnWork(const char* name, const QelVec3& position, const cEmSpawnParam& spawn);
+cEvCmd popup(const char* file, const char* label);
+cEvCmd waitPopup();
 
 }  // namespace evcmd

@@ -4,6 +4,14 @@
 
 #include "game/event_scripts/cEvA_Side.h"
 #include "game/event_scripts/cEvA_Top.h"
+#include "game/event_scripts/cEvB_Side.h"
+#include "game/event_scripts/cEvB_Top.h"
+#include "game/event_scripts/cEvC.h"
+#include "game/event_scripts/cEvD.h"
+#include "game/event_scripts/cEvE_Side.h"
+#include "game/event_scripts/cEvF_Side.h"
+#include "game/event_scripts/cEvF_Top.h"
+#include "game/event_scripts/cEvStageSelect.h"
 #include "game/event_scripts/cEvCommon.h"
 #include "game/event_scripts/cEvTitle.h"
 #include "game/events/cEv0000.h"
@@ -22,16 +30,16 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 1
     make<cEvA_Side>,  // 2 area A side view
     make<cEvA_Top>,   // 3 area A top view
-    make<cEv0000>,    // 4 cEvB_Side
-    make<cEv0000>,    // 5 cEvB_Top
-    make<cEv0000>,    // 6 cEvC_Side
-    make<cEv0000>,    // 7 cEvC_Top
-    make<cEv0000>,    // 8 cEvD_Side
-    make<cEv0000>,    // 9 cEvD_Top
-    make<cEv0000>,    // 10 cEvE_Side
+    make<cEv0000>,    // 4 cEvB_Side, once the demo's replays play its demos
+    make<cEv0000>,    // 5 cEvB_Top, likewise
+    make<cEv0000>,    // 6 cEvC_Side, likewise
+    make<cEvC_Top>,   // 7 area C top view
+    make<cEvD_Side>,  // 8 area D side view
+    make<cEvD_Top>,   // 9 area D top view
+    make<cEvE_Side>,  // 10 area E side view
     make<cEv0000>,    // 11
-    make<cEv0000>,    // 12 cEvF_Side
-    make<cEv0000>,    // 13 cEvF_Top
+    make<cEvF_Side>,  // 12 area F side view
+    make<cEv0000>,    // 13 cEvF_Top, likewise
     make<cEv0000>,    // 14
     make<cEv0000>,    // 15
     make<cEv0000>,    // 16 cEvOmega_Side
@@ -60,12 +68,12 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 39 cEvMidG_2
     make<cEv0000>,    // 40 cEvMidG_3
     make<cEv0000>,    // 41 cEvMidG_4
-    make<cEv0000>,    // 42 area F's second side-view map: cEvF_Side
-    make<cEv0000>,    // 43 area F's second top-view map: cEvF_Top
+    make<cEvF_Side>,  // 42 area F's second side-view map
+    make<cEv0000>,    // 43 cEvF_Top, as row 13
     make<cEv0000>,    // 44 cEvMid_Grd
     make<cEvTitle>,   // 45 the opening-demo map
     make<cEv0000>,    // 46 cEvEnding
-    make<cEv0000>,    // 47 cEvStageSelect
+    make<cEv0000>,    // 47 cEvStageSelect, likewise
 };
 
 // The guest pilot's scripts; a null row makes the empty script.

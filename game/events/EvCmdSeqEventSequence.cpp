@@ -16,6 +16,8 @@
 #include "game/events/cTextResUpdater.h"
 #include "game/flow/cApplication.h"
 #include "game/menus/HudWorkFade.h"
+#include "game/menus/HudWorkTalk.h"
+#include "game/menus/HudWorkTalkParts.h"
 #include "game/menus/cHudPopupWindow.h"
 
 namespace EvCmdSeq {
@@ -366,6 +368,24 @@ bool cEventSequence::isFadeBusy() {
   // command the request is over all the same.
   if (fade->commands().empty()) mFadePending = false;
   return mFadePending;
+}
+
+int32_t cEventSequence::getTalkWindowValue() const {
+  const cDemo* demo = getDemo();
+  const HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;
+  if (!talk) return 0;
+  int32_t value = 0;
+  for (int32_t slot : {HudWorkTalk::cHudWorkTalk::kMain, HudWorkTalk::cHudWorkTalk::kSub}) {
+    const HudWorkTalk::cTalkWindow* w = talk->window(slot);
+    if (!w) continue;
+    switch (w->mState) {
+      case HudWorkTalk::cHudWorkTalkBase::kClosing: return 3;
+      case HudWorkTalk::cHudWorkTalkBase::kOpen: value = 2; break;
+      case HudWorkTalk::cHudWorkTalkBase::kOpening: value = value == 2 ? 2 : 1; break;
+      default: break;
+    }
+  }
+  return value;
 }
 
 int32_t cEventSequence::getFadeState() const {

@@ -122,6 +122,10 @@ class cEventSequence : public QelTask, public QelObjParams {
   // 0 clear, 1 fading out, 2 covered, 3 fading in; 0 without a fade.
   int32_t getFadeState() const;
   HudWorkFade::cFade* getFade() const;
+  // Where the talk window stands: 1 opening, 2 open, 3 closing (any window
+  // closing counts first, then any open); 0 with every window closed or no
+  // talk.
+  int32_t getTalkWindowValue() const;
   // The popup window of command 29 while it exists.
   cHudPopupWindow* getPopup() const;
 

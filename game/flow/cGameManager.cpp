@@ -161,6 +161,7 @@ void cGameManager::resetGameRecord() {
 
 void cGameManager::startNewGame() {
   std::memset(mGameFlags, 0, sizeof mGameFlags);
+  std::memset(mRecvHintIndex, 0, sizeof mRecvHintIndex);
   initMap();
   mWarp->resetAll();
   eraseShareInfo(kBsWork02ShareKey);

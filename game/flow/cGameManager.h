@@ -219,6 +219,10 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   uint32_t getDemoFlags() const;
   void beginRecvTalk();
   void endRecvTalk();
+  // The receiver's hint positions: side lists 1 and 2, top lists 1 to 3.
+  // Each picks the next hint of its list; a new game starts them at 0.
+  enum RecvHint : uint32_t { kHintSide1, kHintSide2, kHintTop1, kHintTop2, kHintTop3, kHintCount };
+  uint8_t mRecvHintIndex[kHintCount] = {};
   // The shared object under the key, created from the type record when
   // missing (null when the record creates no cGameShareInfo).
   cGameShareInfo* getShareInfo(int32_t key, const QelDTI* type);

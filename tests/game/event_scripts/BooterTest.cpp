@@ -21,11 +21,22 @@ TEST(EventBooter, EachAreaCodeMakesTheCommonScriptAndItsRowsScript) {
       {0x1000002, "cEvA_Side", "cEv0000"},
       {0x1010003, "cEvA_Top", "cEv0000"},
       {0x900002d, "cEvTitle", "cEv0000"},
-      // Rows whose scripts the game does not have yet.
       {0x900002f, "cEv0000", "cEv0000"},
-      {0x1000008, "cEv0000", "cEv0000"},
-      {0x100000c, "cEv0000", "cEv0000"},
-      {0x100002a, "cEv0000", "cEv0000"},
+      {0x2000004, "cEv0000", "cEv0000"},
+      {0x2010005, "cEv0000", "cEv0000"},
+      {0x3000006, "cEv0000", "cEv0000"},
+      {0x3010007, "cEvC_Top", "cEv0000"},
+      {0x4000008, "cEvD_Side", "cEv0000"},
+      {0x4010009, "cEvD_Top", "cEv0000"},
+      {0x500000a, "cEvE_Side", "cEv0000"},
+      {0x501000b, "cEv0000", "cEv0000"},
+      // Area F's second maps make the classes of its first.
+      {0x600000c, "cEvF_Side", "cEv0000"},
+      {0x601000d, "cEv0000", "cEv0000"},
+      {0x600002a, "cEvF_Side", "cEv0000"},
+      {0x601002b, "cEv0000", "cEv0000"},
+      // Rows whose scripts the game does not have yet.
+      {0x1000010, "cEv0000", "cEv0000"},
       // Only the low byte picks the row.
       {0x2010016, "cEv0000", "cEv0000"},
       {0x16, "cEv0000", "cEv0000"},

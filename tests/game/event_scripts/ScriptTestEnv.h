@@ -6,10 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "game/actor/cEmWork.h"
 #include "game/event_scripts/cEvCommon.h"
 #include "game/events/EvCmdSeqBg.h"
+#include "game/events/cTextSprite.h"
 #include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudTextBase.h"
 #include "tests/game/events/EventTestEnv.h"
+
+// A work that keeps the demo commands it is sent, then acts on them.
+class RecordingWork : public cEmWork {
+ public:
+  struct Message {
+    int32_t command;
+    uint32_t a, b;
+  };
+  RecordingWork() : cEmWork(0, 0, 0, 0, 0) {}
+  void onEventCommand(int32_t command, uint32_t a, uint32_t b) override {
+    log.push_back({command, a, b});
+    cEmWork::onEventCommand(command, a, b);
+  }
+  // Talk demos that wait for the player's footing find it at once.
+  bool isGrounded() override { return true; }
+  std::vector<Message> log;
+};
 
 class ScriptTest : public EventTest {
  protected:
@@ -26,6 +46,47 @@ class ScriptTest : public EventTest {
       area.push_back({label, {std::string("<MAIN>") + label}});
     addTable("demo_area_a.tb2", menutest::table(area));
     addTable("demo_receiver.tb2", menutest::table({{"RCV-DORRAN01", {"<SUB>call"}}}));
+  }
+  // A table whose every label has one page reading the label.
+  void addTalks(const char* file, std::initializer_list<const char*> labels) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    for (const char* label : labels) rows.push_back({label, {std::string("<MAIN>") + label}});
+    addTable(file, menutest::table(rows));
+  }
+  // The text in the talk window, as far as it is shown.
+  std::string shownTalk() const {
+    const HudWorkTalk::cHudWorkTalk* talk = demo->getTalk();
+    for (int32_t slot : {0, 1})
+      if (cHudTextBase* t = talk ? talk->text(slot) : nullptr)
+        if (t->textSprite()->mText.charCount() > 0) return t->textSprite()->mText.c_str();
+    return "";
+  }
+  // Reads every page with Decide until no demo runs, and returns the pages
+  // seen in order (each at its fullest); `each` runs every frame.
+  template <class F>
+  std::vector<std::string> readPages(F&& each, int limit = 4000) {
+    std::vector<std::string> pages;
+    std::string current;
+    for (int n = 0; n < limit; ++n) {
+      each();
+      const std::string shown = shownTalk();
+      if (!shown.empty()) {
+        if (shown.rfind(current, 0) == 0) {
+          current = shown;
+        } else {
+          pages.push_back(current);
+          current = shown;
+        }
+      }
+      if (!demoRunning() && !talking() && n > 0) break;
+      if (talking() && n % 10 == 5) tap(kDecide);
+      else frames(1);
+    }
+    if (!current.empty()) pages.push_back(current);
+    return pages;
+  }
+  std::vector<std::string> readPages(int limit = 4000) {
+    return readPages([] {}, limit);
   }
   // Registers the area script and a common script of its own.
   template <class T>

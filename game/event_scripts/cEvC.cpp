@@ -1,0 +1,233 @@
+#include "game/event_scripts/cEvC.h"
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
+#include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvSkipTable.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventStateControl.h"
+#include "game/flow/cGameFunctions.h"
+#include "game/flow/cGameManager.h"
+#include "game/gimmicks/cGmkWorkBs03CameraTarget.h"
+
+QEL_DEFINE_DTI(cEvC_Side, cTaskEvent)
+QEL_DEFINE_DTI(cEvC_Top, cTaskEvent)
+
+namespace {
+
+constexpr cEvSkipEntry kSideSkipTable[] = {{24, 24}, {25, 25}, {27, 27}, {28, 28}};
+constexpr cEvSkipEntry kTopSkipTable[] = {{26, 26}};
+constexpr uint32_t kBGMSub = 0x8000, kBossBGM = 0xc65c2206, kRestoreBGM = 0x227b39cb;
+constexpr uint32_t kTalkSound = 0xf2b63d1c, kTalkSoundGroup = 0x8001;
+
+}  // namespace
+
+cEvC_Side::cEvC_Side(EvCmdSeq::cDemo* demo) : cTaskEvent(demo) {
+  cGameManager* game = getScene() ? getGameManager() : nullptr;
+  EvCmdSeq::cDemo* controller = game ? game->getDemo() : nullptr;
+  if (cEventStateControl* states = controller ? controller->getEventStates() : nullptr)
+    states->addCamLimitArea(kCamLimit, kCamLimit);
+}
+
+cEvC_Side::~cEvC_Side() { mCameraTarget.reset(); }
+
+uint32_t cEvC_Side::getEventNameHash() { return hashName("Area C Side"); }
+
+bool cEvC_Side::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+void cEvC_Side::onSkipRequest() { skipRunningEvent(*this, kSideSkipTable); }
+
+int32_t cEvC_Side::startEvent(int32_t, int32_t number) {
+  switch (number) {
+    case 24:
+      if (checkGameFlag(119)) return kNoSuchEvent;
+      startCoroutine(&cEvC_Side::coDemoC01, nullptr, kEventPriority);
+      return kStarted;
+    case 25:
+      if (checkGameFlag(120)) return kNoSuchEvent;
+      startCoroutine(&cEvC_Side::coDemoC02, nullptr, kEventPriority);
+      return kStarted;
+    default: return kNoSuchEvent;
+  }
+}
+
+void cEvC_Side::startBossStartDemo(int32_t boss) {
+  if (boss != kBossId) return cTaskEvent::startBossStartDemo(boss);
+  setDemoFlag(kBossFlag);
+  setEventNo(27);
+  startCoroutine(&cEvC_Side::coBossStartDemo_C_BS03, nullptr, kEventPriority);
+}
+
+void cEvC_Side::startBossEndDemo(int32_t boss) {
+  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
+  clearDemoFlag(kBossFlag);
+  setEventNo(28);
+  startCoroutine(&cEvC_Side::coBossEndDemo_C_BS03, nullptr, kEventPriority);
+}
+
+cGmkWorkBs03CameraTarget* cEvC_Side::cameraTarget() const {
+  return static_cast<cGmkWorkBs03CameraTarget*>(mCameraTarget.get());
+}
+
+bool cEvC_Side::coDemoC01(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  if (checkGameFlag(119)) QEL_CO_RETURN();
+  setGameFlag(119);
+  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
+  {
+    using namespace evcmd;
+    pushEvCmd(talk(kTable, "C-01-1", 0));
+    pushEvCmd(waitTalk());
+    pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
+    pushEvCmd(talk(kTable, "C-01-2", 0));
+    pushEvCmd(waitTalk());
+    pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
+    pushEvCmd(talk(kTable, "C-01-3", 1));
+    pushEvCmd(waitTalk());
+  }
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL(coEndTalkDemo);
+  setSystemFlag(24);
+  QEL_CO_END();
+}
+
+bool cEvC_Side::coDemoC02(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    restoreBGM(0.0f, 30.0f);
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  if (checkGameFlag(120)) QEL_CO_RETURN();
+  setGameFlag(120);
+  // Run together with the talk by the common talk.
+  pushEvCmd(evcmd::stopBGM(30.0f));
+  pushEvCmd(evcmd::playBGM(kBossBGM, kBGMSub, 30.0f));
+  QEL_CO_CALL_ARGS(coCommonTalk, new QelCoArgscoCommonTalk(kTable, "C-02", 120, 25));
+  QEL_CO_END();
+}
+
+bool cEvC_Side::coBossStartDemo_C_BS03(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    if (cGmkWorkBs03CameraTarget* target = cameraTarget())
+      target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+    stopBGM(30.0f);
+    endBossStartDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  if (checkGameFlag(122)) {
+    QEL_CO_CALL(coBossAppearDemo);
+    QEL_CO_RETURN();
+  }
+  setGameFlag(122);
+  {
+    cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
+    mCameraTarget = target.get();
+    if (target) target->startMove(cGmkWorkBs03CameraTarget::kMoveBs03);
+  }
+  QEL_CO_CALL(coBossAppearDemo);
+  if (cGmkWorkBs03CameraTarget* target = cameraTarget()) target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
+  {
+    using namespace evcmd;
+    pushEvCmd(evcmd::stopBGM(30.0f));
+    pushEvCmd(playBGM(kBossBGM, kBGMSub, 30.0f));
+    pushEvCmd(wait(60.0f));
+    pushEvCmd(talk(kTable, "C-04", 1));
+    pushEvCmd(waitTalk());
+    pushEvCmd(evcmd::stopBGM(30.0f));
+    pushEvCmd(wait(30.0f));
+  }
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL(coEndTalkDemo);
+  setSystemFlag(27);
+  QEL_CO_END();
+}
+
+bool cEvC_Side::coBossEndDemo_C_BS03(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    restoreBGM(0.0f, 30.0f);
+    endBossEndDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
+  pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
+  if (checkGameFlag(123)) QEL_CO_RETURN();
+  setGameFlag(123);
+  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
+  setGameFlag(250);
+  pushEvCmd(evcmd::talk(kTable, "C-05-1", 0));
+  pushEvCmd(evcmd::waitTalk());
+  pushEvCmd(evcmd::playSE(kTalkSound, kTalkSoundGroup));
+  pushEvCmd(evcmd::talk(kTable, "C-05-2", 1));
+  pushEvCmd(evcmd::waitTalk());
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL(coEndTalkDemo);
+  setSystemFlag(28);
+  QEL_CO_END();
+}
+
+// ---- Top view ----
+
+uint32_t cEvC_Top::getEventNameHash() { return hashName("Area C Top"); }
+
+bool cEvC_Top::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+void cEvC_Top::onSkipRequest() { skipRunningEvent(*this, kTopSkipTable); }
+
+void cEvC_Top::startBossStartDemo(int32_t boss) {
+  if (boss == kBossId) setDemoFlag(kBossFlag);
+  cTaskEvent::startBossStartDemo(boss);
+}
+
+void cEvC_Top::startBossEndDemo(int32_t boss) {
+  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
+  clearDemoFlag(kBossFlag);
+  setEventNo(26);
+  startCoroutine(&cEvC_Top::coBossEndDemo_C_MBS_C01, nullptr, kEventPriority);
+}
+
+bool cEvC_Top::coBossEndDemo_C_MBS_C01(QEL_CO_PARAMS) {
+  if (coFrame->resume == -1) {
+    endDemo();
+    endBossEndDemo();
+    return true;
+  }
+  QEL_CO_BEGIN();
+  beginDemo();
+  pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
+  runEvCmd();
+  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
+  if (checkGameFlag(121)) QEL_CO_RETURN();
+  setGameFlag(121);
+  setGameFlag(313);
+  QEL_CO_CALL_ARGS(coCommonTalk, new QelCoArgscoCommonTalk("demo_area_c.tb2", "C-03", 121, 26));
+  QEL_CO_END();
+}
