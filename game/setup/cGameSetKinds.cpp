@@ -56,7 +56,9 @@
 #include "game/gimmicks/cGmkWork05.h"
 #include "game/gimmicks/cGmkWork06.h"
 #include "game/gimmicks/cGmkWork09.h"
+#include "game/gimmicks/cGmkWork10.h"
 #include "game/gimmicks/cGmkWork11.h"
+#include "game/gimmicks/cGmkWork12Line.h"
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork15.h"
 #include "game/gimmicks/cGmkWork17.h"
@@ -181,6 +183,9 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6001A, &cGmkWorkMBsD01::cGmkWorkMBsD01Manager::createFromSet},
     {0x6002B, &cGmkWork09::createFromSet},
     {0x60015, &cGmkWork06::createFromSet},
+    {0x60011, &cGmkWork10::createFromSet},
+    {0x60019, &cGmkWork12LineTate::createFromSet},
+    {0x60028, &cGmkWork12LineYoko::createFromSet},
     {0x6001D, &GmkDemoTrigger::cGmkDemoTrigger::createFromSet},
     {0x600D0, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapA>},
     {0x600D5, &cGmkYSortObjBase::createFromSet<cGmkYSortObjMapF>},
