@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoGmk12Corridor.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace qeldemo {
@@ -53,7 +54,15 @@ bool writeSet(const QelDataPathContext& ctx, const char* setName, const char* sc
 
 }  // namespace
 
-qelscroll::Map bs02ArenaScroll() { return walledRoom(kBs02StageColumns, kBs02StageRows, false); }
+qelscroll::Map bs02ArenaScroll() {
+  std::vector<std::string> text(kBs02StageRows, std::string(kBs02StageColumns, '.'));
+  for (std::string& r : text) r.front() = r.back() = '#';
+  text.back() = std::string(kBs02StageColumns, '#');
+  carveGmk12Corridor(text);
+  qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}});
+  paint(m);
+  return m;
+}
 
 bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   constexpr uint32_t kBossNumber = 10;
@@ -74,6 +83,8 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
       {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
   };
+  // West of the pad, on the third layer: the third boss's corridor.
+  sets[2] = gmk12CorridorSet("Layer3");
   // Start0 for the landing; Boss1 for the return through a door of the
   // giant (the fight resumes where the player went in).
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kBs02StageStart[0], kBs02StageStart[1], 1},

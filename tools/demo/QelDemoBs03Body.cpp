@@ -1,4 +1,5 @@
 #include "tools/demo/QelDemoBs03Body.h"
+#include "tools/demo/QelDemoGmk12Corridor.h"
 
 #include <cmath>
 #include <cstdint>
@@ -231,7 +232,9 @@ w::Package set96Package() {
 }
 
 bool writeBs03BodyData(const QelDataPathContext& ctx, std::string* error) {
-  return put(ctx, "osb", kBs03Package, w::writePackage(bs03Package()), error) &&
+  w::Package body = bs03Package();
+  addGmk12Tracks(body);
+  return put(ctx, "osb", kBs03Package, w::writePackage(body), error) &&
          put(ctx, "osb", kSet96Package, w::writePackage(set96Package()), error);
 }
 

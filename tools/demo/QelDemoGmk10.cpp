@@ -58,4 +58,8 @@ w::Package gmk10Package() {
   return p;
 }
 
+bool writeGmk10Data(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kGmk10Package, w::writePackage(gmk10Package()), error);
+}
+
 }  // namespace qeldemo

@@ -57,6 +57,7 @@
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoNpcs.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
+#include "tools/demo/QelDemoGmk10.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWindows.h"
@@ -112,6 +113,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeNpcData(ctx, error)) return false;
   if (!writeHeavyData(ctx, error)) return false;
   if (!writeBossShotData(ctx, error)) return false;
+  if (!writeGmk10Data(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error)) return false;
   if (!writeMbsF01Data(ctx, error)) return false;
   if (!writeScriptedGimmickData(ctx, error) || !writeScriptedRoomData(ctx, error)) return false;

@@ -15,11 +15,14 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cMapRoomMgr.h"
 #include "game/flow/cTaskCamera.h"
+#include "game/gimmicks/cGmkWork10.h"
 #include "game/gimmicks/cGmkWork12.h"
 #include "game/gimmicks/cGmkWork12Arm.h"
 #include "game/gimmicks/cGmkWork12Line.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tests/game/events/EventTasks.h"
+#include "tools/demo/QelDemoBs02Stage.h"
+#include "tools/demo/QelDemoGmk12Corridor.h"
 
 namespace {
 
@@ -327,6 +330,47 @@ TEST_F(GmkWork12Test, ALineOrdersItsBodyEveryFrameOfContactAndAThinOneIsSixteenW
   frames(1);
   EXPECT_EQ(yoko->mTouched, 0) << "the touch is used up";
   EXPECT_EQ(b->mReqPattern, cGmkWork12::kNoPattern);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's corridor on area B's side stage: its vertical lines reach a
+// ceiling, its horizontal one the west wall, and the lanes they name are
+// open above down to the floor, so the arm finds the floor under them.
+class Gmk12CorridorTest : public EnemySceneTest {};
+
+TEST_F(Gmk12CorridorTest, TheDemoCorridorsLinesSpanTheRoomAndTheirLanesAreOpenToTheSky) {
+  addPackage(cGmkWork12::kPackage, movingPackage(kTracks, 20));
+  startStageScroll(qeldemo::bs02ArenaScroll());
+  const qelsetdata::Set set = qeldemo::gmk12CorridorSet("Layer3");
+  mScene->getCamera()->mScriptMode = true;
+  std::vector<cWork::SPtr> held;
+  for (const qelsetdata::Entry& e : set.entries) {
+    SCOPED_TRACE(e.x);
+    if (e.kind == 0x60011) {
+      EXPECT_EQ(cGmkWork10::typeOfHeight(e.a), 3) << "the 8-cell gate";
+      continue;
+    }
+    QelWorkBase* made = e.kind == 0x60019 ? cGmkWork12LineTate::createFromSet({e.x, e.y, 0}, e.kind, e.param, e.a, e.b, e.c, 0)
+                                          : cGmkWork12LineYoko::createFromSet({e.x, e.y, 0}, e.kind, e.param, e.a, e.b, e.c, 0);
+    cGmkWork12Line* line = cGmkWork12Line::dtiCast(static_cast<QelObjectBase*>(made));
+    ASSERT_NE(line, nullptr);
+    held.push_back(place(line, 2));
+    const cActWork::IntRect r = line->getRect();
+    if (line->mOrientation == cGmkWork12Line::kVertical) {
+      EXPECT_NEAR(r.height, 224 - 16, 1) << "floor to ceiling";
+      // The arm over the lane at the view's top finds the floor.
+      mScene->getCamera()->setPosition(QelVec3(line->lane(), 136, 0), false);
+      frames(1);
+      cEshGmkWork12Arm* arm = cEshGmkWork12Arm::create({line->lane(), 300, 0}, 1, nullptr);
+      held.push_back(place(arm, 7));
+      EXPECT_FLOAT_EQ(arm->findLandingFloor(), 16.0f - (300.0f - 24.0f));
+    } else {
+      EXPECT_EQ(int32_t(e.x) + r.x - r.width / 2, int32_t(qeldemo::kGmk12CorridorWestX) + 16) << "from the west wall";
+    }
+  }
 }
 
 }  // namespace
