@@ -28,15 +28,8 @@ namespace {
 // boss demos: it raises the demo flags the boss event state waits for.
 struct BossWatch : ReplayWatch {
   void look() override {
-    using cDemo = EvCmdSeq::cDemo;
-    cGameManager* g = getGameManager();
-    cDemo* demo = g ? g->getDemo() : nullptr;
-    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr) {
-      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
-      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+    if (cEventBossState* state = endBossStartDemoSteps())
       if (state->mStep == cEventBossState::kBattle) battle = true;
-    }
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
     cGameManager* game = getGameManager();

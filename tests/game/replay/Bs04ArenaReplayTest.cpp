@@ -59,17 +59,11 @@ struct Bs04Watch : ReplayWatch {
   Bs04Watch() { qelAddStateHashField(&hashBs04, nullptr); }
   ~Bs04Watch() override { qelRemoveStateHashField(&hashBs04, nullptr); }
   void look() override {
-    using cDemo = EvCmdSeq::cDemo;
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     area = game->getAreaCode();
-    cDemo* demo = game->getDemo();
-    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr) {
-      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
-      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+    if (cEventBossState* state = endBossStartDemoSteps())
       if (state->mStep == cEventBossState::kBattle) battle = true;
-    }
     cBsWork04* b = findBody();
     if (b == nullptr) return;
     seen = true;

@@ -13,6 +13,9 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/input/QelSInputEng.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -134,6 +137,17 @@ bool ReplayWatch::main(QEL_CO_PARAMS) {
 }
 
 void attachReplayWatch(QelTaskNode* task) { QelSApplication::getInstance()->rootTask()->addChild(task); }
+
+cEventBossState* endBossStartDemoSteps() {
+  using cDemo = EvCmdSeq::cDemo;
+  cGameManager* game = getGameManager();
+  cDemo* demo = game ? game->getDemo() : nullptr;
+  cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+  if (state == nullptr) return nullptr;
+  if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
+  if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+  return state;
+}
 
 std::vector<std::string> failedLoadLines(const std::string& log) {
   std::vector<std::string> lines;

@@ -85,6 +85,12 @@ void watchDemoSaveReplay(GameReplaySetup& setup, QelTSharedPointer<Watch>& watch
     checks();
   };
 }
+class cEventBossState;
+// Plays an area script's part in a boss fight's start demo for a stage
+// whose script does not answer it yet: raises the demo flags the boss event
+// state waits for at its start-demo steps. The state, or null outside a
+// fight's demo record.
+cEventBossState* endBossStartDemoSteps();
 // The lines of a run's log that tell of a file that failed to load ("Cannot
 // load ...", "... could not be loaded ..."), each once, in their order.
 std::vector<std::string> failedLoadLines(const std::string& log);

@@ -58,15 +58,8 @@ struct D01Watch : ReplayWatch {
   D01Watch() { qelAddStateHashField(&hashD01, nullptr); }
   ~D01Watch() override { qelRemoveStateHashField(&hashD01, nullptr); }
   void look() override {
-    using cDemo = EvCmdSeq::cDemo;
-    cGameManager* game = getGameManager();
-    cDemo* demo = game ? game->getDemo() : nullptr;
-    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr) {
-      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
-      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+    if (cEventBossState* state = endBossStartDemoSteps())
       if (state->mStep == cEventBossState::kBattle) battle = true;
-    }
     for (D01* b : liveShips()) {
       ships.insert(b->variant());
       if (b->mStateFlags & D01::kFlyInDone) flownIn = true;

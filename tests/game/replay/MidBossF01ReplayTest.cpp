@@ -45,15 +45,8 @@ struct F01Watch : ReplayWatch {
   F01Watch() { qelAddStateHashField(&hashF01, nullptr); }
   ~F01Watch() override { qelRemoveStateHashField(&hashF01, nullptr); }
   void look() override {
-    using cDemo = EvCmdSeq::cDemo;
-    cGameManager* game = getGameManager();
-    cDemo* demo = game ? game->getDemo() : nullptr;
-    cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr) {
-      if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
-      if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;
+    if (cEventBossState* state = endBossStartDemoSteps())
       if (state->mStep == cEventBossState::kBattle) battle = true;
-    }
     cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
     if (enemies == nullptr) return;
     std::vector<cEmWork*> all;
