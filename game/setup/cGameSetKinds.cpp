@@ -9,6 +9,7 @@
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss06/cBsWork06.h"
 #include "game/bosses/boss04/cBsWork04.h"
+#include "game/final_boss/cBsWork07.h"
 #include "game/bosses/boss01/cEmBs01.h"
 #include "game/bosses/boss01/cEmBs01_03.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
@@ -154,6 +155,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20505, &cBsWork03_02::createFromSet},
     {0x20006, &cBsWork06::createFromSet},
     {0x20004, &cBsWork04::createFromSet},
+    {cBsWork07::kFirstFormKind, &createBsWork07FromSet},
+    {cBsWork07::kSecondFormKind, &createBsWork07FromSet},
     {0x60001, &cGmkBreakBlock::createFromSet},
     {0x6001F, &cGmkWork01::createFromSet},
     {0x60002, &cGmkWork02::createFromSet},
