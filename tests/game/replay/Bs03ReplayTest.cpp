@@ -59,37 +59,6 @@ void hashBoss(QelStateHasher& h, void*) {
   }
 }
 
-// A stand-in for the player's attacks the watch scripts: a player shot whose
-// one rectangle carries the attack type and power of the hit it deals.
-struct Striker : cActWork {
-  Striker() { setType(kWorkKindPlayerShot); }
-  bool main(QEL_CO_PARAMS) override {
-    QEL_CO_BEGIN();
-    for (;;) QEL_CO_YIELD();
-    QEL_CO_END();
-  }
-  // The contact of a hit of this record on the target.
-  void strike(cHitWork* target, uint32_t type, float power, bool guard) {
-    record.mAttackType = type;
-    record.mPower = power;
-    mHitParams->mAttackData = &record;
-    mHitParams->mAttackDataCount = 1;
-    QelHitRect own{0, 0, 8, 8, 0}, other{0, 0, 8, 8, 0};
-    QelHitContact c;
-    c.mOwn.mParams = target->mHitParams.get();
-    c.mOwn.mRect = &own;
-    c.mOther.mParams = mHitParams.get();
-    c.mOther.mRect = &other;
-    if (guard) {
-      target->isGuardEffective(c);
-    } else {
-      cHitResultData r;
-      target->receiveHit(c, 1, r);
-    }
-  }
-  HitAttackData record;
-};
-
 struct ArenaWatch : ReplayWatch {
   enum Script { kWatchOnly, kStunInTheBarrage, kKill };
   explicit ArenaWatch(Script script = kWatchOnly) : script(script) {}
@@ -99,7 +68,7 @@ struct ArenaWatch : ReplayWatch {
   void strikeIfDue(cBsWork03* b) {
     if (script == kWatchOnly || b->mActionHash == 0) return;
     if (!striker) {
-      striker = new Striker;
+      striker = new ReplayStriker;
       striker->attachToLayer(7, nullptr);
     }
     if (b->mBarrierUp && b->mBarrier && (!counterDone || (script == kStunInTheBarrage && !damageDone &&
@@ -162,7 +131,7 @@ struct ArenaWatch : ReplayWatch {
   int32_t layout = -1;
   int32_t furthestStep = 0, code = -1;
   Script script;
-  QelTSharedPointer<Striker> striker;
+  QelTSharedPointer<ReplayStriker> striker;
   bool counterDone = false, damageDone = false, barrierBroken = false;
   bool barrage = false, stunned = false, stunInBarrage = false, shotDownAfterStun = false;
   bool died = false, beaten = false;

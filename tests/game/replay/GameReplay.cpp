@@ -12,7 +12,10 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/actor/cHitResultData.h"
+#include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/actor/cWorkKind.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
@@ -137,6 +140,33 @@ bool ReplayWatch::main(QEL_CO_PARAMS) {
 }
 
 void attachReplayWatch(QelTaskNode* task) { QelSApplication::getInstance()->rootTask()->addChild(task); }
+
+ReplayStriker::ReplayStriker() { setType(kWorkKindPlayerShot); }
+
+bool ReplayStriker::main(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+void ReplayStriker::strike(cHitWork* target, uint32_t type, float power, bool guard) {
+  record.mAttackType = type;
+  record.mPower = power;
+  mHitParams->mAttackData = &record;
+  mHitParams->mAttackDataCount = 1;
+  QelHitRect own{0, 0, 8, 8, 0}, other{0, 0, 8, 8, 0};
+  QelHitContact c;
+  c.mOwn.mParams = target->mHitParams.get();
+  c.mOwn.mRect = &own;
+  c.mOther.mParams = mHitParams.get();
+  c.mOther.mRect = &other;
+  if (guard) {
+    target->isGuardEffective(c);
+  } else {
+    cHitResultData r;
+    target->receiveHit(c, 1, r);
+  }
+}
 
 cEventBossState* endBossStartDemoSteps() {
   using cDemo = EvCmdSeq::cDemo;

@@ -13,6 +13,8 @@
 
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/task/QelTask.h"
+#include "game/actor/cActWork.h"
+#include "game/actor/cHitParams.h"
 #include "tests/support/QelReplay.h"
 
 class QelTestEngine;
@@ -85,6 +87,17 @@ void watchDemoSaveReplay(GameReplaySetup& setup, QelTSharedPointer<Watch>& watch
     checks();
   };
 }
+class cHitWork;
+// A stand-in for the player's attacks a replay's watch scripts: a player
+// shot (attached to a layer by the watch) that deals a hit of the given
+// attack type and power to a target, or tries it against the target's
+// guard.
+struct ReplayStriker : cActWork {
+  ReplayStriker();
+  bool main(QEL_CO_PARAMS) override;
+  void strike(cHitWork* target, uint32_t type, float power, bool guard);
+  HitAttackData record;
+};
 class cEventBossState;
 // Plays an area script's part in a boss fight's start demo for a stage
 // whose script does not answer it yet: raises the demo flags the boss event
