@@ -47,6 +47,10 @@ void giantPibboResources(cNameList& list) {
 void omelleResources(cNameList& list) {
   appendNames(list, {"Pl_Omelle_01.osb", "Pl_Omelle_Effect.osb", "Pl01_Effect.osb"});
 }
+void sideSkarleResources(cNameList& list) {
+  appendNames(list, {"Addon:1:Pl_Skarle_02.osb", "Addon:1:Pl_Skarle_Effect.osb", "Addon:1:Pl_Skarle_WarUrn.osb",
+                     "Pl01_Effect.osb"});
+}
 void topLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_01.osb", "Pl_Lisme_Effect.osb", "Pl01_Shell_T.osb"});
 }
@@ -62,7 +66,7 @@ const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlSLisme", sideLismeResources, 2, "GROUP_TRV2_PLH02"},
     {"cPlTLisme", topLismeResources, 3, "GROUP_TRV2_PLH02"},
     {"cPlSMAGiantPibbo", giantPibboResources, 4, "GROUP_TRV2_PLV01"},
-    {"cPlSSkarle", noResources, 4, "Addon:1:GROUP_TRV2_PLH03"},
+    {"cPlSSkarle", sideSkarleResources, 4, "Addon:1:GROUP_TRV2_PLH03"},
     {"cPlTSkarle", noResources, 5, "Addon:1:GROUP_TRV2_PLH03"},
 };
 

@@ -14,9 +14,11 @@
 #include "engine/platform/app/QelSPlatformUtility.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/sound/QelSSoundEng.h"
+#include "game/bosses/boss06/cBsWork06.h"
 #include "game/effects/cEffSpawners.h"
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
+#include "game/guest/cPlSSkarle.h"
 #include "game/pause_screen/cHudPauseMenuStandIn.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/setup/cGameSetKinds.h"
@@ -94,6 +96,7 @@ cApplication* bootstrapGame() {
   cHudWorkPauseMenuDorran::install();
   resetIdleCursor();
   installGameSetKinds();
+  cBsWork06::sCombatModeCantra = &cPlSSkarle::updateBossCombatModeCantra;
   return new cApplication;
 }
 

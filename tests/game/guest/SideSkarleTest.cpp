@@ -1,0 +1,226 @@
+// The side-view guest on a fixture stage: its owned controls, its moves and
+// reloads, the Cantra damage rule, the laser's rhythm, the beam's blocks
+// and Fumiro's swing and payment.
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "game/actor/cHitResultData.h"
+#include "game/actor/cPlayerInformationBase.h"
+#include "game/flow/cKeyConfig.h"
+#include "game/guest/cEffSkarle_WarUrn_Side_Control.h"
+#include "game/guest/cPlSSkarle.h"
+#include "game/guest/cPlSkarleInfoControl.h"
+#include "game/guest/cPlWork_FumiroControl.h"
+#include "game/guest/cPl_PaletteControlBase.h"
+#include "game/guest/cPsh_Skarle_S02Control.h"
+#include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
+#include "game/guest/cPsh_Skarle_PhotonLaser.h"
+#include "tests/game/players/SidePlayerFixture.h"
+#include "tools/demo/QelDemoSkarle.h"
+
+namespace {
+
+using Info = cPlSkarleInformation;
+float y(cWork* w) { return w->mObjController.mPosition.y; }
+bool doing(cPlSideBase* p, const char* action) { return p->mActionHash == hashName(action); }
+
+class SideSkarle : public SidePlayerTest {
+ protected:
+  void SetUp() override {
+    SidePlayerTest::SetUp();
+    addPackage(qeldemo::kSkarleBodyPackage, qeldemo::skarleBodyPackage());
+    addPackage(qeldemo::kSkarleEffectPackage, qeldemo::skarleEffectPackage());
+    addPackage(qeldemo::kSkarleWarUrnPackage, qeldemo::skarleWarUrnPackage());
+    game->setGuestInfo(7);
+    info = Info::getInstance();
+    ASSERT_NE(info, nullptr);
+  }
+  cPlSSkarle* guest(const QelVec3& at = QelVec3(100.0f, 16.0f, 0.0f)) {
+    flatStage();
+    cPlSSkarle* p = side<cPlSSkarle>(at);
+    frames(3);
+    return p;
+  }
+  Info* info = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SideSkarle, EndingThePlayerFreesEveryOwnedControl) {
+  cPlSSkarle* p = guest();
+  std::vector<QelTWeakPointer<QelObject>> controls;
+  for (QelObject* c : std::initializer_list<QelObject*>{p->mInfoControl.get(), p->mLockOn.get(), p->mLaser.get(),
+                                                        p->mFumiro.get(), p->mSubWeapon.get(), p->mSupportUnit.get(),
+                                                        p->mPalette.get()})
+    controls.emplace_back(c);
+  EXPECT_EQ(p->getSeqTrack(), hashName("Wait"));
+  p->setKill(true);
+  frames(2);
+  for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i].get(), nullptr) << "control " << i;
+}
+
+TEST_F(SideSkarle, JumpsEightyPixelsAndWalksWithoutInertia) {
+  cPlSSkarle* p = guest();
+  float peak = 0.0f;
+  hold(kKeyJump, true);
+  for (int i = 0; i < 50; ++i) {
+    frames(1);
+    peak = std::max(peak, y(p) - 16.0f);
+  }
+  hold(kKeyJump, false);
+  EXPECT_NEAR(peak, 80.0f, 6.0f);
+  frames(60);
+  ASSERT_TRUE(p->isGrounded());
+  hold(kKeyMultiRight, true);
+  frames(2);
+  EXPECT_FLOAT_EQ(move(p)->mSpeed.x, 1.9f) << "full walking speed on the first frames";
+  hold(kKeyMultiRight, false);
+  frames(1);
+  EXPECT_FLOAT_EQ(move(p)->mSpeed.x, 0.0f);
+}
+
+TEST_F(SideSkarle, DownHeldCrouchesAfterSevenFramesAndADoubleTapReloads) {
+  cPlSSkarle* p = guest();
+  hold(kKeyMultiDown, true);
+  frames(5);
+  EXPECT_FALSE(doing(p, "coActionCrouch")) << "held less than 7 frame units";
+  frames(4);
+  EXPECT_TRUE(doing(p, "coActionCrouch"));
+  hold(kKeyMultiDown, false);
+  hold(kKeyJump, true);
+  frames(2);
+  hold(kKeyJump, false);
+  frames(60);
+  ASSERT_TRUE(p->isGrounded());
+  info->setDashCharges(1);
+  tap(kKeyMultiDown);
+  frames(3);
+  tap(kKeyMultiDown);
+  frames(1);
+  EXPECT_TRUE(doing(p, "coActionReload"));
+  EXPECT_EQ(p->stateCode(), cPlSSkarle::kStateReload);
+  EXPECT_EQ(p->mInfoControl->mFastRecharge, 1);
+  // Missing charges: pushing does not end the reload before its 30 units.
+  hold(kKeyMultiRight, true);
+  frames(10);
+  EXPECT_TRUE(doing(p, "coActionReload"));
+  frames(25);
+  EXPECT_FALSE(doing(p, "coActionReload"));
+  hold(kKeyMultiRight, false);
+}
+
+TEST_F(SideSkarle, JumpInTheAirHoversAndAGroundDashEndsAfterSixteenUnits) {
+  cPlSSkarle* p = guest();
+  hold(kKeyJump, true);
+  frames(10);
+  hold(kKeyJump, false);
+  frames(1);
+  tap(kKeyJump);
+  frames(1);
+  EXPECT_TRUE(doing(p, "coActionHovering"));
+  EXPECT_EQ(p->stateCode(), cPlSSkarle::kStateHover);
+  const float before = y(p);
+  frames(4);
+  EXPECT_LT(y(p), before) << "a slow descent";
+  EXPECT_GT(y(p), before - 3.0f);
+  tap(kKeyJump);
+  frames(1);
+  EXPECT_TRUE(doing(p, "coActionNormal"));
+  frames(90);
+  ASSERT_TRUE(p->isGrounded());
+  hold(kKeyWepChange, true);
+  frames(2);
+  EXPECT_TRUE(doing(p, "coActionGroundDash"));
+  EXPECT_FLOAT_EQ(p->mSpeedFactor, cPlSSkarle::kDashFactor);
+  frames(14);
+  EXPECT_TRUE(doing(p, "coActionGroundDash"));
+  frames(2);
+  EXPECT_TRUE(doing(p, "coActionNormal"));
+  hold(kKeyWepChange, false);
+}
+
+TEST_F(SideSkarle, TheCantraModeHalvesDamageToAtLeastOne) {
+  cPlSSkarle* p = guest();
+  ASSERT_TRUE(p->mSupportUnit->mPibBo);
+  p->mSupportUnit->mPibBo->mMode = 1;
+  const struct {
+    int16_t damage;
+    uint32_t flags;
+    int16_t taken;
+  } cases[] = {{3, 0, 1}, {1, 0, 1}, {8, 0, 4}, {3, cHitResultData::kForcedKind2, 3}};
+  for (const auto& c : cases) {
+    cHitResultData r;
+    r.mDamage = c.damage;
+    r.mFlags = c.flags;
+    p->mInvincibleTime = 0.0f;
+    p->filterTakenDamage(QelHitContact(), r);
+    EXPECT_EQ(r.mDamage, c.taken) << "damage " << c.damage << " flags " << c.flags;
+  }
+}
+
+namespace {
+
+class cCountingLaser : public cPsh_Skarle_PhotonLaser_ControlBase {
+ public:
+  void fire(cWork*, cPsh_Skarle_LockOnWork_Control*) override { ++shots; }
+  int shots = 0;
+};
+
+}  // namespace
+
+TEST_F(SideSkarle, AHeldLaserFiresAtZeroSeventeenTwentyFourThirtyOne) {
+  cPlSSkarle* p = guest();
+  cCountingLaser laser;
+  std::vector<int> fired;
+  for (int frame = 0; frame < 32; ++frame)
+    if (laser.update(p, nullptr, frame == 0, true)) fired.push_back(frame);
+  EXPECT_EQ(fired, (std::vector<int>{0, 17, 24, 31}));
+  // A fresh press fires once the last shot is 7 frames old.
+  for (int frame = 32; frame < 38; ++frame) laser.update(p, nullptr, false, false);
+  EXPECT_TRUE(laser.update(p, nullptr, true, true));
+}
+
+TEST_F(SideSkarle, TheBeamPassesKindEighteenAndTheTopViewPassesMore) {
+  // Low byte 16: a full solid cell. The map-code kinds come from the table.
+  EXPECT_TRUE(cPsh_Skarle_PhotonLaser_Hit::isBlockCode(0x10u, 0));
+  EXPECT_FALSE(cPsh_Skarle_PhotonLaser_Hit::isBlockCode(0x0u, 0));
+  EXPECT_EQ(cPsh_Skarle_PhotonLaser_Control_Top::muzzleOffset(4, 0).x, 19.0f);
+  EXPECT_EQ(cPsh_Skarle_PhotonLaser_Control_Top::muzzleOffset(4, 4).x, 30.0f);
+  EXPECT_EQ(cPsh_Skarle_PhotonLaser_Control_Top::muzzleOffset(9, 1).x, -20.0f) << "an index out of range reads 0";
+  EXPECT_EQ(cPsh_Skarle_PhotonLaser_Control_Top::directionAngle(1), 270.0f);
+}
+
+TEST_F(SideSkarle, FumiroSwingsFourHalfWavesOfShrinkingHeight) {
+  const struct {
+    int frame;
+    float side8;
+  } cases[] = {{6, 8.0f}, {12, 0.0f}, {13, 0.0f}, {19, 6.0f}, {32, 4.0f}, {45, 2.0f}, {53, 0.0f}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(cEffSkarle_Fumiro_Damage::swingAt(c.frame, 8.0f), c.side8, 1e-4f) << "frame " << c.frame;
+    EXPECT_NEAR(cEffSkarle_Fumiro_Damage::swingAt(c.frame, 16.0f), c.side8 * 2.0f, 1e-4f) << "frame " << c.frame;
+  }
+}
+
+TEST_F(SideSkarle, FumiroTakesAHitForChargesAndGrantsInvincibilityAfterTheSwing) {
+  cPlSSkarle* p = guest();
+  info->setDashCharges(1);
+  cPlWork_FumiroControl_Side& f = *p->mFumiro;
+  cHitContactGroup group;
+  group.mFresh = 1;
+  group.mOrdinary.push_back(QelHitContact());
+  EXPECT_TRUE(f.takesHit(p, group));
+  f.activate(p, 8.0f, 0);
+  EXPECT_EQ(info->mDashCharges, 0) << "two charges asked, the count clamps at 0";
+  EXPECT_TRUE(f.isAbsorbing());
+  EXPECT_TRUE(f.takesHit(p, group)) << "every hit during the swing";
+  frames(1);
+  p->mInvincibleTime = 0.0f;
+  for (int i = 0; i < 60 && f.isAbsorbing(); ++i) frames(1);
+  EXPECT_FALSE(f.isAbsorbing());
+  frames(1);
+  EXPECT_GT(p->mInvincibleTime, 0.0f);
+  EXPECT_EQ(f.mTrail.get(), nullptr) << "no charge left: no trail";
+  EXPECT_FALSE(f.takesHit(p, group));
+}
