@@ -57,6 +57,7 @@ cPlSSkarle::cPlSSkarle(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSideHuma
 }
 
 cPlSSkarle::~cPlSSkarle() {
+  mEnding = 1;
   for (const uint32_t key : {kPriMain, kPriInput, kPriAction, kPriAttackInput, kPriAttack, kPriAdjust, kPriSubAction,
                              kPriSeq, kPriPost, kPriHitRect})
     stopCoroutines(key);

@@ -168,4 +168,6 @@ class cPlSSkarle : public cPlSideHumanBase {
   uint8_t mReloadRequest = 0;
   uint8_t mKickClimb = 0;
   cObjSeq mAtari;
+  // Set while the destructor runs: the unwinding actions leave nothing.
+  uint8_t mEnding = 0;
 };

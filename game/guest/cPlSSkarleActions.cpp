@@ -151,12 +151,10 @@ void cPlSSkarle::updateJumpInput(cPlSideMoveControl* control) {
     const bool released = mKickMode == 1 ? key(Key::kKey30Release) : key(Key::kJumpRelease);
     if (ceiling || released) {
       control->mFallVelocity.y = 0.0f;
-      if (ceiling) {
-        mKickMode = 0;
-        mKickPushTimer = 0.0f;
-        mKickClimbWindow = 0.0f;
-        mKickClimb = 0;
-      }
+      mKickMode = 0;
+      mKickPushTimer = 0.0f;
+      mKickClimbWindow = 0.0f;
+      mKickClimb = 0;
     }
   }
   if (mKickPushTimer > 0.0f) {
@@ -267,7 +265,8 @@ bool cPlSSkarle::coActionHovering(QEL_CO_PARAMS) {
   struct EndPuff {
     ~EndPuff() {
       cPlSSkarle* p = self.get();
-      if (p == nullptr) return;
+      // A player being destroyed leaves no effect behind.
+      if (p == nullptr || p->mEnding) return;
       const uint32_t lower = kStatusWaterLowerLeft | kStatusWaterLowerRight;
       if ((p->mSideStatus & lower) != lower)
         cEffSkarleSimple::create(p, 23, p->mObjController.mPosition);
@@ -286,10 +285,10 @@ bool cPlSSkarle::coActionHovering(QEL_CO_PARAMS) {
   setStateCode(kStateHover);
   L.puff.self = this;
   L.sound.setup(this, kSoundHover, kSoundGroup);
+  L.sound.play();
   mSpeedFactor = kWalkFactor;
   if (cPlSideMoveControl* control = moveControl()) control->mFallVelocity = QelVec3();
   for (;;) {
-    L.sound.play();
     if (cPlSideMoveControl* control = moveControl()) {
       updateMoveX(control);
       control->mTargetSpeed.y = clampSize(-0.25f, control->mParam.mFastThreshold);
@@ -508,7 +507,6 @@ bool cPlSSkarle::coActionEmemyTouch(QEL_CO_PARAMS) {
   startReloadCasings(1, 0.0f);
   if (cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) info->addDashCharges(1);
   setStateCode(kStateEnemyTouch);
-  stopMove();
   L.wait = 6.0f;
   while (L.wait > 0.0f) {
     QEL_CO_YIELD();
