@@ -43,6 +43,8 @@ cEvCmd playKeyedSE(uint32_t key, uint32_t sound, uint32_t group) {
 cEvCmd stopKeyedSE(uint32_t key, float fade) { return cEvCmd(cEventSequence::kStopIdSE, key, {}, {}, {}, fade); }
 // Camera sub-kind 14: amplitude, then frames.
 cEvCmd cameraShake(float amplitude, float frames) { return cEvCmd(cEventSequence::kCamera, 14, amplitude, frames); }
+cEvCmd cameraPosition(float x, float y, int32_t flag) { return cEvCmd(cEventSequence::kCamera, 3, x, y, flag); }
+cEvCmd bgLayer(uint32_t key, int32_t layer) { return cEvCmd(cEventSequence::kBgLayer, key, {}, {}, layer); }
 cEvCmd workMessage(const char* name, int32_t command, cEvCmdParam a, cEvCmdParam b) {
   return cEvCmd(cEventSequence::kWorkMessage, hashName(name), command, a, b);
 }

@@ -37,6 +37,10 @@ cEvCmd playKeyedSE(uint32_t key, uint32_t sound, uint32_t group);
 cEvCmd stopKeyedSE(uint32_t key, float fade);
 // The camera shaken on both axes by `amplitude` for `frames`.
 cEvCmd cameraShake(float amplitude, float frames);
+// The camera moved to the point; `flag` 1 keeps it there.
+cEvCmd cameraPosition(float x, float y, int32_t flag);
+// The draw layer of the picture under `key`.
+cEvCmd bgLayer(uint32_t key, int32_t layer);
 // A demo command to the work registered under the name: 0 x, 1 y, 2 x and
 // y, 3 facing (1 right), 4 remove, others the work's own.
 cEvCmd workMessage(const char* name, int32_t command, cEvCmdParam a = {}, cEvCmdParam b = {});

@@ -13,6 +13,11 @@
 #include "game/event_scripts/cEvF_Top.h"
 #include "game/event_scripts/cEvStageSelect.h"
 #include "game/event_scripts/cEvCommon.h"
+#include "game/event_scripts/cEvEnding.h"
+#include "game/event_scripts/cEvMidACD.h"
+#include "game/event_scripts/cEvMidEG.h"
+#include "game/event_scripts/cEvOmega_Side.h"
+#include "game/event_scripts/cEvOmega_Top.h"
 #include "game/event_scripts/cEvTitle.h"
 #include "game/events/cEv0000.h"
 
@@ -42,37 +47,37 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 13 cEvF_Top, likewise
     make<cEv0000>,    // 14
     make<cEv0000>,    // 15
-    make<cEv0000>,    // 16 cEvOmega_Side
-    make<cEv0000>,    // 17 cEvOmega_Top
-    make<cEv0000>,    // 18 cEvMidA_1
+    make<cEvOmega_Side>,  // 16 the final area's side view
+    make<cEvOmega_Top>,   // 17 the final area's top view
+    make<cEv0000>,    // 18 cEvMidA_1, once the demo's replays play its demos
     make<cEv0000>,    // 19
     make<cEv0000>,    // 20
     make<cEv0000>,    // 21
     make<cEv0000>,    // 22
     make<cEv0000>,    // 23
     make<cEv0000>,    // 24
-    make<cEv0000>,    // 25 cEvMidC_1
+    make<cEvMidC_1>,  // 25 middle area C-1
     make<cEv0000>,    // 26
-    make<cEv0000>,    // 27 cEvMidC_3
-    make<cEv0000>,    // 28 cEvMidC_4
-    make<cEv0000>,    // 29 cEvMidD_1
-    make<cEv0000>,    // 30 cEvMidD_2
+    make<cEv0000>,    // 27 cEvMidC_3, once the demo's replays play its demos
+    make<cEvMidC_4>,  // 28 middle area C-4
+    make<cEvMidD_1>,  // 29 middle area D-1
+    make<cEv0000>,    // 30 cEvMidD_2, once the demo's replays play its demos
     make<cEv0000>,    // 31
     make<cEv0000>,    // 32
-    make<cEv0000>,    // 33 cEvMidE_1
-    make<cEv0000>,    // 34 cEvMidE_2
-    make<cEv0000>,    // 35 cEvMidE_3
+    make<cEvMidE_1>,  // 33 middle area E-1
+    make<cEv0000>,    // 34 cEvMidE_2, once the demo's replays play its demos
+    make<cEv0000>,    // 35 cEvMidE_3, once the demo's replays play its demos
     make<cEv0000>,    // 36
     make<cEv0000>,    // 37
-    make<cEv0000>,    // 38 cEvMidG_1
-    make<cEv0000>,    // 39 cEvMidG_2
-    make<cEv0000>,    // 40 cEvMidG_3
-    make<cEv0000>,    // 41 cEvMidG_4
+    make<cEvMidG_1>,  // 38 middle area G-1
+    make<cEvMidG_2>,  // 39 middle area G-2
+    make<cEvMidG_3>,  // 40 middle area G-3
+    make<cEv0000>,    // 41 cEvMidG_4, once the demo's replays play its demos
     make<cEvF_Side>,  // 42 area F's second side-view map
     make<cEv0000>,    // 43 cEvF_Top, as row 13
-    make<cEv0000>,    // 44 cEvMid_Grd
+    make<cEv0000>,    // 44 cEvMid_Grd, once the demo's replays play its demos
     make<cEvTitle>,   // 45 the opening-demo map
-    make<cEv0000>,    // 46 cEvEnding
+    make<cEvEnding>,  // 46 the ending-demo map
     make<cEv0000>,    // 47 cEvStageSelect, likewise
 };
 

@@ -35,8 +35,19 @@ TEST(EventBooter, EachAreaCodeMakesTheCommonScriptAndItsRowsScript) {
       {0x601000d, "cEv0000", "cEv0000"},
       {0x600002a, "cEvF_Side", "cEv0000"},
       {0x601002b, "cEv0000", "cEv0000"},
-      // Rows whose scripts the game does not have yet.
-      {0x1000010, "cEv0000", "cEv0000"},
+      // The middle areas, the final area and the endings.
+      {0x8000010, "cEvOmega_Side", "cEv0000"},
+      {0x8010011, "cEvOmega_Top", "cEv0000"},
+      {0x3000019, "cEvMidC_1", "cEv0000"},
+      {0x300001c, "cEvMidC_4", "cEv0000"},
+      {0x400001d, "cEvMidD_1", "cEv0000"},
+      {0x5000021, "cEvMidE_1", "cEv0000"},
+      {0x7000026, "cEvMidG_1", "cEv0000"},
+      {0x7000027, "cEvMidG_2", "cEv0000"},
+      {0x7000028, "cEvMidG_3", "cEv0000"},
+      {0x900002e, "cEvEnding", "cEv0000"},
+      // Rows whose scripts wait for the demo's replays of their maps.
+      {0x1000012, "cEv0000", "cEv0000"},
       // Only the low byte picks the row.
       {0x2010016, "cEv0000", "cEv0000"},
       {0x16, "cEv0000", "cEv0000"},
