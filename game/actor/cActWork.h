@@ -202,11 +202,11 @@ class cActWork : public cHitWork {
   // action keys (128 and 384), records the action's hashed name and starts
   // it at 128, so it runs in this same frame.
   void switchAction(Coroutine action, const char* name, QelCoArgs* args = nullptr);
+  // Whether the camera, not moving between rooms, shows a room other than
+  // `room` while room removal is enabled.
+  bool hasLeftRoom(uint8_t room);
 
  private:
   // One frame of the adjust coroutine.
   void stepAdjust();
-  // Whether the camera, not moving between rooms, shows a room other than
-  // `room` while room removal is enabled.
-  bool hasLeftRoom(uint8_t room);
 };

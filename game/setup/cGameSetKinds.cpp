@@ -17,6 +17,7 @@
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
+#include "game/mid_bosses/cMBsWorkO01.h"
 #include "game/effects/cEffWorkAxelBlastDemo.h"
 #include "game/enemies_side/cEmWorkS01.h"
 #include "game/enemies_side/cEmWorkS02.h"
@@ -149,6 +150,7 @@ const SetKindCreate kGameSetKinds[] = {
     {cMBsWorkC01::kSetKind, &cMBsWorkC01::createFromSet},
     {cMBsWorkD02::kSetKind, &cMBsWorkD02::createFromSet},
     {cMBsWorkE01::kSetKind, &cMBsWorkE01::createFromSet},
+    {cMBsWorkO01::kSetKind, &MBsWorkO01::cManager::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
     {0x20005, &cBsWork05::createFromSet},
     {0x20003, &cBsWork03_01::createFromSet},
