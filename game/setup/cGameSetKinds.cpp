@@ -71,6 +71,8 @@
 #include "game/gimmicks/cGmkWork23.h"
 #include "game/gimmicks/cGmkWork24.h"
 #include "game/gimmicks/cGmkWork25.h"
+#include "game/gimmicks/cGmkWork26.h"
+#include "game/gimmicks/cGmkWork27.h"
 #include "game/gimmicks/cGmkWork33.h"
 #include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork94_1.h"
@@ -179,6 +181,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x6000F, &cGmkWork24::createFromSet},
     {0x60022, &cGmkWork25Slime::createFromSet},
     {0x60023, &cGmkWork25Wall::createFromSet},
+    {0x60021, &cGmkWork26::createFromSet},
+    {0x60014, &cGmkWork27::createFromSet},
     {0x60020, &cGmkWork34::createFromSet},
     {0x6001C, &cGmkWork97::createFromSet},
     {0x6002E, &GmkWork94_1::cCrack::createFromSet},

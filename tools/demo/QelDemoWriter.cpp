@@ -24,6 +24,7 @@
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoScriptedGimmicks.h"
 #include "tools/demo/QelDemoScriptedRoom.h"
+#include "tools/demo/QelDemoTopGimmicks.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
 #include "tools/demo/QelDemoMidStage.h"
 #include "tools/demo/QelDemoShots.h"
@@ -129,6 +130,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeBs05StageData(ctx, error) || !writeBs06StageData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
+  if (!writeTopGimmickData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&
