@@ -73,6 +73,7 @@
 #include "game/gimmicks/cGmkWork25.h"
 #include "game/gimmicks/cGmkWork26.h"
 #include "game/gimmicks/cGmkWork27.h"
+#include "game/gimmicks/cGmkWork29.h"
 #include "game/gimmicks/cGmkWork33.h"
 #include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork94_1.h"
@@ -183,6 +184,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60023, &cGmkWork25Wall::createFromSet},
     {0x60021, &cGmkWork26::createFromSet},
     {0x60014, &cGmkWork27::createFromSet},
+    {0x6002F, &cGmkWork29::createFromSet},
     {0x60020, &cGmkWork34::createFromSet},
     {0x6001C, &cGmkWork97::createFromSet},
     {0x6002E, &GmkWork94_1::cCrack::createFromSet},
