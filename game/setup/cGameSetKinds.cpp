@@ -74,6 +74,8 @@
 #include "game/gimmicks/cGmkWork26.h"
 #include "game/gimmicks/cGmkWork27.h"
 #include "game/gimmicks/cGmkWork29.h"
+#include "game/gimmicks/cGmkWork50.h"
+#include "game/gimmicks/cGmkWork51.h"
 #include "game/gimmicks/cGmkWork33.h"
 #include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork94_1.h"
@@ -185,6 +187,8 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60021, &cGmkWork26::createFromSet},
     {0x60014, &cGmkWork27::createFromSet},
     {0x6002F, &cGmkWork29::createFromSet},
+    {0x60030, &cGmkWork50::createFromSet},
+    {0x60031, &cGmkWork51::createFromSet},
     {0x60020, &cGmkWork34::createFromSet},
     {0x6001C, &cGmkWork97::createFromSet},
     {0x6002E, &GmkWork94_1::cCrack::createFromSet},
