@@ -60,7 +60,7 @@ TEST(ProgramBoot, AFirstRunCalibratesAndASecondGoesStraightToTheLogos) {
     setup.name = "program-boot";
     setup.writeData = [&](const std::string& folder, std::string* error) {
       if (!first) fs::copy(kept, fs::path(folder) / "xdg-data", fs::copy_options::recursive);
-      return qelWriteCachedData(&qeldemo::writeDemoData, folder, error);
+      return qelWriteSharedData("demo", &qeldemo::writeDemoData, folder, error);
     };
     setup.installHooks = &installGameHooks;
     setup.pixels = false;  // the boot is checked by its scenes and sound, not its pictures
@@ -80,7 +80,7 @@ TEST(ProgramBoot, TheQuitBoxTakesItsKeysAndTheTitleNeverSeesThem) {
   QelTestEngineSetup setup;
   setup.name = "program-quit-box";
   setup.writeData = [](const std::string& folder, std::string* error) {
-    return qelWriteCachedData(&qeldemo::writeDemoData, folder, error);
+    return qelWriteSharedData("demo", &qeldemo::writeDemoData, folder, error);
   };
   setup.installHooks = &installGameHooks;
   setup.pixels = false;
@@ -113,7 +113,7 @@ TEST(ProgramBoot, TheQuitBoxTakesItsKeysAndTheTitleNeverSeesThem) {
 TEST(ProgramBoot, AMissingDataFolderIsNamedBeforeTheStart) {
   const fs::path dir = qelTestScratchFolder("program-no-data");
   std::string error;
-  ASSERT_TRUE(qelWriteCachedData(&qeldemo::writeDemoData, dir.string(), &error)) << error;
+  ASSERT_TRUE(qelWriteSharedData("demo", &qeldemo::writeDemoData, dir.string(), &error)) << error;
   fs::create_directories(dir / "empty");
   const fs::path before = fs::current_path();
   fs::current_path(dir);

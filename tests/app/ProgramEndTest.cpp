@@ -142,7 +142,7 @@ class Program {
 fs::path demoFolder(const char* name) {
   const fs::path dir = qelTestScratchFolder(name);
   std::string error;
-  EXPECT_TRUE(qelWriteCachedData(&qeldemo::writeDemoData, dir.string(), &error)) << error;
+  EXPECT_TRUE(qelWriteSharedData("demo", &qeldemo::writeDemoData, dir.string(), &error)) << error;
   return dir;
 }
 
@@ -215,7 +215,7 @@ TEST(ProgramEnd, ADamagedBootOrTitlePackageEndsTheRunNamingIt) {
     QelTestEngineSetup setup;
     setup.name = "program-damaged-package";
     setup.writeData = [&](const std::string& folder, std::string* error) {
-      if (!qelWriteCachedData(&qeldemo::writeDemoData, folder, error)) return false;
+      if (!qelWriteSharedData("demo", &qeldemo::writeDemoData, folder, error)) return false;
       for (const std::string& name : c.names) damage(packageFile(folder, name), c.keep);
       return true;
     };

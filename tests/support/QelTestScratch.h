@@ -13,3 +13,9 @@ std::string qelTestScratchFolder(const std::string& name);
 // writer whose output depends on anything but the folder gets no cache.
 using QelDataWriter = bool (*)(const std::string& folder, std::string* error);
 bool qelWriteCachedData(QelDataWriter write, const std::string& folder, std::string* error);
+// The same, shared by every process of this test program: the first process
+// that asks writes the folder once (under a lock, so those that ask at the
+// same time wait for it) into the folder that holds the processes' scratch
+// roots, keyed by the program file, so a rebuilt program writes it anew;
+// the others copy it. `name` tells the writers apart.
+bool qelWriteSharedData(const std::string& name, QelDataWriter write, const std::string& folder, std::string* error);

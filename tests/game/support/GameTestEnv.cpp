@@ -138,5 +138,5 @@ void GameTest::tap(int32_t logical) {
 }
 
 bool writeDemoDataOnce(const std::string& folder, std::string* error) {
-  return qelWriteCachedData(&qeldemo::writeDemoData, folder, error);
+  return qelWriteSharedData("demo", &qeldemo::writeDemoData, folder, error);
 }
