@@ -397,6 +397,11 @@ w::Package dorranBodyPackage() {
   return pilotPackage({0xFF3C6CC8u, 0xFFE8E8F0u, 0xFF40E0FFu}, "Pl_Dorran_02.osp", kDorranTracks);
 }
 
+w::Package pilotBodyPackage(uint32_t suit, uint32_t trim, uint32_t visor, const char* paletteName,
+                            const std::vector<std::string>& tracks) {
+  return pilotPackage({suit, trim, visor}, paletteName, tracks);
+}
+
 w::Package lismeBodyPackage() {
   return pilotPackage({0xFFD05890u, 0xFFF8E8F0u, 0xFFFFE040u}, "Pl_Lisme_02.osp", kLismeTracks);
 }

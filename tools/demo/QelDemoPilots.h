@@ -25,6 +25,10 @@ inline constexpr float kTopPunchLength = 20.0f;
 
 qelosbwriter::Package dorranBodyPackage();
 qelosbwriter::Package lismeBodyPackage();
+// A pilot on foot of the three colours (suit, trim, visor) posing the
+// tracks, with a palette group of the name (Wait, Damage, MuzzleFlash).
+qelosbwriter::Package pilotBodyPackage(uint32_t suit, uint32_t trim, uint32_t visor, const char* paletteName,
+                                       const std::vector<std::string>& tracks);
 qelosbwriter::Package lismeTopPackage();
 // The eight punch track names, and the tracks added to a package whose
 // cell `cell` carries the punch's attack rectangle.

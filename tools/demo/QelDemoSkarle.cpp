@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoPilots.h"
 #include "tools/demo/QelDemoSounds.h"
 
 namespace qeldemo {
@@ -47,7 +49,7 @@ uint32_t unitTexel(uint32_t x, uint32_t y) {
 // thread (64 by 4 under them) and the lock mark.
 constexpr uint32_t kFxW = 64, kFxH = 32;
 constexpr AtlasRegion kSpark{0, 0, 16, 16}, kRing{16, 0, 16, 16}, kFeather{32, 0, 16, 16}, kCloth{48, 0, 16, 16},
-    kThread{0, 16, 64, 4}, kMark{0, 20, 12, 12};
+    kThread{0, 16, 64, 4}, kMark{0, 20, 12, 12}, kBeam{16, 20, 16, 4}, kCasing{32, 20, 4, 4};
 
 uint32_t fxTexel(uint32_t x, uint32_t y) {
   if (kSpark.contains(x, y)) {
@@ -73,11 +75,13 @@ uint32_t fxTexel(uint32_t x, uint32_t y) {
     const bool gap = (lx > 3 && lx < 8) || (ly > 3 && ly < 8);
     return edge && !gap ? 0xFFFF5050u : 0;
   }
+  if (kBeam.contains(x, y)) return y - kBeam.y == 1 || y - kBeam.y == 2 ? 0xFFFFFFFFu : 0xC060E0FFu;
+  if (kCasing.contains(x, y)) return 0xFFE0C060u;
   return 0;
 }
 
 // Cells of the effect atlas.
-enum FxCell : uint32_t { kCellSpark, kCellRing, kCellFeather, kCellCloth, kCellThread, kCellMark };
+enum FxCell : uint32_t { kCellSpark, kCellRing, kCellFeather, kCellCloth, kCellThread, kCellMark, kCellBeam, kCellCasing };
 
 // The cell an effect track shows.
 uint32_t fxCellOf(const std::string& track) {
@@ -95,6 +99,18 @@ bool loops(const std::string& track) {
   return track == "HookVertex_Thread" || track == "HookVertex_Marker_Loop" || track == "ModeCantra_Side" ||
          track == "ModeCantra_Top" || track.rfind("LockMarker", 0) == 0;
 }
+
+// Every body track the side-view guest's actions play.
+const char* const kSkarleBodyTracks[] = {
+    "Wait",          "Attack",         "Landing",         "Landing_Attack",       "GetOff_Landing",
+    "Move",          "Move_Attack",    "Jump",            "Jump_Attack",          "KickClimb",
+    "GetOff",        "Fall",           "Fall_Attack",     "Swimming",             "Swimming_Attack",
+    "Damage",        "Death",          "LookingBack",     "Syagami",              "Syagami_Attack",
+    "SyagamiMove",   "SyagamiMove_Attack", "Climb",       "Dash",                 "Dash_Attack",
+    "Hovering",      "Hovering_Attack", "RiftSprint",     "RiftSprint_Up",        "RiftSprint_Down",
+    "RiftSprint_TurnUp", "RiftSprint_TurnDown", "RiftSprint_TurnTop", "RiftSprint_TurnUnder", "RiftSprint_Front",
+    "RiftSprint_Back", "RiftSprint_Touch", "ReloadCrash",  "ReloadCrash_Landing",  "Reload",
+};
 
 }  // namespace
 
@@ -192,8 +208,18 @@ std::vector<std::string> skarleEffectTracks() {
 w::Package skarleEffectPackage() {
   w::Package p;
   p.textures.push_back(texture(kFxW, kFxH, fxTexel));
-  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark})
+  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark, kBeam, kCasing})
     p.cells.push_back(atlasCell(r, kFxW, kFxH));
+  // The photon laser's beam, 16 pixels from its start at scale 1, and its
+  // hit-shape tracks (the rectangles are the shots' own).
+  for (const char* beam : {"PhotonLaser_Normal_Side", "PhotonLaser_Normal_Top"})
+    p.tracks.push_back({beam, 60, {still("Root", kCellBeam, 8.0f, 0.0f)}});
+  for (const char* shape : {"PhotonLaser_Normal_Side_Atari", "PhotonLaser_Normal_Top_Atari", "PhotonLaser_Normal_Hit_Atari"}) {
+    w::Node none;
+    none.name = "none";
+    p.tracks.push_back({shape, 60, {none}});
+  }
+  p.tracks.push_back({"Yakkyou_Side", 60, {still("Root", kCellCasing)}});
   for (const std::string& name : skarleEffectTracks()) {
     if (name == "PhotonLaser_Lock_Shell") {
       // The lock-on line draws through this strip's points.
@@ -210,12 +236,32 @@ w::Package skarleEffectPackage() {
 }
 
 w::Package skarleBodyPackage() {
-  w::Package p;
-  p.textures.push_back(texture(kFxW, kFxH, fxTexel));
-  for (const AtlasRegion& r : {kSpark, kRing}) p.cells.push_back(atlasCell(r, kFxW, kFxH));
-  p.tracks.push_back(cellTrack("Eff_RiftSprint_End", {kCellRing, kCellRing, kCellRing}, 6.0f, true));
-  p.tracks.push_back(cellTrack("Eff_Hovering_End", {kCellSpark, kCellSpark, kCellSpark}, 6.0f, true));
-  enemyPalette(p, "Pl_Skarle_02.osp", {"Wait", "Damage", "MuzzleFlash", "ModeCantra"});
+  // The body: the guest in violet and white posing every track of its
+  // actions, then the two effects of its package and the hit-shape tracks.
+  std::vector<std::string> tracks(std::begin(kSkarleBodyTracks), std::end(kSkarleBodyTracks));
+  w::Package body = pilotBodyPackage(0xFF7050C8u, 0xFFF0F0FFu, 0xFF60F0FFu, "Pl_Skarle_02.osp", tracks);
+  w::Package fx;
+  fx.textures.push_back(texture(kFxW, kFxH, fxTexel));
+  for (const AtlasRegion& r : {kSpark, kRing}) fx.cells.push_back(atlasCell(r, kFxW, kFxH));
+  fx.tracks.push_back(cellTrack("Eff_RiftSprint_End", {kCellRing, kCellRing, kCellRing}, 6.0f, true));
+  fx.tracks.push_back(cellTrack("Eff_Hovering_End", {kCellSpark, kCellSpark, kCellSpark}, 6.0f, true));
+  w::Package p = merged(body, fx);
+  for (const char* name : {"Atari", "Atari_None", "Atari_AtkSearch_Dash"}) {
+    w::Node none;
+    none.name = "none";
+    p.tracks.push_back({name, 60, {none}});
+  }
+  // The song mode's glow joins the pilot's palette animations.
+  if (!p.paletteGroups.empty()) {
+    w::PaletteGroup& g = p.paletteGroups[0];
+    g.palettes.push_back(0xFFC080FFu);
+    const uint16_t glow = static_cast<uint16_t>(g.palettes.size() - 1);
+    w::PaletteAnime cantra;
+    cantra.hash = hashName("ModeCantra");
+    cantra.loop = 0;
+    cantra.frames = {{glow, 8}, {0, 8}};
+    g.animes.push_back(cantra);
+  }
   return p;
 }
 

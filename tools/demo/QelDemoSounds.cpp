@@ -153,6 +153,20 @@ const std::vector<Entry>& table() {
       {0x4B19CBB8u, boom(0.6)},
       {0xFA51F408u, hit(330)},
       {0x23F70DB5u, splash(0.2)},
+      // The guest on foot: its moves, reloads, laser, lock and Fumiro.
+      {0x31A786B3u, hum(520, 0.3)},         // RiftSprint loop
+      {0x5E2B66E0u, glide(700, 600, 0.3)},  // hover
+      {0x229FF5B9u, glide(300, 900, 0.15)}, // ground dash
+      {0x8E52A4ACu, glide(400, 1200, 0.3)}, // reload
+      {0xE668F09Cu, boom(0.4)},             // reload crash landing
+      {0x9ACDF20Fu, hit(700)},              // enemy touch
+      {0x6A118808u, voice(300)},            // damage
+      {0xFBD041FEu, voice(220)},            // death
+      {0xB3503B35u, jump(500)},             // jump
+      {0xDF173BC0u, land(300)},             // landing, wall kick
+      {0x852CAFC3u, shot(1400, 0.08)},      // photon laser
+      {0x3AF49C07u, blip(1500, 0.1)},       // lock-on
+      {0x311B0D88u, glide(1200, 400, 0.25)},  // Fumiro
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off

@@ -650,9 +650,11 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"Area A", "Area A"}}}));
   addMenuInfoLines(info);
   addSubScreenInfoLines(info);
-  return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode,
-                                    qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb"), stb->flags, stb->key,
-                                    error) &&
+  const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb");
+  // The guest's pilot set loads a set file of its own: the same triggers,
+  // items and enemies.
+  return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "set_skarle_a_s00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(stageScroll()), scb->flags,
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&
