@@ -259,8 +259,8 @@ bool Control::isWarUrnSuspended(cWork* player) {
 
 bool Control::onPlayBGM(int32_t cue, int32_t packedId) {
   if (!isModeOn() || !mSongPlaying) return true;
-  if (cue == kSongCue && packedId == kSongId) return true;
-  mSavedBgm = {cue, packedId};
+  // The song itself is refused too (it plays already), but never saved.
+  if (!(cue == kSongCue && packedId == kSongId)) mSavedBgm = {cue, packedId};
   return false;
 }
 

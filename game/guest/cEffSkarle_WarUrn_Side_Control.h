@@ -8,16 +8,16 @@ class cEffSkarle_WarUrn_Side_Control : public cEffSkarle_WarUrn_Base_Control {
   QEL_DECLARE_DTI(cEffSkarle_WarUrn_Side_Control)
  public:
   using SPtr = QelTSharedPointer<cEffSkarle_WarUrn_Side_Control>;
-  class cMoveController_PibBo_Side;
+  class cMoveController_Side_PibBo;
 
   using cEffSkarle_WarUrn_Base_Control::cEffSkarle_WarUrn_Base_Control;
 
   QelTSharedPointer<cMoveController_Base_PibBo> createPibBoController(cWork* player) override;
 };
 
-class cEffSkarle_WarUrn_Side_Control::cMoveController_PibBo_Side
+class cEffSkarle_WarUrn_Side_Control::cMoveController_Side_PibBo
     : public cEffSkarle_WarUrn_Base_Control::cMoveController_Base_PibBo {
-  QEL_DECLARE_DTI(cMoveController_PibBo_Side)
+  QEL_DECLARE_DTI(cMoveController_Side_PibBo)
  public:
-  using SPtr = QelTSharedPointer<cMoveController_PibBo_Side>;
+  using SPtr = QelTSharedPointer<cMoveController_Side_PibBo>;
 };
