@@ -217,3 +217,28 @@ TEST_F(SideSkarleCombat, AreaMusicDuringTheSongIsStoredAndTheSongItselfLeavesThe
   unit.mSongPlaying = 0;
   EXPECT_TRUE(info->allowBGMPlay(game, 0x1234, 0x8001));
 }
+
+TEST_F(SideSkarleCombat, TheNearestTargetIsFoundAndAMissedBeamFliesOff) {
+  cPlSSkarle* p = guestBesideAWall();
+  cSideEnemy* far = enemy(60.0f);
+  cSideEnemy* close = enemy(130.0f);
+  frames(1);
+  QelVec3 centre;
+  p->getCenterPos(centre);
+  EXPECT_EQ(cPsh_Skarle_LockOnWork_Control::findNearestTarget(centre), close);
+  (void)far;
+  // Facing left from x 100 nothing stands before the stage's west edge.
+  far->setControllerPosition(QelVec3(900.0f, 300.0f, 0.0f));
+  close->setControllerPosition(QelVec3(900.0f, 300.0f, 0.0f));
+  cPsh_Skarle_PhotonLaser_Hit::BootParam boot;
+  boot.mOwner = p;
+  boot.mStart = QelVec3(90.0f, 24.0f, 0.0f);
+  boot.mAngle = 180.0f;
+  cPsh_Skarle_PhotonLaser_Hit::SPtr beam(cPsh_Skarle_PhotonLaser_Hit::create(boot));
+  frames(3);
+  const float x0 = beam->mObjController.mPosition.x;
+  frames(1);
+  EXPECT_FLOAT_EQ(beam->mObjController.mPosition.x, x0 - 20.0f) << "20 pixels a frame unit";
+  for (int i = 0; i < 200 && !beam->isKill(); ++i) frames(1);
+  EXPECT_TRUE(beam->isKill()) << "ended once far off the screen";
+}

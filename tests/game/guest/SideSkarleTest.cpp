@@ -224,3 +224,104 @@ TEST_F(SideSkarle, FumiroTakesAHitForChargesAndGrantsInvincibilityAfterTheSwing)
   EXPECT_EQ(f.mTrail.get(), nullptr) << "no charge left: no trail";
   EXPECT_FALSE(f.takesHit(p, group));
 }
+
+TEST_F(SideSkarle, EachActionCodePicksItsTrackAndItsAttackVariant) {
+  cPlSSkarle* p = guest();
+  const struct {
+    uint8_t code, level1, level2;
+    bool attack;
+    uint32_t status;
+    const char* track;
+  } cases[] = {
+      {0, 0, 0, false, 0, "Wait"},
+      {0, 0, 0, true, 0, "Attack"},
+      {0, 0, 0, false, cPlSideBase::kStatusLanding, "Landing"},
+      {0, 0, 0, false, cPlSideBase::kStatusLanding | cPlSideBase::kStatusGotOff, "GetOff_Landing"},
+      {0, 0, 0, true, cPlSideBase::kStatusLanding, "Landing_Attack"},
+      {1, 0, 0, true, 0, "Move_Attack"},
+      {2, 0, 0, false, 0, "Jump"},
+      {2, 0, 0, false, cPlSideBase::kStatusGotOff, "GetOff"},
+      {3, 0, 0, true, 0, "Fall_Attack"},
+      {4, 0, 0, false, 0, "Swimming"},
+      {5, 0, 0, true, 0, "Damage"},
+      {7, 0, 0, false, 0, "Death"},
+      {8, 0, 0, false, 0, "LookingBack"},
+      {10, 0, 0, true, 0, "Syagami_Attack"},
+      {11, 0, 0, false, 0, "SyagamiMove"},
+      {13, 0, 0, true, 0, "Climb"},
+      {15, 0, 0, true, 0, "Dash_Attack"},
+      {16, 0, 0, false, 0, "Hovering"},
+      {17, 0, 0, false, 0, "RiftSprint"},
+      {17, 1, 4, false, 0, "RiftSprint_TurnUp"},
+      {17, 2, 5, false, 0, "RiftSprint_TurnDown"},
+      {17, 2, 6, false, 0, "RiftSprint_TurnTop"},
+      {17, 1, 7, false, 0, "RiftSprint_TurnUnder"},
+      {17, 2, 0, false, 0, "RiftSprint_Down"},
+      {17, 3, 0, false, 0, "RiftSprint_Front"},
+      {18, 0, 0, false, 0, "ReloadCrash"},
+      {18, 1, 0, false, 0, "ReloadCrash_Landing"},
+      {19, 0, 0, true, 0, "Reload"},
+      {20, 1, 0, false, 0, "RiftSprint_Front"},
+      {20, 2, 0, false, 0, "RiftSprint_Back"},
+      {20, 0, 0, false, 0, "RiftSprint_Touch"},
+  };
+  for (const auto& c : cases) {
+    p->mStateCode[0] = c.code;
+    p->mStateCode[1] = c.level1;
+    p->mStateCode[2] = c.level2;
+    p->mAttackTimer = c.attack ? 5.0f : 0.0f;
+    p->mSideStatus = c.status;
+    EXPECT_EQ(p->getSeqTrack(), hashName(c.track)) << "code " << +c.code << "/" << +c.level1 << "/" << +c.level2
+                                                   << " expects " << c.track;
+  }
+  p->mStateCode[0] = 2;
+  p->mStateCode[1] = p->mStateCode[2] = 0;
+  p->mAttackTimer = 0.0f;
+  p->mKickClimb = 1;
+  EXPECT_EQ(p->getSeqTrack(), hashName("KickClimb"));
+  p->mStateCode[0] = 17;
+  p->mStateCode[1] = 1;
+  p->mStateCode[2] = 6;
+  EXPECT_EQ(p->getSeqOffset().y, 14.0f) << "the ceiling turn's offset";
+}
+
+TEST_F(SideSkarle, TwoDownPressesWithinTheWindowRequestAReloadForOneFrame) {
+  const struct {
+    int gap;
+    bool reloads;
+  } cases[] = {{29, true}, {30, false}};
+  for (const auto& c : cases) {
+    cPlSSkarle* p = guest();
+    info->setDashCharges(0);
+    tap(kKeyMultiDown);  // the press and a frame without it
+    frames(c.gap - 2);
+    hold(kKeyMultiDown, true);
+    hold(kKeyJump, true);
+    frames(1);
+    EXPECT_EQ(p->mReloadRequest, c.reloads ? 1 : 0) << "gap " << c.gap;
+    hold(kKeyMultiDown, false);
+    hold(kKeyJump, false);
+    frames(1);
+    EXPECT_EQ(p->mReloadRequest, 0) << "one frame only, gap " << c.gap;
+    if (c.reloads) {
+      EXPECT_TRUE(doing(p, "coActionReload")) << "the reload wins over the jump";
+      EXPECT_LE(move(p)->mFallVelocity.y, 0.0f);
+    }
+    p->setKill(true);
+    frames(2);
+  }
+}
+
+TEST_F(SideSkarle, FumiroInTheTopViewCostsOneChargeInTheLightMode) {
+  cPlSSkarle* p = guest();
+  info->setDashCharges(2);
+  cPlWork_FumiroControl_Top top;
+  top.update(p);
+  EXPECT_NE(top.mTrail.get(), nullptr) << "the trail while a charge remains";
+  top.activate(p, 16.0f, 1);
+  EXPECT_EQ(info->mDashCharges, 1);
+  EXPECT_FALSE(top.canActivate(p)) << "never ready during a swing";
+  top.cancel();
+  EXPECT_FALSE(top.isAbsorbing());
+  EXPECT_EQ(top.mTrail.get(), nullptr);
+}
