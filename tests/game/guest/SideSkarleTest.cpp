@@ -325,3 +325,62 @@ TEST_F(SideSkarle, FumiroInTheTopViewCostsOneChargeInTheLightMode) {
   EXPECT_FALSE(top.isAbsorbing());
   EXPECT_EQ(top.mTrail.get(), nullptr);
 }
+
+TEST_F(SideSkarle, JumpInTheAirBesideAWallKicksOffItAndAReleaseCutsTheRise) {
+  // A wall three tiles high right of the guest, who faces it.
+  std::vector<std::string> rows(11, std::string(26, '.'));
+  for (int i = 0; i < 3; ++i) rows.push_back("........#.................");
+  rows.push_back(std::string(26, '#'));
+  stage(rows);
+  cPlSSkarle* p = side<cPlSSkarle>(QelVec3(122.0f, 16.0f, 0.0f));
+  frames(3);
+  hold(kKeyJump, true);
+  frames(8);
+  hold(kKeyJump, false);
+  frames(1);
+  EXPECT_LE(move(p)->mFallVelocity.y, 0.0f) << "the release cut the rise";
+  hold(kKeyJump, true);
+  frames(1);
+  EXPECT_EQ(p->mKickClimb, 1);
+  EXPECT_GT(move(p)->mFallVelocity.y, 0.0f);
+  frames(1);
+  EXPECT_FALSE(doing(p, "coActionHovering")) << "a wall within 7 pixels: a kick, not a hover";
+  EXPECT_EQ(p->mKickDirection, -1.0f) << "away from the wall";
+  EXPECT_LT(p->mObjController.mPosition.x, 122.0f) << "pushed off";
+  hold(kKeyJump, false);
+  frames(1);
+  EXPECT_EQ(p->mKickClimb, 0) << "releasing jump cuts the kick's rise too";
+}
+
+TEST_F(SideSkarle, AReloadCrashHoldsTheLandingUntilTheChargesAreFull) {
+  cPlSSkarle* p = guest();
+  hold(kKeyJump, true);
+  frames(12);
+  hold(kKeyJump, false);
+  info->setDashCharges(0);
+  tap(kKeyMultiDown);
+  tap(kKeyMultiDown);
+  EXPECT_EQ(p->stateCode(), cPlSSkarle::kStateReloadCrash);
+  for (int i = 0; i < 60 && !p->isGrounded(); ++i) frames(1);
+  frames(2);
+  EXPECT_EQ(p->stateCode(1), 1) << "the landing track";
+  // Three missing charges take 32.4 frame units at the fast rate: past the
+  // landing's 30.
+  frames(30);
+  EXPECT_TRUE(doing(p, "coActionReloadCrash"));
+  for (int i = 0; i < 20 && doing(p, "coActionReloadCrash"); ++i) frames(1);
+  EXPECT_TRUE(doing(p, "coActionNormal"));
+  EXPECT_EQ(info->mDashCharges, getSkarleDashChargeMax());
+}
+
+TEST_F(SideSkarle, AGroundReloadWithFullChargesEndsWhenThePlayerPushes) {
+  cPlSSkarle* p = guest();
+  tap(kKeyMultiDown);
+  tap(kKeyMultiDown);
+  ASSERT_TRUE(doing(p, "coActionReload"));
+  frames(2);
+  hold(kKeyMultiLeft, true);
+  frames(2);
+  EXPECT_TRUE(doing(p, "coActionNormal"));
+  hold(kKeyMultiLeft, false);
+}
