@@ -13,6 +13,7 @@ class cActWork;
 class cEmWork;
 class cGmkWork;
 class cGmkWork25Slime;
+class cMBsWorkB01;
 
 class cWorkGroup : public QelWorkGroup {
  public:
@@ -64,6 +65,9 @@ class cWorkGroup : public QelWorkGroup {
   // Appends every slime member (gimmick 25) in list order. Defined with the
   // slime (game/gimmicks/cGmkWork25.cpp).
   void getSlimeList(std::vector<cGmkWork25Slime*>& out);
+  // Appends every mid-boss B01 member or derived in list order. Defined
+  // with B01's shots (game/mid_bosses/cMBsWorkB01Shots.cpp).
+  void getMBsWorkB01List(std::vector<cMBsWorkB01*>& out);
 
  protected:
   void eraseMember(List::iterator entry) override;

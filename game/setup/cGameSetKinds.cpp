@@ -15,6 +15,8 @@
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkB01.h"
+#include "game/mid_bosses/cMBsWorkB01Shots.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkO01.h"
@@ -154,6 +156,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x20131, &cMBsWorkD01::createFromSet},
     {cMBsWorkC01::kSetKind, &cMBsWorkC01::createFromSet},
     {cMBsWorkD02::kSetKind, &cMBsWorkD02::createFromSet},
+    {cMBsWorkB01::kSetKind, &cMBsWorkB01::createFromSet},
     {cMBsWorkE01::kSetKind, &cMBsWorkE01::createFromSet},
     {cMBsWorkO01::kSetKind, &MBsWorkO01::cManager::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
@@ -183,6 +186,7 @@ const SetKindCreate kGameSetKinds[] = {
     {0x60010, &cGmkWork23::createFromSet},
     {0x6000F, &cGmkWork24::createFromSet},
     {0x60022, &cGmkWork25Slime::createFromSet},
+    {cGmkWorkMBsB01BushManager::kSetKind, &cGmkWorkMBsB01BushManager::createFromSet},
     {0x60023, &cGmkWork25Wall::createFromSet},
     {0x60021, &cGmkWork26::createFromSet},
     {0x60014, &cGmkWork27::createFromSet},

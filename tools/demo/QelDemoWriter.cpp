@@ -50,6 +50,7 @@
 #include "tools/demo/QelDemoGimmicks.h"
 #include "tools/demo/QelDemoHeavies.h"
 #include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsB01.h"
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -122,6 +123,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
   if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
   if (!writeMbsE01ArenaData(ctx, error)) return false;
+  if (!writeMbsB01Data(ctx, error)) return false;
   // The sixth boss's package and rush table; area F's top-view map with the
   // fifth boss's arena, and the middle area G-4 with the sixth boss's floor.
   if (!writeBs06BodyData(ctx, error)) return false;
