@@ -17,6 +17,7 @@
 #include "game/actor/cWorkKind.h"
 #include "game/effects/cEffWork01.h"
 #include "game/enemies_side/cEmSideActions.h"
+#include "game/enemy_shots/cEshWorkMBsD01.h"
 
 QEL_DEFINE_DTI(cEmWorkMBsD01, cEmWork)
 QEL_DEFINE_DTI(cEmWorkMbsE01Energy, cEmWork)
@@ -31,7 +32,15 @@ constexpr int32_t kBallLayer = 17;
 constexpr float kBallMoveLimit = 16.0f;
 constexpr float kPushDistance = 24.0f, kPushFrames = 30.0f;
 
-cEmWorkMBsD01::ShotMaker gShotMaker = nullptr;
+// The shield's own shots: the D01 shot of the kind at the shield with its
+// facing, in the scene's shot group.
+cWork* makeD01Shot(cEmWorkMBsD01& shield, int32_t kind) {
+  cEshWorkMBsD01* shot = cEshWorkMBsD01::create(shield.mObjController.mPosition, kind, shield.mDirection, 0, 0);
+  if (shot != nullptr) shot->attachToLayer(cEshWorkMBsD01::kTaskGroup, nullptr);
+  return shot;
+}
+
+cEmWorkMBsD01::ShotMaker gShotMaker = &makeD01Shot;
 
 bool isShieldShot(cHitWork* work) {
   return work != nullptr && work->getType() == kWorkKindEnemyShot && work->mWorkDef == cEmWorkMBsD01::kD01ShotDef &&
@@ -58,7 +67,7 @@ void battleEffect(cWork* owner, const QelVec3& at) {
 
 // ---- the shield ----
 
-void cEmWorkMBsD01::setShotMaker(ShotMaker maker) { gShotMaker = maker; }
+void cEmWorkMBsD01::setShotMaker(ShotMaker maker) { gShotMaker = maker != nullptr ? maker : &makeD01Shot; }
 
 cEmWorkMBsD01::cEmWorkMBsD01(int32_t a, int32_t b, int32_t c, int32_t d, int32_t userWord)
     : cEmWork(a, b, c, d, userWord), mLoopSound(new cWorkSoundControl) {

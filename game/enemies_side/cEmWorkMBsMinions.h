@@ -29,8 +29,8 @@ class cEmWorkMBsD01 : public cEmWork {
   static constexpr uint32_t kD01ShotDef = 18;
   static constexpr float kOpenFrames = 150.0f, kRestFrames = 120.0f;
 
-  // Makes the D01 shot of a kind at the shield with its facing; installed
-  // by the game's set-up (none: no shot is thrown).
+  // Makes the D01 shot of a kind at the shield with its facing; by default
+  // (and after setting null) the D01 shot itself, in the scene's shot group.
   using ShotMaker = cWork* (*)(cEmWorkMBsD01& shield, int32_t kind);
   static void setShotMaker(ShotMaker maker);
 

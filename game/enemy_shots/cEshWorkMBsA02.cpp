@@ -315,8 +315,9 @@ bool cEshWorkMBsA02::coActionMissile(QEL_CO_PARAMS) {
       getTargetPlayerPos(target, true);
       target.y += 8.0f;
       const QelVec3 d = target - mObjController.mPosition;
-      const float desired = wrapDeg(std::atan2(d.x, d.y) * 180.0f / kPi);
       const float current = wrapDeg(mAngle * 180.0f / kPi);
+      // A target on the missile itself gives no direction: it keeps its own.
+      const float desired = d.x == 0.0f && d.y == 0.0f ? current : wrapDeg(std::atan2(d.x, d.y) * 180.0f / kPi);
       const float cw = wrapDeg(desired - current), ccw = wrapDeg(current - desired);
       float next = current;
       if (cw > ccw) next = ccw < kMissileTurn ? desired : current - kMissileTurn;

@@ -99,6 +99,19 @@ QelVec3 cEshWorkMBsD01::makeStrikerVelocity(float angle, const QelVec3& v) const
   return QelVec3(r.x / len * speed, r.y / len * speed, 0.0f);
 }
 
+bool cEshWorkMBsD01::isWallInMoveDirection() const {
+  if (!mAdjustControl) return false;
+  const uint32_t flags = mAdjustControl->mResult.flags;
+  const float vx = mObjController.channelVelocity(QelObjController::kPosX);
+  return (vx > 0.0f && (flags & 0x11u) != 0) || (vx < 0.0f && (flags & 0x22u) != 0);
+}
+
+bool cEshWorkMBsD01::floorBelow(const QelVec3& point, float& floorY) {
+  uint8_t hit = 0;
+  floorY = queryMapPoint(*this, point, kThunderProbeTiles, 0, &hit);
+  return hit != 0 && point.y - floorY <= kThunderStep;
+}
+
 bool cEshWorkMBsD01::acceptsHit(cHitWork* attacker, const cHitContactGroup& group) {
   (void)attacker;
   uint32_t wanted = 0;
@@ -149,6 +162,18 @@ bool cEshWorkMBsD01::coMain(QEL_CO_PARAMS) {
     case kLaser:
       changeAction(&cEshWorkMBsD01::coActionLaser, "coActionLaser");
       break;
+    case kShieldShell:
+      changeAction(&cEshWorkMBsD01::coActionFShieldShell, "coActionFShieldShell");
+      break;
+    case kThunderStart:
+      changeAction(&cEshWorkMBsD01::coActionThunderStart, "coActionThunderStart");
+      break;
+    case kThunderMain:
+      changeAction(&cEshWorkMBsD01::coActionThunderMain, "coActionThunderMain");
+      break;
+    case kThunderShell:
+      changeAction(&cEshWorkMBsD01::coActionThunderShell, "coActionThunderShell");
+      break;
     case kStrikerShot:
       changeAction(&cEshWorkMBsD01::coActionStrikerShot, "coActionStrikerShot");
       break;
@@ -156,9 +181,9 @@ bool cEshWorkMBsD01::coMain(QEL_CO_PARAMS) {
       changeAction(&cEshWorkMBsD01::coActionExplosion, "coActionExplosion");
       break;
     default: {
-      // A kind without an action here would idle off screen for ever.
+      // A kind without an action would idle off screen for ever.
       static bool reported = false;
-      reportOnce(reported, "D01 shot: kind %d has no action here; the shot is removed\n", kind());
+      reportOnce(reported, "D01 shot: kind %d is outside 0 to 7; the shot is removed\n", kind());
       setKill(true);
       break;
     }
@@ -207,6 +232,81 @@ bool cEshWorkMBsD01::coActionLaser(QEL_CO_PARAMS) {
     setHitEnable(false);
     QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kCounteredLinger));
   }
+  setKill(true);
+  QEL_CO_END();
+}
+
+bool cEshWorkMBsD01::coActionFShieldShell(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  playTrack("Fshield_Shell");
+  {
+    QelVec3 player;
+    getTargetPlayerPos(player, true);
+    QelVec3 d = player - mObjController.mPosition;
+    d.z = 0.0f;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    // A player on the shell itself gives no direction: it leaves ahead.
+    d = len > 0.0f ? d * (1.0f / len) : QelVec3(facingSign(*this), 0.0f, 0.0f);
+    setTweenVelocity(QelObjController::kPosX, d.x * kShieldShellSpeed, QelObjController::kForever);
+    setTweenVelocity(QelObjController::kPosY, d.y * kShieldShellSpeed, QelObjController::kForever);
+  }
+  while (mHitSomething == 0 && !touchedTerrain()) QEL_CO_YIELD();
+  mObjController.stopMoveTweens();
+  playTrack("Fshield_Shell_End");
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
+  setKill(true);
+  QEL_CO_END();
+}
+
+bool cEshWorkMBsD01::coActionThunderStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  {
+    QelVec3 cursor = mObjController.mPosition;
+    float floorY = 0.0f;
+    for (int32_t n = 0; n < kMaxThunderSegments && !floorBelow(cursor, floorY); ++n) {
+      cursor.y -= kThunderStep;
+      if (cursor.y < kStageLowerEdge) break;
+      cEshWorkMBsD01* segment = new cEshWorkMBsD01(kThunderMain, 0, 0, 0);
+      segment->setPosition(cursor.x, cursor.y, cursor.z);
+      segment->setDirection(mDirection);
+      QelVec3& s = segment->mObjController.mScale;
+      s.x = segment->isFacingLeft() ? -std::fabs(s.x) : std::fabs(s.x);
+      segment->attachToLayer(kTaskGroup, nullptr);
+    }
+  }
+  changeAction(&cEshWorkMBsD01::coActionThunderMain, "coActionThunderMain");
+  QEL_CO_END();
+}
+
+bool cEshWorkMBsD01::coActionThunderMain(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  playTrack("Thunder");
+  {
+    float floorY = 0.0f;
+    mThunderFloor = floorBelow(mObjController.mPosition, floorY);
+    mThunderFloorPoint = QelVec3(mObjController.mPosition.x, floorY, mObjController.mPosition.z);
+  }
+  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kThunderSparkDelay));
+  if (mThunderFloor) {
+    for (int32_t facing : {kDirRight, kDirLeft})
+      if (cEshWorkMBsD01* spark = create(mThunderFloorPoint, kThunderShell, facing, 0, 0))
+        spark->attachToLayer(kTaskGroup, nullptr);
+  }
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
+  setKill(true);
+  QEL_CO_END();
+}
+
+bool cEshWorkMBsD01::coActionThunderShell(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  playTrack("Thunder_Shell_start");
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
+  playTrack("Thunder_Shell");
+  setTweenVelocity(QelObjController::kPosX, facingSign(*this) * kThunderShellSpeed, QelObjController::kForever);
+  while (mHitSomething == 0 && !isWallInMoveDirection()) QEL_CO_YIELD();
+  mObjController.stopMoveTweens();
+  playTrack("Thunder_Shell_End");
+  while (!mSeq.hasPlayedOut()) QEL_CO_YIELD();
   setKill(true);
   QEL_CO_END();
 }

@@ -1,6 +1,7 @@
 #include "game/enemy_shots/cEshWorkMBsF01.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/math/QelObjController.h"
 #include "engine/core/task/QelCoroutine.h"
@@ -128,7 +129,16 @@ bool cEshWorkMBsF01::coMain(QEL_CO_PARAMS) {
     case kSpark: changeAction(&cEshWorkMBsF01::coActionSpark, "coActionSpark"); break;
     case kExplosion: changeAction(&cEshWorkMBsF01::coActionExplosion, "coActionExplosion"); break;
     case kAxelBlast: changeAction(&cEshWorkMBsF01::coActionAxelBlast, "coActionAxelBlast"); break;
-    default: break;
+    default: {
+      // Without an action the shot would stay, idle, for ever.
+      static bool reported = false;
+      if (!reported) {
+        reported = true;
+        std::fprintf(stderr, "F01 shot: kind %d is outside 0 to 6; the shot is removed\n", kind());
+      }
+      setKill(true);
+      break;
+    }
   }
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();

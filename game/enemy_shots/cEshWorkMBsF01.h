@@ -8,7 +8,8 @@
 // the spark that ignites smoke, 4 a spark that is only shown, 5 an
 // explosion, and 6 the axel blast, whose turn and end the master signals
 // through the state bits 0x4, 0x8 and 0x10. No hit takes hit points from
-// these shots. The shots hold their master by a weak link.
+// these shots. The shots hold their master by a weak link. A kind outside 0
+// to 6 is removed at once.
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"

@@ -17,6 +17,8 @@
 #include "game/bosses/cEffBossDead.h"
 #include "game/effects/cEffWork00.h"
 #include "game/effects/cEffWork01.h"
+#include "game/enemies_side/cEmWorkMBsMinions.h"
+#include "game/enemy_shots/cEshWorkMBsE01.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cTaskCamera.h"
@@ -24,7 +26,38 @@
 
 QEL_DEFINE_DTI(cMBsWorkE01, cBsWork)
 
-cMBsWorkE01Spawns* cMBsWorkE01::sSpawns = nullptr;
+namespace {
+
+// The boss's own shots, each put in its scene group: pieces, flowers and
+// tails with the shots (group 7), energy balls with the enemies (group 6).
+class ShotSpawns final : public cMBsWorkE01Spawns {
+ public:
+  void piece(cMBsWorkE01& boss, const QelVec3& position, int32_t side, int32_t variant) override {
+    if (::getCurrentScene() == nullptr) return;
+    (new cEshWorkMBsE01Piece({position, &boss, side, variant}))->attachToLayer(kShotGroup, nullptr);
+  }
+  void flower(cMBsWorkE01& boss, const QelVec3& position) override {
+    if (::getCurrentScene() == nullptr) return;
+    (new cEshWorkMBsE01Flower({position, &boss, 1}))->attachToLayer(kShotGroup, nullptr);
+  }
+  void tail(cMBsWorkE01& boss, const QelVec3& position, float angle, float speed, int32_t facing) override {
+    if (::getCurrentScene() == nullptr) return;
+    (new cEshWorkMBsE01Tail({position, &boss, angle, speed, facing}))->attachToLayer(kShotGroup, nullptr);
+  }
+  void energy(cMBsWorkE01& boss, const QelVec3& position, float speed, int32_t facing, float angle) override {
+    if (::getCurrentScene() == nullptr) return;
+    (new cEmWorkMbsE01Energy(&boss, position, speed, facing, 0, angle))->attachToLayer(kEnemyGroup, nullptr);
+  }
+
+ private:
+  static constexpr int32_t kShotGroup = 7, kEnemyGroup = 6;
+};
+ShotSpawns gShotSpawns;
+
+}  // namespace
+
+cMBsWorkE01Spawns& cMBsWorkE01::shotSpawns() { return gShotSpawns; }
+cMBsWorkE01Spawns* cMBsWorkE01::sSpawns = &gShotSpawns;
 
 namespace {
 

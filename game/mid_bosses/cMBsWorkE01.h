@@ -22,9 +22,10 @@
 
 class cMBsWorkE01;
 
-// Where the boss's pieces, flowers, tail shots and energy balls go. The
-// shot classes are built elsewhere; until one is installed the boss only
-// plays their sounds.
+// Where the boss's pieces, flowers, tail shots and energy balls go: by
+// default its own shots and energy balls in the scene; tests put a recorder
+// in, and with none the boss only plays their sounds. The tail's last value
+// is the tail's own facing.
 class cMBsWorkE01Spawns {
  public:
   virtual ~cMBsWorkE01Spawns() = default;
@@ -154,8 +155,9 @@ class cMBsWorkE01 : public cBsWork {
   cWorkSoundControl mDrillSound;
   QelTWeakPointer<cWork> mDeathEffect;
 
-  // Where spawned works go; null skips them.
+  // Where spawned works go (shotSpawns() unless replaced); null skips them.
   static cMBsWorkE01Spawns* sSpawns;
+  static cMBsWorkE01Spawns& shotSpawns();
 
  private:
   float forward() const { return isFacingLeft() ? -1.0f : 1.0f; }

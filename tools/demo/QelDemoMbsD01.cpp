@@ -16,7 +16,7 @@ namespace w = qelosbwriter;
 constexpr uint32_t kCellW = 64, kCellH = 48;
 enum Frame : uint32_t {
   kShip0, kShip1, kCharged, kShield, kSilhouette, kJet, kGlow, kBeam, kStriker, kBlast, kMinion, kMinionShield,
-  kFrames
+  kShieldShell, kThunder, kThunderSpark, kFrames
 };
 constexpr uint32_t kTexW = kCellW * kFrames, kTexH = kCellH;
 
@@ -53,6 +53,13 @@ uint32_t d01Texel(uint32_t x, uint32_t y) {
     case kBlast: return r < 0.7 ? argb(1, r < 0.35 ? 0xFFF0A0 : 0xFF7020) : 0u;
     case kMinion: return r < 0.35 ? argb(1, r > 0.28 ? 0x205080 : 0x40A0E0) : 0u;
     case kMinionShield: return r > 0.5 && r < 0.62 ? argb(0.8, 0x80F0FF) : 0u;
+    case kShieldShell: return r < 0.16 ? argb(1, r < 0.07 ? 0xFFFFFF : 0x80F0FF) : 0u;
+    case kThunder: {
+      // A zig-zag bolt the cell's height.
+      const double x = 0.12 * std::sin(v * 9.0);
+      return std::fabs(u - x) < 0.05 ? argb(1, 0xFFFF80) : (std::fabs(u - x) < 0.1 ? argb(0.5, 0xA0C0FF) : 0u);
+    }
+    case kThunderSpark: return std::fabs(u) < 0.2 && std::fabs(v + 0.85) < 0.12 ? argb(1, 0xFFFFA0) : 0u;
     default: return 0u;
   }
 }
@@ -92,6 +99,9 @@ w::Package mbsD01Package() {
   p.cellRects[kBlast] = {{rect(36, 36, 0)}, {}};
   p.cellRects[kMinion] = {{rect(20, 20, 0)}, {rect(22, 22, 0)}};
   p.cellRects[kMinionShield] = {{rect(36, 36, 0)}, {rect(40, 40, guard)}};
+  p.cellRects[kShieldShell] = {{rect(8, 8, 0)}, {}};
+  p.cellRects[kThunder] = {{rect(10, 48, 0)}, {}};
+  p.cellRects[kThunderSpark] = {{{0, -21, 12, 6, 0}}, {}};
   enemyPalette(p, "Mbsd01_01.osp");
   // The ship.
   p.tracks.push_back(track("Move", {kShip0, kShip1}, 16, false));
@@ -119,6 +129,13 @@ w::Package mbsD01Package() {
   p.tracks.push_back(track("Fshield_Start", {kMinionShield}, kMbsD01ShotLength, true));
   p.tracks.push_back(track("Fshield_Wait", {kMinionShield}, 8, false));
   p.tracks.push_back(track("Fshield_End", {kMinionShield}, kMbsD01ShotLength, true));
+  // The shield minion's shell and thunder column.
+  p.tracks.push_back(track("Fshield_Shell", {kShieldShell}, 8, false));
+  p.tracks.push_back(track("Fshield_Shell_End", {kBlast}, kMbsD01ShotLength, true));
+  p.tracks.push_back(track("Thunder", {kThunder, kThunder}, kMbsD01ThunderLength, true));
+  p.tracks.push_back(track("Thunder_Shell_start", {kThunderSpark}, kMbsD01ShotLength, true));
+  p.tracks.push_back(track("Thunder_Shell", {kThunderSpark}, 8, false));
+  p.tracks.push_back(track("Thunder_Shell_End", {kThunderSpark}, kMbsD01ShotLength, true));
   return p;
 }
 

@@ -2,7 +2,8 @@
 // Mid-boss D01's package "Mbsd01_01.osb", drawn by code: the ship in flight,
 // diving, leaving and charged with plasma, its guarding shield, the
 // silhouette and jets, its shots (laser glow and beam, striker shot,
-// explosion) and its shield minion's body and shield, with the rectangles
+// explosion) and its shield minion's body, shield, shell and thunder column
+// with its floor sparks, with the rectangles
 // the fight reads: index 0 the body, index 1 the shield (guarding), index 2
 // the guard of the plasma charge.
 //
@@ -31,6 +32,7 @@ inline constexpr float kMbsD01EnergyEndLength = 12.0f;
 inline constexpr float kMbsD01ShieldLength = 10.0f;
 inline constexpr float kMbsD01ShotLength = 6.0f;
 inline constexpr float kMbsD01ExplosionLength = 16.0f;
+inline constexpr float kMbsD01ThunderLength = 30.0f;
 // How far the "Root" node sinks or floats over "Out_Sink" and "Out_Float".
 inline constexpr float kMbsD01OutDrop = 16.0f;
 

@@ -11,8 +11,9 @@ namespace {
 namespace w = qelosbwriter;
 
 constexpr uint32_t kCell = 64;
-// Cells: standing, running, jumping, the foot form, the drill, an empty one.
-enum Cell : uint32_t { kStand, kRun, kJump, kFoot, kDrill, kEmpty, kCellCount };
+// Cells: standing, running, jumping, the foot form, the drill, an empty one;
+// the shots' bud, open flower, wilted flower, tail and tail joint.
+enum Cell : uint32_t { kStand, kRun, kJump, kFoot, kDrill, kEmpty, kBud, kFlower, kWilt, kTail, kJoint, kCellCount };
 
 uint32_t texel(uint32_t x, uint32_t y) {
   const uint32_t cell = x / kCell;
@@ -29,6 +30,19 @@ uint32_t texel(uint32_t x, uint32_t y) {
       return 0u;
     }
     case kDrill: return u > 0 && std::fabs(v) < (1 - u) * 0.5 ? argb(1, 0xC0C0D0) : 0u;
+    case kBud:
+    case kFlower:
+    case kWilt: {
+      // A stem from the cell's foot, topped by a bud or a five-petal bloom.
+      const double r = std::sqrt(u * u + (v + 0.55) * (v + 0.55));
+      if (std::fabs(u) < 0.04 && v < -0.55) return argb(1, 0x40A040);
+      if (cell == kBud) return r < 0.12 ? argb(1, 0xE060A0) : 0u;
+      const double petal = 0.22 + 0.1 * std::cos(5 * std::atan2(v + 0.55, u));
+      if (r < 0.08) return argb(1, 0xFFE060);
+      return r < petal ? argb(1, cell == kFlower ? 0xF070B0 : 0x806070) : 0u;
+    }
+    case kTail: return std::fabs(v) < 0.12 * (1 - std::fabs(u)) + 0.04 ? argb(1, 0xA07040) : 0u;
+    case kJoint: return u * u + v * v < 0.04 ? argb(1, 0x805030) : 0u;
     default: return 0u;
   }
 }
@@ -49,7 +63,11 @@ w::Package mbsE01Package(bool palette) {
   p.cellRects.assign(kCellCount, {});
   for (uint32_t c : {kStand, kRun, kJump, kFoot}) p.cellRects[c] = {{{0, 8, 40, 24, 0}}, {{0, 8, 48, 28, 0}}};
   p.cellRects[kDrill] = {{{16, 0, 32, 16, 1}}, {}};
-  if (palette) enemyPalette(p, "Mbse01_01.osp", {"N_Wait", "Damage", "Critical"});
+  for (uint32_t c : {kBud, kFlower, kWilt}) p.cellRects[c] = {{{0, -24, 12, 12, 0}}, {}};
+  p.cellRects[kTail] = {{{0, 0, 16, 8, 0}}, {}};
+  // The palette labels of the body and the flowers' five colours.
+  if (palette)
+    enemyPalette(p, "Mbse01_01.osp", {"N_Wait", "Damage", "Critical", "T_Wait", "S_Wait", "W_Wait", "F_Wait"});
   p.tracks.push_back(body("N_Wait", {kStand, kStand}, 20, false));
   p.tracks.push_back(body("N_Move", {kRun, kStand}, 6, false));
   p.tracks.push_back(body("N_Drift", {kRun, kStand}, kMbsE01DriftLength / 2, true));
@@ -69,6 +87,12 @@ w::Package mbsE01Package(bool palette) {
   p.tracks.push_back(cellTrack("S_Drill", {kDrill, kDrill}, 4, false));
   p.tracks.push_back(cellTrack("S_Drill_Naname", {kDrill, kDrill}, 4, false));
   p.tracks.push_back(cellTrack("S_Drill_End", {kDrill, kEmpty}, kMbsE01DrillEndLength / 2, true));
+  // The shots: the flower's bud, growth and withering, the tail and its joint.
+  p.tracks.push_back(cellTrack("Dud_Start", {kBud}, 8, false));
+  p.tracks.push_back(cellTrack("Dud_Grow", {kBud, kFlower}, kMbsE01FlowerGrowLength / 2, true));
+  p.tracks.push_back(cellTrack("Flower_End", {kFlower, kWilt}, kMbsE01FlowerEndLength / 2, true));
+  p.tracks.push_back(cellTrack("T_Tail", {kTail}, 8, false));
+  p.tracks.push_back(cellTrack("T_Joint", {kJoint}, 8, false));
   return p;
 }
 

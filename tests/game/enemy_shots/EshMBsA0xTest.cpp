@@ -1,8 +1,9 @@
 // The shots of the first area's mid-bosses: A01's land mine (arming, the
 // trigger, the explosion and the torch bomb's flames, none in a wall) and
 // A02's egg, bee child and missile (the hatch after its rest, the child's
-// side, the missile that keeps straight with its target dead behind, the
-// burst when the master is beaten).
+// side, the bee's hop, the missile that keeps straight with its target dead
+// behind or on itself, one hit to destroy a missile, the drop table, and the
+// burst of every shot when the master is beaten).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +12,11 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "game/actor/cDropItem.h"
+#include "game/actor/cHitResultData.h"
 #include "game/enemy_shots/cEmWorkMBsA01.h"
 #include "game/enemy_shots/cEshWorkMBsA02.h"
+#include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/demo/QelDemoMidBossA.h"
 
@@ -116,6 +120,143 @@ TEST_F(EshMBsA0xTest, MissileWithItsTargetDeadBehindKeepsStraightAndBurstsWithIt
   master->setHp(0);
   frames(2);
   EXPECT_TRUE(missile->isKill());
+}
+
+TEST_F(EshMBsA0xTest, MissileWithItsTargetOnItselfKeepsItsHeading) {
+  openStage();
+  cTestPlayer* p = playerAt({60, 16, 0});
+  frames(1);
+  enemytest::Firer* master = firerAt({300, 120, 0});
+  // Launched right: after its 45 straight frames it is at (245, 120), where
+  // the target (the player's centre, 8 up) lies.
+  cEshWorkMBsA02::SPtr missile(
+      cEshWorkMBsA02::create(master, cEshWorkMBsA02::kMissile, 0, {200, 120, 0}, 3.14159265f / 2.0f, 0));
+  // The player is out of the hit engine here, so the missile flies through.
+  p->setHitEnable(false);
+  playerCentreAt(p, 245.0f, 112.0f);
+  frames(50);
+  EXPECT_FLOAT_EQ(missile->mAngle, 3.14159265f / 2.0f) << "no direction to turn to";
+  EXPECT_GT(pos(missile.get()).x, 246.0f);
+}
+
+TEST_F(EshMBsA0xTest, BeeChildHopsFiftyEightHighInTwentyNineFramesUpAndDown) {
+  openStage();
+  playerAt({60, 16, 0});
+  frames(1);
+  enemytest::Firer* master = firerAt({300, 120, 0});
+  cEshWorkMBsA02::SPtr bee(cEshWorkMBsA02::create(master, cEshWorkMBsA02::kBeeChild, 0, {200, 16, 0}, 0.0f, 0));
+  // Past its first hop (it starts off the floor), at the next bounce.
+  float floor = 0.0f, last = pos(bee.get()).y;
+  bool falling = false;
+  ASSERT_GT(until(
+                [&] {
+                  const float y = pos(bee.get()).y;
+                  const bool bounced = falling && y > last;
+                  falling = falling || y < last;
+                  floor = last;
+                  last = y;
+                  return bounced;
+                },
+                120),
+            0);
+  float top = floor;
+  int atTop = 0, n = 0;
+  ASSERT_GT(until(
+                [&] {
+                  ++n;
+                  const float y = pos(bee.get()).y;
+                  if (y > top) {
+                    top = y;
+                    atTop = n;
+                  }
+                  return n > 2 && y <= floor + 0.01f;
+                },
+                80),
+            0);
+  EXPECT_NEAR(top - floor, 58.0f, 0.1f);
+  EXPECT_NEAR(atTop, 29, 1);
+  EXPECT_NEAR(n, 58, 1);
+  EXPECT_GT(pos(bee.get()).x, 240.0f) << "hopping right at 1 pixel a frame";
+}
+
+TEST_F(EshMBsA0xTest, OneHitDestroysAMissileAndShotsDropFromTheTwoFiveTwoFiveTable) {
+  openStage();
+  playerAt({60, 16, 0});
+  frames(1);
+  cEshWorkMBsA02::SPtr missile(cEshWorkMBsA02::create(nullptr, cEshWorkMBsA02::kMissile, 0, {200, 120, 0}, 0, 0));
+  cHitResultData r;
+  r.mDamage = 7;
+  missile->filterTakenDamage(QelHitContact(), r);
+  EXPECT_EQ(r.mDamage, 1);
+  EXPECT_EQ(missile->addHp(-r.mDamage), 0);
+  EXPECT_TRUE(missile->isHpEmpty());
+  // Every random number modulo 16 picks: 14 of 16 drop, kinds 0 to 3 by 2, 5, 2, 5.
+  int counts[4] = {};
+  int none = 0;
+  for (uint32_t random = 0; random < 16; ++random) {
+    const uint32_t item = pickDropItem(2, random);
+    if (item == kNoDropItem) ++none;
+    else if (item < 4) ++counts[item];
+    else ADD_FAILURE() << "item " << item << " for " << random;
+  }
+  EXPECT_EQ(none, 2);
+  EXPECT_EQ(std::vector<int>(counts, counts + 4), (std::vector<int>{2, 5, 2, 5}));
+}
+
+TEST_F(EshMBsA0xTest, EveryShotBurstsWhenItsMasterRunsOutOfHitPoints) {
+  openStage();
+  playerAt({60, 16, 0});
+  frames(1);
+  enemytest::Firer* master = firerAt({300, 120, 0});
+  master->useCharaHitControl(10);
+  std::vector<cEshWorkMBsA02::SPtr> shots;
+  for (int32_t kind : {cEshWorkMBsA02::kEgg, cEshWorkMBsA02::kBeeChild, cEshWorkMBsA02::kMissile})
+    shots.emplace_back(cEshWorkMBsA02::create(master, kind, 0, {100.0f + 60.0f * float(kind), 60, 0}, 0.0f, 0));
+  frames(5);
+  for (const auto& s : shots) ASSERT_FALSE(s->isKill()) << s->kind();
+  master->setHp(0);
+  frames(1);
+  for (const auto& s : shots) {
+    EXPECT_TRUE(s->isKill()) << s->kind();
+    EXPECT_NE(s->mWorkFlags & QelWorkBase::kWorkFlagDead, 0u) << "burst, not just removed: " << s->kind();
+  }
+}
+
+// A player-side attacker whose record 0 has the attack type.
+struct TypedAttacker : HitRects<cHitWork> {
+  explicit TypedAttacker(uint32_t type) : HitRects<cHitWork>(0, 0.0f, 0.0f) {
+    HitAttackData d;
+    d.mPower = 1.0f;
+    d.mAttackType = type;
+    setAttacks({d});
+    rect.mAttr = 0;
+  }
+  QelHitContact contact() {
+    QelHitContact c;
+    c.mOther.mParams = mHitParams.get();
+    c.mOther.mRect = &rect;
+    return c;
+  }
+  QelHitRect rect{};
+};
+
+TEST_F(EshMBsA0xTest, AnArmedMineSensesEveryTouchButTheAttacksThatBreakIt) {
+  openStage();
+  playerAt({40, 16, 0});
+  frames(1);
+  cEmWorkMBsA01::SPtr mine(cEmWorkMBsA01::create(nullptr, 0, {208, 100, 0}));
+  struct Case {
+    uint32_t type;
+    bool breaks;  // group B, 29 or group F: it damages an armed mine
+  };
+  const Case cases[] = {{0, false}, {8, true}, {16, true}, {29, true}, {33, true}, {52, true}, {28, false}, {36, false}};
+  for (const Case& c : cases) {
+    TypedAttacker attacker(c.type);
+    mine->mSensorOff = 1;
+    EXPECT_FALSE(mine->isSensorContact(attacker.contact())) << "arming: type " << c.type << " damages";
+    mine->mSensorOff = 0;
+    EXPECT_EQ(mine->isSensorContact(attacker.contact()), !c.breaks) << "armed: type " << c.type;
+  }
 }
 
 }  // namespace

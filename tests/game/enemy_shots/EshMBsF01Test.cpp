@@ -1,7 +1,8 @@
 // The mid-boss F01's shots in a running scene: the shell's flight by
 // facing, the missile's burst into a harmless explosion, the smoke that
-// fades or goes up, the axel blast's phases and its master going down, and
-// a kind with no action.
+// fades or goes up, a row of smoke set going by one spark through the hit
+// engine, the axel blast's phases and its master going down, and a kind
+// outside the table removed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,7 +47,7 @@ class EshMBsF01Test : public EnemySceneTest {
   QelTWeakPointer<Master> master;
 };
 
-TEST_F(EshMBsF01Test, ShellFliesStraightByFacingAndAnUnknownKindIdles) {
+TEST_F(EshMBsF01Test, ShellFliesStraightByFacingAndAnUnknownKindIsRemoved) {
   for (int32_t facing : {cActWork::kDirRight, cActWork::kDirLeft}) {
     Shot* s = shot(Shot::kShell, facing);
     frames(2);
@@ -57,11 +58,12 @@ TEST_F(EshMBsF01Test, ShellFliesStraightByFacingAndAnUnknownKindIdles) {
     EXPECT_EQ(s->mWorkDef, 19u);
     EXPECT_EQ(s->mHitFlags & cHitWork::kAutoHp, 0u);
   }
-  QelTWeakPointer<Shot> idle = shot(9);
-  frames(30);
-  ASSERT_TRUE(idle);
-  EXPECT_FALSE(idle->isKill());
-  EXPECT_EQ(idle->mObjController.mMotions.size(), 0u);
+  // It would otherwise stay for ever off the screen.
+  for (int32_t kind : {-1, 7, 9}) {
+    QelTWeakPointer<Shot> stray = shot(kind);
+    frames(2);
+    EXPECT_TRUE(!stray || stray->isKill()) << "kind " << kind;
+  }
 }
 
 TEST_F(EshMBsF01Test, MissileBurstsIntoAHarmlessExplosion) {
@@ -120,6 +122,34 @@ TEST_F(EshMBsF01Test, AxelBlastFollowsItsPhasesAndVanishesWhenTheMasterFallsInTh
   frames(1);
   EXPECT_TRUE(!second || second->isKill()) << "gone at once, without its end track";
   EXPECT_NE(second ? second->mSeq.get()->trackHash() : 0u, hashName("Axelblast_End"));
+}
+
+TEST_F(EshMBsF01Test, OneSparkSetsARowOfSmokeGoingUpInAChain) {
+  // Clouds 20 apart (an explosion reaches 14 either side, a cloud 10), the
+  // igniting spark on the first; one cloud further off stays.
+  std::vector<QelTWeakPointer<Shot>> row;
+  for (float x : {120.0f, 140.0f, 160.0f, 180.0f}) row.emplace_back(shot(Shot::kSmoke, 0, 0.0f, {x, 120, 0}));
+  QelTWeakPointer<Shot> apart = shot(Shot::kSmoke, 0, 0.0f, {300, 120, 0});
+  frames(2);
+  shot(Shot::kIgniter, 0, 0.0f, {120, 120, 0});
+  std::vector<int> goneAt(row.size(), -1);
+  int n = 0;
+  until(
+      [&] {
+        ++n;
+        for (size_t i = 0; i < row.size(); ++i)
+          if (goneAt[i] < 0 && (!row[i] || row[i]->isKill())) goneAt[i] = n;
+        return goneAt.back() >= 0;
+      },
+      60);
+  for (size_t i = 0; i < row.size(); ++i) {
+    ASSERT_GE(goneAt[i], 0) << "cloud " << i << " went up";
+    if (i > 0) EXPECT_GT(goneAt[i], goneAt[i - 1]) << "cloud " << i << " after its neighbour";
+  }
+  EXPECT_EQ(std::fabs(mScene->getCamera()->mShakeAmplitude.x), 4.0f);
+  EXPECT_EQ(mScene->getCamera()->mShakeDuration.x, 10.0f);
+  ASSERT_TRUE(apart);
+  EXPECT_EQ(apart->mShotFlags & (Shot::kIgnited | Shot::kFaded), 0u) << "out of reach";
 }
 
 }  // namespace

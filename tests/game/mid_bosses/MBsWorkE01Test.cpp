@@ -94,7 +94,7 @@ class MBsWorkE01Test : public EnemySceneTest {
     frames(2);
   }
   void TearDown() override {
-    cMBsWorkE01::sSpawns = nullptr;
+    cMBsWorkE01::sSpawns = &cMBsWorkE01::shotSpawns();
     held.clear();
     setEventStateLink(nullptr);
     if (cGameManager* g = getGameManager()) g->setGameFlag(cMBsWorkE01::kSwitchFlag, false);
