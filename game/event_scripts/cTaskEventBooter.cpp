@@ -72,7 +72,7 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvMidG_1>,  // 38 middle area G-1
     make<cEvMidG_2>,  // 39 middle area G-2
     make<cEvMidG_3>,  // 40 middle area G-3
-    make<cEv0000>,    // 41 cEvMidG_4, once the demo's replays play its demos
+    make<cEvMidG_4>,  // 41 middle area G-4
     make<cEvF_Side>,  // 42 area F's second side-view map
     make<cEv0000>,    // 43 cEvF_Top, as row 13
     make<cEv0000>,    // 44 cEvMid_Grd, once the demo's replays play its demos

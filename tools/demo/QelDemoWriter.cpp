@@ -42,6 +42,7 @@
 #include "tools/demo/QelDemoSeqEnemies.h"
 #include "tools/demo/QelDemoEnemies.h"
 #include "tools/demo/QelDemoEvents.h"
+#include "tools/demo/QelDemoStoryEnd.h"
 #include "tools/demo/QelDemoSideEnemies.h"
 #include "tools/demo/QelDemoMbsD01.h"
 #include "tools/demo/QelDemoFrontEnd.h"
@@ -133,6 +134,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   if (!writeTopGimmickData(ctx, error)) return false;
+  // The talks and pictures of middle area G, the final area and the endings.
+  if (!writeStoryEndData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

@@ -239,9 +239,13 @@ void buildDemoImage(cDataManager& data) {
   // boss's arena.
   setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
-  // Slot 24: the first set's tank at the start of the middle area G-4.
-  setUsedSlot(data, kDemoBs06Slot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 3, {248}});
+  // Slot 24: the first set's tank at the start of the middle area G-4, the
+  // talk before its boss heard, so the fight's start demo is the appearance.
+  setUsedSlot(data, kDemoBs06Slot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 3, {248, kDemoBs06TalkFlag}});
   setResume(data, kDemoBs06Slot, kDemoBs06Area, kDemoBs06Start);
+  // Slot 34: the same start, the sixth boss's talk heard.
+  setUsedSlot(data, kDemoBadEndingSlot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 5, {248, kDemoBs06TalkFlag}});
+  setResume(data, kDemoBadEndingSlot, kDemoBs06Area, kDemoBs06Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -184,10 +184,15 @@ inline constexpr uint32_t kDemoBs05Area = 0x601000d;
 inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
 
 // Slot 24 resumes in the middle area G-4 as the first set's tank at the
-// area's start, on the ledge west of the sixth boss's floor.
+// area's start, on the ledge west of the sixth boss's floor, with the talk
+// before the boss heard (game flag 157).
 inline constexpr int32_t kDemoBs06Slot = 24;
 inline constexpr uint32_t kDemoBs06Area = 0x7000029;
 inline constexpr float kDemoBs06Start[2] = {120.0f, 296.0f};
+inline constexpr int32_t kDemoBs06TalkFlag = 157;
+// Slot 34 resumes there too, for the fight whose end leads to the bad
+// ending.
+inline constexpr int32_t kDemoBadEndingSlot = 34;
 
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and

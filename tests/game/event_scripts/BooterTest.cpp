@@ -45,6 +45,7 @@ TEST(EventBooter, EachAreaCodeMakesTheCommonScriptAndItsRowsScript) {
       {0x7000026, "cEvMidG_1", "cEv0000"},
       {0x7000027, "cEvMidG_2", "cEv0000"},
       {0x7000028, "cEvMidG_3", "cEv0000"},
+      {0x7000029, "cEvMidG_4", "cEv0000"},
       {0x900002e, "cEvEnding", "cEv0000"},
       // Rows whose scripts wait for the demo's replays of their maps.
       {0x1000012, "cEv0000", "cEv0000"},

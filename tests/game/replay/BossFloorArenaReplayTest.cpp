@@ -23,16 +23,21 @@
 
 namespace {
 
-// What the boss of the arena showed, seen every frame. Neither area has an
-// area script of its own yet, so the watch plays the script's part in the
-// boss demos: it raises the demo flags the boss event state waits for.
+// What the boss of the arena showed, seen every frame. Area F's top view
+// has no area script of its own yet, so there the watch plays the script's
+// part in the boss demos: it raises the demo flags the boss event state
+// waits for. The middle area G-4's script plays its own.
 struct BossWatch : ReplayWatch {
   void look() override {
-    if (cEventBossState* state = endBossStartDemoSteps())
-      if (state->mStep == cEventBossState::kBattle) battle = true;
+    cGameManager* game = getGameManager();
+    const bool scripted = game != nullptr && game->getAreaCode() == qelsave::kDemoBs06Area;
+    EvCmdSeq::cDemo* demo = game != nullptr ? game->peekDemo() : nullptr;
+    cEventBossState* state = nullptr;
+    if (!scripted) state = endBossStartDemoSteps();
+    else if (demo != nullptr && demo->getEventStates() != nullptr) state = demo->getEventStates()->bossState();
+    if (state != nullptr && state->mStep == cEventBossState::kBattle) battle = true;
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
-    cGameManager* game = getGameManager();
     if (context == nullptr || game == nullptr) return;
     area = game->getAreaCode();
     for (const auto& c : context->layerTask(6)->getChildren()) {

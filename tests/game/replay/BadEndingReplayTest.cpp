@@ -1,0 +1,124 @@
+// A replay of the road to the bad ending, from boot on the demo data: a
+// save whose first slot holds the demo save's slot 34 is continued from the
+// file select. The tank drives off the ledge of the middle area G-4 onto
+// the sixth boss's floor; once the battle begins a scripted hit takes the
+// boss's last hit points. Its end demo plays its two talks, read with
+// Decide, and sets demo flag 2, because the save lacks game flags 296 to
+// 298: the stage scene starts the bad ending, whose scene asks for event
+// 64; its talks are read to their end and the scene makes way for the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/bosses/boss06/cBsWork06.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
+#include "game/events/cTextSprite.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudTextBase.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+std::string topSceneName() {
+  cApplication* app = getCurrentApplication();
+  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
+  cScene* top = scenes ? scenes->topScene() : nullptr;
+  return top ? top->getDTI()->getName() : "";
+}
+
+// The text in the talk window, as far as it is shown.
+std::string shownTalk(const EvCmdSeq::cDemo* demo) {
+  const HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;
+  for (int32_t slot : {0, 1})
+    if (cHudTextBase* t = talk ? talk->text(slot) : nullptr)
+      if (t->textSprite()->mText.charCount() > 0) return t->textSprite()->mText.c_str();
+  return "";
+}
+
+// What the road showed, seen every frame; the scripted hit.
+struct EndingWatch : ReplayWatch {
+  void look() override {
+    ++frame;
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    const std::string scene = topSceneName();
+    if (scenes.empty() || scenes.back() != scene) {
+      scenes.push_back(scene);
+      sceneFrames.push_back(frame);
+    }
+    EvCmdSeq::cDemo* demo = game->peekDemo();
+    if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
+    cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
+    const std::string shown = shownTalk(demo);
+    if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
+      talks.push_back(shown);
+      talkFrames.push_back(frame);
+    } else if (!shown.empty()) {
+      talks.back() = shown;
+    }
+  }
+  // One damage hit of the boss's own kind, after its hit points were
+  // brought down to that hit's 5.
+  void strike() {
+    QelSSceneContext* contexts = QelSSceneContext::getInstance();
+    QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
+    if (context == nullptr) return;
+    for (const auto& c : context->layerTask(6)->getChildren())
+      if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
+        b->setHp(5);
+        b->spawnDamageHit(0);
+        struck = true;
+        struckAt = frame;
+      }
+  }
+  int frame = 0, struckAt = -1;
+  bool struck = false, endingBit = false;
+  std::vector<std::string> scenes, talks;
+  std::vector<int> talkFrames, sceneFrames;
+};
+
+TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnToTheNextScene) {
+  QelTSharedPointer<EndingWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "bad-ending";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoBadEndingSlot);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new EndingWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    EXPECT_TRUE(watch->struck) << "the battle began";
+    EXPECT_TRUE(watch->endingBit) << "the end demo's branch chose the ending";
+    const std::vector<std::string>& sc = watch->scenes;
+    const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");
+    ASSERT_NE(stage, sc.end());
+    EXPECT_EQ(std::vector<std::string>(stage, sc.end()),
+              (std::vector<std::string>{"cSceneStage", "cSceneEDBadDemo", "cSceneDemoAutoSave", "cSceneEDBadDemo",
+                                        "cSceneTitle"}));
+    // The end demo's three pages, then the bad ending's six, each begun.
+    ASSERT_EQ(watch->talks.size(), 9u);
+    EXPECT_EQ(watch->talks[0].rfind("It is over.", 0), 0u) << watch->talks[0];
+    EXPECT_EQ(watch->talks[3].rfind("The seven gates are lit.", 0), 0u) << watch->talks[3];
+    EXPECT_EQ(watch->talks[8].rfind("The worlds are saved, for now.", 0), 0u) << watch->talks[8];
+  };
+  checkGameReplay("bad-ending.replay", setup);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The story's end in the demo data: the talk tables of the middle area G,
+// the final area and both endings, and the code-drawn pictures their demos
+// open.
+#include <string>
+
+#include "engine/platform/storage/QelDataFolder.h"
+
+namespace qeldemo {
+
+bool writeStoryEndData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
