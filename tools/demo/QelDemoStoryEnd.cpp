@@ -196,14 +196,26 @@ bool writeEndingMap(const QelDataPathContext& ctx, std::string* error) {
                                     scb->flags, scb->key, error);
 }
 
+std::vector<std::pair<const char*, Lines>> talkTables() {
+  return {{"demo_area_g.tb2", areaG()},
+          {"demo_area_omega.tb2", omega()},
+          {"demo_end_bad.tb2", badEnding()},
+          {"demo_end_true.tb2", trueEnding()}};
+}
+
 }  // namespace
 
+std::vector<std::pair<std::string, std::vector<std::string>>> storyEndTalkLabels() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (const auto& [file, lines] : talkTables()) {
+    out.push_back({file, {}});
+    for (const auto& line : lines) out.back().second.push_back(line.first);
+  }
+  return out;
+}
+
 bool writeStoryEndData(const QelDataPathContext& ctx, std::string* error) {
-  const std::pair<const char*, Lines> tables[] = {{"demo_area_g.tb2", areaG()},
-                                                 {"demo_area_omega.tb2", omega()},
-                                                 {"demo_end_bad.tb2", badEnding()},
-                                                 {"demo_end_true.tb2", trueEnding()}};
-  for (const auto& [file, lines] : tables)
+  for (const auto& [file, lines] : talkTables())
     if (!qeltexttable::writeTable(ctx, file, table(lines), error)) return false;
   const Picture pictures[] = {
       {"Demo21.osb", "Demo21", "Demo21.osp", figure(0xFF802030u, 0xFF301018u)},

@@ -50,14 +50,10 @@ std::string shownTalk(const EvCmdSeq::cDemo* demo) {
 // What the road showed, seen every frame; the scripted hit.
 struct EndingWatch : ReplayWatch {
   void look() override {
-    ++frame;
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     const std::string scene = topSceneName();
-    if (scenes.empty() || scenes.back() != scene) {
-      scenes.push_back(scene);
-      sceneFrames.push_back(frame);
-    }
+    if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
@@ -65,7 +61,6 @@ struct EndingWatch : ReplayWatch {
     const std::string shown = shownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
-      talkFrames.push_back(frame);
     } else if (!shown.empty()) {
       talks.back() = shown;
     }
@@ -81,13 +76,10 @@ struct EndingWatch : ReplayWatch {
         b->setHp(5);
         b->spawnDamageHit(0);
         struck = true;
-        struckAt = frame;
       }
   }
-  int frame = 0, struckAt = -1;
   bool struck = false, endingBit = false;
   std::vector<std::string> scenes, talks;
-  std::vector<int> talkFrames, sceneFrames;
 };
 
 TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnToTheNextScene) {
