@@ -12,6 +12,10 @@ cWork* castToNamedClass(QelObjectBase* object, const char* className) {
 
 cOmelleRead* omelleOf(cWork* work) { return dynamic_cast<cOmelleRead*>(castToNamedClass(work, "cPlSMAOmelle")); }
 
+cOmelleTackle* omelleTackleOf(cWork* work) {
+  return dynamic_cast<cOmelleTackle*>(castToNamedClass(work, "cPlSMAOmelle"));
+}
+
 cTDorranRead* tdorranOf(cWork* work) { return dynamic_cast<cTDorranRead*>(castToNamedClass(work, "cPlTDorran")); }
 
 cTHumanCounterPoints* topHumanOf(cWork* work) {

@@ -34,6 +34,16 @@ class cOmelleRead {
 // The vehicle as a cOmelleRead, or null.
 cOmelleRead* omelleOf(cWork* work);
 
+// The same vehicle's spark tackle, as what the tackle runs into ends it:
+// the final boss's water bind sets the stop flag when it is struck.
+class cOmelleTackle {
+ public:
+  virtual ~cOmelleTackle() = default;
+  virtual void setTackleStop() = 0;
+};
+// The vehicle as a cOmelleTackle, or null.
+cOmelleTackle* omelleTackleOf(cWork* work);
+
 // The pilot state the top-view first pilot ("cPlTDorran") keeps every
 // frame for its effects.
 struct cTDorranState {

@@ -32,6 +32,9 @@ uint32_t cBsWork07::formWord(uint32_t formIndex) {
 
 bool cBsWork07::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
+  // A form whose fight was already won ended in its initialisation; it
+  // starts no fight in the frame it has left.
+  if (isKill()) QEL_CO_RETURN();
   QEL_CO_CALL_ARGS(coMainChild, new QelCoArgscoMainChild);
   QEL_CO_END();
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/app/QelSApplication.h"
 #include "game/actor/cEventNotices.h"
+#include "game/flow/cSceneManager.h"
 #include "game/final_boss/cFirstForm.h"
 #include "tests/game/actor/ActActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
@@ -38,8 +40,11 @@ class Bs07Test : public EnemySceneTest {
     addPackage(qeldemo::kBs07FirstPackage, qeldemo::bs07FirstPackage());
     addPackage(qeldemo::kOmelleEffectPackage, qeldemo::playerEffectPackage(qeldemo::kOmelleEffectPackage));
     setEventStateLink(&states);
+    // The scene manager runs in the tree, so the death's fades play out.
+    QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
   }
   void TearDown() override {
+    mManager->detach();
     setEventStateLink(nullptr);
     EnemySceneTest::TearDown();
   }
