@@ -594,14 +594,6 @@ void cGaleDisunionShell::onStrikeDestroy() {
   if (mActionHash != kDestroyHash) changeAction(&cGaleDisunionShell::coActionDestroy, "coActionDestroy");
 }
 
-bool cGaleDisunionShell::isOffScreen() {
-  QelVec3 camera;
-  getCameraPos(camera);
-  const QelVec3 p = mObjController.mPosition;
-  return std::fabs(p.x - camera.x) > cBsWork::kViewWidth / 2 + kScreenMargin ||
-         std::fabs(p.y - camera.y) > cBsWork::kViewHeight / 2 + kScreenMargin;
-}
-
 bool cGaleDisunionShell::coMainChild(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   changeAction(&cGaleDisunionShell::coActionMove, "coActionMove");
@@ -621,7 +613,9 @@ bool cGaleDisunionShell::coActionMove(QEL_CO_PARAMS) {
     setTweenVelocity(QelObjController::kPosX, kSpeed * std::cos(a), QelObjController::kForever);
     setTweenVelocity(QelObjController::kPosY, kSpeed * std::sin(a), QelObjController::kForever);
   }
-  while ((mAdjustControl->mResult.flags & 0xffu) == 0 && !isOffScreen()) QEL_CO_YIELD();
+  // One that meets no terrain (an open arena) ends once it is well off the
+  // screen, as the other shells do.
+  while ((mAdjustControl->mResult.flags & 0xffu) == 0 && isNearScreen()) QEL_CO_YIELD();
   changeAction(&cGaleDisunionShell::coActionDestroy, "coActionDestroy");
   QEL_CO_END();
 }

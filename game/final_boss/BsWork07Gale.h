@@ -163,9 +163,6 @@ class cGaleDisunionShell : public cEshWork {
  public:
   using SPtr = QelTSharedPointer<cGaleDisunionShell>;
   static constexpr float kSpeed = 4.0f, kFadeFrames = 6.0f;
-  // Beyond this distance outside the view a small shell that met no
-  // terrain ends, as the other shells do.
-  static constexpr float kScreenMargin = 64.0f;
 
   cGaleDisunionShell() : cGaleDisunionShell(0, 0, 0, 0, 0) {}
   cGaleDisunionShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag = 0);
@@ -180,9 +177,6 @@ class cGaleDisunionShell : public cEshWork {
 
   QelTWeakPointer<cFirstForm> mOwner;
   float mAngle = 0.0f;
-
- private:
-  bool isOffScreen();
 };
 
 }  // namespace BsWork07::FirstForm

@@ -48,6 +48,13 @@ bool cEffWaterBind::isApart(float bubble, float other, float otherSize) {
 
 bool cEffWaterBind::isSolid() const { return mSolid; }
 
+QelVec3 cEffWaterBind::worldPos() const {
+  // While it hangs on its shell its position is relative to the shell's.
+  const cGaleShell* shell = mShell.get();
+  if (shell != nullptr && QelObjParams::mParent == shell) return shell->mObjController.mPosition + mObjController.mPosition;
+  return mObjController.mPosition;
+}
+
 bool cEffWaterBind::onDamageApplied(const QelHitContact&, uint8_t, cHitResultData& result) {
   if (result.mAttack.mAttackType != kThrowType) return false;
   if (cGaleShell* shell = mShell.get()) shell->startMove();
@@ -80,8 +87,7 @@ bool cEffWaterBind::coActionStay(QEL_CO_PARAMS) {
     seq->playPaletteAnime(hashName(kPalette), hashName("W.Bind_Start"));
     mObjSeq.play(hashName("W.Bind_M"));
   }
-  mAdjustControl->createObjAdjust(this, QelObjAdjust::Box{0.0f, 0.0f, kSize, kSize}, kBodyCategory,
-                                  mObjController.mPosition);
+  mAdjustControl->createObjAdjust(this, QelObjAdjust::Box{0.0f, 0.0f, kSize, kSize}, kBodyCategory, worldPos());
   // Unlinked while the player may be inside, so the player is not pushed out.
   mAdjustControl->setObjAdjustEnable(false);
   for (;;) {
@@ -90,7 +96,7 @@ bool cEffWaterBind::coActionStay(QEL_CO_PARAMS) {
       cHitWork* player = cHitWork::dtiCast(game != nullptr ? game->getPlayer() : nullptr);
       if (player != nullptr && player->mAdjustControl) {
         const QelAdjustHitBox& box = player->mAdjustControl->mHitBox;
-        const QelVec3 p = player->mObjController.mPosition, me = mObjController.mPosition;
+        const QelVec3 p = player->mObjController.mPosition, me = worldPos();
         if (isApart(me.x, p.x + float(box.mOffsetX), float(box.mWidth)) ||
             isApart(me.y, p.y + float(box.mOffsetY), float(box.mHeight))) {
           mAdjustControl->setObjAdjustEnable(true);

@@ -42,6 +42,8 @@ class cEffWaterBind : public ::cEshWork {
   void carryAway();
   // Whether the body is linked (solid for other actors).
   bool isSolid() const;
+  // Where the bubble stands in the world.
+  QelVec3 worldPos() const;
 
   bool coActionStay(QEL_CO_PARAMS);
   bool coActionDestroy(QEL_CO_PARAMS);
