@@ -117,9 +117,17 @@ w::Package playerEffectPackage(const std::string& name) {
                                 {"Spark_End01", 0x80E0FF, 1.8f, 0.2f, false},
                                 {"Spark_End02", 0xFFFFFF, 1.4f, 0.2f, false},
                                 {"W.Bind_Shell", 0xC060FF, 0.8f, 1.0f, true},
-                                {"W.Bind_Shell_End", 0xC060FF, 1.0f, 2.0f, false}});
+                                {"W.Bind_Shell_End", 0xC060FF, 1.0f, 2.0f, false},
+                                {"W.Bind_M", 0x60A0FF, 2.4f, 2.6f, true},
+                                {"W.Bind_End_M", 0x60A0FF, 2.6f, 0.2f, false}});
     p.cellRects.resize(p.cells.size());
     p.cellRects[0].list1.push_back({0, 0, 12, 12, 0});
+    // The water bubble round a caught shell: a cell of its own that the
+    // binding shot's strike meets, 16 pixels scaled up to its 40.
+    p.cells.push_back(w::quadCell(16, 16));
+    p.cellRects.push_back({{}, {{0, 0, 16, 16, 0}}});
+    for (w::Track& t : p.tracks)
+      if (t.name == "W.Bind_M") t.nodes[0].tracks[0].keys = {{0, w::kStep, 1.0f}, {1, w::kStep, 1.0f}};
     return p;
   }
   if (name == kBlastDemoPackage)

@@ -14,6 +14,7 @@
 #include "tools/demo/QelDemoBs05Stage.h"
 #include "tools/demo/QelDemoBs06Body.h"
 #include "tools/demo/QelDemoBs07Body.h"
+#include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoBs06Stage.h"
 #include "tools/demo/QelDemoBs04Body.h"
 #include "tools/demo/QelDemoBs04Stage.h"
@@ -128,8 +129,9 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   // The sixth boss's package and rush table; area F's top-view map with the
   // fifth boss's arena, and the middle area G-4 with the sixth boss's floor.
   if (!writeBs06BodyData(ctx, error)) return false;
-  // The final boss's first-form package.
+  // The final boss's first-form package and its arena.
   if (!writeBs07FirstData(ctx, error)) return false;
+  if (!writeBs07StageData(ctx, error)) return false;
   if (!writeBs05StageData(ctx, error) || !writeBs06StageData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;

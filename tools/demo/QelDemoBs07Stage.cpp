@@ -1,0 +1,88 @@
+#include "tools/demo/QelDemoBs07Stage.h"
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/mapb/QelMapbWriter.h"
+#include "tools/scroll/QelScrollWriter.h"
+
+namespace qeldemo {
+namespace {
+
+constexpr uint32_t kTilesX = 26, kTilesY = 15;
+constexpr uint32_t kScreensAcross = 3, kScreensDown = 2;
+enum Tile : uint16_t { kOpen = 0, kRock = 1, kTileCount = 2 };
+
+// Dark violet rock under a starless sky.
+uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
+  if (tile == kOpen) return 0u;
+  return (x * 5 + y * 3) % 11 == 0 ? 0xFF301840u : 0xFF402458u;
+}
+
+}  // namespace
+
+qelscroll::Map bs07StageScroll() {
+  const uint32_t columns = kScreensAcross * kTilesX, rows = kScreensDown * kTilesY;
+  std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
+  const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
+  // Rows counted from the bottom: the floor (rows 0 and 1), the ceiling
+  // (the top row), walls at both ends.
+  for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
+  for (uint32_t y = 0; y < rows; ++y) at(0, y) = at(columns - 1, y) = kRock;
+  qelscroll::Map m;
+  m.screenWidth = kTilesX;
+  m.screenHeight = kTilesY;
+  tileStrip(m, kTileCount, tileTexel);
+  m.codes = {0, 16};
+  qelscroll::Layer l;
+  l.across = uint8_t(kScreensAcross);
+  l.down = uint8_t(kScreensDown);
+  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop)
+    for (uint32_t across = 0; across < kScreensAcross; ++across) {
+      const uint32_t up = kScreensDown - 1 - fromTop;
+      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
+      for (uint32_t k = 0; k < kTilesY; ++k)
+        for (uint32_t x = 0; x < kTilesX; ++x)
+          screen[size_t{k} * kTilesX + x] = at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
+      l.screens.push_back(uint16_t(m.screens.size()));
+      m.screens.push_back(screen);
+    }
+  m.layers.push_back(l);
+  m.screensAcross = uint8_t(kScreensAcross);
+  m.screensDown = uint8_t(kScreensDown);
+  return m;
+}
+
+std::vector<qelsetdata::Set> bs07StageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  const uint8_t fight = uint8_t(kBs07Fight);
+  // As the other boss rooms: the trigger box, the walk-in mark, the camera
+  // frame over the arena's two eastern screens, and the form at its home.
+  sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20500};
+  sets[0].entries = {
+      {0x600FF, kBs07TriggerX, kBs07Floor + 24.0f, 0, fight, 96, 48, 0},
+      {0x600FE, kBs07WalkInX, kBs07Floor + 8.0f, 0, fight, 0, 0, 0},
+      {0x600FC, kBs07HomeX, kBs07Floor + 208.0f, 0, fight, 832, 480, 0},
+      {0x20500, kBs07HomeX, kBs07HomeY, 0, 0, 0, 0, 0},
+  };
+  return sets;
+}
+
+std::vector<qelsetdata::Marker> bs07StageMarkers() { return {{"Start0", kBs07StartX, kBs07Floor + 8.0f, 1}}; }
+
+bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  return qeldatatool::writeDataFile(ctx, kBs07StageSet, stb->mode,
+                                    qelsetdata::writeSetData(bs07StageSets(), bs07StageMarkers(), kBs07StageScroll),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kBs07StageScroll, scb->mode, qelscroll::writeMap(bs07StageScroll()),
+                                    scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, kBs07StageMap, qelmapb::Map(), error);
+}
+
+}  // namespace qeldemo

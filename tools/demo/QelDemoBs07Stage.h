@@ -1,0 +1,35 @@
+#pragma once
+// The final boss's arena (side view, area code 0x7000027,
+// "set_g_sub_02.stb"): three screens wide and two high, a floor two tiles
+// deep, a ceiling along the map's top, where the rain's radiators turn, and
+// walls at both ends. The player starts at the west end; the trigger box,
+// walk-in mark and camera frame of fight 18 stand before the first form,
+// which waits on the floor in the middle screen. The road does not lead
+// here: the final area's script brings play to the fight.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/storage/QelDataFolder.h"
+#include "tools/scroll/QelScrollWriter.h"
+#include "tools/setdata/QelSetDataWriter.h"
+
+namespace qeldemo {
+
+inline constexpr uint32_t kBs07StageArea = 0x7000027;
+inline constexpr const char kBs07StageSet[] = "set_g_sub_02.stb";
+inline constexpr const char kBs07StageScroll[] = "Area_G_Mid2.scb";
+inline constexpr const char kBs07StageMap[] = "Area_G_Mid2.mapb";
+inline constexpr int32_t kBs07Fight = 18;
+// Map pixels, y up: the floor's top, the ceiling's underside, the start,
+// the trigger box and walk-in mark, and the form's home (its body's centre).
+inline constexpr float kBs07Floor = 32.0f, kBs07Ceiling = 464.0f;
+inline constexpr float kBs07StartX = 96.0f, kBs07TriggerX = 480.0f, kBs07WalkInX = 560.0f;
+inline constexpr float kBs07HomeX = 880.0f, kBs07HomeY = kBs07Floor + 64.0f;
+
+qelscroll::Map bs07StageScroll();
+std::vector<qelsetdata::Set> bs07StageSets();
+std::vector<qelsetdata::Marker> bs07StageMarkers();
+bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error);
+
+}  // namespace qeldemo
