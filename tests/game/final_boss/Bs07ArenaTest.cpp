@@ -83,3 +83,53 @@ TEST_F(Bs07ArenaTest, AThrownBackShellIsTheHitTheFormCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole fight with a scripted attacker: every hanging shell is caught
+// with water and its bubble struck at once, until the form dies. The area
+// has no script, so neither event starts: the reactions do not wait and the
+// death ends the fight itself.
+TEST_F(Bs07ArenaTest, AScriptedAttackerFightsThroughBothReactionsToTheDeath) {
+  cFirstForm* raw = placeForm();
+  ASSERT_NE(raw, nullptr);
+  QelTWeakPointer<cFirstForm> f = raw;
+  states.boss.mFlags |= Flags::kAppearanceGo | Flags::kBattleStarted;
+  std::vector<QelTWeakPointer<cHitWork>> attackers;
+  std::vector<uint32_t> seenActions;
+  uint32_t maxDamage = 0;
+  bool dying = false, whitened = false;
+  int frame = 0;
+  for (; frame < 12000 && f && !f->isKill(); ++frame) {
+    for (auto& a : attackers)
+      if (a) a->setKill(true);
+    attackers.clear();
+    for (cGaleShell* s : live<cGaleShell>(kShotGroup)) {
+      if (s->mActionHash == h("coActionStay") && s->mVisible)
+        attackers.push_back(place(new Attacker(pos(s), 39), 5));
+      else if (s->mActionHash == h("coActionCatched") && s->waterBind() != nullptr)
+        attackers.push_back(place(new Attacker(s->waterBind()->worldPos(), 38), 5));
+    }
+    frames(1);
+    if (!f) break;
+    if (seenActions.empty() || seenActions.back() != f->mActionHash) seenActions.push_back(f->mActionHash);
+    maxDamage = std::max(maxDamage, f->mDamageCount);
+    dying = dying || f->mActionHash == h("coActionDead");
+    if (dying && f->mSubSeq.get() != nullptr)
+      for (const auto& p : f->mSubSeq.get()->paletteAnimes()) whitened = whitened || p != nullptr;
+  }
+  ASSERT_LT(frame, 12000) << "the fight ended";
+  EXPECT_EQ(maxDamage, 2u) << "two damage reactions";
+  EXPECT_TRUE(dying);
+  EXPECT_TRUE(whitened) << "the white fade ran on the second sequence";
+  const auto saw = [&](const char* a) {
+    return std::find(seenActions.begin(), seenActions.end(), h(a)) != seenActions.end();
+  };
+  for (const char* a : {"coActionRainB", "coActionWaitEndRainB", "coActionGale", "coActionWaitEndGale", "coActionDamage",
+                        "coActionDead"})
+    EXPECT_TRUE(saw(a)) << a;
+  EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
+  EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
+}
+
+}  // namespace
