@@ -176,6 +176,11 @@ inline constexpr float kDemoMbsD02Start[2] = {624.0f, 40.0f};
 inline constexpr int32_t kDemoMbsE01Slot = 29;
 inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
 inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
+// Slot 33 resumes as the first set's tank at the west end of the final
+// boss's arena (area code 0x7000027), before the first form.
+inline constexpr int32_t kDemoBs07Slot = 33;
+inline constexpr uint32_t kDemoBs07Area = 0x7000027;
+inline constexpr float kDemoBs07Start[2] = {96.0f, 40.0f};
 
 // Slot 23 resumes in area F's top-view map as the first pilot, at the foot
 // of the passage up to the fifth boss's arena.
