@@ -241,4 +241,10 @@ TEST_F(SideSkarleCombat, TheNearestTargetIsFoundAndAMissedBeamFliesOff) {
   EXPECT_FLOAT_EQ(beam->mObjController.mPosition.x, x0 - 20.0f) << "20 pixels a frame unit";
   for (int i = 0; i < 200 && !beam->isKill(); ++i) frames(1);
   EXPECT_TRUE(beam->isKill()) << "ended once far off the screen";
+  // A position that is no longer a number never leaves the screen test.
+  cPsh_Skarle_PhotonLaser_Hit::SPtr lost(cPsh_Skarle_PhotonLaser_Hit::create(boot));
+  frames(3);
+  lost->setControllerPosition(QelVec3(std::nanf(""), 24.0f, 0.0f));
+  frames(2);
+  EXPECT_TRUE(lost->isKill());
 }
