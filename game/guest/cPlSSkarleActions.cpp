@@ -173,7 +173,7 @@ bool cPlSSkarle::coSubActionNormal_Check(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) {
     QEL_CO_YIELD();
-    if (key(Key::kJumpPress) && !isGrounded() && mKickPushTimer <= 0.0f && !mReloadRequest)
+    if (key(Key::kJumpPress) && !isGrounded() && mKickPushTimer <= 0.0f)
       SKARLE_SWITCH(coActionHovering);
   }
   QEL_CO_END();
