@@ -37,7 +37,7 @@ TEST(GuestSideReplay, TheGuestMovesReloadsAndFiresInTheFirstStage) {
   };
   static Seen seen;
   seen = Seen{};
-  setup.watch = [](uint32_t frame) {
+  setup.watch = [](uint32_t) {
     cGameManager* game = getGameManager();
     cPlSSkarle* guest = cPlSSkarle::dtiCast(game != nullptr ? game->getPlayer() : nullptr);
     if (guest == nullptr) return;
