@@ -3,8 +3,10 @@
 // eighth column: each frame 16 new beams cast their rays from a stand-in
 // pilot's muzzle rows (half of them crossing an enemy before the first
 // wall), and one locked shot draws its bent line to a locked enemy behind
-// the walls. "per_frame" is the time of one frame. No drawing: the figure
-// is the update.
+// the walls. Beams that miss fly on until they are far off the screen, so
+// the stage holds many at once: "live_shots" is the player-shot group's
+// size at the end. "per_frame" is the time of one frame. No drawing: the
+// figure is the update.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/guest/cPsh_Skarle_PhotonLaser.h"
 #include "tools/demo/QelDemoSkarle.h"
@@ -127,6 +130,9 @@ void BM_SixteenBeamsAndALockedShotPerFrame(benchmark::State& state) {
   }
   state.counters["per_frame"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  cGameManager* game = getGameManager();
+  cWorkGroup* shots = game != nullptr ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+  state.counters["live_shots"] = shots != nullptr ? static_cast<double>(shots->size()) : 0.0;
 }
 BENCHMARK(BM_SixteenBeamsAndALockedShotPerFrame)->Unit(benchmark::kMicrosecond);
 
