@@ -73,12 +73,13 @@ uint32_t a02Texel(uint32_t x, uint32_t y) {
       return std::fabs(v - 0.85) < 0.06 && std::fabs(u) < 0.8 ? argb(0.8, 0xC0C0C0) : 0u;
     case kEgg:
     case kHatch: {
-      const double e = radius(u / 0.3, (v + 0.3) / 0.4);
-      if (cell == kHatch && std::fabs(v + 0.2) < 0.05) return 0u;
+      // Above the egg's point, which rests on the floor.
+      const double e = radius(u / 0.3, (v - 0.25) / 0.4);
+      if (cell == kHatch && std::fabs(v - 0.35) < 0.05) return 0u;
       return e < 1 ? argb(1, 0xF0E8C0) : 0u;
     }
     case kBee:
-      return radius(u / 0.35, (v + 0.5) / 0.3) < 1 ? argb(1, std::fmod(u + 1, 0.3) < 0.15 ? 0x202020 : 0xF0C020)
+      return radius(u / 0.35, v / 0.3) < 1 ? argb(1, std::fmod(u + 1, 0.3) < 0.15 ? 0x202020 : 0xF0C020)
                                                    : 0u;
     default:
       return std::fabs(u) < 0.12 && std::fabs(v) < 0.5 ? argb(1, v > 0.3 ? 0xFF4020 : 0xC0C0D0) : 0u;
@@ -140,7 +141,9 @@ w::Package mbsA02Package() {
   stripCells(p, kA02Cells);
   p.cellRects.assign(kA02Cells, {});
   for (uint32_t c : {kHover0, kHover1, kSign, kAttack}) p.cellRects[c] = {{{0, -6, 36, 44, 0}}, {{0, -6, 44, 52, 0}}};
-  for (uint32_t c : {kEgg, kHatch, kBee}) p.cellRects[c] = {{{0, -8, 14, 14, 0}}, {{0, -8, 16, 16, 0}}};
+  // The egg stands on its point, the bee is centred on it, as their terrain boxes are.
+  for (uint32_t c : {kEgg, kHatch}) p.cellRects[c] = {{{0, 6, 14, 14, 0}}, {{0, 6, 16, 16, 0}}};
+  p.cellRects[kBee] = {{{0, 0, 14, 14, 0}}, {{0, 0, 16, 16, 0}}};
   p.cellRects[kMissile] = {{{0, 0, 8, 20, 0}}, {{0, 0, 10, 22, 0}}};
   enemyPalette(p, "Mbsa02_01.osp");
   for (const char* set : {"H_", "O_"}) {

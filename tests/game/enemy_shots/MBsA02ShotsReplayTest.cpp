@@ -1,8 +1,8 @@
 // A replay of mid-boss A02's shots met on foot, from a room's start with a
 // stand-in master on a flat side-view screen (the floor's top at 16): the
 // master lays an egg ahead of the first character and fires a missile at
-// it; the character shoots the egg and the missile down, walks on and jumps
-// for the item the egg leaves. The hash takes the character's state and hit points, the
+// it; the character shoots the egg and the missile down and walks on over
+// the item the egg leaves. The hash takes the character's state and hit points, the
 // live A02 shots and the items of the scene.
 #include "engine/core/task/QelStateHash.h"
 #include "game/actor/cDropItem.h"
