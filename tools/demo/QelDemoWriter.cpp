@@ -25,6 +25,7 @@
 #include "tools/demo/QelDemoCellGimmicks.h"
 #include "tools/demo/QelDemoScriptedGimmicks.h"
 #include "tools/demo/QelDemoScriptedRoom.h"
+#include "tools/demo/QelDemoTopGimmickRoom.h"
 #include "tools/demo/QelDemoTopGimmicks.h"
 #include "tools/demo/QelDemoSideGimmicks.h"
 #include "tools/demo/QelDemoMidStage.h"
@@ -138,6 +139,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeTopGimmickData(ctx, error)) return false;
   // The talks and pictures of middle area G, the final area and the endings.
   if (!writeStoryEndData(ctx, error)) return false;
+  if (!writeTopGimmickData(ctx, error) || !writeTopGimmickRoomData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

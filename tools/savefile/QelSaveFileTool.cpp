@@ -238,6 +238,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 33: the first set's tank at the west end of the final boss's arena.
   setUsedSlot(data, kDemoBs07Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248}});
   setResume(data, kDemoBs07Slot, kDemoBs07Area, kDemoBs07Start);
+  // Slot 21: the first pilot at the start of the top view's gimmick room.
+  setUsedSlot(data, kDemoTopGimmickSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248, 683, 51}});
+  setResume(data, kDemoTopGimmickSlot, kDemoTopGimmickArea, kDemoTopGimmickStart);
   // Slot 23: the first pilot at the foot of the passage up to the fifth
   // boss's arena.
   setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248}});

@@ -199,6 +199,13 @@ inline constexpr int32_t kDemoBs06TalkFlag = 157;
 // ending.
 inline constexpr int32_t kDemoBadEndingSlot = 34;
 
+// Slot 21 resumes as the first pilot on foot at the start of area B's
+// second middle stage (0x2010016), the room of the top view's area gimmicks,
+// 32 pixels north of its start marker.
+inline constexpr int32_t kDemoTopGimmickSlot = 21;
+inline constexpr uint32_t kDemoTopGimmickArea = 0x2010016;
+inline constexpr float kDemoTopGimmickStart[2] = {264.0f, 72.0f};
+
 // How the blocks of a file are arranged. Canonical: exactly the image.
 // Moved: the descriptors elsewhere (the slot descriptors 40 bytes apart) and
 // the blocks in another order (slot 35's first, the system blocks last).

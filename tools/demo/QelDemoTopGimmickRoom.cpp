@@ -1,0 +1,123 @@
+#include "tools/demo/QelDemoTopGimmickRoom.h"
+
+#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
+#include "tools/mapb/QelMapbWriter.h"
+
+namespace qeldemo {
+namespace {
+
+constexpr uint32_t kScreenW = 26, kScreenH = 15, kScreensDown = 2;
+constexpr uint32_t kRows = kScreenH * kScreensDown;
+enum Tile : uint16_t { kOpen = 0, kSolid = 1, kTrim = 2, kTileCount = 3 };
+
+constexpr uint32_t kHazardKind = 0x60021, kWallKind = 0x60014, kBlockKind = 0x6002F, kSlowKind = 0x60030,
+                   kPushKind = 0x60031;
+
+uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
+  switch (tile) {
+    case kOpen: return (x * 5 + y * 3) % 13 == 0 ? 0xFF3C4838u : 0xFF344030u;
+    case kSolid: return x % 8 == 0 || y % 8 == 0 ? 0xFF1E2418u : 0xFF56604Au;
+    default: return 0xFF8A7A40u;
+  }
+}
+
+// The room's tiles by column and row, the bottom row 0: walls all round,
+// the exit marked in the north wall, and the column that parts the side
+// passage (columns 1 to 6) from the main way.
+uint16_t tileAt(uint32_t column, uint32_t row) {
+  if (row + 1 == kRows && column >= 15 && column <= 17) return kTrim;
+  if (row == 0 || row + 1 == kRows || column == 0 || column + 1 == kScreenW) return kSolid;
+  if (column == 7 && row >= 12 && row <= 22) return kSolid;
+  return kOpen;
+}
+
+int32_t blockSize(int32_t w, int32_t h) { return w | h << 16; }
+int32_t travel(uint32_t halfW, uint32_t halfH, uint32_t legs, uint32_t pause, uint32_t corner) {
+  return int32_t(halfW | halfH << 8 | legs << 16 | pause << 24 | corner << 28);
+}
+int32_t pushArea(uint32_t w, uint32_t h, uint32_t sx, uint32_t xdir, uint32_t sy, uint32_t ydir) {
+  return int32_t(w | h << 8 | sx << 16 | xdir << 20 | sy << 24 | ydir << 28);
+}
+
+}  // namespace
+
+qelscroll::Map topGimmickRoomScroll() {
+  qelscroll::Map m;
+  m.screenWidth = kScreenW;
+  m.screenHeight = kScreenH;
+  tileStrip(m, kTileCount, texel);
+  m.codes = {0, 16, 16};
+  qelscroll::Layer l;
+  l.across = 1;
+  l.down = kScreensDown;
+  // Screens from the top, each screen's rows from its top.
+  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop) {
+    const uint32_t up = kScreensDown - 1 - fromTop;
+    std::vector<uint16_t> screen(size_t{kScreenW} * kScreenH);
+    for (uint32_t k = 0; k < kScreenH; ++k)
+      for (uint32_t x = 0; x < kScreenW; ++x)
+        screen[size_t{k} * kScreenW + x] = tileAt(x, up * kScreenH + (kScreenH - 1 - k));
+    l.screens.push_back(uint16_t(m.screens.size()));
+    m.screens.push_back(screen);
+  }
+  m.layers.push_back(l);
+  m.screensAcross = 1;
+  m.screensDown = kScreensDown;
+  return m;
+}
+
+std::vector<qelsetdata::Set> topGimmickRoomSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  qelsetdata::Set& s = sets[0];
+  s.kinds = {kHazardKind, kWallKind, kBlockKind, kSlowKind, kPushKind};
+  // Entries are sorted by x as the set layer reads them. Each is {kind, x,
+  // y, respawn, first value, second, third, fourth}.
+  s.entries = {
+      // Flame, thunder and ice walls along the side passage.
+      {kWallKind, kTopGimmickWallX, kTopGimmickWallY[0], 0, 0, 0, 0, 0},
+      {kWallKind, kTopGimmickWallX, kTopGimmickWallY[1], 0, 1, 0, 0, 0},
+      {kWallKind, kTopGimmickWallX, kTopGimmickWallY[2], 0, 2, 0, 0, 0},
+      // The block of 8 x 2 cells, on for pilots on foot.
+      {kBlockKind, kTopGimmickBlockX, kTopGimmickBlockY, 0, 0, blockSize(8, 2), 0, 0},
+      // Two hazards sweeping across the main way, 224 pixels each, the
+      // second starting the other way.
+      {kHazardKind, 264, 112, 0, 3, 224, 0, 0},
+      {kHazardKind, 264, 176, 0, 3, 224, 0, 2},
+      // The push area carrying north to the exit, and the slow field round it.
+      {kPushKind, kTopGimmickPushX, kTopGimmickPushY, 0, 0, pushArea(12, 4, 0, 0, 8, 0), 0, 0},
+      {kSlowKind, kTopGimmickSlowX, kTopGimmickSlowY, 0, 0, 4 | 1 << 4, 0, 0},
+      // A 2 x 2 block, always on, moving 32 up and down the east lane.
+      {kBlockKind, kTopGimmickMoverX, kTopGimmickMoverY, 0, 0, blockSize(2, 2), 1, travel(0, 2, 2, 2, 0)},
+  };
+  return sets;
+}
+
+std::vector<qelsetdata::Marker> topGimmickRoomMarkers() {
+  return {{"Start0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1},
+          {"Dungeon0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1}};
+}
+
+bool writeTopGimmickRoomData(const QelDataPathContext& ctx, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
+  if (!stb || !scb) {
+    if (error) *error = "the data tool lacks the set or scroll kind";
+    return false;
+  }
+  qelmapb::Map rooms;
+  rooms.width = 1;
+  rooms.height = kScreensDown;
+  for (uint32_t y = 0; y < kScreensDown; ++y)
+    rooms.cellWords.push_back(qelmapb::cellWord(0, 0, y == 0 ? 0 : 1, y + 1 == kScreensDown ? 0 : 1, 0, 1));
+  return qeldatatool::writeDataFile(ctx, kTopGimmickRoomSet, stb->mode,
+                                    qelsetdata::writeSetData(topGimmickRoomSets(), topGimmickRoomMarkers(),
+                                                             kTopGimmickRoomScroll),
+                                    stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kTopGimmickRoomScroll, scb->mode, qelscroll::writeMap(topGimmickRoomScroll()),
+                                    scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, kTopGimmickRoomMap, rooms, error);
+}
+
+}  // namespace qeldemo
