@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "engine/core/text/QelHashName.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossTable.h"
+#include "game/events/cTaskEvent.h"
 #include "game/final_boss/BsWork07Gale.h"
 #include "game/final_boss/BsWork07Rain.h"
 #include "game/final_boss/BsWork07WaterBind.h"
@@ -238,6 +240,50 @@ TEST_F(Bs07FirstFormTest, ADeathWithoutItsEventFadesBombsAndEndsTheFightItself) 
   ASSERT_GT(until([&] { return !f || f->isKill(); }, 3000), 0) << "the common death ends it " << (f ? f->mActionHash : 0) << " " << (f ? f->mDeathDemoCue : 9);
   EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
   EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An area script that starts every event it is asked for, and notes them.
+struct RecordingEvents : cTaskEvent {
+  explicit RecordingEvents(EvCmdSeq::cDemo* demo) : cTaskEvent(demo) {}
+  int32_t startEvent(int32_t, int32_t number) override {
+    started.push_back(number);
+    return kStarted;
+  }
+  std::vector<int32_t> started;
+};
+
+TEST_F(Bs07FirstFormTest, WithTheAreasEventsTheFormWaitsForCommandSevenAndStaysAfterItsDeath) {
+  EvCmdSeq::cDemo* demo = getGameManager()->getDemo();
+  ASSERT_NE(demo, nullptr);
+  QelTSharedPointer<RecordingEvents> events = new RecordingEvents(demo);
+  demo->registEvent(hashName("main"), events.get());
+  cFirstForm* raw = fighting();
+  QelTWeakPointer<cFirstForm> f = raw;
+  hit(raw, 3);
+  frames(200 + 100);
+  EXPECT_EQ(events->started, (std::vector<int32_t>{cFirstForm::kDamageEvent}));
+  EXPECT_EQ(raw->mActionHash, h("coActionDamage")) << "the first reaction waits for its event's signal";
+  raw->onEventCommand(7, 0, 0);
+  EXPECT_EQ(until([&] { return raw->mActionHash != h("coActionDamage"); }, 100), 61);
+  hit(raw, 6);
+  ASSERT_EQ(raw->mActionHash, h("coActionDead"));
+  ASSERT_GT(until([&] { return events->started.size() == 2; }, 300), 0);
+  EXPECT_EQ(events->started.back(), cFirstForm::kDeathEvent);
+  frames(100);
+  EXPECT_EQ(raw->mActionHash, h("coActionDead")) << "the death waits for its cue";
+  raw->onEventCommand(7, 1, 0);
+  frames(2);
+  ASSERT_NE(raw->mSubSeq.get(), nullptr);
+  EXPECT_FALSE(raw->mSubSeq.get()->paletteAnimes().empty()) << "the white fade runs";
+  frames(600);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->isKill()) << "the scripted death leaves the form to its script";
+  EXPECT_EQ(f->mHitFlags & cHitWork::kHitEnable, 0u);
+  EXPECT_EQ(states.boss.mFlags & Flags::kDefeated, 0u);
 }
 
 }  // namespace
