@@ -15,7 +15,11 @@ namespace w = qelosbwriter;
 // row of 32 by 32 cells, and the beam (8 by 256) at the right.
 constexpr uint32_t kBodyW = 176, kBodyH = 128, kSmall = 32, kBeamW = 8, kBeamH = 256;
 constexpr uint32_t kAtlasW = kBodyW + kSmall * 7 + kBeamW, kAtlasH = kBeamH;
-enum CellIndex : uint32_t { kBody, kWing, kRadiator, kGale, kShell, kMini, kHidden, kDeadBody, kBeam, kCellCount };
+// The entrance's cell keys are only counted when the cell changes, so the
+// body and the wing each have a twin cell of the same picture.
+enum CellIndex : uint32_t {
+  kBody, kWing, kRadiator, kGale, kShell, kMini, kHidden, kDeadBody, kBeam, kBodyTwin, kWingTwin, kCellCount
+};
 
 uint32_t bodyTexel(uint32_t x, uint32_t y, bool dead) {
   const double u = (x + 0.5) / kBodyW * 2 - 1, v = 1 - (y + 0.5) / kBodyH * 2;
@@ -58,18 +62,22 @@ w::Track one(const std::string& name, float length, bool loops, uint32_t cell, f
   return held(name, length, loops, {still("main", cell, x, y)});
 }
 
-// The entrance: the body steps through ten cell keys, the wing through two.
+// The entrance: the body steps through twelve cell keys, the wing through six.
 w::Track entrance() {
   w::Node body;
   body.name = "body";
   std::vector<w::Key> keys;
-  for (int i = 0; i < 10; ++i) keys.push_back({kBs07StartStep * float(i), w::kStep, float(kBody)});
+  for (int i = 0; i < 12; ++i) keys.push_back({kBs07StartStep * float(i), w::kStep, float(i % 2 ? kBodyTwin : kBody)});
   keys.push_back({kBs07StartLength, w::kStep, float(kBody)});
   keys.push_back({kBs07StartLength + 1, w::kStep, float(kBody)});
   body.tracks = {{w::kCell, keys}};
   w::Node wing = still("L_back", kWing, -96, 16);
-  wing.tracks = {{w::kCell, {{0, w::kStep, float(kWing)}, {kBs07WingStep, w::kStep, float(kWing)},
-                             {kBs07StartLength + 1, w::kStep, float(kWing)}}},
+  std::vector<w::Key> wingKeys;
+  for (int i = 0; float(i) * kBs07WingStep < kBs07StartLength; ++i)
+    wingKeys.push_back({kBs07WingStep * float(i), w::kStep, float(i % 2 ? kWingTwin : kWing)});
+  wingKeys.push_back({kBs07StartLength, w::kStep, float(kWing)});
+  wingKeys.push_back({kBs07StartLength + 1, w::kStep, float(kWing)});
+  wing.tracks = {{w::kCell, wingKeys},
                  {w::kPosX, {{0, w::kStep, -96.0f}, {kBs07StartLength, w::kStep, -96.0f}}},
                  {w::kPosY, {{0, w::kStep, 16.0f}, {kBs07StartLength, w::kStep, 16.0f}}}};
   return {"start", kBs07StartLength, {body, wing}};
@@ -94,11 +102,14 @@ w::Package bs07FirstPackage() {
     p.cells.push_back(atlasCell({kBodyW + (i - kWing) * kSmall, 0, kSmall, kSmall}, kAtlasW, kAtlasH));
   p.cells.push_back(atlasCell({0, kBodyH, kBodyW, kBodyH}, kAtlasW, kAtlasH));
   p.cells.push_back(atlasCell({kAtlasW - kBeamW, 0, kBeamW, kBeamH}, kAtlasW, kAtlasH));
+  p.cells.push_back(atlasCell({0, 0, kBodyW, kBodyH}, kAtlasW, kAtlasH));
+  p.cells.push_back(atlasCell({kBodyW, 0, kSmall, kSmall}, kAtlasW, kAtlasH));
 
   // Attack rectangles in list 1, defence rectangles in list 2.
   p.cellRects.assign(kCellCount, {});
   p.cellRects[kBody] = {{}, {{0, 0, 160, 112, 0}}};
   p.cellRects[kDeadBody] = {{}, {{0, 0, 160, 112, 0}}};
+  p.cellRects[kBodyTwin] = {{}, {{0, 0, 160, 112, 0}}};
   p.cellRects[kRadiator] = {{{0, 0, 20, 20, 0}}, {}};
   p.cellRects[kBeam] = {{{0, 0, 6, 256, 0}}, {}};
   p.cellRects[kGale] = {{{0, 0, 24, 24, 0}}, {}};

@@ -287,3 +287,36 @@ TEST_F(Bs07FirstFormTest, WithTheAreasEventsTheFormWaitsForCommandSevenAndStaysA
 }
 
 }  // namespace
+
+namespace {
+
+// The form with the sounds it plays noted, by frame.
+struct NotingForm : cFirstForm {
+  NotingForm() : cFirstForm(0, 0, 0, 0) {}
+  void playSound(SoundSPtr& out, uint32_t label, uint32_t, float, int32_t) override {
+    sounds.push_back(label);
+    out = nullptr;
+  }
+  std::vector<uint32_t> sounds;
+};
+
+TEST_F(Bs07FirstFormTest, TheEntranceCuesItsSoundsAsTheBodyAndWingReachTheirCellKeys) {
+  NotingForm* f = place(new NotingForm, 6);
+  f->setPosition(home.x, home.y, home.z);
+  states.boss.mFlags |= Flags::kAppearanceGo;
+  frames(2);
+  ASSERT_FALSE(f->sounds.empty());
+  EXPECT_EQ(f->sounds[0], cFirstForm::kEntranceSound);
+  const auto count = [&](uint32_t s) { return std::count(f->sounds.begin(), f->sounds.end(), s); };
+  const int wing = until([&] { return count(cFirstForm::kWingCueSound) > 0; }, 120);
+  EXPECT_GT(wing, 0);
+  EXPECT_EQ(count(cFirstForm::kBodyCueSound), 1) << "the body's cue comes first, once";
+  EXPECT_LT(wing, int(qeldemo::kBs07StartLength)) << "within the entrance";
+  frames(120);
+  EXPECT_EQ(count(cFirstForm::kBodyCueSound), 1);
+  EXPECT_EQ(count(cFirstForm::kWingCueSound), 1);
+  EXPECT_EQ(f->getCurrentTrack(), h("stay")) << "the entrance ends on the stay track";
+  EXPECT_EQ(f->mActionHash, 0u) << "the battle waits for its flag";
+}
+
+}  // namespace
