@@ -4,11 +4,18 @@
 // off until its fight begins, and its package loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/events/cEventBossState.h"
+#include "game/final_boss/BsWork07Gale.h"
+#include "game/final_boss/BsWork07Rain.h"
+#include "game/final_boss/BsWork07WaterBind.h"
 #include "game/final_boss/cFirstForm.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -63,6 +70,124 @@ TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheFirstFormWaitsInItsArena) {
   checkGameReplay("final-boss-arena.replay", setup);
   for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
     EXPECT_EQ(line.find(qeldemo::kBs07FirstPackage), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace BsWork07::FirstForm;
+
+BsWork07::cFirstForm* findForm() {
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+  if (context == nullptr) return nullptr;
+  for (const auto& c : context->layerTask(6)->getChildren())
+    if (BsWork07::cFirstForm* f = BsWork07::cFirstForm::dtiCast(c.get()))
+      if (!f->isKill()) return f;
+  return nullptr;
+}
+
+std::vector<cGaleShell*> liveShells() {
+  std::vector<cGaleShell*> out;
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+  if (context == nullptr) return out;
+  for (const auto& c : context->layerTask(kShotGroup)->getChildren())
+    if (cGaleShell* s = cGaleShell::dtiCast(c.get()))
+      if (!s->isKill()) out.push_back(s);
+  return out;
+}
+
+// The form's action, counts and hit points, and where its radiators and
+// gales are.
+void hashBs07(QelStateHasher& h, void*) {
+  BsWork07::cFirstForm* f = findForm();
+  if (f == nullptr) return;
+  h.addValue(f->mActionHash);
+  h.addValue(f->mHitCount);
+  h.addValue(f->mDamageCount);
+  h.addValue(f->getHp());
+  if (cRainManager* rain = f->rainManager())
+    for (const auto& r : rain->mRadiators)
+      if (r) {
+        h.addValue(r->mObjController.mPosition.x);
+        h.addValue(r->mObjController.mPosition.y);
+      }
+  if (cGaleManager* gales = f->galeManager())
+    for (const auto& g : gales->gales())
+      if (g) {
+        h.addValue(g->mObjController.mPosition.x);
+        h.addValue(g->mObjController.mPosition.y);
+      }
+}
+
+// The fight seen every frame. The arena's script has no start demo for the
+// fight, so the watch plays its part; and it plays the vehicle's part as a
+// scripted attacker: every hanging shell is caught with water (attack type
+// 39) and every bubble struck (type 38).
+struct FightWatch : ReplayWatch {
+  FightWatch() { qelAddStateHashField(&hashBs07, nullptr); }
+  ~FightWatch() override { qelRemoveStateHashField(&hashBs07, nullptr); }
+  void look() override {
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    area = game->getAreaCode();
+    if (cEventBossState* state = endBossStartDemoSteps())
+      if (state->mStep == cEventBossState::kBattle) battle = true;
+    BsWork07::cFirstForm* f = findForm();
+    if (f == nullptr) return;
+    if (actions.empty() || actions.back() != f->mActionHash) actions.push_back(f->mActionHash);
+    hits = std::max(hits, f->mHitCount);
+    if (f->mActionHash == 0) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    for (cGaleShell* s : liveShells()) {
+      if (s->mActionHash == hashName("coActionStay") && s->mVisible) {
+        striker->strike(s, cGaleShell::kCatchTypeA, 1.0f, false);
+        ++catches;
+      } else if (s->mActionHash == hashName("coActionCatched")) {
+        if (cEffWaterBind* bind = s->waterBind()) {
+          striker->strike(bind, cEffWaterBind::kThrowType, 1.0f, false);
+          ++throws;
+        }
+      }
+    }
+  }
+  bool saw(const char* action) const {
+    return std::find(actions.begin(), actions.end(), hashName(action)) != actions.end();
+  }
+  uint32_t area = 0, hits = 0;
+  int catches = 0, throws = 0;
+  bool battle = false;
+  std::vector<uint32_t> actions;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFirstFormAndThrowsAShellBack) {
+  QelTSharedPointer<FightWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "final-boss-fight";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoBs07Slot);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new FightWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    EXPECT_EQ(watch->area, qeldemo::kBs07StageArea);
+    EXPECT_TRUE(watch->battle) << "the fight reached its battle";
+    for (const char* a : {"coActionRainB", "coActionWaitEndRainB", "coActionGale"}) EXPECT_TRUE(watch->saw(a)) << a;
+    EXPECT_GT(watch->catches, 0) << "a shell was caught";
+    EXPECT_GT(watch->throws, 0) << "and thrown back";
+    EXPECT_GE(watch->hits, 1u) << "its hidden attack struck the form";
+  };
+  checkGameReplay("final-boss-fight.replay", setup);
 }
 
 }  // namespace
