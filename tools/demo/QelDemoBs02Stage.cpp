@@ -69,8 +69,10 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Pad 01 where the tank comes down, so it can take off again.
-  sets[0].kinds = {0x60004};
-  sets[0].entries = {{0x60004, kBs02StageStart[0], 32, 0, 0, 0, 0, 0}};
+  sets[0].kinds = {0x60004, 0x6001D};
+  sets[0].entries = {{0x60004, kBs02StageStart[0], 32, 0, 0, 0, 0, 0},
+                     // The arrival talk (event 13) where the ship sets the pilot down.
+                     {0x6001D, kBs02StageStart[0], 64, 0, 13, 8 << 8 | 8, 0, 0}};
   // The arena: the trigger box at its west end, the mark the player walks
   // in to, the camera frame over the whole arena (832 by 720) and the
   // giant of the first encounter standing on the floor, and the allied

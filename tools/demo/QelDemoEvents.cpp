@@ -158,6 +158,9 @@ qeltexttable::Source areaATable() {
       {"A-07", {said(kMain, "It is over. The first gate is waking.")}},
       {"A-08-1", {said(kSub, "The keepers left a part for the tank.")}},
       {"A-08-2", {said(kMain, "Fitted. The tank can reach higher now.")}},
+      {"A-09", {said(kSub, "We are back in orbit. One gate lit,\nsix to go."), said(kMain, "Pick a world. We fly.")}},
+      {"A-10", {said(kSub, "That world is sealed.\nWe cannot land there yet.")}},
+      {"A-11", {said(kSub, "The first gate is open.\nIts light reaches the next world.")}},
       {"RCV-A-01", {said(kSub, "The gate lies east of the landing.\nFollow the ground.")}},
       {"RCV-A-02", {said(kSub, "The switches open the gates. Look for them.")}},
   });

@@ -216,7 +216,15 @@ qeltexttable::Source itemTable() {
                 {"MAP_A-01", {"You found a map of area A."}},
                 {"MAP_A-02", {"You found a map of area A."}},
                 {"MAP_A-03", {"You found a map of area A."}},
-                {"KEY_01", {"You found a key."}}});
+                {"KEY_01", {"You found a key."}},
+                {"KEY_05", {"You found the crack's key."}},
+                {"KEY_08", {"You found the field's key."}},
+                {"KEY_10", {"You found the tower's key."}},
+                {"KEY_12", {"You found the pass's key."}},
+                {"R-JUMP", {"Jump boots!\nThe pilot jumps higher."}},
+                {"MAP_E-03", {"You found a map of area E."}},
+                {"SPIRAL", {"The spiral shot is yours."}},
+                {"FA-BLAST", {"The blast trick is yours."}}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoAreaTalks.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoBs01Body.h"
 #include "tools/demo/QelDemoBossShots.h"
@@ -148,6 +149,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeEnemyData(ctx, error) && writeEaterData(ctx, error) && writeSeqEnemyData(ctx, error) && writeSideEnemyData(ctx, error) && writeTopStageData(ctx, error) && writeCreditsData(ctx, error) &&
          writeEventData(ctx, error) && writeBs01BodyData(ctx, error) && writeBs02BodyData(ctx, error) && writeBs04BodyData(ctx, error) && writeBs04StageData(ctx, error) && writeBs05BodyData(ctx, error) && writeRushRoomData(ctx, error) &&
          writePlanetSelectData(ctx, error) &&
+         writeAreaTalkData(ctx, error) &&
          // Last: area B's side stage becomes the second boss's arena over
          // the pad stage the planet map's writer leaves there.
          writeBs02StageData(ctx, error) &&

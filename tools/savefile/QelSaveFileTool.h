@@ -86,10 +86,15 @@ inline constexpr float kDemoStormsStart[2] = {3040.0f, 40.0f};
 // Slot 9 resumes in area A's first stage as the first set's tank after the
 // area's boss (flag 307), standing on pad 01 by the dungeon's door, with the
 // six warp-hole locks open, the medium planets 1 to 4, 17 and 23 shown on
-// the planet map and medium planet 11 (D-1) due to appear there; the tank's
+// the planet map and medium planet 11 (D-1) due to appear there, and the
+// map's first talk and arrival talks heard (flags 104 to 152); the tank's
 // take-off from the pad opens the map.
 inline constexpr int32_t kDemoMapSlot = 9;
 inline constexpr float kDemoMapStart[2] = {1224.0f, 40.0f};
+// Slot 30 resumes as slot 9 with none of the map's talks heard yet: the
+// map's first talk comes once the ship is on it, and landing on planet B
+// plays that planet's arrival talks.
+inline constexpr int32_t kDemoMapTalkSlot = 30;
 // Slot 11 resumes in the corridor to the dungeon's pit room as the first
 // pilot with the main gun.
 inline constexpr int32_t kDemoPitSlot = 11;

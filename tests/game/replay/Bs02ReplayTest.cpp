@@ -2,10 +2,10 @@
 // data: the demo save's slot 15 is continued from the file select and the
 // first pilot walks east into the arena of area B's side stage, where the
 // giant stands with its six footholds; the trigger box starts boss event 10,
-// which walks the pilot to the mark, shuts the doors and waits for the
-// area's start demo. Area B has no event script of its own yet (its row
-// makes the empty script, whose only thread ends at once), so no script
-// answers the start demo and the giant keeps waiting for its appearance.
+// which walks the pilot to the mark, shuts the doors and hands over to the
+// area's start demo: the boss tune, the camera's pan and the giant's
+// appearance, after which the fight waits for the demo's talk, which the
+// log does not read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,8 +79,9 @@ TEST(Bs02Replay, TheRecordedLogPasses_ThePilotMeetsTheGiantInItsArena) {
     EXPECT_TRUE(watch->met) << "the giant stood";
     EXPECT_EQ(watch->footholds, 6) << "its footholds rode on it";
     EXPECT_EQ(watch->code, 10) << "the trigger box started boss event 10";
-    EXPECT_EQ(watch->furthestStep, cEventBossState::kStartDemo) << "walked in, doors shut, waiting for the demo";
-    EXPECT_FALSE(watch->walked) << "the giant waits for its appearance";
+    EXPECT_EQ(watch->furthestStep, cEventBossState::kStartDemoEnd)
+        << "walked in, doors shut, the giant's appearance, then the demo's talk";
+    EXPECT_FALSE(watch->walked) << "the fight has not begun";
     EXPECT_EQ(watch->states, 1u << cBsWork02::kStateNone);
   });
   checkGameReplay("boss-second-giant.replay", setup);

@@ -38,6 +38,10 @@ class StageSelectScene : public StageTest {
   // Puts the map up from a stage's exit on the planet and runs until the
   // player may fly.
   Map* openMap(int32_t planet, int32_t mode = cSceneStageSelectParams::kModeFromStage, int32_t autoSave = 0) {
+    // The map's talks (the first, the closed planet's and the arrival talks)
+    // have been heard: the keys fly.
+    if (cGameManager* game = getGameManager())
+      for (int32_t f : {104, 105, 106, 115, 124, 125, 130, 138, 152}) game->setGameFlag(f, true);
     cSceneStageSelectParams::SPtr p(new cSceneStageSelectParams);
     p->mPlanet = planet;
     p->mMode = mode;
