@@ -226,7 +226,9 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
   setResume(data, kDemoMbsF01Slot, kDemoMbsF01Area, kDemoMbsF01Start);
   // Slot 20: the first pilot on foot before the third boss's arena.
-  setUsedSlot(data, kDemoBs03Slot, {1, 8, 100, 8, 0, 0, 3, 0, 0, 60.0f * 60 * 35 + 60 * 30, {248}});
+  // The boss's talk was heard in an earlier fight (flag 122): its start demo
+  // is the appearance alone.
+  setUsedSlot(data, kDemoBs03Slot, {1, 8, 100, 8, 0, 0, 3, 0, 0, 60.0f * 60 * 35 + 60 * 30, {248, 122}});
   setResume(data, kDemoBs03Slot, kDemoBs03Area, kDemoBs03Start);
   // Slot 17: the tank at the start of mid-boss D01's stage.
   setUsedSlot(data, kDemoMbsD01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 36 + 60 * 7, {248}});

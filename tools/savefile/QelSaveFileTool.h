@@ -154,7 +154,8 @@ inline constexpr uint32_t kDemoMbsD01Area = 0x400002c;
 inline constexpr float kDemoMbsD01Start[2] = {200.0f, 40.0f};
 
 // Slot 20 resumes in area C's side stage as the first pilot on foot, on the
-// plain floor a few steps west of the third boss's arena.
+// plain floor a few steps west of the third boss's arena, the boss's talk
+// heard in an earlier fight (flag 122).
 inline constexpr int32_t kDemoBs03Slot = 20;
 inline constexpr uint32_t kDemoBs03Area = 0x3000006;
 inline constexpr float kDemoBs03Start[2] = {480.0f, 24.0f};
