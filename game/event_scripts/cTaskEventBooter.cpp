@@ -35,16 +35,16 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 1
     make<cEvA_Side>,  // 2 area A side view
     make<cEvA_Top>,   // 3 area A top view
-    make<cEv0000>,    // 4 cEvB_Side, once the demo's replays play its demos
-    make<cEv0000>,    // 5 cEvB_Top, likewise
-    make<cEv0000>,    // 6 cEvC_Side, likewise
+    make<cEvB_Side>,  // 4 area B side view
+    make<cEvB_Top>,   // 5 area B top view
+    make<cEvC_Side>,  // 6 area C side view
     make<cEvC_Top>,   // 7 area C top view
     make<cEvD_Side>,  // 8 area D side view
     make<cEvD_Top>,   // 9 area D top view
     make<cEvE_Side>,  // 10 area E side view
     make<cEv0000>,    // 11
     make<cEvF_Side>,  // 12 area F side view
-    make<cEv0000>,    // 13 cEvF_Top, likewise
+    make<cEvF_Top>,   // 13 area F top view
     make<cEv0000>,    // 14
     make<cEv0000>,    // 15
     make<cEvOmega_Side>,  // 16 the final area's side view
@@ -74,11 +74,11 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvMidG_3>,  // 40 middle area G-3
     make<cEvMidG_4>,  // 41 middle area G-4
     make<cEvF_Side>,  // 42 area F's second side-view map
-    make<cEv0000>,    // 43 cEvF_Top, as row 13
+    make<cEvF_Top>,   // 43 area F's second top-view map
     make<cEv0000>,    // 44 cEvMid_Grd, once the demo's replays play its demos
     make<cEvTitle>,   // 45 the opening-demo map
     make<cEvEnding>,  // 46 the ending-demo map
-    make<cEv0000>,    // 47 cEvStageSelect, likewise
+    make<cEvStageSelect>,  // 47 the stage-select map
 };
 
 // The guest pilot's scripts; a null row makes the empty script.

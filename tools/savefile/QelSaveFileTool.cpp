@@ -252,8 +252,9 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoTopGimmickSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248, 683, 51}});
   setResume(data, kDemoTopGimmickSlot, kDemoTopGimmickArea, kDemoTopGimmickStart);
   // Slot 23: the first pilot at the foot of the passage up to the fifth
-  // boss's arena.
-  setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248}});
+  // boss's arena. The boss's talk was heard in an earlier fight (flag 147):
+  // its start demo is the appearance alone.
+  setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
   // Slot 24: the first set's tank at the start of the middle area G-4, the
   // talk before its boss heard, so the fight's start demo is the appearance.
