@@ -11,6 +11,7 @@
 #include "engine/maps/scroll/QelScrollLayer.h"
 #include "game/event_scripts/cEvA_Side_ShareParams.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventStateControl.h"
@@ -93,10 +94,7 @@ int32_t cEvA_Side::startEvent(int32_t, int32_t number) {
 }
 
 bool cEvA_Side::coDemoTalk(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN_ARGS(QelCoArgsDemoTalk);
   beginDemo();
   if (checkGameFlag(A.gameFlag)) QEL_CO_RETURN();
@@ -118,10 +116,7 @@ bool cEvA_Side::coDemoA02(QEL_CO_PARAMS) {
 }
 
 bool cEvA_Side::coDemoA03(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(98)) QEL_CO_RETURN();
@@ -136,18 +131,14 @@ bool cEvA_Side::coDemoA03(QEL_CO_PARAMS) {
       pushEvCmd(waitTalk());
     }
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(3);
   QEL_CO_END();
 }
 
 bool cEvA_Side::coDemoA08(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (!checkGameFlag(1) || !checkGameFlag(307) || !checkGameFlag(102) || checkGameFlag(103)) QEL_CO_RETURN();
@@ -166,8 +157,7 @@ bool cEvA_Side::coDemoA08(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "A-08-2", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setAbilityFlag(kAbilityBit, true);
   setSystemFlag(8);

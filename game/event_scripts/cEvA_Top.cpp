@@ -8,6 +8,7 @@
 #include "game/actor/cWorkDTI.h"
 #include "game/enemies_top/cEmWorkT10.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 
 QEL_DEFINE_DTI(cEvA_Top, cTaskEvent)
@@ -89,19 +90,9 @@ bool cEvA_Top::coMakeChains(QEL_CO_PARAMS) {
 }
 
 bool cEvA_Top::coBossStartDemo_A_BS01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(101)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(101);
+  EV_BOSS_TALK_ONCE(101);
   QEL_CO_CALL_ARGS(coCommonTalkBossStart, new QelCoArgscoCommonTalkBossStart(
                                               kTable, "A-06", 101, 6, static_cast<int32_t>(kBossBGM),
                                               static_cast<int32_t>(kBGMSub), true));
@@ -109,16 +100,11 @@ bool cEvA_Top::coBossStartDemo_A_BS01(QEL_CO_PARAMS) {
 }
 
 bool cEvA_Top::coBossEndDemo_A_BS01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(0));
   if (checkGameFlag(102)) QEL_CO_RETURN();
   setGameFlag(102);

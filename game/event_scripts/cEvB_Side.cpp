@@ -5,6 +5,7 @@
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventStateControl.h"
@@ -60,10 +61,7 @@ bool cEvB_Side::main(QEL_CO_PARAMS) {
 }
 
 void cEvB_Side::onSkipRequest() {
-  if (isEventSkippable(*this, kSkipTable, EvCmdSeq::getRunningEventNo(getDemo()))) {
-    setDemoFlag(kSkipBit);
-    stopEvCmd();
-  }
+  if (skipRunningEvent(*this, kSkipTable)) setDemoFlag(kSkipBit);
 }
 
 int32_t cEvB_Side::startEvent(int32_t, int32_t number) {
@@ -73,17 +71,13 @@ int32_t cEvB_Side::startEvent(int32_t, int32_t number) {
 }
 
 void cEvB_Side::startBossStartDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossStartDemo(boss);
-  setDemoFlag(kBossFlag);
-  setEventNo(kBossStartEvent);
-  startCoroutine(&cEvB_Side::coBossStartDemo_B_BS02, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossStartEvent, &cEvB_Side::coBossStartDemo_B_BS02}, boss, cEvBossDemoKind::kStart))
+    cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvB_Side::startBossEndDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kBossFlag);
-  setEventNo(kBossEndEvent);
-  startCoroutine(&cEvB_Side::coBossEndDemo_B_BS02, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossEndEvent, &cEvB_Side::coBossEndDemo_B_BS02}, boss, cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
 cGmkWorkBs03CameraTarget* cEvB_Side::cameraTarget() const {
@@ -96,10 +90,7 @@ void cEvB_Side::removeCameraTarget() {
 }
 
 bool cEvB_Side::coDemoB01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(107)) QEL_CO_RETURN();
@@ -110,25 +101,14 @@ bool cEvB_Side::coDemoB01(QEL_CO_PARAMS) {
 
 bool cEvB_Side::coBossStartDemo_B_BS02(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) {
-    endDemo();
     removeCameraTarget();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
+    return exitBossStartDemo(*this);
   }
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(113)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(113);
+  EV_BOSS_TALK_ONCE(113);
   pushEvCmd(evcmd::stopBGM(30.0f));
   pushEvCmd(evcmd::playBGM(kBossBGM, kBGMSub, 30.0f));
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   {
     cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
     mCameraTarget = target.get();
@@ -136,10 +116,7 @@ bool cEvB_Side::coBossStartDemo_B_BS02(QEL_CO_PARAMS) {
   }
   QEL_CO_CALL(coBossAppearDemo);
   pushEvCmd(evcmd::wait(300.0f));
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
@@ -156,26 +133,17 @@ bool cEvB_Side::coBossStartDemo_B_BS02(QEL_CO_PARAMS) {
     }
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   removeCameraTarget();
   pushEvCmd(evcmd::wait(30.0f));
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(18);
   QEL_CO_END();
 }
 
 bool cEvB_Side::coBossEndDemo_B_BS02(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   clearDemoFlag(kSkipBit);
@@ -191,10 +159,7 @@ bool cEvB_Side::coBossEndDemo_B_BS02(QEL_CO_PARAMS) {
     pushEvCmd(fade(39, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(114)) {
     QEL_CO_CALL(coEndTalkDemo);
@@ -205,26 +170,20 @@ bool cEvB_Side::coBossEndDemo_B_BS02(QEL_CO_PARAMS) {
   pushEvCmd(evcmd::playBGM(kStoryBGM, kBGMSub, 30.0f));
   pushEvCmd(evcmd::talk(kTable, "B-07-1", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   pushEvCmd(evcmd::fade(36, 30.0f));
   pushEvCmd(evcmd::waitFade());
   pushEvCmd(evcmd::wait(60.0f));
   pushEvCmd(evcmd::workRemove(kZudrel));
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     pushEvCmd(evcmd::talk(kTable, "B-07-2", 1));
     pushEvCmd(evcmd::waitTalk());
-    runEvCmd();
-    while (!isEvCmdEnd()) QEL_CO_YIELD();
+    EV_RUN_CMDS();
   }
   pushEvCmd(evcmd::fade(37, 30.0f));
   pushEvCmd(evcmd::waitFade());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(19);
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));

@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cGameFunctions.h"
@@ -51,10 +52,7 @@ bool cEvB_Top::main(QEL_CO_PARAMS) {
 }
 
 void cEvB_Top::onSkipRequest() {
-  if (isEventSkippable(*this, kSkipTable, EvCmdSeq::getRunningEventNo(getDemo()))) {
-    setDemoFlag(kSkipBit);
-    stopEvCmd();
-  }
+  if (skipRunningEvent(*this, kSkipTable)) setDemoFlag(kSkipBit);
 }
 
 bool cEvB_Top::guardHolds(int32_t number) const {
@@ -72,56 +70,32 @@ bool cEvB_Top::guardHolds(int32_t number) const {
 }
 
 int32_t cEvB_Top::startEvent(int32_t, int32_t number) {
-  if (!guardHolds(number)) return kNoSuchEvent;
-  switch (number) {
-    case 16: startCoroutine(&cEvB_Top::coDemoB04, nullptr, 36); break;
-    case 17: startCoroutine(&cEvB_Top::coDemoB05, nullptr, 35); break;
-    case 21: startCoroutine(&cEvB_Top::coDemoB09, nullptr, 34); break;
-    case 22: startCoroutine(&cEvB_Top::coDemoB10, nullptr, 33); break;
-    default: startCoroutine(&cEvB_Top::coDemoB11, nullptr, 32); break;
-  }
-  return kStarted;
+  static constexpr cEvStartRow<cEvB_Top> kRows[] = {{16, &cEvB_Top::coDemoB04, 36},
+                                                   {17, &cEvB_Top::coDemoB05, 35},
+                                                   {21, &cEvB_Top::coDemoB09, 34},
+                                                   {22, &cEvB_Top::coDemoB10, 33},
+                                                   {23, &cEvB_Top::coDemoB11, 32}};
+  return guardHolds(number) ? startRowEvent(*this, kRows, number) : kNoSuchEvent;
 }
 
 void cEvB_Top::startBossStartDemo(int32_t boss) {
-  if (boss == 2) {
-    setDemoFlag(15);
-    setEventNo(14);
-    startCoroutine(&cEvB_Top::coBossStartDemo_B_MBS_B01, nullptr, kEventPriority);
+  if (startOwnBossDemo(*this, {2, 15, 14, &cEvB_Top::coBossStartDemo_B_MBS_B01}, boss, cEvBossDemoKind::kStart))
     return;
-  }
   if (boss == 5) setDemoFlag(16);
   if (boss >= 6 && boss <= 9) setDemoFlag(17);
   cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvB_Top::startBossEndDemo(int32_t boss) {
-  if (boss == 2) {
-    clearDemoFlag(15);
-    setEventNo(15);
-    startCoroutine(&cEvB_Top::coBossEndDemo_B_MBS_B01, nullptr, kEventPriority);
+  if (startOwnBossDemo(*this, {2, 15, 15, &cEvB_Top::coBossEndDemo_B_MBS_B01}, boss, cEvBossDemoKind::kEnd) ||
+      startOwnBossDemo(*this, {5, 16, 18, &cEvB_Top::coBossEndDemo_B_MBS02}, boss, cEvBossDemoKind::kEnd))
     return;
-  }
-  if (boss == 5) {
-    clearDemoFlag(16);
-    setEventNo(18);
-    startCoroutine(&cEvB_Top::coBossEndDemo_B_MBS02, nullptr, kEventPriority);
-    return;
-  }
   if (boss >= 6 && boss <= 9) clearDemoFlag(17);
   cTaskEvent::startBossEndDemo(boss);
 }
 
-// The story demos' exit step.
-#define EV_B_TOP_EXIT()          \
-  if (coFrame->resume == -1) {   \
-    endDemo();                   \
-    restoreBGM(0.0f, 30.0f);     \
-    return true;                 \
-  }
-
 bool cEvB_Top::coDemoB04(QEL_CO_PARAMS) {
-  EV_B_TOP_EXIT();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(16)) QEL_CO_RETURN();
@@ -149,15 +123,9 @@ bool cEvB_Top::coDemoB04(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "B-04-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kItemSound, 0x8001));
-  pushEvCmd(evcmd::popup(kItemTable, "R-JUMP"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kItemSound, "R-JUMP");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(15);
   QEL_CO_END();
@@ -183,15 +151,14 @@ bool cEvB_Top::coPictureTalk(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(A.systemFlag);
   QEL_CO_END();
 }
 
 bool cEvB_Top::coDemoB05(QEL_CO_PARAMS) {
-  EV_B_TOP_EXIT();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(17)) QEL_CO_RETURN();
@@ -201,7 +168,7 @@ bool cEvB_Top::coDemoB05(QEL_CO_PARAMS) {
 }
 
 bool cEvB_Top::coDemoB09(QEL_CO_PARAMS) {
-  EV_B_TOP_EXIT();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(21)) QEL_CO_RETURN();
@@ -211,7 +178,7 @@ bool cEvB_Top::coDemoB09(QEL_CO_PARAMS) {
 }
 
 bool cEvB_Top::coDemoB10(QEL_CO_PARAMS) {
-  EV_B_TOP_EXIT();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(22)) QEL_CO_RETURN();
@@ -222,7 +189,7 @@ bool cEvB_Top::coDemoB10(QEL_CO_PARAMS) {
 }
 
 bool cEvB_Top::coDemoB11(QEL_CO_PARAMS) {
-  EV_B_TOP_EXIT();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(23)) QEL_CO_RETURN();
@@ -242,15 +209,9 @@ bool cEvB_Top::coDemoB11(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "B-11-1", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kKeySound, 0x8001));
-  pushEvCmd(evcmd::popup(kItemTable, "KEY_08"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kKeySound, "KEY_08");
+  EV_RUN_CMDS_UNSKIPPABLE();
   {
     using namespace evcmd;
     pushEvCmd(talk(kTable, "B-11-2", 1));
@@ -261,27 +222,16 @@ bool cEvB_Top::coDemoB11(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(23);
   QEL_CO_END();
 }
 
 bool cEvB_Top::coBossStartDemo_B_MBS_B01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(108)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(108);
+  EV_BOSS_TALK_ONCE(108);
   QEL_CO_CALL_ARGS(coCommonTalkBossStart,
                    new QelCoArgscoCommonTalkBossStart(kTable, "B-02", 108, 13, static_cast<int32_t>(kBossBGM),
                                                       static_cast<int32_t>(kBGMSub), true));
@@ -289,11 +239,7 @@ bool cEvB_Top::coBossStartDemo_B_MBS_B01(QEL_CO_PARAMS) {
 }
 
 bool cEvB_Top::coBossEndDemo_B_MBS_B01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
@@ -309,10 +255,7 @@ bool cEvB_Top::coBossEndDemo_B_MBS_B01(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (checkGameFlag(109)) {
     QEL_CO_CALL(coEndTalkDemo);
     QEL_CO_RETURN();
@@ -338,8 +281,7 @@ bool cEvB_Top::coBossEndDemo_B_MBS_B01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "B-03-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   {
     using namespace evcmd;
     pushEvCmd(fade(36, 30.0f));
@@ -351,10 +293,7 @@ bool cEvB_Top::coBossEndDemo_B_MBS_B01(QEL_CO_PARAMS) {
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kBossEndBGM, kBGMSub, 30.0f));
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(14);
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(2));
@@ -362,16 +301,11 @@ bool cEvB_Top::coBossEndDemo_B_MBS_B01(QEL_CO_PARAMS) {
 }
 
 bool cEvB_Top::coBossEndDemo_B_MBS02(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(5));
   if (checkGameFlag(112)) QEL_CO_RETURN();
   setGameFlag(112);
@@ -394,8 +328,7 @@ bool cEvB_Top::coBossEndDemo_B_MBS02(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "B-06-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(17);
   QEL_CO_END();

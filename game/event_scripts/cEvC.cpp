@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventStateControl.h"
@@ -42,31 +43,21 @@ bool cEvC_Side::main(QEL_CO_PARAMS) {
 void cEvC_Side::onSkipRequest() { skipRunningEvent(*this, kSideSkipTable); }
 
 int32_t cEvC_Side::startEvent(int32_t, int32_t number) {
-  switch (number) {
-    case 24:
-      if (checkGameFlag(119)) return kNoSuchEvent;
-      startCoroutine(&cEvC_Side::coDemoC01, nullptr, kEventPriority);
-      return kStarted;
-    case 25:
-      if (checkGameFlag(120)) return kNoSuchEvent;
-      startCoroutine(&cEvC_Side::coDemoC02, nullptr, kEventPriority);
-      return kStarted;
-    default: return kNoSuchEvent;
-  }
+  static constexpr cEvStartRow<cEvC_Side> kRows[] = {{24, &cEvC_Side::coDemoC01, kEventPriority},
+                                                    {25, &cEvC_Side::coDemoC02, kEventPriority}};
+  // Each talk plays once.
+  if ((number == 24 && checkGameFlag(119)) || (number == 25 && checkGameFlag(120))) return kNoSuchEvent;
+  return startRowEvent(*this, kRows, number);
 }
 
 void cEvC_Side::startBossStartDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossStartDemo(boss);
-  setDemoFlag(kBossFlag);
-  setEventNo(27);
-  startCoroutine(&cEvC_Side::coBossStartDemo_C_BS03, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 27, &cEvC_Side::coBossStartDemo_C_BS03}, boss, cEvBossDemoKind::kStart))
+    cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvC_Side::startBossEndDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kBossFlag);
-  setEventNo(28);
-  startCoroutine(&cEvC_Side::coBossEndDemo_C_BS03, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 28, &cEvC_Side::coBossEndDemo_C_BS03}, boss, cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
 cGmkWorkBs03CameraTarget* cEvC_Side::cameraTarget() const {
@@ -74,10 +65,7 @@ cGmkWorkBs03CameraTarget* cEvC_Side::cameraTarget() const {
 }
 
 bool cEvC_Side::coDemoC01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(119)) QEL_CO_RETURN();
@@ -94,19 +82,14 @@ bool cEvC_Side::coDemoC01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "C-01-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(24);
   QEL_CO_END();
 }
 
 bool cEvC_Side::coDemoC02(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(120)) QEL_CO_RETURN();
@@ -120,20 +103,12 @@ bool cEvC_Side::coDemoC02(QEL_CO_PARAMS) {
 
 bool cEvC_Side::coBossStartDemo_C_BS03(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) {
-    endDemo();
     if (cGmkWorkBs03CameraTarget* target = cameraTarget())
       target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
+    return exitBossStartDemo(*this);
   }
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(122)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(122);
+  EV_BOSS_TALK_ONCE(122);
   {
     cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
     mCameraTarget = target.get();
@@ -152,26 +127,19 @@ bool cEvC_Side::coBossStartDemo_C_BS03(QEL_CO_PARAMS) {
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(wait(30.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(27);
   QEL_CO_END();
 }
 
 bool cEvC_Side::coBossEndDemo_C_BS03(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
   if (checkGameFlag(123)) QEL_CO_RETURN();
   setGameFlag(123);
@@ -182,8 +150,7 @@ bool cEvC_Side::coBossEndDemo_C_BS03(QEL_CO_PARAMS) {
   pushEvCmd(evcmd::playSE(kTalkSound, kTalkSoundGroup));
   pushEvCmd(evcmd::talk(kTable, "C-05-2", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(28);
   QEL_CO_END();
@@ -207,23 +174,16 @@ void cEvC_Top::startBossStartDemo(int32_t boss) {
 }
 
 void cEvC_Top::startBossEndDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kBossFlag);
-  setEventNo(26);
-  startCoroutine(&cEvC_Top::coBossEndDemo_C_MBS_C01, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 26, &cEvC_Top::coBossEndDemo_C_MBS_C01}, boss, cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
 bool cEvC_Top::coBossEndDemo_C_MBS_C01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
   if (checkGameFlag(121)) QEL_CO_RETURN();
   setGameFlag(121);

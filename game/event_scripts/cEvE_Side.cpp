@@ -4,6 +4,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvNearPoint.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 
@@ -16,7 +17,6 @@ constexpr cEvSkipEntry kSkipTable[] = {{36, 36}, {39, 39}, {40, 40}, {44, 44},
 constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x64154459, kBossBGM = 0xc65c2206, kRestoreBGM = 0x51996ced;
 constexpr uint32_t kTalkSound = 0xe7fe812f, kOtherTalkSound = 0xf2b63d1c, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kGroup = 0x8001;
-constexpr const char* kItemTable = "txt_item_get.tb2";
 
 }  // namespace
 
@@ -32,10 +32,7 @@ bool cEvE_Side::main(QEL_CO_PARAMS) {
 }
 
 void cEvE_Side::onSkipRequest() {
-  if (isEventSkippable(*this, kSkipTable, EvCmdSeq::getRunningEventNo(getDemo()))) {
-    setDemoFlag(kSkipBit);
-    stopEvCmd();
-  }
+  if (skipRunningEvent(*this, kSkipTable)) setDemoFlag(kSkipBit);
 }
 
 bool cEvE_Side::guardHolds(int32_t number) const {
@@ -58,44 +55,26 @@ int32_t cEvE_Side::startEvent(int32_t, int32_t number) {
     mEventZeroFlag = 1;
     return kNoSuchEvent;
   }
-  if (!guardHolds(number)) return kNoSuchEvent;
-  switch (number) {
-    case 36: startCoroutine(&cEvE_Side::coDemoE01, nullptr, 32); break;
-    case 39: startCoroutine(&cEvE_Side::coDemoE04, nullptr, 36); break;
-    case 40: startCoroutine(&cEvE_Side::coDemoE05, nullptr, 35); break;
-    case 44: startCoroutine(&cEvE_Side::coDemoE09, nullptr, 34); break;
-    case 45: startCoroutine(&cEvE_Side::coDemoE10, nullptr, 33); break;
-    default: startCoroutine(&cEvE_Side::coDemoE11, nullptr, 32); break;
-  }
-  return kStarted;
+  static constexpr cEvStartRow<cEvE_Side> kRows[] = {
+      {36, &cEvE_Side::coDemoE01, 32}, {39, &cEvE_Side::coDemoE04, 36}, {40, &cEvE_Side::coDemoE05, 35},
+      {44, &cEvE_Side::coDemoE09, 34}, {45, &cEvE_Side::coDemoE10, 33}, {46, &cEvE_Side::coDemoE11, 32}};
+  return guardHolds(number) ? startRowEvent(*this, kRows, number) : kNoSuchEvent;
 }
 
 void cEvE_Side::startBossStartDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossStartDemo(boss);
-  setDemoFlag(kBossFlag);
-  setEventNo(37);
-  startCoroutine(&cEvE_Side::coBossStartDemo_E_MBS_E01, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 37, &cEvE_Side::coBossStartDemo_E_MBS_E01}, boss,
+                        cEvBossDemoKind::kStart))
+    cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvE_Side::startBossEndDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kBossFlag);
-  setEventNo(38);
-  startCoroutine(&cEvE_Side::coBossEndDemo_E_MBS_E01, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 38, &cEvE_Side::coBossEndDemo_E_MBS_E01}, boss,
+                        cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
-#define EV_E_EXIT_RESTORE()    \
-  if (coFrame->resume == -1) { \
-    endDemo();                 \
-    restoreBGM(0.0f, 30.0f);   \
-    return true;               \
-  }
-
 bool cEvE_Side::coDemoE01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(36)) QEL_CO_RETURN();
@@ -118,28 +97,28 @@ bool cEvE_Side::coTuneTalk(QEL_CO_PARAMS) {
 }
 
 bool cEvE_Side::coDemoE04(QEL_CO_PARAMS) {
-  EV_E_EXIT_RESTORE();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTuneTalk, new QelCoArgsTuneTalk(39, "E-04", 134));
   QEL_CO_END();
 }
 
 bool cEvE_Side::coDemoE09(QEL_CO_PARAMS) {
-  EV_E_EXIT_RESTORE();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTuneTalk, new QelCoArgsTuneTalk(44, "E-09", 139));
   QEL_CO_END();
 }
 
 bool cEvE_Side::coDemoE10(QEL_CO_PARAMS) {
-  EV_E_EXIT_RESTORE();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTuneTalk, new QelCoArgsTuneTalk(45, "E-10", 140));
   QEL_CO_END();
 }
 
 bool cEvE_Side::coDemoE05(QEL_CO_PARAMS) {
-  EV_E_EXIT_RESTORE();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(40)) QEL_CO_RETURN();
@@ -161,20 +140,13 @@ bool cEvE_Side::coDemoE05(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "E-05-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kItemSound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "MAP_E-03"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kItemSound, "MAP_E-03");
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     pushEvCmd(evcmd::talk(kTable, "E-05-4", 1));
     pushEvCmd(evcmd::waitTalk());
-    runEvCmd();
-    while (!isEvCmdEnd()) QEL_CO_YIELD();
+    EV_RUN_CMDS();
   }
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(40);
@@ -182,7 +154,7 @@ bool cEvE_Side::coDemoE05(QEL_CO_PARAMS) {
 }
 
 bool cEvE_Side::coDemoE11(QEL_CO_PARAMS) {
-  EV_E_EXIT_RESTORE();
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(46)) QEL_CO_RETURN();
@@ -204,34 +176,18 @@ bool cEvE_Side::coDemoE11(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "E-11-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kKeySound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "KEY_10"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kKeySound, "KEY_10");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(46);
   QEL_CO_END();
 }
 
 bool cEvE_Side::coBossStartDemo_E_MBS_E01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(132)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(132);
+  EV_BOSS_TALK_ONCE(132);
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   mEventZeroFlag = 0;
   {
@@ -258,8 +214,7 @@ bool cEvE_Side::coBossStartDemo_E_MBS_E01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "E-02-4", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coBossAppearDemo);
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(37);
@@ -267,12 +222,7 @@ bool cEvE_Side::coBossStartDemo_E_MBS_E01(QEL_CO_PARAMS) {
 }
 
 bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(133)) QEL_CO_RETURN();
@@ -291,10 +241,7 @@ bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
   mEventZeroFlag = 0;
   setGameFlag(314);
@@ -326,15 +273,9 @@ bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "E-03-7", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kItemSound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "SPIRAL"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kItemSound, "SPIRAL");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(38);
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));

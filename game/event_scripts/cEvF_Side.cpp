@@ -6,6 +6,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvNearPoint.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/EvCmdSeqEventSequence.h"
@@ -21,7 +22,6 @@ constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x7ba45dea, kCrackBGM = 0x0d096e
                    kRestoreBGM = 0x6928867e;
 constexpr uint32_t kTalkSound = 0xf2b63d1c, kOtherTalkSound = 0x3552de90, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kCrackItemSound = 0x0916d21e, kGroup = 0x8001;
-constexpr const char* kItemTable = "txt_item_get.tb2";
 
 struct Region {
   float left, top, right, bottom;
@@ -114,30 +114,22 @@ bool cEvF_Side::guardHolds(int32_t number) const {
 }
 
 int32_t cEvF_Side::startEvent(int32_t, int32_t number) {
-  if (!guardHolds(number)) return kNoSuchEvent;
-  switch (number) {
-    case 47: startCoroutine(&cEvF_Side::coDemoF01, nullptr, 32); break;
-    case 48: startCoroutine(&cEvF_Side::coDemoF02, nullptr, 32); break;
-    case 49: startCoroutine(&cEvF_Side::coDemoF03, nullptr, 32); break;
-    case 54: startCoroutine(&cEvF_Side::coDemoF08, nullptr, 34); break;
-    case 55: startCoroutine(&cEvF_Side::coDemoF09, nullptr, 33); break;
-    default: startCoroutine(&cEvF_Side::coDemoF10, nullptr, 32); break;
-  }
-  return kStarted;
+  static constexpr cEvStartRow<cEvF_Side> kRows[] = {
+      {47, &cEvF_Side::coDemoF01, 32}, {48, &cEvF_Side::coDemoF02, 32}, {49, &cEvF_Side::coDemoF03, 32},
+      {54, &cEvF_Side::coDemoF08, 34}, {55, &cEvF_Side::coDemoF09, 33}, {56, &cEvF_Side::coDemoF10, 32}};
+  return guardHolds(number) ? startRowEvent(*this, kRows, number) : kNoSuchEvent;
 }
 
 void cEvF_Side::startBossStartDemo(int32_t boss) {
-  if (boss != kMidBossId) return cTaskEvent::startBossStartDemo(boss);
-  setDemoFlag(kMidBossFlag);
-  setEventNo(50);
-  startCoroutine(&cEvF_Side::coBossStartDemoMBSAreaF01, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kMidBossId, kMidBossFlag, 50, &cEvF_Side::coBossStartDemoMBSAreaF01}, boss,
+                        cEvBossDemoKind::kStart))
+    cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvF_Side::startBossEndDemo(int32_t boss) {
-  if (boss != kMidBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kMidBossFlag);
-  setEventNo(51);
-  startCoroutine(&cEvF_Side::coBossEndDemoMBSAreaF01, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kMidBossId, kMidBossFlag, 51, &cEvF_Side::coBossEndDemoMBSAreaF01}, boss,
+                        cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
 bool cEvF_Side::coTalk(QEL_CO_PARAMS) {
@@ -154,43 +146,36 @@ bool cEvF_Side::coTalk(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-#define EV_F_EXIT(restore)     \
-  if (coFrame->resume == -1) { \
-    endDemo();                 \
-    if (restore) restoreBGM(0.0f, 30.0f); \
-    return true;               \
-  }
-
 bool cEvF_Side::coDemoF01(QEL_CO_PARAMS) {
-  EV_F_EXIT(false);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTalk, new QelCoArgsTalk(47, "F-01", 142, false));
   QEL_CO_END();
 }
 
 bool cEvF_Side::coDemoF03(QEL_CO_PARAMS) {
-  EV_F_EXIT(false);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTalk, new QelCoArgsTalk(49, "F-03", 144, false));
   QEL_CO_END();
 }
 
 bool cEvF_Side::coDemoF08(QEL_CO_PARAMS) {
-  EV_F_EXIT(true);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTalk, new QelCoArgsTalk(54, "F-08", 149, true));
   QEL_CO_END();
 }
 
 bool cEvF_Side::coDemoF09(QEL_CO_PARAMS) {
-  EV_F_EXIT(true);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   QEL_CO_CALL_ARGS(coTalk, new QelCoArgsTalk(55, "F-09", 150, true));
   QEL_CO_END();
 }
 
 bool cEvF_Side::coDemoF10(QEL_CO_PARAMS) {
-  EV_F_EXIT(true);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(56)) QEL_CO_RETURN();
@@ -202,22 +187,16 @@ bool cEvF_Side::coDemoF10(QEL_CO_PARAMS) {
   pushEvCmd(evcmd::playBGM(kAreaBGM, kBGMSub, 30.0f));
   pushEvCmd(evcmd::talk(kTable, "F-10", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kKeySound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "KEY_12"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kKeySound, "KEY_12");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(56);
   QEL_CO_END();
 }
 
 bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
-  EV_F_EXIT(true);
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (!guardHolds(48)) QEL_CO_RETURN();
@@ -252,8 +231,7 @@ bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "F-02-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   // Stopped before the crack was opened and not handled by the skip: open
   // it fully now.
   if (!checkDemoFlag(kCrackBit)) {
@@ -264,13 +242,8 @@ bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
     pushEvCmd(evcmd::fade(37, 30.0f));
     pushEvCmd(evcmd::waitFade());
   }
-  pushEvCmd(evcmd::playSE(kCrackItemSound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "KEY_05"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  pushItemMessage(*this, kCrackItemSound, "KEY_05");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(48);
   QEL_CO_END();
@@ -300,19 +273,9 @@ bool cEvF_Side::coDemoF02Skip(QEL_CO_PARAMS) {
 }
 
 bool cEvF_Side::coBossStartDemoMBSAreaF01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(145)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(145);
+  EV_BOSS_TALK_ONCE(145);
   QEL_CO_CALL_ARGS(coCommonTalkBossStart,
                    new QelCoArgscoCommonTalkBossStart(kTable, "F-04", 145, 50, static_cast<int32_t>(kBossBGM),
                                                       static_cast<int32_t>(kBGMSub), true));
@@ -320,12 +283,7 @@ bool cEvF_Side::coBossStartDemoMBSAreaF01(QEL_CO_PARAMS) {
 }
 
 bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
@@ -342,10 +300,7 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(40.0f));
   setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(146)) {
@@ -389,15 +344,9 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "F-05-5", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  pushEvCmd(evcmd::playSE(kItemSound, kGroup));
-  pushEvCmd(evcmd::popup(kItemTable, "FA-BLAST"));
-  pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS();
+  pushItemMessage(*this, kItemSound, "FA-BLAST");
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(51);
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kMidBossId));

@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/gimmicks/cGmkHitCellVariants.h"
@@ -51,17 +52,11 @@ void cEvF_Top::dropOne(int32_t which) {
 }
 
 int32_t cEvF_Top::startEvent(int32_t, int32_t number) {
-  switch (number) {
-    // A guard that fails ends the coroutine at once; the event still counts
-    // as started.
-    case 156:
-      startCoroutine(&cEvF_Top::coDemoGnrtDungeon3, nullptr, kEventPriority);
-      return kStarted;
-    case 157:
-      startCoroutine(&cEvF_Top::coDemoGnrtAbsComet, nullptr, kEventPriority);
-      return kStarted;
-    default: return kNoSuchEvent;
-  }
+  // A guard that fails ends the coroutine at once; the event still counts
+  // as started.
+  static constexpr cEvStartRow<cEvF_Top> kRows[] = {{156, &cEvF_Top::coDemoGnrtDungeon3, kEventPriority},
+                                                   {157, &cEvF_Top::coDemoGnrtAbsComet, kEventPriority}};
+  return startRowEvent(*this, kRows, number);
 }
 
 bool cEvF_Top::coDemoGnrtDungeon3(QEL_CO_PARAMS) {
@@ -77,33 +72,19 @@ bool cEvF_Top::coDemoGnrtAbsComet(QEL_CO_PARAMS) {
 }
 
 void cEvF_Top::startBossStartDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossStartDemo(boss);
-  setDemoFlag(kBossFlag);
-  setEventNo(52);
-  startCoroutine(&cEvF_Top::coBossStartDemo_F_BS_F05, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 52, &cEvF_Top::coBossStartDemo_F_BS_F05}, boss, cEvBossDemoKind::kStart))
+    cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvF_Top::startBossEndDemo(int32_t boss) {
-  if (boss != kBossId) return cTaskEvent::startBossEndDemo(boss);
-  clearDemoFlag(kBossFlag);
-  setEventNo(53);
-  startCoroutine(&cEvF_Top::coBossEndDemo_F_BS_F05, nullptr, kEventPriority);
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 53, &cEvF_Top::coBossEndDemo_F_BS_F05}, boss, cEvBossDemoKind::kEnd))
+    cTaskEvent::startBossEndDemo(boss);
 }
 
 bool cEvF_Top::coBossStartDemo_F_BS_F05(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
-  beginDemo();
-  if (checkGameFlag(147)) {
-    QEL_CO_CALL(coBossAppearDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(147);
+  EV_BOSS_TALK_ONCE(147);
   // The boss shows itself before its talk.
   QEL_CO_CALL_ARGS(coCommonTalkBossStart,
                    new QelCoArgscoCommonTalkBossStart(kTable, "F-06", 147, 52, static_cast<int32_t>(kBossBGM),
@@ -112,18 +93,12 @@ bool cEvF_Top::coBossStartDemo_F_BS_F05(QEL_CO_PARAMS) {
 }
 
 bool cEvF_Top::coBossEndDemo_F_BS_F05(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   setRestoreBGM(static_cast<int32_t>(kBossEndBGM), static_cast<int32_t>(kBGMSub));
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
   if (checkGameFlag(148)) QEL_CO_RETURN();
   setGameFlag(148);
@@ -150,8 +125,7 @@ bool cEvF_Top::coBossEndDemo_F_BS_F05(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "F-07-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(53);
   QEL_CO_END();

@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
@@ -61,23 +62,16 @@ int32_t cEvStageSelect::startEvent(int32_t, int32_t number) {
   }
   const cArrival* a = findArrival(number);
   if (!a || checkGameFlag(a->gameFlag)) return kNoSuchEvent;
-  switch (number) {
-    case 12: startCoroutine(&cEvStageSelect::coDemoA11, nullptr, kEventPriority); break;
-    case 20: startCoroutine(&cEvStageSelect::coDemoB08, nullptr, kEventPriority); break;
-    case 29: startCoroutine(&cEvStageSelect::coDemoC06, nullptr, kEventPriority); break;
-    case 30: startCoroutine(&cEvStageSelect::coDemoD01, nullptr, kEventPriority); break;
-    case 35: startCoroutine(&cEvStageSelect::coDemoD06, nullptr, kEventPriority); break;
-    case 43: startCoroutine(&cEvStageSelect::coDemoE08, nullptr, kEventPriority); break;
-    default: startCoroutine(&cEvStageSelect::coDemoF11, nullptr, kEventPriority); break;
-  }
-  return kStarted;
+  static constexpr cEvStartRow<cEvStageSelect> kRows[] = {
+      {12, &cEvStageSelect::coDemoA11, kEventPriority}, {20, &cEvStageSelect::coDemoB08, kEventPriority},
+      {29, &cEvStageSelect::coDemoC06, kEventPriority}, {30, &cEvStageSelect::coDemoD01, kEventPriority},
+      {35, &cEvStageSelect::coDemoD06, kEventPriority}, {43, &cEvStageSelect::coDemoE08, kEventPriority},
+      {57, &cEvStageSelect::coDemoF11, kEventPriority}};
+  return startRowEvent(*this, kRows, number);
 }
 
 bool cEvStageSelect::coDemoA09(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(104)) QEL_CO_RETURN();
@@ -87,10 +81,7 @@ bool cEvStageSelect::coDemoA09(QEL_CO_PARAMS) {
 }
 
 bool cEvStageSelect::coDemoA10(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(105)) QEL_CO_RETURN();
@@ -138,8 +129,7 @@ bool cEvStageSelect::coArrival(QEL_CO_PARAMS) {
       pushEvCmd(bgWaitGone(hashName("main")));
     }
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(A.arrival->systemFlag);
   QEL_CO_END();
