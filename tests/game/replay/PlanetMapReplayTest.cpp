@@ -80,12 +80,19 @@ struct MapWatch : QelTask {
     } else if (mapFrame && !stageAfter) {
       if (cSceneStage* stage = cSceneStage::dtiCast(::getCurrentScene())) stageAfter = stage->mAreaCode;
     }
+    // Talks that open on the stage the map landed on.
+    EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+    const bool talking = !onMap && stageAfter && demo && demo->isTalkRunning();
+    if (talking && !stageTalking) ++stageTalks;
+    stageTalking = talking;
   }
   int frame = 0, mapFrame = 0;
   uint32_t zones = 0, touchedPlanet = 0, stageAfter = 0;
   bool touchedHole = false, saved = false, sorrimSeen = false;
   bool onMap = false;
   int mapEntries = 0;
+  bool stageTalking = false;
+  int stageTalks = 0;
   int32_t lastMode = -1;
   int32_t backOnMapZone = 0;
   QelVec3 shipPos, savedPos;
@@ -138,6 +145,8 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_TheTankTakesOffToTheMapWhichWarpsAndL
     EXPECT_TRUE(watch->touchedHole) << "the ship touched warp hole 0";
     EXPECT_EQ(watch->zones & 0x6u, 0x6u) << "the ship flew in regions 1 and 2";
     EXPECT_EQ(watch->stageAfter, 0x2000004u) << "landing on planet B entered its side stage";
+    EXPECT_TRUE(game->isGameFlag(107)) << "the landing played planet B's arrival talk";
+    EXPECT_EQ(watch->stageTalks, 1) << "the arrival talk opened once";
     EXPECT_EQ(watch->musicStarts, watch->mapEntries) << "the warp left the playing map music as it was";
   });
 }
