@@ -23,19 +23,16 @@
 
 namespace {
 
-// What the boss of the arena showed, seen every frame. Area F's top view
-// has no area script of its own yet, so there the watch plays the script's
-// part in the boss demos: it raises the demo flags the boss event state
-// waits for. The middle area G-4's script plays its own.
+// What the boss of the arena showed, seen every frame. Both areas' scripts
+// play their boss's start demo, area F's top view as its event 52.
 struct BossWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
-    const bool scripted = game != nullptr && game->getAreaCode() == qelsave::kDemoBs06Area;
     EvCmdSeq::cDemo* demo = game != nullptr ? game->peekDemo() : nullptr;
-    cEventBossState* state = nullptr;
-    if (!scripted) state = endBossStartDemoSteps();
-    else if (demo != nullptr && demo->getEventStates() != nullptr) state = demo->getEventStates()->bossState();
+    cEventStateControl* states = demo != nullptr ? demo->getEventStates() : nullptr;
+    cEventBossState* state = states != nullptr ? states->bossState() : nullptr;
     if (state != nullptr && state->mStep == cEventBossState::kBattle) battle = true;
+    if (demo != nullptr && EvCmdSeq::getRunningEventNo(demo) == 52) fifthBossDemo = true;
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
     if (context == nullptr || game == nullptr) return;
@@ -55,7 +52,7 @@ struct BossWatch : ReplayWatch {
     }
   }
   uint32_t area = 0;
-  bool seen = false, eyeOpened = false, battle = false;
+  bool seen = false, eyeOpened = false, battle = false, fifthBossDemo = false;
   int32_t hp = 0, maxHp = 0;
   int32_t blocks = 0;
 };
@@ -83,6 +80,7 @@ TEST(BossFloorArenaReplay, TheRecordedLogPasses_ThePilotWalksIntoTheFifthBossAre
   play("boss-fifth-arena", qelsave::kDemoBs05Slot, [](const BossWatch& w) {
     EXPECT_EQ(w.area, qelsave::kDemoBs05Area) << "area F's top-view map";
     EXPECT_TRUE(w.seen) << "the arena's set made the boss";
+    EXPECT_TRUE(w.fifthBossDemo) << "the area's script played the start demo";
     EXPECT_TRUE(w.battle) << "the walk to the mark, the appearance, then the battle";
     EXPECT_EQ(w.blocks, 6) << "it found the arena's six blocks";
   });

@@ -1,9 +1,9 @@
 // A replay of the second boss's first phase, from boot on the demo data: the
 // demo save's slot 15 is continued from the file select and the first pilot
 // walks east into the giant's arena in area B's side stage, where boss event
-// 10 walks him to the mark. Area B's script, which plays the fight's start
-// demo, does not answer it on this stage yet: the watch ends the demo's
-// steps in its place. Once the giant has fought for four seconds the watch
+// 10 walks him to the mark. Area B's script plays the fight's start demo;
+// the giant's talk counts as read (game flag 113), so the demo is its
+// appearance alone. Once the giant has fought for four seconds the watch
 // deals it, through a stand-in player shot, a hit worth all its hit points:
 // the hit stops at the first phase limit, the giant freezes, opens its four
 // doors (the warp table's gates) and heals one point a frame; nobody takes a
@@ -55,7 +55,6 @@ void hashGiant(QelStateHasher& h, void*) {
 struct GiantPhaseWatch : ReplayWatch {
   static constexpr int kFightFramesBeforeTheHit = 240;
   void look() override {
-    endBossStartDemoSteps();
     cBsWork02* b = findGiant();
     if (b == nullptr) return;
     if (b->mActionState != cBsWork02::kStateNone && !struck && ++fought > kFightFramesBeforeTheHit) {
@@ -91,6 +90,7 @@ TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsD
   QelTSharedPointer<GiantPhaseWatch> watch;
   GameReplaySetup setup;
   setup.name = "boss-second-phase";
+  setup.talksRead = {113};
   watchDemoSaveReplay(setup, watch, [&] {
     qelRemoveStateHashField(&hashGiant, nullptr);
     if (watch->striker) watch->striker->setKill(true);
