@@ -71,12 +71,14 @@ int32_t cEvB_Side::startEvent(int32_t, int32_t number) {
 }
 
 void cEvB_Side::startBossStartDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossStartEvent, &cEvB_Side::coBossStartDemo_B_BS02}, boss, cEvBossDemoKind::kStart))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossStartEvent, &cEvB_Side::coBossStartDemo_B_BS02},
+                        boss, cEvBossDemoKind::kStart))
     cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvB_Side::startBossEndDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossEndEvent, &cEvB_Side::coBossEndDemo_B_BS02}, boss, cEvBossDemoKind::kEnd))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, kBossEndEvent, &cEvB_Side::coBossEndDemo_B_BS02},
+                        boss, cEvBossDemoKind::kEnd))
     cTaskEvent::startBossEndDemo(boss);
 }
 

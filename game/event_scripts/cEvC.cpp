@@ -51,7 +51,8 @@ int32_t cEvC_Side::startEvent(int32_t, int32_t number) {
 }
 
 void cEvC_Side::startBossStartDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 27, &cEvC_Side::coBossStartDemo_C_BS03}, boss, cEvBossDemoKind::kStart))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 27, &cEvC_Side::coBossStartDemo_C_BS03},
+                        boss, cEvBossDemoKind::kStart))
     cTaskEvent::startBossStartDemo(boss);
 }
 
@@ -174,7 +175,8 @@ void cEvC_Top::startBossStartDemo(int32_t boss) {
 }
 
 void cEvC_Top::startBossEndDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 26, &cEvC_Top::coBossEndDemo_C_MBS_C01}, boss, cEvBossDemoKind::kEnd))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 26, &cEvC_Top::coBossEndDemo_C_MBS_C01},
+                        boss, cEvBossDemoKind::kEnd))
     cTaskEvent::startBossEndDemo(boss);
 }
 

@@ -72,12 +72,14 @@ bool cEvF_Top::coDemoGnrtAbsComet(QEL_CO_PARAMS) {
 }
 
 void cEvF_Top::startBossStartDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 52, &cEvF_Top::coBossStartDemo_F_BS_F05}, boss, cEvBossDemoKind::kStart))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 52, &cEvF_Top::coBossStartDemo_F_BS_F05},
+                        boss, cEvBossDemoKind::kStart))
     cTaskEvent::startBossStartDemo(boss);
 }
 
 void cEvF_Top::startBossEndDemo(int32_t boss) {
-  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 53, &cEvF_Top::coBossEndDemo_F_BS_F05}, boss, cEvBossDemoKind::kEnd))
+  if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 53, &cEvF_Top::coBossEndDemo_F_BS_F05},
+                        boss, cEvBossDemoKind::kEnd))
     cTaskEvent::startBossEndDemo(boss);
 }
 
