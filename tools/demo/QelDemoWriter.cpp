@@ -21,6 +21,7 @@
 #include "tools/demo/QelDemoBs04Stage.h"
 #include "tools/demo/QelDemoBs01Minions.h"
 #include "tools/demo/QelDemoMidBossA.h"
+#include "tools/demo/QelDemoMbsO01Stage.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoRushRoom.h"
 #include "tools/demo/QelDemoCellGimmicks.h"
@@ -128,6 +129,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
   if (!writeMbsE01ArenaData(ctx, error)) return false;
   if (!writeMbsB01Data(ctx, error)) return false;
+  if (!writeMbsO01Data(ctx, error)) return false;
   // The sixth boss's package and rush table; area F's top-view map with the
   // fifth boss's arena, and the middle area G-4 with the sixth boss's floor.
   if (!writeBs06BodyData(ctx, error)) return false;
