@@ -449,6 +449,20 @@ TEST_F(MBsWorkO01Test, AFirstMatchSmallBodyFallsToTheGroundBeforeItsLastTrack) {
   ASSERT_TRUE(mEngine->runUntil([&] { return b->mDeathDone != 0; }, 60, "the death ends"));
 }
 
+TEST_F(MBsWorkO01Test, ABodyThatOutlivesItsManagerSplitsIntoNothing) {
+  cLarge* large = place(loneBody<cLarge>(this, held, 0, 200.0f, 200.0f), 6);
+  cMiddle* middle = place(loneBody<cMiddle>(this, held, 0, 400.0f, 200.0f), 6);
+  frames(2);
+  for (cBase* b : {static_cast<cBase*>(large), static_cast<cBase*>(middle)}) {
+    b->setHp(0);
+    b->startActionDieCommon();
+  }
+  ASSERT_TRUE(mEngine->runUntil([&] { return large->mDeathDone && middle->mDeathDone; }, 120, "both deaths end"));
+  EXPECT_TRUE(splitEffects().empty()) << "no children, no bursts";
+  EXPECT_EQ(large->mHitActive, 0);
+  EXPECT_EQ(middle->mHitFlags & cHitWork::kHitEnable, 0u);
+}
+
 TEST_F(MBsWorkO01Test, InTheRematchOnlyTheLastSmallBodyIsTheLastBody) {
   flags({kBeaten13, kRematchFlag});
   cManager* m = fighting(1);
