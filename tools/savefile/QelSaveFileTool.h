@@ -182,9 +182,9 @@ inline constexpr float kDemoMbsD02Start[2] = {624.0f, 40.0f};
 inline constexpr int32_t kDemoMbsE01Slot = 29;
 inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
 // Slot 25 resumes as the first set's tank at the door of mid-boss O01's
-// first room in area Omega's side view (area code 0x8000010), with game
-// flag 305 set, so that the rematch in the room beyond opens once the first
-// match is won.
+// first room in area Omega's side view (area code 0x8000010), the area's
+// arrival seen (game flag 160) and game flag 305 set, so that the rematch
+// in the room beyond opens once the first match is won.
 inline constexpr int32_t kDemoMbsO01Slot = 25;
 inline constexpr uint32_t kDemoMbsO01Area = 0x8000010;
 inline constexpr float kDemoMbsO01Start[2] = {360.0f, 40.0f};
