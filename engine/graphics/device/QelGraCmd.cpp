@@ -49,6 +49,14 @@ QelCmdBuffer::~QelCmdBuffer() {
   for (Cmd* c : mOverflow) ::operator delete(static_cast<void*>(c));
 }
 
+void QelCmdBuffer::recycle() {
+  drain([](Cmd&) {});
+  for (Cmd* c : mOverflow) ::operator delete(static_cast<void*>(c));
+  mOverflow.clear();
+  mOverflowRead = 0;
+  mUsed = mReadCursor = mWritePos = mReadPos = mDropped = 0;
+}
+
 void* QelCmdBuffer::reserveSlot(uint32_t id, uint32_t size, uint32_t stride) {
   const bool isProtected = isProtectedCmd(id);
   // Once protected commands spill, ordinary ones stay out so that the

@@ -105,6 +105,10 @@ class QelCmdBuffer : public QelSharedBuffer {
     }
   }
 
+  // Destroys the records that never ran, as the destructor does, and
+  // empties the buffer for the next frame's recording: the storage stays.
+  void recycle();
+
   uint32_t capacity() const { return mCapacity; }
   uint32_t reserve() const { return mReserve; }
   uint32_t used() const { return mUsed; }

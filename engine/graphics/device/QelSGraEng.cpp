@@ -52,11 +52,16 @@ QelSGraEng::QelCmdQueue::~QelCmdQueue() {
   QelTSharedPointer<QelGraCmd::QelCmdBuffer> write = std::move(mWriteBuffer);
   consumer.reset();
   write.reset();
+  mSpareBuffer.reset();
 }
 
 void QelSGraEng::QelCmdQueue::beginBuffer() {
+  // A frame's buffer is large: taking the last one back spares the
+  // allocator a fresh mapping every frame.
+  QelTSharedPointer<QelGraCmd::QelCmdBuffer> spare = std::move(mSpareBuffer);
   QelSharedLockScope lock;
-  mWriteBuffer = new QelGraCmd::QelCmdBuffer(mBufferSize);
+  if (spare && spare->capacity() == mBufferSize && spare->refCount() == 1) mWriteBuffer = std::move(spare);
+  else mWriteBuffer = new QelGraCmd::QelCmdBuffer(mBufferSize);
 }
 
 QelGraCmd::QelCmdBuffer* QelGraCmd::QelCmdBuffer::currentWriteBuffer() {
@@ -84,10 +89,19 @@ void QelSGraEng::submitCmdBuffer() {
   mQueue.mRenderDone.wait();
   if (mQueue.mQuit) return;
   mQueue.mRenderDone.reset();
+  QelTSharedPointer<QelGraCmd::QelCmdBuffer> released;
   {
     QelSharedLockScope lock;
+    released = std::move(mQueue.mConsumerBuffer);
     mQueue.mConsumerBuffer = mQueue.mWriteBuffer;
   }
+  // What the released buffer never ran is destroyed here, as its
+  // destructor would; the buffer waits for the next frame.
+  if (released && released != mQueue.mWriteBuffer && released->refCount() == 1) {
+    released->recycle();
+    mQueue.mSpareBuffer = std::move(released);
+  }
+  released.reset();
   mQueue.mRenderGo.set();
 }
 

@@ -49,7 +49,8 @@ class QelSGraEng : public QelTSingleton<QelSGraEng> {
     QelCmdQueue(const QelCmdQueue&) = delete;
     QelCmdQueue& operator=(const QelCmdQueue&) = delete;
 
-    // Makes a fresh buffer of bufferSize the current write buffer.
+    // Makes a fresh buffer of bufferSize the current write buffer: the one
+    // the last hand-off released when nothing else holds it, else a new one.
     void beginBuffer();
 
     QelGraCmd::QelCmdBuffer* writeBuffer() const { return mWriteBuffer.get(); }
@@ -76,6 +77,8 @@ class QelSGraEng : public QelTSingleton<QelSGraEng> {
     Event mRenderGo;
     QelTSharedPointer<QelGraCmd::QelCmdBuffer> mWriteBuffer;
     QelTSharedPointer<QelGraCmd::QelCmdBuffer> mConsumerBuffer;
+    // The buffer the last hand-off released, emptied, for the next frame.
+    QelTSharedPointer<QelGraCmd::QelCmdBuffer> mSpareBuffer;
     uint32_t mBufferSize = 0x100000;
     uint8_t mQuit = 0;
   };

@@ -95,3 +95,39 @@ TEST(CmdBuffer, PushGoesToTheEngineWriteBuffer) {
   EXPECT_EQ(eng->queue().writeBuffer()->used(), 16u);
   QelSGraEng::destroy();
 }
+
+TEST(CmdBuffer, AHandOffGivesTheReleasedBufferBackEmptyForTheNextFrame) {
+  QelSGraEng* eng = QelSGraEng::create();
+  auto& q = eng->queue();
+  // Frame 1 is recorded and run.
+  q.beginBuffer();
+  QelCmdBuffer* first = q.writeBuffer();
+  ASSERT_TRUE(QelCmdBuffer::push(G::CmdInit()));
+  eng->submitCmdBuffer();
+  eng->consumeCmdBuffer();
+  // Frame 2's buffer is a new one: frame 1's is still the consumer's.
+  q.beginBuffer();
+  QelCmdBuffer* second = q.writeBuffer();
+  EXPECT_NE(second, first);
+  QelTSharedPointer<G::QelHandleTexture> h(new G::QelHandleTexture(9));
+  ASSERT_TRUE(QelCmdBuffer::push(G::CmdDeleteTex(h.get())));
+  // Handing frame 2 over releases frame 1's buffer, which frame 3 records
+  // into again, empty.
+  eng->submitCmdBuffer();
+  q.beginBuffer();
+  EXPECT_EQ(q.writeBuffer(), first);
+  EXPECT_EQ(q.writeBuffer()->used(), 0u);
+  EXPECT_EQ(q.writeBuffer()->droppedCount(), 0u);
+  EXPECT_EQ(h->refCount(), 2) << "frame 2 has not run yet";
+  ASSERT_TRUE(QelCmdBuffer::push(G::CmdFlip()));
+  // Frame 2 never ran: its buffer, released by frame 3's hand-off, drops
+  // what its records held, as a destroyed buffer would.
+  q.mRenderDone.set();
+  eng->submitCmdBuffer();
+  EXPECT_EQ(h->refCount(), 1);
+  eng->consumeCmdBuffer();
+  q.beginBuffer();
+  EXPECT_EQ(q.writeBuffer(), second);
+  EXPECT_EQ(q.writeBuffer()->used(), 0u);
+  QelSGraEng::destroy();
+}
