@@ -31,7 +31,7 @@ enum CellIndex : uint32_t {
   kDustCell, kSparkCell, kFrozenTorso, kRockCell, kCellCount
 };
 constexpr CellDef kCells[kCellCount] = {
-    {kHead, 96, 80},   {kStone, 128, 80},  {kStone, 40, 96},  {kStone, 40, 96},  {kStone, 64, 16},
+    {kHead, 96, 40},   {kStone, 128, 40},  {kStone, 40, 48},  {kStone, 40, 40},  {kStone, 64, 16},
     {kStrip, 80, 8},   {kStrip, 56, 8},    {kStrip, 48, 8},   {kDoor, 24, 32},   {kBroken, 24, 32},
     {kDust, 96, 32},   {kSpark, 32, 32},   {kFrozen, 128, 80}, {kRock, 16, 16},
 };
@@ -46,13 +46,16 @@ struct BodyNode {
   const char* foothold;  // the part's sub-track, or null
 };
 // head + body2 + body1 is the head's place; body1 + body2 the torso's.
-// The footholds climb in steps of at most 88: legs 96, arms 184, torso
-// 232, head 312 above the feet.
-constexpr BodyNode kTorso[] = {{"body1", kTorsoCell, 0, 56, "Ashiba_body"}, {"body2", kTorsoCell, 0, 136, nullptr}};
+// A pilot climbs the footholds to the doors: they rise in steps of 32,
+// within his jump (legs 32, arms 64, torso 96, head 128 above the feet),
+// and each stands 14 pixels beside the one below it that it would shadow,
+// so his head clears it as he jumps up. The head's door and the left arm's
+// lie 40 apart across and 64 up.
+constexpr BodyNode kTorso[] = {{"body1", kTorsoCell, 0, 48, "Ashiba_body"}, {"body2", kTorsoCell, 0, 40, nullptr}};
 constexpr BodyNode kLimbs[] = {
-    {"head", kHeadCell, 0, 80, "Ashiba_head"},      {"arm_r2", kArmCell, -80, 136, "Ashiba_arm_r"},
-    {"arm_l2", kArmCell, 80, 136, "Ashiba_arm_l"},  {"leg_r2", kLegCell, -40, 48, "Ashiba_leg_r"},
-    {"leg_l2", kLegCell, 40, 48, "Ashiba_leg_l"},
+    {"head", kHeadCell, 0, 20, "Ashiba_head"},      {"arm_r2", kArmCell, -80, 60, "Ashiba_arm_r"},
+    {"arm_l2", kArmCell, 80, 60, "Ashiba_arm_l"},  {"leg_r2", kLegCell, -40, 20, "Ashiba_leg_r"},
+    {"leg_l2", kLegCell, 40, 20, "Ashiba_leg_l"},
 };
 constexpr float kFootX = 40.0f, kFootY = 8.0f;
 
@@ -125,13 +128,11 @@ w::Package bs02Package(bool withTorso) {
     const float u1 = float((c.swatch + 1) * kSwatch) / float(kSwatch * kSwatches);
     p.cells.push_back(w::quadCell(c.width, c.height, u0, 0.0f, u1, 1.0f));
   }
-  // The body parts hurt on contact and take hits; the strips and effects
-  // carry no rectangles.
+  // The body parts take hits but do not hurt: the player climbs them. The
+  // strips and effects carry no rectangles.
   p.cellRects.resize(kCellCount);
-  for (uint32_t c : {kHeadCell, kTorsoCell, kArmCell, kLegCell, kFrozenTorso}) {
-    const int32_t cw = int32_t(kCells[c].width * 0.8f), ch = int32_t(kCells[c].height * 0.8f);
-    p.cellRects[c] = {{{0, 0, cw, ch, 0}}, {{0, 0, int32_t(kCells[c].width), int32_t(kCells[c].height), 0}}};
-  }
+  for (uint32_t c : {kHeadCell, kTorsoCell, kArmCell, kLegCell, kFrozenTorso})
+    p.cellRects[c] = {{}, {{0, 0, int32_t(kCells[c].width), int32_t(kCells[c].height), 0}}};
   p.cellRects[kRockCell] = {{{0, 0, 12, 12, 0}}, {{0, 0, 16, 16, 0}}};
   enemyPalette(p, "Bs02_01.osp", {"Wait", "Damage", "Critical", "N_Wait"});
 
@@ -165,15 +166,12 @@ w::Package bs02Package(bool withTorso) {
     const char* node;
     uint32_t cell;
     float x, y;
-  } footholds[] = {{"Ashiba_head", "ashiba_head", kStrip80, 0, 40},
-                   {"Ashiba_body", "ashiba_body", kStrip80, -24, 40},
-                   {"Ashiba_arm_r", "ashiba_arm_r", kStrip80, 24, 48},
-                   {"Ashiba_arm_l", "ashiba_arm_l", kStrip56, -24, 48},
-                   {"Ashiba_leg_r", "Asihiba_leg_r", kStrip48, 0, 48},
-                   {"Ashiba_leg_l", "ashiba_leg_l", kStrip48, 0, 48}};
-  // The torso's strip sits left of centre and the arms' inward, so the
-  // torso door and the right arm's door lie 48 apart each way: within 32
-  // of one point between them.
+  } footholds[] = {{"Ashiba_head", "ashiba_head", kStrip80, 70, 20},
+                   {"Ashiba_body", "ashiba_body", kStrip80, -24, 8},
+                   {"Ashiba_arm_r", "ashiba_arm_r", kStrip80, -38, 4},
+                   {"Ashiba_arm_l", "ashiba_arm_l", kStrip56, 26, 4},
+                   {"Ashiba_leg_r", "Asihiba_leg_r", kStrip48, 0, 12},
+                   {"Ashiba_leg_l", "ashiba_leg_l", kStrip48, 0, 12}};
   for (const auto& f : footholds)
     p.tracks.push_back(shown(f.track, f.node, f.cell, kBs02WaitLength, true, f.y, f.x));
 

@@ -156,13 +156,13 @@ TEST_F(BsWork02Test, FootholdHeadAndDoorPositionsFollowThePartNodes) {
   const QelVec3 at = pos(b);
   // Head: its node plus body2 plus body1; torso: body1 plus body2; each plus
   // its foothold node in the part's sub-sequence.
-  EXPECT_EQ(b->getFootholdPos(0), at + QelVec3(0, 80 + 136 + 56 + 40, 0));
-  EXPECT_EQ(b->getFootholdPos(1), at + QelVec3(-24, 56 + 136 + 40, 0));
-  EXPECT_EQ(b->getFootholdPos(2), at + QelVec3(-80 + 24, 136 + 48, 0));
-  EXPECT_EQ(b->getFootholdPos(4), at + QelVec3(-40, 48 + 48, 0)) << "the leg's foothold node is \"Asihiba_leg_r\"";
+  EXPECT_EQ(b->getFootholdPos(0), at + QelVec3(70, 20 + 40 + 48 + 20, 0));
+  EXPECT_EQ(b->getFootholdPos(1), at + QelVec3(-24, 48 + 40 + 8, 0));
+  EXPECT_EQ(b->getFootholdPos(2), at + QelVec3(-80 - 38, 60 + 4, 0));
+  EXPECT_EQ(b->getFootholdPos(4), at + QelVec3(-40, 20 + 12, 0)) << "the leg's foothold node is \"Asihiba_leg_r\"";
   EXPECT_EQ(b->getDoorPos(2), b->getFootholdPos(2) + QelVec3(-16, 0, 0));
   EXPECT_EQ(b->getDoorPos(3), b->getFootholdPos(3) + QelVec3(4, 0, 0));
-  EXPECT_EQ(b->getHeadPos(), at + QelVec3(0, 424 + 80 + 136 + 56, 0));
+  EXPECT_EQ(b->getHeadPos(), at + QelVec3(0, 424 + 20 + 40 + 48, 0));
   EXPECT_EQ(b->getFootholdPos(6), at) << "no such part";
   EXPECT_EQ(b->getFootholdPos(-1), at);
 }
@@ -171,8 +171,8 @@ TEST_F(BsWork02Test, APackageWithoutTheTorsoAddsNoTorsoOffset) {
   addPackage(qeldemo::kBs02Package, qeldemo::bs02Package(false));
   cBsWork02* b = boss();
   frames(2);
-  EXPECT_EQ(b->getFootholdPos(0), pos(b) + QelVec3(0, 80 + 40, 0));
-  EXPECT_EQ(b->getHeadPos(), pos(b) + QelVec3(0, 424 + 80, 0));
+  EXPECT_EQ(b->getFootholdPos(0), pos(b) + QelVec3(70, 20 + 20, 0));
+  EXPECT_EQ(b->getHeadPos(), pos(b) + QelVec3(0, 424 + 20, 0));
   EXPECT_EQ(b->getFootholdPos(1), pos(b)) << "the missing part node gives the boss position";
 }
 
@@ -394,20 +394,20 @@ TEST_F(BsWork02Test, ThePlayerAtTwoOpenDoorsRecordsTheHigherOne) {
   cBsWork02* b = fighting(100);
   hit(b, 30);
   ASSERT_GT(until([&] { return (b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0; }, 400), 0);
-  // The torso door and the right arm's door lie 48 apart each way.
-  const QelVec3 d1 = b->getDoorPos(1), d2 = b->getDoorPos(2);
-  ASSERT_LE(std::fabs(d1.x - d2.x), 64.0f);
-  ASSERT_LE(std::fabs(d1.y - d2.y), 64.0f);
+  // The head's door and the left arm's lie 40 apart across and 64 up.
+  const QelVec3 d0 = b->getDoorPos(0), d3 = b->getDoorPos(3);
+  ASSERT_LE(std::fabs(d0.x - d3.x), 64.0f);
+  ASSERT_LE(std::fabs(d0.y - d3.y), 64.0f);
   record()->mDoorEntered = 9;
-  playerCentreAt(player, d1.x, d1.y);
+  playerCentreAt(player, d0.x, d0.y);
   frames(1);
-  EXPECT_EQ(record()->mDoorEntered, 1);
-  playerCentreAt(player, (d1.x + d2.x) / 2, (d1.y + d2.y) / 2);
+  EXPECT_EQ(record()->mDoorEntered, 0);
+  playerCentreAt(player, (d0.x + d3.x) / 2, (d0.y + d3.y) / 2);
   frames(1);
-  EXPECT_EQ(record()->mDoorEntered, 2) << "the last door in index order wins";
-  playerCentreAt(player, d1.x - 200, d1.y);
+  EXPECT_EQ(record()->mDoorEntered, 3) << "the last door in index order wins";
+  playerCentreAt(player, d0.x - 200, d0.y);
   frames(1);
-  EXPECT_EQ(record()->mDoorEntered, 2) << "kept when at no door";
+  EXPECT_EQ(record()->mDoorEntered, 3) << "kept when at no door";
 }
 
 TEST_F(BsWork02Test, AnOpenDoorIsADungeonGateForThePilotOnFootAndNoneForAVehicle) {

@@ -1,4 +1,4 @@
-// A replay of the second boss's first phase, from boot on the demo data: the
+// Replays of the second boss's first phase, from boot on the demo data: the
 // demo save's slot 15 is continued from the file select and the first pilot
 // walks east into the giant's arena in area B's side stage, where boss event
 // 10 walks him to the mark. Area B's script plays the fight's start demo;
@@ -8,17 +8,24 @@
 // the hit stops at the first phase limit, the giant freezes, opens its four
 // doors (the warp table's gates) and heals one point a frame; nobody takes a
 // door, so it heals back to full, closes them and starts the phase again.
-// Every 60 frames the state hash folds in its phase flags, action state, hit
+// In the second the pilot climbs its footholds to the right arm's door and
+// goes in, comes back from the room behind it, and meets the giant one phase
+// on: it breaks that door, stands at the next phase's hit points and fights
+// on, carrying him on its arm. Every 60 frames the state hash folds in its phase flags, action state, hit
 // points and whether a gate is published.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cWarpInfo.h"
+#include "game/actor/cWork.h"
 #include "game/flow/cGameManager.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -54,7 +61,13 @@ void hashGiant(QelStateHasher& h, void*) {
 
 struct GiantPhaseWatch : ReplayWatch {
   static constexpr int kFightFramesBeforeTheHit = 240;
+  static constexpr uint32_t kArena = 0x2000004, kRoomBehindTheDoors = 0x2010005;
+  bool inRoom = false, backInArena = false;
   void look() override {
+    if (cGameManager* game = getGameManager()) {
+      if (game->getAreaCode() == kRoomBehindTheDoors) inRoom = true;
+      if (inRoom && game->getAreaCode() == kArena) backInArena = true;
+    }
     cBsWork02* b = findGiant();
     if (b == nullptr) return;
     if (b->mActionState != cBsWork02::kStateNone && !struck && ++fought > kFightFramesBeforeTheHit) {
@@ -66,11 +79,29 @@ struct GiantPhaseWatch : ReplayWatch {
       limitAfterHit = (b->mPhaseFlags & cBsWork02::kPhaseLimit) != 0;
     }
     if (!struck) return;
-    lowest = std::min(lowest, b->getHp());
+    if (!inRoom) lowest = std::min(lowest, b->getHp());
     if (b->mActionState == cBsWork02::kStateDoorOpen) froze = true;
     if ((b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0) {
       doorsOpen = true;
       gatesWhileOpen |= anyGatePublished();
+    }
+    if (cGameManager* game = getGameManager()) {
+      if (cBsWork02GameShareInfo* info = cBsWork02GameShareInfo::dtiCast(
+              game->getShareInfo(cGameManager::kBsWork02ShareKey, &cBsWork02GameShareInfo::sDTI))) {
+        doorEntered = info->mDoorEntered;
+        brokenDoors = info->mBrokenDoors;
+        phasesDone = info->mPhasesDone;
+      }
+      if (b->mActionState == cBsWork02::kStateDoorClose) resumed = true;
+      if (resumed && b->mActionState == cBsWork02::kStateMove) {
+        if (!foughtOnResumed) hpResumed = b->getHp();
+        foughtOnResumed = true;
+        if (cWork* player = game->getPlayer()) {
+          if (carriedFrom == 0.0f) carriedFrom = player->mObjController.mPosition.x;
+          carried = std::max(carried, std::fabs(player->mObjController.mPosition.x - carriedFrom));
+        }
+      }
+      if (resumed && game->mWarp && game->mWarp->mGates[2].x != 0.0f) usedDoorPublished = true;
     }
     if (doorsOpen && b->mPhaseFlags == 0) {
       closedAgain = true;
@@ -83,13 +114,18 @@ struct GiantPhaseWatch : ReplayWatch {
   bool struck = false, limitAfterHit = false, froze = false, doorsOpen = false, gatesWhileOpen = false;
   bool closedAgain = false, gatesAfterClose = false, foughtOn = false;
   int32_t hpAfterHit = -1, lowest = 1 << 30, hpAfterClose = -1;
+  // The trip through a door.
+  int32_t doorEntered = -1, phasesDone = 0, hpResumed = -1;
+  uint32_t brokenDoors = 0;
+  bool resumed = false, foughtOnResumed = false, usedDoorPublished = false;
+  float carriedFrom = 0.0f, carried = 0.0f;
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsDoorsAndHealsBack) {
+void playGiant(const char* log, std::function<void(GiantPhaseWatch&)> checks) {
   QelTSharedPointer<GiantPhaseWatch> watch;
   GameReplaySetup setup;
-  setup.name = "boss-second-phase";
+  setup.name = log;
   setup.talksRead = {113};
   watchDemoSaveReplay(setup, watch, [&] {
     qelRemoveStateHashField(&hashGiant, nullptr);
@@ -104,17 +140,40 @@ TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsD
     EXPECT_TRUE(watch->froze) << "the retreat";
     EXPECT_TRUE(watch->doorsOpen);
     EXPECT_TRUE(watch->gatesWhileOpen) << "the open doors are gates of the warp table";
-    EXPECT_TRUE(watch->closedAgain) << "healed back, the doors closed";
-    EXPECT_FALSE(watch->gatesAfterClose);
-    EXPECT_EQ(watch->hpAfterClose, 9000) << "the phase starts again from full";
-    EXPECT_TRUE(watch->foughtOn) << "and the giant fights on";
+    checks(*watch);
   });
   auto started = setup.started;
   setup.started = [started](QelTestEngine& engine) {
     started(engine);
     qelAddStateHashField(&hashGiant, nullptr);
   };
-  checkGameReplay("boss-second-phase.replay", setup);
+  checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsDoorsAndHealsBack) {
+  playGiant("boss-second-phase", [](GiantPhaseWatch& w) {
+    EXPECT_FALSE(w.inRoom) << "nobody took a door";
+    EXPECT_TRUE(w.closedAgain) << "healed back, the doors closed";
+    EXPECT_FALSE(w.gatesAfterClose);
+    EXPECT_EQ(w.hpAfterClose, 9000) << "the phase starts again from full";
+    EXPECT_TRUE(w.foughtOn) << "and the giant fights on";
+    EXPECT_EQ(w.phasesDone, 0);
+  });
+}
+
+TEST(Bs02FightReplay, TheRecordedLogPasses_ThePilotClimbsToADoorAndMeetsTheGiantOnePhaseOn) {
+  playGiant("boss-second-door", [](GiantPhaseWatch& w) {
+    EXPECT_EQ(w.doorEntered, 2) << "the right arm's door";
+    EXPECT_TRUE(w.inRoom) << "through it into the room behind the doors";
+    EXPECT_TRUE(w.backInArena) << "and back through the room's door";
+    EXPECT_TRUE(w.resumed) << "the giant came back from its shared record";
+    EXPECT_EQ(w.phasesDone, 1);
+    EXPECT_EQ(w.hpResumed, 9000 * 4 / 5) << "it fights on from the next phase's start";
+    EXPECT_EQ(w.brokenDoors, 1u << 2) << "the used door broke";
+    EXPECT_FALSE(w.usedDoorPublished) << "and is never a gate again";
+    EXPECT_TRUE(w.foughtOnResumed) << "it walks on";
+    EXPECT_GT(w.carried, 32.0f) << "carrying the pilot on its arm";
+  });
 }
 
 }  // namespace
