@@ -16,6 +16,7 @@
 #include "game/actor/cHitResultData.h"
 #include "game/enemy_shots/cEmWorkMBsA01.h"
 #include "game/enemy_shots/cEshWorkMBsA02.h"
+#include "game/flow/cTaskCamera.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/demo/QelDemoMidBossA.h"
@@ -256,6 +257,25 @@ TEST_F(EshMBsA0xTest, AnArmedMineSensesEveryTouchButTheAttacksThatBreakIt) {
     EXPECT_FALSE(mine->isSensorContact(attacker.contact())) << "arming: type " << c.type << " damages";
     mine->mSensorOff = 0;
     EXPECT_EQ(mine->isSensorContact(attacker.contact()), !c.breaks) << "armed: type " << c.type;
+  }
+}
+
+TEST_F(EshMBsA0xTest, AMineMoreThan256BeyondTheScreenIsRemoved) {
+  openStage();
+  playerAt({40, 16, 0});
+  mScene->getCamera()->mPosition = QelVec3(208.0f, 120.0f, 0.0f);
+  frames(1);
+  // The view spans x 0 to 416.
+  struct Case {
+    float x;
+    bool removed;
+  };
+  for (const Case& c : {Case{416.0f + 250.0f, false}, Case{416.0f + 300.0f, true}, Case{-300.0f, true}}) {
+    cEmWorkMBsA01::SPtr mine(cEmWorkMBsA01::create(nullptr, 0, {c.x, 100, 0}));
+    frames(3);
+    EXPECT_EQ(mine->isKill(), c.removed) << "x " << c.x;
+    mine->setKill(true);
+    frames(1);
   }
 }
 

@@ -7,8 +7,10 @@
 
 #include <cmath>
 
+#include "game/actor/cHitResultData.h"
 #include "game/enemy_shots/cEshWorkMBsF01.h"
 #include "game/flow/cTaskCamera.h"
+#include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tools/demo/QelDemoMbsF01.h"
 
@@ -150,6 +152,60 @@ TEST_F(EshMBsF01Test, OneSparkSetsARowOfSmokeGoingUpInAChain) {
   EXPECT_EQ(mScene->getCamera()->mShakeDuration.x, 10.0f);
   ASSERT_TRUE(apart);
   EXPECT_EQ(apart->mShotFlags & (Shot::kIgnited | Shot::kFaded), 0u) << "out of reach";
+}
+
+// A player-side attacker whose record 0 has the attack type.
+struct TypedAttacker : HitRects<cHitWork> {
+  explicit TypedAttacker(uint32_t type) : HitRects<cHitWork>(0, 0.0f, 0.0f) {
+    HitAttackData d;
+    d.mPower = 1.0f;
+    d.mAttackType = type;
+    setAttacks({d});
+    rect.mAttr = 0;
+  }
+  cHitContactGroup group() {
+    QelHitContact c;
+    c.mOther.mParams = mHitParams.get();
+    c.mOther.mRect = &rect;
+    cHitContactGroup g;
+    g.mFresh = 1;
+    g.mOrdinary.push_back(c);
+    return g;
+  }
+  QelHitRect rect{};
+};
+
+TEST_F(EshMBsF01Test, OnlySmokeAndTheMissileCanBeStruckAndOnlyByTheirAttacks) {
+  // Attack types 14 and 4 fade smoke; 14 alone bursts a missile; the rest
+  // of the kinds take no hit at all.
+  struct Case {
+    int32_t kind;
+    bool by14, by4, byOther;
+  };
+  const Case cases[] = {{Shot::kShell, false, false, false},     {Shot::kMissile, true, false, false},
+                        {Shot::kSmoke, true, true, false},       {Shot::kIgniter, false, false, false},
+                        {Shot::kSpark, false, false, false},     {Shot::kExplosion, false, false, false},
+                        {Shot::kAxelBlast, false, false, false}};
+  TypedAttacker a14(14), a4(4), a5(5);
+  for (const Case& c : cases) {
+    Shot::SPtr s(Shot::create({208, 120, 0}, c.kind, 0, master.get(), 0.0f));
+    EXPECT_EQ(s->acceptsHit(&a14, a14.group()), c.by14) << "kind " << c.kind;
+    EXPECT_EQ(s->acceptsHit(&a4, a4.group()), c.by4) << "kind " << c.kind;
+    EXPECT_EQ(s->acceptsHit(&a5, a5.group()), c.byOther) << "kind " << c.kind;
+  }
+  Shot::SPtr smoke(Shot::create({208, 120, 0}, Shot::kSmoke, 0, master.get(), 0.0f));
+  cHitContactGroup stale = a14.group();
+  stale.mFresh = 0;
+  EXPECT_FALSE(smoke->acceptsHit(&a14, stale)) << "a contact group already seen";
+  // What each accepted hit does to smoke.
+  for (uint32_t type : {14u, 4u, 5u}) {
+    Shot::SPtr cloud(Shot::create({208, 120, 0}, Shot::kSmoke, 0, master.get(), 0.0f));
+    cHitResultData r;
+    r.mAttack.mAttackType = type;
+    EXPECT_FALSE(cloud->onDamageApplied(QelHitContact(), 1, r));
+    EXPECT_EQ(cloud->mShotFlags & (Shot::kFaded | Shot::kIgnited), type == 5u ? Shot::kIgnited : Shot::kFaded)
+        << "type " << type;
+  }
 }
 
 }  // namespace
