@@ -1,8 +1,8 @@
 // The shield minion's D01 shots in a running scene: the thunder column that
 // builds itself down to the floor and throws its sparks from the lowest
 // segment, the column over a hole that stops at the stage's lower edge, the
-// sparks that end at a wall, the shield shell that homes once, and the
-// shield's default shot maker.
+// sparks that end at a wall, the shield shell that homes once, the
+// shield's default shot maker, and the striker shot's aim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +138,28 @@ TEST_F(EshMBsD01Test, TheShieldThrowsItsOwnShotsByDefault) {
   EXPECT_EQ(made[0]->kind(), Shot::kShieldShell);
   EXPECT_EQ(pos(made[0]), QelVec3(150, 150, 0));
   EXPECT_EQ(made[0]->mDirection, cActWork::kDirLeft);
+}
+
+TEST_F(EshMBsD01Test, StrikerRowOneFliesStraightAheadWhenThePlayerIsBehindOrAbove) {
+  cTestPlayer* p = playerAt({100, kFloor, 0});
+  struct Case {
+    const char* where;
+    QelVec3 player;
+    float vx, vy;
+  };
+  // The shot at (200, 100) facing right; row 1 turns the aim by 0.
+  for (const Case& c : {Case{"behind", {120, 100, 0}, 2.0f, 0.0f}, Case{"above ahead", {260, 180, 0}, 2.0f, 0.0f},
+                        Case{"below ahead", {260, 40, 0}, 1.4142136f, -1.4142136f}}) {
+    playerCentreAt(p, c.player.x, c.player.y);
+    frames(1);
+    Shot::SPtr s(Shot::create({200, 100, 0}, Shot::kStrikerShot, 0, 0, 1));
+    s->attachToLayer(7, nullptr);
+    frames(static_cast<uint32_t>(qeldemo::kMbsD01ShotLength) + 3);
+    EXPECT_NEAR(s->getTweenVelocity(QelObjController::kPosX), c.vx, 1e-4f) << c.where;
+    EXPECT_NEAR(s->getTweenVelocity(QelObjController::kPosY), c.vy, 1e-4f) << c.where;
+    s->setKill(true);
+    frames(1);
+  }
 }
 
 }  // namespace
