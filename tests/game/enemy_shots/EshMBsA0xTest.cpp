@@ -279,4 +279,30 @@ TEST_F(EshMBsA0xTest, AMineMoreThan256BeyondTheScreenIsRemoved) {
   }
 }
 
+TEST_F(EshMBsA0xTest, AMineTrippedWhileArmingGoesOnBlinkingAndArming) {
+  openStage();
+  playerAt({40, 16, 0});
+  frames(1);
+  // A torch bomb outlives its arming time with its flames.
+  cEmWorkMBsA01::SPtr mine(cEmWorkMBsA01::create(nullptr, 1, {208, 100, 0}));
+  frames(20);
+  mine->mTriggered = 1;
+  int toggles = 0;
+  uint8_t last = mine->mBodySeq.get()->mParams.mVisible;
+  bool bombed = false;
+  const int armed = until(
+      [&] {
+        bombed = bombed || mine->getCurrentTrack() == hashName("Bomb");
+        const uint8_t v = mine->mBodySeq.get()->mParams.mVisible;
+        if (v != last) ++toggles;
+        last = v;
+        return mine->isArmed();
+      },
+      200);
+  EXPECT_NEAR(armed, 110, 2) << "armed on time all the same";
+  EXPECT_TRUE(bombed) << "it detonated meanwhile";
+  EXPECT_GE(toggles, 10) << "and went on blinking";
+  EXPECT_FALSE(mine->isKill());
+}
+
 }  // namespace
