@@ -73,13 +73,18 @@ TEST_F(EshMBsD01Test, ThunderTwoHundredAboveTheFloorGetsTwoSegmentsAndSparksFrom
       << "the column lives as long as its track";
 }
 
-TEST_F(EshMBsD01Test, ThunderOverAHoleStopsAtTheStagesLowerEdge) {
+TEST_F(EshMBsD01Test, ThunderOverAHoleStopsAtTheStagesLowerEdgeOrItsSegmentCap) {
   playerAt({300, kFloor, 0});
   shot(Shot::kThunderStart, {72, 216, 0});
   frames(1);
   EXPECT_EQ(heights(Shot::kThunderMain), (std::vector<float>{12.0f, 80.0f, 148.0f})) << "none below y 0";
   frames(12);
   EXPECT_TRUE(shots(Shot::kThunderShell).empty()) << "no floor, no sparks";
+  frames(static_cast<uint32_t>(qeldemo::kMbsD01ThunderLength));
+  // Far above the stage the segment cap comes first.
+  shot(Shot::kThunderStart, {72, 68.0f * 100.0f, 0});
+  frames(1);
+  EXPECT_EQ(shots(Shot::kThunderMain).size(), static_cast<size_t>(Shot::kMaxThunderSegments));
 }
 
 TEST_F(EshMBsD01Test, ThunderSparksRunAlongTheFloorUntilAWallAhead) {
