@@ -8,12 +8,27 @@
 
 #include "game/event_scripts/cEvOmega_Side.h"
 #include "game/event_scripts/cEvOmega_Top.h"
+#include "game/actor/cWorkKind.h"
+#include "game/actor/record/HitParamData.h"
 #include "game/events/EvCmdSeqEventSequence.h"
+#include "game/flow/cGameFunctions.h"
+#include "game/flow/cTaskCamera.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/actor/cPlWork.h"
 #include "tests/game/event_scripts/ScriptTestEnv.h"
 
 namespace {
 
 using Pages = std::vector<std::string>;
+
+// A boss in the enemies' group with the definition word given.
+struct Boss : cEmWork {
+  explicit Boss(uint32_t def) : cEmWork(0, 0, 0, 0, 0) {
+    setType(kWorkKindBoss);
+    setWorkDef(def);
+  }
+  void loadHitParam(HitParamData& out) override { out.mHp = 100; }
+};
 
 class Omega : public ScriptTest {
  protected:
@@ -181,6 +196,14 @@ TEST_F(Omega, TheFinaleRefusesSkipsWaitsForTheCutInAndGoesOnWhenItIsGone) {
     SCOPED_TRACE(cutInLives);
     works.clear();
     RecordingWork* boss = work(cEvOmega_Side::kFirstFormName);
+    // The finale ends the first form (definition word 1280) and no other.
+    QelTSharedPointer<Boss> other(new Boss(4)), first(new Boss(cEvOmega_Side::kFirstFormDef));
+    for (Boss* b : {other.get(), first.get()}) {
+      b->attachToLayer(6, nullptr);
+      game()->getWorkGroup(cWorkGroup::kEnemies)->add(b);
+    }
+    frames(1);
+    ASSERT_GT(first->getHp(), 0);
     for (int32_t bit : {20, 21}) demo->setFlagBit(bit, false);
     boot(new cEvOmega_Side(demo));
     ASSERT_TRUE(request(72));
@@ -210,6 +233,11 @@ TEST_F(Omega, TheFinaleRefusesSkipsWaitsForTheCutInAndGoesOnWhenItIsGone) {
     EXPECT_TRUE(got(boss, 7, 1)) << "the first form's second demo switch";
     EXPECT_EQ(demo->findWork(hashName(cEvOmega_Side::kCutInName)), nullptr) << "removed";
     EXPECT_FALSE(demoRunning());
+    EXPECT_EQ(first->getHp(), 0);
+    EXPECT_EQ(first->mActionHash, hashName("coActionDieCommon"));
+    EXPECT_GT(other->getHp(), 0);
+    EXPECT_NE(other->mActionHash, hashName("coActionDieCommon"));
+    for (Boss* b : {other.get(), first.get()}) b->setKill(true);
     demo->endEvents();
     frames(2);
   }
@@ -251,6 +279,33 @@ TEST_F(Omega, TheTopViewsTalkPlaysOnceAndBossFivesRematchTalksOnlyTheFirstTime) 
   EXPECT_TRUE(game()->isGameFlag(306));
   EXPECT_TRUE(game()->isSystemFlag(67));
   EXPECT_EQ(demo->mRestoreBGM, (std::pair<int32_t, int32_t>(int32_t(0xd082d2c9u), 0x8000)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Omega, TheFirstFormsEndPutsTheTankAtTheChangePointWithFullHitPointsAndTheCamera) {
+  game()->setPlayer(nullptr);
+  cPlWork::SPtr pilot = createPlayerOfKind(1, 0, 0);
+  ASSERT_TRUE(pilot);
+  takeOver(*game(), *pilot, 1);
+  frames(1);
+  boot(new cEvOmega_Side(demo));
+  game()->setGameFlag(160, true);
+  demo->startBossEndDemo(cEvOmega_Side::kFirstFormId);
+  frames(1);
+  EXPECT_TRUE(demo->checkFlagBit(11));
+  cPlWork* now = getPlayer();
+  ASSERT_NE(now, nullptr);
+  EXPECT_NE(now, pilot.get());
+  EXPECT_TRUE(pilot->isKill()) << "the old player ends";
+  EXPECT_EQ(now->mWorkDef & 0xff, 0u) << "character 0, form 0";
+  EXPECT_EQ(now->getHp(), now->getHpMax()) << "full hit points";
+  EXPECT_EQ(mScene->getCamera()->mPosition.x, cEvOmega_Side::kChangePoint.x);
+  EXPECT_NEAR(mScene->getCamera()->mPosition.y, cEvOmega_Side::kChangePoint.y, 8.0f) << "placed there, then following";
+  now->setKill(true);
+  game()->setPlayer(player.get());
 }
 
 }  // namespace
