@@ -49,7 +49,7 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 15
     make<cEvOmega_Side>,  // 16 the final area's side view
     make<cEvOmega_Top>,   // 17 the final area's top view
-    make<cEv0000>,    // 18 cEvMidA_1, once the demo's replays play its demos
+    make<cEvMidA_1>,  // 18 middle area A-1
     make<cEv0000>,    // 19
     make<cEv0000>,    // 20
     make<cEv0000>,    // 21
@@ -58,15 +58,15 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEv0000>,    // 24
     make<cEvMidC_1>,  // 25 middle area C-1
     make<cEv0000>,    // 26
-    make<cEv0000>,    // 27 cEvMidC_3, once the demo's replays play its demos
+    make<cEvMidC_3>,  // 27 middle area C-3
     make<cEvMidC_4>,  // 28 middle area C-4
     make<cEvMidD_1>,  // 29 middle area D-1
-    make<cEv0000>,    // 30 cEvMidD_2, once the demo's replays play its demos
+    make<cEv0000>,    // 30 cEvMidD_2, once area D's table has its talks
     make<cEv0000>,    // 31
     make<cEv0000>,    // 32
     make<cEvMidE_1>,  // 33 middle area E-1
-    make<cEv0000>,    // 34 cEvMidE_2, once the demo's replays play its demos
-    make<cEv0000>,    // 35 cEvMidE_3, once the demo's replays play its demos
+    make<cEvMidE_2>,  // 34 middle area E-2
+    make<cEv0000>,    // 35 cEvMidE_3, once area E's table has its talks and the replays play it
     make<cEv0000>,    // 36
     make<cEv0000>,    // 37
     make<cEvMidG_1>,  // 38 middle area G-1
@@ -75,7 +75,7 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvMidG_4>,  // 41 middle area G-4
     make<cEvF_Side>,  // 42 area F's second side-view map
     make<cEvF_Top>,   // 43 area F's second top-view map
-    make<cEv0000>,    // 44 cEvMid_Grd, once the demo's replays play its demos
+    make<cEv0000>,    // 44 cEvMid_Grd, once area D's table has its talks and the replays play it
     make<cEvTitle>,   // 45 the opening-demo map
     make<cEvEnding>,  // 46 the ending-demo map
     make<cEvStageSelect>,  // 47 the stage-select map
