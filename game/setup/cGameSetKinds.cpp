@@ -17,6 +17,7 @@
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
 #include "game/mid_bosses/cMBsWorkB01Shots.h"
+#include "game/mid_bosses/cMBsWorkB02.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkO01.h"
@@ -157,6 +158,7 @@ const SetKindCreate kGameSetKinds[] = {
     {cMBsWorkC01::kSetKind, &cMBsWorkC01::createFromSet},
     {cMBsWorkD02::kSetKind, &cMBsWorkD02::createFromSet},
     {cMBsWorkB01::kSetKind, &cMBsWorkB01::createFromSet},
+    {cMBsWorkB02::kSetKind, &cMBsWorkB02::createFromSet},
     {cMBsWorkE01::kSetKind, &cMBsWorkE01::createFromSet},
     {cMBsWorkO01::kSetKind, &MBsWorkO01::cManager::createFromSet},
     {0x20002, &cBsWork02::createFromSet},
