@@ -57,6 +57,7 @@
 #include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMbsB01.h"
 #include "tools/demo/QelDemoMbsB02.h"
+#include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -132,6 +133,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsB01Data(ctx, error)) return false;
   if (!writeMbsO01Data(ctx, error)) return false;
   if (!writeMbsB02Data(ctx, error)) return false;
+  if (!writeMbsBArenaData(ctx, error)) return false;
   // The sixth boss's package and rush table; area F's top-view map with the
   // fifth boss's arena, and the middle area G-4 with the sixth boss's floor.
   if (!writeBs06BodyData(ctx, error)) return false;
