@@ -254,6 +254,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 25: the first set's tank at the door of mid-boss O01's first room.
   setUsedSlot(data, kDemoMbsO01Slot, {0, 8, 100, 8, 0, 0, 8, 0, 0, 60.0f * 60 * 70 + 60 * 25, {248, 160, 305}});
   setResume(data, kDemoMbsO01Slot, kDemoMbsO01Area, kDemoMbsO01Start);
+  // Slot 31: the first pilot at the foot of the corridor to mid-boss B01's bush room.
+  setUsedSlot(data, kDemoMbsB01Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248, 683}});
+  setResume(data, kDemoMbsB01Slot, kDemoMbsB01Area, kDemoMbsB01Start);
   // Slot 23: the first pilot at the foot of the passage up to the fifth
   // boss's arena. The boss's talk was heard in an earlier fight (flag 147):
   // its start demo is the appearance alone.

@@ -194,6 +194,11 @@ inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
 inline constexpr int32_t kDemoBs07Slot = 33;
 inline constexpr uint32_t kDemoBs07Area = 0x7000027;
 inline constexpr float kDemoBs07Start[2] = {96.0f, 40.0f};
+// Slot 31 resumes as the first pilot at the foot of the corridor up to
+// mid-boss B01's bush room (area code 0x4010020).
+inline constexpr int32_t kDemoMbsB01Slot = 31;
+inline constexpr uint32_t kDemoMbsB01Area = 0x4010020;
+inline constexpr float kDemoMbsB01Start[2] = {416.0f, 40.0f};
 
 // Slot 23 resumes in area F's top-view map as the first pilot, at the foot
 // of the passage up to the fifth boss's arena.

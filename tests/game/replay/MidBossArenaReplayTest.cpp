@@ -5,7 +5,8 @@
 // flier's floor the tank drives east past the flier waiting under the floor.
 // In the walls' hall of C01 (slot 27) and the duellist D02's court (slot 28)
 // the pilot walks up toward the boss; in E01's room (slot 29) the tank
-// drives east toward the drilling creature.
+// drives east toward the drilling creature; up the corridor to B01's bush
+// room (slot 31) the pilot walks toward the ambusher.
 // The bosses hold their hits off until their fight begins, and their
 // packages load.
 #include <gtest/gtest.h>
@@ -17,12 +18,15 @@
 #include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
+#include "game/mid_bosses/cMBsWorkB01.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsB01.h"
+#include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -44,6 +48,7 @@ struct ArenaWatch : ReplayWatch {
       if (boss == nullptr) boss = cMBsWorkA02::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkD02::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkE01::dtiCast(c.get());
+      if (boss == nullptr) boss = cMBsWorkB01::dtiCast(c.get());
       if (const cMBsWorkC01* c01 = cMBsWorkC01::dtiCast(c.get()); c01 != nullptr && c01->isMaster()) boss = c01;
       if (boss == nullptr) continue;
       seen = true;
@@ -116,6 +121,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistWaitsInItsCourt) {
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerWaitsInItsRoom) {
   playArena({"mid-boss-e01-arena", qelsave::kDemoMbsE01Slot, qeldemo::kMbsE01Area, qeldemo::kMbsE01HomeX,
              qeldemo::kMbsE01HomeY, "Mbse01_01.osb"});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherWaitsInItsBushRoom) {
+  playArena({"mid-boss-b01-room", qelsave::kDemoMbsB01Slot, qeldemo::kMbsB01Area, qeldemo::kMbsB01HomeX,
+             qeldemo::kMbsB01HomeY, qeldemo::kMbsB01Package});
 }
 
 }  // namespace
