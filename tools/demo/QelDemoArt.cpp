@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
@@ -161,6 +163,33 @@ qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float lengt
   w::KeyTrack t{slot, {{0, w::kLinear, from}, {length / 2, w::kLinear, to}, {length, w::kLinear, from}}};
   t.loops = true;
   return t;
+}
+
+void gridLayer(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
+               const std::function<uint16_t(uint32_t, uint32_t)>& tile, bool shareAlike) {
+  const uint32_t w = m.screenWidth, h = m.screenHeight;
+  std::map<std::vector<uint16_t>, uint16_t> known;
+  qelscroll::Layer l;
+  l.across = uint8_t(screensAcross);
+  l.down = uint8_t(screensDown);
+  for (uint32_t fromTop = 0; fromTop < screensDown; ++fromTop)
+    for (uint32_t across = 0; across < screensAcross; ++across) {
+      const uint32_t up = screensDown - 1 - fromTop;
+      std::vector<uint16_t> screen(size_t{w} * h);
+      for (uint32_t k = 0; k < h; ++k)
+        for (uint32_t x = 0; x < w; ++x) screen[size_t{k} * w + x] = tile(across * w + x, up * h + (h - 1 - k));
+      if (shareAlike) {
+        auto [it, added] = known.emplace(screen, uint16_t(m.screens.size()));
+        if (added) m.screens.push_back(screen);
+        l.screens.push_back(it->second);
+      } else {
+        l.screens.push_back(uint16_t(m.screens.size()));
+        m.screens.push_back(screen);
+      }
+    }
+  m.layers.push_back(l);
+  m.screensAcross = uint8_t(screensAcross);
+  m.screensDown = uint8_t(screensDown);
 }
 
 void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& texel) {

@@ -41,6 +41,14 @@ qelosbwriter::Cell atlasCell(const AtlasRegion& r, uint32_t atlasW, uint32_t atl
 // tile t drawn by texel(t, x, y), and the u and v of each tile.
 void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& texel);
 
+// Adds to the map one layer of screensAcross by screensDown screens of
+// m.screenWidth by m.screenHeight tiles, cut from a grid whose rows count up
+// from the bottom: tile(x, y). The screens are listed from the top row, each
+// screen's rows from its top; with `shareAlike` a screen alike to an earlier
+// one reuses it.
+void gridLayer(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
+               const std::function<uint16_t(uint32_t, uint32_t)>& tile, bool shareAlike = false);
+
 // A key track holding the value; one looping from `from` to `to` and back
 // over the length.
 qelosbwriter::KeyTrack holdKey(uint32_t slot, float value);

@@ -60,23 +60,7 @@ qelscroll::Map bs05ArenaScroll() {
   m.screenHeight = kTilesY;
   tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16};
-  // Screens listed from the top row, each screen's rows from its top.
-  qelscroll::Layer l;
-  l.across = uint8_t(kScreensAcross);
-  l.down = uint8_t(kScreensDown);
-  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop)
-    for (uint32_t across = 0; across < kScreensAcross; ++across) {
-      const uint32_t up = kScreensDown - 1 - fromTop;
-      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
-      for (uint32_t k = 0; k < kTilesY; ++k)
-        for (uint32_t x = 0; x < kTilesX; ++x)
-          screen[size_t{k} * kTilesX + x] = at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
-      l.screens.push_back(uint16_t(m.screens.size()));
-      m.screens.push_back(screen);
-    }
-  m.layers.push_back(l);
-  m.screensAcross = uint8_t(kScreensAcross);
-  m.screensDown = uint8_t(kScreensDown);
+  gridLayer(m, kScreensAcross, kScreensDown, at);
   // The boss doors' sequences the fight plays; this arena's doorway is the
   // open passage, so both hold the floor tile.
   m.sequences.push_back({hashName("BossDoor_Close"), 0, 1, 0x8000, {{0, 6}, {0, 6}}});

@@ -48,22 +48,7 @@ qelscroll::Map topGimmickRoomScroll() {
   m.screenHeight = kScreenH;
   tileStrip(m, kTileCount, texel);
   m.codes = {0, 16, 16};
-  qelscroll::Layer l;
-  l.across = 1;
-  l.down = kScreensDown;
-  // Screens from the top, each screen's rows from its top.
-  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop) {
-    const uint32_t up = kScreensDown - 1 - fromTop;
-    std::vector<uint16_t> screen(size_t{kScreenW} * kScreenH);
-    for (uint32_t k = 0; k < kScreenH; ++k)
-      for (uint32_t x = 0; x < kScreenW; ++x)
-        screen[size_t{k} * kScreenW + x] = tileAt(x, up * kScreenH + (kScreenH - 1 - k));
-    l.screens.push_back(uint16_t(m.screens.size()));
-    m.screens.push_back(screen);
-  }
-  m.layers.push_back(l);
-  m.screensAcross = 1;
-  m.screensDown = kScreensDown;
+  gridLayer(m, 1, kScreensDown, tileAt);
   return m;
 }
 

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <map>
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
@@ -219,24 +218,7 @@ qelscroll::Map topStageScroll() {
   // Cut into screens, listed from the top row; screens alike are stored
   // once (the rock most of all).
   Grid g = dungeonGrid();
-  std::map<std::vector<uint16_t>, uint16_t> known;
-  qelscroll::Layer l;
-  l.across = kScreensAcross;
-  l.down = kScreensDown;
-  for (uint32_t fromTop = 0; fromTop < kScreensDown; ++fromTop)
-    for (uint32_t across = 0; across < kScreensAcross; ++across) {
-      const uint32_t up = kScreensDown - 1 - fromTop;
-      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
-      for (uint32_t k = 0; k < kTilesY; ++k)
-        for (uint32_t x = 0; x < kTilesX; ++x)
-          screen[size_t{k} * kTilesX + x] = g.at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
-      auto [it, added] = known.emplace(screen, uint16_t(m.screens.size()));
-      if (added) m.screens.push_back(screen);
-      l.screens.push_back(it->second);
-    }
-  m.layers.push_back(l);
-  m.screensAcross = kScreensAcross;
-  m.screensDown = kScreensDown;
+  gridLayer(m, kScreensAcross, kScreensDown, [&](uint32_t x, uint32_t y) { return g.at(x, y); }, true);
   // The boss doors' sequences, on the two door tiles (the shut one first;
   // both tiles of a look are alike): half shut, then shut (or open), six
   // frames a step.
