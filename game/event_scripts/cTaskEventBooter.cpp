@@ -61,12 +61,12 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvMidC_3>,  // 27 middle area C-3
     make<cEvMidC_4>,  // 28 middle area C-4
     make<cEvMidD_1>,  // 29 middle area D-1
-    make<cEv0000>,    // 30 cEvMidD_2, once area D's table has its talks
+    make<cEvMidD_2>,  // 30 middle area D-2
     make<cEv0000>,    // 31
     make<cEv0000>,    // 32
     make<cEvMidE_1>,  // 33 middle area E-1
     make<cEvMidE_2>,  // 34 middle area E-2
-    make<cEv0000>,    // 35 cEvMidE_3, once area E's table has its talks and the replays play it
+    make<cEvMidE_3>,  // 35 middle area E-3
     make<cEv0000>,    // 36
     make<cEv0000>,    // 37
     make<cEvMidG_1>,  // 38 middle area G-1
@@ -75,7 +75,7 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvMidG_4>,  // 41 middle area G-4
     make<cEvF_Side>,  // 42 area F's second side-view map
     make<cEvF_Top>,   // 43 area F's second top-view map
-    make<cEv0000>,    // 44 cEvMid_Grd, once area D's table has its talks and the replays play it
+    make<cEvMid_Grd>, // 44 the guardian's area
     make<cEvTitle>,   // 45 the opening-demo map
     make<cEvEnding>,  // 46 the ending-demo map
     make<cEvStageSelect>,  // 47 the stage-select map

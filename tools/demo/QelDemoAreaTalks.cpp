@@ -21,6 +21,8 @@ constexpr const char kSub[] = "<SUB><TFACE/FACE_LISME_00>";
 
 std::string me(const char* text) { return std::string(kMain) + text; }
 std::string base(const char* text) { return std::string(kSub) + text; }
+// A speaker without a face, named in the line.
+std::string other(const char* text) { return std::string("<SUB>") + text; }
 
 Lines areaB() {
   return {
@@ -73,6 +75,14 @@ Lines areaC() {
 Lines areaD() {
   return {
       {"D-01", {base("No light at all on this world.\nWe land blind.")}},
+      {"D-02", {other("Guardian: This line ends at my post.\nTurn back."), me("Then I go through your post.")}},
+      {"D-03-1", {other("Guardian: Systems failing...\nfalling back.")}},
+      {"D-03-1-SE", {other("(Far off, a heavy door grinds shut.)")}},
+      {"D-03-2", {base("It ran. It will be waiting\nfurther down the rails.")}},
+      {"D-03-3", {me("Let it wait.")}},
+      {"D-03-4", {base("The way east is open now.")}},
+      {"D-04", {other("Sorrim: So you are the one\nbreaking the gates."), me("And you are in my way.")}},
+      {"D-05", {other("Sorrim: Not bad... for a tank.\nWe will meet again.")}},
       {"D-06", {me("The fourth gate is lit.\nThe dark world has its colour back.")}},
       {"RCV-D-01-1", {base("Signal is weak here.")}},
       {"RCV-D-01-2", {base("Follow the old rails.")}},
@@ -99,6 +109,8 @@ Lines areaE() {
       {"E-05-2", {base("Put them together. There.")}},
       {"E-05-3", {me("It is a map.")}},
       {"E-05-4", {base("The gate lies under the old tower.")}},
+      {"E-06", {base("Three heads on one body.\nStrike the heads before they bite."), me("Here it comes.")}},
+      {"E-07", {me("It is down."), base("The city is quiet again.")}},
       {"E-08", {base("The fifth gate is open.")}},
       {"E-09", {me("The tower door is sealed.")}},
       {"E-10", {base("Something else still holds it shut.")}},

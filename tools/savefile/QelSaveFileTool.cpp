@@ -220,7 +220,9 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoMidBossA02Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 4, {248}});
   setResume(data, kDemoMidBossA02Slot, kDemoMidBossA02Area, kDemoMidBossA02Start);
   // Slot 22: the first set's tank at the start of the fourth boss's stage.
-  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248}});
+  // The boss's talk was heard in an earlier fight (flag 136): its start demo
+  // is the appearance alone.
+  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 136}});
   setResume(data, kDemoBs04Slot, kDemoBs04Area, kDemoBs04Start);
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
@@ -230,8 +232,9 @@ void buildDemoImage(cDataManager& data) {
   // is the appearance alone.
   setUsedSlot(data, kDemoBs03Slot, {1, 8, 100, 8, 0, 0, 3, 0, 0, 60.0f * 60 * 35 + 60 * 30, {248, 122}});
   setResume(data, kDemoBs03Slot, kDemoBs03Area, kDemoBs03Start);
-  // Slot 17: the tank at the start of mid-boss D01's stage.
-  setUsedSlot(data, kDemoMbsD01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 36 + 60 * 7, {248}});
+  // Slot 17: the tank at the start of mid-boss D01's stage, the guardian's
+  // first talk heard (flag 126).
+  setUsedSlot(data, kDemoMbsD01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 36 + 60 * 7, {248, 126}});
   setResume(data, kDemoMbsD01Slot, kDemoMbsD01Area, kDemoMbsD01Start);
   // Slot 26: the second pilot with her puff at the slimes' room's start.
   setUsedSlot(data, kDemoSlimeRoomSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 12 + 60 * 26, {248, kDemoLismeShotFlag}});

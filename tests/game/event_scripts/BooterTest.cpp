@@ -50,10 +50,9 @@ TEST(EventBooter, EachAreaCodeMakesTheCommonScriptAndItsRowsScript) {
       {0x1000012, "cEvMidA_1", "cEv0000"},
       {0x301001b, "cEvMidC_3", "cEv0000"},
       {0x5000022, "cEvMidE_2", "cEv0000"},
-      // Rows whose scripts wait for the demo's talks and replays of their maps.
-      {0x401001e, "cEv0000", "cEv0000"},
-      {0x5000023, "cEv0000", "cEv0000"},
-      {0x400002c, "cEv0000", "cEv0000"},
+      {0x401001e, "cEvMidD_2", "cEv0000"},
+      {0x5000023, "cEvMidE_3", "cEv0000"},
+      {0x400002c, "cEvMid_Grd", "cEv0000"},
       // Only the low byte picks the row.
       {0x2010016, "cEv0000", "cEv0000"},
       {0x16, "cEv0000", "cEv0000"},

@@ -53,8 +53,8 @@ void hashBs04(QelStateHasher& h, void*) {
     }
 }
 
-// What the fight did, seen every frame. The stage has no area script of its
-// own yet, so the watch plays the script's part in the boss demos.
+// What the fight did, seen every frame. Area E-3's script plays the boss
+// demos; the boss's talk counts as heard in the slot (flag 136).
 struct Bs04Watch : ReplayWatch {
   Bs04Watch() { qelAddStateHashField(&hashBs04, nullptr); }
   ~Bs04Watch() override { qelRemoveStateHashField(&hashBs04, nullptr); }
@@ -62,7 +62,7 @@ struct Bs04Watch : ReplayWatch {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     area = game->getAreaCode();
-    if (cEventBossState* state = endBossStartDemoSteps())
+    if (cEventBossState* state = bossEventState())
       if (state->mStep == cEventBossState::kBattle) battle = true;
     cBsWork04* b = findBody();
     if (b == nullptr) return;

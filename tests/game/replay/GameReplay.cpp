@@ -168,11 +168,17 @@ void ReplayStriker::strike(cHitWork* target, uint32_t type, float power, bool gu
   }
 }
 
+cEventBossState* bossEventState() {
+  cGameManager* game = getGameManager();
+  EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+  return demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+}
+
 cEventBossState* endBossStartDemoSteps() {
   using cDemo = EvCmdSeq::cDemo;
   cGameManager* game = getGameManager();
   cDemo* demo = game ? game->getDemo() : nullptr;
-  cEventBossState* state = demo && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+  cEventBossState* state = bossEventState();
   if (state == nullptr) return nullptr;
   if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= cDemo::kFlagBossAppearStep;
   if (state->mStep == cEventBossState::kStartDemoEnd) demo->mDemoFlags |= cDemo::kFlagBossStartEnd;

@@ -104,6 +104,8 @@ class cEventBossState;
 // state waits for at its start-demo steps. The state, or null outside a
 // fight's demo record.
 cEventBossState* endBossStartDemoSteps();
+// The boss event state of the fight's demo record, or null, left as it is.
+cEventBossState* bossEventState();
 // The lines of a run's log that tell of a file that failed to load ("Cannot
 // load ...", "... could not be loaded ..."), each once, in their order.
 std::vector<std::string> failedLoadLines(const std::string& log);

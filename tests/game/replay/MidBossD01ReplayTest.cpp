@@ -51,14 +51,13 @@ void hashD01(QelStateHasher& h, void*) {
   }
 }
 
-// What the fight did, seen every frame. The stage has no area script of
-// its own yet, so the watch plays the script's part in the boss demos: it
-// raises the demo flags the boss event state waits for.
+// What the fight did, seen every frame. The guardian's area script plays
+// the boss demos; its first talk counts as heard in the slot (flag 126).
 struct D01Watch : ReplayWatch {
   D01Watch() { qelAddStateHashField(&hashD01, nullptr); }
   ~D01Watch() override { qelRemoveStateHashField(&hashD01, nullptr); }
   void look() override {
-    if (cEventBossState* state = endBossStartDemoSteps())
+    if (cEventBossState* state = bossEventState())
       if (state->mStep == cEventBossState::kBattle) battle = true;
     for (D01* b : liveShips()) {
       ships.insert(b->variant());
