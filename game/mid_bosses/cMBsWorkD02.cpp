@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -41,10 +42,6 @@ const char* const kActionNames[8] = {"mbs01_D02_co_actApp",
                                      nullptr,
                                      "mbs01_D02_co_actAtkRemoteRay"};
 
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
 
 QelVec3 normalOr(const QelVec3& v, const QelVec3& fallback) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -321,7 +318,7 @@ bool cMBsWorkD02::coPreProc(QEL_CO_PARAMS) {
   changeAction(kActApp);
   for (;;) {
     mParams->mFrameStep = getDeltaTime();
-    if (flag(kTrackPlayer)) mParams->mFacing = wrap(90.0f - getAngleToTarget(centre()));
+    if (flag(kTrackPlayer)) mParams->mFacing = wrap360(90.0f - getAngleToTarget(centre()));
     clearFlag(kMarkerSoundPlayed);
     QEL_CO_YIELD();
   }
@@ -373,15 +370,15 @@ bool cMBsWorkD02::runArc(QEL_CO_PARAMS, bool shortMove) {
   playOneShot(shortMove ? kShortMoveSound : kMoveSound);
   {
     L.sign = (getRandom() & 1u) != 0 ? 1.0f : -1.0f;
-    float delta = wrap(A.facing - L.f0);
-    if (L.sign < 0.0f) delta = wrap(360.0f - delta);
+    float delta = wrap360(A.facing - L.f0);
+    if (L.sign < 0.0f) delta = wrap360(360.0f - delta);
     L.spin = delta + (shortMove ? 360.0f : 720.0f);
     const QelVec3 d = A.destination - L.p0;
     L.u = normalOr(d, QelVec3(0.0f, 1.0f, 0.0f));
     L.radius = d.length() / 2.0f;
     const QelVec3 v = playerPos() - centre();
     if (shortMove) {
-      const float delta2 = v.length() > 0.0f ? wrap(vectorToAngle(normalOr(v, {})) - vectorToAngle(L.u)) : 0.0f;
+      const float delta2 = v.length() > 0.0f ? wrap360(vectorToAngle(normalOr(v, {})) - vectorToAngle(L.u)) : 0.0f;
       L.perp = rotateVectorByAngle(L.u, delta2 <= 180.0f ? 270.0f : 90.0f);
       L.bulge = 32.0f;
       L.duration = A.value;
@@ -390,7 +387,7 @@ bool cMBsWorkD02::runArc(QEL_CO_PARAMS, bool shortMove) {
       L.bulge = L.radius;
       const float dist = v.length();
       if (dist > 0.0f && dist < L.radius) {
-        const float side = wrap(vectorToAngle(normalOr(v, {})) - vectorToAngle(L.u));
+        const float side = wrap360(vectorToAngle(normalOr(v, {})) - vectorToAngle(L.u));
         L.perp = rotateVectorByAngle(L.u, side > 180.0f ? 270.0f : 90.0f);
         if (flag(kSwerveToPlayer)) {
           const float along = L.u.x * v.x + L.u.y * v.y + L.u.z * v.z;
@@ -424,7 +421,7 @@ bool cMBsWorkD02::runArc(QEL_CO_PARAMS, bool shortMove) {
         L.smokeDue = false;
       }
       moveTo(p);
-      mParams->mFacing = wrap(L.f0 + L.spin * t * L.sign);
+      mParams->mFacing = wrap360(L.f0 + L.spin * t * L.sign);
     }
     QEL_CO_YIELD();
   }

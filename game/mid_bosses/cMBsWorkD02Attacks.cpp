@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cAngleVector.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
 QelVec3 normalOr(const QelVec3& v, const QelVec3& fallback) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return l > 0.0f ? v * (1.0f / l) : fallback;
@@ -24,7 +20,7 @@ QelVec3 normalOr(const QelVec3& v, const QelVec3& fallback) {
 
 // The shortest signed difference b - a, in (-180, 180].
 float signedDiff(float a, float b) {
-  float d = wrap(b - a);
+  float d = wrap360(b - a);
   return d > 180.0f ? d - 360.0f : d;
 }
 
@@ -149,7 +145,7 @@ bool cMBsWorkD02::coActAtkTeleportWhip(QEL_CO_PARAMS) {
     const QelVec3 o = effOrigin();
     const QelVec3 toPlayer = playerPos() - o;
     float w = vectorToAngle(normalOr(toPlayer, angleToVector(mParams->mFacing)));
-    w = wrap(mParams->mFacing + std::clamp(signedDiff(mParams->mFacing, w), -45.0f, 45.0f));
+    w = wrap360(mParams->mFacing + std::clamp(signedDiff(mParams->mFacing, w), -45.0f, 45.0f));
     L.light = cEffWorkMBsD02WhipLight::create(o);
     L.whip = cEshWorkMBsD02Whip::create(o, w);
   }
