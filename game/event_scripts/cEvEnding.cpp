@@ -4,6 +4,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/flow/cGameManager.h"
 
@@ -110,8 +111,7 @@ bool cEvEnding::coDemoBadEnding(QEL_CO_PARAMS) {
     pushEvCmd(wait(120.0f));
     pushEvCmd(wait(60.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   unlockAchievement(kBadAchievement);
   setSystemFlag(64);
@@ -135,8 +135,7 @@ bool cEvEnding::coDemoTrueEnding(QEL_CO_PARAMS) {
   pushEvCmd(evcmd::fade(36, 1.0f));
   pushEvCmd(evcmd::waitFade());
   pushEvCmd(evcmd::wait(180.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   // Unlocked on the black screen, before the talks.
   unlockAchievement(kTrueAchievement);
   {
@@ -156,8 +155,7 @@ bool cEvEnding::coDemoTrueEnding(QEL_CO_PARAMS) {
     pushEvCmd(wait(120.0f));
     pushEvCmd(wait(60.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(73);
   QEL_CO_END();
@@ -209,8 +207,7 @@ bool cEvEnding::coDemoOmake(QEL_CO_PARAMS) {
   }
   // The talk demo begins with the commands queued and runs them.
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(74);
   QEL_CO_END();

@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 
@@ -206,10 +207,7 @@ bool cEvMidD_2::coBossStartDemo_D_MBS_D02(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   QEL_CO_CALL(coBossAppearDemo);
   queueRivalMeetingTurn(*this);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
@@ -224,8 +222,7 @@ bool cEvMidD_2::coBossStartDemo_D_MBS_D02(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(33);
   QEL_CO_END();
@@ -255,15 +252,11 @@ bool cEvMidD_2::coBossEndDemo_D_MBS_D02(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
   pushEvCmd(evcmd::talk(kTableD, "D-05", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   {
     using namespace evcmd;
     pushEvCmd(fade(36, 30.0f));
@@ -273,10 +266,7 @@ bool cEvMidD_2::coBossEndDemo_D_MBS_D02(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL(coEndTalkDemo);
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
   setSystemFlag(34);

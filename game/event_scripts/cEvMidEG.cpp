@@ -6,6 +6,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvMidACD.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/gimmicks/cGmkWorkBs03CameraTarget.h"
@@ -207,8 +208,7 @@ bool cEvMidE_3::coBossEndDemo_E_BS04(QEL_CO_PARAMS) {
   beginDemo();
   setRestoreBGM(static_cast<int32_t>(0x93785d2eu), static_cast<int32_t>(kBGMSub));
   pushEvCmd(evcmd::playBGM(kBossEndBGM, kBGMSub, 0.0f));
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL_ARGS(coGetItemDemo, new QelCoArgsItem(kBossId));
   if (checkGameFlag(137)) QEL_CO_RETURN();
   setGameFlag(137);
@@ -263,19 +263,12 @@ bool cEvMidG_1::coBossEndDemo_G_MBS_D01_2ND(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setGameFlag(kSorrimEnd.furtherFlag);
   queuePlacement(*this, kSorrimEnd);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   clearDemoFlag(kSorrimEnd.skipBit);
   queueTalk(*this, kSorrimEnd.firstTalk, true);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   queueHide(*this, kSorrimEnd.rival);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSorrimEnd.skipBit)) {
     queueTalk(*this, kSorrimEnd.secondTalk, false);
     runEvCmd();
@@ -380,10 +373,7 @@ bool cEvMidG_3::coBossStartDemo_D_MBS_D02_2ND(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   QEL_CO_CALL(coBossAppearDemo);
   queueRivalMeetingTurn(*this);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
@@ -402,8 +392,7 @@ bool cEvMidG_3::coBossStartDemo_D_MBS_D02_2ND(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTableG, "G-03-2", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(60);
   QEL_CO_END();
@@ -420,19 +409,12 @@ bool cEvMidG_3::coBossEndDemo_D_MBS_D02_2ND(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setGameFlag(kCastellEnd.furtherFlag);
   queuePlacement(*this, kCastellEnd);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   clearDemoFlag(kCastellEnd.skipBit);
   queueTalk(*this, kCastellEnd.firstTalk, true);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   queueHide(*this, kCastellEnd.rival);
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kCastellEnd.skipBit)) {
     queueTalk(*this, kCastellEnd.secondTalk, false);
     runEvCmd();
@@ -514,8 +496,7 @@ bool cEvMidG_4::coBossEndDemo_G_BS_06(QEL_CO_PARAMS) {
     pushEvCmd(bgWaitGone(hashName("main")));
     pushEvCmd(wait(180.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   QEL_CO_END();
 }
@@ -579,10 +560,7 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (checkGameFlag(127)) {
     QEL_CO_CALL(coEndTalkDemo);
     QEL_CO_RETURN();
@@ -599,15 +577,11 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
     pushEvCmd(waitTalk());
     pushEvCmd(wait(60.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   pushEvCmd(evcmd::playSE(0x23288313, kSoundGroup));
   pushEvCmd(evcmd::popup("txt_item_get.tb2", "MAP_G-01"));
   pushEvCmd(evcmd::waitPopup());
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     using namespace evcmd;
     pushEvCmd(talk(kTableD, "D-03-2", 0));

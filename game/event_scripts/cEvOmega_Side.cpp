@@ -7,6 +7,7 @@
 #include "engine/maps/scroll/QelSScrollEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/EvCmdSeqEventSequence.h"
@@ -148,13 +149,9 @@ bool cEvOmega_Side::coDemoOmega01(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "OMEGA-01-3", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   pushEvCmd(evcmd::workMessage("PlWork", 7, 1));
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     pushEvCmd(evcmd::talk(kTable, "OMEGA-01-4", 1));
     pushEvCmd(evcmd::waitTalk());
@@ -218,8 +215,7 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(wait(30.0f));
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   if (!checkDemoFlag(kSkipBit)) {
     {
       cHudBossWarning::SPtr warning = cHudBossWarning::create(kFirstFormId);
@@ -308,17 +304,11 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
     pushEvCmd(evcmd::fade(36, 30.0f));
     pushEvCmd(evcmd::waitFade());
     pushEvCmd(evcmd::wait(60.0f));
-    setDemoSkippable(false);
-    runEvCmd();
-    while (!isEvCmdEnd()) QEL_CO_YIELD();
-    setDemoSkippable(true);
+    EV_RUN_CMDS_UNSKIPPABLE();
     skipPlacement();
     pushEvCmd(evcmd::fade(37, 30.0f));
     pushEvCmd(evcmd::waitFade());
-    setDemoSkippable(false);
-    runEvCmd();
-    while (!isEvCmdEnd()) QEL_CO_YIELD();
-    setDemoSkippable(true);
+    EV_RUN_CMDS_UNSKIPPABLE();
   }
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(68);
@@ -343,8 +333,7 @@ bool cEvOmega_Side::coDemoOmega05(QEL_CO_PARAMS) {
   setGameFlag(261);
   pushEvCmd(evcmd::talk(kTable, "OMEGA-05-1", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   {
     using namespace evcmd;
     bool lisme = false;
@@ -365,10 +354,7 @@ bool cEvOmega_Side::coDemoOmega05(QEL_CO_PARAMS) {
       pushEvCmd(workMessage("NPC Hobb", 5, 0));
     }
   }
-  setDemoSkippable(false);
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
-  setDemoSkippable(true);
+  EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     using namespace evcmd;
     pushEvCmd(talk(kTable, "OMEGA-05-2", 0));

@@ -11,6 +11,7 @@
 #include "game/actor/cPlWork.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/event_scripts/cEvOmega_Side.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
@@ -176,8 +177,7 @@ bool cEvOmega_Side::coBossStartDemo_Omega_BS_07(QEL_CO_PARAMS) {
     pushEvCmd(talk(kTable, "OMEGA-06-2", 1));
     pushEvCmd(waitTalk());
   }
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(70);
   QEL_CO_END();

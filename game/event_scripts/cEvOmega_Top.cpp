@@ -3,6 +3,7 @@
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
+#include "game/event_scripts/cEvScriptSteps.h"
 #include "game/event_scripts/cEvSkipTable.h"
 
 QEL_DEFINE_DTI(cEvOmega_Top, cTaskEvent)
@@ -69,8 +70,7 @@ bool cEvOmega_Top::coBossEndDemo_Omega_BS_05_2ND(QEL_CO_PARAMS) {
   setGameFlag(306);
   pushEvCmd(evcmd::talk(kTable, "OMEGA-03", 1));
   pushEvCmd(evcmd::waitTalk());
-  runEvCmd();
-  while (!isEvCmdEnd()) QEL_CO_YIELD();
+  EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(67);
   QEL_CO_END();
