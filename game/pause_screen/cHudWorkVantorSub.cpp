@@ -22,6 +22,7 @@ cHudWorkVantorSub::TalkCreator sTalkCreator = nullptr;
 }  // namespace
 
 void cHudWorkVantorSub::setTalkCreator(TalkCreator creator) { sTalkCreator = creator; }
+cHudWorkVantorSub::TalkCreator cHudWorkVantorSub::talkCreator() { return sTalkCreator; }
 
 cHudWorkVantorSub::cHudWorkVantorSub(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWorkPoseMenuBase(a, b, c, d) {
   const char* package = subScreenPackage(kColumn);

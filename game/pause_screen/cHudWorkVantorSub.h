@@ -36,6 +36,7 @@ class cHudWorkVantorSub : public cHudWorkPoseMenuBase {
   // can be made, which ends the talk on its next frame.
   using TalkCreator = QelTask* (*)(cGameManager& game);
   static void setTalkCreator(TalkCreator creator);
+  static TalkCreator talkCreator();
 
   cHudWorkVantorSub() : cHudWorkVantorSub(0, 0, 0, 0) {}
   cHudWorkVantorSub(int32_t a, int32_t b, int32_t c, int32_t d);

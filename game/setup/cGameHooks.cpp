@@ -19,8 +19,9 @@
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/guest/cPlSSkarle.h"
-#include "game/pause_screen/cHudPauseMenuStandIn.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
+#include "game/pause_screen/cHudWorkPauseMenuLisme.h"
+#include "game/pause_screen/cHudWorkPauseMenuSkarle.h"
 #include "game/setup/cGameSetKinds.h"
 
 namespace {
@@ -92,8 +93,9 @@ cApplication* bootstrapGame() {
   qelDefaultLineSpacing() = 4.0f;
   setupMapCodeTable(false);
   installEffectSpawners();
-  cHudPauseMenuStandIn::install();
   cHudWorkPauseMenuDorran::install();
+  cHudWorkPauseMenuLisme::install();
+  cHudWorkPauseMenuSkarle::install();
   resetIdleCursor();
   installGameSetKinds();
   cBsWork06::sCombatModeCantra = &cPlSSkarle::updateBossCombatModeCantra;

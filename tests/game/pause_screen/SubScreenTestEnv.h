@@ -154,6 +154,84 @@ inline w::Package iconPackage() {
   return menutest::package(tracks);
 }
 
+
+// The guest's pages: one package for both columns. The lists stand on
+// "Text_Wait" (the guest) and "Cursor-Null" / "Text_Null" (its tank); a
+// list's k-th node stands at x = 10 * k of its prefix's column.
+constexpr float kListOutLength = 4, kMonitorStepLength = 3, kGuestMenuInLength = 8;
+inline std::vector<w::Node> guestNodes(float length, const std::string& skip = "") {
+  std::vector<std::string> names = {"gun", "sub", "counter", "misc", "key", "Shortcut", "Pilot_Null", "main",
+                                    "maneuver", "passenger", "Terrun-Vantor_Null", "OnOff01", "OnOff02", "OnOff03",
+                                    "ZL_frame", "ZR_frame", "ZL_Icon", "ZR_Icon"};
+  for (const char* view : {"side", "top"})
+    for (const char* part : {"ZL_frame_", "ZR_frame_", "ZL_Icon_", "ZR_Icon_"}) names.push_back(std::string(part) + view);
+  const std::pair<const char*, int> rows[] = {{"g_", 1}, {"c_", 1}, {"m_", 3}, {"k_", 6}, {"s_", 9}, {"ma_", 4},
+                                              {"p_", 1}};
+  std::vector<w::Node> nodes;
+  float y = 0;
+  for (const std::string& n : names)
+    if (n != skip) nodes.push_back(standing(n, 0, y += 1, length));
+  float column = 0;
+  for (const auto& [prefix, count] : rows) {
+    column += 100;
+    for (int i = 1; i <= count; ++i)
+      for (const char* kind : {"text", "icon", ""}) {
+        const std::string n = numbered((std::string(prefix) + kind).c_str(), i);
+        if (n != skip) nodes.push_back(standing(n, column + 10.0f * float(i - 1), -float(i), length));
+      }
+  }
+  return nodes;
+}
+
+inline w::Package guestPackage(const std::string& skip = "") {
+  std::vector<w::Track> tracks;
+  for (const char* t : {"Text_Wait", "Cursor-Null", "Text_Null"}) tracks.push_back({t, 1, guestNodes(1, skip)});
+  tracks.push_back({"Text_In", kTextInLength, guestNodes(kTextInLength, skip)});
+  tracks.push_back({"Text_Out", kListOutLength, guestNodes(kListOutLength, skip)});
+  for (const char* t : {"Gun_Select", "Cursor_Gun", "Gun", "Sub_Select", "Cursor_Sub", "Sub", "Counter_Select",
+                        "Cursor_Counter", "Counter", "Misc_Select", "Cursor_Misc", "Misc", "Shortcut", "Key_Select",
+                        "Cursor_Icon", "Key", "Main_Select", "Cursor_Select", "Main", "Maneuver_Select", "Maneuver",
+                        "Passenger_Select", "Cursor_Passenger_Select", "Passenger", "Cursor_Passenger_Base",
+                        "Icon_Frame", "Shortcut_Icon", "Button_ZL", "Button_ZR", "Cursor_On", "Cursor_Off",
+                        "Cursor_On_Select", "Cursor_Off_Select", "BG_In", "BG_Out", "Monitor_BG", "Bg_Anime",
+                        "Base_Menu", "Hobb_Icon", "PhotonLaser", "TwinRuin", "Extender", "Overtuner", "FlintNovar",
+                        "CantreTrigger", "HookVertex", "GlowTrap", "GustCoil", "MarshVeil", "RingBlad", "SilkPike",
+                        "KissOfCantra", "G-Crusher", "A-Cluater", "R-Buster", "Missile", "H-Missile", "Impact",
+                        "Burn", "Spiral", "Repulsion", "Fa-Blast", "Terrun-Sys", "Hover", "Dive", "R-Jump",
+                        "G-Vantor", "G-Vantor_Main", "G-Vantor_Sub", "G-Vantor_Passenger", "G-Vantor_Maneuver"})
+    if (t != skip) tracks.push_back(timed(t, 1));
+  tracks.push_back(timed("Button_ZL_Anime", kBlinkLength));
+  tracks.push_back(timed("Button_ZR_Anime", kBlinkLength));
+  tracks.push_back(timed("Base_Menu_In", kGuestMenuInLength));
+  tracks.push_back(timed("Base_Menu_In01", kGuestMenuInLength));
+  tracks.push_back(timed("Base_Menu_Out", kMenuOutLength));
+  tracks.push_back(timed("Base_Menu_In02", kMonitorInLength));
+  std::vector<std::string> pictures = {"Monitor_Varrin", "Monitor_Pibbo", "Monitor_Counter", "Monitor_Skarle_Key"};
+  for (const std::string& p : pictures)
+    for (const char* end : {"_In", "_Out"})
+      if (p + end != skip) tracks.push_back(timed(p + end, kMonitorStepLength));
+  for (const char* t : {"Monitor_Varrin_Gun", "Monitor_Varrin_Extender", "Monitor_Counter", "Monitor_Skarle_Key",
+                        "Monitor_Pibbo_FlintNovar", "Monitor_Pibbo_CantraTrigger", "Monitor_Pibbo_HookVertex",
+                        "Monitor_Pibbo_GlowTrap", "Monitor_Pibbo_GustCoil", "Monitor_Pibbo_MarshVeel",
+                        "Monitor_Pibbo_RingBlade", "Monitor_Pibbo_SilkPike", "Monitor_Pibbo_KissOfCantra",
+                        "Monitor_Pibbo_Overtuner"})
+    if (t != skip) tracks.push_back(timed(t, 1));
+  return menutest::package(tracks);
+}
+
+inline w::Package guestItemPackage() {
+  std::vector<w::Track> tracks;
+  for (const char* t : {"PhotonLaser_Sub", "TwinRuin_Sub", "Extender_Sub", "Overtuner_Sub", "FlintNovar_Sub",
+                        "CantreTrigger_Sub", "HookVertex_Sub", "GlowTrap_Sub", "GustCoil_Sub", "MarshVeil_Sub",
+                        "RingBlad_Sub", "SilkPike_Sub", "KissOfCantra_Sub", "G-CRUSHER_Sub", "A-CLUSTER_Sub",
+                        "R-BUSTER_Sub", "MISSILE_Sub", "H-MISSILE_Sub", "IMPACT_Sub", "BURN_Sub", "SPIRAL_Sub",
+                        "REPULSION_Sub", "FA-BLAST_Sub", "TERRUN\xE2\x80\x90SYS_Sub", "HOVER_Sub", "DIVE_Sub",
+                        "R-JUMP_Sub", "Equipment_Iconp", "Key_Iconp"})
+    tracks.push_back(timed(t, 1));
+  for (int i = 1; i <= 6; ++i) tracks.push_back(timed(numbered("", i) + "_Iconp", 1));
+  return menutest::package(tracks);
+}
+
 }  // namespace subtest
 
 class SubScreenTest : public MenuTest {
@@ -166,15 +244,23 @@ class SubScreenTest : public MenuTest {
     for (int32_t row : {0, 1})
       for (int32_t column = 0; column < 4; ++column) addPackage(subScreenPackageTable[row][column], character);
     addPackage("Icon_Weapon.osb", iconPackage());
-    std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1), timed("Text_Mask01", 1),
+    const w::Package guest = guestPackage(mSkipNode);
+    for (int32_t row : {0, 1})
+      for (int32_t column = 4; column < 6; ++column) addPackage(subScreenPackageTable[row][column], guest);
+    addPackage("Item_Pl03.osb", guestItemPackage());
+    std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1), timed("Base_Top01_Out", 1),
+                                   timed("Slash", 1), timed("Text_Mask01", 1),
                                    timed("Base_Bottom", 1), timed("Base_01_In", kStripInLength),
                                    timed("Base_01_Out", kStripInLength)};
     parts.push_back({"Text_Null", 1, {standing("Text_Null", -190, -104)}});
     for (const char* side : {"L", "R"})
       for (const char* step : {"_In", "_Select", "_Out"})
         parts.push_back(timed(std::string(side) + "_button01" + step, 4));
-    addPackage("Sub_Pl01_Parts.osb", menutest::package(parts));
-    addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1), timed("Terrun-Vantor", 1)}));
+    // The later sets' parts packages carry the same tracks.
+    for (const char* name : {"Sub_Pl01_Parts.osb", "Sub_Pl02_Parts.osb", "Sub_Pl03_Parts.osb"}) addPackage(name, menutest::package(parts));
+    addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1), timed("Terrun-Vantor", 1), timed("Omelle", 1),
+                                                             timed("Pilot_Skarle", 1), timed("G-PibBo", 1),
+                                                             timed("G-Nimma", 1)}));
     if (!mInfoLines.sections.empty()) {
       addTable("txt_info.tb2", mInfoLines);
       addFont();

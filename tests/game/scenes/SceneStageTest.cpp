@@ -15,7 +15,6 @@
 #include "game/menus/cHudGameMenu.h"
 #include "game/menus/cHudMiniMap.h"
 #include "game/menus/cHudMiniMapView.h"
-#include "game/pause_screen/cHudPauseMenuStandIn.h"
 #include "game/pause_screen/cHudWorkPauseMenuBase.h"
 #include "game/players/cPlSMATerrun.h"
 #include "game/scenes/cSceneStageSelect.h"
@@ -320,27 +319,6 @@ TEST_F(SceneStage, ThePauseKeyByPilotKindAndNeitherMenuKeyWhileAWarpIsBusy) {
   }
   for (int32_t set = 0; set < kPauseMenuSetCount; ++set) setPauseMenuCreator(set, nullptr);
   gPauseRequests = nullptr;
-}
-
-TEST_F(SceneStage, ThePauseKeyOpensTheMapPageUntilItIsPressedAgain) {
-  cHudPauseMenuStandIn::install();
-  cSceneStage::SPtr stage = playing();
-  tap(Stage::kKeyPause);
-  frames(2);
-  cHudGameMenu* host = nullptr;
-  for (const auto& child : stage->context().layerTask(Stage::kPauseScreenLayer)->getChildren())
-    if (auto* h = cHudGameMenu::castFrom(child.get())) host = h;
-  ASSERT_NE(host, nullptr) << "the menu host on its layer";
-  auto* menu = dynamic_cast<cHudPauseMenuStandIn*>(host->pauseMenu());
-  ASSERT_NE(menu, nullptr);
-  ASSERT_NE(menu->map(), nullptr);
-  EXPECT_EQ(menu->map()->currentMap(), kFirstArea);
-  EXPECT_EQ(menu->map()->view()->rooms().size(), 2u) << "the stage's map of two rooms";
-  frames(60);
-  EXPECT_TRUE(stage->mMenuOpen);
-  tap(Stage::kKeyPause);
-  ASSERT_TRUE(mEngine->runUntil([&] { return !stage->mMenuOpen; }, 120, "the menu closes"));
-  for (int32_t set = 0; set < kPauseMenuSetCount; ++set) setPauseMenuCreator(set, nullptr);
 }
 
 TEST_F(SceneStage, ThePlayTimeStopsAtOneHundredHours) {
