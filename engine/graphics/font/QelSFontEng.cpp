@@ -137,7 +137,10 @@ void QelSFontEng::applyTag(Layout& l, std::vector<std::string>& args, size_t tag
   auto number = [&args](size_t i) { return QelString(args[i]).parseFloat(); };
   if (tag == "size") {
     if (params == 0 && mSizes.size() > 1) mSizes.pop_back();
-    if (params == 1) mSizes.push_back(number(1));
+    // A size no atlas could hold a glyph of (or none at all) is no size:
+    // a face made at it would render glyphs of any size the text asks.
+    if (params == 1)
+      if (const float size = number(1); size > 0 && size <= static_cast<float>(kAtlasSize)) mSizes.push_back(size);
     refreshGlyphList(l);
   } else if (tag == "name") {
     if (params == 0 && mFontNames.size() > 1) mFontNames.pop_back();
@@ -162,6 +165,7 @@ void QelSFontEng::applyTag(Layout& l, std::vector<std::string>& args, size_t tag
     utf16ToUtf8(utf8, &unit, 1);
     l.setText(l.text.substr(0, tagStart) + utf8 + l.text.substr(l.pos));
     l.pos = tagStart;
+    l.literalAt = tagStart;
   } else if (tag == "emoji" && params >= 1) {
     auto it = mEmoji.find(hashName(args[1].c_str()));
     if (it == mEmoji.end()) return;
@@ -186,7 +190,7 @@ void QelSFontEng::expandVariable(Layout& l, const std::string& name) {
 void QelSFontEng::readTags(Layout& l) {
   std::vector<std::string> args;
   // An emoji tag of the bitmap layout names the next glyph: the tags stop.
-  while (l.pos < l.text.size() && l.text[l.pos] == '<' && !l.glyphPending) {
+  while (l.pos < l.text.size() && l.text[l.pos] == '<' && !l.glyphPending && l.pos != l.literalAt) {
     const size_t tagStart = l.pos;
     args.clear();
     std::string cur;

@@ -65,7 +65,13 @@ struct QelSFontEng::Layout {
     runs.push_back({bitmapVertices.size(), 0, color});
   }
 
+  // Where a code tag put its character: it is laid out there as a
+  // character, never read as the start of a tag (a code for "<" would
+  // otherwise take the text after it for a tag).
+  size_t literalAt = std::string::npos;
+
   void setText(std::string t) {
+    literalAt = std::string::npos;
     text = std::move(t);
     work = QelString(text);
   }

@@ -114,6 +114,32 @@ TEST_F(FontTest, PositionMarksAndCodeTags) {
   EXPECT_EQ(s->glyphBoxes[3].width, 8);
 }
 
+// A code tag's character is laid out as a character even when it is "<":
+// read as the start of a tag, it took the text after it along and no "<"
+// could be written.
+TEST_F(FontTest, ACodeTagForATagStartLaysTheCharacterOut) {
+  auto s = sprite();
+  layout(s.get(), "<code/60>code/60>", 0);
+  EXPECT_EQ(s->glyphBoxes.size(), 9u);
+  auto twice = sprite();
+  layout(twice.get(), "<code/0x3c><code/0x3c>size/30>A", 0);
+  EXPECT_EQ(twice->glyphBoxes.size(), 11u) << "both characters, then the text after them as it stands";
+}
+
+// A size no glyph of which an atlas holds leaves the size as it was.
+TEST_F(FontTest, SizeTagsOutsideAnAtlasAreDropped) {
+  for (const char* text : {"<size/1e10>A", "<size/-4>A", "<size/0>A", "<size/4096>A", "<size/nan>A"}) {
+    auto s = sprite();
+    layout(s.get(), text, 0);
+    ASSERT_EQ(s->glyphBoxes.size(), 1u) << text;
+    EXPECT_EQ(s->glyphBoxes[0].width, 8) << text;
+  }
+  auto largest = sprite();
+  layout(largest.get(), "<size/2048>A", 0);
+  ASSERT_EQ(largest->glyphBoxes.size(), 1u);
+  EXPECT_EQ(largest->glyphBoxes[0].width, 1024);
+}
+
 TEST_F(FontTest, UnchangedTextUploadsNothingAndSpritesShareRectangles) {
   auto a = sprite(), b = sprite();
   commandIds();
