@@ -1,12 +1,18 @@
 // A decoded scroll file through the loader and the stage scroll: an accepted
 // file is built as a stage builds it and runs a few frames with its command
 // lists and its first tile animations, so every offset the checks passed is
-// followed. A refused file must give no scroll.
+// followed. A refused file must give no scroll. The terrain queries actors
+// make on it are asked at the collision layer's corners, beyond its edges,
+// at the far and non-finite points a broken actor may pass and at points
+// read from the input's last bytes; each answer must be on its own side.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 #include <string>
 
 #include "engine/core/math/QelObjParams.h"
@@ -14,6 +20,60 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 #include "engine/maps/scroll/QelScrollLayer.h"
 #include "engine/maps/scroll/QelScroll.h"
+
+namespace {
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Every query at one point: the map code's shape is one the view knows
+// (below 32) and `moved` says whether a probe's distance is non-zero. From
+// a point on the map each distance lies on its probe's side; off the map the
+// point is read as the edge cell it clamps to, so only the answer's form is
+// checked there.
+void probe(const QelScroll& scroll, float x, float y, uint32_t stopMask, bool onMap) {
+  const QelVec3 at{x, y, 0};
+  check((scroll.getMapCode(at) & 0xffu) < 32);
+  bool moved = true;
+  float d = scroll.getSolidExitUp(at, stopMask, moved);
+  check((!onMap || d >= 0) && moved == (d != 0));
+  d = scroll.getSolidExitRight(at, stopMask, moved);
+  check((!onMap || d >= 0) && moved == (d != 0));
+  d = scroll.getSolidExitDown(at, stopMask, moved);
+  check((!onMap || d <= 0) && moved == (d != 0));
+  d = scroll.getSolidExitLeft(at, stopMask, moved);
+  check((!onMap || d <= 0) && moved == (d != 0));
+}
+
+void terrain(const QelScroll& scroll, const uint8_t* data, size_t size) {
+  const QelTileLayerView& view = scroll.terrain();
+  const float w = static_cast<float>(view.mColumns) * static_cast<float>(view.mTileWidth);
+  const float h = static_cast<float>(view.mRows) * static_cast<float>(view.mTileHeight);
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> xs = {0, 0.5f, w - 1, w, w + 1, -1, -0.25f, 3e9f, -3e9f, inf, -inf, std::nanf("")};
+  std::vector<float> ys = {0, 0.5f, h - 1, h, h + 1, -1, -0.25f, 3e9f, -3e9f, inf, -inf, std::nanf("")};
+  for (size_t at = size >= 32 ? size - 32 : size; at + 8 <= size; at += 8) {
+    float x, y;
+    std::memcpy(&x, data + at, 4);
+    std::memcpy(&y, data + at + 4, 4);
+    xs.push_back(x);
+    ys.push_back(y);
+  }
+  uint32_t mask = 0;
+  if (size >= 4) std::memcpy(&mask, data + size - 4, 4);
+  for (float x : xs)
+    for (float y : ys)
+      for (uint32_t stop : {0u, 0xffffff00u, mask}) probe(scroll, x, y, stop, x >= 0 && x < w && y >= 0 && y < h);
+  // Layers by id: an index answered for an id is a layer of that id.
+  for (uint32_t id = 0; id < 256; ++id) {
+    const uint8_t i8 = static_cast<uint8_t>(id);
+    const uint32_t index = scroll.getLayerIndex(i8);
+    check(index < scroll.layerCount() || (index == 0 && scroll.layerCount() == 0));
+    if (index != 0) check(scroll.layer(index)->id() == i8);
+    if (const QelScroll::QelLayer* layer = scroll.layerById(i8)) check(layer->id() == i8);
+  }
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(size)));
@@ -54,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   (void)scroll->mapCodeOf(0xFFFF);
+  terrain(*scroll, data, size);
   QelObjParams camera;
   scroll->mParams.mParent = &camera;
   const float views[3][2] = {{0, 0}, {1000, 400}, {-3e9f, 7e30f}};
