@@ -15,6 +15,7 @@
 #include "tools/demo/QelDemoBs05Stage.h"
 #include "tools/demo/QelDemoBs06Body.h"
 #include "tools/demo/QelDemoBs07Body.h"
+#include "tools/demo/QelDemoBs07Second.h"
 #include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoBs06Stage.h"
 #include "tools/demo/QelDemoBs04Body.h"
@@ -140,6 +141,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   // The final boss's first-form package and its arena.
   if (!writeBs07FirstData(ctx, error)) return false;
   if (!writeBs07StageData(ctx, error)) return false;
+  // The second form's, its shells' and its blocks' packages.
+  if (!writeBs07SecondData(ctx, error)) return false;
   if (!writeBs05StageData(ctx, error) || !writeBs06StageData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
