@@ -116,12 +116,17 @@ bool cSecondForm::coWarpOutOfStep(QEL_CO_PARAMS) {
 
 bool cSecondForm::coCombinationAttack(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  switch (mElement) {
-    case kRed: QEL_CO_CALL(coCombinationAttackRed); break;
-    case kGreen: QEL_CO_CALL(coCombinationAttackGreen); break;
-    case kBlue: QEL_CO_CALL(coCombinationAttackBlue); break;
-    case kYellow: QEL_CO_CALL(coCombinationAttackYellow); break;
-    default: QEL_CO_CALL(coCombinationAttackNormal); break;
+  // The resume points of a coroutine must not sit inside a switch of its own.
+  if (mElement == kRed) {
+    QEL_CO_CALL(coCombinationAttackRed);
+  } else if (mElement == kGreen) {
+    QEL_CO_CALL(coCombinationAttackGreen);
+  } else if (mElement == kBlue) {
+    QEL_CO_CALL(coCombinationAttackBlue);
+  } else if (mElement == kYellow) {
+    QEL_CO_CALL(coCombinationAttackYellow);
+  } else {
+    QEL_CO_CALL(coCombinationAttackNormal);
   }
   QEL_CO_END();
 }

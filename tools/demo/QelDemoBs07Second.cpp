@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 
 namespace qeldemo {
@@ -87,6 +88,14 @@ w::Package bs07SecondPackage() {
                         "YellowDamage", "Tired", "TiredDamage"})
     palettes.push_back(n);
   enemyPalette(p, "Bs07_02.osp", palettes);
+  // The change palettes play once through the three rows; the idle and
+  // damage ones loop.
+  for (w::PaletteAnime& a : p.paletteGroups.front().animes)
+    for (const char* e : {"Normal", "Red", "Green", "Blue", "Yellow", "Tired"})
+      if (a.hash == hashName((std::string("Change") + e).c_str())) {
+        a.loop = 0xFFFF;
+        a.frames = {{0, 4}, {1, 4}, {2, 4}};
+      }
   return p;
 }
 

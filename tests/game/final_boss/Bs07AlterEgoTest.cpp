@@ -12,10 +12,12 @@
 
 namespace {
 
-using namespace BsWork07::SecondForm;
+using BsWork07::SecondForm::cAlterEgo;
+using BsWork07::SecondForm::cBlueShell;
+using BsWork07::SecondForm::cGreenShell;
+using BsWork07::SecondForm::cRedShell;
 using BsWork07::cSecondForm;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07AlterEgoTest : public Bs07SecondTest {
  protected:
@@ -26,7 +28,7 @@ class Bs07AlterEgoTest : public Bs07SecondTest {
     frames(1);
   }
   cAlterEgo* ego(const QelVec3& at, int32_t facing) {
-    cAlterEgo* e = spawn(new cAlterEgo(0, 0, 0, 0), at, kShotGroup, facing);
+    cAlterEgo* e = spawn(new cAlterEgo(0, 0, 0, 0), at, kShots, facing);
     e->mRightWallX = 900.0f;
     e->mLeftWallX = 16.0f;
     frames(1);
@@ -39,8 +41,8 @@ TEST_F(Bs07AlterEgoTest, ABlueAttackFacingLeftFiresDownForwardAndRecoilsBackAndU
   const QelVec3 at(300, 200, 0);
   cAlterEgo* e = ego(at, 1);
   e->startCombinationAttack(cSecondForm::kBlue);
-  ASSERT_GT(until([&] { return !live<cBlueShell>(kShotGroup).empty(); }, 120), 0);
-  cBlueShell* ball = live<cBlueShell>(kShotGroup).front();
+  ASSERT_GT(until([&] { return !live<cBlueShell>(kShots).empty(); }, 120), 0);
+  cBlueShell* ball = live<cBlueShell>(kShots).front();
   EXPECT_FLOAT_EQ(ball->mMoveAngle, 225.0f);
   EXPECT_EQ(ball->mCreateArgs[2], 1) << "the long fuse";
   EXPECT_NEAR(ball->mPlacedPos.x, at.x - 4.0f, 1e-3f);
@@ -54,8 +56,8 @@ TEST_F(Bs07AlterEgoTest, AGreenAttackFiresAHorizontalMelonAndStaysPut) {
   const QelVec3 at(300, 32, 0);
   cAlterEgo* e = ego(at, 0);
   e->startCombinationAttack(cSecondForm::kGreen);
-  ASSERT_GT(until([&] { return !live<cGreenShell>(kShotGroup).empty(); }, 120), 0);
-  cGreenShell* melon = live<cGreenShell>(kShotGroup).front();
+  ASSERT_GT(until([&] { return !live<cGreenShell>(kShots).empty(); }, 120), 0);
+  cGreenShell* melon = live<cGreenShell>(kShots).front();
   EXPECT_EQ(melon->mCreateArgs[0], 0);
   EXPECT_NEAR(melon->mPlacedPos.x, at.x + 12.0f, 1e-3f);
   frames(12);
@@ -85,7 +87,7 @@ TEST_F(Bs07AlterEgoTest, ItIsIdleOnlyOnceItsAuraHasFadedAndIgnoresStartsMeanwhil
   EXPECT_EQ(e->mEffects[1]->currentTrack(), h("aura_end"));
   ASSERT_GT(until([&] { return e->isIdle(); }, 60), 0);
   EXPECT_EQ(e->mEffects[1]->mActionHash, 0u);
-  EXPECT_EQ(live<cRedShell>(kShotGroup).size(), 1u);
+  EXPECT_EQ(live<cRedShell>(kShots).size(), 1u);
 }
 
 TEST_F(Bs07AlterEgoTest, DestroyingAnAttackingAlterEgoWarpsItOutWithoutItsShot) {
@@ -97,7 +99,7 @@ TEST_F(Bs07AlterEgoTest, DestroyingAnAttackingAlterEgoWarpsItOutWithoutItsShot) 
   EXPECT_EQ(e->mActionHash, h("coActionDestroy"));
   EXPECT_EQ(e->currentTrack(), cSecondForm::getTrackHash(cSecondForm::kWarpOut));
   ASSERT_GT(until([&] { return e->isIdle(); }, 80), 0);
-  EXPECT_TRUE(live<cRedShell>(kShotGroup).empty());
+  EXPECT_TRUE(live<cRedShell>(kShots).empty());
 }
 
 }  // namespace

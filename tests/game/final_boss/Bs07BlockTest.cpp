@@ -16,9 +16,8 @@
 
 namespace {
 
-using namespace BsWork07::SecondForm;
+using BsWork07::SecondForm::cGmkWork98;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07BlockTest : public Bs07SecondTest {
  protected:
@@ -32,7 +31,7 @@ class Bs07BlockTest : public Bs07SecondTest {
     cGmkWork98* b = new cGmkWork98(size, 0, 0, 0);
     b->mMoveMode = cGmkWork98::kStraight;
     b->mAngle = angle;
-    return spawn(b, at, kBlockGroup);
+    return spawn(b, at, kBlocks);
   }
   std::vector<cEffBrokenPiece02*> debris() {
     std::vector<cEffBrokenPiece02*> out;
@@ -106,7 +105,7 @@ TEST_F(Bs07BlockTest, AParabolicBlockRisesToItsHeightAndComesDownItsDistanceAway
   b->mHeight = 64.0f;
   b->mDistance = -64.0f;
   const QelVec3 start(200, 120, 0);
-  spawn(b, start, kBlockGroup);
+  spawn(b, start, kBlocks);
   float top = start.y;
   frames(2);
   ASSERT_GT(until([&] {

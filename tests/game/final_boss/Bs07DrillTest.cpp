@@ -17,9 +17,10 @@
 
 namespace {
 
-using namespace BsWork07::SecondForm;
+using BsWork07::SecondForm::cRedShell;
+using BsWork07::SecondForm::cGreenShell;
+using BsWork07::SecondForm::cGmkWork98;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07DrillTest : public Bs07SecondTest {
  protected:
@@ -33,7 +34,7 @@ class Bs07DrillTest : public Bs07SecondTest {
     cRedShell* d = new cRedShell(a, b, c, 0);
     d->mRightWallX = kWallX;
     d->mLeftWallX = 0.0f;
-    return spawn(d, at, kShotGroup, facing);
+    return spawn(d, at, kShots, facing);
   }
   // Frames until the drill creeps at its boring speed.
   int untilBoring(cRedShell* d) {
@@ -78,7 +79,7 @@ TEST_F(Bs07DrillTest, ADrillKnocksTwoOrThreeBlocksOutAndDiesWithTheFirstAfterIts
     int died = -1;
     for (int n = 1; n <= 400 && died < 0; ++n) {
       frames(1);
-      for (cGmkWork98* b : live<cGmkWork98>(kBlockGroup))
+      for (cGmkWork98* b : live<cGmkWork98>(kBlocks))
         if (seen.insert(b).second) {
           blocks.push_back(n);
           const std::set<float> angles = {150.0f, 135.0f, 120.0f, 142.5f, 127.5f};
@@ -93,7 +94,7 @@ TEST_F(Bs07DrillTest, ADrillKnocksTwoOrThreeBlocksOutAndDiesWithTheFirstAfterIts
     EXPECT_NEAR(died, blocks.back(), 1) << "the death comes with the last block";
     const QelTWeakPointer<cRedShell> gone(d);
     ASSERT_GT(until([&] { return !gone || gone->isKill(); }, 200), 0);
-    for (cGmkWork98* b : live<cGmkWork98>(kBlockGroup)) b->setKill(true);
+    for (cGmkWork98* b : live<cGmkWork98>(kBlocks)) b->setKill(true);
     frames(1);
   }
 }
@@ -103,13 +104,13 @@ TEST_F(Bs07DrillTest, AChargedDrillRaisesARowToBothWallsAndNoneOfItTakesDamage) 
   cRedShell* parent = new cRedShell(0, 1, 0, 0);
   parent->mRightWallX = x + 100.0f;
   parent->mLeftWallX = x - 100.0f;
-  spawn(parent, QelVec3(x, 32, 0), kShotGroup);
+  spawn(parent, QelVec3(x, 32, 0), kShots);
   const QelTWeakPointer<cRedShell> parentRef(parent);
   std::vector<std::pair<int, float>> children;
   std::set<cRedShell*> seen{parent};
   for (int n = 1; n <= 80; ++n) {
     frames(1);
-    for (cRedShell* c : live<cRedShell>(kShotGroup))
+    for (cRedShell* c : live<cRedShell>(kShots))
       if (seen.insert(c).second) children.push_back({n, pos(c).x - x});
   }
   std::vector<float> offsets;
@@ -122,7 +123,7 @@ TEST_F(Bs07DrillTest, AChargedDrillRaisesARowToBothWallsAndNoneOfItTakesDamage) 
   cHitResultData r;
   r.mDamage = 5;
   QelHitContact contact{};
-  for (cRedShell* c : live<cRedShell>(kShotGroup)) {
+  for (cRedShell* c : live<cRedShell>(kShots)) {
     c->filterTakenDamage(contact, r);
     EXPECT_EQ(r.mDamage, 0);
   }
@@ -130,7 +131,7 @@ TEST_F(Bs07DrillTest, AChargedDrillRaisesARowToBothWallsAndNoneOfItTakesDamage) 
 
 TEST_F(Bs07DrillTest, AMelonGrowsToItsCapAtItsRate) {
   for (const auto& [rate, frameCount] : {std::pair{0, 92}, std::pair{1, 46}}) {
-    cGreenShell* m = spawn(new cGreenShell(0, rate, 0, 0), QelVec3(100, 200, 0), kShotGroup);
+    cGreenShell* m = spawn(new cGreenShell(0, rate, 0, 0), QelVec3(100, 200, 0), kShots);
     EXPECT_FLOAT_EQ(m->mSize, cGreenShell::kStartSize);
     frames(frameCount - 1);
     EXPECT_LT(m->mSize, cGreenShell::kMaxSize) << "rate " << rate;
@@ -145,7 +146,7 @@ TEST_F(Bs07DrillTest, AMelonGrowsToItsCapAtItsRate) {
 }
 
 TEST_F(Bs07DrillTest, AMelonTurnsUpAtAWallAndLeavesThroughTheCeiling) {
-  cGreenShell* m = spawn(new cGreenShell(0, 0, 0, 0), QelVec3(kWallX - 60, 40, 0), kShotGroup);
+  cGreenShell* m = spawn(new cGreenShell(0, 0, 0, 0), QelVec3(kWallX - 60, 40, 0), kShots);
   const QelTWeakPointer<cGreenShell> melon(m);
   frames(1);
   const float limit = m->mCeilingLimit;

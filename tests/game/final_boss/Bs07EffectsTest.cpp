@@ -9,9 +9,11 @@
 
 namespace {
 
-using namespace BsWork07::SecondForm;
+using BsWork07::SecondForm::cEffect;
+using BsWork07::SecondForm::cShellEffect;
+using BsWork07::SecondForm::cAfterimage;
+using BsWork07::SecondForm::cNormalShell;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07EffectsTest : public Bs07SecondTest {
  protected:
@@ -22,7 +24,7 @@ class Bs07EffectsTest : public Bs07SecondTest {
     frames(1);
   }
   cEffect* glow(cWork* target) {
-    cEffect* e = spawn(new cEffect(0, 0, 0, 0), target ? pos(target) : QelVec3(200, 100, 0), kEffectGroup);
+    cEffect* e = spawn(new cEffect(0, 0, 0, 0), target ? pos(target) : QelVec3(200, 100, 0), kEffects);
     e->mTarget = target;
     return e;
   }
@@ -63,7 +65,7 @@ TEST_F(Bs07EffectsTest, TheAuraFadeAsAModeOfItsOwnMakesNoSound) {
 }
 
 TEST_F(Bs07EffectsTest, AGlowFollowsItsOwnerAndStaysWhereItWasWhenTheOwnerEnds) {
-  cNormalShell* owner = spawn(new cNormalShell(0, 0, 0, 0), QelVec3(200, 200, 0), kShotGroup, 1);
+  cNormalShell* owner = spawn(new cNormalShell(0, 0, 0, 0), QelVec3(200, 200, 0), kShots, 1);
   owner->mAngle = 90.0f;
   cEffect* e = glow(owner);
   frames(3);
@@ -79,7 +81,7 @@ TEST_F(Bs07EffectsTest, AGlowFollowsItsOwnerAndStaysWhereItWasWhenTheOwnerEnds) 
 }
 
 TEST_F(Bs07EffectsTest, AnAfterImageFadesInFiveFramesAndARestartIsFullyOpaqueAgain) {
-  cAfterimage* a = spawn(new cAfterimage(0, 0, 0, 0), QelVec3(200, 40, 0), kEffectGroup);
+  cAfterimage* a = spawn(new cAfterimage(0, 0, 0, 0), QelVec3(200, 40, 0), kEffects);
   a->startActionMain(3.0f, cAfterimage::kBack);
   frames(3);
   EXPECT_EQ(track(a->mObjSeq.get()), h("move_back_eff"));
@@ -94,7 +96,7 @@ TEST_F(Bs07EffectsTest, AnAfterImageFadesInFiveFramesAndARestartIsFullyOpaqueAga
 }
 
 TEST_F(Bs07EffectsTest, ASmokePuffIsIdleAgainWhenItsTrackEnds) {
-  cShellEffect* s = spawn(new cShellEffect(0, 0, 0, 0), QelVec3(200, 40, 0), kEffectGroup);
+  cShellEffect* s = spawn(new cShellEffect(0, 0, 0, 0), QelVec3(200, 40, 0), kEffects);
   s->startActionActive();
   frames(1);
   EXPECT_EQ(track(s->mObjSeq.get()), h("smoke"));

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/final_boss/BsWork07SecondForm.h"
 #include "tests/game/final_boss/Bs07Fixture.h"
 #include "tools/demo/QelDemoBs07Second.h"
 
@@ -36,5 +38,8 @@ class Bs07SecondTest : public Bs07Test {
     work->attachToLayer(group, nullptr);
     return work;
   }
+  static constexpr int32_t kBlocks = BsWork07::SecondForm::kBlockGroup, kShots = BsWork07::SecondForm::kShotGroup,
+                           kEffects = BsWork07::SecondForm::kEffectGroup;
+  static uint32_t h(const char* name) { return hashName(name); }
   static float offScreen(const QelVec3& p) { return QelSSceneContext::getInstance()->getOffScreenDistance(p); }
 };

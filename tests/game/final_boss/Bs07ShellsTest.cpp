@@ -14,9 +14,12 @@
 
 namespace {
 
-using namespace BsWork07::SecondForm;
+using BsWork07::SecondForm::cNormalShell;
+using BsWork07::SecondForm::cBlueShell;
+using BsWork07::SecondForm::cBlueDiffusionShell;
+using BsWork07::SecondForm::cYellowShell;
+using BsWork07::SecondForm::signalBossDefeated;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07ShellsTest : public Bs07SecondTest {
  protected:
@@ -29,16 +32,16 @@ class Bs07ShellsTest : public Bs07SecondTest {
   cNormalShell* normal(int32_t b, int32_t c, const QelVec3& at, float angle) {
     cNormalShell* s = new cNormalShell(0, b, c, 0);
     s->mAngle = angle;
-    return spawn(s, at, kShotGroup);
+    return spawn(s, at, kShots);
   }
   cBlueShell* ball(const QelVec3& at, float angle, int32_t c = 0) {
     cBlueShell* s = new cBlueShell(0, 0, c, 0);
     s->mMoveAngle = angle;
-    return spawn(s, at, kShotGroup);
+    return spawn(s, at, kShots);
   }
   std::vector<float> diffusionAngles() {
     std::vector<float> out;
-    for (cBlueDiffusionShell* d : live<cBlueDiffusionShell>(kShotGroup)) out.push_back(d->mAngle);
+    for (cBlueDiffusionShell* d : live<cBlueDiffusionShell>(kShots)) out.push_back(d->mAngle);
     return out;
   }
   static constexpr int kWallTile = 24;
@@ -122,7 +125,7 @@ TEST_F(Bs07ShellsTest, ABallSticksToTheFloorOrAWallAndSplitsIntoFiveAfterItsFuse
     EXPECT_NEAR(pos(b).x, stuckAt.x, 1e-3f) << "it stays where it stuck";
     EXPECT_NEAR(pos(b).y, stuckAt.y, 1e-3f);
     ASSERT_GT(until([&] { return b->isKill(); }, 30), 0);
-    for (cBlueDiffusionShell* d : live<cBlueDiffusionShell>(kShotGroup)) d->setKill(true);
+    for (cBlueDiffusionShell* d : live<cBlueDiffusionShell>(kShots)) d->setKill(true);
     frames(1);
   }
 }
@@ -155,8 +158,8 @@ TEST_F(Bs07ShellsTest, OnlyTheKillingAttackTypeTakesAtLeastTheShellsHitPoints) {
 }
 
 TEST_F(Bs07ShellsTest, TheShockWaveStandsAndPlaysItsVariantOrTheChargedRingToItsEnd) {
-  cYellowShell* plain = spawn(new cYellowShell(5, 0, 0, 0), QelVec3(200, 32, 0), kShotGroup);
-  cYellowShell* ring = spawn(new cYellowShell(0, 1, 0, 0), QelVec3(260, 32, 0), kShotGroup);
+  cYellowShell* plain = spawn(new cYellowShell(5, 0, 0, 0), QelVec3(200, 32, 0), kShots);
+  cYellowShell* ring = spawn(new cYellowShell(0, 1, 0, 0), QelVec3(260, 32, 0), kShots);
   frames(2);
   EXPECT_EQ(plain->mCreateArgs[0], 1) << "a variant past 1 is 1";
   EXPECT_EQ(track(plain->mObjSeq.get()), h("shock2"));
@@ -169,7 +172,7 @@ TEST_F(Bs07ShellsTest, TheShockWaveStandsAndPlaysItsVariantOrTheChargedRingToIts
 
 TEST_F(Bs07ShellsTest, TheFormsDefeatTakesEveryShellOutOfTheHitEngineAndEndsItAsItsClassDoes) {
   cNormalShell* shot = normal(0, 0, QelVec3(100, 200, 0), 90.0f);
-  cYellowShell* shock = spawn(new cYellowShell(0, 0, 0, 0), QelVec3(200, 32, 0), kShotGroup);
+  cYellowShell* shock = spawn(new cYellowShell(0, 0, 0, 0), QelVec3(200, 32, 0), kShots);
   cBlueShell* water = ball(QelVec3(300, 300, 0), 90.0f);
   frames(2);
   for (QelWorkBase* w : std::vector<QelWorkBase*>{shot, shock, water}) signalBossDefeated(w);
