@@ -1,5 +1,8 @@
 #include "tools/demo/QelDemoBs07Stage.h"
 
+#include <string>
+
+#include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/mapb/QelMapbWriter.h"
@@ -9,12 +12,21 @@ namespace qeldemo {
 namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-constexpr uint32_t kScreensAcross = 3, kScreensDown = 2;
-enum Tile : uint16_t { kOpen = 0, kRock = 1, kTileCount = 2 };
+constexpr uint32_t kScreensAcross = 6, kScreensDown = 2;
+// The first arena's screens, then the rock screen, then the second arena's.
+constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4;
+enum Tile : uint16_t {
+  kOpen = 0, kRock = 1,
+  // The second arena's back wall and the colours the sequences give it.
+  kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack, kTileCount
+};
+constexpr uint32_t kBackColours[kTileCount - kBack] = {0xFF281838u, 0xFF5A2A80u, 0xFF802020u, 0xFF207838u,
+                                                        0xFF203C90u, 0xFF807020u, 0xFF080808u};
 
-// Dark violet rock under a starless sky.
+// Dark violet rock under a starless sky; the back wall in its colour.
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   if (tile == kOpen) return 0u;
+  if (tile >= kBack) return (x + y) % 8 == 0 ? 0xFF101010u : kBackColours[tile - kBack];
   return (x * 5 + y * 3) % 11 == 0 ? 0xFF301840u : 0xFF402458u;
 }
 
@@ -25,15 +37,33 @@ qelscroll::Map bs07StageScroll() {
   std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
   const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
   // Rows counted from the bottom: the floor (rows 0 and 1), the ceiling
-  // (the top row), walls at both ends.
+  // (the top row), walls at both ends of each arena and rock between them.
+  const uint32_t firstEast = kFirstScreens * kTilesX - 1, secondWest = kSecondFirstScreen * kTilesX;
   for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
-  for (uint32_t y = 0; y < rows; ++y) at(0, y) = at(columns - 1, y) = kRock;
+  for (uint32_t y = 0; y < rows; ++y) {
+    at(0, y) = at(columns - 1, y) = kRock;
+    for (uint32_t x = firstEast; x <= secondWest; ++x) at(x, y) = kRock;
+    for (uint32_t x = secondWest + 1; x + 1 < columns; ++x)
+      if (y > 1 && y + 1 < rows) at(x, y) = kBack;
+  }
   qelscroll::Map m;
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
   tileStrip(m, kTileCount, tileTexel);
-  m.codes = {0, 16};
-  gridLayer(m, kScreensAcross, kScreensDown, at);
+  m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0};
+  gridLayer(m, kScreensAcross, kScreensDown, at, true);
+  // The background colours of the second form's elements, each with a fade
+  // in from black and a fade out to it; the tired black has none.
+  const char* names[6] = {"Purple", "Red", "Green", "Blue", "Yellow", "Black"};
+  for (uint16_t e = 0; e < 6; ++e) {
+    const uint16_t colour = uint16_t(kPurple + e);
+    m.sequences.push_back({hashName(names[e]), kBack, 1, 0x8000, {{colour, 1}}});
+    if (colour == kBlack) continue;
+    m.sequences.push_back({hashName((std::string(names[e]) + "_In").c_str()), kBack, 1, 0x8000,
+                           {{kBlack, kBs07BgFadeStep}, {colour, kBs07BgFadeStep}}});
+    m.sequences.push_back({hashName((std::string(names[e]) + "_Out").c_str()), kBack, 1, 0x8000,
+                           {{colour, kBs07BgFadeStep}, {kBlack, kBs07BgFadeStep}}});
+  }
   return m;
 }
 
@@ -50,10 +80,23 @@ std::vector<qelsetdata::Set> bs07StageSets() {
       {0x600FC, kBs07HomeX, kBs07Floor + 208.0f, 0, fight, 832, 480, 0},
       {0x20500, kBs07HomeX, kBs07HomeY, 0, 0, 0, 0, 0},
   };
+  // The second arena, as the first: its fight's trigger box, walk-in mark
+  // and camera frame over its two screens, and the second form on its floor.
+  const uint8_t second = uint8_t(kBs07SecondFight);
+  const float middle = (kBs07SecondLeft + kBs07SecondRight) / 2.0f;
+  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20501};
+  sets[1].entries = {
+      {0x600FF, kBs07SecondTriggerX, kBs07Floor + 24.0f, 0, second, 96, 48, 0},
+      {0x600FE, kBs07SecondWalkInX, kBs07Floor + 8.0f, 0, second, 0, 0, 0},
+      {0x600FC, middle, kBs07Floor + 208.0f, 0, second, 832, 480, 0},
+      {0x20501, kBs07SecondHomeX, kBs07Floor + 8.0f, 0, 0, 0, 0, 0},
+  };
   return sets;
 }
 
-std::vector<qelsetdata::Marker> bs07StageMarkers() { return {{"Start0", kBs07StartX, kBs07Floor + 8.0f, 1}}; }
+std::vector<qelsetdata::Marker> bs07StageMarkers() {
+  return {{"Start0", kBs07StartX, kBs07Floor + 8.0f, 1}, {"Start1", kBs07SecondStartX, kBs07Floor + 8.0f, 1}};
+}
 
 bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");

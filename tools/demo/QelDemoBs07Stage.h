@@ -1,11 +1,16 @@
 #pragma once
-// The final boss's arena (side view, area code 0x7000027,
-// "set_g_sub_02.stb"): three screens wide and two high, a floor two tiles
-// deep, a ceiling along the map's top, where the rain's radiators turn, and
-// walls at both ends. The player starts at the west end; the trigger box,
-// walk-in mark and camera frame of fight 18 stand before the first form,
-// which waits on the floor in the middle screen. The road does not lead
-// here: the final area's script brings play to the fight.
+// The final boss's arenas (side view, area code 0x7000027,
+// "set_g_sub_02.stb"), six screens wide and two high, a floor two tiles
+// deep and a ceiling along the map's top. The first arena, three screens
+// with walls at both ends, where the rain's radiators turn under the
+// ceiling: the player starts at its west end; the trigger box, walk-in mark
+// and camera frame of fight 18 stand before the first form, which waits on
+// the floor in the middle screen. A screen of rock, then the second arena,
+// two screens between walls with a back wall whose colour the background
+// sequences change ("Purple", "Red", "Green", "Blue", "Yellow", "Black" and
+// their fades): fight 19's trigger box, walk-in mark and camera frame, and
+// the second form on the floor in its middle. The road does not lead here:
+// the final area's script brings play to the fights.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +31,14 @@ inline constexpr int32_t kBs07Fight = 18;
 inline constexpr float kBs07Floor = 32.0f, kBs07Ceiling = 464.0f;
 inline constexpr float kBs07StartX = 96.0f, kBs07TriggerX = 480.0f, kBs07WalkInX = 560.0f;
 inline constexpr float kBs07HomeX = 880.0f, kBs07HomeY = kBs07Floor + 64.0f;
+// The second arena: its walls' inner faces, its start, trigger box, walk-in
+// mark and the second form's place.
+inline constexpr int32_t kBs07SecondFight = 19;
+inline constexpr float kBs07SecondLeft = 1680.0f, kBs07SecondRight = 2480.0f;
+inline constexpr float kBs07SecondStartX = 1728.0f, kBs07SecondTriggerX = 1800.0f, kBs07SecondWalkInX = 1860.0f;
+inline constexpr float kBs07SecondHomeX = 2080.0f;
+// The fades of the background sequences, frames per step.
+inline constexpr uint16_t kBs07BgFadeStep = 6;
 
 qelscroll::Map bs07StageScroll();
 std::vector<qelsetdata::Set> bs07StageSets();

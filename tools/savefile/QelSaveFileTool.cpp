@@ -251,6 +251,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 33: the first set's tank at the west end of the final boss's arena.
   setUsedSlot(data, kDemoBs07Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248}});
   setResume(data, kDemoBs07Slot, kDemoBs07Area, kDemoBs07Start);
+  // Slot 35: the first set's tank at the west end of the final boss's second arena.
+  setUsedSlot(data, kDemoBs07SecondSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 14, {248}});
+  setResume(data, kDemoBs07SecondSlot, kDemoBs07Area, kDemoBs07SecondStart);
   // Slot 21: the first pilot at the start of the top view's gimmick room.
   setUsedSlot(data, kDemoTopGimmickSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248, 683, 51}});
   setResume(data, kDemoTopGimmickSlot, kDemoTopGimmickArea, kDemoTopGimmickStart);

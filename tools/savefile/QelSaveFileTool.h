@@ -194,6 +194,10 @@ inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
 inline constexpr int32_t kDemoBs07Slot = 33;
 inline constexpr uint32_t kDemoBs07Area = 0x7000027;
 inline constexpr float kDemoBs07Start[2] = {96.0f, 40.0f};
+// Slot 35 resumes as the first set's tank at the west end of the final
+// boss's second arena, on the same map east of the first.
+inline constexpr int32_t kDemoBs07SecondSlot = 35;
+inline constexpr float kDemoBs07SecondStart[2] = {1728.0f, 40.0f};
 // Slot 31 resumes as the first pilot at the foot of the corridor up to
 // mid-boss B01's bush room (area code 0x4010020).
 inline constexpr int32_t kDemoMbsB01Slot = 31;

@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "engine/platform/resource/QelSSetEng.h"
 #include "game/actor/cHitControl.h"
 #include "game/final_boss/BsWork07AlterEgo.h"
 #include "game/final_boss/BsWork07Effects.h"
 #include "game/final_boss/BsWork07Shells.h"
 #include "game/final_boss/cSecondForm.h"
+#include "game/setup/cGameSetKinds.h"
 #include "tests/game/final_boss/Bs07SecondFixture.h"
+#include "tools/demo/QelDemoBs07Stage.h"
 
 namespace {
 
@@ -335,6 +340,76 @@ TEST_F(Bs07SecondFormTest, AFightRunsThroughEveryActionAndTheCombinationToItsEnd
   EXPECT_TRUE(blueChecked);
   EXPECT_GE(tiredFrames, 220);
   EXPECT_LE(tiredFrames, 240);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's second arena: its set entry makes the form between the
+// arena's walls, and the form is fought to its end there, its background
+// colours playing on the stage's first scroll layer.
+class Bs07SecondArenaTest : public Bs07SecondTest {
+ protected:
+  void SetUp() override {
+    Bs07SecondTest::SetUp();
+    installGameSetKinds();
+    // The stage's scroll runs in the tree, so its sequences play out.
+    scroll = startStageScroll(qeldemo::bs07StageScroll());
+    QelSApplication::getInstance()->rootTask()->addChild(scroll);
+    player = playerAt(QelVec3(qeldemo::kBs07SecondWalkInX, qeldemo::kBs07Floor + 8.0f, 0));
+  }
+  void TearDown() override {
+    if (scroll) scroll->detach();
+    Bs07SecondTest::TearDown();
+  }
+  cSecondForm* placeForm() {
+    for (const qelsetdata::Set& set : qeldemo::bs07StageSets())
+      for (const qelsetdata::Entry& e : set.entries) {
+        if (e.kind != cBsWork07::kSecondFormKind) continue;
+        const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
+        EXPECT_EQ(r.create, &createBsWork07FromSet);
+        QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
+        place(cWork::castFrom(w), static_cast<int>(r.layer));
+        return cSecondForm::dtiCast(w);
+      }
+    return nullptr;
+  }
+  QelScroll* scroll = nullptr;
+  cTestPlayer* player = nullptr;
+};
+
+TEST_F(Bs07SecondArenaTest, TheArenasFormIsFoughtToItsEndUnderItsChangingColours) {
+  cSecondForm* f = placeForm();
+  ASSERT_NE(f, nullptr);
+  states.boss.mFlags |= Flags::kAppearanceGo | Flags::kBattleStarted;
+  const QelTWeakPointer<cSecondForm> form(f);
+  frames(3);
+  EXPECT_FLOAT_EQ(f->mFloorY, qeldemo::kBs07Floor);
+  EXPECT_NEAR(f->mLeftWallX, qeldemo::kBs07SecondLeft, 0.01f);
+  EXPECT_NEAR(f->mRightWallX, qeldemo::kBs07SecondRight, 0.01f);
+  QelSScrollEng* scrolls = QelSScrollEng::getInstance();
+  ASSERT_NE(scrolls, nullptr);
+  std::set<uint32_t> colours;
+  bool combination = false;
+  for (int n = 0; n < 9000 && form && !form->isKill(); ++n) {
+    frames(1);
+    if (!form) break;
+    cSecondForm* g = form.get();
+    combination = combination || g->mActionHash == h("coActionCombinationAttack");
+    if (QelScroll* scroll = scrolls->stageScroll())
+      for (uint32_t e = 0; e < 6; ++e)
+        for (uint32_t seq : {cSecondForm::getBgSequenceHash(e), cSecondForm::getBgFadeInHash(e)})
+          if (seq != 0 && scroll->isSequencePlaying(seq)) colours.insert(seq);
+    if (n % 120 == 119 && g->getHp() > 0 && !g->mInCombination) {
+      g->charaHitControl()->mHp = std::max(0, g->getHp() - g->getHpMax() / 10);
+      if (g->getHp() == 0) g->startActionDieCommon();
+    }
+  }
+  EXPECT_TRUE(!form || form->isKill()) << "the fight ends";
+  EXPECT_TRUE(combination);
+  EXPECT_GE(colours.size(), 4u) << "fades and colours of several elements played";
+  EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
 }
 
 }  // namespace
