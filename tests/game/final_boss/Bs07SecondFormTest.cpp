@@ -159,6 +159,36 @@ TEST_F(Bs07SecondFormTest, AWarpTowardAWallTenPixelsBehindThePlayerLandsTwoPixel
   ASSERT_GT(until([&] { return f->mActionHash == h("coActionStay"); }, 60), 0);
 }
 
+TEST_F(Bs07SecondFormTest, ComboStepsNearAWallTakeTheOtherSide) {
+  cSecondForm* f = start();
+  frames(2);
+  // The red step with the player 40 px from the right wall: the up-right
+  // point lies beyond it, so the up-left one is taken.
+  playerCentreAt(player, f->mRightWallX - 40.0f, 40.0f);
+  QelVec3 p;
+  f->getTargetPlayerPos(p, true);
+  f->setDirection(0);
+  for (int i = 0; i < 10; ++i) {
+    QelVec3 at;
+    int32_t facing = -1;
+    f->getComboRedPosition(at, facing);
+    EXPECT_NEAR(at.x, p.x - 96.0f / std::sqrt(2.0f) - 4.0f, 1e-3f);
+    EXPECT_NEAR(at.y, p.y + 96.0f / std::sqrt(2.0f) - 24.0f, 1e-3f);
+    EXPECT_EQ(facing, 0) << "facing the player";
+  }
+  // The normal step with a wall less than 192 px behind the player, who
+  // faces right: the form stands 192 px in front of it.
+  playerCentreAt(player, f->mLeftWallX + 100.0f, 40.0f);
+  player->setDirection(0);
+  QelVec3 c;
+  player->getCenterPos(c);
+  act(f, &cSecondForm::coCombinationAttackNormal, "coActionCombinationAttack");
+  frames(1);
+  EXPECT_NEAR(pos(f).x, c.x + 192.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(pos(f).y, f->mFloorY);
+  EXPECT_EQ(f->mDirection, 1) << "turned to the player";
+}
+
 TEST_F(Bs07SecondFormTest, ASlideStopsAtAWallAndTurnsWhenThePlayerPassesUnder) {
   cSecondForm* f = start(QelVec3(120, 48, 0));
   frames(2);
