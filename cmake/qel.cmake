@@ -47,6 +47,19 @@ function(qel_test_code target)
   endif()
 endfunction()
 
+# qel_unity(target): compiles the target's files in batches, each batch one
+# translation unit, so that the headers, inline functions and templates they
+# share are parsed, instantiated and instrumented once per batch rather than
+# once per file. File-local names must then differ between the files of a
+# target; a file that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+option(QEL_UNITY_BUILD "Compile test programs and the game in batches of files" ON)
+set(QEL_UNITY_BATCH 8 CACHE STRING "Files in one batch of a batched target")
+function(qel_unity target)
+  if(QEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH})
+  endif()
+endfunction()
+
 # qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default]
 #          [SHARD_SIZE cases, QEL_TEST_SHARD_SIZE by default])
 # One GoogleTest executable per subsystem. Every one links the test support
@@ -70,6 +83,7 @@ function(qel_test name)
     set(A_SHARD_SIZE ${QEL_TEST_SHARD_SIZE})
   endif()
   add_executable(${name} ${A_SOURCES})
+  qel_unity(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} qel_testsupport GTest::gtest Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   qel_test_code(${name})

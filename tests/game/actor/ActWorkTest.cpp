@@ -242,13 +242,13 @@ TEST_F(ActTest, EventCommandsTurnAndEndTheActorAndIgnoreTheRest) {
   }
 }
 
-struct TopActor : cActWork {
+struct ActWorkTopActor : cActWork {
   int32_t getViewType() override { return kViewTop; }
 };
 
 TEST_F(ActTest, ForwardVectorsFollowTheViewAndTheFacing) {
   cActWork* side = actor();
-  TopActor* top = actor(new TopActor);
+  ActWorkTopActor* top = actor(new ActWorkTopActor);
   QelVec3 v;
   side->getForwardVec(v);
   EXPECT_EQ(v.x, 1.0f);
@@ -263,7 +263,7 @@ TEST_F(ActTest, ForwardVectorsFollowTheViewAndTheFacing) {
 
 TEST_F(ActTest, TopViewActorsTakeTheTopViewGroundWhenTheyStart) {
   cActWork* side = actor();
-  TopActor* top = actor(new TopActor);
+  ActWorkTopActor* top = actor(new ActWorkTopActor);
   top->setTerrainMode(QelAdjustControl::kGround);
   QelAdjustControlState* installed = top->mAdjustControl->getState(QelAdjustControl::kGround);
   ASSERT_NE(installed, nullptr);

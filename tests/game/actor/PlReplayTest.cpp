@@ -58,7 +58,7 @@ class WalkingPlayer : public cTestPlayer {
   }
 };
 
-constexpr uint32_t kDamageFloor = 0x00800000u;  // map-code kind 13 in the side-view table
+constexpr uint32_t kPlReplayDamageFloor = 0x00800000u;  // map-code kind 13 in the side-view table
 constexpr float kStartX = 72.0f, kItemX = 24.0f;
 constexpr uint8_t kStartHp = 6;
 
@@ -86,7 +86,7 @@ class ReplayStage : public GameTest {
     frames(1);
     // The forced damage of the floors comes from the scene's source work.
     ASSERT_NE(getForceDamageSource(), nullptr);
-    startStageScroll(qelscroll::terrainMap(rows, {{'F', 16}, {'D', kDamageFloor | 16}}));
+    startStageScroll(qelscroll::terrainMap(rows, {{'F', 16}, {'D', kPlReplayDamageFloor | 16}}));
     item = place(new cItmWork00(0), 5);
     item->mObjController.mPosition = QelVec3(kItemX, 16.0f, 0.0f);
     getWorkGroup(cWorkGroup::kGimmicks)->add(item.get());

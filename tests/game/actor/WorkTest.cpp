@@ -50,8 +50,8 @@ TEST_F(GameTest, PostProcessRunsBeforeLaterThreadsOfItsBucket) {
 
 // Requests a sound from its first frame; the probe after it on layer 30
 // notes in which frames the scene held a request.
-struct SoundWork : cWork {
-  SoundWork(uint32_t label, uint32_t group, float delay) : label(label), group(group), delay(delay) {}
+struct WorkSoundWork : cWork {
+  WorkSoundWork(uint32_t label, uint32_t group, float delay) : label(label), group(group), delay(delay) {}
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     playSound(handle, label, group, delay, kSoundPriority);
@@ -91,7 +91,7 @@ TEST_F(GameTest, DelayedSoundPlaysOnceAfterTheScaledDelay) {
   frames(1);
   for (const Case& c : cases) {
     RequestProbe* probe = place(new RequestProbe(scene), 30);
-    SoundWork* w = place(new SoundWork(0x1234u, cWork::kSoundGroup, c.delay), 5);
+    WorkSoundWork* w = place(new WorkSoundWork(0x1234u, cWork::kSoundGroup, c.delay), 5);
     w->mLocalTimeScale = c.timeScale;
     frames(40);
     EXPECT_EQ(probe->heard, c.heard) << "delay " << c.delay << " time scale " << c.timeScale;
@@ -111,7 +111,7 @@ TEST_F(GameTest, AllOnesLabelAndGroupPlayNothing) {
   const Case cases[] = {{0xFFFFFFFFu, 0xFFFFFFFFu, false}, {0xFFFFFFFFu, 0x8001u, true}, {0x1234u, 0xFFFFFFFFu, true}};
   for (const Case& c : cases) {
     RequestProbe* probe = place(new RequestProbe(scene), 30);
-    place(new SoundWork(c.label, c.group, 0.0f), 5);
+    place(new WorkSoundWork(c.label, c.group, 0.0f), 5);
     frames(2);
     EXPECT_EQ(probe->heard.size(), c.plays ? 1u : 0u) << std::hex << "label " << c.label << " group " << c.group;
     probe->setKill(true);

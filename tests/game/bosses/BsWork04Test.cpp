@@ -24,21 +24,21 @@ namespace {
 
 using Flags = cEventBossRecord::Flags;
 using Head = cBsWork04Head;
-constexpr float kFloor = 16.0f, kBodyX = 480.0f;
+constexpr float kBsWork04Floor = 16.0f, kBodyX = 480.0f;
 // The wall's left face, right of every head.
 constexpr float kWallX = 528.0f;
 
-struct Shot {
+struct BsWork04Shot {
   int frame;
   int32_t identity, slot, kind, subKind;
   QelVec3 position, parameter;
 };
-std::vector<Shot> gShots;
+std::vector<BsWork04Shot> bsWork04GShots;
 int gFrame = 0;
 std::vector<QelVec3> gRocks;
 
 cWork* recordShot(Head* head, int32_t kind, int32_t subKind, const QelVec3& position, const QelVec3& parameter) {
-  gShots.push_back({gFrame, head->mCreateArgs[0], head->mSlot, kind, subKind, position, parameter});
+  bsWork04GShots.push_back({gFrame, head->mCreateArgs[0], head->mSlot, kind, subKind, position, parameter});
   return nullptr;
 }
 cWork* recordRock(cBsWork04*, const QelVec3& position) {
@@ -74,12 +74,12 @@ class BsWork04Test : public EnemySceneTest {
     stage(rows);
     QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
     setEventStateLink(&states);
-    gShots.clear();
+    bsWork04GShots.clear();
     gRocks.clear();
     gFrame = 0;
     Head::sShotMaker = &recordShot;
     cBsWork04::sRockMaker = &recordRock;
-    player = playerAt({100.0f, kFloor, 0});
+    player = playerAt({100.0f, kBsWork04Floor, 0});
     ASSERT_NE(getForceDamageSource(), nullptr);
     attacker = firerAt({200.0f, 100.0f, 0});
   }
@@ -93,7 +93,7 @@ class BsWork04Test : public EnemySceneTest {
   }
   cBsWork04* boss() {
     cBsWork04* b = place(new cBsWork04(0, 0, 0, 0), 6);
-    b->setPosition(kBodyX, kFloor, 0);
+    b->setPosition(kBodyX, kBsWork04Floor, 0);
     held.push_back(b);
     return b;
   }
@@ -210,7 +210,7 @@ TEST_F(BsWork04Test, HeadsStandInSlotsWithTheirLooksAndTheBodyHoldsTheirSum) {
       EXPECT_EQ((n->mHitFlags & cHitWork::kHitEnable) != 0, l.hit) << "segment " << n->segment();
     }
     EXPECT_NEAR(h->mPlacedPos.x, kBodyX + 32.0f - 60.0f, 0.01f) << "pivot";
-    EXPECT_NEAR(h->mPlacedPos.y, kFloor + 126.0f, 0.01f);
+    EXPECT_NEAR(h->mPlacedPos.y, kBsWork04Floor + 126.0f, 0.01f);
   }
   EXPECT_EQ(b->getHpMax(), 3 * head(b, 0)->getHpMax());
   // Damage to a head shows in the body; damage to the body alone does not.
@@ -262,7 +262,7 @@ TEST_F(BsWork04Test, TheFrontHeadDecidesTheAttackAndHeadsChangeEverySixHundredFr
 
 TEST_F(BsWork04Test, EnergyAndFireShotsAimLongerByShotOrder) {
   cBsWork04* b = fighting();
-  ASSERT_GT(run([&] { return gShots.size() >= 3; }, 100), 0);
+  ASSERT_GT(run([&] { return bsWork04GShots.size() >= 3; }, 100), 0);
   int closeAt[3] = {-1, -1, -1};
   ASSERT_GT(run(
                 [&] {
@@ -274,7 +274,7 @@ TEST_F(BsWork04Test, EnergyAndFireShotsAimLongerByShotOrder) {
                 400),
             0);
   std::vector<int> orders;
-  for (const Shot& s : gShots) {
+  for (const BsWork04Shot& s : bsWork04GShots) {
     EXPECT_EQ(s.kind, Head::kShotEnergy);
     orders.push_back(s.subKind);
     // Aiming 50 k + 90 frames, then 30 more before the mouth closes.
@@ -285,14 +285,14 @@ TEST_F(BsWork04Test, EnergyAndFireShotsAimLongerByShotOrder) {
 
   // Head 1 in front: the fire attack, at floor points from the wall by order.
   b->mActionTimer = 600.0f;
-  gShots.clear();
-  ASSERT_GT(run([&] { return gShots.size() >= 3; }, 1500), 0);
-  const int firstFrame = gShots[0].frame - 60 * gShots[0].subKind;
-  for (const Shot& s : gShots) {
+  bsWork04GShots.clear();
+  ASSERT_GT(run([&] { return bsWork04GShots.size() >= 3; }, 1500), 0);
+  const int firstFrame = bsWork04GShots[0].frame - 60 * bsWork04GShots[0].subKind;
+  for (const BsWork04Shot& s : bsWork04GShots) {
     ASSERT_EQ(s.kind, Head::kShotFire);
     const float offsets[3] = {-480, -368, -256};
     EXPECT_NEAR(s.parameter.x, kWallX + offsets[s.subKind], 1.0f) << "order " << s.subKind;
-    EXPECT_NEAR(s.parameter.y, kFloor, 1.0f);
+    EXPECT_NEAR(s.parameter.y, kBsWork04Floor, 1.0f);
     EXPECT_NEAR(s.frame - 60 * s.subKind, firstFrame, 1) << "60 frames more per order";
     const int expectedOrder = s.slot == 0 ? 0 : s.slot == 2 ? 1 : 2;
     EXPECT_EQ(s.subKind, expectedOrder) << "slot " << s.slot;
@@ -320,20 +320,20 @@ TEST_F(BsWork04Test, TheGravityBeamFiresInTurns) {
                   [&] {
                     if (b->mPhase == cBsWork04::kPhaseWait && inSlot(b, 0) && inSlot(b, 0)->mCreateArgs[0] != 2)
                       b->mActionTimer = 600.0f;
-                    if (b->mPhase != cBsWork04::kPhaseBeam) gShots.clear();
+                    if (b->mPhase != cBsWork04::kPhaseBeam) bsWork04GShots.clear();
                     return b->mPhase == cBsWork04::kPhaseBeam;
                   },
                   3000),
               0);
     ASSERT_GT(run([&] { return b->mPhase != cBsWork04::kPhaseBeam; }, 1500), 0);
     std::vector<std::pair<int, int>> turns;
-    for (const Shot& s : gShots) {
+    for (const BsWork04Shot& s : bsWork04GShots) {
       EXPECT_EQ(s.kind, Head::kShotGravity);
       turns.push_back({s.slot, s.subKind});
     }
     // The last two turns are signalled together.
     if (turns.size() == 4) {
-      EXPECT_EQ(gShots[2].frame, gShots[3].frame);
+      EXPECT_EQ(bsWork04GShots[2].frame, bsWork04GShots[3].frame);
       std::sort(turns.begin() + 2, turns.end());
     }
     EXPECT_EQ(turns, c.turns);
@@ -450,7 +450,7 @@ TEST_F(BsWork04Test, AWeakFrontHeadMakesTheBodyHowlAndTheNextAttackDropsRocks) {
   EXPECT_EQ(run([&] { return !gRocks.empty(); }, 100), 1);
   const int first = gFrame;
   for (const QelVec3& r : gRocks) {
-    EXPECT_EQ(r.y, kFloor + 240.0f);
+    EXPECT_EQ(r.y, kBsWork04Floor + 240.0f);
     const float dx = r.x - kBodyX;
     EXPECT_TRUE(dx == -432.0f || dx == -320.0f || dx == -208.0f) << dx;
   }
@@ -473,7 +473,7 @@ TEST_F(BsWork04Test, AFrontHeadsDeathBringsAnotherToTheFrontAndItsNeckFalls) {
   // The corpse lies darkened on the floor; its segments are gone.
   ASSERT_GT(run([&] { return (front->mWorkFlags & QelWorkBase::kWorkFlagDead) != 0; }, 600), 0);
   EXPECT_FLOAT_EQ(front->mSeq.get()->mParams.mLocalColor[0], 0.3f);
-  EXPECT_LT(front->mObjController.mPosition.y, kFloor + 40.0f);
+  EXPECT_LT(front->mObjController.mPosition.y, kBsWork04Floor + 40.0f);
   ASSERT_GT(run([&] { return necks(front) == std::vector<cBsWork04Neck*>(4, nullptr); }, 600), 0);
   EXPECT_FALSE(front->isKill()) << "the corpse stays until the body ends it";
 }
@@ -503,7 +503,7 @@ TEST_F(BsWork04Test, TheLastHeadUsesTheSpecialAttackAndSwingsUpOnACounter) {
   // The front slot is empty: a head change brings the last head there.
   ASSERT_GT(run([&] { return last->mSlot == 0 && b->mPhase == cBsWork04::kPhaseWait; }, 1200), 0);
   last->setHp(last->getHpMax() / 10);
-  gShots.clear();
+  bsWork04GShots.clear();
   std::vector<std::pair<int, int>> phases{{gFrame, b->mPhase}};
   run(
       [&] {
@@ -516,8 +516,8 @@ TEST_F(BsWork04Test, TheLastHeadUsesTheSpecialAttackAndSwingsUpOnACounter) {
   EXPECT_EQ(phases[2].second, cBsWork04::kPhaseWait);
   EXPECT_EQ(phases[3].first - phases[2].first, 90);
   EXPECT_EQ(phases[3].second, cBsWork04::kPhaseSpecial);
-  ASSERT_FALSE(gShots.empty());
-  EXPECT_EQ(gShots[0].kind, Head::kShotSpecial);
+  ASSERT_FALSE(bsWork04GShots.empty());
+  EXPECT_EQ(bsWork04GShots[0].kind, Head::kShotSpecial);
 
   // A counter: the head swings up to 160 in 20 frames, takes 500 and swings back.
   ASSERT_GT(run([&] { return b->mPhase == cBsWork04::kPhaseWait; }, 1500), 0);

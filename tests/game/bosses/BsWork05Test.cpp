@@ -24,7 +24,7 @@
 namespace {
 
 using Flags = cEventBossRecord::Flags;
-using Boss = cBsWork05;
+using Bs05 = cBsWork05;
 
 // One square attack rectangle of record 0 with the attack type and power,
 // for one hit; work kind and definition word as given.
@@ -72,15 +72,15 @@ class BsWork05Test : public EnemySceneTest {
     held.clear();
     EnemySceneTest::TearDown();
   }
-  Boss* boss(int32_t variant = 0) {
-    Boss* b = place(new Boss(variant, 0, 0, 0), 6);
+  Bs05* boss(int32_t variant = 0) {
+    Bs05* b = place(new Bs05(variant, 0, 0, 0), 6);
     b->setPosition(kHome.x, kHome.y, 0);
     held.emplace_back(b);
     return b;
   }
   // The boss through its appearance, its battle begun.
-  Boss* fighting(int32_t variant = 0) {
-    Boss* b = boss(variant);
+  Bs05* fighting(int32_t variant = 0) {
+    Bs05* b = boss(variant);
     states.boss.mFlags |= Flags::kAppearanceGo | Flags::kBattleStarted;
     frames(110);
     return b;
@@ -91,7 +91,7 @@ class BsWork05Test : public EnemySceneTest {
     s->setKill(true);
     frames(1);
   }
-  static bool acting(const Boss* b, const char* action) { return b->mActionHash == hashName(action); }
+  static bool acting(const Bs05* b, const char* action) { return b->mActionHash == hashName(action); }
 
   static constexpr QelVec3 kHome{208.0f, 480.0f, 0.0f};
   // Where the appearance leaves the body.
@@ -101,10 +101,10 @@ class BsWork05Test : public EnemySceneTest {
 };
 
 TEST_F(BsWork05Test, WeightsComeFromTheVariantsTablesByStepAndHitPoints) {
-  Boss* first = boss(0);
-  Boss* rematch = boss(2);
+  Bs05* first = boss(0);
+  Bs05* rematch = boss(2);
   struct Case {
-    Boss* b;
+    Bs05* b;
     int32_t attack, step;
     bool half;
     uint8_t weight;
@@ -113,7 +113,7 @@ TEST_F(BsWork05Test, WeightsComeFromTheVariantsTablesByStepAndHitPoints) {
                         Case{rematch, 1, 2, false, 40}, Case{rematch, 1, 3, false, 35}, Case{rematch, 4, 0, true, 40},
                         Case{first, 3, 3, true, 30}}) {
     c.b->mStep = static_cast<uint8_t>(c.step);
-    c.b->mPhaseFlags = c.half ? Boss::kPhaseHalfHp : 0;
+    c.b->mPhaseFlags = c.half ? Bs05::kPhaseHalfHp : 0;
     EXPECT_EQ(c.b->weight(c.attack), c.weight) << "attack " << c.attack << " step " << c.step;
   }
   EXPECT_EQ(first->mThreatTime, 150u);
@@ -126,57 +126,57 @@ TEST_F(BsWork05Test, WeightsComeFromTheVariantsTablesByStepAndHitPoints) {
 }
 
 TEST_F(BsWork05Test, TheLaserWaitsForEightyPercentAndThreePicksAfterItself) {
-  Boss* b = boss();
+  Bs05* b = boss();
   // Above 80 %: no roll picks the laser.
   for (uint32_t roll = 0; roll < 100; ++roll) {
     b->mExcluded = 0;
-    b->mPrevAction = Boss::kLaser;
+    b->mPrevAction = Bs05::kLaser;
     b->pickAttack(roll);
-    EXPECT_NE(b->mAction, Boss::kLaser) << "roll " << roll;
+    EXPECT_NE(b->mAction, Bs05::kLaser) << "roll " << roll;
   }
-  b->mPhaseFlags |= Boss::kPhaseLowHp;
+  b->mPhaseFlags |= Bs05::kPhaseLowHp;
   b->mExcluded = 0;
-  b->mPrevAction = Boss::kThreat;
+  b->mPrevAction = Bs05::kThreat;
   b->pickAttack(99);
-  ASSERT_EQ(b->mAction, Boss::kLaser);
+  ASSERT_EQ(b->mAction, Bs05::kLaser);
   // What the laser attack sets: out for the next three picks.
   b->mLaserLock = 3;
-  b->mExcluded |= 1u << Boss::kLaser;
+  b->mExcluded |= 1u << Bs05::kLaser;
   for (int i = 0; i < 3; ++i) {
     b->pickAttack(99);
-    EXPECT_NE(b->mAction, Boss::kLaser) << "pick " << i;
+    EXPECT_NE(b->mAction, Bs05::kLaser) << "pick " << i;
   }
   b->pickAttack(99);
-  EXPECT_EQ(b->mAction, Boss::kLaser);
+  EXPECT_EQ(b->mAction, Bs05::kLaser);
 }
 
 TEST_F(BsWork05Test, NoAttackIsPickedAThirdTimeInARowAndOnlyNonThreatsCount) {
-  Boss* b = boss();
+  Bs05* b = boss();
   // Step 0 above 80 %: 25, 35, 20, 20 after the laser's share; 70 is the eye shot.
-  b->mPrevAction = Boss::kSpawnEnemy;
+  b->mPrevAction = Bs05::kSpawnEnemy;
   b->pickAttack(70);
   b->pickAttack(70);
-  EXPECT_EQ(b->mAction, Boss::kEyeShot);
+  EXPECT_EQ(b->mAction, Bs05::kEyeShot);
   EXPECT_EQ(b->mActionCount, 2);
   b->pickAttack(70);
-  EXPECT_NE(b->mAction, Boss::kEyeShot);
+  EXPECT_NE(b->mAction, Bs05::kEyeShot);
   // The threat is no step toward an advance.
   b->mActionCount = 0;
-  b->mPrevAction = Boss::kSpawnEnemy;
+  b->mPrevAction = Bs05::kSpawnEnemy;
   b->mExcluded = 0;
   b->pickAttack(0);
-  EXPECT_EQ(b->mAction, Boss::kThreat);
+  EXPECT_EQ(b->mAction, Bs05::kThreat);
   EXPECT_EQ(b->mActionCount, 0);
   // Every attack barred: nothing is chosen and the last action stays.
-  b->mAction = Boss::kMove;
+  b->mAction = Bs05::kMove;
   b->mExcluded = 0x1f;
   b->mLaserLock = 5;
   b->pickAttack(0);
-  EXPECT_EQ(b->mAction, Boss::kMove);
+  EXPECT_EQ(b->mAction, Bs05::kMove);
 }
 
 TEST_F(BsWork05Test, RetreatsAtRisingDamageOrATouchAndAdvancesEveryTwoAttacks) {
-  Boss* b = boss();
+  Bs05* b = boss();
   const int16_t thresholds[] = {100, 150, 200, 250, 250, 250};
   for (int i = 0; i < 6; ++i) {
     b->mStep = 1;
@@ -185,15 +185,15 @@ TEST_F(BsWork05Test, RetreatsAtRisingDamageOrATouchAndAdvancesEveryTwoAttacks) {
     b->mStepDamage = thresholds[i];
     b->mActionCount = 1;
     EXPECT_TRUE(b->shouldRetreat()) << "retreat " << i;
-    EXPECT_EQ(b->mAction, Boss::kBack);
+    EXPECT_EQ(b->mAction, Bs05::kBack);
     EXPECT_EQ(b->mStepDamage, 0);
     EXPECT_EQ(b->mActionCount, 0);
   }
   EXPECT_EQ(b->mRetreatIndex, 4);
   // A touch is enough; at the starting line nothing counts.
-  b->mPhaseFlags |= Boss::kPhaseTouched;
+  b->mPhaseFlags |= Bs05::kPhaseTouched;
   EXPECT_TRUE(b->shouldRetreat());
-  EXPECT_EQ(b->mPhaseFlags & Boss::kPhaseTouched, 0u);
+  EXPECT_EQ(b->mPhaseFlags & Bs05::kPhaseTouched, 0u);
   b->mStep = 0;
   b->mStepDamage = 999;
   EXPECT_FALSE(b->shouldRetreat());
@@ -203,11 +203,11 @@ TEST_F(BsWork05Test, RetreatsAtRisingDamageOrATouchAndAdvancesEveryTwoAttacks) {
   EXPECT_FALSE(b->shouldAdvance());
   b->mActionCount = 2;
   EXPECT_TRUE(b->shouldAdvance());
-  EXPECT_EQ(b->mAction, Boss::kMove);
+  EXPECT_EQ(b->mAction, Bs05::kMove);
   EXPECT_EQ(b->mActionCount, 0);
   // At the variant's last step only the damage is reset.
   for (int32_t variant : {0, 1}) {
-    Boss* v = boss(variant);
+    Bs05* v = boss(variant);
     v->mStep = static_cast<uint8_t>(v->maxStep());
     v->mActionCount = 2;
     v->mStepDamage = 40;
@@ -217,7 +217,7 @@ TEST_F(BsWork05Test, RetreatsAtRisingDamageOrATouchAndAdvancesEveryTwoAttacks) {
 }
 
 TEST_F(BsWork05Test, AdvancesSixtyFourAFrameStepAndBacksToTheLine) {
-  Boss* b = fighting();
+  Bs05* b = fighting();
   ASSERT_NEAR(pos(b).y, kLine, 0.01f);
   EXPECT_EQ(states.boss.mFlags & Flags::kAppearanceStarted, Flags::kAppearanceStarted);
   std::vector<cBsWork05_Eye*> eyes = live<cBsWork05_Eye>(6);
@@ -228,28 +228,28 @@ TEST_F(BsWork05Test, AdvancesSixtyFourAFrameStepAndBacksToTheLine) {
   frames(62);
   EXPECT_NEAR(pos(b).y, kLine - 64.0f, 0.01f);
   EXPECT_EQ(b->mStep, 1);
-  EXPECT_EQ(b->mSeq.get()->layer(), Boss::kLayer);
+  EXPECT_EQ(b->mSeq.get()->layer(), Bs05::kLayer);
   // Step 2 moves the body and its eyes to the upper layer.
   b->mActionCount = 2;
   ASSERT_GE(until([&] { return acting(b, "coActionMove"); }, 200), 0);
   frames(62);
   EXPECT_NEAR(pos(b).y, kLine - 128.0f, 0.01f);
-  EXPECT_EQ(b->mSeq.get()->layer(), Boss::kAdvancedLayer);
-  EXPECT_EQ(eyes[0]->mSeq.get()->layer(), Boss::kAdvancedLayer);
+  EXPECT_EQ(b->mSeq.get()->layer(), Bs05::kAdvancedLayer);
+  EXPECT_EQ(eyes[0]->mSeq.get()->layer(), Bs05::kAdvancedLayer);
   // A touch of the player: back to the line at once after the decision.
-  b->mPhaseFlags |= Boss::kPhaseTouched;
+  b->mPhaseFlags |= Bs05::kPhaseTouched;
   ASSERT_GE(until([&] { return acting(b, "coActionBack"); }, 400), 0);
   frames(62);
   EXPECT_NEAR(pos(b).y, kLine, 0.01f);
   EXPECT_EQ(b->mStep, 0);
-  EXPECT_EQ(b->mSeq.get()->layer(), Boss::kLayer);
+  EXPECT_EQ(b->mSeq.get()->layer(), Bs05::kLayer);
   EXPECT_EQ(eyes[0]->mSeq.get()->layer(), cBsWork05_Eye::kLayer);
 }
 
 TEST_F(BsWork05Test, AnAdvanceKeptAtTheLastStepGoesNoFurther) {
-  Boss* b = fighting(1);
+  Bs05* b = fighting(1);
   b->mStep = 2;
-  b->mAction = Boss::kMove;
+  b->mAction = Bs05::kMove;
   // No attack can be chosen, so the decision keeps the move.
   b->mExcluded = 0x1f;
   b->mLaserLock = 50;
@@ -261,7 +261,7 @@ TEST_F(BsWork05Test, AnAdvanceKeptAtTheLastStepGoesNoFurther) {
 }
 
 TEST_F(BsWork05Test, ThePlayerIsHeldSixtyFourBelowTheBody) {
-  Boss* b = fighting();
+  Bs05* b = fighting();
   const QelVec3 at = pos(b);
   struct Case {
     float dx, dy;
@@ -280,7 +280,7 @@ TEST_F(BsWork05Test, ThePlayerIsHeldSixtyFourBelowTheBody) {
 }
 
 TEST_F(BsWork05Test, HitsCountTowardTheRetreatAndAMinionHitDealsExactly150) {
-  Boss* b = fighting();
+  Bs05* b = fighting();
   const QelVec3 centre = pos(b) + QelVec3(0, 76, 0);
   struct Case {
     uint32_t type;
@@ -291,30 +291,30 @@ TEST_F(BsWork05Test, HitsCountTowardTheRetreatAndAMinionHitDealsExactly150) {
   // hit back into the body deals 150 whatever its power.
   for (const Case& c : {Case{33, kWorkKindPlayerShot, 0, 30}, Case{35, kWorkKindPlayerShot, 0, 30},
                         Case{52, kWorkKindPlayerShot, 0, 30}, Case{1, kWorkKindPlayerShot, 0, 0},
-                        Case{33, kWorkKindEnemy, Boss::kMinionWorkDef, 150}}) {
+                        Case{33, kWorkKindEnemy, Bs05::kMinionWorkDef, 150}}) {
     const int32_t hp = b->getHp();
     b->mStepDamage = 0;
     strike(centre, c.type, 30.0f, c.kind, c.def);
     EXPECT_EQ(hp - b->getHp(), c.damage) << "type " << c.type << " def " << c.def;
     EXPECT_EQ(b->mStepDamage, c.damage) << "type " << c.type;
   }
-  EXPECT_EQ(b->mPhaseFlags & (Boss::kPhaseHalfHp | Boss::kPhaseLowHp), 0u);
+  EXPECT_EQ(b->mPhaseFlags & (Bs05::kPhaseHalfHp | Bs05::kPhaseLowHp), 0u);
   // At 80 % the laser is allowed; at half the weights change.
   b->setHp(b->getHpMax() * 8 / 10 + 10);
   strike(centre, 33, 30.0f);
-  EXPECT_EQ(b->mPhaseFlags & (Boss::kPhaseHalfHp | Boss::kPhaseLowHp), uint32_t(Boss::kPhaseLowHp));
+  EXPECT_EQ(b->mPhaseFlags & (Bs05::kPhaseHalfHp | Bs05::kPhaseLowHp), uint32_t(Bs05::kPhaseLowHp));
   b->setHp(b->getHpMax() / 2 + 10);
   strike(centre, 33, 30.0f);
-  EXPECT_NE(b->mPhaseFlags & Boss::kPhaseHalfHp, 0u);
+  EXPECT_NE(b->mPhaseFlags & Bs05::kPhaseHalfHp, 0u);
   // Damage during the laser does not count toward the retreat.
-  b->mAction = Boss::kLaser;
+  b->mAction = Bs05::kLaser;
   b->mStepDamage = 0;
   strike(centre, 33, 30.0f);
   EXPECT_EQ(b->mStepDamage, 0);
 }
 
 TEST_F(BsWork05Test, MinionLinksFillFreeSlotsAndThreeLiveOnesBarSpawning) {
-  Boss* b = boss();
+  Bs05* b = boss();
   std::vector<cEmWorkT14::SPtr> minions;
   for (int i = 0; i < 3; ++i) {
     minions.emplace_back(place(new cEmWorkT14(2, 0, 0, 0), 6));
@@ -331,7 +331,7 @@ TEST_F(BsWork05Test, MinionLinksFillFreeSlotsAndThreeLiveOnesBarSpawning) {
 }
 
 TEST_F(BsWork05Test, PointsInsideABlockGrownByTheirSizeArePushedOutOfIt) {
-  Boss* b = boss();
+  Bs05* b = boss();
   GmkWork13::cBlock* block = place(new GmkWork13::cBlock(cGmkWork13::kBoss, cGmkWork13::kBlockA, 9, 0), 2);
   block->setPosition(300, 300, 0);
   frames(2);
@@ -424,11 +424,11 @@ TEST_F(BsWork05Test, AStunDuringTheChargeFreezesTheEyeAndCancelsItsShot) {
 }
 
 TEST_F(BsWork05Test, TheVolleyWaitsForAllSixEyesThenHidesThem) {
-  Boss* b = fighting();
+  Bs05* b = fighting();
   // Only the eye shot can be chosen.
-  b->mExcluded = 0x1f & ~(1u << Boss::kEyeShot);
+  b->mExcluded = 0x1f & ~(1u << Bs05::kEyeShot);
   b->mLaserLock = 50;
-  b->mPrevAction = Boss::kThreat;
+  b->mPrevAction = Bs05::kThreat;
   ASSERT_GE(until([&] { return acting(b, "coActionAtkEyeShot"); }, 200), 0);
   std::vector<cBsWork05_Eye*> eyes = live<cBsWork05_Eye>(6);
   ASSERT_EQ(eyes.size(), 6u);

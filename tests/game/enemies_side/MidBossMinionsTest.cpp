@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kFloor = 16.0f;
+constexpr float kMidBossMinionsFloor = 16.0f;
 
 // The shots the shield would throw back, until the mid-boss shots exist.
 std::vector<int32_t> gThrown;
@@ -20,7 +20,7 @@ cWork* recordShot(cEmWorkMBsD01&, int32_t kind) {
   return nullptr;
 }
 
-QelHitContact contactWith(cHitWork* other) {
+QelHitContact midBossMinionsContactWith(cHitWork* other) {
   QelHitContact c;
   c.mOther.mParams = other->mHitParams.get();
   return c;
@@ -66,7 +66,7 @@ TEST_F(MidBossMinionsTest, TheShieldNeedsTwoHitsOnlyInVariantOneOnceFlag35IsSet)
   };
   for (const Case& c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
     setGameFlag(cEmWorkMBsD01::kToughFlag, c.flag);
-    cEmWorkMBsD01::SPtr shield(createMBsD01Shield({100, kFloor, 0}, c.variant, cActWork::kDirLeft, nullptr));
+    cEmWorkMBsD01::SPtr shield(createMBsD01Shield({100, kMidBossMinionsFloor, 0}, c.variant, cActWork::kDirLeft, nullptr));
     EXPECT_TRUE(shield->isFacingLeft());
     EXPECT_FALSE(hit(*shield, 3)) << "other attacks only push it";
     int n = 1;
@@ -75,7 +75,7 @@ TEST_F(MidBossMinionsTest, TheShieldNeedsTwoHitsOnlyInVariantOneOnceFlag35IsSet)
   }
   // A type-9 hit that does not kill still marks the flag.
   setGameFlag(cEmWorkMBsD01::kToughFlag, true);
-  cEmWorkMBsD01::SPtr shield(createMBsD01Shield({100, kFloor, 0}, 1, cActWork::kDirRight, nullptr));
+  cEmWorkMBsD01::SPtr shield(createMBsD01Shield({100, kMidBossMinionsFloor, 0}, 1, cActWork::kDirRight, nullptr));
   setGameFlag(cEmWorkMBsD01::kToughFlag, false);
   EXPECT_FALSE(hit(*shield, 9));
   EXPECT_TRUE(checkGameFlag(cEmWorkMBsD01::kToughFlag));
@@ -85,21 +85,21 @@ TEST_F(MidBossMinionsTest, TheShieldNeedsTwoHitsOnlyInVariantOneOnceFlag35IsSet)
 
 TEST_F(MidBossMinionsTest, AShieldOffScreenStillThrowsBackWhatItGuards) {
   openStage();
-  enemytest::Firer* owner = firerAt({100, kFloor, 0});
-  cEmWorkMBsD01* shield = hold(createMBsD01Shield({5000, kFloor, 0}, 0, cActWork::kDirRight, owner));
+  enemytest::Firer* owner = firerAt({100, kMidBossMinionsFloor, 0});
+  cEmWorkMBsD01* shield = hold(createMBsD01Shield({5000, kMidBossMinionsFloor, 0}, 0, cActWork::kDirRight, owner));
   frames(2);
   ASSERT_FALSE(shield->isNearScreen());
-  enemytest::Firer* shot = firerAt({5000, kFloor, 0});
+  enemytest::Firer* shot = firerAt({5000, kMidBossMinionsFloor, 0});
   shot->setType(kWorkKindPlayerShot);
-  shield->onGuarded(contactWith(shot), 1);
+  shield->onGuarded(midBossMinionsContactWith(shot), 1);
   ASSERT_EQ(gThrown, std::vector<int32_t>{2});
   shot->setType(kWorkKindEnemyShot);
   shot->setWorkDef(cEmWorkMBsD01::kD01ShotDef);
   shot->mCreateArgs[0] = 6;
-  shield->onGuarded(contactWith(shot), 1);
+  shield->onGuarded(midBossMinionsContactWith(shot), 1);
   EXPECT_EQ(gThrown, (std::vector<int32_t>{2, 3})) << "its own shot caught: thrown back as kind 3";
   shot->mCreateArgs[0] = 2;
-  shield->onGuarded(contactWith(shot), 1);
+  shield->onGuarded(midBossMinionsContactWith(shot), 1);
   EXPECT_EQ(gThrown.size(), 2u) << "other D01 shots are not caught";
 }
 
@@ -109,7 +109,7 @@ TEST_F(MidBossMinionsTest, TheShieldFollowsItsMidBossIntoDeath) {
   frames(1);
   ASSERT_NE(owner->charaHitControl(), nullptr);
   owner->charaHitControl()->mHp = 50;
-  cEmWorkMBsD01* shield = hold(createMBsD01Shield({120, kFloor, 0}, 0, cActWork::kDirRight, owner.get()));
+  cEmWorkMBsD01* shield = hold(createMBsD01Shield({120, kMidBossMinionsFloor, 0}, 0, cActWork::kDirRight, owner.get()));
   frames(3);
   EXPECT_FALSE(shield->isKill());
   owner->setKill(true);
@@ -126,7 +126,7 @@ TEST_F(MidBossMinionsTest, TheEnergyBallBreaksAtOnceWithoutAnOwnerAndADetonation
   EXPECT_EQ(orphan->mActionHash, hashName("coActionBreak"));
 
   cMBsWorkE01::SPtr owner(place(new cMBsWorkE01(0, 0, 0, 0, 0), 6));
-  owner->setPosition(60, kFloor, 0);
+  owner->setPosition(60, kMidBossMinionsFloor, 0);
   cEmWorkMbsE01Energy* ball = hold(new cEmWorkMbsE01Energy(owner.get(), {250, 120, 0}, 4.0f, 0, 0, 0.0f));
   ASSERT_GT(until([&] { return ball->mEndState != 0; }, 60), 0);
   EXPECT_EQ(ball->mEndState, cEmWorkMbsE01Energy::kDetonating) << "it met the wall";
@@ -145,7 +145,7 @@ TEST_F(MidBossMinionsTest, TheShieldOpensThreeTimesOnRequestThenBurstsAndEnds) {
   cMBsWorkE01::SPtr owner(place(new cMBsWorkE01(0, 0, 0, 0, 0), 6));
   frames(1);
   owner->charaHitControl()->mHp = 50;
-  cEmWorkMBsD01* shield = hold(createMBsD01Shield({120, kFloor, 0}, 0, cActWork::kDirRight, owner.get()));
+  cEmWorkMBsD01* shield = hold(createMBsD01Shield({120, kMidBossMinionsFloor, 0}, 0, cActWork::kDirRight, owner.get()));
   frames(200);
   EXPECT_EQ(shield->mHitParams->mDefenceGroup, 1u) << "closed until asked";
   shield->mStartRequest = 1;

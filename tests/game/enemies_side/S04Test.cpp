@@ -27,7 +27,7 @@ struct Rec : E {
 };
 using S04 = Rec<cEmWorkS04>;
 
-constexpr float kFloor = 16.0f;
+constexpr float kS04Floor = 16.0f;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ class S04Test : public EnemySceneTest {
 
 TEST_F(S04Test, ATypeOfThreeOrMoreHasNoActionTheGroundTracksAndTheAirLabel) {
   openStage();
-  playerAt({200, kFloor, 0});
+  playerAt({200, kS04Floor, 0});
   for (int32_t type : {3, 7}) {
     S04* e = s04(type, 100, 100);
     frames(300);
@@ -66,13 +66,13 @@ TEST_F(S04Test, ATypeOfThreeOrMoreHasNoActionTheGroundTracksAndTheAirLabel) {
     e->setKill(true);
     frames(1);
   }
-  EXPECT_STREQ(s04(0, 60, kFloor)->getHitParamLabel(), "EMV04_02");
+  EXPECT_STREQ(s04(0, 60, kS04Floor)->getHitParamLabel(), "EMV04_02");
 }
 
 TEST_F(S04Test, ATargetThreeHundredAwayHoldsTheAttackTimerAtThirty) {
   openStage();
-  playerAt({390, kFloor, 0});
-  S04* e = s04(cEmWorkS04::kGround, 40, kFloor);
+  playerAt({390, kS04Floor, 0});
+  S04* e = s04(cEmWorkS04::kGround, 40, kS04Floor);
   for (int n = 0; n < 200; ++n) {
     frames(1);
     ASSERT_GE(e->mParams->mAttackTimer, 30.0f) << n;
@@ -83,7 +83,7 @@ TEST_F(S04Test, ATargetThreeHundredAwayHoldsTheAttackTimerAtThirty) {
 
 TEST_F(S04Test, AnAirS04FarAboveTheTargetKeepsSinkingAndNeverHops) {
   openStage();
-  playerAt({100, kFloor, 0});
+  playerAt({100, kS04Floor, 0});
   S04* e = s04(cEmWorkS04::kAir, 110, 210);
   float last = 210.0f;
   for (int n = 0; n < 100; ++n) {
@@ -101,7 +101,7 @@ TEST_F(S04Test, AnAirS04PressedAgainstACeilingNeverHops) {
   for (int r = 0; r < 11; ++r) rows[static_cast<size_t>(r)] = std::string(26, '#');
   rows.push_back(std::string(26, '#'));
   stage(rows);  // open from y 16 to 64
-  playerAt({300, kFloor, 0});
+  playerAt({300, kS04Floor, 0});
   S04* e = s04(cEmWorkS04::kAir, 110, 44);
   for (int n = 0; n < 300; ++n) {
     // Pushed up faster than it sinks, so the ceiling stops it every frame.
@@ -115,7 +115,7 @@ TEST_F(S04Test, AnAirS04PressedAgainstACeilingNeverHops) {
 
 TEST_F(S04Test, AStraightShellAimedAtItsOwnSpawnPointFliesStraightDown) {
   openStage();
-  cTestPlayer* p = playerAt({100, kFloor, 0});
+  cTestPlayer* p = playerAt({100, kS04Floor, 0});
   playerCentreAt(p, 150, 120);
   cEmWorkS04::cShellSpawn spawn{nullptr, 0, {150, 120, 0}, 0.0f};
   cEmWorkS04Shell::SPtr shell(createS04Shell(spawn));
@@ -128,7 +128,7 @@ TEST_F(S04Test, AStraightShellAimedAtItsOwnSpawnPointFliesStraightDown) {
 
 TEST_F(S04Test, TheRingsShellsReleaseTogetherWithOneSoundAndSilentlyWithoutTheirManager) {
   openStage();
-  playerAt({300, kFloor, 0});
+  playerAt({300, kS04Floor, 0});
   for (bool managed : {true, false}) {
     QelTSharedPointer<Rec<cEshWorkEmS04ShellManager>> manager(place(new Rec<cEshWorkEmS04ShellManager>(0, 0, 0, 0), 7));
     std::vector<cEmWorkS04Shell::SPtr> ring;
@@ -166,8 +166,8 @@ TEST_F(S04Test, TheRingsShellsReleaseTogetherWithOneSoundAndSilentlyWithoutTheir
 
 TEST_F(S04Test, TheGroundTypeFiresARingOfFiveAfterItsFirstDelay) {
   openStage();
-  playerAt({200, kFloor, 0});
-  S04* e = s04(cEmWorkS04::kGround, 120, kFloor);
+  playerAt({200, kS04Floor, 0});
+  S04* e = s04(cEmWorkS04::kGround, 120, kS04Floor);
   ASSERT_GT(until([&] { return s04Shells().size() == 5; }, 80 + 62), 0);
   EXPECT_EQ(e->count(cEmWorkS04::kSignSound), 1);
   EXPECT_EQ(e->count(cEmWorkS04::kShotSound), 1);
@@ -178,7 +178,7 @@ TEST_F(S04Test, TheGroundTypeFiresARingOfFiveAfterItsFirstDelay) {
 
 TEST_F(S04Test, TheAirTypeFiresTenAimedShellsSixFramesApart) {
   openStage();
-  playerAt({200, kFloor, 0});
+  playerAt({200, kS04Floor, 0});
   S04* e = s04(cEmWorkS04::kAir, 120, 120);
   ASSERT_GT(until([&] { return !s04Shells().empty(); }, 120 + 70), 0);
   frames(54);

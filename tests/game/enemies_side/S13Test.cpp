@@ -18,7 +18,7 @@
 
 namespace {
 
-using EmWorkS13::cBellBomber;
+using S13BellBomber = EmWorkS13::cBellBomber;
 using EmWorkS13::cHangedBellBomber;
 using EmWorkS13::cHangerBell;
 using EshWorkEmS13::cDrill;
@@ -60,8 +60,8 @@ class S13Test : public EnemySceneTest {
         if (!t->isKill()) out.push_back(t);
     return out;
   }
-  cBellBomber* bomber(int32_t b, const QelVec3& at) {
-    cBellBomber* e = new cBellBomber(0, b, 0, 0, 0);
+  S13BellBomber* bomber(int32_t b, const QelVec3& at) {
+    S13BellBomber* e = new S13BellBomber(0, b, 0, 0, 0);
     e->setPosition(at.x, at.y, at.z);
     place(e, 6);
     held.emplace_back(e);
@@ -115,7 +115,7 @@ TEST_F(S13Test, TheTrioEndsUp64AbovethePlayerAtMinus56Plus8AndPlus56) {
   cTestPlayer* p = playerAt({200, 16, 0});
   QelVec3 c;
   p->getCenterPos(c);
-  cBellBomber* trio[3] = {bomber(0, {200, 60, 0}), bomber(1, {200, 60, 0}), bomber(2, {200, 60, 0})};
+  S13BellBomber* trio[3] = {bomber(0, {200, 60, 0}), bomber(1, {200, 60, 0}), bomber(2, {200, 60, 0})};
   trio[1]->setDirection(cActWork::kDirLeft);
   frames(1);
   EXPECT_EQ(trio[0]->mActionHash, hashName("coStateAppear"));
@@ -132,8 +132,8 @@ TEST_F(S13Test, TheTrioEndsUp64AbovethePlayerAtMinus56Plus8AndPlus56) {
 TEST_F(S13Test, ABomberCoversAtMost12PixelsPerSixFrameStepAndOneOutsideTheTrioStays) {
   ground();
   playerAt({400, 16, 0});
-  cBellBomber* far = bomber(0, {100, 150, 0});
-  cBellBomber* stray = bomber(5, {150, 150, 0});
+  S13BellBomber* far = bomber(0, {100, 150, 0});
+  S13BellBomber* stray = bomber(5, {150, 150, 0});
   QelVec3 last = pos(far);
   ASSERT_GT(until([&] {
               if (far->mActionHash == hashName("coStateTrack")) return true;
@@ -156,7 +156,7 @@ TEST_F(S13Test, AVolleyWithItsShellPosInTilesStillTakesItsSixSteps) {
   // The release point, 12 under the bomber, lies in the tiles.
   ground(52, {{6, 5}, {7, 5}});
   playerAt({300, 16, 0});
-  cBellBomber* b = bomber(7, {104, 100, 0});  // row 7: it stays put
+  S13BellBomber* b = bomber(7, {104, 100, 0});  // row 7: it stays put
   ASSERT_GT(until([&] { return b->mActionHash == hashName("coStateTrack"); }, 100), 0);
   EXPECT_EQ(track(b->mSeq.get()), hashName("Attack_Shot")) << "the first volley starts with the tracking";
   // Five skipped frames before the first release, then five waits of ten.
@@ -201,16 +201,16 @@ TEST_F(S13Test, ATrackingHangerTurnsToAPlayerBehindFirstAndReleasesItsBombersOnc
   int released = -1;
   for (int f = 1; f <= 400; ++f) {
     frames(1);
-    const auto bombers = inGroup<cBellBomber>(6);
+    const auto bombers = inGroup<S13BellBomber>(6);
     if (released < 0 && !bombers.empty()) {
       released = f;
-      for (cBellBomber* b : bombers) points.push_back(b->mPlacedPos);
+      for (S13BellBomber* b : bombers) points.push_back(b->mPlacedPos);
     }
   }
   ASSERT_GT(released, 0);
   EXPECT_GE(released, 120) << "120 frames of tracking first";
   ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(inGroup<cBellBomber>(6).size(), 3u) << "one release per visit";
+  EXPECT_EQ(inGroup<S13BellBomber>(6).size(), 3u) << "one release per visit";
   EXPECT_TRUE(!h->mHangedGroup || h->mHangedGroup->isKill()) << "the bells are gone with the release";
   EXPECT_NEAR(points[1].x - points[0].x, qeldemo::kS13BellPos[1][0] - qeldemo::kS13BellPos[0][0], 0.01f);
   // The turn: the player steps behind it.
@@ -231,7 +231,7 @@ TEST_F(S13Test, KillingTheHangerSetsItsBombersFreeAtTheirBellPoints) {
   const QelVec3 at = pos(h);
   cHitLastHit hit;
   h->onKilled(hit);
-  const auto bombers = inGroup<cBellBomber>(6);
+  const auto bombers = inGroup<S13BellBomber>(6);
   ASSERT_EQ(bombers.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(bombers[static_cast<size_t>(i)]->mPlacedPos.x, at.x - qeldemo::kS13BellPos[i][0], 0.01f) << i;
@@ -252,7 +252,7 @@ TEST_F(S13Test, AHangerWithoutAStateOnlyFallsAndTheNamedCreationsBuildWhatTheySh
   frames(200);
   EXPECT_EQ(pos(h).x, 100.0f);
   EXPECT_NEAR(pos(h).y, 16.0f, 0.5f);
-  EXPECT_TRUE(inGroup<cBellBomber>(6).empty());
+  EXPECT_TRUE(inGroup<S13BellBomber>(6).empty());
   EXPECT_TRUE(inGroup<cDrill>(7).empty());
   cWork::SPtr named(createWorkByName("EmWorkS13::cHangerBell", 1, 0, 0, 0));
   ASSERT_TRUE(named);

@@ -20,7 +20,7 @@ namespace {
 // Water of map-code kind 15, open and solid.
 constexpr uint32_t kWater = 0x08000000u;
 constexpr uint32_t kSolidWater = 0x08000000u | enemytest::kSolid;
-constexpr float kFloor = 16.0f;
+constexpr float kS14Floor = 16.0f;
 
 // An S14 that notes its sounds and can be set moving in a given direction.
 struct S14 : cEmWorkS14 {
@@ -109,11 +109,11 @@ TEST_F(S14Test, EachFormUnmasksForAPlayerInsideItsRevealAreaAndNotOnePixelOutsid
 TEST_F(S14Test, DisguisedItIsNotHitDoesNotHurtAndOnceHitItUnmasks) {
   openStage();
   playerAt({380, 200, 0});
-  S14* s = s14(cEmWorkS14::kSpForm, 200, kFloor);
+  S14* s = s14(cEmWorkS14::kSpForm, 200, kS14Floor);
   frames(2);
   // Something of the player's side lies on its body and strikes it.
   std::vector<std::string> log;
-  HitActor* body = place(new HitActor(&log, "B", 0, 200, kFloor + 9), 5);
+  HitActor* body = place(new HitActor(&log, "B", 0, 200, kS14Floor + 9), 5);
   body->defend(0, 0, 16);
   const int32_t own = s->getHp();
   strike(s);
@@ -242,14 +242,14 @@ TEST_F(S14Test, TheSpFormsFirstHopGoesAwayFromThePlayerAndStraightAboveSendsItLe
   for (const Case c : {Case{-40, 10, 1.0f}, Case{40, 10, -1.0f}, Case{0, 40, -1.0f}}) {
     openStage();
     cTestPlayer* p = playerAt({380, 200, 0});
-    S14* s = s14(cEmWorkS14::kSpForm, 200, kFloor);
+    S14* s = s14(cEmWorkS14::kSpForm, 200, kS14Floor);
     frames(2);
-    playerCentreAt(p, 200 + c.dx, kFloor + 9 + c.dy);
+    playerCentreAt(p, 200 + c.dx, kS14Floor + 9 + c.dy);
     ASSERT_GT(until([&] { return s->count(cEmWorkS14::kSpHopSound) == 1; }, 80), 0);
     const float x = pos(s).x;
     ASSERT_GT(until([&] { return s->count(cEmWorkS14::kSpLandSound) == 1; }, 200), 0) << c.dx;
     EXPECT_GT((pos(s).x - x) * c.sign, 20.0f) << c.dx << "," << c.dy;
-    EXPECT_NEAR(pos(s).y, kFloor, 0.5f);
+    EXPECT_NEAR(pos(s).y, kS14Floor, 0.5f);
     s->setKill(true);
     frames(1);
   }
@@ -258,15 +258,15 @@ TEST_F(S14Test, TheSpFormsFirstHopGoesAwayFromThePlayerAndStraightAboveSendsItLe
 TEST_F(S14Test, TheRetryPointWaitsForItsBeamBeforeAttackOutAndDiesWithFourEffectsRaisedOrOneAtRest) {
   openStage();
   cTestPlayer* p = playerAt({380, 200, 0});
-  S14* s = s14(cEmWorkS14::kRetryForm, 100, kFloor);
-  playerCentreAt(p, 150, kFloor + 48);
+  S14* s = s14(cEmWorkS14::kRetryForm, 100, kS14Floor);
+  playerCentreAt(p, 150, kS14Floor + 48);
   ASSERT_GT(until([&] { return s->in("coActionRetryPointAttack"); }, 200), 0);
   EXPECT_EQ(s->count(cEmWorkS14::kAttackInSound), 1);
   EXPECT_EQ(s->mCenterOffset.y, 36.0f);
   std::vector<cEshWorkEmS14*> beams = live<cEshWorkEmS14>(cEmWorkS14::kBeamGroup);
   ASSERT_EQ(beams.size(), 1u);
   EXPECT_EQ(pos(beams[0]).x, 164.0f);
-  EXPECT_EQ(pos(beams[0]).y, kFloor + 48);
+  EXPECT_EQ(pos(beams[0]).y, kS14Floor + 48);
   frames(60);
   EXPECT_EQ(s->getCurrentTrack(), hashName("Attack_Loop")) << "the beam still runs";
   beams[0]->setKill(true);
@@ -279,8 +279,8 @@ TEST_F(S14Test, TheRetryPointWaitsForItsBeamBeforeAttackOutAndDiesWithFourEffect
   s->startActionDieCommon();
   frames(1);
   EXPECT_EQ(effectsPlaying("Death_M"), 1);
-  S14* raised = s14(cEmWorkS14::kRetryForm, 260, kFloor, cActWork::kDirLeft);
-  playerCentreAt(p, 210, kFloor + 48);
+  S14* raised = s14(cEmWorkS14::kRetryForm, 260, kS14Floor, cActWork::kDirLeft);
+  playerCentreAt(p, 210, kS14Floor + 48);
   ASSERT_GT(until([&] { return raised->in("coActionRetryPointAttack"); }, 200), 0);
   frames(5);
   const int before = effectsPlaying("Death_M");
@@ -292,8 +292,8 @@ TEST_F(S14Test, TheRetryPointWaitsForItsBeamBeforeAttackOutAndDiesWithFourEffect
 TEST_F(S14Test, AnUnknownFormIsAnInertS14ThatCanBeHitAndTheSetKindMakesEachForm) {
   openStage();
   cTestPlayer* p = playerAt({380, 200, 0});
-  S14* s = s14(7, 200, kFloor);
-  playerCentreAt(p, 210, kFloor + 5);
+  S14* s = s14(7, 200, kS14Floor);
+  playerCentreAt(p, 210, kS14Floor + 5);
   frames(20);
   EXPECT_FALSE(s->isUntargetable());
   EXPECT_STREQ(s->getHitParamLabel(), "EMV14_01");

@@ -50,7 +50,7 @@ class T15Test : public EaterSceneTest {
     s->launchFrom(*s, at);
     return s;
   }
-  // A map of open floor 26 by 15 tiles with layers of ids 0 (terrain, '#'
+  // A map of t15Open floor 26 by 15 tiles with layers of ids 0 (terrain, '#'
   // solid), 4 and 10 (cell codes), and room for the frozen codes.
   QelScroll* cellMap(const std::vector<std::string>& rowsTopFirst, uint16_t codeA, uint16_t codeB,
                      bool withLayerA = true) {
@@ -70,10 +70,10 @@ class T15Test : public EaterSceneTest {
   static bool in(const cWork* e, const char* action) { return e->mActionHash == hashName(action); }
 };
 
-std::vector<std::string> open(int rows = 15) { return std::vector<std::string>(rows, std::string(26, '.')); }
+std::vector<std::string> t15Open(int rows = 15) { return std::vector<std::string>(rows, std::string(26, '.')); }
 
 TEST_F(T15Test, TheFirstValueAboveThreeReadUnsignedFacesBack) {
-  topStage(open());
+  topStage(t15Open());
   for (int32_t a : {4, 100, -1, 2, 0}) {
     RecT15* e = t15({200, 100, 0}, a);
     EXPECT_EQ(e->mDir, a >= 0 && a <= 3 ? a : cEmWorkT15::kBack) << "first value " << a;
@@ -83,7 +83,7 @@ TEST_F(T15Test, TheFirstValueAboveThreeReadUnsignedFacesBack) {
 
 TEST_F(T15Test, OnAnOrdinaryMapItBurnsWithTheFasterParameters) {
   enterMap(0x1010001, 3);
-  topStage(open());
+  topStage(t15Open());
   RecT15* e = t15({200, 100, 0}, 1);
   frames(1);
   EXPECT_EQ(e->mTerrainRule, cEmWorkT15::kRuleNone);
@@ -96,7 +96,7 @@ TEST_F(T15Test, OnAnOrdinaryMapItBurnsWithTheFasterParameters) {
 }
 
 TEST_F(T15Test, AFiftyPixelPushLaysThreeDropsAlongThePathAndMovesTheDropPoint) {
-  topStage(open());
+  topStage(t15Open());
   eatertest::KeyPlayer* p = keyPlayer({380, 220, 0});
   (void)p;
   RecT15* e = t15({100, 100, 0}, 0);
@@ -119,7 +119,7 @@ TEST_F(T15Test, AFiftyPixelPushLaysThreeDropsAlongThePathAndMovesTheDropPoint) {
 }
 
 TEST_F(T15Test, ThePlayersQuarterTakesTheVerticalFacingOnTheDiagonal) {
-  topStage(open());
+  topStage(t15Open());
   RecT15* e = t15({200, 100, 0}, 1);
   eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
   struct Case {
@@ -134,7 +134,7 @@ TEST_F(T15Test, ThePlayersQuarterTakesTheVerticalFacingOnTheDiagonal) {
 }
 
 TEST_F(T15Test, BoxEdgesCountAsInsideForEveryFacing) {
-  topStage(open());
+  topStage(t15Open());
   RecT15* e = t15({200, 100, 0}, 3);
   eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
   struct Case {
@@ -157,7 +157,7 @@ TEST_F(T15Test, BoxEdgesCountAsInsideForEveryFacing) {
 }
 
 TEST_F(T15Test, ThePatrolRunsAboutHomeUntilItWouldRest120AwayThenTurns) {
-  topStage(open());
+  topStage(t15Open());
   keyPlayer({20, 220, 0});
   RecT15* e = t15({200, 100, 0}, 1);
   float maxX = 0, minX = 1e9f;
@@ -176,7 +176,7 @@ TEST_F(T15Test, ThePatrolRunsAboutHomeUntilItWouldRest120AwayThenTurns) {
 }
 
 TEST_F(T15Test, AWallAheadEndsTheLegAtOnce) {
-  std::vector<std::string> rows = open();
+  std::vector<std::string> rows = t15Open();
   for (std::string& r : rows) r[15] = '#';  // x 240 to 256
   topStage(rows);
   keyPlayer({20, 220, 0});
@@ -187,7 +187,7 @@ TEST_F(T15Test, AWallAheadEndsTheLegAtOnce) {
 }
 
 TEST_F(T15Test, AHitWhilePatrollingActivatesItForGood) {
-  topStage(open());
+  topStage(t15Open());
   keyPlayer({20, 220, 0});
   RecT15* e = t15({200, 100, 0}, 1);
   frames(3);
@@ -200,7 +200,7 @@ TEST_F(T15Test, AHitWhilePatrollingActivatesItForGood) {
 }
 
 TEST_F(T15Test, ActiveItRunsAtThePlayerAttacksWithAFanOfFireShellsAndCoolsDown) {
-  topStage(open());
+  topStage(t15Open());
   eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
   playerCentreAt(p, 200, 190);
   RecT15* e = t15({200, 100, 0}, 3);
@@ -225,7 +225,7 @@ TEST_F(T15Test, ActiveItRunsAtThePlayerAttacksWithAFanOfFireShellsAndCoolsDown) 
 }
 
 TEST_F(T15Test, AShellRecordThatMakesNoShellSkipsTheShellsButKeepsTheSound) {
-  topStage(open());
+  topStage(t15Open());
   keyPlayer({200, 190, 0});
   NoShellT15* e = enemy(new NoShellT15, {200, 100, 0});
   e->fireShells();
@@ -235,7 +235,7 @@ TEST_F(T15Test, AShellRecordThatMakesNoShellSkipsTheShellsButKeepsTheSound) {
 
 TEST_F(T15Test, FreezingRewritesTheCellsUnderItOnceAndSoundsOnlyOnChange) {
   enterMap(kFrozenMap, 2);
-  QelScroll* s = cellMap(open(), 0x24, 0x60);
+  QelScroll* s = cellMap(t15Open(), 0x24, 0x60);
   RecT15* e = t15({100, 202, 0}, 1);  // centre (100, 210)
   ASSERT_EQ(e->mTerrainRule, cEmWorkT15::kRuleFreeze);
   const uint32_t a = s->getLayerIndex(4), b = s->getLayerIndex(10);
@@ -262,7 +262,7 @@ TEST_F(T15Test, FreezingRewritesTheCellsUnderItOnceAndSoundsOnlyOnChange) {
 
 TEST_F(T15Test, WithoutLayerFourTheFirstRuleWorksOnLayerZeroAndCellsOutsideStayUnwritten) {
   enterMap(kFrozenMap, 2);
-  QelScroll* s = cellMap(open(), 0, 0x24, false);
+  QelScroll* s = cellMap(t15Open(), 0, 0x24, false);
   RecT15* e = t15({8, 0, 0}, 3);  // centre (8, 8): columns -1 to 1 of row 0
   e->freezeTerrain();
   EXPECT_EQ(s->getTile(0, 0, 0), 0) << "layer 0 holds no 0x24 here";
@@ -280,7 +280,7 @@ TEST_F(T15Test, TheZonesOfTheReturnSlotSetTheModeOnTheFrozenMapOnly) {
     QelVec3 at;
     int32_t mode;
   };
-  topStage(open());
+  topStage(t15Open());
   const Case cases[] = {{kFrozenMap, 3, {900, 2400, 0}, cEmWorkT15::kSuperCold},
                         {0x601002bu, 4, {1100, 700, 0}, cEmWorkT15::kSuperCold},
                         {kFrozenMap, 3, {700, 2400, 0}, cEmWorkT15::kBurning},
@@ -300,7 +300,7 @@ TEST_F(T15Test, TheZonesOfTheReturnSlotSetTheModeOnTheFrozenMapOnly) {
 
 TEST_F(T15Test, CrossingAZoneBorderChangesTheModeWithItsAnimation) {
   enterMap(kFrozenMap, 3);
-  topStage(open());
+  topStage(t15Open());
   keyPlayer({20, 220, 0});
   RecT15* e = t15({790, 2400, 0}, 1);
   frames(2);
@@ -315,7 +315,7 @@ TEST_F(T15Test, CrossingAZoneBorderChangesTheModeWithItsAnimation) {
 
 TEST_F(T15Test, AZoneCrossedDuringTheAttackChangesNothingUntilHomingResumes) {
   enterMap(kFrozenMap, 3);
-  topStage(open());
+  topStage(t15Open());
   eatertest::KeyPlayer* p = keyPlayer({0, 0, 0});
   RecT15* e = t15({790, 2400, 0}, 3);
   playerCentreAt(p, 790, 2480);
@@ -345,7 +345,7 @@ TEST_F(T15Test, TheIceShellBouncesOffTheFirstWallInRightLeftBelowAboveOrder) {
     std::vector<std::string> rows;
     QelVec3 dir, bounced;
   };
-  std::vector<std::string> right = open(), above = open(), corner = open();
+  std::vector<std::string> right = t15Open(), above = t15Open(), corner = t15Open();
   for (std::string& r : right) r[15] = '#';
   above[2] = std::string(26, '#');
   for (std::string& r : corner) r[15] = '#';
@@ -367,7 +367,7 @@ TEST_F(T15Test, TheIceShellBouncesOffTheFirstWallInRightLeftBelowAboveOrder) {
 }
 
 TEST_F(T15Test, AWedgedIceShellStartsAtItsOwnersCentreOrInPlaceWhenTheOwnerIsGone) {
-  std::vector<std::string> rows = open();
+  std::vector<std::string> rows = t15Open();
   rows[7][5] = '#';  // the tile x 80 to 96, y 112 to 128
   topStage(rows);
   RecT15* owner = t15({200, 100, 0}, 0);
@@ -383,7 +383,7 @@ TEST_F(T15Test, AWedgedIceShellStartsAtItsOwnersCentreOrInPlaceWhenTheOwnerIsGon
 }
 
 TEST_F(T15Test, TheIceShellMelts180FramesAfterLaunchAndFliesOnAfterHurtingThePlayer) {
-  topStage(open());
+  topStage(t15Open());
   cTestPlayer* p = playerAt({120, 100, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
   frames(1);
   const int32_t hp = p->getHp();
@@ -403,7 +403,7 @@ TEST_F(T15Test, AFireShellExplodesOnAWallOrOnHurtingThePlayer) {
     bool wall;
   };
   for (const Case& c : {Case{"wall", true}, Case{"player", false}}) {
-    std::vector<std::string> rows = open();
+    std::vector<std::string> rows = t15Open();
     if (c.wall) for (std::string& r : rows) r[12] = '#';  // x 192
     topStage(rows);
     cTestPlayer* p = c.wall ? nullptr : playerAt({150, 100, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
@@ -421,7 +421,7 @@ TEST_F(T15Test, AFireShellExplodesOnAWallOrOnHurtingThePlayer) {
 }
 
 TEST_F(T15Test, AGuardOfType29FadesTheFireShellOverSixFrames) {
-  topStage(open());
+  topStage(t15Open());
   HitAttackData guardRecord = attackOf(0.0f);
   guardRecord.mAttackType = 29;
   HitActor* g = place(new HitActor(nullptr, "G", 0, 140, 108), 5);

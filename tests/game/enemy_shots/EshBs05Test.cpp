@@ -1,4 +1,4 @@
-// Boss 05's shots as a player meets them, fired by a stand-in boss (work
+// EshBs05Boss 05's shots as a player meets them, fired by a stand-in boss (work
 // kind 2, definition word 5) over a floor whose top is y 16 with a wall
 // whose face is x 320.
 #include <cmath>
@@ -12,8 +12,8 @@
 
 namespace {
 
-struct Boss : cEmWork {
-  Boss() {
+struct EshBs05Boss : cEmWork {
+  EshBs05Boss() {
     setType(kWorkKindBoss);
     setWorkDef(5);
   }
@@ -40,7 +40,7 @@ class EshBs05Test : public EnemySceneTest {
     EnemySceneTest::SetUp();
     addPackage(qeldemo::kBs05Package, qeldemo::bs05ShotPackage());
     openStage({20});
-    boss = place(new Boss, 6);
+    boss = place(new EshBs05Boss, 6);
     boss->setPosition(160, 400, 0);
     held.emplace_back(boss);
   }
@@ -66,7 +66,7 @@ class EshBs05Test : public EnemySceneTest {
     float d = std::atan2(s->mVelocityX, s->mVelocityY) * 180.0f / 3.14159265f;
     return d < 0 ? d + 360.0f : d;
   }
-  Boss* boss = nullptr;
+  EshBs05Boss* boss = nullptr;
   std::vector<cWork::SPtr> held;
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Boss : cEmWork, cEshBs02Boss {
+struct EshGmk06Boss : cEmWork, cEshBs02Boss {
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     for (;;) QEL_CO_YIELD();
@@ -39,7 +39,7 @@ class EshGmk06Test : public EnemySceneTest {
     EnemySceneTest::SetUp();
     addPackage(qeldemo::kGmk06Package, qeldemo::gmk06ShellPackage());
     openStage();
-    boss = place(new Boss, 6);
+    boss = place(new EshGmk06Boss, 6);
     gimmick = place(new Gimmick, 2);
     gimmick->boss.linkToMaster(boss);
     held = {cWork::SPtr(boss), cWork::SPtr(gimmick)};
@@ -55,7 +55,7 @@ class EshGmk06Test : public EnemySceneTest {
     return s;
   }
   static bool bursting(const cEshWorkGmk06* s) { return track(s->mSeq.get()) == hashName("Shell_End"); }
-  Boss* boss = nullptr;
+  EshGmk06Boss* boss = nullptr;
   Gimmick* gimmick = nullptr;
   std::vector<cWork::SPtr> held;
 };

@@ -18,7 +18,7 @@ namespace {
 using Mine = cEmWorkMBsA01;
 
 // The mid-boss's stand-in: it stays in a corner of the room.
-struct Master : cEmWork {
+struct MBsA01MineReplayMaster : cEmWork {
   int32_t getViewType() override { return kViewTop; }
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
@@ -41,7 +41,7 @@ class A01MineStage : public TopPilotTest {
     // The mine goes down at (208, 120), the centre of tile (12, 7); the
     // wall tile (14, 5) holds the outer ring's cell 16 right and 32 up.
     room({{{14, 5}, '#'}});
-    master = place(new Master, 6);
+    master = place(new MBsA01MineReplayMaster, 6);
     master->setPosition(380, 220, 0);
     pilot = dorran(QelVec3(208, 40, 0), 1.0f);
     place(new Script(this), 0);
@@ -89,7 +89,7 @@ class A01MineStage : public TopPilotTest {
     }
     A01MineStage* owner;
   };
-  Master* master = nullptr;
+  MBsA01MineReplayMaster* master = nullptr;
   cPlTDorran* pilot = nullptr;
   Mine::SPtr mine;
   int mostFlames = 0;

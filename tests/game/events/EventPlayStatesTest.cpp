@@ -37,7 +37,7 @@ namespace {
 
 using EvCmdSeq::cDemo;
 
-int32_t facingWord(float f) {
+int32_t eventPlayStatesFacingWord(float f) {
   int32_t w;
   std::memcpy(&w, &f, sizeof w);
   return w;
@@ -97,7 +97,7 @@ class PlayStates : public EventStatesTest {
     return -1;
   }
   static qelsetdata::Marker door(const char* name, float x, float y, float facing = 1.0f) {
-    return {name, x, y, facingWord(facing)};
+    return {name, x, y, eventPlayStatesFacingWord(facing)};
   }
 };
 

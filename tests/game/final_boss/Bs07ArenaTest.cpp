@@ -20,7 +20,6 @@ namespace {
 using namespace BsWork07::FirstForm;
 using BsWork07::cFirstForm;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 // A player-side attacker: one square of the attack type, moved by the test.
 struct Attacker : HitRects<cHitWork> {
@@ -61,7 +60,7 @@ TEST_F(Bs07ArenaTest, AThrownBackShellIsTheHitTheFormCounts) {
   cFirstForm* f = placeForm();
   ASSERT_NE(f, nullptr);
   states.boss.mFlags |= Flags::kAppearanceGo | Flags::kBattleStarted;
-  ASSERT_GT(until([&] { return f->mActionHash == h("coActionRainB"); }, 200), 0);
+  ASSERT_GT(until([&] { return f->mActionHash == hashName("coActionRainB"); }, 200), 0);
   EXPECT_NEAR(f->rainManager()->mTurnHeight, qeldemo::kBs07Ceiling, 0.01f) << "the arena's ceiling";
   EXPECT_FLOAT_EQ(f->rainManager()->mBaseHeight, qeldemo::kBs07Floor);
   // The rain runs out, then the gales come and drop their shells.
@@ -70,13 +69,13 @@ TEST_F(Bs07ArenaTest, AThrownBackShellIsTheHitTheFormCounts) {
   QelTWeakPointer<cGaleShell> held = shell;
   frames(1);
   Attacker* water = place(new Attacker(pos(shell), 39), 5);
-  ASSERT_GT(until([&] { return held && held->mActionHash == h("coActionCatched"); }, 10), 0) << "the water catches it";
+  ASSERT_GT(until([&] { return held && held->mActionHash == hashName("coActionCatched"); }, 10), 0) << "the water catches it";
   water->setKill(true);
   frames(2);
   ASSERT_NE(held->waterBind(), nullptr);
   const QelVec3 bubble = held->waterBind()->worldPos();
   place(new Attacker(bubble, 38), 5);
-  ASSERT_GT(until([&] { return held && held->mActionHash == h("coActionMove"); }, 10), 0) << "the strike throws it";
+  ASSERT_GT(until([&] { return held && held->mActionHash == hashName("coActionMove"); }, 10), 0) << "the strike throws it";
   ASSERT_GT(until([&] { return f->mHitCount == 1; }, 120), 0) << "its hidden attack strikes the form";
   EXPECT_TRUE(live<cHiddenAttack>(kShotGroup).empty());
   EXPECT_GE(f->getHp(), cFirstForm::damageFloor(f->getHpMax()));
@@ -105,16 +104,16 @@ TEST_F(Bs07ArenaTest, AScriptedAttackerFightsThroughBothReactionsToTheDeath) {
       if (a) a->setKill(true);
     attackers.clear();
     for (cGaleShell* s : live<cGaleShell>(kShotGroup)) {
-      if (s->mActionHash == h("coActionStay") && s->mVisible)
+      if (s->mActionHash == hashName("coActionStay") && s->mVisible)
         attackers.push_back(place(new Attacker(pos(s), 39), 5));
-      else if (s->mActionHash == h("coActionCatched") && s->waterBind() != nullptr)
+      else if (s->mActionHash == hashName("coActionCatched") && s->waterBind() != nullptr)
         attackers.push_back(place(new Attacker(s->waterBind()->worldPos(), 38), 5));
     }
     frames(1);
     if (!f) break;
     if (seenActions.empty() || seenActions.back() != f->mActionHash) seenActions.push_back(f->mActionHash);
     maxDamage = std::max(maxDamage, f->mDamageCount);
-    dying = dying || f->mActionHash == h("coActionDead");
+    dying = dying || f->mActionHash == hashName("coActionDead");
     if (dying && f->mSubSeq.get() != nullptr)
       for (const auto& p : f->mSubSeq.get()->paletteAnimes()) whitened = whitened || p != nullptr;
   }
@@ -123,7 +122,7 @@ TEST_F(Bs07ArenaTest, AScriptedAttackerFightsThroughBothReactionsToTheDeath) {
   EXPECT_TRUE(dying);
   EXPECT_TRUE(whitened) << "the white fade ran on the second sequence";
   const auto saw = [&](const char* a) {
-    return std::find(seenActions.begin(), seenActions.end(), h(a)) != seenActions.end();
+    return std::find(seenActions.begin(), seenActions.end(), hashName(a)) != seenActions.end();
   };
   for (const char* a : {"coActionRainB", "coActionWaitEndRainB", "coActionGale", "coActionWaitEndGale", "coActionDamage",
                         "coActionDead"})

@@ -21,7 +21,6 @@ namespace {
 using namespace BsWork07::FirstForm;
 using BsWork07::cFirstForm;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 class Bs07FirstFormTest : public Bs07Test {
  protected:
@@ -33,7 +32,7 @@ class Bs07FirstFormTest : public Bs07Test {
   // The form in its fight, past its entrance, running its first attack.
   cFirstForm* fighting() {
     cFirstForm* f = form(home);
-    EXPECT_GT(until([&] { return f->mActionHash == h("coActionRainB"); }, 200), 0) << "the battle began";
+    EXPECT_GT(until([&] { return f->mActionHash == hashName("coActionRainB"); }, 200), 0) << "the battle began";
     return f;
   }
   void hit(cFirstForm* f, int n = 1) {
@@ -62,12 +61,12 @@ TEST(Bs07Floor, TheFloorIsHalfTheMaximumRoundedAndHealingAThousandth) {
 TEST_F(Bs07FirstFormTest, TheEntranceStartsTheBattleAndOnlyHiddenAttacksAreAccepted) {
   cFirstForm* f = form(home);
   frames(1);
-  EXPECT_EQ(f->getCurrentTrack(), h("start"));
+  EXPECT_EQ(f->getCurrentTrack(), hashName("start"));
   EXPECT_EQ(f->mHitFlags & cHitWork::kHitEnable, 0u) << "no collisions during the entrance";
   ASSERT_NE(f->rainManager(), nullptr);
   ASSERT_NE(f->galeManager(), nullptr);
   EXPECT_TRUE(f->isUntargetable());
-  EXPECT_GT(until([&] { return f->mActionHash == h("coActionRainB"); }, 200), 0);
+  EXPECT_GT(until([&] { return f->mActionHash == hashName("coActionRainB"); }, 200), 0);
   EXPECT_NE(f->mHitFlags & cHitWork::kHitEnable, 0u);
   EXPECT_NE(states.boss.mFlags & Flags::kAppearanceStarted, 0u);
   cHiddenAttack::SPtr hidden = new cHiddenAttack(0, 0, 0, 0);
@@ -101,7 +100,7 @@ TEST_F(Bs07FirstFormTest, DamageStopsAtTheFloorAndTheFormHealsOutsideItsReaction
   EXPECT_EQ(f->getHp() - before, 2 * cFirstForm::healAmount(max)) << "a tenth of a percent every 20 frames";
   hit(f, 3);
   frames(1);
-  ASSERT_EQ(f->mActionHash, h("coActionDamage"));
+  ASSERT_EQ(f->mActionHash, hashName("coActionDamage"));
   const int32_t during = f->getHp();
   frames(100);
   EXPECT_EQ(f->getHp(), during) << "no healing during a reaction";
@@ -110,12 +109,12 @@ TEST_F(Bs07FirstFormTest, DamageStopsAtTheFloorAndTheFormHealsOutsideItsReaction
 TEST_F(Bs07FirstFormTest, EveryThirdHitReactsTheNinthKillsAndTheTenthChangesNothing) {
   cFirstForm* f = fighting();
   hit(f, 2);
-  EXPECT_EQ(f->mActionHash, h("coActionRainB")) << "hits 1 and 2 only count";
+  EXPECT_EQ(f->mActionHash, hashName("coActionRainB")) << "hits 1 and 2 only count";
   hit(f);
-  EXPECT_EQ(f->mActionHash, h("coActionDamage"));
+  EXPECT_EQ(f->mActionHash, hashName("coActionDamage"));
   frames(1);
   EXPECT_EQ(f->mDamageCount, 1u);
-  EXPECT_EQ(f->getCurrentTrack(), h("damage"));
+  EXPECT_EQ(f->getCurrentTrack(), hashName("damage"));
   hit(f, 2);
   frames(5);
   EXPECT_EQ(f->mDamageCount, 1u) << "hits 4 and 5 only count";
@@ -124,19 +123,19 @@ TEST_F(Bs07FirstFormTest, EveryThirdHitReactsTheNinthKillsAndTheTenthChangesNoth
   EXPECT_EQ(f->mDamageCount, 2u) << "the sixth restarts the reaction";
   // The second reaction asks for no event: 200 frames, 60 more; it broke
   // off the rain, whose manager is back in standby, so the gale follows.
-  EXPECT_EQ(until([&] { return f->mActionHash != h("coActionDamage"); }, 400), 260);
-  EXPECT_EQ(f->mActionHash, h("coActionGale"));
+  EXPECT_EQ(until([&] { return f->mActionHash != hashName("coActionDamage"); }, 400), 260);
+  EXPECT_EQ(f->mActionHash, hashName("coActionGale"));
   hit(f, 2);
-  EXPECT_NE(f->mActionHash, h("coActionDead"));
+  EXPECT_NE(f->mActionHash, hashName("coActionDead"));
   hit(f);
-  EXPECT_EQ(f->mActionHash, h("coActionDead"));
+  EXPECT_EQ(f->mActionHash, hashName("coActionDead"));
   frames(1);
   EXPECT_EQ(f->mHitFlags & cHitWork::kHitEnable, 0u) << "nothing touches the dying form";
-  EXPECT_EQ(f->getCurrentTrack(), h("dead"));
+  EXPECT_EQ(f->getCurrentTrack(), hashName("dead"));
   const float played = f->mSeq.getTime();
   hit(f);
   frames(1);
-  EXPECT_EQ(f->mActionHash, h("coActionDead"));
+  EXPECT_EQ(f->mActionHash, hashName("coActionDead"));
   EXPECT_GT(f->mSeq.getTime(), played) << "the tenth hit does not restart the death";
 }
 
@@ -161,21 +160,21 @@ TEST_F(Bs07FirstFormTest, CommandSevenSetsTheDemoFlagsAndOtherCommandsGoToTheAct
 
 TEST_F(Bs07FirstFormTest, RainAndGaleAlternateAndAReactionFollowsWithTheOtherAttack) {
   cFirstForm* f = fighting();
-  ASSERT_GT(until([&] { return f->mActionHash == h("coActionWaitEndRainB"); }, 600), 0)
+  ASSERT_GT(until([&] { return f->mActionHash == hashName("coActionWaitEndRainB"); }, 600), 0)
       << "the radiators rose above the form";
-  EXPECT_EQ(f->getCurrentTrack(), h("stay"));
-  ASSERT_GT(until([&] { return f->mActionHash == h("coActionGale"); }, 2000), 0) << "the rain ended";
+  EXPECT_EQ(f->getCurrentTrack(), hashName("stay"));
+  ASSERT_GT(until([&] { return f->mActionHash == hashName("coActionGale"); }, 2000), 0) << "the rain ended";
   EXPECT_EQ(f->mLastAttack, cFirstForm::kGale);
-  EXPECT_EQ(f->getCurrentTrack(), h("attack"));
-  ASSERT_GT(until([&] { return f->mActionHash == h("coActionWaitEndGale"); }, 600), 0) << "the gales left the form";
+  EXPECT_EQ(f->getCurrentTrack(), hashName("attack"));
+  ASSERT_GT(until([&] { return f->mActionHash == hashName("coActionWaitEndGale"); }, 600), 0) << "the gales left the form";
   // A reaction during the gale: the gales are force-quit, and the rain
   // follows once they are idle.
   f->mDamageDemoEnded = 1;
   hit(f, 3);
   frames(1);
-  EXPECT_NE(f->galeManager()->mActionHash, h("coActionActive"));
-  EXPECT_EQ(until([&] { return f->mActionHash != h("coActionDamage"); }, 400), 260);
-  EXPECT_EQ(f->mActionHash, h("coActionRainB")) << "the rain follows the gale it broke off";
+  EXPECT_NE(f->galeManager()->mActionHash, hashName("coActionActive"));
+  EXPECT_EQ(until([&] { return f->mActionHash != hashName("coActionDamage"); }, 400), 260);
+  EXPECT_EQ(f->mActionHash, hashName("coActionRainB")) << "the rain follows the gale it broke off";
   EXPECT_EQ(f->mDamageCount, 1u);
 }
 
@@ -236,7 +235,7 @@ TEST_F(Bs07FirstFormTest, ADeathWithoutItsEventFadesBombsAndEndsTheFightItself) 
   QelTWeakPointer<cFirstForm> f = raw;
   raw->mDamageDemoEnded = 1;
   hit(raw, 9);
-  EXPECT_EQ(raw->mActionHash, h("coActionDead"));
+  EXPECT_EQ(raw->mActionHash, hashName("coActionDead"));
   ASSERT_GT(until([&] { return !f || f->isKill(); }, 3000), 0) << "the common death ends it " << (f ? f->mActionHash : 0) << " " << (f ? f->mDeathDemoCue : 9);
   EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
   EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
@@ -266,15 +265,15 @@ TEST_F(Bs07FirstFormTest, WithTheAreasEventsTheFormWaitsForCommandSevenAndStaysA
   hit(raw, 3);
   frames(200 + 100);
   EXPECT_EQ(events->started, (std::vector<int32_t>{cFirstForm::kDamageEvent}));
-  EXPECT_EQ(raw->mActionHash, h("coActionDamage")) << "the first reaction waits for its event's signal";
+  EXPECT_EQ(raw->mActionHash, hashName("coActionDamage")) << "the first reaction waits for its event's signal";
   raw->onEventCommand(7, 0, 0);
-  EXPECT_EQ(until([&] { return raw->mActionHash != h("coActionDamage"); }, 100), 61);
+  EXPECT_EQ(until([&] { return raw->mActionHash != hashName("coActionDamage"); }, 100), 61);
   hit(raw, 6);
-  ASSERT_EQ(raw->mActionHash, h("coActionDead"));
+  ASSERT_EQ(raw->mActionHash, hashName("coActionDead"));
   ASSERT_GT(until([&] { return events->started.size() == 2; }, 300), 0);
   EXPECT_EQ(events->started.back(), cFirstForm::kDeathEvent);
   frames(100);
-  EXPECT_EQ(raw->mActionHash, h("coActionDead")) << "the death waits for its cue";
+  EXPECT_EQ(raw->mActionHash, hashName("coActionDead")) << "the death waits for its cue";
   raw->onEventCommand(7, 1, 0);
   frames(2);
   ASSERT_NE(raw->mSubSeq.get(), nullptr);
@@ -315,7 +314,7 @@ TEST_F(Bs07FirstFormTest, TheEntranceCuesItsSoundsAsTheBodyAndWingReachTheirCell
   frames(120);
   EXPECT_EQ(count(cFirstForm::kBodyCueSound), 1);
   EXPECT_EQ(count(cFirstForm::kWingCueSound), 1);
-  EXPECT_EQ(f->getCurrentTrack(), h("stay")) << "the entrance ends on the stay track";
+  EXPECT_EQ(f->getCurrentTrack(), hashName("stay")) << "the entrance ends on the stay track";
   EXPECT_EQ(f->mActionHash, 0u) << "the battle waits for its flag";
 }
 

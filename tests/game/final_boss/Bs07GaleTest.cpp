@@ -19,7 +19,6 @@ namespace {
 using namespace BsWork07::FirstForm;
 using BsWork07::cFirstForm;
 
-uint32_t h(const char* name) { return hashName(name); }
 
 // Every lane holds at most two cells, of different sides, and no two cells
 // are the same.
@@ -103,17 +102,17 @@ TEST_F(Bs07GaleTest, AttacksReuseIdleGalesAndTheForceQuitEndsThemOnlyWhileActive
   EXPECT_FLOAT_EQ(m->mBaseHeight, bs07test::kFloorTop);
   m->forceQuit();
   frames(1);
-  EXPECT_EQ(m->mActionHash, h("coActionStandby")) << "no quit out of turn";
+  EXPECT_EQ(m->mActionHash, hashName("coActionStandby")) << "no quit out of turn";
   f->mDamageCount = 2;
   m->mRequest = 1;
   frames(2);
-  ASSERT_EQ(m->mActionHash, h("coActionActive"));
+  ASSERT_EQ(m->mActionHash, hashName("coActionActive"));
   const size_t largest = m->gales().size();
   EXPECT_GE(largest, 3u);
   EXPECT_LE(largest, 6u);
   EXPECT_EQ(busy(m), int32_t(largest));
   m->forceQuit();
-  ASSERT_GT(until([&] { return m->mActionHash == h("coActionStandby"); }, 30), 0);
+  ASSERT_GT(until([&] { return m->mActionHash == hashName("coActionStandby"); }, 30), 0);
   EXPECT_EQ(busy(m), 0);
   f->mDamageCount = 0;
   m->mRequest = 1;
@@ -134,14 +133,14 @@ TEST_F(Bs07GaleTest, AGaleFliesOutInItsLaneTurnsBackAndCrossesTheArenaDroppingSh
   cell.baseHeight = bs07test::kFloorTop;
   g->startMove(cell);
   frames(1);
-  EXPECT_EQ(g->mActionHash, h("coActionMove"));
+  EXPECT_EQ(g->mActionHash, hashName("coActionMove"));
   EXPECT_LT(pos(g).x, home.x) << "side 1 flies toward -x";
   EXPECT_NEAR(g->mSineBaseY, home.y - 32.0f, 1e-3f) << "lane 0 starts 32 below the home";
   EXPECT_EQ(g->mHitFlags & cHitWork::kHitEnable, 0u) << "harmless on the way out";
   float furthest = home.x;
   ASSERT_GT(until([&] {
               furthest = std::min(furthest, pos(g).x);
-              return g->mActionHash == h("coActionGale");
+              return g->mActionHash == hashName("coActionGale");
             }, 400), 0);
   EXPECT_LE(furthest, home.x - 320.0f) << "out to 320 from the home before it turns";
   frames(1);
@@ -166,11 +165,11 @@ TEST_F(Bs07GaleTest, AShellIsCaughtOnlyByWaterWhileItHangsAndBurstsIntoEightOthe
   for (const Case& c : {Case{39, true}, Case{46, true}, Case{38, false}, Case{1, false}}) {
     cGaleShell* s = shellAt(home + QelVec3(0, 150, 0));
     frames(2);
-    ASSERT_EQ(s->mActionHash, h("coActionStay"));
+    ASSERT_EQ(s->mActionHash, hashName("coActionStay"));
     cHitResultData r = ofType(c.type);
     EXPECT_FALSE(s->onDamageApplied(QelHitContact(), 1, r));
     frames(1);
-    EXPECT_EQ(s->mActionHash == h("coActionCatched"), c.caught) << "type " << c.type;
+    EXPECT_EQ(s->mActionHash == hashName("coActionCatched"), c.caught) << "type " << c.type;
     EXPECT_EQ(s->waterBind() != nullptr, c.caught) << "type " << c.type;
     s->setKill(true);
     frames(2);
@@ -227,11 +226,11 @@ TEST_F(Bs07GaleTest, AStruckBubbleThrowsItsShellHomeOnceWhereItBecomesAHiddenAtt
   cHitResultData other = ofType(39);
   bind->onDamageApplied(QelHitContact(), 1, other);
   frames(1);
-  EXPECT_EQ(s->mActionHash, h("coActionCatched")) << "only type 38 throws";
+  EXPECT_EQ(s->mActionHash, hashName("coActionCatched")) << "only type 38 throws";
   cHitResultData strike = ofType(38);
   bind->onDamageApplied(QelHitContact(), 1, strike);
   frames(1);
-  ASSERT_EQ(s->mActionHash, h("coActionMove"));
+  ASSERT_EQ(s->mActionHash, hashName("coActionMove"));
   EXPECT_NE(s->mStatusFlags & cActWork::kStatusNoDrop, 0u) << "a thrown shell drops nothing";
   frames(10);
   const QelVec3 mid = pos(s);
@@ -275,7 +274,7 @@ TEST_F(Bs07GaleTest, TheBubbleTurnsSolidOnlyOnceThePlayersBoxIsClearOfIt) {
 
 TEST_F(Bs07GaleTest, TheHiddenAttackHitsOnlyTheFormAndEndsWithItsFirstStrike) {
   cFirstForm* f = form(home);
-  ASSERT_GT(until([&] { return f->mActionHash == h("coActionRainB"); }, 200), 0);
+  ASSERT_GT(until([&] { return f->mActionHash == hashName("coActionRainB"); }, 200), 0);
   cHiddenAttack::SPtr probe = new cHiddenAttack(0, 0, 0, 0);
   cGaleShell::SPtr shell = new cGaleShell(0, 0, 0, 0);
   cHitContactGroup g;

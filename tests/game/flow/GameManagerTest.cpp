@@ -25,7 +25,7 @@ namespace {
 using GM = cGameManager;
 using Bytes = std::vector<uint8_t>;
 
-Bytes snapshot(const cDataManager& dm) { return Bytes(dm.image(), dm.image() + dm.imageSize()); }
+Bytes gameManagerSnapshot(const cDataManager& dm) { return Bytes(dm.image(), dm.image() + dm.imageSize()); }
 
 // A store client that notes the achievements it is given.
 class AchievementStore : public QelStoreBackend, public QelStoreUserStats {
@@ -142,7 +142,7 @@ TEST_F(GameManager, SlotStoredAndLoadedBackSkipsFlags683And684) {
   game->mSlotSummary[0] = 0x0201;
   game->mSlotSummary[1] = 123456;
   game->setResumePoint(0x2000004, 10.0f, 20.0f, 0.0f, 7);
-  const Bytes before = snapshot(*data);
+  const Bytes before = gameManagerSnapshot(*data);
   game->storeSaveData(*data, 3);
   EXPECT_EQ(data->mModified, 1);
 
@@ -194,10 +194,10 @@ TEST_F(GameManager, SlotStoredAndLoadedBackSkipsFlags683And684) {
 TEST_F(GameManager, SlotOutsideTheTableStoresAndLoadsNothing) {
   game->setGameFlag(1, true);
   data->mModified = 0;
-  const Bytes before = snapshot(*data);
+  const Bytes before = gameManagerSnapshot(*data);
   for (int32_t slot : {36, 1000}) {
     game->storeSaveData(*data, slot);
-    EXPECT_EQ(snapshot(*data), before) << "slot " << slot;
+    EXPECT_EQ(gameManagerSnapshot(*data), before) << "slot " << slot;
     EXPECT_EQ(data->mModified, 0);
     game->loadSlotData(*data, slot);
     game->loadSlotData(*data, -1);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> sceneManagerGLog;
 
 class MgrTestParams : public cSceneParams {
   QEL_DECLARE_DTI(MgrTestParams)
@@ -28,12 +28,12 @@ class MgrSceneA : public cScene {
   bool sceneMain(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     for (;;) {
-      gLog.push_back(getDTI()->getName());
+      sceneManagerGLog.push_back(getDTI()->getName());
       QEL_CO_YIELD();
     }
     QEL_CO_END();
   }
-  void sceneEnd() override { gLog.push_back(std::string("end ") + getDTI()->getName()); }
+  void sceneEnd() override { sceneManagerGLog.push_back(std::string("end ") + getDTI()->getName()); }
   cSceneParams* mGivenParams;
   cScene* mGivenPrevious;
 };
@@ -51,7 +51,7 @@ class SceneManager : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gLog.clear();
+    sceneManagerGLog.clear();
     addPackage("black.osb", movingPackage({"BlackBg"}));
     mMgr = new cSceneManager(mApp.get(), nullptr, &mDrawRoot);
     QelSApplication::getInstance()->rootTask()->addChild(mMgr.get());
@@ -63,10 +63,10 @@ class SceneManager : public GameTest {
   }
   // How often each scene ran in the last n frames.
   int32_t ran(const char* name, uint32_t n) {
-    gLog.clear();
+    sceneManagerGLog.clear();
     frames(n);
     int32_t count = 0;
-    for (const std::string& s : gLog) count += s == name;
+    for (const std::string& s : sceneManagerGLog) count += s == name;
     return count;
   }
   std::vector<std::string> typesOnStack() const {
@@ -128,7 +128,7 @@ TEST_F(SceneManager, AnEndedSceneIsRebuiltFromItsRecord) {
   frames(1);
   QelTWeakPointer<cScene> first(mMgr->topScene());
   mMgr->pushScene("MgrSceneB", nullptr, true, false);
-  EXPECT_EQ(gLog.back(), "end MgrSceneA");
+  EXPECT_EQ(sceneManagerGLog.back(), "end MgrSceneA");
   frames(1);
   EXPECT_EQ(first.get(), nullptr) << "the ended scene is gone";
   EXPECT_EQ(typesOnStack(), (std::vector<std::string>{"MgrSceneA", "MgrSceneB"}));

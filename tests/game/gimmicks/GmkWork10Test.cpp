@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kGateX = 500.0f, kFloor = 16.0f;
+constexpr float kGmkWork10GateX = 500.0f, kGmkWork10Floor = 16.0f;
 
 class GmkWork10Test : public EnemySceneTest {
  protected:
@@ -33,9 +33,9 @@ class GmkWork10Test : public EnemySceneTest {
     cTaskCamera* camera = mScene->getCamera();
     camera->mFollow[0] = nullptr;
     camera->mScriptMode = true;
-    camera->setPosition(QelVec3(kGateX, 136, 0), false);
+    camera->setPosition(QelVec3(kGmkWork10GateX, 136, 0), false);
     // The tank: the arena gate closes behind vehicles and the guest only.
-    player = playerAt({kGateX - 60.0f, kFloor, 0}, cTestPlayer::kVehicle, cActWork::kViewSide);
+    player = playerAt({kGmkWork10GateX - 60.0f, kGmkWork10Floor, 0}, cTestPlayer::kVehicle, cActWork::kViewSide);
     player->mWorkDef = 0;
   }
   void TearDown() override {
@@ -45,7 +45,7 @@ class GmkWork10Test : public EnemySceneTest {
   // A gate standing on the floor below the point, made as its set kind makes it.
   cGmkWork10* gate(int32_t variant, int32_t cells, int32_t broken, int32_t closed) {
     cGmkWork10* g = cGmkWork10::dtiCast(static_cast<QelObjectBase*>(
-        cGmkWork10::createFromSet({kGateX, 100, 0}, 0x60011, uint8_t(variant), cells, broken, closed, 0)));
+        cGmkWork10::createFromSet({kGmkWork10GateX, 100, 0}, 0x60011, uint8_t(variant), cells, broken, closed, 0)));
     place(g, 2);
     held.push_back(g);
     return g;
@@ -58,7 +58,7 @@ class GmkWork10Test : public EnemySceneTest {
   }
   // One frame with the player at x.
   void walkTo(float x) {
-    player->setPosition(x, kFloor, 0);
+    player->setPosition(x, kGmkWork10Floor, 0);
     frames(1);
   }
   static uint32_t track(const cGmkWork10* g) { return g->mSeq.get()->trackHash(); }
@@ -71,18 +71,18 @@ class GmkWork10Test : public EnemySceneTest {
 TEST_F(GmkWork10Test, TheArenaGateClosesOnlyBehindAPlayerWhoPassesThroughAndCallsTheBody) {
   cGmkWork10* g = gate(1, 3, 0, 2);
   frames(2);
-  EXPECT_EQ(g->mObjController.mPosition.y, kFloor) << "put on the ground";
+  EXPECT_EQ(g->mObjController.mPosition.y, kGmkWork10Floor) << "put on the ground";
   ASSERT_EQ(g->mState, cGmkWork10::kStateSet);
   EXPECT_FALSE(g->isBodyEnabled()) << "open";
   // Into the trigger, past the gate's middle, and back out on the same side.
-  for (float x = kGateX - 40.0f; x <= kGateX + 8.0f; x += 4.0f) walkTo(x);
-  for (float x = kGateX + 8.0f; x >= kGateX - 40.0f; x -= 4.0f) walkTo(x);
+  for (float x = kGmkWork10GateX - 40.0f; x <= kGmkWork10GateX + 8.0f; x += 4.0f) walkTo(x);
+  for (float x = kGmkWork10GateX + 8.0f; x >= kGmkWork10GateX - 40.0f; x -= 4.0f) walkTo(x);
   EXPECT_TRUE(acting(g, "coActionStay"));
   EXPECT_EQ(g->mState, cGmkWork10::kStateSet);
   // Through it: it closes on the first frame the touch is missed.
   int lastTouch = -1, closed = -1;
   for (int step = 0; step < 24 && closed < 0; ++step) {
-    walkTo(kGateX - 40.0f + 4.0f * float(step));
+    walkTo(kGmkWork10GateX - 40.0f + 4.0f * float(step));
     if (g->mTouched) lastTouch = step;
     if (acting(g, "coActionClose")) closed = step;
   }
@@ -96,11 +96,11 @@ TEST_F(GmkWork10Test, TheArenaGateClosesOnlyBehindAPlayerWhoPassesThroughAndCall
   cGmkWork12* body = cGmkWork12::findByKey(2);
   held.push_back(body);
   EXPECT_EQ(body->mAppearRequest, 1);
-  EXPECT_EQ(body->mObjController.mPosition.x, kGateX);
+  EXPECT_EQ(body->mObjController.mPosition.x, kGmkWork10GateX);
   frames(2);
   EXPECT_EQ(track(g), hashName("3cell_on"));
   // Breaking it sends the body away.
-  strike(kGateX + 6.0f, 10);
+  strike(kGmkWork10GateX + 6.0f, 10);
   EXPECT_EQ(body->mEscapeRequest, 1);
   EXPECT_EQ(g->mState, cGmkWork10::kStateOff);
 }
@@ -109,15 +109,15 @@ TEST_F(GmkWork10Test, OnlyABreakingHitBreaksItOnceAndTheFlagsBringTheStateBack) 
   cGmkWork10* g = gate(0, 4, 3, 0);
   frames(2);
   ASSERT_EQ(g->mState, cGmkWork10::kStateOn) << "any other variant starts closed";
-  strike(kGateX + 6.0f, 5);
+  strike(kGmkWork10GateX + 6.0f, 5);
   EXPECT_EQ(g->mState, cGmkWork10::kStateOn) << "held off";
-  strike(kGateX + 6.0f, 10);
+  strike(kGmkWork10GateX + 6.0f, 10);
   EXPECT_EQ(g->mState, cGmkWork10::kStateOff);
   EXPECT_FALSE(g->isBodyEnabled());
   EXPECT_TRUE(getGameManager()->isGameFlag(787 + 3));
   EXPECT_EQ(track(g), hashName("R_4cell_Break")) << "struck from the right";
   ASSERT_GT(until([&] { return track(g) == hashName("4cell_off"); }, 40), 0);
-  strike(kGateX - 6.0f, 10);
+  strike(kGmkWork10GateX - 6.0f, 10);
   EXPECT_EQ(track(g), hashName("4cell_off")) << "a broken gate plays nothing";
   EXPECT_TRUE(acting(g, "coActionStay"));
   // A later visit.
@@ -129,7 +129,7 @@ TEST_F(GmkWork10Test, OnlyABreakingHitBreaksItOnceAndTheFlagsBringTheStateBack) 
 TEST_F(GmkWork10Test, TheArmBreaksItUnlessItFiresItsVulcanWhichItNeitherBreaksNorIsHeldOffBy) {
   cGmkWork10* g = gate(2, 5, 1, 0);
   cEshGmkWork12Arm::SPtr arm = new cEshGmkWork12Arm;
-  arm->setPosition(kGateX - 40.0f, 40, 0);
+  arm->setPosition(kGmkWork10GateX - 40.0f, 40, 0);
   frames(2);
   QelHitContact c;
   c.mOther.mParams = arm->mHitParams.get();

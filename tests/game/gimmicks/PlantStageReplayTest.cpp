@@ -31,13 +31,13 @@ namespace {
 // The tank's drill among its special weapons.
 constexpr uint8_t kDrillWeapon = 3;
 
-cGameManager* gameManager() {
+cGameManager* plantStageReplayGameManager() {
   cApplication* app = getCurrentApplication();
   return app ? app->getGameManager() : nullptr;
 }
 
 void hashStage(QelStateHasher& h, void*) {
-  cGameManager* game = gameManager();
+  cGameManager* game = plantStageReplayGameManager();
   cWork* player = game != nullptr ? game->getPlayer() : nullptr;
   h.addValue(player != nullptr);
   if (player == nullptr) return;
@@ -96,7 +96,7 @@ TEST(PlantStageReplay, TheTankSolvesThePuzzleAndPicksTheFruit) {
   GameReplaySetup setup = plantStageSetup("plant-stage-puzzle");
   setup.finished = [](QelTestEngine&) {
     qelRemoveStateHashField(&hashStage, nullptr);
-    ASSERT_NE(gameManager(), nullptr);
+    ASSERT_NE(plantStageReplayGameManager(), nullptr);
     EXPECT_TRUE(::checkGameFlag(302)) << "fruit 1 picked";
     const cGmkWork24::cGmkWork24ShareParams* share = cGmkWork24::cGmkWork24ShareParams::get();
     ASSERT_NE(share, nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kWeaponKey = 30, kKeyDown = 25, kKeyRight = 23;
+constexpr int32_t kWeaponKey = 30, kCockpitSideKeyDown = 25, kCockpitSideKeyRight = 23;
 
 class SideCockpit : public CockpitTest {
  protected:
@@ -98,8 +98,8 @@ TEST_F(SideCockpit, ReleasingTheKeyCommitsTheEntryUnderTheCursor) {
   openMenu();
   ASSERT_TRUE(hud->mCursor.isShown());
   EXPECT_EQ(hud->mCursorRow, cHudPL_01Side::kSubRow);
-  tap(kKeyDown);
-  tap(kKeyDown);
+  tap(kCockpitSideKeyDown);
+  tap(kCockpitSideKeyDown);
   EXPECT_EQ(hud->mCursorColumn, 2);
   EXPECT_EQ(track(hud->mSubPairs[0].icon), hashName("BURN"));
   EXPECT_EQ(game->vehicleSubWeapon(), 0) << "not yet committed";
@@ -108,9 +108,9 @@ TEST_F(SideCockpit, ReleasingTheKeyCommitsTheEntryUnderTheCursor) {
   EXPECT_EQ(game->vehicleSubWeapon(), 2);
   // Right commits the row and moves to the main column at its selection.
   openMenu();
-  tap(kKeyRight);
+  tap(kCockpitSideKeyRight);
   EXPECT_EQ(hud->mCursorRow, cHudPL_01Side::kMainRow);
-  tap(kKeyDown);
+  tap(kCockpitSideKeyDown);
   release(kWeaponKey);
   frames(1);
   EXPECT_EQ(game->vehicleMainWeapon(), 1);

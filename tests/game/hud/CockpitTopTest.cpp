@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kWeaponKey = 30, kKeyDown = 25, kKeyLeft = 22, kKeyRight = 23;
+constexpr int32_t kCockpitTopWeaponKey = 30, kCockpitTopKeyDown = 25, kKeyLeft = 22, kCockpitTopKeyRight = 23;
 
 class TopCockpit : public CockpitTest {};
 
@@ -17,7 +17,7 @@ TEST_F(TopCockpit, GunLevelZeroLightsOneCellAndOffersOneGun) {
   auto* hud = start<cHudPL_01Top>(2);
   EXPECT_EQ(shown(hud->mLevelCells), 1);
   EXPECT_EQ(hud->getTopMainCount(), 1);
-  tap(kWeaponKey);
+  tap(kCockpitTopWeaponKey);
   EXPECT_EQ(game->pilotMainWeapon(), 0);
   EXPECT_TRUE(hud->cues.empty()) << "nothing to cycle to";
   openMenu();
@@ -103,21 +103,21 @@ TEST_F(TopCockpit, TheMenuMovesAcrossItsThreeRowsAndCommitsEachRowItLeaves) {
   EXPECT_EQ(hud->getTopCounterCount(), 2) << "the counter weapons offered by the flags that list them";
   openMenu();
   EXPECT_EQ(hud->mCursorRow, cHudPL_01Top::kGunRow);
-  tap(kKeyDown);
-  tap(kKeyDown);
-  tap(kKeyRight);
+  tap(kCockpitTopKeyDown);
+  tap(kCockpitTopKeyDown);
+  tap(kCockpitTopKeyRight);
   EXPECT_EQ(game->pilotMainWeapon(), 2) << "leaving the gun row committed it";
   EXPECT_EQ(hud->mCursorRow, cHudPL_01Top::kSubRow);
-  tap(kKeyDown);
-  tap(kKeyRight);
+  tap(kCockpitTopKeyDown);
+  tap(kCockpitTopKeyRight);
   EXPECT_EQ(game->pilotSubWeapon(), 2) << "TORCH, the second offered sub weapon";
-  tap(kKeyDown);
+  tap(kCockpitTopKeyDown);
   EXPECT_EQ(track(hud->mCounterPairs[0].icon), hashName("S-ATTACKER"));
   tap(kKeyLeft);
   EXPECT_EQ(game->pilotCounter(), 1);
   EXPECT_EQ(hud->mCursorRow, cHudPL_01Top::kSubRow);
   EXPECT_EQ(hud->mCursorColumn, 1) << "back at the sub row's column";
-  release(kWeaponKey);
+  release(kCockpitTopWeaponKey);
   frames(1);
   EXPECT_EQ(game->pilotSubWeapon(), 2);
   EXPECT_EQ(hud->count(cHudPL::kCursorCue), 7);
@@ -132,11 +132,11 @@ TEST_F(TopCockpit, PilotSet2TogglesBetweenItsTwoEntries) {
   openMenu();
   EXPECT_TRUE(hud->mEquipMarks[0].isShown());
   EXPECT_TRUE(hud->mEquipMarks[1].isShown());
-  tap(kKeyRight);
+  tap(kCockpitTopKeyRight);
   EXPECT_EQ(hud->mCursorRow, cHudPL_02Top::kCounterRow);
-  tap(kKeyDown);
+  tap(kCockpitTopKeyDown);
   EXPECT_EQ(hud->mCursorColumn, 0) << "one entry a row";
-  release(kWeaponKey);
+  release(kCockpitTopWeaponKey);
   frames(1);
   EXPECT_EQ(game->pilotSubWeapon(), 0) << "the counter entry committed";
   EXPECT_EQ(hud->count(cHudPL::kCursorCue), 1);

@@ -21,7 +21,7 @@ namespace {
 
 using namespace menutest;
 using View = cHudMiniMapView;
-using Area = cHudMiniMap::cHudMiniMapArea;
+using MiniMapArea = cHudMiniMap::cHudMiniMapArea;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr float kFrameIn = 5, kBaseMapIn = 6, kBaseMapOut = 5, kSelect = 3;
 
@@ -30,8 +30,8 @@ std::string hex(uint32_t v) {
   std::snprintf(b, sizeof b, "#%08x", v);
   return b;
 }
-bool shown(const QelObjSeq* s) { return s && s->mParams.mVisible != 0; }
-bool shown(const QelObjParams* p) { return p && p->mVisible != 0; }
+bool miniMapShown(const QelObjSeq* s) { return s && s->mParams.mVisible != 0; }
+bool miniMapShown(const QelObjParams* p) { return p && p->mVisible != 0; }
 float tx(const QelObjSeq* s) { return s->mParams.mLocalMatrix[12]; }
 float ty(const QelObjSeq* s) { return s->mParams.mLocalMatrix[13]; }
 // The track the sub-sequence at the node of `seq` plays; 0 for none.
@@ -93,7 +93,7 @@ class MiniMapTest : public MenuTest {
                           "Base_Info_MA_G", "Base_Info_Ex", "Base_Info_MA_A", "Base_Info_Ex_Omega"})
       map.push_back({t, 1, {standing("part")}});
     for (int d = 0; d <= 9; ++d) map.push_back({"num_" + std::to_string(d), 1, {standing("digit")}});
-    for (uint32_t h : Area::kLetters)
+    for (uint32_t h : MiniMapArea::kLetters)
       if (h != 0x684ec5ae && h != 0x684ec8fc) map.push_back({hex(h), 1, {standing("letter")}});
     map.push_back({hex(0x684ec5ae), 1, {standing("letter")}});
     map.push_back({hex(0x684ec8fc), 1, {standing("letter")}});
@@ -206,26 +206,26 @@ TEST_F(MiniMapTest, UnvisitedRoomsAreDimmedOnAnOwnedMapAndHiddenOnAnotherWithThe
   v->setPlayerPos(mPlayer->mObjController.mPosition);
   v->refreshRooms(m.get(), true, false, 0, true);
   const View::Room* dim = v->room(1);
-  EXPECT_TRUE(shown(dim->base.get()));
+  EXPECT_TRUE(miniMapShown(dim->base.get()));
   EXPECT_EQ(dim->base->mParams.mLocalColor[0], 0.5f) << "the disabled colour";
-  EXPECT_TRUE(shown(dim->icons[0].get()));
+  EXPECT_TRUE(miniMapShown(dim->icons[0].get()));
   EXPECT_EQ(v->room(0)->base->mParams.mLocalColor[1], 0.25f) << "the player's colour";
-  EXPECT_TRUE(shown(v->marker()));
+  EXPECT_TRUE(miniMapShown(v->marker()));
   EXPECT_EQ(tx(v->marker()), 8.0f);
   EXPECT_EQ(ty(v->marker()), -8.0f);
 
   v->refreshRooms(m.get(), false, false, 0, true);
-  EXPECT_FALSE(shown(dim->base.get())) << "not owned";
-  EXPECT_FALSE(shown(dim->icons[0].get()));
-  EXPECT_TRUE(shown(v->room(0)->base.get()));
+  EXPECT_FALSE(miniMapShown(dim->base.get())) << "not owned";
+  EXPECT_FALSE(miniMapShown(dim->icons[0].get()));
+  EXPECT_TRUE(miniMapShown(v->room(0)->base.get()));
   // Floor 2 only: the player's floor-1 room and its marker go.
   v->refreshRooms(m.get(), true, true, 2, true);
-  EXPECT_FALSE(shown(v->room(0)->base.get()));
-  EXPECT_TRUE(shown(v->room(2)->base.get()));
-  EXPECT_FALSE(shown(v->marker()));
+  EXPECT_FALSE(miniMapShown(v->room(0)->base.get()));
+  EXPECT_TRUE(miniMapShown(v->room(2)->base.get()));
+  EXPECT_FALSE(miniMapShown(v->marker()));
   v->refreshRooms(m.get(), true, true, 0, true);
-  EXPECT_TRUE(shown(v->room(0)->base.get())) << "the filter takes the player's floor";
-  EXPECT_FALSE(shown(v->room(2)->base.get()));
+  EXPECT_TRUE(miniMapShown(v->room(0)->base.get())) << "the filter takes the player's floor";
+  EXPECT_FALSE(miniMapShown(v->room(2)->base.get()));
 }
 
 TEST_F(MiniMapTest, IconsAreLaidOutByTheirCountAndWhatDoesNotFitIsLeftOut) {
@@ -280,8 +280,8 @@ TEST_F(MiniMapTest, AnOverlayIconShowsItsSymbolByTheRuleOfTheKindItShows) {
   ASSERT_TRUE(icon->overlay());
   EXPECT_EQ(icon->overlay()->trackHash(), hashName("icon_dungeon_other"));
   EXPECT_EQ(subTrack(icon->overlay(), hex(0x684ebcde).c_str()), 0u) << "named by hash only";
-  EXPECT_FALSE(shown(icon->overlay()));
-  EXPECT_TRUE(shown(icon->sprite()));
+  EXPECT_FALSE(miniMapShown(icon->overlay()));
+  EXPECT_TRUE(miniMapShown(icon->sprite()));
 }
 
 TEST_F(MiniMapTest, WarpPointsCountEveryWarpIconButListOnlyVisitedOnes) {
@@ -301,10 +301,10 @@ TEST_F(MiniMapTest, WarpPointsCountEveryWarpIconButListOnlyVisitedOnes) {
   EXPECT_TRUE(v->arrowsShown());
   v->addIcon(m.get(), 3, 0, 4, 0, 0, 0);
   v->selectWarp(2);
-  EXPECT_TRUE(shown(v->warpCursor()));
+  EXPECT_TRUE(miniMapShown(v->warpCursor()));
   EXPECT_EQ(v->getWarpCursorPos().x, 48.0f);
   v->selectWarp(3);
-  EXPECT_FALSE(shown(v->warpCursor())) << "index 3 of 3 warp points";
+  EXPECT_FALSE(miniMapShown(v->warpCursor())) << "index 3 of 3 warp points";
   for (uint32_t c = 4; c < 10; ++c) v->addIcon(m.get(), int32_t(c), 0, 4, 0, 0, 0);
   EXPECT_EQ(v->warpCount(), 8u) << "a ninth is left out";
 }
@@ -351,14 +351,14 @@ TEST_F(MiniMapTest, TheSwitchFadesStepAQuarterAFrame) {
     frames(1);
     EXPECT_EQ(v->mObjController.mColor[3], want);
     EXPECT_EQ(v->room(0)->base->mParams.mLocalColor[3], want);
-    EXPECT_TRUE(shown(v));
+    EXPECT_TRUE(miniMapShown(v));
   }
   frames(1);
   EXPECT_EQ(v->mObjController.mColor[3], 0.0f);
-  EXPECT_FALSE(shown(v));
+  EXPECT_FALSE(miniMapShown(v));
   v->startSwitchMapIn();
   frames(1);
-  EXPECT_TRUE(shown(v));
+  EXPECT_TRUE(miniMapShown(v));
   EXPECT_EQ(v->mObjController.mColor[3], 0.25f);
   frames(3);
   EXPECT_EQ(v->mObjController.mColor[3], 1.0f);
@@ -385,7 +385,7 @@ TEST_F(MiniMapTest, TheAreaPlateNamesTheMapAndFloor) {
       {0x3010007, 12, "DUNGEON_00", 0, nullptr},  // no digit for floors above 9
   };
   for (const Case& c : cases) {
-    auto* area = place(new Area(0, 0, 0, 0), 18);
+    auto* area = place(new MiniMapArea(0, 0, 0, 0), 18);
     area->setMap(c.map, 34);
     area->setAreaName(c.map, c.floor);
     ASSERT_NE(area->name(), nullptr);
@@ -407,10 +407,10 @@ TEST_F(MiniMapTest, TheFrameOpensToItsTopOnlyOnThePauseScreen) {
     EXPECT_EQ(f->bottomBar()->layer(), 31);
     frames(uint32_t(kFrameIn) + 2);
     EXPECT_EQ(f->frame()->trackHash(), hashName(mode == 0 ? "Base_Top_2" : "Base_02_In")) << "mode " << mode;
-    EXPECT_EQ(shown(f->bottomBar()), mode == 0);
+    EXPECT_EQ(miniMapShown(f->bottomBar()), mode == 0);
     f->close();
     EXPECT_EQ(f->frame()->trackHash(), hashName("Base_02_Out"));
-    EXPECT_FALSE(shown(f->bottomBar()));
+    EXPECT_FALSE(miniMapShown(f->bottomBar()));
     f->setKill(true);
   }
 }
@@ -422,19 +422,19 @@ TEST_F(MiniMapTest, TheBackgroundIsBusyWhileItOpensAndClosesAndShowsItsBaseInfor
   EXPECT_EQ(bg->backing()->trackHash(), 0x7363559au);
   EXPECT_EQ(bg->baseMap()->layer(), 29);
   ASSERT_NE(bg->planet(), nullptr);
-  EXPECT_FALSE(shown(bg->planet()));
+  EXPECT_FALSE(miniMapShown(bg->planet()));
   frames(uint32_t(kBaseMapIn) - 2);
   EXPECT_TRUE(bg->isBusy()) << "until the base map has opened";
   EXPECT_NE(bg->planet()->findNode(hashName("Planet_B.osb")), nullptr) << "the planet of group 2";
   frames(3);
   EXPECT_FALSE(bg->isBusy());
   EXPECT_EQ(bg->baseMap()->trackHash(), hashName("Base_Map"));
-  EXPECT_TRUE(shown(bg->planet()));
+  EXPECT_TRUE(miniMapShown(bg->planet()));
   EXPECT_EQ(subTrack(bg->baseMap(), "Base_Info_MA"), hashName("Base_Info_MA_G"));
   bg->startClose();
   EXPECT_TRUE(bg->isBusy());
   frames(1);
-  EXPECT_FALSE(shown(bg->planet()));
+  EXPECT_FALSE(miniMapShown(bg->planet()));
   frames(uint32_t(kBaseMapOut) + 1);
   EXPECT_FALSE(bg->isBusy());
 
@@ -491,13 +491,13 @@ TEST_F(MiniMapScreenTest, ThePauseScreenOpensOnThePlayersFloorAndStepsThroughThe
   const std::vector<cHudMiniMap::MapEntry> want = {{0x2000004, 2}, {0x2010005, 1}, {0x2010005, 2},
                                                    {0x2010005, 3}, {0x2010005, 4}};
   EXPECT_EQ(s->mapList(), want) << "floors without visited rooms or an owned map, and the hidden floors, left out";
-  EXPECT_TRUE(shown(s->area()->markZR()));
+  EXPECT_TRUE(miniMapShown(s->area()->markZR()));
   EXPECT_FALSE(s->buildMapList(0x2010005, 5)) << "a hidden floor lists itself alone";
   ASSERT_EQ(s->mapList().size(), 1u);
   s->buildMapList(0x2010005, 3);
 
   open();
-  EXPECT_TRUE(shown(s->view()));
+  EXPECT_TRUE(miniMapShown(s->view()));
   tap(cHudMiniMap::kKeyNext);
   EXPECT_EQ(s->mActionHash, hashName("coChangeStage"));
   EXPECT_EQ(s->area()->markZR()->trackHash(), hashName("Button_ZR_Select"));
@@ -523,7 +523,7 @@ TEST_F(MiniMapScreenTest, OneEntryChangesNothingAndNoPlayerGivesFloorOne) {
   EXPECT_EQ(s->floor(), 1u);
   EXPECT_FALSE(s->owned());
   EXPECT_EQ(s->mapList().size(), 1u) << "floor 2 of the one map";
-  EXPECT_FALSE(shown(s->area()->markZL()));
+  EXPECT_FALSE(miniMapShown(s->area()->markZL()));
   open();
   tap(cHudMiniMap::kKeyNext);
   tap(cHudMiniMap::kKeyPrevious);
@@ -576,7 +576,7 @@ TEST_F(MiniMapScreenTest, AClosingScreenIgnoresInputAndReportsWhenItHasClosed) {
   s->mCloseRequest = 1;
   tap(cHudMiniMap::kKeyNext);
   EXPECT_NE(s->mActionHash, hashName("coChangeStage"));
-  EXPECT_FALSE(shown(s->view()));
+  EXPECT_FALSE(miniMapShown(s->view()));
   EXPECT_EQ(s->areaSeq()->trackHash(), hashName("Area_Out"));
   EXPECT_EQ(s->mClosed, 0);
   frames(uint32_t(kBaseMapOut) + 2);
@@ -601,7 +601,7 @@ TEST_F(MiniMapScreenTest, AFailedMapLoadKeepsTheMapShown) {
   EXPECT_EQ(s->mActionHash, hashName("coInput")) << "the wait ends";
   EXPECT_EQ(s->currentMap(), 0x1000002u);
   EXPECT_EQ(s->view()->rooms().size(), 1u);
-  EXPECT_TRUE(shown(s->view()));
+  EXPECT_TRUE(miniMapShown(s->view()));
 }
 
 TEST_F(MiniMapScreenTest, AMapChangePlaysItsSoundOnlyWhenThereIsAnotherMap) {
@@ -634,13 +634,13 @@ TEST_F(MiniMapScreenTest, TheWarpSelectionStepsThroughTheVisitedWarpRooms) {
   cHudMiniMap::SPtr made = cHudMiniMap::createForWarp();
   EXPECT_EQ(made->baseLayer(), 24);
   EXPECT_EQ(made->mode(), cHudMiniMap::kWarp);
-  EXPECT_TRUE(shown(made->view()->warpCursor())) << "on the first warp point";
+  EXPECT_TRUE(miniMapShown(made->view()->warpCursor())) << "on the first warp point";
   // The same screen, with its sounds heard.
   auto* s = new Hearing<cHudMiniMap>(cHudMiniMap::kWarp, 0, 0, 0);
   screen(cHudMiniMap::SPtr(s));
   s->setup(game->getMiniMap(), cHudMiniMap::visitedRecord(2), 0x1000002, false, 24);
   EXPECT_EQ(s->view()->warpCount(), 2u);
-  EXPECT_FALSE(shown(s->area()->markZL())) << "no shoulder marks in the warp selection";
+  EXPECT_FALSE(miniMapShown(s->area()->markZL())) << "no shoulder marks in the warp selection";
   open();
   tap(cHudMiniMap::kKeyRight);
   EXPECT_EQ(s->view()->selectedWarp(), 1u);

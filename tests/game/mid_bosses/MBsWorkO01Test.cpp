@@ -36,7 +36,7 @@ using namespace MBsWorkO01;
 using Flags = cEventBossRecord::Flags;
 
 constexpr uint32_t kWater = 0x08000000u;
-constexpr float kFloor = 32.0f, kWaterLine = 80.0f;
+constexpr float kMBsWorkO01Floor = 32.0f, kWaterLine = 80.0f;
 constexpr float kHomeX = 320.0f, kHomeY = 40.0f;
 constexpr int32_t kBeaten13 = 30, kBeaten14 = 31, kRematchFlag = 305;
 
@@ -51,7 +51,7 @@ class MBsWorkO01Test : public EnemySceneTest {
     for (const auto& [name, package] : qeldemo::scriptedGimmickPackages()) addPackage(name, package);
     room();
     setEventStateLink(&states);
-    player = playerAt({100.0f, kFloor, 0});
+    player = playerAt({100.0f, kMBsWorkO01Floor, 0});
     frames(1);
   }
   void TearDown() override {
@@ -168,7 +168,7 @@ TEST_F(MBsWorkO01Test, TheSetUpMakesSevenWaitingBodiesTheFloorManagerAndFourDist
     EXPECT_EQ(b->mVisible, i == 0 ? 1 : 0) << "body " << i;
   }
   // The large body rests its rectangle's bottom on the floor.
-  EXPECT_FLOAT_EQ(m->mWaitingBodies[0]->mObjController.mPosition.y, kFloor + 4.0f + 28.0f);
+  EXPECT_FLOAT_EQ(m->mWaitingBodies[0]->mObjController.mPosition.y, kMBsWorkO01Floor + 4.0f + 28.0f);
   ASSERT_TRUE(m->mFloorManager);
   EXPECT_FLOAT_EQ(m->mFloorManager->mWaterLineY, kWaterLine);
   EXPECT_EQ(m->mFloorManager->mCreateArgs[0], 0);
@@ -190,7 +190,7 @@ TEST_F(MBsWorkO01Test, TheWaterLineClimbsTheClassFifteenTilesAndStopsAtTheMapTop
   };
   const Case cases[] = {
       {3, 15, kHomeX, kHomeY, kWaterLine, "three rows of water over the floor"},
-      {0, 15, kHomeX, kHomeY, kFloor, "no water: the probe's height, unsnapped"},
+      {0, 15, kHomeX, kHomeY, kMBsWorkO01Floor, "no water: the probe's height, unsnapped"},
       {0, 15, kHomeX, 200.0f, 200.0f, "nothing below: the manager's own height"},
       {13, 15, kHomeX, kHomeY, 240.0f, "water up to the map's top"},
   };
@@ -444,7 +444,7 @@ TEST_F(MBsWorkO01Test, AFirstMatchSmallBodyFallsToTheGroundBeforeItsLastTrack) {
   EXPECT_EQ(b->getCurrentTrack(), hashName("Small_Dead_Start"));
   ASSERT_TRUE(mEngine->runUntil([&] { return b->getCurrentTrack() == hashName("Small_Dead"); }, 300, "dead"));
   EXPECT_TRUE(b->isGrounded());
-  EXPECT_NEAR(b->mObjController.mPosition.y, kFloor + 2.0f + 14.0f, 1.0f);
+  EXPECT_NEAR(b->mObjController.mPosition.y, kMBsWorkO01Floor + 2.0f + 14.0f, 1.0f);
   EXPECT_EQ(b->mDeathDone, 0);
   ASSERT_TRUE(mEngine->runUntil([&] { return b->mDeathDone != 0; }, 60, "the death ends"));
 }
@@ -535,7 +535,7 @@ TEST_F(MBsWorkO01FloorTest, SetUpReadsThePieceSetAndItemMarkersOfItsFightInOrder
            {"MBS_O01_ITEM_FIRST_MATCH_S0_P1_1", 240, 180, -2}});
   c2ndFloorManager* f = floorManager();
   ASSERT_EQ(f->mReady, 1);
-  EXPECT_FLOAT_EQ(f->mFloorLineY, kFloor);
+  EXPECT_FLOAT_EQ(f->mFloorLineY, kMBsWorkO01Floor);
   ASSERT_EQ(f->mPlatforms.size(), 4u);
   // Lowest first; the two at 100 keep the order they were made in.
   const float ys[] = {100, 100, 130, 160};
@@ -610,7 +610,7 @@ TEST_F(MBsWorkO01FloorTest, AShownPieceThatCameInBeforeItsOwnerAndAnEndedPieceCo
 TEST_F(MBsWorkO01FloorTest, ACycleFillsItsLayoutAndEndsWhenThePlayerClimbsAndComesBackDown) {
   c2ndFloorManager* f = floorManager();
   for (int32_t g = -1; g < 3; ++g) f->createPlatform(1, g, QelVec3(60.0f + 80.0f * float(g + 1), 120, 0), false);
-  f->mSet18Markers = {{100, kFloor, 0, 0}, {200, kFloor, 0, 1}, {300, kFloor, 0, 2}};
+  f->mSet18Markers = {{100, kMBsWorkO01Floor, 0, 0}, {200, kMBsWorkO01Floor, 0, 1}, {300, kMBsWorkO01Floor, 0, 2}};
   f->mItemMarkers = {{110, 140, 0, 0, 0}, {210, 140, 0, 1, 1}, {310, 140, 0, 255, 2}};
   f->startActionActive();
   frames(1);
@@ -628,7 +628,7 @@ TEST_F(MBsWorkO01FloorTest, ACycleFillsItsLayoutAndEndsWhenThePlayerClimbsAndCom
   player->setPosition(100, 200, 0);
   frames(5);
   EXPECT_EQ(f->mPlatforms[0]->mShown, 1) << "staying up changes nothing";
-  player->setPosition(100, kFloor, 0);
+  player->setPosition(100, kMBsWorkO01Floor, 0);
   frames(1);
   for (const cGmkWork97::SPtr& p : f->mPlatforms) EXPECT_EQ(p->mShown, 0);
   EXPECT_TRUE(f->mSet18Works.empty());
@@ -660,7 +660,7 @@ TEST_F(MBsWorkO01FloorTest, AfterTheDeathOnlyThePiecesOfEveryLayoutReturnOnceThe
   frames(3);
   EXPECT_EQ(grouped->mShown, 0);
   EXPECT_EQ(every->mShown, 0) << "the player is still up";
-  player->setPosition(100, kFloor, 0);
+  player->setPosition(100, kMBsWorkO01Floor, 0);
   frames(2);
   EXPECT_EQ(every->mShown, 1);
   EXPECT_EQ(grouped->mShown, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::vector<int> kPlain = {115, 117, 115}, kEquipped = {0, 235, 222}, kWhite = {255, 255, 255};
+const std::vector<int> kMainWeaponWindowPlain = {115, 117, 115}, kMainWeaponWindowEquipped = {0, 235, 222}, kMainWeaponWindowWhite = {255, 255, 255};
 
 class MainWeaponWindowTest : public SubScreenTest {
  protected:
@@ -58,14 +58,14 @@ TEST_F(MainWeaponWindowTest, TheSelectedWeaponCarriesTheMarkAndTheCursorRowIsWhi
   EXPECT_TRUE(plays(w->mRows.at(3).mLabelSeq.get(), "Persister"));
   for (int r = 0; r < 8; ++r) EXPECT_EQ(shown(w->mRows.at(r).mMarkSeq.get()), r == 3) << "row " << r;
   start(w);
-  EXPECT_EQ(nameColor(w, 3), kEquipped);
-  EXPECT_EQ(nameColor(w, 0), kWhite);
-  EXPECT_EQ(nameColor(w, 1), kPlain);
+  EXPECT_EQ(nameColor(w, 3), kMainWeaponWindowEquipped);
+  EXPECT_EQ(nameColor(w, 0), kMainWeaponWindowWhite);
+  EXPECT_EQ(nameColor(w, 1), kMainWeaponWindowPlain);
   EXPECT_TRUE(hangsOn(w->mCursorSeq.get(), w->mLayoutSeq.get(), "g_01"));
   EXPECT_TRUE(hangsOn(w->mFrameSeq.get(), w->mTextSeq.get(), "gun"));
   EXPECT_STREQ(w->getInfoText().c_str(), "DORRAN_SUB_GUN1");
   w->moveCursor(3);
-  EXPECT_EQ(nameColor(w, 3), kWhite) << "the cursor colour wins on the equipped row";
+  EXPECT_EQ(nameColor(w, 3), kMainWeaponWindowWhite) << "the cursor colour wins on the equipped row";
   EXPECT_TRUE(hangsOn(w->mCursorSeq.get(), w->mLayoutSeq.get(), "g_04"));
 }
 
@@ -125,15 +125,15 @@ TEST_F(MainWeaponWindowTest, FocusOutGreysTheNamesAndDarkensTheFrames) {
   start(w);
   w->setFocusRequest(1);
   frames(1);
-  for (int r : {0, 1, 3}) EXPECT_EQ(nameColor(w, r), kPlain) << "row " << r;
-  EXPECT_EQ(nameColor(w, 2), kEquipped);
+  for (int r : {0, 1, 3}) EXPECT_EQ(nameColor(w, r), kMainWeaponWindowPlain) << "row " << r;
+  EXPECT_EQ(nameColor(w, 2), kMainWeaponWindowEquipped);
   EXPECT_FALSE(shown(w->mCursorSeq.get()));
   EXPECT_FALSE(shown(w->mSelectSeq.get()));
   EXPECT_EQ(colorOf(w->mFrameSeq.get()), (std::vector<int>{0, 113, 239}));
   EXPECT_EQ(colorOf(w->mEnFrameSeq.get()), (std::vector<int>{165, 0, 0}));
   w->setFocusRequest(2);
   frames(1);
-  EXPECT_EQ(colorOf(w->mEnFrameSeq.get()), kWhite);
+  EXPECT_EQ(colorOf(w->mEnFrameSeq.get()), kMainWeaponWindowWhite);
 }
 
 TEST_F(MainWeaponWindowTest, ClosingPlaysTextOutHidesAndClearsTheRequestAfterSixtyFrames) {

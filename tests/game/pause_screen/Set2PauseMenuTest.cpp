@@ -11,19 +11,19 @@
 
 namespace {
 
-using Menu = menutest::Hearing<cHudWorkPauseMenuLisme>;
+using Set2Menu = menutest::Hearing<cHudWorkPauseMenuLisme>;
 using Kind = cHudWorkPauseMenuBase::PageKind;
 
 class Set2PauseMenuTest : public SubScreenTest {
  protected:
-  Menu* open(int32_t order, int32_t page) {
-    Menu* m = new Menu(0, order, page, 0);
+  Set2Menu* open(int32_t order, int32_t page) {
+    Set2Menu* m = new Set2Menu(0, order, page, 0);
     attachSubPanel(*host(), m);
     frames(uint32_t(subtest::kMenuInLength) + 2);
     EXPECT_EQ(m->mPilotSub->mIsOpened, 1);
     return m;
   }
-  void done(Menu* m) {
+  void done(Set2Menu* m) {
     m->setKill(true);
     frames(1);
   }
@@ -32,7 +32,7 @@ class Set2PauseMenuTest : public SubScreenTest {
 TEST_F(Set2PauseMenuTest, WithoutTheVehicleItsPageIsNeverReached) {
   for (int32_t order : {0, 1}) {
     for (int32_t asked : {0, 1}) {
-      Menu* m = open(order, asked);
+      Set2Menu* m = open(order, asked);
       EXPECT_EQ(m->mFirstPage, 1);
       EXPECT_EQ(m->mPage, 1) << "order " << order << " asked " << asked;
       EXPECT_EQ(m->mPageKind[0], Kind::kPageVehicle);
@@ -47,7 +47,7 @@ TEST_F(Set2PauseMenuTest, WithoutTheVehicleItsPageIsNeverReached) {
       done(m);
     }
   }
-  Menu* m = open(0, 1);
+  Set2Menu* m = open(0, 1);
   tap(kSubKeyNextPage);
   frames(31);
   EXPECT_EQ(m->mPage, 2);
@@ -64,7 +64,7 @@ TEST_F(Set2PauseMenuTest, WithoutTheVehicleItsPageIsNeverReached) {
 
 TEST_F(Set2PauseMenuTest, WithTheVehicleThePagesFollowTheOrder) {
   setFlags({cHudWorkPauseMenuLisme::kVehicleFlag});
-  Menu* m = open(0, 1);
+  Set2Menu* m = open(0, 1);
   EXPECT_EQ(m->mFirstPage, 0);
   EXPECT_EQ(m->mPageKind[0], Kind::kPagePilot);
   EXPECT_EQ(m->mVehicleSub->mVisible, 1);
@@ -78,7 +78,7 @@ TEST_F(Set2PauseMenuTest, WithTheVehicleThePagesFollowTheOrder) {
 
 TEST_F(Set2PauseMenuTest, TheVehiclesCloseRequestLetsThePageTurnThenCloses) {
   setFlags({cHudWorkPauseMenuLisme::kVehicleFlag});
-  Menu* m = open(1, 0);
+  Set2Menu* m = open(1, 0);
   m->mVehicleSub->mCloseRequest = 1;
   tap(kSubKeyNextPage);
   EXPECT_EQ(m->count(kSubSoundPage), 1);
@@ -88,7 +88,7 @@ TEST_F(Set2PauseMenuTest, TheVehiclesCloseRequestLetsThePageTurnThenCloses) {
 }
 
 TEST_F(Set2PauseMenuTest, TheMenuHasClosedWhenThePilotsPageHasGone) {
-  Menu* m = open(0, 1);
+  Set2Menu* m = open(0, 1);
   m->mPilotSub->resetFocus();
   frames(2);
   EXPECT_STREQ(m->mTextWin->mLabel.c_str(), m->mPilotSub->getInfoText().c_str());

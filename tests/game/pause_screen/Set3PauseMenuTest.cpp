@@ -11,29 +11,29 @@
 
 namespace {
 
-using Menu = menutest::Hearing<cHudWorkPauseMenuSkarle>;
+using Set3Menu = menutest::Hearing<cHudWorkPauseMenuSkarle>;
 
 class Set3PauseMenuTest : public SubScreenTest {
  protected:
-  Menu* open(int32_t order, int32_t page) {
-    Menu* m = new Menu(0, order, page, 0);
+  Set3Menu* open(int32_t order, int32_t page) {
+    Set3Menu* m = new Set3Menu(0, order, page, 0);
     attachSubPanel(*host(), m);
     frames(uint32_t(subtest::kGuestMenuInLength) + 4);
     EXPECT_EQ(m->mPilotSub->mIsOpened, 1);
     return m;
   }
-  static float slashX(Menu* m) { return m->mSlash->mObjController.mPosition.x; }
+  static float slashX(Set3Menu* m) { return m->mSlash->mObjController.mPosition.x; }
 };
 
 TEST_F(Set3PauseMenuTest, TheSlashRestsAQuarterOfThePagesTheOtherWay) {
   for (int32_t page : {0, 1, 2}) {
-    Menu* m = open(0, page);
+    Set3Menu* m = open(0, page);
     EXPECT_FLOAT_EQ(slashX(m), -0.25f * cHudWorkPauseMenuSkarle::baseXFor(page)) << "page " << page;
     EXPECT_TRUE(plays(m->mSlash->mSlashSeq.get(), "Slash"));
     m->setKill(true);
     frames(1);
   }
-  Menu* m = open(0, 0);
+  Set3Menu* m = open(0, 0);
   EXPECT_FLOAT_EQ(slashX(m), -104.0f);
   tap(kSubKeyNextPage);
   frames(14);
@@ -53,7 +53,7 @@ TEST_F(Set3PauseMenuTest, TheMenuClosesOnceTheGuestsPageHasWrittenItsChoicesBack
   cPlSkarleInformation* info = game().getGuestInfo();
   ASSERT_NE(info, nullptr);
   info->mShortcut[0] = 1;
-  Menu* m = open(0, 0);
+  Set3Menu* m = open(0, 0);
   m->mPilotSub->mShortcutItems[0] = 0;
   tap(kSubKeyClose);
   EXPECT_EQ(m->mVehicleSub->mEndRequest, 1);

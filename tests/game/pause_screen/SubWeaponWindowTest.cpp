@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::vector<int> kPlain = {115, 117, 115}, kSelected = {0, 235, 222}, kWhite = {255, 255, 255};
+const std::vector<int> kSubWeaponWindowPlain = {115, 117, 115}, kSelected = {0, 235, 222}, kSubWeaponWindowWhite = {255, 255, 255};
 
 class SubWeaponWindowTest : public SubScreenTest {
  protected:
@@ -101,7 +101,7 @@ TEST_F(SubWeaponWindowTest, TheDigitsShowCountAndMaximum) {
   EXPECT_EQ(digits(w->mRows.at(4)), (std::vector<std::string>{"0", "0", "Slash", "0", "3"}));
   EXPECT_TRUE(hangsOn(w->mRows.at(4).mCountSeqs[2].get(), w->mTextSeq.get(), "02_03"));
   w->mRows.at(0).setColor(kSubCursor);
-  for (const auto& s : w->mRows.at(0).mCountSeqs) EXPECT_EQ(colorOf(s.get()), kWhite) << "digits take the row colour";
+  for (const auto& s : w->mRows.at(0).mCountSeqs) EXPECT_EQ(colorOf(s.get()), kSubWeaponWindowWhite) << "digits take the row colour";
 }
 
 TEST_F(SubWeaponWindowTest, EveryFlagListsFiveLinesWithTheSecondMembersHidden) {
@@ -132,12 +132,12 @@ TEST_F(SubWeaponWindowTest, FocusOutLeavesOnlyTheSelectedEntryColoured) {
   EXPECT_FALSE(shown(w->mSelectSeq.get())) << "until the first focus-in";
   w->setFocusRequest(2);
   frames(1);
-  EXPECT_EQ(colorOf(w->mRows.at(3).mLabelSeq.get()), kWhite);
+  EXPECT_EQ(colorOf(w->mRows.at(3).mLabelSeq.get()), kSubWeaponWindowWhite);
   EXPECT_EQ(colorOf(w->mFrameSeq.get()), kSelected);
   w->setFocusRequest(1);
   frames(1);
   EXPECT_EQ(colorOf(w->mRows.at(3).mLabelSeq.get()), kSelected);
-  EXPECT_EQ(colorOf(w->mRows.at(0).mLabelSeq.get()), kPlain);
+  EXPECT_EQ(colorOf(w->mRows.at(0).mLabelSeq.get()), kSubWeaponWindowPlain);
   EXPECT_EQ(colorOf(w->mFrameSeq.get()), (std::vector<int>{0, 113, 239}));
   EXPECT_FALSE(shown(w->mCursorSeq.get()));
 }

@@ -50,7 +50,7 @@ struct FlyingShot : cPshWorkSideBase {
 };
 
 // A pilot on foot that counts its ended gun shots.
-struct Pilot : cPlSHumanBase {
+struct SideShotBasePilot : cPlSHumanBase {
   uint8_t* getHpRef() override { return &hp; }
   void onGunShotEnd() override { ++told; }
   uint8_t hp = 8;
@@ -218,7 +218,7 @@ TEST_F(SideShotTest, AVehiclesAimSetsTheMuzzleAndTheAngle) {
     EXPECT_EQ(b.mShooter, shooter.get());
   }
   // A pilot is no vehicle, and a plain actor no player at all.
-  Pilot* pilot = place(new Pilot, 4);
+  SideShotBasePilot* pilot = place(new SideShotBasePilot, 4);
   cPshWorkSideBase::cBootParam b;
   EXPECT_FALSE(control->prepareShotEx(pilot, b));
   cActWork* stranger = place(new cActWork, 5);

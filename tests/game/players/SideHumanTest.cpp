@@ -10,8 +10,8 @@
 
 namespace {
 
-bool doing(cPlSideBase* p, const char* action) { return p->mActionHash == hashName(action); }
-using H = cPlSideHumanBase;
+bool sideHumanDoing(cPlSideBase* p, const char* action) { return p->mActionHash == hashName(action); }
+using SideH = cPlSideHumanBase;
 
 }  // namespace
 
@@ -36,22 +36,22 @@ TEST_F(SideHumanTest, CrouchingLastsUntilUpOrJumpIsPressed) {
   frames(3);
   hold(kKeyMultiDown, true);
   frames(2);
-  EXPECT_TRUE(doing(p, "coActionCrouch"));
-  EXPECT_EQ(p->stateCode(), H::kStateCrouch);
+  EXPECT_TRUE(sideHumanDoing(p, "coActionCrouch"));
+  EXPECT_EQ(p->stateCode(), SideH::kStateCrouch);
   EXPECT_EQ(p->mAdjustControl->mHitBox.mHeight, 4);
   frames(10);
-  EXPECT_TRUE(doing(p, "coActionCrouch"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionCrouch"));
   hold(kKeyMultiDown, false);
   frames(5);
-  EXPECT_TRUE(doing(p, "coActionCrouch"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionCrouch"));
   // Crawling at a quarter pixel a frame.
   hold(kKeyMultiRight, true);
   frames(20);
-  EXPECT_EQ(p->stateCode(), H::kStateCrawl);
+  EXPECT_EQ(p->stateCode(), SideH::kStateCrawl);
   EXPECT_FLOAT_EQ(move(p)->mSpeed.x, 0.25f);
   hold(kKeyMultiRight, false);
   tap(kKeyMultiUp);
-  EXPECT_TRUE(doing(p, "coActionNormal"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionNormal"));
   frames(2);
   EXPECT_EQ(p->mAdjustControl->mHitBox.mHeight, 12);
 }
@@ -67,20 +67,20 @@ TEST_F(SideHumanTest, AHitUnderALowCeilingKeepsThePilotCrouched) {
   stage(rows);
   cTestSideHuman* p = human(QelVec3(100.0f, 26.0f, 0.0f));
   frames(3);
-  p->changeAction(&H::coActionCrouch, "coActionCrouch");
+  p->changeAction(&SideH::coActionCrouch, "coActionCrouch");
   frames(3);
   ASSERT_EQ(p->getHitRectIndex(), 1);
   ASSERT_TRUE(p->isStandingBoxBlocked());
   // Up does not stand it up here.
   tap(kKeyMultiUp);
-  EXPECT_TRUE(doing(p, "coActionCrouch"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionCrouch"));
   hitFromTheRight(p);
   frames(1);
-  EXPECT_TRUE(doing(p, "coActionDamage"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionDamage"));
   EXPECT_EQ(move(p)->mFallVelocity.y, 0.0f);
   EXPECT_EQ(move(p)->mSpeed.x, 0.0f);
   frames(29);
-  EXPECT_TRUE(doing(p, "coActionCrouch"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionCrouch"));
   // In the open the same hit stands the pilot up, with the hop and the
   // knock-back, and ends in the normal action.
 }
@@ -91,13 +91,13 @@ TEST_F(SideHumanTest, AHitInTheOpenStandsThePilotUp) {
   frames(3);
   tap(kKeyMultiDown);
   frames(1);
-  ASSERT_TRUE(doing(p, "coActionCrouch"));
+  ASSERT_TRUE(sideHumanDoing(p, "coActionCrouch"));
   hitFromTheRight(p);
   frames(1);
-  EXPECT_TRUE(doing(p, "coActionDamage"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionDamage"));
   EXPECT_LT(move(p)->mSpeed.x, 0.0f);
   frames(30);
-  EXPECT_TRUE(doing(p, "coActionNormal"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionNormal"));
 }
 
 TEST_F(SideHumanTest, ALadderIsLeftAtTheBottomAndCentresTheClimber) {
@@ -109,18 +109,18 @@ TEST_F(SideHumanTest, ALadderIsLeftAtTheBottomAndCentresTheClimber) {
   frames(3);
   hold(kKeyMultiUp, true);
   frames(2);
-  ASSERT_TRUE(doing(p, "coActionLadder"));
+  ASSERT_TRUE(sideHumanDoing(p, "coActionLadder"));
   frames(40);
-  EXPECT_EQ(p->stateCode(), H::kStateClimb);
+  EXPECT_EQ(p->stateCode(), SideH::kStateClimb);
   EXPECT_GT(p->mObjController.mPosition.y, 30.0f);
   EXPECT_NEAR(p->mObjController.mPosition.x, 104.0f, 1.0f);
   hold(kKeyMultiUp, false);
   frames(2);
-  EXPECT_EQ(p->stateCode(), H::kStateLadder);
+  EXPECT_EQ(p->stateCode(), SideH::kStateLadder);
   hold(kKeyMultiDown, true);
-  for (int i = 0; i < 200 && doing(p, "coActionLadder"); ++i) frames(1);
+  for (int i = 0; i < 200 && sideHumanDoing(p, "coActionLadder"); ++i) frames(1);
   hold(kKeyMultiDown, false);
-  EXPECT_TRUE(doing(p, "coActionNormal"));
+  EXPECT_TRUE(sideHumanDoing(p, "coActionNormal"));
   EXPECT_NEAR(p->mObjController.mPosition.y, 16.0f, 1.0f);
 }
 
@@ -145,8 +145,8 @@ TEST_F(SideHumanTest, BoardingHopsOntoTheVehicleAndEndsThePilotAtItsPeak) {
   cTestSideHuman::SPtr keep(p);
   frames(20);
   tap(kKeyRide);
-  ASSERT_TRUE(doing(p, "coActionGetOnTheVehicle"));
-  EXPECT_EQ(p->stateCode(), H::kStateBoard);
+  ASSERT_TRUE(sideHumanDoing(p, "coActionGetOnTheVehicle"));
+  EXPECT_EQ(p->stateCode(), SideH::kStateBoard);
   EXPECT_EQ(p->mObjController.mPosition.x, 100.0f);
   int rising = 0;
   while (!p->isKill() && rising < 40) {

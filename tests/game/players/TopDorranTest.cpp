@@ -19,7 +19,7 @@
 
 namespace {
 
-using H = cPlTHumanBase;
+using TopH = cPlTHumanBase;
 using C = cPshWorkT01Control;
 
 class TopDorran : public TopPilotTest {
@@ -229,7 +229,7 @@ TEST_F(TopDorran, DiesAfterTheLastHitPoint) {
   game->mGameRecord[cGameManager::kRecPilotHp] = 1;
   p->setHp(1, 8);
   enemy(pos(p), 50, true);
-  EXPECT_GT(until([&] { return p->mActionState == H::kDead; }, 60), 0);
+  EXPECT_GT(until([&] { return p->mActionState == TopH::kDead; }, 60), 0);
   EXPECT_EQ(p->getBodySeqHash(), hashName("Death"));
 }
 

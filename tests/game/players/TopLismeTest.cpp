@@ -12,7 +12,7 @@
 
 namespace {
 
-using H = cPlTHumanBase;
+using TopH = cPlTHumanBase;
 
 class TopLisme : public TopPilotTest {
  protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-using H = cPlTHumanBase;
+using TopH = cPlTHumanBase;
 
 class TopPilotBase : public TopPilotTest {};
 
@@ -47,12 +47,12 @@ TEST_F(TopPilotBase, KeysGiveTheEightDirectionsDownAndLeftWinning) {
     for (int32_t k : c.keys) hold(k, false);
     EXPECT_EQ(p->mMoveDir, c.dir);
     EXPECT_EQ(p->mFacingDir, c.dir);
-    EXPECT_EQ(p->mActionState, H::kWalk);
+    EXPECT_EQ(p->mActionState, TopH::kWalk);
     EXPECT_NEAR(pos(p).x - before.x, c.step.x * 10, 1e-3f);
     EXPECT_NEAR(pos(p).y - before.y, c.step.y * 10, 1e-3f);
     frames(2);
-    EXPECT_EQ(p->mMoveDir, H::kNoDir);
-    EXPECT_EQ(p->mActionState, H::kStand);
+    EXPECT_EQ(p->mMoveDir, TopH::kNoDir);
+    EXPECT_EQ(p->mActionState, TopH::kStand);
     EXPECT_EQ(p->mFacingDir, c.dir) << "standing keeps the facing";
     p->setKill(true);
     frames(1);
@@ -128,8 +128,8 @@ TEST_F(TopPilotBase, TwoPitCornersStartNoFallFourDoUnlessOneIsCovered) {
     if (!c.falls && c.tiles.size() == 1 && c.tiles[0].second == 'p') at.x += 8.0f;  // on the edge
     cPlTLisme* p = lisme(at);
     frames(3);
-    EXPECT_EQ(p->mActionState == H::kFalling, c.falls);
-    EXPECT_EQ(p->hasInput(H::kOverPit), c.falls);
+    EXPECT_EQ(p->mActionState == TopH::kFalling, c.falls);
+    EXPECT_EQ(p->hasInput(TopH::kOverPit), c.falls);
     p->setKill(true);
     frames(1);
   }
@@ -141,7 +141,7 @@ TEST_F(TopPilotBase, AFallReturnsToTheSafeSpotForOneFloorDamageAfterFourAndThirt
   frames(2);
   const QelVec3 start = pos(p);
   hold(23, true);
-  const int n = until([&] { return p->mActionState == H::kFalling; }, 60);
+  const int n = until([&] { return p->mActionState == TopH::kFalling; }, 60);
   hold(23, false);
   ASSERT_GT(n, 0);
   const QelVec3 safe = p->mSafePos;
@@ -168,9 +168,9 @@ TEST_F(TopPilotBase, DeathWinsOverAPitInTheSameFrame) {
   cPlTLisme* p = lisme(tile(12, 7));
   frames(3);
   EXPECT_TRUE(p->isActionNamed("coActionDead"));
-  EXPECT_FALSE(p->mActionState == H::kFalling);
+  EXPECT_FALSE(p->mActionState == TopH::kFalling);
   frames(30);
-  EXPECT_EQ(p->mActionState, H::kDead);
+  EXPECT_EQ(p->mActionState, TopH::kDead);
   EXPECT_EQ(p->getBodySeqHash(), hashName("Death"));
 }
 
@@ -277,8 +277,8 @@ TEST_F(TopPilotBase, ScriptsWalkStopAndTurnThenHoldTenFrames) {
   ASSERT_GT(until([&] { return !p->isEventControlled(); }, 200), 0);
   EXPECT_GE(pos(p).x, tile(16, 7).x - 8.0f - 6.0f) << "at the pit's edge";
   EXPECT_LT(pos(p).x, tile(16, 7).x - 8.0f + 6.0f - 1.3f) << "her two right points over it, no more";
-  EXPECT_EQ(p->mActionState, H::kStand);
-  EXPECT_NE(p->mActionState, H::kFalling);
+  EXPECT_EQ(p->mActionState, TopH::kStand);
+  EXPECT_NE(p->mActionState, TopH::kFalling);
 }
 
 TEST_F(TopPilotBase, AnEnemysAttackHurtsHerThroughHerBodyShapeAndStartsTheEnergyGuardsRecharge) {

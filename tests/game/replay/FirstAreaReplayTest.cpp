@@ -35,7 +35,7 @@
 
 namespace {
 
-cEventBossState* runningBossState() {
+cEventBossState* firstAreaReplayRunningBossState() {
   cGameManager* game = getCurrentApplication()->getGameManager();
   EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
   cEventStateControl* states = demo ? demo->getEventStates() : nullptr;
@@ -50,7 +50,7 @@ struct FightWatch {
 
 void hashFight(QelStateHasher& h, void* user) {
   FightWatch* watch = static_cast<FightWatch*>(user);
-  cEventBossState* state = runningBossState();
+  cEventBossState* state = firstAreaReplayRunningBossState();
   if (!state) return;
   h.addValue(state->mStep);
   h.addValue(state->mRecord.mFlags);
@@ -114,7 +114,7 @@ TEST(FirstAreaReplay, ANewGamePlaysOnTheKeysFromTheFirstStageToTheFirstBossFight
     ASSERT_NE(pilot, nullptr) << "the first pilot on foot";
     EXPECT_GT(pilot->getHp(), 0);
     EXPECT_GT(pilot->mObjController.mPosition.y, qeldemo::kBossRoomBottom + 32.0f) << "in the room, past its doors";
-    cEventBossState* state = runningBossState();
+    cEventBossState* state = firstAreaReplayRunningBossState();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->mStep, cEventBossState::kBattle);
     EXPECT_TRUE(state->mRecord.mFlags & cEventBossRecord::Flags::kBattleStarted);

@@ -34,37 +34,37 @@ using HudWorkTalk::cHudWorkTalk;
 
 // A rectangle on the screen in the scenes' units: the origin at the
 // screen's centre, y up.
-struct Box {
+struct RoadPictureBox {
   float left, right, bottom, top;
-  bool inside(const Box& outer) const {
+  bool inside(const RoadPictureBox& outer) const {
     return left >= outer.left && right <= outer.right && bottom >= outer.bottom && top <= outer.top;
   }
 };
 
-std::string describe(const Box& b) {
+std::string describe(const RoadPictureBox& b) {
   char text[96];
   std::snprintf(text, sizeof text, "x %.0f..%.0f, y %.0f..%.0f", b.left, b.right, b.bottom, b.top);
   return text;
 }
 
-constexpr Box kScreen = {-208.0f, 208.0f, -120.0f, 120.0f};
+constexpr RoadPictureBox kRoadPictureScreen = {-208.0f, 208.0f, -120.0f, 120.0f};
 
-QelVec3 place(QelObjParams& params, float x, float y) {
+QelVec3 roadPicturePlace(QelObjParams& params, float x, float y) {
   const float* m = params.getWorldMatrix().values();
   return QelVec3(x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13], 0.0f);
 }
 
-// A frame of the demo's size centred on the window's place.
-Box frameBox(QelObjParams& window, float width, float height) {
-  const QelVec3 c = place(window, 0.0f, 0.0f);
+// A frame of the demo's size centred on the window's roadPicturePlace.
+RoadPictureBox frameBox(QelObjParams& window, float width, float height) {
+  const QelVec3 c = roadPicturePlace(window, 0.0f, 0.0f);
   return {c.x - width / 2.0f, c.x + width / 2.0f, c.y - height / 2.0f, c.y + height / 2.0f};
 }
 
 // The laid-out text's box: its bounds (left, top, width, height, y down)
 // through the sprite's transform.
-Box textBox(cTextSprite& text) {
+RoadPictureBox roadPictureTextBox(cTextSprite& text) {
   const float* b = text.sprite()->bounds;
-  const QelVec3 a = place(text, b[0], -b[1]), z = place(text, b[0] + b[2], -(b[1] + b[3]));
+  const QelVec3 a = roadPicturePlace(text, b[0], -b[1]), z = roadPicturePlace(text, b[0] + b[2], -(b[1] + b[3]));
   return {std::min(a.x, z.x), std::max(a.x, z.x), std::min(a.y, z.y), std::max(a.y, z.y)};
 }
 
@@ -72,7 +72,7 @@ Box textBox(cTextSprite& text) {
 // its text.
 struct Shown {
   std::string what;
-  Box frame;
+  RoadPictureBox frame;
   cHudTextBase* text = nullptr;
 };
 
@@ -126,12 +126,12 @@ struct PageWatch {
 
 void checkShown(const std::string& name, uint32_t frame, const std::vector<Shown>& shown) {
   for (const Shown& s : shown) {
-    EXPECT_TRUE(s.frame.inside(kScreen)) << name << " (frame " << frame << "): the " << s.what
+    EXPECT_TRUE(s.frame.inside(kRoadPictureScreen)) << name << " (frame " << frame << "): the " << s.what
                                          << " stands off the screen at " << describe(s.frame);
     cTextSprite* sprite = s.text ? s.text->textSprite() : nullptr;
     ASSERT_TRUE(sprite && sprite->sprite()) << name << ": the " << s.what << " has no text";
     EXPECT_GT(sprite->mText.charCount(), 0u) << name << " (frame " << frame << "): the " << s.what << " is empty";
-    const Box laidOut = textBox(*sprite);
+    const RoadPictureBox laidOut = roadPictureTextBox(*sprite);
     EXPECT_TRUE(laidOut.right > laidOut.left && laidOut.top > laidOut.bottom)
         << name << ": the " << s.what << "'s text has no box";
     EXPECT_TRUE(laidOut.inside(s.frame)) << name << ": the " << s.what << "'s text at " << describe(laidOut)

@@ -19,7 +19,7 @@ namespace {
 namespace demo = qeldemo;
 
 // What the pilot went through, seen every frame in the room.
-struct RoomWatch : ReplayWatch {
+struct TopGimmickRoomReplayRoomWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
     if (game == nullptr || game->getAreaCode() != demo::kTopGimmickRoomArea) return;
@@ -49,7 +49,7 @@ struct RoomWatch : ReplayWatch {
 };
 
 TEST(TopGimmickRoomReplay, TheRecordedLogPasses_ThePilotMeetsEveryGimmickOfTheRoom) {
-  QelTSharedPointer<RoomWatch> watch;
+  QelTSharedPointer<TopGimmickRoomReplayRoomWatch> watch;
   GameReplaySetup setup;
   setup.name = "top-gimmick-room";
   setup.started = [&watch](QelTestEngine&) {
@@ -57,7 +57,7 @@ TEST(TopGimmickRoomReplay, TheRecordedLogPasses_ThePilotMeetsEveryGimmickOfTheRo
     qelsave::buildDemoImage(data);
     data.copySlot(0, qelsave::kDemoTopGimmickSlot);
     ASSERT_TRUE(writeBackupSave(data));
-    watch = new RoomWatch;
+    watch = new TopGimmickRoomReplayRoomWatch;
     attachReplayWatch(watch.get());
   };
   setup.finished = [&watch](QelTestEngine&) {

@@ -18,7 +18,7 @@ struct Delivery {
   std::vector<QelHitContact> contacts;
 };
 
-std::vector<Delivery> gLog;
+std::vector<Delivery> hitEngineGLog;
 std::map<const QelHitParams*, std::string> gNames;
 int gEndGroup = -1;
 // Run inside the recorder, after the delivery is logged.
@@ -32,7 +32,7 @@ void record(QelHitParams* params, QelHitParams::Results& results) {
       d.contacts.push_back(c);
     }
   }
-  gLog.push_back(d);
+  hitEngineGLog.push_back(d);
   if (gAfterRecord) gAfterRecord(params);
 }
 
@@ -68,7 +68,7 @@ class HitEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QelSHitEng::create()->setContext(&mContext);
-    gLog.clear();
+    hitEngineGLog.clear();
     gNames.clear();
     gAfterRecord = nullptr;
   }
@@ -95,7 +95,7 @@ class HitEngineTest : public ::testing::Test {
   }
   std::vector<const Delivery*> deliveriesOf(const std::string& who) const {
     std::vector<const Delivery*> out;
-    for (const Delivery& d : gLog)
+    for (const Delivery& d : hitEngineGLog)
       if (d.who == who) out.push_back(&d);
     return out;
   }
@@ -116,7 +116,7 @@ TEST_F(HitEngineTest, TouchingEdgesOverlapAndAGapDoesNot) {
       {"one pixel above", 0, 11, 10, 10, false},   {"inside", 1, 1, 2, 2, true},
   };
   for (const Case& c : cases) {
-    gLog.clear();
+    hitEngineGLog.clear();
     Actor a("A", 0, 0), d("D", 1, 1);
     a.attack = {{0, 0, 10, 10, 0}};
     d.defence = {{c.x, c.y, c.w, c.h, 0}};
@@ -143,7 +143,7 @@ TEST_F(HitEngineTest, SetsOfOneOwnerNeverTouchAcrossGroups) {
   second->mDefenceRects.emplace_back(a.node, 1, rects);
   QelSHitEng::getInstance()->registerHitParams(second.get());
   pass();
-  EXPECT_TRUE(gLog.empty()) << gLog.size() << " deliveries, first to " << gLog[0].who;
+  EXPECT_TRUE(hitEngineGLog.empty()) << hitEngineGLog.size() << " deliveries, first to " << hitEngineGLog[0].who;
 
   // Another work's set in group 1 is hit by A's attack from group 0.
   Actor d("D", 1, 1);
@@ -187,7 +187,7 @@ TEST_F(HitEngineTest, LastingContactIsFirstOnceAndAgainAfterAFrameApart) {
   const float dx[] = {0.0f, 0.0f, 100.0f, 0.0f};
   const bool first[] = {true, false, false, true};
   for (int f = 0; f < 4; ++f) {
-    gLog.clear();
+    hitEngineGLog.clear();
     d.moveTo(dx[f], 0.0f);
     frame({&a, &d});
     auto da = deliveriesOf("A");
@@ -201,7 +201,7 @@ TEST_F(HitEngineTest, LastingContactIsFirstOnceAndAgainAfterAFrameApart) {
     EXPECT_EQ(deliveriesOf("D")[0]->flagsByKey.at(0)[0], first[f] ? 10u : 8u) << "frame " << f;
   }
   // A set left out of a frame keeps its partners.
-  gLog.clear();
+  hitEngineGLog.clear();
   frame({&d});
   EXPECT_EQ(a.params->mPartners.size(), 1u);
 }
@@ -217,7 +217,7 @@ TEST_F(HitEngineTest, EachSetIsDeliveredOnceInTheFirstGroupThatListsIt) {
   // listed in defence 1 and attack 2, so endGroup(1) delivers it; Y and P
   // are listed in group 0, Q only in group 2.
   std::map<std::string, int> when;
-  for (const Delivery& d : gLog) {
+  for (const Delivery& d : hitEngineGLog) {
     EXPECT_EQ(when.count(d.who), 0u) << d.who << " delivered twice";
     when[d.who] = d.endGroup;
   }
@@ -226,7 +226,7 @@ TEST_F(HitEngineTest, EachSetIsDeliveredOnceInTheFirstGroupThatListsIt) {
   EXPECT_EQ(when.at("Y"), 0);
   EXPECT_EQ(when.at("Q"), 2);
   // X collects Y's hit (pair 0, 1) and Q's (pair 2, 1) in the one call.
-  for (const Delivery& d : gLog) {
+  for (const Delivery& d : hitEngineGLog) {
     if (d.who == "X") {
       EXPECT_EQ(d.contacts.size(), 2u);
     }
@@ -268,7 +268,7 @@ TEST_F(HitEngineTest, FlagsAndCountsGateContactsAndFirstContacts) {
       {"enough partners", 1, 1, 0, 2, 2, true, true},
   };
   for (const Case& c : cases) {
-    gLog.clear();
+    hitEngineGLog.clear();
     Actor a("A", 0, 0), d("D", 1, 1);
     a.attack = {{0, 0, 10, 10, 0}};
     d.defence = {{0, 0, 10, 10, 0}};
@@ -285,7 +285,7 @@ TEST_F(HitEngineTest, FlagsAndCountsGateContactsAndFirstContacts) {
     EXPECT_EQ(a.params->mPartners.size(), c.first ? 1u : 0u) << c.name;
   }
   // A switched-off attacker is still hit as a defender.
-  gLog.clear();
+  hitEngineGLog.clear();
   Actor a("A", 0, 0), d("D", 1, 1);
   a.attack = {{0, 0, 10, 10, 0}};
   a.defence = {{0, 0, 10, 10, 0}};
@@ -321,7 +321,7 @@ TEST_F(HitEngineTest, WorldBoxesStopBelowTheReferenceNode) {
   EXPECT_EQ(a.params->mAttackRects[0].mComputed, 1);
 
   // With no reference node the root's shift applies and they part.
-  gLog.clear();
+  hitEngineGLog.clear();
   mContext.mRefNode = nullptr;
   frame({&a, &d});
   EXPECT_TRUE(deliveriesOf("A").empty());
@@ -364,14 +364,14 @@ TEST_F(HitEngineTest, DeadRegistrationsAreSkipped) {
   d.refill();
   d.params = nullptr;
   pass();
-  EXPECT_TRUE(gLog.empty());
+  EXPECT_TRUE(hitEngineGLog.empty());
 }
 
 TEST_F(HitEngineTest, ANewSetNeverInheritsTheEntryOfADeadOne) {
   Actor a("A", 0, 0);
   a.attack = {{0, 0, 10, 10, 0}};
   for (int round = 0; round < 4; ++round) {
-    gLog.clear();
+    hitEngineGLog.clear();
     // Each round a new defender replaces the last, where the allocator may
     // well put it at the same address.
     Actor d("D", 1, 1);
@@ -390,7 +390,7 @@ TEST_F(HitEngineTest, WithoutAContextNothingHappens) {
   d.defence = {{0, 0, 10, 10, 0}};
   QelSHitEng::getInstance()->setContext(nullptr);
   frame({&a, &d});
-  EXPECT_TRUE(gLog.empty());
+  EXPECT_TRUE(hitEngineGLog.empty());
   EXPECT_TRUE(mContext.mAttackLists.empty());
 
   // A context that ends leaves the engine without one.
@@ -400,7 +400,7 @@ TEST_F(HitEngineTest, WithoutAContextNothingHappens) {
   }
   EXPECT_EQ(QelSHitEng::getInstance()->getContext(), nullptr);
   frame({&a, &d});
-  EXPECT_TRUE(gLog.empty());
+  EXPECT_TRUE(hitEngineGLog.empty());
 }
 
 }  // namespace

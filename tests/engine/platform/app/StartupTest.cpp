@@ -77,15 +77,15 @@ TEST(Singletons, InputEngineTakesTheControllerLayerWithIt) {
   EXPECT_EQ(QelSDirectInput::getInstance(), nullptr);
 }
 
-struct FakeClock {
+struct StartupFakeClock {
   int64_t ms = 0;
-  static int64_t read(void* u) { return static_cast<FakeClock*>(u)->ms; }
+  static int64_t read(void* u) { return static_cast<StartupFakeClock*>(u)->ms; }
 };
 
 // Runs the pacing over one simulated second in 1 ms ticks.
 int framesInOneSecond(float frameStep) {
-  FakeClock clock;
-  QelTimer timer(QelCounterSource{&FakeClock::read, &clock, 1000});
+  StartupFakeClock clock;
+  QelTimer timer(QelCounterSource{&StartupFakeClock::read, &clock, 1000});
   timer.start();
   int frames = 0;
   for (clock.ms = 1; clock.ms <= 1000; ++clock.ms) {
