@@ -289,7 +289,9 @@ bool Control::getBitNodePos(QelObjSeq* seq, int32_t index, QelVec3& out) {
     q.assign(*m);
     anyRotation = true;
   }
-  for (int32_t h = 0;; ++h) {
+  // Numbered rotation nodes: never more of them than the track has nodes.
+  const int32_t nodes = static_cast<int32_t>(seq->usedNodes().size());
+  for (int32_t h = 0; h < nodes; ++h) {
     const QelMatrix* m = nodeMatrix(seq, rot + std::to_string(h));
     if (m == nullptr) break;
     q = m->multiply(q);

@@ -214,7 +214,7 @@ float cPlSSkarle::horizontalLimit() const {
 void cPlSSkarle::updateFacing() {
   cPlSideHumanBase::updateFacing();
   if (mSubWeapon)
-    if (const cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) mSubWeapon->mWeaponIndex = info->mSideWeapon;
+    if (const cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) mSubWeapon->mWeaponType = info->mSideWeapon;
   mReloadRequest = 0;
   if (key(Key::kDownPress)) {
     if (mDoubleTapTimer <= 0.0f) {
@@ -235,9 +235,16 @@ void cPlSSkarle::updateSideStatus() {
   cPlSideHumanBase::updateSideStatus();
   cEffSkarle_WarUrn_Side_Control* unit = mSupportUnit.get();
   if (unit != nullptr && unit->mWeapon && mInfoControl) mInfoControl->mRestartDelay = 1;
-  // The HookVertex formation sets search mode; it comes with the side
-  // weapons' formations.
-  if (mLockOn) mLockOn->mMode = cPsh_Skarle_LockOnWork_Control::kModeNone;
+  // The HookVertex formation searches the nearest target, and holds its
+  // shot out while the pilot dashes.
+  const bool hooking = unit != nullptr && unit->isHookVertexActive();
+  if (mLockOn)
+    mLockOn->mMode = hooking ? cPsh_Skarle_LockOnWork_Control::kModeSearch : cPsh_Skarle_LockOnWork_Control::kModeNone;
+  if (hooking) {
+    const uint8_t s = mStateCode[0];
+    if (s == kStateGroundDash || (s == kStateRiftSprint && mStateCode[1] < 3)) unit->hookVertexHold(this);
+    else unit->hookVertexRelease(this);
+  }
   if (unit != nullptr) unit->update(this);
   if (mLockOn) mLockOn->update(this);
   if (mFumiro) mFumiro->update(this);

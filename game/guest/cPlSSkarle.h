@@ -132,6 +132,17 @@ class cPlSSkarle : public cPlSideHumanBase {
   bool coActionEmemyTouch(QEL_CO_PARAMS);
   bool coEffct_ReloadYakkyou(QEL_CO_PARAMS);
   bool coEffct_ReloadSmoke(QEL_CO_PARAMS);
+  // The RiftSprint dash attacks (direction: 0 straight, 1 up, 2 down, 3 the
+  // end glide; wall kinds: 1 the HookVertex dash, 4 right wall, 5 left
+  // wall, 6 ceiling, 7 floor).
+  bool coActionRiftSprint_Straight(QEL_CO_PARAMS);
+  bool coActionRiftSprint_Diagonal(QEL_CO_PARAMS);
+  bool coActionRiftSprint_HookVertex(QEL_CO_PARAMS);
+  bool coActionRiftSprint_WallHit(QEL_CO_PARAMS);
+  bool coActionRiftSprint_End(QEL_CO_PARAMS);
+  bool coSubActionRiftSprint_Common_Check(QEL_CO_PARAMS);
+  bool coSubActionRiftSprint_Straight_Check(QEL_CO_PARAMS);
+  bool coSubActionRiftSprint_Diagonal_Check(QEL_CO_PARAMS);
 
   // ---- Own ----
   // A wall within the distance in the direction (0 up, 1 down, 2 right, 3
@@ -147,6 +158,15 @@ class cPlSSkarle : public cPlSideHumanBase {
   void startReloadCasings(int32_t count, float interval);
   void spawnCasings();
   float horizontalLimit() const;
+  // The RiftSprint's pieces: the puff where a dash ends, the target speeds
+  // clamped to the move control's limit, and the change to a dash action
+  // with its direction or wall kind.
+  void spawnRiftSprintEnd();
+  void setDashTarget(float x, float y);
+  void startRiftSprint(bool (cPlSSkarle::*action)(QEL_CO_PARAMS), const char* name, int32_t a, int32_t b = 0);
+  void startRiftSprintWindow(float window);
+  void turnAbout(bool faceLeft);
+  void startDashCheck(bool endOnLanding);
 
   cBossCombat_ModeCantraAttack::SPtr mBossCombat;
   cWorkSoundControl mRiftSound;

@@ -235,21 +235,40 @@ bool cPlSSkarle::coSubAction_ChangeCheck_To_Reload(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-// The dash key: on the ground a ground dash (the RiftSprint of the air and
-// of a charged up-dash come with the dash attacks); none while the reload's
-// fast recharge runs.
+// The dash key: a RiftSprint for a dash charge (none in the Cantra mode),
+// toward the hooked target while the HookVertex formation runs; on the
+// ground without up held, or without a charge, a ground dash. None while
+// the reload's fast recharge runs.
 bool cPlSSkarle::coSubAction_ChangeCheck_To_Dash(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsDash);
   for (;;) {
     QEL_CO_YIELD();
     if (A.endOnLanding && isGrounded()) QEL_CO_RETURN();
     if (mInfoControl && mInfoControl->mFastRecharge) continue;
-    if (!key(Key::kKey30Press) || !isGrounded()) continue;
+    if (!key(Key::kKey30Press)) continue;
     {
-      const cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+      cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
       const bool charge = info != nullptr && info->mDashCharges >= 1;
-      if (charge && key(Key::kUpHold)) continue;
+      int32_t direction = -1;
+      if (charge) {
+        if (!isGrounded()) direction = key(Key::kUpHold) ? 1 : key(Key::kDownHold) ? 2 : 0;
+        else if (key(Key::kUpHold)) direction = 1;
+      }
+      if (direction >= 0) {
+        if (!isModeCantra()) info->addDashCharges(-1);
+        const bool hooked = mSupportUnit && mSupportUnit->isHookVertexActive() && mLockOn && mLockOn->getTarget(1);
+        if (hooked) SKARLE_SWITCH(coActionRiftSprint_HookVertex);
+        if (!hasSideStatus(kStatusInWater)) {
+          static constexpr int32_t kPuffs[3] = {7, 8, 9};
+          if (cEffSkarleSimple* puff = cEffSkarleSimple::create(this, kPuffs[direction], mObjController.mPosition))
+            puff->setScale(mObjController.mScale);
+        }
+        if (direction == 0) SKARLE_SWITCH(coActionRiftSprint_Straight);
+        startRiftSprint(&cPlSSkarle::coActionRiftSprint_Diagonal, "coActionRiftSprint_Diagonal", direction);
+        QEL_CO_RETURN();
+      }
     }
+    if (!isGrounded()) continue;
     {
       cEffSkarleSimple* puff = cEffSkarleSimple::create(this, 7, mObjController.mPosition);
       if (puff != nullptr) puff->setScale(mObjController.mScale);
@@ -257,6 +276,10 @@ bool cPlSSkarle::coSubAction_ChangeCheck_To_Dash(QEL_CO_PARAMS) {
     SKARLE_SWITCH(coActionGroundDash);
   }
   QEL_CO_END();
+}
+
+void cPlSSkarle::startDashCheck(bool endOnLanding) {
+  startCoroutine(&cPlSSkarle::coSubAction_ChangeCheck_To_Dash, new QelCoArgsDash(endOnLanding), kPriAction);
 }
 
 // ---- Hover ----

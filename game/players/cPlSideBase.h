@@ -216,6 +216,12 @@ class cPlSideBase : public cPlWork {
     stopActions(name);
     startCoroutine(action, nullptr, kPriAction);
   }
+  // The same with the action's argument record.
+  template <class C>
+  void changeAction(bool (C::*action)(QEL_CO_PARAMS), const char* name, QelCoArgs* args) {
+    stopActions(name);
+    startCoroutine(action, args, kPriAction);
+  }
   // Appends a check behind the running action at 128.
   template <class C>
   void startCheck(bool (C::*check)(QEL_CO_PARAMS)) {

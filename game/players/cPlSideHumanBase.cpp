@@ -64,6 +64,8 @@ bool cPlSideHumanBase::canAttack() {
 
 bool cPlSideHumanBase::canAttackHold() { return prompt() == nullptr && mSwitchPressed == 0; }
 
+bool cPlSideHumanBase::canUseSubWeapon() { return prompt() == nullptr && mSwitchPressed == 0; }
+
 float cPlSideHumanBase::getSeqSpeed() {
   if (mStateCode[0] == kStateLadder) return 0.0f;
   if (mStateCode[0] == kStateClimb) return axisY();

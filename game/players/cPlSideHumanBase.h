@@ -53,6 +53,9 @@ class cPlSideHumanBase : public cPlSideBase {
   virtual bool canCrouch();
   virtual bool canGetOnVehicle();
   virtual bool canStandUp(bool requested);
+  // The sub-weapon key (28) also keeps a wall switch pressed: no sub-weapon
+  // while a switch prompt shows or a switch is held.
+  virtual bool canUseSubWeapon();
 
   // ---- Overrides ----
   void getSetupParam(cSetupParam& out) override;

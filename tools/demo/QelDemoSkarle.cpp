@@ -81,7 +81,43 @@ uint32_t fxTexel(uint32_t x, uint32_t y) {
 }
 
 // Cells of the effect atlas.
-enum FxCell : uint32_t { kCellSpark, kCellRing, kCellFeather, kCellCloth, kCellThread, kCellMark, kCellBeam, kCellCasing };
+enum FxCell : uint32_t {
+  kCellSpark,
+  kCellRing,
+  kCellFeather,
+  kCellCloth,
+  kCellThread,
+  kCellMark,
+  kCellBeam,
+  kCellCasing,
+  // The spark and the ring again, carrying an attack rectangle (record 0)
+  // of 16 and of 32 pixels: the cells of the sub-weapons' shots.
+  kCellShotSpark,
+  kCellShotRing,
+};
+
+// The sub-weapon shots' and the lightning's tracks: (name, hurts, loops).
+struct ShotTrack {
+  const char* name;
+  bool hurts;
+  bool loops;
+  bool ring;
+};
+const ShotTrack kShotTracks[] = {
+    {"Stormscale_Normal_Side_In", false, false, false}, {"Stormscale_Normal_Side_Loop", false, true, false},
+    {"Stormscale_Normal_Side_Out", false, false, false}, {"Stormscale_Lock_Side_In", false, false, true},
+    {"Stormscale_Lock_Side_Loop", true, true, true},     {"Stormscale_Lock_Side_Out", false, false, true},
+    {"Stormscale_Normal_Top_In", false, false, false},  {"Stormscale_Normal_Top_Loop", false, true, false},
+    {"Stormscale_Normal_Top_Out", false, false, false}, {"Stormscale_Lock_Top_In", false, false, true},
+    {"Stormscale_Lock_Top_Loop", true, true, true},     {"Stormscale_Lock_Top_Out", false, false, true},
+    {"FlintNovar_Side_Loop", true, true, false},        {"FlintNovar_Side_Out", false, false, false},
+    {"HookVertex_Cone", true, true, true},              {"HookVertex_Cone_Out", false, false, true},
+    {"GlowTrap_Shell", true, true, false},              {"GlowTrap_Bome_In", true, false, true},
+    {"GlowTrap_Bome_Loop", true, true, true},           {"GlowTrap_Bome_Out", false, false, true},
+    {"GustCoil_In", true, false, true},                 {"GustCoil_Loop", true, true, true},
+    {"GustCoil_Out", false, false, true},               {"T.Snare_Shell", true, true, false},
+    {"T.Snare_Shell_End", false, false, false},
+};
 
 // The cell an effect track shows.
 uint32_t fxCellOf(const std::string& track) {
@@ -115,13 +151,13 @@ const char* const kSkarleBodyTracks[] = {
 }  // namespace
 
 w::Track skarleFormationTrack(const std::string& name, float radius, float period,
-                              const std::vector<int>& withoutRotation) {
+                              const std::vector<int>& withoutRotation, const std::vector<int>& bits) {
   w::Track t{name, period, {}};
   w::Node root;
   root.name = "Root";
   root.tracks = {holdKey(w::kPosX, 0.0f)};
   t.nodes.push_back(root);
-  for (int i = 0; i < 8; ++i) {
+  for (int i : bits) {
     const std::string bit = "Bit" + std::to_string(i);
     const bool rotates = std::find(withoutRotation.begin(), withoutRotation.end(), i) == withoutRotation.end();
     if (rotates) {
@@ -157,7 +193,42 @@ w::Package skarleWarUrnPackage() {
   line.trailWidth = 2;
   p.tracks.push_back({"Line03", 60, {line}});
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Side_Default", 28.0f, 240.0f));
-  enemyPalette(p, "Pl_Skarle_WarUrn.osp", {"Pot_FlintNova"});
+  // The side weapons' formations: (name, radius, period, bits). The
+  // GlowTrap's shot, turn and locked tracks end, so their periods are short.
+  const struct {
+    const char* name;
+    float radius, period;
+    std::vector<int> bits;
+  } formations[] = {
+      {"Move_Bit_Side_FlintNova", 20.0f, 60.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_FlintNova_Lock", 12.0f, 90.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_HookVertex_0_3", 16.0f, 120.0f, {0, 1, 2, 3}},
+      {"Move_Bit_Side_HookVertex_4_7", 16.0f, 120.0f, {4, 5, 6, 7}},
+      {"Move_Bit_Side_GlowTrap_Shot", 24.0f, 20.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_GlowTrap_Rot", 24.0f, 24.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_GlowTrap_Lock_Shot_00", 20.0f, 20.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_GlowTrap_Lock_Shot_01", 20.0f, 20.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_GlowTrap_Lock_Shot_02", 20.0f, 20.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_GustCoil", 32.0f, 45.0f, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"Move_Bit_Side_TideSnare_00", 24.0f, 200.0f, {0, 1, 2, 3, 4}},
+      {"Move_Bit_Side_TideSnare_01", 12.0f, 120.0f, {5, 6, 7}},
+  };
+  for (const auto& f : formations) p.tracks.push_back(skarleFormationTrack(f.name, f.radius, f.period, {}, f.bits));
+  // The extra trails between bits: two points each.
+  w::Node segment = still("Root", 2);
+  segment.trailPoints = 2;
+  segment.trailWidth = 1;
+  p.tracks.push_back({"Line01", 60, {segment}});
+  // The urn's body of each weapon, and the robot's transformation (its
+  // second sound falls at 20 frames), stay, move and return.
+  for (const char* body : {"Pot_FlintNova_Side", "Pot_HookVertex_Side", "Pot_GlowTrap_Side", "Pot_GustCoil_Side",
+                           "Pot_TrackerMire_Side", "PibBo_Stay_Side", "PibBo_Move_Side"})
+    p.tracks.push_back({body, 60, {still("body", 0)}});
+  for (const char* once : {"PibBo_Transform_Side", "PibBo_Return_Side"})
+    p.tracks.push_back(cellTrack(once, {0, 0, 0}, 10.0f, true));
+  enemyPalette(p, "Pl_Skarle_WarUrn.osp",
+               {"Pot_FlintNova", "Pot_CantraTrigger", "Pot_HookVertex", "Pot_GlowTrap", "Pot_GustCoil",
+                "Pot_TrackerMire"});
   return p;
 }
 
@@ -208,8 +279,21 @@ std::vector<std::string> skarleEffectTracks() {
 w::Package skarleEffectPackage() {
   w::Package p;
   p.textures.push_back(texture(kFxW, kFxH, fxTexel));
-  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark, kBeam, kCasing})
+  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark, kBeam, kCasing, kSpark, kRing})
     p.cells.push_back(atlasCell(r, kFxW, kFxH));
+  p.cellRects.resize(p.cells.size());
+  p.cellRects[kCellShotSpark].list1.push_back({0, 0, 16, 16, 0});
+  p.cellRects[kCellShotRing].list1.push_back({0, 0, 32, 32, 0});
+  for (const ShotTrack& t : kShotTracks) {
+    const uint32_t cell = t.hurts ? (t.ring ? kCellShotRing : kCellShotSpark) : (t.ring ? kCellRing : kCellSpark);
+    p.tracks.push_back(cellTrack(t.name, {cell, cell, cell}, 6.0f, !t.loops));
+  }
+  // A bolt: the thread from the shot along +x, 32 pixels at scale 1 (64 in
+  // the top view).
+  for (const char* bolt : {"FlintNovar_Lock_Side_Loop", "FlintNovar_Lock_Side_Out"})
+    p.tracks.push_back({bolt, 60, {still("Root", kCellThread, 32.0f, 0.0f)}});
+  for (const char* bolt : {"FlintNovar_Lock_Top_Loop", "FlintNovar_Lock_Top_Out"})
+    p.tracks.push_back({bolt, 60, {still("Root", kCellThread, 32.0f, 0.0f)}});
   // The photon laser's beam, 16 pixels from its start at scale 1, and its
   // hit-shape tracks (the rectangles are the shots' own).
   for (const char* beam : {"PhotonLaser_Normal_Side", "PhotonLaser_Normal_Top"})

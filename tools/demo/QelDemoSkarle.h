@@ -20,9 +20,11 @@ inline constexpr const char* kSkarleBodyPackage = "Pl_Skarle_02.osb";
 // The formation track: bit i rides a rotation node turning once in
 // `period` frames, `radius` pixels out, starting an eighth of a turn
 // after bit i - 1. A bit
-// listed in `withoutRotation` has no rotation node at all.
+// listed in `withoutRotation` has no rotation node at all; only the bits
+// listed in `bits` have nodes.
 qelosbwriter::Track skarleFormationTrack(const std::string& name, float radius, float period,
-                                         const std::vector<int>& withoutRotation = {});
+                                         const std::vector<int>& withoutRotation = {},
+                                         const std::vector<int>& bits = {0, 1, 2, 3, 4, 5, 6, 7});
 qelosbwriter::Package skarleWarUrnPackage();
 // Every track name of the effect package.
 std::vector<std::string> skarleEffectTracks();
