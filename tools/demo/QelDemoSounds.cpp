@@ -167,6 +167,20 @@ const std::vector<Entry>& table() {
       {0x852CAFC3u, shot(1400, 0.08)},      // photon laser
       {0x3AF49C07u, blip(1500, 0.1)},       // lock-on
       {0x311B0D88u, glide(1200, 400, 0.25)},  // Fumiro
+      // The guest's attack kit: the PibBo's transformation and return, the
+      // FlintNova charge and lock, the HookVertex hook, the mines, the wind,
+      // the TideSnare and the HookVertex dash.
+      {0x96897335u, glide(300, 900, 0.3)},   // transform
+      {0x0C30B3D6u, blip(1600, 0.1)},        // transformed
+      {0x61F9C7D9u, glide(900, 300, 0.3)},   // return
+      {0xACF9843Du, hum(660, 0.3)},          // FlintNova charge loop
+      {0x7F2D35CFu, hum(880, 0.3)},          // FlintNova lock loop
+      {0x6DC83CF4u, hit(900)},               // HookVertex hook
+      {0xF1BCC666u, shot(600, 0.08)},        // GlowTrap mine
+      {0xE799C51Du, boom(0.4)},              // GlowTrap blast
+      {0x3206FC6Cu, glide(200, 800, 0.3)},   // GustCoil
+      {0x82AFB8BCu, shot(1000, 0.08)},       // TideSnare
+      {0xBF8107CEu, glide(600, 1400, 0.15)}, // HookVertex dash
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
