@@ -45,6 +45,15 @@ cPsh_Skarle_S02Base::cPsh_Skarle_S02Base(const cBootParam& block, const char* tr
   seq.mAttackRecords = attack;
   seq.mAttackCount = 1;
   setupSeq(seq);
+  // Every sub-weapon shot ends with its player, whatever its main action.
+  startCoroutine(&cPsh_Skarle_S02Base::coPlayerGoneEnd, nullptr, kEndWatchPriority);
+}
+
+bool cPsh_Skarle_S02Base::coPlayerGoneEnd(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (mShooter.get() != nullptr) QEL_CO_YIELD();
+  mEndRequest = 1;
+  QEL_CO_END();
 }
 
 bool cPsh_Skarle_S02Base::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {

@@ -26,6 +26,8 @@ class cPsh_Skarle_S02Base : public cPshWorkSideBase {
   // The sprite and the one attack record of the shot.
   cPsh_Skarle_S02Base(const cBootParam& block, const char* track, int32_t layer, const HitAttackData* attack);
   bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+  // Raises the end request the frame the shot's player is gone.
+  bool coPlayerGoneEnd(QEL_CO_PARAMS);
 
  protected:
   void play(const char* track) { mSeq.play(hashName(track)); }

@@ -30,6 +30,16 @@ cPsh_Skarle_Stromscale::cPsh_Skarle_Stromscale(int32_t kind) : cPshWork(kind, 0,
   mHitParams->mAttackDataCount = 2;
   // The lightning hurts only once the controller sets the hit flag.
   setHitEnable(false);
+  startCoroutine(&cPsh_Skarle_Stromscale::coOwnerGoneRelease, nullptr, kOwnerWatchPriority);
+}
+
+bool cPsh_Skarle_Stromscale::coOwnerGoneRelease(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  // The first frame: the owner is applied after construction.
+  QEL_CO_YIELD();
+  while (mOwner.get() != nullptr) QEL_CO_YIELD();
+  mRelease = 1;
+  QEL_CO_END();
 }
 
 cPsh_Skarle_Stromscale::~cPsh_Skarle_Stromscale() = default;

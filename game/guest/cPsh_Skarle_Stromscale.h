@@ -23,6 +23,8 @@ class cPsh_Skarle_Stromscale : public cPshWork {
   static constexpr int32_t kShotLayer = 5;
   static constexpr int32_t kBoltCount = 4;
   static constexpr float kHitRetry = 60.0f;
+  // After the actions, with the shot bases' end watchers.
+  static constexpr uint32_t kOwnerWatchPriority = 272;
   enum Kind : int32_t { kSide = 0, kTop = 1 };
 
   // What each view's lightning plays and strikes with.
@@ -68,6 +70,8 @@ class cPsh_Skarle_Stromscale : public cPshWork {
   bool coActionLock(QEL_CO_PARAMS);
   bool coSubActionLockEle(QEL_CO_PARAMS);
   bool coSubActionLockHitRetry(QEL_CO_PARAMS);
+  // Lets the lightning go the frame its owner is gone: nothing else would.
+  bool coOwnerGoneRelease(QEL_CO_PARAMS);
 
   const Param* mParam = nullptr;
   QelTWeakPointer<cWork> mOwner;

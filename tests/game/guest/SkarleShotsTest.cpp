@@ -10,6 +10,7 @@
 #include "game/actor/cHitRectList.h"
 #include "game/actor/cWorkKind.h"
 #include "game/guest/cPsh_Skarle_DashShots.h"
+#include "game/guest/cPsh_Skarle_S02Control.h"
 #include "game/guest/cPsh_Skarle_Stromscale.h"
 #include "tests/game/players/SidePlayerFixture.h"
 #include "tools/demo/QelDemoArt.h"
@@ -259,4 +260,22 @@ TEST_F(SkarleShots, BoltsStretchToTheirTargetsAndHaveNoLengthToATargetOnTheShot)
   shot->mRelease = 1;
   frames(1);
   EXPECT_EQ(track(shot->mBolts[0]), hashName("FlintNovar_Lock_Side_Out"));
+}
+
+TEST_F(SkarleShots, ASubWeaponShotEndsAndTheLightningLetsGoWhenThePlayerIsGone) {
+  cPsh_Skarle_S02Control::SPtr weapons(new cPsh_Skarle_S02Control);
+  cPsh_Skarle_S02_T_Snare::SPtr shell = weapons->fireT_Snare(player, pos(player), 0.0f, 0.0f);
+  cPsh_Skarle_S02_GlowTrap::SPtr mine = weapons->fireGlowTrap(player, pos(player), false, nullptr, 0.0f);
+  ASSERT_NE(shell, nullptr);
+  ASSERT_NE(mine, nullptr);
+  cPsh_Skarle_Stromscale::SPtr shot = lightning(QelVec3(160.0f, 40.0f, 0.0f), true);
+  frames(30);
+  EXPECT_FALSE(shell->isEnd());
+  EXPECT_EQ(shot->mRelease, 0);
+  player->setKill(true);
+  frames(2);
+  EXPECT_TRUE(shell->isEnd() || shell->isKill()) << "a shell stopped at rest ends with its player";
+  EXPECT_TRUE(mine->isEnd() || mine->isKill());
+  EXPECT_EQ(shot->mRelease, 1);
+  EXPECT_EQ(weapons->fireT_Snare(nullptr, QelVec3(), 0.0f, 1.0f), nullptr) << "no player, no shot";
 }
