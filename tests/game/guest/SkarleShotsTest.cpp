@@ -279,3 +279,49 @@ TEST_F(SkarleShots, ASubWeaponShotEndsAndTheLightningLetsGoWhenThePlayerIsGone) 
   EXPECT_EQ(shot->mRelease, 1);
   EXPECT_EQ(weapons->fireT_Snare(nullptr, QelVec3(), 0.0f, 1.0f), nullptr) << "no player, no shot";
 }
+
+TEST_F(SkarleShots, EachSubWeaponShotPlaysItsOwnEndTrackAndIsThenRemoved) {
+  cPsh_Skarle_S02Control::SPtr weapons(new cPsh_Skarle_S02Control);
+  const QelVec3 at(200.0f, 80.0f, 0.0f);
+  const struct {
+    cPshWorkSideBase* shot;
+    const char* end;
+  } cases[] = {
+      {weapons->fireHookVertex(player, 0.0f), "HookVertex_Cone_Out"},
+      {weapons->fireGlowTrap(player, at, false, nullptr, 90.0f), "GlowTrap_Bome_In"},
+      {weapons->fireGustCoil(player, at), "GustCoil_Out"},
+      {weapons->fireT_Snare(player, at, 90.0f, 0.5f), "T.Snare_Shell_End"},
+  };
+  std::vector<cPshWorkSideBase::SPtr> held;
+  for (const auto& c : cases) {
+    ASSERT_NE(c.shot, nullptr) << c.end;
+    held.emplace_back(c.shot);
+  }
+  frames(2);
+  for (const auto& c : cases) c.shot->mEndRequest = 1;
+  frames(2);
+  for (const auto& c : cases) EXPECT_EQ(track(c.shot->mSeq), hashName(c.end)) << c.end;
+  frames(20);
+  EXPECT_EQ(track(cases[1].shot->mSeq), hashName("GlowTrap_Bome_Loop")) << "the blast holds 40 frames";
+  frames(40);
+  EXPECT_EQ(track(cases[1].shot->mSeq), hashName("GlowTrap_Bome_Out"));
+  frames(20);
+  for (const auto& c : cases) EXPECT_TRUE(c.shot->isKill()) << c.end << ": removed after its end track";
+}
+
+TEST_F(SkarleShots, AGustCoilBlowsFortyFiveFramesThenPlaysItsOut) {
+  cPsh_Skarle_S02Control::SPtr weapons(new cPsh_Skarle_S02Control);
+  cPsh_Skarle_S02_GustCoil::SPtr coil = weapons->fireGustCoil(player, QelVec3(300.0f, 40.0f, 0.0f));
+  ASSERT_NE(coil, nullptr);
+  frames(44);
+  EXPECT_FALSE(coil->isEnd());
+  frames(3);
+  EXPECT_TRUE(coil->isEnd());
+  EXPECT_EQ(track(coil->mSeq), hashName("GustCoil_Out"));
+  // The wind reaches 32 across and 256 up or down of its centre, bounds in.
+  QelVec3 c;
+  coil->getCenterPos(c);
+  EXPECT_TRUE(coil->isInBlowArea(c + QelVec3(32.0f, -256.0f, 0.0f)));
+  EXPECT_FALSE(coil->isInBlowArea(c + QelVec3(32.5f, 0.0f, 0.0f)));
+  EXPECT_FALSE(coil->isInBlowArea(c + QelVec3(0.0f, 256.5f, 0.0f)));
+}
