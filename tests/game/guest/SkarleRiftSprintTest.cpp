@@ -3,6 +3,7 @@
 // the bounces off ceiling, floor and wall that refund the charge, the wall
 // kick, and the HookVertex dash toward a locked target.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,4 +224,34 @@ TEST_F(SkarleRiftSprint, TheHookVertexDashHeadsForTheTargetAndShowsUpOnlyNearStr
     letGo();
     target->setKill(true);
   }
+}
+
+TEST_F(SkarleRiftSprint, AHookVertexDashAtATargetOnThePilotsCentreKeepsItsHeading) {
+  cPlSSkarle* p = guestIn(false, false, 200.0f);
+  info->mSideWeapon = cPsh_Skarle_S02Control::kHookVertex;
+  info->gauge(cPsh_Skarle_S02Control::kHookVertex) = 100.0f;
+  frames(1);
+  hold(kKeyAttack2, true);
+  frames(1);
+  hold(kKeyAttack2, false);
+  ASSERT_TRUE(p->mSupportUnit->isHookVertexActive());
+  jumpToTheTop(p);
+  cLockable* target = place(new cLockable, 4);
+  game->getWorkGroup(cWorkGroup::kEnemies)->add(target);
+  p->mLockOn->lockTarget(target, 600.0f);
+  // The target's aim point exactly on the pilot's centre when the dash starts.
+  QelVec3 centre, aim;
+  p->getCenterPos(centre);
+  target->setControllerPosition(centre);
+  target->getTargetPos(aim);
+  target->setControllerPosition(centre + (centre - aim));
+  const float x0 = pos(p).x;
+  dash();
+  ASSERT_EQ(p->stateCode(0), cPlSSkarle::kStateRiftSprint);
+  EXPECT_FALSE(p->isFacingLeft()) << "the heading kept";
+  target->setControllerPosition(QelVec3(900.0f, 300.0f, 0.0f));
+  frames(3);
+  EXPECT_TRUE(std::isfinite(pos(p).x) && std::isfinite(pos(p).y));
+  EXPECT_GT(pos(p).x, x0) << "straight on";
+  letGo();
 }
