@@ -35,7 +35,7 @@ class cEvC_Side : public cTaskEvent {
   bool coBossStartDemo_C_BS03(QEL_CO_PARAMS);
   bool coBossEndDemo_C_BS03(QEL_CO_PARAMS);
 
- private:
+ protected:
   QelTWeakPointer<QelObject> mCameraTarget;
 };
 

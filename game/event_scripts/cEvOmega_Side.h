@@ -55,9 +55,14 @@ class cEvOmega_Side : public cTaskEvent {
   // The rival hidden, the pilot at the marker "DEMO_APPEAR_OMELLE" facing
   // left and in its vehicle; sent straight to the works.
   void skipPlacement();
-  // The player replaced by the character's form at the change point with
+  // The player replaced by the character's form (the first pilot's first
+  // form unless given) at the change point with
   // full hit points and gauge, the camera and the current room with it.
-  void changePlayerForSecondForm();
+  void changePlayerForSecondForm() { changePlayerForSecondForm(0, 0); }
+  void changePlayerForSecondForm(int32_t character, int32_t form);
+  // The finale's end of the first form: its boss work loses its hit
+  // points and dies.
+  void finishFirstForm();
   // The warp gate's tiles open or closed on the stage scroll.
   static void showWarpGate(bool open);
 

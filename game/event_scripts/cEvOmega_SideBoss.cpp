@@ -82,12 +82,26 @@ void cEvOmega_Side::startBossEndDemo(int32_t boss) {
   else cTaskEvent::startBossEndDemo(boss);
 }
 
-void cEvOmega_Side::changePlayerForSecondForm() {
+void cEvOmega_Side::finishFirstForm() {
+  cGameManager* game = getScene() ? getGameManager() : nullptr;
+  if (!game) return;
+  std::vector<QelWorkBase*> bosses;
+  if (cWorkGroup* group = game->getWorkGroup(cWorkGroup::kEnemies)) group->collectBsWorks(bosses);
+  for (QelWorkBase* work : bosses) {
+    cEmWork* boss = cEmWork::dtiCast(work);
+    if (!boss || boss->mWorkDef != kFirstFormDef) continue;
+    boss->setHp(0);
+    boss->startActionDieCommon();
+    break;
+  }
+}
+
+void cEvOmega_Side::changePlayerForSecondForm(int32_t character, int32_t form) {
   cScene* scene = getScene();
   cGameManager* game = scene ? getGameManager() : nullptr;
   cTaskCamera* camera = scene ? scene->getCamera() : nullptr;
   if (!game || !camera || !getPlayer()) return;
-  changePlayer(0, 0);
+  changePlayer(character, form);
   // The old player has been asked to end; only the new one is reached.
   cPlWork* player = getPlayer();
   if (!player) return;
@@ -199,18 +213,7 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) {
     endDemo();
     setDemoSkippable(true);
-    // The finale ends the first form's work.
-    if (cGameManager* game = getScene() ? getGameManager() : nullptr) {
-      std::vector<QelWorkBase*> bosses;
-      if (cWorkGroup* group = game->getWorkGroup(cWorkGroup::kEnemies)) group->collectBsWorks(bosses);
-      for (QelWorkBase* work : bosses) {
-        cEmWork* boss = cEmWork::dtiCast(work);
-        if (!boss || boss->mWorkDef != kFirstFormDef) continue;
-        boss->setHp(0);
-        boss->startActionDieCommon();
-        break;
-      }
-    }
+    finishFirstForm();
     return true;
   }
   QEL_CO_BEGIN();

@@ -19,6 +19,10 @@
 #include "game/event_scripts/cEvOmega_Side.h"
 #include "game/event_scripts/cEvOmega_Top.h"
 #include "game/event_scripts/cEvTitle.h"
+#include "game/event_scripts/cExPlayerSkarle_EvAB.h"
+#include "game/event_scripts/cExPlayerSkarle_EvCEF.h"
+#include "game/event_scripts/cExPlayerSkarle_EvMid.h"
+#include "game/event_scripts/cExPlayerSkarle_EvOmega.h"
 #include "game/events/cEv0000.h"
 
 namespace {
@@ -81,8 +85,59 @@ constexpr cTaskEventBooter::Creator sEventCreators[cTaskEventBooter::kAreaRows] 
     make<cEvStageSelect>,  // 47 the stage-select map
 };
 
-// The guest pilot's scripts; a null row makes the empty script.
-constexpr cTaskEventBooter::Creator sGuestEventDTIs[cTaskEventBooter::kAreaRows] = {};
+// The guest pilot's scripts; a null row makes the empty script. A row the
+// standard table leaves empty stays null here, and each guest class is its
+// row's standard class with the guest's operations.
+constexpr cTaskEventBooter::Creator sGuestEventDTIs[cTaskEventBooter::kAreaRows] = {
+    nullptr,                            // 0
+    nullptr,                            // 1
+    make<cExPlayerSkarle_EvA_Side>,     // 2
+    make<cExPlayerSkarle_EvA_Top>,      // 3
+    make<cExPlayerSkarle_EvB_Side>,     // 4
+    make<cExPlayerSkarle_EvB_Top>,      // 5
+    make<cExPlayerSkarle_EvC_Side>,     // 6
+    make<cExPlayerSkarle_EvC_Top>,      // 7
+    nullptr,                            // 8
+    nullptr,                            // 9
+    make<cExPlayerSkarle_EvE_Side>,     // 10
+    nullptr,                            // 11
+    make<cExPlayerSkarle_EvF_Side>,     // 12
+    make<cExPlayerSkarle_EvF_Top>,      // 13
+    nullptr,                            // 14
+    nullptr,                            // 15
+    make<cExPlayerSkarle_EvOmega_Side>, // 16
+    make<cExPlayerSkarle_EvOmega_Top>,  // 17
+    make<cExPlayerSkarle_EvMidA_1>,     // 18
+    nullptr,                            // 19
+    nullptr,                            // 20
+    nullptr,                            // 21
+    nullptr,                            // 22
+    nullptr,                            // 23
+    nullptr,                            // 24
+    nullptr,                            // 25
+    nullptr,                            // 26
+    make<cExPlayerSkarle_EvMidC_3>,     // 27
+    make<cExPlayerSkarle_EvMidC_4>,     // 28
+    make<cExPlayerSkarle_EvMidD_1>,     // 29
+    make<cExPlayerSkarle_EvMidD_2>,     // 30
+    nullptr,                            // 31
+    nullptr,                            // 32
+    make<cExPlayerSkarle_EvMidE_1>,     // 33
+    nullptr,                            // 34
+    make<cExPlayerSkarle_EvMidE_3>,     // 35
+    nullptr,                            // 36
+    nullptr,                            // 37
+    make<cExPlayerSkarle_EvMidG_1>,     // 38
+    make<cExPlayerSkarle_EvMidG_2>,     // 39
+    make<cExPlayerSkarle_EvMidG_3>,     // 40
+    make<cExPlayerSkarle_EvMidG_4>,     // 41
+    make<cExPlayerSkarle_EvF_Side>,     // 42
+    make<cExPlayerSkarle_EvF_Top>,      // 43
+    make<cExPlayerSkarle_EvMid_Grd>,    // 44
+    nullptr,                            // 45
+    nullptr,                            // 46
+    nullptr,                            // 47
+};
 
 cTaskEventBooter::AreaFactory& areaFactory() {
   static cTaskEventBooter::AreaFactory factory;
@@ -91,14 +146,27 @@ cTaskEventBooter::AreaFactory& areaFactory() {
 
 }  // namespace
 
+cTaskEventBooter::Creator cTaskEventBooter::guestCreator(uint32_t row) {
+  return row < kAreaRows ? sGuestEventDTIs[row] : nullptr;
+}
+
+cTaskEventBooter::Creator cTaskEventBooter::standardCreator(uint32_t row) {
+  return row < kAreaRows ? sEventCreators[row] : nullptr;
+}
+
+cTaskEvent* cTaskEventBooter::createGuestArea(Creator creator, EvCmdSeq::cDemo* demo) {
+  cTaskEvent* area = creator ? creator(demo) : nullptr;
+  return area ? area : new cEv0000(demo);
+}
+
 void cTaskEventBooter::setAreaFactory(AreaFactory factory) { areaFactory() = std::move(factory); }
 
 bool cTaskEventBooter::boot(const cBootParam& param, cCreateInfo* out) {
   if (!out) return false;
   const uint32_t row = param.mAreaCode & 0xff;
   const bool guest = param.mMode == 1;
-  // The guest's common script answers nothing until the guest has its own.
-  out->mCommonEvent = guest ? new cTaskEvent(param.mDemo) : new cEvCommon(param.mDemo);
+  if (guest) out->mCommonEvent = new cExPlayerSkarle_EvCommon(param.mDemo);
+  else out->mCommonEvent = new cEvCommon(param.mDemo);
   cTaskEvent* area = areaFactory() ? areaFactory()(param) : nullptr;
   if (!area && !guest) {
     if (row < kAreaRows) {
@@ -112,8 +180,7 @@ bool cTaskEventBooter::boot(const cBootParam& param, cCreateInfo* out) {
       logged = true;
     }
   } else if (!area) {
-    if (row < kAreaRows && sGuestEventDTIs[row]) area = sGuestEventDTIs[row](param.mDemo);
-    if (!area) area = new cEv0000(param.mDemo);
+    area = createGuestArea(guestCreator(row), param.mDemo);
   }
   out->mAreaEvent = area;
   return true;

@@ -37,6 +37,14 @@ class cTaskEventBooter {
   // Fills `out`; false, making nothing, without it.
   static bool boot(const cBootParam& param, cCreateInfo* out);
 
+  // The row's creator of each table; null past the tables and in a guest
+  // row without a script of its own.
+  static Creator guestCreator(uint32_t row);
+  static Creator standardCreator(uint32_t row);
+  // The guest's area script made by the row's creator, or the empty script
+  // when there is none or it made nothing.
+  static cTaskEvent* createGuestArea(Creator creator, EvCmdSeq::cDemo* demo);
+
   // Tests put their own area script in place of the map's: a factory that
   // returns null leaves the map's own. An empty function removes it.
   using AreaFactory = std::function<cTaskEvent*(const cBootParam&)>;
