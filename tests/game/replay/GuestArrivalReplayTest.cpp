@@ -1,0 +1,60 @@
+// The guest at the first area's start: the stage boots the guest's common
+// and area scripts, and the arrival's demo trigger sets its game flag with
+// no talk and no system flag, so nothing holds the guest up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cTaskEvent.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/guest/cPlSSkarle.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+// Slot 0: the guest on foot at the first stage's start, inside the
+// arrival's trigger, no talk read.
+void writeGuestSlot(QelTestEngine&) {
+  cDataManager data;
+  buildFirstAreaSlot(data, 100.0f);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+std::string scriptClass(const char* key) {
+  cGameManager* game = getGameManager();
+  EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+  cTaskEvent* task = demo ? demo->findEvent(hashName(key)) : nullptr;
+  return task ? task->getDTI()->getName() : "";
+}
+
+TEST(GuestArrivalReplay, TheArrivalSetsItsFlagWithoutATalk) {
+  GameReplaySetup setup;
+  setup.name = "guest-arrival";
+  setup.started = &writeGuestSlot;
+  static int talkFrames = 0;
+  talkFrames = 0;
+  setup.watch = [](uint32_t) {
+    cGameManager* game = getGameManager();
+    if (!game) return;
+    if (game->getDemo()->isTalkRunning()) ++talkFrames;
+  };
+  setup.finished = [](QelTestEngine&) {
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(scriptClass("main"), "cExPlayerSkarle_EvA_Side");
+    EXPECT_EQ(scriptClass("common"), "cExPlayerSkarle_EvCommon");
+    EXPECT_TRUE(game->isGameFlag(96)) << "the arrival was met";
+    EXPECT_FALSE(game->isSystemFlag(1)) << "no talk was read";
+    EXPECT_EQ(talkFrames, 0);
+    EXPECT_FALSE(game->getDemo()->checkFlagBit(6)) << "no demo holds the guest";
+    EXPECT_NE(cPlSSkarle::dtiCast(game->getPlayer()), nullptr);
+  };
+  checkGameReplay("guest-arrival.replay", setup);
+}
+
+}  // namespace
