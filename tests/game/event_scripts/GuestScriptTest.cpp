@@ -179,12 +179,12 @@ struct VariantCase {
   std::vector<int32_t> bitsOn = {}, bitsOff = {};
 };
 
-std::vector<int32_t> keys() {
+std::vector<int32_t> guestKeyFlags() {
   std::vector<int32_t> v;
   for (int32_t f = 286; f <= 293; ++f) v.push_back(f);
   return v;
 }
-std::vector<int32_t> with(std::vector<int32_t> a, std::initializer_list<int32_t> b) {
+std::vector<int32_t> withFlags(std::vector<int32_t> a, std::initializer_list<int32_t> b) {
   a.insert(a.end(), b);
   return a;
 }
@@ -209,8 +209,8 @@ TEST_F(GuestScripts, EveryVariantSetsItsBasesFlagsAndGivesItsItemsWithoutATalk) 
       {5, Ask::kEvent, 21, {114}, true, {116, 170}, {21}, {}},
       {5, Ask::kEvent, 21, {}, false, {}, {}, {}},
       {5, Ask::kEvent, 22, {116}, true, {117}, {22}, {}},
-      {5, Ask::kEvent, 22, with(keys(), {116}), false, {}, {}, {}},
-      {5, Ask::kEvent, 23, with(keys(), {116, 170}), true, {118, 296, -170}, {23}, {}, -1, {}, {19}},
+      {5, Ask::kEvent, 22, withFlags(guestKeyFlags(), {116}), false, {}, {}, {}},
+      {5, Ask::kEvent, 23, withFlags(guestKeyFlags(), {116, 170}), true, {118, 296, -170}, {23}, {}, -1, {}, {19}},
       {5, Ask::kEnd, 2, {}, true, {109}, {14}, {}, -1, {11}, {15}},
       {5, Ask::kEnd, 2, {109}, true, {}, {}, {}, -1, {11}},
       {5, Ask::kStart, 7, {}, true, {}, {}, {}, -1, {17, 9}},

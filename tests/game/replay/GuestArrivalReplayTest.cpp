@@ -18,14 +18,14 @@ namespace {
 
 // Slot 0: the guest on foot at the first stage's start, inside the
 // arrival's trigger, no talk read.
-void writeGuestSlot(QelTestEngine&) {
+void writeGuestArrivalSlot(QelTestEngine&) {
   cDataManager data;
   buildFirstAreaSlot(data, 100.0f);
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
   ASSERT_TRUE(writeBackupSave(data));
 }
 
-std::string scriptClass(const char* key) {
+std::string guestScriptClass(const char* key) {
   cGameManager* game = getGameManager();
   EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
   cTaskEvent* task = demo ? demo->findEvent(hashName(key)) : nullptr;
@@ -35,7 +35,7 @@ std::string scriptClass(const char* key) {
 TEST(GuestArrivalReplay, TheArrivalSetsItsFlagWithoutATalk) {
   GameReplaySetup setup;
   setup.name = "guest-arrival";
-  setup.started = &writeGuestSlot;
+  setup.started = &writeGuestArrivalSlot;
   static int talkFrames = 0;
   talkFrames = 0;
   setup.watch = [](uint32_t) {
@@ -46,8 +46,8 @@ TEST(GuestArrivalReplay, TheArrivalSetsItsFlagWithoutATalk) {
   setup.finished = [](QelTestEngine&) {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(scriptClass("main"), "cExPlayerSkarle_EvA_Side");
-    EXPECT_EQ(scriptClass("common"), "cExPlayerSkarle_EvCommon");
+    EXPECT_EQ(guestScriptClass("main"), "cExPlayerSkarle_EvA_Side");
+    EXPECT_EQ(guestScriptClass("common"), "cExPlayerSkarle_EvCommon");
     EXPECT_TRUE(game->isGameFlag(96)) << "the arrival was met";
     EXPECT_FALSE(game->isSystemFlag(1)) << "no talk was read";
     EXPECT_EQ(talkFrames, 0);
