@@ -471,9 +471,20 @@ TEST_F(GuestScripts, TheGuestKeepsItsOwnPilotForTheSecondForm) {
   now->setKill(true);
 }
 
-TEST_F(GuestScripts, TheFinalesFadeTurnsThePilotRightAndItsEndFinishesTheFirstForm) {
+// The guest player's answer to its information's song request, counted.
+struct SongHooks : cPlSkarleInformation::cPlayerHooks {
+  void keepModeCantraSound() override { ++kept; }
+  int kept = 0;
+};
+
+TEST_F(GuestScripts, TheFinalesFadeTurnsThePilotRightAndItsEndFinishesTheFirstFormWithTheSongKept) {
   QelTSharedPointer<RecordingWork> player(new RecordingWork);
   game()->setPlayer(player.get());
+  QelTSharedPointer<cPlSkarleInformation> info(new cPlSkarleInformation);
+  QelTSharedPointer<SongHooks> hooks(new SongHooks);
+  game()->installGuestInfo(info.get());
+  info->setPlayer(player.get());
+  info->setPlayerHooks(player.get(), hooks.get());
   player->setDirection(cActWork::kDirLeft);
   QelTSharedPointer<FormWork> form(new FormWork(cEvOmega_Side::kFirstFormDef));
   form->attachToLayer(6, nullptr);
@@ -488,7 +499,14 @@ TEST_F(GuestScripts, TheFinalesFadeTurnsThePilotRightAndItsEndFinishesTheFirstFo
   EXPECT_FALSE(seen.talked);
   EXPECT_FALSE(player->isFacingLeft());
   EXPECT_EQ(form->getHp(), 0) << "the exit step ends the first form";
+  EXPECT_EQ(hooks->kept, 1) << "the song goes on through the finale";
   form->setKill(true);
+  // The second form's end keeps it too and marks the last fight's end.
+  demo->startBossEndDemo(cEvOmega_Side::kSecondFormId);
+  play();
+  EXPECT_EQ(hooks->kept, 2);
+  EXPECT_TRUE(demo->checkFlagBit(2));
+  game()->installGuestInfo(nullptr);
 }
 
 TEST_F(GuestScripts, TheRushRewardDropsOneItemAtATimeIntoTheGuestsOwnLink) {
@@ -512,6 +530,36 @@ TEST_F(GuestScripts, TheRushRewardDropsOneItemAtATimeIntoTheGuestsOwnLink) {
   request(158);
   frames(2);
   EXPECT_EQ(area->mGuestItem.get(), nullptr) << "none once collected";
+}
+
+TEST_F(GuestScripts, TheFinalAreasArrivalAsksForAnAutoSaveAndShowsNothing) {
+  game()->mAutoSaveRequest = 0;
+  bootGuest(16);
+  frames(1);
+  const Seen seen = play();
+  EXPECT_FALSE(seen.talked);
+  EXPECT_TRUE(game()->isGameFlag(160)) << "main starts the arrival by itself";
+  EXPECT_TRUE(game()->isGameFlag(261));
+  EXPECT_TRUE(game()->isSystemFlag(65));
+  EXPECT_EQ(game()->mAutoSaveRequest, 1);
+}
+
+TEST_F(GuestScripts, BossThreesPanPlaysOnlyOnTheFirstFight) {
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    demo->endEvents();
+    frames(2);
+    auto* area = static_cast<cExPlayerSkarle_EvC_Side*>(bootGuest(6));
+    game()->setGameFlag(122, again);
+    demo->setFlagBit(9, false);
+    demo->startBossStartDemo(cEvC_Side::kBossId);
+    ASSERT_TRUE(mEngine->runUntil([&] { return demo->checkFlagBit(8); }, 100, "the boss's turn"));
+    cGmkWorkBs03CameraTarget* target = area->cameraTarget();
+    EXPECT_EQ(target != nullptr, !again);
+    if (target) EXPECT_EQ(target->mActionHash, hashName("coActionMove"));
+    play();
+    EXPECT_TRUE(demo->checkFlagBit(9));
+  }
 }
 
 }  // namespace
