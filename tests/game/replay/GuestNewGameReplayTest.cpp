@@ -1,29 +1,19 @@
-// The guest at the first area's start: the stage boots the guest's common
-// and area scripts, and the arrival's demo trigger sets its game flag with
-// no talk and no system flag, so nothing holds the guest up.
+// The guest's new game from the title's extras into the first area: the
+// stage boots the guest's common and area scripts, and the arrival's demo
+// trigger sets its game flag with no talk and no system flag, so nothing
+// holds the guest up.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cTaskEvent.h"
-#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/guest/cPlSSkarle.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
-#include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
-
-// Slot 0: the guest on foot at the first stage's start, inside the
-// arrival's trigger, no talk read.
-void writeGuestArrivalSlot(QelTestEngine&) {
-  cDataManager data;
-  buildFirstAreaSlot(data, 100.0f);
-  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
-  ASSERT_TRUE(writeBackupSave(data));
-}
 
 std::string guestScriptClass(const char* key) {
   cGameManager* game = getGameManager();
@@ -32,10 +22,9 @@ std::string guestScriptClass(const char* key) {
   return task ? task->getDTI()->getName() : "";
 }
 
-TEST(GuestArrivalReplay, TheArrivalSetsItsFlagWithoutATalk) {
+TEST(GuestNewGameReplay, TheGuestsNewGameMeetsTheArrivalWithoutATalk) {
   GameReplaySetup setup;
-  setup.name = "guest-arrival";
-  setup.started = &writeGuestArrivalSlot;
+  setup.name = "guest-new-game";
   static int talkFrames = 0;
   talkFrames = 0;
   setup.watch = [](uint32_t) {
@@ -52,9 +41,10 @@ TEST(GuestArrivalReplay, TheArrivalSetsItsFlagWithoutATalk) {
     EXPECT_FALSE(game->isSystemFlag(1)) << "no talk was read";
     EXPECT_EQ(talkFrames, 0);
     EXPECT_FALSE(game->getDemo()->checkFlagBit(6)) << "no demo holds the guest";
+    EXPECT_EQ(game->playerKind(), 7) << "the guest on foot";
     EXPECT_NE(cPlSSkarle::dtiCast(game->getPlayer()), nullptr);
   };
-  checkGameReplay("guest-arrival.replay", setup);
+  checkGameReplay("guest-new-game.replay", setup);
 }
 
 }  // namespace
