@@ -8,6 +8,8 @@
 
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cTaskEvent.h"
+#include "game/events/cTextRes.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cGameManager.h"
 #include "game/guest/cPlSSkarle.h"
 #include "tests/game/replay/GameReplay.h"
@@ -25,12 +27,17 @@ std::string guestScriptClass(const char* key) {
 TEST(GuestNewGameReplay, TheGuestsNewGameMeetsTheArrivalWithoutATalk) {
   GameReplaySetup setup;
   setup.name = "guest-new-game";
-  static int talkFrames = 0;
-  talkFrames = 0;
+  // Frames of the stage with a talk shown, and with a talk table loaded
+  // (a talk loads its table into the resource pool while it plays).
+  static int talkFrames = 0, tableFrames = 0;
+  talkFrames = tableFrames = 0;
   setup.watch = [](uint32_t) {
     cGameManager* game = getGameManager();
     if (!game) return;
     if (game->getDemo()->isTalkRunning()) ++talkFrames;
+    if (game->getAreaCode() == 0x1000002)
+      for (const char* table : {"demo_area_a.tb2", "demo_receiver.tb2"})
+        if (cTextRes::find(textTableHash(table))) ++tableFrames;
   };
   setup.finished = [](QelTestEngine&) {
     cGameManager* game = getGameManager();
@@ -40,6 +47,7 @@ TEST(GuestNewGameReplay, TheGuestsNewGameMeetsTheArrivalWithoutATalk) {
     EXPECT_TRUE(game->isGameFlag(96)) << "the arrival was met";
     EXPECT_FALSE(game->isSystemFlag(1)) << "no talk was read";
     EXPECT_EQ(talkFrames, 0);
+    EXPECT_EQ(tableFrames, 0) << "no talk table was asked for in the stage";
     EXPECT_FALSE(game->getDemo()->checkFlagBit(6)) << "no demo holds the guest";
     EXPECT_EQ(game->playerKind(), 7) << "the guest on foot";
     EXPECT_NE(cPlSSkarle::dtiCast(game->getPlayer()), nullptr);
