@@ -137,6 +137,14 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_set_data", "two_sets",
               qelsetdata::writeSetData({a, b}, {{"Start", 1, 2, 0}, {"Goal", 3, 4, -1}, {"Mid", 5, 6, 1}}));
     ok &= put(root, "fuzz_set_data", "empty", qelsetdata::writeSetData({}));
+    // Sets the set-layer target asks for, of its own kinds and one unknown.
+    qelsetdata::Set main{"main",
+                         {0x10001, 0x10002, 0x10003, 0x10004, 0x70000},
+                         {Entry{0x10001, -900, 0}, Entry{0x10002, -10, 30, 1, 2}, Entry{0x10003, 0, -200},
+                          Entry{0x10004, 150, 0}, Entry{0x70000, 400, 0}, Entry{0x10001, 2500, 60, 0, 0, 1, 2, 3, 4}}};
+    qelsetdata::Set sub{"sub", {0x10002}, {Entry{0x10002, 16, 0}, Entry{0x10002, 17, 0}}};
+    qelsetdata::Set layer{"Layer1", {0x10001}, {Entry{0x10001, 1e6f, 0}}};
+    ok &= put(root, "fuzz_set_layer", "three_sets", qelsetdata::writeSetData({main, sub, layer}));
   }
   {
     // A package whose cells carry hit rectangles and whose palette has an
