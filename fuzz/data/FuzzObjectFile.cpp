@@ -1,7 +1,18 @@
-// Applies arbitrary bytes as an object file to a small registered class family.
+// Applies arbitrary bytes as an object file to a small registered class family
+// from memory; one input in eight (its size a multiple of eight) also as a
+// file through the reader the game's loaders step each frame, which must
+// finish, loaded, for any file that holds a byte. The reader decodes on a
+// thread of its own, so every input through it would slow the run tenfold.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <list>
+#include <system_error>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +20,10 @@
 #include "engine/core/data/QelJSONDecoder.h"
 #include "engine/core/data/QelPropertyBuild.h"
 #include "engine/core/data/QelStringSlots.h"
+#include "engine/core/task/QelQueuedWork.h"
+#include "engine/platform/resource/QelObjectFileReader.h"
 #include "engine/platform/resource/QelObjectSerializer.h"
+#include "engine/platform/storage/QelDataFolder.h"
 
 class FuzzLeaf : public QelObject {
   QEL_DECLARE_DTI(FuzzLeaf)
@@ -77,5 +91,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QelTSharedPointer<FuzzRoot> root(new FuzzRoot());
   QelObjectSerializer serializer(size % 2 == 0 ? 0 : 1);
   serializer.readObjects(root.get(), tree.get());
+  if (size % 8 != 0) return 0;
+
+  // The same bytes as a file, by its own path, for the whole run.
+  static const std::string* path = [] {
+    std::error_code ec;
+    auto* p = new std::string(
+        (std::filesystem::temp_directory_path(ec) / ("qel_fuzz_object_file." + std::to_string(::getpid()))).string());
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove(*path, ignored);
+    });
+    return p;
+  }();
+  {
+    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) std::abort();
+  }
+  QelTSharedPointer<FuzzRoot> read(new FuzzRoot());
+  QelObjectFileReader reader(read.get(), *path, kQelPathAbsolute);
+  for (int frames = 0; !reader.step(); ++frames) {
+    if (frames > 1000) std::abort();
+    qelWaitQueuedWork();
+  }
+  if ((reader.status() == QelObjectFileReader::kLoaded) != (size != 0)) std::abort();
   return 0;
 }
