@@ -17,17 +17,17 @@ QEL_DEFINE_DTI(BsWork07::SecondForm::cAlterEgo, ::cEshWork)
 namespace BsWork07::SecondForm {
 namespace {
 
-const HitAttackData kBody[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
-const uint32_t kNoDefence[1] = {0};
-constexpr uint32_t kDestroyHash = hashName("coActionDestroy");
+const HitAttackData kEgoBody[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
+const uint32_t kEgoNoDefence[1] = {0};
+constexpr uint32_t kEgoDestroyHash = hashName("coActionDestroy");
 // Second-form track indices.
-constexpr uint32_t kWarpOut = 1, kWarpIn = 2, kShotGroundStandby = 9, kShotGround = 10, kShotAirStandby = 12,
-                   kShotAir = 13;
+constexpr uint32_t kEgoWarpOut = 1, kEgoWarpIn = 2, kEgoShotGroundStandby = 9, kEgoShotGround = 10, kEgoShotAirStandby = 12,
+                   kEgoShotAir = 13;
 
 // Stops the recoil of its work when the attack that started it ends.
-struct RecoilStop {
+struct EgoRecoilStop {
   QelTWeakPointer<cActWork> work;
-  ~RecoilStop() {
+  ~EgoRecoilStop() {
     if (work) work->stopCoroutines(cAlterEgo::kHitBackPriority);
   }
 };
@@ -54,9 +54,9 @@ bool recoilAngle(uint32_t track, int32_t facing, float& angle) {
 
 const cAlterEgo::Attack& cAlterEgo::attackOf(int32_t element) {
   static const std::array<Attack, 3> kAttacks = {{
-      {cSecondForm::kRed, kShotAirStandby, kShotAir, 5.0f, 4.0f, 24.0f, true},
-      {cSecondForm::kGreen, kShotGroundStandby, kShotGround, 10.0f, 12.0f, 20.0f, false},
-      {cSecondForm::kBlue, kShotAirStandby, kShotAir, 0.0f, 4.0f, 24.0f, true},
+      {cSecondForm::kRed, kEgoShotAirStandby, kEgoShotAir, 5.0f, 4.0f, 24.0f, true},
+      {cSecondForm::kGreen, kEgoShotGroundStandby, kEgoShotGround, 10.0f, 12.0f, 20.0f, false},
+      {cSecondForm::kBlue, kEgoShotAirStandby, kEgoShotAir, 0.0f, 4.0f, 24.0f, true},
   }};
   return tableAt(kAttacks, static_cast<std::size_t>(element - 1));
 }
@@ -66,9 +66,9 @@ cAlterEgo::cAlterEgo(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
   setLinkFlipScale(true);
   mHitFlags &= ~kAutoHp;
   setTerrainMode(QelAdjustControl::kFree);
-  mHitParams->mAttackData = kBody;
+  mHitParams->mAttackData = kEgoBody;
   mHitParams->mAttackDataCount = 1;
-  mHitParams->mDefenceKinds = kNoDefence;
+  mHitParams->mDefenceKinds = kEgoNoDefence;
   mHitParams->mDefenceKindCount = 1;
   mObjSeq.loadWithHitParams(cSecondForm::kPackage, this, kLayer, true);
 }
@@ -113,7 +113,7 @@ void cAlterEgo::startCombinationAttack(int32_t element) {
 }
 
 void cAlterEgo::startActionDestroy() {
-  if (isIdle() || mActionHash == kDestroyHash) return;
+  if (isIdle() || mActionHash == kEgoDestroyHash) return;
   changeAction(&cAlterEgo::coActionDestroy, "coActionDestroy");
 }
 
@@ -128,7 +128,7 @@ bool cAlterEgo::isAuraBusy() const { return mEffects[1] && mEffects[1]->mActionH
 
 QelObjSeq::QelPlayer* cAlterEgo::warp(bool in) {
   playOneShot(*this, in ? kWarpInSound : kWarpOutSound);
-  return mPlay.play(mObjSeq, cSecondForm::getTrackHash(in ? kWarpIn : kWarpOut));
+  return mPlay.play(mObjSeq, cSecondForm::getTrackHash(in ? kEgoWarpIn : kEgoWarpOut));
 }
 
 void cAlterEgo::setPalette(int32_t element) {
@@ -199,7 +199,7 @@ bool cAlterEgo::coActionCombinationAttackBlue(QEL_CO_PARAMS) {
 }
 
 bool cAlterEgo::coCombinationAttack(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(RecoilStop recoil;);
+  QEL_CO_LOCALS(EgoRecoilStop recoil;);
   QEL_CO_BEGIN_ARGS(QelCoArgsAttack);
   {
     const Attack& attack = attackOf(A.element);

@@ -17,9 +17,9 @@ QEL_DEFINE_DTI(BsWork07::SecondForm::cGmkWork98, cGmkWork)
 namespace BsWork07::SecondForm {
 namespace {
 
-constexpr float kTiny = 1.1920929e-7f;
+constexpr float kBlockTiny = 1.1920929e-7f;
 // The parked vehicle: an effect work of definition word 10.
-constexpr uint32_t kVehicleWorkDef = 10;
+constexpr uint32_t kBlockVehicleWorkDef = 10;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ bool cGmkWork98::isRidden() {
   for (const auto& rider : mAdjustControl->mRiders) {
     const QelAdjustControl* control = rider.get();
     const cEffWork* effect = control != nullptr ? cEffWork::dtiCast(control->mWork) : nullptr;
-    if (effect != nullptr && effect->mWorkDef == kVehicleWorkDef) return true;
+    if (effect != nullptr && effect->mWorkDef == kBlockVehicleWorkDef) return true;
   }
   return false;
 }
@@ -135,7 +135,7 @@ bool cGmkWork98::coActionParabolic(QEL_CO_PARAMS) {
   {
     const float w = std::sqrt(std::max(mHeight, 0.0f) * 0.105f);
     const float t = 2.0f * w / kGravity;
-    const float vx = t < kTiny ? 0.0f : mDistance / t;
+    const float vx = t < kBlockTiny ? 0.0f : mDistance / t;
     setMoveLimitX(std::fabs(vx));
     setMoveLimitY(std::max(w, 10.0f));
     setTweenVelocity(QelObjController::kPosX, vx, QelObjController::kForever);

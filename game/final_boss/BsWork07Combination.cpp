@@ -25,30 +25,30 @@ using namespace SecondForm;
 
 namespace {
 
-constexpr float kStepWall = 72.0f, kNormalReach = 192.0f, kRedReach = 96.0f, kTiredFrames = 220.0f;
-constexpr float kBlueLift = 64.0f, kBlueEgoStep = 48.0f, kYellowLift = 96.0f;
+constexpr float kComboStepWall = 72.0f, kComboNormalReach = 192.0f, kComboRedReach = 96.0f, kComboTiredFrames = 220.0f;
+constexpr float kComboBlueLift = 64.0f, kComboBlueEgoStep = 48.0f, kComboYellowLift = 96.0f;
 
-QelScroll* stageScroll() {
+QelScroll* comboStageScroll() {
   QelSScrollEng* scrolls = QelSScrollEng::getInstance();
   return scrolls ? scrolls->stageScroll() : nullptr;
 }
 
-struct PriorityStop {
+struct ComboPriorityStop {
   QelTWeakPointer<cActWork> work;
   uint32_t priority = 0;
-  ~PriorityStop() {
+  ~ComboPriorityStop() {
     if (work) work->stopCoroutines(priority);
   }
 };
 
-cActWork* targetOf(cActWork& self) {
+cActWork* comboTargetOf(cActWork& self) {
   if (cActWork* t = self.findNearestTarget()) return t;
   cGameManager* game = getGameManager();
   return game != nullptr ? cActWork::dtiCast(game->getPlayer()) : nullptr;
 }
 
 template <class T>
-T* launch(T* shell, const QelVec3& at) {
+T* launchComboShell(T* shell, const QelVec3& at) {
   placeSubActor(*shell, at);
   shell->attachToLayer(kShotGroup, nullptr);
   return shell;
@@ -72,7 +72,7 @@ bool cSecondForm::isComboEffectBusy() const { return mEffects[1] && mEffects[1]-
 void cSecondForm::getComboRedPosition(QelVec3& at, int32_t& facing) {
   QelVec3 p;
   getTargetPlayerPos(p, true);
-  const float d = kRedReach / std::sqrt(2.0f);
+  const float d = kComboRedReach / std::sqrt(2.0f);
   const QelVec3 upRight = p + QelVec3(d, d, 0.0f), upLeft = p + QelVec3(-d, d, 0.0f);
   QelVec3 c;
   if (upRight.x > mRightWallX) c = upLeft;
@@ -136,7 +136,7 @@ bool cSecondForm::coCombinationAttackChangeElement(QEL_CO_PARAMS) {
   mElement = A.element;
   mPaletteLabels[0] = getPaletteHash(static_cast<uint32_t>(A.element), kPaletteIdle);
   mPaletteLabels[1] = getPaletteHash(static_cast<uint32_t>(A.element), kPaletteDamage);
-  if (QelScroll* scroll = stageScroll()) scroll->startSequence(getBgSequenceHash(static_cast<uint32_t>(A.element)));
+  if (QelScroll* scroll = comboStageScroll()) scroll->startSequence(getBgSequenceHash(static_cast<uint32_t>(A.element)));
   if (A.animate) {
     playOneShot(*this, kChangeSound);
     playTrack(kColorChangeGround);
@@ -154,7 +154,7 @@ bool cSecondForm::coCombinationAttackChangeElement(QEL_CO_PARAMS) {
   }
   for (;;) {
     {
-      const QelScroll* scroll = stageScroll();
+      const QelScroll* scroll = comboStageScroll();
       if (scroll == nullptr || !scroll->isSequencePlaying(getBgSequenceHash(static_cast<uint32_t>(A.element)))) break;
     }
     QEL_CO_YIELD();
@@ -167,13 +167,13 @@ bool cSecondForm::coCombinationAttackNormal(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   {
     QelVec3 at(mObjController.mPosition.x, mFloorY, mObjController.mPosition.z);
-    if (cActWork* target = targetOf(*this)) {
+    if (cActWork* target = comboTargetOf(*this)) {
       QelVec3 c;
       target->getCenterPos(c);
       const float side = target->mDirection == 0 ? -1.0f : 1.0f;
       QelAdjustControlGetDataResult wall;
-      QelAdjustControl::getDataRayX(QelVec3(c.x, mFloorY, 0.0f), 0, side, static_cast<int32_t>(kNormalReach), wall);
-      at.x = wall.mHit ? c.x - kNormalReach * side : c.x + kNormalReach * side;
+      QelAdjustControl::getDataRayX(QelVec3(c.x, mFloorY, 0.0f), 0, side, static_cast<int32_t>(kComboNormalReach), wall);
+      at.x = wall.mHit ? c.x - kComboNormalReach * side : c.x + kComboNormalReach * side;
     }
     standAt(at);
   }
@@ -188,7 +188,7 @@ bool cSecondForm::coCombinationAttackNormal(QEL_CO_PARAMS) {
     {
       cNormalShell* s = new cNormalShell(0, 0, 0, 0, static_cast<int32_t>(getContextWord()));
       s->mAngle = mDirection == 0 ? 0.0f : 180.0f;
-      launch(s, muzzle(12, 20));
+      launchComboShell(s, muzzle(12, 20));
     }
     L.timer = 5.0f;
     while (!trackPlayedOut()) {
@@ -203,7 +203,7 @@ bool cSecondForm::coCombinationAttackNormal(QEL_CO_PARAMS) {
 }
 
 bool cSecondForm::coCombinationAttackRed(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(PriorityStop recoil;);
+  QEL_CO_LOCALS(ComboPriorityStop recoil;);
   QEL_CO_BEGIN();
   L.recoil.work = this;
   L.recoil.priority = kRecoilPriority;
@@ -227,7 +227,7 @@ bool cSecondForm::coCombinationAttackRed(QEL_CO_PARAMS) {
     s->setDirection(mDirection);
     s->mRightWallX = mRightWallX;
     s->mLeftWallX = mLeftWallX;
-    launch(s, muzzle(4, 24));
+    launchComboShell(s, muzzle(4, 24));
   }
   playTrack(kShotAir);
   startHitBack();
@@ -256,7 +256,7 @@ bool cSecondForm::coSubCombinationAttackRed(QEL_CO_PARAMS) {
 
 bool cSecondForm::coCombinationAttackGreen(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  standAt(QelVec3(mRightWallX - kStepWall, mFloorY, mObjController.mPosition.z));
+  standAt(QelVec3(mRightWallX - kComboStepWall, mFloorY, mObjController.mPosition.z));
   setDirection(1);
   mSpawnerRunning = true;
   startCoroutine(&cSecondForm::coSubCombinationAttackGreen, new QelCoArgs, kSpawnerPriority);
@@ -269,7 +269,7 @@ bool cSecondForm::coCombinationAttackGreen(QEL_CO_PARAMS) {
   {
     cGreenShell* s = new cGreenShell(0, 0, 0, 0, static_cast<int32_t>(getContextWord()));
     s->setDirection(mDirection);
-    launch(s, muzzle(12, 20));
+    launchComboShell(s, muzzle(12, 20));
   }
   playTrack(kShotGround);
   while (!trackPlayedOut()) QEL_CO_YIELD();
@@ -280,14 +280,14 @@ bool cSecondForm::coCombinationAttackGreen(QEL_CO_PARAMS) {
 
 bool cSecondForm::coSubCombinationAttackGreen(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  spawnAlterEgo(QelVec3(mLeftWallX + kStepWall, mFloorY, 0.0f), 0);
+  spawnAlterEgo(QelVec3(mLeftWallX + kComboStepWall, mFloorY, 0.0f), 0);
   while (!allAlterEgosIdle()) QEL_CO_YIELD();
   mSpawnerRunning = false;
   QEL_CO_END();
 }
 
 bool cSecondForm::coCombinationAttackBlue(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(PriorityStop recoil;);
+  QEL_CO_LOCALS(ComboPriorityStop recoil;);
   QEL_CO_BEGIN();
   L.recoil.work = this;
   L.recoil.priority = kRecoilPriority;
@@ -296,7 +296,7 @@ bool cSecondForm::coCombinationAttackBlue(QEL_CO_PARAMS) {
     getTargetPlayerPos(p, true);
     const bool nearRight = std::fabs(mRightWallX - p.x) < std::fabs(mLeftWallX - p.x);
     setDirection(nearRight ? 0 : 1);
-    standAt(QelVec3(nearRight ? mRightWallX - kStepWall : mLeftWallX + kStepWall, mFloorY + kBlueLift,
+    standAt(QelVec3(nearRight ? mRightWallX - kComboStepWall : mLeftWallX + kComboStepWall, mFloorY + kComboBlueLift,
                     mObjController.mPosition.z));
   }
   mSpawnerRunning = true;
@@ -310,7 +310,7 @@ bool cSecondForm::coCombinationAttackBlue(QEL_CO_PARAMS) {
     cBlueShell* s = new cBlueShell(0, 0, 1, 0, static_cast<int32_t>(getContextWord()));
     s->mMoveAngle = mDirection == 0 ? 315.0f : 225.0f;
     s->mLobDistance = 0.0f;
-    launch(s, muzzle(4, 24));
+    launchComboShell(s, muzzle(4, 24));
   }
   playTrack(kShotAir);
   startHitBack();
@@ -326,7 +326,7 @@ bool cSecondForm::coSubCombinationAttackBlue(QEL_CO_PARAMS) {
   L.from = mObjController.mPosition;
   for (L.n = 1; L.n <= 3; ++L.n) {
     QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(20.0f));
-    spawnAlterEgo(QelVec3(L.from.x, mFloorY + kBlueLift + kBlueEgoStep * float(L.n), L.from.z), mDirection);
+    spawnAlterEgo(QelVec3(L.from.x, mFloorY + kComboBlueLift + kComboBlueEgoStep * float(L.n), L.from.z), mDirection);
   }
   while (!allAlterEgosIdle()) QEL_CO_YIELD();
   mSpawnerRunning = false;
@@ -338,7 +338,7 @@ bool cSecondForm::coCombinationAttackYellow(QEL_CO_PARAMS) {
   {
     QelVec3 p;
     getTargetPlayerPos(p, true);
-    standAt(QelVec3(p.x, mFloorY + kYellowLift, p.z));
+    standAt(QelVec3(p.x, mFloorY + kComboYellowLift, p.z));
   }
   setComboEffect(true);
   warp(true);
@@ -350,7 +350,7 @@ bool cSecondForm::coCombinationAttackYellow(QEL_CO_PARAMS) {
   {
     cYellowShell* s = new cYellowShell(0, 1, 0, 0, static_cast<int32_t>(getContextWord()));
     s->setDirection(mDirection);
-    launch(s, muzzle(0, 16));
+    launchComboShell(s, muzzle(0, 16));
   }
   while (!trackPlayedOut()) QEL_CO_YIELD();
   QEL_CO_END();
@@ -363,7 +363,7 @@ bool cSecondForm::coActionCombinationAttackEnd(QEL_CO_PARAMS) {
   mInCombination = false;
   if (!isPlaying(kStay)) playTrack(kStay);
   QEL_CO_CALL_ARGS(coCombinationAttackChangeElement, new QelCoArgsElement(kTired, false));
-  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kTiredFrames));
+  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kComboTiredFrames));
   QEL_CO_CALL_ARGS(coCombinationAttackChangeElement, new QelCoArgsElement(A.element, true));
   changeAction(&cSecondForm::coActionWarpMove, "coActionWarpMove");
   QEL_CO_END();

@@ -21,29 +21,29 @@ QEL_DEFINE_DTI(BsWork07::SecondForm::cGreenShell, BsWork07::SecondForm::cEmWork)
 namespace BsWork07::SecondForm {
 namespace {
 
-const HitAttackData kDamage1[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
-const HitAttackData kDamage2[1] = {{HitAttackData::kAttack, 0, 2.0f, 0, 0, 0}};
+const HitAttackData kDrillDamage1[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
+const HitAttackData kDrillDamage2[1] = {{HitAttackData::kAttack, 0, 2.0f, 0, 0, 0}};
 
-constexpr uint32_t kNormalHash = hashName("coActionNormal");
-constexpr uint32_t kChargeHash = hashName("coActionCharge");
-constexpr uint32_t kMoveHash = hashName("coActionMove");
-constexpr uint32_t kActiveHash = hashName("coActionActive");
-constexpr float kTiny = 1.1920929e-7f;
+constexpr uint32_t kDrillNormalHash = hashName("coActionNormal");
+constexpr uint32_t kDrillChargeHash = hashName("coActionCharge");
+constexpr uint32_t kMelonMoveHash = hashName("coActionMove");
+constexpr uint32_t kSmokeActiveHash = hashName("coActionActive");
+constexpr float kDrillTiny = 1.1920929e-7f;
 
 // A sound held for the life of a coroutine, stopped when it ends.
-struct HeldSound {
+struct DrillHeldSound {
   cWorkSoundControl::SPtr control;
   void start(cWork* owner, uint32_t label) {
     control = new cWorkSoundControl;
     control->setup(owner, label, cWork::kSoundGroup);
     control->play();
   }
-  ~HeldSound() {
+  ~DrillHeldSound() {
     if (control) control->stop(0.0f);
   }
 };
 
-QelVec3 normalised(const QelVec3& v) {
+QelVec3 drillNormalised(const QelVec3& v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y);
   return length > 0.0f ? QelVec3(v.x / length, v.y / length, 0.0f) : QelVec3();
 }
@@ -79,7 +79,7 @@ cRedShell::cRedShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
   desc.mMainTrack = track;
   desc.mDamageTrack = static_cast<int32_t>(track);
   std::copy_n(getHitRect(b != 0 ? 1u : 0u), 4, desc.mBox);
-  desc.mRectAttrs = b != 0 ? kDamage2 : kDamage1;
+  desc.mRectAttrs = b != 0 ? kDrillDamage2 : kDrillDamage1;
   desc.mRectAttrCount = 1;
   desc.mHitParamLabel = getHitParamLabel();
   setupResource(desc);
@@ -99,8 +99,8 @@ void cRedShell::filterTakenDamage(const QelHitContact&, cHitResultData& result) 
 
 void cRedShell::onBossDefeated() {
   cEmWork::onBossDefeated();
-  if (mActionHash == kChargeHash) setKill(true);
-  else if (mActionHash == kNormalHash) startActionDieCommon();
+  if (mActionHash == kDrillChargeHash) setKill(true);
+  else if (mActionHash == kDrillNormalHash) startActionDieCommon();
 }
 
 bool cRedShell::coMainChild(QEL_CO_PARAMS) {
@@ -118,12 +118,12 @@ bool cRedShell::coMainChild(QEL_CO_PARAMS) {
 }
 
 bool cRedShell::coActionNormal(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(MotionStop stop; HeldSound sound; QelVec3 dir; QelVec3 tip; int32_t side = 0;);
+  QEL_CO_LOCALS(MotionStop stop; DrillHeldSound sound; QelVec3 dir; QelVec3 tip; int32_t side = 0;);
   QEL_CO_BEGIN();
   L.stop.work = this;
   if (QelObjSeq* seq = mSeq.get()) seq->setLayer(kBoreLayer);
   setTerrainMode(QelAdjustControl::kFly);
-  L.dir = normalised(QelVec3(mDirection == 0 ? 1.0f : -1.0f, mCreateArgs[0] == 1 ? -1.0f : 0.0f, 0.0f));
+  L.dir = drillNormalised(QelVec3(mDirection == 0 ? 1.0f : -1.0f, mCreateArgs[0] == 1 ? -1.0f : 0.0f, 0.0f));
   flyAlong(*this, L.dir, kSpeed);
   do {
     QEL_CO_YIELD();
@@ -182,7 +182,7 @@ void cRedShell::spawnShellEffect(const QelVec3& tip, int32_t side) {
 cShellEffect* cRedShell::acquireShellEffect(const QelVec3& point) {
   cShellEffect* effect = nullptr;
   for (const auto& e : mShellEffects)
-    if (e && e->mActionHash != kActiveHash) {
+    if (e && e->mActionHash != kSmokeActiveHash) {
       effect = e.get();
       break;
     }
@@ -208,7 +208,7 @@ void cRedShell::spawnBlock(const QelVec3& tip) {
 }
 
 bool cRedShell::coActionCharge(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(HeldSound sound;);
+  QEL_CO_LOCALS(DrillHeldSound sound;);
   QEL_CO_BEGIN();
   mHitFlags &= ~kHitEnable;
   L.sound.start(this, kRowSound);
@@ -275,7 +275,7 @@ cGreenShell::cGreenShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t set
   desc.mBox[1] = 0;
   desc.mBox[2] = 12;
   desc.mBox[3] = 12;
-  desc.mRectAttrs = kDamage1;
+  desc.mRectAttrs = kDrillDamage1;
   desc.mRectAttrCount = 1;
   desc.mHitParamLabel = getHitParamLabel();
   setupResource(desc);
@@ -288,7 +288,7 @@ cGreenShell::~cGreenShell() = default;
 void cGreenShell::filterTakenDamage(const QelHitContact&, cHitResultData& result) { killingHit(kKillingType, result); }
 
 bool cGreenShell::onDamageApplied(const QelHitContact&, uint8_t, cHitResultData& result) {
-  if (result.mAttack.mKind == 1 && mActionHash == kMoveHash) {
+  if (result.mAttack.mKind == 1 && mActionHash == kMelonMoveHash) {
     stopCoroutines(kGrowPriority);
     setMoveDir(QelVec3(0.0f, 1.0f, 0.0f));
   }
@@ -297,7 +297,7 @@ bool cGreenShell::onDamageApplied(const QelHitContact&, uint8_t, cHitResultData&
 
 void cGreenShell::onBossDefeated() {
   cEmWork::onBossDefeated();
-  if (mActionHash == kMoveHash) startActionDieCommon();
+  if (mActionHash == kMelonMoveHash) startActionDieCommon();
 }
 
 void cGreenShell::setSize() {
@@ -308,9 +308,9 @@ void cGreenShell::setSize() {
 }
 
 void cGreenShell::setMoveDir(const QelVec3& dir) {
-  const QelVec3 d = normalised(dir);
+  const QelVec3 d = drillNormalised(dir);
   flyAlong(*this, d, kSpeed);
-  if (std::fabs(d.x - mMoveDir.x) >= kTiny || std::fabs(d.y - mMoveDir.y) >= kTiny) {
+  if (std::fabs(d.x - mMoveDir.x) >= kDrillTiny || std::fabs(d.y - mMoveDir.y) >= kDrillTiny) {
     mMoveDir = d;
     playOneShot(*this, kTurnSound);
   }

@@ -16,12 +16,12 @@ QEL_DEFINE_DTI(BsWork07::SecondForm::cAfterimage, cEffWork)
 namespace BsWork07::SecondForm {
 namespace {
 
-constexpr uint32_t kInactiveHash = hashName("coActionInactive");
-constexpr uint32_t kNoSound = 0xffffffffu;
+constexpr uint32_t kEffectInactiveHash = hashName("coActionInactive");
+constexpr uint32_t kEffectNoSound = 0xffffffffu;
 
 // What the three effect works share at construction: hidden, out of the
 // hit engine, free of the terrain, their sequence driving no hit shapes.
-void setupEffect(cEffWork& work, cObjSeq& seq, const char* package) {
+void setupFormEffect(cEffWork& work, cObjSeq& seq, const char* package) {
   work.setWorkDef(kEffectWorkDef);
   work.setLinkFlipScale(true);
   work.setTerrainMode(QelAdjustControl::kFree);
@@ -30,7 +30,7 @@ void setupEffect(cEffWork& work, cObjSeq& seq, const char* package) {
   seq.loadWithHitParams(package, &work, kEffectLayer, false);
 }
 
-void endAction(cActWork& work) {
+void endEffectAction(cActWork& work) {
   work.stopCoroutines(cActWork::kActionPriority);
   work.stopCoroutines(::cEshWork::kSecondActionPriority);
   work.mActionHash = 0;
@@ -44,14 +44,14 @@ const cEffect::ModeRow& cEffect::modeRow(uint32_t mode) {
   static const std::array<ModeRow, kModeCount> kRows = {{
       {"charge_eff", 23, 0x48aa31ccu, 0x8001u},
       {"aura", 17, 0x3d287ec1u, 0x8001u},
-      {"aura_end", 17, kNoSound, kNoSound},
+      {"aura_end", 17, kEffectNoSound, kEffectNoSound},
   }};
   return tableAt(kRows, mode);
 }
 
 cEffect::cEffect(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag) : cEffWork(a, b, c, d, setTag) {
   mSoundControl = new cWorkSoundControl;
-  setupEffect(*this, mObjSeq, cSecondForm::kPackage);
+  setupFormEffect(*this, mObjSeq, cSecondForm::kPackage);
 }
 
 cEffect::~cEffect() {
@@ -66,7 +66,7 @@ void cEffect::startActionActive(int32_t mode) {
 }
 
 void cEffect::startActionInactive() {
-  if (mActionHash != kInactiveHash)
+  if (mActionHash != kEffectInactiveHash)
     switchAction(static_cast<Coroutine>(&cEffect::coActionInactive), "coActionInactive");
 }
 
@@ -93,7 +93,7 @@ bool cEffect::coActionActive(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsMode);
   {
     const ModeRow& row = modeRow(static_cast<uint32_t>(A.mode));
-    if (row.sound != kNoSound) {
+    if (row.sound != kEffectNoSound) {
       mSoundControl->setup(this, row.sound, row.group);
       mSoundControl->play();
     }
@@ -112,7 +112,7 @@ bool cEffect::coActionInactive(QEL_CO_PARAMS) {
     while (!mPlay.playedOut(mObjSeq)) QEL_CO_YIELD();
   }
   mVisible = 0;
-  endAction(*this);
+  endEffectAction(*this);
   QEL_CO_END();
 }
 
@@ -120,7 +120,7 @@ bool cEffect::coActionInactive(QEL_CO_PARAMS) {
 
 cShellEffect::cShellEffect(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
     : cEffWork(a, b, c, d, setTag) {
-  setupEffect(*this, mObjSeq, kShellPackage);
+  setupFormEffect(*this, mObjSeq, kShellPackage);
 }
 
 cShellEffect::~cShellEffect() { mObjSeq.end(); }
@@ -138,7 +138,7 @@ bool cShellEffect::coActionActive(QEL_CO_PARAMS) {
   }
   while (!mPlay.playedOut(mObjSeq)) QEL_CO_YIELD();
   mVisible = 0;
-  endAction(*this);
+  endEffectAction(*this);
   QEL_CO_END();
 }
 
@@ -152,7 +152,7 @@ uint32_t cAfterimage::kindTrackHash(uint32_t kind) {
 
 cAfterimage::cAfterimage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
     : cEffWork(a, b, c, d, setTag) {
-  setupEffect(*this, mObjSeq, cSecondForm::kPackage);
+  setupFormEffect(*this, mObjSeq, cSecondForm::kPackage);
 }
 
 cAfterimage::~cAfterimage() { mObjSeq.end(); }
@@ -168,7 +168,7 @@ bool cAfterimage::coActionMain(QEL_CO_PARAMS) {
   mVisible = 1;
   setTweenVelocity(QelObjController::kColorA, -(mObjController.mColor[3] / kFadeFrames), kFadeFrames);
   while (hasTweenChannel(QelObjController::kColorA)) QEL_CO_YIELD();
-  endAction(*this);
+  endEffectAction(*this);
   QEL_CO_END();
 }
 

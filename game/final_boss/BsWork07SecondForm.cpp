@@ -18,7 +18,7 @@ namespace BsWork07::SecondForm {
 namespace {
 
 // The two tables after the attack records: one zeroed entry each.
-const uint32_t kNoDefence[1] = {0};
+const uint32_t kShellBaseNoDefence[1] = {0};
 
 }  // namespace
 
@@ -79,7 +79,7 @@ cEshWork::cEshWork(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag) :
   mObjController.mScale.x = std::fabs(mObjController.mScale.x) * (mDirection == 1 ? -1.0f : 1.0f);
   mHitFlags &= ~kAutoHp;
   setTerrainMode(0);
-  mHitParams->mDefenceKinds = kNoDefence;
+  mHitParams->mDefenceKinds = kShellBaseNoDefence;
   mHitParams->mDefenceKindCount = 1;
   mObjSeq.loadWithHitParams(kShellPackage, this, kShellLayer, true);
 }
@@ -123,7 +123,7 @@ void cEmWork::initResourceDesc(cResourceDesc& desc) {
   desc.mPaletteLabels[0] = hashName("wait");
   desc.mPaletteLabels[1] = hashName("damage");
   desc.mPaletteLabels[2] = 0;
-  desc.mRectKinds = kNoDefence;
+  desc.mRectKinds = kShellBaseNoDefence;
   desc.mRectKindCount = 1;
   desc.mDrawLayer = kShellLayer;
   desc.mHitRectFromAnim = 1;

@@ -20,25 +20,25 @@ QEL_DEFINE_DTI(BsWork07::SecondForm::cYellowShell, BsWork07::SecondForm::cEshWor
 namespace BsWork07::SecondForm {
 namespace {
 
-const HitAttackData kDamage1[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
-const HitAttackData kDamage2[1] = {{HitAttackData::kAttack, 0, 2.0f, 0, 0, 0}};
-const HitAttackData kDamage3[1] = {{HitAttackData::kAttack, 0, 3.0f, 0, 0, 0}};
+const HitAttackData kShellDamage1[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
+const HitAttackData kShellDamage2[1] = {{HitAttackData::kAttack, 0, 2.0f, 0, 0, 0}};
+const HitAttackData kShellDamage3[1] = {{HitAttackData::kAttack, 0, 3.0f, 0, 0, 0}};
 
-constexpr uint32_t kDestroyHash = hashName("coActionDestroy");
-constexpr uint32_t kDieCommonHash = hashName("coActionDieCommon");
-constexpr uint32_t kWallRight = 0x11, kWallLeft = 0x22, kFloor = 0x44, kCeiling = 0x88;
-constexpr float kFuses[3] = {90.0f, 180.0f, 240.0f};
-constexpr float kTiny = 1.1920929e-7f;
+constexpr uint32_t kShellDestroyHash = hashName("coActionDestroy");
+constexpr uint32_t kShellDieCommonHash = hashName("coActionDieCommon");
+constexpr uint32_t kShellWallRight = 0x11, kShellWallLeft = 0x22, kShellFloor = 0x44, kShellCeiling = 0x88;
+constexpr float kShellFuses[3] = {90.0f, 180.0f, 240.0f};
+constexpr float kShellTiny = 1.1920929e-7f;
 
-uint32_t contacts(const cHitWork& work) { return work.mAdjustControl ? work.mAdjustControl->mResult.flags : 0u; }
+uint32_t shellContacts(const cHitWork& work) { return work.mAdjustControl ? work.mAdjustControl->mResult.flags : 0u; }
 
-// Whether the contacts block a motion of this velocity.
-bool blocked(uint32_t flags, float vx, float vy) {
-  return (vx > 0.0f && (flags & kWallRight)) || (vx < 0.0f && (flags & kWallLeft)) ||
-         (vy > 0.0f && (flags & kCeiling)) || (vy < 0.0f && (flags & kFloor));
+// Whether the shellContacts block a motion of this velocity.
+bool shellBlocked(uint32_t flags, float vx, float vy) {
+  return (vx > 0.0f && (flags & kShellWallRight)) || (vx < 0.0f && (flags & kShellWallLeft)) ||
+         (vy > 0.0f && (flags & kShellCeiling)) || (vy < 0.0f && (flags & kShellFloor));
 }
 
-int32_t clampVariant(int32_t v) { return std::clamp(v, 0, 1); }
+int32_t shellVariant(int32_t v) { return std::clamp(v, 0, 1); }
 
 }  // namespace
 
@@ -49,13 +49,13 @@ cNormalShell::cNormalShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t s
   setLinkFlipScale(false);
   mObjController.mScale.x = std::fabs(mObjController.mScale.x);
   setTerrainHitBox(0, 0, 16, 16, static_cast<int32_t>(0x80010000u));
-  useAttackDamage(isCharged() ? kDamage2 : kDamage1);
+  useAttackDamage(isCharged() ? kShellDamage2 : kShellDamage1);
 }
 
 cNormalShell::~cNormalShell() = default;
 
 void cNormalShell::onStrikeDestroy() {
-  if (mActionHash != kDestroyHash) changeAction(&cNormalShell::coActionDestroy, "coActionDestroy");
+  if (mActionHash != kShellDestroyHash) changeAction(&cNormalShell::coActionDestroy, "coActionDestroy");
 }
 
 void cNormalShell::onBossDefeated() {
@@ -83,7 +83,7 @@ bool cNormalShell::coActionMove(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
     if (!isNearScreen()) break;
     if (!isCharged() &&
-        blocked(contacts(*this), getTweenVelocity(QelObjController::kPosX), getTweenVelocity(QelObjController::kPosY)))
+        shellBlocked(shellContacts(*this), getTweenVelocity(QelObjController::kPosX), getTweenVelocity(QelObjController::kPosY)))
       break;
   }
   changeAction(&cNormalShell::coActionDestroy, "coActionDestroy");
@@ -112,7 +112,7 @@ cBlueShell::cBlueShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTa
   desc.mBox[1] = 0;
   desc.mBox[2] = 16;
   desc.mBox[3] = 16;
-  desc.mRectAttrs = kDamage1;
+  desc.mRectAttrs = kShellDamage1;
   desc.mRectAttrCount = 1;
   desc.mHitParamLabel = getHitParamLabel();
   setupResource(desc);
@@ -125,7 +125,7 @@ void cBlueShell::filterTakenDamage(const QelHitContact&, cHitResultData& result)
 
 void cBlueShell::onBossDefeated() {
   cEmWork::onBossDefeated();
-  if (mActionHash != kDieCommonHash) startActionDieCommon();
+  if (mActionHash != kShellDieCommonHash) startActionDieCommon();
 }
 
 float cBlueShell::diffusionAngle(float spread, int32_t i) {
@@ -147,11 +147,11 @@ bool cBlueShell::coMainChild(QEL_CO_PARAMS) {
 }
 
 bool cBlueShell::stickToSurface() {
-  const uint32_t flags = contacts(*this);
+  const uint32_t flags = shellContacts(*this);
   const float vx = getTweenVelocity(QelObjController::kPosX), vy = getTweenVelocity(QelObjController::kPosY);
   QelVec3 at = mObjController.mPosition;
   QelAdjustControlGetDataResult hit;
-  if ((vx > 0.0f && (flags & kWallRight)) || (vx < 0.0f && (flags & kWallLeft))) {
+  if ((vx > 0.0f && (flags & kShellWallRight)) || (vx < 0.0f && (flags & kShellWallLeft))) {
     const float step = vx > 0.0f ? 1.0f : -1.0f;
     mSpreadAngle = vx > 0.0f ? 180.0f : 0.0f;
     setDirection(vx > 0.0f ? 0 : 1);
@@ -163,7 +163,7 @@ bool cBlueShell::stickToSurface() {
     }
     return true;
   }
-  if (vy < 0.0f && (flags & kFloor)) {
+  if (vy < 0.0f && (flags & kShellFloor)) {
     mSpreadAngle = 90.0f;
     playShellTrack(kShotAquaGround);
     uint8_t found = 0;
@@ -174,7 +174,7 @@ bool cBlueShell::stickToSurface() {
     }
     return true;
   }
-  if (vy > 0.0f && (flags & kCeiling)) {
+  if (vy > 0.0f && (flags & kShellCeiling)) {
     mSpreadAngle = 270.0f;
     playShellTrack(kShotAquaGround);
     mObjController.mRotation.z = kPi;
@@ -210,7 +210,7 @@ bool cBlueShell::coActionMoveCharge(QEL_CO_PARAMS) {
   {
     const float w = std::sqrt(std::max(mLobHeight, 0.0f) * 0.5f);
     const float t = 8.0f * w;
-    const float vx = t < kTiny ? 0.0f : mLobDistance / t;
+    const float vx = t < kShellTiny ? 0.0f : mLobDistance / t;
     setMoveLimitX(std::fabs(vx));
     setMoveLimitY(std::max(w, 16.0f));
     setTweenVelocity(QelObjController::kPosX, vx, QelObjController::kForever);
@@ -221,7 +221,7 @@ bool cBlueShell::coActionMoveCharge(QEL_CO_PARAMS) {
     if (stickToSurface()) break;
   }
   playOneShot(*this, kStickSound);
-  changeAction(&cBlueShell::coActionSplit, "coActionSplit", new QelCoArgsFuse(kFuses[getRandom() % 3u]));
+  changeAction(&cBlueShell::coActionSplit, "coActionSplit", new QelCoArgsFuse(kShellFuses[getRandom() % 3u]));
   QEL_CO_END();
 }
 
@@ -277,13 +277,13 @@ cBlueDiffusionShell::cBlueDiffusionShell(int32_t a, int32_t b, int32_t c, int32_
     : cEshWork(a, b, c, d, setTag) {
   setTerrainHitBox(0, 0, 10, 10, static_cast<int32_t>(0x80010000u));
   setTerrainMode(QelAdjustControl::kFree);
-  useAttackDamage(kDamage1);
+  useAttackDamage(kShellDamage1);
 }
 
 cBlueDiffusionShell::~cBlueDiffusionShell() = default;
 
 void cBlueDiffusionShell::onStrikeDestroy() {
-  if (mActionHash != kDestroyHash) changeAction(&cBlueDiffusionShell::coActionDestroy, "coActionDestroy");
+  if (mActionHash != kShellDestroyHash) changeAction(&cBlueDiffusionShell::coActionDestroy, "coActionDestroy");
 }
 
 void cBlueDiffusionShell::onBossDefeated() {
@@ -321,8 +321,8 @@ bool cBlueDiffusionShell::coActionDestroy(QEL_CO_PARAMS) {
 // ---- shock wave ----
 
 cYellowShell::cYellowShell(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
-    : cEshWork(clampVariant(a), b, c, d, setTag) {
-  useAttackDamage(b != 0 ? kDamage3 : kDamage1);
+    : cEshWork(shellVariant(a), b, c, d, setTag) {
+  useAttackDamage(b != 0 ? kShellDamage3 : kShellDamage1);
 }
 
 cYellowShell::~cYellowShell() = default;

@@ -25,10 +25,10 @@ QEL_DEFINE_DTI(BsWork07::cSecondForm, cBsWork07)
 namespace BsWork07 {
 namespace {
 
-constexpr uint32_t kElements = 6;
+constexpr uint32_t kFormElements = 6;
 
 template <std::size_t N>
-std::array<uint32_t, N> hashed(const std::array<const char*, N>& names) {
+std::array<uint32_t, N> formHashed(const std::array<const char*, N>& names) {
   std::array<uint32_t, N> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = names[i] != nullptr ? hashName(names[i]) : 0u;
   return out;
@@ -38,8 +38,8 @@ std::array<uint32_t, N> hashed(const std::array<const char*, N>& names) {
 
 
 uint32_t cSecondForm::getPaletteHash(uint32_t element, uint32_t state) {
-  static const std::array<std::array<uint32_t, 3>, kElements> kTable = [] {
-    const std::array<std::array<const char*, 3>, kElements> names = {{
+  static const std::array<std::array<uint32_t, 3>, kFormElements> kTable = [] {
+    const std::array<std::array<const char*, 3>, kFormElements> names = {{
         {"ChangeNormal", "Wait", "Damage"},
         {"ChangeRed", "Red", "RedDamage"},
         {"ChangeGreen", "Green", "GreenDamage"},
@@ -47,33 +47,33 @@ uint32_t cSecondForm::getPaletteHash(uint32_t element, uint32_t state) {
         {"ChangeYellow", "Yellow", "YellowDamage"},
         {"ChangeTired", "Tired", "TiredDamage"},
     }};
-    std::array<std::array<uint32_t, 3>, kElements> out{};
-    for (uint32_t e = 0; e < kElements; ++e) out[e] = hashed(names[e]);
+    std::array<std::array<uint32_t, 3>, kFormElements> out{};
+    for (uint32_t e = 0; e < kFormElements; ++e) out[e] = formHashed(names[e]);
     return out;
   }();
   return tableAt(tableAt(kTable, element), state);
 }
 
 uint32_t cSecondForm::getBgSequenceHash(uint32_t element) {
-  static const std::array<uint32_t, kElements> kTable =
-      hashed(std::array<const char*, kElements>{"Purple", "Red", "Green", "Blue", "Yellow", "Black"});
+  static const std::array<uint32_t, kFormElements> kTable =
+      formHashed(std::array<const char*, kFormElements>{"Purple", "Red", "Green", "Blue", "Yellow", "Black"});
   return tableAt(kTable, element);
 }
 
 uint32_t cSecondForm::getBgFadeInHash(uint32_t element) {
-  static const std::array<uint32_t, kElements> kTable =
-      hashed(std::array<const char*, kElements>{"Purple_In", "Red_In", "Green_In", "Blue_In", "Yellow_In", nullptr});
+  static const std::array<uint32_t, kFormElements> kTable =
+      formHashed(std::array<const char*, kFormElements>{"Purple_In", "Red_In", "Green_In", "Blue_In", "Yellow_In", nullptr});
   return tableAt(kTable, element);
 }
 
 uint32_t cSecondForm::getBgFadeOutHash(uint32_t element) {
-  static const std::array<uint32_t, kElements> kTable = hashed(
-      std::array<const char*, kElements>{"Purple_Out", "Red_Out", "Green_Out", "Blue_Out", "Yellow_Out", nullptr});
+  static const std::array<uint32_t, kFormElements> kTable = formHashed(
+      std::array<const char*, kFormElements>{"Purple_Out", "Red_Out", "Green_Out", "Blue_Out", "Yellow_Out", nullptr});
   return tableAt(kTable, element);
 }
 
 uint32_t cSecondForm::getTrackHash(uint32_t index) {
-  static const std::array<uint32_t, kTrackCount> kTable = hashed(std::array<const char*, kTrackCount>{
+  static const std::array<uint32_t, kTrackCount> kTable = formHashed(std::array<const char*, kTrackCount>{
       "stay",
       "warp_out",
       "warp_in",
@@ -121,56 +121,56 @@ using SecondForm::cAfterimage;
 using SecondForm::cAlterEgo;
 using SecondForm::cEffect;
 
-const HitAttackData kBodyAttack[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
-const uint32_t kBodyDefence[1] = {0};
-constexpr int32_t kSortRect[4] = {0, 16, 24, 32};
+const HitAttackData kFormBodyAttack[1] = {{HitAttackData::kAttack, 0, 1.0f, 0, 0, 0}};
+const uint32_t kFormBodyDefence[1] = {0};
+constexpr int32_t kFormSortRect[4] = {0, 16, 24, 32};
 
-constexpr uint32_t kMainHash = hashName("coActionMain");
-constexpr uint32_t kComboEndHash = hashName("coActionCombinationAttackEnd");
-constexpr float kJumpSpeed = 8.485281374f, kJumpGravity = 0.375f, kFallLimit = 16.0f;
-constexpr float kHitBackSpeed = 3.4641016f, kHitBackDecel = 0.275f;
-constexpr float kTiny = 1.1920929e-7f;
+constexpr uint32_t kAfterimageMainHash = hashName("coActionMain");
+constexpr uint32_t kFormComboEndHash = hashName("coActionCombinationAttackEnd");
+constexpr float kFormJumpSpeed = 8.485281374f, kFormJumpGravity = 0.375f, kFormFallLimit = 16.0f;
+constexpr float kFormHitBackSpeed = 3.4641016f, kFormHitBackDecel = 0.275f;
+constexpr float kFormTiny = 1.1920929e-7f;
 
-QelScroll* stageScroll() {
+QelScroll* formStageScroll() {
   QelSScrollEng* scrolls = QelSScrollEng::getInstance();
   return scrolls ? scrolls->stageScroll() : nullptr;
 }
 
-void startBgSequence(uint32_t hash) {
-  if (QelScroll* scroll = stageScroll(); scroll != nullptr && hash != 0) scroll->startSequence(hash);
+void startFormBgSequence(uint32_t hash) {
+  if (QelScroll* scroll = formStageScroll(); scroll != nullptr && hash != 0) scroll->startSequence(hash);
 }
 
 // A layer without the sequence plays nothing, so nothing waits on it.
-bool bgSequencePlaying(uint32_t hash) {
-  const QelScroll* scroll = stageScroll();
+bool formBgSequencePlaying(uint32_t hash) {
+  const QelScroll* scroll = formStageScroll();
   return scroll != nullptr && hash != 0 && scroll->isSequencePlaying(hash);
 }
 
 // Stops a motion channel of the work when the coroutine holding it ends.
-struct ChannelStop {
+struct FormChannelStop {
   QelTWeakPointer<cWork> work;
   std::array<int32_t, 2> channels{-1, -1};
-  ~ChannelStop() {
+  ~FormChannelStop() {
     if (!work) return;
     for (int32_t c : channels)
       if (c >= 0) work->mObjController.stopTween(c);
   }
 };
 
-struct PriorityStop {
+struct FormPriorityStop {
   QelTWeakPointer<cActWork> work;
   uint32_t priority = 0;
-  ~PriorityStop() {
+  ~FormPriorityStop() {
     if (work) work->stopCoroutines(priority);
   }
 };
 
-const char* const kGroundShotNames[5] = {"coActionGroundShotNormal", "coActionGroundShotRed", "coActionGroundShotGreen",
+const char* const kFormGroundShotNames[5] = {"coActionGroundShotNormal", "coActionGroundShotRed", "coActionGroundShotGreen",
                                          "coActionGroundShotBlue", "coActionGroundShotYellow"};
-const char* const kAirShotNames[5] = {"coActionAirShotNormal", "coActionAirShotRed", "coActionAirShotGreen",
+const char* const kFormAirShotNames[5] = {"coActionAirShotNormal", "coActionAirShotRed", "coActionAirShotGreen",
                                       "coActionAirShotBlue", "coActionAirShotYellow"};
 
-int32_t shotElement(int32_t element) { return element >= cSecondForm::kNormal && element <= cSecondForm::kYellow ? element : 0; }
+int32_t formShotElement(int32_t element) { return element >= cSecondForm::kNormal && element <= cSecondForm::kYellow ? element : 0; }
 
 }  // namespace
 
@@ -183,11 +183,11 @@ cSecondForm::cSecondForm(int32_t a, int32_t b, int32_t c, int32_t d) : cBsWork07
   desc.mPaletteLabels[0] = hashName("Wait");
   desc.mPaletteLabels[1] = hashName("Damage");
   desc.mPaletteLabels[2] = 0;
-  std::copy(std::begin(kSortRect), std::end(kSortRect), desc.mBox);
+  std::copy(std::begin(kFormSortRect), std::end(kFormSortRect), desc.mBox);
   desc.mBoxFlags = 0x80010000u;
-  desc.mRectAttrs = kBodyAttack;
+  desc.mRectAttrs = kFormBodyAttack;
   desc.mRectAttrCount = 1;
-  desc.mRectKinds = kBodyDefence;
+  desc.mRectKinds = kFormBodyDefence;
   desc.mRectKindCount = 1;
   desc.mHitParamLabel = getHitParamLabel();
   desc.mCenterOffset = QelVec3(0.0f, 20.0f, 0.0f);
@@ -197,7 +197,7 @@ cSecondForm::cSecondForm(int32_t a, int32_t b, int32_t c, int32_t d) : cBsWork07
   desc.mFacePlayer = 1;
   desc.mCrushCheck = 0;
   setupResource(desc);
-  setDispSortRect(this, mSeq.get(), kSortRect);
+  setDispSortRect(this, mSeq.get(), kFormSortRect);
   setTerrainMode(QelAdjustControl::kGround);
   mShotsAllowed = static_cast<int32_t>(getRandom() & 3u) + 1;
   refillElementQueue();
@@ -326,7 +326,7 @@ void cSecondForm::selectNextAction() {
 
 void cSecondForm::setElement(int32_t element) {
   mElement = element;
-  startBgSequence(getBgSequenceHash(static_cast<uint32_t>(element)));
+  startFormBgSequence(getBgSequenceHash(static_cast<uint32_t>(element)));
   applyEffectPalettes();
   mPaletteLabels[0] = getPaletteHash(static_cast<uint32_t>(element), kPaletteIdle);
   mPaletteLabels[1] = getPaletteHash(static_cast<uint32_t>(element), kPaletteDamage);
@@ -357,7 +357,7 @@ void cSecondForm::setComboEffect(bool on) {
 void cSecondForm::spawnAfterimage() {
   cAfterimage* image = nullptr;
   for (const auto& a : mAfterimages)
-    if (a && a->mActionHash != kMainHash) {
+    if (a && a->mActionHash != kAfterimageMainHash) {
       image = a.get();
       break;
     }
@@ -400,13 +400,13 @@ void cSecondForm::startHitBack() {
   stopCoroutines(kRecoilPriority);
   float angle = 0.0f;
   if (!SecondForm::recoilAngle(getCurrentTrack(), mDirection, angle)) return;
-  startCoroutine(&cSecondForm::coHitBack, new QelCoArgsHitBack(angle, kHitBackSpeed, kHitBackDecel), kRecoilPriority);
+  startCoroutine(&cSecondForm::coHitBack, new QelCoArgsHitBack(angle, kFormHitBackSpeed, kFormHitBackDecel), kRecoilPriority);
 }
 
 // ---- hits, targeting, battle ----
 
 void cSecondForm::filterTakenDamage(const QelHitContact&, cHitResultData& result) {
-  if (mActionHash == kComboEndHash && mElement == kTired && result.mAttack.mAttackType == kTiredType)
+  if (mActionHash == kFormComboEndHash && mElement == kTired && result.mAttack.mAttackType == kTiredType)
     result.mDamage = tiredDamage(result.mDamage);
 }
 
@@ -459,15 +459,15 @@ bool cSecondForm::coBGControl(QEL_CO_PARAMS) {
   for (;;) {
     while (mBgQueue.empty()) QEL_CO_YIELD();
     L.hash = getBgFadeOutHash(static_cast<uint32_t>(mBgElement));
-    startBgSequence(L.hash);
-    while (bgSequencePlaying(L.hash)) QEL_CO_YIELD();
+    startFormBgSequence(L.hash);
+    while (formBgSequencePlaying(L.hash)) QEL_CO_YIELD();
     if (!mBgQueue.empty()) {
       mBgElement = mBgQueue.front();
       mBgQueue.pop_front();
     }
     L.hash = getBgFadeInHash(static_cast<uint32_t>(mBgElement));
-    startBgSequence(L.hash);
-    while (bgSequencePlaying(L.hash)) QEL_CO_YIELD();
+    startFormBgSequence(L.hash);
+    while (formBgSequencePlaying(L.hash)) QEL_CO_YIELD();
   }
   QEL_CO_END();
 }
@@ -534,7 +534,7 @@ bool cSecondForm::coActionChangeElement(QEL_CO_PARAMS) {
 // ---- moves ----
 
 bool cSecondForm::coActionSlideMove(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(ChannelStop stop; float dir = 1.0f;);
+  QEL_CO_LOCALS(FormChannelStop stop; float dir = 1.0f;);
   QEL_CO_BEGIN();
   L.stop.work = this;
   L.stop.channels = {QelObjController::kPosX, -1};
@@ -608,7 +608,7 @@ bool cSecondForm::coActionWarpMove(QEL_CO_PARAMS) {
 }
 
 bool cSecondForm::coHitBack(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(ChannelStop stop;);
+  QEL_CO_LOCALS(FormChannelStop stop;);
   QEL_CO_BEGIN_ARGS(QelCoArgsHitBack);
   L.stop.work = this;
   L.stop.channels = {QelObjController::kPosX, QelObjController::kPosY};
@@ -619,14 +619,14 @@ bool cSecondForm::coHitBack(QEL_CO_PARAMS) {
 }
 
 bool cSecondForm::coFall(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(ChannelStop stop;);
+  QEL_CO_LOCALS(FormChannelStop stop;);
   QEL_CO_BEGIN();
   L.stop.work = this;
   L.stop.channels = {QelObjController::kPosY, -1};
   stopCoroutines(kRecoilPriority);
   playTrack(kJumpDown);
-  setMoveLimitY(kFallLimit);
-  setTweenVelocityAccel(QelObjController::kPosY, 0.0f, -kJumpGravity, QelObjController::kForever);
+  setMoveLimitY(kFormFallLimit);
+  setTweenVelocityAccel(QelObjController::kPosY, 0.0f, -kFormJumpGravity, QelObjController::kForever);
   // Over a missing floor the fall ends at the arena's floor height.
   while (!isGrounded() && mObjController.mPosition.y > mFloorY) QEL_CO_YIELD();
   mObjController.stopTween(QelObjController::kPosY);
@@ -677,7 +677,7 @@ float cSecondForm::airAimAngle() {
     vx /= length;
     vy /= length;
   }
-  if (std::fabs(vx) < kTiny && std::fabs(vy) < kTiny) {
+  if (std::fabs(vx) < kFormTiny && std::fabs(vy) < kFormTiny) {
     vx = 4.0f * forwardSign();
     vy = 24.0f;
     length = std::sqrt(vx * vx + vy * vy);
@@ -693,8 +693,8 @@ bool cSecondForm::coActionGroundShot(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsStrong);
   ++mShotsDone;
   {
-    const int32_t e = shotElement(mElement);
-    changeAction(&cSecondForm::coElementShot, kGroundShotNames[e], new QelCoArgsShot(false, e, A.strong));
+    const int32_t e = formShotElement(mElement);
+    changeAction(&cSecondForm::coElementShot, kFormGroundShotNames[e], new QelCoArgsShot(false, e, A.strong));
   }
   QEL_CO_END();
 }
@@ -706,18 +706,18 @@ bool cSecondForm::coActionAirShot(QEL_CO_PARAMS) {
   while (!trackPlayedOut()) QEL_CO_YIELD();
   SecondForm::playOneShot(*this, kJumpSound);
   playTrack(kJumpUp);
-  setMoveLimitY(kJumpSpeed);
-  setTweenVelocityAccel(QelObjController::kPosY, kJumpSpeed, -kJumpGravity, kJumpSpeed / kJumpGravity);
+  setMoveLimitY(kFormJumpSpeed);
+  setTweenVelocityAccel(QelObjController::kPosY, kFormJumpSpeed, -kFormJumpGravity, kFormJumpSpeed / kFormJumpGravity);
   while (hasTweenChannel(QelObjController::kPosY)) QEL_CO_YIELD();
   {
-    const int32_t e = shotElement(mElement);
-    changeAction(&cSecondForm::coElementShot, kAirShotNames[e], new QelCoArgsShot(true, e, A.strong));
+    const int32_t e = formShotElement(mElement);
+    changeAction(&cSecondForm::coElementShot, kFormAirShotNames[e], new QelCoArgsShot(true, e, A.strong));
   }
   QEL_CO_END();
 }
 
 bool cSecondForm::coElementShot(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(PriorityStop recoil; int32_t i = 0; float timer = 0.0f; float aim = 0.0f;);
+  QEL_CO_LOCALS(FormPriorityStop recoil; int32_t i = 0; float timer = 0.0f; float aim = 0.0f;);
   QEL_CO_BEGIN_ARGS(QelCoArgsShot);
   if (A.air) {
     L.recoil.work = this;
@@ -773,7 +773,7 @@ using namespace SecondForm;
 namespace {
 
 template <class T>
-T* launch(T* shell, const QelVec3& at) {
+T* launchFormShell(T* shell, const QelVec3& at) {
   placeSubActor(*shell, at);
   shell->attachToLayer(kShotGroup, nullptr);
   return shell;
@@ -789,24 +789,24 @@ void cSecondForm::fireShells(bool air, int32_t element, bool strong, int32_t ind
     s->setDirection(mDirection);
     s->mRightWallX = mRightWallX;
     s->mLeftWallX = mLeftWallX;
-    launch(s, at);
+    launchFormShell(s, at);
   };
   const auto melon = [&](int32_t a, int32_t b, const QelVec3& at, int32_t facing) {
     cGreenShell* s = new cGreenShell(a, b, 0, 0, tag);
     s->setDirection(facing);
-    launch(s, at);
+    launchFormShell(s, at);
   };
   const auto ball = [&](int32_t b, const QelVec3& at, float angle, float height, float distance) {
     cBlueShell* s = new cBlueShell(0, b, 0, 0, tag);
     s->mMoveAngle = angle;
     s->mLobHeight = height;
     s->mLobDistance = distance;
-    launch(s, at);
+    launchFormShell(s, at);
   };
   const auto shock = [&](int32_t a, int32_t b, const QelVec3& at) {
     cYellowShell* s = new cYellowShell(a, b, 0, 0, tag);
     s->setDirection(mDirection);
-    launch(s, at);
+    launchFormShell(s, at);
   };
   switch (element) {
     case kRed:
@@ -837,7 +837,7 @@ void cSecondForm::fireShells(bool air, int32_t element, bool strong, int32_t ind
     default: {
       cNormalShell* s = new cNormalShell(0, index, strong ? 1 : 0, 0, tag);
       s->mAngle = air ? aim : straight;
-      launch(s, air ? muzzle(4, 24) : muzzle(12, 20));
+      launchFormShell(s, air ? muzzle(4, 24) : muzzle(12, 20));
       break;
     }
   }
