@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -157,6 +159,57 @@ TEST_F(Bs07SecondFormTest, AWarpTowardAWallTenPixelsBehindThePlayerLandsTwoPixel
   EXPECT_NEAR(pos(f).x, c.x + 2.0f, 1e-3f);
   EXPECT_FLOAT_EQ(pos(f).y, f->mFloorY);
   ASSERT_GT(until([&] { return f->mActionHash == h("coActionStay"); }, 60), 0);
+}
+
+TEST_F(Bs07SecondFormTest, EachElementShotMakesItsShellsWhereTheTablesSay) {
+  cSecondForm* f = start();
+  frames(2);
+  // The form stands still: only the calls below make shells.
+  f->stopCoroutines(cActWork::kActionPriority);
+  f->stopCoroutines(384);
+  f->mActionHash = 0;
+  f->setDirection(1);
+  struct Case {
+    bool air;
+    int32_t element;
+    bool strong;
+    int count;
+    float mx, my;  // the muzzle, forward and up
+    std::array<int32_t, 3> ints;
+  };
+  const std::vector<Case> cases = {
+      {false, cSecondForm::kNormal, true, 1, 12, 20, {0, 2, 1}},
+      {false, cSecondForm::kRed, false, 1, 12, 20, {0, 0, 0}},
+      {false, cSecondForm::kRed, true, 1, 0, 0, {0, 1, 0}},
+      {false, cSecondForm::kGreen, false, 1, 12, 20, {0, 0, 0}},
+      {false, cSecondForm::kBlue, false, 1, 12, 20, {0, 0, 0}},
+      {false, cSecondForm::kBlue, true, 4, -2, 38, {0, 1, 0}},
+      {false, cSecondForm::kYellow, false, 1, 12, 20, {0, 0, 0}},
+      {true, cSecondForm::kNormal, false, 1, 4, 24, {0, 2, 0}},
+      {true, cSecondForm::kRed, false, 1, 4, 24, {1, 0, 0}},
+      {true, cSecondForm::kGreen, false, 1, 12, 18, {1, 0, 0}},
+      {true, cSecondForm::kGreen, true, 2, -3, 4, {1, 1, 0}},
+      {true, cSecondForm::kBlue, false, 1, 4, 24, {0, 0, 0}},
+      {true, cSecondForm::kYellow, true, 1, 4, 24, {1, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    std::vector<cActWork*> made;
+    for (const auto& c : mScene->context().layerTask(kShots)->getChildren())
+      if (cActWork* w = cActWork::dtiCast(c.get())) w->setKill(true);
+    frames(1);
+    const QelVec3 at = pos(f);
+    f->fireShells(k.air, k.element, k.strong, 2, 200.0f);
+    for (const auto& c : mScene->context().layerTask(kShots)->getChildren())
+      if (cActWork* w = cActWork::dtiCast(c.get()); w != nullptr && !w->isKill()) made.push_back(w);
+    const std::string what = std::string(k.air ? "air " : "ground ") + std::to_string(k.element) + (k.strong ? " strong" : "");
+    ASSERT_EQ(int(made.size()), k.count) << what;
+    for (cActWork* w : made) {
+      const float y = k.element == cSecondForm::kRed && k.strong && !k.air ? f->mFloorY : at.y + k.my;
+      EXPECT_NEAR(w->mPlacedPos.x, at.x - k.mx, 1e-3f) << what;
+      EXPECT_NEAR(w->mPlacedPos.y, y, 1e-3f) << what;
+      for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w->mCreateArgs[i], k.ints[i]) << what << " int " << i;
+    }
+  }
 }
 
 TEST_F(Bs07SecondFormTest, ComboStepsNearAWallTakeTheOtherSide) {
