@@ -170,9 +170,15 @@ TEST_F(SkarleRiftSprint, ADiagonalBouncesOffCeilingFloorAndWallRefundingEachChar
   frames(8);
   EXPECT_TRUE(p->isFacingLeft()) << "the side wall turned the pilot about";
   EXPECT_EQ(info->mDashCharges, full) << "every bounce refunds the charge";
+  EXPECT_NE(p->mSubWeapon->mBurnSpark.get(), nullptr) << "the contact shots ride the RiftSprint";
   letGo();
-  for (int i = 0; i < 40 && p->stateCode(0) == cPlSSkarle::kStateRiftSprint; ++i) frames(1);
+  for (int i = 0; i < 40 && p->stateCode(0) == cPlSSkarle::kStateRiftSprint; ++i) {
+    EXPECT_NE(p->mSubWeapon->mBurnSpark.get(), nullptr) << "and its end glide, frame " << i;
+    frames(1);
+  }
   EXPECT_EQ(p->stateCode(0), cPlSSkarle::kStateHover) << "the end glide becomes a hover";
+  frames(1);
+  EXPECT_EQ(p->mSubWeapon->mBurnSpark.get(), nullptr) << "gone with the dash";
 }
 
 TEST_F(SkarleRiftSprint, AStraightDashIntoAWallKicksOffItForTheCharge) {
