@@ -1,0 +1,65 @@
+#include "tests/game/replay/RoadReplay.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "game/events/cEventBossState.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cTaskBackup.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/player_shots/cPshWorkT01.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+void RoadGunner::look() {
+  cEventBossState* state = bossEventState();
+  cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
+  cGameManager* game = getGameManager();
+  cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+  if (!boss || !shots || boss->getHp() <= 0) return;
+  bool shells = false;
+  shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work) != nullptr; });
+  if (!shells || ++firing % every != 0) return;
+  if (!striker) {
+    striker = new ReplayStriker;
+    striker->attachToLayer(7, nullptr);
+  }
+  striker->strike(boss, 0, float(boss->getHpMax() / share), false);
+  ++hits;
+}
+
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs) {
+  std::vector<RoadLegRun> runs;
+  qelsave::Bytes carried;
+  for (const RoadLeg& leg : legs) {
+    GameReplaySetup setup;
+    setup.name = "road";
+    QelTSharedPointer<ReplayWatch> helper;
+    setup.started = [&carried, &leg, &helper](QelTestEngine&) {
+      if (leg.helper) {
+        helper = leg.helper();
+        attachReplayWatch(helper.get());
+      }
+      if (carried.empty()) return;
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+      EXPECT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), carried)) << "the save the road carries";
+    };
+    setup.finished = [&carried, &leg, &helper](QelTestEngine&) {
+      if (helper) helper->detach();
+      // No file is a save too: the next leg then starts as this one did.
+      carried.clear();
+      if (std::filesystem::exists(cTaskBackup::filePath()))
+        EXPECT_TRUE(qelsave::readFile(cTaskBackup::filePath(), carried)) << leg.name << ": the save cannot be read";
+      if (leg.finished) leg.finished();
+    };
+    RoadLegRun run;
+    run.name = leg.name;
+    run.played = playGameReplay(leg.log, setup);
+    const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
+    if (!match) run.mismatch = leg.name + ": " + match.message();
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The road: the demo game from a new game onward as one chain of logs under
+// tests/replays (road-NN-<leg>.replay), played in order. Every leg boots the
+// game afresh on one save: the backup file the leg before it left (its
+// auto-save or a save point) is put back before the leg's first frame, so a
+// leg that ends in the wrong state breaks the next one.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/game/replay/GameReplay.h"
+
+// The player's main gun as the road's fights need it: while a boss fight's
+// battle runs and the pilot's main-gun shells are out, the boss takes a
+// striker's hit every `every` frames, of `share` of its full life; without
+// the gun's fire in the log the boss lives.
+struct RoadGunner : ReplayWatch {
+  RoadGunner(int32_t every, int32_t share) : every(every), share(share) {}
+  void look() override;
+  int32_t every, share;
+  int32_t firing = 0;
+  int32_t hits = 0;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+struct RoadLeg {
+  // The log's name under tests/replays.
+  std::string name;
+  QelReplayLog log;
+  // Checks of where the leg ended, the engine still up; null for none.
+  std::function<void()> finished;
+  // Makes the watch that plays beside the leg (a gunner), or null for none.
+  std::function<QelTSharedPointer<ReplayWatch>()> helper;
+};
+
+struct RoadLegRun {
+  std::string name;
+  std::vector<QelReplayLog::Checkpoint> played;
+  // Empty when the played checkpoints are the recorded ones, else the leg's
+  // name and the first frame whose hash differs.
+  std::string mismatch;
+};
+
+// Plays the legs in order, the first from a program folder without a save;
+// each leg's run.
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs);
