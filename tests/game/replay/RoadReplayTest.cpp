@@ -2,7 +2,10 @@
 // order on one save, each booting the game and continuing the slot the leg
 // before it saved. The first plays a new game through area A's first stage
 // into its dungeon, whose door saves; the second continues that slot in the
-// dungeon, walks to the first boss and beats it with the main gun.
+// dungeon, beats the first boss with the main gun and walks back out of the
+// door, which saves again; the third boards the tank and escapes from pad 01
+// to the planet map, which saves; the fourth flies from there through warp
+// hole 0 to planet B and lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/scenes/cSceneStage.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -23,6 +27,9 @@ namespace {
 // The first boss's beaten flag, the flag of its end talk and the escape
 // from the pad that talk allows.
 constexpr int32_t kFirstBossBeaten = 1, kFirstBossEndTalk = 102, kEscapeAllowed = 307;
+// The planet map's first talk and planet B's arrival talk.
+constexpr int32_t kMapFirstTalk = 104, kPlanetBArrivalTalk = 107;
+constexpr uint32_t kFirstStage = 0x1000002, kPlanetBStage = 0x2000004;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 
@@ -33,7 +40,7 @@ uint32_t topArea() {
 }
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(2);
+  std::vector<RoadLeg> legs(4);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -44,15 +51,28 @@ std::vector<RoadLeg> roadLegs() {
   legs[1].name = "road-02-area-a-dungeon.replay";
   legs[1].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
   legs[1].finished = [] {
-    EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea);
+    EXPECT_EQ(topArea(), kFirstStage) << "the dungeon's door led back out";
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     // The stage's talks come back from the save, not from this leg.
     for (int32_t flag : kFirstStageTalks) EXPECT_TRUE(game->isGameFlag(flag)) << "talk " << flag << " in the save";
     for (int32_t flag : {kFirstBossBeaten, kFirstBossEndTalk, kEscapeAllowed})
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the first boss";
-    const cEventBossState* state = bossEventState();
-    EXPECT_TRUE(state == nullptr || state->mStep == cEventBossState::kIdle) << "the fight is over";
+  };
+  legs[2].name = "road-03-area-a-escape.replay";
+  legs[2].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the escape took the tank to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kFirstBossBeaten)) << "the first boss beaten, from the save";
+    EXPECT_TRUE(game->isGameFlag(kMapFirstTalk)) << "the map's first talk was read";
+  };
+  legs[3].name = "road-04-planet-b.replay";
+  legs[3].finished = [] {
+    EXPECT_EQ(topArea(), kPlanetBStage) << "the landing entered planet B's side stage";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kPlanetBArrivalTalk)) << "planet B's arrival talk was read";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
@@ -92,28 +112,31 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
   ASSERT_NE(door, first.rend());
   ASSERT_EQ(door->held, std::vector<std::string>{"MultiUp"});
   door->held.clear();
-  bool bossLived = false;
-  legs[0].finished = nullptr;
-  legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
+  legs.resize(2);
+  for (RoadLeg& leg : legs) leg.finished = nullptr;
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), 2u);
   for (size_t i = 0; i < 2; ++i)
     EXPECT_EQ(runs[i].mismatch.rfind(legs[i].name + ": the state first differs at frame ", 0), 0u) << runs[i].mismatch;
-  EXPECT_TRUE(bossLived);
 }
 
-// Without the main gun's fire the first boss lives through the second leg,
-// whose hashes part from its log.
-TEST(RoadReplay, ADungeonLegWithoutTheGunsFireLeavesTheBossAliveAndParts) {
+// Without the main gun's fire the first boss lives through the second leg:
+// its doors stay shut, the pilot never walks out and the door's save is not
+// written, so the third leg, continuing the slot, parts from its log too,
+// named with the frame it parts at.
+TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   std::vector<RoadLeg> legs = roadLegs();
   ASSERT_FALSE(::testing::Test::HasFailure());
+  legs.resize(3);
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   bool bossLived = false;
   legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
+  legs[2].finished = nullptr;
   const std::vector<RoadLegRun> runs = playRoad(legs);
-  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].mismatch, "");
-  EXPECT_EQ(runs[1].mismatch.rfind(legs[1].name + ": the state first differs at frame ", 0), 0u) << runs[1].mismatch;
+  for (size_t i = 1; i < 3; ++i)
+    EXPECT_EQ(runs[i].mismatch.rfind(legs[i].name + ": the state first differs at frame ", 0), 0u) << runs[i].mismatch;
   EXPECT_TRUE(bossLived);
 }
 
