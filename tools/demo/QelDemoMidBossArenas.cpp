@@ -2,27 +2,13 @@
 
 #include <cmath>
 
-#include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoArt.h"
-#include "tools/mapb/QelMapbWriter.h"
 
 namespace qeldemo {
 namespace {
 
-constexpr uint32_t kTilesX = 26, kTilesY = 15;
-enum Tile : uint16_t { kOpen = 0, kSolid = 1, kTrim = 2, kTileCount = 3 };
-
-// The grid of a map, columns from the left and rows from the bottom.
-struct Grid {
-  uint32_t across, down;
-  std::vector<uint16_t> tiles;
-  Grid(uint32_t a, uint32_t d) : across(a), down(d), tiles(size_t{a} * kTilesX * d * kTilesY, kOpen) {}
-  uint16_t& at(uint32_t x, uint32_t y) { return tiles[size_t{y} * across * kTilesX + x]; }
-  uint32_t columns() const { return across * kTilesX; }
-  uint32_t rows() const { return down * kTilesY; }
-};
-
-using TileTexel = uint32_t (*)(uint32_t tile, uint32_t x, uint32_t y);
+using namespace arena;
 
 // A dark stone floor with a ring painted round the arena, a wall of
 // blocks; the side view's sky is clear.
@@ -41,70 +27,10 @@ uint32_t sideTexel(uint32_t tile, uint32_t x, uint32_t y) {
   }
 }
 
-qelscroll::Map scrollOf(Grid& g, TileTexel texel) {
-  qelscroll::Map m;
-  m.screenWidth = kTilesX;
-  m.screenHeight = kTilesY;
-  tileStrip(m, kTileCount, texel);
-  m.codes = {0, 16, 0};
-  // Screens listed from the top row, each screen's rows from its top.
-  qelscroll::Layer l;
-  l.across = uint8_t(g.across);
-  l.down = uint8_t(g.down);
-  for (uint32_t fromTop = 0; fromTop < g.down; ++fromTop)
-    for (uint32_t across = 0; across < g.across; ++across) {
-      const uint32_t up = g.down - 1 - fromTop;
-      std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
-      for (uint32_t k = 0; k < kTilesY; ++k)
-        for (uint32_t x = 0; x < kTilesX; ++x)
-          screen[size_t{k} * kTilesX + x] = g.at(across * kTilesX + x, up * kTilesY + (kTilesY - 1 - k));
-      l.screens.push_back(uint16_t(m.screens.size()));
-      m.screens.push_back(screen);
-    }
-  m.layers.push_back(l);
-  m.screensAcross = uint8_t(g.across);
-  m.screensDown = uint8_t(g.down);
-  return m;
-}
-
-std::vector<qelsetdata::Set> fourLayers() {
-  std::vector<qelsetdata::Set> sets;
-  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
-  return sets;
-}
-
-// One mini-map room per screen, open to its neighbours.
-qelmapb::Map roomsOf(uint32_t across, uint32_t down) {
-  qelmapb::Map rooms;
-  rooms.width = across;
-  rooms.height = down;
-  for (uint32_t y = 0; y < down; ++y)
-    for (uint32_t x = 0; x < across; ++x)
-      rooms.cellWords.push_back(qelmapb::cellWord(x == 0 ? 0 : 1, x + 1 == across ? 0 : 1, y == 0 ? 0 : 1,
-                                                  y + 1 == down ? 0 : 1, 0, 1));
-  return rooms;
-}
-
-bool writeArena(const QelDataPathContext& ctx, const char* set, const char* scroll, const char* map,
-                const std::vector<qelsetdata::Set>& sets, const std::vector<qelsetdata::Marker>& markers,
-                const qelscroll::Map& scrollMap, const qelmapb::Map& rooms, std::string* error) {
-  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
-  const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
-  if (!stb || !scb) {
-    if (error) *error = "the data tool lacks the set or scroll kind";
-    return false;
-  }
-  return qeldatatool::writeDataFile(ctx, set, stb->mode, qelsetdata::writeSetData(sets, markers, scroll), stb->flags,
-                                    stb->key, error) &&
-         qeldatatool::writeDataFile(ctx, scroll, scb->mode, qelscroll::writeMap(scrollMap), scb->flags, scb->key,
-                                    error) &&
-         qelmapb::writeMap(ctx, map, rooms, error);
-}
-
 }  // namespace
 
 qelscroll::Map mbsA01ArenaScroll() {
-  Grid g(2, 2);
+  Grid g(2, 2, kOpen);
   const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
   for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
@@ -134,7 +60,7 @@ std::vector<qelsetdata::Marker> mbsA01ArenaMarkers() {
 }
 
 qelscroll::Map mbsA02ArenaScroll() {
-  Grid g(2, 1);
+  Grid g(2, 1, kOpen);
   const uint32_t right = g.columns() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, 1) = kSolid;
   for (uint32_t y = 2; y < g.rows(); ++y) g.at(0, y) = g.at(right, y) = kTrim;
@@ -152,7 +78,7 @@ std::vector<qelsetdata::Set> mbsA02ArenaSets() {
 std::vector<qelsetdata::Marker> mbsA02ArenaMarkers() { return {{"Start0", kMbsA02StartX, kMbsA02GroundY + 8.0f, 1}}; }
 
 qelscroll::Map mbsC01ArenaScroll() {
-  Grid g(3, 3);
+  Grid g(3, 3, kOpen);
   const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
   for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
@@ -184,7 +110,7 @@ bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
 }
 
 qelscroll::Map mbsD02ArenaScroll() {
-  Grid g(3, 3);
+  Grid g(3, 3, kOpen);
   const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
   for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
@@ -215,7 +141,7 @@ bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
 }
 
 qelscroll::Map mbsE01ArenaScroll() {
-  Grid g(2, 2);
+  Grid g(2, 2, kOpen);
   const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, 1) = g.at(x, top) = kSolid;
   for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kTrim;
