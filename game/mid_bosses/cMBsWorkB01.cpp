@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
@@ -50,12 +51,6 @@ constexpr Segment kSegments[8] = {
     {kW - kC, kH, kW, kH - kC, -1, -1},              // 5: +x+y corner
     {kW, -(kH - kC), kW - kC, -kH, -1, 1},           // 6: +x-y corner
     {-(kW - kC), -kH, -kW, -(kH - kC), 1, 1}};       // 7: -x-y corner
-
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  return a >= 360.0f ? a - 360.0f : a;
-}
 
 float planar(const QelVec3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -281,7 +276,7 @@ int32_t cMBsWorkB01::getWallSegment(const QelVec3& p, int32_t previous) const {
 
 float cMBsWorkB01::getWallDirection(const QelVec3& from, const QelVec3& to) const {
   const QelVec3& c = mParams->mHomePos;
-  const float d = wrap(vectorToAngle(to - c) - vectorToAngle(from - c));
+  const float d = wrap360(vectorToAngle(to - c) - vectorToAngle(from - c));
   return d > 180.0f ? -1.0f : 1.0f;
 }
 
@@ -380,7 +375,7 @@ void cMBsWorkB01::spawnLeafBurst(const QelVec3& position, const QelVec3& directi
   float r = ::randFloat();
   const float base = vectorToAngle(cMBsWorkB01Tables::normalOr(direction, QelVec3(0.0f, 1.0f, 0.0f))) - 70.0f;
   for (int32_t i = 0; i < 8; ++i) {
-    const float a = wrap(base + 140.0f * r);
+    const float a = wrap360(base + 140.0f * r);
     const QelVec3 v = angleToVector(a) * (0.8f + 0.4f * ::randFloat());
     cEffWorkMBsB01Leaf::create(position, v, 0);
     r += 0.25f + 0.5f * ::randFloat();
@@ -451,7 +446,7 @@ bool cMBsWorkB01::mbs01_b01_co_preProc(QEL_CO_PARAMS) {
   }
   for (;;) {
     mParams->mFrameStep = getDeltaTime();
-    if (flag(kFacePlayer)) mParams->mFacing = wrap(90.0f - getAngleToTarget(centre()));
+    if (flag(kFacePlayer)) mParams->mFacing = wrap360(90.0f - getAngleToTarget(centre()));
     if (!flag(kBlastSoundKeep)) mParams->mSoundCtrl.stop(0.0f);
     clearFlag(kBlastSoundKeep);
     setFlag(kWasInsideRect, flag(kInsideRect));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cAngleVector.h"
@@ -17,12 +18,6 @@ namespace {
 
 using Tables = cMBsWorkB01Tables;
 using Wait = QelWorkBase::QelCoArgswaitProc;
-
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  return a >= 360.0f ? a - 360.0f : a;
-}
 
 const QelVec3 kUp(0.0f, 1.0f, 0.0f);
 
@@ -118,7 +113,7 @@ bool cMBsWorkB01::mbs01_b01_sub_act_move_in_wall(QEL_CO_PARAMS) {
     L.leafTimer -= mParams->mFrameStep;
     if (L.leafTimer <= 0.0f) {
       L.leafTimer = 2.0f;
-      L.leafAngle = wrap(L.leafAngle + 90.0f + 180.0f * ::randFloat());
+      L.leafAngle = wrap360(L.leafAngle + 90.0f + 180.0f * ::randFloat());
       cEffWorkMBsB01Leaf::create(mObjController.mPosition, angleToVector(L.leafAngle), 1);
       playOneShot(kLeafSound);
     }
@@ -146,8 +141,8 @@ bool cMBsWorkB01::mbs01_b01_sub_act_bon(QEL_CO_PARAMS) {
     const float f = mParams->mFacing;
     cEshWorkMBsB01Bom::create(this, c, f, 45.0f, 0);
     if (flag(kTripleBomb)) {
-      cEshWorkMBsB01Bom::create(this, c, wrap(f + 60.0f), 45.0f, 0);
-      cEshWorkMBsB01Bom::create(this, c, wrap(f - 60.0f), 45.0f, 0);
+      cEshWorkMBsB01Bom::create(this, c, wrap360(f + 60.0f), 45.0f, 0);
+      cEshWorkMBsB01Bom::create(this, c, wrap360(f - 60.0f), 45.0f, 0);
     }
   }
   QEL_CO_END();
@@ -332,9 +327,9 @@ bool cMBsWorkB01::mbs01_b01_co_act_atk_rush(QEL_CO_PARAMS) {
                                         {1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
     const float an = vectorToAngle(Tables::normalOr(kNormals[seg], kUp));
     const float ap = vectorToAngle(Tables::normalOr(getPlayerPos() - centre(), kUp));
-    const float d = wrap(ap - an);
+    const float d = wrap360(ap - an);
     float dash = ap;
-    if (std::min(d, 360.0f - d) > 80.0f) dash = d <= 180.0f ? wrap(an + 80.0f) : wrap(an - 80.0f);
+    if (std::min(d, 360.0f - d) > 80.0f) dash = d <= 180.0f ? wrap360(an + 80.0f) : wrap360(an - 80.0f);
     mParams->mPushDir = angleToVector(dash);
     mParams->mFacing = vectorToAngle(mParams->mPushDir);
     mParams->mRushLevel = 3;
@@ -408,7 +403,7 @@ bool cMBsWorkB01::mbs01_b01_co_act_atk_counter(QEL_CO_PARAMS) {
   for (;;) {
     L.timer -= mParams->mFrameStep;
     if (L.timer <= 0.0f) break;
-    mParams->mFacing = wrap(L.facing + 360.0f * L.timer / L.dodge);
+    mParams->mFacing = wrap360(L.facing + 360.0f * L.timer / L.dodge);
     QEL_CO_YIELD();
   }
   mParams->mFacing = L.facing;

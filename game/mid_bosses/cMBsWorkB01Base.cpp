@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -49,12 +50,6 @@ const Table& table() {
   return t;
 }
 
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  return a >= 360.0f ? a - 360.0f : a;
-}
-
 }  // namespace
 
 cMBsWorkB01Base::cMbsB01SeqCtrl::~cMbsB01SeqCtrl() {
@@ -66,11 +61,11 @@ uint32_t cMBsWorkB01Base::cMbsB01SeqCtrl::getTrackHash(int32_t id, float facing)
   const Table& t = table();
   if (id < 0 || id >= kNoTrack) return 0;
   if (id >= kSetRush) {
-    const size_t sector = static_cast<size_t>(std::floor(wrap(facing + 22.5f) / 45.0f)) % 8;
+    const size_t sector = angleSector(facing, 8);
     return t.eights.at(static_cast<size_t>(id - kSetRush)).at(sector);
   }
   if (id >= kSetWait) {
-    const size_t sector = static_cast<size_t>(std::floor(wrap(facing + 45.0f) / 90.0f)) % 4;
+    const size_t sector = angleSector(facing, 4);
     return t.fours.at(static_cast<size_t>(id - kSetWait)).at(sector);
   }
   return t.singles.at(static_cast<size_t>(id));

@@ -38,12 +38,6 @@ constexpr float kPointX[8] = {56, 208, 360, 128, 288, 56, 208, 360};
 constexpr float kPointY[8] = {184, 184, 184, 120, 120, 40, 40, 40};
 using Wait = QelWorkBase::QelCoArgswaitProc;
 
-float wrap(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  return a >= 360.0f ? a - 360.0f : a;
-}
-
 cSceneManager* sceneManager() {
   cScene* scene = ::getCurrentScene();
   return scene ? scene->mOwner : nullptr;
@@ -335,7 +329,7 @@ void cMBsWorkB02::fireShell(float angle, float speed) {
   info.mBaseValue = static_cast<int32_t>(getContextWord());
   info.mPos = shotOrigin();
   info.mSpeed = speed;
-  info.mAngle = wrap(angle);
+  info.mAngle = wrap360(angle);
   info.mRemoveWithBoss = 1;
   info.mHitSetting = getViewType() == kViewTop ? &cEshWork00::kTopHitSetting : &cEshWork00::kSideHitSetting;
   playOneShot(kShotSound);
@@ -675,7 +669,7 @@ bool cMBsWorkB02::coFloatMgr(QEL_CO_PARAMS) {
   L.hover = new cQelObjSeqMatControl;
   if (mSeqMatControl) mSeqMatControl->linkLast(L.hover.get());
   while (!isHpEmpty()) {
-    L.angle = wrap(L.angle + getDeltaTime() * 10.0f);
+    L.angle = wrap360(L.angle + getDeltaTime() * 10.0f);
     {
       const QelVec3 v = makeAngleVectorDeg(L.angle);
       L.hover->mOffset.y = 1.2f * v.y;

@@ -63,11 +63,11 @@ uint32_t cMBsWorkD02Base::cMbsD02SeqCtrl::getTrackHash(int32_t id, float facing)
   const Table& t = table();
   if (id < 0 || id >= kNoTrack) return 0;
   if (id >= kSetMove) {
-    const size_t sector = static_cast<size_t>(std::floor(wrap360(facing + 22.5f) / 45.0f)) % 8;
+    const size_t sector = angleSector(facing, 8);
     return t.eights.at(static_cast<size_t>(id - kSetMove)).at(sector);
   }
   if (id >= kSetStay) {
-    const size_t sector = static_cast<size_t>(std::floor(wrap360(facing + 45.0f) / 90.0f)) % 4;
+    const size_t sector = angleSector(facing, 4);
     return t.fours.at(static_cast<size_t>(id - kSetStay)).at(sector);
   }
   return t.singles.at(static_cast<size_t>(id));

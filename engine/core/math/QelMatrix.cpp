@@ -214,6 +214,11 @@ float wrap360(float degrees) {
   return rest < 0.0f ? rest + 360.0f : rest;
 }
 
+uint32_t angleSector(float degrees, uint32_t sectors) {
+  const float width = 360.0f / float(sectors);
+  return static_cast<uint32_t>(std::floor(wrap360(degrees + width * 0.5f) / width)) % sectors;
+}
+
 float normalizeAngleDiffDeg(float a, float b) {
   float d = a - b;
   // A non-finite difference never comes into range, and past a million the

@@ -87,6 +87,10 @@ float normalizeAngleDiffDeg(float a, float b);
 // out as 360 itself after the rounding of the addition; a non-finite angle
 // stays non-finite.
 float wrap360(float degrees);
+// Which of `sectors` equal sectors of the turn an angle in degrees falls in,
+// sector 0 centred on 0 degrees and the rest following counter-clockwise:
+// the eight or four directions a sprite's tracks are drawn for.
+uint32_t angleSector(float degrees, uint32_t sectors);
 QelVec3 getBezier2(const QelVec3& p0, const QelVec3& p1, const QelVec3& p2, float t);
 // With `through` set, the curve passes through `middle` at t = 0.5.
 QelVec3 getBezier2Through(const QelVec3& p0, const QelVec3& middle, const QelVec3& p2, float t,

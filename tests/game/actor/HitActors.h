@@ -53,6 +53,25 @@ struct HitRects : Base {
   std::vector<uint32_t> kinds;
 };
 
+// A player-side attacker whose record 0 has the attack type, and the
+// contact that a defender's hit hooks see from it.
+struct KindAttacker : HitRects<cHitWork> {
+  explicit KindAttacker(uint32_t type) : HitRects<cHitWork>(0, 0.0f, 0.0f) {
+    HitAttackData d;
+    d.mPower = 1.0f;
+    d.mAttackType = type;
+    setAttacks({d});
+    rect.mAttr = 0;
+  }
+  QelHitContact contact() {
+    QelHitContact c;
+    c.mOther.mParams = mHitParams.get();
+    c.mOther.mRect = &rect;
+    return c;
+  }
+  QelHitRect rect{};
+};
+
 struct HitActor : HitRects<cHitWork> {
   HitActor(std::vector<std::string>* log, std::string name, uint32_t group, float x = 0.0f, float y = 0.0f)
       : HitRects<cHitWork>(group, x, y), log(log), name(std::move(name)) {}

@@ -29,24 +29,6 @@ using Flags = cEventBossRecord::Flags;
 using B01 = cMBsWorkB01;
 using Seq = cMBsWorkB01Base::cMbsB01SeqCtrl;
 
-// A player-side attacker whose record 0 has the attack type.
-struct KindAttacker : HitRects<cHitWork> {
-  explicit KindAttacker(uint32_t type) : HitRects<cHitWork>(0, 0.0f, 0.0f) {
-    HitAttackData d;
-    d.mPower = 1.0f;
-    d.mAttackType = type;
-    setAttacks({d});
-    rect.mAttr = 0;
-  }
-  QelHitContact contact() {
-    QelHitContact c;
-    c.mOther.mParams = mHitParams.get();
-    c.mOther.mRect = &rect;
-    return c;
-  }
-  QelHitRect rect{};
-};
-
 // The room: open within 184 by 96 pixels of the centre, solid beyond, so
 // the wall track (198 by 110) runs inside the walls.
 constexpr float kHomeX = 640.0f, kHomeY = 480.0f;

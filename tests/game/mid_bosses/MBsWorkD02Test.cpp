@@ -27,24 +27,6 @@ using Flags = cEventBossRecord::Flags;
 using D02 = cMBsWorkD02;
 using Seq = cMBsWorkD02Base::cMbsD02SeqCtrl;
 
-// A player-side attacker whose record 0 has the attack type.
-struct KindAttacker : HitRects<cHitWork> {
-  explicit KindAttacker(uint32_t type) : HitRects<cHitWork>(0, 0.0f, 0.0f) {
-    HitAttackData d;
-    d.mPower = 1.0f;
-    d.mAttackType = type;
-    setAttacks({d});
-    rect.mAttr = 0;
-  }
-  QelHitContact contact() {
-    QelHitContact c;
-    c.mOther.mParams = mHitParams.get();
-    c.mOther.mRect = &rect;
-    return c;
-  }
-  QelHitRect rect{};
-};
-
 class MBsWorkD02Test : public EnemySceneTest {
  protected:
   void SetUp() override {

@@ -148,6 +148,16 @@ TEST(Angles, NormalizeAngleDiff) {
   }
 }
 
+TEST(Angles, SectorsAreCentredOnTheirDirection) {
+  struct Case {
+    float degrees;
+    uint32_t sectors, expected;
+  } cases[] = {{0.0f, 8, 0},     {22.4f, 8, 0},  {22.5f, 8, 1},  {-22.5f, 8, 0}, {-22.6f, 8, 7},
+               {337.5f, 8, 0},   {359.9f, 8, 0}, {180.0f, 8, 4}, {720.0f, 8, 0}, {-90.0f, 8, 6},
+               {44.9f, 4, 0},    {45.0f, 4, 1},  {270.0f, 4, 3}, {-45.1f, 4, 3}, {-1e-8f, 8, 0}};
+  for (const Case& c : cases) EXPECT_EQ(angleSector(c.degrees, c.sectors), c.expected) << c.degrees << " in " << c.sectors;
+}
+
 TEST(Angles, VectorAngles) {
   EXPECT_FLOAT_EQ(getAngleBetweenDeg({0, 1, 0}, {1, 0, 0}), 90.0f);
   EXPECT_FLOAT_EQ(getAngleBetweenDeg({1, 0, 0}, {0, 1, 0}), -90.0f);
