@@ -33,6 +33,7 @@
 #include "game/pause_screen/windows/cHudWorkSubWinManeuver.h"
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/pause_screen/windows/cHudWorkSubWinSubWeapon.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "tests/game/support/ProgramPicture.h"
 #include "tests/game/support/SpriteArea.h"
 
@@ -316,8 +317,11 @@ TEST_F(SubScreenDemo, AScriptedRunPlaysTheSameEveryTime) {
     EXPECT_EQ(host->mMainWin->mEndRequest, 0);
   };
   std::vector<uint32_t> first, second;
+  // The run is checked by its state alone: the devices skip the pixels.
+  qelGpuSetPixelsSkipped(true);
   run(first);
   run(second);
+  qelGpuSetPixelsSkipped(false);
   EXPECT_EQ(first.size(), 6u);
   EXPECT_EQ(first, second);
 }
