@@ -296,7 +296,11 @@ std::vector<std::pair<std::string, w::Package>> cockpitPackages() {
       "G-CRUSHER_Sub",  "A-CLUSTER_Sub",  "R-BUSTER_Sub",  "MISSILE_Sub",    "H-MISSILE_Sub",   "BURN_Sub",
       "SPIRAL_Sub",     "REPULSION_Sub",  "IMPACT_Sub",    "FA-BLAST_Sub",   "PhotonLaser_Sub", "FlintNovar_Sub",
       "DropCatch_Sub",  "HookVertex_Sub", "GlowTrap_Sub",  "GustCoil_Sub",   "ChaseGel_Sub",    "RingBlad_Sub",
-      "SilkPike_Sub",   "KissOfCantra_Sub", "TwinRuin_Sub", "ZapFlurry_Sub", "Reachwire_Sub", "Ampliser_Sub"};
+      "SilkPike_Sub",   "KissOfCantra_Sub", "TwinRuin_Sub", "ZapFlurry_Sub", "Reachwire_Sub", "Ampliser_Sub",
+      // The guest's pause lists.
+      "CantreTrigger_Sub", "MarshVeil_Sub", "Extender_Sub", "Overtuner_Sub", "TERRUN\xE2\x80\x90SYS_Sub", "HOVER_Sub",
+      "DIVE_Sub", "R-JUMP_Sub", "Equipment_Iconp", "Key_Iconp", "01_Iconp", "02_Iconp", "03_Iconp", "04_Iconp",
+      "05_Iconp", "06_Iconp"};
   return {{"Cokpit01.osb", cockpitPackage(0)},
           {"Cokpit01_Pl02.osb", cockpitPackage(1)},
           {"Cokpit01_Pl03.osb", cockpitPackage(2)},

@@ -1,5 +1,7 @@
 #include "tools/demo/QelDemoGameMenus.h"
 
+#include "tools/demo/QelDemoSubScreen.h"
+
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoLayout.h"
+#include "tools/demo/QelDemoSubScreen.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 
@@ -328,7 +331,7 @@ std::vector<std::string> gameMenuJapaneseTexts() {
 }
 
 bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
-  w::Package map, chips = chipPackage(), parts, pages, pagesEn, guest;
+  w::Package map, chips = chipPackage(), parts, pages, pagesEn, guest, guestParts;
   // The map's packages have no second language: their words are English.
   if (!mapPackage(map, true, error) || !partsPackage(parts, true, error) || !howToPlayPackage(pages, false, false, error) ||
       !howToPlayPackage(pagesEn, true, false, error) || !howToPlayPackage(guest, false, true, error))
@@ -337,6 +340,8 @@ bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "Sub_MapChip.osb", w::writePackage(chips), error) &&
          put(ctx, "osb", "Sub_Pl01_Parts.osb", w::writePackage(parts), error) &&
          put(ctx, "osb", "Sub_Pl02_Parts.osb", w::writePackage(parts), error) &&
+         guestPartsPackage(parts, guestParts, error) &&
+         put(ctx, "osb", "Sub_Pl03_Parts.osb", w::writePackage(guestParts), error) &&
          put(ctx, "osb", "HowToPlay.osb", w::writePackage(pages), error) &&
          put(ctx, "osb", "HowToPlay_En.osb", w::writePackage(pagesEn), error) &&
          put(ctx, "osb", "HowToPlay_Pl03.osb", w::writePackage(guest), error) &&

@@ -179,7 +179,11 @@ bool headingPackage(w::Package& p, std::string* error) {
                                                           {"GameMenu", "Game Menu"},
                                                           {"HowToPlay", "How to Play"},
                                                           {"Pilot", "Dorran"},
-                                                          {"Terrun-Vantor", "Vantor"}};
+                                                          {"Terrun-Vantor", "Vantor"},
+                                                          {"Omelle", "Omelle"},
+                                                          {"Pilot_Skarle", "Skarle"},
+                                                          {"G-PibBo", "G-Pibbo"},
+                                                          {"G-Nimma", "G-Nimma"}};
   for (const auto& [track, words] : headings)
     p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
   if (!t.ok) return false;

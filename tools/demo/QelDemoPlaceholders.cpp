@@ -8,11 +8,6 @@ namespace qeldemo {
 
 std::vector<std::string> placeholderPackageNames() {
   std::vector<std::string> names;
-  // The pause pages of pilot set 2, in both languages.
-  for (const char* page : {"Sub_Pl02_Omelle", "Sub_Pl02_Lisme"}) {
-    names.push_back(std::string(page) + ".osb");
-    names.push_back(std::string(page) + "_En.osb");
-  }
   return names;
 }
 

@@ -376,6 +376,199 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   return true;
 }
 
+// ---- The second set's pages ----
+// The first set's pages with the second set's words, pictures and rows.
+
+// A monitor picture: the screen with a caption and a lit part.
+w::Track monitorStill(Atlas& a, Writer& t, const std::string& name, const char* caption, float gx, float gy,
+                      uint32_t body) {
+  const uint32_t screen = a.add(104, 80, framed(104, 80, 0xC0102030u, 0xFF4060A0u));
+  const uint32_t glow = a.add(14, 14, framed(14, 14, 0x80FFE040u, 0xFFFFE040u));
+  return still1(name, {still("screen", screen, kMonitorX, kMonitorY), still("body", body, kMonitorX, kMonitorY + 6),
+                       still("part", glow, kMonitorX + gx, kMonitorY + gy),
+                       still("caption", t.words(caption, 10, kInk), kMonitorX, kMonitorY - 26)});
+}
+
+bool lismeExtras(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t rim = a.add(128, 40, outline(128, 40, 0xFFFFFFFFu));
+  p.tracks.push_back(still1("Main", {still("frame", rim), still("title", t.words(english ? "Main Weapon" : "メインウェポン", 10, 0xFFFFFFFFu), 0, 12)}));
+  p.tracks.push_back(still1("Main_Select", {still("select", a.add(124, 36, solid(0x3040C0FFu)), kMainX, kMainTop - 8)}));
+  for (const char* name : {"I-Hix", "Unchained.D.D.F"}) p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk))}));
+  const uint32_t figure = a.add(20, 44, [](uint32_t x, uint32_t y) {
+    const bool head = y < 12 && (x - 10) * (x - 10) + (y - 6) * (y - 6) <= 30;
+    return head || (y >= 12 && x >= 5 && x < 15) ? 0xFFE0A050u : 0u;
+  });
+  const std::tuple<const char*, float, float, const char*, const char*> pages[] = {
+      {"Lisme_Main", 8, 6, "銃", "Gun"}, {"Lisme_Counter", -8, 6, "必殺技", "Special"},
+      {"Lisme_KeyEx", -8, -12, "アイテム", "Items"}};
+  for (const auto& [track, gx, gy, ja, en] : pages) p.tracks.push_back(monitorStill(a, t, track, english ? en : ja, gx, gy, figure));
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+bool omelleExtras(w::Package& p, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  for (const char* name : {"Crusher", "A-Blast", "Spark", "W.Bind", "Aqua-Sys", "S.Booster"})
+    p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk))}));
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+// ---- The guest's pages ----
+// The guest's lists stand on one layout; the tank's lists use the tank
+// page's frames and rows with its own backgrounds.
+constexpr float kGuestGunX = -140, kGuestGunY = 72, kGuestCounterX = -140, kGuestCounterY = 26;
+constexpr float kGuestMiscX = -140, kGuestMiscY = -20, kGuestSubX = 18, kGuestSubTop = 74, kGuestSubStep = 16;
+constexpr float kGuestKeyX = -30, kGuestKeyY = -76, kGuestKeyStep = 20;
+
+const Box kGuestBoxes[] = {
+    {"gun", "Gun", kGuestGunX, kGuestGunY - 6, 124, 30, "メインウェポン", "Main Weapon"},
+    {"counter", "Counter", kGuestCounterX, kGuestCounterY - 6, 124, 30, "カウンター", "Counter"},
+    {"misc", "Misc", kGuestMiscX, kGuestMiscY - 14, 124, 46, "エクストラ", "Extras"},
+    {"sub", "Sub", kGuestSubX, 34, 170, 100, "サブウェポン", "Sub Weapons"},
+    {"key", "Key", kGuestKeyX + 50, kGuestKeyY, 136, 30, "キー", "Keys"},
+};
+
+// The guest's sub-weapon cells: line 0 both views, then the side view on
+// the left and the top view on the right.
+constexpr int kGuestSubCell[9][2] = {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 1}, {2, 1}, {3, 1}};
+
+std::vector<w::Node> guestNodes(float frames) {
+  std::vector<w::Node> n;
+  for (const Box& b : kGuestBoxes) n.push_back(marker(b.node, b.x, b.y, frames));
+  const auto row = [&](const std::string& text, const std::string& icon, float x, float y) {
+    n.push_back(marker(text, x + 14, y, frames));
+    n.push_back(marker(icon, x - 46, y, frames));
+  };
+  row("g_text01", "g_icon01", kGuestGunX, kGuestGunY - 8);
+  row("c_text01", "c_icon01", kGuestCounterX, kGuestCounterY - 8);
+  for (int i = 0; i < 2; ++i) row(numbered("m_text", i + 1), numbered("m_icon", i + 1), kGuestMiscX, kGuestMiscY - 8 - 16 * float(i));
+  for (int i = 0; i < 9; ++i)
+    row(numbered("s_text", i + 1), numbered("s_icon", i + 1), kGuestSubX - 40 + 84 * float(kGuestSubCell[i][1]),
+        kGuestSubTop - kGuestSubStep * float(kGuestSubCell[i][0]) - 8);
+  for (int i = 0; i < 6; ++i) n.push_back(marker(numbered("k_icon", i + 1), kGuestKeyX + kGuestKeyStep * float(i), kGuestKeyY - 4, frames));
+  n.push_back(marker("Shortcut", 60, 108, frames));
+  const std::tuple<const char*, float> buttons[] = {{"ZL_frame_side", 92}, {"ZR_frame_side", 122}, {"ZL_frame_top", 160},
+                                                    {"ZR_frame_top", 190}};
+  for (const auto& [name, x] : buttons) {
+    n.push_back(marker(name, x, 108, frames));
+    std::string icon = name;
+    icon.replace(icon.find("frame"), 5, "Icon");
+    n.push_back(marker(icon, x + 8, 108, frames));
+  }
+  n.push_back(marker("Pilot_Null", -170, 120, frames));
+  n.push_back(timer(frames));
+  return n;
+}
+
+bool skarlePackage(w::Package& p, bool english, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t page = a.add(416, 240, solid(0xE0201020u));
+  for (const char* bg : {"BG_In", "BG_Out"}) p.tracks.push_back({bg, kOpenFrames, {growing("bg", page, 0, 0, kOpenFrames, bg == std::string("BG_Out"), 0.9f)}});
+  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60302050u, 0xFFA060C0u));
+  p.tracks.push_back({"Base_Menu_In", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back(still1("Base_Menu", {still("base", base, 0, -6)}));
+  p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
+  p.tracks.push_back({"Text_Wait", 1, guestNodes(1)});
+  p.tracks.push_back({"Text_In", kTextFrames, guestNodes(kTextFrames)});
+  p.tracks.push_back({"Text_Out", kTextFrames, guestNodes(kTextFrames)});
+  for (const Box& b : kGuestBoxes) {
+    const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
+    p.tracks.push_back(still1(b.track, {still("frame", rim), still("title", t.words(english ? b.en : b.ja, 10, 0xFFFFFFFFu), 0, b.h / 2 + 6)}));
+    const uint32_t wash = a.add(uint32_t(b.w) - 4, uint32_t(b.h) - 4, solid(0x30C040FFu));
+    p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
+  }
+  p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
+  const uint32_t bar = a.add(120, 15, outline(120, 15, 0xFFFFFFFFu)), ring = a.add(20, 20, outline(20, 20, 0xFFFFFFFFu));
+  for (const char* cursor : {"Cursor_Gun", "Cursor_Counter", "Cursor_Misc", "Cursor_Sub"})
+    p.tracks.push_back(still1(cursor, {still("cursor", bar, 40, 0)}));
+  p.tracks.push_back(still1("Cursor_Icon", {still("cursor", ring)}));
+  p.tracks.push_back(still1("Icon_Frame", {still("frame", a.add(16, 16, outline(16, 16, 0xFFB090C0u)))}));
+  p.tracks.push_back(still1("Shortcut_Icon", {still("slot", a.add(14, 14, outline(14, 14, 0xFF806890u)))}));
+  for (const char* name : {"PhotonLaser", "TwinRuin", "Extender", "Overtuner", "FlintNovar", "CantreTrigger", "HookVertex",
+                           "GlowTrap", "GustCoil", "MarshVeil", "RingBlad", "SilkPike", "KissOfCantra"})
+    p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk), 24, 0)}));
+  for (const char* side : {"ZL", "ZR"}) {
+    const uint32_t box = a.add(26, 16, outline(26, 16, 0xFFE0C8E8u));
+    const uint32_t lit = a.add(26, 16, framed(26, 16, 0x80FF60C0u, 0xFFFF60C0u));
+    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const std::string button = std::string("Button_") + side;
+    p.tracks.push_back(still1(button, {still("button", box), still("name", name, -6, 0)}));
+    w::Track blink = cellTrack(button + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
+    blink.nodes.push_back(still("name", name, -6, 0));
+    p.tracks.push_back(blink);
+  }
+  // The monitor: the guest, her companion and their pictures.
+  const uint32_t screen = a.add(104, 80, framed(104, 80, 0xC0201030u, 0xFFA060C0u));
+  p.tracks.push_back(still1("Monitor_BG", {still("screen", screen, kMonitorX, kMonitorY)}));
+  const uint32_t guest = a.add(20, 44, [](uint32_t x, uint32_t y) {
+    const bool head = y < 12 && (x - 10) * (x - 10) + (y - 6) * (y - 6) <= 30;
+    return head || (y >= 12 && x >= 4 && x < 16) ? 0xFFE070C0u : 0u;
+  });
+  const uint32_t companion = a.add(24, 20, [](uint32_t x, uint32_t y) {
+    return (x - 12) * (x - 12) + (y - 10) * (y - 10) <= 90 ? 0xFF70E0C0u : 0u;
+  });
+  const auto picture = [&](const std::string& name, uint32_t body, const char* caption) {
+    p.tracks.push_back(still1(name, {still("body", body, kMonitorX - 20, kMonitorY + 6),
+                                     still("caption", t.words(caption, 10, kInk), kMonitorX + 10, kMonitorY - 26)}));
+  };
+  const auto fades = [&](const std::string& stem, uint32_t body) {
+    for (const char* end : {"_In", "_Out"})
+      p.tracks.push_back({stem + end, kFadeFrames, {growing("body", body, kMonitorX - 20, kMonitorY + 6, kFadeFrames,
+                                                            end == std::string("_Out"), 0.2f)}});
+  };
+  fades("Monitor_Varrin", guest);
+  fades("Monitor_Pibbo", companion);
+  fades("Monitor_Counter", guest);
+  fades("Monitor_Skarle_Key", guest);
+  picture("Monitor_Varrin_Gun", guest, "PhotonLaser");
+  picture("Monitor_Varrin_Extender", guest, "Extender");
+  picture("Monitor_Counter", guest, "TwinRuin");
+  picture("Monitor_Skarle_Key", guest, english ? "Keys" : "キー");
+  picture("Monitor_Pibbo_Overtuner", companion, "Overtuner");
+  for (const char* weapon : {"FlintNovar", "CantraTrigger", "HookVertex", "GlowTrap", "GustCoil", "MarshVeel",
+                             "RingBlade", "SilkPike", "KissOfCantra"})
+    picture(std::string("Monitor_Pibbo_") + weapon, companion, weapon);
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+bool pibboExtras(w::Package& p, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t page = a.add(416, 240, solid(0xE0181020u));
+  for (const char* bg : {"BG_In", "BG_Out"}) p.tracks.push_back({bg, kOpenFrames, {growing("bg", page, 0, 0, kOpenFrames, bg == std::string("BG_Out"), 0.9f)}});
+  p.tracks.push_back(still1("Cursor_Passenger_Base", {still("base", a.add(32, 32, outline(32, 32, 0xFFFF60C0u)))}));
+  p.tracks.push_back(still1("Shortcut_Icon", {still("slot", a.add(14, 14, outline(14, 14, 0xFF806890u)))}));
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
+// The parts of the guest's pause menu: the first set's with the slash
+// behind the pages and the top bar's closing.
+bool guestPartsExtras(w::Package& p, std::string* error) {
+  Atlas a(512);
+  Writer t{a, error};
+  const uint32_t slash = a.add(64, 200, [](uint32_t x, uint32_t y) {
+    const int d = int(x) - int(y) * 64 / 200;
+    return d >= -3 && d <= 3 ? 0x60FF80C0u : 0u;
+  });
+  p.tracks.push_back(still1("Slash", {still("slash", slash)}));
+  const uint32_t bar = a.add(410, 20, [](uint32_t, uint32_t y) { return y == 19 ? 0xFFE0B8E8u : 0x40382068u; });
+  p.tracks.push_back({"Base_Top01_Out", kOpenFrames, {growing("top", bar, 0, 108, kOpenFrames, true, 0.2f)}});
+  if (!t.ok) return false;
+  a.build(p);
+  return true;
+}
+
 using Lines = std::vector<std::tuple<const char*, const char*, const char*>>;
 Lines infoLines() {
   return {
@@ -429,6 +622,30 @@ Lines infoLines() {
       {"GVANTOR_SUB_R-JUMP", "壁を蹴って跳ぶ", "Jumps off the walls"},
       {"GVANTOR_SUB_LISME", "リスメと話す", "Talk with Lisme"},
       {"GVANTOR_SUB_HOBB", "ホッブのワームホールで戦車を呼ぶ", "Hobb's wormhole brings the tank to you"},
+      {"OMELLE_SUB_CRUSHER", "オメルの主砲", "Omelle's main gun"},
+      {"OMELLE_SUB_A-BLAST", "まだうてない主砲", "A main gun not yet usable"},
+      {"OMELLE_SUB_MISSILE", "三発のミサイル", "A volley of three missiles"},
+      {"OMELLE_SUB_SPARK", "はじける光の弾", "Sparks that scatter"},
+      {"OMELLE_SUB_WATER", "水の中で敵をとらえる", "Binds enemies under water"},
+      {"OMELLE_SUB_AQUA", "水の中を進める", "Moves through the water"},
+      {"OMELLE_SUB_SPLASH", "水の上を走る", "Skims over the water"},
+      {"OMELLE_SUB_LISME", "リスメと話す", "Talk with Lisme"},
+      {"OMELLE_SUB_HOBB", "ホッブのワームホールで戦車を呼ぶ", "Hobb's wormhole brings the tank to you"},
+      {"SKARLE_MAIN", "スカーレの光の銃", "Skarle's photon laser"},
+      {"SKARLE_COUNTER", "敵の弾をはじき返す", "Cancels enemy shots"},
+      {"SKARLE_EX1", "ゲージをのばす", "Lengthens the gauges"},
+      {"SKARLE_EX2", "ゲージがはやくたまる", "The gauges refill faster"},
+      {"SKARLE_SUB1", "まっすぐ飛ぶ光の弾", "A bolt of light that flies straight"},
+      {"SKARLE_SUB2", "敵を追う弾", "Shots that home in"},
+      {"SKARLE_SUB3", "フックをかけて飛ぶ", "A thread to swing across"},
+      {"SKARLE_SUB4", "地面にしかけるわな", "A trap laid on the floor"},
+      {"SKARLE_SUB5", "敵を押し返す波", "A gust that pushes enemies back"},
+      {"SKARLE_SUB6", "水の上を走れる", "Lets you walk on the marsh"},
+      {"SKARLE_SUB7", "周りを回る光の球", "Blades that circle you"},
+      {"SKARLE_SUB8", "前方を貫く", "A pike that reaches ahead"},
+      {"SKARLE_SUB9", "音で敵を攻撃する", "A song that calms enemies"},
+      {"SKARLE_CRUSHER", "戦車の主砲", "The tank's main gun"},
+      {"SKARLE_RETURN", "ホッブのワームホールで戦車を呼ぶ", "Hobb's wormhole brings the tank to you"},
   };
 }
 
@@ -465,10 +682,33 @@ bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error) {
   if (!pilotPackage(ja, false, error) || !pilotPackage(en, true, error) || !vehiclePackage(tankJa, false, error) ||
       !vehiclePackage(tankEn, true, error))
     return false;
-  return put(ctx, "osb", "Sub_Pl01_Dorran.osb", w::writePackage(ja), error) &&
-         put(ctx, "osb", "Sub_Pl01_Dorran_En.osb", w::writePackage(en), error) &&
-         put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", w::writePackage(tankJa), error) &&
-         put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", w::writePackage(tankEn), error);
+  if (!put(ctx, "osb", "Sub_Pl01_Dorran.osb", w::writePackage(ja), error) ||
+      !put(ctx, "osb", "Sub_Pl01_Dorran_En.osb", w::writePackage(en), error) ||
+      !put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", w::writePackage(tankJa), error) ||
+      !put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", w::writePackage(tankEn), error))
+    return false;
+  // The second set's and the guest's pages, by language.
+  for (const bool english : {false, true}) {
+    const std::string tail = english ? "_En.osb" : ".osb";
+    w::Package pilot, tank, lisme, omelle, skarle, pibbo;
+    if (!pilotPackage(pilot, english, error) || !vehiclePackage(tank, english, error) ||
+        !lismeExtras(lisme, english, error) || !omelleExtras(omelle, error) || !skarlePackage(skarle, english, error) ||
+        !pibboExtras(pibbo, error))
+      return false;
+    if (!put(ctx, "osb", "Sub_Pl02_Lisme" + tail, w::writePackage(merged(pilot, lisme)), error) ||
+        !put(ctx, "osb", "Sub_Pl02_Omelle" + tail, w::writePackage(merged(tank, omelle)), error) ||
+        !put(ctx, "osb", "Sub_Pl03_Skalre" + tail, w::writePackage(skarle), error) ||
+        !put(ctx, "osb", "Sub_Pl03_GiantPibbo" + tail, w::writePackage(merged(tank, pibbo)), error))
+      return false;
+  }
+  return true;
+}
+
+bool guestPartsPackage(const w::Package& parts, w::Package& out, std::string* error) {
+  w::Package extras;
+  if (!guestPartsExtras(extras, error)) return false;
+  out = merged(parts, extras);
+  return true;
 }
 
 }  // namespace qeldemo

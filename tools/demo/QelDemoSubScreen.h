@@ -28,5 +28,8 @@ void addSubScreenInfoLines(qeltexttable::Source& info);
 std::vector<std::string> subScreenJapaneseTexts();
 
 bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error);
+// The guest's parts package: the first set's parts with the slash behind
+// the pages.
+bool guestPartsPackage(const qelosbwriter::Package& parts, qelosbwriter::Package& out, std::string* error);
 
 }  // namespace qeldemo
