@@ -60,6 +60,9 @@ cHudWorkGPibboSub::~cHudWorkGPibboSub() {
   // The pause menu waits only for the pilot's page: a tank page ended
   // before its closing wrote the copy back writes it now.
   if (mCopyHeld) saveState();
+  // Nor is a wormhole chosen before the menu ended lost.
+  if (mWormholePending)
+    if (cEventHobbWormholeState* w = wormhole()) w->requestFromPauseMenu();
   mShortcutList.reset();
   mPassengerList.reset();
   mManeuverList.reset();
@@ -338,9 +341,11 @@ bool cHudWorkGPibboSub::coActionEnd(QEL_CO_PARAMS) {
 bool cHudWorkGPibboSub::coActionEndHobb(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(cWork::SoundSPtr sound;);
   QEL_CO_BEGIN();
+  mWormholePending = true;
   playSound(L.sound, kSoundWormholeEnd, kSubSoundGroup, 0.0f, cWork::kSoundPriority);
   while (L.sound && L.sound->isPlaying()) QEL_CO_YIELD();
   mCloseRequest = 1;
+  mWormholePending = false;
   if (cEventHobbWormholeState* w = wormhole()) w->requestFromPauseMenu();
   QEL_CO_CALL(coActionEnd);
   QEL_CO_END();

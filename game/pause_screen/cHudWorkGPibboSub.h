@@ -82,4 +82,6 @@ class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
   bool keyRepeat(int32_t key);
   int32_t mChangePanel = 0, mChangeEntry = 0;
   bool mCopyHeld = false;
+  // The wormhole was chosen and not yet asked for.
+  bool mWormholePending = false;
 };

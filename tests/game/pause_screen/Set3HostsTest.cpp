@@ -225,6 +225,12 @@ TEST_F(Set3HostsTest, TheTanksButtonsEmptyOnTheSameItemAndLookPressedOneFrameOnT
   tap(kSubKeyShortcutR);
   frames(1);
   EXPECT_EQ(h->mShortcutItems[1], 1) << "from the second frame on nothing binds";
+  // Without a wormhole state the passenger is refused.
+  tap(kSubKeyDecide);
+  frames(1);
+  EXPECT_EQ(h->count(kSubSoundRefuse), 1);
+  EXPECT_EQ(h->mCloseRequest, 0);
+  EXPECT_EQ(h->mActionHash, hashName("coActionMain"));
 }
 
 TEST_F(Set3HostsTest, APageOffScreenStaysHiddenWhileItOpensAndHidesAtOnceOnClosing) {
