@@ -10,7 +10,7 @@
 
 namespace {
 
-using Sub = cHudWorkSubListSkarleWeaponSub;
+using GuestSubList = cHudWorkSubListSkarleWeaponSub;
 
 class ListPanelsTest : public SubScreenTest {
  protected:
@@ -126,14 +126,14 @@ TEST_F(ListPanelsTest, AListClosedWhileWaitingPlaysItsOutTrackAndLeaves) {
 }
 
 TEST_F(ListPanelsTest, TheSubWeaponGridClosesUpWithinGroupAndColumn) {
-  auto* all = make<Sub>({326, 325, 427, 322, 429, 318, 321, 323});
+  auto* all = make<GuestSubList>({326, 325, 427, 322, 429, 318, 321, 323});
   ASSERT_EQ(all->mRowCount, 9);
   const int32_t full[5][2] = {{0, 1}, {2, 6}, {3, 7}, {4, 8}, {5, -1}};
   for (int line = 0; line < 5; ++line)
     for (int column = 0; column < 2; ++column) EXPECT_EQ(all->mGrid[line][column], full[line][column]);
   all->setKill(true);
   game().clearGameFlags();
-  auto* few = make<Sub>({427, 323});
+  auto* few = make<GuestSubList>({427, 323});
   ASSERT_EQ(few->mRowCount, 3);
   EXPECT_EQ(rowItems(few), (std::vector<int32_t>{0, 3, 8, -1, -1, -1, -1, -1, -1, -1}));
   EXPECT_EQ(few->mGrid[1][0], 1) << "item 3 in cell (1, 0)";
@@ -162,7 +162,7 @@ TEST_F(ListPanelsTest, TheGridCursorMoves) {
   for (const Case& c : cases) {
     game().clearGameFlags();
     for (int32_t f : c.flags) game().setGameFlag(f, true);
-    auto* l = Sub::create(host());
+    auto* l = GuestSubList::create(host());
     frames(1);
     l->setGridCursor(c.line, c.column);
     const int32_t row = l->moveGridCursor(c.lineStep, c.columnStep);
@@ -176,7 +176,7 @@ TEST_F(ListPanelsTest, TheGridCursorMoves) {
 }
 
 TEST_F(ListPanelsTest, AssignedWeaponsAndShortcutIconsFollowTheViews) {
-  auto* l = make<Sub>({326, 325, 427, 322, 429, 318, 321, 323});
+  auto* l = make<GuestSubList>({326, 325, 427, 322, 429, 318, 321, 323});
   l->setAssigned(2, 2);
   EXPECT_EQ(l->mRowItem[l->mSideAssigned], 2);
   EXPECT_EQ(l->mRowItem[l->mTopAssigned], 6);

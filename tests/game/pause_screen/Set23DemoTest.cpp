@@ -44,12 +44,12 @@ class DemoSet23Scene : public cScene {
 };
 QEL_DEFINE_SCENE_DTI(DemoSet23Scene, cScene)
 
-struct Press {
+struct Set23Press {
   uint32_t frame;
   int32_t key;
 };
 
-uint32_t mixHash(uint32_t h, int32_t v) {
+uint32_t set23Hash(uint32_t h, int32_t v) {
   for (int i = 0; i < 4; ++i) h = (h ^ ((uint32_t(v) >> (8 * i)) & 0xFF)) * 16777619u;
   return h;
 }
@@ -105,7 +105,7 @@ class Set23Demo : public ProgramPictureTest {
   // Runs the script; a key of -1 ends the run's keys. Calls `sample` every
   // 60 frames.
   template <class F>
-  void play(const std::vector<Press>& script, uint32_t frames, F sample) {
+  void play(const std::vector<Set23Press>& script, uint32_t frames, F sample) {
     size_t next = 0;
     for (uint32_t f = 1; f <= frames; ++f) {
       if (next < script.size() && script[next].frame == f) {
@@ -169,15 +169,15 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
     auto* menu = make<cHudWorkPauseMenuLisme>(0, 0);
     // The pilot's page: to the counter, a binding, across to the tank's
     // page, a sub-weapon chosen and bound, closing.
-    const std::vector<Press> script = {{10, kSubKeyRight}, {30, kSubKeyShortcutL}, {50, kSubKeyNextPage},
+    const std::vector<Set23Press> script = {{10, kSubKeyRight}, {30, kSubKeyShortcutL}, {50, kSubKeyNextPage},
                                        {100, kSubKeyRight}, {120, kSubKeyDown},    {130, kSubKeyDecide},
                                        {140, kSubKeyShortcutR}, {200, kSubKeyClose}};
     play(script, 300, [&] {
       uint32_t h = 2166136261u;
-      h = mixHash(h, menu->mPage);
-      if (menu->mPilotSub) h = mixHash(mixHash(h, menu->mPilotSub->mFocusPanel), menu->mPilotSub->mShortCut->mEntries[0]);
-      h = mixHash(mixHash(h, menu->mVehicleSub->mFocusPanel), menu->mVehicleSub->mSubWin->mCursor);
-      for (uint32_t b : {27u, 28u, 43u, 48u, 62u, 63u}) h = mixHash(h, game().recordByte(b));
+      h = set23Hash(h, menu->mPage);
+      if (menu->mPilotSub) h = set23Hash(set23Hash(h, menu->mPilotSub->mFocusPanel), menu->mPilotSub->mShortCut->mEntries[0]);
+      h = set23Hash(set23Hash(h, menu->mVehicleSub->mFocusPanel), menu->mVehicleSub->mSubWin->mCursor);
+      for (uint32_t b : {27u, 28u, 43u, 48u, 62u, 63u}) h = set23Hash(h, game().recordByte(b));
       hashes.push_back(h);
     });
     EXPECT_EQ(menu->mFinished, 1);
@@ -201,17 +201,17 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
     auto* menu = make<cHudWorkPauseMenuSkarle>(0, 0);
     // The guest's page: down to the grid, across, a choice and a binding;
     // the tank's page: a main weapon and a binding; closing.
-    const std::vector<Press> script = {{10, kSubKeyDown}, {30, kSubKeyRight}, {40, kSubKeyDecide},
+    const std::vector<Set23Press> script = {{10, kSubKeyDown}, {30, kSubKeyRight}, {40, kSubKeyDecide},
                                        {50, kSubKeyShortcutL}, {70, kSubKeyNextPage}, {120, kSubKeyDown},
                                        {130, kSubKeyDecide}, {140, kSubKeyShortcutR}, {200, kSubKeyClose}};
     play(script, 300, [&] {
       uint32_t h = 2166136261u;
-      h = mixHash(h, menu->mPage);
-      h = mixHash(mixHash(h, menu->mPilotSub->mFocusPanel), menu->mPilotSub->mSubList->mCursor);
-      h = mixHash(mixHash(h, menu->mVehicleSub->mFocusPanel), menu->mVehicleSub->mMainList->mCursor);
-      h = mixHash(mixHash(h, info->mSideWeapon), info->mTopWeapon);
-      for (uint8_t slot : info->mShortcut) h = mixHash(h, slot);
-      for (uint32_t b : {27u, 28u, 48u, 62u, 63u}) h = mixHash(h, game().recordByte(b));
+      h = set23Hash(h, menu->mPage);
+      h = set23Hash(set23Hash(h, menu->mPilotSub->mFocusPanel), menu->mPilotSub->mSubList->mCursor);
+      h = set23Hash(set23Hash(h, menu->mVehicleSub->mFocusPanel), menu->mVehicleSub->mMainList->mCursor);
+      h = set23Hash(set23Hash(h, info->mSideWeapon), info->mTopWeapon);
+      for (uint8_t slot : info->mShortcut) h = set23Hash(h, slot);
+      for (uint32_t b : {27u, 28u, 48u, 62u, 63u}) h = set23Hash(h, game().recordByte(b));
       hashes.push_back(h);
     });
     EXPECT_EQ(menu->mFinished, 1);

@@ -20,11 +20,11 @@
 
 namespace {
 
-using Pilot = menutest::Hearing<cHudWorkLismeSub>;
-using Vehicle = menutest::Hearing<cHudWorkOmelleSub>;
-using P = cHudWorkLismeSub::Panel;
+using LismePage = menutest::Hearing<cHudWorkLismeSub>;
+using OmellePage = menutest::Hearing<cHudWorkOmelleSub>;
+using LismePanel = cHudWorkLismeSub::Panel;
 
-constexpr int32_t kKeyFlag = 306, kExtraFlag = 296;
+constexpr int32_t kLismeKeyFlag = 306, kLismeExtraFlag = 296;
 
 class Set2HostsTest : public SubScreenTest {
  protected:
@@ -57,25 +57,25 @@ TEST_F(Set2HostsTest, ThePilotsFocusMapFollowsWhatTheItemWindowsHold) {
     const char* what;
     std::vector<int32_t> flags;
     std::vector<int32_t> keys;
-    P panel;
+    LismePanel panel;
     uint8_t page;
   };
   const Case cases[] = {
-      {"main up and down stay", {kKeyFlag, kExtraFlag}, {kSubKeyUp, kSubKeyDown}, P::kMain, 0},
-      {"main left", {}, {kSubKeyLeft}, P::kCounter, 1},
-      {"main right", {}, {kSubKeyRight}, P::kCounter, 1},
-      {"counter back left", {}, {kSubKeyRight, kSubKeyLeft}, P::kMain, 0},
-      {"counter up and down, nothing under it", {}, {kSubKeyRight, kSubKeyUp, kSubKeyDown}, P::kCounter, 1},
-      {"counter up to the keys", {kKeyFlag, kExtraFlag}, {kSubKeyRight, kSubKeyUp}, P::kKey, 2},
-      {"counter down, no keys: the extras", {kExtraFlag}, {kSubKeyRight, kSubKeyDown}, P::kExtra, 2},
-      {"keys across to the extras", {kKeyFlag, kExtraFlag}, {kSubKeyRight, kSubKeyUp, kSubKeyLeft}, P::kExtra, 2},
-      {"keys left and right, no extras", {kKeyFlag}, {kSubKeyRight, kSubKeyUp, kSubKeyLeft, kSubKeyRight},
-       P::kKey, 2},
-      {"extras up to the counter", {kExtraFlag}, {kSubKeyRight, kSubKeyDown, kSubKeyUp}, P::kCounter, 1},
+      {"main up and down stay", {kLismeKeyFlag, kLismeExtraFlag}, {kSubKeyUp, kSubKeyDown}, LismePanel::kMain, 0},
+      {"main left", {}, {kSubKeyLeft}, LismePanel::kCounter, 1},
+      {"main right", {}, {kSubKeyRight}, LismePanel::kCounter, 1},
+      {"counter back left", {}, {kSubKeyRight, kSubKeyLeft}, LismePanel::kMain, 0},
+      {"counter up and down, nothing under it", {}, {kSubKeyRight, kSubKeyUp, kSubKeyDown}, LismePanel::kCounter, 1},
+      {"counter up to the keys", {kLismeKeyFlag, kLismeExtraFlag}, {kSubKeyRight, kSubKeyUp}, LismePanel::kKey, 2},
+      {"counter down, no keys: the extras", {kLismeExtraFlag}, {kSubKeyRight, kSubKeyDown}, LismePanel::kExtra, 2},
+      {"keys across to the extras", {kLismeKeyFlag, kLismeExtraFlag}, {kSubKeyRight, kSubKeyUp, kSubKeyLeft}, LismePanel::kExtra, 2},
+      {"keys left and right, no extras", {kLismeKeyFlag}, {kSubKeyRight, kSubKeyUp, kSubKeyLeft, kSubKeyRight},
+       LismePanel::kKey, 2},
+      {"extras up to the counter", {kLismeExtraFlag}, {kSubKeyRight, kSubKeyDown, kSubKeyUp}, LismePanel::kCounter, 1},
   };
   for (const Case& c : cases) {
     for (int32_t f : c.flags) game().setGameFlag(f, true);
-    Pilot* h = open<Pilot>({});
+    LismePage* h = open<LismePage>({});
     for (int32_t key : c.keys) press(h, key);
     EXPECT_EQ(h->mFocusPanel, c.panel) << c.what;
     EXPECT_EQ(h->mMonitor->mTargetPage, c.page) << c.what;
@@ -87,9 +87,9 @@ TEST_F(Set2HostsTest, ThePilotsFocusMapFollowsWhatTheItemWindowsHold) {
 }
 
 TEST_F(Set2HostsTest, TheCounterWithNothingUnderItRunsNoFocusChange) {
-  Pilot* h = open<Pilot>({});
+  LismePage* h = open<LismePage>({});
   press(h, kSubKeyRight);
-  ASSERT_EQ(h->mFocusPanel, P::kCounter);
+  ASSERT_EQ(h->mFocusPanel, LismePanel::kCounter);
   tap(kSubKeyUp);
   EXPECT_EQ(h->mActionHash, hashName("coActionMain"));
   tap(kSubKeyDown);
@@ -98,7 +98,7 @@ TEST_F(Set2HostsTest, TheCounterWithNothingUnderItRunsNoFocusChange) {
 }
 
 TEST_F(Set2HostsTest, ThePilotsShortcutKeysBindOnlyOnTheMainWeaponAndTheCounter) {
-  Pilot* h = open<Pilot>({kKeyFlag, kExtraFlag});
+  LismePage* h = open<LismePage>({kLismeKeyFlag, kLismeExtraFlag});
   tap(kSubKeyShortcutL);
   frames(1);
   EXPECT_EQ(h->mShortCut->mEntries[0], 1) << "the main weapon";
@@ -108,7 +108,7 @@ TEST_F(Set2HostsTest, ThePilotsShortcutKeysBindOnlyOnTheMainWeaponAndTheCounter)
   EXPECT_EQ(h->mShortCut->mEntries[1], 2) << "the counter";
   for (int32_t key : {kSubKeyUp, kSubKeyLeft}) {
     press(h, key);
-    ASSERT_TRUE(h->mFocusPanel == P::kKey || h->mFocusPanel == P::kExtra);
+    ASSERT_TRUE(h->mFocusPanel == LismePanel::kKey || h->mFocusPanel == LismePanel::kExtra);
     EXPECT_EQ(h->mShortCut->mFocusRequest, 1);
     tap(kSubKeyShortcutL);
     frames(1);
@@ -120,7 +120,7 @@ TEST_F(Set2HostsTest, ThePilotsShortcutKeysBindOnlyOnTheMainWeaponAndTheCounter)
 }
 
 TEST_F(Set2HostsTest, ThePilotsPageLeavesTheTaskTreeTheFrameAfterItsClosingEnds) {
-  Pilot* h = open<Pilot>({});
+  LismePage* h = open<LismePage>({});
   QelTWeakPointer<cHudWorkLismeSub> page(h);
   QelTWeakPointer<cHudWorkSubWinBase> main(h->mMainWin.get());
   h->mEndRequest = 1;
@@ -138,7 +138,7 @@ TEST_F(Set2HostsTest, ThePilotsPageLeavesTheTaskTreeTheFrameAfterItsClosingEnds)
 }
 
 TEST_F(Set2HostsTest, TheVehiclesLockedMainWeaponIsNeitherEquippedNorBound) {
-  Vehicle* h = open<Vehicle>({});
+  OmellePage* h = open<OmellePage>({});
   EXPECT_TRUE(hangsOn(h->mNameSeq.get(), h->mTextSeq.get(), "Terrun-Vantor_Null"));
   ASSERT_GE(h->mMainWin->mRowCount, 2);
   press(h, kSubKeyDown);
@@ -163,7 +163,7 @@ TEST_F(Set2HostsTest, TheVehiclesLockedMainWeaponIsNeitherEquippedNorBound) {
 }
 
 TEST_F(Set2HostsTest, TheVehiclesShortcutKeysAreDeadOnThePassengersAndManeuvers) {
-  Vehicle* h = open<Vehicle>({});
+  OmellePage* h = open<OmellePage>({});
   press(h, kSubKeyLeft);
   ASSERT_EQ(h->mFocusPanel, cHudWorkOmelleSub::kManeuver);
   tap(kSubKeyDecide);

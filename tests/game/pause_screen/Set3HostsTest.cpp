@@ -17,13 +17,13 @@
 
 namespace {
 
-using Pilot = menutest::Hearing<cHudWorkSkarleSub>;
-using Tank = menutest::Hearing<cHudWorkGPibboSub>;
-using P = cHudWorkSkarleSub::Panel;
-using T = cHudWorkGPibboSub::Panel;
+using SkarlePage = menutest::Hearing<cHudWorkSkarleSub>;
+using PibboPage = menutest::Hearing<cHudWorkGPibboSub>;
+using SkarlePanel = cHudWorkSkarleSub::Panel;
+using PibboPanel = cHudWorkGPibboSub::Panel;
 
-constexpr uint32_t kSideArea = 0x1000002, kTopArea = 0x4010020;
-const std::vector<int32_t> kAllSubWeapons = {326, 325, 427, 322, 429, 318, 321, 323};
+constexpr uint32_t kGuestSideArea = 0x1000002, kGuestTopArea = 0x4010020;
+const std::vector<int32_t> kGuestAllSubWeapons = {326, 325, 427, 322, 429, 318, 321, 323};
 
 class Set3HostsTest : public SubScreenTest {
  protected:
@@ -40,7 +40,7 @@ class Set3HostsTest : public SubScreenTest {
     return info;
   }
   template <class H>
-  H* open(const std::vector<int32_t>& flags, uint32_t area = kSideArea, bool onScreen = true) {
+  H* open(const std::vector<int32_t>& flags, uint32_t area = kGuestSideArea, bool onScreen = true) {
     for (int32_t f : flags) game().setGameFlag(f, true);
     game().mAreaCode = area;
     H* h = new H(0, 0, 0, 0);
@@ -68,51 +68,51 @@ class Set3HostsTest : public SubScreenTest {
 };
 
 TEST_F(Set3HostsTest, EmptyKeyAndExtraListsAreSteppedOver) {
-  Pilot* h = open<Pilot>({});
-  EXPECT_EQ(h->nextPanel(P::kMain, cHudWorkSkarleSub::kUp), P::kSub);
-  EXPECT_EQ(h->nextPanel(P::kCounter, cHudWorkSkarleSub::kUp), P::kCounter);
-  EXPECT_EQ(h->nextPanel(P::kCounter, cHudWorkSkarleSub::kDown), P::kCounter);
-  EXPECT_EQ(h->nextPanel(P::kSub, cHudWorkSkarleSub::kDown), P::kMain) << "down past the keys round to the top";
+  SkarlePage* h = open<SkarlePage>({});
+  EXPECT_EQ(h->nextPanel(SkarlePanel::kMain, cHudWorkSkarleSub::kUp), SkarlePanel::kSub);
+  EXPECT_EQ(h->nextPanel(SkarlePanel::kCounter, cHudWorkSkarleSub::kUp), SkarlePanel::kCounter);
+  EXPECT_EQ(h->nextPanel(SkarlePanel::kCounter, cHudWorkSkarleSub::kDown), SkarlePanel::kCounter);
+  EXPECT_EQ(h->nextPanel(SkarlePanel::kSub, cHudWorkSkarleSub::kDown), SkarlePanel::kMain) << "down past the keys round to the top";
   press(h, kSubKeyUp);
-  ASSERT_EQ(h->mFocusPanel, P::kSub);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kSub);
   EXPECT_EQ(h->mSubList->mCursor, h->mSubList->mRowCount - 1) << "entered at its last row";
   EXPECT_EQ(h->mMonitor->mShownItem, 7) << "the monitor shows that sub-weapon";
   press(h, kSubKeyUp);
-  ASSERT_EQ(h->mFocusPanel, P::kMain);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kMain);
   press(h, kSubKeyLeft);
-  ASSERT_EQ(h->mFocusPanel, P::kCounter);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kCounter);
   h->heard.clear();
   for (int32_t key : {kSubKeyUp, kSubKeyDown}) {
     tap(key);
     frames(1);
-    EXPECT_EQ(h->mFocusPanel, P::kCounter);
+    EXPECT_EQ(h->mFocusPanel, SkarlePanel::kCounter);
     EXPECT_EQ(h->mActionHash, hashName("coActionMain"));
   }
   EXPECT_EQ(h->count(kSubSoundCursor), 2) << "the keys only sound";
 }
 
 TEST_F(Set3HostsTest, TheKeysWrapWhenThereAreNoExtraItems) {
-  Pilot* h = open<Pilot>({248, 249, 250});
+  SkarlePage* h = open<SkarlePage>({248, 249, 250});
   press(h, kSubKeyUp);
-  ASSERT_EQ(h->mFocusPanel, P::kKey);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kKey);
   EXPECT_EQ(h->mKeyList->mCursor, 0) << "entered on the first key";
   press(h, kSubKeyLeft);
-  EXPECT_EQ(h->mFocusPanel, P::kKey);
+  EXPECT_EQ(h->mFocusPanel, SkarlePanel::kKey);
   EXPECT_EQ(h->mKeyList->mCursor, 2) << "left from the first key wraps";
   EXPECT_STREQ(h->getInfoText().c_str(), "DORRAN_SUB_KEY3");
   press(h, kSubKeyLeft);
   EXPECT_EQ(h->mKeyList->mCursor, 1);
   press(h, kSubKeyUp);
-  EXPECT_EQ(h->mFocusPanel, P::kSub) << "up from the keys to the grid";
+  EXPECT_EQ(h->mFocusPanel, SkarlePanel::kSub) << "up from the keys to the grid";
 }
 
 TEST_F(Set3HostsTest, ADecideSetsOnlyTheCurrentViewsChoiceAndOnlyThatIsWrittenBack) {
   cPlSkarleInformation* info = guest(3, 0);
-  Pilot* h = open<Pilot>(kAllSubWeapons, kTopArea);
+  SkarlePage* h = open<SkarlePage>(kGuestAllSubWeapons, kGuestTopArea);
   ASSERT_EQ(h->mIsTopView, 1);
   EXPECT_EQ(h->mSubList->mRowItem[h->mSubList->mTopAssigned], 0) << "loaded from the guest";
   press(h, kSubKeyDown);
-  ASSERT_EQ(h->mFocusPanel, P::kSub);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kSub);
   press(h, kSubKeyRight);
   ASSERT_EQ(h->mSubList->mRowItem[h->mSubList->mCursor], 1) << "CantreTrigger, used in both views";
   tap(kSubKeyDecide);
@@ -129,9 +129,9 @@ TEST_F(Set3HostsTest, ADecideSetsOnlyTheCurrentViewsChoiceAndOnlyThatIsWrittenBa
 
 TEST_F(Set3HostsTest, TheSameItemTwiceEmptiesAButtonAndThePartnerTakesItOver) {
   cPlSkarleInformation* info = guest(0, 0);
-  Pilot* h = open<Pilot>(kAllSubWeapons);
+  SkarlePage* h = open<SkarlePage>(kGuestAllSubWeapons);
   press(h, kSubKeyDown);
-  ASSERT_EQ(h->mFocusPanel, P::kSub);
+  ASSERT_EQ(h->mFocusPanel, SkarlePanel::kSub);
   struct Step {
     int32_t key;
     int32_t zl, zr;
@@ -164,7 +164,7 @@ TEST_F(Set3HostsTest, TheSameItemTwiceEmptiesAButtonAndThePartnerTakesItOver) {
 
 TEST_F(Set3HostsTest, WithoutAGuestInformationThePilotsPageLoadsZerosAndWritesNothing) {
   game().mGameRecord[0] = 0;
-  Pilot* h = open<Pilot>({});
+  SkarlePage* h = open<SkarlePage>({});
   EXPECT_EQ(game().getGuestInfo(), nullptr);
   EXPECT_EQ(h->mSideSubWeapon, 0);
   close(h);
@@ -178,14 +178,14 @@ TEST_F(Set3HostsTest, ThePagesStateIsLoadedFromTheRecordAndWrittenBackOnClosing)
   rec[cPlShortcut::kVehicleTable] = 9;
   rec[cPlShortcut::kVehicleTable + 1] = 0;
   cSaveBytes::put32(rec + cGameManager::kRecAbility, 0x4 | 0x2 | 0x100);
-  Tank* h = open<Tank>({307, 308, 309, 310, 316});
+  PibboPage* h = open<PibboPage>({307, 308, 309, 310, 316});
   EXPECT_EQ(std::vector<int>(h->mManeuverOn, h->mManeuverOn + 4), (std::vector<int>{1, 1, 0, 1}));
   EXPECT_EQ(h->mMainList->mEquipped, 2);
   EXPECT_EQ(h->mSubList->mRowItem[h->mSubList->mEquipped], 2) << "Impact, sub-weapon 5";
   EXPECT_EQ(h->mShortcutList->shortcutRow(0)->shownIcon(), hashName("IMPACT_Sub"));
   // Terrun-Sys toggles silently; Dive switches on.
   press(h, kSubKeyLeft);
-  ASSERT_EQ(h->mFocusPanel, T::kManeuver);
+  ASSERT_EQ(h->mFocusPanel, PibboPanel::kManeuver);
   tap(kSubKeyDecide);
   frames(1);
   EXPECT_EQ(h->count(kSubSoundDecide), 0);
@@ -202,7 +202,7 @@ TEST_F(Set3HostsTest, ThePagesStateIsLoadedFromTheRecordAndWrittenBackOnClosing)
 }
 
 TEST_F(Set3HostsTest, TheTanksButtonsEmptyOnTheSameItemAndLookPressedOneFrameOnThePassenger) {
-  Tank* h = open<Tank>({});
+  PibboPage* h = open<PibboPage>({});
   tap(kSubKeyShortcutL);
   frames(1);
   EXPECT_EQ(h->mShortcutItems[0], 1) << "G-Crusher";
@@ -213,12 +213,12 @@ TEST_F(Set3HostsTest, TheTanksButtonsEmptyOnTheSameItemAndLookPressedOneFrameOnT
   tap(kSubKeyShortcutL);
   frames(1);
   press(h, kSubKeyRight);
-  ASSERT_EQ(h->mFocusPanel, T::kSub);
+  ASSERT_EQ(h->mFocusPanel, PibboPanel::kSub);
   // Up from the first sub-weapon; the focus change takes one frame, and
   // the first frame on the passenger still binds, with its empty item.
   tap(kSubKeyUp);
   tap(kSubKeyShortcutL);
-  ASSERT_EQ(h->mFocusPanel, T::kPassenger);
+  ASSERT_EQ(h->mFocusPanel, PibboPanel::kPassenger);
   EXPECT_EQ(h->mShortcutItems[0], 0);
   EXPECT_EQ(h->mShortcutItems[1], 1) << "the other button took the first one's item";
   frames(1);
@@ -234,7 +234,7 @@ TEST_F(Set3HostsTest, TheTanksButtonsEmptyOnTheSameItemAndLookPressedOneFrameOnT
 }
 
 TEST_F(Set3HostsTest, APageOffScreenStaysHiddenWhileItOpensAndHidesAtOnceOnClosing) {
-  Pilot* h = open<Pilot>({}, kSideArea, false);
+  SkarlePage* h = open<SkarlePage>({}, kGuestSideArea, false);
   frames(1);
   for (int i = 0; i < int(subtest::kGuestMenuInLength); ++i) {
     EXPECT_EQ(h->mVisible, 0) << "frame " << i;
@@ -249,7 +249,7 @@ TEST_F(Set3HostsTest, APageOffScreenStaysHiddenWhileItOpensAndHidesAtOnceOnClosi
 }
 
 TEST_F(Set3HostsTest, ATankPageEndedBeforeItsClosingStillWritesItsChoices) {
-  Tank* h = open<Tank>({309});
+  PibboPage* h = open<PibboPage>({309});
   press(h, kSubKeyDown);
   tap(kSubKeyDecide);
   frames(1);
