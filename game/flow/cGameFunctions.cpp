@@ -29,8 +29,6 @@ void appendNames(cNameList& list, std::initializer_list<const char*> names) {
   for (const char* name : names) list.emplace_back(name);
 }
 
-// The lists of the other kinds belong to their player classes.
-void noResources(cNameList&) {}
 void terrunResources(cNameList& list) {
   appendNames(list, {"Pl_G-Vantor_01.osb", "Pl_G-Vantor_03.osb", "Pl01_Shell_S.osb", "Pl01_SubWeapon_S.osb",
                      "Pl01_Effect.osb", "Pl_G-Vantor_02.osb"});
@@ -51,6 +49,9 @@ void sideSkarleResources(cNameList& list) {
   appendNames(list, {"Addon:1:Pl_Skarle_02.osb", "Addon:1:Pl_Skarle_Effect.osb", "Addon:1:Pl_Skarle_WarUrn.osb",
                      "Pl01_Effect.osb"});
 }
+void topSkarleResources(cNameList& list) {
+  appendNames(list, {"Addon:1:Pl_Skarle_01.osb", "Addon:1:Pl_Skarle_Effect.osb"});
+}
 void topLismeResources(cNameList& list) {
   appendNames(list, {"Pl_Lisme_01.osb", "Pl_Lisme_Effect.osb", "Pl01_Shell_T.osb"});
 }
@@ -67,7 +68,7 @@ const cPlayerKindInfo kPlayerKinds[kPlayerKindCount] = {
     {"cPlTLisme", topLismeResources, 3, "GROUP_TRV2_PLH02"},
     {"cPlSMAGiantPibbo", giantPibboResources, 4, "GROUP_TRV2_PLV01"},
     {"cPlSSkarle", sideSkarleResources, 4, "Addon:1:GROUP_TRV2_PLH03"},
-    {"cPlTSkarle", noResources, 5, "Addon:1:GROUP_TRV2_PLH03"},
+    {"cPlTSkarle", topSkarleResources, 5, "Addon:1:GROUP_TRV2_PLH03"},
 };
 
 constexpr int32_t kGuestCharacter = 2;

@@ -5,6 +5,7 @@
 #include "engine/core/object/QelDTI.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/guest/cPlSSkarle.h"
+#include "game/guest/cPlTSkarle.h"
 #include "game/players/cPlSDorran.h"
 #include "game/players/cPlSLisme.h"
 #include "game/players/cPlSMAGiantPibbo.h"
@@ -25,7 +26,8 @@ Replacement gReplacement;
 const QelDTI* findGamePlayerType(const char* className) {
   static const QelDTI* const kTypes[] = {&cPlSMATerrun::sDTI, &cPlSDorran::sDTI, &cPlSMAOmelle::sDTI,
                                          &cPlSLisme::sDTI,    &cPlTLisme::sDTI,  &cPlTDorran::sDTI,
-                                         &cPlSMAGiantPibbo::sDTI, &cPlSSkarle::sDTI};
+                                         &cPlSMAGiantPibbo::sDTI, &cPlSSkarle::sDTI,
+                                         &cPlTSkarle::sDTI};
   if (className == nullptr) return nullptr;
   if (gReplacement.name != nullptr && std::strcmp(gReplacement.name, className) == 0) return gReplacement.type;
   for (const QelDTI* type : kTypes)

@@ -7,6 +7,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoPilots.h"
+#include "tools/demo/QelDemoSkarleTop.h"
 #include "tools/demo/QelDemoSounds.h"
 
 namespace qeldemo {
@@ -226,9 +227,10 @@ w::Package skarleWarUrnPackage() {
     p.tracks.push_back({body, 60, {still("body", 0)}});
   for (const char* once : {"PibBo_Transform_Side", "PibBo_Return_Side"})
     p.tracks.push_back(cellTrack(once, {0, 0, 0}, 10.0f, true));
+  addSkarleWarUrnTopTracks(p);
   enemyPalette(p, "Pl_Skarle_WarUrn.osp",
                {"Pot_FlintNova", "Pot_CantraTrigger", "Pot_HookVertex", "Pot_GlowTrap", "Pot_GustCoil",
-                "Pot_TrackerMire"});
+                "Pot_TrackerMire", "Pot_RingBlade", "Pot_SilkPike", "Pot_KissOfCantra"});
   return p;
 }
 

@@ -38,6 +38,7 @@
 #include "tools/demo/QelDemoPlantStage.h"
 #include "tools/demo/QelDemoOmelle.h"
 #include "tools/demo/QelDemoSkarle.h"
+#include "tools/demo/QelDemoSkarleTop.h"
 #include "tools/demo/QelDemoPlaceholders.h"
 #include "tools/demo/QelDemoTank.h"
 #include "tools/demo/QelDemoCockpits.h"
@@ -150,6 +151,7 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   // The talks and pictures of middle area G, the final area and the endings.
   if (!writeStoryEndData(ctx, error)) return false;
   if (!writeTopGimmickData(ctx, error) || !writeTopGimmickRoomData(ctx, error)) return false;
+  if (!writeSkarleTopData(ctx, error)) return false;
   return writeFrontEndData(ctx, error) && writeWindowData(ctx, error) && writeCockpitData(ctx, error) &&
          writeOverlayData(ctx, error) && writeSoundData(ctx, error) && writeBattleData(ctx, error) && writeSceneData(ctx, error) &&
          writeTankData(ctx, error) && writeOmelleData(ctx, error) && writeSkarleData(ctx, error) && writePilotData(ctx, error) && writeShotData(ctx, error) &&

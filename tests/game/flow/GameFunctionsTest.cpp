@@ -66,6 +66,8 @@ TEST_F(GameFunctions, ResourcesAndSoundGroupsFollowTheCharacterAndTheView) {
   // The guest on foot brings its side-view packages to every form.
   const Names kGuestSideResources = {"Addon:1:Pl_Skarle_02.osb", "Addon:1:Pl_Skarle_Effect.osb",
                                      "Addon:1:Pl_Skarle_WarUrn.osb", "Pl01_Effect.osb"};
+  // And its top-view body with the effects once more.
+  const Names kGuestTopResources = {"Addon:1:Pl_Skarle_01.osb", "Addon:1:Pl_Skarle_Effect.osb"};
   struct Case {
     int32_t kind;
     uint32_t area;
@@ -89,8 +91,8 @@ TEST_F(GameFunctions, ResourcesAndSoundGroupsFollowTheCharacterAndTheView) {
       {5, kSide, concat(concat(kSecondVehicleResources, kSecondPilotResources), kTopSecondPilotResources), {"GROUP_TRV2_PLV02", "GROUP_TRV2_PLH02", "GROUP_TRV2_PLV01", "GROUP_TRV2_PLH01"}},
       // The third character's tank: its own packages from the add-on folder,
       // which its top-view form brings too.
-      {6, kSide, concat(kAddonTankResources, kGuestSideResources), {"GROUP_TRV2_PLV01", "Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
-      {8, kTop, concat(kAddonTankResources, kGuestSideResources), {"Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
+      {6, kSide, concat(concat(kAddonTankResources, kGuestSideResources), kGuestTopResources), {"GROUP_TRV2_PLV01", "Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
+      {8, kTop, concat(concat(kAddonTankResources, kGuestSideResources), kGuestTopResources), {"Addon:1:GROUP_TRV2_PLH03", "Addon:1:f7a4145c"}},
       {9, kSide, {}, {}},
       {-3, kTop, {}, {}},
   };

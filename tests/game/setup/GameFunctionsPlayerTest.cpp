@@ -150,11 +150,13 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   EXPECT_EQ(gHudPLBootParam->mForm, 1);
   EXPECT_EQ(game->getGuestInfo()->getPlayer(), guest.get());
 
-  // A kind whose class is not built ends the player and makes none.
+  // Its top-view form: the information follows the new player.
   changePlayer(2, 2);
-  EXPECT_EQ(getPlayer(), nullptr);
   EXPECT_TRUE(guest->isKill());
   EXPECT_EQ(game->playerKind(), 8);
+  ASSERT_NE(getPlayer(), nullptr);
+  EXPECT_EQ(kindOf(getPlayer()), 8);
+  EXPECT_EQ(game->getGuestInfo()->getPlayer(), getPlayer());
 }
 
 TEST_F(GameFunctionsPlayer, APilotBoardsItsVehicleWhereItStands) {

@@ -1,0 +1,166 @@
+#pragma once
+// The top-view half of the guest's support unit. The urn hovers behind the
+// pilot and turns with it at most 6 degrees an update; it and the bits are
+// drawn in five directions, the other three mirrored. The Cantra mode turns
+// the urn into the robot, which has all eight directions and starts the
+// screen-wide stun, and the light mode turns it into light and throws the
+// bits off the screen. The RingBlade formation gathers the bits into a
+// ring that leans toward a locked target.
+#include <cstdint>
+
+#include "engine/core/math/QelVec3.h"
+#include "game/guest/cEffSkarle_WarUrn_Base_Control.h"
+
+class cHudCantraGauge;
+
+class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
+  QEL_DECLARE_DTI(cEffSkarle_WarUrn_Top_Control)
+ public:
+  using SPtr = QelTSharedPointer<cEffSkarle_WarUrn_Top_Control>;
+  class cBitData_Top;
+  class cMoveController_Default_Top;
+  class cMoveController_Top_PibBo;
+  class cMoveController_LightPibBo_Top;
+  class cMoveController_RingBlade_Top;
+
+  // Top weapon indexes.
+  enum Weapon : int32_t { kFlintNova = 0, kCantra = 1, kRingBlade = 2, kSilkPike = 3, kKissOfCantra = 4, kWeaponCount = 5 };
+  static constexpr int32_t kSortLayer = 18;
+  static constexpr int32_t kTrailLayer = 19;
+
+  // One direction of a drawn table: the track and whether it is mirrored.
+  struct cDirTrack {
+    uint32_t track;
+    uint8_t mirrored;
+  };
+  // Whether the urn and the bits draw the direction mirrored (2, 4 and 7).
+  // A direction outside 0 to 7 reads as 0.
+  static bool isMirrored(int32_t dir);
+  static int32_t safeDir(int32_t dir);
+  // The urn track of a weapon's set for a direction; FlintNova's set for
+  // the Cantra mode and any weapon outside the table.
+  static uint32_t urnTrack(int32_t weapon, int32_t dir);
+  static uint32_t bitTrack(int32_t dir);
+  // The robot's own tracks: 0 transform, 1 return, 2 move.
+  static uint32_t robotTrack(int32_t kind, int32_t dir);
+  static uint32_t urnPalette(int32_t weapon);
+
+  using cEffSkarle_WarUrn_Base_Control::cEffSkarle_WarUrn_Base_Control;
+
+  int32_t getViewType() override { return 1; }
+  QelTSharedPointer<cBitData> createBit(int32_t index, cWork* player) override;
+  QelTSharedPointer<cMoveController_Base_PibBo> createPibBoController(cWork* player) override;
+  QelTSharedPointer<cMoveController_Default> createDefaultController(cWork* player) override;
+  // Pays the Cantra gauge's cost once an update; false once it is empty.
+  bool drainModeCantraGauge(cWork* player) override;
+  void onModeCantraStart(cWork* player) override;
+
+  // The RingBlade formation: requested with its fire message; whether it
+  // runs; its base point, zero while another formation or none runs.
+  void requestRingBlade(cWork* player);
+  bool isRingBladeFiring(cWork* player) const;
+  QelVec3 getRingBladePos() const;
+  // The light mode: the robot turns to light and the bits fly off.
+  void startLightPibBo(cWork* player);
+  void endLightPibBo(cWork* player);
+  cMoveController_Top_PibBo* asTopPibBo() const;
+};
+
+class cEffSkarle_WarUrn_Top_Control::cBitData_Top : public cEffSkarle_WarUrn_Base_Control::cBitData {
+  QEL_DECLARE_DTI(cBitData_Top)
+ public:
+  using SPtr = QelTSharedPointer<cBitData_Top>;
+  void setup(cWork* owner, QelObjParams* parentParams, const char* osbName, QelSGraEng::QelTextureSet* palette) override;
+  void start(cWork* owner) override;
+  void update() override;
+
+  float mHeading = 0.0f;
+  int32_t mShownDir = 0;
+  uint8_t mStarted = 0;
+};
+
+class cEffSkarle_WarUrn_Top_Control::cMoveController_Default_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveController_Default {
+  QEL_DECLARE_DTI(cMoveController_Default_Top)
+ public:
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+  float getFormationScale() override { return 1.5f; }
+};
+
+class cEffSkarle_WarUrn_Top_Control::cMoveController_Top_PibBo
+    : public cEffSkarle_WarUrn_Base_Control::cMoveController_Base_PibBo {
+  QEL_DECLARE_DTI(cMoveController_Top_PibBo)
+ public:
+  using SPtr = QelTSharedPointer<cMoveController_Top_PibBo>;
+  static constexpr float kMaxTurn = 6.0f;
+  static constexpr float kLeadStep = 10.0f;
+  static constexpr float kLift = -16.0f;
+  static constexpr uint32_t kTransformSound = 0x96897335u, kTransformedSound = 0x0c30b3d6u, kReturnSound = 0x61f9c7d9u;
+  // Behind the pilot: this far back along its facing, raised this much.
+  static QelVec3 leadTarget(cWork* player);
+
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void onMessage(cWork* player, cWarUrnInfo* info, int32_t code) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+
+  float mHeading = 0.0f;
+  int32_t mShownDir = 0;
+  QelVec3 mBody;
+  float mWobble[3] = {};
+  QelVec3 mLead;
+  uint8_t mModeState = 0;
+  uint8_t mReturnStep = 0;
+  uint8_t mLightState = 0;
+  uint8_t mTransformed = 0;
+  uint8_t mLight = 0;
+  uint8_t mMoving = 0;
+  QelTWeakPointer<cHudCantraGauge> mGauge;
+  // What the body shows: the weapon and direction of the urn's last track.
+  int32_t mShownWeapon = -1;
+  float mLift = 0.0f;
+  QelVec3 mWobbleOffset;
+
+ private:
+  void endGauge();
+};
+
+class cEffSkarle_WarUrn_Top_Control::cMoveController_LightPibBo_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveControllerBase {
+  QEL_DECLARE_DTI(cMoveController_LightPibBo_Top)
+ public:
+  // The bits fly on until they are this far beyond the screen.
+  static constexpr float kReach = 32.0f;
+  static constexpr float kAccel = 4.0f;
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+
+  QelVec3 mDirections[kBitCount];
+  float mSpeed = 0.0f;
+};
+
+class cEffSkarle_WarUrn_Top_Control::cMoveController_RingBlade_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveControllerBase {
+  QEL_DECLARE_DTI(cMoveController_RingBlade_Top)
+ public:
+  static constexpr float kReach = 96.0f;
+  static constexpr float kStep = 8.0f;
+  static constexpr float kFullCharge = 20.0f;
+  static constexpr float kLinger = 30.0f;
+  enum : int32_t { kMsgFire = 2 };
+  // The base toward which the ring moves: the pilot's centre, or toward
+  // the target by at most the reach.
+  static QelVec3 reachToward(const QelVec3& centre, const QelVec3* target);
+
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void onMessage(cWork* player, cWarUrnInfo* info, int32_t code) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+  bool isFireTiming(cWork*, cWarUrnInfo*) override { return true; }
+
+  cObjSeq mSeq;
+  QelVec3 mBase;
+  float mTimer = 0.0f;
+  float mCharge = 0.0f;
+  uint8_t mState = 0;
+  uint8_t mFire = 0;
+};
