@@ -394,10 +394,12 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
   }
   const std::vector<qelsetdata::Marker> markers = topStageMarkers();
   const qelmapb::Map stageMap = topStageMiniMap();
+  const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb");
+  // The guest's pilot set loads a set file of its own: the same doors,
+  // rooms and gunners.
   return put(ctx, "plain", kGnrtAreaATable, gnrtAreaATable(), error) &&
-         qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode,
-                                    qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb"), stb->flags,
-                                    stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "Area_A_Top.scb", scb->mode, qelscroll::writeMap(topStageScroll()),
                                    scb->flags, scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Top.mapb", stageMap, error);

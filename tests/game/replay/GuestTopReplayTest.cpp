@@ -1,0 +1,81 @@
+// The guest on foot in area A's top-view dungeon: the demo save's dungeon
+// slot, turned into a guest game, continues as the top-view guest with the
+// guest's own set of the dungeon; it walks in the eight directions,
+// reloads, dashes and fires.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/actor/cPlayerInformationBase.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
+#include "game/guest/cPlTSkarle.h"
+#include "game/scenes/cSceneStage.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+cSceneStage* runningStage() {
+  cApplication* app = getCurrentApplication();
+  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
+  return scenes ? cSceneStage::dtiCast(scenes->topScene()) : nullptr;
+}
+
+struct GuestWatch {
+  std::set<int32_t> facings;
+  bool reloaded = false, dashed = false, fired = false;
+  void look() {
+    cGameManager* game = getGameManager();
+    cPlTSkarle* guest = game != nullptr ? cPlTSkarle::dtiCast(game->getPlayer()) : nullptr;
+    if (guest == nullptr) return;
+    facings.insert(guest->mFacingDir);
+    reloaded |= guest->mActionState == cPlTSkarle::kReload;
+    dashed |= guest->mActionState == cPlTSkarle::kDash;
+    fired |= guest->mGunPose > 0.0f;
+  }
+};
+
+void writeGuestDungeonSave(QelTestEngine&) {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, qelsave::kDemoDungeonSlot, cDataManager::kResume, cGameManager::kRecMode,
+                                    {2, 8}));
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+TEST(GuestTopReplay, TheGuestContinuesInTheDungeonOnFootAndWalksReloadsAndDashes) {
+  static GuestWatch watch;
+  watch = GuestWatch();
+  GameReplaySetup setup;
+  setup.name = "guest-top-dungeon";
+  setup.started = &writeGuestDungeonSave;
+  setup.watch = [](uint32_t) { watch.look(); };
+  setup.finished = [](QelTestEngine&) {
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_EQ(stage->mAreaCode, qelsave::kDemoDungeonArea);
+    EXPECT_FALSE(stage->mSetFailed) << "the guest's set of the dungeon loaded";
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->playerKind(), 8);
+    cPlTSkarle* guest = cPlTSkarle::dtiCast(game->getPlayer());
+    ASSERT_NE(guest, nullptr) << "the top-view guest";
+    ASSERT_NE(cPlSkarleInformation::getInstance(), nullptr);
+    EXPECT_EQ(cPlSkarleInformation::getInstance()->getPlayer(), guest);
+    ASSERT_TRUE(guest->mSupportUnit);
+    EXPECT_NE(guest->mSupportUnit->asTopPibBo(), nullptr);
+    EXPECT_EQ(watch.facings.size(), 8u) << "it faced all eight directions";
+    EXPECT_TRUE(watch.reloaded);
+    EXPECT_TRUE(watch.dashed);
+    EXPECT_TRUE(watch.fired);
+    EXPECT_GT(guest->getHp(), 0);
+  };
+  checkGameReplay("guest-top-dungeon.replay", setup);
+}
+
+}  // namespace
