@@ -338,6 +338,10 @@ void cPlTSkarle::storeHpToGameInfo() {
 
 // ---- Mid-boss fights ----
 
+void cPlTSkarle::updateBossCombatModeCantra(cPlWork* player, cWork* boss) {
+  if (cPlTSkarle* guest = dtiCast(player)) guest->updateBossCombatModeCantra(boss);
+}
+
 void cPlTSkarle::updateBossCombatModeCantra(cWork* boss) {
   if (!isModeCantra()) return;
   if (!mBossCombat) mBossCombat = new cBossCombat_ModeCantraAttack;

@@ -73,6 +73,7 @@ class cPlTSkarle : public cPlTHumanBase {
   // The mid-boss's hook, every frame of a fight with the guest: in the song
   // mode, one damage hit on the boss every 30 frame units.
   void updateBossCombatModeCantra(cWork* boss);
+  static void updateBossCombatModeCantra(cPlWork* player, cWork* boss);
   // How the mid-boss makes its damage hit; unset, the count runs alone.
   using SpawnBossHit = void (*)(cWork* boss);
   static SpawnBossHit sSpawnBossHit;

@@ -10,9 +10,11 @@
 #include "game/actor/cAngleVector.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cHitParams.h"
+#include "game/actor/cPlWork.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/effects/cEffAfterImage.h"
+#include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsDemoLink.h"
 #include "game/mid_bosses/cMBsWorkD02Shots.h"
 
@@ -334,11 +336,22 @@ bool cMBsWorkD02::coUpdateSeq(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+cMBsWorkD02::CombatModeHook cMBsWorkD02::sCombatModeCantra = nullptr;
+
+void cMBsWorkD02::spawnModeDiveDamageHit() { cEshMBS_D02DamageHit_ModeDive::spawn(this); }
+
 bool cMBsWorkD02::coPostProc(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  // The top-view guest's combat mode is fed the boss here once that guest
-  // exists; no other player takes anything from it.
-  for (;;) QEL_CO_YIELD();
+  // The top-view guest's combat mode is fed the boss here; no other player
+  // takes anything from it.
+  for (;;) {
+    if (!isHpEmpty() && sCombatModeCantra != nullptr) {
+      cGameManager* gm = getGameManager();
+      cPlWork* player = gm != nullptr ? cPlWork::dtiCast(gm->getPlayer()) : nullptr;
+      if (player != nullptr && player->mWorkDef == kGuestTopWorkDef) sCombatModeCantra(player, this);
+    }
+    QEL_CO_YIELD();
+  }
   QEL_CO_END();
 }
 

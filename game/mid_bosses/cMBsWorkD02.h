@@ -20,6 +20,8 @@
 #include "game/bosses/cBsWork.h"
 #include "game/mid_bosses/cMBsWorkD02Base.h"
 
+class cPlWork;
+
 class cMBsWorkD02 : public cBsWork, public cMBsWorkD02Base {
   QEL_DECLARE_DTI(cMBsWorkD02)
  public:
@@ -69,6 +71,13 @@ class cMBsWorkD02 : public cBsWork, public cMBsWorkD02Base {
   ~cMBsWorkD02() override;
 
   static cMBsWorkD02* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  // The top-view guest's song-mode counter, fed the boss every frame of a
+  // fight with that guest; installed with the game's hooks.
+  using CombatModeHook = void (*)(cPlWork* player, cWork* boss);
+  static CombatModeHook sCombatModeCantra;
+  static constexpr uint32_t kGuestTopWorkDef = 8;
+  // One song-mode damage hit on the boss.
+  void spawnModeDiveDamageHit();
   static QelWorkBase* createFromSet(const QelVec3& pos, uint32_t kind, uint8_t param, int32_t a, int32_t b,
                                     int32_t c, uint32_t setName);
 

@@ -13,6 +13,34 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 
+QEL_DEFINE_DTI(cEshMBS_D02DamageHit_ModeDive, cEshBsWork06DamageHit)
+
+namespace {
+const HitAttackData kModeDiveAttack[1] = {{HitAttackData::kAttack, HitAttackData::kNone, 10.0f, 1, 0, 0}};
+}  // namespace
+
+cEshMBS_D02DamageHit_ModeDive::cEshMBS_D02DamageHit_ModeDive() : cEshBsWork06DamageHit(0, 0, 0, 0) {
+  mStatusFlags |= kStatusNoSparkAsAttacker;
+}
+
+cEshMBS_D02DamageHit_ModeDive* cEshMBS_D02DamageHit_ModeDive::spawn(cWork* boss) {
+  if (boss == nullptr) return nullptr;
+  cEshMBS_D02DamageHit_ModeDive* hit = new cEshMBS_D02DamageHit_ModeDive;
+  const QelVec3 centre = boss->getCenterOffset();
+  hit->setPosition(centre.x, centre.y, centre.z);
+  hit->mHitParams->mAttackData = kModeDiveAttack;
+  hit->mHitParams->mAttackDataCount = 1;
+  // The player's side: the entry strikes the boss.
+  hit->mHitParams->mAttackGroup = 0;
+  hit->mOwner = boss;
+  hit->mRect[0] = hit->mRect[1] = 0;
+  hit->setContextWord(boss->getContextWord());
+  hit->mLayerIndex = boss->mLayerIndex;
+  boss->addChild(hit);
+  hit->QelObjParams::mParent = boss;
+  return hit;
+}
+
 QEL_DEFINE_DTI(cEshWorkMBsD02Whip, cEshWork)
 QEL_DEFINE_DTI(cEshWorkMBsD02DummyBody, cEshWork)
 QEL_DEFINE_DTI(cEshWorkMBsD02SperionHalo, cEshWork)

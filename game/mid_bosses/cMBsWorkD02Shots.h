@@ -11,9 +11,23 @@
 #include "engine/core/math/QelVec3.h"
 #include "game/actor/cEffWork.h"
 #include "game/actor/cEshWork.h"
+#include "game/bosses/boss06/cEshBsWork06DamageHit.h"
 #include "game/mid_bosses/cMBsWorkD02Base.h"
 
 class cMBsWorkD02;
+
+// The damage hit the boss makes for itself while the top-view guest's
+// Cantra song plays: a one-frame hit of 10 points at its centre that strikes
+// only the boss.
+class cEshMBS_D02DamageHit_ModeDive : public cEshBsWork06DamageHit {
+  QEL_DECLARE_DTI(cEshMBS_D02DamageHit_ModeDive)
+ public:
+  using SPtr = QelTSharedPointer<cEshMBS_D02DamageHit_ModeDive>;
+  cEshMBS_D02DamageHit_ModeDive();
+  static cEshMBS_D02DamageHit_ModeDive* dtiCast(QelObjectBase* o) { return o ? castFrom(o) : nullptr; }
+  // Made and hung under the boss; null without one.
+  static cEshMBS_D02DamageHit_ModeDive* spawn(cWork* boss);
+};
 
 class cEshWorkMBsD02Whip : public cEshWork, public cMBsWorkD02Base {
   QEL_DECLARE_DTI(cEshWorkMBsD02Whip)

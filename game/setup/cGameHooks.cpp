@@ -19,6 +19,8 @@
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
 #include "game/guest/cPlSSkarle.h"
+#include "game/guest/cPlTSkarle.h"
+#include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPauseMenuLisme.h"
 #include "game/pause_screen/cHudWorkPauseMenuSkarle.h"
@@ -99,6 +101,10 @@ cApplication* bootstrapGame() {
   resetIdleCursor();
   installGameSetKinds();
   cBsWork06::sCombatModeCantra = &cPlSSkarle::updateBossCombatModeCantra;
+  cMBsWorkD02::sCombatModeCantra = &cPlTSkarle::updateBossCombatModeCantra;
+  cPlTSkarle::sSpawnBossHit = [](cWork* boss) {
+    if (cMBsWorkD02* d02 = cMBsWorkD02::dtiCast(boss)) d02->spawnModeDiveDamageHit();
+  };
   return new cApplication;
 }
 

@@ -330,6 +330,7 @@ TEST_F(TopSkarle, TheMidBossCounterHitsEveryThirtyUnitsOfTheModeOnly) {
   G* p = guest(tile(12, 7));
   static int hits = 0;
   hits = 0;
+  const G::SpawnBossHit installed = G::sSpawnBossHit;
   G::sSpawnBossHit = [](cWork*) { ++hits; };
   toptest::cTestEnemy* boss = enemy(tile(4, 4), 50);
   for (int i = 0; i < 60; ++i) p->updateBossCombatModeCantra(boss);
@@ -341,7 +342,7 @@ TEST_F(TopSkarle, TheMidBossCounterHitsEveryThirtyUnitsOfTheModeOnly) {
   setMode(p, false);
   frames(1);
   EXPECT_EQ(p->mBossCombat.get(), nullptr) << "released once the mode ends";
-  G::sSpawnBossHit = nullptr;
+  G::sSpawnBossHit = installed;
 }
 
 TEST_F(TopSkarle, TheInformationAsksTheTopGuestBeforeTheMusicChanges) {

@@ -387,3 +387,25 @@ TEST_F(MBsWorkD02Test, ASecondEncounterRunsItsAttacksAndTheRaysToTheDeath) {
 }
 
 }  // namespace
+
+namespace {
+int gCombatCalls = 0;
+}  // namespace
+
+TEST_F(MBsWorkD02Test, TheTopViewGuestsCounterIsFedEveryFrameAndItsHitStrikesTheBossForTen) {
+  const D02::CombatModeHook installed = D02::sCombatModeCantra;
+  D02::sCombatModeCantra = [](cPlWork*, cWork*) { ++gCombatCalls; };
+  gCombatCalls = 0;
+  D02* b = fighting();
+  frames(5);
+  EXPECT_EQ(gCombatCalls, 0) << "only the top-view guest is asked";
+  player->mWorkDef = D02::kGuestTopWorkDef;
+  frames(5);
+  EXPECT_EQ(gCombatCalls, 5);
+  const int32_t before = b->getHp();
+  b->spawnModeDiveDamageHit();
+  frames(3);
+  EXPECT_EQ(b->getHp(), before - 10);
+  EXPECT_EQ(count<cEshMBS_D02DamageHit_ModeDive>(6), 0) << "one frame's hit";
+  D02::sCombatModeCantra = installed;
+}
