@@ -241,3 +241,21 @@ TEST_F(TopUnit, InTheLightModeTheBitsStopThirtyTwoPixelsBeyondTheScreen) {
   frames(2);
   EXPECT_EQ(pibbo(p)->mLight, 0);
 }
+
+TEST_F(TopUnit, AStunWhoseEndIsHeldUpStrikesNoMoreThanItsOneFrame) {
+  QelVec3 camera;
+  getCameraPos(camera);
+  cStunTarget* e = target(camera + QelVec3(40, 20, 0));
+  frames(1);
+  cPshModeCantraStunHit* hit = cPshModeCantraStunHit::spawn();
+  ASSERT_NE(hit, nullptr);
+  frames(1);
+  EXPECT_EQ(e->hits, 1);
+  // As if the scene paused or the pilot died before the shot's second
+  // frame: its main step never ends it.
+  hit->stopCoroutines(cActWork::kMainPriority);
+  frames(5);
+  EXPECT_EQ(e->hits, 1) << "the screen's rectangle was handed over once";
+  EXPECT_TRUE(hit->mStunRects.mAttackRects.empty());
+  hit->setKill(true);
+}

@@ -150,8 +150,15 @@ TEST_F(GameFunctionsPlayer, ChangingPlayersPutsTheNewOneAtTheExchangePointWithIt
   EXPECT_EQ(gHudPLBootParam->mForm, 1);
   EXPECT_EQ(game->getGuestInfo()->getPlayer(), guest.get());
 
-  // Its top-view form: the information follows the new player.
+  // Its top-view form: the information follows the new player and keeps
+  // its charges and gauges through the change of view.
+  game->getGuestInfo()->setDashCharges(1);
+  game->getGuestInfo()->gauge(4) = 37.0f;
+  game->getGuestInfo()->mTopGauge = 55.0f;
   changePlayer(2, 2);
+  EXPECT_EQ(game->getGuestInfo()->mDashCharges, 1);
+  EXPECT_EQ(game->getGuestInfo()->gauge(4), 37.0f);
+  EXPECT_EQ(game->getGuestInfo()->mTopGauge, 55.0f);
   EXPECT_TRUE(guest->isKill());
   EXPECT_EQ(game->playerKind(), 8);
   ASSERT_NE(getPlayer(), nullptr);
