@@ -13,6 +13,7 @@
 #include "game/actor/cWorkFunctions.h"
 #include "game/guest/cEffSkarleFollowers.h"
 #include "game/guest/cEffSkarleSimple.h"
+#include "game/guest/cPlTSkarle.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/players/cPlSideBase.h"
 
@@ -154,7 +155,10 @@ int32_t cPsh_Skarle_PhotonLaser_Control_Top::directionOf(cWork* player) {
   return pl != nullptr ? pl->getForwardKey() : 0;
 }
 
-int32_t cPsh_Skarle_PhotonLaser_Control_Top::actionCodeOf(cWork*) { return 0; }
+int32_t cPsh_Skarle_PhotonLaser_Control_Top::actionCodeOf(cWork* player) {
+  const cPlTSkarle* guest = cPlTSkarle::dtiCast(player);
+  return guest != nullptr ? guest->mActionState : 0;
+}
 
 QelVec3 cPsh_Skarle_PhotonLaser_Control_Top::extraOffsetOf(cWork*) { return QelVec3(); }
 

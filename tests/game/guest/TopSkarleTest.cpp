@@ -114,6 +114,11 @@ TEST_F(TopSkarle, TracksFollowStateDirectionAndGunPose) {
   p->mActionStep = G::kStepKnockPause;
   EXPECT_EQ(p->getSeqSpeed(), 0.0f) << "the knock-back pause freezes the pose";
   EXPECT_EQ(p->getTerrainCheckMask(), 0x08900000u) << "map codes of bit 0x80000 block the guest";
+  // The laser's muzzle takes the walk's and the dash's tables from the state.
+  for (int32_t state : {int32_t(G::kStand), int32_t(G::kWalk), int32_t(G::kDash)}) {
+    p->mActionState = state;
+    EXPECT_EQ(cPsh_Skarle_PhotonLaser_Control_Top::actionCodeOf(p), state);
+  }
 }
 
 TEST_F(TopSkarle, TwoReloadPressesWithinTwentyUnitsReloadForThirtyAndThrowSixCasings) {
