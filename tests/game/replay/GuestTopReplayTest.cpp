@@ -1,7 +1,7 @@
 // The guest on foot in area A's top-view dungeon: the demo save's dungeon
 // slot, turned into a guest game, continues as the top-view guest with the
 // guest's own set of the dungeon; it walks in the eight directions,
-// reloads, dashes and fires.
+// reloads, dashes into a block and is knocked back, and fires.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -28,7 +28,7 @@ cSceneStage* runningStage() {
 
 struct GuestWatch {
   std::set<int32_t> facings;
-  bool reloaded = false, dashed = false, fired = false;
+  bool reloaded = false, dashed = false, fired = false, knockedBack = false;
   void look() {
     cGameManager* game = getGameManager();
     cPlTSkarle* guest = game != nullptr ? cPlTSkarle::dtiCast(game->getPlayer()) : nullptr;
@@ -37,6 +37,7 @@ struct GuestWatch {
     reloaded |= guest->mActionState == cPlTSkarle::kReload;
     dashed |= guest->mActionState == cPlTSkarle::kDash;
     fired |= guest->mGunPose > 0.0f;
+    knockedBack |= guest->isActionNamed("coActionNockBack");
   }
 };
 
@@ -72,6 +73,7 @@ TEST(GuestTopReplay, TheGuestContinuesInTheDungeonOnFootAndWalksReloadsAndDashes
     EXPECT_EQ(watch.facings.size(), 8u) << "it faced all eight directions";
     EXPECT_TRUE(watch.reloaded);
     EXPECT_TRUE(watch.dashed);
+    EXPECT_TRUE(watch.knockedBack) << "the dash rammed the switch block and bounced off";
     EXPECT_TRUE(watch.fired);
     EXPECT_GT(guest->getHp(), 0);
   };
