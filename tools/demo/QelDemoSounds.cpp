@@ -181,11 +181,8 @@ const std::vector<Entry>& table() {
       {0x3206FC6Cu, glide(200, 800, 0.3)},   // GustCoil
       {0x82AFB8BCu, shot(1000, 0.08)},       // TideSnare
       {0xBF8107CEu, glide(600, 1400, 0.15)}, // HookVertex dash
-      // The guest in the top view: its damage, and its robot's change.
+      // The guest in the top view: its damage.
       {0xBC3601FAu, voice(320)},            // damage
-      {0x96897335u, glide(500, 1000, 0.3)},  // robot out
-      {0x0C30B3D6u, blip(1300, 0.1)},       // robot ready
-      {0x61F9C7D9u, glide(1000, 500, 0.3)},  // robot back
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
