@@ -270,8 +270,12 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
   // Slot 24: the first set's tank at the start of the middle area G-4, the
   // talk before its boss heard, so the fight's start demo is the appearance.
-  setUsedSlot(data, kDemoBs06Slot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 3, {248, kDemoBs06TalkFlag}});
+  // This late the tank hovers, which takes it back up onto the ledge for the
+  // next hard landing on the boss.
+  setUsedSlot(data, kDemoBs06Slot,
+              {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 3, {248, kDemoBs06TalkFlag, kDemoHoverFlag}});
   setResume(data, kDemoBs06Slot, kDemoBs06Area, kDemoBs06Start);
+  setSlotBytes(data, kDemoBs06Slot, DM::kResume, cGameManager::kRecAbility, {kDemoBs06Abilities, 0, 0, 0});
   // Slot 34: the same start, the sixth boss's talk heard.
   setUsedSlot(data, kDemoBadEndingSlot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 5, {248, kDemoBs06TalkFlag}});
   setResume(data, kDemoBadEndingSlot, kDemoBs06Area, kDemoBs06Start);

@@ -212,11 +212,14 @@ inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
 
 // Slot 24 resumes in the middle area G-4 as the first set's tank at the
 // area's start, on the ledge west of the sixth boss's floor, with the talk
-// before the boss heard (game flag 157).
+// before the boss heard (game flag 157) and the hover.
 inline constexpr int32_t kDemoBs06Slot = 24;
 inline constexpr uint32_t kDemoBs06Area = 0x7000029;
 inline constexpr float kDemoBs06Start[2] = {120.0f, 296.0f};
 inline constexpr int32_t kDemoBs06TalkFlag = 157;
+// The tank's hover there: game flag 345 and ability bit 4 beside the swim's 1.
+inline constexpr int32_t kDemoHoverFlag = 345;
+inline constexpr uint8_t kDemoBs06Abilities = 0x5;
 // Slot 34 resumes there too, for the fight whose end leads to the bad
 // ending.
 inline constexpr int32_t kDemoBadEndingSlot = 34;

@@ -3,10 +3,13 @@
 // the file select. The pilot walks up area F's top-view map into the fifth
 // boss's arena, where the boss finds its six blocks and the battle begins;
 // the tank drives off the ledge of the middle area G-4 onto the sixth
-// boss's floor, which opens its eye, and that battle begins too.
+// boss's floor, which opens its eye, and fights that battle through: it
+// hovers back up onto the ledge and drops off it again until the boss dies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/bosses/boss05/cBsWork05.h"
@@ -32,6 +35,7 @@ struct BossWatch : ReplayWatch {
     cEventStateControl* states = demo != nullptr ? demo->getEventStates() : nullptr;
     cEventBossState* state = states != nullptr ? states->bossState() : nullptr;
     if (state != nullptr && state->mStep == cEventBossState::kBattle) battle = true;
+    if (state != nullptr) lastStep = std::max<int32_t>(lastStep, state->mStep);
     if (demo != nullptr && EvCmdSeq::getRunningEventNo(demo) == 52) fifthBossDemo = true;
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
@@ -46,14 +50,24 @@ struct BossWatch : ReplayWatch {
       if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
         seen = true;
         eyeOpened = eyeOpened || b->mEyeState == cBsWork06::kEyeOpen;
-        hp = b->getHp();
         maxHp = b->getHpMax();
+        const int32_t now = b->getHp();
+        if (battle && hpAtBattle < 0) hpAtBattle = now;
+        if (hpAtBattle >= 0 && now != hp) hpChanges.push_back(now - hp);
+        hp = now;
+        escaped = escaped || b->mMoveState == cBsWork06::kSliding;
+        returned = returned || (escaped && b->mMoveState == cBsWork06::kReturning);
+        dying = dying || b->mBodyState == cBsWork06::kBodyDying;
       }
     }
   }
   uint32_t area = 0;
   bool seen = false, eyeOpened = false, battle = false, fifthBossDemo = false;
-  int32_t hp = 0, maxHp = 0;
+  int32_t hp = 0, maxHp = 0, hpAtBattle = -1;
+  // Every change of the sixth boss's hit points once the battle began.
+  std::vector<int32_t> hpChanges;
+  bool escaped = false, returned = false, dying = false;
+  int32_t lastStep = 0;
   int32_t blocks = 0;
 };
 
@@ -86,13 +100,21 @@ TEST(BossFloorArenaReplay, TheRecordedLogPasses_ThePilotWalksIntoTheFifthBossAre
   });
 }
 
-TEST(BossFloorArenaReplay, TheRecordedLogPasses_TheTankDrivesOntoTheSixthBossFloor) {
+TEST(BossFloorArenaReplay, TheRecordedLogPasses_TheTankBeatsTheSixthBossByHardLandings) {
   play("boss-sixth-floor", qelsave::kDemoBs06Slot, [](const BossWatch& w) {
     EXPECT_EQ(w.area, qelsave::kDemoBs06Area);
     EXPECT_TRUE(w.seen) << "the area's set made the boss";
     EXPECT_TRUE(w.eyeOpened) << "stepping on the floor opens the eye";
     EXPECT_TRUE(w.battle) << "the warning, then the battle";
-    EXPECT_EQ(w.hp, w.maxHp) << "the landing before the battle does not count";
+    EXPECT_EQ(w.hpAtBattle, w.maxHp) << "the landing before the battle does not count";
+    // Each drop off the ledge is a landing of the top strength, 20 points;
+    // one wave not cleared in time heals 10; the landing during the escape
+    // misses the boss, the one after its return ends it.
+    EXPECT_EQ(w.hpChanges, (std::vector<int32_t>{-20, -20, -20, 10, -20, -20, -10}));
+    EXPECT_TRUE(w.escaped && w.returned) << "at 10 hit points it slid away and came back";
+    EXPECT_EQ(w.hp, 0);
+    EXPECT_TRUE(w.dying);
+    EXPECT_EQ(w.lastStep, cEventBossState::kEndDemo) << "the death ran to its end and the end demo began";
   });
 }
 
