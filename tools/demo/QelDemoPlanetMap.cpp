@@ -378,7 +378,8 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
        {261.6, 329.6, 392.0, 329.6, 293.7, 349.2, 440.0, 349.2}},
       {"Sounds/GROUP_TRV2_AREA_E.bigrp", "set_e_s00.stb", "Area_E_Side.scb", 0x51996cedu,
        {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}},
-      {"Sounds/GROUP_TRV2_AREA_F.bigrp", "set_f_s00.stb", "Area_F_Side.scb", 0x6928867eu,
+      // Area F's side view has a map of its own (QelDemoAreaFSide).
+      {"Sounds/GROUP_TRV2_AREA_F.bigrp", nullptr, nullptr, 0x6928867eu,
        {174.6, 220.0, 261.6, 220.0, 164.8, 207.7, 246.9, 207.7}},
       {"Sounds/GROUP_TRV2_AREA_G.bigrp", "set_g_s00.stb", "Area_G_Side.scb", 0xc65c2206u,
        {146.8, 185.0, 220.0, 277.2, 220.0, 185.0, 164.8, 196.0}},
@@ -386,7 +387,8 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
   for (const Stage& st : stages) {
     QelSoundGroupWriter group;
     group.addPcm(rangeCue(st.music, music(st.notes, 0.25, 3500), true));
-    if (!put(ctx, "plain", st.group, group.finish(), error) || !writePadStage(ctx, st.set, st.scroll, error))
+    if (!put(ctx, "plain", st.group, group.finish(), error) ||
+        (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error)))
       return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include "tools/demo/QelDemoBs07Second.h"
 #include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoBs06Stage.h"
+#include "tools/demo/QelDemoAreaFSide.h"
 #include "tools/demo/QelDemoBs04Body.h"
 #include "tools/demo/QelDemoBs04Stage.h"
 #include "tools/demo/QelDemoBs01Minions.h"
@@ -145,6 +146,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   // The second form's, its shells' and its blocks' packages.
   if (!writeBs07SecondData(ctx, error)) return false;
   if (!writeBs05StageData(ctx, error) || !writeBs06StageData(ctx, error)) return false;
+  // Area F's side view: the crack in the wall and the door to the top view.
+  if (!writeAreaFSideData(ctx, error)) return false;
   if (!writeMidBossAData(ctx, error) || !writeMidBossArenaData(ctx, error)) return false;
   if (!writePlantStageData(ctx, error)) return false;
   if (!writeTopGimmickData(ctx, error)) return false;

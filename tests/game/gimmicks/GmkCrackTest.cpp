@@ -4,11 +4,16 @@
 // fades when the travel ends or is cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/text/QelHashName.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
 #include "game/actor/cWorkDTI.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "tests/game/gimmicks/CellFixture.h"
+#include "tools/demo/QelDemoAreaFSide.h"
 #include "tools/demo/QelDemoScriptedGimmicks.h"
 
 namespace {
@@ -151,6 +156,64 @@ TEST_F(GmkCrackTest, TheSetAndTheRegistryBuildItWithoutItsIntegers) {
   ASSERT_NE(cCrack::dtiCast(made.get()), nullptr);
   EXPECT_EQ(made->mWorkDef, cCrack::kWorkDef);
   EXPECT_EQ(cCrack::dtiCast(made.get())->mCreateArgs[1], 0);
+}
+
+// The demo's area F side view: the crack its set places, made while the
+// player stands on the floor before the east wall and commanded by its demo
+// name as the area's script does, splits the wall's face from the crack's
+// place to the floor; the wall stays rock.
+class AreaFCrackTest : public CellTest {
+ protected:
+  void SetUp() override {
+    CellTest::SetUp();
+    for (const auto& [name, package] : qeldemo::scriptedGimmickPackages()) addPackage(name, package);
+    scroll = startStageScroll(qeldemo::areaFSideScroll());
+    game().getDemo()->setScene(mScene.get());
+    // The view's centre with the player on the floor by the trigger: the
+    // camera keeps to the map's foot and its east end.
+    cameraAt(qeldemo::kAreaFSideTriggerX, 120);
+  }
+  bool solid(int32_t column, int32_t row) const { return scroll->mapCodeOf(tile(column, row)) != 0; }
+};
+
+TEST_F(AreaFCrackTest, CommandSevenSplitsTheEastWallFromTheCrackToTheFloor) {
+  const std::vector<qelsetdata::Set> sets = qeldemo::areaFSideSets();
+  const auto& entries = sets[0].entries;
+  const auto ofKind = [&](uint32_t kind) {
+    return std::find_if(entries.begin(), entries.end(), [kind](const qelsetdata::Entry& e) { return e.kind == kind; });
+  };
+  const auto placed = ofKind(cCrack::kSetKind);
+  ASSERT_NE(placed, entries.end());
+  const auto trigger = ofKind(0x6001D);
+  ASSERT_NE(trigger, entries.end());
+  EXPECT_EQ(trigger->param, qeldemo::kAreaFSideCrackEvent) << "the script's crack demo";
+  const std::vector<qelsetdata::Marker> markers = qeldemo::areaFSideMarkers();
+  const auto door =
+      std::find_if(markers.begin(), markers.end(), [](const qelsetdata::Marker& m) { return m.name == "Dungeon0"; });
+  ASSERT_NE(door, markers.end());
+  EXPECT_LT(door->x, qeldemo::kAreaFSideWallColumn * 16.0f) << "the door stands before the wall";
+
+  // Made from its entry by that view, on a layer with the margins of a
+  // stage's first.
+  QelSSetEng::getInstance()->registerSetKinds();
+  mScene->context().mAreaHolder = areaSetData({{"Layer1", {cCrack::kSetKind}, {*placed}}});
+  QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(2000.0f, -4000.0f, "Layer1");
+  ASSERT_NE(layer, nullptr);
+  step(2);
+  QelTWeakPointer<cCrack> crack = cCrack::dtiCast(onlyWork(layer));
+  ASSERT_TRUE(crack);
+  const int32_t left = int32_t(qeldemo::kAreaFSideWallColumn) + 1;
+  EvCmdSeq::sendWorkMessage(game().getDemo(), hashName("GmkWork94_1"), cCrack::kCommandAction, 1, 0);
+  step(110);
+  ASSERT_TRUE(crack);
+  EXPECT_FALSE(crack->seq()->mParams.mVisible) << "at the end of its travel";
+  for (int32_t row = 0; row <= 16; ++row) {
+    EXPECT_EQ(tile(left, row), cCrack::kLeftTile) << "row " << row;
+    EXPECT_EQ(tile(left + 1, row), cCrack::kRightTile) << "row " << row;
+    EXPECT_TRUE(solid(left, row) && solid(left + 1, row)) << "row " << row;
+  }
+  EXPECT_EQ(tile(left, 17), 1) << "the wall above the seam";
+  EXPECT_FALSE(solid(left - 2, 1)) << "the way before the wall stays open";
 }
 
 }  // namespace
