@@ -268,6 +268,9 @@ void buildDemoImage(cDataManager& data) {
   // its start demo is the appearance alone.
   setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
+  // Slot 32: the first pilot on foot in area F's side view, before its door.
+  setUsedSlot(data, kDemoAreaFSideSlot, {1, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 51 + 60 * 40, {248, 142}});
+  setResume(data, kDemoAreaFSideSlot, kDemoAreaFSideArea, kDemoAreaFSideStart);
   // Slot 24: the first set's tank at the start of the middle area G-4, the
   // talk before its boss heard, so the fight's start demo is the appearance.
   // This late the tank hovers, which takes it back up onto the ledge for the

@@ -210,6 +210,13 @@ inline constexpr int32_t kDemoBs05Slot = 23;
 inline constexpr uint32_t kDemoBs05Area = 0x601000d;
 inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
 
+// Slot 32 resumes in area F's side view as the first pilot on foot, west of
+// the door into the area's top-view map and of the trigger of the crack's
+// demo, the area's arrival talk heard (game flag 142).
+inline constexpr int32_t kDemoAreaFSideSlot = 32;
+inline constexpr uint32_t kDemoAreaFSideArea = 0x600000c;
+inline constexpr float kDemoAreaFSideStart[2] = {760.0f, 24.0f};
+
 // Slot 24 resumes in the middle area G-4 as the first set's tank at the
 // area's start, on the ledge west of the sixth boss's floor, with the talk
 // before the boss heard (game flag 157) and the hover.
