@@ -159,6 +159,8 @@ std::vector<qelsetdata::Set> planetMapSets() {
       {0x60102, kMapHole9[0], kMapHole9[1], 0, 0, 9, 0x9, 0},
       // Medium planet D-1 in region 4, due to appear once the region is reached.
       {0x60101, kMapPlanetD1[0], kMapPlanetD1[1], 0, 0, kMapNewPlanet, 0, 0},
+      // Medium planet G-4 in region 7.
+      {0x60101, kMapPlanetG4[0], kMapPlanetG4[1], 0, 0, kMapPlanetG4Index, 0, 0},
       // A wall of four tiles beside planet A.
       {0x60024, kMapPlanetA[0] + 96, kMapPlanetA[1] + 96, 0, 0, 0, 4, 0},
   };
@@ -235,6 +237,16 @@ w::Package planetMapSprites() {
     for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
       grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
     a.track("D_1_Planet_New_In", {grow}, 58);
+  }
+  // Medium planet G-4 wears planet G's body, cursor, frame and hit shape;
+  // its new mark and appearance are its own.
+  {
+    const uint32_t g4 = a.add(64, 64, disc(64, 0x302860, 0xA080F0));
+    a.track("PlanetG_New", {still("body", g4), still("mark", mark, 30, 30)});
+    w::Node grow = still("body", g4);
+    for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
+      grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
+    a.track("PlanetG_New_In", {grow}, 58);
   }
   a.track("M_Cursor", {still("cursor", mediumCursor)});
   a.track("M_Select", {still("select", mediumSelect)});

@@ -35,6 +35,10 @@ inline constexpr float kMapSorrim[2] = {1200.0f, 2100.0f};
 // the first arrival in region 4.
 inline constexpr int32_t kMapNewPlanet = 11;
 inline constexpr float kMapPlanetD1[2] = {1560.0f, 2160.0f};
+// Medium planet G-4 (index 23, the middle area 0x7000029) beside planet G in
+// region 7, shown once game flag 70 is set; it wears planet G's own tracks.
+inline constexpr int32_t kMapPlanetG4Index = 23;
+inline constexpr float kMapPlanetG4[2] = {1120.0f, 560.0f};
 
 // The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and
 // the warp holes that join them: rows 2 and 3 between regions 2 and 3, rows

@@ -5,6 +5,7 @@
 // planet-map replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include "game/flow/cTaskCamera.h"
 
@@ -229,6 +230,32 @@ TEST_F(StageSelectScene, DecideOnAPlanetLandsOnItsAreaAndKeepsWhereToComeBack) {
   EXPECT_TRUE(game->isGameFlag(Map::kFlagLandedBase + 9)) << "landed on";
   EXPECT_EQ(game->mMapReturnPos[0], 600.0f);
   EXPECT_EQ(game->mMapReturnPos[1], 600.0f);
+}
+
+TEST_F(StageSelectScene, MediumPlanetG4ShowsUnderFlag70AndLandsOnTheMiddleAreaG4) {
+  const std::vector<qelsetdata::Set> sets = qeldemo::planetMapSets();
+  const auto& e = sets[0].entries;
+  const auto g4 = std::find_if(e.begin(), e.end(), [](const qelsetdata::Entry& x) {
+    return x.kind == 0x60101 && x.a == qeldemo::kMapPlanetG4Index;
+  });
+  ASSERT_NE(g4, e.end()) << "the map places it";
+  Map* map = openMap(7);
+  ASSERT_NE(map, nullptr);
+  const int32_t shown = Map::kFlagShownBase + qeldemo::kMapPlanetG4Index;
+  EXPECT_EQ(shown, 70);
+  game->setGameFlag(shown, false);
+  cGmkWorkMediumPlanet* hidden = underShip(map, new cGmkWorkMediumPlanet(0, qeldemo::kMapPlanetG4Index, 0, 0));
+  EXPECT_FALSE(hidden->mHitFlags & cHitWork::kHitEnable) << "hidden without the flag";
+  hidden->setKill(true);
+  frames(2);
+  game->setGameFlag(shown, true);
+  cGmkWorkMediumPlanet* planet = underShip(map, new cGmkWorkMediumPlanet(0, qeldemo::kMapPlanetG4Index, 0, 0));
+  EXPECT_TRUE(planet->mHitFlags & cHitWork::kHitEnable) << "shown with it";
+  tap(Map::kKeyDecide);
+  ASSERT_TRUE(runTo("cSceneStage", 200));
+  auto* stage = dynamic_cast<cSceneStage*>(mMgr->topScene());
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->mAreaCode, 0x7000029u) << "the middle area G-4";
 }
 
 TEST_F(StageSelectScene, TheAmbushWaitsForRegionFourAwayFromItsMarkerAndNeverStartsAfterFlag10) {
