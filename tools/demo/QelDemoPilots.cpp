@@ -403,7 +403,21 @@ w::Package pilotBodyPackage(uint32_t suit, uint32_t trim, uint32_t visor, const 
 }
 
 w::Package lismeBodyPackage() {
-  return pilotPackage({0xFFD05890u, 0xFFF8E8F0u, 0xFFFFE040u}, "Pl_Lisme_02.osp", kLismeTracks);
+  w::Package p = pilotPackage({0xFFD05890u, 0xFFF8E8F0u, 0xFFFFE040u}, "Pl_Lisme_02.osp", kLismeTracks);
+  // Her puff's track draws the figure's quad as a cell of its own, centred
+  // on the puff, which carries the puff's attack square.
+  p.cells.push_back(w::quadCell(16, 24));
+  p.cellRects.resize(p.cells.size());
+  p.cellRects.back().list1 = {{0, 0, 16, 16, 0}};
+  const float puffCell = float(p.cells.size() - 1);
+  for (w::Track& t : p.tracks) {
+    if (t.name != "Shell_NekoPunch") continue;
+    for (w::KeyTrack& k : t.nodes.front().tracks) {
+      if (k.slot == w::kCell) k = hold(w::kCell, puffCell);
+      if (k.slot == w::kPosY) k = hold(w::kPosY, 0);
+    }
+  }
+  return p;
 }
 
 bool writePilotData(const QelDataPathContext& ctx, std::string* error) {

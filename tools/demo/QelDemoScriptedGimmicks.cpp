@@ -85,7 +85,7 @@ w::Package slimeBarrierPackage() {
   p.cellRects.resize(p.cells.size());
   // A slime's body is a guard over an ordinary rectangle: only the
   // cleaning attacks get past the guard.
-  for (uint32_t c : {slime, omen, clean}) p.cellRects[c].list2 = {{0, 0, 16, 16, 0}, {0, 0, 16, 16, 1u << 26}};
+  for (uint32_t c : {slime, omen, clean}) p.cellRects[c].list2 = {{0, -8, 16, 16, 0}, {0, -8, 16, 16, 1u << 26}};
   p.cellRects[bar].list2 = {{0, 0, 80, 16, 0}};
   p.cellRects[side].list2 = {{0, 0, 96, 16, 0}};
   // The slime sits on its floor: body 8 up, its mouth 14 up.

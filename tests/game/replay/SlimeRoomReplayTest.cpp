@@ -1,10 +1,13 @@
 // A replay into area B's first middle stage, the slimes' room, from boot on
 // the demo data: a save whose first slot holds the demo save's slot 26 is
-// continued from the file select. The second pilot walks east toward the
-// slimes and releases her puff; the three slimes of the group warn and
-// fire in step, and the barrier stands until they are clean.
+// continued from the file select. The three slimes of the group warn and
+// fire in step while the second pilot stands by the start; she cleans the
+// one on the west wall with her puff, walks east and cleans the one on the
+// floor, jumps under the low ceiling to clean the last, and once the whole
+// group is clean the barrier is gone and she walks on past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -34,17 +37,23 @@ struct SlimeWatch : ReplayWatch {
       if (s == nullptr) continue;
       int& first = shot[s];
       if (first == 0 && s->has(cGmkWork25Slime::kShotDone)) first = frame;
+      int& clean = cleaned[s];
+      if (clean == 0 && s->has(cGmkWork25Slime::kCleaned)) clean = frame;
     }
+    bool solid = false;
     for (const auto& c : context->layerTask(2)->getChildren())
-      if (const cGmkWork25Wall* w = cGmkWork25Wall::dtiCast(c.get())) barrierSolid = w->isSolid();
+      if (const cGmkWork25Wall* w = cGmkWork25Wall::dtiCast(c.get())) solid = solid || w->isSolid();
+    if (solid) lastSolid = frame;
+    if (cWork* p = game->getPlayer()) playerX = p->mObjController.mPosition.x;
   }
   int frame = 0;
   uint32_t area = 0;
-  std::map<const void*, int> shot;
-  bool barrierSolid = false;
+  std::map<const void*, int> shot, cleaned;
+  int lastSolid = 0;
+  float playerX = 0;
 };
 
-TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStep) {
+TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStepIsCleanedAndTheBarrierOpens) {
   QelTSharedPointer<SlimeWatch> watch;
   GameReplaySetup setup;
   setup.name = "slime-room";
@@ -60,13 +69,20 @@ TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStep) {
     watch->detach();
     EXPECT_EQ(watch->area, qeldemo::kScriptedRoomArea);
     ASSERT_EQ(watch->shot.size(), 3u) << "the room's three slimes";
-    int first = -1;
+    int first = -1, lastClean = 0;
     for (const auto& [slime, at] : watch->shot) {
       EXPECT_GT(at, 0) << "each slime fired";
       if (first < 0) first = at;
       EXPECT_EQ(at, first) << "in step";
+      const int clean = watch->cleaned[slime];
+      EXPECT_GT(clean, at) << "cleaned after the volley";
+      lastClean = std::max(lastClean, clean);
     }
-    EXPECT_TRUE(watch->barrierSolid) << "the group is not clean yet";
+    // The barrier stood until the frame the last of the group was clean,
+    // and is gone by the time she walks past it.
+    EXPECT_EQ(watch->lastSolid + 1, lastClean);
+    EXPECT_LT(watch->lastSolid, watch->frame);
+    EXPECT_GT(watch->playerX, qeldemo::kScriptedRoomBarrierX + 32.0f) << "past the barrier";
   };
   checkGameReplay("slime-room.replay", setup);
 }
