@@ -74,7 +74,9 @@ TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheFirstFormWaitsInItsArena) {
 
 }  // namespace
 
-namespace {
+// A namespace of its own: the directive below stays out of the files
+// compiled in one batch with this one.
+namespace bs07_first_form_fight {
 
 using namespace BsWork07::FirstForm;
 
@@ -190,4 +192,4 @@ TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFirstFormAndThrowsAShe
   checkGameReplay("final-boss-fight.replay", setup);
 }
 
-}  // namespace
+}  // namespace bs07_first_form_fight
