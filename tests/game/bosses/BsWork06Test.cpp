@@ -246,10 +246,10 @@ TEST_F(BsWork06Test, WavesComeOneOfEachAndAnUnclearedOneHealsTen) {
   // The fifth wave is left alone: after 1200 frames its enemies go and the
   // boss heals.
   ASSERT_GT(until([&] { return gen->mRushActive; }, 400), 0u);
-  b->setHp(100);
+  b->setHp(60);
   ASSERT_GT(until([&] { return !gen->mRushActive; }, 1300), 1100u);
   frames(2);
-  EXPECT_EQ(b->getHp(), 110);
+  EXPECT_EQ(b->getHp(), 70);
   for (auto& e : createdEnemies()) EXPECT_TRUE(!e || e->isKill());
 }
 
