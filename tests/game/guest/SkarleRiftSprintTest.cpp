@@ -1,9 +1,11 @@
 // The side-view guest's RiftSprint on fixture stages: what a dash press
 // starts with and without charges, the turn window of the straight dash,
 // the bounces off ceiling, floor and wall that refund the charge, the wall
-// kick, and the HookVertex dash toward a locked target.
+// kick, the hover a low step stops it in, and the HookVertex dash toward a
+// locked target.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +195,45 @@ TEST_F(SkarleRiftSprint, AStraightDashIntoAWallKicksOffItForTheCharge) {
   EXPECT_NE(p->stateCode(0), cPlSSkarle::kStateHover) << "a full wall: the kick, not a hover";
   EXPECT_EQ(info->mDashCharges, full);
   EXPECT_LT(pos(p).x, 640.0f);
+}
+
+TEST_F(SkarleRiftSprint, AStraightDashIntoALowStepStopsInAHoverKeepingItsCharge) {
+  // Floor top at y 16; at column 30 (x 480) a side lower than the 16-pixel
+  // probe's reach: a nearly flat step about 9 high (shape 12) running on,
+  // or one tile falling from 8 to 0 (shape 18).
+  const struct {
+    uint32_t code;
+    int tiles;
+  } cases[] = {{12, 30}, {18, 1}};
+  for (const auto& c : cases) {
+    std::vector<std::string> rows(15, std::string(60, '.'));
+    rows[13].replace(30, c.tiles, std::string(c.tiles, 's'));
+    rows[14] = std::string(60, '#');
+    std::map<char, uint32_t> legend = pilottest::legend();
+    legend['s'] = c.code;
+    startStageScroll(qelscroll::terrainMap(rows, legend));
+    cPlSSkarle* p = side<cPlSSkarle>(QelVec3(400.0f, 16.0f, 0.0f));
+    info->setPlayer(p);
+    frames(3);
+    land(p);
+    const int32_t full = info->mDashCharges;
+    hold(kKeyJump, true);
+    frames(1);
+    hold(kKeyJump, false);
+    dash();
+    ASSERT_EQ(p->stateCode(0), cPlSSkarle::kStateRiftSprint) << "shape " << c.code;
+    ASSERT_EQ(p->stateCode(1), 0) << "straight";
+    EXPECT_EQ(info->mDashCharges, full - 1);
+    int frame = 0;
+    for (; frame < 30 && p->stateCode(0) == cPlSSkarle::kStateRiftSprint; ++frame) frames(1);
+    EXPECT_LT(frame, 30) << "shape " << c.code << ": the step stopped the dash before its time ran out";
+    EXPECT_EQ(p->stateCode(0), cPlSSkarle::kStateHover) << "shape " << c.code << ": no kick off a low step";
+    EXPECT_EQ(info->mDashCharges, full - 1) << "and no refund";
+    EXPECT_LT(pos(p).x, 480.0f);
+    letGo();
+    p->setKill(true);
+    frames(1);
+  }
 }
 
 TEST_F(SkarleRiftSprint, TheHookVertexDashHeadsForTheTargetAndShowsUpOnlyNearStraightUp) {
