@@ -273,7 +273,8 @@ inline void loadRun(const DrawContext& dc, const std::uint8_t* runStart, std::ui
   if (run == N) {
     std::memcpy(old, runStart, N * 4u);
   } else {
-    for (std::uint32_t i = 0; i < N; ++i) old[i] = i < run ? reinterpret_cast<const std::uint32_t*>(runStart)[i] : 0u;
+    std::memcpy(old, runStart, run * 4u);
+    std::memset(old + run, 0, (N - run) * 4u);
   }
   if (!dc.targetAlpha)
     for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
@@ -316,7 +317,7 @@ void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t m
   if (run == N) {
     std::memcpy(runStart, outF, N * 4u);
   } else {
-    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = outF[i];
+    std::memcpy(runStart, outF, run * 4u);
   }
 }
 
@@ -324,7 +325,7 @@ inline void storeRun(std::uint8_t* runStart, const std::uint32_t* out, std::uint
   if (run == N) {
     std::memcpy(runStart, out, N * 4u);
   } else {
-    for (std::uint32_t i = 0; i < run; ++i) reinterpret_cast<std::uint32_t*>(runStart)[i] = out[i];
+    std::memcpy(runStart, out, run * 4u);
   }
 }
 
@@ -557,12 +558,15 @@ inline void storeBand(DrawContext::LinearRows& c, int k, std::int32_t col, QelGp
   for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
 }
 
-// Brings the caches of spriteLinearRows up to date for the group at x and
-// answers the weight of the second texel row.
-float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+// Brings the caches of spriteLinearRows up to date for the `run` lanes of
+// the group at x and answers the weight of the second texel row. The lanes
+// past the run keep whatever the cache held: their pixels are never
+// written, and a clear test that sees them only draws a group it could
+// have skipped.
+float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
-  const std::int32_t end = x + static_cast<std::int32_t>(N);
+  const std::int32_t end = x + static_cast<std::int32_t>((run + 3u) & ~3u);
   linearColumns(dc, coords, x);
   const LinearAxis ay = linearRow(sp, coords);
   const std::int32_t ya = ay.first[0], yb = ay.second[0];
@@ -815,9 +819,9 @@ inline bool clearLanes(const float* alpha) {
 // `mask` can be drawn because the texels under the group are all clear
 // (an empty stretch of a layer).
 bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
-                      float (*tex)[N]) {
+                      std::uint32_t run, float (*tex)[N]) {
   const DrawContext::LinearRows& c = dc.linearRows;
-  const float rowWeight = prepareLinearRows(dc, coords, x);
+  const float rowWeight = prepareLinearRows(dc, coords, x, run);
   {
     // Texel alpha 0 gives +0 whatever the weights.
     QelGpuV4u bits = {0, 0, 0, 0};
@@ -997,7 +1001,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
                    const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
   const DrawContext::LinearRows& c = dc.linearRows;
-  const float rowWeight = prepareLinearRows(dc, coords, x);
+  const float rowWeight = prepareLinearRows(dc, coords, x, run);
   const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
@@ -1104,7 +1108,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     } else if (filter == QelGpuFilter::Point) {
       spritePoint(sp, u, v, tex);
     } else if (rows) {
-      if (!spriteLinearRows(dc, coords, x, mask, tex)) return;
+      if (!spriteLinearRows(dc, coords, x, mask, run, tex)) return;
     } else {
       spriteLinear(sp, u, v, tex);
     }
