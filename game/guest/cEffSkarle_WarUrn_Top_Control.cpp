@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/math/QelMatrix.h"
 #include "engine/core/text/QelHashName.h"
@@ -31,6 +32,8 @@ QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_LightPibBo_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
 QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_RingBlade_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
+QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top,
+               cEffSkarle_WarUrn_Base_Control::cMoveController_Default)
 
 namespace {
 
@@ -146,6 +149,17 @@ QelVec3 Top::getRingBladePos() const {
   const cMoveController_RingBlade_Top* ring =
       mWeapon ? cMoveController_RingBlade_Top::castFrom(mWeapon.get()) : nullptr;
   return ring != nullptr ? ring->mBase : QelVec3();
+}
+
+void Top::requestFlintNova(cWork* player) {
+  if (cMoveControllerBase::SPtr c = requestController(player, &cMoveController_FlintNova_Top::sDTI))
+    c->onMessage(player, mInfo.get(), cMoveController_FlintNova_Top::kMsgFire);
+}
+
+bool Top::isFlintNovaFiring(cWork* player) const {
+  cMoveControllerBase* weapon = mWeapon.get();
+  return weapon != nullptr && !weapon->isFinished() && cMoveController_FlintNova_Top::castFrom(weapon) != nullptr &&
+         weapon->isFireTiming(player, mInfo.get());
 }
 
 void Top::startLightPibBo(cWork* player) {
@@ -439,6 +453,13 @@ void Top::cMoveController_RingBlade_Top::init(cWork* player, cWarUrnInfo* info) 
     for (cBitData::SPtr& bit : info->mBits)
       if (bit) bit->mTrailRetract = 1;
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, 0.0f);
+  static const float kGreen[3] = {0.0f, 146.0f / 255.0f, 57.0f / 255.0f};
+  std::vector<cWarUrnTrailSet::Pair> pairs;
+  for (int32_t bit = 0; bit < 6; ++bit) {
+    pairs.push_back({bit, 6});
+    pairs.push_back({bit, 7});
+  }
+  mTrails.setup(player, info, {}, pairs, kGreen);
 }
 
 void Top::cMoveController_RingBlade_Top::onMessage(cWork* player, cWarUrnInfo* info, int32_t code) {
@@ -506,5 +527,101 @@ void Top::cMoveController_RingBlade_Top::update(cWork* player, cWarUrnInfo* info
     m.rotateX(8.0f * kDegToRad);
   }
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  mTrails.update(info);
   mFire = 0;
+}
+
+// ---- FlintNova ----
+
+float Top::cMoveController_FlintNova_Top::angleGap(float facing, float angle) {
+  float d = std::fmod(facing - angle, 360.0f);
+  if (!std::isfinite(d)) return 0.0f;
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return d;
+}
+
+void Top::cMoveController_FlintNova_Top::init(cWork* player, cWarUrnInfo* info) {
+  if (cPlTHumanBase::dtiCast(player) == nullptr) return;
+  static const float kColour[3] = {1.0f, 0.5f, 0.5f};
+  mTrails.setup(player, info, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}, {{0, 4}, {1, 5}, {2, 6}, {3, 7}},
+                kColour);
+  loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Top_FlintNova");
+  loadWarUrnSkeleton(mLockSeq, player, info, "Move_Bit_Top_FlintNova_Lock");
+  mBase = centreOf(*player);
+  mAngle = facingAngleOf(player);
+  mSpeed = 0.0f;
+  if (info != nullptr)
+    for (cBitData::SPtr& bit : info->mBits)
+      if (bit) bit->mTrailRetract = 1;
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
+    owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  update(player, info);
+}
+
+void Top::cMoveController_FlintNova_Top::onMessage(cWork* player, cWarUrnInfo* info, int32_t code) {
+  if (code == kMsgFire) {
+    mRefire = 1;
+    return;
+  }
+  cMoveControllerBase::onMessage(player, info, code);
+}
+
+bool Top::cMoveController_FlintNova_Top::isFireTiming(cWork* player, cWarUrnInfo*) {
+  if (mShotStage > 3 || std::fabs(angleGap(facingAngleOf(player), mAngle)) > kAlignLimit) return false;
+  return mFireWindow > kFireWindowOpen;
+}
+
+void Top::cMoveController_FlintNova_Top::updateCost(float dt) {
+  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+  const int32_t gauge = cPlSkarleInformation::topGaugeOf(kFlintNova);
+  auto pay = [&] {
+    if (info != nullptr)
+      info->gauge(gauge) =
+          std::clamp(info->gauge(gauge) - info->getWeaponCost(gauge), 0.0f, cPlSkarleInformation::kGaugeMax);
+    mCostTimer = kCostInterval;
+    mCostStage = 1;
+  };
+  if (mCostStage == 0) pay();
+  if (mCostStage == 1) {
+    if (mCostTimer > 0.0f) {
+      mFireWindow = kFireWindowHold;
+      mCostTimer -= dt;
+    } else {
+      mCostStage = 2;
+    }
+  }
+  if (mCostStage == 2 && mRefire != 0 && info != nullptr && info->gauge(gauge) >= info->getWeaponCost(gauge)) pay();
+}
+
+void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info) {
+  if (cPlTHumanBase::dtiCast(player) == nullptr || info == nullptr) return;
+  if (info->mWeaponIndex != kFlintNova) {
+    mFinished = 1;
+    return;
+  }
+  const float dt = player->getDeltaTime();
+  updateCost(dt);
+  const float gap = angleGap(facingAngleOf(player), mAngle);
+  mAngle += std::clamp(gap, -kTurnRate * dt, kTurnRate * dt);
+  const float goal = mFireWindow / kFireWindowHold;
+  mSpeed = mSpeed < goal ? std::min(mSpeed + dt * 0.1f, goal) : std::max(mSpeed - dt * 0.1f, goal);
+  mBase = centreOf(*player);
+  if (QelObjSeq* s = mSeq.get()) {
+    s->mParams.mLocalTimeScale = mSpeed;
+    QelMatrix& m = s->mParams.mLocalMatrix;
+    m.setScaling(QelVec3(kRingScale, kRingScale, kRingScale));
+    m.translate(QelVec3(kRingBack, 0.0f, 0.0f));
+    m.rotateY(kRingTilt * kDegToRad);
+    m.rotateZ(mAngle * kDegToRad);
+  }
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  mTrails.update(info);
+  if (mFireWindow > 0.0f) mFireWindow -= dt;
+  // The window closed and the ring run down: the formation is over.
+  if (mCostStage == 2 && mFireWindow <= 0.0f && mSpeed <= 0.01f) {
+    mShotStage = 10;
+    mFinished = 1;
+  }
+  mRefire = 0;
 }

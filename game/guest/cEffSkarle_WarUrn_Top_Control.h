@@ -10,6 +10,7 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/guest/cEffSkarle_WarUrn_Base_Control.h"
+#include "game/guest/cEffSkarle_WarUrn_Side_Control.h"
 
 class cHudCantraGauge;
 
@@ -22,6 +23,7 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   class cMoveController_Top_PibBo;
   class cMoveController_LightPibBo_Top;
   class cMoveController_RingBlade_Top;
+  class cMoveController_FlintNova_Top;
 
   // Top weapon indexes.
   enum Weapon : int32_t { kFlintNova = 0, kCantra = 1, kRingBlade = 2, kSilkPike = 3, kKissOfCantra = 4, kWeaponCount = 5 };
@@ -60,6 +62,10 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   void requestRingBlade(cWork* player);
   bool isRingBladeFiring(cWork* player) const;
   QelVec3 getRingBladePos() const;
+  // The FlintNova formation: requested with its fire message; whether it
+  // runs and its fire window is open.
+  void requestFlintNova(cWork* player);
+  bool isFlintNovaFiring(cWork* player) const;
   // The light mode: the robot turns to light and the bits fly off.
   void startLightPibBo(cWork* player);
   void endLightPibBo(cWork* player);
@@ -159,8 +165,46 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_RingBlade_Top
 
   cObjSeq mSeq;
   QelVec3 mBase;
+  // Bits 0 to 5 each joined with bits 6 and 7.
+  cWarUrnTrailSet mTrails;
   float mTimer = 0.0f;
   float mCharge = 0.0f;
   uint8_t mState = 0;
   uint8_t mFire = 0;
+};
+
+// FlintNova's ring of bits behind the pilot, turned to its facing. It pays
+// the weapon's cost when it starts and again every 100 frame units while
+// the key keeps asking, holds its fire window open 30 frame units after
+// each payment, and ends once the window has closed and the ring has slowed
+// to a stop.
+class cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveController_Default {
+  QEL_DECLARE_DTI(cMoveController_FlintNova_Top)
+ public:
+  using SPtr = QelTSharedPointer<cMoveController_FlintNova_Top>;
+  static constexpr float kCostInterval = 100.0f;
+  static constexpr float kFireWindowOpen = 20.0f, kFireWindowHold = 30.0f;
+  static constexpr float kAlignLimit = 2.0f, kTurnRate = 10.0f;
+  static constexpr float kRingBack = -48.0f, kRingScale = 1.5f, kRingTilt = 10.0f;
+  enum : int32_t { kMsgFire = 2 };
+  // The facing minus the formation angle, in -180 to 180.
+  static float angleGap(float facing, float angle);
+
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void onMessage(cWork* player, cWarUrnInfo* info, int32_t code) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+  bool isFireTiming(cWork* player, cWarUrnInfo* info) override;
+
+  cObjSeq mLockSeq;
+  cWarUrnTrailSet mTrails;
+  float mAngle = 0.0f;
+  float mFireWindow = 0.0f;
+  float mCostTimer = 0.0f;
+  uint8_t mCostStage = 0;
+  uint8_t mShotStage = 0;
+  uint8_t mRefire = 0;
+
+ private:
+  void updateCost(float dt);
 };

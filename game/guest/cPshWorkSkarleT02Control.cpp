@@ -1,7 +1,178 @@
 #include "game/guest/cPshWorkSkarleT02Control.h"
 
-#include "game/actor/cWork.h"
+#include <algorithm>
 
-QEL_DEFINE_DTI(cPshWorkSkarleT02Control, QelObject)
+#include "engine/core/math/QelMatrix.h"
+#include "game/actor/cEventNotices.h"
+#include "game/actor/cPlWork.h"
+#include "game/actor/cPlayerInformationBase.h"
+#include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
+#include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPshWorkSkarleT02Shots.h"
+
+QEL_DEFINE_DTI(cPshWorkSkarleT02Control, cPshWorkTopControlBase)
+
+using Info = cPlSkarleInformation;
+using Unit = cEffSkarle_WarUrn_Top_Control;
+
+namespace {
+
+cPlTSkarle* topGuest(cWork* player) {
+  cPlTSkarle* guest = cPlTSkarle::dtiCast(player);
+  return guest != nullptr && Info::getInstance() != nullptr ? guest : nullptr;
+}
+
+QelVec3 centreOf(cWork& work) {
+  QelVec3 c;
+  work.getCenterPos(c);
+  return c;
+}
+
+}  // namespace
+
+cPshWorkSkarleT02Control::cPshWorkSkarleT02Control() {
+  for (auto& count : mCount) count = new cPshTopCountControl;
+}
+
+cPshTopCountControl* cPshWorkSkarleT02Control::countControl(int32_t weapon) const {
+  return weapon >= 0 && weapon < kShotLimit ? mCount[weapon].get() : nullptr;
+}
 
 void cPshWorkSkarleT02Control::setTarget(cWork* target) { mTarget = target; }
+
+bool cPshWorkSkarleT02Control::hasGauge(int32_t gauge) const {
+  Info* info = Info::getInstance();
+  if (info == nullptr) return false;
+  const int32_t g = gauge >= Info::kWeaponGauges ? 0 : gauge;
+  return info->gauge(g) >= info->getWeaponCost(g);
+}
+
+void cPshWorkSkarleT02Control::pay(Info& info, int32_t gauge, float cost) {
+  info.gauge(gauge) = std::clamp(info.gauge(gauge) - cost, 0.0f, Info::kGaugeMax);
+}
+
+int32_t cPshWorkSkarleT02Control::stateOf(cWork* player) {
+  const cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
+  return pilot != nullptr ? pilot->mActionState : 0;
+}
+
+void cPshWorkSkarleT02Control::notice(cWork* player, uint32_t bit) {
+  if (cPlWork* pl = cPlWork::dtiCast(player))
+    if (pl->mActionNotice) pl->mActionNotice->mNoticeFlags |= bit;
+}
+
+void cPshWorkSkarleT02Control::fire(cWork* player, cEffSkarle_WarUrn_Base_Control* unit) {
+  if (topGuest(player) == nullptr) return;
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(player, block)) return;
+  switch (mWeaponIndex) {
+    case kRingBlade:
+      fireRingBlade(player, Unit::castFrom(unit), block);
+      break;
+    default:
+      break;
+  }
+}
+
+void cPshWorkSkarleT02Control::fireRingBlade(cWork* player, Unit* unit, cPshWorkTopBase::cBootParam block) {
+  Info* info = Info::getInstance();
+  if (info == nullptr || !hasGauge(Info::topGaugeOf(kRingBlade)) || mRingBladeCoolDown > 0.0f) return;
+  QelVec3 centre = centreOf(*player);
+  const float radius = mLockOnHasTarget != 0 ? kRingBladeLockRadius : kRingBladeRadius;
+  if (unit != nullptr) {
+    unit->requestRingBlade(player);
+    if (unit->isRingBladeFiring(player)) centre = unit->getRingBladePos();
+  }
+  mCount[kRingBlade]->endAllShots();
+  const int32_t gauge = Info::topGaugeOf(kRingBlade);
+  pay(*info, gauge, info->getWeaponCost(gauge));
+  notice(player, kNoticeRingBlade);
+  mFired = 1;
+  cWork::SoundSPtr sound;
+  player->playSound(sound, kSoundRingBlade, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+  mRingBladeCoolDown = kRingBladeCoolDown;
+  block.mCountControl = mCount[kRingBlade].get();
+  block.mIgnoreTerrain = 1;
+  block.mPierce = 1;
+  block.mPassGuard = 1;
+  block.mEndOffScreen = 0;
+  const float facing = block.mAngle;
+  for (int32_t i = 0; i < 2; ++i) {
+    const float angle = facing + 90.0f + 180.0f * static_cast<float>(i);
+    block.mCreateParam[1] = i;
+    block.mPos = centre + rotateVectorZDeg(QelVec3(radius, 0.0f, 0.0f), angle);
+    cPshWorkSkarleT02RingBlade* blade = new cPshWorkSkarleT02RingBlade(radius, block);
+    blade->mCentre = centre;
+    mRingBlade[i] = cPshWorkSkarleT02Base::place(blade);
+  }
+}
+
+void cPshWorkSkarleT02Control::update(cWork* player, cEffSkarle_WarUrn_Base_Control* base) {
+  cPlTSkarle* guest = topGuest(player);
+  if (guest == nullptr) return;
+  Info* info = Info::getInstance();
+  Unit* unit = Unit::castFrom(base);
+  const float dt = player->getDeltaTime();
+  for (auto& count : mCount) count->removeEndedShots();
+  if (isEventBusy()) {
+    for (auto& count : mCount) count->endAllShots();
+    mSilkPikeAlternation = 1;
+    mKissOfCantraCharge = 0.0f;
+    return;
+  }
+  const int32_t state = stateOf(player);
+  mCancel = state == kStateFalling || state == kStateDead || state == kStateTwinRuin ? 1 : 0;
+  const bool pressed = guest->hasInput(cPlTHumanBase::kPressedB);
+  const bool held = guest->hasInput(cPlTHumanBase::kRequestB);
+  if (mWeaponIndex == kCantra && pressed && hasGauge(Info::kCantraGauge) && unit != nullptr && unit->mPibBo &&
+      unit->mPibBo->mMode == 0)
+    unit->mPibBo->mMode = 1;
+  if (mWeaponIndex == kFlintNova && held && hasGauge(Info::topGaugeOf(kFlintNova)) && unit != nullptr) {
+    notice(player, kNoticeFlintNova);
+    mFired = 1;
+    unit->requestFlintNova(player);
+  }
+  updateFlintNova(player, unit, state);
+  QelVec3 centre = centreOf(*player);
+  if (unit != nullptr && state != kStateTwinRuin && unit->isRingBladeFiring(player) && unit->mWeapon &&
+      unit->mWeapon->isFireTiming(player, unit->mInfo.get()))
+    centre = unit->getRingBladePos();
+  for (auto& link : mRingBlade)
+    if (cPshWorkSkarleT02RingBlade* blade = link.get()) blade->mCentre = centre;
+  if (mRingBladeCoolDown > 0.0f) mRingBladeCoolDown -= dt;
+  if (mSilkPikeCoolDown > 0.0f) mSilkPikeCoolDown -= dt;
+  (void)info;
+}
+
+void cPshWorkSkarleT02Control::updateFlintNova(cWork* player, Unit* unit, int32_t state) {
+  cPshTopCountControl* count = mCount[kFlintNova].get();
+  if (unit != nullptr && state != kStateTwinRuin && unit->isFlintNovaFiring(player)) {
+    for (int32_t i = 0; i < kFlintNovaSlots; ++i) {
+      if (cPshWorkSkarleT02FlintsNovar* shot = mFlintNova[i].get()) {
+        shot->mKeep = 1;
+        continue;
+      }
+      cPshWorkTopBase::cBootParam block;
+      cPshWorkTopBase::initBootParam(block);
+      if (!prepareShot(player, block)) return;
+      block.mCountControl = count;
+      block.mIgnoreTerrain = 1;
+      block.mPierce = 1;
+      block.mPassGuard = 1;
+      block.mPos = unit->getBitPos(i);
+      cPshWorkSkarleT02FlintsNovar* shot = cPshWorkSkarleT02Base::place(new cPshWorkSkarleT02FlintsNovar(block));
+      shot->mKeep = 1;
+      mFlintNova[i] = shot;
+    }
+  } else if (count->getFirstLiveShot()) {
+    for (auto& link : mFlintNova) link.reset();
+    count->endAllShots();
+  }
+  const cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
+  for (int32_t i = 0; i < kFlintNovaSlots; ++i)
+    if (cPshWorkSkarleT02FlintsNovar* shot = mFlintNova[i].get()) {
+      if (pilot != nullptr) shot->setDirection(pilot->mFacingDir);
+      if (unit != nullptr) shot->standAt(unit->getBitPos(i));
+    }
+}

@@ -118,6 +118,8 @@ const ShotTrack kShotTracks[] = {
     {"GustCoil_In", true, false, true},                 {"GustCoil_Loop", true, true, true},
     {"GustCoil_Out", false, false, true},               {"T.Snare_Shell", true, true, false},
     {"T.Snare_Shell_End", false, false, false},
+    {"FlintNovar_Top_Right_Loop", true, true, false},   {"FlintNovar_Top_Right_Out", false, false, false},
+    {"FlintNovar_Top_RightUp_Loop", true, true, false}, {"FlintNovar_Top_RightUp_Out", false, false, false},
 };
 
 // The cell an effect track shows.
@@ -290,6 +292,11 @@ w::Package skarleEffectPackage() {
     const uint32_t cell = t.hurts ? (t.ring ? kCellShotRing : kCellShotSpark) : (t.ring ? kCellRing : kCellSpark);
     p.tracks.push_back(cellTrack(t.name, {cell, cell, cell}, 6.0f, !t.loops));
   }
+  // The RingBlade's blade: a quick opening, the sweep's loop and a short
+  // fade, so that a volley sweeps before the next one 20 frames on.
+  p.tracks.push_back(cellTrack("RingBlade_In", {kCellShotRing}, 2.0f, true));
+  p.tracks.push_back(cellTrack("RingBlade_Loop", {kCellShotRing, kCellShotRing}, 4.0f, false));
+  p.tracks.push_back(cellTrack("RingBlade_Out", {kCellRing, kCellRing}, 2.0f, true));
   // A bolt: the thread from the shot along +x, 32 pixels at scale 1 (64 in
   // the top view).
   for (const char* bolt : {"FlintNovar_Lock_Side_Loop", "FlintNovar_Lock_Side_Out"})

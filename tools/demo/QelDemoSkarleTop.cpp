@@ -84,6 +84,8 @@ void addSkarleWarUrnTopTracks(w::Package& p) {
   p.tracks.push_back({"LightPibBo_Transform", 20, {still("body", kUrnCell)}});
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_Default", 24.0f, 240.0f));
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_RingBlade_Shot", 32.0f, 20.0f));
+  p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova", 20.0f, 60.0f));
+  p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova_Lock", 12.0f, 90.0f));
 }
 
 bool writeSkarleTopData(const QelDataPathContext& ctx, std::string* error) {

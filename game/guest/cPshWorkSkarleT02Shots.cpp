@@ -1,0 +1,244 @@
+#include "game/guest/cPshWorkSkarleT02Shots.h"
+
+#include <cmath>
+
+#include "engine/core/math/QelMatrix.h"
+#include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cEmWork.h"
+#include "game/actor/cExtraPlayerUtility.h"
+#include "game/actor/cHitParams.h"
+#include "game/actor/cHitResultData.h"
+#include "game/actor/cWorkFunctions.h"
+#include "game/actor/cWorkKind.h"
+#include "game/flow/cDispSortManager.h"
+#include "game/flow/cScene.h"
+#include "game/guest/cEffSkarleSimple.h"
+
+QEL_DEFINE_DTI_ABSTRACT(cPshWorkSkarleT02Base, cPshWorkTopBase)
+QEL_DEFINE_DTI(cPshWorkSkarleT02FlintsNovar, cPshWorkSkarleT02Base)
+QEL_DEFINE_DTI(cPshWorkSkarleT02RingBlade, cPshWorkSkarleT02Base)
+
+namespace {
+
+constexpr float kRad = 3.1415927f / 180.0f;
+constexpr float kHalfTurn = 3.1415927f / 2.0f;
+
+const HitAttackData kFlintNovaRecords[2] = {{HitAttackData::kAttack, 0, 10.0f, 1, 47, 0x31},
+                                            {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+const HitAttackData kRingBladeRecords[2] = {{HitAttackData::kAttack, 0, 15.0f, 1, 48, 0x31},
+                                            {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+// Own rectangle 1 is a sensor.
+const uint32_t kSensorMarks[2] = {0, cHitParams::kSensor};
+
+bool ended(const cObjSeq& seq) {
+  QelObjSeq* s = seq.get();
+  return s == nullptr || s->player() == nullptr || s->player()->mEnded != 0;
+}
+
+bool heldInClothStop(cHitWork* work) {
+  cEmWork* enemy = work != nullptr && work->getType() == kWorkKindEnemy ? cEmWork::dtiCast(work) : nullptr;
+  return enemy != nullptr && enemy->mStopClothActive != 0;
+}
+
+}  // namespace
+
+// ---- The base ----
+
+cPshWorkSkarleT02Base::cPshWorkSkarleT02Base(const cBootParam& block, uint32_t startTrack,
+                                             const HitAttackData* records)
+    : cPshWorkTopBase(kShotType, block) {
+  if (isOrphan()) return;
+  cSeqParam seq;
+  initSeqParam(seq);
+  seq.mFileName = kFile;
+  seq.mStartTrack = startTrack;
+  seq.mAttackRecords = records;
+  seq.mAttackCount = 2;
+  seq.mSubRecords = kSensorMarks;
+  seq.mSubCount = 2;
+  setupSeq(seq);
+  if (cScene* scene = ::getCurrentScene())
+    if (cDispSortManager* sort = scene->getDispSortManager())
+      if (mSeq.get() != nullptr) sort->registObjSeqYSort(this, mSeq.get(), kSortKey, kSortLayer);
+}
+
+void cPshWorkSkarleT02Base::standAt(const QelVec3& at) {
+  mPos = at;
+  setControllerPosition(at);
+  mLastPos = at;
+}
+
+bool cPshWorkSkarleT02Base::onDamageDealt(const QelHitContact& contact, uint8_t) {
+  cExtraPlayerUtility::addWeaponGaugeOnHit(contact, kGaugeHitKind);
+  if (mPierce == 0) mDamageDealt = 1;
+  return false;
+}
+
+// ---- FlintNova ----
+
+cPshWorkSkarleT02FlintsNovar::Look cPshWorkSkarleT02FlintsNovar::lookOf(int32_t dir) {
+  static const uint32_t kRightUpLoop = hashName("FlintNovar_Top_RightUp_Loop");
+  static const uint32_t kRightUpOut = hashName("FlintNovar_Top_RightUp_Out");
+  static const uint32_t kRightLoop = hashName("FlintNovar_Top_Right_Loop");
+  static const uint32_t kRightOut = hashName("FlintNovar_Top_Right_Out");
+  switch (dir) {
+    case 1: return {kRightLoop, kRightOut, 1.0f, 1.0f, -kHalfTurn};
+    case 2: return {kRightUpLoop, kRightUpOut, 1.0f, -1.0f, 0.0f};
+    case 3: return {kRightLoop, kRightOut, -1.0f, 1.0f, 0.0f};
+    case 4: return {kRightLoop, kRightOut, 1.0f, 1.0f, 0.0f};
+    case 5: return {kRightUpLoop, kRightUpOut, -1.0f, 1.0f, 0.0f};
+    case 6: return {kRightLoop, kRightOut, 1.0f, 1.0f, kHalfTurn};
+    case 7: return {kRightUpLoop, kRightUpOut, 1.0f, 1.0f, 0.0f};
+    default: return {kRightUpLoop, kRightUpOut, -1.0f, -1.0f, 0.0f};
+  }
+}
+
+cPshWorkSkarleT02FlintsNovar::cPshWorkSkarleT02FlintsNovar(const cBootParam& block)
+    : cPshWorkSkarleT02Base(block, lookOf(block.mDir).loop, kFlintNovaRecords) {
+  if (isOrphan()) return;
+  setDirection(block.mDir);
+  mCurrentTrack = mLoopTrack;
+}
+
+void cPshWorkSkarleT02FlintsNovar::setDirection(int32_t dir) {
+  mLook = lookOf(dir);
+  mLoopTrack = mLook.loop;
+  mOutTrack = mLook.out;
+  applyLook();
+}
+
+void cPshWorkSkarleT02FlintsNovar::applyLook() {
+  if (QelObjSeq* s = mSeq.get()) {
+    QelMatrix& m = s->mParams.mLocalMatrix;
+    m.setScaling(QelVec3(mLook.scaleX, mLook.scaleY, 1.0f));
+    m.rotateZ(mLook.rotation);
+  }
+}
+
+bool cPshWorkSkarleT02FlintsNovar::isTriggerContact(const QelHitContact& contact) {
+  QelVec3 at;
+  getContactCenter(contact, at);
+  const QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  if (scenes != nullptr && scenes->getOffScreenDistance(at) > kOffScreenReach) return true;
+  return cPshWorkSkarleT02Base::isTriggerContact(contact);
+}
+
+bool cPshWorkSkarleT02FlintsNovar::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (mKeep != 0) {
+    if (mLoopTrack != mCurrentTrack) {
+      playSeq(mLoopTrack);
+      mCurrentTrack = mLoopTrack;
+    }
+    applyLook();
+    QEL_CO_YIELD();
+  }
+  if (mCurrentTrack != mOutTrack) {
+    mSeq.play(mOutTrack);
+    mCurrentTrack = mOutTrack;
+  }
+  applyLook();
+  while (!ended(mSeq)) QEL_CO_YIELD();
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshWorkSkarleT02FlintsNovar::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
+  setKill(true);
+  QEL_CO_END();
+}
+
+// ---- RingBlade ----
+
+cPshWorkSkarleT02RingBlade::cPshWorkSkarleT02RingBlade(float radius, const cBootParam& block)
+    : cPshWorkSkarleT02Base(block, hashName("RingBlade_In"), kRingBladeRecords), mRadius(radius) {
+  mPhase = static_cast<float>(block.mCreateParam[1]) * 180.0f;
+}
+
+int32_t cPshWorkSkarleT02RingBlade::turnSignOf(float facing) { return facing > 90.0f && facing <= 270.0f ? 1 : -1; }
+
+QelVec3 cPshWorkSkarleT02RingBlade::sweepPoint(const QelVec3& centre, float radius, float facing, float angle) {
+  const float a = angle * kRad, f = facing * kRad;
+  // Both unit vectors: the cosine of the angle between them.
+  const float c = std::fabs(std::cos(a) * std::cos(f) + std::sin(a) * std::sin(f));
+  const float r = radius * (1.0f + 0.5f * c);
+  return centre + QelVec3(r * std::cos(a), r * std::sin(a), 0.0f);
+}
+
+float cPshWorkSkarleT02RingBlade::hitEffectAngle(const QelVec3& from, const QelVec3& contact, float facing) {
+  const float dx = contact.x - from.x, dy = contact.y - from.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  float a = len > 0.0f && std::isfinite(len) ? std::atan2(dy, dx) / kRad : facing;
+  if (!std::isfinite(a)) a = 0.0f;
+  a = std::fmod(a + 90.0f, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  return a;
+}
+
+void cPshWorkSkarleT02RingBlade::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
+  cPshWorkSkarleT02Base::modifyDealtDamage(contact, result);
+  if (heldInClothStop(getContactOwnWork(contact))) result.mDamage *= kClothStopFactor;
+}
+
+bool cPshWorkSkarleT02RingBlade::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {
+  const bool result = cPshWorkSkarleT02Base::onDamageDealt(contact, fresh);
+  cHitWork* target = getContactOwnWork(contact);
+  if (target == nullptr || target->getType() != kWorkKindEnemy) return result;
+  cWork::SoundSPtr sound;
+  playSound(sound, heldInClothStop(target) ? kSoundClothHit : kSoundHit, kSoundGroup, 0.0f, kSoundPriority);
+  QelVec3 from = mObjController.mPosition;
+  if (cWork::SPtr source = mShooter.lock(); source && !source->isKill()) source->getCenterPos(from);
+  QelVec3 at;
+  getContactCenter(contact, at);
+  if (cEffSkarleSimple* effect = cEffSkarleSimple::create(this, kHitEffectKind, at))
+    effect->mObjController.mRotation.z = hitEffectAngle(from, at, mAngle) * kRad;
+  return result;
+}
+
+void cPshWorkSkarleT02RingBlade::placeOnCircle() {
+  standAt(mCentre + rotateVectorZDeg(QelVec3(mRadius, 0.0f, 0.0f), mCurrentAngle + mPhase));
+}
+
+bool cPshWorkSkarleT02RingBlade::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mTurnSign = turnSignOf(mAngle);
+  mCurrentAngle = mAngle + 90.0f;
+  mEndAngle = mCurrentAngle + 180.0f * static_cast<float>(mTurnSign);
+  mSeq.play(hashName("RingBlade_In"));
+  while (!ended(mSeq)) {
+    placeOnCircle();
+    QEL_CO_YIELD();
+  }
+  mSeq.play(hashName("RingBlade_Loop"));
+  for (;;) {
+    if ((mTurnSign == 1 && mCurrentAngle >= mEndAngle) || (mTurnSign == -1 && mCurrentAngle <= mEndAngle)) break;
+    standAt(sweepPoint(mCentre, mRadius, mAngle, mCurrentAngle + mPhase));
+    mCurrentAngle += getDeltaTime() * kSweepRate * static_cast<float>(mTurnSign);
+    QEL_CO_YIELD();
+  }
+  mCurrentAngle = mEndAngle;
+  mSeq.play(hashName("RingBlade_Out"));
+  mEndTimer = kEndTime;
+  for (;;) {
+    placeOnCircle();
+    if (ended(mSeq)) {
+      mEndTimer -= getDeltaTime();
+      if (mEndTimer <= 0.0f) break;
+    }
+    QEL_CO_YIELD();
+  }
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshWorkSkarleT02RingBlade::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
+  setKill(true);
+  QEL_CO_END();
+}

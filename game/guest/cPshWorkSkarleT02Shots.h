@@ -1,0 +1,119 @@
+#pragma once
+// The top-view guest's EX weapon shots, on one base that refills the
+// Cantra gauge when a shot hurts an enemy or a boss (1.5 a hit; a kill 2.5
+// in a top-view area or with the pilot grounded, else 5.0) and ends a shot
+// that does not pierce on its first hit.
+// - FlintNova: a spark riding one of bits 0 to 3, turned to the pilot's
+//   facing, that touches nothing more than 10 pixels off the screen.
+// - RingBlade: a blade sweeping 180 degrees round a centre on an ellipse
+//   stretched 1.5 times along the facing; a hundred times the damage to an
+//   enemy held in a cloth stop.
+#include <cstdint>
+
+#include "engine/core/math/QelVec3.h"
+#include "game/player_shots/cPshWorkTopBase.h"
+
+class cPshWorkSkarleT02Base : public cPshWorkTopBase {
+  QEL_DECLARE_DTI(cPshWorkSkarleT02Base)
+ public:
+  static constexpr int32_t kShotType = 16;
+  static constexpr const char* kFile = "Pl_Skarle_Effect.osb";
+  static constexpr float kSortKey = -16.0f;
+  static constexpr int32_t kSortLayer = 18;
+  static constexpr int32_t kSceneLayer = 5;
+  // The weight of a hit in the Cantra refill: 1.5.
+  static constexpr int32_t kGaugeHitKind = 2;
+
+  // The sprite with the attack record and the touch trigger after it.
+  cPshWorkSkarleT02Base(const cBootParam& block, uint32_t startTrack, const HitAttackData* records);
+  static cPshWorkSkarleT02Base* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+
+  // Places a made shot in its layer; null stays null.
+  template <class Shot>
+  static Shot* place(Shot* shot) {
+    if (shot != nullptr) {
+      shot->mLayerIndex = kSceneLayer;
+      shot->attachToLayer(kSceneLayer, nullptr);
+    }
+    return shot;
+  }
+  // Sets the position and the previous one: no movement delta this frame.
+  void standAt(const QelVec3& at);
+};
+
+class cPshWorkSkarleT02FlintsNovar : public cPshWorkSkarleT02Base {
+  QEL_DECLARE_DTI(cPshWorkSkarleT02FlintsNovar)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkSkarleT02FlintsNovar>;
+  static constexpr float kOffScreenReach = 10.0f;
+
+  cPshWorkSkarleT02FlintsNovar() : cPshWorkSkarleT02FlintsNovar(cBootParam{}) {}
+  explicit cPshWorkSkarleT02FlintsNovar(const cBootParam& block);
+  static cPshWorkSkarleT02FlintsNovar* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // The tracks and the sprite's scale and turn of a direction index; any
+  // index outside 0 to 7 reads as 0.
+  struct Look {
+    uint32_t loop, out;
+    float scaleX, scaleY, rotation;
+  };
+  static Look lookOf(int32_t dir);
+  void setDirection(int32_t dir);
+
+  bool isTriggerContact(const QelHitContact& contact) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+
+  uint32_t mLoopTrack = 0;
+  uint32_t mOutTrack = 0;
+  uint32_t mCurrentTrack = 0;
+  uint8_t mKeep = 0;
+
+ private:
+  void applyLook();
+  Look mLook{};
+};
+
+class cPshWorkSkarleT02RingBlade : public cPshWorkSkarleT02Base {
+  QEL_DECLARE_DTI(cPshWorkSkarleT02RingBlade)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkSkarleT02RingBlade>;
+  static constexpr float kSweepRate = 18.0f;
+  static constexpr float kEndTime = 10.0f;
+  static constexpr float kClothStopFactor = 100.0f;
+  static constexpr int32_t kHitEffectKind = 11;
+  static constexpr uint32_t kSoundHit = 0x955b96c7u, kSoundClothHit = 0x6fe659adu;
+
+  cPshWorkSkarleT02RingBlade() : cPshWorkSkarleT02RingBlade(0.0f, cBootParam{}) {}
+  cPshWorkSkarleT02RingBlade(float radius, const cBootParam& block);
+  static cPshWorkSkarleT02RingBlade* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // The sweep's turn: clockwise (-1) for facings up to 90 and above 270
+  // degrees, counter-clockwise (1) for those above 90 up to 270.
+  static int32_t turnSignOf(float facing);
+  // The point on the sweep's ellipse at an angle (degrees, phase included):
+  // the radius stretched by half of |cos| of the angle to the facing.
+  static QelVec3 sweepPoint(const QelVec3& centre, float radius, float facing, float angle);
+  // The display angle of the hit effect: from the reference point toward
+  // the contact, plus 90, in 0 to 360. A contact on the reference point
+  // gives the facing direction's.
+  static float hitEffectAngle(const QelVec3& from, const QelVec3& contact, float facing);
+
+  void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+
+  QelVec3 mCentre;
+  float mRadius = 0.0f;
+  // The sweep, kept for tests and the hit effect.
+  float mCurrentAngle = 0.0f;
+  float mEndAngle = 0.0f;
+  float mPhase = 0.0f;
+  int32_t mTurnSign = 1;
+  float mEndTimer = kEndTime;
+
+ private:
+  void placeOnCircle();
+};
