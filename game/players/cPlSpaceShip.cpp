@@ -68,7 +68,10 @@ cPlSpaceShip::~cPlSpaceShip() {
 }
 
 void cPlSpaceShip::appendResourceList(std::vector<std::string>& list, int32_t mode) {
-  list.emplace_back(mode == 2 ? std::string("Addon:1:") + kGuestPackage : std::string(kMapPackage));
+  if (mode == 2)
+    list.push_back(std::string("Addon:1:").append(kGuestPackage));
+  else
+    list.emplace_back(kMapPackage);
 }
 
 QelVec3 cPlSpaceShip::getShipDirVector(int32_t dir) {
