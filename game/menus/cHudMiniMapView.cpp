@@ -285,7 +285,7 @@ void cHudMiniMapView::refreshRooms(const cMiniMapManager* manager, bool owned, b
   const uint32_t target = floor != 0 ? floor : floorFilter ? playerFloor : 0;
   bool playerShown = false;
   for (auto& [index, r] : mRooms) {
-    if (floorFilter && target != 0 && target != floorOf(*manager, r.column, r.row)) {
+    if ((floorFilter && target != 0 && target != floorOf(*manager, r.column, r.row)) || !inWindow(r)) {
       setHudSeqVisible(r.base.get(), false);
       for (auto& line : r.lines) setHudSeqVisible(line.get(), false);
       if (r.next) setShown(r.next.get(), false);
@@ -301,6 +301,11 @@ void cHudMiniMapView::refreshRooms(const cMiniMapManager* manager, bool owned, b
     mMarker->mParams.mLocalMatrix.setTranslation(QelVec3(at.x + 8.0f, at.y - 8.0f, 0.0f));
     setHudSeqVisible(mMarker.get(), markerEnabled && playerShown);
   }
+}
+
+bool cHudMiniMapView::inWindow(const Room& r) const {
+  const float x = position().x + kRoomSize * float(r.column), y = position().y - kRoomSize * float(r.row);
+  return x >= kLeft && x <= kRight && y >= kBottom && y <= kTop;
 }
 
 void cHudMiniMapView::removeSlotIcons() {

@@ -56,7 +56,10 @@ class cHudMiniMapView : public cHudWork {
   void centerOnRooms();
   void keepInView(const QelVec3& point);
   void clampScroll();
+  // Rooms scrolled out of the window are hidden with their lines and icons,
+  // so none is drawn over the frame round it.
   void refreshRooms(const cMiniMapManager* manager, bool owned, bool floorFilter, uint32_t floor, bool markerEnabled);
+  bool inWindow(const Room& room) const;
   void addIcon(const cMiniMapManager* manager, int32_t column, int32_t row, uint32_t kind, uint32_t value,
                uint32_t value2, uint32_t flags);
   // Ends every room's slot icons; the next-point icons stay.

@@ -340,6 +340,38 @@ TEST_F(MiniMapTest, TheViewCentresKeepsAPointInSightAndClampsItsScroll) {
   }
 }
 
+TEST_F(MiniMapTest, RoomsScrolledOutOfTheWindowAreHiddenWithTheirIconsAndComeBack) {
+  const uint32_t map = 0x1000002;
+  // One row of 30 rooms, 480 units: wider than the window's 352.
+  std::vector<Cell> cells(30, Cell{0});
+  addMap(map, 30, cells);
+  for (uint32_t c = 0; c < 30; ++c) visit(map, c);
+  cMiniMapManager::SPtr m = manager(map);
+  View* v = view(map, m.get());
+  v->addIcon(m.get(), 29, 0, 7, 0, 0, 0);
+  v->setPosition(QelVec3(-176, 0, 0));
+  v->refreshRooms(m.get(), false, false, 0, true);
+  // Room c's point is -176 + 16c: rooms 0 to 22 lie inside x -176 to 176.
+  for (uint32_t c : {0u, 22u}) EXPECT_TRUE(miniMapShown(v->room(c)->base.get())) << "room " << c;
+  for (uint32_t c : {23u, 29u}) EXPECT_FALSE(miniMapShown(v->room(c)->base.get())) << "room " << c;
+  for (const auto& line : v->room(29)->lines) EXPECT_FALSE(line && miniMapShown(line.get()));
+  EXPECT_FALSE(miniMapShown(v->room(29)->icons[0].get()));
+  // Scrolled the other way, the first rooms go and the last come back.
+  v->setPosition(QelVec3(-304, 0, 0));
+  v->refreshRooms(m.get(), false, false, 0, true);
+  EXPECT_FALSE(miniMapShown(v->room(7)->base.get()));
+  EXPECT_TRUE(miniMapShown(v->room(8)->base.get()));
+  EXPECT_TRUE(miniMapShown(v->room(29)->base.get()));
+  EXPECT_TRUE(miniMapShown(v->room(29)->icons[0].get()));
+  // Rows leave through the top and bottom edges the same way.
+  v->setPosition(QelVec3(0, 100, 0));
+  v->refreshRooms(m.get(), false, false, 0, true);
+  EXPECT_FALSE(miniMapShown(v->room(0)->base.get())) << "above the top at y 100";
+  v->setPosition(QelVec3(0, -65, 0));
+  v->refreshRooms(m.get(), false, false, 0, true);
+  EXPECT_FALSE(miniMapShown(v->room(0)->base.get())) << "below the bottom at y -65";
+}
+
 TEST_F(MiniMapTest, TheSwitchFadesStepAQuarterAFrame) {
   const uint32_t map = 0x1000002;
   addMap(map, 1, {Cell{0}});
