@@ -224,6 +224,18 @@ int main(int argc, char** argv) {
     ok &= put(root, "fuzz_save_disk", "no_file", prefixed(1 << 1, {}));
     ok &= put(root, "fuzz_save_disk", "folder", prefixed(2 << 1, {}));
     ok &= put(root, "fuzz_save_disk", "too_large", prefixed(3 << 1, qelsave::Bytes(stored.begin(), stored.begin() + 64)));
+    // The data panel draws used slots: the demo's, one of each pilot set
+    // with keys and extras, and the edges of what a slot holds.
+    cDataManager demo;
+    qelsave::buildDemoImage(demo);
+    ok &= put(root, "fuzz_save_panel", "plain_demo", prefixed(1, qelsave::arrange(demo, small)));
+    cDataManager edges;
+    qelsave::buildDefaultImage(edges);
+    ok &= qelsave::setUsedSlot(edges, 0, {0, 255, 255, 255, 255, 255, 8, 1, 1, 3.6e9f, {248, 249, 250, 251, 252, 253}});
+    ok &= qelsave::setUsedSlot(edges, 1, {3, 8, 8, 8, 7, 7, 0, 0, 0, -1.0f, {}});
+    ok &= qelsave::setUsedSlot(edges, 17, {6, 1, 0, 1, 0, 0, 7, 2, 2, 600.0f, {248}});
+    ok &= put(root, "fuzz_save_panel", "plain_edges", prefixed(1, qelsave::arrange(edges, small)));
+    ok &= put(root, "fuzz_save_panel", "stored_edges", prefixed(0, qelsave::encodeSaveFile(edges, smallFile)));
   }
   {
     // Uniform layouts as the package tool gives its shaders: a control byte
