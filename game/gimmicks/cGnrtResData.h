@@ -3,7 +3,7 @@
 // one process-wide registry, keyed by the hashed file name, of loaded
 // tables. Each entry is read once by a reader task on the first layer of
 // the scene context and then shared by every generator naming the file; an
-// entry stays for the rest of the run.
+// entry stays for the rest of the run, and the game's start forgets them all.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -18,6 +18,7 @@
 #include "game/effects/cEffSpawners.h"
 #include "game/flow/cAppCloseConfirm.h"
 #include "game/flow/cApplication.h"
+#include "game/gimmicks/cGnrtResData.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
@@ -105,6 +106,10 @@ cApplication* bootstrapGame() {
   cPlTSkarle::sSpawnBossHit = [](cWork* boss) {
     if (cMBsWorkD02* d02 = cMBsWorkD02::dtiCast(boss)) d02->spawnModeDiveDamageHit();
   };
+  // The generator tables a run before this one in the same process read
+  // are read again from this run's data, and its first rush waits for the
+  // read as that run's did.
+  GmkWorkGnrt::clearTableRegistry();
   return new cApplication;
 }
 

@@ -21,6 +21,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
+#include "game/gimmicks/cGnrtResData.h"
 #include "game/setup/cGameHooks.h"
 #include "port/input/QelPortKeys.h"
 #include "port/store/QelPortStore.h"
@@ -398,6 +399,20 @@ TEST_F(AppRun, WithoutAnApplicationTheBoxIsEnglishAndYesEndsTheProgram) {
   engine->stepFrames(2);
   EXPECT_FALSE(engine->running()) << "the window was destroyed";
   EXPECT_FALSE(cAppCloseConfirm::isOpen());
+}
+
+// A second run in the same process (a test's second fight) must read the
+// rush tables again: one kept from the first run would start its waves a
+// frame earlier than the first run's did.
+TEST_F(AppRun, TheNextRunStartsWithoutTheGeneratorTablesOfTheLast) {
+  const char* table = "gnrt_tbl_BS06.gtb";
+  GmkWorkGnrt::requestTableLoad(table);
+  ASSERT_TRUE(GmkWorkGnrt::isTableRegistered(table));
+  app = nullptr;
+  engine.reset();
+  SetUp();
+  EXPECT_NE(getCurrentApplication(), nullptr);
+  EXPECT_FALSE(GmkWorkGnrt::isTableRegistered(table));
 }
 
 }  // namespace
