@@ -2,6 +2,9 @@
 // whose first slot holds the demo save's slot 23 (or 24) is continued from
 // the file select. The pilot walks up area F's top-view map into the fifth
 // boss's arena, where the boss finds its six blocks and the battle begins;
+// she waits at the arena's foot while it creeps down two steps and looses
+// its eyes' volley, then walks up into its body, and the touch sends it
+// back to its starting line;
 // the tank drives off the ledge of the middle area G-4 onto the sixth
 // boss's floor, which opens its eye, and fights that battle through: it
 // hovers back up onto the ledge and drops off it again until the boss dies.
@@ -13,6 +16,7 @@
 
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/bosses/boss05/cBsWork05.h"
+#include "game/bosses/boss05/cBsWork05_Eye.h"
 #include "game/bosses/boss06/cBsWork06.h"
 #include "game/actor/cEventNotices.h"
 #include "game/events/EvCmdSeqDemo.h"
@@ -46,6 +50,7 @@ struct BossWatch : ReplayWatch {
         seen = true;
         blocks = 0;
         for (const auto& block : b->mBlocks) blocks += block ? 1 : 0;
+        if (battle) watchFifth(*b);
       }
       if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
         seen = true;
@@ -61,6 +66,29 @@ struct BossWatch : ReplayWatch {
       }
     }
   }
+  // The fifth boss's battle: each decision's action as it starts, with the
+  // step it was taken at, and whether a touch of the player was pending.
+  void watchFifth(const cBsWork05& b) {
+    const bool touchedNow = (b.mPhaseFlags & cBsWork05::kPhaseTouched) != 0;
+    if (b.mAction != fifthAction || b.mStep != fifthStep) {
+      fifthAction = b.mAction;
+      fifthStep = b.mStep;
+      fifthActions.push_back({fifthAction, fifthStep, fifthTouched});
+    }
+    for (const auto& eye : b.mEyes)
+      if (eye && eye->isShotRunning()) eyeShots = true;
+    fifthTouched = touchedNow;
+    maxFifthStep = std::max<int32_t>(maxFifthStep, b.mStep);
+  }
+  struct FifthAction {
+    uint8_t action, step;
+    bool touched;
+  };
+  std::vector<FifthAction> fifthActions;
+  uint8_t fifthAction = 0xff, fifthStep = 0;
+  bool fifthTouched = false, eyeShots = false;
+  int32_t maxFifthStep = 0;
+
   uint32_t area = 0;
   bool seen = false, eyeOpened = false, battle = false, fifthBossDemo = false;
   int32_t hp = 0, maxHp = 0, hpAtBattle = -1;
@@ -90,13 +118,31 @@ void play(const char* log, int32_t slot, const std::function<void(const BossWatc
   checkGameReplay(std::string(log) + ".replay", setup);
 }
 
-TEST(BossFloorArenaReplay, TheRecordedLogPasses_ThePilotWalksIntoTheFifthBossArena) {
+TEST(BossFloorArenaReplay, TheRecordedLogPasses_TheFifthBossAdvancesFiresItsEyesAndBacksOffAfterATouch) {
   play("boss-fifth-arena", qelsave::kDemoBs05Slot, [](const BossWatch& w) {
     EXPECT_EQ(w.area, qelsave::kDemoBs05Area) << "area F's top-view map";
     EXPECT_TRUE(w.seen) << "the arena's set made the boss";
     EXPECT_TRUE(w.fifthBossDemo) << "the area's script played the start demo";
     EXPECT_TRUE(w.battle) << "the walk to the mark, the appearance, then the battle";
     EXPECT_EQ(w.blocks, 6) << "it found the arena's six blocks";
+    EXPECT_TRUE(w.eyeShots) << "the eyes charged and fired";
+    EXPECT_EQ(w.maxFifthStep, 2);
+    // Its own minions knock it back once by their damage; the last decision
+    // is the retreat the touch asked for, taken from the second step.
+    const auto retreat = std::find_if(w.fifthActions.begin(), w.fifthActions.end(), [](const auto& a) {
+      return a.action == cBsWork05::kBack && a.touched;
+    });
+    ASSERT_NE(retreat, w.fifthActions.end()) << "a retreat decided on a touch";
+    ASSERT_NE(retreat, w.fifthActions.begin());
+    EXPECT_EQ(std::prev(retreat)->action, cBsWork05::kMove);
+    EXPECT_EQ(std::prev(retreat)->step, 2) << "it was two steps down";
+    EXPECT_TRUE(std::any_of(w.fifthActions.begin(), retreat, [](const auto& a) {
+      return a.action == cBsWork05::kEyeShot && a.step == 1;
+    })) << "the volley came between the two steps";
+    // The way back ended and the next decision was taken at the line.
+    ASSERT_NE(std::next(retreat), w.fifthActions.end());
+    EXPECT_NE(std::next(retreat)->action, cBsWork05::kBack);
+    EXPECT_EQ(std::next(retreat)->step, 0);
   });
 }
 
