@@ -29,6 +29,8 @@ constexpr std::uint64_t kMaxDrawIndices = 1u << 22;
 constexpr int kSubPixelBits = 8;
 constexpr float kSubPixel = 256.0f;
 constexpr std::uint32_t kBandRows = 8;
+// How many of the next row's target pixels the sprite loop asks for ahead.
+constexpr std::int64_t kPrefetchPixels = 256;
 // Draws over fewer pixels than this stay on one thread: waking the workers
 // would cost more than they save.
 constexpr std::int64_t kBandedArea = 256 * 256;
@@ -1592,6 +1594,18 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       rowStart[e] += stepY[e];
     }
     if (empty || lo > hi) continue;
+    if (dc.sprite.active) {
+      // The target's pixels of the next row are far from this row's in
+      // memory, beyond what the processor fetches ahead by itself: ask for
+      // those of this draw's next row now, about where this run lies (the
+      // start of a long run; the processor follows on from there).
+      const std::int64_t next = y + (dc.bands > 1 && (y + 1) % kBandRows == 0 ? 1 + (dc.bands - 1) * kBandRows : 1);
+      if (next <= y1) {
+        const std::uint8_t* at = dc.target->row(static_cast<std::uint32_t>(next)) + static_cast<std::size_t>(lo) * 4u;
+        const std::int64_t bytes = std::min<std::int64_t>(hi - lo + 1, kPrefetchPixels) * 4;
+        for (std::int64_t b = 0; b < bytes + 63; b += 64) __builtin_prefetch(at + b, 1);
+      }
+    }
     const float fy = static_cast<float>(y);
     for (std::int64_t gx = lo; gx <= hi; gx += N) {
       const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
