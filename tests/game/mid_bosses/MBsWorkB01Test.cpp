@@ -27,11 +27,11 @@ namespace {
 
 using Flags = cEventBossRecord::Flags;
 using B01 = cMBsWorkB01;
-using Seq = cMBsWorkB01Base::cMbsB01SeqCtrl;
+using B01Seq = cMBsWorkB01Base::cMbsB01SeqCtrl;
 
 // The room: open within 184 by 96 pixels of the centre, solid beyond, so
 // the wall track (198 by 110) runs inside the walls.
-constexpr float kHomeX = 640.0f, kHomeY = 480.0f;
+constexpr float kB01HomeX = 640.0f, kB01HomeY = 480.0f;
 
 class MBsWorkB01Test : public EnemySceneTest {
  protected:
@@ -43,12 +43,12 @@ class MBsWorkB01Test : public EnemySceneTest {
     for (int r = 0; r < 60; ++r)
       for (int c = 0; c < 80; ++c) {
         const float x = c * 16.0f + 8.0f, y = (59 - r) * 16.0f + 8.0f;
-        if (std::fabs(x - kHomeX) > 184.0f || std::fabs(y - kHomeY) > 96.0f) rows[r][c] = '#';
+        if (std::fabs(x - kB01HomeX) > 184.0f || std::fabs(y - kB01HomeY) > 96.0f) rows[r][c] = '#';
       }
     startStageScroll(qelscroll::terrainMap(rows, {{'#', enemytest::kSolid}}));
     setEventStateLink(&states);
     frames(1);
-    home = QelVec3(kHomeX, kHomeY, 0.0f);
+    home = QelVec3(kB01HomeX, kB01HomeY, 0.0f);
     player = playerAt(home + QelVec3(0.0f, -60.0f, 0.0f), cTestPlayer::kPilot, cActWork::kViewTop);
     camera = mScene->getCamera();
     camera->mFollow[0].reset();
@@ -117,9 +117,9 @@ TEST_F(MBsWorkB01Test, TrackIdsPickOneOfFourOrEightByTheFacing) {
                         Case{16, 22.4f, "Up_Rush"}, Case{16, 22.5f, "RightUp_Rush"}, Case{16, -30.0f, "LeftUp_Rush"},
                         Case{19, 200.0f, "Down_SAttack"}, Case{19, 250.0f, "Left_SAttack"}, Case{20, 180.0f, "bush00"}, Case{20, 0.0f, "bush01"},
                         Case{21, 315.0f, "bush07_shake"}, Case{5, 90.0f, "Sickle"}})
-    EXPECT_EQ(Seq::getTrackHash(c.id, c.facing), hashName(c.track)) << c.id << " at " << c.facing;
-  EXPECT_EQ(Seq::getTrackHash(22, 0.0f), 0u);
-  EXPECT_EQ(Seq::getTrackHash(-1, 0.0f), 0u);
+    EXPECT_EQ(B01Seq::getTrackHash(c.id, c.facing), hashName(c.track)) << c.id << " at " << c.facing;
+  EXPECT_EQ(B01Seq::getTrackHash(22, 0.0f), 0u);
+  EXPECT_EQ(B01Seq::getTrackHash(-1, 0.0f), 0u);
 }
 
 TEST_F(MBsWorkB01Test, ItStandsAtEntryZeroFacingDownAndTurnsKeepThePhase) {
@@ -130,7 +130,7 @@ TEST_F(MBsWorkB01Test, ItStandsAtEntryZeroFacingDownAndTurnsKeepThePhase) {
   EXPECT_EQ(b->mWorkDef, 273u);
   frames(10);
   EXPECT_NEAR((pos(b) - (home + QelVec3(0.0f, 60.0f, 0.0f))).length(), 0.0f, 1e-3f);
-  Seq& seq = b->params().mSeqCtrl;
+  B01Seq& seq = b->params().mSeqCtrl;
   EXPECT_EQ(seq.mCurrentHash, hashName("Down_Wait"));
   ASSERT_NE(seq.mPlayer.get(), nullptr);
   const float before = seq.mPlayer->mTime;

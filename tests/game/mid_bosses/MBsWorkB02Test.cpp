@@ -2,8 +2,9 @@
 // attack weights and the repeat rule, the clone layouts, the teleport
 // points (different within a turn, never the last, the origin when it lies
 // far off the view, a bounded draw), the fans by live clones, the release
-// of dying clones, a clone of a beaten fight, the manager's death without
-// a live clone, and a single body's fight through its three attacks.
+// of dying clones, a clone of a beaten fight, the manager's death through
+// its white fades to its end, also without a live clone, and a single
+// body's fight through its three attacks.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,6 +31,8 @@ class MBsWorkB02Test : public EnemySceneTest {
  protected:
   void SetUp() override {
     EnemySceneTest::SetUp();
+    // The scene manager runs, so the death's white fades play out.
+    QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
     addPackage(qeldemo::kMbsB02Package, qeldemo::mbsB02Package());
     std::vector<std::string> rows(60, std::string(80, '.'));
     startStageScroll(qelscroll::terrainMap(rows, {{'#', enemytest::kSolid}}));
@@ -285,7 +288,11 @@ TEST_F(MBsWorkB02Test, AManagerDiesWithItsClonesAndWithoutOneExplodesWhereItStan
   // The explosions over it, the manager's death ends the last clone.
   ASSERT_GT(until([&] { return c->isKill(); }, 600), 0);
   EXPECT_EQ(m->countLiveClones(), 0);
-  m->setKill(true);
+  // The white fade out and back in, then the manager ends as defeated.
+  ASSERT_GT(until([&] { return m->isKill(); }, 600), 0);
+  EXPECT_NE(m->mWorkFlags & QelWorkBase::kWorkFlagDead, 0u) << "the set entry is spent";
+  EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
+  EXPECT_FALSE(mManager->isFading());
   held.clear();
   frames(2);
   states.boss.mFlags = 0;
@@ -293,8 +300,9 @@ TEST_F(MBsWorkB02Test, AManagerDiesWithItsClonesAndWithoutOneExplodesWhereItStan
   B02* lone = fighting(1, 1);
   lone->killClones();
   ASSERT_GT(until([&] { return lone->mActionHash == hashName("coActionDieDef"); }, 5), 0);
-  frames(300);
+  ASSERT_GT(until([&] { return lone->isKill(); }, 600), 0);
   EXPECT_NE(states.boss.mFlags & Flags::kDefeated, 0u);
+  EXPECT_NE(states.boss.mFlags & Flags::kDeathEnded, 0u);
 }
 
 TEST_F(MBsWorkB02Test, ACloneOfABeatenFightRemovesItself) {
