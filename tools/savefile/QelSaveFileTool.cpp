@@ -120,9 +120,6 @@ bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& c) {
   return true;
 }
 
-namespace {
-
-// Where a slot resumes: the area and map, the position and the facing.
 void setResume(cDataManager& data, int32_t slot, uint32_t area, const float start[2]) {
   Bytes resume(cGameManager::kResValue + 4 - cGameManager::kResArea, 0);
   const float pos[3] = {start[0], start[1], 0.0f}, facing = 1.0f;
@@ -132,8 +129,6 @@ void setResume(cDataManager& data, int32_t slot, uint32_t area, const float star
   std::memcpy(resume.data() + (cGameManager::kResValue - cGameManager::kResArea), &facing, 4);
   setSlotBytes(data, slot, DM::kResume, cGameManager::kResArea, resume);
 }
-
-}  // namespace
 
 void buildDemoImage(cDataManager& data) {
   buildDefaultImage(data);

@@ -40,6 +40,8 @@ struct SlotContents {
 // Marks the slot used and writes the contents; false when the slot or a
 // flag is out of range.
 bool setUsedSlot(cDataManager& data, int32_t slot, const SlotContents& contents);
+// Makes the slot resume in the area (its own map) at the start, facing right.
+void setResume(cDataManager& data, int32_t slot, uint32_t area, const float start[2]);
 // The demo's save: the default image with one used slot of each pilot set
 // (slots 0, 1 and 10, so both pages show one), and slot 2 resuming at the
 // start of area A's top-view dungeon (the marker of the demo's dungeon map)

@@ -6,7 +6,8 @@
 // In the walls' hall of C01 (slot 27) and the duellist D02's court (slot 28)
 // the pilot walks up toward the boss; in E01's room (slot 29) the tank
 // drives east toward the drilling creature; up the corridor to B01's bush
-// room (slot 31) the pilot walks toward the ambusher.
+// room (slot 31) the pilot walks toward the ambusher; slot 31's copy
+// resumed in B02's hall instead, the pilot walks up toward the beetles.
 // The bosses hold their hits off until their fight begins, and their
 // packages load.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
+#include "game/mid_bosses/cMBsWorkB02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
@@ -26,6 +28,7 @@
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMbsB01.h"
+#include "tools/demo/QelDemoMbsB02.h"
 #include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMidBossA.h"
@@ -49,6 +52,7 @@ struct ArenaWatch : ReplayWatch {
       if (boss == nullptr) boss = cMBsWorkD02::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkE01::dtiCast(c.get());
       if (boss == nullptr) boss = cMBsWorkB01::dtiCast(c.get());
+      if (const cMBsWorkB02* b02 = cMBsWorkB02::dtiCast(c.get()); b02 != nullptr && b02->isManager()) boss = b02;
       if (const cMBsWorkC01* c01 = cMBsWorkC01::dtiCast(c.get()); c01 != nullptr && c01->isMaster()) boss = c01;
       if (boss == nullptr) continue;
       seen = true;
@@ -67,6 +71,9 @@ struct Arena {
   uint32_t area;
   float homeX, homeY;
   const char* package;
+  // Where the copied slot resumes instead of its own place (area 0: its own).
+  uint32_t resumeArea = 0;
+  float resumeAt[2] = {0.0f, 0.0f};
 };
 
 // Plays the log on the demo save with the arena's slot copied into the
@@ -80,6 +87,7 @@ void playArena(const Arena& a) {
     cDataManager data;
     qelsave::buildDemoImage(data);
     data.copySlot(0, a.slot);
+    if (a.resumeArea != 0) qelsave::setResume(data, 0, a.resumeArea, a.resumeAt);
     ASSERT_TRUE(writeBackupSave(data));
     watch = new ArenaWatch;
     attachReplayWatch(watch.get());
@@ -126,6 +134,12 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerWaitsInItsRoom) {
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherWaitsInItsBushRoom) {
   playArena({"mid-boss-b01-room", qelsave::kDemoMbsB01Slot, qeldemo::kMbsB01Area, qeldemo::kMbsB01HomeX,
              qeldemo::kMbsB01HomeY, qeldemo::kMbsB01Package});
+}
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheBeetlesWaitInTheirHall) {
+  playArena({"mid-boss-b02-hall", qelsave::kDemoMbsB01Slot, qeldemo::kMbsB02Area, qeldemo::kMbsB02HomeX,
+             qeldemo::kMbsB02HomeY, qeldemo::kMbsB02Package, qeldemo::kMbsB02Area,
+             {qeldemo::kMbsB02StartX, qeldemo::kMbsB02StartY}});
 }
 
 }  // namespace
