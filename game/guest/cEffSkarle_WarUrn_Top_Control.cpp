@@ -34,6 +34,8 @@ QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_RingBlade_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
 QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveController_Default)
+QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_SilkPike_Top,
+               cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
 
 namespace {
 
@@ -160,6 +162,15 @@ bool Top::isFlintNovaFiring(cWork* player) const {
   cMoveControllerBase* weapon = mWeapon.get();
   return weapon != nullptr && !weapon->isFinished() && cMoveController_FlintNova_Top::castFrom(weapon) != nullptr &&
          weapon->isFireTiming(player, mInfo.get());
+}
+
+void Top::requestSilkPike(cWork* player, int32_t code) {
+  if (cMoveControllerBase::SPtr c = requestController(player, &cMoveController_SilkPike_Top::sDTI))
+    c->onMessage(player, mInfo.get(), code);
+}
+
+Top::cMoveController_SilkPike_Top* Top::asSilkPike() const {
+  return mWeapon ? cMoveController_SilkPike_Top::castFrom(mWeapon.get()) : nullptr;
 }
 
 void Top::startLightPibBo(cWork* player) {
@@ -624,4 +635,81 @@ void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info
     mFinished = 1;
   }
   mRefire = 0;
+}
+
+// ---- SilkPike ----
+
+void Top::cMoveController_SilkPike_Top::init(cWork* player, cWarUrnInfo* info) {
+  if (player == nullptr) return;
+  mTrack = hashName("Move_Bit_Top_SilkPike_Shot_00");
+  loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Top_SilkPike_Shot_00");
+  cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
+  mBase = lockOn != nullptr && lockOn->getTarget(1) != nullptr ? lockOn->getTargetPos(1) : centreOf(*player);
+  mAngle = facingAngleOf(player);
+  if (info != nullptr)
+    for (cBitData::SPtr& bit : info->mBits)
+      if (bit) bit->mTrailRetract = 1;
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
+    owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  static const float kColour[3] = {231.0f / 255.0f, 1.0f, 165.0f / 255.0f};
+  mTrails.setup(player, info, {{0, 4}, {1, 5}, {2, 6}, {2, 7}, {3, 6}, {3, 7}}, {{6, 7}}, kColour);
+}
+
+void Top::cMoveController_SilkPike_Top::onMessage(cWork* player, cWarUrnInfo* info, int32_t code) {
+  const char* track = code == kMsgShot01   ? "Move_Bit_Top_SilkPike_Shot_01"
+                      : code == kMsgShot00 ? "Move_Bit_Top_SilkPike_Shot_00"
+                      : code == kMsgLockShot ? "Move_Bit_Top_SilkPike_Lock_Shot"
+                                             : nullptr;
+  if (track == nullptr) {
+    cMoveControllerBase::onMessage(player, info, code);
+    return;
+  }
+  mTrack = hashName(track);
+  mFire = 1;
+}
+
+void Top::cMoveController_SilkPike_Top::update(cWork* player, cWarUrnInfo* info) {
+  if (cPlTHumanBase::dtiCast(player) == nullptr || info == nullptr) return;
+  if (info->mWeaponIndex != kSilkPike) {
+    mFinished = 1;
+    return;
+  }
+  const float dt = player->getDeltaTime();
+  mAngle = facingAngleOf(player);
+  mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
+  cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
+  if (lockOn != nullptr && lockOn->getTarget(1) != nullptr) {
+    const QelVec3 d = lockOn->getTargetPos(1) - mBase;
+    const float a = std::atan2(d.y, d.x) / kDegToRad;
+    if (std::isfinite(a) && (d.x != 0.0f || d.y != 0.0f)) mAngle = a;
+  }
+  switch (mState) {
+    case 0:
+      mSeq.play(mTrack);
+      mState = 1;
+      break;
+    case 1:
+      if (mSeq.hasPlayedOut()) {
+        mTimer = 0.0f;
+        mState = 2;
+      }
+      break;
+    default:
+      if (mFire) {
+        mSeq.play(mTrack);
+        mState = 1;
+      } else {
+        mTimer += dt;
+        if (mTimer >= kLinger) mFinished = 1;
+      }
+      break;
+  }
+  if (QelObjSeq* seq = mSeq.get()) {
+    QelMatrix& m = seq->mParams.mLocalMatrix;
+    m.setScaling(QelVec3(1.0f, 0.75f, 1.0f));
+    m.rotateZ(mAngle * kDegToRad);
+  }
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  mTrails.update(info);
+  mFire = 0;
 }

@@ -24,6 +24,7 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   class cMoveController_LightPibBo_Top;
   class cMoveController_RingBlade_Top;
   class cMoveController_FlintNova_Top;
+  class cMoveController_SilkPike_Top;
 
   // Top weapon indexes.
   enum Weapon : int32_t { kFlintNova = 0, kCantra = 1, kRingBlade = 2, kSilkPike = 3, kKissOfCantra = 4, kWeaponCount = 5 };
@@ -66,6 +67,10 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   // runs and its fire window is open.
   void requestFlintNova(cWork* player);
   bool isFlintNovaFiring(cWork* player) const;
+  // The SilkPike formation: requested with a message, 2 or 3 for one of its
+  // two shot animations, 4 for its lock-on shot.
+  void requestSilkPike(cWork* player, int32_t code);
+  cMoveController_SilkPike_Top* asSilkPike() const;
   // The light mode: the robot turns to light and the bits fly off.
   void startLightPibBo(cWork* player);
   void endLightPibBo(cWork* player);
@@ -207,4 +212,33 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top
 
  private:
   void updateCost(float dt);
+};
+
+// SilkPike's formation: the bits gather behind the pilot, 40 pixels back
+// along its facing, turned toward a lock-on target when there is one; each
+// fire message plays its shot animation, and 30 frame units without one end
+// it.
+class cEffSkarle_WarUrn_Top_Control::cMoveController_SilkPike_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveControllerBase {
+  QEL_DECLARE_DTI(cMoveController_SilkPike_Top)
+ public:
+  using SPtr = QelTSharedPointer<cMoveController_SilkPike_Top>;
+  static constexpr float kBack = -40.0f;
+  static constexpr float kLinger = 30.0f;
+  enum : int32_t { kMsgShot01 = 2, kMsgShot00 = 3, kMsgLockShot = 4 };
+
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void onMessage(cWork* player, cWarUrnInfo* info, int32_t code) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+  bool isFireTiming(cWork*, cWarUrnInfo*) override { return true; }
+
+  cObjSeq mSeq;
+  uint32_t mTrack = 0;
+  QelVec3 mBase;
+  cWarUrnTrailSet mTrails;
+  float mTimer = 0.0f;
+  // Degrees.
+  float mAngle = 0.0f;
+  uint8_t mState = 0;
+  uint8_t mFire = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/math/QelMatrix.h"
+#include "game/actor/cDirVector.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cPlayerInformationBase.h"
@@ -69,6 +70,18 @@ void cPshWorkSkarleT02Control::fire(cWork* player, cEffSkarle_WarUrn_Base_Contro
   switch (mWeaponIndex) {
     case kRingBlade:
       fireRingBlade(player, Unit::castFrom(unit), block);
+      break;
+    case kSilkPike:
+      if (hasGauge(Info::topGaugeOf(kSilkPike)) && mSilkPikeCoolDown <= 0.0f) {
+        mSilkPikeCoolDown = kSilkPikeCoolDown;
+        if (Unit* top = Unit::castFrom(unit)) {
+          using Formation = Unit::cMoveController_SilkPike_Top;
+          top->requestSilkPike(player, mLockOnHasTarget != 0     ? Formation::kMsgLockShot
+                                       : mSilkPikeAlternation != 0 ? Formation::kMsgShot00
+                                                                   : Formation::kMsgShot01);
+        }
+        mSilkPikeRequest = 1;
+      }
       break;
     default:
       break;
@@ -140,6 +153,7 @@ void cPshWorkSkarleT02Control::update(cWork* player, cEffSkarle_WarUrn_Base_Cont
     centre = unit->getRingBladePos();
   for (auto& link : mRingBlade)
     if (cPshWorkSkarleT02RingBlade* blade = link.get()) blade->mCentre = centre;
+  updateSilkPike(player, unit, state);
   if (mRingBladeCoolDown > 0.0f) mRingBladeCoolDown -= dt;
   if (mSilkPikeCoolDown > 0.0f) mSilkPikeCoolDown -= dt;
   (void)info;
@@ -175,4 +189,70 @@ void cPshWorkSkarleT02Control::updateFlintNova(cWork* player, Unit* unit, int32_
       if (pilot != nullptr) shot->setDirection(pilot->mFacingDir);
       if (unit != nullptr) shot->standAt(unit->getBitPos(i));
     }
+}
+
+void cPshWorkSkarleT02Control::fireSilkPike(cWork* player, Unit* unit) {
+  if (topGuest(player) == nullptr || unit == nullptr) return;
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(player, block)) return;
+  notice(player, kNoticeRingBlade);
+  block.mCountControl = mCount[kSilkPike].get();
+  block.mIgnoreTerrain = 1;
+  block.mEndOffScreen = 0;
+  const Unit::cMoveController_SilkPike_Top* formation = unit->asSilkPike();
+  const float angle = formation != nullptr ? formation->mAngle : 0.0f;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (mSilkPike[i].get() != nullptr) continue;
+    block.mPos = unit->getBitPos(i);
+    block.mCreateParam[1] = i;
+    mSilkPike[i] = cPshWorkSkarleT02Base::place(new cPshWorkSkarleT02SilkPike(angle, block));
+  }
+}
+
+void cPshWorkSkarleT02Control::updateSilkPike(cWork* player, Unit* unit, int32_t state) {
+  Unit::cMoveController_SilkPike_Top* formation = unit != nullptr ? unit->asSilkPike() : nullptr;
+  Info* info = Info::getInstance();
+  const int32_t gauge = Info::topGaugeOf(kSilkPike);
+  if (formation != nullptr && !formation->isFinished() && state != kStateTwinRuin && info != nullptr &&
+      formation->isFireTiming(player, unit->mInfo.get())) {
+    if (mSilkPikeRequest != 0) {
+      fireSilkPike(player, unit);
+      if (mLockOnHasTarget != 0) {
+        // One payment for the whole volley.
+        pay(*info, gauge, info->getWeaponCost(gauge));
+        for (auto& link : mSilkPike)
+          if (cPshWorkSkarleT02SilkPike* lance = link.get()) {
+            lance->mLock = mLockOnHasTarget;
+            lance->mTarget = mTarget.get();
+            lance->mLaunch = 1;
+            link.reset();
+          }
+      } else {
+        mSilkPikeAlternation = 1 - mSilkPikeAlternation;
+        if (cPshWorkSkarleT02SilkPike* lance = mSilkPike[mSilkPikeAlternation].get()) {
+          pay(*info, gauge, info->getWeaponCost(gauge));
+          lance->mLaunch = 1;
+        }
+      }
+      mSilkPikeRequest = 0;
+    }
+    if (mLockOnHasTarget != 0 && mSilkPikeCoolDown <= 0.0f) fireSilkPike(player, unit);
+    for (int32_t i = 0; i < 2; ++i) {
+      cPshWorkSkarleT02SilkPike* lance = mSilkPike[i].get();
+      if (lance == nullptr) continue;
+      if (lance->mWaiting == 0) {
+        mSilkPike[i].reset();
+        continue;
+      }
+      lance->mLanceAngle = formation->mAngle;
+      lance->setDirection(getNearest8DirFromAngle(formation->mAngle));
+      lance->mHoldPos = unit->getBitPos(i) + rotateVectorZDeg(QelVec3(kSilkPikeHoldBack, 0.0f, 0.0f), formation->mAngle + 180.0f);
+    }
+    return;
+  }
+  for (auto& link : mSilkPike)
+    if (cPshWorkSkarleT02SilkPike* lance = link.get(); lance != nullptr && lance->mWaiting != 0) mCancel = 1;
+  for (auto& link : mSilkPike) link.reset();
+  mSilkPikeAlternation = 1;
 }

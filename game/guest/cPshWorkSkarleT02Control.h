@@ -17,6 +17,7 @@ class cEffSkarle_WarUrn_Top_Control;
 class cPlSkarleInformation;
 class cPshWorkSkarleT02FlintsNovar;
 class cPshWorkSkarleT02RingBlade;
+class cPshWorkSkarleT02SilkPike;
 class cWork;
 
 class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
@@ -29,6 +30,8 @@ class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
   static constexpr int32_t kSceneLayer = 5;
   static constexpr float kRingBladeCoolDown = 20.0f;
   static constexpr float kRingBladeRadius = 40.0f, kRingBladeLockRadius = 30.0f;
+  static constexpr float kSilkPikeCoolDown = 20.0f;
+  static constexpr float kSilkPikeHoldBack = 30.0f;
   static constexpr uint32_t kSoundRingBlade = 0xba363f91u;
   // The action-notice bits of a RingBlade volley and of FlintNova.
   static constexpr uint32_t kNoticeRingBlade = 0x1, kNoticeFlintNova = 0x2;
@@ -72,12 +75,14 @@ class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
   uint8_t mSilkPikeRequest = 0;
   int32_t mSilkPikeAlternation = 1;
   QelTWeakPointer<cPshWorkSkarleT02FlintsNovar> mFlintNova[kFlintNovaSlots];
-  QelTWeakPointer<cPshWorkTopBase> mSilkPike[2];
+  QelTWeakPointer<cPshWorkSkarleT02SilkPike> mSilkPike[2];
   QelTWeakPointer<cPshWorkSkarleT02RingBlade> mRingBlade[2];
   QelTWeakPointer<cPshWorkTopBase> mKissOfCantra;
 
  private:
   void fireRingBlade(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, cPshWorkTopBase::cBootParam block);
+  void fireSilkPike(cWork* player, cEffSkarle_WarUrn_Top_Control* unit);
+  void updateSilkPike(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, int32_t state);
   void updateFlintNova(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, int32_t state);
   static int32_t stateOf(cWork* player);
   static void notice(cWork* player, uint32_t bit);

@@ -1,11 +1,13 @@
 #include "game/guest/cPshWorkSkarleT02Shots.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/math/QelMatrix.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cExtraPlayerUtility.h"
@@ -15,11 +17,15 @@
 #include "game/actor/cWorkKind.h"
 #include "game/flow/cDispSortManager.h"
 #include "game/flow/cScene.h"
+#include "game/actor/cDirVector.h"
 #include "game/guest/cEffSkarleSimple.h"
+#include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPshWorkSkarleT02Control.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPshWorkSkarleT02Base, cPshWorkTopBase)
 QEL_DEFINE_DTI(cPshWorkSkarleT02FlintsNovar, cPshWorkSkarleT02Base)
 QEL_DEFINE_DTI(cPshWorkSkarleT02RingBlade, cPshWorkSkarleT02Base)
+QEL_DEFINE_DTI(cPshWorkSkarleT02SilkPike, cPshWorkSkarleT02Base)
 
 namespace {
 
@@ -30,6 +36,9 @@ const HitAttackData kFlintNovaRecords[2] = {{HitAttackData::kAttack, 0, 10.0f, 1
                                             {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
 const HitAttackData kRingBladeRecords[2] = {{HitAttackData::kAttack, 0, 15.0f, 1, 48, 0x31},
                                             {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+const HitAttackData kSilkPikeRecords[2] = {{HitAttackData::kAttack, 0, 10.0f, 1, 49, 0x31},
+                                           {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+const char* const kDirWords[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"};
 // Own rectangle 1 is a sensor.
 const uint32_t kSensorMarks[2] = {0, cHitParams::kSensor};
 
@@ -238,6 +247,150 @@ bool cPshWorkSkarleT02RingBlade::coActionMainStart(QEL_CO_PARAMS) {
 
 bool cPshWorkSkarleT02RingBlade::coActionEndStart(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
+  if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
+  setKill(true);
+  QEL_CO_END();
+}
+
+bool isSkarleT02TouchOnly(cHitWork* shot, cWork* source, const QelHitContact& contact) {
+  (void)shot;
+  QelVec3 at;
+  getContactCenter(contact, at);
+  const QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  if (scenes != nullptr && scenes->getOffScreenDistance(at) > cPshWorkSkarleT02FlintsNovar::kOffScreenReach)
+    return true;
+  const cPlTSkarle* guest = cPlTSkarle::dtiCast(source);
+  return guest != nullptr && guest->mActionState == cPlTSkarle::kTwinRuin;
+}
+
+// ---- SilkPike ----
+
+cPshWorkSkarleT02SilkPike::Tracks cPshWorkSkarleT02SilkPike::tracksOf(int32_t dir) {
+  const std::string word = std::string("SilkPike_") + kDirWords[dir >= 0 && dir < 8 ? dir : 0];
+  return {hashName((word + "_firing").c_str()), hashName((word + "_Loop").c_str()),
+          hashName((word + "_Before_Loop").c_str()), hashName((word + "_HIt").c_str())};
+}
+
+cPshWorkSkarleT02SilkPike::cPshWorkSkarleT02SilkPike(float angle, const cBootParam& block)
+    : cPshWorkSkarleT02Base(block, tracksOf(getNearest8DirFromAngle(angle)).firing, kSilkPikeRecords) {
+  mLanceAngle = angle;
+  mHoldPos = block.mPos;
+  mHitParams->mAttacking = 0;
+  setDirection(getNearest8DirFromAngle(angle));
+  mCurrentTrack = mTracks.firing;
+}
+
+void cPshWorkSkarleT02SilkPike::setDirection(int32_t dir) {
+  mTracks = tracksOf(dir);
+  mObjController.mScale.x = mObjController.mScale.y = 1.0f;
+}
+
+bool cPshWorkSkarleT02SilkPike::isTriggerContact(const QelHitContact& contact) {
+  if (isSkarleT02TouchOnly(this, mShooter.get(), contact)) return true;
+  return cPshWorkSkarleT02Base::isTriggerContact(contact);
+}
+
+bool cPshWorkSkarleT02SilkPike::cancelled() {
+  cPshWorkSkarleT02Control* control = cPshWorkSkarleT02Control::castFrom(mControl.get());
+  if (control == nullptr || control->mCancel == 0) return false;
+  mEndRequest = 1;
+  setKill(true);
+  return true;
+}
+
+bool cPshWorkSkarleT02SilkPike::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  if (mLaunch == 0) {
+    playSeq(mTracks.firing);
+    mCurrentTrack = mTracks.firing;
+    while (!ended(mSeq)) {
+      if (cancelled()) QEL_CO_RETURN();
+      standAt(mHoldPos);
+      QEL_CO_YIELD();
+    }
+    while (mLaunch == 0) {
+      if (cancelled()) QEL_CO_RETURN();
+      if (mCurrentTrack != mTracks.beforeLoop) {
+        playSeq(mTracks.beforeLoop);
+        mCurrentTrack = mTracks.beforeLoop;
+      }
+      standAt(mHoldPos);
+      QEL_CO_YIELD();
+    }
+  }
+  // Launched: the firing animation once more, held in place.
+  mSeq.play(mTracks.firing);
+  mCurrentTrack = mTracks.firing;
+  while (!ended(mSeq)) {
+    setControllerPosition(mHoldPos);
+    QEL_CO_YIELD();
+  }
+  mSeq.play(mTracks.beforeLoop);
+  mCurrentTrack = mTracks.beforeLoop;
+  mWaiting = 0;
+  mHitParams->mAttacking = 1;
+  {
+    // Along the pilot's facing, or at the target of a lock-on volley.
+    const cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(mShooter.get());
+    float a = (pilot != nullptr ? const_cast<cPlTHumanBase*>(pilot)->getFacingAngle() : mLanceAngle) * kRad;
+    if (cWork* target = mTarget.get(); mLock != 0 && target != nullptr && !target->isKill()) {
+      QelVec3 from, to;
+      getCenterPos(from);
+      target->getCenterPos(to);
+      const float dx = to.x - from.x, dy = to.y - from.y;
+      // A target on the lance's centre leaves the facing.
+      if ((dx != 0.0f || dy != 0.0f) && std::isfinite(dx) && std::isfinite(dy)) a = std::atan2(dy, dx);
+    }
+    mVelocity = QelVec3(kSpeed * std::cos(a), kSpeed * std::sin(a), 0.0f);
+  }
+  mLaunchPos = mObjController.mPosition;
+  mStopped = 0;
+  if (cWork::SPtr source = mShooter.lock(); source && !source->isKill()) {
+    cWork::SoundSPtr sound;
+    source->playSound(sound, kSoundLaunch, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  for (;;) {
+    if (std::hypot(mObjController.mPosition.x - mLaunchPos.x, mObjController.mPosition.y - mLaunchPos.y) >= kWallGrace) {
+      if (mTerrainOn == 0) {
+        static const QelVec3 kCorners[4] = {
+            {kCorner, -kCorner, 0.0f}, {-kCorner, -kCorner, 0.0f}, {kCorner, kCorner, 0.0f}, {-kCorner, kCorner, 0.0f}};
+        for (const QelVec3& c : kCorners)
+          if (isSolidAt(mObjController.mPosition + mPosOffset + c)) mCornerBlocked = 1;
+        if (mCornerBlocked == 0) {
+          setTerrainMode(1);
+          mTerrainOn = 1;
+        }
+      }
+      if (!isNearScreen()) {
+        mObjController.stopMoveTweens();
+        mEndRequest = 1;
+        QEL_CO_RETURN();
+      }
+    }
+    if (mTerrainOn != 0 && (mAdjustControl->mResult.flags & 0xffu) != 0) {
+      mStopped = 1;
+      mObjController.stopMoveTweens();
+      mEndRequest = 1;
+      QEL_CO_RETURN();
+    }
+    setMoveValue(mVelocity.x, mVelocity.y);
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
+bool cPshWorkSkarleT02SilkPike::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  {
+    cWork::SoundSPtr sound;
+    playSound(sound, kSoundEnd, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  if (mTerrainHit != 0 || mGuarded != 0 || mStopped != 0) {
+    if (mStopped != 0) setControllerPosition(mObjController.mPosition + mPosOffset);
+    mObjController.stopMoveTweens();
+    QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(mTracks.hit));
+    QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kHitTime));
+  }
   if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
   setKill(true);
   QEL_CO_END();

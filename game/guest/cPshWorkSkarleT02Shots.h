@@ -8,6 +8,10 @@
 // - RingBlade: a blade sweeping 180 degrees round a centre on an ellipse
 //   stretched 1.5 times along the facing; a hundred times the damage to an
 //   enemy held in a cloth stop.
+// - SilkPike: a lance that waits behind a bit until the control launches
+//   it, then flies straight at 8 a frame unit, meets walls only once it is
+//   30 pixels out and clear of them, and plays its hit for 20 frame units
+//   when a wall stops it or it is guarded.
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"
@@ -117,3 +121,53 @@ class cPshWorkSkarleT02RingBlade : public cPshWorkSkarleT02Base {
  private:
   void placeOnCircle();
 };
+
+class cPshWorkSkarleT02SilkPike : public cPshWorkSkarleT02Base {
+  QEL_DECLARE_DTI(cPshWorkSkarleT02SilkPike)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkSkarleT02SilkPike>;
+  static constexpr float kSpeed = 8.0f;
+  static constexpr float kWallGrace = 30.0f;
+  static constexpr float kHitTime = 20.0f;
+  static constexpr float kCorner = 4.0f;
+  static constexpr uint32_t kSoundLaunch = 0xea873b03u, kSoundEnd = 0x1395a26fu;
+
+  cPshWorkSkarleT02SilkPike() : cPshWorkSkarleT02SilkPike(0.0f, cBootParam{}) {}
+  cPshWorkSkarleT02SilkPike(float angle, const cBootParam& block);
+  static cPshWorkSkarleT02SilkPike* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  // The four tracks of a direction index; any index outside 0 to 7 reads
+  // as 0.
+  struct Tracks {
+    uint32_t firing, loop, beforeLoop, hit;
+  };
+  static Tracks tracksOf(int32_t dir);
+  void setDirection(int32_t dir);
+
+  bool isTriggerContact(const QelHitContact& contact) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+
+  uint8_t mLaunch = 0;
+  uint8_t mWaiting = 1;
+  uint8_t mStopped = 0;
+  uint8_t mLock = 0;
+  Tracks mTracks{};
+  uint32_t mCurrentTrack = 0;
+  float mLanceAngle = 0.0f;
+  QelVec3 mHoldPos;
+  QelVec3 mPosOffset;
+  QelTWeakPointer<cWork> mTarget;
+  // The flight, kept for tests.
+  QelVec3 mVelocity;
+  QelVec3 mLaunchPos;
+  uint8_t mCornerBlocked = 0;
+  uint8_t mTerrainOn = 0;
+
+ private:
+  bool cancelled();
+};
+
+// Shared by the top-view guest's shots: a contact far off the screen, or
+// any while the guest is in TwinRuin, only touches.
+bool isSkarleT02TouchOnly(cHitWork* shot, cWork* source, const QelHitContact& contact);

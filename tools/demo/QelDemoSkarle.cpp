@@ -297,6 +297,15 @@ w::Package skarleEffectPackage() {
   p.tracks.push_back(cellTrack("RingBlade_In", {kCellShotRing}, 2.0f, true));
   p.tracks.push_back(cellTrack("RingBlade_Loop", {kCellShotRing, kCellShotRing}, 4.0f, false));
   p.tracks.push_back(cellTrack("RingBlade_Out", {kCellRing, kCellRing}, 2.0f, true));
+  // The SilkPike lance of each direction: its quick firing, the waiting
+  // and flying loop, which hurts, and the hit on a wall.
+  for (const char* dir : {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"}) {
+    const std::string lance = std::string("SilkPike_") + dir;
+    p.tracks.push_back(cellTrack(lance + "_firing", {kCellCloth}, 3.0f, true));
+    p.tracks.push_back(cellTrack(lance + "_Loop", {kCellShotSpark}, 6.0f, false));
+    p.tracks.push_back(cellTrack(lance + "_Before_Loop", {kCellShotSpark, kCellShotSpark}, 6.0f, false));
+    p.tracks.push_back(cellTrack(lance + "_HIt", {kCellCloth, kCellSpark}, 4.0f, true));
+  }
   // A bolt: the thread from the shot along +x, 32 pixels at scale 1 (64 in
   // the top view).
   for (const char* bolt : {"FlintNovar_Lock_Side_Loop", "FlintNovar_Lock_Side_Out"})

@@ -86,6 +86,8 @@ void addSkarleWarUrnTopTracks(w::Package& p) {
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_RingBlade_Shot", 32.0f, 20.0f));
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova", 20.0f, 60.0f));
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova_Lock", 12.0f, 90.0f));
+  for (const char* shot : {"Move_Bit_Top_SilkPike_Shot_00", "Move_Bit_Top_SilkPike_Shot_01", "Move_Bit_Top_SilkPike_Lock_Shot"})
+    p.tracks.push_back(skarleFormationTrack(shot, 24.0f, 12.0f));
 }
 
 bool writeSkarleTopData(const QelDataPathContext& ctx, std::string* error) {

@@ -10,6 +10,7 @@
 #include "game/actor/cPlayerInformationBase.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/guest/cPshWorkSkarleT02Control.h"
 #include "game/guest/cPshWorkSkarleT02Shots.h"
 #include "tests/game/players/TopPilotFixture.h"
@@ -23,6 +24,7 @@ using WeaponUnit = cEffSkarle_WarUrn_Top_Control;
 using WeaponControl = cPshWorkSkarleT02Control;
 using Blade = cPshWorkSkarleT02RingBlade;
 using Spark = cPshWorkSkarleT02FlintsNovar;
+using Lance = cPshWorkSkarleT02SilkPike;
 constexpr int32_t kWeaponKey = 28;
 
 // An enemy of the enemy class, so that a cloth stop can hold it.
@@ -88,6 +90,13 @@ class TopWeapons : public TopPilotTest {
       if (Shot* s = Shot::dtiCast(n.get()))
         if (!s->isKill()) out.push_back(s);
     return out;
+  }
+  // A press of the weapon key for one frame, then frames without it.
+  void tap(int after) {
+    hold(kWeaponKey, true);
+    frames(1);
+    hold(kWeaponKey, false);
+    frames(after);
   }
   WeaponInfo* info = nullptr;
 };
@@ -317,4 +326,115 @@ TEST_F(TopWeapons, AnEventEndsEveryShotAndTheWeaponsNeedTheTopViewGuest) {
   other.update(e, p->mSupportUnit.get());
   EXPECT_EQ(other.mRingBlade[0].get(), nullptr);
   EXPECT_NEAR(info->gauge(6), 85.0f, 0.5f);
+}
+
+TEST_F(TopWeapons, TwoPressesLaunchLanceZeroThenLanceOneForTwentyFiveEach) {
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kSilkPike);
+  p->mFacingDir = 4;
+  info->gauge(7) = 100.0f;
+  tap(2);
+  ASSERT_EQ(live<Lance>().size(), 2u) << "both lances wait behind bits 0 and 1";
+  Lance* first = p->mWeapon->mSilkPike[0].get();
+  Lance* second = p->mWeapon->mSilkPike[1].get();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->mLaunch, 1);
+  EXPECT_EQ(second->mLaunch, 0);
+  EXPECT_NEAR(info->gauge(7), 75.0f, 0.5f);
+  ASSERT_GT(until([&] { return first->mWaiting == 0; }, 30), 0);
+  const float x0 = pos(first).x;
+  frames(3);
+  EXPECT_NEAR(pos(first).x - x0, 24.0f, 0.5f) << "8 a frame unit along the facing";
+  EXPECT_EQ(second->mWaiting, 1);
+  frames(20);
+  tap(1);
+  EXPECT_EQ(second->mLaunch, 1) << "the alternation flipped back to lance 1";
+  EXPECT_NEAR(info->gauge(7), 50.0f, 1.0f);
+}
+
+TEST_F(TopWeapons, ALanceStopsAtAWallWithItsHitButVanishesAtOnceOnAnEnemy) {
+  std::vector<std::pair<std::pair<int, int>, char>> wall;
+  for (int r = 0; r < 15; ++r) wall.push_back({{20, r}, '#'});
+  room(wall);
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kSilkPike);
+  p->mFacingDir = 4;
+  info->gauge(7) = 100.0f;
+  tap(1);
+  Lance* lance = p->mWeapon->mSilkPike[0].get();
+  ASSERT_NE(lance, nullptr);
+  ASSERT_GT(until([&] { return lance->mStopped != 0; }, 60), 0) << "the wall stops the lance";
+  EXPECT_LT(pos(lance).x, tile(20, 7).x);
+  EXPECT_EQ(lance->mCurrentTrack, lance->mTracks.beforeLoop);
+  QelTWeakPointer<Lance> stopped = lance;
+  frames(15);
+  ASSERT_NE(stopped.get(), nullptr);
+  EXPECT_FALSE(stopped->isKill()) << "its hit plays 20 frame units";
+  frames(15);
+  EXPECT_TRUE(stopped.get() == nullptr || stopped->isKill());
+
+  // The next lance into an enemy between the pilot and the wall: gone at once.
+  cWeaponTarget* e = target(tile(16, 7), 100);
+  frames(25);
+  tap(0);
+  QelTWeakPointer<Lance> other;
+  for (Lance* l : live<Lance>())
+    if (l->mLaunch != 0) other = l;
+  ASSERT_NE(other.get(), nullptr);
+  ASSERT_GT(until([&] { return e->getHp() < 100; }, 60), 0);
+  EXPECT_EQ(other.get() != nullptr ? other->mStopped : 0, 0);
+  frames(2);
+  EXPECT_TRUE(other.get() == nullptr || other->isKill()) << "no hit animation on an enemy";
+}
+
+TEST_F(TopWeapons, ALanceInsideAWallAtThirtyPixelsPassesItAndWaitingLancesVanishOnAWeaponChange) {
+  // The lance waits about 80 pixels behind the pilot; a wall two tiles
+  // thick holds it when its first 30 pixels are done, so it meets no wall
+  // on that flight.
+  std::vector<std::pair<std::pair<int, int>, char>> wall;
+  for (int r = 0; r < 15; ++r) {
+    wall.push_back({{8, r}, '#'});
+    wall.push_back({{9, r}, '#'});
+  }
+  room(wall);
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kSilkPike);
+  p->mFacingDir = 4;
+  info->gauge(7) = 100.0f;
+  tap(1);
+  Lance* lance = p->mWeapon->mSilkPike[0].get();
+  QelTWeakPointer<Lance> waiting = p->mWeapon->mSilkPike[1].get();
+  ASSERT_NE(lance, nullptr);
+  ASSERT_NE(waiting.get(), nullptr);
+  ASSERT_GT(until([&] { return lance->mWaiting == 0; }, 30), 0);
+  EXPECT_LT(lance->mLaunchPos.x, tile(8, 7).x);
+  frames(10);
+  EXPECT_EQ(lance->mStopped, 0);
+  EXPECT_EQ(lance->mCornerBlocked, 1);
+  EXPECT_GT(pos(lance).x, tile(10, 7).x) << "through the wall";
+
+  info->mTopWeapon = WeaponControl::kRingBlade;
+  frames(2);
+  EXPECT_TRUE(waiting.get() == nullptr || waiting->isKill()) << "a waiting lance vanishes when the formation changes weapon";
+  EXPECT_EQ(p->mWeapon->mSilkPikeAlternation, 1);
+}
+
+TEST_F(TopWeapons, ALockOnVolleyLaunchesBothLancesAtTheTargetForOnePayment) {
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kSilkPike);
+  p->mFacingDir = 6;
+  cWeaponTarget* e = target(tile(20, 7), 100);
+  frames(1);
+  p->mLockOn->lockTarget(e, 300.0f);
+  frames(1);
+  ASSERT_EQ(p->mWeapon->mLockOnHasTarget, 1) << "the enemy is locked";
+  p->mWeapon->setTarget(e);
+  info->gauge(7) = 100.0f;
+  tap(1);
+  std::vector<Lance*> launched;
+  for (Lance* l : live<Lance>())
+    if (l->mLaunch != 0) launched.push_back(l);
+  ASSERT_EQ(launched.size(), 2u);
+  EXPECT_NEAR(info->gauge(7), 75.0f, 0.5f) << "one payment for the volley";
+  for (Lance* l : launched) EXPECT_EQ(l->mLock, 1);
+  ASSERT_GT(until([&] { return launched[0]->mWaiting == 0; }, 30), 0);
+  frames(1);
+  EXPECT_GT(launched[0]->mVelocity.x, 7.0f) << "at the target to the right, not along the facing up";
 }
