@@ -113,7 +113,13 @@ class QelScroll : public QelTask {
   // The layer drawn under an id (the later of two layers of one id).
   QelLayer* layerById(uint8_t id) const;
   // The scroll's UVs: u of the left edge and v of the bottom edge per tile.
-  float* uv(uint32_t tile) { return &mUV[2 * size_t{tile}]; }
+  // Writable access counts as a change, so the layers know to rewrite their
+  // chips' texture coordinates.
+  float* uv(uint32_t tile) {
+    ++mUvVersion;
+    return &mUV[2 * size_t{tile}];
+  }
+  uint32_t uvVersion() const { return mUvVersion; }
   const float* uv(uint32_t tile) const { return &mUV[2 * size_t{tile}]; }
   uint32_t mapCodeOf(uint16_t tile) const;
   uint32_t windowTiles() const { return mWindowAcross; }
@@ -140,6 +146,7 @@ class QelScroll : public QelTask {
   QelSceneGraph::SPtr mSceneGraph;
   uint32_t mTileWidth, mTileHeight, mTileProduct, mScreenTiles;
   std::vector<float> mUV;
+  uint32_t mUvVersion = 0;
   // The code table, aligned for the terrain view.
   std::vector<uint32_t> mCodes;
   QelTileLayerView mTerrain;

@@ -127,6 +127,12 @@ void QelScroll::QelLayer::updateChip(const QelVec3& view) {
   const bool wave = mWaveAmpX != 0 || mWaveAmpY != 0;
   if (!wave && mWaveShown) restorePositions();
   mWaveShown = wave;
+  const QelScroll& cs = s;
+  if (!wave && !mChipStale && col0 == mChipColumn && row0 == mChipRow && cs.uvVersion() == mChipUvVersion) return;
+  mChipStale = false;
+  mChipColumn = col0;
+  mChipRow = row0;
+  mChipUvVersion = cs.uvVersion();
   float lastWaveY = 0;
   for (int32_t i = 0; i < n; ++i) {
     const float waveX = mWaveAmpX != 0 ? std::sin(mWaveFreqX * static_cast<float>(i) + mWavePhaseX) * mWaveAmpX : 0;
@@ -139,7 +145,7 @@ void QelScroll::QelLayer::updateChip(const QelVec3& view) {
       const int64_t column = col0 + j;
       if (column < 0 || column >= mColumns) continue;
       const uint32_t q = static_cast<uint32_t>(i * n + j);
-      const float* t = s.uv(tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row)));
+      const float* t = cs.uv(tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row)));
       const float u = t[0] + eu, v = t[1] - ev;
       const float uvs[4][2] = {{u, v}, {u, v - huv}, {u + wuv, v - huv}, {u + wuv, v}};
       for (int k = 0; k < 4; ++k) {

@@ -24,7 +24,10 @@ class QelScroll::QelLayer : public QelTSharedInstance<QelScroll::QelLayer> {
 
   uint8_t id() const { return mRecord[2]; }
   uint16_t tile(uint32_t column, uint32_t row) const { return mGrid[size_t{row} * mColumns + column]; }
-  void setTileAt(uint32_t column, uint32_t row, uint16_t t) { mGrid[size_t{row} * mColumns + column] = t; }
+  void setTileAt(uint32_t column, uint32_t row, uint16_t t) {
+    mGrid[size_t{row} * mColumns + column] = t;
+    mChipStale = true;
+  }
   const uint16_t* gridData() const { return mGrid.data(); }
   uint32_t columns() const { return mColumns; }
   uint32_t rows() const { return mRows; }
@@ -55,4 +58,10 @@ class QelScroll::QelLayer : public QelTSharedInstance<QelScroll::QelLayer> {
   // The mesh as built, so a wave shifts from it and can be taken back.
   std::vector<float> mBasePositions;
   bool mWaveShown = false;
+  // What the chip's texture coordinates were last written for: the window's
+  // first column and row and the scroll's texture-coordinate version. While
+  // they stand and no tile changed, the chip already holds the window.
+  bool mChipStale = true;
+  int64_t mChipColumn = 0, mChipRow = 0;
+  uint32_t mChipUvVersion = 0;
 };

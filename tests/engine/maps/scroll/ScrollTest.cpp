@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "tests/engine/maps/scroll/ScrollFixture.h"
 
@@ -181,6 +182,40 @@ TEST_F(ScrollTest, AFrameTruncatesTheCameraAndPlacesTheWindowByTheParallax) {
   EXPECT_EQ(l->chip()->vertex(0)[1], -448.0f);
   EXPECT_EQ(l->chip()->vertex(4 * (n + 1) + 2)[0], -448.0f + 32);
   EXPECT_EQ(l->chip()->vertex(4 * (n + 1) + 2)[1], -448.0f + 32);
+}
+
+TEST_F(ScrollTest, TheChipFollowsATileChangeAUVChangeAndAMoveOfTheWindow) {
+  ms::Map m = gridMap(40, 40);
+  m.screens = {numberedScreen(0)};
+  QelScroll::SPtr s = build(m);
+  ASSERT_TRUE(s);
+  QelScroll::QelLayer* l = s->layer(0);
+  const uint32_t n = s->windowTiles();
+  viewAt(1000, 1000);
+  s->updateFrame();
+  // The quad in the window's middle and the grid cell it shows.
+  const uint32_t q = (n / 2) * n + n / 2;
+  const uint32_t column = 1000 / 16, row = 1000 / 16;
+  const float eu = (1.0f / 256) / 64;
+  auto shownU = [&] { return l->chip()->vertex(4 * q)[3]; };
+  auto uOf = [&](uint16_t tile) { return std::as_const(*s).uv(tile)[0] + eu; };
+  ASSERT_EQ(shownU(), uOf(l->tile(column, row)));
+
+  const uint16_t other = static_cast<uint16_t>((l->tile(column, row) + 1) % 16);
+  l->setTileAt(column, row, other);
+  s->updateFrame();
+  EXPECT_EQ(shownU(), uOf(other)) << "a tile written in place shows on the next frame";
+
+  s->uv(other)[0] = 0.5f;
+  s->updateFrame();
+  EXPECT_EQ(shownU(), 0.5f + eu) << "a tile's new texture place shows on the next frame";
+
+  viewAt(1016, 1000);
+  s->updateFrame();
+  EXPECT_EQ(shownU(), uOf(l->tile(column + 1, row))) << "the window moved a column";
+  viewAt(1020, 1000);
+  s->updateFrame();
+  EXPECT_EQ(shownU(), uOf(l->tile(column + 1, row))) << "a move within the tile keeps the window";
 }
 
 TEST_F(ScrollTest, AWaveShiftsEachWindowRowAndGoesBackWhenItStops) {
