@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoStage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -49,6 +50,9 @@ struct RoomSpan {
   uint32_t first, count, area;
 };
 constexpr RoomSpan kRoomA{0, 2, 2}, kRoomB{2, 3, 3}, kRoomPool{5, 2, 6}, kRoomNpc{7, 2, 7};
+// The guest's dash room, over columns 9 and 10, reached only through the
+// door pair of the guest's own set.
+constexpr RoomSpan kRoomGuest{9, 2, 8};
 // A screen cell of no area.
 constexpr uint32_t kNoArea = 15;
 // Room A's ledge and room B's pit, tile columns from the room's left edge.
@@ -66,6 +70,16 @@ constexpr uint32_t kPool[2] = {16, 22};
 constexpr uint32_t kStormCeilingRow = 8;
 constexpr uint32_t kStormCeiling[2] = {14, 51};
 constexpr uint32_t kCellWalls[2] = {36, 44};
+// The guest's dash room (tile columns from its left edge): the low step, the
+// low ceiling's span and its height in tiles over the floor, and the hanging
+// wall with the height of the gap under it.
+constexpr uint32_t kGuestStep = 14;
+constexpr uint32_t kGuestCeiling[2] = {26, 38};
+constexpr uint32_t kGuestCeilingHeight = 6;
+constexpr uint32_t kGuestWall = 43;
+constexpr uint32_t kGuestWallGap = 4;
+static_assert(kGuestRoomStepX == 16.0f * (kRoomGuest.first * kScreenTilesX + kGuestStep),
+              "the guest room's step where the header says");
 
 // Tiles of the layer texture: sky, grass on earth, earth, rock, pond water,
 // sinking sand, and the four halves of a gentle slope: rising from 0 to 8
@@ -329,7 +343,8 @@ qelscroll::Map areaScroll() {
   // and 6, the story NPCs' room over columns 7 and 8. Each has a rock
   // ceiling, a floor two tiles deep and a wall at each end; room A a ledge a
   // tile high under the push block, room B a pit across the platforms' way,
-  // the pool room its high bank and pool.
+  // the pool room its high bank and pool; the guest's dash room, over
+  // columns 9 and 10, is on the row too.
   const auto roomScreen = [&](uint32_t first, uint32_t count, uint32_t screen) {
     std::vector<uint16_t> tiles(size_t{kScreenTilesX} * kScreenTilesY, kSky);
     for (uint32_t x = 0; x < kScreenTilesX; ++x) {
@@ -341,6 +356,19 @@ qelscroll::Map areaScroll() {
       if (column == 0 || column == count * kScreenTilesX - 1)
         for (uint32_t row = 1; row < kTop; ++row) tiles[at(x, row)] = kRock;
       if (first == kRoomA.first && column >= kRoomALedge[0] && column < kRoomALedge[1]) tiles[at(x, kTop - 1)] = kRock;
+      if (first == kRoomGuest.first) {
+        // The low step a straight dash stops at; the low ceiling, whose
+        // bottom cell at its west end is a one-cell breakable block, under
+        // which a diagonal dash bounces between floor and ceiling; the wall
+        // hanging from the ceiling to four tiles over the floor that with
+        // the room's east wall makes the pair a dash bounces between.
+        if (column == kGuestStep) tiles[at(x, kTop - 1)] = kFallLow;
+        if (column >= kGuestCeiling[0] && column < kGuestCeiling[1])
+          for (uint32_t row = 1; row < kTop - kGuestCeilingHeight; ++row) tiles[at(x, row)] = kRock;
+        if (column == kGuestCeiling[0]) tiles[at(x, kTop - kGuestCeilingHeight - 1)] = kBlockFirst;
+        if (column == kGuestWall)
+          for (uint32_t row = 1; row < kTop - kGuestWallGap; ++row) tiles[at(x, row)] = kRock;
+      }
       if (first == kRoomPool.first && column > 0 && column < kPool[1])
         for (uint32_t row = kTop - kPoolBankHeight; row < kTop; ++row) {
           const bool pool = column >= kPool[0];
@@ -352,7 +380,7 @@ qelscroll::Map areaScroll() {
   const uint16_t empty = uint16_t(m.screens.size());
   m.screens.emplace_back(size_t{kScreenTilesX} * kScreenTilesY, kSky);
   std::vector<uint16_t> top(kAcross, empty);
-  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc, kRoomGuest})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) {
       top[c] = uint16_t(m.screens.size());
       m.screens.push_back(roomScreen(room.first, room.count, c));
@@ -381,7 +409,7 @@ qelscroll::Map areaScroll() {
   m.cells2.resize(kScreensAcross + kSequenceScreens + kFlierScreens, kFlierArea);
   m.cells2.resize(kAcross, kStormArea);
   m.cells2.resize(size_t{kAcross} * (kRoomRow + 1), kNoArea);
-  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc})
+  for (const RoomSpan& room : {kRoomA, kRoomB, kRoomPool, kRoomNpc, kRoomGuest})
     for (uint32_t c = room.first; c < room.first + room.count; ++c) m.cells2[kRoomRow * kAcross + c] = room.area;
   return m;
 }
@@ -610,6 +638,21 @@ std::vector<qelsetdata::Set> stageSets() {
   return sets;
 }
 
+std::vector<qelsetdata::Set> guestSets() {
+  std::vector<qelsetdata::Set> sets = stageSets();
+  // In the guest's dash room: two idling S04 flowers on the floor, one west
+  // of its door and one between the low step and the low ceiling, for the
+  // HookVertex formation to lock on to.
+  const std::vector<qelsetdata::Entry> enemies = {
+      {0x10004, kGuestRoomEnemyX[0], kRoomFloorY + 8, 0, 2, 0, 0, 0},
+      {0x10004, kGuestRoomEnemyX[1], kRoomFloorY + 8, 0, 2, 0, 0, 0},
+  };
+  qelsetdata::Set& layer = sets[3];
+  if (std::find(layer.kinds.begin(), layer.kinds.end(), 0x10004u) == layer.kinds.end()) layer.kinds.push_back(0x10004);
+  layer.entries.insert(layer.entries.end(), enemies.begin(), enemies.end());
+  return sets;
+}
+
 bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Set> sets = stageSets();
   // Eight pairs of doors inside the map (each leads to its partner) and door 0
@@ -652,9 +695,14 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   addSubScreenInfoLines(info);
   const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb");
   // The guest's pilot set loads a set file of its own: the same triggers,
-  // items and enemies.
+  // items and enemies, and the door pair to its dash room.
+  std::vector<qelsetdata::Marker> guestMarkers = markers;
+  guestMarkers.push_back({"Inner16", kGuestRoomDoorX[0], kFirstStartY, right});
+  guestMarkers.push_back({"Inner17", kGuestRoomDoorX[1], kRoomFloorY + 8, right});
+  const std::vector<uint8_t> guestSetBytes = qelsetdata::writeSetData(guestSets(), guestMarkers, "Area_A_Side.scb");
   return qeldatatool::writeDataFile(ctx, "set_a_s00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
-         qeldatatool::writeDataFile(ctx, "set_skarle_a_s00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "set_skarle_a_s00.stb", stb->mode, guestSetBytes, stb->flags, stb->key,
+                                    error) &&
          qeldatatool::writeDataFile(ctx, "Area_A_Side.scb", scb->mode, qelscroll::writeMap(stageScroll()), scb->flags,
                                     scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Side.mapb", stageMap, error) && writeDescent(ctx, error) &&

@@ -58,6 +58,16 @@ inline constexpr float kPoolBankY = kRoomFloorY + 64.0f;
 // dragonfly hovers and Ostrel stands before the downed machine (map pixels).
 inline constexpr float kNpcRoomDoorX[2] = {2240.0f, 2960.0f};
 inline constexpr float kNpcRoomMachineX = 3640.0f;
+// The guest's dash room, on the gimmick rooms' row over columns 9 and 10
+// (x 3744 to 4576): Inner16, on the first stage's ground just past the rock
+// step, leads to Inner17 near the room's west end; only the guest's set has
+// the pair. From the door east: a low step, an idling flower enemy, a low
+// ceiling with a one-cell block under its west end, and the wall pair (a
+// wall hanging to four tiles over the floor and the room's east wall) a
+// diagonal dash bounces between. A second flower stands west of the door.
+inline constexpr float kGuestRoomDoorX[2] = {700.0f, 3856.0f};
+inline constexpr float kGuestRoomEnemyX[2] = {3784.0f, 4080.0f};
+inline constexpr float kGuestRoomStepX = 3744.0f + 14 * 16.0f;
 
 // The first area's scroll map as written: five screens of ground with a
 // rock step, a pond and sinking sand, a high ledge with ladders up both its
@@ -66,10 +76,13 @@ inline constexpr float kNpcRoomMachineX = 3640.0f;
 // wall at its right end, two screens of long floor on an area of their own,
 // behind theirs three screens of hanging walls, a low ceiling and a ledge
 // on a third, and behind those two screens of low ceiling and pit floor on
-// a fourth; high above, the three gimmick rooms and the story NPCs' room.
+// a fourth; high above, the three gimmick rooms, the story NPCs' room and
+// the guest's dash room.
 qelscroll::Map stageScroll();
 // The first area's four set layers as written.
 std::vector<qelsetdata::Set> stageSets();
+// The guest's set layers: the first area's, and its dash room's enemies.
+std::vector<qelsetdata::Set> guestSets();
 bool writeStageData(const QelDataPathContext& ctx, std::string* error);
 // A descent picture: one track of 720 frames whose picture slides from y0 to
 // y1.
