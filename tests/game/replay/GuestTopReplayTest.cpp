@@ -1,7 +1,9 @@
 // The guest on foot in area A's top-view dungeon: the demo save's dungeon
 // slot, turned into a guest game, continues as the top-view guest with the
 // guest's own set of the dungeon; it walks in the eight directions,
-// reloads, dashes into a block and is knocked back, and fires.
+// reloads, dashes into a block and is knocked back, and fires. Another
+// continue rams a turret. And a guest game on the first stage goes
+// through the door into the dungeon, where it arrives in its top-view form.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,10 +14,14 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
+#include "game/actor/cWorkKind.h"
+#include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -78,6 +84,75 @@ TEST(GuestTopReplay, TheGuestContinuesInTheDungeonOnFootAndWalksReloadsAndDashes
     EXPECT_GT(guest->getHp(), 0);
   };
   checkGameReplay("guest-top-dungeon.replay", setup);
+}
+
+// The guest's game resuming on the first stage's ground by the door to the
+// dungeon.
+void writeGuestByTheDungeonDoor(QelTestEngine&) {
+  cDataManager data;
+  buildFirstAreaSlot(data, qeldemo::kTopDoorX);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecPilotHp, {8}));
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+TEST(GuestTopReplay, TheGuestGoesThroughTheDungeonDoorIntoItsTopViewForm) {
+  static bool sawSide = false;
+  sawSide = false;
+  GameReplaySetup setup;
+  setup.name = "guest-dungeon-door";
+  setup.started = &writeGuestByTheDungeonDoor;
+  setup.talksRead = kFirstStageTalks;
+  setup.watch = [](uint32_t) {
+    cGameManager* game = getGameManager();
+    if (game != nullptr && cPlSSkarle::dtiCast(game->getPlayer()) != nullptr) sawSide = true;
+  };
+  setup.finished = [](QelTestEngine&) {
+    EXPECT_TRUE(sawSide) << "the guest on foot in the side view first";
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
+    EXPECT_EQ(stage->mAreaCode, qelsave::kDemoDungeonArea);
+    cGameManager* game = getCurrentApplication()->getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->playerKind(), 8);
+    cPlTSkarle* guest = cPlTSkarle::dtiCast(game->getPlayer());
+    ASSERT_NE(guest, nullptr) << "the top-view guest";
+    ASSERT_TRUE(guest->mSupportUnit);
+    cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getPlayer(), guest);
+  };
+  checkGameReplay("guest-dungeon-door.replay", setup);
+}
+
+// Rams the leader of the turret row in the gunners' first room from below:
+// the dash locks the turret and knocks the guest back.
+struct GuestRamWatch {
+  bool rammedEnemy = false;
+  void look() {
+    cGameManager* game = getGameManager();
+    cPlTSkarle* guest = game != nullptr ? cPlTSkarle::dtiCast(game->getPlayer()) : nullptr;
+    if (guest == nullptr) return;
+    cWork* locked = guest->mLockOn ? guest->mLockOn->getTarget(0) : nullptr;
+    if (guest->isActionNamed("coActionNockBack") && locked != nullptr && locked->getType() == kWorkKindEnemy)
+      rammedEnemy = true;
+  }
+};
+
+TEST(GuestTopReplay, TheGuestsDashRamsATurretAndIsKnockedBack) {
+  static GuestRamWatch ram;
+  ram = GuestRamWatch();
+  GameReplaySetup setup;
+  setup.name = "guest-top-ram";
+  setup.started = &writeGuestDungeonSave;
+  setup.watch = [](uint32_t) { ram.look(); };
+  setup.finished = [](QelTestEngine&) {
+    EXPECT_TRUE(ram.rammedEnemy) << "the dash rammed an enemy, which the lock-on holds";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->playerKind(), 8);
+  };
+  checkGameReplay("guest-top-ram.replay", setup);
 }
 
 }  // namespace
