@@ -87,25 +87,37 @@ TEST(GuestTopReplay, TheGuestContinuesInTheDungeonOnFootAndWalksReloadsAndDashes
 }
 
 // The guest's game resuming on the first stage's ground by the door to the
-// dungeon.
+// dungeon, with two of its dash charges left.
 void writeGuestByTheDungeonDoor(QelTestEngine&) {
   cDataManager data;
   buildFirstAreaSlot(data, qeldemo::kTopDoorX);
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
   ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecPilotHp, {8}));
+  ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cPlSkarleInformation::kRecDashCharges, {2}));
   ASSERT_TRUE(writeBackupSave(data));
 }
 
-TEST(GuestTopReplay, TheGuestGoesThroughTheDungeonDoorIntoItsTopViewForm) {
+TEST(GuestTopReplay, TheGuestGoesThroughTheDungeonDoorIntoItsTopViewFormKeepingItsCharges) {
+  // The charges on the side view's first frame and on the top view's: the
+  // way through the door keeps them (later the guest's assist may spend
+  // them on a hit).
   static bool sawSide = false;
+  static int32_t sideCharges = -1, topCharges = -1;
   sawSide = false;
+  sideCharges = topCharges = -1;
   GameReplaySetup setup;
   setup.name = "guest-dungeon-door";
   setup.started = &writeGuestByTheDungeonDoor;
   setup.talksRead = kFirstStageTalks;
   setup.watch = [](uint32_t) {
     cGameManager* game = getGameManager();
-    if (game != nullptr && cPlSSkarle::dtiCast(game->getPlayer()) != nullptr) sawSide = true;
+    cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+    if (game == nullptr || info == nullptr) return;
+    if (cPlSSkarle::dtiCast(game->getPlayer()) != nullptr) {
+      sawSide = true;
+      if (sideCharges < 0) sideCharges = info->mDashCharges;
+    }
+    if (cPlTSkarle::dtiCast(game->getPlayer()) != nullptr && topCharges < 0) topCharges = info->mDashCharges;
   };
   setup.finished = [](QelTestEngine&) {
     EXPECT_TRUE(sawSide) << "the guest on foot in the side view first";
@@ -121,6 +133,8 @@ TEST(GuestTopReplay, TheGuestGoesThroughTheDungeonDoorIntoItsTopViewForm) {
     cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getPlayer(), guest);
+    EXPECT_EQ(sideCharges, 2);
+    EXPECT_EQ(topCharges, 2) << "the charges came through the door";
   };
   checkGameReplay("guest-dungeon-door.replay", setup);
 }
