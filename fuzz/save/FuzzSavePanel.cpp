@@ -55,6 +55,13 @@ struct PanelRig {
     const std::filesystem::path caller = std::filesystem::current_path(ec);
     check(engine->start());
     std::filesystem::current_path(caller, ec);
+    // The rig lives as long as the process; its scratch folder goes with it.
+    static std::string folder;
+    folder = engine->folder();
+    std::atexit([] {
+      std::error_code gone;
+      std::filesystem::remove_all(folder, gone);
+    });
     installGameSetKinds();
     app = new cApplication;
     setCurrentApplication(app.get());
