@@ -887,8 +887,16 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j)
     reinterpret_cast<QelGpuV4i*>(xi)[j] =
         __builtin_convertvector(qelGpuMin(qelGpuMax(qelGpuVecs(u)[j] * vw, fzero), wmax), QelGpuV4i);
-  for (std::uint32_t i = 1; i < run; ++i)
-    if (xi[i] != xi[0] + static_cast<std::int32_t>(i)) return nullptr;
+  // Lane i below the run must read texel xi[0] + i.
+  const QelGpuV4i first = {xi[0], xi[0], xi[0], xi[0]};
+  const QelGpuV4i runV = {static_cast<std::int32_t>(run), static_cast<std::int32_t>(run), static_cast<std::int32_t>(run),
+                          static_cast<std::int32_t>(run)};
+  QelGpuV4i off = {0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    const QelGpuV4i lane = __builtin_convertvector(kLaneOffsets[j], QelGpuV4i);
+    off |= (reinterpret_cast<const QelGpuV4i*>(xi)[j] != first + lane) & (lane < runV);
+  }
+  if ((off[0] | off[1] | off[2] | off[3]) != 0) return nullptr;
   const std::int32_t yi = static_cast<std::int32_t>(vf[0]);
   return sp.texels + (static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) + static_cast<std::size_t>(xi[0])) * 4u;
 }
@@ -977,14 +985,19 @@ __attribute__((target("avx2"))) bool bytesLoopWide(const DrawContext::Sprite& sp
 void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std::int32_t y, std::uint32_t mask,
                 std::uint32_t run) {
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
-  alignas(64) std::uint32_t src[N], old[N], out[N];
-  if (run == N) {
-    std::memcpy(src, texels, N * 4u);
-  } else {
-    std::memcpy(src, texels, run * 4u);
-    std::memset(src + run, 0, (N - run) * 4u);
+  alignas(64) std::uint32_t srcRun[N], oldRun[N], out[N];
+  // A whole group reads the texels and the target where they lie.
+  const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(texels);
+  const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
+  if (run != N) {
+    std::memcpy(srcRun, texels, run * 4u);
+    std::memset(srcRun + run, 0, (N - run) * 4u);
+    src = srcRun;
   }
-  loadRun(dc, runStart, run, old);
+  if (run != N || !dc.targetAlpha) {
+    loadRun(dc, runStart, run, oldRun);
+    old = oldRun;
+  }
 #if defined(__x86_64__)
   const bool any = wide(dc) ? bytesLoopWide(dc.sprite, src, old, mask, out)
                             : bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, 4>(dc.sprite, src, old, mask, out);
