@@ -69,8 +69,8 @@ std::vector<qelsetdata::Set> scriptedRoomSets() {
       {kSlimeKind, 256, 40, 0, 1, kGroup, 0, 0},    // on the floor
       {kSlimeKind, 328, 70, 0, 0, kGroup, 0, 0},    // under the low ceiling
       {kBarrierKind, kScriptedRoomBarrierX, 100, 0, 0, kGroup, 0, 0},
-      {kPlatformKind, 480, 80, 0, 1, 0, 0, 0},       // five cells
-      {kPlatformKind, 560, 128, 0, 0, 0, 0, 0},      // two cells
+      {kPlatformKind, 480, 64, 0, 1, 0, 0, 0},       // five cells
+      {kPlatformKind, 560, 96, 0, 0, 0, 0, 0},       // two cells
       {kPlatformKind, 640, kScriptedRoomTopPlatformY, 0, 2, 0, 0, 0},  // twenty-two cells
   };
   return sets;

@@ -17,10 +17,11 @@ inline constexpr uint32_t kScriptedRoomArea = 0x2000015;
 inline constexpr const char kScriptedRoomSet[] = "set_b_sub_00.stb";
 inline constexpr const char kScriptedRoomScroll[] = "Area_B_Mid1.scb";
 inline constexpr const char kScriptedRoomMap[] = "Area_B_Mid1.mapb";
-// Map pixels, y up: the start, the barrier and the top platform.
+// Map pixels, y up: the start, the barrier and the top platform. The
+// platforms climb 32 pixels at a time, within a pilot's jump.
 inline constexpr float kScriptedRoomStartX = 64.0f, kScriptedRoomFloorY = 32.0f;
 inline constexpr float kScriptedRoomBarrierX = 392.0f;
-inline constexpr float kScriptedRoomTopPlatformY = 176.0f;
+inline constexpr float kScriptedRoomTopPlatformY = 128.0f;
 
 qelscroll::Map scriptedRoomScroll();
 std::vector<qelsetdata::Set> scriptedRoomSets();

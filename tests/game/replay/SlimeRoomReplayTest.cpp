@@ -4,12 +4,15 @@
 // fire in step while the second pilot stands by the start; she cleans the
 // one on the west wall with her puff, walks east and cleans the one on the
 // floor, jumps under the low ceiling to clean the last, and once the whole
-// group is clean the barrier is gone and she walks on past it.
+// group is clean the barrier is gone and she walks on past it, and up the
+// three platforms behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/flow/cDataManager.h"
@@ -44,16 +47,24 @@ struct SlimeWatch : ReplayWatch {
     for (const auto& c : context->layerTask(2)->getChildren())
       if (const cGmkWork25Wall* w = cGmkWork25Wall::dtiCast(c.get())) solid = solid || w->isSolid();
     if (solid) lastSolid = frame;
-    if (cWork* p = game->getPlayer()) playerX = p->mObjController.mPosition.x;
+    if (cWork* p = game->getPlayer()) {
+      playerX = p->mObjController.mPosition.x;
+      // A height held for two frames is one she stood at, to the pixel.
+      const float y = p->mObjController.mPosition.y;
+      const float pixel = std::round(y);
+      if (y == playerY && (standingHeights.empty() || standingHeights.back() != pixel)) standingHeights.push_back(pixel);
+      playerY = y;
+    }
   }
   int frame = 0;
   uint32_t area = 0;
   std::map<const void*, int> shot, cleaned;
   int lastSolid = 0;
-  float playerX = 0;
+  float playerX = 0, playerY = 0;
+  std::vector<float> standingHeights;
 };
 
-TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStepIsCleanedAndTheBarrierOpens) {
+TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStepIsCleanedTheBarrierOpensAndThePlatformsAreClimbed) {
   QelTSharedPointer<SlimeWatch> watch;
   GameReplaySetup setup;
   setup.name = "slime-room";
@@ -83,6 +94,12 @@ TEST(SlimeRoomReplay, TheRecordedLogPasses_TheGroupFiresInStepIsCleanedAndTheBar
     EXPECT_EQ(watch->lastSolid + 1, lastClean);
     EXPECT_LT(watch->lastSolid, watch->frame);
     EXPECT_GT(watch->playerX, qeldemo::kScriptedRoomBarrierX + 32.0f) << "past the barrier";
+    // Past it she climbs the three platforms one jump each, from the floor
+    // to the top one.
+    const std::vector<float> heights = watch->standingHeights;
+    ASSERT_GE(heights.size(), 4u);
+    EXPECT_EQ(std::vector<float>(heights.end() - 4, heights.end()),
+              (std::vector<float>{qeldemo::kScriptedRoomFloorY, 64.0f, 96.0f, qeldemo::kScriptedRoomTopPlatformY}));
   };
   checkGameReplay("slime-room.replay", setup);
 }
