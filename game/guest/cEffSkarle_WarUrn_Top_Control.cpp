@@ -36,6 +36,8 @@ QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveController_Default)
 QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_SilkPike_Top,
                cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
+QEL_DEFINE_DTI(cEffSkarle_WarUrn_Top_Control::cMoveController_KissOfCantra_Top,
+               cEffSkarle_WarUrn_Base_Control::cMoveControllerBase)
 
 namespace {
 
@@ -171,6 +173,12 @@ void Top::requestSilkPike(cWork* player, int32_t code) {
 
 Top::cMoveController_SilkPike_Top* Top::asSilkPike() const {
   return mWeapon ? cMoveController_SilkPike_Top::castFrom(mWeapon.get()) : nullptr;
+}
+
+void Top::requestKissOfCantra(cWork* player) { requestController(player, &cMoveController_KissOfCantra_Top::sDTI); }
+
+Top::cMoveController_KissOfCantra_Top* Top::asKissOfCantra() const {
+  return mWeapon ? cMoveController_KissOfCantra_Top::castFrom(mWeapon.get()) : nullptr;
 }
 
 void Top::startLightPibBo(cWork* player) {
@@ -712,4 +720,147 @@ void Top::cMoveController_SilkPike_Top::update(cWork* player, cWarUrnInfo* info)
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   mFire = 0;
+}
+
+// ---- KissOfCantra ----
+
+void Top::cMoveController_KissOfCantra_Top::init(cWork* player, cWarUrnInfo* info) {
+  cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
+  if (pilot == nullptr) return;
+  loadWarUrnSkeleton(mBaseSeq, player, info, "Move_Bit_Top_KissOfCantra_Base");
+  loadWarUrnSkeleton(mShotSeq, player, info, "Move_Bit_Top_KissOfCantra_Shot");
+  if (QelObjSeq* shot = mShotSeq.get()) shot->mParams.mLocalTimeScale = 0.0f;
+  mAngle = get8DirAngle(safeDir(pilot->mFacingDir));
+  mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
+  place(player);
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) {
+    owner->sweepBitsToFormation(mBaseSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+    owner->sweepBitsToFormation(mShotSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  }
+  static const float kColour[3] = {173.0f / 255.0f, 0.0f, 16.0f / 255.0f};
+  mTrails.setup(player, info, {{1, 5}, {1, 6}, {1, 7}}, {{0, 1}, {2, 5}, {3, 6}, {4, 7}}, kColour);
+}
+
+void Top::cMoveController_KissOfCantra_Top::onMessage(cWork* player, cWarUrnInfo* info, int32_t code) {
+  switch (code) {
+    case kMsgAttack:
+      mAttackRequest = 1;
+      break;
+    case kMsgChargedAttack:
+      mAttackRequest = 1;
+      mChargedAttackRequest = 1;
+      break;
+    case kMsgCharging:
+      mChargingRequest = 1;
+      break;
+    default:
+      cMoveControllerBase::onMessage(player, info, code);
+      break;
+  }
+}
+
+void Top::cMoveController_KissOfCantra_Top::place(cWork*) {
+  if (QelObjSeq* s = mBaseSeq.get()) {
+    QelMatrix& m = s->mParams.mLocalMatrix;
+    m.setScaling(QelVec3(0.5f, 0.5f, 0.5f));
+    m.rotateY(10.0f * kDegToRad);
+    m.rotateZ(mAngle * kDegToRad);
+  }
+  if (QelObjSeq* s = mShotSeq.get()) {
+    const float k = 0.5f + 0.5f * mChargeBlend;
+    QelMatrix& m = s->mParams.mLocalMatrix;
+    m.setScaling(QelVec3(k, k, k));
+    m.rotateX(mSpin * kDegToRad);
+    m.rotateY(10.0f * kDegToRad);
+    m.rotateZ(mAngle * kDegToRad);
+    if (QelObjSeq::QelPlayer* player = s->player()) player->mTime = mAttackBlend * 10.0f;
+  }
+}
+
+void Top::cMoveController_KissOfCantra_Top::update(cWork* player, cWarUrnInfo* info) {
+  cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
+  if (pilot == nullptr || info == nullptr) return;
+  if (info->mWeaponIndex != kKissOfCantra) {
+    mFinished = 1;
+    return;
+  }
+  const float dt = player->getDeltaTime();
+  mAngle = get8DirAngle(safeDir(pilot->mFacingDir));
+  mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
+  cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
+  if (lockOn != nullptr && lockOn->getTarget(1) != nullptr) {
+    const QelVec3 d = lockOn->getTargetPos(1) - mBase;
+    const float a = std::atan2(d.y, d.x) / kDegToRad;
+    if (std::isfinite(a) && (d.x != 0.0f || d.y != 0.0f)) mAngle = a;
+  }
+  switch (mState) {
+    case 0:
+      mChargeTimer = 0.0f;
+      mCharged = 0;
+      mState = 1;
+      break;
+    case 1:
+      if (mChargingRequest) {
+        mChargeTimer = std::min(mChargeTimer + dt, kFullCharge);
+        mChargeBlend = mChargeTimer / kFullCharge;
+      }
+      if (mAttackRequest) {
+        mCharged = mChargedAttackRequest;
+        mChargeBlend = mCharged ? 1.0f : 0.0f;
+        mTimer = 0.0f;
+        mState = 2;
+      }
+      break;
+    case 2:
+      mTimer += dt;
+      mAttackBlend = mTimer / 10.0f;
+      if (mTimer >= 10.0f) {
+        mAttackBlend = 1.0f;
+        mTimer = 0.0f;
+        mState = 3;
+      }
+      break;
+    case 3:
+      if (mAttackRequest) mTimer = 0.0f;
+      mTimer += dt;
+      if (mTimer >= 20.0f) {
+        mTimer = 0.0f;
+        mState = 4;
+      }
+      break;
+    case 4:
+      if (mAttackRequest) {
+        mTimer = mAttackBlend * 10.0f;
+        mState = 2;
+        break;
+      }
+      mTimer += dt;
+      mAttackBlend = std::max(0.0f, 1.0f - mTimer / 20.0f);
+      if (mCharged) mChargeBlend = mAttackBlend;
+      if (mTimer >= 20.0f) {
+        mAttackBlend = mChargeBlend = 0.0f;
+        mTimer = 0.0f;
+        mState = 5;
+      }
+      break;
+    default:
+      if (mAttackRequest) {
+        mTimer = 0.0f;
+        mState = 2;
+      } else if (mChargingRequest) {
+        mState = 0;
+      } else {
+        mTimer += dt;
+        if (mTimer >= 20.0f) mFinished = 1;
+      }
+      break;
+  }
+  mSpin = std::fmod(mSpin + 4.0f * dt, 360.0f);
+  place(player);
+  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) {
+    owner->placeBitsOnNodes(mBaseSeq.get(), mBase, 1.0f);
+    owner->placeBitsOnNodes(mShotSeq.get(), mBase, 1.0f);
+  }
+  mTrails.update(info);
+  mChargingRequest = mAttackRequest = mChargedAttackRequest = 0;
 }

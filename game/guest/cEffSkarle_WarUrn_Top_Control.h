@@ -25,6 +25,7 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   class cMoveController_RingBlade_Top;
   class cMoveController_FlintNova_Top;
   class cMoveController_SilkPike_Top;
+  class cMoveController_KissOfCantra_Top;
 
   // Top weapon indexes.
   enum Weapon : int32_t { kFlintNova = 0, kCantra = 1, kRingBlade = 2, kSilkPike = 3, kKissOfCantra = 4, kWeaponCount = 5 };
@@ -71,6 +72,10 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   // two shot animations, 4 for its lock-on shot.
   void requestSilkPike(cWork* player, int32_t code);
   cMoveController_SilkPike_Top* asSilkPike() const;
+  // The KissOfCantra formation: made on request; the weapon control sends
+  // its charging and attack messages itself.
+  void requestKissOfCantra(cWork* player);
+  cMoveController_KissOfCantra_Top* asKissOfCantra() const;
   // The light mode: the robot turns to light and the bits fly off.
   void startLightPibBo(cWork* player);
   void endLightPibBo(cWork* player);
@@ -241,4 +246,42 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_SilkPike_Top
   float mAngle = 0.0f;
   uint8_t mState = 0;
   uint8_t mFire = 0;
+};
+
+// KissOfCantra's formation: a base ring of bits 60 pixels behind the pilot
+// and a shot ring that grows as the shell charges and is scrubbed through
+// its attack as the shell flies.
+class cEffSkarle_WarUrn_Top_Control::cMoveController_KissOfCantra_Top
+    : public cEffSkarle_WarUrn_Base_Control::cMoveControllerBase {
+  QEL_DECLARE_DTI(cMoveController_KissOfCantra_Top)
+ public:
+  using SPtr = QelTSharedPointer<cMoveController_KissOfCantra_Top>;
+  static constexpr float kBack = -60.0f;
+  static constexpr float kFullCharge = 50.0f;
+  enum : int32_t { kMsgAttack = 2, kMsgChargedAttack = 3, kMsgCharging = 4 };
+
+  void init(cWork* player, cWarUrnInfo* info) override;
+  void onMessage(cWork* player, cWarUrnInfo* info, int32_t code) override;
+  void update(cWork* player, cWarUrnInfo* info) override;
+  bool isFireTiming(cWork*, cWarUrnInfo*) override { return mCharged == 0; }
+
+  cObjSeq mBaseSeq;
+  cObjSeq mShotSeq;
+  // Degrees.
+  float mAngle = 0.0f;
+  float mAttackBlend = 0.0f;
+  float mChargeBlend = 0.0f;
+  float mSpin = 0.0f;
+  QelVec3 mBase;
+  cWarUrnTrailSet mTrails;
+  float mTimer = 0.0f;
+  float mChargeTimer = 0.0f;
+  uint8_t mState = 0;
+  uint8_t mCharged = 0;
+  uint8_t mChargingRequest = 0;
+  uint8_t mAttackRequest = 0;
+  uint8_t mChargedAttackRequest = 0;
+
+ private:
+  void place(cWork* player);
 };

@@ -7,6 +7,7 @@
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cPlayerInformationBase.h"
+#include "game/flow/cGameManager.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/guest/cPlTSkarle.h"
 #include "game/guest/cPshWorkSkarleT02Shots.h"
@@ -83,6 +84,10 @@ void cPshWorkSkarleT02Control::fire(cWork* player, cEffSkarle_WarUrn_Base_Contro
         mSilkPikeRequest = 1;
       }
       break;
+    case kKissOfCantra:
+      if (hasGauge(Info::topGaugeOf(kKissOfCantra)) && mKissOfCantra.get() == nullptr)
+        if (Unit* top = Unit::castFrom(unit)) top->requestKissOfCantra(player);
+      break;
     default:
       break;
   }
@@ -156,6 +161,7 @@ void cPshWorkSkarleT02Control::update(cWork* player, cEffSkarle_WarUrn_Base_Cont
   updateSilkPike(player, unit, state);
   if (mRingBladeCoolDown > 0.0f) mRingBladeCoolDown -= dt;
   if (mSilkPikeCoolDown > 0.0f) mSilkPikeCoolDown -= dt;
+  updateKissOfCantra(player, unit, state);
   (void)info;
 }
 
@@ -255,4 +261,83 @@ void cPshWorkSkarleT02Control::updateSilkPike(cWork* player, Unit* unit, int32_t
     if (cPshWorkSkarleT02SilkPike* lance = link.get(); lance != nullptr && lance->mWaiting != 0) mCancel = 1;
   for (auto& link : mSilkPike) link.reset();
   mSilkPikeAlternation = 1;
+}
+
+void cPshWorkSkarleT02Control::fireKissOfCantra(cWork* player, Unit* unit) {
+  Info* info = Info::getInstance();
+  if (topGuest(player) == nullptr || info == nullptr || unit == nullptr) return;
+  const int32_t gauge = Info::topGaugeOf(kKissOfCantra);
+  if (!(info->gauge(gauge) >= info->getWeaponCost(gauge))) return;
+  const Unit::cMoveController_KissOfCantra_Top* formation = unit->asKissOfCantra();
+  const float angle = formation != nullptr ? formation->mAngle : 0.0f;
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  if (!prepareShot(player, block)) return;
+  notice(player, kNoticeRingBlade);
+  mFired = 1;
+  block.mCountControl = mCount[kKissOfCantra].get();
+  block.mIgnoreTerrain = 1;
+  block.mSpeed = 0.0f;
+  block.mEndOffScreen = 0;
+  block.mPos = unit->getBitPos(0);
+  mKissOfCantra = cPshWorkSkarleT02Base::place(new cPshWorkSkarleT02KissOfCantra(angle, block));
+}
+
+void cPshWorkSkarleT02Control::updateKissOfCantra(cWork* player, Unit* unit, int32_t state) {
+  using Formation = Unit::cMoveController_KissOfCantra_Top;
+  Formation* formation = unit != nullptr ? unit->asKissOfCantra() : nullptr;
+  if (formation != nullptr && formation->isFinished()) formation = nullptr;
+  Info* info = Info::getInstance();
+  auto message = [&](int32_t code) {
+    if (formation != nullptr) formation->onMessage(player, unit->mInfo.get(), code);
+  };
+  if (formation != nullptr && info != nullptr && state != kStateTwinRuin &&
+      formation->isFireTiming(player, unit->mInfo.get())) {
+    // The plain held bit: letting go while attacks are not allowed (a dash)
+    // still releases.
+    const bool release = state == kStateFalling || state == kStateDead || state == kStateTwinRuin ||
+                         !player->isKeyHold(cPlTSkarle::kKeyWeapon);
+    if (mKissOfCantra.get() == nullptr) {
+      if (!release) fireKissOfCantra(player, unit);
+      if (mKissOfCantra.get() == nullptr) return;
+    }
+    cPshWorkSkarleT02KissOfCantra* shell = mKissOfCantra.get();
+    cGameManager* game = getGameManager();
+    const bool halved = game != nullptr && game->isGameFlag(kHalfCostFlag);
+    const int32_t gauge = Info::topGaugeOf(kKissOfCantra);
+    if (release) {
+      float cost = 0.0f;
+      if (shell->mCharged != 0) {
+        message(Formation::kMsgChargedAttack);
+        cost = halved ? kChargedCost * 0.5f : kChargedCost;
+      } else {
+        message(Formation::kMsgAttack);
+        cost = info->getWeaponCost(gauge);
+      }
+      pay(*info, gauge, cost);
+      mKissOfCantraCharge = 0.0f;
+      shell->mReleased = 1;
+      mKissOfCantra.reset();
+      return;
+    }
+    QelVec3 offset;
+    message(Formation::kMsgCharging);
+    const float threshold = halved ? kChargedCost * 0.5f : kChargedCost;
+    if (info->gauge(gauge) >= threshold && mKissOfCantraCharge < kFullCharge) mKissOfCantraCharge += player->getDeltaTime();
+    if (mKissOfCantraCharge >= kFullCharge && shell->mCharged == 0) {
+      shell->mCharged = 1;
+      offset = QelVec3(0.0f, kChargedRaise, 0.0f);
+      mKissOfCantraCharge = kFullCharge;
+    }
+    shell->standAt(unit->getBitPos(0) + offset);
+    shell->mShellAngle = formation->mAngle;
+    shell->setDirection(getNearest8DirFromAngle(formation->mAngle));
+    return;
+  }
+  if (cPshWorkSkarleT02KissOfCantra* shell = mKissOfCantra.get()) {
+    message(shell->mCharged != 0 ? Formation::kMsgChargedAttack : Formation::kMsgAttack);
+    mKissOfCantraCharge = 0.0f;
+    shell->mCancel = 1;
+    mKissOfCantra.reset();
+  }
 }

@@ -18,6 +18,7 @@ class cPlSkarleInformation;
 class cPshWorkSkarleT02FlintsNovar;
 class cPshWorkSkarleT02RingBlade;
 class cPshWorkSkarleT02SilkPike;
+class cPshWorkSkarleT02KissOfCantra;
 class cWork;
 
 class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
@@ -31,6 +32,10 @@ class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
   static constexpr float kRingBladeCoolDown = 20.0f;
   static constexpr float kRingBladeRadius = 40.0f, kRingBladeLockRadius = 30.0f;
   static constexpr float kSilkPikeCoolDown = 20.0f;
+  static constexpr float kFullCharge = 50.0f;
+  static constexpr float kChargedCost = 100.0f;
+  static constexpr float kChargedRaise = -10.0f;
+  static constexpr int32_t kHalfCostFlag = 362;
   static constexpr float kSilkPikeHoldBack = 30.0f;
   static constexpr uint32_t kSoundRingBlade = 0xba363f91u;
   // The action-notice bits of a RingBlade volley and of FlintNova.
@@ -77,12 +82,14 @@ class cPshWorkSkarleT02Control : public cPshWorkTopControlBase {
   QelTWeakPointer<cPshWorkSkarleT02FlintsNovar> mFlintNova[kFlintNovaSlots];
   QelTWeakPointer<cPshWorkSkarleT02SilkPike> mSilkPike[2];
   QelTWeakPointer<cPshWorkSkarleT02RingBlade> mRingBlade[2];
-  QelTWeakPointer<cPshWorkTopBase> mKissOfCantra;
+  QelTWeakPointer<cPshWorkSkarleT02KissOfCantra> mKissOfCantra;
 
  private:
   void fireRingBlade(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, cPshWorkTopBase::cBootParam block);
   void fireSilkPike(cWork* player, cEffSkarle_WarUrn_Top_Control* unit);
   void updateSilkPike(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, int32_t state);
+  void fireKissOfCantra(cWork* player, cEffSkarle_WarUrn_Top_Control* unit);
+  void updateKissOfCantra(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, int32_t state);
   void updateFlintNova(cWork* player, cEffSkarle_WarUrn_Top_Control* unit, int32_t state);
   static int32_t stateOf(cWork* player);
   static void notice(cWork* player, uint32_t bit);

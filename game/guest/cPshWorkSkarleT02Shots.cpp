@@ -26,6 +26,8 @@ QEL_DEFINE_DTI_ABSTRACT(cPshWorkSkarleT02Base, cPshWorkTopBase)
 QEL_DEFINE_DTI(cPshWorkSkarleT02FlintsNovar, cPshWorkSkarleT02Base)
 QEL_DEFINE_DTI(cPshWorkSkarleT02RingBlade, cPshWorkSkarleT02Base)
 QEL_DEFINE_DTI(cPshWorkSkarleT02SilkPike, cPshWorkSkarleT02Base)
+QEL_DEFINE_DTI(cPshWorkSkarleT02KissOfCantra, cPshWorkSkarleT02Base)
+QEL_DEFINE_DTI(cPshSkarleT02KissOfCantraAtari, cPshWorkSkarleT02Base)
 
 namespace {
 
@@ -38,6 +40,10 @@ const HitAttackData kRingBladeRecords[2] = {{HitAttackData::kAttack, 0, 15.0f, 1
                                             {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
 const HitAttackData kSilkPikeRecords[2] = {{HitAttackData::kAttack, 0, 10.0f, 1, 49, 0x31},
                                            {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+const HitAttackData kShellRecords[2] = {{HitAttackData::kAttack, 0, 40.0f, 1, 50, 0},
+                                        {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
+const HitAttackData kAtariRecords[2] = {{HitAttackData::kAttack, 0, 350.0f, 1, 51, 0x33},
+                                        {HitAttackData::kTrigger, 0, 0.0f, 0, 0, 0}};
 const char* const kDirWords[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"};
 // Own rectangle 1 is a sensor.
 const uint32_t kSensorMarks[2] = {0, cHitParams::kSensor};
@@ -391,6 +397,260 @@ bool cPshWorkSkarleT02SilkPike::coActionEndStart(QEL_CO_PARAMS) {
     QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(mTracks.hit));
     QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(kHitTime));
   }
+  if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
+  setKill(true);
+  QEL_CO_END();
+}
+
+// ---- KissOfCantra ----
+
+namespace {
+const char* dirWord(int32_t dir) { return kDirWords[dir >= 0 && dir < 8 ? dir : 0]; }
+}  // namespace
+
+cPshWorkSkarleT02KissOfCantra::Tracks cPshWorkSkarleT02KissOfCantra::tracksOf(int32_t dir) {
+  const std::string word = dirWord(dir);
+  return {hashName(("KissOfCantra_Normal_Shell_" + word).c_str()),
+          hashName(("KissOfCantra_Charge_Shell_" + word).c_str()), hashName(("KissOfCantra_Charging_" + word).c_str())};
+}
+
+uint32_t cPshWorkSkarleT02KissOfCantra::robotTrack(int32_t kind, int32_t dir) {
+  const int32_t d = dir >= 0 && dir < 8 ? dir : 0;
+  if (kind == 2) {
+    static const char* const kMove[8] = {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "UP", "RightUP"};
+    return hashName((std::string("PibBo_Move_") + kMove[d]).c_str());
+  }
+  return hashName((std::string(kind == 0 ? "PibBo_KCantra_ChargeStart_" : "PibBo_KCantra_ChargeAttack_") + dirWord(d)).c_str());
+}
+
+cPshWorkSkarleT02KissOfCantra::cPshWorkSkarleT02KissOfCantra(float angle, const cBootParam& block)
+    : cPshWorkSkarleT02Base(block, tracksOf(getNearest8DirFromAngle(angle)).charging, kShellRecords) {
+  mShellAngle = angle;
+  mHitParams->mAttacking = 0;
+  setDirection(getNearest8DirFromAngle(angle));
+  mCurrentTrack = mTracks.charging;
+}
+
+cPshWorkSkarleT02KissOfCantra::~cPshWorkSkarleT02KissOfCantra() { mLoopSound.stop(0.0f); }
+
+void cPshWorkSkarleT02KissOfCantra::setDirection(int32_t dir) {
+  mTracks = tracksOf(dir);
+  mObjController.mScale.x = mObjController.mScale.y = 1.0f;
+}
+
+bool cPshWorkSkarleT02KissOfCantra::isTriggerContact(const QelHitContact& contact) {
+  if (isSkarleT02TouchOnly(this, mShooter.get(), contact)) return true;
+  return cPshWorkSkarleT02Base::isTriggerContact(contact);
+}
+
+void cPshWorkSkarleT02KissOfCantra::checkTerrainClear() {
+  if (mTerrainOn != 0 || mCharged != 0) return;
+  QelVec3 c;
+  getCenterPos(c);
+  for (float dx : {-4.0f, 4.0f})
+    for (float dy : {-4.0f, 4.0f})
+      if (isSolidAt(c + QelVec3(dx, dy, 0.0f))) return;
+  setTerrainMode(1);
+  mTerrainOn = 1;
+}
+
+bool cPshWorkSkarleT02KissOfCantra::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mSlowTimer = kSlowTime;
+  mDirIndex = getNearest8DirFromAngle(mShellAngle);
+  mSecondSeq.loadWithHitParams(kFile, this, 20, false);
+  if (cWork::SPtr source = mShooter.lock()) {
+    mLoopSound.setup(source.get(), kSoundCharge, kSoundGroup);
+    mLoopSound.play();
+  }
+  // Held.
+  while (mReleased == 0) {
+    if (mCancel != 0) {
+      mLoopSound.stop(0.0f);
+      setKill(true);
+      mEndRequest = 1;
+      QEL_CO_RETURN();
+    }
+    if (mCharged == 0) {
+      if (++mRing >= kRingEvery) {
+        QelVec3 at;
+        getOffsetPos(at);
+        cEffSkarleSimple::create(this, 18, at);
+        mRing = 0;
+      }
+      if (mCurrentTrack != mTracks.charging) {
+        playSeq(mTracks.charging);
+        mCurrentTrack = mTracks.charging;
+      }
+    } else if (mChargedStage == 0) {
+      mSeq.loadWithHitParams("Pl_Skarle_WarUrn.osb", this, 20, true);
+      if (QelObjSeq* body = mSeq.get()) {
+        body->clonePalette();
+        body->playPaletteAnime(hashName("Pl_Skarle_WarUrn.osp"), hashName("PibBo_KCantra_ChargeStart"));
+      }
+      mDirIndex = getNearest8DirFromAngle(mShellAngle);
+      mRobotTrack = robotTrack(0, mDirIndex);
+      mSeq.play(mRobotTrack);
+      if (cWork::SPtr source = mShooter.lock()) {
+        cWork::SoundSPtr sound;
+        source->playSound(sound, kSoundCharged, kSoundGroup, 0.0f, kSoundPriority);
+      }
+      cEffSkarleSimple::create(this, 19, mObjController.mPosition);
+      mSecondSeq.play(mTracks.charged);
+      mChargedStart = 1;
+      mChargedStage = 1;
+    } else {
+      const uint32_t track = robotTrack(0, getNearest8DirFromAngle(mShellAngle));
+      if (track != mRobotTrack) {
+        QelObjSeq* body = mSeq.get();
+        const float at = body != nullptr && body->player() != nullptr ? body->player()->mTime : 0.0f;
+        mSeq.play(track);
+        if (body != nullptr && body->player() != nullptr) body->player()->mTime = at;
+        mRobotTrack = track;
+      }
+    }
+    QEL_CO_YIELD();
+  }
+  // Released.
+  mLoopSound.stop(0.0f);
+  if (mCharged != 0 && mChargedStart != 0) {
+    mPierce = 1;
+    mPassGuard = 1;
+    if (cWork::SPtr source = mShooter.lock()) {
+      cWork::SoundSPtr sound;
+      source->playSound(sound, kSoundChargedShot, kSoundGroup, 0.0f, kSoundPriority);
+    }
+    {
+      QelVec3 c;
+      getCenterPos(c);
+      cEffSkarleSimple::create(this, 21, c);
+    }
+    if (QelObjSeq* body = mSeq.get()) {
+      body->clonePalette();
+      body->playPaletteAnime(hashName("Pl_Skarle_WarUrn.osp"), hashName("PibBo_KCantra_ChargeAttack"));
+    }
+    mRobotTrack = robotTrack(1, getNearest8DirFromAngle(mShellAngle));
+    mSeq.play(mRobotTrack);
+  } else {
+    if (cWork::SPtr source = mShooter.lock()) {
+      cWork::SoundSPtr sound;
+      source->playSound(sound, kSoundShot, kSoundGroup, 0.0f, kSoundPriority);
+    }
+    {
+      QelVec3 c;
+      getCenterPos(c);
+      cEffSkarleSimple::create(this, 20, c);
+    }
+    playSeq(mTracks.normal);
+    mCurrentTrack = mTracks.normal;
+  }
+  mFlightSpeed = kSpeed;
+  mVelocity = QelVec3(kSpeed * std::cos(mShellAngle * kRad), kSpeed * std::sin(mShellAngle * kRad), 0.0f);
+  mDirIndex = getNearest8DirFromAngle(mShellAngle);
+  mHitParams->mAttacking = 1;
+  mLaunchPos = mObjController.mPosition;
+  for (;;) {
+    if (mCharged == 0) checkTerrainClear();
+    if (mTerrainOn != 0 && (mAdjustControl->mResult.flags & 0xffu) != 0) {
+      mTerrainHitFlag = 1;
+      break;
+    }
+    if (std::hypot(mObjController.mPosition.x - mLaunchPos.x, mObjController.mPosition.y - mLaunchPos.y) >=
+            kScreenGrace &&
+        !isNearScreen())
+      break;
+    if (mCharged != 0 && mChargedStart != 0) {
+      if (mSlowTimer > 0.0f) {
+        mFlightSpeed -= getDeltaTime() * kSpeed / kSlowTime;
+        mSlowTimer -= getDeltaTime();
+      } else {
+        mSlowTimer = 0.0f;
+        mFlightSpeed = kSpeed;
+        const uint32_t move = robotTrack(2, mDirIndex);
+        if (move != mRobotTrack) {
+          mSeq.play(move);
+          mRobotTrack = move;
+          if (cWork* source = mShooter.get()) mAtari = spawnKissOfCantraAtari(mObjController.mPosition, source);
+        }
+      }
+      if (cPshSkarleT02KissOfCantraAtari* atari = mAtari.get()) atari->setMoveFromVector(mObjController.mPosition);
+      mVelocity = QelVec3(mFlightSpeed * std::cos(mShellAngle * kRad), mFlightSpeed * std::sin(mShellAngle * kRad),
+                          0.0f);
+    }
+    setMoveValue(mVelocity.x, mVelocity.y);
+    QEL_CO_YIELD();
+  }
+  if (cPshSkarleT02KissOfCantraAtari* atari = mAtari.get()) atari->mEnd = 1;
+  mObjController.stopMoveTweens();
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshWorkSkarleT02KissOfCantra::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  mLoopSound.stop(0.0f);
+  if (cPshSkarleT02KissOfCantraAtari* atari = mAtari.get()) atari->mEnd = 1;
+  if (mTerrainHit != 0 || mGuarded != 0 || mDamageDealt != 0 || mTerrainHitFlag != 0) {
+    if (mTerrainHitFlag != 0) mLastPos = mObjController.mPosition;
+    mObjController.stopMoveTweens();
+    {
+      cWork::SoundSPtr sound;
+      playSound(sound, kSoundHit, kSoundGroup, 0.0f, kSoundPriority);
+    }
+    QEL_CO_CALL_ARGS(coSeqOneShot, new QelCoArgscoSeqOneShot(hashName("KissOfCantra_Normal_Hit")));
+  }
+  if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
+  setKill(true);
+  QEL_CO_END();
+}
+
+cPshSkarleT02KissOfCantraAtari::cPshSkarleT02KissOfCantraAtari(const cBootParam& block)
+    : cPshWorkSkarleT02Base(block, hashName("KissOfCantra_Charge_Shell_Atari"), kAtariRecords) {}
+
+cPshSkarleT02KissOfCantraAtari* spawnKissOfCantraAtari(const QelVec3& position, cWork* source) {
+  if (source == nullptr || source->isKill() || QelSSceneContext::getInstance() == nullptr) return nullptr;
+  cPshWorkTopBase::cBootParam block;
+  cPshWorkTopBase::initBootParam(block);
+  block.mPos = position;
+  block.mShooter = source;
+  block.mIgnoreTerrain = 1;
+  block.mPierce = 1;
+  block.mPassGuard = 1;
+  return cPshWorkSkarleT02Base::place(new cPshSkarleT02KissOfCantraAtari(block));
+}
+
+bool cPshSkarleT02KissOfCantraAtari::isTriggerContact(const QelHitContact& contact) {
+  if (isSkarleT02TouchOnly(this, mShooter.get(), contact)) return true;
+  return cPshWorkSkarleT02Base::isTriggerContact(contact);
+}
+
+void cPshSkarleT02KissOfCantraAtari::modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) {
+  cPshWorkSkarleT02Base::modifyDealtDamage(contact, result);
+  const cHitWork* target = getContactOwnWork(contact);
+  if (target != nullptr && target->getType() == kWorkKindBoss && target->mWorkDef == kD02Def) result.mDamage *= 2;
+}
+
+bool cPshSkarleT02KissOfCantraAtari::onDamageDealt(const QelHitContact& contact, uint8_t fresh) {
+  const bool result = cPshWorkSkarleT02Base::onDamageDealt(contact, fresh);
+  {
+    cWork::SoundSPtr sound;
+    playSound(sound, kSoundHit, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  QelVec3 at;
+  getContactCenter(contact, at);
+  cEffSkarleSimple::create(this, kHitEffectKind, at);
+  return result;
+}
+
+bool cPshSkarleT02KissOfCantraAtari::coActionMainStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  while (mEnd == 0) QEL_CO_YIELD();
+  mEndRequest = 1;
+  QEL_CO_END();
+}
+
+bool cPshSkarleT02KissOfCantraAtari::coActionEndStart(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
   if (QelObjSeq* s = mSeq.get()) s->mParams.mVisible = 0;
   setKill(true);
   QEL_CO_END();

@@ -12,9 +12,14 @@
 //   it, then flies straight at 8 a frame unit, meets walls only once it is
 //   30 pixels out and clear of them, and plays its hit for 20 frame units
 //   when a wall stops it or it is guarded.
+// - KissOfCantra: a shell held on bit 0 while the key charges it, fired on
+//   release at 5 a frame unit; charged, it takes the robot's body, bursts
+//   forward, slows to a stop within 20 frame units and cruises on carrying a
+//   heavy damage object that hurts mid-boss D02 twice as hard.
 #include <cstdint>
 
 #include "engine/core/math/QelVec3.h"
+#include "game/actor/cWorkSoundControl.h"
 #include "game/player_shots/cPshWorkTopBase.h"
 
 class cPshWorkSkarleT02Base : public cPshWorkTopBase {
@@ -167,6 +172,87 @@ class cPshWorkSkarleT02SilkPike : public cPshWorkSkarleT02Base {
  private:
   bool cancelled();
 };
+
+class cPshSkarleT02KissOfCantraAtari;
+
+class cPshWorkSkarleT02KissOfCantra : public cPshWorkSkarleT02Base {
+  QEL_DECLARE_DTI(cPshWorkSkarleT02KissOfCantra)
+ public:
+  using SPtr = QelTSharedPointer<cPshWorkSkarleT02KissOfCantra>;
+  static constexpr float kSpeed = 5.0f;
+  static constexpr float kSlowTime = 20.0f;
+  static constexpr float kScreenGrace = 30.0f;
+  static constexpr int32_t kRingEvery = 10;
+  static constexpr uint32_t kSoundCharge = 0x7161cb81u, kSoundCharged = 0x71da7ce6u, kSoundChargedShot = 0xe770cce3u,
+                            kSoundShot = 0x525ebd4au, kSoundHit = 0x8ffee621u;
+
+  cPshWorkSkarleT02KissOfCantra() : cPshWorkSkarleT02KissOfCantra(0.0f, cBootParam{}) {}
+  cPshWorkSkarleT02KissOfCantra(float angle, const cBootParam& block);
+  ~cPshWorkSkarleT02KissOfCantra() override;
+  static cPshWorkSkarleT02KissOfCantra* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  struct Tracks {
+    uint32_t normal, charged, charging;
+  };
+  static Tracks tracksOf(int32_t dir);
+  // The robot's tracks: 0 charge start, 1 charged attack, 2 move.
+  static uint32_t robotTrack(int32_t kind, int32_t dir);
+  void setDirection(int32_t dir);
+
+  bool isTriggerContact(const QelHitContact& contact) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+
+  Tracks mTracks{};
+  uint32_t mCurrentTrack = 0;
+  float mShellAngle = 0.0f;
+  uint8_t mReleased = 0;
+  uint8_t mCharged = 0;
+  uint8_t mTerrainHitFlag = 0;
+  uint8_t mCancel = 0;
+  // The flight, kept for tests.
+  QelVec3 mVelocity;
+  float mFlightSpeed = 0.0f;
+  float mSlowTimer = kSlowTime;
+  int32_t mChargedStage = 0;
+  uint8_t mChargedStart = 0;
+  QelTWeakPointer<cPshSkarleT02KissOfCantraAtari> mAtari;
+
+ private:
+  void checkTerrainClear();
+  cObjSeq mSecondSeq;
+  cWorkSoundControl mLoopSound;
+  uint32_t mRobotTrack = 0;
+  int32_t mRing = 0;
+  int32_t mDirIndex = 0;
+  QelVec3 mLaunchPos;
+  uint8_t mTerrainOn = 0;
+};
+
+class cPshSkarleT02KissOfCantraAtari : public cPshWorkSkarleT02Base {
+  QEL_DECLARE_DTI(cPshSkarleT02KissOfCantraAtari)
+ public:
+  using SPtr = QelTSharedPointer<cPshSkarleT02KissOfCantraAtari>;
+  static constexpr uint32_t kD02Def = 306;
+  static constexpr int32_t kHitEffectKind = 13;
+  static constexpr uint32_t kSoundHit = 0x72300c5eu;
+
+  cPshSkarleT02KissOfCantraAtari() : cPshSkarleT02KissOfCantraAtari(cBootParam{}) {}
+  explicit cPshSkarleT02KissOfCantraAtari(const cBootParam& block);
+  static cPshSkarleT02KissOfCantraAtari* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+
+  bool isTriggerContact(const QelHitContact& contact) override;
+  void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result) override;
+  bool onDamageDealt(const QelHitContact& contact, uint8_t fresh) override;
+  bool coActionMainStart(QEL_CO_PARAMS) override;
+  bool coActionEndStart(QEL_CO_PARAMS) override;
+
+  uint8_t mEnd = 0;
+};
+
+// The charged shell's damage object at the position, from the source; null
+// without a live source or scene.
+cPshSkarleT02KissOfCantraAtari* spawnKissOfCantraAtari(const QelVec3& position, cWork* source);
 
 // Shared by the top-view guest's shots: a contact far off the screen, or
 // any while the guest is in TwinRuin, only touches.

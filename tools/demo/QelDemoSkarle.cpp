@@ -232,7 +232,8 @@ w::Package skarleWarUrnPackage() {
   addSkarleWarUrnTopTracks(p);
   enemyPalette(p, "Pl_Skarle_WarUrn.osp",
                {"Pot_FlintNova", "Pot_CantraTrigger", "Pot_HookVertex", "Pot_GlowTrap", "Pot_GustCoil",
-                "Pot_TrackerMire", "Pot_RingBlade", "Pot_SilkPike", "Pot_KissOfCantra"});
+                "Pot_TrackerMire", "Pot_RingBlade", "Pot_SilkPike", "Pot_KissOfCantra", "PibBo_KCantra_ChargeStart",
+                "PibBo_KCantra_ChargeAttack"});
   return p;
 }
 
@@ -306,6 +307,14 @@ w::Package skarleEffectPackage() {
     p.tracks.push_back(cellTrack(lance + "_Before_Loop", {kCellShotSpark, kCellShotSpark}, 6.0f, false));
     p.tracks.push_back(cellTrack(lance + "_HIt", {kCellCloth, kCellSpark}, 4.0f, true));
   }
+  // The KissOfCantra shell of each direction: charging, the plain shell,
+  // which hurts, and the charged one, whose damage object hurts instead.
+  for (const char* dir : {"LeftDown", "Down", "RightDown", "Left", "Right", "LeftUp", "Up", "RightUp"}) {
+    p.tracks.push_back(cellTrack(std::string("KissOfCantra_Charging_") + dir, {kCellRing, kCellSpark}, 4.0f, false));
+    p.tracks.push_back(cellTrack(std::string("KissOfCantra_Normal_Shell_") + dir, {kCellShotSpark}, 6.0f, false));
+    p.tracks.push_back(cellTrack(std::string("KissOfCantra_Charge_Shell_") + dir, {kCellRing}, 6.0f, false));
+  }
+  p.tracks.push_back(cellTrack("KissOfCantra_Charge_Shell_Atari", {kCellShotRing}, 6.0f, false));
   // A bolt: the thread from the shot along +x, 32 pixels at scale 1 (64 in
   // the top view).
   for (const char* bolt : {"FlintNovar_Lock_Side_Loop", "FlintNovar_Lock_Side_Out"})

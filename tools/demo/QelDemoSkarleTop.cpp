@@ -88,6 +88,12 @@ void addSkarleWarUrnTopTracks(w::Package& p) {
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova_Lock", 12.0f, 90.0f));
   for (const char* shot : {"Move_Bit_Top_SilkPike_Shot_00", "Move_Bit_Top_SilkPike_Shot_01", "Move_Bit_Top_SilkPike_Lock_Shot"})
     p.tracks.push_back(skarleFormationTrack(shot, 24.0f, 12.0f));
+  p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_KissOfCantra_Base", 28.0f, 120.0f));
+  p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_KissOfCantra_Shot", 16.0f, 10.0f));
+  for (int i = 0; i < 8; ++i) {
+    p.tracks.push_back({std::string("PibBo_KCantra_ChargeStart_") + kDirs[i], 30, {still("body", kUrnCell)}});
+    p.tracks.push_back({std::string("PibBo_KCantra_ChargeAttack_") + kDirs[i], 20, {still("body", kUrnCell)}});
+  }
 }
 
 bool writeSkarleTopData(const QelDataPathContext& ctx, std::string* error) {

@@ -438,3 +438,83 @@ TEST_F(TopWeapons, ALockOnVolleyLaunchesBothLancesAtTheTargetForOnePayment) {
   frames(1);
   EXPECT_GT(launched[0]->mVelocity.x, 7.0f) << "at the target to the right, not along the facing up";
 }
+
+TEST_F(TopWeapons, AFullGaugeHeldFiftyUnitsFiresTheChargedShellAndAShortOneThePlainShell) {
+  struct Case {
+    float gauge;
+    bool charged;
+    float left;
+  };
+  for (const Case& c : {Case{100.0f, true, 0.0f}, Case{99.9f, false, 79.9f}}) {
+    cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
+    p->mFacingDir = 4;
+    info->gauge(8) = c.gauge;
+    hold(kWeaponKey, true);
+    frames(2);
+    cPshWorkSkarleT02KissOfCantra* shell = p->mWeapon->mKissOfCantra.get();
+    ASSERT_NE(shell, nullptr) << c.gauge;
+    bool raised = false;
+    for (int f = 0; f < 56; ++f) {
+      const bool before = shell->mCharged != 0;
+      frames(1);
+      const QelVec3 bit = p->mSupportUnit->getBitPos(0);
+      const float dy = pos(shell).y - bit.y;
+      if (!before && shell->mCharged != 0) {
+        raised = true;
+        EXPECT_NEAR(dy, -10.0f, 0.5f) << "drawn 10 below bit 0 the frame it is charged";
+      } else if (p->mWeapon->mKissOfCantra.get() != nullptr) {
+        EXPECT_NEAR(dy, 0.0f, 0.5f) << f;
+      }
+    }
+    EXPECT_EQ(raised, c.charged) << c.gauge;
+    hold(kWeaponKey, false);
+    frames(1);
+    EXPECT_EQ(p->mWeapon->mKissOfCantra.get(), nullptr) << "released";
+    EXPECT_EQ(shell->mReleased, 1);
+    EXPECT_EQ(shell->mCharged != 0, c.charged);
+    EXPECT_NEAR(info->gauge(8), c.left, 0.5f) << c.gauge;
+    const float x0 = pos(shell).x;
+    frames(4);
+    EXPECT_GT(pos(shell).x, x0) << "it flies along the facing";
+    p->setKill(true);
+    frames(2);
+  }
+}
+
+TEST_F(TopWeapons, AShellHeldWhileTheFormationEndsIsCancelledWithoutPayment) {
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
+  info->gauge(8) = 60.0f;
+  hold(kWeaponKey, true);
+  frames(3);
+  QelTWeakPointer<cPshWorkSkarleT02KissOfCantra> shell = p->mWeapon->mKissOfCantra.get();
+  ASSERT_NE(shell.get(), nullptr);
+  info->mTopWeapon = WeaponControl::kRingBlade;
+  frames(2);
+  EXPECT_TRUE(shell.get() == nullptr || shell->isKill());
+  EXPECT_NEAR(info->gauge(8), 60.0f, 0.5f);
+  hold(kWeaponKey, false);
+}
+
+TEST_F(TopWeapons, TheChargedShotsDamageObjectHurtsMidBossD02TwiceAsHardOnly) {
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
+  struct Case {
+    uint32_t kind, def;
+    int32_t loss;
+  };
+  for (const Case& c : {Case{kWorkKindBoss, 306, 700}, Case{kWorkKindBoss, 305, 350}, Case{kWorkKindEnemy, 306, 350}}) {
+    cWeaponTarget* e = target(tile(5, 3), 2000);
+    e->setType(c.kind);
+    e->mWorkDef = c.def;
+    frames(1);
+    QelVec3 at;
+    e->getCenterPos(at);
+    cPshSkarleT02KissOfCantraAtari* atari = spawnKissOfCantraAtari(at, p);
+    ASSERT_NE(atari, nullptr);
+    frames(3);
+    EXPECT_EQ(2000 - e->getHp(), c.loss) << c.kind << " " << c.def;
+    atari->mEnd = 1;
+    e->setKill(true);
+    frames(2);
+  }
+  EXPECT_EQ(spawnKissOfCantraAtari(QelVec3(), nullptr), nullptr);
+}
