@@ -183,6 +183,20 @@ const std::vector<Entry>& table() {
       {0xBF8107CEu, glide(600, 1400, 0.15)}, // HookVertex dash
       // The guest in the top view: its damage.
       {0xBC3601FAu, voice(320)},            // damage
+      // The top-view guest's EX weapons: RingBlade's volley and hits, the
+      // SilkPike lance's launch and end, KissOfCantra's charge, shots and
+      // hits.
+      {0xBA363F91u, glide(900, 1500, 0.12)}, // RingBlade volley
+      {0x955B96C7u, hit(700)},              // RingBlade hit
+      {0x6FE659ADu, hit(1100)},             // RingBlade hit in a cloth stop
+      {0xEA873B03u, shot(1400, 0.06)},       // SilkPike launch
+      {0x1395A26Fu, blip(500, 0.05)},       // SilkPike end
+      {0x7161CB81u, glide(300, 900, 0.5)},   // KissOfCantra charging
+      {0x71DA7CE6u, blip(1500, 0.1)},       // KissOfCantra charged
+      {0xE770CCE3u, boom(0.3)},             // KissOfCantra charged shot
+      {0x525EBD4Au, shot(800, 0.1)},         // KissOfCantra shot
+      {0x8FFEE621u, hit(500)},              // KissOfCantra hit
+      {0x72300C5Eu, hit(300)},              // KissOfCantra charged hit
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
