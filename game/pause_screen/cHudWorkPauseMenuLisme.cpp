@@ -1,39 +1,11 @@
 #include "game/pause_screen/cHudWorkPauseMenuLisme.h"
 
-#include "engine/core/task/QelCoroutine.h"
-#include "engine/core/text/QelHashName.h"
-#include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/flow/cGameManager.h"
-#include "game/menus/cHudMiniMap.h"
-#include "game/menus/cHudMiniMapView.h"
-#include "game/pause_screen/cHudWorkLismeSub.h"
-#include "game/pause_screen/cHudWorkOmelleSub.h"
-#include "game/pause_screen/windows/cHudWorkSubTextWin.h"
-#include "game/pause_screen/windows/cSubScreenParts.h"
 
 QEL_DEFINE_DTI(cHudWorkPauseMenuLisme, cHudWorkPauseMenuBase)
 
-namespace {
-constexpr float kRestX[3] = {cHudWorkPauseMenuLisme::kPageWidth, 0.0f, -cHudWorkPauseMenuLisme::kPageWidth};
-constexpr uint32_t kButtonLIn = hashName("L_button01_In"), kButtonLSelect = hashName("L_button01_Select"),
-                   kButtonLOut = hashName("L_button01_Out");
-constexpr uint32_t kButtonRIn = hashName("R_button01_In"), kButtonRSelect = hashName("R_button01_Select"),
-                   kButtonROut = hashName("R_button01_Out");
-
-constexpr const char* kPartsPackage = "Sub_Pl02_Parts.osb";
-
-void setX(cWork* work, float x) {
-  if (!work) return;
-  QelVec3 at = work->mObjController.mPosition;
-  at.x = x;
-  work->setControllerPosition(at);
-}
-}  // namespace
-
-float cHudWorkPauseMenuLisme::baseXFor(int32_t page) { return page >= 0 && page <= 2 ? kRestX[page] : kRestX[1]; }
-
 cHudWorkPauseMenuLisme::cHudWorkPauseMenuLisme(int32_t a, int32_t b, int32_t c, int32_t d)
-    : cHudWorkPauseMenuBase(a, b, c, d) {
+    : cHudWorkPauseMenuPages(a, b, c, d) {
   // A page the table has no rest for opens as the middle page.
   if (mPage > 2) mPage = 1;
   cGameManager* game = getGameManager();
@@ -45,44 +17,13 @@ cHudWorkPauseMenuLisme::cHudWorkPauseMenuLisme(int32_t a, int32_t b, int32_t c, 
   mBaseX = baseXFor(mPage);
   mPilotSub = cHudWorkLismeSub::create(this);
   mVehicleSub = cHudWorkOmelleSub::create(this);
-  mMiniMap = cHudMiniMap::createForPause();
-  if (mMiniMap) attachSubPanel(*this, mMiniMap.get());
-  mTextWin = cHudWorkSubTextWin::create(this, 1);
-  mButtonL = makeSubSeq(*this, kPartsPackage, kSubLayerOverlay, kButtonLIn);
-  mButtonR = makeSubSeq(*this, kPartsPackage, kSubLayerOverlay, kButtonRIn);
-  cHudWork* pilot = mPilotSub.get();
-  cHudWork* vehicle = mVehicleSub.get();
-  if (b == 0 && !locked) {
-    mPageKind[0] = kPagePilot, mPageKind[1] = kPageVehicle;
-    mPages[0] = pilot, mPages[1] = vehicle;
-  } else {
-    mPageKind[0] = kPageVehicle, mPageKind[1] = kPagePilot;
-    mPages[0] = vehicle, mPages[1] = pilot;
-  }
+  makePageParts(1, "Sub_Pl02_Parts.osb");
   // While locked the vehicle's page is there but not drawn.
-  if (locked && vehicle) vehicle->mVisible = 0;
-  mPageKind[2] = kPageMap;
-  mPages[2] = mMiniMap.get();
-  placePages(mBaseX);
-  setMapInput(0);
-  deactivateHosts();
-  if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->mIsActive = 1;
-  if (mPage <= mFirstPage) showSubSeq(mButtonL.get(), false);
-  if (mPage == 2) {
-    showSubSeq(mButtonR.get(), false);
-    setMapInput(1);
-  }
+  if (locked && mVehicleSub) mVehicleSub->mVisible = 0;
+  openPages(b == 0 && !locked);
 }
 
-cHudWorkPauseMenuLisme::~cHudWorkPauseMenuLisme() {
-  for (auto& page : mPages) page.reset();
-  mButtonR.reset();
-  mButtonL.reset();
-  mTextWin.reset();
-  mMiniMap.reset();
-  mVehicleSub.reset();
-  mPilotSub.reset();
-}
+cHudWorkPauseMenuLisme::~cHudWorkPauseMenuLisme() = default;
 
 cHudWorkPauseMenuBase* cHudWorkPauseMenuLisme::create(cHudWork* owner, int32_t a, int32_t b, int32_t c, int32_t d) {
   auto* menu = new cHudWorkPauseMenuLisme(a, b, c, d);
@@ -95,126 +36,23 @@ cHudWorkPauseMenuBase* cHudWorkPauseMenuLisme::create(cHudWork* owner, int32_t a
 
 void cHudWorkPauseMenuLisme::install() { setPauseMenuCreator(1, &cHudWorkPauseMenuLisme::create); }
 
-cHudWorkPoseMenuBase* cHudWorkPauseMenuLisme::hostOn(int32_t page) const {
-  if (page < 0 || page > 1) return nullptr;
-  return mPageKind[page] == kPagePilot ? static_cast<cHudWorkPoseMenuBase*>(mPilotSub.get()) : mVehicleSub.get();
-}
-
-void cHudWorkPauseMenuLisme::placePages(float baseX) {
-  mBaseX = baseX;
-  for (int32_t i = 0; i < 3; ++i) {
-    mPageX[i] = baseX + float(i - 1) * kPageWidth;
-    setX(mPages[i].get(), mPageX[i]);
-  }
-}
-
-void cHudWorkPauseMenuLisme::setMapInput(uint8_t active) {
-  if (!mMiniMap) return;
-  mMiniMap->mInputActive = active;
-}
-
-void cHudWorkPauseMenuLisme::deactivateHosts() {
-  if (mPilotSub) mPilotSub->mIsActive = 0;
-  if (mVehicleSub) mVehicleSub->mIsActive = 0;
-}
-
-void cHudWorkPauseMenuLisme::setInfoText(const QelString& text) {
-  if (mTextWin) mTextWin->setText(text);
-}
-
-bool cHudWorkPauseMenuLisme::vehicleBusy() const { return mVehicleSub && mVehicleSub->isBusy(); }
-
-bool cHudWorkPauseMenuLisme::vehicleCloses() const { return mVehicleSub && mVehicleSub->mCloseRequest != 0; }
-
 bool cHudWorkPauseMenuLisme::pilotGone() const { return mPilotSub && mPilotSub->isKill(); }
 
-bool cHudWorkPauseMenuLisme::coMain(QEL_CO_PARAMS) {
+bool cHudWorkPauseMenuLisme::coAwaitClosed(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  changeAction(&cHudWorkPauseMenuLisme::coActionMain, hashName("coActionMain"));
-  for (;;) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
-bool cHudWorkPauseMenuLisme::coActionMain(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(QelString blank;);
-  QEL_CO_BEGIN();
-  // Only the pilot's host is waited for.
-  while (mPilotSub && !mPilotSub->mIsOpened) QEL_CO_YIELD();
+  // The pilot's host clears its end request once its closing has ended
+  // and leaves the task tree; the others close alongside and are not
+  // waited for.
   for (;;) {
-    if (mPage <= 1 && mPageKind[mPage] == kPagePilot && mPilotSub) setInfoText(mPilotSub->getInfoText());
-    if (mPage <= 1 && mPageKind[mPage] == kPageVehicle && mVehicleSub) setInfoText(mVehicleSub->getInfoText());
-    if (isKeyInput(kSubKeyPrevPage) && mPage > mFirstPage && !vehicleBusy()) {
-      playSubSound(*this, kSubSoundPage);
-      playSubTrack(mButtonL.get(), kButtonLSelect);
-      deactivateHosts();
-      setMapInput(0);
-      setInfoText(L.blank);
-      --mPage;
-      if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->resetFocus();
-      QEL_CO_CALL_ARGS(lerp, new LerpArgs(1.0f));
-      showSubSeq(mButtonR.get(), true);
-      if (mPage == mFirstPage) {
-        playSubTrack(mButtonL.get(), kButtonLSelect);
-        showSubSeq(mButtonL.get(), false);
-      }
-      if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->mIsActive = 1;
-    } else if (isKeyInput(kSubKeyNextPage) && mPage < 2 && !vehicleBusy()) {
-      playSubSound(*this, kSubSoundPage);
-      playSubTrack(mButtonR.get(), kButtonRSelect);
-      deactivateHosts();
-      setMapInput(0);
-      setInfoText(L.blank);
-      ++mPage;
-      if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->resetFocus();
-      QEL_CO_CALL_ARGS(lerp, new LerpArgs(-1.0f));
-      showSubSeq(mButtonL.get(), true);
-      if (cHudWorkPoseMenuBase* host = hostOn(mPage)) host->mIsActive = 1;
-      if (mPage == 2) {
-        showSubSeq(mButtonR.get(), false);
-        setMapInput(1);
-      }
-    } else if ((isKeyInput(kSubKeyClose) || isKeyInput(kSubKeyCancel) || vehicleCloses()) && !vehicleBusy()) {
-      playSubSound(*this, kSubSoundClear);
-      playSubTrack(mButtonR.get(), kButtonROut);
-      playSubTrack(mButtonL.get(), kButtonLOut);
-      if (mPilotSub) mPilotSub->mEndRequest = 1;
-      if (mVehicleSub) mVehicleSub->mEndRequest = 1;
-      if (mTextWin) mTextWin->mEndRequest = 1;
-      if (mMiniMap) mMiniMap->mCloseRequest = 1;
-      // The pilot's host clears its end request once its closing has ended
-      // and leaves the task tree; the others close alongside and are not
-      // waited for.
-      for (;;) {
-        if (!mPilotSub || mPilotSub->mEndRequest == 0) mFinished = 1;
-        if (pilotGone()) {
-          for (auto& page : mPages)
-            if (page.get() == mPilotSub.get()) page.reset();
-          mPilotSub.reset();
-          mFinished = 1;
-          QEL_CO_RETURN();
-        }
-        QEL_CO_YIELD();
-      }
+    if (!mPilotSub || mPilotSub->mEndRequest == 0) mFinished = 1;
+    if (pilotGone()) {
+      for (auto& page : mPages)
+        if (page.get() == mPilotSub.get()) page.reset();
+      mPilotSub.reset();
+      mFinished = 1;
+      QEL_CO_RETURN();
     }
     QEL_CO_YIELD();
   }
-  QEL_CO_END();
-}
-
-bool cHudWorkPauseMenuLisme::lerp(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(float elapsed = 0.0f; float start = 0.0f; float target = 0.0f;);
-  QEL_CO_BEGIN_ARGS(LerpArgs);
-  L.start = mBaseX;
-  L.target = L.start + A.direction * kPageWidth;
-  for (;;) {
-    {
-      const float t = L.elapsed / kSlideFrames;
-      placePages((1.0f - t) * L.start + t * L.target);
-    }
-    if (!(kSlideFrames > L.elapsed)) break;
-    L.elapsed += getDeltaTime();
-    QEL_CO_YIELD();
-  }
-  placePages(L.target);
   QEL_CO_END();
 }
