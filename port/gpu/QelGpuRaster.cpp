@@ -704,11 +704,12 @@ QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
   return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
 }
 
-// spriteLinearRows's weighted sums eight lanes at a time.
+// spriteLinearRows's weighted sums eight lanes at a time, for the lanes
+// of the first `run`, rounded up to eight.
 __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRows& c, std::int32_t x, float rowWeight,
-                                                     float (*tex)[N]) {
+                                                     std::uint32_t run, float (*tex)[N]) {
   const QelGpuV8 one = splat8(1.0f), fy = splat8(rowWeight), gy = one - fy;
-  for (std::uint32_t j = 0; j < N / 8; ++j) {
+  for (std::uint32_t j = 0; j < (run + 7) / 8; ++j) {
     const std::size_t at = static_cast<std::size_t>(x) + 8 * j;
     const QelGpuV8 fx = load8(&c.ax[at]);
     const QelGpuV8 gx = one - fx;
@@ -721,10 +722,11 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
 }
 
 // shadeSprite's shader arithmetic, discard, alpha test and store for the
-// fused and replacing stores, eight lanes at a time; answers whether a lane
-// of `mask` survived.
+// fused and replacing stores, eight lanes at a time over the first `run`
+// rounded up to eight (`mask` holds no lane past the run, and `out` is
+// written up to there); answers whether a lane of `mask` survived.
 __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], std::uint32_t mask,
-                                                      const std::uint32_t* old, std::uint32_t* out) {
+                                                      std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
   const DrawContext::Sprite& sp = dc.sprite;
   const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f), k = splat8(1.0f / 255.0f);
   const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
@@ -733,7 +735,7 @@ __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, cons
   const QelGpuV8u maskV = {mask, mask, mask, mask, mask, mask, mask, mask};
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
   QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < N / 8; ++j) {
+  for (std::uint32_t j = 0; j < (run + 7) / 8; ++j) {
     QelGpuV8 c[4];
     for (int ch = 0; ch < 4; ++ch) {
       const QelGpuV8 t = load8(&tex[ch][8 * j]);
@@ -837,7 +839,7 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
   }
 #if defined(__x86_64__)
   if (wide(dc)) {
-    linearRowsWide(c, x, rowWeight, tex);
+    linearRowsWide(c, x, rowWeight, run, tex);
     return true;
   }
 #endif
@@ -1154,7 +1156,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   alignas(64) std::uint32_t live[N];
 #if defined(__x86_64__)
   if (sp.store != DrawContext::SpriteStore::General && wide(dc)) {
-    if (spriteStoreWide(dc, tex, mask, old, outF)) storeRun(runStart, outF, run);
+    if (spriteStoreWide(dc, tex, mask, run, old, outF)) storeRun(runStart, outF, run);
     return;
   }
 #endif
