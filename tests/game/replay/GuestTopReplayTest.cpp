@@ -2,8 +2,10 @@
 // slot, turned into a guest game, continues as the top-view guest with the
 // guest's own set of the dungeon; it walks in the eight directions,
 // reloads, dashes into a block and is knocked back, and fires. Another
-// continue rams a turret. And a guest game on the first stage goes
-// through the door into the dungeon, where it arrives in its top-view form.
+// continue rams a turret, and one with the Cantra mode chosen turns it on
+// with the weapon key, whose first frame stuns the screen. And a guest game
+// on the first stage goes through the door into the dungeon, where it
+// arrives in its top-view form.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,10 +15,12 @@
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/actor/cWorkKind.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPshModeCantraStunHit.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/GameReplay.h"
@@ -167,6 +171,44 @@ TEST(GuestTopReplay, TheGuestsDashRamsATurretAndIsKnockedBack) {
     EXPECT_EQ(game->playerKind(), 8);
   };
   checkGameReplay("guest-top-ram.replay", setup);
+}
+
+// The dungeon slot with the Cantra mode as the guest's top-view weapon.
+void writeGuestSongSave(QelTestEngine&) {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  ASSERT_TRUE(qelsave::setSlotBytes(data, qelsave::kDemoDungeonSlot, cDataManager::kResume, cGameManager::kRecMode,
+                                    {2, 8}));
+  ASSERT_TRUE(qelsave::setSlotBytes(data, qelsave::kDemoDungeonSlot, cDataManager::kResume,
+                                    cPlSkarleInformation::kRecTopWeapon, {1}));
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
+TEST(GuestTopReplay, TheWeaponKeyTurnsTheSongModeOnAndItsFirstFrameStunsTheScreen) {
+  static int stunFrames = 0;
+  static bool song = false;
+  stunFrames = 0;
+  song = false;
+  GameReplaySetup setup;
+  setup.name = "guest-top-song";
+  setup.started = &writeGuestSongSave;
+  setup.watch = [](uint32_t) {
+    cGameManager* game = getGameManager();
+    cPlTSkarle* guest = game != nullptr ? cPlTSkarle::dtiCast(game->getPlayer()) : nullptr;
+    if (guest == nullptr) return;
+    song |= guest->isModeCantra();
+    if (cWorkGroup* shots = game->getWorkGroup(cWorkGroup::kPlayerShots)) {
+      bool stun = false;
+      shots->forEach([&stun](QelWorkBase* w) { stun |= cPshModeCantraStunHit::castFrom(w) != nullptr; });
+      if (stun) ++stunFrames;
+    }
+  };
+  setup.finished = [](QelTestEngine&) {
+    EXPECT_TRUE(song) << "the weapon key turned the song mode on";
+    EXPECT_GE(stunFrames, 1) << "its first frame made the screen stun";
+    EXPECT_LE(stunFrames, 2) << "which lasts no longer than its frame";
+  };
+  checkGameReplay("guest-top-song.replay", setup);
 }
 
 }  // namespace
