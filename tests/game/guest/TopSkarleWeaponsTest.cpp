@@ -518,3 +518,17 @@ TEST_F(TopWeapons, TheChargedShotsDamageObjectHurtsMidBossD02TwiceAsHardOnly) {
   }
   EXPECT_EQ(spawnKissOfCantraAtari(QelVec3(), nullptr), nullptr);
 }
+
+TEST_F(TopWeapons, TheRingBladeFormationJoinsBitsZeroToFiveWithSixAndSevenInGreen) {
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kRingBlade);
+  p->mSupportUnit->requestRingBlade(p);
+  frames(2);
+  auto* ring = WeaponUnit::cMoveController_RingBlade_Top::castFrom(p->mSupportUnit->mWeapon.get());
+  ASSERT_NE(ring, nullptr);
+  ASSERT_EQ(ring->mTrails.mLines.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(ring->mTrails.mPairs[i].a, static_cast<int32_t>(i / 2)) << i;
+    EXPECT_EQ(ring->mTrails.mPairs[i].b, i % 2 == 0 ? 6 : 7) << i;
+    EXPECT_NEAR(ring->mTrails.mLines[i]->mColor[1], 146.0f / 255.0f, 1e-4f) << i;
+  }
+}
