@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
-
-namespace {
-std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> v(n);
-  for (auto& b : v) b = static_cast<uint8_t>(rng());
-  return v;
-}
-}  // namespace
+#include "tests/engine/platform/storage/StorageTestBytes.h"
 
 TEST(QelScramble, RoundTripsAndChunkingGivesTheSameBytes) {
   const uint32_t chunk = QelScrambleStream::kChunkLimit;
   for (uint32_t size : {0u, 1u, 31u, 33u, chunk, chunk + 1, 3 * chunk + 17}) {
     SCOPED_TRACE(size);
-    const std::vector<uint8_t> plain = randomBytes(size, size);
+    const std::vector<uint8_t> plain = storageRandomBytes(size, size);
     std::vector<uint8_t> scrambled = plain;
     scrambleData(kQelKeySpritePackage, scrambled.data(), size);
     if (size >= 8) {
@@ -81,7 +72,7 @@ TEST(QelScramble, EmptyInputs) {
 }
 
 TEST(QelScramble, TwoPassSaveKeysUndoInReverseOrder) {
-  const std::vector<uint8_t> plain = randomBytes(1000, 7);
+  const std::vector<uint8_t> plain = storageRandomBytes(1000, 7);
   std::vector<uint8_t> v = plain;
   scrambleData(kQelKeySaveA, v.data(), 1000);
   scrambleData(kQelKeySaveB, v.data(), 1000);

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
 #include "engine/platform/storage/QelStorageEngine.h"
+#include "tests/engine/platform/storage/StorageTestBytes.h"
 #include "tests/engine/platform/storage/StorageTestDir.h"
 #include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
@@ -18,13 +18,6 @@ using qeldatatool::Bytes;
 
 namespace {
 constexpr uint32_t kChunk = QelSStorageEng::kChunkSize;
-
-Bytes storageEngineRandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes v(n);
-  for (auto& b : v) b = static_cast<uint8_t>(rng());
-  return v;
-}
 
 template <class R>
 void waitFinished(const R& r) {
@@ -64,7 +57,7 @@ class StorageEngine : public ::testing::Test {
 TEST_F(StorageEngine, ReadsPlainScrambledAndCompressedFilesOfChunkEdgeSizes) {
   const int flagSets[] = {kQelReadPlain, kQelReadScrambled, kQelReadScrambled | kQelReadCompressed};
   for (uint32_t size : {0u, 1u, kChunk - 4, kChunk, kChunk + 1, 3 * kChunk + 17}) {
-    const Bytes raw = storageEngineRandomBytes(size, size);
+    const Bytes raw = storageRandomBytes(size, size);
     for (int flags : flagSets) {
       SCOPED_TRACE(testing::Message() << "size " << size << " flags " << flags);
       const std::string name = "f" + std::to_string(size) + "_" + std::to_string(flags);
@@ -80,7 +73,7 @@ TEST_F(StorageEngine, ReadsPlainScrambledAndCompressedFilesOfChunkEdgeSizes) {
 
 TEST_F(StorageEngine, CompressedStreamSpanningManyChunksInflatesExactly) {
   // Random bytes do not compress: the stream covers several read chunks.
-  const Bytes raw = storageEngineRandomBytes(5 * kChunk + 123, 9);
+  const Bytes raw = storageRandomBytes(5 * kChunk + 123, 9);
   const Bytes file = qeldatatool::encode(raw, 3, kQelKeyBitmapFont);
   ASSERT_GT(file.size(), 5u * kChunk);
   put("big.bfb", file);
@@ -95,7 +88,7 @@ TEST_F(StorageEngine, CompressedStreamSpanningManyChunksInflatesExactly) {
 }
 
 TEST_F(StorageEngine, BadFilesEndAsFailures) {
-  const Bytes raw = storageEngineRandomBytes(2 * kChunk, 3);
+  const Bytes raw = storageRandomBytes(2 * kChunk, 3);
   Bytes block = qeldatatool::compressBlock(raw);
   Bytes corrupt = block;
   corrupt[kChunk + 7] ^= 0x55;
@@ -142,7 +135,7 @@ TEST_F(StorageEngine, MissingFileAndEarlyDroppedHandles) {
 
   // Dropping the handle at once neither stops nor breaks the read; a second
   // reader of the same file still gets it whole.
-  const Bytes raw = storageEngineRandomBytes(3 * kChunk, 4);
+  const Bytes raw = storageRandomBytes(3 * kChunk, 4);
   put("dropped", qeldatatool::encode(raw, 3, kQelKeySpritePackage));
   read("dropped", 3).reset();
   auto r = read("dropped", 3);
@@ -154,7 +147,7 @@ TEST_F(StorageEngine, MissingFileAndEarlyDroppedHandles) {
 }
 
 TEST_F(StorageEngine, ReadsAnOpenMemoryFile) {
-  Bytes file = qeldatatool::encode(storageEngineRandomBytes(kChunk + 9, 5), 3, kQelKeyEffectData);
+  Bytes file = qeldatatool::encode(storageRandomBytes(kChunk + 9, 5), 3, kQelKeyEffectData);
   FILE* mem = fmemopen(file.data(), file.size(), "rb");
   ASSERT_NE(mem, nullptr);
   auto r = QelSStorageEng::getInstance()->requestRead(QelTSharedPointer<QelFile>(new QelFile(mem)), 3,
@@ -165,7 +158,7 @@ TEST_F(StorageEngine, ReadsAnOpenMemoryFile) {
 }
 
 TEST_F(StorageEngine, WritesWholeFilesAndReplacesThem) {
-  const Bytes first = storageEngineRandomBytes(kChunk + 5, 6), second = {1, 2, 3};
+  const Bytes first = storageRandomBytes(kChunk + 5, 6), second = {1, 2, 3};
   for (const Bytes* bytes : {&first, &second}) {
     auto w = QelSStorageEng::getInstance()->requestWrite(1, "save.bin", bytes->data(),
                                                          static_cast<uint32_t>(bytes->size()));
@@ -182,7 +175,7 @@ TEST_F(StorageEngine, WritesWholeFilesAndReplacesThem) {
 }
 
 TEST_F(StorageEngine, ShutdownWithReadsInFlightEndsThem) {
-  const Bytes raw = storageEngineRandomBytes(8 * kChunk, 8);
+  const Bytes raw = storageRandomBytes(8 * kChunk, 8);
   put("slow", qeldatatool::encode(raw, 3, kQelKeySpritePackage));
   auto r = read("slow", 3);
   mSingletons->destroy();
