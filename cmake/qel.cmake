@@ -9,6 +9,15 @@ function(qel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} Threads::Threads)
 endfunction()
 
+# qel_tool_code(target): a writer that only tests and the demo run, and that
+# no fuzz target fuzzes, builds as test code does (QEL_TEST_CODE_OPTIONS,
+# without the fuzz coverage): its long runs of table and drawing code cost
+# more to optimise and instrument than to run, and it writes the same bytes.
+function(qel_tool_code target)
+  target_compile_options(${target} PRIVATE ${QEL_TEST_CODE_OPTIONS})
+  set_property(TARGET ${target} PROPERTY QEL_TEST_CODE ON)
+endfunction()
+
 # qel_test_code(target): compiles a target of test code (a test program, or
 # a library only test programs link) as tests are: with QEL_TEST_CODE_OPTIONS
 # (the sanitizer presets give -O0: a test body runs once and optimising it
