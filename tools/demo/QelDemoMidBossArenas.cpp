@@ -144,15 +144,27 @@ qelscroll::Map mbsE01ArenaScroll() {
   Grid g(2, 2, kOpen);
   const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, 1) = g.at(x, top) = kSolid;
-  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kTrim;
+  // The room is the west screen, closed by the wall at its east edge; the
+  // screen beyond is solid rock.
+  for (uint32_t y = 0; y <= top; ++y) {
+    g.at(0, y) = g.at(right, y) = g.at(kTilesX - 1, y) = kTrim;
+    for (uint32_t x = kTilesX; x < right; ++x) g.at(x, y) = kSolid;
+  }
   return scrollOf(g, sideTexel);
 }
 
 std::vector<qelsetdata::Set> mbsE01ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The drilling creature waits by the east wall for fight 16.
-  sets[0].kinds = {0x20141};
-  sets[0].entries = {{0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0}};
+  // The drilling creature waits by the east wall for fight 16, which the
+  // box by the west wall begins; the camera holds on the room's screen.
+  // The water switch (variant 2, the boss's) sits on the floor below the
+  // screen's centre, where the switch mode's dive comes down.
+  sets[0].kinds = {0x20141, 0x600FF, 0x600FE, 0x600FC, 0x60010};
+  sets[0].entries = {{0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsE01StartX + 56.0f, kMbsE01GroundY + 24.0f, 0, kMbsE01Fight, 96, 48, 0},
+                     {0x600FE, kMbsE01WalkInX, kMbsE01GroundY + 8.0f, 0, kMbsE01Fight, 0, 0, 0},
+                     {0x600FC, kMbsE01SwitchX, 120.0f, 0, kMbsE01Fight, 416, 240, 0},
+                     {0x60010, kMbsE01SwitchX, kMbsE01GroundY, 0, 2, 0, 0, 0}};
   return sets;
 }
 

@@ -53,15 +53,18 @@ inline constexpr const char kMbsD02Map[] = "Area_D_Mid2.mapb";
 inline constexpr float kMbsD02StartX = 624.0f, kMbsD02StartY = 40.0f;
 inline constexpr float kMbsD02HomeX = 624.0f, kMbsD02HomeY = 360.0f;
 
-// E01's room (side view, area code 0x5000022), two screens by two and
-// closed by floor, walls and a ceiling above the view, whose mode-change
-// jumps leave the screen under it; the boss waits at the east end.
+// E01's room (side view, area code 0x5000022), the west column of a map
+// two screens by two, closed by floor, walls and a ceiling above the view, whose mode-change
+// jumps leave the screen under it; the boss waits at the east end, its
+// room's water switch in the middle of the floor.
 inline constexpr uint32_t kMbsE01Area = 0x5000022;
 inline constexpr const char kMbsE01Set[] = "set_e_sub_01.stb";
 inline constexpr const char kMbsE01Scroll[] = "Area_E_Mid2.scb";
 inline constexpr const char kMbsE01Map[] = "Area_E_Mid2.mapb";
 inline constexpr float kMbsE01StartX = 96.0f, kMbsE01GroundY = 32.0f;
-inline constexpr float kMbsE01HomeX = 640.0f, kMbsE01HomeY = 32.0f;
+inline constexpr float kMbsE01HomeX = 336.0f, kMbsE01HomeY = 32.0f;
+inline constexpr float kMbsE01WalkInX = 144.0f, kMbsE01SwitchX = 208.0f;
+inline constexpr uint8_t kMbsE01Fight = 16;
 
 qelscroll::Map mbsA01ArenaScroll();
 std::vector<qelsetdata::Set> mbsA01ArenaSets();

@@ -9,12 +9,14 @@
 // room (slot 31) the pilot walks toward the ambusher; slot 31's copy
 // resumed in B02's hall instead, the pilot walks up toward the beetles.
 // The bosses hold their hits off until their fight begins, and their
-// packages load.
+// packages load. E01's room begins its fight at the box by its west wall:
+// the tank is walked in, the boss appears and its hits come on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cEventNotices.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
@@ -58,10 +60,13 @@ struct ArenaWatch : ReplayWatch {
       seen = true;
       at = boss->mPlacedPos;
       hitsOn = (boss->mHitFlags & cHitWork::kHitEnable) != 0;
+      const bool battle = isBossBattleStarted();
+      if (!battle && !hitsOn) offBeforeBattle = true;
+      if (battle && hitsOn) onInBattle = true;
     }
   }
   uint32_t area = 0;
-  bool seen = false, hitsOn = false;
+  bool seen = false, hitsOn = false, offBeforeBattle = false, onInBattle = false;
   QelVec3 at;
 };
 
@@ -74,6 +79,7 @@ struct Arena {
   // Where the copied slot resumes instead of its own place (area 0: its own).
   uint32_t resumeArea = 0;
   float resumeAt[2] = {0.0f, 0.0f};
+  bool fightBegins = false;
 };
 
 // Plays the log on the demo save with the arena's slot copied into the
@@ -98,7 +104,12 @@ void playArena(const Arena& a) {
     EXPECT_TRUE(watch->seen) << "the arena's set made the boss";
     EXPECT_FLOAT_EQ(watch->at.x, a.homeX);
     EXPECT_FLOAT_EQ(watch->at.y, a.homeY);
-    EXPECT_FALSE(watch->hitsOn) << "no fight has begun: its hits stay off";
+    if (a.fightBegins) {
+      EXPECT_TRUE(watch->offBeforeBattle) << "its hits were off before the battle";
+      EXPECT_TRUE(watch->onInBattle) << "the box began the fight: its hits came on in the battle";
+    } else {
+      EXPECT_FALSE(watch->hitsOn) << "no fight has begun: its hits stay off";
+    }
   };
   ::testing::internal::CaptureStderr();
   checkGameReplay(std::string(a.log) + ".replay", setup);
@@ -126,9 +137,9 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistWaitsInItsCourt) {
              qeldemo::kMbsD02HomeY, qeldemo::kMbsD02Package});
 }
 
-TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerWaitsInItsRoom) {
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerBeginsItsFightInItsRoom) {
   playArena({"mid-boss-e01-arena", qelsave::kDemoMbsE01Slot, qeldemo::kMbsE01Area, qeldemo::kMbsE01HomeX,
-             qeldemo::kMbsE01HomeY, "Mbse01_01.osb"});
+             qeldemo::kMbsE01HomeY, "Mbse01_01.osb", 0, {}, true});
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherWaitsInItsBushRoom) {
