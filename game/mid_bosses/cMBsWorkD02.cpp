@@ -295,13 +295,6 @@ bool cMBsWorkD02::coMain(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cMBsWorkD02::coEventAppearanceMain(QEL_CO_PARAMS) {
-  QEL_CO_BEGIN();
-  // The pre-process starts the appearance; the fight begins with it.
-  while (!flag(kBattleOn)) QEL_CO_YIELD();
-  QEL_CO_END();
-}
-
 bool cMBsWorkD02::coEventAppearanceStart(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   while (!flag(kAppearDone)) QEL_CO_YIELD();

@@ -95,9 +95,6 @@ class cMBsWorkD02 : public cBsWork, public cMBsWorkD02Base {
   int32_t getBossId() override { return flag(kSecondBout) ? kSecondBossId : kFirstBossId; }
   int32_t getViewType() override { return kViewTop; }
   bool coEventAppearanceStart(QEL_CO_PARAMS) override;
-  // The appearance runs as action 0 from the pre-process; the base's wait
-  // for the event flags is that coroutine's.
-  bool coEventAppearanceMain(QEL_CO_PARAMS) override;
   bool coMain(QEL_CO_PARAMS) override;
 
   // Operations.

@@ -96,14 +96,19 @@ qelscroll::Map mbsC01ArenaScroll() {
 
 std::vector<qelsetdata::Set> mbsC01ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The walls' boss (variant 0) waits at the centre for fight 12.
-  sets[0].kinds = {0x20121};
-  sets[0].entries = {{0x20121, kMbsC01HomeX, kMbsC01HomeY, 0, 0, 0, 0, 0}};
+  // The walls' boss (variant 0) waits at the centre for fight 12, which the
+  // box inside the door begins: the pilot walks in to the mark below the
+  // middle screen, the camera holds on that screen.
+  sets[0].kinds = {0x20121, 0x600FF, 0x600FE, 0x600FC};
+  sets[0].entries = {{0x20121, kMbsC01HomeX, kMbsC01HomeY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsC01HomeX, kMbsC01StartY + 64.0f, 0, kMbsC01Fight, 96, 48, 0},
+                     {0x600FE, kMbsC01HomeX, kMbsC01HomeY - 96.0f, 0, kMbsC01Fight, 0, 0, 0},
+                     {0x600FC, kMbsC01HomeX, kMbsC01HomeY, 0, kMbsC01Fight, 416, 240, 0}};
   return sets;
 }
 
 bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsC01StartX, kMbsC01StartY, 1},
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsC01StartX, kMbsC01ExitY, 1},
                                                    {"Dungeon0", kMbsC01StartX, kMbsC01StartY, 1}};
   return writeArena(ctx, kMbsC01Set, kMbsC01Scroll, kMbsC01Map, mbsC01ArenaSets(), markers, mbsC01ArenaScroll(),
                     roomsOf(3, 3), error);
@@ -127,14 +132,19 @@ qelscroll::Map mbsD02ArenaScroll() {
 
 std::vector<qelsetdata::Set> mbsD02ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The duellist's first encounter (variant 0) waits for fight 3.
-  sets[0].kinds = {0x20132};
-  sets[0].entries = {{0x20132, kMbsD02HomeX, kMbsD02HomeY, 0, 0, 0, 0, 0}};
+  // The duellist's first encounter (variant 0) waits for fight 3, which the
+  // box inside the door begins: the pilot walks in to the mark inside the
+  // arena's south edge, the camera holds on the arena.
+  sets[0].kinds = {0x20132, 0x600FF, 0x600FE, 0x600FC};
+  sets[0].entries = {{0x20132, kMbsD02HomeX, kMbsD02HomeY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsD02HomeX, kMbsD02StartY + 64.0f, 0, kMbsD02Fight, 96, 48, 0},
+                     {0x600FE, kMbsD02HomeX, kMbsD02HomeY - 128.0f, 0, kMbsD02Fight, 0, 0, 0},
+                     {0x600FC, kMbsD02HomeX + 8.0f, kMbsD02HomeY - 8.0f, 0, kMbsD02Fight, 416, 352, 0}};
   return sets;
 }
 
 bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsD02StartX, kMbsD02StartY, 1},
+  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsD02StartX, kMbsD02ExitY, 1},
                                                    {"Dungeon0", kMbsD02StartX, kMbsD02StartY, 1}};
   return writeArena(ctx, kMbsD02Set, kMbsD02Scroll, kMbsD02Map, mbsD02ArenaSets(), markers, mbsD02ArenaScroll(),
                     roomsOf(3, 3), error);

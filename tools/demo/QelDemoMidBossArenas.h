@@ -42,6 +42,10 @@ inline constexpr const char kMbsC01Scroll[] = "Area_C_Mid3.scb";
 inline constexpr const char kMbsC01Map[] = "Area_C_Mid3.mapb";
 inline constexpr float kMbsC01StartX = 624.0f, kMbsC01StartY = 40.0f;
 inline constexpr float kMbsC01HomeX = 624.0f, kMbsC01HomeY = 360.0f;
+// The way out to the planet map, in the door below where the pilot arrives
+// (a pilot standing on it leaves), and the fight's number.
+inline constexpr float kMbsC01ExitY = 16.0f;
+inline constexpr uint8_t kMbsC01Fight = 12;
 
 // D02's court (top view, area code 0x401001e), three screens by three and
 // walled, its door in the south wall; the duellist waits at the centre of
@@ -52,6 +56,8 @@ inline constexpr const char kMbsD02Scroll[] = "Area_D_Mid2.scb";
 inline constexpr const char kMbsD02Map[] = "Area_D_Mid2.mapb";
 inline constexpr float kMbsD02StartX = 624.0f, kMbsD02StartY = 40.0f;
 inline constexpr float kMbsD02HomeX = 624.0f, kMbsD02HomeY = 360.0f;
+inline constexpr float kMbsD02ExitY = 16.0f;
+inline constexpr uint8_t kMbsD02Fight = 3;
 
 // E01's room (side view, area code 0x5000022), the west column of a map
 // two screens by two, closed by floor, walls and a ceiling above the view, whose mode-change

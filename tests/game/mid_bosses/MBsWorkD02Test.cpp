@@ -82,6 +82,23 @@ class MBsWorkD02Test : public EnemySceneTest {
   std::vector<cWork::SPtr> attackers;
 };
 
+// The fight's steps wait for the boss to tell its appearance has started:
+// it tells once its descent, landing and rising are over, and its hits come
+// on only when the battle starts.
+TEST_F(MBsWorkD02Test, TheAppearanceIsAnnouncedAfterTheDescentAndTheHitsWaitForTheBattle) {
+  D02* b = placed();
+  frames(30);
+  EXPECT_EQ(states.boss.mFlags & Flags::kAppearanceStarted, 0u) << "nothing before the appearance may go";
+  states.boss.mFlags |= Flags::kAppearanceGo;
+  const int told = until([&] { return (states.boss.mFlags & Flags::kAppearanceStarted) != 0; }, 600);
+  ASSERT_GT(told, 100) << "told after the descent, landing and rising";
+  frames(30);
+  EXPECT_EQ(b->mHitFlags & cHitWork::kHitEnable, 0u) << "no hits before the battle";
+  states.boss.mFlags |= Flags::kBattleStarted;
+  EXPECT_GT(until([&] { return b->params().mAction == D02::kActStay; }, 60), 0);
+  EXPECT_NE(b->mHitFlags & cHitWork::kHitEnable, 0u);
+}
+
 TEST_F(MBsWorkD02Test, TrackSetsFollowTheFacingAndATurnKeepsThePhase) {
   struct Case {
     int32_t id;

@@ -9,8 +9,9 @@
 // room (slot 31) the pilot walks toward the ambusher; slot 31's copy
 // resumed in B02's hall instead, the pilot walks up toward the beetles.
 // The bosses hold their hits off until their fight begins, and their
-// packages load. E01's room begins its fight at the box by its west wall:
-// the tank is walked in, the boss appears and its hits come on.
+// packages load. C01's hall and D02's court begin their fights at the box
+// inside the door, E01's room at the box by its west wall: the player is
+// walked in, the boss appears and its hits come on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,14 +128,14 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheFlierWaitsUnderItsFloor) {
              qeldemo::kMbsA02HomeY, qeldemo::kMbsA02Package});
 }
 
-TEST(MidBossArenaReplay, TheRecordedLogPasses_TheWallsWaitInTheirHall) {
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheWallsBeginTheirFightInTheirHall) {
   playArena({"mid-boss-c01-arena", qelsave::kDemoMbsC01Slot, qeldemo::kMbsC01Area, qeldemo::kMbsC01HomeX,
-             qeldemo::kMbsC01HomeY, qeldemo::kMbsC01Package});
+             qeldemo::kMbsC01HomeY, qeldemo::kMbsC01Package, 0, {}, true});
 }
 
-TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistWaitsInItsCourt) {
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistBeginsItsFightInItsCourt) {
   playArena({"mid-boss-d02-arena", qelsave::kDemoMbsD02Slot, qeldemo::kMbsD02Area, qeldemo::kMbsD02HomeX,
-             qeldemo::kMbsD02HomeY, qeldemo::kMbsD02Package});
+             qeldemo::kMbsD02HomeY, qeldemo::kMbsD02Package, 0, {}, true});
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerBeginsItsFightInItsRoom) {
