@@ -138,6 +138,12 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, 0, {0, 6, 150, 5, 3, 2, 3, 0, 0, 60.0f * 60 * 42 + 60 * 17, {248, 249, 309, 312, 313, 307, 286, 287, 294}});
   setUsedSlot(data, 1, {3, 4, 5, 8, 0, 0, 5, 1, 0, 60.0f * 3600 * 2 + 60 * 5, {248, 249, 250, 305}});
   setUsedSlot(data, 10, {6, 8, 100, 12, 0, 0, 8, 2, 1, 60.0f * 3600 * 9 + 60 * 59 * 60, {317, 319, 312, 326, 320}});
+  // Each resumes on a stage the demo has: area C's side stage by its pad,
+  // planet E's third middle stage on its pad, and for the guest's cleared
+  // game the first stage's start.
+  setResume(data, kDemoAreaCSlot, kDemoAreaCArea, kDemoAreaCStart);
+  setResume(data, kDemoAreaESlot, kDemoAreaEArea, kDemoAreaEStart);
+  setResume(data, kDemoGuestClearedSlot, kDemoVehicle2Area, kDemoVehicle2Start);
   // The first pilot at the start of area A's top-view dungeon, off the
   // tank, the main gun at level 7 with the first shell selected and two
   // types on the shortcut keys. Saved bit 683 holds game flag 685: the

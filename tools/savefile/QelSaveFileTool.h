@@ -55,6 +55,17 @@ void setResume(cDataManager& data, int32_t slot, uint32_t area, const float star
 // B. A flag with a twin (307 to 344) is
 // written with it, as setting it in play does.
 void buildDemoImage(cDataManager& data);
+// The three slots of the pilot sets resume on stages the demo holds: slot 0
+// (the first set's tank, area C) at the start of area C's side stage by its
+// landing pad, slot 1 (the second set's vehicle, planet E) on pad 01 at the
+// start of planet E's third middle stage. Slot 10 (the third set's vehicle,
+// its game cleared) resumes at the start of area A's first stage, whose
+// object set the demo has in the guest's version, as it has no guest map
+// of the last area.
+inline constexpr int32_t kDemoAreaCSlot = 0, kDemoAreaESlot = 1, kDemoGuestClearedSlot = 10;
+inline constexpr uint32_t kDemoAreaCArea = 0x3000006, kDemoAreaEArea = 0x5000023;
+inline constexpr float kDemoAreaCStart[2] = {200.0f, 40.0f};
+inline constexpr float kDemoAreaEStart[2] = {5472.0f, 184.0f};
 inline constexpr int32_t kDemoDungeonSlot = 2;
 inline constexpr uint32_t kDemoDungeonArea = 0x1010003;
 inline constexpr float kDemoDungeonStart[2] = {64.0f, 120.0f};
