@@ -75,7 +75,10 @@ Texel disc(uint32_t size, uint32_t c) {
   };
 }
 
-// The room chips, side lines, colour sources and icons of the map.
+// The room chips, side lines, colour sources and icons of the map. The
+// view places a room by its top-left corner (y grows upwards) and an icon
+// by the top-left corner of its 6 by 6 slot, so each picture hangs down
+// and right from its node's origin.
 w::Package chipPackage() {
   Atlas a;
   w::Package p;
@@ -83,7 +86,7 @@ w::Package chipPackage() {
                               0xFFC06030u, 0xFF6080A0u, 0xFF90C040u, 0xFFA04080u, 0xFF707070u};
   for (int k = 0; k <= 10; ++k) {
     const uint32_t cell = a.add(15, 15, framed(15, 15, kinds[k], 0xFF182030u));
-    p.tracks.push_back({"base_" + std::to_string(k), 1, {still("room", cell)}});
+    p.tracks.push_back({"base_" + std::to_string(k), 1, {still("room", cell, 7.5f, -7.5f)}});
   }
   // Side suffixes: 0 left, 2 right, 3 up, 1 down.
   const uint32_t colours[3] = {0xFFF0F0F0u, 0xFFFFD040u, 0xFF40E0FFu};  // closed, a, b
@@ -92,10 +95,10 @@ w::Package chipPackage() {
     const uint32_t upright = a.add(2, t == 0 ? 16 : 6, solid(colours[t]));
     const uint32_t flat = a.add(t == 0 ? 16 : 6, 2, solid(colours[t]));
     const std::string base = std::string("Line_") + kinds3[t] + "_";
-    p.tracks.push_back({base + "0", 1, {still("line", upright, -7.5f, 0)}});
-    p.tracks.push_back({base + "2", 1, {still("line", upright, 7.5f, 0)}});
-    p.tracks.push_back({base + "3", 1, {still("line", flat, 0, 7.5f)}});
-    p.tracks.push_back({base + "1", 1, {still("line", flat, 0, -7.5f)}});
+    p.tracks.push_back({base + "0", 1, {still("line", upright, 0, -7.5f)}});
+    p.tracks.push_back({base + "2", 1, {still("line", upright, 15, -7.5f)}});
+    p.tracks.push_back({base + "3", 1, {still("line", flat, 7.5f, 0)}});
+    p.tracks.push_back({base + "1", 1, {still("line", flat, 7.5f, -15)}});
   }
   p.tracks.push_back({"map_disabled", 1, {tinted("Root", 0.35f, 0.38f, 0.45f)}});
   p.tracks.push_back({"map_pl", 1, {tinted("Root", 1.0f, 0.85f, 0.35f)}});
@@ -109,10 +112,12 @@ w::Package chipPackage() {
                         {"icon_extend", 0xFF30FF60u},      {"icon_extend_omega", 0xFF30C0FFu},
                         {"icon_item", 0xFFFFE040u},        {"icon_quest", 0xFFFF80C0u},
                         {"icon_Swirl", 0xFFB080FFu},       {"icon_ma", 0xFF80A0FFu}};
-  for (const Icon& i : icons) p.tracks.push_back({i.track, 1, {still("icon", a.add(6, 6, disc(6, i.colour)))}});
+  for (const Icon& i : icons) p.tracks.push_back({i.track, 1, {still("icon", a.add(6, 6, disc(6, i.colour)), 3, -3)}});
+  // The symbol it shows hangs from its own corner too: from this node it
+  // is drawn 2 right of and below the mark's centre.
   p.tracks.push_back({"icon_dungeon_other", 1,
-                      {still("mark", a.add(6, 6, disc(6, 0xFF9050D0u))), marker("#684ebcde", 2, -2),
-                       still("#684ebc51", a.add(2, 2, solid(0xFFFFFFFFu)), 2, -2)}});
+                      {still("mark", a.add(6, 6, disc(6, 0xFF9050D0u)), 3, -3), marker("#684ebcde", 2, -2),
+                       still("#684ebc51", a.add(2, 2, solid(0xFFFFFFFFu)), 5, -5)}});
   // The map chip the stages place as scenery: a room tile with its frame.
   p.tracks.push_back({"map_0", 1, {still("room", a.add(16, 16, framed(16, 16, kinds[0], 0xFFF0F0F0u)))}});
   a.build(p);
@@ -135,9 +140,13 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
     return r <= 64 && r >= 36 ? 0xFF40FFC0u : 0u;
   });
   const uint32_t arrowL = t.words("<", 10, 0xFF40FFC0u), arrowR = t.words(">", 10, 0xFF40FFC0u);
-  p.tracks.push_back({"WarpPoint", 1, {still("ring", ring), still("Arrow_L", arrowL, -14, 0), still("Arrow_R", arrowR, 14, 0)}});
-  p.tracks.push_back({"WarpPoint_Base", 1, {still("base", a.add(16, 16, solid(0x6040FFC0u)))}});
-  p.tracks.push_back({"NextPoint", 1, {still("next", a.add(5, 5, disc(5, 0xFFFF6040u)))}});
+  // The warp cursor stands on a room's top-left corner, the next point on
+  // its icon's: both hang down and right from there like the rooms. The
+  // player marker is placed on the room's middle.
+  p.tracks.push_back({"WarpPoint", 1, {still("ring", ring, 7.5f, -7.5f), still("Arrow_L", arrowL, -6.5f, -7.5f),
+                                       still("Arrow_R", arrowR, 21.5f, -7.5f)}});
+  p.tracks.push_back({"WarpPoint_Base", 1, {still("base", a.add(16, 16, solid(0x6040FFC0u)), 7.5f, -7.5f)}});
+  p.tracks.push_back({"NextPoint", 1, {still("next", a.add(5, 5, disc(5, 0xFFFF6040u)), 2.5f, -2.5f)}});
   const uint32_t plate = a.add(220, 18, framed(220, 18, 0xD0182848u, 0xFFB8C8E8u));
   p.tracks.push_back({"Area", 1, {still("plate", plate), marker("Button_ZL", -96, 0), marker("Button_ZR", 96, 0),
                                   marker("Area", 0, 0)}});
@@ -196,15 +205,16 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
 bool partsPackage(w::Package& p, bool english, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  // Round the window the view keeps its rooms in (x -176 to 176, y -64
-  // to 88) with a room's margin.
+  // Round the rooms of the window the view keeps their corners in (x -176
+  // to 176, y -64 to 88), which reach 16 further right and down, with a
+  // margin of 8 at the sides and 4 at the top and bottom.
   const uint32_t frame = a.add(384, 176, [](uint32_t x, uint32_t y) {
     return x < 2 || y < 2 || x >= 382 || y >= 174 ? 0xFFB8C8E8u : 0u;
   });
-  p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 0, 12, kOpenFrames, false, 0.2f)}});
-  p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 0, 12, kOpenFrames, true, 0.2f)}});
+  p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 8, 4, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 8, 4, kOpenFrames, true, 0.2f)}});
   const uint32_t title = t.words(english ? "Map" : "マップ", 12, 0xFFF8F0D0u);
-  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 0, 12), still("title", title, -172, 88)}});
+  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, 4), still("title", title, -164, 80)}});
   // The help strip under the pages: plain, the pause menu's ticker runs on
   // it from "Text_Null" at its left end; the mask caps both ends over the
   // text.

@@ -5,6 +5,7 @@
 // a pair switch, a binding moved and cleared, the key and extra items,
 // closing) plays the same on every run, hashed every 60 frames.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@
 #include "game/menus/cHudTextBase.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cScene.h"
+#include "game/actor/cWork.h"
+#include "game/flow/cGameFunctions.h"
+#include "game/flow/cMiniMapManager.h"
+#include "game/menus/cHudMiniMapFrame.h"
+#include "game/menus/cHudMiniMapView.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
 #include "game/pause_screen/cHudWorkVantorSub.h"
@@ -35,7 +41,9 @@
 #include "game/pause_screen/windows/cHudWorkSubWinSubWeapon.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "tests/game/support/ProgramPicture.h"
+#include "game/scenes/cResMiniMapData.h"
 #include "tests/game/support/SpriteArea.h"
+#include "tools/mapb/QelMapbWriter.h"
 
 namespace {
 
@@ -324,6 +332,86 @@ TEST_F(SubScreenDemo, AScriptedRunPlaysTheSameEveryTime) {
   qelGpuSetPixelsSkipped(false);
   EXPECT_EQ(first.size(), 6u);
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The map page's rooms on the demo art: a map larger than the window, every
+// room visited, the pilot in its lower right room with a door, a warp point
+// and an item, scrolled as far as the window lets that room go.
+TEST_F(SubScreenDemo, TheMapPagesRoomsStayInsideItsFrameWithTheMarkerAndIconsInsideTheirRoom) {
+  ASSERT_TRUE(loadPackages({"Sub_Map.osb", "Sub_MapChip.osb"}, "the map page's packages"));
+  const uint32_t areaCode = 0x1000002, width = 30, height = 14, column = 29, row = 13;
+  qelmapb::Map m;
+  m.width = width;
+  m.height = height;
+  for (uint32_t i = 0; i < width * height; ++i) {
+    m.cellWords.push_back(qelmapb::cellWord(1, 1, 1, 1, 0, 1));
+    m.cellValues.push_back(i % 11);
+  }
+  const qelmapb::Bytes bytes = qelmapb::write(m);
+  QelSharedBuffer::SPtr buffer(new QelSharedBuffer(int32_t(bytes.size())));
+  std::memcpy(buffer->data(), bytes.data(), bytes.size());
+  cResMiniMapData::SPtr data(new cResMiniMapData(getMapFileName(areaCode & 0xff)));
+  ASSERT_TRUE(data->setData(buffer)) << data->refusal();
+  uint8_t* record = game().getAreaMapData(areaCode & 0xff);
+  std::memset(record, 0xff, (width * height + 7) / 8);
+  cWork::SPtr pilot(new cWork(0, 0, 0, 0));
+  pilot->setControllerPosition(QelVec3(416.0f * float(column) + 100, 240.0f * float(height - 1 - row) + 100, 0));
+  game().setPlayer(pilot.get());
+  cMiniMapManager::SPtr manager(new cMiniMapManager);
+  manager->setMap(getMapFileHash(areaCode), reinterpret_cast<uint32_t*>(record));
+
+  mHolder = new cHudWork;
+  mHolder->attachToLayer(mScene, kLayer);
+  auto* frame = new cHudMiniMapFrame(0, 0, kLayer, kLayer);
+  auto* view = new cHudMiniMapView(0, 0, 0, 0);
+  for (cHudWork* w : {static_cast<cHudWork*>(frame), static_cast<cHudWork*>(view)}) {
+    mHolder->addChild(w);
+    w->QelObjParams::mParent = mHolder.get();
+  }
+  view->setup(areaCode, manager.get(), 0, 0, kLayer, true);
+  for (uint32_t kind : {0u, 4u, 9u}) view->addIcon(manager.get(), int32_t(column), int32_t(row), kind, 0, 0, 0);
+  view->computeExtents(manager.get(), 0);
+  view->centerOnRooms();
+  ASSERT_GT(view->warpCount(), 0u);
+  view->selectWarp(0);
+  view->keepInView(view->getWarpCursorPos());
+  // The frame opens, then the rooms take the pilot's place as the screen
+  // refreshes them each frame.
+  mEngine->stepFrames(20);
+  view->setPlayerPos(pilot->mObjController.mPosition);
+  view->refreshRooms(manager.get(), true, false, 0, true);
+  mEngine->stepFrames(1);
+
+  const std::vector<Area> frameAreas = spritearea::seqAreas(frame->frame());
+  ASSERT_FALSE(frameAreas.empty());
+  const Area window = frameAreas[0];
+  expectInside(window, spritearea::screenArea(), "the map frame");
+  int shownRooms = 0;
+  for (const auto& [index, r] : view->rooms()) {
+    if (!shown(r.base.get())) continue;
+    ++shownRooms;
+    const Area room = areaOf(r.base.get());
+    expectInside(room, window, "room " + std::to_string(index));
+  }
+  EXPECT_GT(shownRooms, 200) << "the window full of rooms";
+
+  const auto& playerRoom = view->rooms().at(row * width + column);
+  const Area room = areaOf(playerRoom.base.get());
+  ASSERT_TRUE(shown(view->marker()));
+  expectInside(areaOf(view->marker()), room, "the player marker");
+  for (const auto& icon : playerRoom.icons)
+    if (icon) expectInside(areaOf(icon->sprite()), room, "an icon of the player's room");
+  ASSERT_TRUE(shown(view->warpCursor()));
+  const Area ring = areaOf(view->warpCursor());
+  EXPECT_NEAR((ring.left + ring.right) / 2, (room.left + room.right) / 2, 1.0f) << "the warp cursor's middle";
+  EXPECT_NEAR((ring.bottom + ring.top) / 2, (room.bottom + room.top) / 2, 1.0f) << "the warp cursor's middle";
+  const std::string diff = matchGolden(capture(), "game/pause_screen", "map_page_rooms");
+  EXPECT_TRUE(diff.empty()) << diff;
+  game().setPlayer(nullptr);
 }
 
 }  // namespace
