@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
+#include "bench/guest/BenchTarget.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -29,31 +30,6 @@
 namespace {
 
 constexpr int kTilesAcross = 256, kTilesDown = 64, kBeams = 16;
-
-// A body that stands and takes the beams' hits.
-class cBenchTarget : public cActWork {
- public:
-  static constexpr HitAttackData kNone[1] = {{HitAttackData::kAttack, 0, 0.0f, 0, 0, 0}};
-  cBenchTarget() : cActWork(0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(30000);
-    mHitParams->mAttackData = kNone;
-    mHitParams->mAttackDataCount = 1;
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 0, 16, 256, 0});
-    startCoroutine(&cBenchTarget::coRegist, nullptr, kPostProcPriority);
-  }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
 
 class cBenchGuest : public cPlWork {
  public:
@@ -78,9 +54,9 @@ class LaserStage : public GameBenchStage {
     openStageScroll(qelscroll::writeMap(qelscroll::terrainMap(rows, {{'#', 16}})));
     guest = keep(place(new cBenchGuest, 5));
     guest->setControllerPosition(QelVec3(100.0f, 200.0f, 0.0f));
-    near = keep(place(new cBenchTarget, 4));
+    near = keep(place(new cBenchTarget({.body = {0, 0, 16, 256, 0}, .harmless = true}), 4));
     near->setControllerPosition(QelVec3(300.0f, 200.0f, 0.0f));
-    locked = keep(place(new cBenchTarget, 4));
+    locked = keep(place(new cBenchTarget({.body = {0, 0, 16, 256, 0}, .harmless = true}), 4));
     locked->setControllerPosition(QelVec3(500.0f, 200.0f, 0.0f));
     frame();
   }

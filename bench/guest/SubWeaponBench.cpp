@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
+#include "bench/guest/BenchTarget.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -30,30 +31,6 @@
 namespace {
 
 constexpr int kTilesAcross = 128, kTilesDown = 32, kEnemies = 32, kVolleyEvery = 8;
-
-class cBenchEnemy : public cActWork {
- public:
-  static constexpr HitAttackData kNone[1] = {{HitAttackData::kAttack, 0, 0.0f, 0, 0, 0}};
-  cBenchEnemy() : cActWork(0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(30000);
-    mHitParams->mAttackData = kNone;
-    mHitParams->mAttackDataCount = 1;
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
-    startCoroutine(&cBenchEnemy::coRegist, nullptr, kPostProcPriority);
-  }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
 
 class cBenchGuest : public cPlWork {
  public:
@@ -81,7 +58,7 @@ class SubWeaponStage : public GameBenchStage {
     guest->setControllerPosition(QelVec3(200.0f, 64.0f, 0.0f));
     // Two rows of enemies across the screen round the pilot.
     for (int i = 0; i < kEnemies; ++i) {
-      cBenchEnemy* e = keep(place(new cBenchEnemy, 4));
+      cBenchTarget* e = keep(place(new cBenchTarget({.harmless = true}), 4));
       e->setControllerPosition(QelVec3(24.0f + float(i % 16) * 24.0f, i < 16 ? 40.0f : 88.0f, 0.0f));
     }
     weapons = new cPsh_Skarle_S02Control;

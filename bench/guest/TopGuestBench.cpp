@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
+#include "bench/guest/BenchTarget.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -29,29 +30,6 @@
 namespace {
 
 constexpr int kEnemies = 24, kFrames = 600, kStunEvery = 60;
-
-// A standing enemy with hit points and a body rectangle.
-class cBenchEnemy : public cActWork {
- public:
-  cBenchEnemy() : cActWork(0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(1000);
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
-    startCoroutine(&cBenchEnemy::coRegist, nullptr, kPostProcPriority);
-  }
-  int32_t getViewType() override { return kViewTop; }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
 
 class TopGuestStage : public GameBenchStage {
  public:
@@ -80,7 +58,7 @@ class TopGuestStage : public GameBenchStage {
     landing.position = QelVec3(208.0f, 120.0f, 0.0f);
     guest->findLandingPos(landing);
     for (int i = 0; i < kEnemies; ++i) {
-      cBenchEnemy* e = place(new cBenchEnemy, 6);
+      cBenchTarget* e = place(new cBenchTarget({.hitPoints = 1000, .topView = true}), 6);
       e->setPosition(24.0f + 60.0f * static_cast<float>(i % 6), 30.0f + 50.0f * static_cast<float>(i / 6), 0.0f);
     }
     for (int i = 0; i < 5; ++i) frame();

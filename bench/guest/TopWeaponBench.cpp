@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/GameBenchEngine.h"
+#include "bench/guest/BenchTarget.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -30,29 +31,6 @@
 namespace {
 
 constexpr int kEnemies = 32, kFrames = 600;
-
-// A standing enemy with hit points and a body rectangle.
-class cBladeBenchEnemy : public cActWork {
- public:
-  cBladeBenchEnemy() : cActWork(0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(30000);
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
-    startCoroutine(&cBladeBenchEnemy::coRegist, nullptr, kPostProcPriority);
-  }
-  int32_t getViewType() override { return kViewTop; }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
 
 class RingBladeStage : public GameBenchStage {
  public:
@@ -81,7 +59,7 @@ class RingBladeStage : public GameBenchStage {
     landing.position = QelVec3(208.0f, 120.0f, 0.0f);
     guest->findLandingPos(landing);
     for (int i = 0; i < kEnemies; ++i) {
-      cBladeBenchEnemy* e = place(new cBladeBenchEnemy, 6);
+      cBenchTarget* e = place(new cBenchTarget({.topView = true}), 6);
       // Two rings of sixteen round the guest, inside and outside the blades'
       // ellipse.
       const float a = 22.5f * static_cast<float>(i % 16) * 3.1415927f / 180.0f;
