@@ -13,6 +13,7 @@
 
 #include "bench/GameBenchEngine.h"
 #include "bench/guest/BenchTarget.h"
+#include "bench/guest/TopGuestBenchStage.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -31,47 +32,18 @@ namespace {
 
 constexpr int kEnemies = 24, kFrames = 600, kStunEvery = 60;
 
-class TopGuestStage : public GameBenchStage {
+class TopGuestStage : public TopGuestBenchStage {
  public:
   TopGuestStage() {
-    start();
-    setupMapCodeTable(true);
-    filePackages([&] {
-      return file(qeldemo::kSkarleTopPackage, qeldemo::skarleTopPackage()) &&
-             file(qeldemo::kSkarleWarUrnPackage, qeldemo::skarleWarUrnPackage()) &&
-             file(qeldemo::kSkarleEffectPackage, qeldemo::skarleEffectPackage());
-    });
-    openScene();
-    openStageScroll(qelscroll::writeMap(qelscroll::terrainMap(std::vector<std::string>(15, std::string(26, '.')), {})));
-    if (!mOk) return;
-    frame();
-    cGameManager* game = getGameManager();
-    if (game != nullptr) game->setGuestInfo(8);
-    guest = place(new cPlTSkarle, 4);
-    if (game != nullptr) {
-      game->setPlayer(guest);
-      game->setPlayerKind(8);
-      game->setGuestInfoPlayer(guest);
-      if (cWorkGroup* players = game->getWorkGroup(cWorkGroup::kPlayers)) players->add(guest);
-    }
-    cPlWork::cLandingInfo landing;
-    landing.position = QelVec3(208.0f, 120.0f, 0.0f);
-    guest->findLandingPos(landing);
+    if (!mOk || guest == nullptr) return;
     for (int i = 0; i < kEnemies; ++i) {
       cBenchTarget* e = place(new cBenchTarget({.hitPoints = 1000, .topView = true}), 6);
       e->setPosition(24.0f + 60.0f * static_cast<float>(i % 6), 30.0f + 50.0f * static_cast<float>(i / 6), 0.0f);
     }
-    for (int i = 0; i < 5; ++i) frame();
+    settle();
     if (guest->mSupportUnit) guest->mSupportUnit->startLightPibBo(guest);
     for (int i = 0; i < 60; ++i) frame();
   }
-  ~TopGuestStage() {
-    if (guest) guest->setKill(true);
-    if (mOk) frame();
-    closeStageScroll();
-    QelMapCodeManager::destroy();
-  }
-  cPlTSkarle* guest = nullptr;
 };
 
 void BM_TopGuestLightModeAnd24Enemies600(benchmark::State& state) {

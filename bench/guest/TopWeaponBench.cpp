@@ -13,6 +13,7 @@
 
 #include "bench/GameBenchEngine.h"
 #include "bench/guest/BenchTarget.h"
+#include "bench/guest/TopGuestBenchStage.h"
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
@@ -32,32 +33,10 @@ namespace {
 
 constexpr int kEnemies = 32, kFrames = 600;
 
-class RingBladeStage : public GameBenchStage {
+class RingBladeStage : public TopGuestBenchStage {
  public:
   RingBladeStage() {
-    start();
-    setupMapCodeTable(true);
-    filePackages([&] {
-      return file(qeldemo::kSkarleTopPackage, qeldemo::skarleTopPackage()) &&
-             file(qeldemo::kSkarleWarUrnPackage, qeldemo::skarleWarUrnPackage()) &&
-             file(qeldemo::kSkarleEffectPackage, qeldemo::skarleEffectPackage());
-    });
-    openScene();
-    openStageScroll(qelscroll::writeMap(qelscroll::terrainMap(std::vector<std::string>(15, std::string(26, '.')), {})));
-    if (!mOk) return;
-    frame();
-    cGameManager* game = getGameManager();
-    if (game != nullptr) game->setGuestInfo(8);
-    guest = place(new cPlTSkarle, 4);
-    if (game != nullptr) {
-      game->setPlayer(guest);
-      game->setPlayerKind(8);
-      game->setGuestInfoPlayer(guest);
-      if (cWorkGroup* players = game->getWorkGroup(cWorkGroup::kPlayers)) players->add(guest);
-    }
-    cPlWork::cLandingInfo landing;
-    landing.position = QelVec3(208.0f, 120.0f, 0.0f);
-    guest->findLandingPos(landing);
+    if (!mOk || guest == nullptr) return;
     for (int i = 0; i < kEnemies; ++i) {
       cBenchTarget* e = place(new cBenchTarget({.topView = true}), 6);
       // Two rings of sixteen round the guest, inside and outside the blades'
@@ -67,15 +46,8 @@ class RingBladeStage : public GameBenchStage {
       e->setPosition(208.0f + r * std::cos(a), 128.0f + r * std::sin(a), 0.0f);
     }
     if (cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) info->mTopWeapon = 2;
-    for (int i = 0; i < 5; ++i) frame();
+    settle();
   }
-  ~RingBladeStage() {
-    if (guest) guest->setKill(true);
-    if (mOk) frame();
-    closeStageScroll();
-    QelMapCodeManager::destroy();
-  }
-  cPlTSkarle* guest = nullptr;
 };
 
 void BM_TopGuestRingBladeVolleysAnd32Enemies600(benchmark::State& state) {
