@@ -133,7 +133,7 @@ struct DrawContext {
   } sprite;
   // Linear sampling along rows (spriteLinearRows): texel columns and
   // weights by target column, and the texels of the current pair of texel
-  // rows, as floats by texel, channel and target column.
+  // rows, as 0xAARRGGBB words by texel and target column.
   struct LinearRows {
     std::int32_t right = 0;  // the primitive's last target column + 1, plus a group
     bool columnsValid = false;
@@ -149,8 +149,8 @@ struct DrawContext {
     // Columns whose first-row texels came from the previous pair's second
     // row, when the pairs follow one another down the texture.
     std::int32_t reusedFrom = 0, reusedTo = 0;
-    std::vector<float> bandStore;
-    float* band[4][4] = {};
+    std::vector<std::uint32_t> bandStore;
+    std::uint32_t* band[4] = {};
     void ensure(std::int32_t columns) {
       const std::size_t n = static_cast<std::size_t>(columns) + 4;
       if (xa.size() >= n) return;
@@ -158,9 +158,8 @@ struct DrawContext {
       xb.resize(n);
       ax.resize(n);
       alignedRun.resize(n);
-      bandStore.resize(16 * n);
-      for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 4; ++c) band[k][c] = bandStore.data() + (4 * k + c) * n;
+      bandStore.resize(4 * n);
+      for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
       columnsValid = bandValid = false;
     }
   } linearRows;
@@ -553,11 +552,14 @@ LinearAxis linearRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) 
   return linearAxis(qelGpuSplat(v), static_cast<float>(sp.height), sp.height - 1);
 }
 
-// Four texels of tap `k` at target column `col` on into the band cache.
-inline void storeBand(DrawContext::LinearRows& c, int k, std::int32_t col, QelGpuV4u texels) {
-  QelGpuV4 f[4];
-  unpack(texels, f);
-  for (int ch = 0; ch < 4; ++ch) std::memcpy(&c.band[k][ch][static_cast<std::size_t>(col)], &f[ch], 16);
+// Where each channel of a texel word lies, by the samplers' channel order.
+constexpr int kChannelShift[4] = {16, 8, 0, 24};
+
+// Four of tap `k`'s texel channels at band column `at` as 0 to 255.
+inline QelGpuV4 bandChannel(const DrawContext::LinearRows& c, int k, int ch, std::size_t at) {
+  QelGpuV4u t;
+  std::memcpy(&t, &c.band[k][at], 16);
+  return channelOf(t, kChannelShift[ch]);
 }
 
 // Brings the caches of spriteLinearRows up to date for the `run` lanes of
@@ -581,10 +583,8 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     if (!extend) {
       if (c.bandValid && ya == c.bandYb) {
         // The old second row is the new first one: its texels move up.
-        for (int ch = 0; ch < 4; ++ch) {
-          std::swap(c.band[0][ch], c.band[2][ch]);
-          std::swap(c.band[1][ch], c.band[3][ch]);
-        }
+        std::swap(c.band[0], c.band[2]);
+        std::swap(c.band[1], c.band[3]);
         c.reusedFrom = c.bandFrom;
         c.reusedTo = c.bandTo;
       } else {
@@ -595,12 +595,13 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
     auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, std::int32_t col) {
-      QelGpuV4u t;
-      if (cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3)
-        std::memcpy(&t, row + static_cast<std::size_t>(cols[0]) * 4u, 16);  // a copy's columns: one load
-      else
-        t = QelGpuV4u{texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])};
-      storeBand(c, k, col, t);
+      std::uint32_t* to = c.band[k] + col;
+      if (cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3) {
+        std::memcpy(to, row + static_cast<std::size_t>(cols[0]) * 4u, 16);  // a copy's columns: one load
+      } else {
+        const QelGpuV4u t = {texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])};
+        std::memcpy(to, &t, 16);
+      }
     };
     for (std::int32_t col = from; col < end; col += 4) {
       const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
@@ -653,13 +654,26 @@ QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
   std::memcpy(&v, p, 32);
   return v;
 }
+QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
+  const QelGpuV8u byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
+}
+// The band's texel words of the four taps at column `at`.
+struct BandWords8 {
+  QelGpuV8u t[4];
+};
+QEL_GPU_WIDE BandWords8 bandWords8(const DrawContext::LinearRows& c, std::size_t at) {
+  BandWords8 b;
+  for (int k = 0; k < 4; ++k) std::memcpy(&b.t[k], c.band[k] + at, 32);
+  return b;
+}
 // One channel's bilinear sum, in qelGpuSample's order.
-QEL_GPU_WIDE QelGpuV8 channel8(const DrawContext::LinearRows& c, int ch, std::size_t at, QelGpuV8 w0, QelGpuV8 w1,
-                               QelGpuV8 w2, QelGpuV8 w3) {
-  QelGpuV8 acc = w0 * load8(&c.band[0][ch][at]);
-  acc = acc + w1 * load8(&c.band[1][ch][at]);
-  acc = acc + w2 * load8(&c.band[2][ch][at]);
-  acc = acc + w3 * load8(&c.band[3][ch][at]);
+QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV8 w1, QelGpuV8 w2, QelGpuV8 w3) {
+  const int shift = kChannelShift[ch];
+  QelGpuV8 acc = w0 * channelOf8(b.t[0], shift);
+  acc = acc + w1 * channelOf8(b.t[1], shift);
+  acc = acc + w2 * channelOf8(b.t[2], shift);
+  acc = acc + w3 * channelOf8(b.t[3], shift);
   return acc * splat8(1.0f / 255.0f);
 }
 
@@ -677,15 +691,16 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     const QelGpuV8 fx = load8(&c.ax[at]);
     const QelGpuV8 gx = one - fx;
     const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-    const QelGpuV8 alpha = channel8(c, 3, at, w0, w1, w2, w3);
+    const BandWords8 b = bandWords8(c, at);
+    const QelGpuV8 alpha = channel8(b, 3, w0, w1, w2, w3);
     QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
     if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
     const QelGpuV8u a8 = byte8(sat8(alpha));
     if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
     any |= alive;
-    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(c, 0, at, w0, w1, w2, w3))) << 16) |
-                           (byte8(sat8(channel8(c, 1, at, w0, w1, w2, w3))) << 8) |
-                           byte8(sat8(channel8(c, 2, at, w0, w1, w2, w3)));
+    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(b, 0, w0, w1, w2, w3))) << 16) |
+                           (byte8(sat8(channel8(b, 1, w0, w1, w2, w3))) << 8) |
+                           byte8(sat8(channel8(b, 2, w0, w1, w2, w3)));
     QelGpuV8u o;
     std::memcpy(&o, a.old + 8 * j, 32);
     const QelGpuV8u res = (argb & alive) | (o & ~alive);
@@ -699,10 +714,6 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
 QEL_GPU_WIDE QelGpuV8 factorOf8(QelGpuBlend f, QelGpuV8 sa, QelGpuV8 inv) {
   return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : splat8(f == QelGpuBlend::One ? 1.0f : 0.0f);
 }
-QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
-  const QelGpuV8u byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
-}
 
 // spriteLinearRows's weighted sums eight lanes at a time, for the lanes
 // of the first `run`, rounded up to eight.
@@ -714,8 +725,9 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
     const QelGpuV8 fx = load8(&c.ax[at]);
     const QelGpuV8 gx = one - fx;
     const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+    const BandWords8 b = bandWords8(c, at);
     for (int ch = 0; ch < 4; ++ch) {
-      const QelGpuV8 v = channel8(c, ch, at, w0, w1, w2, w3);
+      const QelGpuV8 v = channel8(b, ch, w0, w1, w2, w3);
       std::memcpy(&tex[ch][8 * j], &v, 32);
     }
   }
@@ -832,10 +844,10 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     for (int k = 0; k < 4; ++k)
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
         QelGpuV4u t;
-        std::memcpy(&t, &c.band[k][3][static_cast<std::size_t>(x) + 4 * j], 16);
+        std::memcpy(&t, c.band[k] + static_cast<std::size_t>(x) + 4 * j, 16);
         bits |= t;
       }
-    if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0 && !clearGroupLives(dc, mask)) return false;
+    if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return false;
   }
 #if defined(__x86_64__)
   if (wide(dc)) {
@@ -851,11 +863,7 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     std::memcpy(&fx, &c.ax[at], 16);
     const QelGpuV4 gx = one - fx;
     const QelGpuV4 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-    auto load = [&](int k, int ch) {
-      QelGpuV4 t;
-      std::memcpy(&t, &c.band[k][ch][at], 16);
-      return t;
-    };
+    auto load = [&](int k, int ch) { return bandChannel(c, k, ch, at); };
     for (int ch = 0; ch < 4; ++ch)
       qelGpuVecs(tex[ch])[j] = bilinear(w0, load(0, ch), w1, load(1, ch), w2, load(2, ch), w3, load(3, ch));
   }
@@ -1050,12 +1058,8 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
     const QelGpuV4 gx = one - fx;
     const QelGpuV4 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
     auto channel = [&](int ch) {
-      QelGpuV4 t0, t1, t2, t3;
-      std::memcpy(&t0, &c.band[0][ch][at], 16);
-      std::memcpy(&t1, &c.band[1][ch][at], 16);
-      std::memcpy(&t2, &c.band[2][ch][at], 16);
-      std::memcpy(&t3, &c.band[3][ch][at], 16);
-      return bilinear(w0, t0, w1, t1, w2, t2, w3, t3);
+      return bilinear(w0, bandChannel(c, 0, ch, at), w1, bandChannel(c, 1, ch, at), w2, bandChannel(c, 2, ch, at), w3,
+                      bandChannel(c, 3, ch, at));
     };
     const QelGpuV4 a = channel(3);
     QelGpuV4u alive = full ? QelGpuV4u{~0u, ~0u, ~0u, ~0u}
