@@ -632,8 +632,16 @@ struct CopyRowsArgs {
   bool kill, alphaTest;
   float killConst;  // added to the alpha: x - c is x + -c exactly
   std::int32_t ref;
-  const std::uint32_t* old;
+  const std::uint32_t* old;  // null when every lane of the run is written
   std::uint32_t* out;
+};
+
+// A rows-path group whose weighted sums the store takes straight from the
+// band cache instead of from sampled texels.
+struct RowSums {
+  const DrawContext::LinearRows* rows;
+  std::int32_t x;
+  float rowWeight;
 };
 
 #if defined(__x86_64__)
@@ -656,16 +664,19 @@ QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
 }
 QEL_GPU_WIDE QelGpuV8 channelOf8(QelGpuV8u t, int shift) {
   const QelGpuV8u byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  return __builtin_convertvector(reinterpret_cast<QelGpuV8i>((t >> shift) & byte), QelGpuV8);
+  return __builtin_convertvector(reinterpret_cast<QelGpuV8i>(shift == 24 ? t >> 24 : (t >> shift) & byte), QelGpuV8);
 }
-// The band's texel words of the four taps at column `at`.
+// The band's texel words of the four taps at column `at`, each read with
+// one unaligned load.
+typedef std::uint32_t QelGpuV8uLoad __attribute__((vector_size(32), aligned(4), may_alias));
 struct BandWords8 {
   QelGpuV8u t[4];
 };
 QEL_GPU_WIDE BandWords8 bandWords8(const DrawContext::LinearRows& c, std::size_t at) {
-  BandWords8 b;
-  for (int k = 0; k < 4; ++k) std::memcpy(&b.t[k], c.band[k] + at, 32);
-  return b;
+  return BandWords8{{*reinterpret_cast<const QelGpuV8uLoad*>(c.band[0] + at),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[1] + at),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[2] + at),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[3] + at)}};
 }
 // One channel's bilinear sum, in qelGpuSample's order.
 QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV8 w1, QelGpuV8 w2, QelGpuV8 w3) {
@@ -701,9 +712,12 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(b, 0, w0, w1, w2, w3))) << 16) |
                            (byte8(sat8(channel8(b, 1, w0, w1, w2, w3))) << 8) |
                            byte8(sat8(channel8(b, 2, w0, w1, w2, w3)));
-    QelGpuV8u o;
-    std::memcpy(&o, a.old + 8 * j, 32);
-    const QelGpuV8u res = (argb & alive) | (o & ~alive);
+    QelGpuV8u res = argb;
+    if (a.old != nullptr) {
+      QelGpuV8u o;
+      std::memcpy(&o, a.old + 8 * j, 32);
+      res = (argb & alive) | (o & ~alive);
+    }
     std::memcpy(a.out + 8 * j, &res, 32);
   }
   std::uint32_t bits = 0;
@@ -736,9 +750,11 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
 // shadeSprite's shader arithmetic, discard, alpha test and store for the
 // fused and replacing stores, eight lanes at a time over the first `run`
 // rounded up to eight (`mask` holds no lane past the run, and `out` is
-// written up to there); answers whether a lane of `mask` survived.
-__attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], std::uint32_t mask,
-                                                      std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
+// written up to there); answers whether a lane of `mask` survived. The
+// texels are `tex`, or the sums of `sums` when it has rows.
+__attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
+                                                      std::uint32_t mask, std::uint32_t run, const std::uint32_t* old,
+                                                      std::uint32_t* out) {
   const DrawContext::Sprite& sp = dc.sprite;
   const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f), k = splat8(1.0f / 255.0f);
   const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
@@ -746,13 +762,23 @@ __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, cons
   const QelGpuV8i refV = {ref, ref, ref, ref, ref, ref, ref, ref};
   const QelGpuV8u maskV = {mask, mask, mask, mask, mask, mask, mask, mask};
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  const QelGpuV8 fy = splat8(sums.rowWeight), gy = one - fy;
   QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
   for (std::uint32_t j = 0; j < (run + 7) / 8; ++j) {
     QelGpuV8 c[4];
-    for (int ch = 0; ch < 4; ++ch) {
-      const QelGpuV8 t = load8(&tex[ch][8 * j]);
-      c[ch] = sp.identityMad ? t : t * load8(sp.mod[ch] + 8 * j) + load8(sp.add[ch] + 8 * j);
+    if (sums.rows != nullptr) {
+      // linearRowsWide's sums.
+      const std::size_t at = static_cast<std::size_t>(sums.x) + 8 * j;
+      const QelGpuV8 fx = load8(&sums.rows->ax[at]);
+      const QelGpuV8 gx = one - fx;
+      const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+      const BandWords8 b = bandWords8(*sums.rows, at);
+      for (int ch = 0; ch < 4; ++ch) c[ch] = channel8(b, ch, w0, w1, w2, w3);
+    } else {
+      for (int ch = 0; ch < 4; ++ch) c[ch] = load8(&tex[ch][8 * j]);
     }
+    if (!sp.identityMad)
+      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * load8(sp.mod[ch] + 8 * j) + load8(sp.add[ch] + 8 * j);
     QelGpuV8i killed = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int e = 0; e < sp.killTests; ++e)
       killed |= c[sp.killChannel[e]] + splat8(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < fzero;
@@ -833,9 +859,10 @@ inline bool clearLanes(const float* alpha) {
 
 // Samples a rows-path group; false, sampling nothing, when no lane of
 // `mask` can be drawn because the texels under the group are all clear
-// (an empty stretch of a layer).
+// (an empty stretch of a layer). With `sums`, the wide store takes the sums
+// from the band cache: only the caches are brought up to date.
 bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
-                      std::uint32_t run, float (*tex)[N]) {
+                      std::uint32_t run, float (*tex)[N], RowSums* sums) {
   const DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   {
@@ -850,6 +877,10 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return false;
   }
 #if defined(__x86_64__)
+  if (sums != nullptr) {
+    *sums = RowSums{&c, x, rowWeight};
+    return true;
+  }
   if (wide(dc)) {
     linearRowsWide(c, x, rowWeight, run, tex);
     return true;
@@ -1040,15 +1071,20 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   const bool full = mask == ~0u;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t old[N];
-  loadRun(dc, runStart, run, old);
   alignas(64) std::uint32_t out[N];
 #if defined(__x86_64__)
   if (wide(dc)) {
-    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, old, out};
-    if (copyRowsWide(args)) storeRun(runStart, out, run);
+    // With every lane of the run drawn and none discarded, the target's
+    // pixels are not read, and a whole group is written where it lies.
+    const bool whole = !kill && !alphaTest && mask == (run == N ? ~0u : (1u << run) - 1u);
+    if (!whole) loadRun(dc, runStart, run, old);
+    std::uint32_t* to = whole && run == N ? reinterpret_cast<std::uint32_t*>(runStart) : out;
+    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, whole ? nullptr : old, to};
+    if (copyRowsWide(args) && to == out) storeRun(runStart, out, run);
     return;
   }
 #endif
+  loadRun(dc, runStart, run, old);
   QelGpuV4u any = {0, 0, 0, 0};
   auto toByte = [&](QelGpuV4 v) { return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i)); };
   for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
@@ -1103,6 +1139,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
 
   alignas(64) float tex[4][N];
+  RowSums sums{nullptr, 0, 0.0f};
   {
     alignas(64) float uLanes[N], vLanes[N];
     const float* u = sp.u;
@@ -1129,7 +1166,12 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     } else if (filter == QelGpuFilter::Point) {
       spritePoint(sp, u, v, tex);
     } else if (rows) {
-      if (!spriteLinearRows(dc, coords, x, mask, run, tex)) return;
+#if defined(__x86_64__)
+      const bool fused = sp.store != DrawContext::SpriteStore::General && wide(dc);
+#else
+      const bool fused = false;
+#endif
+      if (!spriteLinearRows(dc, coords, x, mask, run, tex, fused ? &sums : nullptr)) return;
     } else {
       spriteLinear(sp, u, v, tex);
     }
@@ -1160,7 +1202,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   alignas(64) std::uint32_t live[N];
 #if defined(__x86_64__)
   if (sp.store != DrawContext::SpriteStore::General && wide(dc)) {
-    if (spriteStoreWide(dc, tex, mask, run, old, outF)) storeRun(runStart, outF, run);
+    if (spriteStoreWide(dc, tex, sums, mask, run, old, outF)) storeRun(runStart, outF, run);
     return;
   }
 #endif
