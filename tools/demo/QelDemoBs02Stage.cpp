@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoBs02Stage.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -88,13 +89,25 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   // West of the pad, on the third layer: the third boss's corridor.
   sets[2] = gmk12CorridorSet("Layer3");
   // Start0 for the landing; Boss1 for the return through a door of the
-  // giant (the fight resumes where the player went in).
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kBs02StageStart[0], kBs02StageStart[1], 1},
-                                                   {"Boss1", 10816.0f, kBs02Floor + 8.0f, 1}};
+  // giant (the fight resumes where the player went in); Dungeon0, the door
+  // to the top-view room, facing right.
+  const std::vector<qelsetdata::Marker> markers = {
+      {"Start0", kBs02StageStart[0], kBs02StageStart[1], 1},
+      {"Boss1", 10816.0f, kBs02Floor + 8.0f, 1},
+      {"Dungeon0", kBs02FieldDoorX, kBs02StageStart[1], std::bit_cast<int32_t>(1.0f)}};
   // The room behind the doors: arrival on the Boss1 marker, a Dungeon door
-  // back to the arena.
+  // back to the arena. Mid-boss B02's single body hovers west of the door:
+  // the box across the room west of the door begins fight 5, the pilot
+  // walks in to the mark beyond it and the camera holds on the room. Once it is beaten (game
+  // flag 6) it and its box are gone for good, and the giant stands.
   std::vector<qelsetdata::Set> room;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) room.push_back({name, {}, {}});
+  room[0].kinds = {0x20112, 0x600FF, 0x600FE, 0x600FC};
+  room[0].entries = {
+      {0x20112, kBs02RoomMidBossHome[0], kBs02RoomMidBossHome[1], 0, 0, 0, 0, 0},
+      {0x600FF, kBs02RoomDoor[0] - 64.0f, kBs02RoomDoor[1], 0, kBs02RoomMidBoss, 48, 224, 0},
+      {0x600FE, kBs02RoomDoor[0] - 96.0f, kBs02RoomDoor[1] + 16.0f, 0, kBs02RoomMidBoss, 0, 0, 0},
+      {0x600FC, 208.0f, 120.0f, 0, kBs02RoomMidBoss, 416, 240, 0}};
   const std::vector<qelsetdata::Marker> roomMarkers = {{"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
                                                        {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], 1}};
   return writeSet(ctx, "set_b_s00.stb", "Area_B_Side.scb", sets, markers, bs02ArenaScroll(), error) &&

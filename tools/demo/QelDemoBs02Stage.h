@@ -6,7 +6,9 @@
 // two screens west of the arena, whose trigger box, walk-in mark and camera
 // frame (boss number 10) start the fight with the giant of the first
 // encounter, which gimmick 06's support unit joins. Game flag 6 has to be set for the giant and its trigger to
-// stand (the demo save's slot 15 has it).
+// stand: it is mid-boss B02's beaten flag. B02's single body waits in the
+// top-view room, reached on foot through the stage's door between the pad and
+// the arena (the demo save's slot 15 has the flag already).
 #include <cstdint>
 #include <string>
 
@@ -21,9 +23,15 @@ inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02B
 inline constexpr float kBs02Floor = 16.0f;
 // Gimmick 06, the support unit, waits here for the fight.
 inline constexpr float kBs02SupportX = 10600.0f;
-// The top-view room: where the player arrives and the door back.
+// The stage's door into the top-view room, east of the pad.
+inline constexpr float kBs02FieldDoorX = 9824.0f;
+// The top-view room: where the player arrives from the giant's doors, and the
+// door to the stage, where the player arrives from the stage's door.
 inline constexpr float kBs02RoomArrival[2] = {96.0f, 120.0f};
 inline constexpr float kBs02RoomDoor[2] = {320.0f, 120.0f};
+// Mid-boss B02's single body (boss number 5) in the room, west of the door.
+inline constexpr uint8_t kBs02RoomMidBoss = 5;
+inline constexpr float kBs02RoomMidBossHome[2] = {128.0f, 136.0f};
 
 qelscroll::Map bs02ArenaScroll();
 bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bosses/boss02/cBsWork02.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
@@ -29,7 +30,12 @@ namespace {
 constexpr int32_t kFirstBossBeaten = 1, kFirstBossEndTalk = 102, kEscapeAllowed = 307;
 // The planet map's first talk and planet B's arrival talk.
 constexpr int32_t kMapFirstTalk = 104, kPlanetBArrivalTalk = 107;
-constexpr uint32_t kFirstStage = 0x1000002, kPlanetBStage = 0x2000004;
+constexpr uint32_t kFirstStage = 0x1000002, kPlanetBStage = 0x2000004, kPlanetBRoom = 0x2010005;
+// Mid-boss B02's beaten flag (the giant's gate), its end talk's flag and the
+// key of warp hole 0 that talk gives.
+constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 248;
+// The giant's fight.
+constexpr int32_t kGiantFight = 10;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 
@@ -40,7 +46,7 @@ uint32_t topArea() {
 }
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(4);
+  std::vector<RoadLeg> legs(6);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -69,10 +75,28 @@ std::vector<RoadLeg> roadLegs() {
   };
   legs[3].name = "road-04-planet-b.replay";
   legs[3].finished = [] {
-    EXPECT_EQ(topArea(), kPlanetBStage) << "the landing entered planet B's side stage";
+    EXPECT_EQ(topArea(), kPlanetBRoom) << "the stage's door led into area B's top-view room";
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kPlanetBArrivalTalk)) << "planet B's arrival talk was read";
+    EXPECT_FALSE(game->isGameFlag(kMidBossB02Beaten)) << "the giant's gate is still shut";
+  };
+  legs[4].name = "road-05-area-b-room.replay";
+  legs[4].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
+  legs[4].finished = [] {
+    EXPECT_EQ(topArea(), kPlanetBStage) << "the room's door led back out to the side stage";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kMidBossB02Beaten, kMidBossB02EndTalk, kHole0Key})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss B02";
+  };
+  legs[5].name = "road-06-planet-b-giant.replay";
+  legs[5].finished = [] {
+    cEventBossState* state = bossEventState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->mRecord.mCode, kGiantFight);
+    EXPECT_EQ(state->mStep, int32_t(cEventBossState::kBattle)) << "the giant's battle is on";
+    EXPECT_NE(cBsWork02::dtiCast(state->mBoss.get()), nullptr) << "the giant stands";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
