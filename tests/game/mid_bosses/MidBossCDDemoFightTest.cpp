@@ -1,0 +1,287 @@
+// Mid-boss C01's hall and D02's court, each built from the demo's own map
+// and set entries, fought through the boss fight state to the end: the
+// pilot steps into the box inside the door and is walked in, the boss
+// appears, the warning names it and the gauge shows its plate and follows
+// its hit points; the player's hits (every shown core of the walls, the
+// duellist's body every 40 frames) bring it down, its pieces and shots go
+// with it, the gauge leaves, the fight is marked won and the player is
+// given back the keys and the camera. Coming back into the room finds
+// neither the boss nor its box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/resource/QelSSetEng.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventBossTable.h"
+#include "game/events/cEventCamLimitState.h"
+#include "game/hud/cHudBossCockpit.h"
+#include "game/hud/cHudBossWarning.h"
+#include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkD02.h"
+#include "game/mid_bosses/cMBsWorkD02Shots.h"
+#include "game/setup/cGameSetKinds.h"
+#include "tests/game/actor/HitActors.h"
+#include "tests/game/events/EventStatesFixture.h"
+#include "tools/demo/QelDemoBattle.h"
+#include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsD02.h"
+#include "tools/demo/QelDemoMidBossArenas.h"
+#include "tools/demo/QelDemoOverlays.h"
+#include "tools/demo/QelDemoScriptedGimmicks.h"
+
+namespace {
+
+using CDFightFlags = cEventBossRecord::Flags;
+using CDFightDemo = EvCmdSeq::cDemo;
+constexpr uint32_t kCDWalkInMark = 0x600FE;
+
+// What one demo room is: its area, map, set entries and arrival point, the
+// fight's number, the banner's package and the gauge's plate.
+struct CDRoom {
+  uint32_t area;
+  qelscroll::Map scroll;
+  std::vector<qelsetdata::Set> sets;
+  float startX, startY, exitY;
+  int32_t fight;
+  const char* warning;
+  const char* plate;
+};
+
+CDRoom cdC01Hall() {
+  return {qeldemo::kMbsC01Area,   qeldemo::mbsC01ArenaScroll(), qeldemo::mbsC01ArenaSets(),
+          qeldemo::kMbsC01StartX, qeldemo::kMbsC01StartY,       qeldemo::kMbsC01ExitY,
+          qeldemo::kMbsC01Fight,  "Warning_Mbsc01_01.osb",      "Mbs_C01"};
+}
+
+CDRoom cdD02Court() {
+  return {qeldemo::kMbsD02Area,   qeldemo::mbsD02ArenaScroll(), qeldemo::mbsD02ArenaSets(),
+          qeldemo::kMbsD02StartX, qeldemo::kMbsD02StartY,       qeldemo::kMbsD02ExitY,
+          qeldemo::kMbsD02Fight,  "Warning_Mbsd02_01.osb",      "Mbs_D02"};
+}
+
+class MidBossCDDemoFightTest : public EventStatesTest {
+ protected:
+  void SetUp() override {
+    EventStatesTest::SetUp();
+    addPackage(qeldemo::kMbsC01Package, qeldemo::mbsC01Package());
+    addPackage(qeldemo::kMbsD02Package, qeldemo::mbsD02Package());
+    addPackage(qeldemo::kMbsD02MarkPackage, qeldemo::mbsD02MarkPackage());
+    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
+    std::vector<std::pair<std::string, qelosbwriter::Package>> overlays;
+    std::string error;
+    ASSERT_TRUE(qeldemo::overlayPackages(overlays, &error)) << error;
+    for (const auto& [name, package] : overlays) addPackage(name, package);
+    for (const auto& [name, package] : qeldemo::scriptedGimmickPackages()) addPackage(name, package);
+    // The scene manager runs, so the deaths' white fades play out.
+    QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
+    installGameSetKinds();
+  }
+  void TearDown() override {
+    for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight)})
+      game->setGameFlag(f, false);
+    attackers.clear();
+    mManager->detach();
+    EventStatesTest::TearDown();
+  }
+
+  // The room's map and events, the pilot arrived at its door.
+  void open(const CDRoom& room) {
+    startStageScroll(room.scroll);
+    player = place(new cTestPlayer(cTestPlayer::kPilot, 1, cActWork::kViewTop), 4);
+    player->setPosition(room.startX, room.startY, 0);
+    game->setPlayer(player);
+    game->getWorkGroup(cWorkGroup::kPlayers)->add(player);
+    boot(room.area, {{"Start0", room.startX, room.exitY, 1}, {"Dungeon0", room.startX, room.startY, 1}});
+    mManager->startFadeIn(1.0f);
+    placeSets(room);
+  }
+  // Every entry of the room's set made by its kind's create function.
+  std::vector<QelTWeakPointer<QelWorkBase>> placeSets(const CDRoom& room) {
+    std::vector<QelTWeakPointer<QelWorkBase>> placed;
+    for (const qelsetdata::Set& set : room.sets)
+      for (const qelsetdata::Entry& e : set.entries) {
+        const QelSetKindRecord r = QelSSetEng::findSetKind(e.kind >> 16, e.kind & 0xffff);
+        EXPECT_NE(r.create, nullptr) << std::hex << e.kind;
+        if (r.create == nullptr) continue;
+        QelWorkBase* w = r.create(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0);
+        stageScene->context().layerTask(static_cast<int>(r.layer))->addChild(w);
+        if (cEmWork* enemy = cEmWork::dtiCast(w)) game->getWorkGroup(cWorkGroup::kEnemies)->add(enemy);
+        placed.emplace_back(w);
+      }
+    return placed;
+  }
+  // The live works of the class on the scene layer.
+  template <class T>
+  std::vector<T*> live(int32_t layer) {
+    std::vector<T*> out;
+    for (const auto& c : stageScene->context().layerTask(layer)->getChildren())
+      if (T* t = T::dtiCast(c.get()))
+        if (!t->isKill()) out.push_back(t);
+    return out;
+  }
+  cEventBossState* state() const { return control->bossState(); }
+  template <class F>
+  int until(F&& done, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      frames(1);
+      if (done()) return n;
+    }
+    return -1;
+  }
+  bool at(int32_t step) const { return state()->mStep == step; }
+
+  // The pilot steps into the box; the state walks it in, the start demo
+  // lets the boss appear, the warning names it and the gauge fills. The
+  // boss the state found.
+  cHitWork* begin(const CDRoom& room) {
+    frames(10);
+    EXPECT_TRUE(at(cEventBossState::kIdle)) << "nothing before the pilot is in the box";
+    player->setPosition(room.startX, room.startY + 64.0f, 0);
+    EXPECT_GT(until([&] { return at(cEventBossState::kStartDemo) && state()->mSubStep == 1; }, 600), 0);
+    EXPECT_GT(stageScene->playerKeyLockCount(), 0) << "the walk-in takes the keys";
+    // The test's pilot does not walk by itself: it is put on the mark.
+    for (const qelsetdata::Entry& e : room.sets[0].entries)
+      if (e.kind == kCDWalkInMark) player->setPosition(e.x, e.y, 0);
+    demo->mDemoFlags |= CDFightDemo::kFlagBossAppearStep | CDFightDemo::kFlagBossStartEnd;
+    EXPECT_GT(until([&] { return at(cEventBossState::kBanner) && state()->mBanner.get() != nullptr; }, 2000), 0);
+    if (cHudBossWarning* banner = state()->mBanner.get()) {
+      EXPECT_EQ(cHudBossBase::warningPackage(banner->warningIndex(), 0), room.warning);
+      EXPECT_NE(banner->seq(cHudBossWarning::kName), nullptr) << "the demo data holds the banner's name";
+    }
+    EXPECT_GT(until([&] { return at(cEventBossState::kBattle); }, 2000), 0);
+    EXPECT_EQ(stageScene->playerKeyLockCount(), 0) << "the battle gives the keys back";
+    cEventCamLimitState* limits = control->camLimitState();
+    EXPECT_TRUE(limits != nullptr && (limits->mFlags & cEventCamLimitState::kRequested)) << "the camera holds the room";
+    cHudBossCockpit* gauge = state()->mGauge.get();
+    EXPECT_TRUE(gauge != nullptr && gauge->seq(cHudBossCockpit::kPlate) != nullptr) << "the gauge and its plate";
+    if (QelObjSeq* plate = gauge != nullptr ? gauge->seq(cHudBossCockpit::kPlate) : nullptr) {
+      EXPECT_EQ(plate->trackHash(), hashName(room.plate));
+      EXPECT_TRUE(plate->mParams.mVisible);
+    }
+    return dynamic_cast<cHitWork*>(state()->mBoss.get());
+  }
+  // Once the boss is down to half its life, the hits hold off while the
+  // gauge's life bar runs down to it.
+  void checkGaugeAtHalf(cHitWork* boss) {
+    cHudBossCockpit* gauge = state()->mGauge.get();
+    ASSERT_NE(gauge, nullptr);
+    frames(200);
+    const float width = gauge->seq(cHudBossCockpit::kLifeBar)->mParams.mLocalMatrix[0];
+    EXPECT_NEAR(width, cHudBossCockpit::kFullWidth * boss->getHpRate(), 1.0f) << boss->getHp();
+  }
+  // The death played out, the end demo over: the fight is won and the
+  // room gives everything back.
+  void finish(const CDRoom& room) {
+    ASSERT_GT(until([&] { return at(cEventBossState::kEndDemo) && state()->mSubStep == 1; }, 3000), 0)
+        << state()->mStep;
+    EXPECT_GT(stageScene->playerKeyLockCount(), 0) << "the keys stay locked through the death";
+    demo->mDemoFlags |= CDFightDemo::kFlagBossEndEnd;
+    ASSERT_GT(until([&] { return at(cEventBossState::kIdle); }, 600), 0) << state()->mStep;
+    frames(30);
+    EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(room.fight))) << "fight " << room.fight << " won";
+    EXPECT_FALSE(isBossAlive(room.fight));
+    EXPECT_FALSE(cHudBossCockpit::getCurrent()) << "the gauge left";
+    EXPECT_EQ(stageScene->playerKeyLockCount(), 0);
+    cEventCamLimitState* limits = control->camLimitState();
+    EXPECT_TRUE(limits == nullptr || !(limits->mFlags & cEventCamLimitState::kRequested)) << "the camera is free";
+  }
+  // The room's set placed again after the win: the boss and the fight's
+  // markers end at once, and the box takes nobody in.
+  void comeBack(const CDRoom& room) {
+    const std::vector<QelTWeakPointer<QelWorkBase>> placed = placeSets(room);
+    EXPECT_EQ(placed.size(), 4u) << "the boss, the box, the walk-in mark and the camera frame";
+    frames(3);
+    for (const QelTWeakPointer<QelWorkBase>& w : placed) {
+      const QelWorkBase* work = w.get();
+      EXPECT_TRUE(work == nullptr || work->isKill()) << "the beaten boss and its markers stay away";
+    }
+    player->setPosition(room.startX, room.startY + 64.0f, 0);
+    frames(30);
+    EXPECT_TRUE(at(cEventBossState::kIdle));
+    EXPECT_EQ(stageScene->playerKeyLockCount(), 0);
+  }
+  KindAttacker* attacker(uint32_t type) {
+    KindAttacker* a = place(new KindAttacker(type), 5);
+    attackers.push_back(a);
+    return a;
+  }
+  void hit(cHitWork* target, uint32_t type, int16_t damage) {
+    cHitResultData r;
+    r.mDamage = damage;
+    target->receiveHit(attacker(type)->contact(), 1, r);
+  }
+
+  cTestPlayer* player = nullptr;
+  std::vector<cWork::SPtr> attackers;
+};
+
+TEST_F(MidBossCDDemoFightTest, TheWallsInTheirHallFallToTheirCoresAndTheHallOpens) {
+  const CDRoom room = cdC01Hall();
+  open(room);
+  cHitWork* found = begin(room);
+  ASSERT_TRUE(found != nullptr && cMBsWorkC01::dtiCast(found) != nullptr);
+  cMBsWorkC01::SPtr boss(cMBsWorkC01::dtiCast(found));
+  EXPECT_TRUE(boss->isMaster());
+  bool halfChecked = false;
+  const int frames = until(
+      [&] {
+        if (boss->isHpEmpty()) return true;
+        if (!halfChecked && boss->getHpRate() <= 0.5f) {
+          checkGaugeAtHalf(boss.get());
+          halfChecked = true;
+        }
+        for (cMBsWorkC01* u : live<cMBsWorkC01>(6))
+          if (u->variant() == cMBsWorkC01::kUnit && (u->mStateFlags & cMBsWorkC01::kCoreShown) != 0 && u->getHp() > 0)
+            hit(u, 1, static_cast<int16_t>(u->getHp()));
+        return false;
+      },
+      15000);
+  ASSERT_GT(frames, 0) << "the cores brought the walls down";
+  EXPECT_TRUE(halfChecked);
+  finish(room);
+  EXPECT_TRUE(live<cMBsWorkC01>(6).empty()) << "the walls and their cores are gone";
+  boss.reset();
+  comeBack(room);
+}
+
+TEST_F(MidBossCDDemoFightTest, TheDuellistInItsCourtFallsWithItsShotsAndTheCourtOpens) {
+  const CDRoom room = cdD02Court();
+  open(room);
+  cHitWork* found = begin(room);
+  ASSERT_TRUE(found != nullptr && cMBsWorkD02::dtiCast(found) != nullptr);
+  cMBsWorkD02::SPtr boss(cMBsWorkD02::dtiCast(found));
+  bool halfChecked = false;
+  int n = 0;
+  const int frames = until(
+      [&] {
+        if (boss->isHpEmpty()) return true;
+        if (!halfChecked && boss->getHpRate() <= 0.5f) {
+          checkGaugeAtHalf(boss.get());
+          halfChecked = true;
+        }
+        if (++n % 40 == 0) hit(boss.get(), 1, 200);
+        return false;
+      },
+      15000);
+  ASSERT_GT(frames, 0) << "the hits brought the duellist down";
+  EXPECT_TRUE(halfChecked);
+  finish(room);
+  // It stands on its death's last frame, its hits off, until the room's
+  // script sends it away.
+  EXPECT_EQ(live<cMBsWorkD02>(6).size(), 1u);
+  EXPECT_EQ(boss->mHitFlags & cHitWork::kHitEnable, 0u);
+  EXPECT_NE(boss->mWorkFlags & QelWorkBase::kWorkFlagDead, 0u) << "the set layer places it no more";
+  EXPECT_TRUE(live<cEshWorkMBsD02SperionHalo>(7).empty() && live<cEshWorkMBsD02VectorReflector>(7).empty() &&
+              live<cEshWorkMBsD02VRShell>(7).empty() && live<cEshWorkMBsD02RemoteRay>(7).empty())
+      << "no shot outlives the duellist";
+  boss.reset();
+  comeBack(room);
+}
+
+}  // namespace
