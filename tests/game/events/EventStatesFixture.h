@@ -20,8 +20,9 @@ class EventStatesTest : public PilotTest {
     PilotTest::TearDown();
   }
   // The map's markers, the warp table filled from them, and the map's
-  // events booted with their states.
-  void boot(uint32_t area, const std::vector<qelsetdata::Marker>& markers = {}) {
+  // events booted with their states; `areaScript` boots the area's own
+  // script too (else row 0's).
+  void boot(uint32_t area, const std::vector<qelsetdata::Marker>& markers = {}, bool areaScript = false) {
     game->mAreaCode = area;
     const std::vector<uint8_t> raw = qelsetdata::writeSetData({qelsetdata::Set{"main", {}, {}}}, markers);
     QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(raw.size())));
@@ -33,7 +34,7 @@ class EventStatesTest : public PilotTest {
     game->mWarp->setupForMap();
     demo = game->getDemo();
     demo->setScene(stageScene);
-    demo->bootEvents(0, EvCmdSeq::cDemo::kBootEventStates);
+    demo->bootEvents(areaScript ? area : 0, EvCmdSeq::cDemo::kBootEventStates);
     control = demo->getEventStates();
     ASSERT_NE(control, nullptr);
     frames(2);

@@ -1,12 +1,13 @@
-// Mid-boss C01's hall and D02's court, each built from the demo's own map
-// and set entries, fought through the boss fight state to the end: the
-// pilot steps into the box inside the door and is walked in, the boss
-// appears, the warning names it and the gauge shows its plate and follows
-// its hit points; the player's hits (every shown core of the walls, the
-// duellist's body every 40 frames) bring it down, its pieces and shots go
-// with it, the gauge leaves, the fight is marked won and the player is
-// given back the keys and the camera. Coming back into the room finds
-// neither the boss nor its box.
+// Mid-boss C01's hall and D02's court, each built from the demo's own map,
+// set entries and area script, fought through the boss fight state to the
+// end: the pilot steps into the box inside the door and is walked in, the
+// script's start demo lets the boss appear, the warning names it and the
+// gauge shows its plate and follows its hit points; the player's hits
+// (every shown core of the walls, the duellist's body every 40 frames)
+// bring it down, its pieces and shots go with it, the script's end demo
+// runs, the gauge leaves, the fight is marked won and the player is given
+// back the keys and the camera. Coming back into the room finds neither
+// the boss nor its box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
 #include "game/events/cEventCamLimitState.h"
+#include "game/events/cTaskEvent.h"
 #include "game/hud/cHudBossCockpit.h"
 #include "game/hud/cHudBossWarning.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
@@ -38,8 +40,10 @@
 namespace {
 
 using CDFightFlags = cEventBossRecord::Flags;
-using CDFightDemo = EvCmdSeq::cDemo;
 constexpr uint32_t kCDWalkInMark = 0x600FE;
+// The court's script plays the rival's talks only while these game flags
+// are clear; the test counts them as heard.
+constexpr int32_t kCDRivalMet = 128, kCDRivalBeaten = 129;
 
 // What one demo room is: its area, map, set entries and arrival point, the
 // fight's number, the banner's package and the gauge's plate.
@@ -51,18 +55,23 @@ struct CDRoom {
   int32_t fight;
   const char* warning;
   const char* plate;
+  const char* script;
+  // Game flags of talks the room's script counts as heard.
+  std::vector<int32_t> heard;
 };
 
 CDRoom cdC01Hall() {
   return {qeldemo::kMbsC01Area,   qeldemo::mbsC01ArenaScroll(), qeldemo::mbsC01ArenaSets(),
           qeldemo::kMbsC01StartX, qeldemo::kMbsC01StartY,       qeldemo::kMbsC01ExitY,
-          qeldemo::kMbsC01Fight,  "Warning_Mbsc01_01.osb",      "Mbs_C01"};
+          qeldemo::kMbsC01Fight,  "Warning_Mbsc01_01.osb",      "Mbs_C01",
+          "Mid C3",               {}};
 }
 
 CDRoom cdD02Court() {
   return {qeldemo::kMbsD02Area,   qeldemo::mbsD02ArenaScroll(), qeldemo::mbsD02ArenaSets(),
           qeldemo::kMbsD02StartX, qeldemo::kMbsD02StartY,       qeldemo::kMbsD02ExitY,
-          qeldemo::kMbsD02Fight,  "Warning_Mbsd02_01.osb",      "Mbs_D02"};
+          qeldemo::kMbsD02Fight,  "Warning_Mbsd02_01.osb",      "Mbs_D02",
+          "Area Mid D2",          {kCDRivalMet, kCDRivalBeaten}};
 }
 
 class MidBossCDDemoFightTest : public EventStatesTest {
@@ -83,7 +92,8 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     installGameSetKinds();
   }
   void TearDown() override {
-    for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight)})
+    for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight), kCDRivalMet,
+                      kCDRivalBeaten})
       game->setGameFlag(f, false);
     attackers.clear();
     mManager->detach();
@@ -97,8 +107,11 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     player->setPosition(room.startX, room.startY, 0);
     game->setPlayer(player);
     game->getWorkGroup(cWorkGroup::kPlayers)->add(player);
-    boot(room.area, {{"Start0", room.startX, room.exitY, 1}, {"Dungeon0", room.startX, room.startY, 1}});
+    for (int32_t f : room.heard) game->setGameFlag(f, true);
+    boot(room.area, {{"Start0", room.startX, room.exitY, 1}, {"Dungeon0", room.startX, room.startY, 1}}, true);
     mManager->startFadeIn(1.0f);
+    cTaskEvent* script = demo->findEvent(hashName("main"));
+    EXPECT_TRUE(script != nullptr && script->getEventNameHash() == hashName(room.script)) << "the area's own script";
     placeSets(room);
   }
   // Every entry of the room's set made by its kind's create function.
@@ -148,7 +161,6 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     // The test's pilot does not walk by itself: it is put on the mark.
     for (const qelsetdata::Entry& e : room.sets[0].entries)
       if (e.kind == kCDWalkInMark) player->setPosition(e.x, e.y, 0);
-    demo->mDemoFlags |= CDFightDemo::kFlagBossAppearStep | CDFightDemo::kFlagBossStartEnd;
     EXPECT_GT(until([&] { return at(cEventBossState::kBanner) && state()->mBanner.get() != nullptr; }, 2000), 0);
     if (cHudBossWarning* banner = state()->mBanner.get()) {
       EXPECT_EQ(cHudBossBase::warningPackage(banner->warningIndex(), 0), room.warning);
@@ -181,7 +193,6 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     ASSERT_GT(until([&] { return at(cEventBossState::kEndDemo) && state()->mSubStep == 1; }, 3000), 0)
         << state()->mStep;
     EXPECT_GT(stageScene->playerKeyLockCount(), 0) << "the keys stay locked through the death";
-    demo->mDemoFlags |= CDFightDemo::kFlagBossEndEnd;
     ASSERT_GT(until([&] { return at(cEventBossState::kIdle); }, 600), 0) << state()->mStep;
     frames(30);
     EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(room.fight))) << "fight " << room.fight << " won";
