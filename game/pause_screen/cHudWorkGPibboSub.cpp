@@ -10,6 +10,7 @@
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
+#include "game/pause_screen/cHudWorkListPageClose.h"
 #include "game/pause_screen/lists/cHudWorkSubListGPibbo.h"
 #include "game/pause_screen/lists/cHudWorkSubMonitorBase.h"
 #include "game/pause_screen/windows/cSubScreenParts.h"
@@ -323,15 +324,7 @@ bool cHudWorkGPibboSub::coActionChange(QEL_CO_PARAMS) {
 bool cHudWorkGPibboSub::coActionEnd(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> close;);
   QEL_CO_BEGIN();
-  if (!mIsActive) mVisible = 0;
-  for (auto& link : mPanelLinks)
-    if (link) link->mState = cHudWorkSubListBase::kClose;
-  L.close = playSubTrack(mMenuSeq.get(), hashName("Base_Menu_Out"));
-  playSubTrack(mBgSeq.get(), hashName("BG_Out"));
-  playSubTrack(mFrameSeq.get(), hashName("Base_01_Out"));
-  playSubTrack(mTopSeq.get(), hashName("Base_Top01_Out"));
-  playSubTrack(mTextSeq.get(), hashName("Text_Out"));
-  if (mMonitor) mMonitor->mVisible = 0;
+  L.close = beginListPageClose(*this);
   while (!QelObjSeq::QelPlayer::isEnded(L.close.get())) QEL_CO_YIELD();
   saveState();
   mEndRequest = 0;

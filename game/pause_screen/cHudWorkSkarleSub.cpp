@@ -6,6 +6,7 @@
 #include "game/actor/cPlayerInformationBase.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/pause_screen/cHudWorkListPageClose.h"
 #include "game/pause_screen/lists/cHudWorkSubListSkarle.h"
 #include "game/pause_screen/lists/cHudWorkSubMonitorBase.h"
 #include "game/pause_screen/windows/cSubScreenParts.h"
@@ -357,15 +358,7 @@ bool cHudWorkSkarleSub::coActionChange(QEL_CO_PARAMS) {
 bool cHudWorkSkarleSub::coActionEnd(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> close;);
   QEL_CO_BEGIN();
-  if (!mIsActive) mVisible = 0;
-  for (auto& link : mPanelLinks)
-    if (link) link->mState = cHudWorkSubListBase::kClose;
-  L.close = playSubTrack(mMenuSeq.get(), hashName("Base_Menu_Out"));
-  playSubTrack(mBgSeq.get(), hashName("BG_Out"));
-  playSubTrack(mFrameSeq.get(), hashName("Base_01_Out"));
-  playSubTrack(mTopSeq.get(), hashName("Base_Top01_Out"));
-  playSubTrack(mTextSeq.get(), hashName("Text_Out"));
-  if (mMonitor) mMonitor->mVisible = 0;
+  L.close = beginListPageClose(*this);
   while (!QelObjSeq::QelPlayer::isEnded(L.close.get())) QEL_CO_YIELD();
   saveEquipment();
   mEndRequest = 0;
