@@ -97,12 +97,6 @@ QelString cHudWorkGPibboSub::getInfoText() {
   return l ? QelString(l->getRowTextLabel(l->mCursor)) : QelString();
 }
 
-bool cHudWorkGPibboSub::keyRepeat(int32_t key) {
-  if (!isKeyRepeat(key)) return false;
-  playSubSound(*this, kSubSoundCursor);
-  return true;
-}
-
 void cHudWorkGPibboSub::loadState() {
   cGameManager* game = getGameManager();
   mCopyHeld = game != nullptr;

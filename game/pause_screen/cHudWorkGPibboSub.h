@@ -79,7 +79,6 @@ class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
  private:
   cEventHobbWormholeState* wormhole() const;
   void beginChange(int32_t panel, int32_t entry);
-  bool keyRepeat(int32_t key);
   int32_t mChangePanel = 0, mChangeEntry = 0;
   bool mCopyHeld = false;
   // The wormhole was chosen and not yet asked for.

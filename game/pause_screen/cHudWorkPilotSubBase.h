@@ -85,7 +85,6 @@ class cHudWorkPilotSubBase : public cHudWorkPoseMenuBase {
   // The closing has ended.
   virtual void onClosed() {}
 
-  bool keyRepeat(int32_t key);
   // The decide key was pressed: plays the decide sound and decides `w`.
   void decideKey(cHudWorkSubWinBase* w);
   // The focus leaves the focused panel for its neighbour on that side;

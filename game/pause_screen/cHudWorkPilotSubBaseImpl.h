@@ -81,13 +81,6 @@ void cHudWorkPilotSubBase<Windows>::requestPage(uint8_t page) {
 }
 
 template <class Windows>
-bool cHudWorkPilotSubBase<Windows>::keyRepeat(int32_t key) {
-  if (!isKeyRepeat(key)) return false;
-  playSubSound(*this, kSubSoundCursor);
-  return true;
-}
-
-template <class Windows>
 void cHudWorkPilotSubBase<Windows>::decideKey(cHudWorkSubWinBase* w) {
   if (!isKeyInput(kSubKeyDecide)) return;
   playSubSound(*this, kSubSoundDecide);

@@ -3,6 +3,7 @@
 #include "engine/core/object/QelDTI.h"
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
+#include "game/pause_screen/windows/cSubScreenParts.h"
 
 QEL_DEFINE_DTI(cHudWorkPoseMenuBase, cHudWork)
 
@@ -27,4 +28,10 @@ bool cHudWorkPoseMenuBase::coMain(QEL_CO_PARAMS) {
 bool cHudWorkPoseMenuBase::coActionIn(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   QEL_CO_END();
+}
+
+bool cHudWorkPoseMenuBase::keyRepeat(int32_t key) {
+  if (!isKeyRepeat(key)) return false;
+  playSubSound(*this, kSubSoundCursor);
+  return true;
 }

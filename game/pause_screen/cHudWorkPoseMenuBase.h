@@ -33,4 +33,8 @@ class cHudWorkPoseMenuBase : public cHudWork {
 
   uint8_t mIsActive = 0;
   uint8_t mIsOpened = 0;
+
+ protected:
+  // True on a repeat of the key, which plays the cursor sound.
+  bool keyRepeat(int32_t key);
 };

@@ -99,12 +99,6 @@ int32_t cHudWorkSkarleSub::nextPanel(int32_t focused, int32_t direction) const {
   return n;
 }
 
-bool cHudWorkSkarleSub::keyRepeat(int32_t key) {
-  if (!isKeyRepeat(key)) return false;
-  playSubSound(*this, kSubSoundCursor);
-  return true;
-}
-
 void cHudWorkSkarleSub::loadEquipment() {
   mMainWeapon = mCounter = 0;
   mSideSubWeapon = mTopSubWeapon = 0;

@@ -81,7 +81,6 @@ class cHudWorkSkarleSub : public cHudWorkPoseMenuBase {
  private:
   // The change the next coActionChange makes.
   void beginChange(int32_t panel, int32_t entry, int32_t column);
-  bool keyRepeat(int32_t key);
   int32_t rowsOf(int32_t panel) const;
   int32_t mChangePanel = 0, mChangeEntry = 0, mChangeColumn = 0;
   // The copy was loaded and is not yet written back.

@@ -101,7 +101,6 @@ class cHudWorkVehicleSubBase : public cHudWorkPoseMenuBase {
   // starts, 0 neither. `code` becomes the shortcut code of the row under
   // the cursor (0 where none can be bound).
   int32_t handleKeys(int32_t& code);
-  bool keyRepeat(int32_t key);
   void focusOut();
   void requestPage(uint8_t page);
 };

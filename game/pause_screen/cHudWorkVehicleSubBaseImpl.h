@@ -141,13 +141,6 @@ void cHudWorkVehicleSubBase<Windows>::moveFocus(int32_t direction) {
 }
 
 template <class Windows>
-bool cHudWorkVehicleSubBase<Windows>::keyRepeat(int32_t key) {
-  if (!isKeyRepeat(key)) return false;
-  playSubSound(*this, kSubSoundCursor);
-  return true;
-}
-
-template <class Windows>
 void cHudWorkVehicleSubBase<Windows>::focusOut() {
   if (cHudWorkSubWinBase* w = window(mFocusPanel)) w->setFocusRequest(1);
 }
