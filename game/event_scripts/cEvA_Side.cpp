@@ -127,8 +127,7 @@ bool cEvA_Side::coDemoA03(QEL_CO_PARAMS) {
     static const char* const kLabels[] = {"A-03-1", "A-03-2", "A-03-3", "A-03-4"};
     for (size_t i = 0; i < std::size(kLabels); ++i) {
       if (i > 0) pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
-      pushEvCmd(talk(kTable, kLabels[i], i + 1 == std::size(kLabels) ? 1 : 0));
-      pushEvCmd(waitTalk());
+      pushTalk(*this, kTable, kLabels[i], i + 1 == std::size(kLabels) ? 1 : 0);
     }
   }
   EV_RUN_CMDS();
@@ -151,11 +150,9 @@ bool cEvA_Side::coDemoA08(QEL_CO_PARAMS) {
     pushEvCmd(wait(90.0f));
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "A-08-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "A-08-1", 0);
     pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
-    pushEvCmd(talk(kTable, "A-08-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "A-08-2", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr cEvSkipEntry kSkipTable[] = {{36, 36}, {39, 39}, {40, 40}, {44, 44},
                                        {45, 45}, {46, 46}, {37, 37}, {38, 38}};
-constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x64154459, kBossBGM = 0xc65c2206, kRestoreBGM = 0x51996ced;
+constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x64154459, kBossBGM = 0xc65c2206;
 constexpr uint32_t kTalkSound = 0xe7fe812f, kOtherTalkSound = 0xf2b63d1c, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kGroup = 0x8001;
 
@@ -71,6 +71,10 @@ void cEvE_Side::startBossEndDemo(int32_t boss) {
   if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 38, &cEvE_Side::coBossEndDemo_E_MBS_E01}, boss,
                         cEvBossDemoKind::kEnd))
     cTaskEvent::startBossEndDemo(boss);
+}
+
+void cEvE_Side::queueBossEndFaceOff() {
+  pushFaceOff(*this, {"PlWork", 2648.0f, 1712.0f, true}, {"MBS_OYLA", 2760.0f, 1712.0f, false});
 }
 
 bool cEvE_Side::coDemoE01(QEL_CO_PARAMS) {
@@ -131,21 +135,17 @@ bool cEvE_Side::coDemoE05(QEL_CO_PARAMS) {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "E-05-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-05-1", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-05-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-05-2", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-05-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-05-3", 1);
   }
   EV_RUN_CMDS();
   pushItemMessage(*this, kItemSound, "MAP_E-03");
   EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
-    pushEvCmd(evcmd::talk(kTable, "E-05-4", 1));
-    pushEvCmd(evcmd::waitTalk());
+    pushTalk(*this, kTable, "E-05-4", 1);
     EV_RUN_CMDS();
   }
   QEL_CO_CALL(coEndTalkDemo);
@@ -167,14 +167,11 @@ bool cEvE_Side::coDemoE11(QEL_CO_PARAMS) {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "E-11-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-11-1", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-11-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-11-2", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-11-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-11-3", 1);
   }
   EV_RUN_CMDS();
   pushItemMessage(*this, kKeySound, "KEY_10");
@@ -192,27 +189,20 @@ bool cEvE_Side::coBossStartDemo_E_MBS_E01(QEL_CO_PARAMS) {
   mEventZeroFlag = 0;
   {
     using namespace evcmd;
-    pushEvCmd(talk(kTable, "E-02-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-02-1", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 30.0f));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo22", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTable, "E-02-2", 0));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo22");
+    pushTalk(*this, kTable, "E-02-2", 0);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kBossBGM, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "E-02-3", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushTalk(*this, kTable, "E-02-3", 1);
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "E-02-4", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-02-4", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coBossAppearDemo);
@@ -227,20 +217,9 @@ bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
   beginDemo();
   if (checkGameFlag(133)) QEL_CO_RETURN();
   setGameFlag(133);
-  setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
+  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  {
-    using namespace evcmd;
-    pushEvCmd(fade(36, 30.0f));
-    pushEvCmd(waitFade());
-    pushEvCmd(workPosition("PlWork", 2648.0f, 1712.0f));
-    pushEvCmd(workFacing("PlWork", true));
-    pushEvCmd(workPosition("MBS_OYLA", 2760.0f, 1712.0f));
-    pushEvCmd(workFacing("MBS_OYLA", false));
-    pushEvCmd(wait(60.0f));
-    pushEvCmd(fade(37, 30.0f));
-    pushEvCmd(waitFade());
-  }
+  queueBossEndFaceOff();
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
   mEventZeroFlag = 0;
@@ -248,30 +227,23 @@ bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
   {
     using namespace evcmd;
     pushEvCmd(playBGM(kBossEndBGM, kBGMSub, 0.0f));
-    pushEvCmd(talk(kTable, "E-03-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-1", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(wait(30.0f));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTable, "E-03-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-2", 0);
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 0.0f));
-    pushEvCmd(talk(kTable, "E-03-3", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-3", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-03-4", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-4", 0);
     pushEvCmd(playSE(kOtherTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "E-03-5", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-5", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "E-03-6", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-6", 1);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "E-03-7", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "E-03-7", 1);
   }
   EV_RUN_CMDS();
   pushItemMessage(*this, kItemSound, "SPIRAL");

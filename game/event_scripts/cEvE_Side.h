@@ -36,6 +36,12 @@ class cEvE_Side : public cTaskEvent {
   // Set by event 0, cleared by every demo but event 36.
   uint8_t mEventZeroFlag = 0;
 
+ protected:
+  // The tune that comes back after the mid-boss's end demo.
+  static constexpr uint32_t kBossEndRestoreBGM = 0x51996ced;
+  // Queues the face-off of the player and the mid-boss after its fight.
+  void queueBossEndFaceOff();
+
  private:
   bool guardHolds(int32_t number) const;
   // Events 39, 44 and 45: the area's tune, then one common talk.

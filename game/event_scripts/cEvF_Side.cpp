@@ -18,8 +18,7 @@ QEL_DEFINE_DTI(cEvF_Side, cTaskEvent)
 namespace {
 
 constexpr cEvSkipEntry kSkipTable[] = {{47, 47}, {48, 48}, {49, 49}, {54, 54}, {55, 55}, {56, 56}, {50, 50}, {51, 51}};
-constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x7ba45dea, kCrackBGM = 0x0d096eb9, kBossBGM = 0xc65c2206,
-                   kRestoreBGM = 0x6928867e;
+constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x7ba45dea, kCrackBGM = 0x0d096eb9, kBossBGM = 0xc65c2206;
 constexpr uint32_t kTalkSound = 0xf2b63d1c, kOtherTalkSound = 0x3552de90, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kCrackItemSound = 0x0916d21e, kGroup = 0x8001;
 
@@ -132,6 +131,18 @@ void cEvF_Side::startBossEndDemo(int32_t boss) {
     cTaskEvent::startBossEndDemo(boss);
 }
 
+void cEvF_Side::queueBossEndFaceOff() {
+  pushFaceOff(*this, {"PlWork", 3200.0f, 752.0f, false}, {"MBS_PELLIT", 3048.0f, 752.0f, true});
+}
+
+void cEvF_Side::queueCrackOpened() {
+  pushEvCmd(evcmd::fade(36, 30.0f));
+  pushEvCmd(evcmd::waitFade());
+  pushEvCmd(evcmd::workMessage(kCrack, kCrackCommand, kCrackFinal));
+  pushEvCmd(evcmd::fade(37, 30.0f));
+  pushEvCmd(evcmd::waitFade());
+}
+
 bool cEvF_Side::coTalk(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsTalk);
   beginDemo();
@@ -185,8 +196,7 @@ bool cEvF_Side::coDemoF10(QEL_CO_PARAMS) {
   clearGameFlag(172);
   pushEvCmd(evcmd::stopBGM(30.0f));
   pushEvCmd(evcmd::playBGM(kAreaBGM, kBGMSub, 30.0f));
-  pushEvCmd(evcmd::talk(kTable, "F-10", 1));
-  pushEvCmd(evcmd::waitTalk());
+  pushTalk(*this, kTable, "F-10", 1);
   EV_RUN_CMDS();
   pushItemMessage(*this, kKeySound, "KEY_12");
   EV_RUN_CMDS_UNSKIPPABLE();
@@ -211,16 +221,11 @@ bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
     pushEvCmd(playBGM(kCrackBGM, kBGMSub, 30.0f));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo23", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTable, "F-02-1", 0));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo23");
+    pushTalk(*this, kTable, "F-02-1", 0);
     pushEvCmd(playSE(kTalkSound, kGroup));
-    pushEvCmd(talk(kTable, "F-02-2", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushTalk(*this, kTable, "F-02-2", 1);
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(evcmd::stopBGM(30.0f));
@@ -228,19 +233,14 @@ bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
     pushEvCmd(workMessage(kCrack, kCrackCommand, kCrackStart));
     pushEvCmd(demoFlag(kCrackBit, true));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTable, "F-02-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-02-3", 1);
   }
   EV_RUN_CMDS();
   // Stopped before the crack was opened and not handled by the skip: open
   // it fully now.
   if (!checkDemoFlag(kCrackBit)) {
     QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
-    pushEvCmd(evcmd::fade(36, 30.0f));
-    pushEvCmd(evcmd::waitFade());
-    pushEvCmd(evcmd::workMessage(kCrack, kCrackCommand, kCrackFinal));
-    pushEvCmd(evcmd::fade(37, 30.0f));
-    pushEvCmd(evcmd::waitFade());
+    queueCrackOpened();
   }
   pushItemMessage(*this, kCrackItemSound, "KEY_05");
   EV_RUN_CMDS_UNSKIPPABLE();
@@ -288,21 +288,10 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
   beginDemo();
   if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  {
-    using namespace evcmd;
-    pushEvCmd(fade(36, 30.0f));
-    pushEvCmd(waitFade());
-    pushEvCmd(workPosition("PlWork", 3200.0f, 752.0f));
-    pushEvCmd(workFacing("PlWork", false));
-    pushEvCmd(workPosition("MBS_PELLIT", 3048.0f, 752.0f));
-    pushEvCmd(workFacing("MBS_PELLIT", true));
-    pushEvCmd(wait(60.0f));
-    pushEvCmd(fade(37, 30.0f));
-    pushEvCmd(waitFade());
-  }
+  queueBossEndFaceOff();
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(40.0f));
-  setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
+  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(146)) {
     QEL_CO_CALL(coEndTalkDemo);
     QEL_CO_RETURN();
@@ -315,8 +304,7 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kBossEndBGM, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "F-05-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-05-1", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(wait(60.0f));
@@ -324,25 +312,18 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
     pushEvCmd(waitFade());
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "F-05-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-05-2", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo24", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTable, "F-05-3", 1));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo24");
+    pushTalk(*this, kTable, "F-05-3", 1);
     pushEvCmd(playSE(kOtherTalkSound, kGroup));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTable, "F-05-4", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushTalk(*this, kTable, "F-05-4", 1);
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "F-05-5", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-05-5", 1);
   }
   EV_RUN_CMDS();
   pushItemMessage(*this, kItemSound, "FA-BLAST");

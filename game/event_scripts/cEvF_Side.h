@@ -46,6 +46,15 @@ class cEvF_Side : public cTaskEvent {
   QelTWeakPointer<QelObject> mSand, mSnow, mDimension;
   int32_t mCurrentEvent = kNoEvent;
 
+ protected:
+  // The tune that comes back after the mid-boss's end demo.
+  static constexpr uint32_t kBossEndRestoreBGM = 0x6928867e;
+  // Queues the face-off of the player and the mid-boss after its fight.
+  void queueBossEndFaceOff();
+  // Queues the crack's full opening behind a fade, for a talk stopped
+  // before the crack was opened.
+  void queueCrackOpened();
+
  private:
   bool guardHolds(int32_t number) const;
   void sendCrack(int32_t value);

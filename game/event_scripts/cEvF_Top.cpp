@@ -111,21 +111,13 @@ bool cEvF_Top::coBossEndDemo_F_BS_F05(QEL_CO_PARAMS) {
     pushEvCmd(playSE(kTalkSound, kGroup));
     pushEvCmd(wait(60.0f));
     pushEvCmd(playBGM(kAreaBGM, kBGMSub, 0.0f));
-    pushEvCmd(talk(kTable, "F-07-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-07-1", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo25", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTable, "F-07-2", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushPictureTalk(*this, "Demo25", kTable, "F-07-2", 1);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "F-07-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "F-07-3", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);

@@ -67,10 +67,8 @@ struct cRivalEnd {
 
 void placeSorrim(cTaskEvent& task) {
   using namespace evcmd;
-  task.pushEvCmd(workPosition("PlWork", 1390.0f, 512.0f));
-  task.pushEvCmd(workFacing("PlWork", true));
-  task.pushEvCmd(workPosition("SORRIM", 1550.0f, 576.0f));
-  task.pushEvCmd(workFacing("SORRIM", false));
+  pushStand(task, {"PlWork", 1390.0f, 512.0f, true});
+  pushStand(task, {"SORRIM", 1550.0f, 576.0f, false});
 }
 
 void placeCastell(cTaskEvent& task) {
@@ -106,8 +104,7 @@ void queueHide(cTaskEvent& task, const char* name) {
 
 void queueTalk(cTaskEvent& task, const char* label, bool withTune) {
   if (withTune) task.pushEvCmd(evcmd::playBGM(cTaskEvent::kBossEndBGM, kBGMSub, 0.0f));
-  task.pushEvCmd(evcmd::talk(kTableG, label, 1));
-  task.pushEvCmd(evcmd::waitTalk());
+  pushTalk(task, kTableG, label, 1);
 }
 
 // Steps 1 and 2 of a rival end demo: false when the guard flag was set.
@@ -378,19 +375,14 @@ bool cEvMidG_3::coBossStartDemo_D_MBS_D02_2ND(QEL_CO_PARAMS) {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kRivalBGM, kBGMSub, 30.0f));
-    pushEvCmd(picture("Demo21", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTableG, "G-03-1", 1));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo21");
+    pushTalk(*this, kTableG, "G-03-1", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kRivalSecondBGM, kBGMSub, 30.0f));
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTableG, "G-03-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableG, "G-03-2", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
@@ -484,16 +476,12 @@ bool cEvMidG_4::coBossEndDemo_G_BS_06(QEL_CO_PARAMS) {
     pushEvCmd(playBGM(0x53b6bb6c, kBGMSub, 30.0f));
     pushEvCmd(bgCreate(hashName("main"), "Demo36.osb", hashName("Demo11"), 29, hashName("Demo36.osp")));
     pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTableG, "G-06-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableG, "G-06-1", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0xddeb3b97, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTableG, "G-06-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableG, "G-06-2", 1);
     pushEvCmd(playSE(0xb3bc9e47, kSoundGroup));
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushPictureClose(*this);
     pushEvCmd(wait(180.0f));
   }
   EV_RUN_CMDS();
@@ -550,15 +538,7 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
-    pushEvCmd(fade(36, 30.0f));
-    pushEvCmd(waitFade());
-    pushEvCmd(workPosition("PlWork", 1790.0f, 752.0f));
-    pushEvCmd(workFacing("PlWork", true));
-    pushEvCmd(workPosition("SORRIM", 1950.0f, 816.0f));
-    pushEvCmd(workFacing("SORRIM", false));
-    pushEvCmd(wait(60.0f));
-    pushEvCmd(fade(37, 30.0f));
-    pushEvCmd(waitFade());
+    pushFaceOff(*this, {"PlWork", 1790.0f, 752.0f, true}, {"SORRIM", 1950.0f, 816.0f, false});
   }
   EV_RUN_CMDS_UNSKIPPABLE();
   if (checkGameFlag(127)) {
@@ -570,11 +550,9 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
   {
     using namespace evcmd;
     pushEvCmd(playBGM(kBossEndBGM, kBGMSub, 0.0f));
-    pushEvCmd(talk(kTableD, "D-03-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableD, "D-03-1", 0);
     pushEvCmd(playSE(0x224aa5a0, kSoundGroup));
-    pushEvCmd(talk(kTableD, "D-03-1-SE", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableD, "D-03-1-SE", 1);
     pushEvCmd(wait(60.0f));
   }
   EV_RUN_CMDS();
@@ -584,22 +562,14 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
   EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     using namespace evcmd;
-    pushEvCmd(talk(kTableD, "D-03-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableD, "D-03-2", 0);
     pushEvCmd(playSE(0x5ccedbff, kSoundGroup));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTableD, "D-03-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTableD, "D-03-3", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(wait(120.0f));
-    pushEvCmd(picture("Demo13", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTableD, "D-03-4", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushPictureTalk(*this, "Demo13", kTableD, "D-03-4", 1);
     runEvCmd();
   }
   while (!isEvCmdEnd()) QEL_CO_YIELD();

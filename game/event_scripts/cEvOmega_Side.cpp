@@ -131,14 +131,12 @@ bool cEvOmega_Side::coDemoOmega01(QEL_CO_PARAMS) {
   {
     using namespace evcmd;
     const uint32_t main = hashName("main");
-    pushEvCmd(talk(kTable, "OMEGA-01-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-01-1", 0);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(bgCreate(main, "Demo04.osb", hashName("open"), 29, 0));
     pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-01-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-01-2", 1);
     pushEvCmd(wait(20.0f));
     pushEvCmd(bgTrack(main, hashName("close")));
     pushEvCmd(bgWait(main));
@@ -146,15 +144,13 @@ bool cEvOmega_Side::coDemoOmega01(QEL_CO_PARAMS) {
     pushEvCmd(bgWaitGone(main));
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "OMEGA-01-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-01-3", 1);
   }
   EV_RUN_CMDS();
   pushEvCmd(evcmd::workMessage("PlWork", 7, 1));
   EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
-    pushEvCmd(evcmd::talk(kTable, "OMEGA-01-4", 1));
-    pushEvCmd(evcmd::waitTalk());
+    pushTalk(*this, kTable, "OMEGA-01-4", 1);
     runEvCmd();
   }
   while (!isEvCmdEnd()) QEL_CO_YIELD();
@@ -210,8 +206,7 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
     pushEvCmd(wait(180.0f));
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0x4c862ac8, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "OMEGA-04-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-1", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(wait(30.0f));
   }
@@ -228,10 +223,8 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
   if (!checkDemoFlag(kSkipBit)) {
     if (QelTask* warning = mWarning.get()) warning->setKill(true);
     using namespace evcmd;
-    const uint32_t main = hashName("main");
     const char* camera = cGmkWorkBs03CameraTarget::kDemoName;
-    pushEvCmd(talk(kTable, "OMEGA-04-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-2", 1);
     pushEvCmd(workMessage("PlWork", 7, 3));
     pushEvCmd(workMessage(camera, 7, 5));
     pushEvCmd(wait(360.0f));
@@ -240,50 +233,34 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
     pushEvCmd(playBGM(0x0d096eb9, kBGMSub, 0.0f));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo28", 29));
-    pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-04-3", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushPictureTalk(*this, "Demo28", kTable, "OMEGA-04-3", 1);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "OMEGA-04-4", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-4", 0);
     pushEvCmd(workFacing("PlWork", false));
-    pushEvCmd(talk(kTable, "OMEGA-04-5", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-5", 1);
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(playSE(0xa5ec6b38, kSoundGroup));
     pushEvCmd(workMessage("SORRIM", 5, 0));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTable, "OMEGA-04-6", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-6", 1);
     pushEvCmd(wait(60.0f));
-    pushEvCmd(picture("Demo28", 29));
-    pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-04-7", 1));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo28");
+    pushTalk(*this, kTable, "OMEGA-04-7", 1);
     pushEvCmd(workFacing("PlWork", true));
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "OMEGA-04-8", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-04-8", 1);
     pushEvCmd(workMessage("PlWork", 7, 4));
     pushEvCmd(wait(45.0f));
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0x2498884a, kBGMSub, 30.0f));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo29", 29));
-    pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-04-9", 1));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo29");
+    pushTalk(*this, kTable, "OMEGA-04-9", 1);
     runEvCmd();
   }
   while (!isEvCmdEnd()) QEL_CO_YIELD();
@@ -292,9 +269,7 @@ bool cEvOmega_Side::coDemoOmega04(QEL_CO_PARAMS) {
     setDemoFlag(kBoardedBit);
     using namespace evcmd;
     pushEvCmd(workFacing("PlWork", false));
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(hashName("main")));
-    pushEvCmd(bgWaitGone(hashName("main")));
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
     runEvCmd();
@@ -331,8 +306,7 @@ bool cEvOmega_Side::coDemoOmega05(QEL_CO_PARAMS) {
   clearDemoFlag(kSkipBit);
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setGameFlag(261);
-  pushEvCmd(evcmd::talk(kTable, "OMEGA-05-1", 1));
-  pushEvCmd(evcmd::waitTalk());
+  pushTalk(*this, kTable, "OMEGA-05-1", 1);
   EV_RUN_CMDS();
   {
     using namespace evcmd;
@@ -357,14 +331,11 @@ bool cEvOmega_Side::coDemoOmega05(QEL_CO_PARAMS) {
   EV_RUN_CMDS_UNSKIPPABLE();
   if (!checkDemoFlag(kSkipBit)) {
     using namespace evcmd;
-    pushEvCmd(talk(kTable, "OMEGA-05-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-05-2", 0);
     pushEvCmd(playSE(0xf2b63d1c, kSoundGroup));
-    pushEvCmd(talk(kTable, "OMEGA-05-3", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-05-3", 0);
     pushEvCmd(playSE(0xf2b63d1c, kSoundGroup));
-    pushEvCmd(talk(kTable, "OMEGA-05-4", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-05-4", 1);
     runEvCmd();
   }
   while (!isEvCmdEnd()) QEL_CO_YIELD();

@@ -138,14 +138,12 @@ bool cEvOmega_Side::coDemoOmega07(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
-    pushEvCmd(talk(kTable, "OMEGA-07-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-07-1", 1);
     pushEvCmd(playSE(0x3552de90, kSoundGroup));
     pushEvCmd(wait(60.0f));
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0x2498884a, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "OMEGA-07-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-07-2", 1);
     pushEvCmd(workMessage(kFirstFormName, 7, 0));
   }
   runUnskippable(*this);
@@ -174,22 +172,14 @@ bool cEvOmega_Side::coBossStartDemo_Omega_BS_07(QEL_CO_PARAMS) {
   QEL_CO_CALL(coBossAppearDemo);
   {
     using namespace evcmd;
-    const uint32_t main = hashName("main");
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0xddeb3b97, kBGMSub, 30.0f));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo26", 29));
-    pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-06-1", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushPictureTalk(*this, "Demo26", kTable, "OMEGA-06-1", 1);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(talk(kTable, "OMEGA-06-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-06-2", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
@@ -221,14 +211,12 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
-    pushEvCmd(talk(kTable, "OMEGA-08-1", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-08-1", 1);
     pushEvCmd(playSE(0x3552de90, kSoundGroup));
     pushEvCmd(wait(60.0f));
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(0x3c27a1db, kBGMSub, 30.0f));
-    pushEvCmd(talk(kTable, "OMEGA-08-2", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-08-2", 1);
   }
   runUnskippable(*this);
   while (!isEvCmdEnd()) QEL_CO_YIELD();
@@ -238,12 +226,9 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
     using namespace evcmd;
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo30", 29));
-    pushEvCmd(bgWait(hashName("main")));
-    pushEvCmd(talk(kTable, "OMEGA-08-3", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(workPosition("PlWork", 17262.0f, 1232.0f));
-    pushEvCmd(workFacing("PlWork", true));
+    pushPictureOpen(*this, "Demo30");
+    pushTalk(*this, kTable, "OMEGA-08-3", 1);
+    pushStand(*this, {"PlWork", 17262.0f, 1232.0f, true});
     pushEvCmd(workPosition(kFirstFormName, 17262.0f, 1344.0f));
   }
   runUnskippable(*this);
@@ -254,38 +239,31 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
     static constexpr float kFrame[4] = {17056.0f, 1208.0f, 17464.0f, 1432.0f};
     setCameraLimit(kFrame);
   }
-  pushEvCmd(evcmd::wait(20.0f));
-  pushEvCmd(evcmd::bgClose(hashName("main")));
-  pushEvCmd(evcmd::bgWaitGone(hashName("main")));
+  pushPictureClose(*this);
   runUnskippable(*this);
   while (!isEvCmdEnd()) QEL_CO_YIELD();
   setDemoSkippable(true);
   {
     using namespace evcmd;
-    const uint32_t main = hashName("main"), omelle = hashName("Omelle");
+    const uint32_t omelle = hashName("Omelle");
     pushEvCmd(bgCreate(omelle, "Demo_Omelle.osb", hashName("Omelle"), 29, 0));
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(wait(301.0f));
     pushEvCmd(bgWait(omelle));
-    pushEvCmd(talk(kTable, "OMEGA-08-4", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "OMEGA-08-4", 1);
     pushEvCmd(bgLayer(omelle, 27));
     pushEvCmd(fade(36, 30.0f));
     pushEvCmd(waitFade());
-    pushEvCmd(picture("Demo29", 29));
-    pushEvCmd(bgWait(main));
-    pushEvCmd(talk(kTable, "OMEGA-08-5", 1));
-    pushEvCmd(waitTalk());
+    pushPictureOpen(*this, "Demo29");
+    pushTalk(*this, kTable, "OMEGA-08-5", 1);
     if (cScene* scene = getScene())
       if (cTaskCamera* camera = scene->getCamera()) mDemoPos = camera->mPosition;
     pushEvCmd(spawnWork(kCutInName, mDemoPos, cutInSpawn()));
     pushEvCmd(wait(20.0f));
     pushEvCmd(bgClose(omelle));
     pushEvCmd(bgWaitGone(omelle));
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 30.0f));
     pushEvCmd(waitFade());
     pushEvCmd(workMessage(kCutInName, 7, 0));
@@ -309,9 +287,7 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
     pushEvCmd(fade(36, 60.0f));
     pushEvCmd(waitFade());
     pushEvCmd(waitFade());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushPictureClose(*this);
     pushEvCmd(fade(37, 1.0f));
     pushEvCmd(workMessage(kCutInName, 7, 3));
   }
@@ -340,11 +316,8 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
     pushEvCmd(wait(320.0f));
     pushEvCmd(bgLayer(main, 28));
     pushEvCmd(fade(38, 1.0f));
-    pushEvCmd(talk(kTable, "OMEGA-08-7", 1));
-    pushEvCmd(waitTalk());
-    pushEvCmd(wait(20.0f));
-    pushEvCmd(bgClose(main));
-    pushEvCmd(bgWaitGone(main));
+    pushTalk(*this, kTable, "OMEGA-08-7", 1);
+    pushPictureClose(*this);
   }
   runUnskippable(*this);
   while (!isEvCmdEnd()) QEL_CO_YIELD();

@@ -68,8 +68,7 @@ bool cEvOmega_Top::coBossEndDemo_Omega_BS_05_2ND(QEL_CO_PARAMS) {
   setGameFlag(162);
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setGameFlag(306);
-  pushEvCmd(evcmd::talk(kTable, "OMEGA-03", 1));
-  pushEvCmd(evcmd::waitTalk());
+  pushTalk(*this, kTable, "OMEGA-03", 1);
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(67);

@@ -1,11 +1,13 @@
 #pragma once
 // Steps the area scripts share: starting their events and their own boss
 // demos from a row each, the exit steps of their demos, the item message,
-// and the runs of a queued command batch a demo waits for.
+// the talks, pictures and face-offs they queue, and the runs of a queued
+// command batch a demo waits for.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
 #include "game/event_scripts/cEvCommands.h"
 #include "game/events/cTaskEvent.h"
 
@@ -85,6 +87,66 @@ inline void pushItemMessage(cTaskEvent& script, uint32_t sound, const char* labe
   script.pushEvCmd(evcmd::playSE(sound, 0x8001));
   script.pushEvCmd(evcmd::popup("txt_item_get.tb2", label));
   script.pushEvCmd(evcmd::waitPopup());
+}
+
+// Queues a talk of the table under the label (`close` 1: its window closes
+// after it) and the wait for its end.
+inline void pushTalk(cTaskEvent& script, const char* table, const char* label, int32_t close) {
+  script.pushEvCmd(evcmd::talk(table, label, close));
+  script.pushEvCmd(evcmd::waitTalk());
+}
+
+// The layer a demo's pictures open on.
+inline constexpr int32_t kEvPictureLayer = 29;
+
+// Queues the opening of the picture of `stem` over the stage and the wait
+// for it.
+inline void pushPictureOpen(cTaskEvent& script, const char* stem) {
+  script.pushEvCmd(evcmd::picture(stem, kEvPictureLayer));
+  script.pushEvCmd(evcmd::bgWait(hashName("main")));
+}
+
+// Queues the close of the open picture after a short pause, and the wait
+// until it is gone.
+inline void pushPictureClose(cTaskEvent& script) {
+  script.pushEvCmd(evcmd::wait(20.0f));
+  script.pushEvCmd(evcmd::bgClose(hashName("main")));
+  script.pushEvCmd(evcmd::bgWaitGone(hashName("main")));
+}
+
+// Queues a talk over a picture: the picture opens, the talk plays and the
+// picture closes. The screen's fades around it are the caller's.
+inline void pushPictureTalk(cTaskEvent& script, const char* stem, const char* table, const char* label,
+                            int32_t close) {
+  pushPictureOpen(script, stem);
+  pushTalk(script, table, label, close);
+  pushPictureClose(script);
+}
+
+// Where a work stands in a demo: its name, its place and whether it faces
+// right.
+struct cEvStand {
+  const char* name;
+  float x, y;
+  bool right;
+};
+
+// Queues a work's move to its stand.
+inline void pushStand(cTaskEvent& script, const cEvStand& stand) {
+  script.pushEvCmd(evcmd::workPosition(stand.name, stand.x, stand.y));
+  script.pushEvCmd(evcmd::workFacing(stand.name, stand.right));
+}
+
+// Queues the face-off after a fight: the screen fades out, the player and
+// the rival take their stands, a second passes and the screen fades back in.
+inline void pushFaceOff(cTaskEvent& script, const cEvStand& player, const cEvStand& rival) {
+  script.pushEvCmd(evcmd::fade(36, 30.0f));
+  script.pushEvCmd(evcmd::waitFade());
+  pushStand(script, player);
+  pushStand(script, rival);
+  script.pushEvCmd(evcmd::wait(60.0f));
+  script.pushEvCmd(evcmd::fade(37, 30.0f));
+  script.pushEvCmd(evcmd::waitFade());
 }
 
 // Inside a demo coroutine: runs the queued commands and waits for their end.

@@ -144,20 +144,9 @@ bool cExPlayerSkarle_EvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
   beginDemo();
   if (checkGameFlag(133)) QEL_CO_RETURN();
   setGameFlag(133);
-  setRestoreBGM(0x51996ced, kBGMSub);
+  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  {
-    using namespace evcmd;
-    pushEvCmd(fade(36, 30.0f));
-    pushEvCmd(waitFade());
-    pushEvCmd(workPosition("PlWork", 2648.0f, 1712.0f));
-    pushEvCmd(workFacing("PlWork", true));
-    pushEvCmd(workPosition("MBS_OYLA", 2760.0f, 1712.0f));
-    pushEvCmd(workFacing("MBS_OYLA", false));
-    pushEvCmd(wait(60.0f));
-    pushEvCmd(fade(37, 30.0f));
-    pushEvCmd(waitFade());
-  }
+  queueBossEndFaceOff();
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
   setGameFlag(314);
@@ -256,11 +245,7 @@ bool cExPlayerSkarle_EvF_Side::coDemoF02(QEL_CO_PARAMS) {
   // it fully now, in the batch of the key's message.
   if (!checkDemoFlag(kCrackBit)) {
     QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
-    pushEvCmd(evcmd::fade(36, 30.0f));
-    pushEvCmd(evcmd::waitFade());
-    pushEvCmd(evcmd::workMessage(kCrack, kCrackCommand, kCrackFinal));
-    pushEvCmd(evcmd::fade(37, 30.0f));
-    pushEvCmd(evcmd::waitFade());
+    queueCrackOpened();
   }
   pushItemMessage(*this, kCrackItemSound, "KEY_05");
   EV_RUN_CMDS_UNSKIPPABLE();
@@ -275,21 +260,10 @@ bool cExPlayerSkarle_EvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
   beginDemo();
   if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  {
-    using namespace evcmd;
-    pushEvCmd(fade(36, 30.0f));
-    pushEvCmd(waitFade());
-    pushEvCmd(workPosition("PlWork", 3200.0f, 752.0f));
-    pushEvCmd(workFacing("PlWork", false));
-    pushEvCmd(workPosition("MBS_PELLIT", 3048.0f, 752.0f));
-    pushEvCmd(workFacing("MBS_PELLIT", true));
-    pushEvCmd(wait(60.0f));
-    pushEvCmd(fade(37, 30.0f));
-    pushEvCmd(waitFade());
-  }
+  queueBossEndFaceOff();
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(40.0f));
-  setRestoreBGM(0x6928867e, kBGMSub);
+  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(146)) {
     QEL_CO_CALL(coEndTalkDemo);
     QEL_CO_RETURN();

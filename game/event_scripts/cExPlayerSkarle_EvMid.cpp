@@ -149,8 +149,7 @@ bool cExPlayerSkarle_EvMidG_1::coBossEndDemo_G_MBS_D01_2ND(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setFlagOnGame(*this, 283);
   queueFadedPlacement(*this, [](cTaskEvent& t) {
-    t.pushEvCmd(evcmd::workPosition("PlWork", 1390.0f, 512.0f));
-    t.pushEvCmd(evcmd::workFacing("PlWork", true));
+    pushStand(t, {"PlWork", 1390.0f, 512.0f, true});
     t.pushEvCmd(evcmd::workMessage("SORRIM", 5, 0));
     t.pushEvCmd(evcmd::wait(60.0f));
   });
