@@ -10,16 +10,16 @@
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
-#include "game/pause_screen/cHudWorkListPageClose.h"
+#include "game/pause_screen/cHudWorkListPageBaseImpl.h"
 #include "game/pause_screen/lists/cHudWorkSubListGPibbo.h"
 #include "game/pause_screen/lists/cHudWorkSubMonitorBase.h"
 #include "game/pause_screen/windows/cSubScreenParts.h"
 
+template class cHudWorkListPageBase<cHudWorkSubGPibboMonitor, 6>;
+
 QEL_DEFINE_DTI(cHudWorkGPibboSub, cHudWorkPoseMenuBase)
 
 namespace {
-constexpr int32_t kColumn = 4;
-constexpr const char* kPartsPackage = "Sub_Pl03_Parts.osb";
 constexpr uint32_t kNameNull = hashName("Terrun-Vantor_Null");
 // The tank's name plate by language: the plain name, then the other
 // languages' name.
@@ -32,14 +32,8 @@ constexpr int32_t kNeighbours[cHudWorkGPibboSub::kPanels][4] = {
     {5, 1, 0, 0}, {0, 5, 1, 1}, {2, 2, 1, 1}, {3, 3, 3, 3}, {4, 4, 4, 4}, {1, 0, 5, 5}};
 }  // namespace
 
-cHudWorkGPibboSub::cHudWorkGPibboSub(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWorkPoseMenuBase(a, b, c, d) {
-  const char* package = subScreenPackage(kColumn);
-  mMonitorBgSeq = makeSubSeq(*this, package, kSubLayerBody, hashName("Bg_Anime"));
-  mMonitor = cHudWorkSubGPibboMonitor::create(this);
-  mMonitor->mRequestedItem = uint8_t(mFocusPanel);
-  mMonitor->mChangeRequest = 1;
-  mBgSeq = makeSubSeq(*this, package, kSubLayerBody, hashName("BG_In"));
-  mMenuSeq = makeSubSeq(*this, package, kSubLayerOverlay);
+cHudWorkGPibboSub::cHudWorkGPibboSub(int32_t a, int32_t b, int32_t c, int32_t d)
+    : cHudWorkListPageBase(a, b, c, d, {4, hashName("Bg_Anime"), hashName("Base_Menu_In01")}) {
   mMainList = cHudWorkSubListGPibboWeaponMain::create(this);
   mSubList = cHudWorkSubListGPibboWeaponSub::create(this);
   mManeuverList = cHudWorkSubListGPibboManeuver::create(this);
@@ -50,11 +44,7 @@ cHudWorkGPibboSub::cHudWorkGPibboSub(int32_t a, int32_t b, int32_t c, int32_t d)
   mPanelLinks[kPassenger] = mPassengerList.get();
   mPanelLinks[kShortcut] = mShortcutList.get();
   mPanelLinks[kManeuver] = mManeuverList.get();
-  mFrameSeq = makeSubSeq(*this, kPartsPackage, kSubLayerOverlay, hashName("Base_01_In"));
-  mTextSeq = makeSubSeq(*this, package, kSubLayerText, hashName("Text_In"));
-  mTopSeq = makeSubSeq(*this, kPartsPackage, kSubLayerText, hashName("Base_Top01_In"));
-  mNameSeq = makeSubSeq(*this, kSubNamePackage, kSubLayerText, kNameTracks[subScreenLanguage()]);
-  hangOnNode(mNameSeq.get(), mTextSeq.get(), kNameNull);
+  makeTexts(kNameTracks[subScreenLanguage()], kNameNull);
 }
 
 cHudWorkGPibboSub::~cHudWorkGPibboSub() {
@@ -69,32 +59,15 @@ cHudWorkGPibboSub::~cHudWorkGPibboSub() {
   mManeuverList.reset();
   mSubList.reset();
   mMainList.reset();
-  mMonitor.reset();
-  mTextSeq.reset();
-  mNameSeq.reset();
-  mTopSeq.reset();
-  mFrameSeq.reset();
-  mMenuSeq.reset();
-  mMonitorBgSeq.reset();
-  mBgSeq.reset();
 }
 
 cHudWorkGPibboSub* cHudWorkGPibboSub::create(cHudWork* pauseMenu) {
   return createSubPanel<cHudWorkGPibboSub>(pauseMenu);
 }
 
-cHudWorkSubListBase* cHudWorkGPibboSub::list(int32_t panel) const {
-  return panel >= 0 && panel < kPanels ? mPanelLinks[panel].get() : nullptr;
-}
-
 int32_t cHudWorkGPibboSub::nextPanel(int32_t focused, int32_t direction) const {
   if (focused < 0 || focused >= kPanels || direction < 0 || direction > 3) return focused;
   return kNeighbours[focused][direction];
-}
-
-QelString cHudWorkGPibboSub::getInfoText() {
-  cHudWorkSubListBase* l = list(mFocusPanel);
-  return l ? QelString(l->getRowTextLabel(l->mCursor)) : QelString();
 }
 
 void cHudWorkGPibboSub::loadState() {
@@ -175,25 +148,9 @@ void cHudWorkGPibboSub::beginChange(int32_t panel, int32_t entry) {
   changeAction(&cHudWorkGPibboSub::coActionChange, hashName("coActionChange"));
 }
 
-bool cHudWorkGPibboSub::coActionIn(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> open;);
-  QEL_CO_BEGIN();
-  if (!mIsActive) mVisible = 0;
-  QEL_CO_YIELD();
-  L.open = playSubTrack(mMenuSeq.get(), hashName("Base_Menu_In01"));
-  playSubTrack(mBgSeq.get(), hashName("BG_In"));
-  playSubTrack(mFrameSeq.get(), hashName("Base_01_In"));
+void cHudWorkGPibboSub::loadCopy() {
   loadState();
   refreshLists();
-  while (!QelObjSeq::QelPlayer::isEnded(L.open.get())) QEL_CO_YIELD();
-  for (auto& link : mPanelLinks)
-    if (link) link->mState = cHudWorkSubListBase::kOpen;
-  if (mMonitor) mMonitor->mVisible = 1;
-  if (mMainList) mMainList->setActive(true);
-  mVisible = 1;
-  mIsOpened = 1;
-  changeAction(&cHudWorkGPibboSub::coActionMain, hashName("coActionMain"));
-  QEL_CO_END();
 }
 
 bool cHudWorkGPibboSub::coActionMain(QEL_CO_PARAMS) {
@@ -312,16 +269,6 @@ bool cHudWorkGPibboSub::coActionChange(QEL_CO_PARAMS) {
     l->setCursor(mChangeEntry);
   }
   changeAction(&cHudWorkGPibboSub::coActionMain, hashName("coActionMain"));
-  QEL_CO_END();
-}
-
-bool cHudWorkGPibboSub::coActionEnd(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> close;);
-  QEL_CO_BEGIN();
-  L.close = beginListPageClose(*this);
-  while (!QelObjSeq::QelPlayer::isEnded(L.close.get())) QEL_CO_YIELD();
-  saveState();
-  mEndRequest = 0;
   QEL_CO_END();
 }
 

@@ -8,11 +8,9 @@
 #include <cstdint>
 
 #include "engine/core/text/QelString.h"
-#include "game/pause_screen/cHudWorkPoseMenuBase.h"
+#include "game/pause_screen/cHudWorkListPageBase.h"
 
-class QelObjSeq;
 class cEventHobbWormholeState;
-class cHudWorkSubListBase;
 class cHudWorkSubListGPibboWeaponMain;
 class cHudWorkSubListGPibboWeaponSub;
 class cHudWorkSubListGPibboManeuver;
@@ -20,12 +18,13 @@ class cHudWorkSubListGPibboPassenger;
 class cHudWorkSubListGPibboShortcut;
 class cHudWorkSubGPibboMonitor;
 
-class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
+extern template class cHudWorkListPageBase<cHudWorkSubGPibboMonitor, 6>;
+
+class cHudWorkGPibboSub : public cHudWorkListPageBase<cHudWorkSubGPibboMonitor, 6> {
   QEL_DECLARE_DTI(cHudWorkGPibboSub)
  public:
   using SPtr = QelTSharedPointer<cHudWorkGPibboSub>;
   enum Panel : int32_t { kMain = 0, kSub = 1, kPassenger = 2, kNone = 3, kShortcut = 4, kManeuver = 5 };
-  static constexpr int32_t kPanels = 6;
   static constexpr uint32_t kSoundWormholeEnd = 0x07628593u;
   // The ability-word bits of maneuvers 1 to 3: Hover, Dive, R-Jump.
   static constexpr uint32_t kManeuverBits[4] = {0, 0x4, 0x1, 0x2};
@@ -38,13 +37,10 @@ class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
   void resetFocus() override { refreshLists(); }
   // The guest's tank has no talk.
   bool isBusy() override { return false; }
-  bool coActionIn(QEL_CO_PARAMS) override;
-  bool coActionMain(QEL_CO_PARAMS);
+  bool coActionMain(QEL_CO_PARAMS) override;
   bool coActionChange(QEL_CO_PARAMS);
-  bool coActionEnd(QEL_CO_PARAMS);
   bool coActionEndHobb(QEL_CO_PARAMS);
 
-  QelString getInfoText();
   // The neighbour on that side (0 left, 1 right, 2 up, 3 down).
   int32_t nextPanel(int32_t focused, int32_t direction) const;
   bool assignShortcut(int32_t button);
@@ -52,17 +48,7 @@ class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
   void saveState();
   bool canCallWormhole();
   void refreshLists();
-  cHudWorkSubListBase* list(int32_t panel) const;
 
-  QelTSharedPointer<QelObjSeq> mBgSeq;
-  QelTSharedPointer<QelObjSeq> mMonitorBgSeq;
-  QelTSharedPointer<QelObjSeq> mMenuSeq;
-  QelTSharedPointer<QelObjSeq> mFrameSeq;
-  QelTSharedPointer<QelObjSeq> mTopSeq;
-  QelTSharedPointer<QelObjSeq> mNameSeq;
-  QelTSharedPointer<QelObjSeq> mTextSeq;
-  QelTSharedPointer<cHudWorkSubGPibboMonitor> mMonitor;
-  QelTWeakPointer<cHudWorkSubListBase> mPanelLinks[kPanels];
   QelTSharedPointer<cHudWorkSubListGPibboWeaponMain> mMainList;
   QelTSharedPointer<cHudWorkSubListGPibboWeaponSub> mSubList;
   QelTSharedPointer<cHudWorkSubListGPibboManeuver> mManeuverList;
@@ -72,9 +58,11 @@ class cHudWorkGPibboSub : public cHudWorkPoseMenuBase {
   int32_t mSubWeapon = 0;
   int32_t mShortcutItems[2] = {};
   uint8_t mManeuverOn[4] = {1, 0, 0, 0};
-  int32_t mFocusPanel = kMain;
-  uint8_t mEndRequest = 0;
   uint8_t mCloseRequest = 0;
+
+ protected:
+  void loadCopy() override;
+  void writeBack() override { saveState(); }
 
  private:
   cEventHobbWormholeState* wormhole() const;

@@ -6,16 +6,16 @@
 #include "game/actor/cPlayerInformationBase.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
-#include "game/pause_screen/cHudWorkListPageClose.h"
+#include "game/pause_screen/cHudWorkListPageBaseImpl.h"
 #include "game/pause_screen/lists/cHudWorkSubListSkarle.h"
 #include "game/pause_screen/lists/cHudWorkSubMonitorBase.h"
 #include "game/pause_screen/windows/cSubScreenParts.h"
 
+template class cHudWorkListPageBase<cHudWorkSubSkarleMonitor, 7>;
+
 QEL_DEFINE_DTI(cHudWorkSkarleSub, cHudWorkPoseMenuBase)
 
 namespace {
-constexpr int32_t kColumn = 5;
-constexpr const char* kPartsPackage = "Sub_Pl03_Parts.osb";
 constexpr uint32_t kPilotNull = hashName("Pilot_Null");
 // Monitor records 7 to 15 are the sub-weapons by item.
 constexpr int32_t kFirstSubWeaponRecord = 7;
@@ -25,15 +25,9 @@ const int32_t cHudWorkSkarleSub::kNeighbours[kPanels][4] = {
     {5, 5, 2, 1}, {1, 1, 0, 2}, {6, 6, 1, 0}, {3, 3, 3, 3}, {4, 4, 4, 4}, {0, 0, 6, 6}, {2, 2, 5, 5},
 };
 
-cHudWorkSkarleSub::cHudWorkSkarleSub(int32_t a, int32_t b, int32_t c, int32_t d) : cHudWorkPoseMenuBase(a, b, c, d) {
+cHudWorkSkarleSub::cHudWorkSkarleSub(int32_t a, int32_t b, int32_t c, int32_t d)
+    : cHudWorkListPageBase(a, b, c, d, {5, hashName("Monitor_BG"), hashName("Base_Menu_In")}) {
   if (cGameManager* game = getGameManager()) mIsTopView = (game->getAreaCode() >> 16 & 0xff) != 0 ? 1 : 0;
-  const char* package = subScreenPackage(kColumn);
-  mMonitorBgSeq = makeSubSeq(*this, package, kSubLayerBody, hashName("Monitor_BG"));
-  mMonitor = cHudWorkSubSkarleMonitor::create(this);
-  mMonitor->mRequestedItem = uint8_t(mFocusPanel);
-  mMonitor->mChangeRequest = 1;
-  mBgSeq = makeSubSeq(*this, package, kSubLayerBody, hashName("BG_In"));
-  mMenuSeq = makeSubSeq(*this, package, kSubLayerOverlay);
   mMainList = cHudWorkSubListSkarleWeaponMain::create(this);
   mSubList = cHudWorkSubListSkarleWeaponSub::create(this);
   mCounterList = cHudWorkSubListSkarleWeaponCounter::create(this);
@@ -46,49 +40,28 @@ cHudWorkSkarleSub::cHudWorkSkarleSub(int32_t a, int32_t b, int32_t c, int32_t d)
   mPanelLinks[kShortcut] = mShortcutList.get();
   mPanelLinks[kCounter] = mCounterList.get();
   mPanelLinks[kMisc] = mMiscList.get();
-  mFrameSeq = makeSubSeq(*this, kPartsPackage, kSubLayerOverlay, hashName("Base_01_In"));
-  mTextSeq = makeSubSeq(*this, package, kSubLayerText, hashName("Text_In"));
-  mTopSeq = makeSubSeq(*this, kPartsPackage, kSubLayerText, hashName("Base_Top01_In"));
-  mNameSeq = makeSubSeq(*this, kSubNamePackage, kSubLayerText, hashName("Pilot_Skarle"));
-  hangOnNode(mNameSeq.get(), mTextSeq.get(), kPilotNull);
+  makeTexts(hashName("Pilot_Skarle"), kPilotNull);
 }
 
 cHudWorkSkarleSub::~cHudWorkSkarleSub() {
   // A page ended before its closing wrote the copy back still keeps the
   // player's choices.
   if (mCopyHeld) saveEquipment();
-  mMonitor.reset();
   mKeyList.reset();
   mMiscList.reset();
   mCounterList.reset();
   mShortcutList.reset();
   mSubList.reset();
   mMainList.reset();
-  mTextSeq.reset();
-  mNameSeq.reset();
-  mTopSeq.reset();
-  mFrameSeq.reset();
-  mMenuSeq.reset();
-  mMonitorBgSeq.reset();
-  mBgSeq.reset();
 }
 
 cHudWorkSkarleSub* cHudWorkSkarleSub::create(cHudWork* pauseMenu) {
   return createSubPanel<cHudWorkSkarleSub>(pauseMenu);
 }
 
-cHudWorkSubListBase* cHudWorkSkarleSub::list(int32_t panel) const {
-  return panel >= 0 && panel < kPanels ? mPanelLinks[panel].get() : nullptr;
-}
-
 int32_t cHudWorkSkarleSub::rowsOf(int32_t panel) const {
   cHudWorkSubListBase* l = list(panel);
   return l ? l->mRowCount : 0;
-}
-
-QelString cHudWorkSkarleSub::getInfoText() {
-  cHudWorkSubListBase* l = list(mFocusPanel);
-  return l ? QelString(l->getRowTextLabel(l->mCursor)) : QelString();
 }
 
 int32_t cHudWorkSkarleSub::nextPanel(int32_t focused, int32_t direction) const {
@@ -180,27 +153,12 @@ void cHudWorkSkarleSub::beginChange(int32_t panel, int32_t entry, int32_t column
   changeAction(&cHudWorkSkarleSub::coActionChange, hashName("coActionChange"));
 }
 
-bool cHudWorkSkarleSub::coActionIn(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> open;);
-  QEL_CO_BEGIN();
-  if (!mIsActive) mVisible = 0;
-  QEL_CO_YIELD();
-  L.open = playSubTrack(mMenuSeq.get(), hashName("Base_Menu_In"));
-  playSubTrack(mBgSeq.get(), hashName("BG_In"));
-  playSubTrack(mFrameSeq.get(), hashName("Base_01_In"));
+void cHudWorkSkarleSub::loadCopy() {
   loadEquipment();
   refreshLists();
-  while (!QelObjSeq::QelPlayer::isEnded(L.open.get())) QEL_CO_YIELD();
-  playSubTrack(mMenuSeq.get(), hashName("Base_Menu"));
-  for (auto& link : mPanelLinks)
-    if (link) link->mState = cHudWorkSubListBase::kOpen;
-  if (mMonitor) mMonitor->mVisible = 1;
-  if (mMainList) mMainList->setActive(true);
-  mVisible = 1;
-  mIsOpened = 1;
-  changeAction(&cHudWorkSkarleSub::coActionMain, hashName("coActionMain"));
-  QEL_CO_END();
 }
+
+void cHudWorkSkarleSub::onMenuOpened() { playSubTrack(mMenuSeq.get(), hashName("Base_Menu")); }
 
 bool cHudWorkSkarleSub::coActionMain(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(bool pressed = false;);
@@ -346,15 +304,5 @@ bool cHudWorkSkarleSub::coActionChange(QEL_CO_PARAMS) {
       l->setCursor(mChangeEntry);
   }
   changeAction(&cHudWorkSkarleSub::coActionMain, hashName("coActionMain"));
-  QEL_CO_END();
-}
-
-bool cHudWorkSkarleSub::coActionEnd(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(QelTSharedPointer<QelObjSeq::QelPlayer> close;);
-  QEL_CO_BEGIN();
-  L.close = beginListPageClose(*this);
-  while (!QelObjSeq::QelPlayer::isEnded(L.close.get())) QEL_CO_YIELD();
-  saveEquipment();
-  mEndRequest = 0;
   QEL_CO_END();
 }

@@ -8,10 +8,8 @@
 #include <cstdint>
 
 #include "engine/core/text/QelString.h"
-#include "game/pause_screen/cHudWorkPoseMenuBase.h"
+#include "game/pause_screen/cHudWorkListPageBase.h"
 
-class QelObjSeq;
-class cHudWorkSubListBase;
 class cHudWorkSubListSkarleWeaponMain;
 class cHudWorkSubListSkarleWeaponSub;
 class cHudWorkSubListSkarleShortcut;
@@ -20,13 +18,14 @@ class cHudWorkSubListSkarleMisc;
 class cHudWorkSubListSkarleKey;
 class cHudWorkSubSkarleMonitor;
 
-class cHudWorkSkarleSub : public cHudWorkPoseMenuBase {
+extern template class cHudWorkListPageBase<cHudWorkSubSkarleMonitor, 7>;
+
+class cHudWorkSkarleSub : public cHudWorkListPageBase<cHudWorkSubSkarleMonitor, 7> {
   QEL_DECLARE_DTI(cHudWorkSkarleSub)
  public:
   using SPtr = QelTSharedPointer<cHudWorkSkarleSub>;
   // 3 and 4 are never focused.
   enum Panel : int32_t { kMain = 0, kSub = 1, kKey = 2, kNone = 3, kShortcut = 4, kCounter = 5, kMisc = 6 };
-  static constexpr int32_t kPanels = 7;
   enum Side : int32_t { kLeft = 0, kRight = 1, kUp = 2, kDown = 3 };
   static const int32_t kNeighbours[kPanels][4];
 
@@ -37,12 +36,9 @@ class cHudWorkSkarleSub : public cHudWorkPoseMenuBase {
 
   // Marks the lists from the copy; the focus and the cursors stay.
   void resetFocus() override { refreshLists(); }
-  bool coActionIn(QEL_CO_PARAMS) override;
-  bool coActionMain(QEL_CO_PARAMS);
+  bool coActionMain(QEL_CO_PARAMS) override;
   bool coActionChange(QEL_CO_PARAMS);
-  bool coActionEnd(QEL_CO_PARAMS);
 
-  QelString getInfoText();
   // The neighbour on that side, past empty key and extra-item lists.
   int32_t nextPanel(int32_t focused, int32_t direction) const;
   // Puts the focused row's item on button 0 to 3 (side ZL, side ZR, top
@@ -52,31 +48,24 @@ class cHudWorkSkarleSub : public cHudWorkPoseMenuBase {
   void loadEquipment();
   void saveEquipment();
   void refreshLists();
-  cHudWorkSubListBase* list(int32_t panel) const;
 
-  QelTSharedPointer<QelObjSeq> mBgSeq;
-  QelTSharedPointer<QelObjSeq> mMonitorBgSeq;
-  QelTSharedPointer<QelObjSeq> mMenuSeq;
-  QelTSharedPointer<QelObjSeq> mFrameSeq;
-  QelTSharedPointer<QelObjSeq> mTopSeq;
-  QelTSharedPointer<QelObjSeq> mNameSeq;
-  QelTSharedPointer<QelObjSeq> mTextSeq;
-  QelTWeakPointer<cHudWorkSubListBase> mPanelLinks[kPanels];
   QelTSharedPointer<cHudWorkSubListSkarleWeaponMain> mMainList;
   QelTSharedPointer<cHudWorkSubListSkarleWeaponSub> mSubList;
   QelTSharedPointer<cHudWorkSubListSkarleShortcut> mShortcutList;
   QelTSharedPointer<cHudWorkSubListSkarleWeaponCounter> mCounterList;
   QelTSharedPointer<cHudWorkSubListSkarleMisc> mMiscList;
   QelTSharedPointer<cHudWorkSubListSkarleKey> mKeyList;
-  QelTSharedPointer<cHudWorkSubSkarleMonitor> mMonitor;
   int32_t mMainWeapon = 0;
   int32_t mSideSubWeapon = 0;
   int32_t mTopSubWeapon = 0;
   int32_t mCounter = 0;
   int32_t mShortcutItems[4] = {};
-  int32_t mFocusPanel = kMain;
   int32_t mIsTopView = 0;
-  uint8_t mEndRequest = 0;
+
+ protected:
+  void loadCopy() override;
+  void onMenuOpened() override;
+  void writeBack() override { saveEquipment(); }
 
  private:
   // The change the next coActionChange makes.
