@@ -43,14 +43,16 @@ void cEvEnding::unlockAchievement(int32_t index) {
   if (getScene() && getGameManager()) qelUnlockAchievement(index);
 }
 
+bool cEvEnding::exitEnding(int32_t endBit) {
+  endDemo();
+  stopBGM(30.0f);
+  setDemoFlag(endBit);
+  return true;
+}
+
 bool cEvEnding::coDemoBadEnding(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(QelVec3 lisme; QelVec3 hobb;);
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    setDemoFlag(kBadEndBit);
-    return true;
-  }
+  if (coFrame->resume == -1) return exitEnding(kBadEndBit);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(159)) QEL_CO_RETURN();
@@ -104,12 +106,7 @@ bool cEvEnding::coDemoBadEnding(QEL_CO_PARAMS) {
 }
 
 bool cEvEnding::coDemoTrueEnding(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    setDemoFlag(kTrueEndBit);
-    return true;
-  }
+  if (coFrame->resume == -1) return exitEnding(kTrueEndBit);
   QEL_CO_BEGIN();
   beginDemo();
   setGameFlag(168);
@@ -139,12 +136,7 @@ bool cEvEnding::coDemoTrueEnding(QEL_CO_PARAMS) {
 }
 
 bool cEvEnding::coDemoOmake(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    setDemoFlag(kOmakeEndBit);
-    return true;
-  }
+  if (coFrame->resume == -1) return exitEnding(kOmakeEndBit);
   QEL_CO_BEGIN();
   beginDemo();
   if (!checkGameFlag(168)) QEL_CO_RETURN();

@@ -29,4 +29,7 @@ class cEvEnding : public cTaskEvent {
 
  private:
   void unlockAchievement(int32_t index);
+  // An ending's exit, however it ends: demo mode ends, its tune stops and
+  // its end bit is raised; answers the coroutine's true.
+  bool exitEnding(int32_t endBit);
 };

@@ -116,11 +116,7 @@ bool cEvOmega_Side::coDemoGnrtOmegaSide(QEL_CO_PARAMS) {
 }
 
 bool cEvOmega_Side::coDemoOmega01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   setRestoreBGM(static_cast<int32_t>(0x3d306c97u), static_cast<int32_t>(kBGMSub));

@@ -124,10 +124,7 @@ bool cEvOmega_Side::cutInStepDone(int32_t bit) {
 }
 
 bool cEvOmega_Side::coDemoOmega07(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(166)) {
@@ -155,12 +152,7 @@ bool cEvOmega_Side::coDemoOmega07(QEL_CO_PARAMS) {
 }
 
 bool cEvOmega_Side::coBossStartDemo_Omega_BS_07(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(165)) {
@@ -327,12 +319,7 @@ bool cEvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
 }
 
 bool cEvOmega_Side::coBossStartDemo_Omega_BS_07_2ND(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    stopBGM(30.0f);
-    endBossStartDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossStartDemo(*this);
   QEL_CO_BEGIN();
   beginDemo();
   pushEvCmd(evcmd::wait(120.0f));

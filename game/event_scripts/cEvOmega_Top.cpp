@@ -37,10 +37,7 @@ void cEvOmega_Top::startBossEndDemo(int32_t boss) {
 }
 
 bool cEvOmega_Top::coDemoOmega02(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitTalkDemo(*this, false);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(161)) QEL_CO_RETURN();
@@ -50,12 +47,7 @@ bool cEvOmega_Top::coDemoOmega02(QEL_CO_PARAMS) {
 }
 
 bool cEvOmega_Top::coBossEndDemo_Omega_BS_05_2ND(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) {
-    endDemo();
-    restoreBGM(0.0f, 30.0f);
-    endBossEndDemo();
-    return true;
-  }
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   playBossEndBGM(0.0f);
