@@ -282,10 +282,8 @@ bool cEvF_Side::coBossStartDemoMBSAreaF01(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
-  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
-  QEL_CO_BEGIN();
-  beginDemo();
+bool cEvF_Side::coBossEndOpening(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN_ARGS(QelCoArgsBossEndOpening);
   if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   queueBossEndFaceOff();
@@ -294,12 +292,23 @@ bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
   setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(146)) {
     QEL_CO_CALL(coEndTalkDemo);
-    QEL_CO_RETURN();
+    QEL_CO_RETURN_RESULT(false);
   }
   setGameFlag(146);
   mCurrentEvent = 51;
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(20.0f));
   setGameFlag(311);
+  QEL_CO_RETURN_RESULT(true);
+  QEL_CO_END();
+}
+
+bool cEvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(bool goOn = false;);
+  if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
+  QEL_CO_BEGIN();
+  beginDemo();
+  QEL_CO_CALL_RESULT(coBossEndOpening, QelCoArgsBossEndOpening, L.goOn);
+  if (!L.goOn) QEL_CO_RETURN();
   {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));

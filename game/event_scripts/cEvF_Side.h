@@ -51,6 +51,13 @@ class cEvF_Side : public cTaskEvent {
   static constexpr uint32_t kBossEndRestoreBGM = 0x6928867e;
   // Queues the face-off of the player and the mid-boss after its fight.
   void queueBossEndFaceOff();
+  // The opening of the mid-boss's end demo, after beginDemo(): the summon
+  // pads are let go, the talk demo begins, the face-off plays and the tune
+  // that comes back after the demo is set. The first time (game flag 146)
+  // it goes on to the talk and answers true; afterwards it ends the talk
+  // demo and answers false.
+  struct QelCoArgsBossEndOpening : QelCoResultArgs<bool> {};
+  bool coBossEndOpening(QEL_CO_PARAMS);
   // Queues the crack's full opening behind a fade, for a talk stopped
   // before the crack was opened.
   void queueCrackOpened();

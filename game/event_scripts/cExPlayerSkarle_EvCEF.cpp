@@ -255,23 +255,12 @@ bool cExPlayerSkarle_EvF_Side::coDemoF02(QEL_CO_PARAMS) {
 }
 
 bool cExPlayerSkarle_EvF_Side::coBossEndDemoMBSAreaF01(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(bool goOn = false;);
   if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
-  if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
-  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  queueBossEndFaceOff();
-  EV_RUN_CMDS_UNSKIPPABLE();
-  QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(40.0f));
-  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
-  if (checkGameFlag(146)) {
-    QEL_CO_CALL(coEndTalkDemo);
-    QEL_CO_RETURN();
-  }
-  setGameFlag(146);
-  mCurrentEvent = 51;
-  QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(20.0f));
-  setGameFlag(311);
+  QEL_CO_CALL_RESULT(coBossEndOpening, QelCoArgsBossEndOpening, L.goOn);
+  if (!L.goOn) QEL_CO_RETURN();
   pushItemMessage(*this, kItemSound, "FA-BLAST");
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(20.0f));
