@@ -270,12 +270,9 @@ inline QelGpuV4 factorOf(QelGpuBlend f, QelGpuV4 sa, QelGpuV4 inv) {
 
 // The target's pixels of one row run of a 32-bit target, opaque where the
 // target has no alpha; lanes past the run read as 0.
-typedef std::uint32_t QelGpuV4uLoad __attribute__((vector_size(16), aligned(4), may_alias));
 inline void loadRun(const DrawContext& dc, const std::uint8_t* runStart, std::uint32_t run, std::uint32_t* old) {
   if (run == N) {
-    // Vector moves: a string move's start-up costs more than the copy.
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j)
-      reinterpret_cast<QelGpuV4u*>(old)[j] = reinterpret_cast<const QelGpuV4uLoad*>(runStart)[j];
+    std::memcpy(old, runStart, N * 4u);
   } else {
     std::memcpy(old, runStart, run * 4u);
     std::memset(old + run, 0, (N - run) * 4u);
@@ -327,8 +324,7 @@ void blendRunSrcAlpha(const DrawContext& dc, float (*colour)[N], std::uint32_t m
 
 inline void storeRun(std::uint8_t* runStart, const std::uint32_t* out, std::uint32_t run) {
   if (run == N) {
-    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j)
-      reinterpret_cast<QelGpuV4uLoad*>(runStart)[j] = reinterpret_cast<const QelGpuV4u*>(out)[j];
+    std::memcpy(runStart, out, N * 4u);
   } else {
     std::memcpy(runStart, out, run * 4u);
   }
