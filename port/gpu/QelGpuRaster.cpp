@@ -144,6 +144,9 @@ struct DrawContext {
     // Columns from each one on whose texel is the previous one's next, each
     // with weight 0 for its neighbour: a 1:1 copy of a texel row.
     std::vector<std::int32_t> alignedRun;
+    // Whether the four columns from each one on read four texels in a row,
+    // by first and second texel column.
+    std::vector<std::uint8_t> xaInRow, xbInRow;
     bool bandValid = false;
     std::int32_t bandYa = 0, bandYb = 0, bandFrom = 0, bandTo = 0;
     // Columns whose first-row texels came from the previous pair's second
@@ -158,6 +161,8 @@ struct DrawContext {
       xb.resize(n);
       ax.resize(n);
       alignedRun.resize(n);
+      xaInRow.resize(n);
+      xbInRow.resize(n);
       bandStore.resize(4 * n);
       for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
       columnsValid = bandValid = false;
@@ -534,6 +539,14 @@ void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) 
     c.columnsFrom = from;
     c.columnsTo = from + (to - from + 3) / 4 * 4;
     c.bandValid = false;
+    auto inRow = [](const std::int32_t* cols) {
+      return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
+    };
+    for (std::int32_t g = from; g + 4 <= c.columnsTo; ++g) {
+      const std::size_t i = static_cast<std::size_t>(g);
+      c.xaInRow[i] = inRow(&c.xa[i]);
+      c.xbInRow[i] = inRow(&c.xb[i]);
+    }
     std::int32_t aligned = 0;
     for (std::int32_t g = c.columnsTo - 1; g >= from; --g) {
       const std::size_t i = static_cast<std::size_t>(g);
@@ -594,9 +607,9 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     }
     const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
-    auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, std::int32_t col) {
+    auto gather = [&](int k, const std::uint8_t* row, const std::int32_t* cols, bool inRow, std::int32_t col) {
       std::uint32_t* to = c.band[k] + col;
-      if (cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3) {
+      if (inRow) {
         std::memcpy(to, row + static_cast<std::size_t>(cols[0]) * 4u, 16);  // a copy's columns: one load
       } else {
         const QelGpuV4u t = {texelAt(row, cols[0]), texelAt(row, cols[1]), texelAt(row, cols[2]), texelAt(row, cols[3])};
@@ -604,14 +617,16 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
       }
     };
     for (std::int32_t col = from; col < end; col += 4) {
-      const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
-      const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
+      const std::size_t i = static_cast<std::size_t>(col);
+      const std::int32_t* xa = &c.xa[i];
+      const std::int32_t* xb = &c.xb[i];
+      const bool aInRow = c.xaInRow[i] != 0, bInRow = c.xbInRow[i] != 0;
       if (col < c.reusedFrom || col + 4 > c.reusedTo) {
-        gather(0, rowA, xa, col);
-        gather(1, rowA, xb, col);
+        gather(0, rowA, xa, aInRow, col);
+        gather(1, rowA, xb, bInRow, col);
       }
-      gather(2, rowB, xa, col);
-      gather(3, rowB, xb, col);
+      gather(2, rowB, xa, aInRow, col);
+      gather(3, rowB, xb, bInRow, col);
     }
     c.bandValid = true;
     c.bandYa = ya;
