@@ -8,6 +8,7 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cLineObjSeq.h"
+#include "game/actor/cOwnerLink.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/events/EvCmdSeqDemo.h"
@@ -202,6 +203,13 @@ void Control::updateSwitchFlash(cWork* player) {
   for (cBitData::SPtr& bit : info.mBits)
     if (bit) flash(bit->mSeq.get(), t);
   if (info.mPibBo) flash(info.mPibBo->mSeq.get(), isModeOn() ? 0.0f : t);
+}
+
+void Control::relinkModeCantraEffect(cWork* owner) {
+  cEffSkarleModeCantra* aura = mModeEffect.get();
+  if (aura == nullptr) return;
+  linkToOwner(aura, owner);
+  aura->mOwner = owner;
 }
 
 void Control::updateModeCantra(cWork* player) {

@@ -84,6 +84,9 @@ class cEffSkarle_WarUrn_Base_Control : public QelObject {
   bool onPlayBGM(int32_t cue, int32_t packedId);
   bool onStopBGM(cWork* player);
   bool isModeOn() const;
+  // Hangs the song-mode aura, when it shows, under a new owner, which it
+  // then follows: the TwinRuin strike while it runs, the pilot after.
+  void relinkModeCantraEffect(cWork* owner);
 
   // The formation: the bit node's position in the skeleton, or false when
   // the bit node or every one of its rotation nodes is missing.

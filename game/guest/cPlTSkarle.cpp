@@ -5,18 +5,24 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cDirVector.h"
 #include "game/actor/cHitParams.h"
 #include "game/actor/cHitResultData.h"
 #include "game/actor/cPlayerInformationBase.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/guest/cEffSkarleFollowers.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/guest/cPlSkarleInfoControl.h"
 #include "game/guest/cPlSkarlePlayerHooks.h"
 #include "game/guest/cPl_PaletteControlBase.h"
 #include "game/guest/cPlWork_FumiroControl.h"
+#include "game/actor/cEmWork.h"
+#include "game/flow/cScene.h"
+#include "game/guest/cPshSkarleT03Control.h"
 #include "game/guest/cPshWorkSkarleT02Control.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
 #include "game/guest/cPsh_Skarle_PhotonLaser.h"
@@ -63,6 +69,7 @@ cPlTSkarle::cPlTSkarle(int32_t a, int32_t b, int32_t c, int32_t d) : cPlTHumanBa
   setupResources(record);
   mInfoControl = new cPlTopSkarleInfoControln;
   mWeapon = new cPshWorkSkarleT02Control;
+  mTwinRuin = new cPshSkarleT03Control;
   mLaser = new cPsh_Skarle_PhotonLaser_Control_Top;
   mLockOn = new cPsh_Skarle_LockOnWork_Control;
   mFumiro = new cPlWork_FumiroControl_Top;
@@ -86,6 +93,7 @@ cPlTSkarle::~cPlTSkarle() {
   mLockOn.reset();
   mInfoControl.reset();
   mWeapon.reset();
+  mTwinRuin.reset();
   mBossCombat.reset();
   mHooks.reset();
 }
@@ -94,6 +102,7 @@ bool cPlTSkarle::isModeCantra() const { return mSupportUnit && mSupportUnit->isM
 
 void cPlTSkarle::setupCharacter() {
   if (mWeapon) mWeapon->mLastWeaponIndex = cPshWorkSkarleT02Control::kShotLimit - 1;
+  if (mTwinRuin) mTwinRuin->mLastWeaponIndex = 0;
   if (mSupportUnit) mSupportUnit->setup(this);
   if (mPalette) mPalette->mPlayer = this;
   if (cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) info->setPlayerHooks(this, mHooks.get());
@@ -277,7 +286,17 @@ void cPlTSkarle::updateSpecialAction() {
     if (mDashPressed) changeAction(static_cast<Coroutine>(&cPlTSkarle::coActionDash), "coActionDash");
     if (mReloadTaps > 1) changeAction(static_cast<Coroutine>(&cPlTSkarle::coActionReload), "coActionReload");
   }
-  // TwinRuin comes with the top-view weapons: its key does nothing yet.
+  if (!mTwinRuinPressed) return;
+  if (mActionState == kTwinRuin) {
+    if (mTwinRuin && mTwinRuin->getShot() != nullptr) mTwinRuin->requestChain();
+    return;
+  }
+  const cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+  if (info == nullptr || !mTwinRuin || !(info->mTopGauge >= kTwinRuinCost)) return;
+  cEmWork* target = cPshSkarleT03Control::findTarget(mObjController.mPosition);
+  mTwinRuinTarget = target;
+  if (target == nullptr) return;
+  changeAction(static_cast<Coroutine>(&cPlTSkarle::coActionTwinRuin), "coActionTwinRuin");
 }
 
 void cPlTSkarle::startAttackB() {
@@ -292,6 +311,20 @@ void cPlTSkarle::updateWeapons() {
 
 // ---- Per-frame steps ----
 
+bool cPlTSkarle::coAdjust(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  for (;;) {
+    mObjController.update();
+    if (mActionState != kTwinRuin) {
+      QelAdjustControlResult result;
+      mAdjustControl->update(result, false, false, 1.0f, 1.0f);
+    }
+    checkFloorDamage();
+    QEL_CO_YIELD();
+  }
+  QEL_CO_END();
+}
+
 void cPlTSkarle::updateTopStatus() {
   cPlTHumanBase::updateTopStatus();
   if (mReloadTaps != 0) {
@@ -304,6 +337,14 @@ void cPlTSkarle::updateTopStatus() {
   if (mFumiro && (mActionState == kStand || mActionState == kWalk || mActionState == kDash || mActionState == kReload))
     mFumiro->update(this);
   if (mLockOn && mWeapon) mWeapon->mLockOnHasTarget = mLockOn->hasTarget() ? 1 : 0;
+  // The stage darkens to 40 % and stays dark while TwinRuin runs.
+  if (mActionState == kTwinRuin)
+    if (cScene* scene = ::getCurrentScene())
+      if (cScene::cScrollControlMember* dark = scene->getScrollControl()) {
+        dark->mState = cScene::cScrollControlMember::kActive;
+        dark->mFloorLevel = 0.4f;
+        dark->mHoldTime = 6.0f;
+      }
   if (mTerrainKind == 1 && mActionStep != 3) {
     if (mWaterFloor.get() == nullptr) mWaterFloor = cEffSkarleWaterFloor::create(this);
     if (cEffSkarleWaterFloor* water = mWaterFloor.get())
@@ -327,6 +368,10 @@ void cPlTSkarle::storeHpToGameInfo() {
       mPalette->mMuzzleFlashTimer = 2.0f;
   }
   if (mWeapon) mWeapon->update(this, unit);
+  if (mTwinRuin) {
+    mTwinRuin->update(this);
+    if (unit != nullptr) mTwinRuin->mUnitPos = unit->getPibBoPos();
+  }
   if (mFumiro && (mActionState == kFalling || mActionState == kDead || mActionState == kTwinRuin)) mFumiro->cancel();
   if (mPalette) {
     mPalette->mModeCantra = isModeCantra() ? 1 : 0;

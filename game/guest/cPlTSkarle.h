@@ -18,6 +18,8 @@ class cPlSkarlePlayerHooks;
 class cPlSkarle_PaletteControl;
 class cPlTopSkarleInfoControln;
 class cPlWork_FumiroControl_Top;
+class cEmWork;
+class cPshSkarleT03Control;
 class cPshWorkSkarleT02Control;
 class cPsh_Skarle_LockOnWork_Control;
 class cPsh_Skarle_PhotonLaser_Control_Top;
@@ -84,6 +86,16 @@ class cPlTSkarle : public cPlTHumanBase {
   bool coActionReload(QEL_CO_PARAMS);
   bool coEffct_ReloadYakkyou(QEL_CO_PARAMS);
   bool coActionDead(QEL_CO_PARAMS) override;
+  // The counter strike: the world freezes while the support unit takes
+  // off as light, then runs at a tenth of its speed while the strike shot
+  // lives; the pilot is hidden meanwhile. Whichever way the action ends,
+  // the light mode ends and the song-mode aura comes back to the pilot.
+  bool coActionTwinRuin(QEL_CO_PARAMS);
+  static constexpr float kTwinRuinCost = 70.0f;
+  static constexpr uint32_t kTwinRuinSlowChannels = 0xFFFFFFB9u;
+  static constexpr float kTwinRuinSlowRate = 0.1f, kTwinRuinSlowRecovery = 0.4f;
+  static constexpr uint32_t kSoundTwinRuinStart = 0x43671583u, kSoundTwinRuinLight = 0x8b43e5a5u,
+                            kSoundTwinRuinEnd = 0xe5061c23u;
   // Where a reload volley's two casings start and fly for a facing: beside
   // the pilot on its left (facing up: its right), 60 degrees either side of
   // straight up (facing up: down).
@@ -129,6 +141,8 @@ class cPlTSkarle : public cPlTHumanBase {
   bool isKey31Hold() override { return isKeyHold(31) || isKeyHold(kKeyReload); }
   bool isShadowVisible() override;
   void checkFloorDamage() override;
+  // Terrain adjustment stays off while TwinRuin runs.
+  bool coAdjust(QEL_CO_PARAMS) override;
   void takeFloorDamage() override;
   void applyRecovery(uint32_t kind) override;
   void updateSubUnit() override;
@@ -144,6 +158,7 @@ class cPlTSkarle : public cPlTHumanBase {
   float mDashSearchOffset = kDashSearchOffset;
   cBossCombat_ModeCantraAttack::SPtr mBossCombat;
   QelTSharedPointer<cPshWorkSkarleT02Control> mWeapon;
+  QelTSharedPointer<cPshSkarleT03Control> mTwinRuin;
   float mGunPose = 0.0f;
   int32_t mActionDir = kDown;
   uint8_t mDashPressed = 0;
@@ -160,4 +175,5 @@ class cPlTSkarle : public cPlTHumanBase {
   QelTSharedPointer<cPlSkarle_PaletteControl> mPalette;
   QelTSharedPointer<cPlSkarlePlayerHooks> mHooks;
   QelTWeakPointer<cEffSkarleWaterFloor> mWaterFloor;
+  QelTWeakPointer<cEmWork> mTwinRuinTarget;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/actor/cDirVector.h"
 #include "game/actor/cEffBrokenPiece02.h"
+#include "game/actor/cEmWork.h"
 #include "game/actor/cEventNotices.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/actor/cWorkKind.h"
@@ -14,7 +15,9 @@
 #include "game/flow/cTaskCamera.h"
 #include "game/guest/cEffSkarleSimple.h"
 #include "game/guest/cPlSkarleInfoControl.h"
+#include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/guest/cPlTSkarle.h"
+#include "game/guest/cPshSkarleT03Control.h"
 #include "game/guest/cPshSkarleDashAtari.h"
 #include "game/guest/cPshWorkSkarleT02Control.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
@@ -271,5 +274,99 @@ bool cPlTSkarle::coActionDead(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(60.0f));
   notifyPlayerDeadEnd();
   for (;;) QEL_CO_YIELD();
+  QEL_CO_END();
+}
+
+// ---- TwinRuin ----
+
+namespace {
+
+// Held by the TwinRuin action for as long as it runs: however it ends (its
+// own end, the pilot's death or fall, another action stopping it), the
+// support unit leaves its light mode and the song-mode aura comes back to
+// the pilot.
+struct cTwinRuinRestore {
+  QelTWeakPointer<cWork> pilot;
+  QelTWeakPointer<cEffSkarle_WarUrn_Top_Control> unit;
+  bool armed = false;
+  void end() {
+    if (!armed) return;
+    armed = false;
+    cWork* p = pilot.get();
+    cEffSkarle_WarUrn_Top_Control* u = unit.get();
+    if (p == nullptr || u == nullptr) return;
+    u->endLightPibBo(p);
+    u->relinkModeCantraEffect(p);
+  }
+  ~cTwinRuinRestore() { end(); }
+};
+
+bool takingOff(cEffSkarle_WarUrn_Top_Control* unit) {
+  const cEffSkarle_WarUrn_Top_Control::cMoveController_Top_PibBo* pibbo =
+      unit != nullptr ? unit->asTopPibBo() : nullptr;
+  return pibbo != nullptr && pibbo->mLight != 0 && pibbo->mLightState < 2;
+}
+
+void slowWorld(float rate) {
+  if (cScene* scene = ::getCurrentScene())
+    if (cSlowManager* slow = scene->getSlowManager())
+      slow->addTaskSlow(1.0f, rate, cPlTSkarle::kTwinRuinSlowChannels, cPlTSkarle::kTwinRuinSlowRecovery);
+}
+
+}  // namespace
+
+bool cPlTSkarle::coActionTwinRuin(QEL_CO_PARAMS) {
+  QEL_CO_LOCALS(cTwinRuinRestore restore;);
+  QEL_CO_BEGIN();
+  startCoroutine(&cPlTHumanBase::coSubActionCheck, nullptr, kKeyAction);
+  mActionState = kTwinRuin;
+  mActionStep = mPrevActionStep = 0;
+  mActionDir = safeDir(mFacingDir);
+  mObjController.stopMoveTweens();
+  L.restore.pilot = this;
+  L.restore.unit = mSupportUnit.get();
+  L.restore.armed = true;
+  if (mSupportUnit) mSupportUnit->startLightPibBo(this);
+  {
+    SoundSPtr sound;
+    playSound(sound, kSoundTwinRuinStart, kSoundGroup, 0.0f, kSoundPriority);
+    SoundSPtr light;
+    playSound(light, kSoundTwinRuinLight, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  while (takingOff(mSupportUnit.get())) {
+    slowWorld(0.0f);
+    QEL_CO_YIELD();
+  }
+  {
+    cEmWork* target = mTwinRuinTarget.get();
+    const bool alive = target != nullptr && !target->isKill() && !target->isHpEmpty();
+    if (!alive || !mTwinRuin) {
+      L.restore.end();
+      TSKARLE_SWITCH(coActionNormal);
+    }
+    mActionStep = 3;
+    mTwinRuin->launch(this);
+    if (mTwinRuin->getShot() != nullptr) {
+      if (mSupportUnit) mSupportUnit->relinkModeCantraEffect(mTwinRuin->getShot());
+      target->getCenterPos(mTwinRuin->mTargetPos);
+      mTwinRuin->setTarget(target);
+      target->mCounterTime = 0.0f;
+      target->mAttackSignTime = cPshSkarleT03TwinRuin::kCounterMarkTime;
+    }
+  }
+  while (mTwinRuin && mTwinRuin->getShot() != nullptr) {
+    slowWorld(kTwinRuinSlowRate);
+    if (mTwinRuin->isShotFinished() && mActionStep != 4) {
+      mActionStep = 4;
+      L.restore.end();
+    }
+    QEL_CO_YIELD();
+  }
+  {
+    SoundSPtr sound;
+    playSound(sound, kSoundTwinRuinEnd, kSoundGroup, 0.0f, kSoundPriority);
+  }
+  L.restore.end();
+  TSKARLE_SWITCH(coActionNormal);
   QEL_CO_END();
 }

@@ -315,6 +315,9 @@ w::Package skarleEffectPackage() {
     p.tracks.push_back(cellTrack(std::string("KissOfCantra_Charge_Shell_") + dir, {kCellRing}, 6.0f, false));
   }
   p.tracks.push_back(cellTrack("KissOfCantra_Charge_Shell_Atari", {kCellShotRing}, 6.0f, false));
+  // TwinRuin's damage object on a struck enemy, and its harmless miss.
+  p.tracks.push_back(cellTrack("TwinRuinAtari", {kCellShotRing}, 6.0f, false));
+  p.tracks.push_back(cellTrack("TwinRuinAtariMiss", {kCellRing}, 6.0f, false));
   // A bolt: the thread from the shot along +x, 32 pixels at scale 1 (64 in
   // the top view).
   for (const char* bolt : {"FlintNovar_Lock_Side_Loop", "FlintNovar_Lock_Side_Out"})

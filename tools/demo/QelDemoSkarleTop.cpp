@@ -34,6 +34,8 @@ std::vector<std::string> skarleTopBodyTracks() {
   for (const char* family : kFamilies)
     for (const char* d : kDirs) names.push_back(std::string(d) + "_" + family);
   names.push_back("Counter_Pose");
+  // TwinRuin's image comes down onto the pilot on these.
+  for (const char* d : kDirs) names.push_back(std::string(d) + "_Jump");
   return names;
 }
 
@@ -82,6 +84,11 @@ void addSkarleWarUrnTopTracks(w::Package& p) {
     p.tracks.push_back({std::string("PibBo_Move_") + moveDirs[i], 60, {still("body", kUrnCell)}});
   }
   p.tracks.push_back({"LightPibBo_Transform", 20, {still("body", kUrnCell)}});
+  // TwinRuin's support-unit image: its take-off, its cuts from either side
+  // and its stay before coming down.
+  for (const char* light : {"LightPibBo_Takeoff_Left", "LightPibBo_Attack_Right", "LightPibBo_Attack_Left",
+                            "LightPibBo_Stay"})
+    p.tracks.push_back({light, 20, {still("body", kUrnCell)}});
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_Default", 24.0f, 240.0f));
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_RingBlade_Shot", 32.0f, 20.0f));
   p.tracks.push_back(skarleFormationTrack("Move_Bit_Top_FlintNova", 20.0f, 60.0f));

@@ -197,6 +197,14 @@ const std::vector<Entry>& table() {
       {0x525EBD4Au, shot(800, 0.1)},         // KissOfCantra shot
       {0x8FFEE621u, hit(500)},              // KissOfCantra hit
       {0x72300C5Eu, hit(300)},              // KissOfCantra charged hit
+      // TwinRuin: its start and the light's rise, the images' take-off,
+      // their approach, the pilot's landing and the end.
+      {0x43671583u, glide(400, 1200, 0.2)},  // TwinRuin start
+      {0x8B43E5A5u, glide(1200, 2400, 0.3)}, // TwinRuin light
+      {0x288ED61Cu, glide(800, 1600, 0.12)}, // TwinRuin take-off
+      {0x9570BEA9u, shot(1800, 0.08)},       // TwinRuin approach
+      {0x57AAEBD3u, blip(600, 0.06)},       // TwinRuin landing
+      {0xE5061C23u, blip(900, 0.08)},       // TwinRuin end
       // The main tank.
       {0x6812892Au, door(110)},             // door, gate
       {0x4B878B73u, {300, 200, 0.12, 6000, false, 0, 0.3}},  // boarding, getting off
