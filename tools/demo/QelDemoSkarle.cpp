@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/demo/QelDemoArt.h"
@@ -95,6 +97,9 @@ enum FxCell : uint32_t {
   // of 16 and of 32 pixels: the cells of the sub-weapons' shots.
   kCellShotSpark,
   kCellShotRing,
+  // The ring once more with a body rectangle of 16 pixels: the water bubble
+  // a TideSnare catch is held in, which a dash's contact strikes.
+  kCellSnareBubble,
 };
 
 // The sub-weapon shots' and the lightning's tracks: (name, hurts, loops).
@@ -284,11 +289,32 @@ std::vector<std::string> skarleEffectTracks() {
 w::Package skarleEffectPackage() {
   w::Package p;
   p.textures.push_back(texture(kFxW, kFxH, fxTexel));
-  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark, kBeam, kCasing, kSpark, kRing})
+  for (const AtlasRegion& r : {kSpark, kRing, kFeather, kCloth, kThread, kMark, kBeam, kCasing, kSpark, kRing, kRing})
     p.cells.push_back(atlasCell(r, kFxW, kFxH));
   p.cellRects.resize(p.cells.size());
   p.cellRects[kCellShotSpark].list1.push_back({0, 0, 16, 16, 0});
   p.cellRects[kCellShotRing].list1.push_back({0, 0, 32, 32, 0});
+  p.cellRects[kCellSnareBubble].list2.push_back({0, 0, 16, 16, 0});
+  // The TideSnare's water bubble round a caught enemy of each size class
+  // (20, 40 and 56 pixels): held, blinking before it bursts, and the burst,
+  // which has no body left to strike.
+  const std::pair<const char*, float> snareSizes[3] = {{"S", 20.0f}, {"M", 40.0f}, {"L", 56.0f}};
+  for (const auto& [size, side] : snareSizes) {
+    const float scale = side / 16.0f;
+    const auto bubble = [&](const std::string& name, uint32_t cell, float length, bool blink, float grow) {
+      w::Node n;
+      n.name = "bubble";
+      n.tracks = {holdKey(w::kCell, float(cell)),
+                  {w::kScaleX, {{0, w::kLinear, scale}, {length, w::kLinear, scale * grow}}},
+                  {w::kScaleY, {{0, w::kLinear, scale}, {length, w::kLinear, scale * grow}}}};
+      if (blink)
+        n.tracks.push_back({w::kModA, {{0, w::kStep, 0.9f}, {length / 2, w::kStep, 0.3f}, {length, w::kStep, 0.9f}}});
+      p.tracks.push_back({name, length, {n}});
+    };
+    bubble(std::string("T.Snare_") + size, kCellSnareBubble, 30.0f, false, 1.0f);
+    bubble(std::string("T.Snare_Sign_") + size, kCellSnareBubble, 8.0f, true, 1.0f);
+    bubble(std::string("T.Snare_End_") + size, kCellRing, 12.0f, false, 1.4f);
+  }
   for (const ShotTrack& t : kShotTracks) {
     const uint32_t cell = t.hurts ? (t.ring ? kCellShotRing : kCellShotSpark) : (t.ring ? kCellRing : kCellSpark);
     p.tracks.push_back(cellTrack(t.name, {cell, cell, cell}, 6.0f, !t.loops));
@@ -360,11 +386,22 @@ w::Package skarleBodyPackage() {
   fx.tracks.push_back(cellTrack("Eff_RiftSprint_End", {kCellRing, kCellRing, kCellRing}, 6.0f, true));
   fx.tracks.push_back(cellTrack("Eff_Hovering_End", {kCellSpark, kCellSpark, kCellSpark}, 6.0f, true));
   w::Package p = merged(body, fx);
-  for (const char* name : {"Atari", "Atari_None", "Atari_AtkSearch_Dash"}) {
+  for (const char* name : {"Atari", "Atari_None"}) {
     w::Node none;
     none.name = "none";
     p.tracks.push_back({name, 60, {none}});
   }
+  // The dash's contact square around the body, a rectangle of attack record
+  // 0 on an unseen cell of its own: what the two contact shots riding the
+  // dashing pilot touch.
+  const uint32_t dashCell = uint32_t(p.cells.size());
+  p.cells.push_back(w::quadCell(float(kSkarleDashContactSize), float(kSkarleDashContactSize), 0, 0, 0, 0));
+  p.cellRects.resize(dashCell + 1);
+  p.cellRects[dashCell].list1 = {{0, 0, kSkarleDashContactSize, kSkarleDashContactSize, 0}};
+  w::Node contact;
+  contact.name = "contact";
+  contact.tracks = {holdKey(w::kCell, float(dashCell)), holdKey(w::kPosY, kSkarleDashContactY), holdKey(w::kModA, 0)};
+  p.tracks.push_back({"Atari_AtkSearch_Dash", 60, {contact}});
   // The song mode's glow joins the pilot's palette animations.
   if (!p.paletteGroups.empty()) {
     w::PaletteGroup& g = p.paletteGroups[0];

@@ -5,6 +5,7 @@
 // "Pl_Skarle_WarUrn.osp"; and "Pl_Skarle_Effect.osb" with every track the
 // guest's effects play; and the palettes and end puffs of "Pl_Skarle_02.osb".
 // All are add-on packages of the guest's set.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace qeldemo {
 inline constexpr const char* kSkarleWarUrnPackage = "Pl_Skarle_WarUrn.osb";
 inline constexpr const char* kSkarleEffectPackage = "Pl_Skarle_Effect.osb";
 inline constexpr const char* kSkarleBodyPackage = "Pl_Skarle_02.osb";
+// The side-view dash's contact square ("Atari_AtkSearch_Dash"): its side and
+// how high its centre stands over the pilot's feet.
+inline constexpr int32_t kSkarleDashContactSize = 24;
+inline constexpr float kSkarleDashContactY = 8.0f;
 
 // The formation track: bit i rides a rotation node turning once in
 // `period` frames, `radius` pixels out, starting an eighth of a turn

@@ -181,6 +181,8 @@ const std::vector<Entry>& table() {
       {0x3206FC6Cu, glide(200, 800, 0.3)},   // GustCoil
       {0x82AFB8BCu, shot(1000, 0.08)},       // TideSnare
       {0xBF8107CEu, glide(600, 1400, 0.15)}, // HookVertex dash
+      {0x37D3185Au, glide(500, 1100, 0.2)},  // TideSnare catch: the water bubble
+      {0x9B08C3F0u, boom(0.25)},             // the bubble bursts
       // The guest in the top view: its damage.
       {0xBC3601FAu, voice(320)},            // damage
       // The top-view guest's EX weapons: RingBlade's volley and hits, the
