@@ -766,10 +766,12 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
 // fused and replacing stores, eight lanes at a time over the first `run`
 // rounded up to eight (`mask` holds no lane past the run, and `out` is
 // written up to there); answers whether a lane of `mask` survived. The
-// texels are `tex`, or the sums of `sums` when it has rows.
-__attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
-                                                      std::uint32_t mask, std::uint32_t run, const std::uint32_t* old,
-                                                      std::uint32_t* out) {
+// texels are `tex`, or the sums of `sums` when it has rows. A Fixed form
+// blends with the factors of its parameters, which the sprite's are.
+template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+__attribute__((target("avx2"))) bool spriteStoreWideFor(const DrawContext& dc, const float (*tex)[N],
+                                                         const RowSums& sums, std::uint32_t mask, std::uint32_t run,
+                                                         const std::uint32_t* old, std::uint32_t* out) {
   const DrawContext::Sprite& sp = dc.sprite;
   const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f), k = splat8(1.0f / 255.0f);
   const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
@@ -814,8 +816,8 @@ __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, cons
       const QelGpuV8 dr = channelOf8(o, 16) * k, dg = channelOf8(o, 8) * k, db = channelOf8(o, 0) * k;
       const QelGpuV8 da = channelOf8(o, 24) * k;
       const QelGpuV8 inv = one - sa;
-      const QelGpuV8 sc = factorOf8(f.srcColor, sa, inv), dcf = factorOf8(f.dstColor, sa, inv);
-      const QelGpuV8 sfa = factorOf8(f.srcAlpha, sa, inv), dfa = factorOf8(f.dstAlpha, sa, inv);
+      const QelGpuV8 sc = factorOf8(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOf8(Fixed ? DC : f.dstColor, sa, inv);
+      const QelGpuV8 sfa = factorOf8(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOf8(Fixed ? DA : f.dstAlpha, sa, inv);
       argb = (byte8(sat8(sa * sfa + da * dfa)) << 24) | (byte8(sat8(sr * sc + dr * dcf)) << 16) |
              (byte8(sat8(sg * sc + dg * dcf)) << 8) | byte8(sat8(sb * sc + db * dcf));
     }
@@ -825,6 +827,29 @@ __attribute__((target("avx2"))) bool spriteStoreWide(const DrawContext& dc, cons
   std::uint32_t bits = 0;
   for (int i = 0; i < 8; ++i) bits |= any[i];
   return bits != 0;
+}
+// spriteStoreWideFor with the factors of the usual blends made constants.
+bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
+                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
+  using B = QelGpuBlend;
+  const DrawContext::SpriteFactors& f = dc.sprite.factors;
+  auto is = [&](B sc, B dc2, B sa, B da) {
+    return f.srcColor == sc && f.dstColor == dc2 && f.srcAlpha == sa && f.dstAlpha == da;
+  };
+  if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
+    if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
+      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>(dc, tex, sums, mask, run, old, out);
+    if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
+      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>(dc, tex, sums, mask, run, old, out);
+    if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
+      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>(dc, tex, sums, mask, run, old,
+                                                                                               out);
+    if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
+      return spriteStoreWideFor<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>(dc, tex, sums, mask, run, old, out);
+    if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
+      return spriteStoreWideFor<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>(dc, tex, sums, mask, run, old, out);
+  }
+  return spriteStoreWideFor<false, B::Zero, B::Zero, B::Zero, B::Zero>(dc, tex, sums, mask, run, old, out);
 }
 #undef QEL_GPU_WIDE
 
