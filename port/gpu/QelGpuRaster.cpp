@@ -466,9 +466,8 @@ inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
   }
 }
 
-// Point sampling of a group.
-void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
-  alignas(64) std::uint32_t texels[N];
+// Point sampling of a group: its texel words.
+void spritePointWords(const DrawContext::Sprite& sp, const float* u, const float* v, std::uint32_t* texels) {
   const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
   const QelGpuV4 vw = qelGpuSplat(fw), vh = qelGpuSplat(fh), fzero = qelGpuSplat(0.0f);
   const QelGpuV4 wmax = qelGpuSplat(fw - 1.0f), hmax = qelGpuSplat(fh - 1.0f);
@@ -480,6 +479,10 @@ void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, 
     const QelGpuV4i index = (sp.widthShift >= 0 ? yi << sp.widthShift : yi * wi) + xi;
     for (int i = 0; i < 4; ++i) std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
   }
+}
+void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
+  alignas(64) std::uint32_t texels[N];
+  spritePointWords(sp, u, v, texels);
   texelValues(texels, tex);
 }
 
@@ -651,12 +654,14 @@ struct CopyRowsArgs {
   std::uint32_t* out;
 };
 
-// A rows-path group whose weighted sums the store takes straight from the
-// band cache instead of from sampled texels.
+// Where the wide store takes a group's texels from instead of from sampled
+// values: a rows-path group's weighted sums from the band cache, or texel
+// words as point sampling reads them.
 struct RowSums {
   const DrawContext::LinearRows* rows;
   std::int32_t x;
   float rowWeight;
+  const std::uint32_t* words = nullptr;
 };
 
 #if defined(__x86_64__)
@@ -791,6 +796,11 @@ __attribute__((target("avx2"))) bool spriteStoreWideFor(const DrawContext& dc, c
       const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
       const BandWords8 b = bandWords8(*sums.rows, at);
       for (int ch = 0; ch < 4; ++ch) c[ch] = channel8(b, ch, w0, w1, w2, w3);
+    } else if (sums.words != nullptr) {
+      // texelValues's t / 255.
+      QelGpuV8u t;
+      std::memcpy(&t, sums.words + 8 * j, 32);
+      for (int ch = 0; ch < 4; ++ch) c[ch] = channelOf8(t, kChannelShift[ch]) * k;
     } else {
       for (int ch = 0; ch < 4; ++ch) c[ch] = load8(&tex[ch][8 * j]);
     }
@@ -984,10 +994,13 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
 
 // The texels of an aligned group as the samplers give them, t / 255 by
 // channel; lanes past the run read texel 0.
-void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) {
-  alignas(64) std::uint32_t t[N];
+void alignedWords(const std::uint8_t* texels, std::uint32_t run, std::uint32_t* t) {
   std::memcpy(t, texels, run * 4u);
   std::memset(t + run, 0, (N - run) * 4u);
+}
+void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) {
+  alignas(64) std::uint32_t t[N];
+  alignedWords(texels, run, t);
   texelValues(t, tex);
 }
 
@@ -1179,7 +1192,13 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
 
   alignas(64) float tex[4][N];
+  alignas(64) std::uint32_t words[N];
   RowSums sums{nullptr, 0, 0.0f};
+#if defined(__x86_64__)
+  const bool fused = sp.store != DrawContext::SpriteStore::General && wide(dc);
+#else
+  const bool fused = false;
+#endif
   {
     alignas(64) float uLanes[N], vLanes[N];
     const float* u = sp.u;
@@ -1201,21 +1220,26 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       if ((du > dv ? du : dv) > 1.0f) filter = sp.minFilter;
     }
     if (aligned != nullptr) {
-      alignedRow(aligned, run, tex);
+      if (fused) alignedWords(aligned, run, words);
+      else alignedRow(aligned, run, tex);
       filter = QelGpuFilter::Point;  // for the clear test below
     } else if (filter == QelGpuFilter::Point) {
-      spritePoint(sp, u, v, tex);
+      if (fused) spritePointWords(sp, u, v, words);
+      else spritePoint(sp, u, v, tex);
     } else if (rows) {
-#if defined(__x86_64__)
-      const bool fused = sp.store != DrawContext::SpriteStore::General && wide(dc);
-#else
-      const bool fused = false;
-#endif
       if (!spriteLinearRows(dc, coords, x, mask, run, tex, fused ? &sums : nullptr)) return;
     } else {
       spriteLinear(sp, u, v, tex);
     }
-    if ((filter == QelGpuFilter::Point || !rows) && clearLanes(tex[3]) && !clearGroupLives(dc, mask)) return;
+    if (fused && filter == QelGpuFilter::Point) {
+      // Texel alpha 0 samples as +0.
+      sums.words = words;
+      QelGpuV4u bits = {0, 0, 0, 0};
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) bits |= reinterpret_cast<const QelGpuV4u*>(words)[j];
+      if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return;
+    } else if ((filter == QelGpuFilter::Point || !rows) && clearLanes(tex[3]) && !clearGroupLives(dc, mask)) {
+      return;
+    }
   }
 
   // The shader arithmetic with the discard and the alpha test, then the
