@@ -74,14 +74,11 @@ bool cEvC_Side::coDemoC01(QEL_CO_PARAMS) {
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
-    pushEvCmd(talk(kTable, "C-01-1", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "C-01-1", 0);
     pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
-    pushEvCmd(talk(kTable, "C-01-2", 0));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "C-01-2", 0);
     pushEvCmd(playSE(kTalkSound, kTalkSoundGroup));
-    pushEvCmd(talk(kTable, "C-01-3", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "C-01-3", 1);
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
@@ -102,29 +99,33 @@ bool cEvC_Side::coDemoC02(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+void cEvC_Side::startCameraPan() {
+  cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
+  mCameraTarget = target.get();
+  if (target) target->startMove(cGmkWorkBs03CameraTarget::kMoveBs03);
+}
+
+void cEvC_Side::endCameraPan() {
+  if (cGmkWorkBs03CameraTarget* target = cameraTarget()) target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+}
+
 bool cEvC_Side::coBossStartDemo_C_BS03(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) {
-    if (cGmkWorkBs03CameraTarget* target = cameraTarget())
-      target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+    endCameraPan();
     return exitBossStartDemo(*this);
   }
   QEL_CO_BEGIN();
   EV_BOSS_TALK_ONCE(122);
-  {
-    cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
-    mCameraTarget = target.get();
-    if (target) target->startMove(cGmkWorkBs03CameraTarget::kMoveBs03);
-  }
+  startCameraPan();
   QEL_CO_CALL(coBossAppearDemo);
-  if (cGmkWorkBs03CameraTarget* target = cameraTarget()) target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+  endCameraPan();
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   {
     using namespace evcmd;
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(playBGM(kBossBGM, kBGMSub, 30.0f));
     pushEvCmd(wait(60.0f));
-    pushEvCmd(talk(kTable, "C-04", 1));
-    pushEvCmd(waitTalk());
+    pushTalk(*this, kTable, "C-04", 1);
     pushEvCmd(evcmd::stopBGM(30.0f));
     pushEvCmd(wait(30.0f));
   }
@@ -146,11 +147,9 @@ bool cEvC_Side::coBossEndDemo_C_BS03(QEL_CO_PARAMS) {
   setGameFlag(123);
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   setGameFlag(250);
-  pushEvCmd(evcmd::talk(kTable, "C-05-1", 0));
-  pushEvCmd(evcmd::waitTalk());
+  pushTalk(*this, kTable, "C-05-1", 0);
   pushEvCmd(evcmd::playSE(kTalkSound, kTalkSoundGroup));
-  pushEvCmd(evcmd::talk(kTable, "C-05-2", 1));
-  pushEvCmd(evcmd::waitTalk());
+  pushTalk(*this, kTable, "C-05-2", 1);
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
   setSystemFlag(28);

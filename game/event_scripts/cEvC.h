@@ -36,6 +36,11 @@ class cEvC_Side : public cTaskEvent {
   bool coBossEndDemo_C_BS03(QEL_CO_PARAMS);
 
  protected:
+  // The camera's pan to boss 3 while it appears: a new camera target moves
+  // to the boss; the end sends it away, after the appearance or when the
+  // demo stops.
+  void startCameraPan();
+  void endCameraPan();
   QelTWeakPointer<QelObject> mCameraTarget;
 };
 

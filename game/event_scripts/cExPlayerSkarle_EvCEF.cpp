@@ -6,7 +6,6 @@
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "game/gimmicks/cGmkWork17_01ShareParams.h"
-#include "game/gimmicks/cGmkWorkBs03CameraTarget.h"
 
 QEL_DEFINE_DTI(cExPlayerSkarle_EvC_Side, cEvC_Side)
 QEL_DEFINE_DTI(cExPlayerSkarle_EvC_Top, cEvC_Top)
@@ -88,19 +87,14 @@ bool cExPlayerSkarle_EvC_Side::coDemoC01(QEL_CO_PARAMS) {
 
 bool cExPlayerSkarle_EvC_Side::coBossStartDemo_C_BS03(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) {
-    if (cGmkWorkBs03CameraTarget* target = cameraTarget())
-      target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+    endCameraPan();
     return exitBossStartDemo(*this);
   }
   QEL_CO_BEGIN();
   EV_BOSS_TALK_ONCE(122);
-  {
-    cGmkWorkBs03CameraTarget::SPtr target = cGmkWorkBs03CameraTarget::create();
-    mCameraTarget = target.get();
-    if (target) target->startMove(cGmkWorkBs03CameraTarget::kMoveBs03);
-  }
+  startCameraPan();
   QEL_CO_CALL(coBossAppearDemo);
-  if (cGmkWorkBs03CameraTarget* target = cameraTarget()) target->startMove(cGmkWorkBs03CameraTarget::kMoveRemove);
+  endCameraPan();
   setSystemFlag(27);
   QEL_CO_END();
 }
