@@ -14,7 +14,7 @@ namespace {
 
 constexpr cEvSkipEntry kSkipTable[] = {{36, 36}, {39, 39}, {40, 40}, {44, 44},
                                        {45, 45}, {46, 46}, {37, 37}, {38, 38}};
-constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x64154459, kBossBGM = 0xc65c2206;
+constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x64154459, kBossBGM = 0xc65c2206, kRestoreBGM = 0x51996ced;
 constexpr uint32_t kTalkSound = 0xe7fe812f, kOtherTalkSound = 0xf2b63d1c, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kGroup = 0x8001;
 
@@ -71,10 +71,6 @@ void cEvE_Side::startBossEndDemo(int32_t boss) {
   if (!startOwnBossDemo(*this, {kBossId, kBossFlag, 38, &cEvE_Side::coBossEndDemo_E_MBS_E01}, boss,
                         cEvBossDemoKind::kEnd))
     cTaskEvent::startBossEndDemo(boss);
-}
-
-void cEvE_Side::queueBossEndFaceOff() {
-  pushFaceOff(*this, {"PlWork", 2648.0f, 1712.0f, true}, {"MBS_OYLA", 2760.0f, 1712.0f, false});
 }
 
 bool cEvE_Side::coDemoE01(QEL_CO_PARAMS) {
@@ -211,17 +207,23 @@ bool cEvE_Side::coBossStartDemo_E_MBS_E01(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+bool cEvE_Side::coBossEndFaceOff(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
+  setGameFlag(133);
+  setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
+  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
+  pushFaceOff(*this, {"PlWork", 2648.0f, 1712.0f, true}, {"MBS_OYLA", 2760.0f, 1712.0f, false});
+  EV_RUN_CMDS_UNSKIPPABLE();
+  QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
+  QEL_CO_END();
+}
+
 bool cEvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
   if (coFrame->resume == -1) return exitBossEndDemo(*this, true);
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(133)) QEL_CO_RETURN();
-  setGameFlag(133);
-  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
-  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  queueBossEndFaceOff();
-  EV_RUN_CMDS_UNSKIPPABLE();
-  QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
+  QEL_CO_CALL(coBossEndFaceOff);
   mEventZeroFlag = 0;
   setGameFlag(314);
   {

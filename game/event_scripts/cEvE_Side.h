@@ -37,10 +37,10 @@ class cEvE_Side : public cTaskEvent {
   uint8_t mEventZeroFlag = 0;
 
  protected:
-  // The tune that comes back after the mid-boss's end demo.
-  static constexpr uint32_t kBossEndRestoreBGM = 0x51996ced;
-  // Queues the face-off of the player and the mid-boss after its fight.
-  void queueBossEndFaceOff();
+  // The opening of the mid-boss's end demo, once its flag (133) was found
+  // clear: the flag is set, the tune that comes back after the demo is
+  // chosen, the talk demo begins and the player and the boss face off.
+  bool coBossEndFaceOff(QEL_CO_PARAMS);
 
  private:
   bool guardHolds(int32_t number) const;

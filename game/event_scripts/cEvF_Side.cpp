@@ -18,7 +18,8 @@ QEL_DEFINE_DTI(cEvF_Side, cTaskEvent)
 namespace {
 
 constexpr cEvSkipEntry kSkipTable[] = {{47, 47}, {48, 48}, {49, 49}, {54, 54}, {55, 55}, {56, 56}, {50, 50}, {51, 51}};
-constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x7ba45dea, kCrackBGM = 0x0d096eb9, kBossBGM = 0xc65c2206;
+constexpr uint32_t kBGMSub = 0x8000, kAreaBGM = 0x7ba45dea, kCrackBGM = 0x0d096eb9, kBossBGM = 0xc65c2206,
+                   kRestoreBGM = 0x6928867e;
 constexpr uint32_t kTalkSound = 0xf2b63d1c, kOtherTalkSound = 0x3552de90, kItemSound = 0x23288313,
                    kKeySound = 0x37e0ffe5, kCrackItemSound = 0x0916d21e, kGroup = 0x8001;
 
@@ -131,18 +132,6 @@ void cEvF_Side::startBossEndDemo(int32_t boss) {
     cTaskEvent::startBossEndDemo(boss);
 }
 
-void cEvF_Side::queueBossEndFaceOff() {
-  pushFaceOff(*this, {"PlWork", 3200.0f, 752.0f, false}, {"MBS_PELLIT", 3048.0f, 752.0f, true});
-}
-
-void cEvF_Side::queueCrackOpened() {
-  pushEvCmd(evcmd::fade(36, 30.0f));
-  pushEvCmd(evcmd::waitFade());
-  pushEvCmd(evcmd::workMessage(kCrack, kCrackCommand, kCrackFinal));
-  pushEvCmd(evcmd::fade(37, 30.0f));
-  pushEvCmd(evcmd::waitFade());
-}
-
 bool cEvF_Side::coTalk(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsTalk);
   beginDemo();
@@ -236,11 +225,21 @@ bool cEvF_Side::coDemoF02(QEL_CO_PARAMS) {
     pushTalk(*this, kTable, "F-02-3", 1);
   }
   EV_RUN_CMDS();
+  QEL_CO_CALL(coCrackDemoEnd);
+  QEL_CO_END();
+}
+
+bool cEvF_Side::coCrackDemoEnd(QEL_CO_PARAMS) {
+  QEL_CO_BEGIN();
   // Stopped before the crack was opened and not handled by the skip: open
-  // it fully now.
+  // it fully now, in the batch of the key's message.
   if (!checkDemoFlag(kCrackBit)) {
     QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
-    queueCrackOpened();
+    pushEvCmd(evcmd::fade(36, 30.0f));
+    pushEvCmd(evcmd::waitFade());
+    pushEvCmd(evcmd::workMessage(kCrack, kCrackCommand, kCrackFinal));
+    pushEvCmd(evcmd::fade(37, 30.0f));
+    pushEvCmd(evcmd::waitFade());
   }
   pushItemMessage(*this, kCrackItemSound, "KEY_05");
   EV_RUN_CMDS_UNSKIPPABLE();
@@ -286,10 +285,10 @@ bool cEvF_Side::coBossEndOpening(QEL_CO_PARAMS) {
   QEL_CO_BEGIN_ARGS(QelCoArgsBossEndOpening);
   if (cGmkWork17_01ShareParams* pads = cGmkWork17_01ShareParams::get()) pads->mSummoned = 0;
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  queueBossEndFaceOff();
+  pushFaceOff(*this, {"PlWork", 3200.0f, 752.0f, false}, {"MBS_PELLIT", 3048.0f, 752.0f, true});
   EV_RUN_CMDS_UNSKIPPABLE();
   QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(40.0f));
-  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
+  setRestoreBGM(static_cast<int32_t>(kRestoreBGM), static_cast<int32_t>(kBGMSub));
   if (checkGameFlag(146)) {
     QEL_CO_CALL(coEndTalkDemo);
     QEL_CO_RETURN_RESULT(false);

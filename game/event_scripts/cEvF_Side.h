@@ -47,10 +47,6 @@ class cEvF_Side : public cTaskEvent {
   int32_t mCurrentEvent = kNoEvent;
 
  protected:
-  // The tune that comes back after the mid-boss's end demo.
-  static constexpr uint32_t kBossEndRestoreBGM = 0x6928867e;
-  // Queues the face-off of the player and the mid-boss after its fight.
-  void queueBossEndFaceOff();
   // The opening of the mid-boss's end demo, after beginDemo(): the summon
   // pads are let go, the talk demo begins, the face-off plays and the tune
   // that comes back after the demo is set. The first time (game flag 146)
@@ -58,9 +54,10 @@ class cEvF_Side : public cTaskEvent {
   // demo and answers false.
   struct QelCoArgsBossEndOpening : QelCoResultArgs<bool> {};
   bool coBossEndOpening(QEL_CO_PARAMS);
-  // Queues the crack's full opening behind a fade, for a talk stopped
-  // before the crack was opened.
-  void queueCrackOpened();
+  // The end of the crack's demo: a talk stopped before the crack was
+  // opened opens it fully now, in the batch of the key's message; then the
+  // key's message, the talk demo's end and system flag 48.
+  bool coCrackDemoEnd(QEL_CO_PARAMS);
 
  private:
   bool guardHolds(int32_t number) const;

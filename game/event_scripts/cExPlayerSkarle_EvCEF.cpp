@@ -15,7 +15,7 @@ QEL_DEFINE_DTI(cExPlayerSkarle_EvF_Top, cEvF_Top)
 
 namespace {
 
-constexpr uint32_t kItemSound = 0x23288313, kKeySound = 0x37e0ffe5, kCrackItemSound = 0x0916d21e;
+constexpr uint32_t kItemSound = 0x23288313, kKeySound = 0x37e0ffe5;
 constexpr uint32_t kBGMSub = 0x8000;
 
 void setFlagOnGame(cTaskEvent& task, int32_t flag, bool on = true) {
@@ -137,12 +137,7 @@ bool cExPlayerSkarle_EvE_Side::coBossEndDemo_E_MBS_E01(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   beginDemo();
   if (checkGameFlag(133)) QEL_CO_RETURN();
-  setGameFlag(133);
-  setRestoreBGM(static_cast<int32_t>(kBossEndRestoreBGM), static_cast<int32_t>(kBGMSub));
-  QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  queueBossEndFaceOff();
-  EV_RUN_CMDS_UNSKIPPABLE();
-  QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
+  QEL_CO_CALL(coBossEndFaceOff);
   setGameFlag(314);
   pushItemMessage(*this, kItemSound, "SPIRAL");
   EV_RUN_CMDS_UNSKIPPABLE();
@@ -235,16 +230,7 @@ bool cExPlayerSkarle_EvF_Side::coDemoF02(QEL_CO_PARAMS) {
   pushEvCmd(evcmd::demoFlag(kCrackBit, true));
   pushEvCmd(evcmd::wait(60.0f));
   EV_RUN_CMDS();
-  // Stopped before the crack was opened and not handled by the skip: open
-  // it fully now, in the batch of the key's message.
-  if (!checkDemoFlag(kCrackBit)) {
-    QEL_CO_CALL_ARGS(coWait, new QelCoArgscoWait(60.0f));
-    queueCrackOpened();
-  }
-  pushItemMessage(*this, kCrackItemSound, "KEY_05");
-  EV_RUN_CMDS_UNSKIPPABLE();
-  QEL_CO_CALL(coEndTalkDemo);
-  setSystemFlag(48);
+  QEL_CO_CALL(coCrackDemoEnd);
   QEL_CO_END();
 }
 
