@@ -536,10 +536,7 @@ bool cEvMid_Grd::coBossEndDemo_D_MBS_D01(QEL_CO_PARAMS) {
   clearDemoFlag(kSkipBit);
   setStopEvSeqAtOnce();
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
-  {
-    using namespace evcmd;
-    pushFaceOff(*this, {"PlWork", 1790.0f, 752.0f, true}, {"SORRIM", 1950.0f, 816.0f, false});
-  }
+  pushFaceOff(*this, {"PlWork", 1790.0f, 752.0f, true}, {"SORRIM", 1950.0f, 816.0f, false});
   EV_RUN_CMDS_UNSKIPPABLE();
   if (checkGameFlag(127)) {
     QEL_CO_CALL(coEndTalkDemo);
