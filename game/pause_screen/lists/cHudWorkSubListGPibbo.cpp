@@ -53,15 +53,6 @@ const SubListEntry kShortcutEntries[] = {
     {{H("Button_ZR"), H("TERRUN\xE2\x80\x90SYS_Sub"), 0, nullptr}, {H("ZR_frame"), H("ZR_Icon"), 0}, 0}};
 constexpr uint32_t kSwitchNodes[3] = {H("OnOff01"), H("OnOff02"), H("OnOff03")};
 #undef H
-
-template <size_t N>
-void useTable(cHudWorkSubListSkarleTable& list, const SubListTracks& tracks, const SubListEntry (&entries)[N],
-              bool ids) {
-  list.mTracks = &tracks;
-  list.mEntries = entries;
-  list.mEntryCount = int32_t(N);
-  list.mHasIds = ids;
-}
 }  // namespace
 
 // ---- Weapons ----
@@ -83,7 +74,7 @@ void cHudWorkSubListGPibboWeapon::markEquippedByNumber(int32_t number) {
 
 cHudWorkSubListGPibboWeaponMain::cHudWorkSubListGPibboWeaponMain(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListGPibboWeapon(a, b, c, d) {
-  useTable(*this, kMainTracks, kMainEntries, true);
+  useTable(kMainTracks, kMainEntries, true);
   mNumbers = kMainNumbers;
 }
 cHudWorkSubListGPibboWeaponMain* cHudWorkSubListGPibboWeaponMain::create(cHudWork* host) {
@@ -92,7 +83,7 @@ cHudWorkSubListGPibboWeaponMain* cHudWorkSubListGPibboWeaponMain::create(cHudWor
 
 cHudWorkSubListGPibboWeaponSub::cHudWorkSubListGPibboWeaponSub(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListGPibboWeapon(a, b, c, d) {
-  useTable(*this, kSubTracks, kSubEntries, true);
+  useTable(kSubTracks, kSubEntries, true);
   mNumbers = kSubNumbers;
 }
 cHudWorkSubListGPibboWeaponSub* cHudWorkSubListGPibboWeaponSub::create(cHudWork* host) {
@@ -125,7 +116,7 @@ void cHudWorkSubListItemManeuver::setOn(bool isCursorRow, bool on) {
 
 cHudWorkSubListGPibboManeuver::cHudWorkSubListGPibboManeuver(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kManeuverTracks, kManeuverEntries, false);
+  useTable(kManeuverTracks, kManeuverEntries, false);
   mRowMaker = &cHudWorkSubListBase::makeRow<cHudWorkSubListItemManeuver>;
 }
 cHudWorkSubListGPibboManeuver* cHudWorkSubListGPibboManeuver::create(cHudWork* host) {
@@ -189,7 +180,7 @@ void cHudWorkSubListGPibboManeuver::setSwitchByItem(int32_t item, bool on) {
 
 cHudWorkSubListGPibboPassenger::cHudWorkSubListGPibboPassenger(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kPassengerTracks, kPassengerEntries, false);
+  useTable(kPassengerTracks, kPassengerEntries, false);
 }
 cHudWorkSubListGPibboPassenger::~cHudWorkSubListGPibboPassenger() { mBaseCursorSeq.reset(); }
 cHudWorkSubListGPibboPassenger* cHudWorkSubListGPibboPassenger::create(cHudWork* host) {
@@ -218,7 +209,7 @@ void cHudWorkSubListGPibboPassenger::updateCursor(bool) {
 
 cHudWorkSubListGPibboShortcut::cHudWorkSubListGPibboShortcut(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleShortcut(a, b, c, d) {
-  useTable(*this, kShortcutTracks, kShortcutEntries, false);
+  useTable(kShortcutTracks, kShortcutEntries, false);
 }
 cHudWorkSubListGPibboShortcut* cHudWorkSubListGPibboShortcut::create(cHudWork* host) {
   return createSubList<cHudWorkSubListGPibboShortcut>(host, kTankSet);

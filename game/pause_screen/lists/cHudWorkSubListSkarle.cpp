@@ -42,15 +42,6 @@ const SubListEntry kShortcutEntries[] = {
     {{H("Button_ZR"), H("FlintNovar_Sub"), 0, nullptr}, {H("ZR_frame_side"), H("ZR_Icon_side"), 0}, 0},
     {{H("Button_ZL"), H("FlintNovar_Sub"), 0, nullptr}, {H("ZL_frame_top"), H("ZL_Icon_top"), 0}, 0},
     {{H("Button_ZR"), H("FlintNovar_Sub"), 0, nullptr}, {H("ZR_frame_top"), H("ZR_Icon_top"), 0}, 0}};
-
-template <size_t N>
-void useTable(cHudWorkSubListSkarleTable& list, const SubListTracks& tracks, const SubListEntry (&entries)[N],
-              bool ids) {
-  list.mTracks = &tracks;
-  list.mEntries = entries;
-  list.mEntryCount = int32_t(N);
-  list.mHasIds = ids;
-}
 }  // namespace
 
 uint32_t subListTrack(const SubListTracks& t, int32_t kind) {
@@ -119,7 +110,7 @@ const char* cHudWorkSubListSkarleTable::getRowTextLabel(int32_t row) {
 
 cHudWorkSubListSkarleWeaponMain::cHudWorkSubListSkarleWeaponMain(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kMainTracks, kMainEntries, true);
+  useTable(kMainTracks, kMainEntries, true);
 }
 cHudWorkSubListSkarleWeaponMain* cHudWorkSubListSkarleWeaponMain::create(cHudWork* host) {
   return createSubList<cHudWorkSubListSkarleWeaponMain>(host, kPilotSet);
@@ -127,7 +118,7 @@ cHudWorkSubListSkarleWeaponMain* cHudWorkSubListSkarleWeaponMain::create(cHudWor
 
 cHudWorkSubListSkarleWeaponCounter::cHudWorkSubListSkarleWeaponCounter(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kCounterTracks, kCounterEntries, true);
+  useTable(kCounterTracks, kCounterEntries, true);
 }
 cHudWorkSubListSkarleWeaponCounter* cHudWorkSubListSkarleWeaponCounter::create(cHudWork* host) {
   return createSubList<cHudWorkSubListSkarleWeaponCounter>(host, kPilotSet);
@@ -135,7 +126,7 @@ cHudWorkSubListSkarleWeaponCounter* cHudWorkSubListSkarleWeaponCounter::create(c
 
 cHudWorkSubListSkarleMisc::cHudWorkSubListSkarleMisc(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kMiscTracks, kMiscEntries, false);
+  useTable(kMiscTracks, kMiscEntries, false);
 }
 cHudWorkSubListSkarleMisc* cHudWorkSubListSkarleMisc::create(cHudWork* host) {
   return createSubList<cHudWorkSubListSkarleMisc>(host, kPilotSet);
@@ -157,7 +148,7 @@ void cHudWorkSubListSkarleKey::cHudWorkSubListItemKey::setupRow(const char*, Qel
 
 cHudWorkSubListSkarleKey::cHudWorkSubListSkarleKey(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kKeyTracks, kKeyEntries, false);
+  useTable(kKeyTracks, kKeyEntries, false);
   mRowMaker = &cHudWorkSubListBase::makeRow<cHudWorkSubListItemKey>;
 }
 cHudWorkSubListSkarleKey* cHudWorkSubListSkarleKey::create(cHudWork* host) {
@@ -195,7 +186,7 @@ uint32_t cHudWorkSubListItemShortcut::shownIcon() const {
 
 cHudWorkSubListSkarleShortcut::cHudWorkSubListSkarleShortcut(int32_t a, int32_t b, int32_t c, int32_t d)
     : cHudWorkSubListSkarleTable(a, b, c, d) {
-  useTable(*this, kShortcutTracks, kShortcutEntries, false);
+  useTable(kShortcutTracks, kShortcutEntries, false);
   mRowMaker = &cHudWorkSubListBase::makeRow<cHudWorkSubListItemShortcut>;
 }
 cHudWorkSubListSkarleShortcut* cHudWorkSubListSkarleShortcut::create(cHudWork* host) {

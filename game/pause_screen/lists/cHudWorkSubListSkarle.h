@@ -3,6 +3,7 @@
 // a two-column grid, the counter, the extra items, the keys and the four
 // shortcut buttons (side view ZL and ZR, top view ZL and ZR). The host keeps
 // what is chosen and assigned; the lists show it.
+#include <cstddef>
 #include <cstdint>
 
 #include "game/pause_screen/lists/cHudWorkSubListBase.h"
@@ -40,6 +41,16 @@ class cHudWorkSubListSkarleTable : public cHudWorkSubListSkarleBase {
   void getRowItem(int32_t row, uint32_t& iconTrack, int32_t& id) override;
   uint32_t findIconById(int32_t id) override;
   const char* getRowTextLabel(int32_t row) override;
+
+  // Takes its tracks and the rows of `entries`; the ids are answered only
+  // with `ids`.
+  template <size_t N>
+  void useTable(const SubListTracks& tracks, const SubListEntry (&entries)[N], bool ids) {
+    mTracks = &tracks;
+    mEntries = entries;
+    mEntryCount = int32_t(N);
+    mHasIds = ids;
+  }
 
   // The list's table; the ids are answered only where mHasIds.
   const SubListTracks* mTracks = nullptr;
