@@ -39,20 +39,13 @@ void cHudWorkLismeSub::moveFocus(int32_t direction) {
   if (!from || direction < kLeft || direction > kDown) return;
   QelVec3 at;
   from->getCursorPos(at);
-  auto toCounter = [&] {
-    mCounterWin->enterAtPos(at);
-    mFocusPanel = kCounter;
-    requestPage(kPageCounter);
-  };
   switch (mFocusPanel) {
     case kMain:
-      toCounter();
+      enterCounter(at);
       break;
     case kCounter:
       if (direction == kLeft || direction == kRight) {
-        mMainWin->enterAtPos(at);
-        mFocusPanel = kMain;
-        requestPage(kPageMain);
+        enterMain(at);
       } else {
         // Up comes in at the foot of the items under the counter, down at
         // their top; the keys when there are any, else the extra items.
@@ -68,22 +61,11 @@ void cHudWorkLismeSub::moveFocus(int32_t direction) {
       }
       break;
     case kKey:
-      if (direction == kLeft || direction == kRight) {
-        mExtraWin->enterAtPos(at);
-        mFocusPanel = kExtra;
-        requestPage(kPageKeyEx);
-      } else {
-        toCounter();
-      }
-      break;
     case kExtra:
-      if (direction == kLeft || direction == kRight) {
-        mKeyWin->enterFromSide(at, direction == kLeft ? kRight : kLeft);
-        mFocusPanel = kKey;
-        requestPage(kPageKeyEx);
-      } else {
-        toCounter();
-      }
+      if (direction == kLeft || direction == kRight)
+        crossKeyExtra(at, direction);
+      else
+        enterCounter(at);
       break;
     default:
       break;

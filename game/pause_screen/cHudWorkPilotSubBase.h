@@ -13,6 +13,7 @@
 // instantiates its form there.
 #include <cstdint>
 
+#include "engine/core/math/QelVec3.h"
 #include "engine/core/text/QelString.h"
 #include "game/pause_screen/cHudWorkPoseMenuBase.h"
 
@@ -92,6 +93,13 @@ class cHudWorkPilotSubBase : public cHudWorkPoseMenuBase {
   bool leave(int32_t direction);
   void focusOut();
   void requestPage(uint8_t page);
+  // The focus enters the main weapons or the counters where the cursor
+  // was, and the monitor turns to their page.
+  void enterMain(const QelVec3& at);
+  void enterCounter(const QelVec3& at);
+  // The focus crosses sideways between the key items and the extra items,
+  // which share the monitor's page.
+  void crossKeyExtra(const QelVec3& at, int32_t direction);
 
  private:
   const char* mPackage;

@@ -100,6 +100,32 @@ bool cHudWorkPilotSubBase<Windows>::leave(int32_t direction) {
 }
 
 template <class Windows>
+void cHudWorkPilotSubBase<Windows>::enterMain(const QelVec3& at) {
+  mMainWin->enterAtPos(at);
+  mFocusPanel = Windows::kMain;
+  requestPage(Windows::kPageMain);
+}
+
+template <class Windows>
+void cHudWorkPilotSubBase<Windows>::enterCounter(const QelVec3& at) {
+  mCounterWin->enterAtPos(at);
+  mFocusPanel = Windows::kCounter;
+  requestPage(Windows::kPageCounter);
+}
+
+template <class Windows>
+void cHudWorkPilotSubBase<Windows>::crossKeyExtra(const QelVec3& at, int32_t direction) {
+  if (mFocusPanel == Windows::kKey) {
+    mExtraWin->enterAtPos(at);
+    mFocusPanel = Windows::kExtra;
+  } else {
+    mKeyWin->enterFromSide(at, direction == kLeft ? kRight : kLeft);
+    mFocusPanel = Windows::kKey;
+  }
+  requestPage(Windows::kPageKeyEx);
+}
+
+template <class Windows>
 void cHudWorkPilotSubBase<Windows>::shortcutsUnfocused() {
   mShortCut->setFocusRequest(1);
 }

@@ -53,20 +53,14 @@ void cHudWorkPlSub::moveFocus(int32_t direction) {
       if (direction == kRight) {
         enterSub(at, kLeft);
       } else {
-        mCounterWin->enterAtPos(at);
-        mFocusPanel = kCounter;
-        requestPage(kPageCounter);
+        enterCounter(at);
       }
       break;
     case kSub:
       if (direction == kLeft) {
-        mMainWin->enterAtPos(at);
-        mFocusPanel = kMain;
-        requestPage(kPageMain);
+        enterMain(at);
       } else if (direction == kRight) {
-        mCounterWin->enterAtPos(at);
-        mFocusPanel = kCounter;
-        requestPage(kPageCounter);
+        enterCounter(at);
       } else {
         // Up wraps to the bottom of the key items, down to their top.
         mKeyWin->enterFromSide(at, direction == kUp ? kDown : kUp);
@@ -75,30 +69,17 @@ void cHudWorkPlSub::moveFocus(int32_t direction) {
       }
       break;
     case kKey:
-      if (direction == kLeft || direction == kRight) {
-        mExtraWin->enterAtPos(at);
-        mFocusPanel = kExtra;
-        requestPage(kPageKeyEx);
-      } else {
-        enterSub(at, direction == kUp ? kDown : kUp);
-      }
-      break;
     case kExtra:
-      if (direction == kLeft || direction == kRight) {
-        mKeyWin->enterFromSide(at, direction == kLeft ? kRight : kLeft);
-        mFocusPanel = kKey;
-        requestPage(kPageKeyEx);
-      } else {
+      if (direction == kLeft || direction == kRight)
+        crossKeyExtra(at, direction);
+      else
         enterSub(at, direction == kUp ? kDown : kUp);
-      }
       break;
     case kCounter:
       if (direction == kLeft) {
         enterSub(at, kRight);
       } else if (direction == kRight) {
-        mMainWin->enterAtPos(at);
-        mFocusPanel = kMain;
-        requestPage(kPageMain);
+        enterMain(at);
       }
       break;
     default:
