@@ -50,6 +50,12 @@ bool cEvEnding::exitEnding(int32_t endBit) {
   return true;
 }
 
+void cEvEnding::queueEndingClose() {
+  pushEvCmd(evcmd::stopBGM(120.0f));
+  pushEvCmd(evcmd::wait(120.0f));
+  pushEvCmd(evcmd::wait(60.0f));
+}
+
 bool cEvEnding::coDemoBadEnding(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(QelVec3 lisme; QelVec3 hobb;);
   if (coFrame->resume == -1) return exitEnding(kBadEndBit);
@@ -94,9 +100,7 @@ bool cEvEnding::coDemoBadEnding(QEL_CO_PARAMS) {
     pushEvCmd(wait(60.0f));
     pushTalk(*this, kBadTable, "BAD-05", 1);
     pushPictureTalk(*this, "Demo27", kBadTable, "BAD-06", 1);
-    pushEvCmd(evcmd::stopBGM(120.0f));
-    pushEvCmd(wait(120.0f));
-    pushEvCmd(wait(60.0f));
+    queueEndingClose();
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);
@@ -125,9 +129,7 @@ bool cEvEnding::coDemoTrueEnding(QEL_CO_PARAMS) {
     pushTalk(*this, kTrueTable, "TRUE-01-1", 1);
     pushEvCmd(playBGM(0x6b45d4fd, kBGMSub, 0.0f));
     pushPictureTalk(*this, "Demo33", kTrueTable, "TRUE-01-2", 1);
-    pushEvCmd(evcmd::stopBGM(120.0f));
-    pushEvCmd(wait(120.0f));
-    pushEvCmd(wait(60.0f));
+    queueEndingClose();
   }
   EV_RUN_CMDS();
   QEL_CO_CALL(coEndTalkDemo);

@@ -32,4 +32,7 @@ class cEvEnding : public cTaskEvent {
   // An ending's exit, however it ends: demo mode ends, its tune stops and
   // its end bit is raised; answers the coroutine's true.
   bool exitEnding(int32_t endBit);
+  // Queues an ending's close after its last picture: the tune fades out
+  // over two seconds, and three seconds pass.
+  void queueEndingClose();
 };
