@@ -13,6 +13,20 @@ void Grid::open(float x0, float y0, float x1, float y1, uint16_t tile) {
     }
 }
 
+Grid walledHall(uint32_t across, uint32_t down, float doorX) {
+  Grid g(across, down, kOpen);
+  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
+  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
+  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
+  const uint32_t door = uint32_t(doorX / 16.0f);
+  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  return g;
+}
+
+std::vector<qelsetdata::Marker> doorMarkers(float x, float startY, float arriveY) {
+  return {{"Start0", x, startY, 1}, {"Dungeon0", x, arriveY, 1}};
+}
+
 qelscroll::Map scrollOf(const Grid& g, TileTexel texel) {
   qelscroll::Map m;
   m.screenWidth = kTilesX;

@@ -28,6 +28,15 @@ struct Grid {
   void open(float x0, float y0, float x1, float y1, uint16_t tile = kOpen);
 };
 
+// A top-view hall of whole screens, open inside a solid wall round its edge,
+// with a door two tiles wide in the south wall: the tile under `doorX` and
+// the one west of it, drawn as trim.
+Grid walledHall(uint32_t across, uint32_t down, float doorX);
+
+// The markers of a room entered through its door: "Start0", the way out,
+// at (x, startY) and "Dungeon0", where the pilot arrives, at (x, arriveY).
+std::vector<qelsetdata::Marker> doorMarkers(float x, float startY, float arriveY);
+
 // A tile's colour at texel (x, y) of its 16 by 16.
 using TileTexel = uint32_t (*)(uint32_t tile, uint32_t x, uint32_t y);
 

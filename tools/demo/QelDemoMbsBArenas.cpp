@@ -65,10 +65,8 @@ std::vector<qelsetdata::Set> mbsB02ArenaSets() {
 }
 
 bool writeMbsBArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> b01 = {{"Start0", kMbsB01StartX, kMbsB01StartY, 1},
-                                               {"Dungeon0", kMbsB01StartX, kMbsB01StartY, 1}};
-  const std::vector<qelsetdata::Marker> b02 = {{"Start0", kMbsB02StartX, kMbsB02StartY, 1},
-                                               {"Dungeon0", kMbsB02StartX, kMbsB02StartY, 1}};
+  const std::vector<qelsetdata::Marker> b01 = doorMarkers(kMbsB01StartX, kMbsB01StartY, kMbsB01StartY);
+  const std::vector<qelsetdata::Marker> b02 = doorMarkers(kMbsB02StartX, kMbsB02StartY, kMbsB02StartY);
   return writeArena(ctx, kMbsB01Set, kMbsB01Scroll, kMbsB01Map, mbsB01ArenaSets(), b01, mbsB01ArenaScroll(),
                     roomsOf(2, 2), error) &&
          writeArena(ctx, kMbsB02Set, kMbsB02Scroll, kMbsB02Map, mbsB02ArenaSets(), b02, mbsB02ArenaScroll(),

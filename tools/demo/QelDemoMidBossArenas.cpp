@@ -30,13 +30,9 @@ uint32_t sideTexel(uint32_t tile, uint32_t x, uint32_t y) {
 }  // namespace
 
 qelscroll::Map mbsA01ArenaScroll() {
-  Grid g(2, 2, kOpen);
-  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
-  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
-  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
   // The door in the south wall, two tiles wide under the start.
-  const uint32_t door = uint32_t(kMbsA01StartX / 16.0f);
-  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  Grid g = walledHall(2, 2, kMbsA01StartX);
+  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
   // The arena's ring painted on the floor, on the ellipse the boss circles.
   for (int32_t a = 0; a < 360; a += 4) {
     const double r = a * 3.14159265358979 / 180.0;
@@ -56,7 +52,7 @@ std::vector<qelsetdata::Set> mbsA01ArenaSets() {
 }
 
 std::vector<qelsetdata::Marker> mbsA01ArenaMarkers() {
-  return {{"Start0", kMbsA01StartX, kMbsA01StartY, 1}, {"Dungeon0", kMbsA01StartX, kMbsA01StartY, 1}};
+  return doorMarkers(kMbsA01StartX, kMbsA01StartY, kMbsA01StartY);
 }
 
 qelscroll::Map mbsA02ArenaScroll() {
@@ -78,12 +74,7 @@ std::vector<qelsetdata::Set> mbsA02ArenaSets() {
 std::vector<qelsetdata::Marker> mbsA02ArenaMarkers() { return {{"Start0", kMbsA02StartX, kMbsA02GroundY + 8.0f, 1}}; }
 
 qelscroll::Map mbsC01ArenaScroll() {
-  Grid g(3, 3, kOpen);
-  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
-  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
-  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
-  const uint32_t door = uint32_t(kMbsC01StartX / 16.0f);
-  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  Grid g = walledHall(3, 3, kMbsC01StartX);
   // The lines the walls of patterns A and B start on and meet at, painted
   // on the floor.
   for (float dx : {-224.0f, 0.0f, 224.0f}) {
@@ -108,19 +99,13 @@ std::vector<qelsetdata::Set> mbsC01ArenaSets() {
 }
 
 bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsC01StartX, kMbsC01ExitY, 1},
-                                                   {"Dungeon0", kMbsC01StartX, kMbsC01StartY, 1}};
-  return writeArena(ctx, kMbsC01Set, kMbsC01Scroll, kMbsC01Map, mbsC01ArenaSets(), markers, mbsC01ArenaScroll(),
+  return writeArena(ctx, kMbsC01Set, kMbsC01Scroll, kMbsC01Map, mbsC01ArenaSets(),
+                    doorMarkers(kMbsC01StartX, kMbsC01ExitY, kMbsC01StartY), mbsC01ArenaScroll(),
                     roomsOf(3, 3), error);
 }
 
 qelscroll::Map mbsD02ArenaScroll() {
-  Grid g(3, 3, kOpen);
-  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
-  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, top) = kSolid;
-  for (uint32_t y = 0; y <= top; ++y) g.at(0, y) = g.at(right, y) = kSolid;
-  const uint32_t door = uint32_t(kMbsD02StartX / 16.0f);
-  g.at(door - 1, 0) = g.at(door, 0) = kTrim;
+  Grid g = walledHall(3, 3, kMbsD02StartX);
   // The arena's edge: x from home - 184 to home + 200, y from home - 168
   // to home + 152.
   const uint32_t x0 = uint32_t((kMbsD02HomeX - 184.0f) / 16.0f), x1 = uint32_t((kMbsD02HomeX + 200.0f) / 16.0f);
@@ -144,9 +129,8 @@ std::vector<qelsetdata::Set> mbsD02ArenaSets() {
 }
 
 bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsD02StartX, kMbsD02ExitY, 1},
-                                                   {"Dungeon0", kMbsD02StartX, kMbsD02StartY, 1}};
-  return writeArena(ctx, kMbsD02Set, kMbsD02Scroll, kMbsD02Map, mbsD02ArenaSets(), markers, mbsD02ArenaScroll(),
+  return writeArena(ctx, kMbsD02Set, kMbsD02Scroll, kMbsD02Map, mbsD02ArenaSets(),
+                    doorMarkers(kMbsD02StartX, kMbsD02ExitY, kMbsD02StartY), mbsD02ArenaScroll(),
                     roomsOf(3, 3), error);
 }
 
