@@ -8,6 +8,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -19,7 +20,7 @@ void RoadGunner::look() {
   cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
   if (!boss || !shots || boss->getHp() <= 0) return;
   bool shells = false;
-  shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work) != nullptr; });
+  shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work) || cPshWorkS02::dtiCast(work); });
   if (!shells || ++firing % every != 0) return;
   if (!striker) {
     striker = new ReplayStriker;

@@ -11,7 +11,8 @@
 #include "tests/game/replay/GameReplay.h"
 
 // The player's main gun as the road's fights need it: while a boss fight's
-// battle runs and the pilot's main-gun shells are out, the boss takes a
+// battle runs and the pilot's shells are out (the top-view main gun's or the
+// side-view pilot's rifle shots), the boss takes a
 // striker's hit every `every` frames, of `share` of its full life; without
 // the gun's fire in the log the boss lives.
 struct RoadGunner : ReplayWatch {

@@ -5,7 +5,9 @@
 // dungeon, beats the first boss with the main gun and walks back out of the
 // door, which saves again; the third boards the tank and escapes from pad 01
 // to the planet map, which saves; the fourth flies from there through warp
-// hole 0 to planet B and lands.
+// hole 0 to planet B and lands, walks to the door of area B's top-view room
+// and goes in; the fifth beats mid-boss B02 there and walks back out; the
+// sixth meets the giant and fights it to its death through its four doors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,12 +93,19 @@ std::vector<RoadLeg> roadLegs() {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss B02";
   };
   legs[5].name = "road-06-planet-b-giant.replay";
+  legs[5].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
   legs[5].finished = [] {
     cEventBossState* state = bossEventState();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->mRecord.mCode, kGiantFight);
-    EXPECT_EQ(state->mStep, int32_t(cEventBossState::kBattle)) << "the giant's battle is on";
-    EXPECT_NE(cBsWork02::dtiCast(state->mBoss.get()), nullptr) << "the giant stands";
+    cBsWork02* giant = cBsWork02::dtiCast(state->mBoss.get());
+    ASSERT_NE(giant, nullptr) << "the giant's fight";
+    EXPECT_EQ(giant->mActionState, uint32_t(cBsWork02::kStateDead)) << "the giant died";
+    // Every phase but the last ended at a door the pilot went in by.
+    cBsWork02GameShareInfo* fight = cBsWork02::getShareInfo();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->mPhasesDone, 4);
+    EXPECT_EQ(fight->mBrokenDoors, 0xFu) << "all four doors used";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
