@@ -5,10 +5,14 @@
 // demos and of who calls (Demo11 to Demo15, Demo20, Demo23), drawn by
 // code.
 #include <string>
+#include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
 
 namespace qeldemo {
+
+// The Japanese pages of those talks, for the default font's characters.
+std::vector<std::string> areaTalkJapaneseTexts();
 
 bool writeAreaTalkData(const QelDataPathContext& ctx, std::string* error);
 

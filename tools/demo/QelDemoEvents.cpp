@@ -118,64 +118,84 @@ w::Package callerPicture(const char* name, const char* palette, uint32_t skin, u
 }
 
 qeltexttable::Source openingTable() {
-  static const char* const kLines[9] = {
-      "Seven worlds circle a single, tired star.",
-      "For an age their gates carried its light\nfrom world to world.",
-      "Then the gates went dark, one after another.",
-      "Something under the first world\nhad begun to drink the light.",
-      "The last keepers built a machine\nto go down after it.",
-      "Its pilot was chosen on the night\nthe final gate fell silent.",
-      "Below the clouds, the old roads still wait.",
-      "The tank wakes. The engines catch.",
-      "The descent begins.",
+  static const Bilingual kLines[9] = {
+      {"七つの世界が、\n疲れたひとつの星を巡っている。", "Seven worlds circle a single, tired star."},
+      {"長いあいだ、そのゲートは星の光を\n世界から世界へと運んできた。",
+       "For an age their gates carried its light\nfrom world to world."},
+      {"やがてゲートは、ひとつ、またひとつと\n光を失った。", "Then the gates went dark, one after another."},
+      {"最初の世界の地下で、何かが\n光を飲み始めていたのだ。",
+       "Something under the first world\nhad begun to drink the light."},
+      {"最後の守り手たちは、それを追って\n降りていく機械を造った。",
+       "The last keepers built a machine\nto go down after it."},
+      {"そのパイロットが選ばれたのは、\n最後のゲートが沈黙した夜だった。",
+       "Its pilot was chosen on the night\nthe final gate fell silent."},
+      {"雲の下では、古い道が今も待っている。", "Below the clouds, the old roads still wait."},
+      {"タンクが目覚め、エンジンがうなる。", "The tank wakes. The engines catch."},
+      {"降下が始まる。", "The descent begins."},
   };
-  std::vector<std::pair<std::string, std::vector<std::string>>> labels;
+  std::vector<std::pair<std::string, std::vector<Bilingual>>> labels;
   for (int i = 0; i < 9; ++i) {
     char label[16];
     std::snprintf(label, sizeof label, "OP-01-%d", i + 1);
     labels.push_back({label, {kLines[i]}});
   }
-  return table(labels);
+  return bilingualTable(labels);
 }
 
 constexpr const char kMain[] = "<MAIN><TFACE/FACE_DORRAN_00>";
 constexpr const char kSub[] = "<SUB><TFACE/FACE_LISME_00>";
 
-std::string said(const char* who, const char* text) { return std::string(who) + text; }
+// A page of the speaker's, in Japanese and in English.
+Bilingual said(const char* who, const char* ja, const char* en) {
+  return {std::string(who) + ja, std::string(who) + en};
+}
 
 qeltexttable::Source areaATable() {
-  return table({
+  return bilingualTable({
       {"A-01",
-       {said(kMain, "We are down. The ground holds."), said(kSub, "The gate's signal comes from the east.\nKeep moving.")}},
-      {"A-02", {said(kSub, "Rock ahead. The tank can climb\na step that low.")}},
-      {"A-03-1", {said(kMain, "Something is moving under the sand.")}},
-      {"A-03-2", {said(kSub, "Stay off it. It swallows anything heavy.")}},
-      {"A-03-3", {said(kMain, "And the switch past it?")}},
-      {"A-03-4", {said(kSub, "Jump. Do not stop on the sand.")}},
-      {"A-04", {said(kSub, "This ledge was built. Someone lived here.")}},
-      {"A-05", {said(kMain, "The air tastes of iron down here.")}},
-      {"A-06", {said(kSub, "There it is.\nThe thing that drinks the light!"), said(kMain, "Then we take it back.")}},
-      {"A-07", {said(kMain, "It is over. The first gate is waking.")}},
-      {"A-08-1", {said(kSub, "The keepers left a part for the tank.")}},
-      {"A-08-2", {said(kMain, "Fitted. The tank can reach higher now.")}},
-      {"A-09", {said(kSub, "We are back in orbit. One gate lit,\nsix to go."), said(kMain, "Pick a world. We fly.")}},
-      {"A-10", {said(kSub, "That world is sealed.\nWe cannot land there yet.")}},
-      {"A-11", {said(kSub, "The first gate is open.\nIts light reaches the next world.")}},
-      {"RCV-A-01", {said(kSub, "The gate lies east of the landing.\nFollow the ground.")}},
-      {"RCV-A-02", {said(kSub, "The switches open the gates. Look for them.")}},
+       {said(kMain, "着いた。地面はしっかりしている。", "We are down. The ground holds."),
+        said(kSub, "ゲートの信号は東から来ている。\n進んで。", "The gate's signal comes from the east.\nKeep moving.")}},
+      {"A-02", {said(kSub, "前に岩がある。この低さの段なら\nタンクで登れる。", "Rock ahead. The tank can climb\na step that low.")}},
+      {"A-03-1", {said(kMain, "砂の下で何かが動いている。", "Something is moving under the sand.")}},
+      {"A-03-2", {said(kSub, "近づかないで。重いものは\n何でも飲み込むの。", "Stay off it. It swallows anything heavy.")}},
+      {"A-03-3", {said(kMain, "その先のスイッチは？", "And the switch past it?")}},
+      {"A-03-4", {said(kSub, "跳んで。砂の上で止まらないで。", "Jump. Do not stop on the sand.")}},
+      {"A-04", {said(kSub, "この岩棚は造られたものね。\n誰かがここに住んでいた。", "This ledge was built. Someone lived here.")}},
+      {"A-05", {said(kMain, "この下の空気は鉄の味がする。", "The air tastes of iron down here.")}},
+      {"A-06",
+       {said(kSub, "あれよ。\n光を飲んでいるもの！", "There it is.\nThe thing that drinks the light!"),
+        said(kMain, "なら取り戻すまでだ。", "Then we take it back.")}},
+      {"A-07", {said(kMain, "終わった。最初のゲートが目覚める。", "It is over. The first gate is waking.")}},
+      {"A-08-1", {said(kSub, "守り手たちがタンクの部品を\n残していったわ。", "The keepers left a part for the tank.")}},
+      {"A-08-2", {said(kMain, "取り付けた。これでタンクは\nもっと高く届く。", "Fitted. The tank can reach higher now.")}},
+      {"A-09",
+       {said(kSub, "軌道に戻ったわ。灯ったゲートは一つ、\n残りは六つ。", "We are back in orbit. One gate lit,\nsix to go."),
+        said(kMain, "世界を選んでくれ。飛ぶぞ。", "Pick a world. We fly.")}},
+      {"A-10", {said(kSub, "あの世界は封じられている。\nまだ降りられない。", "That world is sealed.\nWe cannot land there yet.")}},
+      {"A-11", {said(kSub, "最初のゲートが開いた。\nその光が次の世界に届いている。", "The first gate is open.\nIts light reaches the next world.")}},
+      {"RCV-A-01", {said(kSub, "ゲートは着陸地点の東よ。\n地面に沿って進んで。", "The gate lies east of the landing.\nFollow the ground.")}},
+      {"RCV-A-02", {said(kSub, "スイッチがゲートを開くの。\n探してみて。", "The switches open the gates. Look for them.")}},
   });
 }
 
 qeltexttable::Source receiverTable() {
-  return table({
-      {"RCV_COMMON01", {said(kSub, "Receiver check. I hear you clearly.")}},
-      {"RCV_COMMON02", {said(kSub, "Rest when you can.\nThe worlds will wait a moment.")}},
-      {"RCV_COMMON03", {said(kSub, "Remember: the tank floats\non nothing but courage.")}},
-      {"RCV_COMMON04", {said(kSub, "Nothing new here. Keep going.")}},
+  return bilingualTable({
+      {"RCV_COMMON01", {said(kSub, "受信機の確認。よく聞こえるわ。", "Receiver check. I hear you clearly.")}},
+      {"RCV_COMMON02",
+       {said(kSub, "休めるときに休んで。\n世界は少しなら待ってくれる。", "Rest when you can.\nThe worlds will wait a moment.")}},
+      {"RCV_COMMON03",
+       {said(kSub, "忘れないで。タンクを浮かせているのは\n勇気だけよ。", "Remember: the tank floats\non nothing but courage.")}},
+      {"RCV_COMMON04", {said(kSub, "ここには何もないわ。進んで。", "Nothing new here. Keep going.")}},
   });
 }
 
 }  // namespace
+
+std::vector<std::string> eventJapaneseTexts() {
+  std::vector<std::string> out;
+  for (const qeltexttable::Source& t : {openingTable(), areaATable(), receiverTable()}) appendJapanese(t, out);
+  return out;
+}
 
 std::vector<int16_t> openingMusic() {
   const double notes[8] = {220.0, 146.8, 196.0, 130.8, 174.6, 116.5, 164.8, 110.0};

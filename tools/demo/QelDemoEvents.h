@@ -18,6 +18,10 @@ std::vector<int16_t> openingMusic();
 // The frames each opening picture takes to show and to hide.
 inline constexpr float kOpeningPictureFrames = 20.0f;
 
+// The Japanese texts of the opening's, the first area's and the receiver's
+// talks, for the default font's characters.
+std::vector<std::string> eventJapaneseTexts();
+
 bool writeEventData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

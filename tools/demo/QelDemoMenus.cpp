@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "tools/demo/QelDemoAreaTalks.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
+#include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoGameMenus.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
+#include "tools/demo/QelDemoStoryEnd.h"
 #include "tools/demo/QelDemoSubScreen.h"
+#include "tools/demo/QelDemoWindows.h"
 #include "tools/demo/QelDemoWords.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
@@ -494,6 +498,10 @@ std::string menuTableCharacters() {
   for (const std::string& ja : gameMenuJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : stageSelectJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : subScreenJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : windowJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : eventJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : areaTalkJapaneseTexts()) japanese.push_back(ja);
+  for (const std::string& ja : storyEndJapaneseTexts()) japanese.push_back(ja);
   for (const std::string& ja : japanese) {
     for (size_t i = 0; i < ja.size();) {
       const unsigned char c = static_cast<unsigned char>(ja[i]);

@@ -690,7 +690,7 @@ bool writeStageData(const QelDataPathContext& ctx, std::string* error) {
   const qelmapb::Map stageMap = firstAreaMap();
   qeltexttable::Source info;
   info.languages = {"ja", "en"};
-  info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"Area A", "Area A"}}}));
+  info.sections.push_back(qeltexttable::section("INFO_AREA_A", info.languages, {{"", {"エリアA", "Area A"}}}));
   addMenuInfoLines(info);
   addSubScreenInfoLines(info);
   const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, markers, "Area_A_Side.scb");

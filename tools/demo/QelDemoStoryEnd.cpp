@@ -18,83 +18,85 @@ namespace {
 
 namespace w = qelosbwriter;
 
-using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using Lines = std::vector<std::pair<std::string, std::vector<Bilingual>>>;
 
 constexpr const char kMain[] = "<MAIN><TFACE/FACE_DORRAN_00>";
 constexpr const char kSub[] = "<SUB><TFACE/FACE_LISME_00>";
 
-std::string me(const char* text) { return std::string(kMain) + text; }
-std::string her(const char* text) { return std::string(kSub) + text; }
+// A page of the speaker's, in Japanese and in English.
+Bilingual spoken(const char* who, const char* ja, const char* en) { return {std::string(who) + ja, std::string(who) + en}; }
+Bilingual me(const char* ja, const char* en) { return spoken(kMain, ja, en); }
+Bilingual her(const char* ja, const char* en) { return spoken(kSub, ja, en); }
 // Who is neither of the two speaks in the lower window without a face.
-std::string other(const char* text) { return std::string("<SUB>") + text; }
+Bilingual other(const char* ja, const char* en) { return spoken("<SUB>", ja, en); }
 
 Lines areaG() {
   return {
-      {"G-01", {other("Sorrim: You again. This time\nI will not hold back."), me("Neither will I.")}},
-      {"G-02-1", {other("Sorrim: Beaten twice...\nWho taught you to fight like that?"), me("Nobody. I just keep going.")}},
-      {"G-02-2", {her("He left something behind.\nA map of the last gate.")}},
-      {"G-03-1", {other("Castell: So the little tank made it\nall the way to the seventh world.")}},
-      {"G-03-2", {me("Step aside, Castell."), other("Castell: Make me.")}},
-      {"G-04-1", {other("Castell: Enough. You win.\nThe light is yours to chase.")}},
-      {"G-04-2", {her("She is gone. But she left the door open.")}},
-      {"G-05", {her("The floor is breathing.\nThe last guardian sleeps under it!"), me("Then we wake it.")}},
-      {"G-06-1", {her("It is over. The seventh gate\nis lit again, all of them are.")}},
-      {"G-06-2", {me("Then why is the star still so dim?"), her("Something is missing.\nSomething we never found.")}},
+      {"G-01", {other("ソリム：またお前か。今度は\n手加減しないぞ。", "Sorrim: You again. This time\nI will not hold back."), me("こっちもだ。", "Neither will I.")}},
+      {"G-02-1", {other("ソリム：二度も負けるとは…\nその戦い方、誰に教わった？", "Sorrim: Beaten twice...\nWho taught you to fight like that?"), me("誰にも。進み続けているだけだ。", "Nobody. I just keep going.")}},
+      {"G-02-2", {her("何か置いていったわ。\n最後のゲートの地図よ。", "He left something behind.\nA map of the last gate.")}},
+      {"G-03-1", {other("カステル：小さなタンクが\n七番目の世界まで来たのね。", "Castell: So the little tank made it\nall the way to the seventh world.")}},
+      {"G-03-2", {me("どいてくれ、カステル。", "Step aside, Castell."), other("カステル：どかせてみなさい。", "Castell: Make me.")}},
+      {"G-04-1", {other("カステル：もういいわ。あなたの勝ち。\n光を追いかけなさい。", "Castell: Enough. You win.\nThe light is yours to chase.")}},
+      {"G-04-2", {her("行ってしまったわ。でも扉は開けていった。", "She is gone. But she left the door open.")}},
+      {"G-05", {her("床が息をしている。\n最後の守護者がこの下で眠っているわ！", "The floor is breathing.\nThe last guardian sleeps under it!"), me("なら起こしてやろう。", "Then we wake it.")}},
+      {"G-06-1", {her("終わったわ。七番目のゲートも\n灯った。全部そろったわ。", "It is over. The seventh gate\nis lit again, all of them are.")}},
+      {"G-06-2", {me("ならなぜ星はまだこんなに暗い？", "Then why is the star still so dim?"), her("何かが足りない。\nまだ見つけていない何かが。", "Something is missing.\nSomething we never found.")}},
   };
 }
 
 Lines omega() {
   return {
-      {"OMEGA-01-1", {me("Where are we? The ground is cold.")}},
-      {"OMEGA-01-2", {her("Under the seventh world.\nThis is where the light goes.")}},
-      {"OMEGA-01-3", {me("The tank... I have to find the tank.")}},
-      {"OMEGA-01-4", {her("Stand up first. Slowly.")}},
-      {"OMEGA-02", {her("The ways down here run in every direction.\nStay close to the walls.")}},
-      {"OMEGA-03", {me("Another guardian of the old gates.\nIt was guarding the way down.")}},
-      {"OMEGA-04-1", {other("Sorrim: I told you I would be waiting.")}},
-      {"OMEGA-04-2", {her("Get to the tank. Now!")}},
-      {"OMEGA-04-3", {other("Omelle: Leave them alone, Sorrim.")}},
-      {"OMEGA-04-4", {other("Sorrim: You? Here?")}},
-      {"OMEGA-04-5", {other("Omelle: Go home. This fight is not yours.")}},
-      {"OMEGA-04-6", {me("He is gone. Who are you?")}},
-      {"OMEGA-04-7", {other("Omelle: A keeper. The last one awake.")}},
-      {"OMEGA-04-8", {other("Omelle: Your machine is waiting.\nGet in.")}},
-      {"OMEGA-04-9", {me("It still runs. Thank you.")}},
-      {"OMEGA-05-1", {other("Hobb: Oh! Visitors, all the way down here.")}},
-      {"OMEGA-05-2", {other("Hobb: I keep the gate to the deepest room.")}},
-      {"OMEGA-05-3", {other("Hobb: It opens for those who lit the seven.")}},
-      {"OMEGA-05-4", {other("Hobb: Go on. It is open now.")}},
-      {"OMEGA-06-1", {her("That is it. The thing that drinks the light.")}},
-      {"OMEGA-06-2", {me("All of it ends here.")}},
-      {"OMEGA-07-1", {her("Do you hear that? Something is waking.")}},
-      {"OMEGA-07-2", {me("Get ready.")}},
-      {"OMEGA-08-1", {me("It is still standing!")}},
-      {"OMEGA-08-2", {her("It is taking the light from the tank!")}},
-      {"OMEGA-08-3", {me("I cannot move...")}},
-      {"OMEGA-08-4", {other("Omelle: Then take mine.")}},
-      {"OMEGA-08-5", {her("Everyone is with you.\nGive it everything!")}},
-      {"OMEGA-08-7", {me("It broke... and something is\ncoming out of the pieces.")}},
-      {"OMEGA-08-8", {her("Its true shape. This is the end of it,\none way or the other.")}},
+      {"OMEGA-01-1", {me("ここはどこだ？　地面が冷たい。", "Where are we? The ground is cold.")}},
+      {"OMEGA-01-2", {her("七番目の世界の下よ。\n光はここへ流れていくの。", "Under the seventh world.\nThis is where the light goes.")}},
+      {"OMEGA-01-3", {me("タンクは…タンクを探さないと。", "The tank... I have to find the tank.")}},
+      {"OMEGA-01-4", {her("まず立って。ゆっくりね。", "Stand up first. Slowly.")}},
+      {"OMEGA-02", {her("ここの道はあらゆる方向に延びているわ。\n壁から離れないで。", "The ways down here run in every direction.\nStay close to the walls.")}},
+      {"OMEGA-03", {me("古いゲートの守護者がもう一体。\n下への道を守っていたんだ。", "Another guardian of the old gates.\nIt was guarding the way down.")}},
+      {"OMEGA-04-1", {other("ソリム：待っていると言っただろう。", "Sorrim: I told you I would be waiting.")}},
+      {"OMEGA-04-2", {her("タンクへ。今すぐ！", "Get to the tank. Now!")}},
+      {"OMEGA-04-3", {other("オメル：その子たちに構わないで、ソリム。", "Omelle: Leave them alone, Sorrim.")}},
+      {"OMEGA-04-4", {other("ソリム：お前が？　ここに？", "Sorrim: You? Here?")}},
+      {"OMEGA-04-5", {other("オメル：帰りなさい。\nこれはあなたの戦いではない。", "Omelle: Go home. This fight is not yours.")}},
+      {"OMEGA-04-6", {me("行ったか。あなたは誰だ？", "He is gone. Who are you?")}},
+      {"OMEGA-04-7", {other("オメル：守り手よ。\n目覚めている最後の一人。", "Omelle: A keeper. The last one awake.")}},
+      {"OMEGA-04-8", {other("オメル：あなたの機械が待っているわ。\n乗りなさい。", "Omelle: Your machine is waiting.\nGet in.")}},
+      {"OMEGA-04-9", {me("まだ動く。ありがとう。", "It still runs. Thank you.")}},
+      {"OMEGA-05-1", {other("ホブ：おや！　こんな底までお客さんとは。", "Hobb: Oh! Visitors, all the way down here.")}},
+      {"OMEGA-05-2", {other("ホブ：わしは一番深い部屋の門番じゃ。", "Hobb: I keep the gate to the deepest room.")}},
+      {"OMEGA-05-3", {other("ホブ：七つを灯した者にだけ開くのじゃ。", "Hobb: It opens for those who lit the seven.")}},
+      {"OMEGA-05-4", {other("ホブ：さあ行け。もう開いておる。", "Hobb: Go on. It is open now.")}},
+      {"OMEGA-06-1", {her("あれよ。光を飲んでいるもの。", "That is it. The thing that drinks the light.")}},
+      {"OMEGA-06-2", {me("全部ここで終わらせる。", "All of it ends here.")}},
+      {"OMEGA-07-1", {her("聞こえる？　何かが目覚めようとしている。", "Do you hear that? Something is waking.")}},
+      {"OMEGA-07-2", {me("備えろ。", "Get ready.")}},
+      {"OMEGA-08-1", {me("まだ立っている！", "It is still standing!")}},
+      {"OMEGA-08-2", {her("タンクから光を奪っているわ！", "It is taking the light from the tank!")}},
+      {"OMEGA-08-3", {me("動けない…", "I cannot move...")}},
+      {"OMEGA-08-4", {other("オメル：なら私の光を使って。", "Omelle: Then take mine.")}},
+      {"OMEGA-08-5", {her("みんながついているわ。\n全力でいって！", "Everyone is with you.\nGive it everything!")}},
+      {"OMEGA-08-7", {me("砕けた…そして破片から\n何かが出てくる。", "It broke... and something is\ncoming out of the pieces.")}},
+      {"OMEGA-08-8", {her("あれが本当の姿。どちらにせよ、\nこれで終わりよ。", "Its true shape. This is the end of it,\none way or the other.")}},
   };
 }
 
 Lines badEnding() {
   return {
-      {"BAD-01", {me("The seven gates are lit.\nWe did it.")}},
-      {"BAD-02", {other("Hobb: Did you? The star is still fading.")}},
-      {"BAD-03", {her("The light comes back to the worlds...\nbut not all of it.")}},
-      {"BAD-04", {me("Then where does the rest go?")}},
-      {"BAD-05", {other("Far below, something keeps drinking.")}},
-      {"BAD-06", {other("The worlds are saved, for now.\nThe way down is still waiting.")}},
+      {"BAD-01", {me("七つのゲートが灯った。\nやったぞ。", "The seven gates are lit.\nWe did it.")}},
+      {"BAD-02", {other("ホブ：そうかのう？\n星はまだ消えかけておる。", "Hobb: Did you? The star is still fading.")}},
+      {"BAD-03", {her("光は世界に戻ってくる…\nでも、全部じゃない。", "The light comes back to the worlds...\nbut not all of it.")}},
+      {"BAD-04", {me("なら残りはどこへ行くんだ？", "Then where does the rest go?")}},
+      {"BAD-05", {other("はるか下で、何かが飲み続けている。", "Far below, something keeps drinking.")}},
+      {"BAD-06", {other("世界は救われた、今のところは。\n下への道はまだ待っている。", "The worlds are saved, for now.\nThe way down is still waiting.")}},
   };
 }
 
 Lines trueEnding() {
   return {
-      {"TRUE-01-1", {her("Listen. The star is singing again.")}},
-      {"TRUE-01-2", {me("All seven worlds in its light.\nThe way it used to be.")}},
-      {"TRUE-02-1", {other("Omelle: The keepers can sleep now.\nThank you, pilot.")}},
-      {"TRUE-02-2", {me("Then let us go home.")}},
+      {"TRUE-01-1", {her("聞いて。星がまた歌っている。", "Listen. The star is singing again.")}},
+      {"TRUE-01-2", {me("七つの世界すべてが光の中に。\n昔のように。", "All seven worlds in its light.\nThe way it used to be.")}},
+      {"TRUE-02-1", {other("オメル：守り手たちはもう眠れるわ。\nありがとう、パイロット。", "Omelle: The keepers can sleep now.\nThank you, pilot.")}},
+      {"TRUE-02-2", {me("なら帰ろう。", "Then let us go home.")}},
   };
 }
 
@@ -214,9 +216,15 @@ std::vector<std::pair<std::string, std::vector<std::string>>> storyEndTalkLabels
   return out;
 }
 
+std::vector<std::string> storyEndJapaneseTexts() {
+  std::vector<std::string> out;
+  for (const auto& [file, lines] : talkTables()) appendJapanese(bilingualTable(lines), out);
+  return out;
+}
+
 bool writeStoryEndData(const QelDataPathContext& ctx, std::string* error) {
   for (const auto& [file, lines] : talkTables())
-    if (!qeltexttable::writeTable(ctx, file, table(lines), error)) return false;
+    if (!qeltexttable::writeTable(ctx, file, bilingualTable(lines), error)) return false;
   const Picture pictures[] = {
       {"Demo21.osb", "Demo21", "Demo21.osp", figure(0xFF802030u, 0xFF301018u)},
       {"Demo26.osb", "Demo26", "Demo26.osp", world(0xFF000000u, 0xFF200818u, 0xFF601040u, 52, 34, 20)},

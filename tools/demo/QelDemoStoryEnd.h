@@ -13,5 +13,7 @@ namespace qeldemo {
 bool writeStoryEndData(const QelDataPathContext& ctx, std::string* error);
 // The talk tables written, each with its labels in order.
 std::vector<std::pair<std::string, std::vector<std::string>>> storyEndTalkLabels();
+// The Japanese pages of those talks, for the default font's characters.
+std::vector<std::string> storyEndJapaneseTexts();
 
 }  // namespace qeldemo

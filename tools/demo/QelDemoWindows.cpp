@@ -168,72 +168,93 @@ w::Package fadePackage() {
 
 }  // namespace
 
-qeltexttable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels) {
+qeltexttable::Source bilingualTable(const std::vector<std::pair<std::string, std::vector<Bilingual>>>& labels) {
   qeltexttable::Source s;
   s.languages = {"ja", "en"};
   for (const auto& [label, pages] : labels) {
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
-    for (const std::string& page : pages) texts.push_back({"", {page, page}});
+    for (const Bilingual& page : pages) texts.push_back({"", {page.ja, page.en}});
     s.sections.push_back(qeltexttable::section(label, s.languages, texts));
   }
   return s;
+}
+
+void appendJapanese(const qeltexttable::Source& table, std::vector<std::string>& out) {
+  for (const auto& section : table.sections)
+    for (const auto& page : section.pages)
+      if (auto ja = page.texts.find("ja"); ja != page.texts.end()) out.push_back(ja->second);
 }
 
 namespace {
 
 // The choices, and the file select's questions and messages.
 qeltexttable::Source popupTable() {
-  return table({{"CANCEL", {"CANCEL"}},
-                {"OK", {"OK"}},
-                {"SAVE_START_FILE", {"Start the game with this file?"}},
-                {"SAVE_COPY", {"Overwrite the file in this slot?"}},
-                {"SAVE_COPY_2", {"The game saved there will be lost.\nAre you sure?"}},
-                {"SAVE_COPYING", {"Copying..."}},
-                {"SAVE_COPYED", {"The file was copied."}},
-                {"SAVE_DELETE", {"Delete this file?"}},
-                {"SAVE_DELETE_2", {"It cannot be brought back.\nAre you sure?"}},
-                {"SAVE_DELETING", {"Deleting..."}},
-                {"SAVE_DELETED", {"The file was deleted."}},
-                {"SAVE_FAILED", {"The file could not be saved."}},
-                {"SAVE_DELETE_ALL_MSG", {"Delete all save data?"}},
-                {"SAVE_DELETE_ALL_MSG2", {"Every file will be lost.\nAre you sure?"}},
-                {"SAVING", {"Saving..."}},
-                {"SAVED", {"The game was saved."}},
-                {"RETRY", {"Retry from the last checkpoint?"}},
-                {"EXIT_GAME", {"Quit to the title screen?"}},
-                {"PL_SELECT_BEGIN", {"Play as the guest pilot,\nwith its own weapons."}},
-                {"PL_SELECT_END", {"Start the guest pilot mode?"}}});
+  return bilingualTable({{"CANCEL", {{"キャンセル", "CANCEL"}}},
+                         {"OK", {{"OK", "OK"}}},
+                         {"SAVE_START_FILE", {{"このファイルで\nゲームを始めますか？", "Start the game with this file?"}}},
+                         {"SAVE_COPY", {{"このスロットのファイルに\n上書きしますか？", "Overwrite the file in this slot?"}}},
+                         {"SAVE_COPY_2",
+                          {{"そこにあるゲームは失われます。\nよろしいですか？",
+                            "The game saved there will be lost.\nAre you sure?"}}},
+                         {"SAVE_COPYING", {{"コピー中...", "Copying..."}}},
+                         {"SAVE_COPYED", {{"ファイルをコピーしました。", "The file was copied."}}},
+                         {"SAVE_DELETE", {{"このファイルを削除しますか？", "Delete this file?"}}},
+                         {"SAVE_DELETE_2", {{"元には戻せません。\nよろしいですか？", "It cannot be brought back.\nAre you sure?"}}},
+                         {"SAVE_DELETING", {{"削除中...", "Deleting..."}}},
+                         {"SAVE_DELETED", {{"ファイルを削除しました。", "The file was deleted."}}},
+                         {"SAVE_FAILED", {{"セーブできませんでした。", "The file could not be saved."}}},
+                         {"SAVE_DELETE_ALL_MSG", {{"セーブデータを全て削除しますか？", "Delete all save data?"}}},
+                         {"SAVE_DELETE_ALL_MSG2",
+                          {{"全てのファイルが失われます。\nよろしいですか？", "Every file will be lost.\nAre you sure?"}}},
+                         {"SAVING", {{"セーブ中...", "Saving..."}}},
+                         {"SAVED", {{"セーブしました。", "The game was saved."}}},
+                         {"RETRY", {{"最後のチェックポイントから\nやり直しますか？", "Retry from the last checkpoint?"}}},
+                         {"EXIT_GAME", {{"タイトル画面に戻りますか？", "Quit to the title screen?"}}},
+                         {"PL_SELECT_BEGIN",
+                          {{"ゲストパイロットで遊びます。\n専用の武器で戦います。",
+                            "Play as the guest pilot,\nwith its own weapons."}}},
+                         {"PL_SELECT_END", {{"ゲストパイロットモードを\n始めますか？", "Start the guest pilot mode?"}}}});
 }
 
 // The item messages: a label for each item the demo's sets and drops give,
 // as the items name them.
 qeltexttable::Source itemTable() {
-  return table({{"ITEM_GET_00", {"You found an energy tank."}},
-                {"LIFEUP_00", {"Life up!\nThe life gauge grew by one cell."}},
-                {"LIFEUP_01", {"Life up!\nThe vehicle's gauge grew by one cell."}},
-                {"SPUP_00", {"The special gauge grew."}},
-                {"MAP_A", {"You found the map of area A."}},
-                {"MAP_A-01", {"You found a map of area A."}},
-                {"MAP_A-02", {"You found a map of area A."}},
-                {"MAP_A-03", {"You found a map of area A."}},
-                {"KEY_01", {"You found a key."}},
-                {"KEY_05", {"You found the crack's key."}},
-                {"KEY_08", {"You found the field's key."}},
-                {"KEY_10", {"You found the tower's key."}},
-                {"KEY_12", {"You found the pass's key."}},
-                {"R-JUMP", {"Jump boots!\nThe pilot jumps higher."}},
-                {"MAP_E-03", {"You found a map of area E."}},
-                {"SPIRAL", {"The spiral shot is yours."}},
-                {"FA-BLAST", {"The blast trick is yours."}}});
+  return bilingualTable(
+      {{"ITEM_GET_00", {{"エネルギータンクを見つけた。", "You found an energy tank."}}},
+       {"LIFEUP_00", {{"ライフアップ！\nライフゲージが1つ増えた。", "Life up!\nThe life gauge grew by one cell."}}},
+       {"LIFEUP_01", {{"ライフアップ！\n機体のゲージが1つ増えた。", "Life up!\nThe vehicle's gauge grew by one cell."}}},
+       {"SPUP_00", {{"スペシャルゲージが増えた。", "The special gauge grew."}}},
+       {"MAP_A", {{"エリアAのマップを見つけた。", "You found the map of area A."}}},
+       {"MAP_A-01", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
+       {"MAP_A-02", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
+       {"MAP_A-03", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
+       {"KEY_01", {{"キーを見つけた。", "You found a key."}}},
+       {"KEY_05", {{"裂け目のキーを見つけた。", "You found the crack's key."}}},
+       {"KEY_08", {{"フィールドのキーを見つけた。", "You found the field's key."}}},
+       {"KEY_10", {{"塔のキーを見つけた。", "You found the tower's key."}}},
+       {"KEY_12", {{"峠のキーを見つけた。", "You found the pass's key."}}},
+       {"R-JUMP", {{"ジャンプブーツ！\nより高く跳べるようになった。", "Jump boots!\nThe pilot jumps higher."}}},
+       {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
+       {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
+       {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}}});
 }
 
 }  // namespace
 
 qeltexttable::Source demoTalkTable() {
-  return table({{kDemoTalkLabel,
-                 {"<MAIN><TFACE/FACE_DORRAN_00>The gate is shut.\nThe core lies somewhere below us.",
-                  "<SUB><TFACE/FACE_LISME_00>Then we go down.\nStay close and watch the shafts.",
-                  "<MAIN><TFACE/FACE_DORRAN_00>Right behind you."}}});
+  return bilingualTable(
+      {{kDemoTalkLabel,
+        {{"<MAIN><TFACE/FACE_DORRAN_00>ゲートは閉じている。\nコアはこの下のどこかだ。",
+          "<MAIN><TFACE/FACE_DORRAN_00>The gate is shut.\nThe core lies somewhere below us."},
+         {"<SUB><TFACE/FACE_LISME_00>なら降りましょう。\n離れないで、縦穴に気をつけて。",
+          "<SUB><TFACE/FACE_LISME_00>Then we go down.\nStay close and watch the shafts."},
+         {"<MAIN><TFACE/FACE_DORRAN_00>すぐ後ろにいる。", "<MAIN><TFACE/FACE_DORRAN_00>Right behind you."}}}});
+}
+
+std::vector<std::string> windowJapaneseTexts() {
+  std::vector<std::string> out;
+  for (const qeltexttable::Source& t : {popupTable(), itemTable(), demoTalkTable()}) appendJapanese(t, out);
+  return out;
 }
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error) {

@@ -24,9 +24,17 @@ inline constexpr const char kDemoTalkTable[] = "txt_demo_talk.tb2";
 inline constexpr const char kDemoTalkLabel[] = "DEMO_TALK_00";
 TextTable::Source demoTalkTable();
 
-// A table whose pages read the same in Japanese and English: the demo's
-// bitmap font carries printable ASCII only. Each label with its pages.
-TextTable::Source table(const std::vector<std::pair<std::string, std::vector<std::string>>>& labels);
+// A page in Japanese and in English.
+struct Bilingual {
+  std::string ja, en;
+};
+// A table of the labels with their pages in both languages.
+TextTable::Source bilingualTable(const std::vector<std::pair<std::string, std::vector<Bilingual>>>& labels);
+// The Japanese pages of a table, appended to `out`.
+void appendJapanese(const TextTable::Source& table, std::vector<std::string>& out);
+// The Japanese texts of the popup, item and demo talk tables, for the
+// default font's characters.
+std::vector<std::string> windowJapaneseTexts();
 
 bool writeWindowData(const QelDataPathContext& ctx, std::string* error);
 

@@ -51,7 +51,8 @@ TEST_F(TrueEndingScenes, TheTrueEndingPlaysItsTalksThenTheStaffRoll) {
   ASSERT_TRUE(startOnScene(&cSceneEDTrueDemo::sDTI));
   const std::vector<std::string> pages = readUntil([&] { return topName() == "cSceneStaffRoll"; }, 3000);
   EXPECT_EQ(topName(), "cSceneStaffRoll");
-  EXPECT_EQ(pages, (std::vector<std::string>{"Listen. The star is singing again.", "All seven worlds in its light."}));
+  // The save the fixture starts from is set to Japanese.
+  EXPECT_EQ(pages, (std::vector<std::string>{"聞いて。星がまた歌っている。", "七つの世界すべてが光の中に。"}));
   EXPECT_TRUE(mApp->getGameManager()->isGameFlag(168));
 }
 
@@ -62,7 +63,7 @@ TEST_F(TrueEndingScenes, TheEpilogueAfterATrueEndingPlaysItsTalksAndMakesWay) {
   ASSERT_TRUE(startOnScene(&cSceneOmakeDemo::sDTI));
   const std::vector<std::string> pages = readUntil([&] { return topName() != "cSceneOmakeDemo"; }, 3000);
   EXPECT_NE(topName(), "cSceneOmakeDemo");
-  EXPECT_EQ(pages, (std::vector<std::string>{"Omelle: The keepers can sleep now.", "Then let us go home."}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"オメル：守り手たちはもう眠れるわ。", "なら帰ろう。"}));
 }
 
 }  // namespace

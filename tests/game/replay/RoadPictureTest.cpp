@@ -139,7 +139,32 @@ void checkShown(const std::string& name, uint32_t frame, const std::vector<Shown
   }
 }
 
-TEST(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideItsWindow) {
+// Whether the text holds a character beyond ASCII: a Japanese page does.
+bool roadPictureBeyondAscii(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The road as a first start shows it: on a system without a locale in
+// English, on a Japanese system in Japanese, each with goldens of its own.
+struct RoadPictureLanguage {
+  const char* name;
+  const char* locale;
+  const char* suffix;
+  bool japanese;
+};
+void PrintTo(const RoadPictureLanguage& l, std::ostream* out) { *out << l.name; }
+
+class RoadPicture : public ::testing::TestWithParam<RoadPictureLanguage> {};
+
+TEST_P(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideItsWindow) {
+  static RoadPictureLanguage language;
+  language = GetParam();
+  struct Locale {
+    explicit Locale(const char* name) {
+      if (name) setenv("LANG", name, 1);
+    }
+    ~Locale() { unsetenv("LANG"); }
+  } locale(language.locale);
   QelReplayLog log;
   std::string error;
   ASSERT_TRUE(readGameReplay("first-area-playthrough.replay", log, &error)) << error;
@@ -158,9 +183,13 @@ TEST(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideItsWi
     if (!watch.stands(shown)) return;
     const bool message = shown.back().what == "message box";
     const std::string name =
-        message ? "message_" + std::to_string(++watch.messages) : "talk_page_" + std::to_string(++watch.pages);
+        (message ? "message_" + std::to_string(++watch.messages) : "talk_page_" + std::to_string(++watch.pages)) +
+        language.suffix;
     if (!message) EXPECT_EQ(shown.size(), 1u) << name << " (frame " << frame << "): one speaker's window is open";
     checkShown(name, frame, shown);
+    for (const Shown& s : shown)
+      EXPECT_EQ(roadPictureBeyondAscii(textOf(s)), language.japanese)
+          << name << ": the " << s.what << " reads \"" << textOf(s) << "\" in the other language";
     QelGpuImage img;
     ASSERT_TRUE(qelGpuSucceeded(QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img)));
     const char* tmp = std::getenv("QEL_TEST_TMP");
@@ -175,5 +204,10 @@ TEST(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideItsWi
   EXPECT_EQ(watch.pages, 9) << "talk pages pictured";
   EXPECT_EQ(watch.messages, 1) << "messages pictured";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RoadPicture,
+                         ::testing::Values(RoadPictureLanguage{"English", nullptr, "", false},
+                                           RoadPictureLanguage{"Japanese", "ja_JP.UTF-8", "_ja", true}),
+                         [](const ::testing::TestParamInfo<RoadPictureLanguage>& info) { return info.param.name; });
 
 }  // namespace
