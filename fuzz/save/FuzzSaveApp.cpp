@@ -1,12 +1,14 @@
 // The save file's bytes as the running game reads them once they are in the
 // application's image: the system load with the application there, so that
 // the key configuration is rebuilt from the file's code columns and
-// assignment, every slot's load, the window size the settings name and the
-// file select's test of which slots hold a save. Input as for the save-file
+// assignment, every slot's load, the window size the settings name, the
+// settings bytes the boot, calibration and option scenes read, the slot the
+// file select opens on and its test of which slots hold a save. Input as for the save-file
 // target: the first byte's bit 0 set gives the plain file, checksummed and
 // scrambled here first; the other bits pick the slot the game loads. The
 // window size is one of the four the game has, and no slot outside the file
-// select's 18 holds a save.
+// select's 18 holds a save. A settings byte is the block's own where the
+// block reaches it and the caller's fallback past it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
     game.loadSystemData(data, (in[0] >> 1) % cDataManager::kSlotCount);
     const int32_t windowSize = game.readWindowSizeIndex();
     check(windowSize >= 0 && windowSize <= 3);
+    const cSaveBlock settings = data.systemBlock(cDataManager::kSettings);
+    for (uint32_t at : {cDataManager::kSetLanguage, cDataManager::kSetOptionOff, cDataManager::kSetConfirmSwap,
+                        cDataManager::kSetWindowed, cDataManager::kSetWindowSize, cDataManager::kSetCalibrated,
+                        cDataManager::kSystemBlockSize[cDataManager::kSettings], settings.size}) {
+      const uint8_t fallback = static_cast<uint8_t>(0xA5 ^ at);
+      check(data.setting(at, fallback) == (settings && at < settings.size ? settings.data[at] : fallback));
+    }
+    const cSaveBlock reserved = data.systemBlock(cDataManager::kSystemReserved);
+    int32_t last = 0;
+    if (reserved && reserved.size >= 4) std::memcpy(&last, reserved.data, 4);
+    check(data.lastSlot() == last);
     for (int32_t slot = -1; slot <= 18; ++slot) {
       const bool used = cHudFileSelect::cHudFileSelectData::slotHasData(slot);
       check(!used || (slot >= 0 && slot < 18));

@@ -128,6 +128,19 @@ cSaveBlock cDataManager::systemBlock(int32_t block) const {
   return {image() + b.pos, b.size};
 }
 
+uint8_t cDataManager::setting(uint32_t at, uint8_t fallback) const {
+  const cSaveBlock settings = systemBlock(kSettings);
+  return settings && settings.size > at ? settings.data[at] : fallback;
+}
+
+int32_t cDataManager::lastSlot() const {
+  const cSaveBlock block = systemBlock(kSystemReserved);
+  if (!block || block.size < 4) return 0;
+  int32_t v;
+  std::memcpy(&v, block.data, 4);
+  return v;
+}
+
 cSaveBlock cDataManager::slotBlock(int32_t slot, int32_t block) const {
   if (slot < 0 || slot >= kSlotCount || block < 0 || block >= kSlotBlockCount || image() == nullptr) return {};
   QelByteReader r(image(), imageSize());

@@ -87,6 +87,13 @@ class cDataManager : public QelObject {
   // block or slot number out of range.
   cSaveBlock systemBlock(int32_t block) const;
   cSaveBlock slotBlock(int32_t slot, int32_t block) const;
+  // The settings byte at `at` (kSet...), or `fallback` when the settings
+  // block does not reach it.
+  uint8_t setting(uint32_t at, uint8_t fallback) const;
+  // The slot played last: the first word of the reserved system block, 0
+  // when the block is shorter than a word. Any value a file holds comes
+  // back as it stands; the file select checks it against its slots.
+  int32_t lastSlot() const;
 
   uint8_t* image() const { return mImage ? mImage->data() : nullptr; }
   uint32_t imageSize() const { return mImage ? static_cast<uint32_t>(mImage->size()) : 0; }

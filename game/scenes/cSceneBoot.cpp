@@ -17,8 +17,7 @@ QEL_DEFINE_SCENE_DTI(cSceneBoot, cScene)
 
 namespace {
 uint8_t setting(const cDataManager* data, uint32_t at, uint8_t fallback) {
-  const cSaveBlock settings = data ? data->systemBlock(cDataManager::kSettings) : cSaveBlock{};
-  return settings.size > at ? settings.data[at] : fallback;
+  return data ? data->setting(at, fallback) : fallback;
 }
 }  // namespace
 

@@ -23,8 +23,7 @@ namespace {
 
 bool calibrated(cApplication* app) {
   cDataManager* data = app ? app->getDataManager() : nullptr;
-  const cSaveBlock s = data ? data->systemBlock(cDataManager::kSettings) : cSaveBlock{};
-  return s && s.size > cDataManager::kSetCalibrated && s.data[cDataManager::kSetCalibrated] != 0;
+  return data && data->setting(cDataManager::kSetCalibrated, 0) != 0;
 }
 
 // The pad's raw buttons and directions; a stored binding past them is none.

@@ -25,13 +25,7 @@ using namespace cMenuScene;
 namespace {
 
 // The last slot played: the first word of the system area's last block.
-int32_t readLastSlot(const cDataManager* data) {
-  const cSaveBlock block = data ? data->systemBlock(cDataManager::kSystemReserved) : cSaveBlock{};
-  if (!block || block.size < 4) return 0;
-  int32_t v;
-  std::memcpy(&v, block.data, 4);
-  return v;
-}
+int32_t readLastSlot(const cDataManager* data) { return data ? data->lastSlot() : 0; }
 
 void writeLastSlot(cDataManager* data, int32_t slot) {
   const cSaveBlock block = data ? data->systemBlock(cDataManager::kSystemReserved) : cSaveBlock{};

@@ -87,8 +87,8 @@ cSaveBlock settingsOf(cApplication* app) {
 }
 
 uint8_t setting(cApplication* app, uint32_t at) {
-  const cSaveBlock s = settingsOf(app);
-  return s && s.size > at ? s.data[at] : 0;
+  const cDataManager* data = app ? app->getDataManager() : nullptr;
+  return data ? data->setting(at, 0) : 0;
 }
 
 void putSetting(cApplication* app, uint32_t at, uint8_t value) {

@@ -132,6 +132,41 @@ TEST(DataManager, SlotsOutsideTheTableDoNothing) {
   EXPECT_EQ(std::memcmp(before.data(), dm.image(), before.size()), 0) << firstDifference(before, dm.image());
 }
 
+// The settings byte and the last slot as the scenes read them: the block's
+// own bytes where it reaches them, the fallback (or slot 0) where an image's
+// descriptor names a shorter block or one outside the image.
+TEST(DataManager, SettingsAndTheLastSlotReadOnlyWhatTheirBlocksHold) {
+  struct Case {
+    const char* name;
+    uint32_t settingsSize, reservedSize;
+    bool reservedOutside;
+    uint8_t calibrated, language;  // read with fallbacks 0x77 and 0x66
+    int32_t lastSlot;
+  };
+  const Case cases[] = {
+      {"canonical", 204, 16, false, 1, 2, 17},
+      {"settings cut before the calibration byte", 10, 16, false, 0x77, 2, 17},
+      {"empty settings, a reserved block of three bytes", 0, 3, false, 0x77, 0x66, 0},
+      {"reserved block beyond the image", 204, 16, true, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DM dm;
+    dm.init();
+    dm.systemBlock(DM::kSettings).data[DM::kSetCalibrated] = 1;
+    dm.systemBlock(DM::kSettings).data[DM::kSetLanguage] = 2;
+    const int32_t slot = 17;
+    std::memcpy(dm.systemBlock(DM::kSystemReserved).data, &slot, 4);
+    setWord(dm.image() + DM::kSystemDescOffset, c.settingsSize);
+    setWord(dm.image() + DM::kSystemDescOffset + 4 * 6, c.reservedSize);
+    if (c.reservedOutside) setWord(dm.image() + DM::kSystemDescOffset + 4 * 7, DM::kImageSize);
+    EXPECT_EQ(dm.setting(DM::kSetCalibrated, 0x77), c.calibrated);
+    EXPECT_EQ(dm.setting(DM::kSetLanguage, 0x66), c.language);
+    EXPECT_EQ(dm.setting(c.settingsSize, 0x55), 0x55) << "the byte just past the block";
+    EXPECT_EQ(dm.lastSlot(), c.lastSlot);
+  }
+}
+
 // A source image whose blocks are all distinct, and a target image that was
 // used before (other bytes everywhere), so every copied and every kept byte shows.
 struct LoadCase {
