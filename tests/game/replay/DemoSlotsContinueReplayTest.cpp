@@ -2,11 +2,12 @@
 // stage the demo data has: from boot, a copy of the demo save with the slot
 // moved to the first row is continued as a player does it, and a few hundred
 // frames after the continue the pilot stands on a running stage whose
-// object set and scroll loaded. The stage also asks for the room maps of its
-// planet and for area-wide packages, which the demo holds only for some
-// areas: without them it plays on, and they are not this test's.
+// object set and scroll loaded. Every file the continue and the stage ask
+// for loads, but for the few the demo does not hold, each named below with
+// why it is missing; any other "Cannot load" line fails the slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,69 @@ constexpr int32_t kShownSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14
 // Frames played past the continue log's end, in the stage.
 constexpr uint32_t kDemoSlotFramesInStage = 300;
 
-TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndScroll) {
+// The files a slot asks for that the demo does not hold: the slot (-1 for
+// every slot), a part of the load line that names the file, and why.
+struct DemoSlotMissing {
+  int32_t slot;
+  const char* file;
+  const char* why;
+};
+constexpr const char kNoStage[] = "the room map of a stage of that planet the demo does not build";
+constexpr const char kNoRooms[] = "the demo builds this stage's scroll and set, but no map-page rooms for it";
+constexpr const char kNoDescent[] =
+    "the planet's picture and its descent's sky and clouds: the demo draws those of planets A and B only";
+constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws planet A's only";
+const DemoSlotMissing kDemoSlotMissing[] = {
+    // Slot 0: the first set's tank on area C's side stage.
+    {0, "Area_C_Top.mapb", kNoStage},
+    {0, "Area_C_Mid1.mapb", kNoStage},
+    {0, "Area_C_Mid2.mapb", kNoStage},
+    {0, "Planet_C.osb", kNoDescent},
+    {0, "Descent_BG_C.osb", kNoDescent},
+    {0, "Descent_Cloud_C.osb", kNoDescent},
+    {0, "Set99_03.osb", kNoBlocks},
+    // Slot 1: the second set on planet E's third middle stage.
+    {1, "Area_E_Side.mapb", kNoStage},
+    {1, "Area_E_Top.mapb", kNoStage},
+    {1, "Area_E_Mid1.mapb", kNoStage},
+    {1, "Planet_E.osb", kNoDescent},
+    {1, "Descent_BG_E_Mid03.osb", kNoDescent},
+    {1, "Descent_Cloud_E.osb", kNoDescent},
+    {1, "Set99_05.osb", kNoBlocks},
+    // Slot 15: planet B's side stage, whose road is being built.
+    {15, "Area_B_Side.mapb", kNoRooms},
+    {15, "Area_B_Top.mapb", kNoStage},
+    {15, "Area_B_Mid4.mapb", kNoStage},
+    {15, "Demo_Tolvek.osb", "the picture of the second boss's demo, which the demo has no stage for yet"},
+    {15, "Set99_02.osb", kNoBlocks},
+    // Slot 16: area F's side stage.
+    {16, "Area_F_Side.mapb", kNoRooms},
+    {16, "Area_F_Mid2.mapb", kNoStage},
+    {16, "Planet_F.osb", kNoDescent},
+    {16, "Descent_BG_F_Mid01.osb", kNoDescent},
+    {16, "Descent_Cloud_F.osb", kNoDescent},
+    {16, "Set99_06.osb", kNoBlocks},
+    // Slot 17: planet D's middle stages.
+    {17, "Area_D_Mid1.mapb", kNoStage},
+    {17, "Area_D_Mid3.mapb", kNoStage},
+    {17, "Planet_D.osb", kNoDescent},
+    {17, "Set99_04.osb", kNoBlocks},
+    {17, "GROUP_TRV2_AREA_D", "area D's sound group: the demo's planet D stages play with the common sounds"},
+    // The second pilot set (slots 1, 4 and 14) and the guest (slot 10).
+    {-1, "Sub_Map_Pl02.osb", "the second set's pause map page: the demo draws the first set's only"},
+    {-1, "Sub_MapChip_Pl02.osb", "the second set's pause map chips: the demo draws the first set's only"},
+    {-1, "GROUP_TRV2_PLH02", "the second pilot's sounds: the demo has the first set's and the guest's"},
+    {-1, "GROUP_TRV2_PLV02", "the second set's vehicle sounds: the demo has the first set's"},
+    {10, "Addon:1:Sub_", "the guest's pause pages and map from the add-on folder: the demo writes no add-on pause packages"},
+};
+
+bool demoSlotExpects(int32_t slot, const std::string& line) {
+  return std::any_of(std::begin(kDemoSlotMissing), std::end(kDemoSlotMissing), [&](const DemoSlotMissing& m) {
+    return (m.slot == -1 || m.slot == slot) && *m.file != 0 && line.find(m.file) != std::string::npos;
+  });
+}
+
+TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndScrollAndLoadsWhatItNames) {
   QelReplayLog log;
   std::string error;
   ASSERT_TRUE(readGameReplay("file-select-continue.replay", log, &error)) << error;
@@ -57,7 +120,10 @@ TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndSc
       EXPECT_FALSE(stage->mSetFailed) << "the stage's object set did not load";
       EXPECT_NE(getCurrentApplication()->getGameManager()->getPlayer(), nullptr) << "no pilot";
     };
+    ::testing::internal::CaptureStderr();
     playGameReplay(log, setup);
+    for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
+      if (!demoSlotExpects(slot, line)) ADD_FAILURE() << line;
   }
 }
 
