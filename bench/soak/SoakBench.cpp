@@ -1,21 +1,23 @@
 // A long play of the demo game: the recorded replays of the road (a new game
 // through the first stage, the dungeon and the first boss; the dungeon
 // continued from the save; the take-off to the planet map and the landing on
-// planet B; a mid-boss's room of the second area) played on a loop, each
-// from the program's start as its replay is, headless and frame exact, for
+// planet B; a mid-boss's room of the second area) played on a loop, each from
+// the program's start as its replay is, headless and frame exact, for
 // QEL_SOAK_FRAMES frames (100,000 by default) in all. Every QEL_SOAK_SAMPLE
 // frames (10,000 by default) and at the end of each loop it prints the
-// process's resident memory, the works alive in the task trees a frame runs
-// and the mean time of a frame since the last line, with the main thread's
-// processor time of it. What a long play leaks shows as memory or works that
-// grow from loop to loop; the state hash of the first loop's legs against
-// their recorded checkpoints shows that the soak plays what the replays play
-// (a replay whose test hashes fields of its own matches only up to them).
+// process's resident memory, the allocator's bytes in use, the works alive in
+// the task trees a frame runs and the mean time of a frame since the last
+// line, with the main thread's processor time of it. What a long play leaks
+// shows as memory or works that grow from loop to loop; the state hash of the
+// first loop's legs against their recorded checkpoints shows that the soak
+// plays what the replays play (a replay whose test hashes fields of its own
+// matches only up to them).
 //
 // Run it from the source folder (it reads tests/replays), without a display:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/release/bench/soak/bench_soak
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -176,6 +178,15 @@ long residentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// What the program holds from the C library's allocator, over all its
+// arenas: the chunks in use and the blocks mapped on their own. Resident
+// memory that grows while this stays flat is the allocator keeping freed
+// pages, not the program keeping objects.
+long heapInUseKiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
+
 size_t countTasks(const QelTaskNode* task) {
   if (task == nullptr) return 0;
   size_t n = 1;
@@ -213,8 +224,9 @@ struct Soak {
   void line(const char* what, uint32_t loop, const char* leg) {
     const double ms = framesSinceLine ? 1000.0 * sinceLine / framesSinceLine : 0.0;
     const double cpu = framesSinceLine ? 1000.0 * cpuSinceLine / framesSinceLine : 0.0;
-    std::printf("%-9s frame %7u  loop %u  %-24s rss %8ld KiB  works %5zu  frame %.3f ms (main thread %.3f ms)\n", what,
-                frames, loop, leg, residentKiB(), liveWorks(), ms, cpu);
+    std::printf("%-9s frame %7u  loop %u  %-24s rss %8ld KiB  heap in use %8ld KiB  works %5zu  frame %.3f ms (main "
+                "thread %.3f ms)\n",
+                what, frames, loop, leg, residentKiB(), heapInUseKiB(), liveWorks(), ms, cpu);
     std::fflush(stdout);
     sinceLine = 0;
     cpuSinceLine = 0;
@@ -347,8 +359,16 @@ void BM_SoakRoadReplays(benchmark::State& state) {
       }
     }
   }
+  // Every engine is shut down here: what the allocator still holds in use is
+  // what the soak leaked, and what it hands back to the system when asked
+  // is what it kept of pages freed.
+  const long rssEnd = residentKiB(), heapEnd = heapInUseKiB();
+  malloc_trim(0);
+  std::printf("shut down rss %8ld KiB  heap in use %8ld KiB; after giving free pages back: rss %8ld KiB\n", rssEnd,
+              heapEnd, residentKiB());
   state.counters["frames"] = soak.frames;
   state.counters["rss_KiB"] = static_cast<double>(residentKiB());
+  state.counters["heap_KiB"] = static_cast<double>(heapInUseKiB());
   fs::current_path(back);
   std::error_code ec;
   fs::remove_all(dir, ec);
