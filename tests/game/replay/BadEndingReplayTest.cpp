@@ -104,11 +104,12 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
     EXPECT_EQ(std::vector<std::string>(stage, sc.end()),
               (std::vector<std::string>{"cSceneStage", "cSceneEDBadDemo", "cSceneDemoAutoSave", "cSceneEDBadDemo",
                                         "cSceneTitle"}));
-    // The end demo's three pages, then the bad ending's six, each begun.
+    // The end demo's three pages, then the bad ending's six, each begun, in
+    // the Japanese the demo save is set to.
     ASSERT_EQ(watch->talks.size(), 9u);
-    EXPECT_EQ(watch->talks[0].rfind("It is over.", 0), 0u) << watch->talks[0];
-    EXPECT_EQ(watch->talks[3].rfind("The seven gates are lit.", 0), 0u) << watch->talks[3];
-    EXPECT_EQ(watch->talks[8].rfind("The worlds are saved, for now.", 0), 0u) << watch->talks[8];
+    EXPECT_EQ(watch->talks[0].rfind("終わったわ。", 0), 0u) << watch->talks[0];
+    EXPECT_EQ(watch->talks[3].rfind("七つのゲートが灯った。", 0), 0u) << watch->talks[3];
+    EXPECT_EQ(watch->talks[8].rfind("世界は救われた、今のところは。", 0), 0u) << watch->talks[8];
   };
   checkGameReplay("bad-ending.replay", setup);
 }
