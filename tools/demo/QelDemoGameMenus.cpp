@@ -346,12 +346,18 @@ bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
   if (!mapPackage(map, true, error) || !partsPackage(parts, true, error) || !howToPlayPackage(pages, false, false, error) ||
       !howToPlayPackage(pagesEn, true, false, error) || !howToPlayPackage(guest, false, true, error))
     return false;
+  // Each pilot set reads the map from its own packages; the guest's lie in
+  // the add-on data folder.
   return put(ctx, "osb", "Sub_Map.osb", w::writePackage(map), error) &&
          put(ctx, "osb", "Sub_MapChip.osb", w::writePackage(chips), error) &&
+         put(ctx, "osb", "Sub_Map_Pl02.osb", w::writePackage(map), error) &&
+         put(ctx, "osb", "Sub_MapChip_Pl02.osb", w::writePackage(chips), error) &&
+         put(ctx, "osb", "Addon:1:Sub_Map_Pl03.osb", w::writePackage(map), error) &&
+         put(ctx, "osb", "Addon:1:Sub_MapChip_Pl03.osb", w::writePackage(chips), error) &&
          put(ctx, "osb", "Sub_Pl01_Parts.osb", w::writePackage(parts), error) &&
          put(ctx, "osb", "Sub_Pl02_Parts.osb", w::writePackage(parts), error) &&
          guestPartsPackage(parts, guestParts, error) &&
-         put(ctx, "osb", "Sub_Pl03_Parts.osb", w::writePackage(guestParts), error) &&
+         put(ctx, "osb", "Addon:1:Sub_Pl03_Parts.osb", w::writePackage(guestParts), error) &&
          put(ctx, "osb", "HowToPlay.osb", w::writePackage(pages), error) &&
          put(ctx, "osb", "HowToPlay_En.osb", w::writePackage(pagesEn), error) &&
          put(ctx, "osb", "HowToPlay_Pl03.osb", w::writePackage(guest), error) &&

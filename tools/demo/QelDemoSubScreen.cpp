@@ -423,14 +423,17 @@ bool omelleExtras(w::Package& p, std::string* error) {
 // The guest's lists stand on one layout; the tank's lists use the tank
 // page's frames and rows with its own backgrounds.
 constexpr float kGuestGunX = -140, kGuestGunY = 72, kGuestCounterX = -140, kGuestCounterY = 26;
-constexpr float kGuestMiscX = -140, kGuestMiscY = -20, kGuestSubX = 18, kGuestSubTop = 74, kGuestSubStep = 16;
+constexpr float kGuestMiscX = -140, kGuestMiscY = -20, kGuestSubTop = 76, kGuestSubStep = 15;
+// The sub-weapons' two columns: each row's icon at its column's left, its
+// name beside it.
+constexpr float kGuestSubLeft = -66, kGuestSubPitch = 112;
 constexpr float kGuestKeyX = -30, kGuestKeyY = -76, kGuestKeyStep = 20;
 
 const Box kGuestBoxes[] = {
     {"gun", "Gun", kGuestGunX, kGuestGunY - 6, 124, 30, "メインウェポン", "Main Weapon"},
     {"counter", "Counter", kGuestCounterX, kGuestCounterY - 6, 124, 30, "カウンター", "Counter"},
     {"misc", "Misc", kGuestMiscX, kGuestMiscY - 14, 124, 46, "エクストラ", "Extras"},
-    {"sub", "Sub", kGuestSubX, 34, 170, 100, "サブウェポン", "Sub Weapons"},
+    {"sub", "Sub", kGuestSubLeft - 8 + kGuestSubPitch + 6, 39, 2 * kGuestSubPitch + 12, 82, "サブウェポン", "Sub Weapons"},
     {"key", "Key", kGuestKeyX + 50, kGuestKeyY, 136, 30, "キー", "Keys"},
 };
 
@@ -442,17 +445,20 @@ std::vector<w::Node> guestNodes(float frames) {
   std::vector<w::Node> n;
   for (const Box& b : kGuestBoxes) n.push_back(marker(b.node, b.x, b.y, frames));
   const auto row = [&](const std::string& text, const std::string& icon, float x, float y) {
-    n.push_back(marker(text, x + 14, y, frames));
-    n.push_back(marker(icon, x - 46, y, frames));
+    n.push_back(marker(text, x + 2, y, frames));
+    n.push_back(marker(icon, x - 42, y, frames));
   };
   row("g_text01", "g_icon01", kGuestGunX, kGuestGunY - 8);
   row("c_text01", "c_icon01", kGuestCounterX, kGuestCounterY - 8);
   for (int i = 0; i < 2; ++i) row(numbered("m_text", i + 1), numbered("m_icon", i + 1), kGuestMiscX, kGuestMiscY - 8 - 16 * float(i));
-  for (int i = 0; i < 9; ++i)
-    row(numbered("s_text", i + 1), numbered("s_icon", i + 1), kGuestSubX - 40 + 84 * float(kGuestSubCell[i][1]),
-        kGuestSubTop - kGuestSubStep * float(kGuestSubCell[i][0]) - 8);
+  for (int i = 0; i < 9; ++i) {
+    const float left = kGuestSubLeft + kGuestSubPitch * float(kGuestSubCell[i][1]);
+    const float y = kGuestSubTop - kGuestSubStep * float(kGuestSubCell[i][0]) - 8;
+    n.push_back(marker(numbered("s_text", i + 1), left + 42, y, frames));
+    n.push_back(marker(numbered("s_icon", i + 1), left + 12, y, frames));
+  }
   for (int i = 0; i < 6; ++i) n.push_back(marker(numbered("k_icon", i + 1), kGuestKeyX + kGuestKeyStep * float(i), kGuestKeyY - 4, frames));
-  n.push_back(marker("Shortcut", 60, 108, frames));
+  n.push_back(marker("Shortcut", 44, 108, frames));
   const std::tuple<const char*, float> buttons[] = {{"ZL_frame_side", 92}, {"ZR_frame_side", 122}, {"ZL_frame_top", 160},
                                                     {"ZR_frame_top", 190}};
   for (const auto& [name, x] : buttons) {
@@ -687,7 +693,8 @@ bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error) {
       !put(ctx, "osb", "Sub_Pl01_G-Vantor.osb", w::writePackage(tankJa), error) ||
       !put(ctx, "osb", "Sub_Pl01_G-Vantor_En.osb", w::writePackage(tankEn), error))
     return false;
-  // The second set's and the guest's pages, by language.
+  // The second set's and the guest's pages, by language; the guest's lie in
+  // the add-on data folder.
   for (const bool english : {false, true}) {
     const std::string tail = english ? "_En.osb" : ".osb";
     w::Package pilot, tank, lisme, omelle, skarle, pibbo;
@@ -697,8 +704,8 @@ bool writeSubScreenData(const QelDataPathContext& ctx, std::string* error) {
       return false;
     if (!put(ctx, "osb", "Sub_Pl02_Lisme" + tail, w::writePackage(merged(pilot, lisme)), error) ||
         !put(ctx, "osb", "Sub_Pl02_Omelle" + tail, w::writePackage(merged(tank, omelle)), error) ||
-        !put(ctx, "osb", "Sub_Pl03_Skalre" + tail, w::writePackage(skarle), error) ||
-        !put(ctx, "osb", "Sub_Pl03_GiantPibbo" + tail, w::writePackage(merged(tank, pibbo)), error))
+        !put(ctx, "osb", "Addon:1:Sub_Pl03_Skalre" + tail, w::writePackage(skarle), error) ||
+        !put(ctx, "osb", "Addon:1:Sub_Pl03_GiantPibbo" + tail, w::writePackage(merged(tank, pibbo)), error))
       return false;
   }
   return true;

@@ -62,11 +62,13 @@ class Set23Demo : public ProgramPictureTest {
     start(true);
     ASSERT_TRUE(startOnScene(&DemoSet23Scene::sDTI));
     mScene = manager()->topScene();
-    ASSERT_TRUE(loadPackages({"Sub_Pl02_Lisme.osb", "Sub_Pl02_Omelle.osb", "Sub_Pl03_Skalre.osb",
-                              "Sub_Pl03_GiantPibbo.osb", "Sub_Pl02_Lisme_En.osb", "Sub_Pl02_Omelle_En.osb",
-                              "Sub_Pl03_Skalre_En.osb", "Sub_Pl03_GiantPibbo_En.osb", "Sub_Pl02_Parts.osb",
-                              "Sub_Pl03_Parts.osb", "Icon_Weapon.osb", "Item_Pl03.osb", "GraphicText02.osb",
-                              "Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"},
+    // The guest's pages lie in the add-on data folder, as a guest game's
+    // stage loads them.
+    ASSERT_TRUE(loadPackages({"Sub_Pl02_Lisme.osb", "Sub_Pl02_Omelle.osb", "Addon:1:Sub_Pl03_Skalre.osb",
+                              "Addon:1:Sub_Pl03_GiantPibbo.osb", "Sub_Pl02_Lisme_En.osb", "Sub_Pl02_Omelle_En.osb",
+                              "Addon:1:Sub_Pl03_Skalre_En.osb", "Addon:1:Sub_Pl03_GiantPibbo_En.osb",
+                              "Sub_Pl02_Parts.osb", "Addon:1:Sub_Pl03_Parts.osb", "Icon_Weapon.osb", "Item_Pl03.osb",
+                              "GraphicText02.osb", "Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"},
                              "the pause menus' packages"));
   }
   void TearDown() override {
@@ -159,6 +161,46 @@ TEST_F(Set23Demo, TheGuestsListsStayOnTheScreenAndEveryNewRowHasAHelpLine) {
   for (const char* label : labels)
     for (const char* language : {"ja", "en"})
       EXPECT_GT(std::string(loader->table()->getText(label, language).c_str()).size(), 3u) << label << " " << language;
+}
+
+// The guest's page as the pause menu opens it: the page's frame on the
+// screen, each list's box and title inside it, every row's text and icon
+// inside its list's box, and the picture.
+TEST_F(Set23Demo, TheGuestsPageKeepsEveryRowInsideItsListAndEveryListInsideThePage) {
+  game().setGuestInfo(6);
+  for (int32_t flag : {326, 325, 427, 322, 429, 318, 321, 323, 320, 324, 248, 249}) game().setGameFlag(flag, true);
+  auto* menu = make<cHudWorkPauseMenuSkarle>(0, 0);
+  mEngine->stepFrames(30);
+  cHudWorkSkarleSub* pilot = menu->mPilotSub.get();
+  const std::vector<Area> base = spritearea::seqAreas(pilot->mMenuSeq.get());
+  ASSERT_FALSE(base.empty()) << "the page's frame is drawn";
+  const Area page = base[0];
+  expectInside(page, spritearea::screenArea(), "the guest's page");
+  const std::pair<cHudWorkSubListBase*, const char*> lists[] = {
+      {pilot->mMainList.get(), "the main weapon"}, {pilot->mSubList.get(), "the sub-weapons"},
+      {pilot->mCounterList.get(), "the counter"},  {pilot->mMiscList.get(), "the extras"},
+      {pilot->mKeyList.get(), "the keys"}};
+  for (const auto& [list, what] : lists) {
+    SCOPED_TRACE(what);
+    // The list's title picture is its box: the rim and the title above it.
+    const std::vector<Area> frame = spritearea::seqAreas(list->mIconSeq.get());
+    ASSERT_FALSE(frame.empty()) << "the list's box is drawn";
+    for (const Area& a : frame) expectInside(a, page, std::string(what) + "'s box and title");
+    ASSERT_GT(list->mRowCount, 0);
+    for (int32_t i = 0; i < list->mRowCount; ++i) {
+      const auto& row = list->mRows[i];
+      expectInside(areaOf(row->mTextSeq.get()), frame[0], std::string(what) + " row " + std::to_string(i));
+      if (row->mIconSeq && row->mIconSeq->mParams.mVisible)
+        expectInside(areaOf(row->mIconSeq.get()), frame[0], std::string(what) + " row " + std::to_string(i) + "'s icon");
+    }
+  }
+  // The name plate stands in the title bar over the page.
+  const std::vector<Area> top = spritearea::seqAreas(pilot->mTopSeq.get());
+  ASSERT_FALSE(top.empty()) << "the title bar is drawn";
+  expectInside(top[0], spritearea::screenArea(), "the title bar");
+  expectInside(areaOf(pilot->mNameSeq.get()), top[0], "the guest's name");
+  const std::string diff = matchGolden(capture(), "game/pause_screen", "guest_sub_screen");
+  EXPECT_TRUE(diff.empty()) << diff;
 }
 
 TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
