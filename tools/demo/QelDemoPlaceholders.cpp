@@ -19,7 +19,8 @@ bool writePlaceholderData(const QelDataPathContext& ctx, std::string* error) {
   }
   // The pilots' sound groups: their cues are filed one by one for loading
   // on demand, so the groups hold none.
-  for (const char* group : {"Sounds/GROUP_TRV2_PLH01.bigrp", "Sounds/GROUP_TRV2_PLV01.bigrp"})
+  for (const char* group : {"Sounds/GROUP_TRV2_PLH01.bigrp", "Sounds/GROUP_TRV2_PLV01.bigrp",
+                            "Sounds/GROUP_TRV2_PLH02.bigrp", "Sounds/GROUP_TRV2_PLV02.bigrp"})
     if (!put(ctx, "plain", group, QelSoundGroupWriter().finish(), error)) return false;
   return true;
 }
