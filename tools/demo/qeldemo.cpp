@@ -6,7 +6,9 @@
 #include "tools/demo/QelDemoWriter.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // A folder name never starts with a dash here: "--help" or a mistyped
+  // option is not taken for the folder to write.
+  if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
     std::fprintf(stderr, "usage: qeldemo <dir>\n");
     return 2;
   }
