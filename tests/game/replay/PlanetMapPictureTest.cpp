@@ -71,7 +71,8 @@ TEST(PlanetMapPicture, TheButtonPanelNamesEachPlanetTheShipStandsOnInsideTheScre
     const bool open = button && (button->mPanelFlags & Info::kOpen) && sprite && sprite->sprite() &&
                       map->mSelectKind == cStageSelectView::kLargePlanet;
     watch.stable = open ? watch.stable + 1 : 0;
-    qelGpuSetPixelsSkipped(watch.stable < 3);
+    // Only the frame a planet's panel is caught on is rasterised.
+    qelGpuSetPixelsSkipped(!(watch.stable == 3 && map->mSelectIndex != watch.lastPlanet));
     if (watch.stable != 4 || map->mSelectIndex == watch.lastPlanet) return;
     watch.lastPlanet = map->mSelectIndex;
     const std::string name = "map_planet_" + std::to_string(map->mSelectIndex);

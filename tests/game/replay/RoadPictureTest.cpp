@@ -122,6 +122,9 @@ struct PageWatch {
     pictured = now;
     return true;
   }
+  // Whether the next frame is the one a page still unpictured is caught on,
+  // should it stay unchanged: only that frame needs its pixels.
+  bool picturesNext() const { return !last.empty() && stable == kStableFrames - 1 && last != pictured; }
 };
 
 void checkShown(const std::string& name, uint32_t frame, const std::vector<Shown>& shown) {
@@ -173,14 +176,14 @@ TEST_P(RoadPicture, EveryTalkPageAndMessageOnAreaARoadStandsOnTheScreenInsideIts
   GameReplaySetup setup;
   setup.name = "road-picture";
   setup.pixels = true;
-  // Only the frames of talks and messages are rasterised.
+  // Only the frame each page or message is caught on is rasterised.
   setup.started = [](QelTestEngine&) { qelGpuSetPixelsSkipped(true); };
   setup.finished = [](QelTestEngine&) { qelGpuSetPixelsSkipped(false); };
   setup.watch = [](uint32_t frame) {
-    const bool talking = talk() && talk()->mBusy;
-    qelGpuSetPixelsSkipped(!talking && !cHudMessageWindow::isOpen());
     const std::vector<Shown> shown = shownNow();
-    if (!watch.stands(shown)) return;
+    const bool stands = watch.stands(shown);
+    qelGpuSetPixelsSkipped(!watch.picturesNext());
+    if (!stands) return;
     const bool message = shown.back().what == "message box";
     const std::string name =
         (message ? "message_" + std::to_string(++watch.messages) : "talk_page_" + std::to_string(++watch.pages)) +
