@@ -32,18 +32,18 @@ inline constexpr const char kMbsA02Map[] = "Area_A_Mid1.mapb";
 inline constexpr float kMbsA02StartX = 64.0f, kMbsA02GroundY = 32.0f;
 inline constexpr float kMbsA02HomeX = 416.0f, kMbsA02HomeY = 16.0f;
 
-// C01's hall (top view, area code 0x301001b), three screens by three and
-// walled, its door in the south wall: the walls of its patterns sweep the
-// middle screen and leave it off the view, and the boss waits at the
-// centre.
-inline constexpr uint32_t kMbsC01Area = 0x301001b;
-inline constexpr const char kMbsC01Set[] = "set_c_sub_02.stb";
-inline constexpr const char kMbsC01Scroll[] = "Area_C_Mid3.scb";
-inline constexpr const char kMbsC01Map[] = "Area_C_Mid3.mapb";
+// C01's hall, area C's top-view map (area code 0x3010007, whose script
+// runs the walls' start and end demos), three screens by three and walled,
+// its door in the south wall: the walls of its patterns sweep the middle
+// screen and leave it off the view, and the boss waits at the centre.
+inline constexpr uint32_t kMbsC01Area = 0x3010007;
+inline constexpr const char kMbsC01Set[] = "set_c_t00.stb";
+inline constexpr const char kMbsC01Scroll[] = "Area_C_Top.scb";
+inline constexpr const char kMbsC01Map[] = "Area_C_Top.mapb";
 inline constexpr float kMbsC01StartX = 624.0f, kMbsC01StartY = 40.0f;
 inline constexpr float kMbsC01HomeX = 624.0f, kMbsC01HomeY = 360.0f;
-// The way out to the planet map, in the door below where the pilot arrives
-// (a pilot standing on it leaves), and the fight's number.
+// The planet map's marker, in the door below where the pilot arrives, and
+// the fight's number.
 inline constexpr float kMbsC01ExitY = 16.0f;
 inline constexpr uint8_t kMbsC01Fight = 12;
 

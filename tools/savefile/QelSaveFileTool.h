@@ -181,9 +181,9 @@ inline constexpr uint32_t kDemoSlimeRoomArea = 0x2000015;
 inline constexpr float kDemoSlimeRoomStart[2] = {64.0f, 40.0f};
 
 // Slot 27 resumes as the first pilot armed as in slot 2 at the door of
-// mid-boss C01's hall (area code 0x301001b).
+// mid-boss C01's hall (area C's top-view map, area code 0x3010007).
 inline constexpr int32_t kDemoMbsC01Slot = 27;
-inline constexpr uint32_t kDemoMbsC01Area = 0x301001b;
+inline constexpr uint32_t kDemoMbsC01Area = 0x3010007;
 inline constexpr float kDemoMbsC01Start[2] = {624.0f, 40.0f};
 // Slot 28 resumes there too at the door of mid-boss D02's court (area code
 // 0x401001e).

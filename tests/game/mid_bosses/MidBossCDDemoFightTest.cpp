@@ -44,6 +44,16 @@ constexpr uint32_t kCDWalkInMark = 0x600FE;
 // The court's script plays the rival's talks only while these game flags
 // are clear; the test counts them as heard.
 constexpr int32_t kCDRivalMet = 128, kCDRivalBeaten = 129;
+// Area C's top-view script raises demo flag 15 for its mid-boss's fight; its
+// end demo plays the hall's talk once, setting game flags 121 and 313.
+constexpr int32_t kCDAreaCFight = 15, kCDHallTalkHeard = 121, kCDHallTalkAfter = 313;
+
+// The test's top-view pilot, standing on the floor as a walking pilot
+// does, so the talk demos that wait for its footing go on.
+struct CDStandingPilot : cTestPlayer {
+  CDStandingPilot() : cTestPlayer(kPilot, 1, kViewTop) {}
+  bool isGrounded() override { return true; }
+};
 
 // What one demo room is: its area, map, set entries and arrival point, the
 // fight's number, the banner's package and the gauge's plate.
@@ -64,7 +74,7 @@ CDRoom cdC01Hall() {
   return {qeldemo::kMbsC01Area,   qeldemo::mbsC01ArenaScroll(), qeldemo::mbsC01ArenaSets(),
           qeldemo::kMbsC01StartX, qeldemo::kMbsC01StartY,       qeldemo::kMbsC01ExitY,
           qeldemo::kMbsC01Fight,  "Warning_Mbsc01_01.osb",      "Mbs_C01",
-          "Mid C3",               {}};
+          "Area C Top",           {}};
 }
 
 CDRoom cdD02Court() {
@@ -93,7 +103,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   }
   void TearDown() override {
     for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight), kCDRivalMet,
-                      kCDRivalBeaten})
+                      kCDRivalBeaten, kCDHallTalkHeard, kCDHallTalkAfter})
       game->setGameFlag(f, false);
     attackers.clear();
     mManager->detach();
@@ -103,7 +113,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   // The room's map and events, the pilot arrived at its door.
   void open(const CDRoom& room) {
     startStageScroll(room.scroll);
-    player = place(new cTestPlayer(cTestPlayer::kPilot, 1, cActWork::kViewTop), 4);
+    player = place(new CDStandingPilot, 4);
     player->setPosition(room.startX, room.startY, 0);
     game->setPlayer(player);
     game->getWorkGroup(cWorkGroup::kPlayers)->add(player);
@@ -255,7 +265,16 @@ TEST_F(MidBossCDDemoFightTest, TheWallsInTheirHallFallToTheirCoresAndTheHallOpen
       15000);
   ASSERT_GT(frames, 0) << "the cores brought the walls down";
   EXPECT_TRUE(halfChecked);
+  cTaskEvent* script = demo->findEvent(hashName("main"));
+  ASSERT_NE(script, nullptr);
+  EXPECT_TRUE(script->checkDemoFlag(kCDAreaCFight)) << "the area's script holds its fight flag through the battle";
+  EXPECT_FALSE(game->isGameFlag(kCDHallTalkHeard));
   finish(room);
+  // The script's own end demo, not the default one: the first win plays
+  // the hall's talk and counts it heard, and the fight flag is down.
+  EXPECT_FALSE(script->checkDemoFlag(kCDAreaCFight));
+  EXPECT_TRUE(game->isGameFlag(kCDHallTalkHeard));
+  EXPECT_TRUE(game->isGameFlag(kCDHallTalkAfter));
   EXPECT_TRUE(live<cMBsWorkC01>(6).empty()) << "the walls and their cores are gone";
   boss.reset();
   comeBack(room);
