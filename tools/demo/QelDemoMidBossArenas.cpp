@@ -105,13 +105,20 @@ bool writeMbsC01ArenaData(const QelDataPathContext& ctx, std::string* error) {
 }
 
 qelscroll::Map mbsD02ArenaScroll() {
-  Grid g = walledHall(3, 3, kMbsD02StartX);
+  Grid g(kMbsD02ScreensAcross, kMbsD02ScreensDown, kSolid);
+  // The hall: three screens by three inside a wall of one tile.
+  const uint32_t x0 = uint32_t(kMbsD02HallX / 16.0f), y0 = uint32_t(kMbsD02HallY / 16.0f);
+  const uint32_t right = x0 + 3 * kTilesX - 1, top = y0 + 3 * kTilesY - 1;
+  for (uint32_t y = y0 + 1; y < top; ++y)
+    for (uint32_t x = x0 + 1; x < right; ++x) g.at(x, y) = kOpen;
+  const uint32_t door = uint32_t(kMbsD02StartX / 16.0f);
+  g.at(door - 1, y0) = g.at(door, y0) = kTrim;
   // The arena's edge: x from home - 184 to home + 200, y from home - 168
   // to home + 152.
-  const uint32_t x0 = uint32_t((kMbsD02HomeX - 184.0f) / 16.0f), x1 = uint32_t((kMbsD02HomeX + 200.0f) / 16.0f);
-  const uint32_t y0 = uint32_t((kMbsD02HomeY - 168.0f) / 16.0f), y1 = uint32_t((kMbsD02HomeY + 152.0f) / 16.0f);
-  for (uint32_t x = x0; x <= x1; ++x) g.at(x, y0) = g.at(x, y1) = kTrim;
-  for (uint32_t y = y0; y <= y1; ++y) g.at(x0, y) = g.at(x1, y) = kTrim;
+  const uint32_t ax0 = uint32_t((kMbsD02HomeX - 184.0f) / 16.0f), ax1 = uint32_t((kMbsD02HomeX + 200.0f) / 16.0f);
+  const uint32_t ay0 = uint32_t((kMbsD02HomeY - 168.0f) / 16.0f), ay1 = uint32_t((kMbsD02HomeY + 152.0f) / 16.0f);
+  for (uint32_t x = ax0; x <= ax1; ++x) g.at(x, ay0) = g.at(x, ay1) = kTrim;
+  for (uint32_t y = ay0; y <= ay1; ++y) g.at(ax0, y) = g.at(ax1, y) = kTrim;
   return scrollOf(g, topTexel);
 }
 
@@ -131,7 +138,7 @@ std::vector<qelsetdata::Set> mbsD02ArenaSets() {
 bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kMbsD02Set, kMbsD02Scroll, kMbsD02Map, mbsD02ArenaSets(),
                     doorMarkers(kMbsD02StartX, kMbsD02ExitY, kMbsD02StartY), mbsD02ArenaScroll(),
-                    roomsOf(3, 3), error);
+                    roomsOf(kMbsD02ScreensAcross, kMbsD02ScreensDown), error);
 }
 
 qelscroll::Map mbsE01ArenaScroll() {

@@ -47,16 +47,24 @@ inline constexpr float kMbsC01HomeX = 624.0f, kMbsC01HomeY = 360.0f;
 inline constexpr float kMbsC01ExitY = 16.0f;
 inline constexpr uint8_t kMbsC01Fight = 12;
 
-// D02's court (top view, area code 0x401001e), three screens by three and
-// walled, its door in the south wall; the duellist waits at the centre of
-// its 384 by 320 arena, whose edge is painted on the floor.
+// D02's court (top view, area code 0x401001e): a map eight screens by
+// eight, its height the one the court's script reckons its camera area
+// from, of solid rock round a walled hall three screens by three in its
+// east, door in the south wall. The duellist waits at the centre of its 384
+// by 320 arena, whose edge is painted on the floor; the arena lies in the
+// script's camera area (x 2496 to 2912, y 720 to 1200) and holds the points
+// where the first win's end demo stands the pilot (2704, 1072) and the rival
+// (2704, 1144).
 inline constexpr uint32_t kMbsD02Area = 0x401001e;
 inline constexpr const char kMbsD02Set[] = "set_d_sub_01.stb";
 inline constexpr const char kMbsD02Scroll[] = "Area_D_Mid2.scb";
 inline constexpr const char kMbsD02Map[] = "Area_D_Mid2.mapb";
-inline constexpr float kMbsD02StartX = 624.0f, kMbsD02StartY = 40.0f;
-inline constexpr float kMbsD02HomeX = 624.0f, kMbsD02HomeY = 360.0f;
-inline constexpr float kMbsD02ExitY = 16.0f;
+inline constexpr uint32_t kMbsD02ScreensAcross = 8, kMbsD02ScreensDown = 8;
+// The hall's lower left corner.
+inline constexpr float kMbsD02HallX = 2080.0f, kMbsD02HallY = 608.0f;
+inline constexpr float kMbsD02StartX = 2704.0f, kMbsD02StartY = 648.0f;
+inline constexpr float kMbsD02HomeX = 2704.0f, kMbsD02HomeY = 968.0f;
+inline constexpr float kMbsD02ExitY = 624.0f;
 inline constexpr uint8_t kMbsD02Fight = 3;
 
 // E01's room (side view, area code 0x5000022), the west column of a map

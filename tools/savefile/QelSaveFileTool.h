@@ -189,7 +189,7 @@ inline constexpr float kDemoMbsC01Start[2] = {624.0f, 40.0f};
 // 0x401001e).
 inline constexpr int32_t kDemoMbsD02Slot = 28;
 inline constexpr uint32_t kDemoMbsD02Area = 0x401001e;
-inline constexpr float kDemoMbsD02Start[2] = {624.0f, 40.0f};
+inline constexpr float kDemoMbsD02Start[2] = {2704.0f, 648.0f};
 // Slot 29 resumes as the first set's tank at the west end of mid-boss E01's
 // room (area code 0x5000022).
 inline constexpr int32_t kDemoMbsE01Slot = 29;

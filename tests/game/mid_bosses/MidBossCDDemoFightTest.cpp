@@ -42,7 +42,8 @@ namespace {
 using CDFightFlags = cEventBossRecord::Flags;
 constexpr uint32_t kCDWalkInMark = 0x600FE;
 // The court's script plays the rival's talks only while these game flags
-// are clear; the test counts them as heard.
+// are clear; the test counts the first as heard, so the win's end demo,
+// which stands the pilot and the rival where it says, plays.
 constexpr int32_t kCDRivalMet = 128, kCDRivalBeaten = 129;
 // Area C's top-view script raises demo flag 15 for its mid-boss's fight; its
 // end demo plays the hall's talk once, setting game flags 121 and 313.
@@ -81,7 +82,7 @@ CDRoom cdD02Court() {
   return {qeldemo::kMbsD02Area,   qeldemo::mbsD02ArenaScroll(), qeldemo::mbsD02ArenaSets(),
           qeldemo::kMbsD02StartX, qeldemo::kMbsD02StartY,       qeldemo::kMbsD02ExitY,
           qeldemo::kMbsD02Fight,  "Warning_Mbsd02_01.osb",      "Mbs_D02",
-          "Area Mid D2",          {kCDRivalMet, kCDRivalBeaten}};
+          "Area Mid D2",          {kCDRivalMet}};
 }
 
 class MidBossCDDemoFightTest : public EventStatesTest {
@@ -301,7 +302,16 @@ TEST_F(MidBossCDDemoFightTest, TheDuellistInItsCourtFallsWithItsShotsAndTheCourt
       15000);
   ASSERT_GT(frames, 0) << "the hits brought the duellist down";
   EXPECT_TRUE(halfChecked);
+  EXPECT_FALSE(game->isGameFlag(kCDRivalBeaten));
   finish(room);
+  // The first win's end demo stood the pilot and the rival on the court
+  // where it says, both inside the arena's camera area, and gave the keys
+  // back (above); the rival's talk is counted heard.
+  EXPECT_TRUE(game->isGameFlag(kCDRivalBeaten));
+  EXPECT_FLOAT_EQ(player->mObjController.mPosition.x, 2704.0f);
+  EXPECT_FLOAT_EQ(player->mObjController.mPosition.y, 1072.0f);
+  EXPECT_FLOAT_EQ(boss->mObjController.mPosition.x, 2704.0f);
+  EXPECT_FLOAT_EQ(boss->mObjController.mPosition.y, 1144.0f);
   // It stands on its death's last frame, its hits off, until the room's
   // script sends it away.
   EXPECT_EQ(live<cMBsWorkD02>(6).size(), 1u);
