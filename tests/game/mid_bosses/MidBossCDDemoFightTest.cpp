@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/platform/app/QelSApplication.h"
+#include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/resource/QelSSetEng.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
@@ -24,12 +28,16 @@
 #include "game/events/cTaskEvent.h"
 #include "game/hud/cHudBossCockpit.h"
 #include "game/hud/cHudBossWarning.h"
+#include "game/events/cTextSprite.h"
+#include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudTextBase.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkD02Shots.h"
 #include "game/setup/cGameSetKinds.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/events/EventStatesFixture.h"
+#include "tests/game/menus/MenuTestEnv.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMbsD02.h"
@@ -41,6 +49,7 @@ namespace {
 
 using CDFightFlags = cEventBossRecord::Flags;
 constexpr uint32_t kCDWalkInMark = 0x600FE;
+constexpr int32_t kCDDecide = 36;
 // The court's script plays the rival's talks only while these game flags
 // are clear; the test counts the first as heard, so the win's end demo,
 // which stands the pilot and the rival where it says, plays.
@@ -101,12 +110,39 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     // The scene manager runs, so the deaths' white fades play out.
     QelSApplication::getInstance()->rootTask()->addChild(mManager.get());
     installGameSetKinds();
+    // The talk window's font, one glyph enough to lay its text out, and the
+    // court's talk table, one page a label.
+    qelgfxwriter::Font font;
+    font.width = font.height = 16;
+    font.page.assign(16 * 16, 0xFF);
+    qelgfxwriter::Glyph g;
+    g.text = "W";
+    g.width = g.height = 9;
+    g.advance = 8 * 64;
+    g.bearingY = 8 * 64;
+    for (const char* code : {"ja", "en"}) font.languages.push_back({code, true, {g}});
+    const qelgfxwriter::Bytes bytes = qelgfxwriter::writeFont(font);
+    QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(file->data(), bytes.data(), bytes.size());
+    talkFont = new QelResBMPFont("BMPFont12.bfb");
+    std::string why;
+    ASSERT_TRUE(qelBuildBMPFont(*talkFont, *file, why)) << why;
+    const qeltexttable::Bytes image =
+        qeltexttable::image(menutest::table({{"D-04", {"<SUB>D-04"}}, {"D-05", {"<SUB>D-05"}}}));
+    QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(image.size())));
+    std::memcpy(buffer->data(), image.data(), image.size());
+    cTextRes* text = new cTextRes;
+    ASSERT_TRUE(text->setImage(buffer));
+    talkTable = new QelResObject("demo_area_d.tb2", text);
+    talkTable->setReady(true);
   }
   void TearDown() override {
     for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight), kCDRivalMet,
                       kCDRivalBeaten, kCDHallTalkHeard, kCDHallTalkAfter})
       game->setGameFlag(f, false);
     attackers.clear();
+    talkTable.reset();
+    talkFont.reset();
     mManager->detach();
     EventStatesTest::TearDown();
   }
@@ -200,11 +236,24 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   }
   // The death played out, the end demo over: the fight is won and the
   // room gives everything back.
-  void finish(const CDRoom& room) {
+  // `talk` sees each frame a talk shows, before Decide reads its page.
+  void finish(const CDRoom& room, const std::function<void(const std::string&, int32_t)>& talk = {}) {
     ASSERT_GT(until([&] { return at(cEventBossState::kEndDemo) && state()->mSubStep == 1; }, 3000), 0)
         << state()->mStep;
     EXPECT_GT(stageScene->playerKeyLockCount(), 0) << "the keys stay locked through the death";
-    ASSERT_GT(until([&] { return at(cEventBossState::kIdle); }, 600), 0) << state()->mStep;
+    int n = 0;
+    ASSERT_GT(until(
+                  [&] {
+                    const auto [shown, slot] = shownTalk();
+                    if (!shown.empty()) {
+                      if (talk) talk(shown, slot);
+                      if (++n % 10 == 0) tapDecide();
+                    }
+                    return at(cEventBossState::kIdle);
+                  },
+                  2000),
+              0)
+        << state()->mStep;
     frames(30);
     EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(room.fight))) << "fight " << room.fight << " won";
     EXPECT_FALSE(isBossAlive(room.fight));
@@ -228,6 +277,21 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     EXPECT_TRUE(at(cEventBossState::kIdle));
     EXPECT_EQ(stageScene->playerKeyLockCount(), 0);
   }
+  // The talk window: its text as far as it is shown, and its slot, or
+  // empty and -1 without one.
+  std::pair<std::string, int32_t> shownTalk() const {
+    const HudWorkTalk::cHudWorkTalk* talk = demo->getTalk();
+    for (int32_t slot : {0, 1})
+      if (cHudTextBase* t = talk ? talk->text(slot) : nullptr)
+        if (t->textSprite()->mText.charCount() > 0) return {t->textSprite()->mText.c_str(), slot};
+    return {"", -1};
+  }
+  void tapDecide() {
+    const int key = keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[kCDDecide][0]);
+    mEngine->keyDown(key);
+    frames(1);
+    mEngine->keyUp(key);
+  }
   KindAttacker* attacker(uint32_t type) {
     KindAttacker* a = place(new KindAttacker(type), 5);
     attackers.push_back(a);
@@ -241,6 +305,8 @@ class MidBossCDDemoFightTest : public EventStatesTest {
 
   cTestPlayer* player = nullptr;
   std::vector<cWork::SPtr> attackers;
+  QelResBMPFont::SPtr talkFont;
+  QelResObject::SPtr talkTable;
 };
 
 TEST_F(MidBossCDDemoFightTest, TheWallsInTheirHallFallToTheirCoresAndTheHallOpens) {
@@ -303,7 +369,17 @@ TEST_F(MidBossCDDemoFightTest, TheDuellistInItsCourtFallsWithItsShotsAndTheCourt
   ASSERT_GT(frames, 0) << "the hits brought the duellist down";
   EXPECT_TRUE(halfChecked);
   EXPECT_FALSE(game->isGameFlag(kCDRivalBeaten));
-  finish(room);
+  std::string said;
+  int32_t saidIn = -1;
+  bool windowOpen = false;
+  finish(room, [&](const std::string& shown, int32_t slot) {
+    said = shown;
+    saidIn = slot;
+    windowOpen = windowOpen || demo->getTalk()->isWindowOpen(slot);
+  });
+  EXPECT_EQ(said, "D-05") << "the rival's talk, read with Decide";
+  EXPECT_EQ(saidIn, 1) << "in the rival's window";
+  EXPECT_TRUE(windowOpen) << "the window opened round the text";
   // The first win's end demo stood the pilot and the rival on the court
   // where it says, both inside the arena's camera area, and gave the keys
   // back (above); the rival's talk is counted heard.
