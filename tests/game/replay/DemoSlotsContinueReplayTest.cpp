@@ -47,7 +47,7 @@ constexpr const char kNoDescent[] =
 constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws planet A's only";
 const DemoSlotMissing kDemoSlotMissing[] = {
     // Slot 0: the first set's tank on area C's side stage.
-    {0, "Area_C_Top.mapb", kNoStage},
+    {0, "Area_C_Mid3.mapb", kNoStage},
     {0, "Area_C_Mid1.mapb", kNoStage},
     {0, "Area_C_Mid2.mapb", kNoStage},
     {0, "Planet_C.osb", kNoDescent},
