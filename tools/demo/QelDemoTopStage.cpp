@@ -1,6 +1,7 @@
 #include "tools/demo/QelDemoTopStage.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -141,6 +142,23 @@ Grid dungeonGrid() {
   g.fill(kPatrolRoomColumns[0], kPatrolRoomRows[0], kPatrolRoomColumns[1], kPatrolRoomRows[1], kFloor);
   g.fill(kGrowerHallColumns[0], kGrowerHallRows[0], kGrowerHallColumns[1], kGrowerHallRows[1], kFloor);
   g.fill(kGrowerRoomColumns[0], kGrowerRoomRows[0], kGrowerRoomColumns[1], kGrowerRoomRows[1], kFloor);
+  // The spinner's hall east of the passage: the corridor along the
+  // passage's side and up to the doors, the hall's floor inside a wall of
+  // one tile and its floor wall of two, the ellipse painted on its floor.
+  constexpr uint32_t kHallLeft = kSpinnerHallColumns[0], kHallRight = kSpinnerHallColumns[1];
+  constexpr uint32_t kHallTop = kSpinnerHallRows[1];
+  g.fill(kGapTo + 1, kSpinnerHallwayRows[0], kSpinnerDoorColumns[1] + 1, kSpinnerHallwayRows[1], kFloor);
+  g.fill(kSpinnerDoorColumns[0] - 1, kSpinnerHallwayRows[1], kSpinnerDoorColumns[1] + 1, kSpinnerDoorRows[0] - 1,
+         kFloor);
+  g.fill(kHallLeft + 1, kSpinnerDoorRows[1] + 1, kHallRight - 1, kHallTop - 1, kFloor);
+  g.fill(kSpinnerDoorColumns[0], kSpinnerDoorRows[0], kSpinnerDoorColumns[1], kSpinnerDoorRows[1], kDoorOpen);
+  for (int32_t a = 0; a < 360; a += 4) {
+    const double r = a * 3.14159265358979 / 180.0;
+    const auto column = uint32_t((kSpinnerHomeX + 184.0 * std::cos(r)) / 16.0);
+    const auto row = uint32_t((kSpinnerHomeY + 168.0 * std::sin(r)) / 16.0);
+    if (column > kHallLeft && column < kHallRight && row > kSpinnerDoorRows[1] && row < kHallTop)
+      g.at(column, row) = kRoomFloor;
+  }
   // The boss's room: a screen walled round, its floor wall two tiles deep
   // with the doorway in the middle, threads in the corners the web's
   // strands cut.
@@ -232,14 +250,16 @@ std::vector<qelsetdata::Set> topStageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // The group (variant 1, group 1) waits for all three, then attacks by its
-  // order 0, 1, 2; two lone gliders and a prey glider hold the second room.
+  // order 0, 1, 2. It holds the second room with two lone gliders and a
+  // prey glider, behind the sand wall, so that a player who has just come
+  // in stands safe at the start until he sinks the wall.
   sets[0].kinds = {0x10101, 0x6000B, 0x70000};
   sets[0].entries = {
       {0x70000, 40, 40, 0, 12, 0, 0, 0},    // the SEARCH pick-up, off the way up
       {0x70000, 184, 40, 0, 19, 0, 0, 0},   // the S-ATTACKER pick-up
-      {0x10101, 240, 184, 0, 1, 1, 2, 0},  // group member, order 2
-      {0x10101, 296, 120, 0, 1, 1, 0, 0},  // group member, order 0
-      {0x10101, 240, 56, 0, 1, 1, 1, 0},   // group member, order 1
+      {0x10101, 240 + kT01GroupShift, 184, 0, 1, 1, 2, 0},  // group member, order 2
+      {0x10101, 296 + kT01GroupShift, 120, 0, 1, 1, 0, 0},  // group member, order 0
+      {0x10101, 240 + kT01GroupShift, 56, 0, 1, 1, 1, 0},   // group member, order 1
       {0x10101, 560, 168, 0, 0, 0, 0, 0},  // a lone glider
       {0x10101, 680, 72, 0, 0, 0, 0, 0},   // a lone glider
       {0x10101, 740, 160, 0, 2, 0, 0, 0},  // a prey glider
@@ -356,16 +376,39 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10201, kBossRoomLeft + 96.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
                              {0x10201, kBossRoomLeft + 320.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
                          });
+  // The spinner's hall, on the third layer, whose works live only within
+  // 1024 of the view: the passage and the boss's room lie further off.
+  // Fight 1 starts in the box inside the doors, walks the player to the
+  // mark and holds the camera on the hall; the shutter closes the doorway
+  // for the battle; the spinner (variant 0) waits at the ellipse's centre.
+  sets[2].kinds.insert(sets[2].kinds.end(), {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20101});
+  sets[2].entries.insert(sets[2].entries.end(),
+                         {
+                             {0x600FF, kSpinnerDoorX, kSpinnerBoxY, 0, kSpinnerFight, 96, 32, 0},
+                             {0x600FE, kSpinnerDoorX, kSpinnerMarkY, 0, kSpinnerFight, 0, 0, 0},
+                             {0x600FC, kSpinnerHallLeft + 416.0f, kSpinnerHallBottom + 240.0f, 0, kSpinnerFight, 832,
+                              480, 0},
+                             {0x600FA, kSpinnerDoorX, kSpinnerHallBottom + 16.0f, 0, kSpinnerFight, 32, 32, 0},
+                             {0x20101, kSpinnerHomeX, kSpinnerHomeY, 0, 0, 0, 0, 0},
+                         });
+  return sets;
+}
+
+std::vector<qelsetdata::Set> topStageSetsWithGroupAtStart() {
+  std::vector<qelsetdata::Set> sets = topStageSets();
+  for (qelsetdata::Entry& e : sets[0].entries)
+    if (e.kind == 0x10101 && e.param == 1) e.x -= kT01GroupShift;
   return sets;
 }
 
 // Door 0 leads back to the side-view map's door 0; coming from there the
-// player arrives in front of it. The boss marker stands on the passage in
-// front of the boss doors.
+// player arrives in front of it. The boss markers stand in front of the
+// boss doors: the first boss's on the passage, the spinner's in its corridor.
 std::vector<qelsetdata::Marker> topStageMarkers() {
   std::vector<qelsetdata::Marker> markers = {{"Start0", kTopStartX, kTopStartY, 1},
           {"Dungeon0", kTopStartX, kTopStartY, std::bit_cast<int32_t>(1.0f)},
-          {"Boss0", kBossRoomStartX, kBossRoomBottom - 24.0f, std::bit_cast<int32_t>(1.0f)}};
+          {"Boss0", kBossRoomStartX, kBossRoomBottom - 24.0f, std::bit_cast<int32_t>(1.0f)},
+          {"Boss1", kSpinnerDoorX, kSpinnerMarkerY, std::bit_cast<int32_t>(1.0f)}};
   for (const RushMark& mark : kRushMarks) markers.push_back({mark.name, mark.x, mark.y, 1});
   markers.push_back({"EMH13V10", kEaterAreaLine[0], kEaterAreaLine[1], 0});
   return markers;
@@ -385,6 +428,19 @@ std::vector<uint8_t> gnrtAreaATable() {
                                         row(kRushT08, 0, 3, 0), row(kRushT08, 1, 4, -1)}}});
 }
 
+bool writeTopStageSets(const QelDataPathContext& ctx, const std::vector<qelsetdata::Set>& sets, std::string* error) {
+  const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
+  if (!stb) {
+    if (error) *error = "the data tool lacks the set kind";
+    return false;
+  }
+  const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, topStageMarkers(), "Area_A_Top.scb");
+  // The guest's pilot set loads a set file of its own: the same doors,
+  // rooms and gunners.
+  return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error);
+}
+
 bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
@@ -392,14 +448,9 @@ bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  const std::vector<qelsetdata::Marker> markers = topStageMarkers();
   const qelmapb::Map stageMap = topStageMiniMap();
-  const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(topStageSets(), markers, "Area_A_Top.scb");
-  // The guest's pilot set loads a set file of its own: the same doors,
-  // rooms and gunners.
   return put(ctx, "plain", kGnrtAreaATable, gnrtAreaATable(), error) &&
-         qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
-         qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
+         writeTopStageSets(ctx, topStageSets(), error) &&
          qeldatatool::writeDataFile(ctx, "Area_A_Top.scb", scb->mode, qelscroll::writeMap(topStageScroll()),
                                    scb->flags, scb->key, error) &&
          qelmapb::writeMap(ctx, "Area_A_Top.mapb", stageMap, error);

@@ -22,7 +22,9 @@
 // The scroll map carries the "BossDoor_Close" and "BossDoor_Open"
 // sequences the fight plays, and a rush room beside the passage seals with
 // them too: its waves are "gnrt_tbl_A.gtb", written by the table tool and
-// stored as it is. Pictures are made by code.
+// stored as it is. East of the passage, below the boss's room, a corridor
+// leads to the spinner's hall behind boss doors of its own. Pictures are
+// made by code.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,11 +124,40 @@ inline constexpr uint32_t kGrowerHallColumns[2] = {12, 26}, kGrowerHallRows[2] =
 inline constexpr float kGrowerRoomY = 16.0f * 202 + 8;
 inline constexpr int32_t kTopChainEvent = 10;
 
+// The spinner's hall: the screens four and five across, eleven and twelve
+// up, walled round, with the spinner's ellipse painted on its floor as in
+// its own hall. A corridor leaves the passage eastward between the crawlers' and the
+// patroller's rooms and turns up to the boss doors in the middle of its floor
+// wall (tile columns and rows, from the map's bottom row, both ends
+// included). Fight 1 starts in the box inside the doors, walks the player to
+// the mark and holds the camera on the hall; the spinner waits at its home
+// point, and the "Boss1" marker stands in the corridor below the doors
+// (map pixels, y up).
+inline constexpr uint32_t kSpinnerHallColumns[2] = {104, 155}, kSpinnerHallRows[2] = {165, 194};
+inline constexpr uint32_t kSpinnerDoorColumns[2] = {129, 130}, kSpinnerDoorRows[2] = {165, 166};
+inline constexpr uint32_t kSpinnerHallwayRows[2] = {156, 158};
+inline constexpr float kSpinnerHallLeft = 16.0f * kSpinnerHallColumns[0];
+inline constexpr float kSpinnerHallBottom = 16.0f * kSpinnerHallRows[0];
+inline constexpr float kSpinnerDoorX = 16.0f * kSpinnerDoorColumns[1];
+inline constexpr float kSpinnerBoxY = kSpinnerHallBottom + 48.0f, kSpinnerMarkY = kSpinnerHallBottom + 64.0f;
+inline constexpr float kSpinnerHomeX = kSpinnerHallLeft + 416.0f, kSpinnerHomeY = kSpinnerHallBottom + 256.0f;
+inline constexpr float kSpinnerMarkerY = kSpinnerHallBottom - 56.0f;
+inline constexpr uint8_t kSpinnerFight = 1;
+
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,
 // its sides open where the floor runs on into the next.
 qelmapb::Map topStageMiniMap();
 std::vector<qelsetdata::Set> topStageSets();
+// How far east of the start room's middle the entrance's T01 group waits,
+// behind the sand wall; and the sets with the group moved that far west,
+// into the start room in reach of a pilot at the start, for fixtures that
+// fight it there.
+inline constexpr float kT01GroupShift = 360.0f;
+std::vector<qelsetdata::Set> topStageSetsWithGroupAtStart();
+// Writes the sets as the dungeon's set files, the first pilot's and the
+// guest's.
+bool writeTopStageSets(const QelDataPathContext& ctx, const std::vector<qelsetdata::Set>& sets, std::string* error);
 std::vector<qelsetdata::Marker> topStageMarkers();
 // The room's table: group 0, its three waves.
 std::vector<uint8_t> gnrtAreaATable();

@@ -47,10 +47,11 @@ inline std::vector<QelWorkBase*> setLayerWorks(const std::vector<QelSetLayer*>& 
   return out;
 }
 
-// Makes each T01 the dungeon's first set places, in entry order, as its
-// set kind makes it, and hands it on before making the next.
-inline void makeDungeonT01s(const std::function<void(cEmWorkT01*)>& each) {
-  const std::vector<qelsetdata::Set> sets = qeldemo::topStageSets();
+// Makes each T01 the dungeon's first set places (or the sets given), in
+// entry order, as its set kind makes it, and hands it on before making the
+// next.
+inline void makeDungeonT01s(const std::function<void(cEmWorkT01*)>& each,
+                            const std::vector<qelsetdata::Set>& sets = qeldemo::topStageSets()) {
   for (const qelsetdata::Entry& e : sets[0].entries)
     if (e.kind == 0x10101)
       each(static_cast<cEmWorkT01*>(

@@ -1,6 +1,7 @@
 // A replay of the first pilot from the top-view dungeon's start: the demo's
-// dungeon map with the T01s its set data places there, the first pilot at
-// its start marker with the main gun at level 7, the Splasher and the
+// dungeon map with the T01s its set data places there (the entrance group
+// moved into the start room), the first pilot at its start marker with the
+// main gun at level 7, the Splasher and the
 // Ex_Charge on the shortcut keys, and his cockpit, whose weapon key cycles
 // the selected type. The log fires every type at the T01s, charges the
 // Ex_Charge, swings the whip into a T01's shell and lets a shell hit him,
@@ -50,7 +51,9 @@ class DungeonPilot : public TopPilotTest {
     game->pilotMainWeapon() = 0;
     game->mGameRecord[cPlShortcut::kTopViewTable] = 3;
     game->mGameRecord[cPlShortcut::kTopViewTable + 1] = 7;
-    makeDungeonT01s([&](cEmWorkT01* t01) { members.emplace_back(place(t01, 6)); });
+    // The entrance's group in the start room, where the guns meet it.
+    makeDungeonT01s([&](cEmWorkT01* t01) { members.emplace_back(place(t01, 6)); },
+                    qeldemo::topStageSetsWithGroupAtStart());
     pilot = dorran(QelVec3(qeldemo::kTopStartX, qeldemo::kTopStartY, 0), 1.0f);
     gHudPLVisible = true;
     cHudPLBooter::cBootParam param;

@@ -1,7 +1,8 @@
 // A replay of the first pilot's sub-weapons and counters in area A's
 // top-view dungeon, from boot on the demo data: the save's slot 13 is
 // continued from the file select's second page, straight to the dungeon's
-// start armed; he takes the start room's SEARCH and S-ATTACKER pick-ups,
+// start armed, the entrance's T01 group moved into the start room; he
+// takes the start room's SEARCH and S-ATTACKER pick-ups,
 // throws the selected grenade, switches the counter field on through the
 // cockpit's menu and, while it holds the group's T01s open, dashes an
 // S-ATTACKER at one and chains two R-STRIKERs for nothing in its window;
@@ -76,6 +77,7 @@ TEST(DungeonArmedReplay, TheArmedSlotTakesThePickUpsAndPlaysEverySubWeaponAndCou
   QelTSharedPointer<ArmedWatch> watch;
   GameReplaySetup setup;
   setup.name = "pilot-dungeon-subweapons";
+  setup.writeData = &writeDemoDataWithGroupAtStart;
   watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoArmedSlot));

@@ -3,8 +3,10 @@
 // the door to the dungeon and goes in, arriving as the first pilot on foot;
 // and with the demo's save its dungeon slot is continued from the file
 // select, straight to the dungeon's start with the main gun at level 7 and
-// two of its types on the shortcut keys; from there he walks the passage to
-// the first boss's room at the dungeon's far end, and its fight begins.
+// two of its types on the shortcut keys, where he stands half a minute
+// without losing life to the group waiting behind the sand wall; from
+// there he walks the passage to the first boss's room at the dungeon's far
+// end, and its fight begins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,18 +111,26 @@ TEST(DungeonPilotReplay, ANewGameReachesTheDungeonThroughItsDoorAsTheFirstPilotO
 }
 
 // The main gun's level the first frame the first pilot on foot is the
-// player: the dungeon's T01s may cost him a level later on.
+// player (the dungeon's T01s may cost him a level later on), his life then
+// and the least he had after, and how many frames he stood there.
 struct ArrivalGunWatch : QelTask {
   bool main(QEL_CO_PARAMS) override {
     QEL_CO_BEGIN();
     for (;;) {
-      if (cGameManager* game = getGameManager(); game && level < 0)
-        if (cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer())) level = pilot->mainGun()->mMaxType;
+      if (cGameManager* game = getGameManager())
+        if (cPlTDorran* pilot = cPlTDorran::dtiCast(game->getPlayer())) {
+          if (level < 0) {
+            level = pilot->mainGun()->mMaxType;
+            life = lowest = pilot->getHp();
+          }
+          lowest = std::min(lowest, pilot->getHp());
+          ++framesThere;
+        }
       QEL_CO_YIELD();
     }
     QEL_CO_END();
   }
-  int32_t level = -1;
+  int32_t level = -1, life = 0, lowest = 0, framesThere = 0;
 };
 
 TEST(DungeonPilotReplay, TheDemoSavesDungeonSlotContinuesAsTheFirstPilotAtTheDungeonsStart) {
@@ -137,6 +147,10 @@ TEST(DungeonPilotReplay, TheDemoSavesDungeonSlotContinuesAsTheFirstPilotAtTheDun
   setup.finished = [&](QelTestEngine&) {
     arrival->detach();
     EXPECT_EQ(arrival->level, 7) << "the save's gun level on arrival";
+    // The entrance's group waits behind the sand wall: a pilot who stands
+    // at the start for half a minute keeps all his life.
+    EXPECT_GT(arrival->framesThere, 1500);
+    EXPECT_EQ(arrival->lowest, arrival->life) << "standing still at the start cost him life";
     cSceneStage* stage = runningStage();
     ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
     EXPECT_TRUE(stage->mRunning);
@@ -209,13 +223,16 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
 
 // The stage's first set layer places the dungeon's T01s once each: they
 // stay the same works frame after frame, each in the enemy group once, and
-// the group near the start glides toward the player and attacks.
+// the group, moved into the start room, glides toward the player and
+// attacks. The slot's continue is played up to the pilot's arrival.
 TEST(DungeonPilotReplay, TheFirstLayersT01sArePlacedOnceAndAct) {
   QelReplayLog log;
   std::string error;
   ASSERT_TRUE(readGameReplay("dungeon-slot-continue.replay", log, &error)) << error;
+  log.frames = std::min(log.frames, 1328u);
   GameReplaySetup setup;
   setup.name = "dungeon-set-layer";
+  setup.writeData = &writeDemoDataWithGroupAtStart;
   setup.started = &writeDemoSave;
   setup.finished = [](QelTestEngine& engine) {
     cSceneStage* stage = runningStage();

@@ -29,7 +29,9 @@
 #include "game/setup/cGameHooks.h"
 #include "tests/game/support/DemoDataOnce.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoStage.h"
+#include "tools/demo/QelDemoTopStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -128,6 +130,12 @@ void writeDemoSave(QelTestEngine&) {
   cDataManager data;
   qelsave::buildDemoImage(data);
   ASSERT_TRUE(writeBackupSave(data));
+}
+
+bool writeDemoDataWithGroupAtStart(const std::string& folder, std::string* error) {
+  if (!writeDemoDataOnce(folder, error)) return false;
+  const std::string root = (std::filesystem::path(folder) / "DataHash").string();
+  return qeldemo::writeTopStageSets(qeldatatool::folderContext(root), qeldemo::topStageSetsWithGroupAtStart(), error);
 }
 
 bool ReplayWatch::main(QEL_CO_PARAMS) {

@@ -65,6 +65,9 @@ void buildFirstAreaSlot(cDataManager& data, float resumeX, const std::vector<int
 // The demo's save as the backup file: the start of a replay that continues
 // one of its slots from the file select.
 void writeDemoSave(QelTestEngine&);
+// The demo's data with the dungeon's entrance group in the start room, in
+// reach of a pilot at the start, for replays that fight it there.
+bool writeDemoDataWithGroupAtStart(const std::string& folder, std::string* error);
 // A watch task that looks at the game once every frame.
 struct ReplayWatch : QelTask {
   bool main(QEL_CO_PARAMS) override;

@@ -1,8 +1,9 @@
 // TwinRuin as a player strikes with it: the demo save's dungeon slot,
 // turned into a guest game with a full top-view gauge, continues in the
-// dungeon; the gunners at the entrance open their counter windows as they
-// fire, the TwinRuin key strikes one of them and, tapped again during the
-// strike, chains a second strike on the next.
+// dungeon, its entrance group moved into the start room; the gunners at
+// the entrance open their counter windows as they fire, the TwinRuin key
+// strikes one of them and, tapped again during the strike, chains a second
+// strike on the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ TEST(GuestTopTwinRuinReplay, TheRecordedLogPasses_TheGuestStrikesAGunnerWithTwin
   GameReplaySetup setup;
   setup.name = "guest-top-twinruin";
   setup.started = &writeGuestTwinRuinSave;
+  setup.writeData = &writeDemoDataWithGroupAtStart;
   setup.watch = [](uint32_t) { watch.look(); };
   setup.finished = [](QelTestEngine&) {
     EXPECT_TRUE(watch.hidden) << "the pilot vanished for the strike";
