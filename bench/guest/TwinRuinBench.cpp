@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "bench/BenchEnemy.h"
 #include "bench/GameBenchEngine.h"
 #include "bench/guest/TopGuestBenchStage.h"
 #include "engine/core/task/QelCoroutine.h"
@@ -27,31 +28,6 @@ namespace {
 
 constexpr int kEnemies = 16, kFrameLimit = 2000;
 
-// A standing enemy of the enemy class, which a counter can catch; its hit
-// points last the whole run.
-class cBenchCounterTarget : public cEmWork {
- public:
-  cBenchCounterTarget() : cEmWork(0, 0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(30000);
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
-    startCoroutine(&cBenchCounterTarget::coRegist, nullptr, kPostProcPriority);
-  }
-  int32_t getViewType() override { return kViewTop; }
-  void applyHitParam() override { useCharaHitControl(30000); }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
-
 class TwinRuinStage : public TopGuestBenchStage {
  public:
   TwinRuinStage() {
@@ -60,7 +36,7 @@ class TwinRuinStage : public TopGuestBenchStage {
       // A ring round the guest, all of it on the screen, wide enough that
       // no damage object reaches a neighbour (a hit closes its window).
       const float a = 22.5f * static_cast<float>(i) * 3.1415927f / 180.0f;
-      cBenchCounterTarget* e = place(new cBenchCounterTarget, 6);
+      cBenchEnemy* e = place(new cBenchEnemy, 6);
       e->setPosition(208.0f + 160.0f * std::cos(a), 120.0f + 100.0f * std::sin(a), 0.0f);
       targets[i] = e;
     }

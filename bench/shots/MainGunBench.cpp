@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "bench/BenchEnemy.h"
 #include "bench/GameBenchEngine.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cHitRectList.h"
@@ -21,29 +22,6 @@
 namespace {
 
 constexpr int kEnemies = 30, kAbsorbers = 8, kStabs = 3;
-
-// An enemy with a body rectangle and hit points that do not run out.
-struct Enemy : cEmWork {
-  Enemy() : cEmWork(0, 0, 0, 0, 0) {
-    setType(kWorkKindEnemy);
-    setHitGroup(1);
-    useCharaHitControl(30000);
-    mHitFlags |= kHitEnable;
-    mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 16, 16, 0});
-    startCoroutine(&Enemy::coRegist, nullptr, kPostProcPriority);
-  }
-  int32_t getViewType() override { return kViewTop; }
-  void applyHitParam() override { useCharaHitControl(30000); }
-  bool coRegist(QEL_CO_PARAMS) {
-    QEL_CO_BEGIN();
-    for (;;) {
-      mHitRects.registHitRect(*mHitParams, this);
-      QEL_CO_YIELD();
-    }
-    QEL_CO_END();
-  }
-  cHitRectList mHitRects;
-};
 
 // The one who fires: a top-view actor standing still.
 struct Gunner : cActWork {
@@ -82,9 +60,9 @@ void BM_HeldSprayAbsorbersAndStabs(benchmark::State& state) {
   }
   Gunner* gunner = stage.place(new Gunner, 4);
   gunner->setPosition(-150.0f, 0.0f, 0.0f);
-  std::vector<Enemy*> enemies;
+  std::vector<cBenchEnemy*> enemies;
   for (int i = 0; i < kEnemies; ++i) {
-    Enemy* e = stage.place(new Enemy, 6);
+    cBenchEnemy* e = stage.place(new cBenchEnemy, 6);
     e->setPosition(-110.0f + static_cast<float>((i % 6) * 24), static_cast<float>((i / 6) * 20 - 40), 0.0f);
     enemies.push_back(e);
   }
