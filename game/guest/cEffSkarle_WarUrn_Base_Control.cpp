@@ -1,5 +1,6 @@
 #include "game/guest/cEffSkarle_WarUrn_Base_Control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/guest/cEffSkarleFollowers.h"
+#include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
+#include "game/hud/cHudCantraGauge.h"
 
 using Control = cEffSkarle_WarUrn_Base_Control;
 
@@ -33,14 +36,6 @@ namespace {
 // the unit's music.
 constexpr uint32_t kSuspendWarpFlags = 1u << 8 | 1u << 2 | 1u << 3;
 constexpr int32_t kSuspendDemoBits[] = {0, 1};
-
-QelVec3 centreOf(cWork& work) {
-  QelVec3 c;
-  work.getCenterPos(c);
-  return c;
-}
-
-float length(const QelVec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 bool isDead(cWork* player) {
   cPlWork* p = cPlWork::dtiCast(player);
@@ -87,10 +82,32 @@ Control::cMoveController_Default::SPtr Control::createDefaultController(cWork*) 
   return cMoveController_Default::SPtr(new cMoveController_Default);
 }
 
-void Control::playSwitchSound(cWork* player) {
+void Control::playSwitchSound(cWork* player) { playUnitSound(player, kSwitchSound); }
+
+void Control::playUnitSound(cWork* player, uint32_t sound) {
   if (player == nullptr) return;
-  cWork::SoundSPtr sound;
-  player->playSound(sound, kSwitchSound, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+  cWork::SoundSPtr handle;
+  player->playSound(handle, sound, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+}
+
+QelVec3 Control::centreOf(cWork& work) {
+  QelVec3 c;
+  work.getCenterPos(c);
+  return c;
+}
+
+cPsh_Skarle_LockOnWork_Control* Control::lockOnOf(cWarUrnInfo* info) {
+  return info != nullptr ? cPsh_Skarle_LockOnWork_Control::castFrom(info->mLockOn.get()) : nullptr;
+}
+
+bool Control::drainModeCantraGauge(cWork*) {
+  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+  if (info == nullptr) return false;
+  float& gauge = info->gauge(cPlSkarleInformation::kCantraGauge);
+  if (!(gauge > 0.0f)) return false;
+  gauge = std::clamp(gauge - info->getWeaponCost(cPlSkarleInformation::kCantraGauge), 0.0f,
+                     cPlSkarleInformation::kGaugeMax);
+  return true;
 }
 
 int32_t Control::getWeaponIndex() {
@@ -184,6 +201,19 @@ Control::cMoveControllerBase::SPtr Control::requestController(cWork* player, con
   made->init(player, mInfo.get());
   playSwitchSound(player);
   return made;
+}
+
+Control::cMoveControllerBase* Control::running(const QelDTI* type) const {
+  cMoveControllerBase* weapon = mWeapon.get();
+  return weapon != nullptr && !weapon->isFinished() && type->isBaseOf(weapon->getDTI()) ? weapon : nullptr;
+}
+
+void Control::requestWithMessage(cWork* player, const QelDTI* type, int32_t code) {
+  if (cMoveControllerBase::SPtr made = requestController(player, type)) made->onMessage(player, mInfo.get(), code);
+}
+
+void Control::message(cWork* player, const QelDTI* type, int32_t code) {
+  if (cMoveControllerBase* weapon = running(type)) weapon->onMessage(player, mInfo.get(), code);
 }
 
 void Control::updateSwitchFlash(cWork* player) {
@@ -320,7 +350,7 @@ void Control::placeBitsOnNodes(QelObjSeq* seq, const QelVec3& base, float scale)
     if (bit == nullptr || !getBitNodePos(seq, i, node)) continue;
     const QelVec3 target = base + node * scale;
     const QelVec3 moved = bit->mPosition - bit->mPrevPosition;
-    const float len = length(moved);
+    const float len = moved.length();
     if (len >= 1.0f) {
       bit->mPrevPosition = bit->mPosition;
       bit->mDirection = moved * (1.0f / len);
@@ -338,6 +368,63 @@ void Control::sweepBitsToFormation(QelObjSeq* seq, const QelVec3& base, float sc
     const QelVec3 p = bit->mPosition;
     const QelVec3 control = (p + target) * 0.5f + bit->mDirection * bow;
     bit->mTrail->setCurve(target, control, p);
+  }
+}
+
+// ---- Shared pieces of the controllers ----
+
+void Control::cWarUrnInfo::setTrailRetract(uint8_t retract) {
+  for (cBitData::SPtr& bit : mBits)
+    if (bit) bit->mTrailRetract = retract;
+}
+
+bool Control::cMoveControllerBase::finishUnlessSelected(const cWarUrnInfo& info, int32_t weapon) {
+  if (info.mWeaponIndex == weapon) return false;
+  mFinished = 1;
+  return true;
+}
+
+void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, Control::cWarUrnInfo* info, const char* track) {
+  if (player == nullptr) return;
+  seq.load(Control::kFile, player, Control::kLayer);
+  if (QelObjSeq* s = seq.get()) {
+    // The skeleton only carries the formation; it is never drawn.
+    player->removeSortSprite(s);
+    s->mParams.mVisible = 0;
+    if (info != nullptr) s->mParams.mParent = &info->mParams;
+  }
+  seq.play(hashName(track));
+}
+
+void cWarUrnTrailSet::setup(cWork* player, Control::cWarUrnInfo* info, const std::vector<Pair>& white,
+                            const std::vector<Pair>& coloured, const float colour[3]) {
+  mPairs.clear();
+  mLines.clear();
+  if (player == nullptr || info == nullptr) return;
+  auto add = [&](const Pair& pair, const float rgba[4]) {
+    QelTSharedPointer<cLineObjSeq> line(new cLineObjSeq);
+    line->setup(player, &info->mParams, Control::kFile, hashName("Line01"), hashName("Root"), Control::kLayer,
+                nullptr);
+    if (line->mNode != nullptr) line->mNode->mTrail.resize(2);
+    std::copy(rgba, rgba + 4, line->mColor);
+    mPairs.push_back(pair);
+    mLines.push_back(line);
+  };
+  const float plain[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+  for (const Pair& p : white) add(p, plain);
+  const float tinted[4] = {colour[0], colour[1], colour[2], 1.0f};
+  for (const Pair& p : coloured) add(p, tinted);
+}
+
+void cWarUrnTrailSet::update(Control::cWarUrnInfo* info) {
+  if (info == nullptr) return;
+  const QelVec3 offset = translationOf(info->mParams.mLocalMatrix);
+  for (size_t i = 0; i < mLines.size(); ++i) {
+    const Control::cBitData* a = info->mBits[mPairs[i].a].get();
+    const Control::cBitData* b = info->mBits[mPairs[i].b].get();
+    if (a == nullptr || b == nullptr) continue;
+    mLines[i]->setLine(a->getPos() + offset, b->getPos() + offset);
+    mLines[i]->update();
   }
 }
 
@@ -396,16 +483,38 @@ void Control::cMoveControllerBase::onMessage(cWork*, cWarUrnInfo*, int32_t code)
   if (code == kMsgFinish) mFinished = 1;
 }
 
+float Control::cMoveController_Base_PibBo::followRate(float lag, float span) {
+  const float v = lag - 4.0f;
+  return v <= 0.0f ? 0.025f : 0.025f + std::min(1.0f, v / span) * 0.075f;
+}
+
+void Control::cMoveController_Base_PibBo::startGauge(cWork* player, const QelVec3& anchor) {
+  if (cHudCantraGauge* old = mGauge.get()) old->mEndRequest = 1;
+  cHudCantraGauge::BootParam param;
+  param.owner = player;
+  param.anchor = anchor;
+  mGauge = cHudCantraGauge::create(param).get();
+}
+
+void Control::cMoveController_Base_PibBo::endGauge() {
+  if (cHudCantraGauge* gauge = mGauge.get()) gauge->mEndRequest = 1;
+  mGauge.reset();
+}
+
+void Control::cMoveController_Base_PibBo::advanceWobble(float dt) {
+  static constexpr float kRates[3] = {1.0f, 0.25f, 0.5f};
+  for (int i = 0; i < 3; ++i) mWobble[i] = wrap360(mWobble[i] + kRates[i] * dt);
+}
+
+void Control::cMoveController_Base_PibBo::placeBody(cPibBoData& body, const QelVec3& at) {
+  body.mPosition = at;
+  if (cHudCantraGauge* gauge = mGauge.get()) gauge->mAnchor = body.mPosition;
+  body.applyMatrix();
+}
+
 void Control::cMoveController_Default::init(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr) return;
-  mSeq.load(kFile, player, kLayer);
-  if (QelObjSeq* seq = mSeq.get()) {
-    // The skeleton only carries the formation; it is never drawn.
-    player->removeSortSprite(seq);
-    seq->mParams.mVisible = 0;
-    if (info != nullptr) seq->mParams.mParent = &info->mParams;
-  }
-  mSeq.play(hashName("Move_Bit_Side_Default"));
+  loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Side_Default");
   mBase = centreOf(*player);
 }
 
@@ -415,10 +524,7 @@ void Control::cMoveController_Default::onMessage(cWork* player, cWarUrnInfo* inf
     case kMsgStart:
       if (player != nullptr) mBase = centreOf(*player);
       if (info == nullptr) return;
-      for (cBitData::SPtr& bit : info->mBits) {
-        if (!bit) continue;
-        bit->mTrailRetract = 0;
-      }
+      info->setTrailRetract(0);
       for (int32_t i = 0; i < kBitCount; ++i) {
         cBitData* bit = info->mBits[i].get();
         QelVec3 node;
@@ -428,9 +534,7 @@ void Control::cMoveController_Default::onMessage(cWork* player, cWarUrnInfo* inf
       }
       return;
     case kMsgReturn:
-      if (info != nullptr)
-        for (cBitData::SPtr& bit : info->mBits)
-          if (bit) bit->mTrailRetract = 0;
+      if (info != nullptr) info->setTrailRetract(0);
       if (owner != nullptr) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, kBow);
       return;
     default:
@@ -442,7 +546,7 @@ void Control::cMoveController_Default::followPlayer(cWork* player) {
   if (player == nullptr) return;
   const QelVec3 d = centreOf(*player) - mBase;
   mBase = mBase + d * 0.2f;
-  const float target = length(d) * 0.25f + 1.0f;
+  const float target = d.length() * 0.25f + 1.0f;
   const float step = player->getDeltaTime() * 0.1f;
   if (mSpeed < target) {
     mSpeed = std::fmin(mSpeed + step, target);

@@ -10,16 +10,19 @@
 // pointer, sets it up once and updates it every frame; the view halves
 // supply the controllers and bits.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/QelObjParams.h"
 #include "engine/core/math/QelVec3.h"
 #include "engine/core/object/QelObject.h"
+#include "game/actor/cLineObjSeq.h"
 #include "game/actor/cObjSeq.h"
 #include "game/actor/cPlayerInformationBase.h"
+#include "game/hud/cHudCantraGauge.h"
 
 class QelDTI;
-class cLineObjSeq;
 class cEffSkarleModeCantra;
+class cPsh_Skarle_LockOnWork_Control;
 class cWork;
 
 class cEffSkarle_WarUrn_Base_Control : public QelObject {
@@ -53,10 +56,9 @@ class cEffSkarle_WarUrn_Base_Control : public QelObject {
   virtual QelTSharedPointer<cBitData> createBit(int32_t index, cWork* player);
   virtual QelTSharedPointer<cMoveController_Base_PibBo> createPibBoController(cWork* player) = 0;
   virtual QelTSharedPointer<cMoveController_Default> createDefaultController(cWork* player);
-  virtual bool drainModeCantraGauge(cWork* player) {
-    (void)player;
-    return false;
-  }
+  // Pays the Cantra gauge's cost once an update; false when the guest
+  // information is missing or the gauge is empty.
+  virtual bool drainModeCantraGauge(cWork* player);
   virtual void onModeCantraStart(cWork* player) { (void)player; }
   virtual void playSwitchSound(cWork* player);
   // The weapon the view's half has selected: the guest information's side
@@ -76,6 +78,20 @@ class cEffSkarle_WarUrn_Base_Control : public QelObject {
   // (without its finish message) and plays the switch sound. Null when the
   // record makes no controller.
   QelTSharedPointer<cMoveControllerBase> requestController(cWork* player, const QelDTI* type);
+  // The running weapon controller when it is unfinished and its class is
+  // `type` or derives from it; otherwise null.
+  cMoveControllerBase* running(const QelDTI* type) const;
+  // Requests the controller, then hands the one running the message.
+  void requestWithMessage(cWork* player, const QelDTI* type, int32_t code);
+  // Hands the message to the running controller of `type`, if any.
+  void message(cWork* player, const QelDTI* type, int32_t code);
+
+  // What the controllers of both views share: the player's centre, the
+  // player's lock-on control from the unit's record, and one sound played
+  // on the player.
+  static QelVec3 centreOf(cWork& work);
+  static cPsh_Skarle_LockOnWork_Control* lockOnOf(cWarUrnInfo* info);
+  static void playUnitSound(cWork* player, uint32_t sound);
 
   // The player's music hooks while it is the guest: a request while the
   // song plays is remembered (unless it is the song) and refused; a stop is
@@ -128,6 +144,8 @@ class cEffSkarle_WarUrn_Base_Control::cWarUrnInfo : public QelObject {
   int32_t mWeaponIndex = 0;
   int32_t mPrevWeaponIndex = 0;
   float mSwitchFlash = 0.0f;
+  // Every bit's trail drawn in toward its head (set) or left to follow.
+  void setTrailRetract(uint8_t retract);
 };
 
 class cEffSkarle_WarUrn_Base_Control::cPibBoData : public QelObject {
@@ -187,6 +205,9 @@ class cEffSkarle_WarUrn_Base_Control::cMoveControllerBase : public QelObject {
     return false;
   }
   virtual bool isFinished() { return mFinished != 0; }
+  // A weapon controller ends once the guest selects another weapon: true
+  // (and finished) when `weapon` is no longer the selected one.
+  bool finishUnlessSelected(const cWarUrnInfo& info, int32_t weapon);
 
   // Weak: a controller kept by someone else never keeps its control alive.
   QelTWeakPointer<cEffSkarle_WarUrn_Base_Control> mOwner;
@@ -197,8 +218,31 @@ class cEffSkarle_WarUrn_Base_Control::cMoveController_Base_PibBo : public cMoveC
   QEL_DECLARE_DTI(cMoveController_Base_PibBo)
  public:
   using SPtr = QelTSharedPointer<cMoveController_Base_PibBo>;
+  static constexpr uint32_t kSoundTransform = 0x96897335u, kSoundTransformed = 0x0c30b3d6u,
+                            kSoundReturn = 0x61f9c7d9u;
+  // How much of its lag the body makes up in an update: a fortieth up to 4
+  // pixels behind, rising to a tenth `span` pixels further out.
+  static float followRate(float lag, float span);
+
   // The Cantra mode (side) or the light mode (top).
   uint8_t mMode = 0;
+  // The robot's steps into the mode and back out of it.
+  uint8_t mModeState = 0;
+  uint8_t mReturnStep = 0;
+  uint8_t mTransformed = 0;
+  // The Cantra gauge shown over the body while the mode runs.
+  QelTWeakPointer<cHudCantraGauge> mGauge;
+  // The slow wobble's three angles, degrees.
+  float mWobble[3] = {};
+
+ protected:
+  // A new gauge at the anchor; the one shown before is asked to end.
+  void startGauge(cWork* player, const QelVec3& anchor);
+  // The shown gauge asked to end and forgotten.
+  void endGauge();
+  void advanceWobble(float dt);
+  // The body moved to its point, the gauge after it.
+  void placeBody(cPibBoData& body, const QelVec3& at);
 };
 
 class cEffSkarle_WarUrn_Base_Control::cMoveController_Default : public cMoveControllerBase {
@@ -219,3 +263,20 @@ class cEffSkarle_WarUrn_Base_Control::cMoveController_Default : public cMoveCont
   QelVec3 mSecondPoint;
   float mSpeed = 1.0f;
 };
+
+// The straight segments a controller draws between pairs of bits.
+struct cWarUrnTrailSet {
+  struct Pair {
+    int32_t a, b;
+  };
+  void setup(cWork* player, cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info, const std::vector<Pair>& white,
+             const std::vector<Pair>& coloured, const float colour[3]);
+  void update(cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info);
+  std::vector<Pair> mPairs;
+  std::vector<QelTSharedPointer<cLineObjSeq>> mLines;
+};
+
+// A skeleton sequence of the unit's file for a controller: never drawn,
+// hung under the unit's transform.
+void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info,
+                        const char* track);

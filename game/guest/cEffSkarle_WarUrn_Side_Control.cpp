@@ -26,19 +26,6 @@ namespace {
 
 constexpr float kDeg = kQelPi / 180.0f;
 
-QelVec3 centreOf(cWork& work) {
-  QelVec3 c;
-  work.getCenterPos(c);
-  return c;
-}
-
-bool facesLeft(cWork* player) {
-  cActWork* act = cActWork::dtiCast(player);
-  return act != nullptr && act->isFacingLeft();
-}
-
-float length(const QelVec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 }  // namespace
 
 // ---- The control ----
@@ -60,38 +47,21 @@ QelTSharedPointer<Base::cMoveController_Default> Side::createDefaultController(c
   return QelTSharedPointer<cMoveController_Default>(new cMoveController_Default_Side);
 }
 
-bool Side::drainModeCantraGauge(cWork*) {
-  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
-  if (info == nullptr) return false;
-  float& gauge = info->gauge(cPlSkarleInformation::kCantraGauge);
-  if (!(gauge > 0.0f)) return false;
-  gauge = std::clamp(gauge - info->getWeaponCost(cPlSkarleInformation::kCantraGauge), 0.0f,
-                     cPlSkarleInformation::kGaugeMax);
-  return true;
+bool Side::facesLeft(cWork* player) {
+  cActWork* act = cActWork::dtiCast(player);
+  return act != nullptr && act->isFacingLeft();
 }
 
-Base::cMoveControllerBase* Side::running(const QelDTI* type) {
-  cMoveControllerBase* weapon = mWeapon.get();
-  return weapon != nullptr && !weapon->isFinished() && type->isBaseOf(weapon->getDTI()) ? weapon : nullptr;
+void Side::requestFlintNova(cWork* player) {
+  requestWithMessage(player, cMoveController_FlintNova_Side::staticDTI(), kMsgFire);
 }
-
-void Side::request(cWork* player, const QelDTI* type, bool fireOrder) {
-  cMoveControllerBase::SPtr made = requestController(player, type);
-  if (made && fireOrder) made->onMessage(player, mInfo.get(), kMsgFire);
-}
-
-void Side::message(cWork* player, const QelDTI* type, int32_t code) {
-  if (cMoveControllerBase* weapon = running(type)) weapon->onMessage(player, mInfo.get(), code);
-}
-
-void Side::requestFlintNova(cWork* player) { request(player, cMoveController_FlintNova_Side::staticDTI(), true); }
 
 bool Side::isFlintNovaFiring(cWork* player) {
   cMoveControllerBase* weapon = running(cMoveController_FlintNova_Side::staticDTI());
   return weapon != nullptr && weapon->isFireTiming(player, mInfo.get());
 }
 
-void Side::requestHookVertex(cWork* player) { request(player, cMoveController_HookVertex_Side::staticDTI(), false); }
+void Side::requestHookVertex(cWork* player) { requestController(player, cMoveController_HookVertex_Side::staticDTI()); }
 
 bool Side::isHookVertexActive() { return running(cMoveController_HookVertex_Side::staticDTI()) != nullptr; }
 
@@ -105,63 +75,18 @@ void Side::hookVertexRelease(cWork* player) {
   message(player, cMoveController_HookVertex_Side::staticDTI(), kMsgRelease);
 }
 
-void Side::requestGlowTrap(cWork* player) { request(player, cMoveController_GlowTrap_Side::staticDTI(), true); }
+void Side::requestGlowTrap(cWork* player) {
+  requestWithMessage(player, cMoveController_GlowTrap_Side::staticDTI(), kMsgFire);
+}
 
-void Side::requestGustCoil(cWork* player) { request(player, cMoveController_GustCoil_Side::staticDTI(), false); }
+void Side::requestGustCoil(cWork* player) { requestController(player, cMoveController_GustCoil_Side::staticDTI()); }
 
-void Side::requestTideSnare(cWork* player) { request(player, cMoveController_TideSnare_Side::staticDTI(), true); }
-
-cPsh_Skarle_LockOnWork_Control* Side::lockOnOf(cWarUrnInfo* info) {
-  return info != nullptr ? cPsh_Skarle_LockOnWork_Control::castFrom(info->mLockOn.get()) : nullptr;
+void Side::requestTideSnare(cWork* player) {
+  requestWithMessage(player, cMoveController_TideSnare_Side::staticDTI(), kMsgFire);
 }
 
 cPsh_Skarle_S02Control* Side::weaponControlOf(cWarUrnInfo* info) {
   return info != nullptr ? cPsh_Skarle_S02Control::castFrom(info->mWeaponControl.get()) : nullptr;
-}
-
-// ---- Shared pieces of the weapon controllers ----
-
-void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, Base::cWarUrnInfo* info, const char* track) {
-  if (player == nullptr) return;
-  seq.load(Base::kFile, player, Base::kLayer);
-  if (QelObjSeq* s = seq.get()) {
-    player->removeSortSprite(s);
-    s->mParams.mVisible = 0;
-    if (info != nullptr) s->mParams.mParent = &info->mParams;
-  }
-  seq.play(hashName(track));
-}
-
-void cWarUrnTrailSet::setup(cWork* player, Base::cWarUrnInfo* info, const std::vector<Pair>& white,
-                            const std::vector<Pair>& coloured, const float colour[3]) {
-  mPairs.clear();
-  mLines.clear();
-  if (player == nullptr || info == nullptr) return;
-  auto add = [&](const Pair& pair, const float rgba[4]) {
-    QelTSharedPointer<cLineObjSeq> line(new cLineObjSeq);
-    line->setup(player, &info->mParams, Base::kFile, hashName("Line01"), hashName("Root"), Base::kLayer, nullptr);
-    if (line->mNode != nullptr) line->mNode->mTrail.resize(2);
-    std::copy(rgba, rgba + 4, line->mColor);
-    mPairs.push_back(pair);
-    mLines.push_back(line);
-  };
-  const float plain[4] = {1.0f, 1.0f, 1.0f, 0.5f};
-  for (const Pair& p : white) add(p, plain);
-  const float tinted[4] = {colour[0], colour[1], colour[2], 1.0f};
-  for (const Pair& p : coloured) add(p, tinted);
-}
-
-void cWarUrnTrailSet::update(Base::cWarUrnInfo* info) {
-  if (info == nullptr) return;
-  const QelMatrix& unit = info->mParams.mLocalMatrix;
-  const QelVec3 offset(unit[12], unit[13], unit[14]);
-  for (size_t i = 0; i < mLines.size(); ++i) {
-    const Base::cBitData* a = info->mBits[mPairs[i].a].get();
-    const Base::cBitData* b = info->mBits[mPairs[i].b].get();
-    if (a == nullptr || b == nullptr) continue;
-    mLines[i]->setLine(a->getPos() + offset, b->getPos() + offset);
-    mLines[i]->update();
-  }
 }
 
 // ---- The PibBo body ----
@@ -204,48 +129,38 @@ void Side::cMoveController_Side_PibBo::update(cWork* player, cWarUrnInfo* info) 
   }
   // Eases after the pilot, faster the further it lags past 4 pixels.
   const QelVec3 e = centreOf(*player) + QelVec3(-16.0f * s, 16.0f, 0.0f) - mPosition;
-  const float v = length(e) - 4.0f;
-  const float k = v <= 0.0f ? 0.025f : 0.025f + std::min(1.0f, v / 64.0f) * 0.075f;
-  mPosition = mPosition + e * k;
+  mPosition = mPosition + e * followRate(e.length(), 64.0f);
   if (mMode != 0) {
     mOffsetY = kModeOffsetY;
     if (mModeState == 0) {
-      cWork::SoundSPtr sound;
-      player->playSound(sound, kSoundTransform, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+      playUnitSound(player, kSoundTransform);
       playBody(in, "PibBo_Transform_Side");
       mReturnStep = 0;
       mTransformed = 1;
-      if (cHudCantraGauge* old = mGauge.get()) old->mEndRequest = 1;
-      cHudCantraGauge::BootParam param;
-      param.owner = player;
-      param.anchor = mPosition;
-      mGauge = cHudCantraGauge::create(param).get();
+      startGauge(player, mPosition);
       mModeState = 1;
     }
     if (mModeState == 1) {
       QelObjSeq* seq = body.mSeq.get();
       if (seq == nullptr || seq->player() == nullptr || seq->player()->mTime >= 20.0f) {
-        cWork::SoundSPtr sound;
-        player->playSound(sound, kSoundTransformed, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+        playUnitSound(player, kSoundTransformed);
         mModeState = 2;
       }
     }
     if (mModeState == 2 && body.mSeq.isTrackEnded()) mModeState = 3;
-    if (mModeState == 3) playBody(in, length(e) < 12.0f ? "PibBo_Stay_Side" : "PibBo_Move_Side", true);
+    if (mModeState == 3) playBody(in, e.length() < 12.0f ? "PibBo_Stay_Side" : "PibBo_Move_Side", true);
   } else if (mTransformed != 0) {
     mOffsetY = kModeOffsetY;
     if (mReturnStep == 0) {
       mModeState = 0;
-      cWork::SoundSPtr sound;
-      player->playSound(sound, kSoundReturn, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+      playUnitSound(player, kSoundReturn);
       playBody(in, "PibBo_Return_Side");
       if (cHudCantraGauge* gauge = mGauge.get()) gauge->mEndRequest = 1;
       mReturnStep = 1;
     } else if (mReturnStep == 1) {
       if (body.mSeq.isTrackEnded()) mReturnStep = 2;
     } else {
-      if (cHudCantraGauge* gauge = mGauge.get()) gauge->mEndRequest = 1;
-      mGauge.reset();
+      endGauge();
       mReturnStep = 0;
       mTransformed = 0;
       mOffsetY = 0.0f;
@@ -254,13 +169,12 @@ void Side::cMoveController_Side_PibBo::update(cWork* player, cWarUrnInfo* info) 
     }
   }
   // A slow wobble round a point 6 pixels out.
-  const float rates[3] = {1.0f, 0.25f, 0.5f};
-  for (int i = 0; i < 3; ++i) mAngle[i] = wrap360(mAngle[i] + rates[i] * dt);
+  advanceWobble(dt);
   QelMatrix w;
   w.setTranslation(QelVec3(6.0f, 0.0f, 0.0f));
-  w.rotateZ(mAngle[2] * kDeg);
-  w.rotateY(mAngle[1] * kDeg);
-  w.rotateX(mAngle[0] * kDeg);
+  w.rotateZ(mWobble[2] * kDeg);
+  w.rotateY(mWobble[1] * kDeg);
+  w.rotateX(mWobble[0] * kDeg);
   const QelVec3 wobble(w[12], w[13], w[14]);
   // The urn turns to the pilot's side only after the pilot has faced it
   // for the delay.
@@ -270,7 +184,5 @@ void Side::cMoveController_Side_PibBo::update(cWork* player, cWarUrnInfo* info) 
     mFlipTimer -= dt;
     if (mFlipTimer <= 0.0f) body.mScale.x = s;
   }
-  body.mPosition = mPosition + wobble + QelVec3(0.0f, mOffsetY, 0.0f);
-  if (cHudCantraGauge* gauge = mGauge.get()) gauge->mAnchor = body.mPosition;
-  body.applyMatrix();
+  placeBody(body, mPosition + wobble + QelVec3(0.0f, mOffsetY, 0.0f));
 }

@@ -6,10 +6,8 @@
 // weapon fires, calling the sub-weapon control to make the shots, so the
 // rhythm of every sub-weapon lives here.
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/math/QelVec3.h"
-#include "game/actor/cLineObjSeq.h"
 #include "game/actor/cWorkSoundControl.h"
 #include "game/guest/cEffSkarleFollowers.h"
 #include "game/guest/cEffSkarle_WarUrn_Base_Control.h"
@@ -17,7 +15,6 @@
 #include "game/guest/cPsh_Skarle_Stromscale.h"
 #include "game/hud/cHudCantraGauge.h"
 
-class cPsh_Skarle_LockOnWork_Control;
 class cPsh_Skarle_S02Control;
 
 class cEffSkarle_WarUrn_Side_Control : public cEffSkarle_WarUrn_Base_Control {
@@ -44,9 +41,6 @@ class cEffSkarle_WarUrn_Side_Control : public cEffSkarle_WarUrn_Base_Control {
 
   QelTSharedPointer<cMoveController_Base_PibBo> createPibBoController(cWork* player) override;
   QelTSharedPointer<cMoveController_Default> createDefaultController(cWork* player) override;
-  // Pays the Cantra gauge's cost of one frame; false when the information
-  // is missing or the gauge is empty.
-  bool drainModeCantraGauge(cWork* player) override;
 
   void requestFlintNova(cWork* player);
   bool isFlintNovaFiring(cWork* player);
@@ -59,15 +53,10 @@ class cEffSkarle_WarUrn_Side_Control : public cEffSkarle_WarUrn_Base_Control {
   void requestGustCoil(cWork* player);
   void requestTideSnare(cWork* player);
 
-  // The controls the weapon controllers use, from the unit's record.
-  static cPsh_Skarle_LockOnWork_Control* lockOnOf(cWarUrnInfo* info);
+  // The sub-weapon control the weapon controllers fire through, from the
+  // unit's record.
   static cPsh_Skarle_S02Control* weaponControlOf(cWarUrnInfo* info);
-
- private:
-  // The running controller when it is of the type, else null.
-  cMoveControllerBase* running(const QelDTI* type);
-  void request(cWork* player, const QelDTI* type, bool fireOrder);
-  void message(cWork* player, const QelDTI* type, int32_t code);
+  static bool facesLeft(cWork* player);
 };
 
 class cEffSkarle_WarUrn_Side_Control::cMoveController_Side_PibBo
@@ -77,8 +66,6 @@ class cEffSkarle_WarUrn_Side_Control::cMoveController_Side_PibBo
   using SPtr = QelTSharedPointer<cMoveController_Side_PibBo>;
   static constexpr float kFlipDelay = 16.0f;
   static constexpr float kModeOffsetY = -4.0f;
-  static constexpr uint32_t kSoundTransform = 0x96897335u, kSoundTransformed = 0x0c30b3d6u,
-                            kSoundReturn = 0x61f9c7d9u;
   static constexpr const char* kPaletteGroup = "Pl_Skarle_WarUrn.osp";
 
   void init(cWork* player, cWarUrnInfo* info) override;
@@ -86,12 +73,7 @@ class cEffSkarle_WarUrn_Side_Control::cMoveController_Side_PibBo
   void update(cWork* player, cWarUrnInfo* info) override;
 
   QelVec3 mPosition;
-  float mAngle[3] = {};
   float mFlipTimer = kFlipDelay;
-  uint8_t mModeState = 0;
-  uint8_t mReturnStep = 0;
-  uint8_t mTransformed = 0;
-  QelTWeakPointer<cHudCantraGauge> mGauge;
   float mOffsetY = 0.0f;
 
  private:
@@ -105,23 +87,6 @@ class cEffSkarle_WarUrn_Side_Control::cMoveController_Default_Side
  public:
   using SPtr = QelTSharedPointer<cMoveController_Default_Side>;
 };
-
-// The straight segments a controller draws between pairs of bits.
-struct cWarUrnTrailSet {
-  struct Pair {
-    int32_t a, b;
-  };
-  void setup(cWork* player, cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info, const std::vector<Pair>& white,
-             const std::vector<Pair>& coloured, const float colour[3]);
-  void update(cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info);
-  std::vector<Pair> mPairs;
-  std::vector<QelTSharedPointer<cLineObjSeq>> mLines;
-};
-
-// A skeleton sequence of the unit's file for a controller: never drawn,
-// hung under the unit's transform.
-void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info,
-                        const char* track);
 
 class cEffSkarle_WarUrn_Side_Control::cMoveController_FlintNova_Side
     : public cEffSkarle_WarUrn_Base_Control::cMoveController_Default {

@@ -34,12 +34,6 @@ namespace {
 
 constexpr float kDeg = kQelPi / 180.0f;
 
-QelVec3 centreOf(cWork& work) {
-  QelVec3 c;
-  work.getCenterPos(c);
-  return c;
-}
-
 QelVec3 positionOf(cWork& work) {
   QelVec3 p;
   work.getPosition(p);
@@ -50,11 +44,6 @@ QelVec3 aimOf(cWork& work) {
   QelVec3 p;
   work.getTargetPos(p);
   return p;
-}
-
-bool facesLeft(cWork* player) {
-  cActWork* act = cActWork::dtiCast(player);
-  return act != nullptr && act->isFacingLeft();
 }
 
 // Degrees from +x; 0 for a vector of no length.
@@ -96,12 +85,6 @@ void setSkeletonSpeed(cObjSeq& seq, float speed) {
   if (QelObjSeq* s = seq.get()) s->mParams.mLocalTimeScale = speed;
 }
 
-void retractTrails(Base::cWarUrnInfo* info) {
-  if (info == nullptr) return;
-  for (auto& bit : info->mBits)
-    if (bit) bit->mTrailRetract = 1;
-}
-
 cWork* lockTargetOf(Base::cWarUrnInfo* info) {
   cPsh_Skarle_LockOnWork_Control* lockOn = Side::lockOnOf(info);
   return lockOn != nullptr ? lockOn->getTarget(1) : nullptr;
@@ -131,7 +114,7 @@ void Side::cMoveController_FlintNova_Side::init(cWork* player, cWarUrnInfo* info
     s->mParams.mLocalMatrix.setTranslation(QelVec3(-kRingBack, kRingUp, 0.0f));
     s->mParams.mLocalMatrix.rotateY(mAngle * kDeg);
   }
-  retractTrails(info);
+  if (info != nullptr) info->setTrailRetract(1);
   if (Base* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, kBow);
   mBlend = 1.0f;
   update(player, info);
@@ -320,10 +303,7 @@ void Side::cMoveController_FlintNova_Side::updateShot(cWork* player, float dt) {
 
 void Side::cMoveController_FlintNova_Side::update(cWork* player, cWarUrnInfo* info) {
   if (cPlWork::dtiCast(player) == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != cPsh_Skarle_S02Control::kFlintNova) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, cPsh_Skarle_S02Control::kFlintNova)) return;
   const float dt = player->getDeltaTime();
   updateCost(player, dt);
   updateLock(info);
@@ -355,7 +335,7 @@ void Side::cMoveController_FlintNova_Side::update(cWork* player, cWarUrnInfo* in
 
 void Side::cMoveController_HookVertex_Side::init(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr) return;
-  retractTrails(info);
+  if (info != nullptr) info->setTrailRetract(1);
   loadWarUrnSkeleton(mSeqA, player, info, "Move_Bit_Side_HookVertex_0_3");
   loadWarUrnSkeleton(mSeqB, player, info, "Move_Bit_Side_HookVertex_4_7");
   static const float kColour[3] = {231.0f / 255.0f, 0.0f, 90.0f / 255.0f};
@@ -453,7 +433,7 @@ void Side::cMoveController_GlowTrap_Side::init(cWork* player, cWarUrnInfo* info)
   mSign = facesLeft(player) ? -1.0f : 1.0f;
   mLocked = lockTargetOf(info) != nullptr ? 1 : 0;
   mHeight = mLocked != 0 ? 32.0f : 8.0f;
-  retractTrails(info);
+  if (info != nullptr) info->setTrailRetract(1);
   loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Side_GlowTrap_Shot");
   static const float kColour[3] = {1.0f, 154.0f / 255.0f, 57.0f / 255.0f};
   Pairs coloured;
@@ -473,10 +453,7 @@ void Side::cMoveController_GlowTrap_Side::onMessage(cWork*, cWarUrnInfo*, int32_
 
 void Side::cMoveController_GlowTrap_Side::update(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != cPsh_Skarle_S02Control::kGlowTrap) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, cPsh_Skarle_S02Control::kGlowTrap)) return;
   const float dt = player->getDeltaTime();
   cPsh_Skarle_S02Control* weapons = weaponControlOf(info);
   if (mLocked == 0) {
@@ -538,7 +515,7 @@ void Side::cMoveController_GlowTrap_Side::update(cWork* player, cWarUrnInfo* inf
 
 void Side::cMoveController_GustCoil_Side::init(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr) return;
-  retractTrails(info);
+  if (info != nullptr) info->setTrailRetract(1);
   loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Side_GustCoil");
   mBase = positionOf(*player);
   if (cWork* target = lockTargetOf(info)) {
@@ -556,10 +533,7 @@ void Side::cMoveController_GustCoil_Side::init(cWork* player, cWarUrnInfo* info)
 
 void Side::cMoveController_GustCoil_Side::update(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != cPsh_Skarle_S02Control::kGustCoil) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, cPsh_Skarle_S02Control::kGustCoil)) return;
   const float dt = player->getDeltaTime();
   if (mState == 0) {
     if (cPsh_Skarle_S02Control* weapons = weaponControlOf(info)) weapons->fireGustCoil(player, mBase);
@@ -589,7 +563,7 @@ void Side::cMoveController_GustCoil_Side::update(cWork* player, cWarUrnInfo* inf
 
 void Side::cMoveController_TideSnare_Side::init(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr) return;
-  retractTrails(info);
+  if (info != nullptr) info->setTrailRetract(1);
   loadWarUrnSkeleton(mSeqA, player, info, "Move_Bit_Side_TideSnare_00");
   loadWarUrnSkeleton(mSeqB, player, info, "Move_Bit_Side_TideSnare_01");
   static const float kColour[3] = {197.0f / 255.0f, 217.0f / 255.0f, 195.0f / 255.0f};
@@ -608,10 +582,7 @@ void Side::cMoveController_TideSnare_Side::onMessage(cWork*, cWarUrnInfo*, int32
 
 void Side::cMoveController_TideSnare_Side::update(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != cPsh_Skarle_S02Control::kTideSnare) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, cPsh_Skarle_S02Control::kTideSnare)) return;
   const float dt = player->getDeltaTime();
   mBase = centreOf(*player);
   if (mFireState == 0) {

@@ -61,21 +61,9 @@ constexpr const char* kRobotFamily[3] = {"PibBo_Transform_", "PibBo_Return_", "P
 
 int32_t clampWeapon(int32_t weapon) { return weapon >= 0 && weapon < Top::kWeaponCount ? weapon : 0; }
 
-float length(const QelVec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-QelVec3 centreOf(cWork& work) {
-  QelVec3 c;
-  work.getCenterPos(c);
-  return c;
-}
-
 float facingAngleOf(cWork* player) {
   cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
   return pilot != nullptr ? pilot->getFacingAngle() : 270.0f;
-}
-
-cPsh_Skarle_LockOnWork_Control* lockOnOf(cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info) {
-  return info != nullptr ? cPsh_Skarle_LockOnWork_Control::castFrom(info->mLockOn.get()) : nullptr;
 }
 
 uint32_t trackOf(QelObjSeq* seq) { return seq != nullptr && seq->player() != nullptr ? seq->trackHash() : 0; }
@@ -88,6 +76,45 @@ bool isPlaying(QelObjSeq* seq) { return seq != nullptr && !QelObjSeq::QelPlayer:
 void switchKeepingTime(cObjSeq& seq, uint32_t track) {
   const float t = timeOf(seq.get());
   if (QelObjSeq::QelPlayer* p = seq.play(track)) p->setTime(t);
+}
+
+// From the base toward the lock-on's second target; `angle` as it is
+// without one.
+float aimAtLockTarget(Top::cWarUrnInfo* info, const QelVec3& from, float angle) {
+  cPsh_Skarle_LockOnWork_Control* lockOn = Top::lockOnOf(info);
+  if (lockOn == nullptr || lockOn->getTarget(1) == nullptr) return angle;
+  const QelVec3 d = lockOn->getTargetPos(1) - from;
+  const float a = std::atan2(d.y, d.x) / kDegToRad;
+  return std::isfinite(a) && (d.x != 0.0f || d.y != 0.0f) ? a : angle;
+}
+
+// A shot formation's cycle: play its track, wait until it has played out,
+// then play it again on a fire message or end once it has lingered.
+// True when the formation is over.
+bool stepShotCycle(cObjSeq& seq, uint32_t track, uint8_t& state, float& timer, bool fire, float dt,
+                   float linger) {
+  switch (state) {
+    case 0:
+      seq.play(track);
+      state = 1;
+      break;
+    case 1:
+      if (seq.hasPlayedOut()) {
+        timer = 0.0f;
+        state = 2;
+      }
+      break;
+    default:
+      if (fire) {
+        seq.play(track);
+        state = 1;
+      } else {
+        timer += dt;
+        if (timer >= linger) return true;
+      }
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -124,16 +151,6 @@ Top::cMoveController_Default::SPtr Top::createDefaultController(cWork*) {
   return cMoveController_Default::SPtr(new cMoveController_Default_Top);
 }
 
-bool Top::drainModeCantraGauge(cWork*) {
-  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
-  if (info == nullptr) return false;
-  float& gauge = info->gauge(cPlSkarleInformation::kCantraGauge);
-  if (!(gauge > 0.0f)) return false;
-  gauge = std::clamp(gauge - info->getWeaponCost(cPlSkarleInformation::kCantraGauge), 0.0f,
-                     cPlSkarleInformation::kGaugeMax);
-  return true;
-}
-
 void Top::onModeCantraStart(cWork*) { cPshModeCantraStunHit::spawn(); }
 
 Top::cMoveController_Top_PibBo* Top::asTopPibBo() const {
@@ -141,13 +158,10 @@ Top::cMoveController_Top_PibBo* Top::asTopPibBo() const {
 }
 
 void Top::requestRingBlade(cWork* player) {
-  if (cMoveControllerBase::SPtr c = requestController(player, &cMoveController_RingBlade_Top::sDTI))
-    c->onMessage(player, mInfo.get(), cMoveController_RingBlade_Top::kMsgFire);
+  requestWithMessage(player, &cMoveController_RingBlade_Top::sDTI, cMoveController_RingBlade_Top::kMsgFire);
 }
 
-bool Top::isRingBladeFiring(cWork*) const {
-  return mWeapon && !mWeapon->isFinished() && cMoveController_RingBlade_Top::castFrom(mWeapon.get()) != nullptr;
-}
+bool Top::isRingBladeFiring(cWork*) const { return running(&cMoveController_RingBlade_Top::sDTI) != nullptr; }
 
 QelVec3 Top::getRingBladePos() const {
   const cMoveController_RingBlade_Top* ring =
@@ -156,19 +170,16 @@ QelVec3 Top::getRingBladePos() const {
 }
 
 void Top::requestFlintNova(cWork* player) {
-  if (cMoveControllerBase::SPtr c = requestController(player, &cMoveController_FlintNova_Top::sDTI))
-    c->onMessage(player, mInfo.get(), cMoveController_FlintNova_Top::kMsgFire);
+  requestWithMessage(player, &cMoveController_FlintNova_Top::sDTI, cMoveController_FlintNova_Top::kMsgFire);
 }
 
 bool Top::isFlintNovaFiring(cWork* player) const {
-  cMoveControllerBase* weapon = mWeapon.get();
-  return weapon != nullptr && !weapon->isFinished() && cMoveController_FlintNova_Top::castFrom(weapon) != nullptr &&
-         weapon->isFireTiming(player, mInfo.get());
+  cMoveControllerBase* weapon = running(&cMoveController_FlintNova_Top::sDTI);
+  return weapon != nullptr && weapon->isFireTiming(player, mInfo.get());
 }
 
 void Top::requestSilkPike(cWork* player, int32_t code) {
-  if (cMoveControllerBase::SPtr c = requestController(player, &cMoveController_SilkPike_Top::sDTI))
-    c->onMessage(player, mInfo.get(), code);
+  requestWithMessage(player, &cMoveController_SilkPike_Top::sDTI, code);
 }
 
 Top::cMoveController_SilkPike_Top* Top::asSilkPike() const {
@@ -188,8 +199,7 @@ void Top::startLightPibBo(cWork* player) {
 
 void Top::endLightPibBo(cWork* player) {
   if (cMoveController_Top_PibBo* pibbo = asTopPibBo()) pibbo->mLight = 0;
-  if (mWeapon && cMoveController_LightPibBo_Top::castFrom(mWeapon.get()) != nullptr)
-    mWeapon->onMessage(player, mInfo.get(), kMsgFinish);
+  message(player, &cMoveController_LightPibBo_Top::sDTI, kMsgFinish);
 }
 
 // ---- Bits ----
@@ -269,11 +279,6 @@ void Top::cMoveController_Top_PibBo::onMessage(cWork* player, cWarUrnInfo* info,
   cMoveController_Base_PibBo::onMessage(player, info, code);
 }
 
-void Top::cMoveController_Top_PibBo::endGauge() {
-  if (cHudCantraGauge* gauge = mGauge.get()) gauge->mEndRequest = 1;
-  mGauge.reset();
-}
-
 void Top::cMoveController_Top_PibBo::update(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr || info == nullptr || !info->mPibBo) return;
   cPibBoData& pib = *info->mPibBo;
@@ -300,15 +305,12 @@ void Top::cMoveController_Top_PibBo::update(cWork* player, cWarUrnInfo* info) {
   const QelVec3 target = leadTarget(player);
   {
     const QelVec3 toTarget = target - mLead;
-    const float dist = length(toTarget);
+    const float dist = toTarget.length();
     if (dist > 0.0f && std::isfinite(dist)) mLead = mLead + toTarget * (std::min(dist, kLeadStep) * dt / dist);
   }
   const QelVec3 e = mLead - mBody;
-  const float elen = length(e);
-  {
-    const float k = elen <= 4.0f ? 0.025f : 0.025f + std::min(1.0f, (elen - 4.0f) / 128.0f) * 0.075f;
-    if (std::isfinite(elen)) mBody = mBody + e * k;
-  }
+  const float elen = e.length();
+  if (std::isfinite(elen)) mBody = mBody + e * followRate(elen, 128.0f);
   bool mirror = isMirrored(d);
   if (mLight) {
     // 4. The light mode.
@@ -329,24 +331,17 @@ void Top::cMoveController_Top_PibBo::update(cWork* player, cWarUrnInfo* info) {
     mLift = kLift;
     mirror = false;
     switch (mModeState) {
-      case 0: {
-        cWork::SoundSPtr sound;
-        player->playSound(sound, kTransformSound, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+      case 0:
+        playUnitSound(player, kSoundTransform);
         body.play(robotTrack(0, d));
         mReturnStep = mLightState = 0;
         mTransformed = 1;
-        endGauge();
-        cHudCantraGauge::BootParam param;
-        param.owner = player;
-        param.anchor = mLead;
-        mGauge = cHudCantraGauge::create(param).get();
+        startGauge(player, mLead);
         mModeState = 1;
         break;
-      }
       case 1:
         if (timeOf(body.get()) >= 20.0f) {
-          cWork::SoundSPtr sound;
-          player->playSound(sound, kTransformedSound, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+          playUnitSound(player, kSoundTransformed);
           mModeState = 2;
         }
         [[fallthrough]];
@@ -371,8 +366,7 @@ void Top::cMoveController_Top_PibBo::update(cWork* player, cWarUrnInfo* info) {
     // 6. Back from the robot or the light.
     if (mReturnStep == 0) {
       mModeState = mLightState = 0;
-      cWork::SoundSPtr sound;
-      player->playSound(sound, kReturnSound, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
+      playUnitSound(player, kSoundReturn);
       body.play(robotTrack(1, d));
       if (cHudCantraGauge* gauge = mGauge.get()) gauge->mEndRequest = 1;
       mReturnStep = 1;
@@ -389,18 +383,14 @@ void Top::cMoveController_Top_PibBo::update(cWork* player, cWarUrnInfo* info) {
     }
   }
   // 7. The wobble.
-  mWobble[0] = wrap360(mWobble[0] + 1.0f * dt);
-  mWobble[1] = wrap360(mWobble[1] + 0.25f * dt);
-  mWobble[2] = wrap360(mWobble[2] + 0.5f * dt);
+  advanceWobble(dt);
   mWobbleOffset = rotateVectorX(rotateVectorY(rotateVectorZ(QelVec3(16.0f, 0.0f, 0.0f), mWobble[2] * kDegToRad),
                                               mWobble[1] * kDegToRad),
                                 mWobble[0] * kDegToRad);
   // 8. Drawing.
   if (QelObjSeq* seq = body.get()) seq->mParams.mVisible = mLightState >= 3 ? 0 : 1;
   pib.mScale = QelVec3(mirror ? -1.0f : 1.0f, 1.0f, 1.0f);
-  pib.mPosition = mBody + mWobbleOffset + QelVec3(0.0f, mLift, 0.0f);
-  if (cHudCantraGauge* gauge = mGauge.get()) gauge->mAnchor = pib.mPosition;
-  pib.applyMatrix();
+  placeBody(pib, mBody + mWobbleOffset + QelVec3(0.0f, mLift, 0.0f));
   mShownDir = d;
 }
 
@@ -415,7 +405,7 @@ void Top::cMoveController_LightPibBo_Top::init(cWork* player, cWarUrnInfo* info)
     if (bit == nullptr) continue;
     bit->mTrailRetract = 0;
     const QelVec3 away = bit->mPosition - c;
-    const float len = length(away);
+    const float len = away.length();
     mDirections[i] = len > 0.0f && std::isfinite(len) ? away * (1.0f / len) : QelVec3(1.0f, 0.0f, 0.0f);
   }
 }
@@ -432,7 +422,7 @@ void Top::cMoveController_LightPibBo_Top::update(cWork* player, cWarUrnInfo* inf
     if (!(out < kReach)) continue;
     const QelVec3 next = bit->mPosition + mDirections[i] * (mSpeed * dt);
     const QelVec3 moved = bit->mPosition - bit->mPrevPosition;
-    const float len = length(moved);
+    const float len = moved.length();
     if (len >= 1.0f) {
       bit->mPrevPosition = bit->mPosition;
       bit->mDirection = moved * (1.0f / len);
@@ -446,20 +436,14 @@ void Top::cMoveController_LightPibBo_Top::update(cWork* player, cWarUrnInfo* inf
 QelVec3 Top::cMoveController_RingBlade_Top::reachToward(const QelVec3& centre, const QelVec3* target) {
   if (target == nullptr) return centre;
   const QelVec3 d = *target - centre;
-  const float len = length(d);
+  const float len = d.length();
   if (!(len > kReach) || !std::isfinite(len)) return std::isfinite(len) ? *target : centre;
   return centre + d * (kReach / len);
 }
 
 void Top::cMoveController_RingBlade_Top::init(cWork* player, cWarUrnInfo* info) {
   if (player == nullptr) return;
-  mSeq.load(kFile, player, kLayer);
-  if (QelObjSeq* seq = mSeq.get()) {
-    player->removeSortSprite(seq);
-    seq->mParams.mVisible = 0;
-    if (info != nullptr) seq->mParams.mParent = &info->mParams;
-  }
-  mSeq.play(hashName("Move_Bit_Top_RingBlade_Shot"));
+  loadWarUrnSkeleton(mSeq, player, info, "Move_Bit_Top_RingBlade_Shot");
   cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
   const QelVec3 c = centreOf(*player);
   if (lockOn != nullptr && lockOn->getTarget(0) != nullptr) {
@@ -468,9 +452,7 @@ void Top::cMoveController_RingBlade_Top::init(cWork* player, cWarUrnInfo* info) 
   } else {
     mBase = c;
   }
-  if (info != nullptr)
-    for (cBitData::SPtr& bit : info->mBits)
-      if (bit) bit->mTrailRetract = 1;
+  if (info != nullptr) info->setTrailRetract(1);
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, 0.0f);
   static const float kGreen[3] = {0.0f, 146.0f / 255.0f, 57.0f / 255.0f};
   std::vector<cWarUrnTrailSet::Pair> pairs;
@@ -492,10 +474,7 @@ void Top::cMoveController_RingBlade_Top::onMessage(cWork* player, cWarUrnInfo* i
 void Top::cMoveController_RingBlade_Top::update(cWork* player, cWarUrnInfo* info) {
   cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
   if (pilot == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != kRingBlade) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, kRingBlade)) return;
   const float dt = player->getDeltaTime();
   const int32_t dir = safeDir(pilot->mFacingDir);
   static constexpr float kYaw[8] = {180.0f, 180.0f, 0.0f, 180.0f, 0.0f, 180.0f, 0.0f, 0.0f};
@@ -510,30 +489,11 @@ void Top::cMoveController_RingBlade_Top::update(cWork* player, cWarUrnInfo* info
   } else {
     mCharge = std::max(mCharge - dt, 0.0f);
   }
-  switch (mState) {
-    case 0:
-      mSeq.play(hashName("Move_Bit_Top_RingBlade_Shot"));
-      mState = 1;
-      break;
-    case 1:
-      if (mSeq.hasPlayedOut()) {
-        mTimer = 0.0f;
-        mState = 2;
-      }
-      break;
-    default:
-      if (mFire) {
-        mSeq.play(hashName("Move_Bit_Top_RingBlade_Shot"));
-        mState = 1;
-      } else {
-        mTimer += dt;
-        if (mTimer >= kLinger) mFinished = 1;
-      }
-      break;
-  }
+  if (stepShotCycle(mSeq, hashName("Move_Bit_Top_RingBlade_Shot"), mState, mTimer, mFire != 0, dt, kLinger))
+    mFinished = 1;
   {
     const QelVec3 d = wanted - mBase;
-    const float len = length(d);
+    const float len = d.length();
     const float step = kStep * dt;
     if (std::isfinite(len)) mBase = len > step && len > 0.0f ? mBase + d * (step / len) : wanted;
   }
@@ -570,9 +530,7 @@ void Top::cMoveController_FlintNova_Top::init(cWork* player, cWarUrnInfo* info) 
   mBase = centreOf(*player);
   mAngle = facingAngleOf(player);
   mSpeed = 0.0f;
-  if (info != nullptr)
-    for (cBitData::SPtr& bit : info->mBits)
-      if (bit) bit->mTrailRetract = 1;
+  if (info != nullptr) info->setTrailRetract(1);
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
     owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
   update(player, info);
@@ -615,10 +573,7 @@ void Top::cMoveController_FlintNova_Top::updateCost(float dt) {
 
 void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info) {
   if (cPlTHumanBase::dtiCast(player) == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != kFlintNova) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, kFlintNova)) return;
   const float dt = player->getDeltaTime();
   updateCost(dt);
   const float gap = angleGap(facingAngleOf(player), mAngle);
@@ -654,9 +609,7 @@ void Top::cMoveController_SilkPike_Top::init(cWork* player, cWarUrnInfo* info) {
   cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
   mBase = lockOn != nullptr && lockOn->getTarget(1) != nullptr ? lockOn->getTargetPos(1) : centreOf(*player);
   mAngle = facingAngleOf(player);
-  if (info != nullptr)
-    for (cBitData::SPtr& bit : info->mBits)
-      if (bit) bit->mTrailRetract = 1;
+  if (info != nullptr) info->setTrailRetract(1);
   if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
     owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
   static const float kColour[3] = {231.0f / 255.0f, 1.0f, 165.0f / 255.0f};
@@ -678,40 +631,12 @@ void Top::cMoveController_SilkPike_Top::onMessage(cWork* player, cWarUrnInfo* in
 
 void Top::cMoveController_SilkPike_Top::update(cWork* player, cWarUrnInfo* info) {
   if (cPlTHumanBase::dtiCast(player) == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != kSilkPike) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, kSilkPike)) return;
   const float dt = player->getDeltaTime();
   mAngle = facingAngleOf(player);
   mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
-  cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
-  if (lockOn != nullptr && lockOn->getTarget(1) != nullptr) {
-    const QelVec3 d = lockOn->getTargetPos(1) - mBase;
-    const float a = std::atan2(d.y, d.x) / kDegToRad;
-    if (std::isfinite(a) && (d.x != 0.0f || d.y != 0.0f)) mAngle = a;
-  }
-  switch (mState) {
-    case 0:
-      mSeq.play(mTrack);
-      mState = 1;
-      break;
-    case 1:
-      if (mSeq.hasPlayedOut()) {
-        mTimer = 0.0f;
-        mState = 2;
-      }
-      break;
-    default:
-      if (mFire) {
-        mSeq.play(mTrack);
-        mState = 1;
-      } else {
-        mTimer += dt;
-        if (mTimer >= kLinger) mFinished = 1;
-      }
-      break;
-  }
+  mAngle = aimAtLockTarget(info, mBase, mAngle);
+  if (stepShotCycle(mSeq, mTrack, mState, mTimer, mFire != 0, dt, kLinger)) mFinished = 1;
   if (QelObjSeq* seq = mSeq.get()) {
     QelMatrix& m = seq->mParams.mLocalMatrix;
     m.setScaling(QelVec3(1.0f, 0.75f, 1.0f));
@@ -780,19 +705,11 @@ void Top::cMoveController_KissOfCantra_Top::place(cWork*) {
 void Top::cMoveController_KissOfCantra_Top::update(cWork* player, cWarUrnInfo* info) {
   cPlTHumanBase* pilot = cPlTHumanBase::dtiCast(player);
   if (pilot == nullptr || info == nullptr) return;
-  if (info->mWeaponIndex != kKissOfCantra) {
-    mFinished = 1;
-    return;
-  }
+  if (finishUnlessSelected(*info, kKissOfCantra)) return;
   const float dt = player->getDeltaTime();
   mAngle = get8DirAngle(safeDir(pilot->mFacingDir));
   mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
-  cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
-  if (lockOn != nullptr && lockOn->getTarget(1) != nullptr) {
-    const QelVec3 d = lockOn->getTargetPos(1) - mBase;
-    const float a = std::atan2(d.y, d.x) / kDegToRad;
-    if (std::isfinite(a) && (d.x != 0.0f || d.y != 0.0f)) mAngle = a;
-  }
+  mAngle = aimAtLockTarget(info, mBase, mAngle);
   switch (mState) {
     case 0:
       mChargeTimer = 0.0f;

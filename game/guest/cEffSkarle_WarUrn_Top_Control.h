@@ -10,9 +10,6 @@
 
 #include "engine/core/math/QelVec3.h"
 #include "game/guest/cEffSkarle_WarUrn_Base_Control.h"
-#include "game/guest/cEffSkarle_WarUrn_Side_Control.h"
-
-class cHudCantraGauge;
 
 class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   QEL_DECLARE_DTI(cEffSkarle_WarUrn_Top_Control)
@@ -55,8 +52,6 @@ class cEffSkarle_WarUrn_Top_Control : public cEffSkarle_WarUrn_Base_Control {
   QelTSharedPointer<cBitData> createBit(int32_t index, cWork* player) override;
   QelTSharedPointer<cMoveController_Base_PibBo> createPibBoController(cWork* player) override;
   QelTSharedPointer<cMoveController_Default> createDefaultController(cWork* player) override;
-  // Pays the Cantra gauge's cost once an update; false once it is empty.
-  bool drainModeCantraGauge(cWork* player) override;
   void onModeCantraStart(cWork* player) override;
 
   // The RingBlade formation: requested with its fire message; whether it
@@ -112,7 +107,6 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_Top_PibBo
   static constexpr float kMaxTurn = 6.0f;
   static constexpr float kLeadStep = 10.0f;
   static constexpr float kLift = -16.0f;
-  static constexpr uint32_t kTransformSound = 0x96897335u, kTransformedSound = 0x0c30b3d6u, kReturnSound = 0x61f9c7d9u;
   // Behind the pilot: this far back along its facing, raised this much.
   static QelVec3 leadTarget(cWork* player);
 
@@ -123,22 +117,14 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_Top_PibBo
   float mHeading = 0.0f;
   int32_t mShownDir = 0;
   QelVec3 mBody;
-  float mWobble[3] = {};
   QelVec3 mLead;
-  uint8_t mModeState = 0;
-  uint8_t mReturnStep = 0;
   uint8_t mLightState = 0;
-  uint8_t mTransformed = 0;
   uint8_t mLight = 0;
   uint8_t mMoving = 0;
-  QelTWeakPointer<cHudCantraGauge> mGauge;
   // What the body shows: the weapon and direction of the urn's last track.
   int32_t mShownWeapon = -1;
   float mLift = 0.0f;
   QelVec3 mWobbleOffset;
-
- private:
-  void endGauge();
 };
 
 class cEffSkarle_WarUrn_Top_Control::cMoveController_LightPibBo_Top

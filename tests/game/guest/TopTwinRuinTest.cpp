@@ -9,6 +9,7 @@
 #include "game/actor/cEmWork.h"
 #include "game/actor/cOwnerLink.h"
 #include "game/actor/cPlayerInformationBase.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cScene.h"
 #include "game/guest/cEffSkarleFollowers.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
