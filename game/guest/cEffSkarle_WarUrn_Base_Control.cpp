@@ -384,6 +384,27 @@ bool Control::cMoveControllerBase::finishUnlessSelected(const cWarUrnInfo& info,
   return true;
 }
 
+void cWarUrnCostCycle::update(int32_t gauge, float interval, float hold, float dt, bool refire, float& fireWindow) {
+  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+  auto pay = [&] {
+    if (info != nullptr)
+      info->gauge(gauge) =
+          std::clamp(info->gauge(gauge) - info->getWeaponCost(gauge), 0.0f, cPlSkarleInformation::kGaugeMax);
+    mTimer = interval;
+    mStage = 1;
+  };
+  if (mStage == 0) pay();
+  if (mStage == 1) {
+    if (mTimer > 0.0f) {
+      fireWindow = hold;
+      mTimer -= dt;
+    } else {
+      mStage = 2;
+    }
+  }
+  if (mStage == 2 && refire && info != nullptr && info->gauge(gauge) >= info->getWeaponCost(gauge)) pay();
+}
+
 void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, Control::cWarUrnInfo* info, const char* track) {
   if (player == nullptr) return;
   seq.load(Control::kFile, player, Control::kLayer);

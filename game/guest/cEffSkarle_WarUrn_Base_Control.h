@@ -276,6 +276,18 @@ struct cWarUrnTrailSet {
   std::vector<QelTSharedPointer<cLineObjSeq>> mLines;
 };
 
+// The cost of a held weapon formation, from one gauge: paid when it
+// starts, then again when the key keeps asking once the interval of the
+// last payment has run out and the gauge can pay. The fire window is held
+// open while a payment's interval runs.
+struct cWarUrnCostCycle {
+  void update(int32_t gauge, float interval, float hold, float dt, bool refire, float& fireWindow);
+  // Whether the last payment's interval has run out.
+  bool isSpent() const { return mStage == 2; }
+  float mTimer = 0.0f;
+  uint8_t mStage = 0;
+};
+
 // A skeleton sequence of the unit's file for a controller: never drawn,
 // hung under the unit's transform.
 void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, cEffSkarle_WarUrn_Base_Control::cWarUrnInfo* info,

@@ -118,14 +118,12 @@ class cEffSkarle_WarUrn_Side_Control::cMoveController_FlintNova_Side
   uint8_t mLockStage = 0;
   uint8_t mShotStage = 0;
   uint8_t mMoveStage = 0;
-  uint8_t mCostStage = 0;
   QelTWeakPointer<cWork> mTarget;
   float mGraceTimer = 0.0f;
-  float mCostInterval = 0.0f;
+  cWarUrnCostCycle mCost;
   uint8_t mRefire = 0;
 
  private:
-  void updateCost(cWork* player, float dt);
   void updateLock(cWarUrnInfo* info);
   void updateMove(cWork* player, float dt);
   void updateShot(cWork* player, float dt);

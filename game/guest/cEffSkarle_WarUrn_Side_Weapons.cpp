@@ -127,29 +127,6 @@ bool Side::cMoveController_FlintNova_Side::isFireTiming(cWork* player, cWarUrnIn
   return mFireWindow > kFireWindowOpen;
 }
 
-void Side::cMoveController_FlintNova_Side::updateCost(cWork*, float dt) {
-  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
-  if (mCostStage == 0) {
-    if (info != nullptr) cPsh_Skarle_S02Control::pay(*info, cPsh_Skarle_S02Control::kFlintNova);
-    mCostInterval = kCostInterval;
-    mCostStage = 1;
-  }
-  if (mCostStage == 1) {
-    if (mCostInterval > 0.0f) {
-      mFireWindow = kFireWindowHold;
-      mCostInterval -= dt;
-    } else {
-      mCostStage = 2;
-    }
-  }
-  if (mCostStage == 2 && mRefire != 0 && info != nullptr &&
-      cPsh_Skarle_S02Control::canPay(*info, cPsh_Skarle_S02Control::kFlintNova)) {
-    cPsh_Skarle_S02Control::pay(*info, cPsh_Skarle_S02Control::kFlintNova);
-    mCostInterval = kCostInterval;
-    mCostStage = 1;
-  }
-}
-
 void Side::cMoveController_FlintNova_Side::updateLock(cWarUrnInfo* info) {
   cPsh_Skarle_LockOnWork_Control* lockOn = lockOnOf(info);
   cWork* target = lockOn != nullptr ? lockOn->getTarget(1) : nullptr;
@@ -305,7 +282,8 @@ void Side::cMoveController_FlintNova_Side::update(cWork* player, cWarUrnInfo* in
   if (cPlWork::dtiCast(player) == nullptr || info == nullptr) return;
   if (finishUnlessSelected(*info, cPsh_Skarle_S02Control::kFlintNova)) return;
   const float dt = player->getDeltaTime();
-  updateCost(player, dt);
+  mCost.update(cPlSkarleInformation::sideGaugeOf(cPsh_Skarle_S02Control::kFlintNova), kCostInterval,
+               kFireWindowHold, dt, mRefire != 0, mFireWindow);
   updateLock(info);
   updateMove(player, dt);
   updateShot(player, dt);

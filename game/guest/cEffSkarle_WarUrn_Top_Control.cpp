@@ -549,33 +549,12 @@ bool Top::cMoveController_FlintNova_Top::isFireTiming(cWork* player, cWarUrnInfo
   return mFireWindow > kFireWindowOpen;
 }
 
-void Top::cMoveController_FlintNova_Top::updateCost(float dt) {
-  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
-  const int32_t gauge = cPlSkarleInformation::topGaugeOf(kFlintNova);
-  auto pay = [&] {
-    if (info != nullptr)
-      info->gauge(gauge) =
-          std::clamp(info->gauge(gauge) - info->getWeaponCost(gauge), 0.0f, cPlSkarleInformation::kGaugeMax);
-    mCostTimer = kCostInterval;
-    mCostStage = 1;
-  };
-  if (mCostStage == 0) pay();
-  if (mCostStage == 1) {
-    if (mCostTimer > 0.0f) {
-      mFireWindow = kFireWindowHold;
-      mCostTimer -= dt;
-    } else {
-      mCostStage = 2;
-    }
-  }
-  if (mCostStage == 2 && mRefire != 0 && info != nullptr && info->gauge(gauge) >= info->getWeaponCost(gauge)) pay();
-}
-
 void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info) {
   if (cPlTHumanBase::dtiCast(player) == nullptr || info == nullptr) return;
   if (finishUnlessSelected(*info, kFlintNova)) return;
   const float dt = player->getDeltaTime();
-  updateCost(dt);
+  mCost.update(cPlSkarleInformation::topGaugeOf(kFlintNova), kCostInterval, kFireWindowHold, dt, mRefire != 0,
+               mFireWindow);
   const float gap = angleGap(facingAngleOf(player), mAngle);
   mAngle += std::clamp(gap, -kTurnRate * dt, kTurnRate * dt);
   const float goal = mFireWindow / kFireWindowHold;
@@ -593,7 +572,7 @@ void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info
   mTrails.update(info);
   if (mFireWindow > 0.0f) mFireWindow -= dt;
   // The window closed and the ring run down: the formation is over.
-  if (mCostStage == 2 && mFireWindow <= 0.0f && mSpeed <= 0.01f) {
+  if (mCost.isSpent() && mFireWindow <= 0.0f && mSpeed <= 0.01f) {
     mShotStage = 10;
     mFinished = 1;
   }

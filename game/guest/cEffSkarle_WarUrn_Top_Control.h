@@ -196,13 +196,9 @@ class cEffSkarle_WarUrn_Top_Control::cMoveController_FlintNova_Top
   cWarUrnTrailSet mTrails;
   float mAngle = 0.0f;
   float mFireWindow = 0.0f;
-  float mCostTimer = 0.0f;
-  uint8_t mCostStage = 0;
+  cWarUrnCostCycle mCost;
   uint8_t mShotStage = 0;
   uint8_t mRefire = 0;
-
- private:
-  void updateCost(float dt);
 };
 
 // SilkPike's formation: the bits gather behind the pilot, 40 pixels back
