@@ -378,6 +378,14 @@ void Control::cWarUrnInfo::setTrailRetract(uint8_t retract) {
     if (bit) bit->mTrailRetract = retract;
 }
 
+void Control::cMoveControllerBase::sweepBits(QelObjSeq* seq, const QelVec3& base, float scale, float bow) {
+  if (Control* owner = mOwner.get()) owner->sweepBitsToFormation(seq, base, scale, bow);
+}
+
+void Control::cMoveControllerBase::placeBits(QelObjSeq* seq, const QelVec3& base, float scale) {
+  if (Control* owner = mOwner.get()) owner->placeBitsOnNodes(seq, base, scale);
+}
+
 bool Control::cMoveControllerBase::finishUnlessSelected(const cWarUrnInfo& info, int32_t weapon) {
   if (info.mWeaponIndex == weapon) return false;
   mFinished = 1;
@@ -540,7 +548,6 @@ void Control::cMoveController_Default::init(cWork* player, cWarUrnInfo* info) {
 }
 
 void Control::cMoveController_Default::onMessage(cWork* player, cWarUrnInfo* info, int32_t code) {
-  Control* owner = mOwner.get();
   switch (code) {
     case kMsgStart:
       if (player != nullptr) mBase = centreOf(*player);
@@ -556,7 +563,7 @@ void Control::cMoveController_Default::onMessage(cWork* player, cWarUrnInfo* inf
       return;
     case kMsgReturn:
       if (info != nullptr) info->setTrailRetract(0);
-      if (owner != nullptr) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, kBow);
+      sweepBits(mSeq.get(), mBase, 1.0f, kBow);
       return;
     default:
       cMoveControllerBase::onMessage(player, info, code);
@@ -585,5 +592,5 @@ void Control::cMoveController_Default::update(cWork* player, cWarUrnInfo*) {
     seq->mParams.mLocalMatrix.setIdentity();
     seq->mParams.mLocalMatrix.scale(QelVec3(s, s, s));
   }
-  if (Control* owner = mOwner.get()) owner->placeBitsOnNodes(seq, mBase, 1.0f);
+  placeBits(seq, mBase, 1.0f);
 }

@@ -208,6 +208,10 @@ class cEffSkarle_WarUrn_Base_Control::cMoveControllerBase : public QelObject {
   // A weapon controller ends once the guest selects another weapon: true
   // (and finished) when `weapon` is no longer the selected one.
   bool finishUnlessSelected(const cWarUrnInfo& info, int32_t weapon);
+  // The unit's bits swept toward the skeleton's formation, or placed on
+  // it; nothing once the unit is gone.
+  void sweepBits(QelObjSeq* seq, const QelVec3& base, float scale, float bow);
+  void placeBits(QelObjSeq* seq, const QelVec3& base, float scale);
 
   // Weak: a controller kept by someone else never keeps its control alive.
   QelTWeakPointer<cEffSkarle_WarUrn_Base_Control> mOwner;

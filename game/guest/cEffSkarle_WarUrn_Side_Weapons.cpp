@@ -115,7 +115,7 @@ void Side::cMoveController_FlintNova_Side::init(cWork* player, cWarUrnInfo* info
     s->mParams.mLocalMatrix.rotateY(mAngle * kDeg);
   }
   if (info != nullptr) info->setTrailRetract(1);
-  if (Base* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, kBow);
+  sweepBits(mSeq.get(), mBase, 1.0f, kBow);
   mBlend = 1.0f;
   update(player, info);
 }
@@ -288,10 +288,7 @@ void Side::cMoveController_FlintNova_Side::update(cWork* player, cWarUrnInfo* in
   updateMove(player, dt);
   updateShot(player, dt);
   if (QelObjSeq* s = mLockSeq.get()) s->mParams.mLocalMatrix.setScaling(QelVec3(3.0f, 3.0f, 3.0f));
-  if (Base* owner = mOwner.get()) {
-    cObjSeq& skeleton = mMoveStage <= 1 ? mSeq : mLockSeq;
-    owner->placeBitsOnNodes(skeleton.get(), mBase, mBlend * 0.5f + 0.5f);
-  }
+  placeBits((mMoveStage <= 1 ? mSeq : mLockSeq).get(), mBase, mBlend * 0.5f + 0.5f);
   if (cPsh_Skarle_Stromscale* shot = mShot.get()) {
     shot->setControllerPosition(mSecondPoint);
     for (int32_t i = 0; i < cPsh_Skarle_Stromscale::kBoltCount; ++i)
@@ -321,10 +318,8 @@ void Side::cMoveController_HookVertex_Side::init(cWork* player, cWarUrnInfo* inf
                 {{0, 1}, {0, 2}, {0, 3}, {4, 5}, {4, 6}, {4, 7}}, kColour);
   const QelVec3 c = centreOf(*player);
   mBaseA = mBaseB = c;
-  if (Base* owner = mOwner.get()) {
-    owner->sweepBitsToFormation(mSeqA.get(), c, 1.0f, 256.0f);
-    owner->sweepBitsToFormation(mSeqB.get(), c, 1.0f, 256.0f);
-  }
+  sweepBits(mSeqA.get(), c, 1.0f, 256.0f);
+  sweepBits(mSeqB.get(), c, 1.0f, 256.0f);
 }
 
 void Side::cMoveController_HookVertex_Side::onMessage(cWork*, cWarUrnInfo*, int32_t code) {
@@ -386,10 +381,8 @@ void Side::cMoveController_HookVertex_Side::update(cWork* player, cWarUrnInfo* i
   }
   setSkeletonSpeed(mSeqA, mSpeed);
   setSkeletonSpeed(mSeqB, mSpeed);
-  if (Base* owner = mOwner.get()) {
-    owner->placeBitsOnNodes(mSeqA.get(), mBaseA, 1.0f);
-    owner->placeBitsOnNodes(mSeqB.get(), mBaseB, 1.0f);
-  }
+  placeBits(mSeqA.get(), mBaseA, 1.0f);
+  placeBits(mSeqB.get(), mBaseB, 1.0f);
   mTrails.update(info);
   if (cEffSkarle_HookVertex_Thread* thread = mThread.get()) {
     const QelMatrix& unit = info->mParams.mLocalMatrix;
@@ -421,7 +414,7 @@ void Side::cMoveController_GlowTrap_Side::init(cWork* player, cWarUrnInfo* info)
   }
   mTrails.setup(player, info, {{0, 1}, {2, 3}, {4, 5}}, coloured, kColour);
   placeBase(player);
-  if (Base* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, 256.0f);
+  sweepBits(mSeq.get(), mBase, 1.0f, 256.0f);
 }
 
 void Side::cMoveController_GlowTrap_Side::onMessage(cWork*, cWarUrnInfo*, int32_t code) {
@@ -484,7 +477,7 @@ void Side::cMoveController_GlowTrap_Side::update(cWork* player, cWarUrnInfo* inf
   }
   placeBase(player);
   setSkeleton(mSeq, QelVec3(0.75f, 0.75f, 0.75f), {{'y', 90.0f - 70.0f * mSign}});
-  if (Base* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  placeBits(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   mFire = 0;
 }
@@ -506,7 +499,7 @@ void Side::cMoveController_GustCoil_Side::init(cWork* player, cWarUrnInfo* info)
   static const float kColour[3] = {90.0f / 255.0f, 150.0f / 255.0f, 1.0f};
   mTrails.setup(player, info, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 3}, {4, 5}, {6, 7}},
                 {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}, kColour);
-  if (Base* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, 256.0f);
+  sweepBits(mSeq.get(), mBase, 1.0f, 256.0f);
 }
 
 void Side::cMoveController_GustCoil_Side::update(cWork* player, cWarUrnInfo* info) {
@@ -533,7 +526,7 @@ void Side::cMoveController_GustCoil_Side::update(cWork* player, cWarUrnInfo* inf
   }
   setSkeletonSpeed(mSeq, mSpeed);
   setSkeleton(mSeq, QelVec3(0.5f, 0.5f, 0.5f), {{'x', 350.0f}});
-  if (Base* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  placeBits(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
 }
 
@@ -547,10 +540,8 @@ void Side::cMoveController_TideSnare_Side::init(cWork* player, cWarUrnInfo* info
   static const float kColour[3] = {197.0f / 255.0f, 217.0f / 255.0f, 195.0f / 255.0f};
   mTrails.setup(player, info, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}, {{5, 6}, {6, 7}, {7, 5}}, kColour);
   mBase = centreOf(*player);
-  if (Base* owner = mOwner.get()) {
-    owner->sweepBitsToFormation(mSeqA.get(), mBase, 1.0f, 256.0f);
-    owner->sweepBitsToFormation(mSeqB.get(), mBase, 1.0f, 256.0f);
-  }
+  sweepBits(mSeqA.get(), mBase, 1.0f, 256.0f);
+  sweepBits(mSeqB.get(), mBase, 1.0f, 256.0f);
 }
 
 void Side::cMoveController_TideSnare_Side::onMessage(cWork*, cWarUrnInfo*, int32_t code) {
@@ -597,10 +588,8 @@ void Side::cMoveController_TideSnare_Side::update(cWork* player, cWarUrnInfo* in
   setSkeleton(mSeqA, QelVec3(0.5f, 0.5f, 0.5f), {{'z', mTurned + mStep}});
   setSkeleton(mSeqB, QelVec3(0.5f, 0.5f, 0.5f),
               {{'x', wrap360(mTurned + mSpin + mStep)}, {'y', 170.0f}, {'z', 315.0f}});
-  if (Base* owner = mOwner.get()) {
-    owner->placeBitsOnNodes(mSeqA.get(), mBase, 1.0f);
-    owner->placeBitsOnNodes(mSeqB.get(), mBase, 1.0f);
-  }
+  placeBits(mSeqA.get(), mBase, 1.0f);
+  placeBits(mSeqB.get(), mBase, 1.0f);
   mTrails.update(info);
   mFire = 0;
 }

@@ -453,7 +453,7 @@ void Top::cMoveController_RingBlade_Top::init(cWork* player, cWarUrnInfo* info) 
     mBase = c;
   }
   if (info != nullptr) info->setTrailRetract(1);
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, 0.0f);
+  sweepBits(mSeq.get(), mBase, 1.0f, 0.0f);
   static const float kGreen[3] = {0.0f, 146.0f / 255.0f, 57.0f / 255.0f};
   std::vector<cWarUrnTrailSet::Pair> pairs;
   for (int32_t bit = 0; bit < 6; ++bit) {
@@ -505,7 +505,7 @@ void Top::cMoveController_RingBlade_Top::update(cWork* player, cWarUrnInfo* info
     m.rotateZ(kTilt[dir] * kDegToRad);
     m.rotateX(8.0f * kDegToRad);
   }
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  placeBits(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   mFire = 0;
 }
@@ -531,8 +531,7 @@ void Top::cMoveController_FlintNova_Top::init(cWork* player, cWarUrnInfo* info) 
   mAngle = facingAngleOf(player);
   mSpeed = 0.0f;
   if (info != nullptr) info->setTrailRetract(1);
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
-    owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  sweepBits(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
   update(player, info);
 }
 
@@ -568,7 +567,7 @@ void Top::cMoveController_FlintNova_Top::update(cWork* player, cWarUrnInfo* info
     m.rotateY(kRingTilt * kDegToRad);
     m.rotateZ(mAngle * kDegToRad);
   }
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  placeBits(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   if (mFireWindow > 0.0f) mFireWindow -= dt;
   // The window closed and the ring run down: the formation is over.
@@ -589,8 +588,7 @@ void Top::cMoveController_SilkPike_Top::init(cWork* player, cWarUrnInfo* info) {
   mBase = lockOn != nullptr && lockOn->getTarget(1) != nullptr ? lockOn->getTargetPos(1) : centreOf(*player);
   mAngle = facingAngleOf(player);
   if (info != nullptr) info->setTrailRetract(1);
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get())
-    owner->sweepBitsToFormation(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  sweepBits(mSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
   static const float kColour[3] = {231.0f / 255.0f, 1.0f, 165.0f / 255.0f};
   mTrails.setup(player, info, {{0, 4}, {1, 5}, {2, 6}, {2, 7}, {3, 6}, {3, 7}}, {{6, 7}}, kColour);
 }
@@ -621,7 +619,7 @@ void Top::cMoveController_SilkPike_Top::update(cWork* player, cWarUrnInfo* info)
     m.setScaling(QelVec3(1.0f, 0.75f, 1.0f));
     m.rotateZ(mAngle * kDegToRad);
   }
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) owner->placeBitsOnNodes(mSeq.get(), mBase, 1.0f);
+  placeBits(mSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   mFire = 0;
 }
@@ -637,10 +635,8 @@ void Top::cMoveController_KissOfCantra_Top::init(cWork* player, cWarUrnInfo* inf
   mAngle = get8DirAngle(safeDir(pilot->mFacingDir));
   mBase = centreOf(*player) + rotateVectorZDeg(QelVec3(kBack, 0.0f, 0.0f), mAngle);
   place(player);
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) {
-    owner->sweepBitsToFormation(mBaseSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
-    owner->sweepBitsToFormation(mShotSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
-  }
+  sweepBits(mBaseSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
+  sweepBits(mShotSeq.get(), mBase, 1.0f, cMoveController_Default::kBow);
   static const float kColour[3] = {173.0f / 255.0f, 0.0f, 16.0f / 255.0f};
   mTrails.setup(player, info, {{1, 5}, {1, 6}, {1, 7}}, {{0, 1}, {2, 5}, {3, 6}, {4, 7}}, kColour);
 }
@@ -753,10 +749,8 @@ void Top::cMoveController_KissOfCantra_Top::update(cWork* player, cWarUrnInfo* i
   }
   mSpin = std::fmod(mSpin + 4.0f * dt, 360.0f);
   place(player);
-  if (cEffSkarle_WarUrn_Base_Control* owner = mOwner.get()) {
-    owner->placeBitsOnNodes(mBaseSeq.get(), mBase, 1.0f);
-    owner->placeBitsOnNodes(mShotSeq.get(), mBase, 1.0f);
-  }
+  placeBits(mBaseSeq.get(), mBase, 1.0f);
+  placeBits(mShotSeq.get(), mBase, 1.0f);
   mTrails.update(info);
   mChargingRequest = mAttackRequest = mChargedAttackRequest = 0;
 }
