@@ -5,13 +5,13 @@
 // the program's start as its replay is, headless and frame exact, for
 // QEL_SOAK_FRAMES frames (100,000 by default) in all. Every QEL_SOAK_SAMPLE
 // frames (10,000 by default) and at the end of each loop it prints the
-// process's resident memory, the allocator's bytes in use, the works alive in
-// the task trees a frame runs and the mean time of a frame since the last
-// line, with the main thread's processor time of it. What a long play leaks
-// shows as memory or works that grow from loop to loop; the state hash of the
-// first loop's legs against their recorded checkpoints shows that the soak
-// plays what the replays play (a replay whose test hashes fields of its own
-// matches only up to them).
+// process's resident memory, the allocator's bytes in use and its heaps, the
+// works alive in the task trees a frame runs and the mean time of a frame
+// since the last line, with the main thread's processor time of it. What a
+// long play leaks shows as memory or works that grow from loop to loop; the
+// state hash of the first loop's legs against their recorded checkpoints
+// shows that the soak plays what the replays play (a replay whose test
+// hashes fields of its own matches only up to them).
 //
 // Run it from the source folder (it reads tests/replays), without a display:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/release/bench/soak/bench_soak
@@ -187,6 +187,20 @@ long heapInUseKiB() {
   return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
+// The allocator's heaps (arenas): a thread that allocates may get one of
+// its own, which keeps the pages freed in it.
+int heapCount() {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  malloc_info(0, f);
+  fclose(f);
+  int n = 0;
+  for (const char* p = text; (p = std::strstr(p, "<heap nr=")) != nullptr; ++p) ++n;
+  free(text);
+  return n;
+}
+
 size_t countTasks(const QelTaskNode* task) {
   if (task == nullptr) return 0;
   size_t n = 1;
@@ -224,9 +238,9 @@ struct Soak {
   void line(const char* what, uint32_t loop, const char* leg) {
     const double ms = framesSinceLine ? 1000.0 * sinceLine / framesSinceLine : 0.0;
     const double cpu = framesSinceLine ? 1000.0 * cpuSinceLine / framesSinceLine : 0.0;
-    std::printf("%-9s frame %7u  loop %u  %-24s rss %8ld KiB  heap in use %8ld KiB  works %5zu  frame %.3f ms (main "
-                "thread %.3f ms)\n",
-                what, frames, loop, leg, residentKiB(), heapInUseKiB(), liveWorks(), ms, cpu);
+    std::printf("%-9s frame %7u  loop %u  %-24s rss %8ld KiB  heap in use %8ld KiB in %d  works %5zu  frame %.3f ms "
+                "(main thread %.3f ms)\n",
+                what, frames, loop, leg, residentKiB(), heapInUseKiB(), heapCount(), liveWorks(), ms, cpu);
     std::fflush(stdout);
     sinceLine = 0;
     cpuSinceLine = 0;
