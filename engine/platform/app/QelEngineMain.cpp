@@ -2,6 +2,9 @@
 
 #include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -203,6 +206,15 @@ QelTimer sLoopTimer;
 }  // namespace
 
 bool engineStartUp(const QelEngineOptions& options) {
+#if defined(__GLIBC__)
+  // Every thread allocates from one heap. The loader threads allocate what
+  // the main thread keeps and frees later (read and inflated file bytes):
+  // with a heap of their own each, every heap kept the freed pages of its
+  // own peak, a tenth more resident memory for nothing. Small blocks come
+  // from each thread's own cache, so the threads seldom wait on each other.
+  // Set before the first thread exists, or heaps are made for it anyway.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   qelSetFrameExact(options.frameExact);
   qelSetClockSeed(options.clockSeed);
   QelStartConfig& config = qelStartConfig();
