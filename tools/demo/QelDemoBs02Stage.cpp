@@ -58,7 +58,9 @@ bool writeSet(const QelDataPathContext& ctx, const char* setName, const char* sc
 qelscroll::Map bs02ArenaScroll() {
   std::vector<std::string> text(kBs02StageRows, std::string(kBs02StageColumns, '.'));
   for (std::string& r : text) r.front() = r.back() = '#';
-  text.back() = std::string(kBs02StageColumns, '#');
+  // The floor's row and the ground under it.
+  constexpr uint32_t kGroundRows = uint32_t(kBs02Floor) / 16;
+  for (uint32_t r = kBs02StageRows - kGroundRows; r < kBs02StageRows; ++r) text[r] = std::string(kBs02StageColumns, '#');
   carveGmk12Corridor(text);
   qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}});
   paint(m);
@@ -71,18 +73,19 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Pad 01 where the tank comes down, so it can take off again.
   sets[0].kinds = {0x60004, 0x6001D};
-  sets[0].entries = {{0x60004, kBs02StageStart[0], 32, 0, 0, 0, 0, 0},
+  sets[0].entries = {{0x60004, kBs02StageStart[0], kBs02Floor + 16.0f, 0, 0, 0, 0, 0},
                      // The arrival talk (event 13) where the ship sets the pilot down.
-                     {0x6001D, kBs02StageStart[0], 64, 0, 13, 8 << 8 | 8, 0, 0}};
+                     {0x6001D, kBs02StageStart[0], kBs02Floor + 48.0f, 0, 13, 8 << 8 | 8, 0, 0}};
   // The arena: the trigger box at its west end, the mark the player walks
-  // in to, the camera frame over the whole arena (832 by 720) and the
-  // giant of the first encounter standing on the floor, and the allied
+  // in to, the camera frame over the whole arena (832 by 720, from the
+  // floor's row up) and the giant of the first encounter standing on the
+  // floor, and the allied
   // artillery unit that joins the fight from off screen.
   sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002, 0x60015};
   sets[1].entries = {
       {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
       {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
-      {0x600FC, 10816.0f, 360.0f, 0, kBossNumber, 832, 720, 0},
+      {0x600FC, 10816.0f, kBs02Floor - 16.0f + 360.0f, 0, kBossNumber, 832, 720, 0},
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
       {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
   };

@@ -2,7 +2,9 @@
 // Area B's side stage (0x2000004, "set_b_s00.stb") with the second boss's
 // arena, and the one-room top-view map of area B (0x2010005,
 // "set_b_t00.stb") that the giant's doors lead to. The stage is the arena's
-// floor from x 0 to past its east edge; the landing pad and the start lie
+// floor from x 0 to past its east edge, standing on solid ground at the
+// height the area's scripts set the pilot and the giant down at (y 1952);
+// the landing pad and the start lie
 // two screens west of the arena, whose trigger box, walk-in mark and camera
 // frame (boss number 10) start the fight with the giant of the first
 // encounter, which gimmick 06's support unit joins. Game flag 6 has to be set for the giant and its trigger to
@@ -17,10 +19,12 @@
 
 namespace qeldemo {
 
-inline constexpr uint32_t kBs02StageColumns = 720, kBs02StageRows = 48;
-inline constexpr float kBs02StageStart[2] = {9632.0f, 24.0f};
+// The floor's top; the ground under it is solid to the map's bottom, and 54
+// rows of sky stand over it (eleven screens in all).
+inline constexpr float kBs02Floor = 1952.0f;
+inline constexpr uint32_t kBs02StageColumns = 720, kBs02StageRows = 176;
+inline constexpr float kBs02StageStart[2] = {9632.0f, kBs02Floor + 8.0f};
 inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02BossX = 10944.0f;
-inline constexpr float kBs02Floor = 16.0f;
 // Gimmick 06, the support unit, waits here for the fight.
 inline constexpr float kBs02SupportX = 10600.0f;
 // The stage's door into the top-view room, east of the pad.

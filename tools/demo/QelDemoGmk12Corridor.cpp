@@ -6,7 +6,9 @@ namespace qeldemo {
 namespace {
 
 constexpr int32_t kTile = 16;
-constexpr float kFloorY = 16.0f;
+constexpr float kFloorY = kGmk12FloorY;
+// The floor's row, counted from the map's bottom row.
+constexpr int32_t kFloorRow = int32_t(kFloorY) / kTile - 1;
 // Ceilings at this height: over the vertical lines only, so the lanes the
 // arm drops into are open to the sky.
 constexpr int32_t kCeilingRow = 14;
@@ -14,10 +16,10 @@ constexpr int32_t kWallTop = 16;
 // The vertical lines, the lanes they name and the horizontal line.
 constexpr float kLineVulcanX = 8960.0f, kLaneVulcanX = 8640.0f;
 constexpr float kLinePunchX = 9120.0f, kLanePunchX = 8800.0f;
-constexpr float kLineSideX = 8200.0f, kLaneSideY = 40.0f;
+constexpr float kLineSideX = 8200.0f, kLaneSideY = kFloorY + 24.0f;
 
 void solid(std::vector<std::string>& rows, int32_t column, int32_t rowFromFloor) {
-  const int32_t r = int32_t(rows.size()) - 1 - rowFromFloor;
+  const int32_t r = int32_t(rows.size()) - 1 - kFloorRow - rowFromFloor;
   if (r < 0 || column < 0 || column >= int32_t(rows[size_t(r)].size())) return;
   rows[size_t(r)][size_t(column)] = '#';
 }

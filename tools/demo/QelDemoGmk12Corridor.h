@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -17,9 +18,11 @@ namespace qeldemo {
 
 inline constexpr float kGmk12CorridorWestX = 8000.0f, kGmk12GateX = 9216.0f;
 inline constexpr int32_t kGmk12CorridorKey = 2;
+// The corridor stands on the side stage's floor.
+inline constexpr float kGmk12FloorY = kBs02Floor;
 
 // Solid tiles of the corridor written into the rows of a map 16-pixel tiles
-// across, the top row first, whose last row is the floor.
+// across, the top row first, whose floor's top is kGmk12FloorY.
 void carveGmk12Corridor(std::vector<std::string>& rowsTopFirst);
 // The gate and the lines, for a set layer of their own.
 qelsetdata::Set gmk12CorridorSet(const char* layerName);

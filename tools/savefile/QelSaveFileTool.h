@@ -146,7 +146,7 @@ inline constexpr int32_t kDemoLismeShotFlag = 38;
 // the giant and its trigger box do not stand.
 inline constexpr int32_t kDemoBs02Slot = 15;
 inline constexpr uint32_t kDemoBs02Area = 0x2000004;
-inline constexpr float kDemoBs02Start[2] = {10200.0f, 24.0f};
+inline constexpr float kDemoBs02Start[2] = {10200.0f, 1960.0f};
 inline constexpr int32_t kDemoBs02Flag = 6;
 
 // Slot 22 resumes at the start of planet E's third middle stage as the

@@ -362,11 +362,12 @@ TEST_F(Gmk12CorridorTest, TheDemoCorridorsLinesSpanTheRoomAndTheirLanesAreOpenTo
     if (line->mOrientation == cGmkWork12Line::kVertical) {
       EXPECT_NEAR(r.height, 224 - 16, 1) << "floor to ceiling";
       // The arm over the lane at the view's top finds the floor.
-      mScene->getCamera()->setPosition(QelVec3(line->lane(), 136, 0), false);
+      constexpr float kFloor = qeldemo::kGmk12FloorY, kArmY = kFloor + 284.0f;
+      mScene->getCamera()->setPosition(QelVec3(line->lane(), kFloor + 120.0f, 0), false);
       frames(1);
-      cEshGmkWork12Arm* arm = cEshGmkWork12Arm::create({line->lane(), 300, 0}, 1, nullptr);
+      cEshGmkWork12Arm* arm = cEshGmkWork12Arm::create({line->lane(), kArmY, 0}, 1, nullptr);
       held.push_back(place(arm, 7));
-      EXPECT_FLOAT_EQ(arm->findLandingFloor(), 16.0f - (300.0f - 24.0f));
+      EXPECT_FLOAT_EQ(arm->findLandingFloor(), kFloor - (kArmY - 24.0f));
     } else {
       EXPECT_EQ(int32_t(e.x) + r.x - r.width / 2, int32_t(qeldemo::kGmk12CorridorWestX) + 16) << "from the west wall";
     }
