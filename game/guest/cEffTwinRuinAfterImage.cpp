@@ -4,6 +4,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSOSprite.h"
 #include "game/actor/cObjSeq.h"
 
 QEL_DEFINE_DTI(cEffTwinRuinAfterImage, cEffWork)
@@ -73,6 +74,10 @@ bool cEffTwinRuinAfterImage::coAfterImage(QEL_CO_PARAMS) {
       L.ghost.play(source->trackHash());
       if (QelObjSeq::QelPlayer* player = seq->player())
         if (const QelObjSeq::QelPlayer* from = source->player()) player->setTime(from->mTime);
+      // The track set the nodes' blends from the file: the ghost's root
+      // draws added onto what lies behind it.
+      if (QelObjSeq::QelNode* root = seq->findNode(kRootNode))
+        if (root->mSprite) root->mSprite->mState.colorBlend = kGhostDrawMode;
     }
     seq->pause();
   }

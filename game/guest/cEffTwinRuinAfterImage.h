@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math/QelVec3.h"
+#include "engine/core/text/QelHashName.h"
 #include "game/actor/cEffWork.h"
 
 class QelObjSeq;
@@ -21,6 +22,9 @@ class cEffTwinRuinAfterImage : public cEffWork {
   static constexpr float kInterval = 1.0f;
   static constexpr float kGhostLife = 8.0f;
   static constexpr uint32_t kGhostPriority = 0;
+  // The node whose blend a ghost changes, and the blend: added, by alpha.
+  static constexpr uint32_t kRootNode = hashName("Root");
+  static constexpr int32_t kGhostDrawMode = 3;
 
   struct cSetup {
     const char* mFile = nullptr;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSOSprite.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cOwnerLink.h"
 #include "game/actor/cPlayerInformationBase.h"
@@ -19,7 +21,9 @@
 #include "game/scenes/cSlowManager.h"
 #include "tests/game/players/TopPilotFixture.h"
 #include "tools/demo/QelDemoSkarle.h"
+#include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoSkarleTop.h"
+#include "tools/objseq/QelOsbWriter.h"
 
 namespace {
 
@@ -346,6 +350,42 @@ TEST_F(TopTwinRuin, AGhostAppearsEachFrameUnitAndAllGoWithTheirTrail) {
   frames(2);
   EXPECT_EQ(trail.get(), nullptr);
   for (const QelTWeakPointer<QelObjSeq>& g : ghosts) EXPECT_EQ(g.get(), nullptr) << "a ghost outlived its trail";
+}
+
+// A ghost draws its root added onto what lies behind it; the rest of its
+// nodes keep the file's blends, and the image it copies keeps its own.
+TEST_F(TopTwinRuin, AGhostsRootNodeDrawsAddedAndNothingElseChangesItsBlend) {
+  namespace w = qelosbwriter;
+  w::Package probe = qeldemo::picture({"main"}, 8, 8, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+  w::Node root, body;
+  root.name = "Root";
+  root.tracks = {{w::kPosX, {{0, w::kStep, 0.0f}, {1, w::kStep, 0.0f}}}};
+  body.name = "body";
+  body.parent = "Root";
+  body.colorBlend = 2;
+  body.tracks = {{w::kCell, {{0, w::kStep, 0.0f}, {1, w::kStep, 0.0f}}}};
+  probe.tracks.push_back({"Right_Dash", 1, {root, body}});
+  addPackage("RuinGhostProbe.osb", probe);
+  cObjSeq source;
+  source.load("RuinGhostProbe.osb", guest, 20);
+  source.play(hashName("Right_Dash"));
+  QelTWeakPointer<cEffTwinRuinAfterImage> trail =
+      cEffTwinRuinAfterImage::create(tile(10, 7), "RuinGhostProbe.osb", source.get());
+  frames(3);
+  ASSERT_NE(trail.get(), nullptr);
+  ASSERT_FALSE(trail->mGhosts.empty());
+  QelObjSeq* ghost = trail->mGhosts.front().get();
+  ASSERT_NE(ghost, nullptr);
+  const auto blendOf = [](QelObjSeq* seq, const char* node) {
+    QelObjSeq::QelNode* n = seq->findNode(hashName(node));
+    return n != nullptr && n->mSprite ? n->mSprite->mState.colorBlend : -1;
+  };
+  EXPECT_EQ(ghost->trackHash(), hashName("Right_Dash"));
+  EXPECT_EQ(blendOf(ghost, "Root"), cEffTwinRuinAfterImage::kGhostDrawMode);
+  EXPECT_EQ(blendOf(ghost, "body"), 2);
+  EXPECT_EQ(blendOf(source.get(), "Root"), 1);
+  trail->mEnd = 1;
+  frames(2);
 }
 
 TEST_F(TopTwinRuin, AWorkLinkedToAnOwnerHangsInItsChildListUntilTheLinkIsCleared) {
