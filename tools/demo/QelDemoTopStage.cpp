@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoTopStage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -133,6 +134,9 @@ Grid dungeonGrid() {
   g.fill(kPitRoomColumns[0], kPitRoomRows[0], kPitRoomColumns[1], kPitRoomRows[1], kFloor);
   g.fill(kPitColumns[0], kPitRoomRows[0], kPitColumns[1], kPitRoomRows[1], kWall);
   g.fill(kPitColumns[0], kPitRows[0], kPitColumns[1], kPitRows[1], kPit);
+  // The guest's gunners' room below it, the same way off the passage.
+  g.fill(kGuestGunHallColumns[0], kGuestGunHallRows[0], kGuestGunHallColumns[1], kGuestGunHallRows[1], kFloor);
+  g.fill(kGuestGunRoomColumns[0], kGuestGunRoomRows[0], kGuestGunRoomColumns[1], kGuestGunRoomRows[1], kFloor);
   // The three rooms above it, the same way off the passage; the crawlers'
   // room has its pool, open floor of its own look.
   g.fill(kCrawlerHallColumns[0], kCrawlerHallRows[0], kCrawlerHallColumns[1], kCrawlerHallRows[1], kFloor);
@@ -394,6 +398,19 @@ std::vector<qelsetdata::Set> topStageSets() {
   return sets;
 }
 
+void addGuestGunRoom(std::vector<qelsetdata::Set>& sets) {
+  // On the second layer, so that they appear only while the camera shows
+  // the room. Guns and turret fire at their first rest's end; the bearer
+  // stands where the way to them passes and turns to the player.
+  if (sets.size() < 2) return;
+  qelsetdata::Set& layer = sets[1];
+  for (uint32_t kind : {0x10104u, 0x10107u, 0x10108u})
+    if (std::find(layer.kinds.begin(), layer.kinds.end(), kind) == layer.kinds.end()) layer.kinds.push_back(kind);
+  for (const auto& gun : kGuestGuns) layer.entries.push_back({0x10108, gun[0], gun[1], 0, 0, 0, 0, 0});
+  layer.entries.push_back({0x10107, kGuestGunTurret[0], kGuestGunTurret[1], 0, 1, 0, 1, 2});
+  layer.entries.push_back({0x10104, kGuestGunGuard[0], kGuestGunGuard[1], 0, 0, 0, 0, 0});
+}
+
 std::vector<qelsetdata::Set> topStageSetsWithGroupAtStart() {
   std::vector<qelsetdata::Set> sets = topStageSets();
   for (qelsetdata::Entry& e : sets[0].entries)
@@ -436,9 +453,12 @@ bool writeTopStageSets(const QelDataPathContext& ctx, const std::vector<qelsetda
   }
   const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, topStageMarkers(), "Area_A_Top.scb");
   // The guest's pilot set loads a set file of its own: the same doors,
-  // rooms and gunners.
+  // rooms and gunners, and the gunners' room the first pilot finds empty.
+  std::vector<qelsetdata::Set> guestSets = sets;
+  addGuestGunRoom(guestSets);
+  const std::vector<uint8_t> guestBytes = qelsetdata::writeSetData(guestSets, topStageMarkers(), "Area_A_Top.scb");
   return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
-         qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error);
+         qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, guestBytes, stb->flags, stb->key, error);
 }
 
 bool writeTopStageData(const QelDataPathContext& ctx, std::string* error) {

@@ -23,7 +23,9 @@
 // sequences the fight plays, and a rush room beside the passage seals with
 // them too: its waves are "gnrt_tbl_A.gtb", written by the table tool and
 // stored as it is. East of the passage, below the boss's room, a corridor
-// leads to the spinner's hall behind boss doors of its own. Pictures are
+// leads to the spinner's hall behind boss doors of its own. Between the
+// rush room and the eaters' room a third corridor leads to a room that only
+// the guest's set "set_skarle_a_t00.stb" fills with gunners. Pictures are
 // made by code.
 #include <cstdint>
 #include <string>
@@ -143,6 +145,24 @@ inline constexpr float kSpinnerBoxY = kSpinnerHallBottom + 48.0f, kSpinnerMarkY 
 inline constexpr float kSpinnerHomeX = kSpinnerHallLeft + 416.0f, kSpinnerHomeY = kSpinnerHallBottom + 256.0f;
 inline constexpr float kSpinnerMarkerY = kSpinnerHallBottom - 56.0f;
 inline constexpr uint8_t kSpinnerFight = 1;
+
+// The guest's gunners' room: the screen one across and four up, between
+// the rush room and the eaters' room, the same way off the passage through
+// a corridor (tile columns and rows as above). Only the guest's set fills
+// it: three guns that burst at the player, a turret turning from the
+// diagonals, each opening its counter window as it attacks, and a shield
+// bearer standing guard before them (map pixels, y up).
+inline constexpr uint32_t kGuestGunRoomColumns[2] = {27, 50}, kGuestGunRoomRows[2] = {61, 73};
+inline constexpr uint32_t kGuestGunHallColumns[2] = {12, 26}, kGuestGunHallRows[2] = {66, 68};
+inline constexpr float kGuestGunRoomY = 16.0f * 67 + 8;
+// Where a fixture stands the guest: just inside the doorway.
+inline constexpr float kGuestGunRoomStart[2] = {472.0f, kGuestGunRoomY};
+inline constexpr float kGuestGuns[3][2] = {{700.0f, kGuestGunRoomY + 80}, {700.0f, kGuestGunRoomY - 80},
+                                           {780.0f, kGuestGunRoomY}};
+inline constexpr float kGuestGunTurret[2] = {620.0f, kGuestGunRoomY + 40};
+inline constexpr float kGuestGunGuard[2] = {560.0f, kGuestGunRoomY - 72};
+// The guest's set's additions: the gunners' room's works on the second layer.
+void addGuestGunRoom(std::vector<qelsetdata::Set>& sets);
 
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,
