@@ -2,12 +2,18 @@
 // their halving, the RingBlade's cool-down, sweep and cloth-stop damage,
 // FlintNova's sparks on the bits, the Cantra mode's switch, the gauge a hit
 // gives, and the shots an event or TwinRuin ends.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/graphics/scene/QelSceneObject.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cPlayerInformationBase.h"
+#include "game/guest/cEffSkarleSimple.h"
 #include "game/guest/cEffSkarle_WarUrn_Top_Control.h"
 #include "game/guest/cPlTSkarle.h"
 #include "game/guest/cPsh_Skarle_LockOnWork_Control.h"
@@ -479,6 +485,60 @@ TEST_F(TopWeapons, AFullGaugeHeldFiftyUnitsFiresTheChargedShellAndAShortOneThePl
     p->setKill(true);
     frames(2);
   }
+}
+
+// A charged shell fired through enemies leaves nothing behind: once it is
+// gone, none of its works (the shell, its damage object, their shock waves
+// and hit effects) remains, and the scene holds no more works or draw
+// entries than before the key was pressed (the pilot's own after-image may
+// show a ghost fewer).
+TEST_F(TopWeapons, AChargedShellFiredThroughEnemiesLeavesNoWorkOrDrawEntryBehind) {
+  struct Census {
+    size_t works = 0, shotWorks = 0, drawEntries = 0;
+  };
+  const auto census = [this] {
+    Census c;
+    std::function<void(const QelTaskNode*)> walk = [&](const QelTaskNode* n) {
+      ++c.works;
+      QelTaskNode* node = const_cast<QelTaskNode*>(n);
+      if (cPshWorkSkarleT02KissOfCantra::dtiCast(node) || cPshSkarleT02KissOfCantraAtari::dtiCast(node) ||
+          cEffSkarleSimple::dtiCast(node))
+        ++c.shotWorks;
+      for (const auto& k : n->getChildren()) walk(k.get());
+    };
+    walk(mScene.get());
+    QelSceneGraph* graph = mScene->context().mSceneGraph;
+    for (int l = 0; graph != nullptr && l < QelSceneGraph::kLayerCount; ++l)
+      if (QelSceneGraph::QelSO* head = graph->layerHead(l))
+        for (QelSceneGraph::QelSO* o = head->mNext; o != head; o = o->mNext) ++c.drawEntries;
+    return c;
+  };
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
+  p->mFacingDir = 4;
+  info->gauge(8) = 100.0f;
+  std::vector<cWeaponTarget*> row;
+  for (int i = 0; i < 3; ++i) row.push_back(target(tile(15 + 2 * i, 7), 30000));
+  frames(30);
+  const Census before = census();
+  hold(kWeaponKey, true);
+  frames(2);
+  QelTWeakPointer<cPshWorkSkarleT02KissOfCantra> shell = p->mWeapon->mKissOfCantra.get();
+  ASSERT_NE(shell.get(), nullptr);
+  frames(58);
+  hold(kWeaponKey, false);
+  frames(1);
+  ASSERT_NE(shell.get(), nullptr);
+  EXPECT_NE(shell->mCharged, 0);
+  EXPECT_GT(census().shotWorks, 0u);
+  until([&] { return shell.get() == nullptr; }, 600);
+  ASSERT_EQ(shell.get(), nullptr) << "the shell ends off the screen";
+  frames(60);
+  EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](cWeaponTarget* e) { return e->getHp() < 30000; }))
+      << "the shell went through the row";
+  const Census after = census();
+  EXPECT_EQ(after.shotWorks, 0u);
+  EXPECT_LE(after.works, before.works);
+  EXPECT_LE(after.drawEntries, before.drawEntries);
 }
 
 TEST_F(TopWeapons, AShellHeldWhileTheFormationEndsIsCancelledWithoutPayment) {
