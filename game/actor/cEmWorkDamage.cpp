@@ -7,6 +7,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
+#include "game/actor/cEmStopShake.h"
 #include "game/actor/cEmWork.h"
 #include "game/actor/cHitForceDamage.h"
 #include "game/actor/cQelObjSeqMatControl.h"
@@ -26,9 +27,6 @@ constexpr float kStunExtension = 120.0f;
 constexpr float kElectrifiedStun = 1.5f;
 constexpr float kFlameTick = 30.0f;
 constexpr float kBlinkFrames = 30.0f;
-// A freeze shakes the sprite only in its last frames.
-constexpr float kFreezeShakeFrames = 60.0f;
-constexpr float kShakeSwitchFrames = 6.0f;
 // Map-code kind of the tiles that crush what stands in them.
 constexpr int32_t kMapKindCrush = 20;
 // Terrain result bits: pushed toward -x (tile wall or body), toward +x.
@@ -300,20 +298,8 @@ bool cEmWork::coStop(QEL_CO_PARAMS) {
   holdForStop(true);
   L.holding = true;
   while (isStunnedOrFrozen()) {
-    {
-      cHitControlChara* c = charaHitControl();
-      float offset = 0.0f;
-      if (c->mStun.mTime > 0.0f || (c->mFreeze.mTime > 0.0f && c->mFreeze.mTime <= kFreezeShakeFrames)) {
-        L.timer -= getDeltaTime();
-        if (L.timer <= 0.0f) {
-          L.timer = kShakeSwitchFrames;
-          L.shaking = !L.shaking;
-        }
-        offset = L.shaking ? 1.0f : -1.0f;
-      }
-      setStopTarget(L.shake.get(), offset);
-      mSeqMatControl->updateMatrix(mSeq.get());
-    }
+    setStopTarget(L.shake.get(), stepEmStopShake(*charaHitControl(), getDeltaTime(), L.timer, L.shaking));
+    mSeqMatControl->updateMatrix(mSeq.get());
     QEL_CO_YIELD();
   }
   mStopActive = 0;

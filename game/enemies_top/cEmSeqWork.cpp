@@ -7,16 +7,12 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
 #include "game/actor/cActorMapProbes.h"
+#include "game/actor/cEmStopShake.h"
 #include "game/actor/cHitControl.h"
 #include "game/actor/cQelObjSeqMatControl.h"
 #include "game/actor/cWorkFunctions.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cEmSeqWork, cEmWork)
-
-namespace {
-constexpr float kShakeSwitchFrames = 6.0f;
-constexpr float kFreezeShakeFrames = 60.0f;
-}  // namespace
 
 float wrapDeg(float degrees) {
   float a = std::fmod(degrees, 360.0f);
@@ -69,20 +65,8 @@ bool cEmSeqWork::coStop(QEL_CO_PARAMS) {
   if (L.adjust) setPriorityPaused(kAdjustPriority, true);
   L.holding = true;
   while (!isHpEmpty() && isStunnedOrFrozen()) {
-    {
-      cHitControlChara* c = charaHitControl();
-      float offset = 0.0f;
-      if (c->mStun.mTime > 0.0f || (c->mFreeze.mTime > 0.0f && c->mFreeze.mTime <= kFreezeShakeFrames)) {
-        L.timer -= getDeltaTime();
-        if (L.timer <= 0.0f) {
-          L.timer = kShakeSwitchFrames;
-          L.shaking = !L.shaking;
-        }
-        offset = L.shaking ? 1.0f : -1.0f;
-      }
-      setStopTarget(L.shake.get(), offset);
-      mSeqMatControl->updateMatrix(seqCtrl().seq());
-    }
+    setStopTarget(L.shake.get(), stepEmStopShake(*charaHitControl(), getDeltaTime(), L.timer, L.shaking));
+    mSeqMatControl->updateMatrix(seqCtrl().seq());
     QEL_CO_YIELD();
   }
   mStopActive = 0;
