@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -63,16 +65,18 @@ struct GlBuffer : Mirror<QelGpuBytes> {
 };
 
 struct GlShader : Mirror<const QelGpuProgram> {
-  GLuint shader = 0;
+  GLuint shader = 0;  // a pixel program's form without the alpha test
+  // A pixel program's forms with each other alpha test, made when first drawn with.
+  std::array<GLuint, 7> tested{};
 };
 
 struct GlProgram {
   Mirror<const QelGpuProgram> vs, ps;
   GLuint program = 0;
-  GLint vsConst = -1, psConst = -1, pixel = -1, alphaFunc = -1, alphaRef = -1;
+  GLint vsConst = -1, psConst = -1, pixel = -1, alphaRef = -1;
   std::vector<float> vsLast, psLast;  // constants last sent
   float pixelLast[2] = {0, 0};
-  int alphaFuncLast = -1, alphaRefLast = -1;
+  int alphaRefLast = -1;
 };
 
 struct GlFramebuffer {
@@ -211,7 +215,7 @@ class GlBackend final : public QelGpuBackend {
     current();
     for (auto& [k, s] : mSurfaces) release(s);
     for (auto& [k, b] : mBuffers) glDeleteBuffers(1, &b.buffer);
-    for (auto& [k, s] : mShaders) glDeleteShader(s.shader);
+    for (auto& [k, s] : mShaders) releaseShader(s);
     for (auto& [k, p] : mPrograms) glDeleteProgram(p.program);
     for (auto& [k, f] : mFramebuffers) glDeleteFramebuffers(1, &f.fbo);
     glDeleteSamplers(16, mSamplers.data());
@@ -227,25 +231,12 @@ class GlBackend final : public QelGpuBackend {
   const std::string& renderer() const { return mRenderer; }
 
   bool prepareProgram(const std::shared_ptr<QelGpuProgram>& program) override {
-    std::string glsl, why;
-    if (!qelGpuTranslateGlsl(*program, glsl, why)) return false;
     current();
-    const GLuint shader = glCreateShader(program->pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const char* text = glsl.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-      std::fprintf(stderr, "graphics: a shader did not compile for OpenGL: %s\n", log);
-      glDeleteShader(shader);
-      return false;
-    }
-    sweep(mShaders, [](GlShader& s) { glDeleteShader(s.shader); });
+    const GLuint shader = compile(*program, QelGpuCmp::Always);
+    if (shader == 0) return false;
+    sweep(mShaders, [](GlShader& s) { releaseShader(s); });
     GlShader& entry = mShaders[program.get()];
-    if (entry.shader != 0) glDeleteShader(entry.shader);
+    releaseShader(entry);
     entry.owner = program;
     entry.raw = program.get();
     entry.shader = shader;
@@ -260,6 +251,33 @@ class GlBackend final : public QelGpuBackend {
  private:
   void current() {
     if (SDL_GL_GetCurrentContext() != mCtx.context) SDL_GL_MakeCurrent(mCtx.window, mCtx.context);
+  }
+  // The program's shader object with the alpha test `alphaFunc` (pixel
+  // programs); 0 when it cannot be translated or compiled.
+  static GLuint compile(const QelGpuProgram& program, QelGpuCmp alphaFunc) {
+    std::string glsl, why;
+    if (!qelGpuTranslateGlsl(program, glsl, why, alphaFunc)) return 0;
+    const GLuint shader = glCreateShader(program.pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    const char* text = glsl.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+      std::fprintf(stderr, "graphics: a shader did not compile for OpenGL: %s\n", log);
+      glDeleteShader(shader);
+      return 0;
+    }
+    return shader;
+  }
+  static void releaseShader(GlShader& s) {
+    if (s.shader != 0) glDeleteShader(s.shader);
+    for (GLuint t : s.tested)
+      if (t != 0) glDeleteShader(t);
+    s.shader = 0;
+    s.tested = {};
   }
 
   template <class Map, class Release>
@@ -301,7 +319,9 @@ class GlBackend final : public QelGpuBackend {
 
   GlSurface& surface(const std::shared_ptr<QelGpuPixels>& px);
   GLuint buffer(const std::shared_ptr<QelGpuBytes>& bytes, GLenum target);
-  GlProgram* program(const std::shared_ptr<const QelGpuProgram>& vs, const std::shared_ptr<const QelGpuProgram>& ps);
+  // The linked pair, with the pixel program's form for the alpha test `alphaFunc`.
+  GlProgram* program(const std::shared_ptr<const QelGpuProgram>& vs, const std::shared_ptr<const QelGpuProgram>& ps,
+                     QelGpuCmp alphaFunc);
   // Binds the framebuffer of a target with its depth surface (null: none).
   void bindTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth);
   // `mirror`: the height of a framebuffer whose first row is its bottom one.
@@ -362,7 +382,7 @@ class GlBackend final : public QelGpuBackend {
   std::unordered_map<const QelGpuPixels*, GlSurface> mSurfaces;
   std::unordered_map<const QelGpuBytes*, GlBuffer> mBuffers;
   std::unordered_map<const QelGpuProgram*, GlShader> mShaders;
-  std::map<std::pair<const QelGpuProgram*, const QelGpuProgram*>, GlProgram> mPrograms;
+  std::map<std::tuple<const QelGpuProgram*, const QelGpuProgram*, QelGpuCmp>, GlProgram> mPrograms;
   std::map<std::pair<const QelGpuPixels*, const QelGpuPixels*>, GlFramebuffer> mFramebuffers;
   std::vector<std::uint32_t> mConvert;
   std::vector<std::uint32_t> mIndices;
@@ -447,8 +467,8 @@ GLuint GlBackend::buffer(const std::shared_ptr<QelGpuBytes>& bytes, GLenum targe
 }
 
 GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
-                              const std::shared_ptr<const QelGpuProgram>& ps) {
-  const auto key = std::make_pair(vs.get(), ps.get());
+                              const std::shared_ptr<const QelGpuProgram>& ps, QelGpuCmp alphaFunc) {
+  const auto key = std::make_tuple(vs.get(), ps.get(), alphaFunc);
   auto it = mPrograms.find(key);
   if (it != mPrograms.end() && it->second.vs.alive() && it->second.ps.alive()) return &it->second;
   if (it != mPrograms.end()) {
@@ -459,6 +479,13 @@ GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
   auto psIt = mShaders.find(ps.get());
   if (vsIt == mShaders.end() || psIt == mShaders.end() || !vsIt->second.alive() || !psIt->second.alive())
     return nullptr;
+  GLuint pixelShader = psIt->second.shader;
+  if (alphaFunc != QelGpuCmp::Always) {
+    GLuint& form = psIt->second.tested[static_cast<std::size_t>(alphaFunc)];
+    if (form == 0) form = compile(*ps, alphaFunc);
+    if (form == 0) return nullptr;
+    pixelShader = form;
+  }
   GlProgram p;
   p.vs.owner = vs;
   p.vs.raw = vs.get();
@@ -466,7 +493,7 @@ GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
   p.ps.raw = ps.get();
   p.program = glCreateProgram();
   glAttachShader(p.program, vsIt->second.shader);
-  glAttachShader(p.program, psIt->second.shader);
+  glAttachShader(p.program, pixelShader);
   glBindFragDataLocation(p.program, 0, "qColor");
   glLinkProgram(p.program);
   GLint ok = 0;
@@ -482,7 +509,6 @@ GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
   p.vsConst = glGetUniformLocation(p.program, "qVc");
   p.psConst = glGetUniformLocation(p.program, "qPc");
   p.pixel = glGetUniformLocation(p.program, "qPixel");
-  p.alphaFunc = glGetUniformLocation(p.program, "qAlphaFunc");
   p.alphaRef = glGetUniformLocation(p.program, "qAlphaRef");
   for (int s = 0; s < 16; ++s) {
     char name[16];
@@ -640,7 +666,10 @@ GlSurface* GlBackend::bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour
 void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
   current();
   flushClear();
-  GlProgram* prog = program(st.vertexShader, st.pixelShader);
+  const QelGpuCmp alphaFunc = st.get(QelGpuRenderState::AlphaTestEnable) != 0
+                                  ? static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7)
+                                  : QelGpuCmp::Always;
+  GlProgram* prog = program(st.vertexShader, st.pixelShader, alphaFunc);
   if (prog == nullptr) return;
   const QelGpuProgram& vs = *st.vertexShader;
   const QelGpuProgram& ps = *st.pixelShader;
@@ -686,14 +715,9 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
     prog->pixelLast[0] = pixel[0];
     prog->pixelLast[1] = pixel[1];
   }
-  const int alphaFunc = st.get(QelGpuRenderState::AlphaTestEnable) != 0
-                            ? static_cast<int>(st.get(QelGpuRenderState::AlphaFunc) & 7)
-                            : static_cast<int>(QelGpuCmp::Always);
   const int alphaRef = static_cast<int>(st.get(QelGpuRenderState::AlphaRef) & 0xFF);
-  if (alphaFunc != prog->alphaFuncLast || alphaRef != prog->alphaRefLast) {
-    glUniform1i(prog->alphaFunc, alphaFunc);
+  if (prog->alphaRef >= 0 && alphaRef != prog->alphaRefLast) {
     glUniform1i(prog->alphaRef, alphaRef);
-    prog->alphaFuncLast = alphaFunc;
     prog->alphaRefLast = alphaRef;
   }
 

@@ -177,7 +177,7 @@ const char kCommon[] =
 
 }  // namespace
 
-bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& why) {
+bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& why, QelGpuCmp alphaFunc) {
   Writer w(p);
   w.mOut = kCommon;
   char buf[160];
@@ -209,8 +209,9 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
         std::snprintf(buf, sizeof buf, "in vec4 qT%d;", i);
         w.line(buf);
       }
-    // Alpha test: function (as QelGpuCmp) and reference, on the 8-bit alpha.
-    w.line("uniform int qAlphaFunc;\nuniform int qAlphaRef;\nout vec4 qColor;");
+    // Alpha test: the reference for the 8-bit alpha.
+    if (alphaFunc != QelGpuCmp::Always) w.line("uniform int qAlphaRef;");
+    w.line("out vec4 qColor;");
     w.line("void main() {");
     declareTemps();
     // Undeclared inputs and components read as zero, as the interpreter's bank.
@@ -270,19 +271,14 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
   }
   if (p.pixel) {
     w.line("  vec4 q = clamp(oC0, 0.0, 1.0);");
-    w.line("  int a8 = int(q.a * 255.0 + 0.5);");
-    w.line("  bool pass = true;");
-    w.line("  switch (qAlphaFunc) {");
-    w.line("    case 0: pass = false; break;");
-    w.line("    case 1: pass = a8 < qAlphaRef; break;");
-    w.line("    case 2: pass = a8 == qAlphaRef; break;");
-    w.line("    case 3: pass = a8 <= qAlphaRef; break;");
-    w.line("    case 4: pass = a8 > qAlphaRef; break;");
-    w.line("    case 5: pass = a8 != qAlphaRef; break;");
-    w.line("    case 6: pass = a8 >= qAlphaRef; break;");
-    w.line("    default: break;");
-    w.line("  }");
-    w.line("  if (!pass) discard;");
+    // The test keeps the pixel when `alpha op reference` holds.
+    static const char* const kKeep[] = {"false", "a8 < qAlphaRef", "a8 == qAlphaRef", "a8 <= qAlphaRef",
+                                        "a8 > qAlphaRef", "a8 != qAlphaRef", "a8 >= qAlphaRef"};
+    const auto func = static_cast<std::uint32_t>(alphaFunc);
+    if (func < 7) {
+      w.line("  int a8 = int(q.a * 255.0 + 0.5);");
+      w.line(std::string("  if (!(") + kKeep[func] + ")) discard;");
+    }
     w.line("  qColor = q;");
   } else {
     // Screen y grows downwards and rows are stored top first, so y flips;

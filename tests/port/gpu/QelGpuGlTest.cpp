@@ -585,3 +585,62 @@ TEST_F(WindowPass, CopyKeepsTheBackBufferAfterPresent) {
 }  // namespace
 }  // namespace gpu_test
 
+
+namespace gpu_test {
+namespace {
+
+// The alpha test on both devices: each row draws eight pixels whose alpha
+// lies on, under and over the reference 0x80 under one function, the rows
+// one after another, so the OpenGL device changes its pixel program's test
+// between draws; the last row turns the test off with the function Never.
+class AlphaTestRows : public Fixture {
+ public:
+  void SetUp() override {}
+
+  QelGpuImage render(bool opengl) {
+    mAdapter.setBackendFactory(opengl ? &qelGpuMakeOpenGlBackend : nullptr);
+    QelGpuPresentParams params;
+    params.backBufferWidth = 8;
+    params.backBufferHeight = 9;
+    makeDeviceWith(params);
+    if (!mDevice) return {};
+    EXPECT_STREQ(mDevice->backendName(), opengl ? "opengl" : "software");
+    bindStandard(8, 9, false);
+    QelGpuDevice& d = *mDevice;
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    d.clear(kQelGpuClearTarget, 0xFF000000u, 0, 0);
+    d.setRenderState(QelGpuRenderState::AlphaRef, 0x80u);
+    for (std::uint32_t row = 0; row < 9; ++row) {
+      d.setRenderState(QelGpuRenderState::AlphaTestEnable, row < 8 ? 1u : 0u);
+      d.setRenderState(QelGpuRenderState::AlphaFunc, row < 8 ? row : 0u);
+      std::vector<Vertex> pixels;
+      for (int x = 0; x < 8; ++x)
+        quad(pixels, static_cast<float>(x) - 0.5f, static_cast<float>(row) - 0.5f, static_cast<float>(x) + 0.5f,
+             static_cast<float>(row) + 0.5f, {0.125f * static_cast<float>(x + 1), 1, 0.5f, kAlphas[x] / 255.0f});
+      draw(pixels);
+    }
+    return backBuffer();
+  }
+
+  static constexpr float kAlphas[8] = {0x00, 0x7F, 0x80, 0x81, 0xFF, 0x01, 0x40, 0xC0};
+};
+
+TEST_F(AlphaTestRows, EachFunctionKeepsThePixelsItPassesOnBothDevices) {
+  std::string why;
+  // Rows by function, Never to Always, then the test off; x: the pixel is kept.
+  const char* const kKept[9] = {"........", "xx...xx.", "..x.....", "xxx..xx.", "...xx..x",
+                                "xx.xxxxx", "..xxx..x", "xxxxxxxx", "xxxxxxxx"};
+  for (bool opengl : {false, true}) {
+    if (opengl && !qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << ")";
+    const QelGpuImage image = render(opengl);
+    ASSERT_EQ(image.pixels.size(), 72u);
+    for (std::uint32_t row = 0; row < 9; ++row) {
+      std::string kept;
+      for (std::uint32_t x = 0; x < 8; ++x) kept += (image.pixels[row * 8 + x] & 0xFFFFFFu) != 0 ? 'x' : '.';
+      EXPECT_EQ(kept, kKept[row]) << (opengl ? "OpenGL" : "software") << ", row " << row;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gpu_test
