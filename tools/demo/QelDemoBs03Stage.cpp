@@ -1,5 +1,7 @@
 #include "tools/demo/QelDemoBs03Stage.h"
 
+#include <bit>
+
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
@@ -62,9 +64,12 @@ qelscroll::Map bs03StageScroll() {
 std::vector<qelsetdata::Set> bs03StageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
-  // Pad 01 where the tank comes down, so it can take off again.
-  sets[0].kinds = {0x60004};
-  sets[0].entries = {{0x60004, kBs03StartX, 32, 0, 0, 0, 0, 0}};
+  // Pad 01 where the tank comes down, so it can take off again; east of it
+  // the boxes of the first talks on the ice and of the draught from below.
+  sets[0].kinds = {0x60004, 0x6001D};
+  sets[0].entries = {{0x60004, kBs03StartX, 32, 0, 0, 0, 0, 0},
+                     {0x6001D, kBs03ArrivalTalkX, 64, 0, uint8_t(kBs03ArrivalEvent), 4 << 8 | 8, 0, 0},
+                     {0x6001D, kBs03DraughtTalkX, 64, 0, uint8_t(kBs03DraughtEvent), 4 << 8 | 8, 0, 0}};
   // Placed as the first boss's room is: the trigger box at the arena's
   // west end, the walk-in mark a little further, the camera frame over the
   // arena and the boss over the middle of its floor.
@@ -79,7 +84,11 @@ std::vector<qelsetdata::Set> bs03StageSets() {
   return sets;
 }
 
-std::vector<qelsetdata::Marker> bs03StageMarkers() { return {{"Start0", kBs03StartX, kBs03StartY, 1}}; }
+// Start0 for the landing; Dungeon0, the door to the top-view hall, facing
+// right.
+std::vector<qelsetdata::Marker> bs03StageMarkers() {
+  return {{"Start0", kBs03StartX, kBs03StartY, 1}, {"Dungeon0", kBs03DoorX, kBs03Floor + 8.0f, std::bit_cast<int32_t>(1.0f)}};
+}
 
 bool writeBs03StageData(const QelDataPathContext& ctx, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");

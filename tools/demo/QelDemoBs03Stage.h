@@ -6,6 +6,9 @@
 // the fight with the boss of the first variant hovering over the middle of
 // the arena floor. The arena's back wall takes the scroll's light
 // sequences "BossLightOff" and "BossLightOn", which the boss switches.
+// Between the pad and the arena the area's two arrival talks wait (events
+// 24 and 25) on either side of the door "Dungeon0" down into area C's
+// top-view map, mid-boss C01's hall.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +31,11 @@ inline constexpr float kBs03Floor = 16.0f;
 inline constexpr float kBs03StartX = 200.0f, kBs03StartY = 40.0f;
 inline constexpr float kBs03ArenaLeft = 640.0f, kBs03ArenaRight = 1216.0f;
 inline constexpr float kBs03TriggerX = 688.0f, kBs03WalkInX = 736.0f, kBs03BossX = 928.0f;
+// The arrival talks' boxes (four tiles wide) and the door: east of the pad,
+// so a landing and a take-off stay clear of them, and west of the plain
+// floor the boss's own slot starts on.
+inline constexpr int32_t kBs03ArrivalEvent = 24, kBs03DraughtEvent = 25;
+inline constexpr float kBs03ArrivalTalkX = 296.0f, kBs03DoorX = 360.0f, kBs03DraughtTalkX = 440.0f;
 
 qelscroll::Map bs03StageScroll();
 std::vector<qelsetdata::Set> bs03StageSets();

@@ -1,7 +1,9 @@
 #include "tools/demo/QelDemoPlanetMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
@@ -165,6 +167,7 @@ std::vector<qelsetdata::Set> planetMapSets() {
       {0x60024, kMapPlanetA[0] + 96, kMapPlanetA[1] + 96, 0, 0, 0, 4, 0},
   };
   for (const MapPlanet& p : kMapFarPlanets) sets[0].entries.push_back({0x60100, p.x, p.y, 0, 0, p.index, 0, 0});
+  for (const MapMedium& m : kMapFarMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
   // Each far hole lands beside the hole of the row back (n xor 1); the
   // destination's decimal digits are written as hexadecimal ones.
   for (const MapHole& h : kMapFarHoles)
@@ -286,6 +289,23 @@ w::Package planetMapSprites() {
   a.track("Sorrim", {still("body", sorrim)});
   a.track("Sorrim_Line", {still("line", line, -24, 0)});
   a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
+  // Medium planets E-2 ochre, E-3 marsh green, F-1 slate: each with the
+  // new mark and its appearance growing from nothing; last in the atlas.
+  struct FarMedium {
+    uint32_t inner, rim;
+  };
+  constexpr FarMedium kFarMediumLooks[] = {{0xB08040, 0xE0C080}, {0x507840, 0x90C070}, {0x606878, 0xA0A8B8}};
+  static_assert(std::size(kFarMediumLooks) == std::size(kMapFarMediums));
+  for (size_t i = 0; i < std::size(kMapFarMediums); ++i) {
+    const std::string stem = kMapFarMediums[i].stem;
+    const uint32_t body = a.add(32, 32, disc(32, kFarMediumLooks[i].inner, kFarMediumLooks[i].rim));
+    a.track(stem + "_Planet", {still("body", body)});
+    a.track(stem + "_Planet_New", {still("body", body), still("mark", mark, 14, 14)});
+    w::Node grow = still("body", body);
+    for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
+      grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
+    a.track(stem + "_Planet_New_In", {grow}, 58);
+  }
   a.atlas.build(a.p);
   a.p.cellRects = a.rects;
   return a.p;
@@ -345,7 +365,9 @@ namespace {
 
 // A stage of three screens of floor with its start marker and pad 01 beside
 // it, where a landing comes down and the tank takes off again.
-bool writePadStage(const QelDataPathContext& ctx, const char* setName, const char* scrollName, std::string* error) {
+// `extra` joins the pad on the first layer.
+bool writePadStage(const QelDataPathContext& ctx, const char* setName, const char* scrollName, std::string* error,
+                   const std::vector<qelsetdata::Entry>& extra = {}) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
   if (!stb || !scb) {
@@ -357,6 +379,10 @@ bool writePadStage(const QelDataPathContext& ctx, const char* setName, const cha
   // Pad 01 where the tank comes down, so it can take off again.
   sets[0].kinds = {0x60004};
   sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0}};
+  for (const qelsetdata::Entry& e : extra) {
+    if (std::find(sets[0].kinds.begin(), sets[0].kinds.end(), e.kind) == sets[0].kinds.end()) sets[0].kinds.push_back(e.kind);
+    sets[0].entries.push_back(e);
+  }
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
   return qeldatatool::writeDataFile(ctx, setName, stb->mode, qelsetdata::writeSetData(sets, markers, scrollName),
                                     stb->flags, stb->key, error) &&
@@ -379,28 +405,69 @@ bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+// A far planet's picture, which its stages load, and the descent onto it:
+// a sky in the planet's tint over the planet; the middle areas' descents
+// (named by the area) show the same sky.
+bool writeFarDescent(const QelDataPathContext& ctx, char letter, uint32_t inner, uint32_t rim,
+                     const std::vector<std::string>& backgrounds, std::string* error) {
+  const Texel sky = [rim](uint32_t, uint32_t y) {
+    const uint32_t t = y * 255 / 240;
+    const uint32_t r = (rim >> 16 & 0xFF) * t / 640, g = (rim >> 8 & 0xFF) * t / 640, b = (rim & 0xFF) * t / 640;
+    return 0xFF000000u | (12 + r) << 16 | (12 + g) << 8 | (20 + b);
+  };
+  const std::string l(1, letter);
+  const w::Package planet = picture({"Planet_" + l, "Planet"}, 64, 64, disc(64, inner, rim));
+  if (!put(ctx, "osb", "Planet_" + l + ".osb", w::writePackage(planet), error) ||
+      !put(ctx, "osb", "Descent_Cloud_" + l + ".osb",
+           w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)), error))
+    return false;
+  const w::Package body = descentPackage("Planet", 320, 320, disc(320, inner, rim), -260, -120);
+  for (const std::string& name : backgrounds)
+    if (!put(ctx, "osb", name, w::writePackage(body), error)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<qelsetdata::Entry> areaESideEntries() {
+  // The arrival talk where the ship sets the tank down, and east of it the
+  // map of E-2, which brings that planet out on the planet map.
+  return {{0x6001D, kAreaBStart[0], 64, 0, uint8_t(kAreaEArrivalEvent), 8 << 8 | 8, 0, 0},
+          {0x70000, kAreaEMapItemX, 40, 0, uint8_t(kAreaEMapItemType), kAreaEMapItemKind, 0, 0}};
+}
+
 bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
   struct Stage {
     const char *group, *set, *scroll;
     uint32_t music;
     std::vector<double> notes;
+    std::vector<qelsetdata::Entry> extra = {};
   };
   const Stage stages[] = {
       {"Sounds/GROUP_TRV2_AREA_C.bigrp", "set_c_s00.stb", "Area_C_Side.scb", 0x227b39cbu,
        {261.6, 329.6, 392.0, 329.6, 293.7, 349.2, 440.0, 349.2}},
       {"Sounds/GROUP_TRV2_AREA_E.bigrp", "set_e_s00.stb", "Area_E_Side.scb", 0x51996cedu,
-       {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}},
+       {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}, areaESideEntries()},
       // Area F's side view has a map of its own (QelDemoAreaFSide).
       {"Sounds/GROUP_TRV2_AREA_F.bigrp", nullptr, nullptr, 0x6928867eu,
        {174.6, 220.0, 261.6, 220.0, 164.8, 207.7, 246.9, 207.7}},
       {"Sounds/GROUP_TRV2_AREA_G.bigrp", "set_g_s00.stb", "Area_G_Side.scb", 0xc65c2206u,
        {146.8, 185.0, 220.0, 277.2, 220.0, 185.0, 164.8, 196.0}},
   };
+  // C ice blue, E red, F grey, G deep violet, as on the planet map.
+  if (!writeFarDescent(ctx, 'C', 0x80C8E8, 0xE0F8FF, {"Descent_BG_C.osb"}, error) ||
+      !writeFarDescent(ctx, 'E', 0xC04830, 0xF09070,
+                       {"Descent_BG_E.osb", "Descent_BG_E_Mid02.osb", "Descent_BG_E_Mid03.osb"}, error) ||
+      !writeFarDescent(ctx, 'F', 0x707880, 0xB0B8C0, {"Descent_BG_F_01.osb", "Descent_BG_F_Mid01.osb"}, error) ||
+      !writeFarDescent(ctx, 'G', 0x302860, 0xA080F0, {"Descent_BG_G.osb"}, error))
+    return false;
   for (const Stage& st : stages) {
     QelSoundGroupWriter group;
     group.addPcm(rangeCue(st.music, music(st.notes, 0.25, 3500), true));
     if (!put(ctx, "plain", st.group, group.finish(), error) ||
-        (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error)))
+        (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error, st.extra)))
       return false;
   }
   return true;

@@ -40,6 +40,21 @@ inline constexpr float kMapPlanetD1[2] = {1560.0f, 2160.0f};
 inline constexpr int32_t kMapPlanetG4Index = 23;
 inline constexpr float kMapPlanetG4[2] = {1120.0f, 560.0f};
 
+// The medium planets of regions 5 and 6 whose stages the demo builds: E-2
+// (mid-boss E01's hall), E-3 (the fourth boss's marsh) and F-1 (mid-boss
+// F01's stage). Each shows once its map is found (its appearance flag) and
+// its region reached.
+struct MapMedium {
+  int32_t index;
+  const char* stem;
+  float x, y;
+};
+inline constexpr MapMedium kMapFarMediums[] = {
+    {16, "E_2", 2900.0f, 2000.0f},
+    {17, "E_3", 4100.0f, 1800.0f},
+    {18, "F01_1", 5000.0f, 1900.0f},
+};
+
 // The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and
 // the warp holes that join them: rows 2 and 3 between regions 2 and 3, rows
 // 4 and 5 between 3 and 5, rows 6 and 7 between 3 and 6, rows 12 and 13
@@ -79,6 +94,13 @@ bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error);
 // The side stages of planets C, E, F (both Fs land on one) and G, each with
 // its start marker, pad 01 and tune.
 bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error);
+// Planet E's side stage (0x500000a) beside its pad: the box of the area's
+// arrival talk (event 36) where the tank comes down, and the map of E-2
+// (item type 37, kind 1: game flag 278, E-2's appearance) a screen east.
+inline constexpr int32_t kAreaEArrivalEvent = 36;
+inline constexpr float kAreaEMapItemX = 616.0f;
+inline constexpr int32_t kAreaEMapItemType = 37, kAreaEMapItemKind = 1;
+std::vector<qelsetdata::Entry> areaESideEntries();
 
 qelscroll::Map planetMapScroll();
 std::vector<qelsetdata::Set> planetMapSets();

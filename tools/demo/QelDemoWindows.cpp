@@ -234,6 +234,7 @@ qeltexttable::Source itemTable() {
        {"KEY_10", {{"塔のキーを見つけた。", "You found the tower's key."}}},
        {"KEY_12", {{"峠のキーを見つけた。", "You found the pass's key."}}},
        {"R-JUMP", {{"ジャンプブーツ！\nより高く跳べるようになった。", "Jump boots!\nThe pilot jumps higher."}}},
+       {"MAP_E-02", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
        {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}}});

@@ -43,24 +43,18 @@ struct DemoSlotMissing {
 constexpr const char kNoStage[] = "the room map of a stage of that planet the demo does not build";
 constexpr const char kNoRooms[] = "the demo builds this stage's scroll and set, but no map-page rooms for it";
 constexpr const char kNoDescent[] =
-    "the planet's picture and its descent's sky and clouds: the demo draws those of planets A and B only";
+    "the planet's picture and its descent's sky and clouds: the demo draws all but planet D's";
 constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws planet A's only";
 const DemoSlotMissing kDemoSlotMissing[] = {
     // Slot 0: the first set's tank on area C's side stage.
     {0, "Area_C_Mid3.mapb", kNoStage},
     {0, "Area_C_Mid1.mapb", kNoStage},
     {0, "Area_C_Mid2.mapb", kNoStage},
-    {0, "Planet_C.osb", kNoDescent},
-    {0, "Descent_BG_C.osb", kNoDescent},
-    {0, "Descent_Cloud_C.osb", kNoDescent},
     {0, "Set99_03.osb", kNoBlocks},
     // Slot 1: the second set on planet E's third middle stage.
     {1, "Area_E_Side.mapb", kNoStage},
     {1, "Area_E_Top.mapb", kNoStage},
     {1, "Area_E_Mid1.mapb", kNoStage},
-    {1, "Planet_E.osb", kNoDescent},
-    {1, "Descent_BG_E_Mid03.osb", kNoDescent},
-    {1, "Descent_Cloud_E.osb", kNoDescent},
     {1, "Set99_05.osb", kNoBlocks},
     // Slot 15: planet B's side stage, whose road is being built.
     {15, "Area_B_Side.mapb", kNoRooms},
@@ -71,9 +65,6 @@ const DemoSlotMissing kDemoSlotMissing[] = {
     // Slot 16: area F's side stage.
     {16, "Area_F_Side.mapb", kNoRooms},
     {16, "Area_F_Mid2.mapb", kNoStage},
-    {16, "Planet_F.osb", kNoDescent},
-    {16, "Descent_BG_F_Mid01.osb", kNoDescent},
-    {16, "Descent_Cloud_F.osb", kNoDescent},
     {16, "Set99_06.osb", kNoBlocks},
     // Slot 17: planet D's middle stages.
     {17, "Area_D_Mid1.mapb", kNoStage},

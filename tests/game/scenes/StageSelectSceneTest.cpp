@@ -258,6 +258,47 @@ TEST_F(StageSelectScene, MediumPlanetG4ShowsUnderFlag70AndLandsOnTheMiddleAreaG4
   EXPECT_EQ(stage->mAreaCode, 0x7000029u) << "the middle area G-4";
 }
 
+TEST_F(StageSelectScene, TheFarMediumPlanetsLieInTheirRegionsAppearOnceTheirMapIsFoundAndLandOnTheirStages) {
+  struct Case {
+    int32_t index, fromPlanet, region;
+    uint32_t area;
+  };
+  // E-2, mid-boss E01's hall; E-3, the fourth boss's marsh; F-1, mid-boss
+  // F01's stage.
+  const Case cases[] = {{16, 5, 5, 0x5000022u}, {17, 5, 5, 0x5000023u}, {18, 6, 6, 0x6000024u}};
+  const std::vector<qelsetdata::Set> sets = qeldemo::planetMapSets();
+  const auto& e = sets[0].entries;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    const auto placed = std::find_if(e.begin(), e.end(), [&](const qelsetdata::Entry& x) {
+      return x.kind == 0x60101 && x.a == c.index;
+    });
+    ASSERT_NE(placed, e.end()) << "the map places it";
+    Map* map = openMap(c.fromPlanet);
+    ASSERT_NE(map, nullptr);
+    const int32_t shown = Map::kFlagShownBase + c.index, due = Map::kFlagDueBase + c.index;
+    game->setGameFlag(shown, false);
+    game->setGameFlag(due, false);
+    map->ship()->setPosition(placed->x, placed->y, 0);
+    frames(2);
+    EXPECT_EQ(game->mCosmosId, c.region) << "it lies in its region";
+    // The map item sets the due flag; with the region reached it appears.
+    game->setGameFlag(due, true);
+    game->setGameFlag(Map::kFlagRegionBase + c.region, true);
+    EXPECT_TRUE(map->checkNewPlanets());
+    EXPECT_NE(std::find(map->mNewPlanets.begin(), map->mNewPlanets.end(), c.index), map->mNewPlanets.end());
+    game->setGameFlag(due, false);
+    game->setGameFlag(shown, true);
+    cGmkWorkMediumPlanet* planet = underShip(map, new cGmkWorkMediumPlanet(0, c.index, 0, 0));
+    EXPECT_TRUE(planet->mHitFlags & cHitWork::kHitEnable) << "shown";
+    tap(Map::kKeyDecide);
+    ASSERT_TRUE(runTo("cSceneStage", 200));
+    auto* stage = dynamic_cast<cSceneStage*>(mMgr->topScene());
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->mAreaCode, c.area);
+  }
+}
+
 TEST_F(StageSelectScene, TheAmbushWaitsForRegionFourAwayFromItsMarkerAndNeverStartsAfterFlag10) {
   Map* map = openMap(1);
   ASSERT_NE(map, nullptr);
