@@ -142,14 +142,14 @@ bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
 }
 
 qelscroll::Map mbsE01ArenaScroll() {
-  Grid g(2, 2, kOpen);
-  const uint32_t right = g.columns() - 1, top = g.rows() - 1;
-  for (uint32_t x = 0; x <= right; ++x) g.at(x, 0) = g.at(x, 1) = g.at(x, top) = kSolid;
-  // The room is the west screen, closed by the wall at its east edge; the
-  // screen beyond is solid rock.
-  for (uint32_t y = 0; y <= top; ++y) {
-    g.at(0, y) = g.at(right, y) = g.at(kTilesX - 1, y) = kTrim;
-    for (uint32_t x = kTilesX; x < right; ++x) g.at(x, y) = kSolid;
+  Grid g(kMbsE01ScreensAcross, kMbsE01ScreensDown, kSolid);
+  // The room is one screen across and two down, closed by the walls at its
+  // edges, the floor two tiles deep and the ceiling row.
+  const uint32_t x0 = uint32_t(kMbsE01HallX / 16.0f), y0 = uint32_t(kMbsE01HallY / 16.0f);
+  const uint32_t right = x0 + kTilesX - 1, top = y0 + 2 * kTilesY - 1;
+  for (uint32_t y = y0 + 2; y < top; ++y) {
+    g.at(x0, y) = g.at(right, y) = kTrim;
+    for (uint32_t x = x0 + 1; x < right; ++x) g.at(x, y) = kOpen;
   }
   return scrollOf(g, sideTexel);
 }
@@ -164,7 +164,7 @@ std::vector<qelsetdata::Set> mbsE01ArenaSets() {
   sets[0].entries = {{0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0},
                      {0x600FF, kMbsE01StartX + 56.0f, kMbsE01GroundY + 24.0f, 0, kMbsE01Fight, 96, 48, 0},
                      {0x600FE, kMbsE01WalkInX, kMbsE01GroundY + 8.0f, 0, kMbsE01Fight, 0, 0, 0},
-                     {0x600FC, kMbsE01SwitchX, 120.0f, 0, kMbsE01Fight, 416, 240, 0},
+                     {0x600FC, kMbsE01SwitchX, kMbsE01ViewY, 0, kMbsE01Fight, 416, 240, 0},
                      {0x60010, kMbsE01SwitchX, kMbsE01GroundY, 0, 2, 0, 0, 0}};
   return sets;
 }
@@ -172,7 +172,7 @@ std::vector<qelsetdata::Set> mbsE01ArenaSets() {
 bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
   const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsE01StartX, kMbsE01GroundY + 8.0f, 1}};
   return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), markers, mbsE01ArenaScroll(),
-                    roomsOf(2, 2), error);
+                    roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error);
 }
 
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {

@@ -67,17 +67,25 @@ inline constexpr float kMbsD02HomeX = 2704.0f, kMbsD02HomeY = 968.0f;
 inline constexpr float kMbsD02ExitY = 624.0f;
 inline constexpr uint8_t kMbsD02Fight = 3;
 
-// E01's room (side view, area code 0x5000022), the west column of a map
-// two screens by two, closed by floor, walls and a ceiling above the view, whose mode-change
-// jumps leave the screen under it; the boss waits at the east end, its
-// room's water switch in the middle of the floor.
+// E01's room (side view, area code 0x5000022): one screen across and two
+// down in the seventh column of a map eight screens by nine, in rock
+// everywhere else, closed by floor, walls and a ceiling above the view,
+// whose mode-change jumps leave the screen under it; the boss waits at the
+// east end, its room's water switch in the middle of the floor. It lies
+// where the area's script looks for it: the view round (2704, 1800) and the
+// floor at 1712, where the first win's end demo stands the pilot and the
+// creature.
 inline constexpr uint32_t kMbsE01Area = 0x5000022;
 inline constexpr const char kMbsE01Set[] = "set_e_sub_01.stb";
 inline constexpr const char kMbsE01Scroll[] = "Area_E_Mid2.scb";
 inline constexpr const char kMbsE01Map[] = "Area_E_Mid2.mapb";
-inline constexpr float kMbsE01StartX = 96.0f, kMbsE01GroundY = 32.0f;
-inline constexpr float kMbsE01HomeX = 336.0f, kMbsE01HomeY = 32.0f;
-inline constexpr float kMbsE01WalkInX = 144.0f, kMbsE01SwitchX = 208.0f;
+inline constexpr uint32_t kMbsE01ScreensAcross = 8, kMbsE01ScreensDown = 9;
+// The room's lower left corner, the floor's top and the view's centre.
+inline constexpr float kMbsE01HallX = 2496.0f, kMbsE01HallY = 1680.0f;
+inline constexpr float kMbsE01GroundY = kMbsE01HallY + 32.0f, kMbsE01ViewY = kMbsE01HallY + 120.0f;
+inline constexpr float kMbsE01StartX = kMbsE01HallX + 96.0f;
+inline constexpr float kMbsE01HomeX = kMbsE01HallX + 336.0f, kMbsE01HomeY = kMbsE01GroundY;
+inline constexpr float kMbsE01WalkInX = kMbsE01HallX + 144.0f, kMbsE01SwitchX = kMbsE01HallX + 208.0f;
 inline constexpr uint8_t kMbsE01Fight = 16;
 
 qelscroll::Map mbsA01ArenaScroll();

@@ -201,7 +201,7 @@ inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
 inline constexpr int32_t kDemoMbsO01Slot = 25;
 inline constexpr uint32_t kDemoMbsO01Area = 0x8000010;
 inline constexpr float kDemoMbsO01Start[2] = {360.0f, 40.0f};
-inline constexpr float kDemoMbsE01Start[2] = {96.0f, 40.0f};
+inline constexpr float kDemoMbsE01Start[2] = {2592.0f, 1720.0f};
 // Slot 33 resumes as the first set's tank at the west end of the final
 // boss's arena (area code 0x7000027), before the first form.
 inline constexpr int32_t kDemoBs07Slot = 33;

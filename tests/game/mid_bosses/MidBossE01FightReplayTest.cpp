@@ -14,6 +14,9 @@
 #include <set>
 
 #include "engine/core/task/QelStateHash.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "game/event_scripts/cEvE_Side.h"
 #include "engine/core/text/QelHashName.h"
 #include "game/enemy_shots/cEshWorkMBsE01.h"
 #include "game/flow/cTaskCamera.h"
@@ -23,6 +26,7 @@
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 #include "tests/game/replay/FixtureReplay.h"
+#include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoMbsE01.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlantPuzzle.h"
@@ -70,7 +74,7 @@ struct E01FightSteps : cWork {
     if (camera == nullptr) return;
     camera->mFollow[0].reset();
     camera->mFollow[1].reset();
-    camera->mPosition = QelVec3(qeldemo::kMbsE01SwitchX, 120.0f, 0.0f);
+    camera->mPosition = QelVec3(qeldemo::kMbsE01SwitchX, qeldemo::kMbsE01ViewY, 0.0f);
   }
   void look() {
     E01Fight* b = boss.get();
@@ -159,6 +163,35 @@ TEST(MidBossE01FightReplay, TheRecordedLogPasses_EveryModeTheSwitchStrikeAndTheD
     EXPECT_TRUE((f & E01FightFlags::kDefeated) && (f & E01FightFlags::kDeathEnded)) << f;
     EXPECT_FALSE(s.boss) << "the boss ended as defeated";
   });
+}
+
+// The room lies where area E's script looks for it: the view the script
+// marks as the place near the creature, and floor under the two spots its
+// first win's end demo stands the pilot (2648) and the creature (2760) on
+// at 1712, open air above them.
+TEST(MidBossE01Room, ItLiesWhereTheAreaScriptsNearPointAndEndDemoLookForIt) {
+  E01FightRoom r;
+  r.begin();
+  QelScroll* scroll = QelSScrollEng::getInstance() ? QelSScrollEng::getInstance()->stageScroll() : nullptr;
+  ASSERT_NE(scroll, nullptr);
+  constexpr float kEndDemoFloor = 1712.0f;
+  const int32_t floorRow = int32_t(kEndDemoFloor / 16.0f) - 1;
+  for (float x : {2648.0f, 2760.0f}) {
+    const int32_t column = int32_t(x / 16.0f);
+    EXPECT_EQ(scroll->getTile(0, column, floorRow), qeldemo::arena::kSolid) << x;
+    for (int32_t row = floorRow + 1; row < floorRow + 8; ++row)
+      EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::arena::kOpen) << x << " " << row;
+  }
+  const std::vector<qelsetdata::Set> sets = qeldemo::mbsE01ArenaSets();
+  bool framed = false;
+  for (const qelsetdata::Entry& e : sets[0].entries)
+    if (e.kind == 0x600FC) {
+      framed = true;
+      EXPECT_EQ(e.x, cEvE_Side::kNearX);
+      EXPECT_EQ(e.y, cEvE_Side::kNearY);
+    }
+  EXPECT_TRUE(framed) << "the fight's camera frame";
+  r.end();
 }
 
 }  // namespace
