@@ -184,17 +184,36 @@ std::string two(int n) {
 struct Plate {
   const char* track;
   const char* name;
+  // The Japanese gauge's plate, for the bosses whose warning has a name of
+  // each language; the others read the same in both.
+  const char* japanese = nullptr;
 };
 // One plate per track; the gauge's index 9 shows the plate of 8.
 const Plate kPlates[] = {
-    {"Bs01_01", "BRAXOR"},        {"Bs02_01", "KALDERA"},       {"Bs03_01", "ZEPHYRA"},
-    {"Bs03_02", "ZEPHYRA II"},    {"Bs04_01", "VELMIRA"},       {"Bs05_01", "DUNAS"},
-    {"Bs06_01", "MACHINA"},       {"Bs07_01", "NOX"},           {"Bs07_02", "NOX, TRUE FORM"},
-    {"Mbs_A01_01", "GATEKEEPER"}, {"Mbs_A01_02", "GATEKEEPER+"}, {"Mbs_A02_01", "SKYLANCE"},
-    {"Mbs_A02_02", "SKYLANCE+"},  {"Mbs_B01", "GROTTA"},        {"Mbs_B02", "STONEHORN"},
-    {"Mbs_C01", "FRIESE"},        {"Mbs_C02", "GLACIA"},        {"Mbs_D01", "DEEPHULL"},
-    {"Mbs_D02", "THUNDERHULL"},   {"Mbs_E01", "EMBERFIST"},     {"Mbs_E02", "CINDERCOIL"},
-    {"Mbs_F01", "IRONRAIL"},      {"Mbs_F02_01", "SCISSORA"},   {"Mbs_F02_02", "SCISSORA+"},
+    {"Bs01_01", "BRAXOR"},
+    {"Bs02_01", "KALDERA"},
+    {"Bs03_01", "ZEPHYRA", "ゼフィラ"},
+    {"Bs03_02", "ZEPHYRA II"},
+    {"Bs04_01", "VELMIRA", "ヴェルミラ"},
+    {"Bs05_01", "DUNAS", "デュナス"},
+    {"Bs06_01", "MACHINA", "マキナ"},
+    {"Bs07_01", "NOX", "ノクス"},
+    {"Bs07_02", "NOX, TRUE FORM", "ノクス 真の姿"},
+    {"Mbs_A01_01", "GATEKEEPER"},
+    {"Mbs_A01_02", "GATEKEEPER+"},
+    {"Mbs_A02_01", "SKYLANCE"},
+    {"Mbs_A02_02", "SKYLANCE+"},
+    {"Mbs_B01", "GROTTA", "グロッタ"},
+    {"Mbs_B02", "STONEHORN"},
+    {"Mbs_C01", "FRIESE", "フリーゼ"},
+    {"Mbs_C02", "GLACIA"},
+    {"Mbs_D01", "DEEPHULL"},
+    {"Mbs_D02", "THUNDERHULL"},
+    {"Mbs_E01", "EMBERFIST"},
+    {"Mbs_E02", "CINDERCOIL"},
+    {"Mbs_F01", "IRONRAIL"},
+    {"Mbs_F02_01", "SCISSORA"},
+    {"Mbs_F02_02", "SCISSORA+"},
     {"Mbs_O01", "HEPTAMASS"},
 };
 
@@ -215,7 +234,8 @@ bool gaugePackage(bool english, w::Package& out, std::string* error) {
   k.track("Frame", 1, {still("frame", frame, -82, 10), still("label", label, -148, 17)});
   k.still1("Gauge_Damage", damage, 0, 4);
   k.still1("Gauge_Life", life, 0, 4);
-  for (const Plate& p : kPlates) k.still1(p.track, k.words(p.name, 12, kWhite, kBlack), -64, 17);
+  for (const Plate& p : kPlates)
+    k.still1(p.track, k.words(!english && p.japanese ? p.japanese : p.name, 12, kWhite, kBlack), -64, 17);
   return k.build(out, error);
 }
 

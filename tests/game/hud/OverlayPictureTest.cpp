@@ -1,7 +1,8 @@
 // The in-play overlays on the demo data, as the window shows them: every
 // package a stage lists for them is in the data folder in both languages;
 // a boss fight opens with the long warning, its name shown in the opened
-// frame, then the gauge slides in, fills and shows the trail of a hit; and
+// frame, then the gauge slides in, fills and shows the trail of a hit, its
+// words in the game's language; and
 // a button prompt stands beside the guest's start caption and the timer;
 // and the special attack's panel charged past its red switch, with the talk
 // window's bar below it.
@@ -101,6 +102,21 @@ TEST_F(OverlayPicture, TheBossFightOpensWithTheWarningThenTheGaugeShowsAHit) {
   boss->setHp(100);
   mEngine->stepFrames(30);
   expectPicture("boss_gauge_trail");
+}
+
+// An English game reads the gauge's label and the boss's plate from the
+// English package; the fight above is a Japanese game's.
+TEST_F(OverlayPicture, AnEnglishGamesGaugeReadsEnglish) {
+  mApp->setLanguage(1);
+  auto* boss = new hudtest::TestBoss(160);
+  keep(boss);
+  scene()->context().layerTask(6)->addChild(boss);
+  mEngine->stepFrames(1);
+  cHudBossCockpit* gauge = keep(cHudBossCockpit::create(2).get());
+  gauge->setBoss(boss);
+  ASSERT_TRUE(mEngine->runUntil([&] { return (gauge->mFlags & cHudBossCockpit::kFlagAppeared) != 0; }, 120,
+                                "the gauge's fill"));
+  expectPicture("boss_gauge_english");
 }
 
 TEST_F(OverlayPicture, APromptBesideTheGuestsCaptionAndTheTimer) {
