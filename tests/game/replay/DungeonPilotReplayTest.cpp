@@ -6,7 +6,8 @@
 // two of its types on the shortcut keys, where he stands half a minute
 // without losing life to the group waiting behind the sand wall; from
 // there he walks the passage to the first boss's room at the dungeon's far
-// end, and its fight begins.
+// end, and its fight begins. A pilot killed away from the start comes back
+// where he came into the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -290,3 +291,53 @@ TEST(DungeonPilotReplay, TheFirstLayersT01sArePlacedOnceAndAct) {
 }
 
 }  // namespace
+
+// Wherever the pilot dies, the retry brings him back where he came into the
+// map: the dungeon slot's continue is played to his arrival, then he is
+// killed twice, each time away from the start at a spot of his own.
+TEST(DungeonPilotReplay, ADeadPilotComesBackWhereHeEnteredTheMapWhereverHeDied) {
+  QelReplayLog log;
+  std::string error;
+  ASSERT_TRUE(readGameReplay("dungeon-slot-continue.replay", log, &error)) << error;
+  log.frames = std::min(log.frames, 1328u);
+  GameReplaySetup setup;
+  setup.name = "dungeon-retry-spot";
+  setup.started = &writeDemoSave;
+  setup.finished = [](QelTestEngine& engine) {
+    auto pilot = [] {
+      cGameManager* game = getCurrentApplication()->getGameManager();
+      return game ? cPlTDorran::dtiCast(game->getPlayer()) : nullptr;
+    };
+    cSceneStage* stage = runningStage();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(pilot(), nullptr) << "the pilot has arrived";
+    const QelVec3 entered = pilot()->mObjController.mPosition;
+    EXPECT_NEAR(entered.x, qeldemo::kTopStartX, 40.0f);
+    EXPECT_NEAR(entered.y, qeldemo::kTopStartY, 40.0f);
+    const QelVec3 deathSpots[] = {{entered.x + 136.0f, entered.y, entered.z}, {entered.x + 56.0f, entered.y - 64.0f, entered.z}};
+    for (const QelVec3& spot : deathSpots) {
+      SCOPED_TRACE(::testing::Message() << "killed at " << spot.x << ", " << spot.y);
+      pilot()->setControllerPosition(spot);
+      engine.stepFrames(2);
+      const QelVec3 died = pilot()->mObjController.mPosition;
+      EXPECT_GT(std::abs(died.x - entered.x) + std::abs(died.y - entered.y), 48.0f) << "he dies away from the start";
+      pilot()->setHp(0, pilot()->getHpMax());
+      const QelTWeakPointer<cScene> before(stage);
+      ASSERT_TRUE(engine.runUntil([&] { return before.get() == nullptr; }, 900, "the stage's end after the death"));
+      ASSERT_TRUE(engine.runUntil(
+          [&] {
+            cSceneStage* now = runningStage();
+            return now && now->mRunning && pilot() && pilot()->getHp() > 0;
+          },
+          900, "the retry's stage with the pilot back"));
+      stage = runningStage();
+      EXPECT_EQ(stage->mAreaCode, qelsave::kDemoDungeonArea) << "the same map";
+      EXPECT_EQ(stage->mEntryMode, cSceneStage::kExitRetry) << "entered as a retry";
+      const QelVec3 back = pilot()->mObjController.mPosition;
+      EXPECT_NEAR(back.x, entered.x, 1.0f);
+      EXPECT_NEAR(back.y, entered.y, 1.0f);
+      EXPECT_EQ(pilot()->getHp(), pilot()->getHpMax()) << "with his life refilled";
+    }
+  };
+  playGameReplay(log, setup);
+}
