@@ -172,7 +172,9 @@ struct Writer {
   }
 };
 
-// The headings of the menu screens.
+// The headings of the menu screens. Every screen reads them from this one
+// package whatever the language, as the file select reads its own, so the
+// words drawn into both are the same in every language.
 bool headingPackage(w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};

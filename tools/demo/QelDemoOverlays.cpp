@@ -508,6 +508,10 @@ bool cutInPackage(w::Package& out, std::string* error) {
 
 }  // namespace
 
+// Only the gauge, some of the warnings' names and the special attack's talk
+// window come in a package of each language ("_En" for English); the game
+// reads the other overlays from one package in every language, so their
+// words ("WARNING", "MISSION START", "FULL CHARGE!") read the same in both.
 bool overlayPackages(std::vector<std::pair<std::string, w::Package>>& out, std::string* error) {
   out.clear();
   const auto add = [&](const std::string& name, auto&& make) {
