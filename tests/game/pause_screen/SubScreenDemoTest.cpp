@@ -1,12 +1,14 @@
 // The pilot's sub-screen on the demo data: the program booted, a test scene
 // in place of the logo, the sub-screen's packages read from the data
 // folder. What a player reads stays inside the screen and inside its
-// window, the page matches its picture, and a scripted run (the focus ring,
-// a pair switch, a binding moved and cleared, the key and extra items,
-// closing) plays the same on every run, hashed every 60 frames.
+// window, the page matches its picture in either language, and a scripted
+// run (the focus ring, a pair switch, a binding moved and cleared, the key
+// and extra items, closing) plays the same on every run, hashed every 60
+// frames.
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,28 +133,34 @@ class SubScreenDemo : public ProgramPictureTest {
   cHudWork::SPtr mHolder;
 };
 
+// In each language the page reads its own package ("_En" for English), and
+// its words stay inside their windows.
 TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
   equip();
-  cHudWorkPlSub* host = open();
-  expectRowsInside(host->mMainWin.get(), host->mMainWin->mRows, "the main weapons");
-  expectRowsInside(host->mSubWin.get(), host->mSubWin->mRows, "the sub-weapons");
-  for (auto& [id, e] : host->mSubWin->mRows)
-    if (e.mIsShown)
-      for (const auto& digit : e.mCountSeqs)
-        expectInside(areaOf(digit.get()), spritearea::seqAreas(host->mSubWin->mFrameSeq.get())[0],
-                     "sub-weapon " + std::to_string(id) + "'s ammunition");
-  expectRowsInside(host->mCounterWin.get(), host->mCounterWin->mRows, "the counters");
-  expectRowsInside(host->mKeyWin.get(), host->mKeyWin->mRows, "the key items");
-  expectRowsInside(host->mExtraWin.get(), host->mExtraWin->mRows, "the extra items");
-  for (QelObjSeq* s : {host->mShortCut->mFrameSeq.get(), host->mShortCut->mButtonZLSeq.get(),
-                       host->mShortCut->mButtonZRSeq.get(), host->mNameSeq.get(), host->mMonitor->mBaseSeq.get()})
-    expectInside(areaOf(s), spritearea::screenArea(), "the page's parts");
-  // Nothing but the help line's strip lies under the windows.
-  for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(host->mMainWin.get()),
-                                static_cast<cHudWorkSubWinBase*>(host->mKeyWin.get())})
-    EXPECT_GE(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, -100.0f);
-  const std::string diff = matchGolden(capture(), "game/pause_screen", "pilot_sub_screen");
-  EXPECT_TRUE(diff.empty()) << diff;
+  for (const auto& [language, golden] : {std::pair{0, "pilot_sub_screen"}, std::pair{1, "pilot_sub_screen_english"}}) {
+    SCOPED_TRACE(golden);
+    mApp->setLanguage(language);
+    cHudWorkPlSub* host = open();
+    expectRowsInside(host->mMainWin.get(), host->mMainWin->mRows, "the main weapons");
+    expectRowsInside(host->mSubWin.get(), host->mSubWin->mRows, "the sub-weapons");
+    for (auto& [id, e] : host->mSubWin->mRows)
+      if (e.mIsShown)
+        for (const auto& digit : e.mCountSeqs)
+          expectInside(areaOf(digit.get()), spritearea::seqAreas(host->mSubWin->mFrameSeq.get())[0],
+                       "sub-weapon " + std::to_string(id) + "'s ammunition");
+    expectRowsInside(host->mCounterWin.get(), host->mCounterWin->mRows, "the counters");
+    expectRowsInside(host->mKeyWin.get(), host->mKeyWin->mRows, "the key items");
+    expectRowsInside(host->mExtraWin.get(), host->mExtraWin->mRows, "the extra items");
+    for (QelObjSeq* s : {host->mShortCut->mFrameSeq.get(), host->mShortCut->mButtonZLSeq.get(),
+                         host->mShortCut->mButtonZRSeq.get(), host->mNameSeq.get(), host->mMonitor->mBaseSeq.get()})
+      expectInside(areaOf(s), spritearea::screenArea(), "the page's parts");
+    // Nothing but the help line's strip lies under the windows.
+    for (cHudWorkSubWinBase* w : {static_cast<cHudWorkSubWinBase*>(host->mMainWin.get()),
+                                  static_cast<cHudWorkSubWinBase*>(host->mKeyWin.get())})
+      EXPECT_GE(spritearea::seqAreas(w->mFrameSeq.get())[0].bottom, -100.0f);
+    const std::string diff = matchGolden(capture(), "game/pause_screen", golden);
+    EXPECT_TRUE(diff.empty()) << diff;
+  }
 }
 
 TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLowerCorners) {
