@@ -85,6 +85,13 @@ bool qelWriteSharedData(const std::string& name, QelDataWriter write, const std:
   static std::map<std::string, std::string> shared;
   auto it = shared.find(name);
   if (it == shared.end()) {
+    // A test run writes the data once for all its programs, before any of
+    // them starts (the run's fixture); the folder exists only when whole.
+    if (const char* run = std::getenv("QEL_SHARED_DATA")) {
+      std::error_code ec;
+      const fs::path written = fs::path(run) / name;
+      if (fs::is_directory(written, ec)) return copyDataFolder(shared.emplace(name, written.string()).first->second, folder, error);
+    }
     // Without the program's stamp or a folder above the scratch root the
     // process keeps its own copy.
     const fs::path root = fs::path(qelTestScratchRoot());

@@ -17,5 +17,7 @@ bool qelWriteCachedData(QelDataWriter write, const std::string& folder, std::str
 // that asks writes the folder once (under a lock, so those that ask at the
 // same time wait for it) into the folder that holds the processes' scratch
 // roots, keyed by the program file, so a rebuilt program writes it anew;
-// the others copy it. `name` tells the writers apart.
+// the others copy it. `name` tells the writers apart. Under ctest the run
+// has written it already for every program (QEL_SHARED_DATA/<name>, from the
+// same writer's program), and that folder is copied.
 bool qelWriteSharedData(const std::string& name, QelDataWriter write, const std::string& folder, std::string* error);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,28 @@ TEST(TestScratch, ASharedFolderIsWrittenOnceForEveryProcessOfTheProgram) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(base, ec))
     if (e.path().filename().string().rfind("shared-" + name, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+}
+
+// Under ctest the run's folder is copied as it stands: no writer runs, and a
+// name the run did not write falls back to the program's own shared folder.
+TEST(TestScratch, TheRunsSharedFolderIsCopiedWithoutWriting) {
+  const std::string name = "scratch-run-" + std::to_string(::getpid());
+  const std::string run = qelTestScratchFolder("run");
+  std::filesystem::create_directories(run + "/" + name);
+  std::ofstream(run + "/" + name + "/data.txt") << "written by the run";
+  const char* before = std::getenv("QEL_SHARED_DATA");
+  const std::string saved = before ? before : "";
+  ::setenv("QEL_SHARED_DATA", run.c_str(), 1);
+  std::string error;
+  sWrites = 0;
+  const std::string copy = qelTestScratchFolder("run-copy");
+  EXPECT_TRUE(qelWriteSharedData(name, &writeOneFile, copy, &error)) << error;
+  EXPECT_EQ(sWrites, 0);
+  EXPECT_EQ(readAll(copy + "/data.txt"), "written by the run");
+  EXPECT_FALSE(qelWriteSharedData(name + "-absent", &refuse, qelTestScratchFolder("absent"), &error));
+  EXPECT_EQ(error, "refused");
+  if (before) ::setenv("QEL_SHARED_DATA", saved.c_str(), 1);
+  else ::unsetenv("QEL_SHARED_DATA");
 }
 
 }  // namespace
