@@ -21,7 +21,10 @@ endfunction()
 # qel_test_code(target): compiles a target of test code (a test program, or
 # a library only test programs link) as tests are: with QEL_TEST_CODE_OPTIONS
 # (the sanitizer presets give -O0: a test body runs once and optimising it
-# costs more than running it, while the code under test keeps its level),
+# costs more than running it, while the code under test keeps its level; and
+# -g0: line tables cost a tenth of test code's compile, a failed check names
+# its own file and line, and a sanitizer's report in test code still names
+# the functions),
 # QEL_SOURCE_DIR and QEL_BINARY_DIR, and the precompiled header of GoogleTest
 # and the standard library that qel_testsupport makes, so that those are
 # parsed once and not for every test file.
