@@ -29,6 +29,7 @@
 #include "game/pause_screen/windows/cHudWorkSubWinMaSub.h"
 #include "game/pause_screen/windows/cHudWorkSubWinManeuver.h"
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "tests/game/support/ProgramPicture.h"
 #include "tests/game/support/SpriteArea.h"
 
@@ -228,6 +229,8 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
     EXPECT_EQ(game().recordByte(63), 5) << "its code on ZR";
   };
   std::vector<uint32_t> first, second;
+  // The runs are checked by their state alone: the devices skip the pixels.
+  qelGpuSetPixelsSkipped(true);
   run(first);
   run(second);
   EXPECT_EQ(first.size(), 5u);
@@ -265,6 +268,7 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
   std::vector<uint32_t> guestFirst, guestSecond;
   runGuest(guestFirst);
   runGuest(guestSecond);
+  qelGpuSetPixelsSkipped(false);
   EXPECT_EQ(guestFirst.size(), 5u);
   EXPECT_EQ(guestFirst, guestSecond);
 }

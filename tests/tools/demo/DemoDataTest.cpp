@@ -33,6 +33,7 @@
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/player_shots/cPshWorkT01Splasher.h"
 #include "port/audio/QelAudioMixer.h"
+#include "tests/support/QelTestScratch.h"
 #include "tests/support/QelTestSingletons.h"
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoEvents.h"
@@ -53,8 +54,11 @@ class DemoData : public ::testing::Test {
     const char* base = std::getenv("QEL_TEST_TMP");
     dir = fs::path(base ? base : "/tmp") / "demo" / "data";
     fs::remove_all(dir);
+    // The demo data every process of this program shares, written once;
+    // the folder's own test writes a copy of its own to see what the
+    // writers stored.
     std::string error;
-    ASSERT_TRUE(qeldemo::writeDemoData(dir.string(), &error)) << error;
+    ASSERT_TRUE(qelWriteSharedData("demo", &qeldemo::writeDemoData, dir.string(), &error)) << error;
     QelDataFolder::setDataRoot(setFolderFromSystemPath((dir / "DataHash").string()));
     singletons = std::make_unique<QelTestSingletons>(
         std::vector<std::string>{"QelSResPool", "QelSSoundEng", "QelSStorageEng"});
@@ -91,17 +95,20 @@ class DemoData : public ::testing::Test {
   QelTask::SPtr root;
 };
 
-TEST_F(DemoData, FilesAreHashedAndLieFlat) {
+TEST(DemoDataFolder, FilesAreHashedAndLieFlat) {
+  const fs::path own = fs::path(qelTestScratchFolder("demo-written"));
+  std::string error;
+  ASSERT_TRUE(qeldemo::writeDemoData(own.string(), &error)) << error;
   auto hashed = [](const std::string& n) {
     return n.size() == 32 && n.find_first_not_of("0123456789abcdef") == std::string::npos;
   };
-  const fs::path data = fs::weakly_canonical(dir / "DataHash");
+  const fs::path data = fs::weakly_canonical(own / "DataHash");
   std::set<fs::path> onDisk;
   for (const auto& e : fs::recursive_directory_iterator(data)) {
     if (!e.is_regular_file()) continue;
     onDisk.insert(fs::weakly_canonical(e.path()));
     EXPECT_TRUE(hashed(e.path().filename().string())) << e.path();
-    EXPECT_EQ(e.path().parent_path(), dir / "DataHash") << "data files lie flat";
+    EXPECT_EQ(e.path().parent_path(), own / "DataHash") << "data files lie flat";
   }
   // What the writers stored under this folder is what lies there: two
   // logical names never share a hashed file, and nothing else is left.
