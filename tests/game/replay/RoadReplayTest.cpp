@@ -7,11 +7,14 @@
 // to the planet map, which saves; the fourth flies from there through warp
 // hole 0 to planet B and lands, walks to the door of area B's top-view room
 // and goes in; the fifth beats mid-boss B02 there and walks back out; the
-// sixth meets the giant and fights it to its death through its four doors.
+// sixth meets the giant, fights it to its death through its four doors, reads
+// its end scene's talks and goes back into the top-view room; the seventh
+// comes back out, calls the tank onto pad 01 and takes off to the planet map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +39,9 @@ constexpr uint32_t kFirstStage = 0x1000002, kPlanetBStage = 0x2000004, kPlanetBR
 // Mid-boss B02's beaten flag (the giant's gate), its end talk's flag and the
 // key of warp hole 0 that talk gives.
 constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 248;
-// The giant's fight.
-constexpr int32_t kGiantFight = 10;
+// The giant's fight, its end talk's flag and the system flag the end scene
+// sets once it is over.
+constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 
@@ -47,8 +51,28 @@ uint32_t topArea() {
   return stage ? stage->mAreaCode : 0;
 }
 
+// The road's gunner in the giant's fight, which also keeps what the fight
+// looked like when the giant died: the fight leaves with the stage.
+struct RoadGiantWatch : RoadGunner {
+  struct Seen {
+    bool died = false;
+    int32_t code = 0, phasesDone = 0;
+    uint32_t brokenDoors = 0;
+  };
+  explicit RoadGiantWatch(std::shared_ptr<Seen> seen) : RoadGunner(kGunnerEvery, kGunnerShare), seen(std::move(seen)) {}
+  void look() override {
+    RoadGunner::look();
+    cEventBossState* state = bossEventState();
+    cBsWork02* giant = state ? cBsWork02::dtiCast(state->mBoss.get()) : nullptr;
+    cBsWork02GameShareInfo* fight = cBsWork02::getShareInfo();
+    if (seen->died || !giant || !fight || giant->mActionState != uint32_t(cBsWork02::kStateDead)) return;
+    *seen = {true, state->mRecord.mCode, fight->mPhasesDone, fight->mBrokenDoors};
+  }
+  std::shared_ptr<Seen> seen;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(6);
+  std::vector<RoadLeg> legs(7);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -93,19 +117,30 @@ std::vector<RoadLeg> roadLegs() {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss B02";
   };
   legs[5].name = "road-06-planet-b-giant.replay";
-  legs[5].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
-  legs[5].finished = [] {
-    cEventBossState* state = bossEventState();
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->mRecord.mCode, kGiantFight);
-    cBsWork02* giant = cBsWork02::dtiCast(state->mBoss.get());
-    ASSERT_NE(giant, nullptr) << "the giant's fight";
-    EXPECT_EQ(giant->mActionState, uint32_t(cBsWork02::kStateDead)) << "the giant died";
+  auto giant = std::make_shared<RoadGiantWatch::Seen>();
+  legs[5].helper = [giant] {
+    *giant = {};
+    return QelTSharedPointer<ReplayWatch>(new RoadGiantWatch(giant));
+  };
+  legs[5].finished = [giant] {
+    EXPECT_TRUE(giant->died) << "the giant died";
+    EXPECT_EQ(giant->code, kGiantFight);
     // Every phase but the last ended at a door the pilot went in by.
-    cBsWork02GameShareInfo* fight = cBsWork02::getShareInfo();
-    ASSERT_NE(fight, nullptr);
-    EXPECT_EQ(fight->mPhasesDone, 4);
-    EXPECT_EQ(fight->mBrokenDoors, 0xFu) << "all four doors used";
+    EXPECT_EQ(giant->phasesDone, 4);
+    EXPECT_EQ(giant->brokenDoors, 0xFu) << "all four doors used";
+    EXPECT_EQ(topArea(), kPlanetBRoom) << "the stage's door led into area B's top-view room";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kGiantEndTalk)) << "the giant's end talk was read";
+    EXPECT_TRUE(game->isSystemFlag(kGiantEndSceneDone)) << "the end scene ran to its end";
+  };
+  legs[6].name = "road-07-planet-b-takeoff.replay";
+  legs[6].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the escape took the tank to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kGiantEndTalk)) << "the giant's end talk, from the save";
+    EXPECT_TRUE(game->isGameFlag(kMidBossB02Beaten)) << "mid-boss B02 beaten, from the save";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
