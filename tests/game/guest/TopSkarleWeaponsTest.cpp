@@ -541,6 +541,61 @@ TEST_F(TopWeapons, AChargedShellFiredThroughEnemiesLeavesNoWorkOrDrawEntryBehind
   EXPECT_LE(after.drawEntries, before.drawEntries);
 }
 
+// A shield (a guard rectangle over the enemy's body) stops a lance with its
+// hit played for 20 frame units and no damage; a charged shell flies on
+// through it.
+TEST_F(TopWeapons, AShieldStopsALanceWithItsHitButNotAChargedShell) {
+  const auto shielded = [this](const QelVec3& at) {
+    cWeaponTarget* e = target(at, 100);
+    e->mHitRects.mDefenceRects.push_back(QelHitRect{0, 8, 32, 32, HitRectAttr::kGuard});
+    return e;
+  };
+  {
+    cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kSilkPike);
+    p->mFacingDir = 4;
+    info->gauge(7) = 100.0f;
+    cWeaponTarget* e = shielded(tile(17, 7));
+    frames(2);
+    tap(1);
+    QelTWeakPointer<Lance> lance = p->mWeapon->mSilkPike[0].get();
+    ASSERT_NE(lance.get(), nullptr);
+    ASSERT_GT(until([&] { return lance.get() == nullptr || lance->mGuarded != 0; }, 90), 0) << "guarded";
+    ASSERT_NE(lance.get(), nullptr);
+    frames(15);
+    ASSERT_NE(lance.get(), nullptr);
+    EXPECT_FALSE(lance->isKill()) << "its hit plays 20 frame units";
+    frames(15);
+    EXPECT_TRUE(lance.get() == nullptr || lance->isKill());
+    EXPECT_EQ(e->getHp(), 100) << "the shield took the lance";
+    p->setKill(true);
+    e->setKill(true);
+    frames(2);
+  }
+  cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
+  p->mFacingDir = 4;
+  info->gauge(8) = 100.0f;
+  const QelVec3 at = tile(20, 7);
+  shielded(at);
+  hold(kWeaponKey, true);
+  frames(2);
+  QelTWeakPointer<cPshWorkSkarleT02KissOfCantra> shell = p->mWeapon->mKissOfCantra.get();
+  ASSERT_NE(shell.get(), nullptr);
+  frames(58);
+  hold(kWeaponKey, false);
+  // Its damage object rides with it once the shell has slowed and speeds up.
+  QelTWeakPointer<cPshSkarleT02KissOfCantraAtari> atari;
+  ASSERT_GT(until([&] {
+              if (shell.get() != nullptr && atari.get() == nullptr) atari = shell->mAtari.get();
+              return shell.get() == nullptr || pos(shell.get()).x > at.x + 48.0f;
+            }, 200), 0);
+  ASSERT_NE(shell.get(), nullptr) << "the charged shell flew on past the shield";
+  EXPECT_EQ(shell->mCharged, 1);
+  EXPECT_EQ(shell->mGuarded, 0);
+  ASSERT_NE(atari.get(), nullptr) << "and its damage object with it";
+  EXPECT_EQ(atari->mGuarded, 0);
+  EXPECT_FALSE(atari->isKill());
+}
+
 TEST_F(TopWeapons, AShellHeldWhileTheFormationEndsIsCancelledWithoutPayment) {
   cPlTSkarle* p = guest(tile(12, 7), WeaponControl::kKissOfCantra);
   info->gauge(8) = 60.0f;
