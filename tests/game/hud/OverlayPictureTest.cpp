@@ -85,10 +85,11 @@ class OverlayPicture : public ProgramPictureTest {
 TEST_F(OverlayPicture, TheBossFightOpensWithTheWarningThenTheGaugeShowsAHit) {
   cHudBossWarning* warning = keep(cHudBossWarning::create(2).get());
   ASSERT_NE(warning->seq(cHudBossWarning::kName), nullptr);
-  mEngine->stepFrames(215);
+  stepFramesToPicture(215);
   ASSERT_NE(warning->getParent(), nullptr);
   EXPECT_TRUE(warning->seq(cHudBossWarning::kName)->mParams.mVisible) << "the name shows in the open frame";
   expectPicture("boss_warning_name");
+  skipPixels();
   ASSERT_TRUE(mEngine->runUntil([&] { return warning->getParent() == nullptr; }, 200, "the warning's end"));
 
   auto* boss = new hudtest::TestBoss(160);
@@ -100,7 +101,7 @@ TEST_F(OverlayPicture, TheBossFightOpensWithTheWarningThenTheGaugeShowsAHit) {
   ASSERT_TRUE(mEngine->runUntil([&] { return (gauge->mFlags & cHudBossCockpit::kFlagAppeared) != 0; }, 120,
                                 "the gauge's fill"));
   boss->setHp(100);
-  mEngine->stepFrames(30);
+  stepFramesToPicture(30);
   expectPicture("boss_gauge_trail");
 }
 
@@ -128,8 +129,9 @@ TEST_F(OverlayPicture, APromptBesideTheGuestsCaptionAndTheTimer) {
   cHudTimer* timer = keep(cHudTimer::castFrom(QelDTI::findByName("cHudTimer")->create()));
   ASSERT_NE(timer, nullptr);
   timer->attachToLayer(scene(), 18);
-  mEngine->stepFrames(40);
+  stepFramesToPicture(40);
   expectPicture("prompt_caption_timer");
+  skipPixels();
   ASSERT_TRUE(mEngine->runUntil([&] { return caption->getParent() == nullptr; }, 150, "the caption's end"));
 }
 
@@ -138,6 +140,7 @@ TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
   scene()->context().layerTask(8)->addChild(owner);
   cHudWorkAxelBlastDemo* panel = keep(cHudWorkAxelBlastDemo::create(QelVec3(0.0f, 40.0f, 0.0f), owner).get());
   panel->QelWorkBase::attachToLayer(cHudWorkAxelBlastDemo::kSceneLayer, nullptr);
+  skipPixels();
   mEngine->stepFrames(1);
   panel->mStartRequest = 1;
   ASSERT_TRUE(mEngine->runUntil([&] { return panel->mActionHash == hashName("coActionCharge"); }, 200, "the charge"));
@@ -150,7 +153,7 @@ TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
   ASSERT_TRUE(mEngine->runUntil([&] { return panel->mRedSwitched != 0; }, 60, "the red layout"));
   ASSERT_NE(panel->mTalk.get(), nullptr);
   EXPECT_EQ(panel->mTalk.get()->mShownCount, 100);
-  mEngine->stepFrames(10);
+  stepFramesToPicture(10);
   expectPicture("charge_panel_red_layout");
 }
 

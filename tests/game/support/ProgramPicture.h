@@ -104,6 +104,20 @@ class ProgramPictureTest : public ::testing::Test {
         },
         60, what);
   }
+  // Plays `frames` frames and draws the pixels of the last alone, for the
+  // capture after it: every frame clears and draws the window whole, so the
+  // picture is the one all of them drawn would leave. The frames between
+  // pictures are played with the pixels skipped (skipPixels).
+  void stepFramesToPicture(uint32_t frames) {
+    if (frames > 1) {
+      qelGpuSetPixelsSkipped(true);
+      mEngine->stepFrames(frames - 1);
+    }
+    qelGpuSetPixelsSkipped(false);
+    mEngine->stepFrames(1);
+  }
+  // The frames from here to the next stepFramesToPicture skip the pixels.
+  static void skipPixels() { qelGpuSetPixelsSkipped(true); }
   // A logical key pressed for one frame through the keyboard key the live
   // configuration gives it.
   void tap(int32_t logical) {
