@@ -48,6 +48,8 @@ class TrueEndingScenes : public ProgramPictureTest {
 
 TEST_F(TrueEndingScenes, TheTrueEndingPlaysItsTalksThenTheStaffRoll) {
   start(true);
+  // The talks are checked by their text: no picture is taken.
+  skipPixels();
   ASSERT_TRUE(startOnScene(&cSceneEDTrueDemo::sDTI));
   const std::vector<std::string> pages = readUntil([&] { return topName() == "cSceneStaffRoll"; }, 3000);
   EXPECT_EQ(topName(), "cSceneStaffRoll");
@@ -58,6 +60,7 @@ TEST_F(TrueEndingScenes, TheTrueEndingPlaysItsTalksThenTheStaffRoll) {
 
 TEST_F(TrueEndingScenes, TheEpilogueAfterATrueEndingPlaysItsTalksAndMakesWay) {
   start(true);
+  skipPixels();
   ASSERT_TRUE(runTo("cSceneLogo", 60));
   mApp->getGameManager()->setGameFlag(168, true);
   ASSERT_TRUE(startOnScene(&cSceneOmakeDemo::sDTI));

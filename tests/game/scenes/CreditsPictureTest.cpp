@@ -9,6 +9,7 @@ class CreditsPicture : public ProgramPictureTest {};
 
 TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
   start(true);
+  skipPixels();
   ASSERT_TRUE(runTo("cSceneOPDemo", 400));
   ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
   tap(kKeyStart);
@@ -19,7 +20,7 @@ TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
   // The second line comes 36 frames after the first, 18 pixels below it;
   // 20 frames later both have risen 10 more.
   ASSERT_TRUE(mEngine->runUntil([&] { return roll->mLineIndex == 1; }, 400, "the second line"));
-  ASSERT_EQ(mEngine->stepFrames(20), 20u);
+  ASSERT_EQ(stepFramesToPicture(20), 20u);
   const std::string diff = matchGolden(capture(), "game/scenes", "staff_roll_two_lines");
   EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -32,6 +32,7 @@ TEST_F(FrontEndPicture, TheFirstLogoOnTheEighthFrameOfItsWhiteFadeIn) {
 
 TEST_F(FrontEndPicture, TheTitleAfterItsFadeInWithTheCursorOnOptions) {
   start(true);
+  skipPixels();
   ASSERT_TRUE(runTo("cSceneOPDemo", 400)) << "both logos run their whole time";
   ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
   tap(kKeyStart);
@@ -40,6 +41,8 @@ TEST_F(FrontEndPicture, TheTitleAfterItsFadeInWithTheCursorOnOptions) {
   ASSERT_TRUE(mEngine->runUntil(
       [&] { return title->menu() && !title->menu()->isFading() && !manager()->fadeOverlay()->mParams.mVisible; },
       60, "the menu's fade-in"));
+  // The press's frame is the picture's.
+  drawPixels();
   tap(kKeyMultiDown);
   ASSERT_EQ(title->mCursor, 1) << "the cursor moved on the press";
   const std::string diff = matchGolden("title_cursor_on_options");

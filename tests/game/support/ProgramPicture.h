@@ -108,16 +108,21 @@ class ProgramPictureTest : public ::testing::Test {
   // capture after it: every frame clears and draws the window whole, so the
   // picture is the one all of them drawn would leave. The frames between
   // pictures are played with the pixels skipped (skipPixels).
-  void stepFramesToPicture(uint32_t frames) {
+  // Answers the frames played, as stepFrames does.
+  uint32_t stepFramesToPicture(uint32_t frames) {
+    uint32_t played = 0;
     if (frames > 1) {
       qelGpuSetPixelsSkipped(true);
-      mEngine->stepFrames(frames - 1);
+      played = mEngine->stepFrames(frames - 1);
+      if (played != frames - 1) return played;
     }
     qelGpuSetPixelsSkipped(false);
-    mEngine->stepFrames(1);
+    return played + mEngine->stepFrames(1);
   }
-  // The frames from here to the next stepFramesToPicture skip the pixels.
+  // The frames from here on skip the pixels, until drawPixels or
+  // stepFramesToPicture draws them again.
   static void skipPixels() { qelGpuSetPixelsSkipped(true); }
+  static void drawPixels() { qelGpuSetPixelsSkipped(false); }
   // A logical key pressed for one frame through the keyboard key the live
   // configuration gives it.
   void tap(int32_t logical) {
