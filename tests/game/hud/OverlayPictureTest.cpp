@@ -105,10 +105,16 @@ TEST_F(OverlayPicture, TheBossFightOpensWithTheWarningThenTheGaugeShowsAHit) {
   expectPicture("boss_gauge_trail");
 }
 
-// An English game reads the gauge's label and the boss's plate from the
-// English package; the fight above is a Japanese game's.
-TEST_F(OverlayPicture, AnEnglishGamesGaugeReadsEnglish) {
+// An English game reads the warning's name, the gauge's label and the
+// boss's plate from the English packages; the fight above is a Japanese
+// game's.
+TEST_F(OverlayPicture, AnEnglishGamesWarningAndGaugeReadEnglish) {
   mApp->setLanguage(1);
+  cHudBossWarning* warning = keep(cHudBossWarning::create(2).get());
+  ASSERT_NE(warning->seq(cHudBossWarning::kName), nullptr);
+  mEngine->stepFrames(215);
+  expectPicture("boss_warning_name_english");
+  ASSERT_TRUE(mEngine->runUntil([&] { return warning->getParent() == nullptr; }, 200, "the warning's end"));
   auto* boss = new hudtest::TestBoss(160);
   keep(boss);
   scene()->context().layerTask(6)->addChild(boss);
