@@ -52,12 +52,16 @@ std::vector<qelsetdata::Set> areaFSideSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Pad 01 where the tank comes down, so it can take off again; the demo
-  // trigger of the crack's event before the east wall; the crack in it.
-  sets[0].kinds = {0x60004, 0x6001D, 0x6002E};
+  // trigger of the crack's event before the east wall; the crack in it;
+  // the area's arrival talk where the tank comes down and the map of F-1
+  // on the way east.
+  sets[0].kinds = {0x60004, 0x6001D, 0x6002E, 0x70000};
   sets[0].entries = {
       {0x60004, kAreaBStart[0], kAreaFSideFloor, 0, 0, 0, 0, 0},
       {0x6001D, kAreaFSideTriggerX, kAreaFSideFloor + 32.0f, 0, uint8_t(kAreaFSideCrackEvent), 8 << 8 | 8, 0, 0},
       {0x6002E, kAreaFSideCrack[0], kAreaFSideCrack[1], 0, 0, 0, 0, 0},
+      {0x6001D, kAreaBStart[0], kAreaFSideFloor + 48.0f, 0, uint8_t(kAreaFSideArrivalEvent), 8 << 8 | 8, 0, 0},
+      {0x70000, kAreaFSideMapItemX, kAreaFSideFloor + 24.0f, 0, uint8_t(kAreaFSideMapItemType), 0, 0, 0},
   };
   return sets;
 }

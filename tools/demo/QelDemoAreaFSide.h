@@ -28,6 +28,11 @@ inline constexpr float kAreaFSideCrack[2] = {1232.0f, 272.0f};
 inline constexpr float kAreaFSideTriggerX = 1056.0f;
 inline constexpr float kAreaFSideDoorX = 880.0f;
 inline constexpr int32_t kAreaFSideCrackEvent = 48;
+// The arrival talk's event (F-01) and the map of F-1 (item type 38, kind 0:
+// game flag 280, F-1's appearance), west of the door.
+inline constexpr int32_t kAreaFSideArrivalEvent = 47;
+inline constexpr float kAreaFSideMapItemX = 520.0f;
+inline constexpr int32_t kAreaFSideMapItemType = 38;
 
 qelscroll::Map areaFSideScroll();
 std::vector<qelsetdata::Set> areaFSideSets();

@@ -43,16 +43,18 @@ inline constexpr float kMapPlanetG4[2] = {1120.0f, 560.0f};
 // The medium planets of regions 5 and 6 whose stages the demo builds: E-2
 // (mid-boss E01's hall), E-3 (the fourth boss's marsh) and F-1 (mid-boss
 // F01's stage). Each shows once its map is found (its appearance flag) and
-// its region reached.
+// its region reached; the appearance shows only a planet whose work is
+// out, so each lies on the screen the ship comes back to from where its
+// map is found: E-2 and F-1 by planets E and F, E-3 by E-2.
 struct MapMedium {
   int32_t index;
   const char* stem;
   float x, y;
 };
 inline constexpr MapMedium kMapFarMediums[] = {
-    {16, "E_2", 2900.0f, 2000.0f},
-    {17, "E_3", 4100.0f, 1800.0f},
-    {18, "F01_1", 5000.0f, 1900.0f},
+    {16, "E_2", 3300.0f, 2120.0f},
+    {17, "E_3", 3300.0f, 2010.0f},
+    {18, "F01_1", 5290.0f, 2150.0f},
 };
 
 // The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and

@@ -236,6 +236,7 @@ qeltexttable::Source itemTable() {
        {"R-JUMP", {{"ジャンプブーツ！\nより高く跳べるようになった。", "Jump boots!\nThe pilot jumps higher."}}},
        {"MAP_E-02", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
+       {"MAP_F-01", {{"エリアFのマップの一部を\n見つけた。", "You found a map of area F."}}},
        {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
        {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}}});
 }

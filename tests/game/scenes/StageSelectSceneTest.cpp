@@ -262,18 +262,29 @@ TEST_F(StageSelectScene, TheFarMediumPlanetsLieInTheirRegionsAppearOnceTheirMapI
   struct Case {
     int32_t index, fromPlanet, region;
     uint32_t area;
+    // Where the ship comes back to from the stage its map is found on.
+    float backX, backY;
   };
-  // E-2, mid-boss E01's hall; E-3, the fourth boss's marsh; F-1, mid-boss
-  // F01's stage.
-  const Case cases[] = {{16, 5, 5, 0x5000022u}, {17, 5, 5, 0x5000023u}, {18, 6, 6, 0x6000024u}};
+  // E-2, mid-boss E01's hall, whose map lies on planet E; E-3, the fourth
+  // boss's marsh, whose map E-2's story gives; F-1, mid-boss F01's stage,
+  // whose map lies on planet F.
+  const qeldemo::MapPlanet &e = qeldemo::kMapFarPlanets[1], &f = qeldemo::kMapFarPlanets[2];
+  const qeldemo::MapMedium& e2 = qeldemo::kMapFarMediums[0];
+  const Case cases[] = {{16, 5, 5, 0x5000022u, e.x, e.y},
+                        {17, 5, 5, 0x5000023u, e2.x, e2.y},
+                        {18, 6, 6, 0x6000024u, f.x, f.y}};
   const std::vector<qelsetdata::Set> sets = qeldemo::planetMapSets();
-  const auto& e = sets[0].entries;
+  const auto& entries = sets[0].entries;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    const auto placed = std::find_if(e.begin(), e.end(), [&](const qelsetdata::Entry& x) {
+    const auto placed = std::find_if(entries.begin(), entries.end(), [&](const qelsetdata::Entry& x) {
       return x.kind == 0x60101 && x.a == c.index;
     });
-    ASSERT_NE(placed, e.end()) << "the map places it";
+    ASSERT_NE(placed, entries.end()) << "the map places it";
+    // Its appearance shows it only when its work is out: on the screen the
+    // ship comes back to.
+    EXPECT_LT(std::fabs(placed->x - c.backX), 208.0f);
+    EXPECT_LT(std::fabs(placed->y - c.backY), 120.0f);
     Map* map = openMap(c.fromPlanet);
     ASSERT_NE(map, nullptr);
     const int32_t shown = Map::kFlagShownBase + c.index, due = Map::kFlagDueBase + c.index;
