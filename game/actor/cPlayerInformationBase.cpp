@@ -147,6 +147,10 @@ void cPlSkarleInformation::keepModeCantraSound() {
   if (cPlayerHooks* hooks = mHooks.get()) hooks->keepModeCantraSound();
 }
 
+void cPlSkarleInformation::payFromGauge(int32_t index, float cost) {
+  gauge(index) = std::clamp(gauge(index) - cost, 0.0f, kGaugeMax);
+}
+
 float cPlSkarleInformation::getWeaponCost(int32_t gauge) const {
   constexpr int32_t kHalfCostFlag = 362;
   cActWork* player = cActWork::dtiCast(mPlayer.get());

@@ -111,6 +111,11 @@ class cPlSkarleInformation : public cPlayerInformationBase {
   // 100, in the linked player's view: per frame for the Cantra gauge 1,
   // else per shot. Halved while game flag 362 is set; 20 without a player.
   float getWeaponCost(int32_t gauge) const;
+  // Whether gauge `gauge` holds one use's cost; paying it, or `cost`, out
+  // of the gauge, which stays within [0, max].
+  bool canPayWeaponCost(int32_t gauge) { return this->gauge(gauge) >= getWeaponCost(gauge); }
+  void payWeaponCost(int32_t gauge) { payFromGauge(gauge, getWeaponCost(gauge)); }
+  void payFromGauge(int32_t gauge, float cost);
   // Charges clamped to [0, max]; the new count.
   int32_t addDashCharges(int32_t n);
   void setDashCharges(int32_t n);

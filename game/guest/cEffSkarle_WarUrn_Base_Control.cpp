@@ -103,10 +103,8 @@ cPsh_Skarle_LockOnWork_Control* Control::lockOnOf(cWarUrnInfo* info) {
 bool Control::drainModeCantraGauge(cWork*) {
   cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
   if (info == nullptr) return false;
-  float& gauge = info->gauge(cPlSkarleInformation::kCantraGauge);
-  if (!(gauge > 0.0f)) return false;
-  gauge = std::clamp(gauge - info->getWeaponCost(cPlSkarleInformation::kCantraGauge), 0.0f,
-                     cPlSkarleInformation::kGaugeMax);
+  if (!(info->gauge(cPlSkarleInformation::kCantraGauge) > 0.0f)) return false;
+  info->payWeaponCost(cPlSkarleInformation::kCantraGauge);
   return true;
 }
 
@@ -395,9 +393,7 @@ bool Control::cMoveControllerBase::finishUnlessSelected(const cWarUrnInfo& info,
 void cWarUrnCostCycle::update(int32_t gauge, float interval, float hold, float dt, bool refire, float& fireWindow) {
   cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
   auto pay = [&] {
-    if (info != nullptr)
-      info->gauge(gauge) =
-          std::clamp(info->gauge(gauge) - info->getWeaponCost(gauge), 0.0f, cPlSkarleInformation::kGaugeMax);
+    if (info != nullptr) info->payWeaponCost(gauge);
     mTimer = interval;
     mStage = 1;
   };
@@ -410,7 +406,7 @@ void cWarUrnCostCycle::update(int32_t gauge, float interval, float hold, float d
       mStage = 2;
     }
   }
-  if (mStage == 2 && refire && info != nullptr && info->gauge(gauge) >= info->getWeaponCost(gauge)) pay();
+  if (mStage == 2 && refire && info != nullptr && info->canPayWeaponCost(gauge)) pay();
 }
 
 void loadWarUrnSkeleton(cObjSeq& seq, cWork* player, Control::cWarUrnInfo* info, const char* track) {

@@ -45,12 +45,11 @@ void cPshWorkSkarleT02Control::setTarget(cWork* target) { mTarget = target; }
 bool cPshWorkSkarleT02Control::hasGauge(int32_t gauge) const {
   Info* info = Info::getInstance();
   if (info == nullptr) return false;
-  const int32_t g = gauge >= Info::kWeaponGauges ? 0 : gauge;
-  return info->gauge(g) >= info->getWeaponCost(g);
+  return info->canPayWeaponCost(gauge >= Info::kWeaponGauges ? 0 : gauge);
 }
 
 void cPshWorkSkarleT02Control::pay(Info& info, int32_t gauge, float cost) {
-  info.gauge(gauge) = std::clamp(info.gauge(gauge) - cost, 0.0f, Info::kGaugeMax);
+  info.payFromGauge(gauge, cost);
 }
 
 int32_t cPshWorkSkarleT02Control::stateOf(cWork* player) {
@@ -104,7 +103,7 @@ void cPshWorkSkarleT02Control::fireRingBlade(cWork* player, Unit* unit, cPshWork
   }
   mCount[kRingBlade]->endAllShots();
   const int32_t gauge = Info::topGaugeOf(kRingBlade);
-  pay(*info, gauge, info->getWeaponCost(gauge));
+  info->payWeaponCost(gauge);
   notice(player, kNoticeRingBlade);
   mFired = 1;
   cWork::SoundSPtr sound;
@@ -226,7 +225,7 @@ void cPshWorkSkarleT02Control::updateSilkPike(cWork* player, Unit* unit, int32_t
       fireSilkPike(player, unit);
       if (mLockOnHasTarget != 0) {
         // One payment for the whole volley.
-        pay(*info, gauge, info->getWeaponCost(gauge));
+        info->payWeaponCost(gauge);
         for (auto& link : mSilkPike)
           if (cPshWorkSkarleT02SilkPike* lance = link.get()) {
             lance->mLock = mLockOnHasTarget;
@@ -237,7 +236,7 @@ void cPshWorkSkarleT02Control::updateSilkPike(cWork* player, Unit* unit, int32_t
       } else {
         mSilkPikeAlternation = 1 - mSilkPikeAlternation;
         if (cPshWorkSkarleT02SilkPike* lance = mSilkPike[mSilkPikeAlternation].get()) {
-          pay(*info, gauge, info->getWeaponCost(gauge));
+          info->payWeaponCost(gauge);
           lance->mLaunch = 1;
         }
       }
@@ -267,7 +266,7 @@ void cPshWorkSkarleT02Control::fireKissOfCantra(cWork* player, Unit* unit) {
   Info* info = Info::getInstance();
   if (topGuest(player) == nullptr || info == nullptr || unit == nullptr) return;
   const int32_t gauge = Info::topGaugeOf(kKissOfCantra);
-  if (!(info->gauge(gauge) >= info->getWeaponCost(gauge))) return;
+  if (!info->canPayWeaponCost(gauge)) return;
   const Unit::cMoveController_KissOfCantra_Top* formation = unit->asKissOfCantra();
   const float angle = formation != nullptr ? formation->mAngle : 0.0f;
   cPshWorkTopBase::cBootParam block;

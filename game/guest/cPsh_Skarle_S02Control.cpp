@@ -36,13 +36,11 @@ void playOn(cWork* player, uint32_t sound) {
 }  // namespace
 
 bool cPsh_Skarle_S02Control::canPay(cPlSkarleInformation& info, int32_t weapon) {
-  const int32_t g = cPlSkarleInformation::sideGaugeOf(weapon);
-  return info.gauge(g) >= info.getWeaponCost(g);
+  return info.canPayWeaponCost(cPlSkarleInformation::sideGaugeOf(weapon));
 }
 
 void cPsh_Skarle_S02Control::pay(cPlSkarleInformation& info, int32_t weapon) {
-  const int32_t g = cPlSkarleInformation::sideGaugeOf(weapon);
-  info.gauge(g) = std::clamp(info.gauge(g) - info.getWeaponCost(g), 0.0f, cPlSkarleInformation::kGaugeMax);
+  info.payWeaponCost(cPlSkarleInformation::sideGaugeOf(weapon));
 }
 
 void cPsh_Skarle_S02Control::noticeShot(cWork* player) {
