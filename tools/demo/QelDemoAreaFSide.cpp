@@ -61,7 +61,7 @@ std::vector<qelsetdata::Set> areaFSideSets() {
       {0x6001D, kAreaFSideTriggerX, kAreaFSideFloor + 32.0f, 0, uint8_t(kAreaFSideCrackEvent), 8 << 8 | 8, 0, 0},
       {0x6002E, kAreaFSideCrack[0], kAreaFSideCrack[1], 0, 0, 0, 0, 0},
       {0x6001D, kAreaBStart[0], kAreaFSideFloor + 48.0f, 0, uint8_t(kAreaFSideArrivalEvent), 8 << 8 | 8, 0, 0},
-      {0x70000, kAreaFSideMapItemX, kAreaFSideFloor + 24.0f, 0, uint8_t(kAreaFSideMapItemType), 0, 0, 0},
+      {0x70000, kAreaFSideMapItemX, kAreaFSideFloor + 8.0f, 0, uint8_t(kAreaFSideMapItemType), 0, 0, 0},
   };
   return sets;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/events/EvCmdSeqDemo.h"
@@ -16,17 +17,17 @@
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoAreaFSide.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
 
 constexpr uint32_t kAreaESide = 0x500000a;
-constexpr int32_t kAreaEArrivalHeard = 131;
 
 // Every frame: the events that ran, in order, and whether the planet map
 // was up.
-struct AreaEWatch : ReplayWatch {
+struct FarStageWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
@@ -40,37 +41,54 @@ struct AreaEWatch : ReplayWatch {
   bool onMap = false;
 };
 
-TEST(AreaESideReplay, TheRecordedLogPasses_TheArrivalTalkAndTheMapOfE2BringItOutOnThePlanetMap) {
-  QelTSharedPointer<AreaEWatch> watch;
+// One far planet's side stage: where the slot resumes, the region the ship
+// comes back to, the arrival talk's event and heard flag, and the medium
+// planet whose map lies there.
+struct MapItemStage {
+  const char* log;
+  uint32_t area;
+  int32_t region, arrivalEvent, arrivalHeard, medium;
+};
+
+void playMapItemStage(const MapItemStage& stage) {
+  QelTSharedPointer<FarStageWatch> watch;
   GameReplaySetup setup;
-  setup.name = "area-e-side-map";
-  setup.started = [&watch](QelTestEngine&) {
+  setup.name = stage.log;
+  setup.started = [&watch, &stage](QelTestEngine&) {
     cDataManager data;
     qelsave::buildDemoImage(data);
     data.copySlot(0, qelsave::kDemoMapSlot);
-    qelsave::setResume(data, 0, kAreaESide, qeldemo::kAreaBStart);
-    // Region 5 reached, as the warp hole into it leaves it.
+    qelsave::setResume(data, 0, stage.area, qeldemo::kAreaBStart);
+    // The region reached, as the warp hole into it leaves it.
     const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
-    constexpr int32_t kRegionFive = cSceneStageSelect::kFlagRegionBase + 5;
-    ASSERT_TRUE(flags && kRegionFive / 8 < int32_t(flags.size));
-    flags.data[kRegionFive / 8] |= uint8_t(1u << (kRegionFive % 8));
+    const int32_t reached = cSceneStageSelect::kFlagRegionBase + stage.region;
+    ASSERT_TRUE(flags && reached / 8 < int32_t(flags.size));
+    flags.data[reached / 8] |= uint8_t(1u << (reached % 8));
     ASSERT_TRUE(writeBackupSave(data));
-    watch = new AreaEWatch;
+    watch = new FarStageWatch;
     attachReplayWatch(watch.get());
   };
-  setup.finished = [&watch](QelTestEngine&) {
+  setup.finished = [&watch, &stage](QelTestEngine&) {
     watch->detach();
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_NE(std::find(watch->events.begin(), watch->events.end(), qeldemo::kAreaEArrivalEvent), watch->events.end())
+    EXPECT_NE(std::find(watch->events.begin(), watch->events.end(), stage.arrivalEvent), watch->events.end())
         << "the arrival talk's event ran";
-    EXPECT_TRUE(game->isGameFlag(kAreaEArrivalHeard)) << "and its talk was read";
-    const int32_t e2 = qeldemo::kMapFarMediums[0].index;
-    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + e2)) << "the map of E-2 was taken";
+    EXPECT_TRUE(game->isGameFlag(stage.arrivalHeard)) << "and its talk was read";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + stage.medium)) << "its map was taken";
     EXPECT_TRUE(watch->onMap) << "the take-off opened the planet map";
-    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e2)) << "E-2 came out on the map";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + stage.medium)) << "it came out on the map";
   };
-  checkGameReplay("area-e-side-map.replay", setup);
+  checkGameReplay(std::string(stage.log) + ".replay", setup);
+}
+
+TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetETheArrivalTalkAndTheMapOfE2BringItOut) {
+  playMapItemStage({"area-e-side-map", kAreaESide, 5, qeldemo::kAreaEArrivalEvent, 131, qeldemo::kMapFarMediums[0].index});
+}
+
+TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetFTheArrivalTalkAndTheMapOfF1BringItOut) {
+  playMapItemStage({"area-f-side-map", qelsave::kDemoAreaFSideArea, 6, qeldemo::kAreaFSideArrivalEvent, 142,
+                    qeldemo::kMapFarMediums[2].index});
 }
 
 }  // namespace
