@@ -76,7 +76,7 @@ class CockpitPicture : public ProgramPictureTest {
     gHudPLVisible = true;
     mHud->attachToLayer(scene, kHudLayer);
     ASSERT_TRUE(mEngine->runUntil([&] { return mHud->mSlideState == cHudPL::kShown; }, 60, "the slide"));
-    mEngine->stepFrames(30);
+    stepFramesToPicture(30);
   }
   void expectPicture(const std::string& name) {
     const std::string diff = matchGolden(capture(), "game/hud", name);
@@ -90,6 +90,8 @@ class CockpitPicture : public ProgramPictureTest {
 class EachCockpit : public CockpitPicture, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(EachCockpit, ShowsItsFrameGaugesAndWeapons) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   show(GetParam());
   expectPicture("cockpit_kind_" + std::to_string(GetParam()));
 }
@@ -98,12 +100,14 @@ TEST_P(EachCockpit, ShowsItsFrameGaugesAndWeapons) {
 INSTANTIATE_TEST_SUITE_P(Cockpits, EachCockpit, ::testing::Values(0, 2, 3, 5, 6, 8));
 
 TEST_F(CockpitPicture, TheVehiclesMenuShowsItsTwoColumns) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   for (int32_t flag : {347, 350, 351}) getGameManager()->setGameFlag(flag, true);
   show(0);
   const int vk = keyboardSlotVirtualKey(mApp->mKeyConfig.mKeyboard.mCodes[kKeyWepChange][0]);
   mEngine->keyDown(vk);
   ASSERT_TRUE(mEngine->runUntil([&] { return mHud->mMenuOpen; }, 30, "the menu"));
-  mEngine->stepFrames(10);
+  stepFramesToPicture(10);
   expectPicture("cockpit_vehicle_menu");
   mEngine->keyUp(vk);
 }

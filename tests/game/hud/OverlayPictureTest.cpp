@@ -89,7 +89,6 @@ TEST_F(OverlayPicture, TheBossFightOpensWithTheWarningThenTheGaugeShowsAHit) {
   ASSERT_NE(warning->getParent(), nullptr);
   EXPECT_TRUE(warning->seq(cHudBossWarning::kName)->mParams.mVisible) << "the name shows in the open frame";
   expectPicture("boss_warning_name");
-  skipPixels();
   ASSERT_TRUE(mEngine->runUntil([&] { return warning->getParent() == nullptr; }, 200, "the warning's end"));
 
   auto* boss = new hudtest::TestBoss(160);
@@ -127,6 +126,8 @@ TEST_F(OverlayPicture, AnEnglishGamesWarningAndGaugeReadEnglish) {
 }
 
 TEST_F(OverlayPicture, APromptBesideTheGuestsCaptionAndTheTimer) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   cHudButton* prompt = keep(cHudButton::create(0).get());
   prompt->setControllerPosition(QelVec3(-150.0f, -60.0f, 0.0f));
   prompt->mRequestedButton = cHudButton::kA;
@@ -137,16 +138,16 @@ TEST_F(OverlayPicture, APromptBesideTheGuestsCaptionAndTheTimer) {
   timer->attachToLayer(scene(), 18);
   stepFramesToPicture(40);
   expectPicture("prompt_caption_timer");
-  skipPixels();
   ASSERT_TRUE(mEngine->runUntil([&] { return caption->getParent() == nullptr; }, 150, "the caption's end"));
 }
 
 TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   cHitWork* owner = keep(new cHitWork);
   scene()->context().layerTask(8)->addChild(owner);
   cHudWorkAxelBlastDemo* panel = keep(cHudWorkAxelBlastDemo::create(QelVec3(0.0f, 40.0f, 0.0f), owner).get());
   panel->QelWorkBase::attachToLayer(cHudWorkAxelBlastDemo::kSceneLayer, nullptr);
-  skipPixels();
   mEngine->stepFrames(1);
   panel->mStartRequest = 1;
   ASSERT_TRUE(mEngine->runUntil([&] { return panel->mActionHash == hashName("coActionCharge"); }, 200, "the charge"));

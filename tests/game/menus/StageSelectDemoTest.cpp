@@ -71,7 +71,7 @@ class StageSelectDemo : public ProgramPictureTest {
   void openPanel(Info* panel) {
     panel->mPanelFlags |= Info::kOpenRequest;
     ASSERT_TRUE(mEngine->runUntil([&] { return (panel->mPanelFlags & Info::kOpen) != 0; }, 60, "the panel opening"));
-    mEngine->stepFrames(2);
+    stepFramesToPicture(2);
   }
   // Opens the panel; its window lies inside the screen and its title
   // inside the window. The window's area.
@@ -112,6 +112,8 @@ using spritearea::expectInside;
 using spritearea::screenArea;
 
 TEST_F(StageSelectDemo, TheAreaNameSitsOnItsPlateAndTheNoticesPlayOnScreen) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   auto* panel = attach(new cHudStageSelectAreaName(0, 0, 0, 0));
   mEngine->stepFrames(2);
   const spritearea::Area plate = frameOf(panel->mBaseSeq.get());
@@ -146,6 +148,8 @@ TEST_F(StageSelectDemo, TheAreaNameSitsOnItsPlateAndTheNoticesPlayOnScreen) {
 }
 
 TEST_F(StageSelectDemo, TheButtonWindowNamesPlanetAAndAWarpHole) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   auto* panel = attach(new cHudStageSelectBtnInfo(0, 0, 0, 0));
   mMap->kind = cStageSelectView::kLargePlanet;
   mMap->planet = 0;
@@ -168,6 +172,8 @@ TEST_F(StageSelectDemo, TheButtonWindowNamesPlanetAAndAWarpHole) {
 }
 
 TEST_F(StageSelectDemo, TheDataWindowsShowTheirItemsInside) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   mMap->kind = cStageSelectView::kLargePlanet;
   mMap->planet = 0;
   auto* panel = attach(new cHudStageSelectDataInfo(0, 0, 0, 0));
@@ -208,6 +214,8 @@ TEST_F(StageSelectDemo, TheDataWindowsShowTheirItemsInside) {
 }
 
 TEST_F(StageSelectDemo, TheWarpWindowNamesHoleZerosDestination) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   mMap->kind = cStageSelectView::kWarpHole;
   mMap->warp = 0;
   auto* panel = attach(new cHudStageSelectWarpInfo(0, 0, 0, 0));

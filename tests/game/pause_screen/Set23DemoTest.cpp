@@ -29,7 +29,6 @@
 #include "game/pause_screen/windows/cHudWorkSubWinMaSub.h"
 #include "game/pause_screen/windows/cHudWorkSubWinManeuver.h"
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
-#include "port/gpu/QelGpuDevice.h"
 #include "tests/game/support/ProgramPicture.h"
 #include "tests/game/support/SpriteArea.h"
 
@@ -126,6 +125,8 @@ class Set23Demo : public ProgramPictureTest {
 };
 
 TEST_F(Set23Demo, TheGuestsListsStayOnTheScreenAndEveryNewRowHasAHelpLine) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   game().setGuestInfo(6);
   for (int32_t flag : {326, 325, 427, 322, 429, 318, 321, 323, 320, 324, 248, 249}) game().setGameFlag(flag, true);
   auto* menu = make<cHudWorkPauseMenuSkarle>(0, 0);
@@ -168,10 +169,12 @@ TEST_F(Set23Demo, TheGuestsListsStayOnTheScreenAndEveryNewRowHasAHelpLine) {
 // screen, each list's box and title inside it, every row's text and icon
 // inside its list's box, and the picture.
 TEST_F(Set23Demo, TheGuestsPageKeepsEveryRowInsideItsListAndEveryListInsideThePage) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   game().setGuestInfo(6);
   for (int32_t flag : {326, 325, 427, 322, 429, 318, 321, 323, 320, 324, 248, 249}) game().setGameFlag(flag, true);
   auto* menu = make<cHudWorkPauseMenuSkarle>(0, 0);
-  mEngine->stepFrames(30);
+  stepFramesToPicture(30);
   cHudWorkSkarleSub* pilot = menu->mPilotSub.get();
   const std::vector<Area> base = spritearea::seqAreas(pilot->mMenuSeq.get());
   ASSERT_FALSE(base.empty()) << "the page's frame is drawn";
@@ -205,6 +208,8 @@ TEST_F(Set23Demo, TheGuestsPageKeepsEveryRowInsideItsListAndEveryListInsideThePa
 }
 
 TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   auto run = [&](std::vector<uint32_t>& hashes) {
     fresh();
     game().setGameFlag(cHudWorkPauseMenuLisme::kVehicleFlag, true);
@@ -229,8 +234,6 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
     EXPECT_EQ(game().recordByte(63), 5) << "its code on ZR";
   };
   std::vector<uint32_t> first, second;
-  // The runs are checked by their state alone: the devices skip the pixels.
-  qelGpuSetPixelsSkipped(true);
   run(first);
   run(second);
   EXPECT_EQ(first.size(), 5u);
@@ -268,7 +271,6 @@ TEST_F(Set23Demo, AScriptedRunOfEachMenuPlaysTheSameEveryTime) {
   std::vector<uint32_t> guestFirst, guestSecond;
   runGuest(guestFirst);
   runGuest(guestSecond);
-  qelGpuSetPixelsSkipped(false);
   EXPECT_EQ(guestFirst.size(), 5u);
   EXPECT_EQ(guestFirst, guestSecond);
 }

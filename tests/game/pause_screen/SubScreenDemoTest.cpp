@@ -100,7 +100,7 @@ class SubScreenDemo : public ProgramPictureTest {
     EXPECT_TRUE(mEngine->runUntil([&] { return host->mIsOpened != 0; }, 60, "the host's opening"));
     host->resetFocus();
     host->mIsActive = 1;
-    mEngine->stepFrames(20);
+    stepFramesToPicture(20);
     return host;
   }
   static bool shown(const QelObjSeq* s) { return s && s->mParams.mVisible; }
@@ -136,6 +136,8 @@ class SubScreenDemo : public ProgramPictureTest {
 // In each language the page reads its own package ("_En" for English), and
 // its words stay inside their windows.
 TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   equip();
   for (const auto& [language, golden] : {std::pair{0, "pilot_sub_screen"}, std::pair{1, "pilot_sub_screen_english"}}) {
     SCOPED_TRACE(golden);
@@ -164,6 +166,8 @@ TEST_F(SubScreenDemo, WhatThePageShowsStaysInsideItsWindowsAndTheScreen) {
 }
 
 TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLowerCorners) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   ASSERT_TRUE(loadPackages({"Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"}, "the map page's packages"));
   equip();
   mHolder = new cHudWork;
@@ -174,7 +178,7 @@ TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLower
   attachSubPanel(*mHolder, menu);
   ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the pilot's host opens"));
   tap(kSubKeyNextPage);
-  mEngine->stepFrames(40);
+  stepFramesToPicture(40);
   ASSERT_EQ(menu->mPage, 1);
   EXPECT_EQ(menu->mPilotSub->mIsActive, 1);
   EXPECT_EQ(menu->mPilotSub->mObjController.mPosition.x, 0.0f);
@@ -193,6 +197,8 @@ TEST_F(SubScreenDemo, ThePauseMenuShowsThePilotsPageWithItsPageButtonsInTheLower
 }
 
 TEST_F(SubScreenDemo, TheTanksPageAndTheHelpStripStayInsideTheirWindowsAndTheScreen) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   ASSERT_TRUE(loadPackages({"Sub_Map.osb", "parts.osb", "Sub_MapChip.osb"}, "the map page's packages"));
   cTextResUpdater::SPtr help(new cTextResUpdater("txt_info.tb2", cTextResUpdater::kWaited));
   ASSERT_TRUE(mEngine->runUntil([&] { return help->table() && help->table()->image(); }, 60, "the help lines"));
@@ -211,7 +217,7 @@ TEST_F(SubScreenDemo, TheTanksPageAndTheHelpStripStayInsideTheirWindowsAndTheScr
     auto* menu = static_cast<cHudWorkPauseMenuDorran*>(cHudWorkPauseMenuDorran::create(mHolder.get(), 0, 1, 0, 0));
     attachSubPanel(*mHolder, menu);
     ASSERT_TRUE(mEngine->runUntil([&] { return menu->mPilotSub->mIsOpened != 0; }, 60, "the hosts open"));
-    mEngine->stepFrames(20);
+    stepFramesToPicture(20);
     cHudWorkVantorSub* tank = menu->mVehicleSub.get();
     ASSERT_EQ(menu->hostOn(0), tank);
     EXPECT_EQ(tank->mIsActive, 1);
@@ -350,6 +356,8 @@ namespace {
 // room visited, the pilot in its lower right room with a door, a warp point
 // and an item, scrolled as far as the window lets that room go.
 TEST_F(SubScreenDemo, TheMapPagesRoomsStayInsideItsFrameWithTheMarkerAndIconsInsideTheirRoom) {
+  // Past the set-up, only the frames a picture is taken after draw their pixels.
+  skipPixels();
   ASSERT_TRUE(loadPackages({"Sub_Map.osb", "Sub_MapChip.osb"}, "the map page's packages"));
   const uint32_t areaCode = 0x1000002, width = 30, height = 14, column = 29, row = 13;
   qelmapb::Map m;
@@ -392,7 +400,7 @@ TEST_F(SubScreenDemo, TheMapPagesRoomsStayInsideItsFrameWithTheMarkerAndIconsIns
   mEngine->stepFrames(20);
   view->setPlayerPos(pilot->mObjController.mPosition);
   view->refreshRooms(manager.get(), true, false, 0, true);
-  mEngine->stepFrames(1);
+  stepFramesToPicture(1);
 
   const std::vector<Area> frameAreas = spritearea::seqAreas(frame->frame());
   ASSERT_FALSE(frameAreas.empty());

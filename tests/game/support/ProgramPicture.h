@@ -106,21 +106,24 @@ class ProgramPictureTest : public ::testing::Test {
   }
   // Plays `frames` frames and draws the pixels of the last alone, for the
   // capture after it: every frame clears and draws the window whole, so the
-  // picture is the one all of them drawn would leave. The frames between
-  // pictures are played with the pixels skipped (skipPixels).
-  // Answers the frames played, as stepFrames does.
+  // picture is the one all of them drawn would leave. Then the pixels are
+  // skipped or drawn as before. Answers the frames played, as stepFrames.
   uint32_t stepFramesToPicture(uint32_t frames) {
+    const bool skipped = qelGpuPixelsSkipped();
     uint32_t played = 0;
     if (frames > 1) {
       qelGpuSetPixelsSkipped(true);
       played = mEngine->stepFrames(frames - 1);
-      if (played != frames - 1) return played;
     }
-    qelGpuSetPixelsSkipped(false);
-    return played + mEngine->stepFrames(1);
+    if (played + 1 == frames) {
+      qelGpuSetPixelsSkipped(false);
+      played += mEngine->stepFrames(1);
+    }
+    qelGpuSetPixelsSkipped(skipped);
+    return played;
   }
-  // The frames from here on skip the pixels, until drawPixels or
-  // stepFramesToPicture draws them again.
+  // A test whose pictures are taken after stepFramesToPicture alone skips
+  // the pixels of every other frame; drawPixels draws them again.
   static void skipPixels() { qelGpuSetPixelsSkipped(true); }
   static void drawPixels() { qelGpuSetPixelsSkipped(false); }
   // A logical key pressed for one frame through the keyboard key the live
