@@ -191,3 +191,79 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The game's last step: its 416 x 240 scene target drawn over the whole
+// 1920 x 1080 back buffer with the sprite pair, filtered linearly, blending
+// off and the alpha test (Greater 0) on, as the window view draws it.
+void BM_ScaledCopy(benchmark::State& state) {
+  constexpr std::uint32_t kSw = 416, kSh = 240, kW = 1920, kH = 1080;
+  const bool opengl = state.range(0) != 0;
+  QelGpuAdapter adapter;
+  if (opengl) adapter.setBackendFactory(&qelGpuMakeOpenGlBackend);
+  QelGpuPresentParams params;
+  params.backBufferWidth = kW;
+  params.backBufferHeight = kH;
+  std::unique_ptr<QelGpuDevice> device;
+  if (adapter.createDevice(QelGpuVertexProcessing::Hardware, params, device) != QelGpuResult::Ok ||
+      (opengl && std::string(device->backendName()) != "opengl")) {
+    state.SkipWithError("no device");
+    return;
+  }
+  QelGpuDevice& d = *device;
+  qelbench::SpriteResources res;
+  if (const char* failed = qelbench::createSprite(d, res)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  std::shared_ptr<QelGpuSurface> back, sceneSurface;
+  std::shared_ptr<QelGpuTexture> scene;
+  d.getBackBuffer(0, back);
+  d.createTexture(kSw, kSh, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, scene);
+  scene->getSurfaceLevel(0, sceneSurface);
+  auto at = [](float x, float y, float u, float v) { return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}}; };
+  const float fw = static_cast<float>(kW) - 0.5f, fh = static_cast<float>(kH) - 0.5f;
+  const Vertex a = at(-0.5f, -0.5f, 0, 0), b = at(fw, -0.5f, 1, 0), c = at(fw, fh, 1, 1), e = at(-0.5f, fh, 0, 1);
+  const Vertex quad[] = {a, b, c, a, c, e};
+  std::shared_ptr<QelGpuVertexBuffer> vb;
+  d.createVertexBuffer(sizeof quad, 0, QelGpuPool::Managed, vb);
+  void* data = nullptr;
+  vb->lock(0, 0, data, 0);
+  std::memcpy(data, quad, sizeof quad);
+  vb->unlock();
+  const float proj[16] = {2.0f / kW, 0, 0, -1, 0, -2.0f / kH, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+  d.setVertexShaderConstantF(0, proj, 4);
+  d.setVertexDeclaration(res.decl);
+  d.setVertexShader(res.vs);
+  d.setPixelShader(res.ps);
+  for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+    d.setSamplerState(0, s, QelGpuFilter::Linear);
+  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  auto frame = [&] {
+    d.beginScene();
+    d.setRenderTarget(0, sceneSurface);
+    d.clear(kQelGpuClearTarget, 0xFF305070u, 0, 0);
+    d.setRenderTarget(0, back);
+    d.clear(kQelGpuClearTarget, 0xFF000000u, 0, 0);
+    d.setStreamSource(0, vb, 0, sizeof(Vertex));
+    d.setTexture(0, scene);
+    d.drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);
+    d.setTexture(0, nullptr);
+    d.endScene();
+    d.present();
+  };
+  frame();
+  for (auto _ : state) frame();
+  state.SetLabel(opengl ? "opengl" : "software");
+}
+BENCHMARK(BM_ScaledCopy)->ArgNames({"opengl"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
