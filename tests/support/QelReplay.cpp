@@ -214,7 +214,8 @@ int QelReplayLog::padCount() const {
 }
 
 std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const QelReplayLog& log,
-                                                    std::string* error, const QelReplayFrameWatch& watch) {
+                                                    std::string* error, const QelReplayFrameWatch& watch,
+                                                    const std::vector<QelReplayLog::Checkpoint>* stopOnceParted) {
   std::vector<QelReplayLog::Checkpoint> out;
   // Each held name with the input it pressed: a program's own key name keeps
   // the keyboard key it was given at its press, so a key configuration that
@@ -244,7 +245,11 @@ std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const
     }
     fold(running, qelStateHash());
     if (watch) watch(frame);
-    if ((frame + 1) % kQelReplayCheckpointFrames == 0) out.push_back({frame + 1, running});
+    if ((frame + 1) % kQelReplayCheckpointFrames == 0) {
+      out.push_back({frame + 1, running});
+      const size_t at = out.size() - 1;
+      if (stopOnceParted && (at >= stopOnceParted->size() || !((*stopOnceParted)[at] == out.back()))) return out;
+    }
   }
   if (error && log.ends) *error = "the loop did not end at frame " + std::to_string(log.endFrame);
   return out;

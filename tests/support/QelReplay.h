@@ -63,9 +63,12 @@ constexpr uint32_t kQelReplayCheckpointFrames = 60;
 using QelReplayFrameWatch = std::function<void(uint32_t frame)>;
 
 // Plays the log on a started engine (pads already attached) and answers
-// the checkpoints it produced.
+// the checkpoints it produced. With `stopOnceParted`, a run expected to part
+// from those checkpoints ends at the first one whose hash differs: what it
+// would play after that is checked by nothing.
 std::vector<QelReplayLog::Checkpoint> qelPlayReplay(QelTestEngine& engine, const QelReplayLog& log,
-                                                    std::string* error, const QelReplayFrameWatch& watch = {});
+                                                    std::string* error, const QelReplayFrameWatch& watch = {},
+                                                    const std::vector<QelReplayLog::Checkpoint>* stopOnceParted = nullptr);
 
 // Compares the played checkpoints with the recorded ones; the failure names
 // the first frame whose hash differs.

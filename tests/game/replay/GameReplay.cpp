@@ -97,7 +97,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
     QelSApplication::getInstance()->rootTask()->addChild(talks.get());
   }
   std::string error;
-  std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error, setup.watch);
+  std::vector<QelReplayLog::Checkpoint> played = qelPlayReplay(engine, log, &error, setup.watch, setup.stopOnceParted);
   EXPECT_EQ(error, "");
   if (setup.finished) setup.finished(engine);
   if (talks) talks->detach();

@@ -43,6 +43,9 @@ struct GameReplaySetup {
   bool pixels = false;
   // Called after each frame of the log (checks of what it showed).
   QelReplayFrameWatch watch;
+  // A run expected to part from these checkpoints ends at the first one it
+  // parts from (then `finished` is called there).
+  const std::vector<QelReplayLog::Checkpoint>* stopOnceParted = nullptr;
 };
 
 // The game flags of the first stage's talks: the arrival, the rock step and

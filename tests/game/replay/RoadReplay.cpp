@@ -55,6 +55,7 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs) {
         EXPECT_TRUE(qelsave::readFile(cTaskBackup::filePath(), carried)) << leg.name << ": the save cannot be read";
       if (leg.finished) leg.finished();
     };
+    if (leg.stopOnceParted) setup.stopOnceParted = &leg.log.checkpoints;
     RoadLegRun run;
     run.name = leg.name;
     run.played = playGameReplay(leg.log, setup);

@@ -32,6 +32,9 @@ struct RoadLeg {
   std::function<void()> finished;
   // Makes the watch that plays beside the leg (a gunner), or null for none.
   std::function<QelTSharedPointer<ReplayWatch>()> helper;
+  // A leg expected to part from its log, whose end nothing checks, stops at
+  // the checkpoint it parts at.
+  bool stopOnceParted = false;
 };
 
 struct RoadLegRun {

@@ -182,6 +182,7 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
   door->held.clear();
   legs.resize(2);
   for (RoadLeg& leg : legs) leg.finished = nullptr;
+  legs[1].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), 2u);
   for (size_t i = 0; i < 2; ++i)
@@ -200,6 +201,7 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   bool bossLived = false;
   legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
   legs[2].finished = nullptr;
+  legs[2].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].mismatch, "");
