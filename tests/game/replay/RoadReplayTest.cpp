@@ -26,6 +26,7 @@
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -44,6 +45,7 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
+constexpr int32_t kAreaCFirstTalk = 119;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -72,7 +74,7 @@ struct RoadGiantWatch : RoadGunner {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(7);
+  std::vector<RoadLeg> legs(8);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -141,6 +143,13 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kGiantEndTalk)) << "the giant's end talk, from the save";
     EXPECT_TRUE(game->isGameFlag(kMidBossB02Beaten)) << "mid-boss B02 beaten, from the save";
+  };
+  legs[7].name = "road-08-planet-c.replay";
+  legs[7].finished = [] {
+    EXPECT_EQ(topArea(), qeldemo::kBs03StageArea) << "hole 2 led on to planet C, whose landing entered its side stage";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kAreaCFirstTalk)) << "area C's first talk on the ice was read";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
