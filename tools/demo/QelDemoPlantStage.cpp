@@ -75,6 +75,11 @@ std::vector<qelsetdata::Set> plantStageSets() {
       {kSetKindSwitch, kPlantTubeX, kPlantGroundY, 0, 0, 1, 0, 0},
       // Water switch 1 past the pots; its water falls at "Water1".
       {kSetKindSwitch, kPlantWaterSwitchX, kPlantGroundY, 0, 1, 1, 0, 0},
+      // Seed tube 2 over seed switch 2; its seed drifts left.
+      {kSetKindPiece, kPlantTube2X, kPlantTubeY, 0, 0, 2, 0, 2},
+      {kSetKindSwitch, kPlantTube2X, kPlantGroundY, 0, 0, 2, 0, 0},
+      // Water switch 2; its water falls at "Water2", over pot 2.
+      {kSetKindSwitch, kPlantWaterSwitch2X, kPlantGroundY, 0, 1, 2, 0, 0},
       // The placed fruit at the room's east end.
       {kSetKindPiece, kPlantFruitX, kPlantGroundY + 8.0f, 0, 1, 3, 0, 0},
   };
@@ -90,7 +95,8 @@ std::vector<qelsetdata::Marker> plantStageMarkers() {
           {"PotR1", kPlantPot1X + kPlantPotWidth, potY, 0},
           {"PotL2", kPlantPot2X, potY, 0},
           {"PotR2", kPlantPot2X + kPlantPotWidth, potY, 0},
-          {"Water1", kPlantWaterX, kPlantWaterY, 0}};
+          {"Water1", kPlantWaterX, kPlantWaterY, 0},
+          {"Water2", kPlantWater2X, kPlantWaterY, 0}};
 }
 
 bool writePlantStageData(const QelDataPathContext& ctx, std::string* error) {

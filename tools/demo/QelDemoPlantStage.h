@@ -4,7 +4,10 @@
 // wide. Right of the landing a seed tube hangs over its floor switch; a
 // damaging floor lies between it and two pots; a water switch stands past
 // the pots, and its water falls over the first pot, where a planted seed
-// grows a tree whose fruit (game flag 302) can be picked. A placed fruit
+// grows a tree whose fruit (game flag 302) can be picked. Past that switch
+// a second tube hangs over its own switch, its seed drifting west, to be
+// shot back into the second pot; a second water switch further east falls
+// over that pot and grows the tree whose fruit is flag 303. A placed fruit
 // (flag 304) rests at the room's east end.
 #include <cstdint>
 #include <string>
@@ -28,6 +31,9 @@ inline constexpr int32_t kPlantDamageFirstColumn = 31, kPlantDamageTiles = 2;
 inline constexpr float kPlantPot1X = 576.0f, kPlantPot2X = 704.0f, kPlantPotWidth = 48.0f;
 inline constexpr float kPlantWaterX = 600.0f, kPlantWaterY = 208.0f;
 inline constexpr float kPlantWaterSwitchX = 832.0f, kPlantFruitX = 1120.0f;
+// The second tube over its switch, the second water switch and its marker.
+inline constexpr float kPlantTube2X = 944.0f;
+inline constexpr float kPlantWater2X = 728.0f, kPlantWaterSwitch2X = 1040.0f;
 
 qelscroll::Map plantStageScroll();
 std::vector<qelsetdata::Set> plantStageSets();

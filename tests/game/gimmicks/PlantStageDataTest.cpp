@@ -2,7 +2,9 @@
 // the seed tube over its switch, the water switch and the placed fruit; the
 // tube's seed drifts onto the floor short of the damaging run; a seed
 // resting in either pot plants it; the water over pot 1 grows the tree
-// there, and a later visit with the fruit picked finds the tree grown.
+// there, and a later visit with the fruit picked finds the tree grown; the
+// second tube's seed, knocked west, plants pot 2, the second water grows
+// the tree there, and both fruits and the placed one are picked.
 #include <gtest/gtest.h>
 
 #include "tests/game/gimmicks/PlantFixture.h"
@@ -34,17 +36,22 @@ class PlantStageData : public PlantTest {
   }
 };
 
-TEST_F(PlantStageData, TheRoomHoldsTheTubeOverItsSwitchTheWaterSwitchAndThePlacedFruit) {
+TEST_F(PlantStageData, TheRoomHoldsTheTubesOverTheirSwitchesTheWaterSwitchesAndThePlacedFruit) {
   QelSetLayer* layer = start();
   ASSERT_NE(layer, nullptr);
-  const std::vector<cGmkWork23*> switches = placed<cGmkWork23>(layer);
-  ASSERT_EQ(switches.size(), 2u);
-  EXPECT_EQ(switches[0]->variant() + switches[1]->variant(), 1) << "a seed switch and a water switch";
+  int32_t seedSwitches = 0, waterSwitches = 0;
+  for (const cGmkWork23* s : placed<cGmkWork23>(layer)) {
+    (s->variant() == cGmkWork23::kSeedSwitch ? seedSwitches : waterSwitches) += s->number();
+    EXPECT_TRUE(s->variant() == cGmkWork23::kSeedSwitch || s->variant() == cGmkWork23::kWaterSwitch);
+  }
+  EXPECT_EQ(seedSwitches, 1 + 2) << "seed switches 1 and 2";
+  EXPECT_EQ(waterSwitches, 1 + 2) << "water switches 1 and 2";
   const std::vector<cGmkWork24*> pieces = placed<cGmkWork24>(layer);
-  ASSERT_EQ(pieces.size(), 2u);
-  cGmkWork24* tube = pieces[0]->kind() == cGmkWork24::kTube ? pieces[0] : pieces[1];
-  EXPECT_EQ(tube->kind(), cGmkWork24::kTube);
-  EXPECT_EQ(tube->number(), 1);
+  ASSERT_EQ(pieces.size(), 3u);
+  cGmkWork24* tube = nullptr;
+  for (cGmkWork24* p : pieces)
+    if (p->kind() == cGmkWork24::kTube && p->number() == 1) tube = p;
+  ASSERT_NE(tube, nullptr);
   EXPECT_FALSE(tube->isFacingLeft());
   // The tube's seed lands short of the damaging run.
   tube->mState |= cGmkWork24::kOpenRequest;
@@ -93,6 +100,66 @@ TEST_F(PlantStageData, TheWaterOverPot1GrowsTheTreeThereAndALaterVisitFindsItGro
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->mActionHash, hashName("coActionTreeStay"));
   EXPECT_NEAR(tree->mObjController.mPosition.y, qeldemo::kPlantGroundY, 0.01f);
+}
+
+TEST_F(PlantStageData, Tube2sSeedKnockedWestPlantsPot2AndAllThreeFruitsArePicked) {
+  QelSetLayer* layer = start();
+  cGmkWork24* tube2 = nullptr;
+  for (cGmkWork24* p : placed<cGmkWork24>(layer))
+    if (p->kind() == cGmkWork24::kTube && p->number() == 2) tube2 = p;
+  ASSERT_NE(tube2, nullptr);
+  EXPECT_TRUE(tube2->isFacingLeft());
+  tube2->mState |= cGmkWork24::kOpenRequest;
+  tube2->requestSeed();
+  step(200);
+  cGmkWork24* seed = findPiece(cGmkWork24::kSeed);
+  ASSERT_NE(seed, nullptr);
+  ASSERT_EQ(seed->number(), 2);
+  EXPECT_EQ(seed->mActionHash, hashName("coActionSeedStay"));
+  // It rests between pot 2 and the tube, with room east of it for the tank.
+  EXPECT_GT(seed->mObjController.mPosition.x, qeldemo::kPlantPot2X + qeldemo::kPlantPotWidth);
+  EXPECT_LT(seed->mObjController.mPosition.x, qeldemo::kPlantTube2X);
+  // Knocked west a shot at a time, it drops into pot 2 on the way.
+  QelTWeakPointer<cGmkWork24> held(seed);
+  for (int shot = 0; shot < 10 && held.get() != nullptr && held.get()->mActionHash == hashName("coActionSeedStay");
+       ++shot) {
+    const QelVec3 at = held.get()->mObjController.mPosition;
+    hit<planttest::FacingShot>(at.x, at.y, 3, cActWork::kDirLeft);
+    for (int i = 0; i < 120 && held.get() != nullptr && held.get()->mActionHash != hashName("coActionSeedStay") &&
+                    held.get()->mActionHash != hashName("coActionSeedEnterPot");
+         ++i)
+      step();
+  }
+  ASSERT_NE(held.get(), nullptr) << "it did not explode";
+  EXPECT_EQ(held.get()->mActionHash, hashName("coActionSeedEnterPot"));
+  step(40);
+  EXPECT_EQ(bits(), 0x8u) << "pot 2 planted";
+  // Pot 1 planted as the first tube's seed plants it; then both waters.
+  setBits(0x4 | 0x8);
+  for (cGmkWork23* s : placed<cGmkWork23>(layer))
+    if (s->variant() == cGmkWork23::kWaterSwitch) s->applyTurnOn();
+  step(400);
+  std::vector<cGmkWork24*> fruits;
+  getWorkGroup(cWorkGroup::kGimmicks)->forEach([&](QelWorkBase* w) {
+    cGmkWork24* p = cGmkWork24::dtiCast(w);
+    if (p == nullptr || p->isKill()) return;
+    if (p->kind() == cGmkWork24::kTree) {
+      const float potX = p->number() == 1 ? qeldemo::kPlantPot1X : qeldemo::kPlantPot2X;
+      EXPECT_GT(p->mObjController.mPosition.x, potX) << "tree " << p->number();
+      EXPECT_LT(p->mObjController.mPosition.x, potX + qeldemo::kPlantPotWidth) << "tree " << p->number();
+    }
+    if (p->kind() == cGmkWork24::kFruit || p->kind() == cGmkWork24::kPlacedFruit) fruits.push_back(p);
+  });
+  ASSERT_EQ(fruits.size(), 3u) << "two grown fruits and the placed one";
+  for (cGmkWork24* f : fruits) {
+    const QelVec3& p = f->mObjController.mPosition;
+    planttest::Toucher* t = place(new planttest::Toucher(p.x, p.y), 5);
+    step();
+    t->setKill(true);
+    step();
+  }
+  for (int32_t flag : {302, 303, 304}) EXPECT_TRUE(checkGameFlag(flag)) << "flag " << flag;
+  EXPECT_EQ(bits(), 0x40u | 0x80u) << "fruits 1 and 2 picked";
 }
 
 }  // namespace
