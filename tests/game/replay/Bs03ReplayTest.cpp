@@ -4,13 +4,13 @@
 // side stage onto the trigger box of fight 30. The fight walks him to the
 // mark, the room goes dark, the boss rises from below the floor, builds the
 // punch arena, lights the room and starts its fight with the punch behind
-// its barrier. Area C's own script, which plays the fight's start and end
-// demos, is not built yet: the watch ends the demos' steps in its place. It
-// also scripts the player's hits through a stand-in player shot: a counter
-// hit breaks the barrier, and then either 3000 points lost in the first
-// sweep knock the boss down in the barrage that follows (the pilot kept
-// alive through the punch phase), or a killing hit in the punch phase ends
-// the fight through the death and the beaten flag. Every 60 frames the
+// its barrier; area C's own script plays the fight's start and end demos.
+// The watch scripts the player's hits through a stand-in player shot: a
+// counter hit breaks the barrier, and then either 3000 points lost in the
+// first sweep knock the boss down in the barrage that follows (the pilot
+// kept alive through the punch phase), or a killing hit in the punch phase
+// ends the fight through the death, the end demo's talk, which Decide reads
+// and which unlocks warp hole 4, and the beaten flag. Every 60 frames the
 // state hash folds in the boss's action, barrier, hit points, arena layout
 // and height.
 #include <gtest/gtest.h>
@@ -37,6 +37,9 @@
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
+
+// The planet map's lock of warp hole 4, which the end demo's talk opens.
+constexpr int32_t kBs03ReplayHoleLock = 250;
 
 cBsWork03* findBoss() {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
@@ -97,14 +100,9 @@ struct ArenaWatch : ReplayWatch {
         if (cEventBossState* state = control->bossState()) {
           furthestStep = std::max(furthestStep, state->mStep);
           if (state->mRecord.mCode != cEventBossRecord::kNoBoss) code = state->mRecord.mCode;
-          // Area C's script, which plays the fight's start demo, is not
-          // built yet: the watch ends the demo's two steps in its place.
-          if (state->mStep == cEventBossState::kStartDemo) demo->mDemoFlags |= EvCmdSeq::cDemo::kFlagBossAppearStep;
-          if (state->mStep == cEventBossState::kStartDemoEnd)
-            demo->mDemoFlags |= EvCmdSeq::cDemo::kFlagBossStartEnd;
-          if (state->mStep == cEventBossState::kEndDemo) demo->mDemoFlags |= EvCmdSeq::cDemo::kFlagBossEndEnd;
         }
     beaten |= game->isGameFlag(7);
+    holeUnlocked |= game->isGameFlag(kBs03ReplayHoleLock);
     cBsWork03* b = findBoss();
     if (b == nullptr) return;
     seen = true;
@@ -134,7 +132,7 @@ struct ArenaWatch : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
   bool counterDone = false, damageDone = false, barrierBroken = false;
   bool barrage = false, stunned = false, stunInBarrage = false, shotDownAfterStun = false;
-  bool died = false, beaten = false;
+  bool died = false, beaten = false, holeUnlocked = false;
 };
 
 // Plays the log on the demo save with slot 20 copied into the first, which
@@ -186,7 +184,8 @@ TEST(Bs03Replay, TheRecordedLogPasses_AKillingHitEndsTheFightWithItsBeatenFlag) 
   playArena("boss-third-death", ArenaWatch::kKill, [](ArenaWatch& w) {
     EXPECT_TRUE(w.barrierBroken);
     EXPECT_TRUE(w.died);
-    EXPECT_TRUE(w.beaten) << "fight 30's beaten flag 7";
+    EXPECT_TRUE(w.holeUnlocked) << "the end demo's talk was read";
+    EXPECT_TRUE(w.beaten) << "fight 30's beaten flag 7, once the end demo is over";
   });
 }
 
