@@ -2,9 +2,12 @@
 // landing enters it with the tank's drill chosen: the tank drives to the
 // seed switch and drills it down, shoots the seed over the damaging floor
 // into the first pot, drills the water switch and picks the fruit of the
-// tree that grows there; and a second visit after the fruit was picked,
-// which finds the tree grown. The hash takes the shared word, game flags
-// 301 to 304, the player and the switches every 60 frames.
+// tree that grows there; and two later visits after that fruit was picked:
+// one finds the tree grown; in the other the tank drills the second seed
+// switch down, shoots its seed west into the second pot, drills the second
+// water switch, picks the fruit of the tree that grows there and drives on
+// to the placed fruit. The hash takes the shared word, game flags 301 to
+// 304, the player and the switches every 60 frames.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +132,27 @@ TEST(PlantStageReplay, ALaterVisitFindsTheTreeGrown) {
     EXPECT_FLOAT_EQ(seedSwitch->mObjController.mPosition.y, qeldemo::kPlantGroundY - 24) << "down from the start";
   };
   checkGameReplay("plant-stage-grown.replay", setup);
+}
+
+TEST(PlantStageReplay, TheTankPlantsTheSecondPotAndPicksItsFruitAndThePlacedOne) {
+  GameReplaySetup setup = plantStageSetup("plant-stage-second-tree", {302});
+  setup.finished = [](QelTestEngine&) {
+    qelRemoveStateHashField(&hashStage, nullptr);
+    for (int32_t flag : {302, 303, 304}) EXPECT_TRUE(::checkGameFlag(flag)) << "flag " << flag;
+    const cGmkWork24::cGmkWork24ShareParams* share = cGmkWork24::cGmkWork24ShareParams::get();
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->mBits, 0x80u) << "only fruit 2 picked is left of the chain";
+    const cGmkWork24* tree = nullptr;
+    if (cWorkGroup* group = getWorkGroup(cWorkGroup::kGimmicks))
+      group->forEach([&](QelWorkBase* w) {
+        const cGmkWork24* g = cGmkWork24::castFrom(w);
+        if (g != nullptr && !g->isKill() && g->kind() == cGmkWork24::kTree && g->number() == 2) tree = g;
+      });
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->mActionHash, hashName("coActionTreeAfterGrowStay"));
+    EXPECT_FLOAT_EQ(tree->mObjController.mPosition.x, qeldemo::kPlantWater2X);
+  };
+  checkGameReplay("plant-stage-second-tree.replay", setup);
 }
 
 }  // namespace
