@@ -1,9 +1,12 @@
 #include "tools/demo/QelDemoMidBossArenas.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 
 namespace qeldemo {
 namespace {
@@ -143,6 +146,11 @@ bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error) {
 
 qelscroll::Map mbsE01ArenaScroll() {
   Grid g(kMbsE01ScreensAcross, kMbsE01ScreensDown, kSolid);
+  // The landing floor at the map's foot: a floor two tiles deep, walls at
+  // both ends, open up to the screen's top.
+  const uint32_t landingRight = kAreaESideLandingScreens * kTilesX - 1;
+  for (uint32_t y = 2; y < kTilesY; ++y)
+    for (uint32_t x = 1; x < landingRight; ++x) g.at(x, y) = kOpen;
   // The room is one screen across and two down, closed by the walls at its
   // edges, the floor two tiles deep and the ceiling row.
   const uint32_t x0 = uint32_t(kMbsE01HallX / 16.0f), y0 = uint32_t(kMbsE01HallY / 16.0f);
@@ -156,23 +164,46 @@ qelscroll::Map mbsE01ArenaScroll() {
 
 std::vector<qelsetdata::Set> mbsE01ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The drilling creature waits by the east wall for fight 16, which the
-  // box by the west wall begins; the camera holds on the room's screen.
-  // The water switch (variant 2, the boss's) sits on the floor below the
-  // screen's centre, where the switch mode's dive comes down.
-  sets[0].kinds = {0x20141, 0x600FF, 0x600FE, 0x600FC, 0x60010};
-  sets[0].entries = {{0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0},
+  // On the landing floor pad 01, where the tank comes down and takes off,
+  // the arrival talk's box and the map of E-2.
+  // In the room the drilling creature waits by the east wall for fight 16,
+  // which the box by the west wall begins; the camera holds on the room's
+  // screen. The water switch (variant 2, the boss's) sits on the floor below
+  // the screen's centre, where the switch mode's dive comes down.
+  sets[0].kinds = {0x60004, 0x20141, 0x600FF, 0x600FE, 0x600FC, 0x60010};
+  sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0},
+                     {0x20141, kMbsE01HomeX, kMbsE01HomeY, 0, 0, 0, 0, 0},
                      {0x600FF, kMbsE01StartX + 56.0f, kMbsE01GroundY + 24.0f, 0, kMbsE01Fight, 96, 48, 0},
                      {0x600FE, kMbsE01WalkInX, kMbsE01GroundY + 8.0f, 0, kMbsE01Fight, 0, 0, 0},
                      {0x600FC, kMbsE01SwitchX, kMbsE01ViewY, 0, kMbsE01Fight, 416, 240, 0},
                      {0x60010, kMbsE01SwitchX, kMbsE01GroundY, 0, 2, 0, 0, 0}};
+  for (const qelsetdata::Entry& e : areaESideEntries()) {
+    if (std::find(sets[0].kinds.begin(), sets[0].kinds.end(), e.kind) == sets[0].kinds.end()) sets[0].kinds.push_back(e.kind);
+    sets[0].entries.push_back(e);
+  }
   return sets;
 }
 
+std::vector<qelsetdata::Marker> mbsE01ArenaMarkers() {
+  const int32_t right = std::bit_cast<int32_t>(1.0f);
+  return {{"Start0", kAreaBStart[0], kAreaBStart[1], 1},
+          {"Inner0", kAreaESideDoorX, kAreaBStart[1], right},
+          {"Inner1", kMbsE01DoorX, kMbsE01GroundY + 8.0f, right}};
+}
+
 bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsE01StartX, kMbsE01GroundY + 8.0f, 1}};
-  return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), markers, mbsE01ArenaScroll(),
-                    roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error);
+  // E-2: three screens of floor, walls at both ends.
+  Grid e2(3, 1, kOpen);
+  for (uint32_t x = 0; x < e2.columns(); ++x) e2.at(x, 0) = e2.at(x, 1) = kSolid;
+  for (uint32_t y = 2; y < e2.rows(); ++y) e2.at(0, y) = e2.at(e2.columns() - 1, y) = kTrim;
+  std::vector<qelsetdata::Set> e2Sets = fourLayers();
+  e2Sets[0].kinds = {0x60004};
+  e2Sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0}};
+  const std::vector<qelsetdata::Marker> e2Markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
+  return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), mbsE01ArenaMarkers(),
+                    mbsE01ArenaScroll(), roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error) &&
+         writeArena(ctx, kAreaE2Set, kAreaE2Scroll, kAreaE2Map, e2Sets, e2Markers, scrollOf(e2, sideTexel),
+                    roomsOf(3, 1), error);
 }
 
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {

@@ -67,25 +67,37 @@ inline constexpr float kMbsD02HomeX = 2704.0f, kMbsD02HomeY = 968.0f;
 inline constexpr float kMbsD02ExitY = 624.0f;
 inline constexpr uint8_t kMbsD02Fight = 3;
 
-// E01's room (side view, area code 0x5000022): one screen across and two
-// down in the seventh column of a map eight screens by nine, in rock
-// everywhere else, closed by floor, walls and a ceiling above the view,
-// whose mode-change jumps leave the screen under it; the boss waits at the
-// east end, its room's water switch in the middle of the floor. It lies
-// where the area's script looks for it: the view round (2704, 1800) and the
-// floor at 1712, where the first win's end demo stands the pilot and the
-// creature.
-inline constexpr uint32_t kMbsE01Area = 0x5000022;
-inline constexpr const char kMbsE01Set[] = "set_e_sub_01.stb";
-inline constexpr const char kMbsE01Scroll[] = "Area_E_Mid2.scb";
-inline constexpr const char kMbsE01Map[] = "Area_E_Mid2.mapb";
+// E01's room, on area E's side map (area code 0x500000a), which area E's
+// script runs on: one screen across and two down in the seventh column of a
+// map eight screens by nine, in rock everywhere else but the landing floor
+// of three screens at the map's foot, closed by floor, walls and a ceiling
+// above the view, whose mode-change jumps leave the screen under it; the
+// boss waits at the east end, its room's water switch in the middle of the
+// floor. It lies where the area's script looks for it: the view round
+// (2704, 1800) and the floor at 1712, where the first win's end demo stands
+// the pilot and the creature. A pair of doors inside the map joins the
+// landing floor (door "Inner0", east of the map of E-2) and the room's west
+// end (door "Inner1").
+inline constexpr uint32_t kMbsE01Area = 0x500000a;
+inline constexpr const char kMbsE01Set[] = "set_e_s00.stb";
+inline constexpr const char kMbsE01Scroll[] = "Area_E_Side.scb";
+inline constexpr const char kMbsE01Map[] = "Area_E_Side.mapb";
 inline constexpr uint32_t kMbsE01ScreensAcross = 8, kMbsE01ScreensDown = 9;
+// The landing floor's screens at the map's foot.
+inline constexpr uint32_t kAreaESideLandingScreens = 3;
 // The room's lower left corner, the floor's top and the view's centre.
 inline constexpr float kMbsE01HallX = 2496.0f, kMbsE01HallY = 1680.0f;
 inline constexpr float kMbsE01GroundY = kMbsE01HallY + 32.0f, kMbsE01ViewY = kMbsE01HallY + 120.0f;
 inline constexpr float kMbsE01StartX = kMbsE01HallX + 96.0f;
 inline constexpr float kMbsE01HomeX = kMbsE01HallX + 336.0f, kMbsE01HomeY = kMbsE01GroundY;
 inline constexpr float kMbsE01WalkInX = kMbsE01HallX + 144.0f, kMbsE01SwitchX = kMbsE01HallX + 208.0f;
+inline constexpr float kAreaESideDoorX = 1000.0f, kMbsE01DoorX = kMbsE01HallX + 48.0f;
+// The middle area E-2 (0x5000022), where the medium planet lands: three
+// screens of floor with the start marker and pad 01.
+inline constexpr uint32_t kAreaE2Area = 0x5000022;
+inline constexpr const char kAreaE2Set[] = "set_e_sub_01.stb";
+inline constexpr const char kAreaE2Scroll[] = "Area_E_Mid2.scb";
+inline constexpr const char kAreaE2Map[] = "Area_E_Mid2.mapb";
 inline constexpr uint8_t kMbsE01Fight = 16;
 
 qelscroll::Map mbsA01ArenaScroll();
@@ -102,6 +114,8 @@ std::vector<qelsetdata::Set> mbsD02ArenaSets();
 bool writeMbsD02ArenaData(const QelDataPathContext& ctx, std::string* error);
 qelscroll::Map mbsE01ArenaScroll();
 std::vector<qelsetdata::Set> mbsE01ArenaSets();
+std::vector<qelsetdata::Marker> mbsE01ArenaMarkers();
+// Area E's side map with E01's room, and the middle area E-2.
 bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error);
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error);
 

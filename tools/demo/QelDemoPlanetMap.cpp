@@ -448,8 +448,9 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
   const Stage stages[] = {
       {"Sounds/GROUP_TRV2_AREA_C.bigrp", "set_c_s00.stb", "Area_C_Side.scb", 0x227b39cbu,
        {261.6, 329.6, 392.0, 329.6, 293.7, 349.2, 440.0, 349.2}},
-      {"Sounds/GROUP_TRV2_AREA_E.bigrp", "set_e_s00.stb", "Area_E_Side.scb", 0x51996cedu,
-       {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}, areaESideEntries()},
+      // Area E's side view holds mid-boss E01's room (QelDemoMidBossArenas).
+      {"Sounds/GROUP_TRV2_AREA_E.bigrp", nullptr, nullptr, 0x51996cedu,
+       {196.0, 233.1, 293.7, 233.1, 220.0, 261.6, 329.6, 261.6}},
       // Area F's side view has a map of its own (QelDemoAreaFSide).
       {"Sounds/GROUP_TRV2_AREA_F.bigrp", nullptr, nullptr, 0x6928867eu,
        {174.6, 220.0, 261.6, 220.0, 164.8, 207.7, 246.9, 207.7}},

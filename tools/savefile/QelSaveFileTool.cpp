@@ -247,7 +247,7 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoMbsD02Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 8, {248, 683}});
   setResume(data, kDemoMbsD02Slot, kDemoMbsD02Area, kDemoMbsD02Start);
   // Slot 29: the first set's tank at the west end of mid-boss E01's room.
-  setUsedSlot(data, kDemoMbsE01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 10, {248}});
+  setUsedSlot(data, kDemoMbsE01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 10, {248, 131}});
   setResume(data, kDemoMbsE01Slot, kDemoMbsE01Area, kDemoMbsE01Start);
   // Slot 33: the first set's tank at the west end of the final boss's arena.
   setUsedSlot(data, kDemoBs07Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248}});

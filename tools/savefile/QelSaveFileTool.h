@@ -191,9 +191,10 @@ inline constexpr int32_t kDemoMbsD02Slot = 28;
 inline constexpr uint32_t kDemoMbsD02Area = 0x401001e;
 inline constexpr float kDemoMbsD02Start[2] = {2704.0f, 648.0f};
 // Slot 29 resumes as the first set's tank at the west end of mid-boss E01's
-// room (area code 0x5000022).
+// room on area E's side map (area code 0x500000a), the area's arrival talk
+// heard (flag 131).
 inline constexpr int32_t kDemoMbsE01Slot = 29;
-inline constexpr uint32_t kDemoMbsE01Area = 0x5000022;
+inline constexpr uint32_t kDemoMbsE01Area = 0x500000a;
 // Slot 25 resumes as the first set's tank at the door of mid-boss O01's
 // first room in area Omega's side view (area code 0x8000010), the area's
 // arrival seen (game flag 160) and game flag 305 set, so that the rematch

@@ -165,7 +165,7 @@ TEST(MidBossE01FightReplay, TheRecordedLogPasses_EveryModeTheSwitchStrikeAndTheD
   });
 }
 
-// The room lies where area E's script looks for it: the view the script
+// The room lies on area E's side map where the area's script looks for it: the view the script
 // marks as the place near the creature, and floor under the two spots its
 // first win's end demo stands the pilot (2648) and the creature (2760) on
 // at 1712, open air above them.
@@ -191,6 +191,19 @@ TEST(MidBossE01Room, ItLiesWhereTheAreaScriptsNearPointAndEndDemoLookForIt) {
       EXPECT_EQ(e.y, cEvE_Side::kNearY);
     }
   EXPECT_TRUE(framed) << "the fight's camera frame";
+  // The pair of doors inside the map joins the landing floor and the room:
+  // each stands in open air on a floor.
+  int32_t doors = 0;
+  for (const qelsetdata::Marker& m : qeldemo::mbsE01ArenaMarkers()) {
+    if (m.name != "Inner0" && m.name != "Inner1") continue;
+    ++doors;
+    const int32_t column = int32_t(m.x / 16.0f), row = int32_t(m.y / 16.0f);
+    EXPECT_EQ(scroll->getTile(0, column, row - 1), qeldemo::arena::kSolid) << m.name;
+    EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::arena::kOpen) << m.name;
+    const bool inRoom = m.x > qeldemo::kMbsE01HallX && m.y > qeldemo::kMbsE01HallY;
+    EXPECT_EQ(inRoom, m.name == "Inner1") << m.name;
+  }
+  EXPECT_EQ(doors, 2);
   r.end();
 }
 
