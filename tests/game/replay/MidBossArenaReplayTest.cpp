@@ -14,6 +14,7 @@
 // walked in, the boss appears and its hits come on.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -27,6 +28,8 @@
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
+#include "game/event_scripts/cEvE_Side.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
@@ -36,6 +39,7 @@
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMidBossA.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -141,6 +145,73 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDuellistBeginsItsFightInItsCour
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerBeginsItsFightInItsRoom) {
   playArena({"mid-boss-e01-arena", qelsave::kDemoMbsE01Slot, qeldemo::kMbsE01Area, qeldemo::kMbsE01HomeX,
              qeldemo::kMbsE01HomeY, "Mbse01_01.osb", 0, {}, true});
+}
+
+// On area E's side map, with the arrival talk heard (slot 29's copy resumed
+// on the landing floor), the tank takes the map of E-2 and goes through the
+// door east of it into the driller's room, whose fight runs with area E's
+// script: its start demo (event 37) is read, and a killing hit once the boss
+// has fought a while ends the fight, whose end demo (event 38) faces the
+// tank off against the boss, sets flag 133 and gives the spiral shot (flag
+// 314), its talks read.
+struct E01EndWatch : ReplayWatch {
+  void look() override {
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    if (cWork* p = game->getPlayer()) {
+      const QelVec3& at = p->mObjController.mPosition;
+      if (at.x > qeldemo::kMbsE01HallX && at.y > qeldemo::kMbsE01HallY) inRoom = true;
+    }
+    if (EvCmdSeq::cDemo* demo = game->peekDemo()) events.insert(EvCmdSeq::getRunningEventNo(demo));
+    if (context == nullptr || killed || !isBossBattleStarted()) return;
+    for (const auto& c : context->layerTask(6)->getChildren()) {
+      cMBsWorkE01* boss = cMBsWorkE01::dtiCast(c.get());
+      if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
+      if (!striker) {
+        striker = new ReplayStriker;
+        striker->attachToLayer(7, nullptr);
+      }
+      boss->setHp(1);
+      striker->strike(boss, 33, 100.0f, false);
+      killed = true;
+    }
+  }
+  std::set<int32_t> events;
+  int fought = 0;
+  bool killed = false, inRoom = false;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWithItsEndDemo) {
+  QelTSharedPointer<E01EndWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "mid-boss-e01-end";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoMbsE01Slot);
+    qelsave::setResume(data, 0, qeldemo::kMbsE01Area, qeldemo::kAreaBStart);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new E01EndWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    if (watch->striker) watch->striker->setKill(true);
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsE01Area) << "area E's side map";
+    EXPECT_TRUE(game->isGameFlag(131)) << "the arrival talk heard";
+    EXPECT_TRUE(watch->inRoom) << "the door led into the room";
+    EXPECT_TRUE(watch->events.count(37)) << "area E's start demo ran";
+    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
+    EXPECT_TRUE(watch->events.count(38)) << "area E's end demo ran";
+    EXPECT_TRUE(game->isGameFlag(133)) << "the end demo ran";
+    EXPECT_TRUE(game->isGameFlag(314)) << "and gave the spiral shot";
+  };
+  checkGameReplay("mid-boss-e01-end.replay", setup);
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherWaitsInItsBushRoom) {
