@@ -1,9 +1,12 @@
 #pragma once
-// Area F's side view (0x600000c, "set_f_s00.stb"): three screens of floor
-// two screens high, the landing pad at the west end, the door "Dungeon0"
-// into area F's top-view map, and the rock wall at the east end, down whose
-// face the crack ("GmkWork94_1") splits when the area's script plays its
-// demo (event 48, started by a demo trigger before the wall).
+// Area F's side view (0x600000c, "set_f_s00.stb"; planet F's second pad,
+// 0x600002a, lands on the same map at "Start1"): three screens of floor,
+// the landing pad at the west end, the door "Dungeon0" into area F's
+// top-view map, and the rock wall at the east end, down whose face the
+// crack ("GmkWork94_1") splits when the area's script plays its demo (event
+// 48, started by a demo trigger before the wall). Beyond the wall, high on
+// a rock shelf, the second pad and mid-boss F01's room (fight 15), placed
+// where the area's script stands the pilot and Pellit after the fight.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +36,12 @@ inline constexpr int32_t kAreaFSideCrackEvent = 48;
 inline constexpr int32_t kAreaFSideArrivalEvent = 47;
 inline constexpr float kAreaFSideMapItemX = 520.0f;
 inline constexpr int32_t kAreaFSideMapItemType = 38;
+
+// The shelf's part: F01's room moved from its middle-stage place, the room's
+// floor top on the shelf, and the second pad and its start marker.
+inline constexpr float kAreaFSideRoomDx = 2560.0f, kAreaFSideRoomDy = 720.0f;
+inline constexpr float kAreaFSideShelf = 736.0f;
+inline constexpr float kAreaFSideSecondPadX = 2624.0f;
 
 qelscroll::Map areaFSideScroll();
 std::vector<qelsetdata::Set> areaFSideSets();

@@ -262,23 +262,28 @@ qelscroll::Map mbsF01StageScroll() {
   return m;
 }
 
-std::vector<qelsetdata::Set> mbsF01StageSets() {
-  std::vector<qelsetdata::Set> sets;
-  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
-  const float middle = (kMbsF01ArenaLeft + kMbsF01ArenaRight) / 2.0f;
-  const float entry = kMbsF01ArenaLeft + 48.0f;
+void addMbsF01Fight(qelsetdata::Set& set, float dx, float dy) {
+  const float middle = (kMbsF01ArenaLeft + kMbsF01ArenaRight) / 2.0f + dx;
+  const float entry = kMbsF01ArenaLeft + 48.0f + dx;
+  const float floor = kMbsF01Floor + dy;
   // Placed as the first boss's room is: the trigger box just inside the
   // doorway, the walk-in mark a little further, the camera frame on the
   // arena screen, the shutter across the doorway and the boss by the east
   // wall.
-  sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20151};
-  sets[0].entries = {
-      {0x600FF, entry, kMbsF01Floor + 24.0f, 0, uint8_t(kMbsF01Fight), 96, 48, 0},
-      {0x600FE, entry + 48.0f, kMbsF01Floor + 8.0f, 0, uint8_t(kMbsF01Fight), 0, 0, 0},
-      {0x600FC, middle, 120.0f, 0, uint8_t(kMbsF01Fight), 416, 240, 0},
-      {0x600FA, kMbsF01ArenaLeft - 8.0f, kMbsF01Floor + 24.0f, 0, uint8_t(kMbsF01Fight), 16, 48, 0},
-      {0x20151, kMbsF01BossX, kMbsF01Floor + 16.0f, 0, 0, 0, 0, 0},
+  for (uint32_t kind : {0x600FFu, 0x600FEu, 0x600FCu, 0x600FAu, 0x20151u}) set.kinds.push_back(kind);
+  const std::vector<qelsetdata::Entry> fight = {
+      {0x600FF, entry, floor + 24.0f, 0, uint8_t(kMbsF01Fight), 96, 48, 0},
+      {0x600FE, entry + 48.0f, floor + 8.0f, 0, uint8_t(kMbsF01Fight), 0, 0, 0},
+      {0x600FC, middle, 120.0f + dy, 0, uint8_t(kMbsF01Fight), 416, 240, 0},
+      {0x600FA, kMbsF01ArenaLeft - 8.0f + dx, floor + 24.0f, 0, uint8_t(kMbsF01Fight), 16, 48, 0},
+      {0x20151, kMbsF01BossX + dx, floor + 16.0f, 0, 0, 0, 0, 0},
   };
+  set.entries.insert(set.entries.end(), fight.begin(), fight.end());
+}
+
+std::vector<qelsetdata::Set> mbsF01StageSets() {
+  std::vector<qelsetdata::Set> sets;
+  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   return sets;
 }
 

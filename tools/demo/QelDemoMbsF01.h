@@ -8,11 +8,14 @@
 // rectangles. Its palette group "Mbsf01_01.osp" holds the normal, damage,
 // boost and muzzle-flash animations; the shots' tracks are there too.
 //
-// The stage is area F's first middle stage ("set_f_sub_00.stb", area code
-// 0x6000024): a corridor screen from the start to a doorway in the west
+// F01's room is a corridor screen from the start to a doorway in the west
 // wall of a closed arena screen with a ceiling, where F01 waits behind the
 // fight's trigger box (fight 15), walk-in mark, camera frame and doorway
-// shutter. Once fight 15 is won the arena stays empty.
+// shutter; once fight 15 is won the arena stays empty. The fight is placed
+// on area F's side map, where the area's script plays its demos (see
+// QelDemoAreaFSide.h). Area F's first middle stage ("set_f_sub_00.stb",
+// area code 0x6000024), where medium planet F-1 lands, keeps the room's
+// shape without the fight.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +54,10 @@ inline constexpr int32_t kMbsF01Fight = 15;
 qelosbwriter::Package mbsF01Package();
 qelscroll::Map mbsF01StageScroll();
 std::vector<qelsetdata::Set> mbsF01StageSets();
+// Adds the fight's trigger box, walk-in mark, camera frame, shutter and boss
+// to a set layer, with the room moved by (dx, dy) from its place on the
+// middle stage.
+void addMbsF01Fight(qelsetdata::Set& set, float dx, float dy);
 std::vector<qelsetdata::Marker> mbsF01StageMarkers();
 bool writeMbsF01Data(const QelDataPathContext& ctx, std::string* error);
 

@@ -155,11 +155,11 @@ inline constexpr int32_t kDemoBs04Slot = 22;
 inline constexpr uint32_t kDemoBs04Area = 0x5000023;
 inline constexpr float kDemoBs04Start[2] = {5472.0f, 184.0f};
 
-// Slot 16 resumes in area F's first middle stage as the first set's tank,
-// before the doorway of mid-boss F01's arena.
+// Slot 16 resumes on area F's side map, on the shelf its second pad lands
+// on, as the first set's tank before the doorway of mid-boss F01's arena.
 inline constexpr int32_t kDemoMbsF01Slot = 16;
-inline constexpr uint32_t kDemoMbsF01Area = 0x6000024;
-inline constexpr float kDemoMbsF01Start[2] = {384.0f, 24.0f};
+inline constexpr uint32_t kDemoMbsF01Area = 0x600000c;
+inline constexpr float kDemoMbsF01Start[2] = {2944.0f, 744.0f};
 // Slot 17 resumes on the guardian's stage of area D's sub map as the first
 // set's tank at the start, a screen west of mid-boss D01's first arena.
 inline constexpr int32_t kDemoMbsD01Slot = 17;

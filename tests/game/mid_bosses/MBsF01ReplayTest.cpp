@@ -61,7 +61,8 @@ class F01Arena : public EnemySceneTest {
     startStageScroll(qeldemo::mbsF01StageScroll());
     mScene->getCamera()->mPosition =
         QelVec3((qeldemo::kMbsF01ArenaLeft + qeldemo::kMbsF01ArenaRight) / 2.0f, 120.0f, 0.0f);
-    const std::vector<qelsetdata::Set> sets = qeldemo::mbsF01StageSets();
+    std::vector<qelsetdata::Set> sets = qeldemo::mbsF01StageSets();
+    qeldemo::addMbsF01Fight(sets[0], 0.0f, 0.0f);
     for (const qelsetdata::Entry& e : sets[0].entries)
       if (e.kind == F01::kSetKind)
         boss = place(static_cast<F01*>(F01::createFromSet(QelVec3(e.x, e.y, 0), e.kind, e.param, e.a, e.b, e.c, 0)),

@@ -1,6 +1,7 @@
 // A replay of mid-boss F01's fight, from boot on the demo data: the save's
 // slot 16 is continued from the file select's second page, before the
-// doorway of the boss's arena in area F's first middle stage. The tank
+// doorway of the boss's arena on the shelf of area F's side map, where the
+// area's script plays the fight's opening talk. The tank
 // drives in through the doorway onto the fight's trigger box; the fight
 // walks it to its mark, shuts the shutter, shows the warning and lets the
 // boss appear, and the boss stays, drives its main battery and flies its
@@ -38,9 +39,8 @@ void hashF01(QelStateHasher& h, void*) {
     if (cMBsWorkF01* b = cMBsWorkF01::dtiCast(e)) hashF01State(h, *b);
 }
 
-// What the fight did, seen every frame. Area F's first middle stage has no
-// area script of its own yet, so the watch plays the script's part in the
-// boss demos: it raises the demo flags the boss event state waits for.
+// What the fight did, seen every frame. The watch also raises the demo
+// flags the boss event state waits for at the ends of the start demo.
 struct F01Watch : ReplayWatch {
   F01Watch() { qelAddStateHashField(&hashF01, nullptr); }
   ~F01Watch() override { qelRemoveStateHashField(&hashF01, nullptr); }
@@ -71,6 +71,8 @@ TEST(MidBossF01Replay, TheRecordedLogPasses_TheTankEntersTheArenaAndTheBossFight
   watchDemoSaveReplay(setup, watch, [&] {
     cGameManager* game = getCurrentApplication()->getGameManager();
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoMbsF01Slot));
+    EXPECT_EQ(game->getAreaCode(), qelsave::kDemoMbsF01Area) << "the fight is on area F's side map";
+    EXPECT_TRUE(game->isGameFlag(145)) << "area F's script played the fight's opening talk";
     EXPECT_TRUE(watch->seen) << "the boss stands in the arena";
     EXPECT_TRUE(watch->appeared) << "its appearance ran";
     EXPECT_TRUE(watch->battle) << "the warning and the gauge, then the battle";
