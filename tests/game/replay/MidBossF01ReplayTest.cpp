@@ -5,14 +5,18 @@
 // drives in through the doorway onto the fight's trigger box; the fight
 // walks it to its mark, shuts the shutter, shows the warning and lets the
 // boss appear, and the boss stays, drives its main battery and flies its
-// fairy missile while the tank fires at it from its mark. Each frame the
+// fairy missile while the tank fires at it from its mark; then the test
+// wears the boss down, and the area's end demo plays its talks with Decide
+// and gives its item. Each frame the
 // watch folds the boss's action, flags, hit points, place and turn into the
 // state it checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
+#include "game/actor/cHitControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
@@ -57,10 +61,24 @@ struct F01Watch : ReplayWatch {
       seen = true;
       if (b->mFlags & cMBsWorkF01::kAppeared) appeared = true;
       actions.insert(b->mActionHash);
+      wearDown(*b);
+    }
+  }
+  // Once the boss has shown its three attacks, the tank's shots are helped:
+  // every two seconds the boss loses an eighth of its hit points, and at
+  // none it dies as from a killing hit.
+  void wearDown(cMBsWorkF01& b) {
+    if (!did("coActionStay") || !did("coActionMainBattery") || !did("coActionFairyMissile")) return;
+    if (b.mActionHash == 0 || b.getHp() <= 0) return;
+    if (++clock % 120 != 0) return;
+    if (cHitControlChara* chara = b.charaHitControl()) {
+      chara->mHp = std::max(0, chara->mHp - b.getHpMax() / 8);
+      if (chara->mHp == 0) b.startActionDieCommon();
     }
   }
   bool did(const char* action) const { return actions.count(hashName(action)) != 0; }
   bool seen = false, appeared = false, battle = false;
+  int clock = 0;
   std::set<uint32_t> actions;
 };
 
@@ -77,6 +95,9 @@ TEST(MidBossF01Replay, TheRecordedLogPasses_TheTankEntersTheArenaAndTheBossFight
     EXPECT_TRUE(watch->appeared) << "its appearance ran";
     EXPECT_TRUE(watch->battle) << "the warning and the gauge, then the battle";
     for (const char* a : {"coActionStay", "coActionMainBattery", "coActionFairyMissile"}) EXPECT_TRUE(watch->did(a)) << a;
+    EXPECT_TRUE(game->isGameFlag(146)) << "area F's script played the end demo's talk";
+    EXPECT_TRUE(game->isGameFlag(311));
+    EXPECT_TRUE(game->isSystemFlag(51)) << "the end demo ran to its item";
   });
   checkGameReplay("mid-boss-f01.replay", setup);
 }
