@@ -9,7 +9,10 @@
 // and goes in; the fifth beats mid-boss B02 there and walks back out; the
 // sixth meets the giant, fights it to its death through its four doors, reads
 // its end scene's talks and goes back into the top-view room; the seventh
-// comes back out, calls the tank onto pad 01 and takes off to the planet map.
+// comes back out, calls the tank onto pad 01 and takes off to the planet map;
+// the eighth flies through warp hole 2 to planet C, reads its two talks on
+// the ice and goes down the door Dungeon0 into mid-boss C01's hall; the
+// ninth beats C01 there, reads the hall's talk and walks back up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,15 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs03Stage.h"
+#include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -45,7 +53,10 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
-constexpr int32_t kAreaCFirstTalk = 119;
+// Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
+// of its hall's talk in the end demo.
+constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
+constexpr int32_t kMidBossC01Beaten = 8, kMidBossC01HallTalk = 121, kMidBossC01HallTalkAfter = 313;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -73,8 +84,41 @@ struct RoadGiantWatch : RoadGunner {
   std::shared_ptr<Seen> seen;
 };
 
+// The road's gunner in mid-boss C01's hall: while the battle runs and the
+// main gun's shells are out, every core the walls show takes a hit of its
+// remaining points every `every` frames of fire.
+struct RoadCoreGunner : ReplayWatch {
+  explicit RoadCoreGunner(int32_t every) : every(every) {}
+  void look() override {
+    cEventBossState* state = bossEventState();
+    cGameManager* game = getGameManager();
+    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+    if (!state || state->mStep != cEventBossState::kBattle || !shots) return;
+    bool shells = false;
+    shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work); });
+    if (!cMBsWorkC01::dtiCast(state->mBoss.get())) return;
+    if (!shells || ++firing % every != 0) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    QelSceneContext* context = scenes ? scenes->current() : nullptr;
+    if (!context) return;
+    std::vector<cMBsWorkC01*> cores;
+    for (const auto& c : context->layerTask(6)->getChildren())
+      if (cMBsWorkC01* u = cMBsWorkC01::dtiCast(c.get()))
+        if (u->isUnit() && (u->mStateFlags & cMBsWorkC01::kCoreShown) != 0 && u->getHp() > 0) cores.push_back(u);
+    for (cMBsWorkC01* u : cores) striker->strike(u, 0, float(u->getHp()), false);
+    hits += int32_t(cores.size());
+  }
+  int32_t every;
+  int32_t firing = 0, hits = 0;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(8);
+  std::vector<RoadLeg> legs(9);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -146,10 +190,21 @@ std::vector<RoadLeg> roadLegs() {
   };
   legs[7].name = "road-08-planet-c.replay";
   legs[7].finished = [] {
-    EXPECT_EQ(topArea(), qeldemo::kBs03StageArea) << "hole 2 led on to planet C, whose landing entered its side stage";
+    EXPECT_EQ(topArea(), qeldemo::kMbsC01Area) << "planet C's door Dungeon0 led down into mid-boss C01's hall";
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(game->isGameFlag(kAreaCFirstTalk)) << "area C's first talk on the ice was read";
+    for (int32_t flag : {kAreaCFirstTalk, kAreaCDraughtTalk})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "area C's talk " << flag << " on the ice was read";
+    EXPECT_FALSE(game->isGameFlag(kMidBossC01Beaten));
+  };
+  legs[8].name = "road-09-area-c-hall.replay";
+  legs[8].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadCoreGunner(kGunnerEvery)); };
+  legs[8].finished = [] {
+    EXPECT_EQ(topArea(), qeldemo::kBs03StageArea) << "the hall's door led back up to area C's side stage";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kMidBossC01Beaten, kMidBossC01HallTalk, kMidBossC01HallTalkAfter})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss C01";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
