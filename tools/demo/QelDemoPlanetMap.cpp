@@ -461,7 +461,7 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
   if (!writeFarDescent(ctx, 'C', 0x80C8E8, 0xE0F8FF, {"Descent_BG_C.osb"}, error) ||
       !writeFarDescent(ctx, 'E', 0xC04830, 0xF09070,
                        {"Descent_BG_E.osb", "Descent_BG_E_Mid02.osb", "Descent_BG_E_Mid03.osb"}, error) ||
-      !writeFarDescent(ctx, 'F', 0x707880, 0xB0B8C0, {"Descent_BG_F_01.osb", "Descent_BG_F_Mid01.osb"}, error) ||
+      !writeFarDescent(ctx, 'F', 0x707880, 0xB0B8C0, {"Descent_BG_F_01.osb", "Descent_BG_F_Mid01.osb", "Descent_BG_F_02.osb"}, error) ||
       !writeFarDescent(ctx, 'G', 0x302860, 0xA080F0, {"Descent_BG_G.osb"}, error))
     return false;
   for (const Stage& st : stages) {

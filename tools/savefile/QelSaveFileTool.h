@@ -158,7 +158,7 @@ inline constexpr float kDemoBs04Start[2] = {5472.0f, 184.0f};
 // Slot 16 resumes on area F's side map, on the shelf its second pad lands
 // on, as the first set's tank before the doorway of mid-boss F01's arena.
 inline constexpr int32_t kDemoMbsF01Slot = 16;
-inline constexpr uint32_t kDemoMbsF01Area = 0x600000c;
+inline constexpr uint32_t kDemoMbsF01Area = 0x600002a;
 inline constexpr float kDemoMbsF01Start[2] = {2944.0f, 744.0f};
 // Slot 17 resumes on the guardian's stage of area D's sub map as the first
 // set's tank at the start, a screen west of mid-boss D01's first arena.
