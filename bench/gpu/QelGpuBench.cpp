@@ -159,32 +159,8 @@ void BM_TargetCopy(benchmark::State& state) {
     for (std::uint32_t x = 0; x < kWidth; ++x) row[x] = 0xFF000000u | ((x * 5) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
   }
   scene->unlockRect(0);
-  const float w = static_cast<float>(kWindowWidth) - 0.5f, h = static_cast<float>(kWindowHeight) - 0.5f;
-  auto at = [](float x, float y, float u, float v) { return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}}; };
-  const Vertex quad[6] = {at(-0.5f, -0.5f, 0, 0), at(w, -0.5f, 1, 0), at(w, h, 1, 1),
-                          at(-0.5f, -0.5f, 0, 0), at(w, h, 1, 1),     at(-0.5f, h, 0, 1)};
-  std::shared_ptr<QelGpuVertexBuffer> vb;
-  d.createVertexBuffer(sizeof quad, 0, QelGpuPool::Managed, vb);
-  void* data = nullptr;
-  vb->lock(0, 0, data, 0);
-  std::memcpy(data, quad, sizeof quad);
-  vb->unlock();
-  const float proj[16] = {2.0f / kWindowWidth, 0, 0, -1, 0, -2.0f / kWindowHeight, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
-  d.setVertexShaderConstantF(0, proj, 4);
-  d.setVertexDeclaration(res.decl);
-  d.setVertexShader(res.vs);
-  d.setPixelShader(res.ps);
-  d.setStreamSource(0, vb, 0, sizeof(Vertex));
+  const auto vb = qelbench::setScreenCopy(d, res, kWindowWidth, kWindowHeight);
   d.setTexture(0, scene);
-  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-    d.setSamplerState(0, f, QelGpuFilter::Linear);
-  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
-  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
-  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
-  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
-  d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
   d.beginScene();
   for (auto _ : state) {
     d.drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "port/gpu/QelGpuDevice.h"
@@ -75,6 +76,42 @@ inline const char* createSprite(QelGpuDevice& d, SpriteResources& r) {
   d.createPixelShader(psCode.tokens.data(), psCode.tokens.size() * 4, r.ps);
   if (!r.vs || !r.ps) return "shader create";
   return nullptr;
+}
+
+// The game's last step, a scene texture stretched over a w x h back buffer:
+// one quad (pixel centres on the texel grid) in a vertex buffer as stream 0,
+// the sprite pair with its projection, linear clamped sampling, no depth, no
+// culling, alpha test Greater 0 and no blending. The buffer is kept alive by
+// the caller.
+inline std::shared_ptr<QelGpuVertexBuffer> setScreenCopy(QelGpuDevice& d, const SpriteResources& r, std::uint32_t w,
+                                                         std::uint32_t h) {
+  const float fw = static_cast<float>(w) - 0.5f, fh = static_cast<float>(h) - 0.5f;
+  auto at = [](float x, float y, float u, float v) { return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}}; };
+  const Vertex a = at(-0.5f, -0.5f, 0, 0), b = at(fw, -0.5f, 1, 0), c = at(fw, fh, 1, 1), e = at(-0.5f, fh, 0, 1);
+  const Vertex quad[] = {a, b, c, a, c, e};
+  std::shared_ptr<QelGpuVertexBuffer> vb;
+  d.createVertexBuffer(sizeof quad, 0, QelGpuPool::Managed, vb);
+  void* data = nullptr;
+  vb->lock(0, 0, data, 0);
+  std::memcpy(data, quad, sizeof quad);
+  vb->unlock();
+  const float proj[16] = {2.0f / static_cast<float>(w), 0, 0, -1, 0, -2.0f / static_cast<float>(h), 0, 1,
+                          0, 0, 1, 0, 0, 0, 0, 1};
+  d.setVertexShaderConstantF(0, proj, 4);
+  d.setVertexDeclaration(r.decl);
+  d.setVertexShader(r.vs);
+  d.setPixelShader(r.ps);
+  d.setStreamSource(0, vb, 0, sizeof(Vertex));
+  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+    d.setSamplerState(0, f, QelGpuFilter::Linear);
+  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  return vb;
 }
 
 }  // namespace qelbench

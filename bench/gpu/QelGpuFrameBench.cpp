@@ -222,30 +222,7 @@ void BM_ScaledCopy(benchmark::State& state) {
   d.getBackBuffer(0, back);
   d.createTexture(kSw, kSh, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, scene);
   scene->getSurfaceLevel(0, sceneSurface);
-  auto at = [](float x, float y, float u, float v) { return Vertex{x, y, 0, u, v, {1, 1, 1, 1}, {0, 0, 0, 0}}; };
-  const float fw = static_cast<float>(kW) - 0.5f, fh = static_cast<float>(kH) - 0.5f;
-  const Vertex a = at(-0.5f, -0.5f, 0, 0), b = at(fw, -0.5f, 1, 0), c = at(fw, fh, 1, 1), e = at(-0.5f, fh, 0, 1);
-  const Vertex quad[] = {a, b, c, a, c, e};
-  std::shared_ptr<QelGpuVertexBuffer> vb;
-  d.createVertexBuffer(sizeof quad, 0, QelGpuPool::Managed, vb);
-  void* data = nullptr;
-  vb->lock(0, 0, data, 0);
-  std::memcpy(data, quad, sizeof quad);
-  vb->unlock();
-  const float proj[16] = {2.0f / kW, 0, 0, -1, 0, -2.0f / kH, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
-  d.setVertexShaderConstantF(0, proj, 4);
-  d.setVertexDeclaration(res.decl);
-  d.setVertexShader(res.vs);
-  d.setPixelShader(res.ps);
-  for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-    d.setSamplerState(0, s, QelGpuFilter::Linear);
-  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
-  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
-  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
-  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
-  d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  const auto vb = qelbench::setScreenCopy(d, res, kW, kH);
   auto frame = [&] {
     d.beginScene();
     d.setRenderTarget(0, sceneSurface);
