@@ -157,17 +157,9 @@ struct Context {
 };
 
 bool makeContext(SDL_Window* window, Context& out, std::string& why) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why = std::string("no video: ") + SDL_GetError();
-      return false;
-    }
-    // Video started here ends at exit, and the driver's threads end with its
-    // display. Left running, they are still there when the leak checker
-    // stops the process's threads at exit, and a thread stopped as it exits
-    // can make that check fail the run after every case has passed.
-    static const bool quitAtExit = std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); }) == 0;
-    (void)quitAtExit;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no video: ") + SDL_GetError();
+    return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
