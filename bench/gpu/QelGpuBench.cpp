@@ -90,15 +90,8 @@ struct Scene {
     d.setPixelShader(ps);
     d.setStreamSource(0, vb, 0, sizeof(Vertex));
     d.setTexture(0, sprite);
-    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      d.setSamplerState(0, f, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
-    d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-    d.setRenderState(QelGpuRenderState::ZEnable, 0u);
-    d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+    qelbench::setSpriteStates(d, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
     d.setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
-    d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
-    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
     d.setRenderState(QelGpuRenderState::AlphaRef, 0u);
     d.setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
     d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);

@@ -78,6 +78,18 @@ inline const char* createSprite(QelGpuDevice& d, SpriteResources& r) {
   return nullptr;
 }
 
+// The states every sprite draw of the benchmarks shares: the given filter,
+// clamped addressing, no depth, no culling and alpha test Greater 0.
+inline void setSpriteStates(QelGpuDevice& d, QelGpuFilter filter) {
+  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter}) d.setSamplerState(0, f, filter);
+  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
+  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
+  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+}
+
 // The game's last step, a scene texture stretched over a w x h back buffer:
 // one quad (pixel centres on the texel grid) in a vertex buffer as stream 0,
 // the sprite pair with its projection, linear clamped sampling, no depth, no
@@ -102,14 +114,7 @@ inline std::shared_ptr<QelGpuVertexBuffer> setScreenCopy(QelGpuDevice& d, const 
   d.setVertexShader(r.vs);
   d.setPixelShader(r.ps);
   d.setStreamSource(0, vb, 0, sizeof(Vertex));
-  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-    d.setSamplerState(0, f, QelGpuFilter::Linear);
-  d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-  d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-  d.setRenderState(QelGpuRenderState::ZEnable, 0u);
-  d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
-  d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
-  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  setSpriteStates(d, QelGpuFilter::Linear);
   d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
   return vb;
 }

@@ -93,14 +93,7 @@ struct Frame {
     d.setVertexDeclaration(decl);
     d.setVertexShader(vs);
     d.setPixelShader(ps);
-    for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      d.setSamplerState(0, s, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
-    d.setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    d.setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-    d.setRenderState(QelGpuRenderState::ZEnable, 0u);
-    d.setRenderState(QelGpuRenderState::CullMode, QelGpuCull::None);
-    d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
-    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+    qelbench::setSpriteStates(d, linear ? QelGpuFilter::Linear : QelGpuFilter::Point);
     d.setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
     d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
     d.setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
