@@ -10,7 +10,9 @@
 // sequences change ("Purple", "Red", "Green", "Blue", "Yellow", "Black" and
 // their fades): fight 19's trigger box, walk-in mark and camera frame, and
 // the second form on the floor in its middle. The road does not lead here:
-// the final area's script brings play to the fights.
+// these arenas are the demo save's slots for trying either form at once;
+// the road's fights lie in the final area's map, whose script plays their
+// demos (QelDemoMbsO01Stage.h).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,9 @@
 #include "tools/demo/QelDemoMbsO01Stage.h"
 
+#include <bit>
+#include <string>
+
+#include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoMbsO01.h"
@@ -10,23 +14,37 @@ namespace {
 
 namespace w = qelosbwriter;
 
-constexpr uint32_t kTilesX = 26, kTilesY = 15, kScreens = 4;
+constexpr uint32_t kTilesX = 26, kTilesY = 15;
+// The west end's screens; the whole map's screens across and down.
+constexpr uint32_t kScreens = 5, kScreensAcross = 43, kScreensDown = 7;
 constexpr uint32_t kColumns = kTilesX * kScreens;
-enum Tile : uint16_t { kOpen = 0, kSolid = 1, kWater = 2, kTileCount = 3 };
+enum Tile : uint16_t {
+  kOpen = 0, kSolid, kWater,
+  // The second form's back wall and the colours the form's sequences give it.
+  kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack, kTileCount
+};
+constexpr uint32_t kBackColours[kTileCount - kBack] = {0xFF281838u, 0xFF5A2A80u, 0xFF802020u, 0xFF207838u,
+                                                        0xFF203C90u, 0xFF807020u, 0xFF080808u};
 constexpr uint32_t kWaterCode = 0x08000000u;
 constexpr uint32_t kFloorRows = 2, kWaterRows = 3, kDoorRows = 4;
+// The fades of the second form's background sequences, frames per step.
+constexpr uint16_t kBgFadeStep = 6;
 
 uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
     case kOpen: return 0x00000000u;
     case kSolid: return y < 3 ? 0xFF6090A8u : ((x * 3 + y * 5) % 7 == 0 ? 0xFF303848u : 0xFF485868u);
-    default: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
+    case kWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
+    default: return (x + y) % 8 == 0 ? 0xFF101010u : kBackColours[tile - kBack];
   }
 }
 
-// Tiles by column and row from the bottom.
-uint16_t tileAt(uint32_t x, uint32_t y) {
-  if (y < kFloorRows || x == 0 || x == kColumns - 1) return kSolid;
+constexpr uint32_t col(float x) { return uint32_t(x / 16.0f); }
+constexpr uint32_t row(float y) { return uint32_t(y / 16.0f); }
+
+// The west end's tiles by column and row from the bottom.
+uint16_t westTileAt(uint32_t x, uint32_t y) {
+  if (y < kFloorRows || y >= kTilesY || x == 0 || x == kColumns - 1) return kSolid;
   // Walls at both sides of each room, open at the floor for the doorway.
   for (float room : {kMbsO01Room1X, kMbsO01Room2X}) {
     const uint32_t left = uint32_t(room / 16.0f), right = left + kTilesX - 1;
@@ -34,6 +52,24 @@ uint16_t tileAt(uint32_t x, uint32_t y) {
     if (x > left + 1 && x < right - 1 && y < kFloorRows + kWaterRows) return kWater;
   }
   return kOpen;
+}
+
+bool inside(uint32_t x, uint32_t y, float west, float east, float floor, float ceiling) {
+  return x >= col(west) && x < col(east) && y >= row(floor) && y < row(ceiling);
+}
+
+// Every tile of the map: rock but for the west end, the two halls and the
+// room under the first.
+uint16_t tileAt(uint32_t x, uint32_t y) {
+  if (x < kColumns) return westTileAt(x, y);
+  if (inside(x, y, kOmegaFirstWest, kOmegaFirstEast, kOmegaHallFloor, kOmegaHallCeiling)) return kOpen;
+  if (inside(x, y, kOmegaChangeWest, kOmegaChangeEast, kOmegaChangeFloor, kOmegaChangeCeiling)) return kOpen;
+  if (inside(x, y, kOmegaSecondWest, kOmegaSecondEast, kOmegaHallFloor, kOmegaHallCeiling))
+    return x > col(kOmegaSecondWest) && x + 1 < col(kOmegaSecondEast) && y > row(kOmegaHallFloor) + 1 &&
+                   y + 2 < row(kOmegaHallCeiling)
+               ? kBack
+               : kOpen;
+  return kSolid;
 }
 
 // The markers of one room: its fight's word, the room's left edge.
@@ -77,20 +113,20 @@ qelscroll::Map mbsO01StageScroll() {
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
   tileStrip(m, kTileCount, texel);
-  m.codes = {0, 16, kWaterCode};
-  qelscroll::Layer l;
-  l.across = uint8_t(kScreens);
-  l.down = 1;
-  for (uint32_t s = 0; s < kScreens; ++s) {
-    std::vector<uint16_t> screen(size_t{kTilesX} * kTilesY);
-    for (uint32_t k = 0; k < kTilesY; ++k)
-      for (uint32_t x = 0; x < kTilesX; ++x) screen[size_t{k} * kTilesX + x] = tileAt(s * kTilesX + x, kTilesY - 1 - k);
-    l.screens.push_back(uint16_t(m.screens.size()));
-    m.screens.push_back(screen);
+  m.codes = {0, 16, kWaterCode, 0, 0, 0, 0, 0, 0, 0};
+  gridLayer(m, kScreensAcross, kScreensDown, tileAt, true);
+  // The background colours of the second form's elements, each with a fade
+  // in from black and a fade out to it; the tired black has none.
+  const char* names[6] = {"Purple", "Red", "Green", "Blue", "Yellow", "Black"};
+  for (uint16_t e = 0; e < 6; ++e) {
+    const uint16_t colour = uint16_t(kPurple + e);
+    m.sequences.push_back({hashName(names[e]), kBack, 1, 0x8000, {{colour, 1}}});
+    if (colour == kBlack) continue;
+    m.sequences.push_back({hashName((std::string(names[e]) + "_In").c_str()), kBack, 1, 0x8000,
+                           {{kBlack, kBgFadeStep}, {colour, kBgFadeStep}}});
+    m.sequences.push_back({hashName((std::string(names[e]) + "_Out").c_str()), kBack, 1, 0x8000,
+                           {{colour, kBgFadeStep}, {kBlack, kBgFadeStep}}});
   }
-  m.layers.push_back(l);
-  m.screensAcross = uint8_t(kScreens);
-  m.screensDown = 1;
   return m;
 }
 
@@ -100,11 +136,38 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241};
   roomEntries(sets[0].entries, 0, 13, kMbsO01Room1X);
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
+  // The final boss, on the second layer. The first form's hall: the waking
+  // talk's trigger, then fight 18's trigger box, walk-in mark and camera
+  // frame over the hall's two eastern screens, and the form at its home.
+  const float firstMiddle = kOmegaFirstHomeX, hallY = kOmegaHallFloor;
+  sets[1].kinds = {0x6001D, 0x600FF, 0x600FE, 0x600FC, 0x20500, 0x20501};
+  sets[1].entries = {
+      {0x6001D, kOmegaWakeX, hallY + 48.0f, 0, uint8_t(kOmegaWakeEvent), 4 << 8 | 8, 0, 0, 0},
+      {0x600FF, kOmegaFirstTriggerX, hallY + 24.0f, 0, 18, 96, 48, 0, 0},
+      {0x600FE, kOmegaFirstWalkInX, hallY + 8.0f, 0, 18, 0, 0, 0, 0},
+      {0x600FC, firstMiddle, hallY + 208.0f, 0, 18, 832, 480, 0, 0},
+      {0x20500, kOmegaFirstHomeX, hallY + 64.0f, 0, 0, 0, 0, 0, 0},
+      // The room under the hall: the finale's trigger round the point the
+      // pilot is set down at.
+      {0x6001D, kOmegaChangeX, kOmegaChangeY, 0, uint8_t(kOmegaFinaleEvent), 4 << 8 | 4, 0, 0, 0},
+      // The second form's arena, closed: fight 19's trigger box round the
+      // point the finale stands the pilot at, its walk-in mark, its camera
+      // frame and the form on its floor.
+      {0x600FF, kOmegaStandX, hallY + 24.0f, 0, 19, 96, 48, 0, 0},
+      {0x600FE, kOmegaSecondWalkInX, hallY + 8.0f, 0, 19, 0, 0, 0, 0},
+      {0x600FC, (kOmegaSecondWest + kOmegaSecondEast) / 2.0f, hallY + 208.0f, 0, 19, 832, 480, 0, 0},
+      {0x20501, kOmegaSecondHomeX, hallY + 8.0f, 0, 0, 0, 0, 0, 0},
+  };
   return sets;
 }
 
 std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
-  std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsO01StartX, kMbsO01Floor + 8.0f, 1}};
+  // The arrival's start; the door pair between the west end and the first
+  // form's hall, facing right.
+  const int32_t right = std::bit_cast<int32_t>(1.0f);
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsO01StartX, kMbsO01Floor + 8.0f, 1},
+                                             {"Inner0", kMbsO01DoorX, kMbsO01Floor + 8.0f, right},
+                                             {"Inner1", kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, right}};
   roomMarkers(markers, "FIRST_MATCH", kMbsO01Room1X);
   roomMarkers(markers, "REMATCH", kMbsO01Room2X);
   return markers;
@@ -117,11 +180,14 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
+  // The mini map's rooms: the west end's screens along the bottom row.
   qelmapb::Map rooms;
-  rooms.width = kScreens;
-  rooms.height = 1;
+  rooms.width = kScreensAcross;
+  rooms.height = kScreensDown;
+  rooms.cellWords.assign(size_t{kScreensAcross} * kScreensDown, 0);
   for (uint32_t x = 0; x < kScreens; ++x)
-    rooms.cellWords.push_back(qelmapb::cellWord(x == 0 ? 0 : 1, x + 1 == kScreens ? 0 : 1, 0, 0, 0, 1));
+    rooms.cellWords[size_t{kScreensDown - 1} * kScreensAcross + x] =
+        qelmapb::cellWord(x == 0 ? 0 : 1, x + 1 == kScreens ? 0 : 1, 0, 0, 0, 1);
   return put(ctx, "osb", kMbsO01Package, w::writePackage(mbsO01Package()), error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Set, stb->mode,
                                     qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),

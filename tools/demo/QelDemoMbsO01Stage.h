@@ -1,12 +1,23 @@
 #pragma once
-// Area Omega's side-view map (area code 0x8000010) holds mid-boss O01's two
-// rooms, one screen each, side by side along one floor with a corridor
-// between them: the first match (fight 13) in the west room, the rematch
-// (fight 14) in the east one. Each room has a pool of water three tiles
-// deep on its floor, a low step of the floor that every layout keeps, the
-// second-floor platforms, set-18 blocks and items its markers name, and
-// the fight's trigger box, walk-in mark and camera frame. The rooms' walls
-// leave a doorway at the floor. The demo also files the boss's package.
+// Area Omega's side-view map (area code 0x8000010), the final area, whose
+// script plays the arrival and the final boss's demos. Its west end, five
+// screens along one floor, holds the arrival's start and mid-boss O01's two
+// rooms, one screen each, side by side with a corridor between them: the
+// first match (fight 13) in the west room, the rematch (fight 14) in the
+// east one. Each room has a pool of water three tiles deep on its floor, a
+// low step of the floor that every layout keeps, the second-floor
+// platforms, set-18 blocks and items its markers name, and the fight's
+// trigger box, walk-in mark and camera frame. The rooms' walls leave a
+// doorway at the floor. The demo also files the boss's package.
+//
+// East of the rooms a door leads far east to the final boss, where the
+// script's own places lie, each hall two screens high and five screens up
+// over the map's floor rock: the first form's hall with the trigger of its
+// waking talk (event 71) and fight 18; east of it, walled off, the second
+// form's arena (fight 19), where the finale leaves the pilot, its back wall
+// coloured by the form's elements; and under that arena the closed room the
+// pilot is set down in once the first form is beaten, whose trigger plays
+// the finale (event 72).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +38,27 @@ inline constexpr float kMbsO01Floor = 32.0f, kMbsO01WaterLine = 80.0f;
 inline constexpr float kMbsO01StartX = 360.0f;
 inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1248.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
+// The door east of the rooms.
+inline constexpr float kMbsO01DoorX = 1888.0f;
+// The final boss's places, map pixels, y up: the halls' floor, the first
+// form's hall (its west wall's inner face, door, talk trigger, fight
+// trigger, walk-in mark and the form's home), the room under it where the
+// pilot is set down (its floor; the finale's trigger round the script's
+// change point) and the second form's arena (its walls' inner faces, the
+// fight's trigger round the finale's stand point, its walk-in mark and the
+// form's home).
+inline constexpr float kOmegaHallFloor = 1216.0f, kOmegaHallCeiling = 1664.0f;
+inline constexpr float kOmegaFirstWest = 15600.0f, kOmegaFirstEast = 16848.0f;
+inline constexpr float kOmegaFirstDoorX = 15696.0f, kOmegaWakeX = 15920.0f;
+inline constexpr float kOmegaFirstTriggerX = 16080.0f, kOmegaFirstWalkInX = 16160.0f;
+inline constexpr float kOmegaFirstHomeX = 16464.0f;
+inline constexpr int32_t kOmegaWakeEvent = 71, kOmegaFinaleEvent = 72;
+inline constexpr float kOmegaChangeFloor = 256.0f, kOmegaChangeCeiling = 528.0f;
+inline constexpr float kOmegaChangeWest = 17056.0f, kOmegaChangeEast = 17568.0f;
+inline constexpr float kOmegaChangeX = 17185.0f, kOmegaChangeY = 272.0f;
+inline constexpr float kOmegaSecondWest = 17056.0f, kOmegaSecondEast = 17872.0f;
+inline constexpr float kOmegaStandX = 17262.0f, kOmegaStandY = 1232.0f;
+inline constexpr float kOmegaSecondWalkInX = 17330.0f, kOmegaSecondHomeX = 17456.0f;
 
 qelscroll::Map mbsO01StageScroll();
 std::vector<qelsetdata::Set> mbsO01StageSets();

@@ -241,6 +241,12 @@ bool writeStoryEndData(const QelDataPathContext& ctx, std::string* error) {
   };
   for (const Picture& p : pictures)
     if (!put(ctx, "osb", p.file, w::writePackage(picture(p)), error)) return false;
+  // The final area's arrival picture: the gate world seen on arriving, shown
+  // by its "open" track and put away by its "close" one.
+  w::Package arrival = picture({"Demo04.osb", "open", nullptr, world(0xFF000008u, 0xFF302050u, 0xFFA080E0u, 52, 26, 14)});
+  arrival.tracks.push_back(arrival.tracks.front());
+  arrival.tracks.back().name = "close";
+  if (!put(ctx, "osb", "Demo04.osb", w::writePackage(arrival), error)) return false;
   return writeEndingMap(ctx, error);
 }
 

@@ -1,0 +1,88 @@
+// The demo's final-area map holds the places the final area's script sends
+// the pilot and the first form to: each stands in the open over a floor,
+// the finale's trigger holds the point the pilot is set down at once the
+// first form is beaten, fight 19's trigger the point the finale leaves him
+// at, and the script's camera frames of the two halls lie in the open.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "game/event_scripts/cEvOmega_Side.h"
+#include "tests/game/events/EventStatesFixture.h"
+#include "tools/demo/QelDemoMbsO01Stage.h"
+
+namespace {
+
+class OmegaFinalAreaMap : public EventStatesTest {
+ protected:
+  void SetUp() override {
+    EventStatesTest::SetUp();
+    startStageScroll(qeldemo::mbsO01StageScroll());
+    scroll = QelSScrollEng::getInstance()->stageScroll();
+    ASSERT_NE(scroll, nullptr);
+  }
+  bool solid(float x, float y) const { return (scroll->getMapCode(QelVec3(x, y, 0)) & 0xff) == 16; }
+  // The first solid tile's top under the point, or -1.
+  float floorUnder(float x, float y) const {
+    for (float at = y; at >= 0.0f; at -= 16.0f)
+      if (solid(x, at)) return (float(int(at) / 16) + 1.0f) * 16.0f;
+    return -1.0f;
+  }
+  const QelScroll* scroll = nullptr;
+};
+
+TEST_F(OmegaFinalAreaMap, TheScriptsPlacesStandInTheOpenOverTheirFloors) {
+  struct Place {
+    const char* what;
+    float x, y, floor;
+  };
+  using qeldemo::kOmegaHallFloor;
+  const QelVec3 change = cEvOmega_Side::kChangePoint;
+  const Place places[] = {
+      {"the pilot set down after the first form", change.x, change.y, qeldemo::kOmegaChangeFloor},
+      {"the finale's stand point", 17262.0f, 1232.0f, kOmegaHallFloor},
+      {"the first form in the finale", 17262.0f, 1344.0f, kOmegaHallFloor},
+      {"the door into the first form's hall", qeldemo::kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, kOmegaHallFloor},
+      {"the first form's home", qeldemo::kOmegaFirstHomeX, kOmegaHallFloor + 64.0f, kOmegaHallFloor},
+      {"the second form's home", qeldemo::kOmegaSecondHomeX, kOmegaHallFloor + 8.0f, kOmegaHallFloor},
+      {"the door east of O01's rooms", qeldemo::kMbsO01DoorX, qeldemo::kMbsO01Floor + 8.0f, qeldemo::kMbsO01Floor},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    EXPECT_FALSE(solid(p.x, p.y));
+    EXPECT_EQ(floorUnder(p.x, p.y), p.floor);
+  }
+  // The script's camera frame of the room below: its inside is open and
+  // walled, so the pilot set down there stays in it until the finale.
+  const cEvCamArea& room = cEvOmega_Side::kCamAreas[2];
+  EXPECT_FALSE(solid(room.limit[0] + 8.0f, room.limit[1] + 24.0f));
+  EXPECT_FALSE(solid(room.limit[2] - 8.0f, room.limit[3] - 8.0f));
+  EXPECT_TRUE(solid(room.limit[0] - 8.0f, room.limit[1] + 24.0f));
+  EXPECT_TRUE(solid(room.limit[2] + 8.0f, room.limit[1] + 24.0f));
+}
+
+TEST_F(OmegaFinalAreaMap, TheFinaleAndTheSecondFightStartWhereTheScriptPutsThePilot) {
+  const QelVec3 change = cEvOmega_Side::kChangePoint;
+  bool finale = false, second = false, wake = false;
+  for (const qelsetdata::Set& set : qeldemo::mbsO01StageSets())
+    for (const qelsetdata::Entry& e : set.entries) {
+      if (e.kind == 0x6001D) {
+        // A demo trigger's box: its width and height in tiles, round it.
+        const float halfW = float((e.a >> 8) & 0xff) * 8.0f, halfH = float(e.a & 0xff) * 8.0f;
+        const bool holds = e.x - halfW < change.x && change.x < e.x + halfW && e.y - halfH < change.y &&
+                           change.y < e.y + halfH;
+        if (e.param == qeldemo::kOmegaFinaleEvent) finale = holds;
+        if (e.param == qeldemo::kOmegaWakeEvent)
+          wake = e.x < qeldemo::kOmegaFirstTriggerX && floorUnder(e.x, e.y) == qeldemo::kOmegaHallFloor;
+      }
+      if (e.kind == 0x600FF && e.param == 19)
+        second = std::abs(e.x - 17262.0f) < float(e.a) / 2 && std::abs(e.y - 1232.0f) < float(e.b) / 2;
+    }
+  EXPECT_TRUE(finale) << "the finale's trigger holds the change point";
+  EXPECT_TRUE(second) << "fight 19's trigger holds the finale's stand point";
+  EXPECT_TRUE(wake) << "the waking talk comes before fight 18, in the hall";
+}
+
+}  // namespace
