@@ -1,0 +1,172 @@
+// A replay of the final boss's end and the true ending, from boot on the
+// demo data: a save whose first slot resumes in the final area with the
+// first form beaten (game flag 28) is continued from the file select. The
+// stage sets the tank down in the room under the first form's hall, whose
+// trigger plays the finale: its talks are read with Decide, the special
+// attack's cut-in is charged by pressing A, and the finale leaves the tank
+// in the second form's arena, where fight 19 begins; once the battle runs a
+// scripted blow takes the form's last hit points. Its end marks the last
+// fight, the stage starts the true ending, whose talks are read, then the
+// staff roll to its thank-you picture, the epilogue and its auto-save, and
+// the title; Decide there opens the file select on the slot, now shown
+// cleared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/text/QelHashName.h"
+#include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cHitControl.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cEventBossState.h"
+#include "game/events/cEventStateControl.h"
+#include "game/events/cTextSprite.h"
+#include "game/final_boss/cSecondForm.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/menus/HudWorkTalk.h"
+#include "game/menus/cHudFileSelect.h"
+#include "game/menus/cHudFileSelectData.h"
+#include "game/menus/cHudTextBase.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoMbsO01Stage.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+std::string trueEndingTopScene() {
+  cApplication* app = getCurrentApplication();
+  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
+  cScene* top = scenes ? scenes->topScene() : nullptr;
+  return top ? top->getDTI()->getName() : "";
+}
+
+std::string trueEndingShownTalk(const EvCmdSeq::cDemo* demo) {
+  const HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;
+  for (int32_t slot : {0, 1})
+    if (cHudTextBase* t = talk ? talk->text(slot) : nullptr)
+      if (t->textSprite()->mText.charCount() > 0) return t->textSprite()->mText.c_str();
+  return "";
+}
+
+template <class T>
+T* findOnLayers() {
+  QelSSceneContext* contexts = QelSSceneContext::getInstance();
+  QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
+  if (context == nullptr) return nullptr;
+  for (int32_t layer = 0; layer < 32; ++layer)
+    for (const auto& c : context->layerTask(layer)->getChildren())
+      if (T* t = dynamic_cast<T*>(c.get()))
+        if (!t->isKill()) return t;
+  return nullptr;
+}
+
+// What the road showed, seen every frame; the tank kept from harm in the
+// fight and the scripted blow.
+struct TrueEndingWatch : ReplayWatch {
+  void look() override {
+    ++frame;
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    const std::string scene = trueEndingTopScene();
+    if (scenes.empty() || scenes.back() != scene) {
+      scenes.push_back(scene);
+      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d scene %s\n", frame, scene.c_str());
+    }
+    if (scene == "cSceneStage") area = game->getAreaCode();
+    EvCmdSeq::cDemo* demo = game->peekDemo();
+    if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
+    if (scene == "cSceneStage" && game->isGameFlag(29)) secondBeaten = true;
+    if (cHitWork* tank = scene == "cSceneStage" ? cHitWork::dtiCast(game->getPlayer()) : nullptr)
+      tank->mInvincibleTime = 2.0f;
+    cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
+    const std::string shown = trueEndingShownTalk(demo);
+    if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
+      talks.push_back(shown);
+      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d talk %s\n", frame, shown.c_str());
+    } else if (!shown.empty()) {
+      talks.back() = shown;
+    }
+    if (cHudFileSelect* select = scene == "cSceneFileSelect" ? findOnLayers<cHudFileSelect>() : nullptr)
+      if (const cHudFileSelect::cHudFileSelectData* data = select->data()) {
+        sawFileSelect = true;
+        shownClear = false;
+        for (const auto& t : data->titles()) shownClear |= t && t->trackHash() == hashName("Info_Clear");
+      }
+  }
+  // The form's last hit points taken once its battle runs.
+  void strike() {
+    BsWork07::cSecondForm* form = findOnLayers<BsWork07::cSecondForm>();
+    if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return;
+    if (cHitControlChara* chara = form->charaHitControl()) {
+      chara->mHp = 0;
+      form->startActionDieCommon();
+      struck = true;
+      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d struck\n", frame);
+    }
+  }
+  int frame = 0;
+  uint32_t area = 0;
+  bool struck = false, endingBit = false, secondBeaten = false, shownClear = false, sawFileSelect = false;
+  std::vector<std::string> scenes, talks;
+};
+
+TEST(TrueEndingReplay, TheRecordedLogPasses_TheFinalBosssEndLeadsThroughTheTrueEndingToAClearedSlot) {
+  QelTSharedPointer<TrueEndingWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "true-ending";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    const float start[2] = {qeldemo::kOmegaChangeX, qeldemo::kOmegaChangeY};
+    ASSERT_TRUE(qelsave::setUsedSlot(data, 0, {0, 8, 100, 8, 0, 0, 8, 0, 0, 60.0f * 60 * 75, {248, 160, 305, 28, 165, 166}}));
+    qelsave::setResume(data, 0, qeldemo::kMbsO01Area, start);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new TrueEndingWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    EXPECT_EQ(watch->area, qeldemo::kMbsO01Area);
+    EXPECT_TRUE(watch->struck) << "the second form's battle began";
+    EXPECT_TRUE(watch->endingBit) << "its end marked the last fight";
+    EXPECT_TRUE(watch->secondBeaten) << "the second form is recorded beaten";
+    const std::vector<std::string>& sc = watch->scenes;
+    const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");
+    ASSERT_NE(stage, sc.end());
+    EXPECT_EQ(std::vector<std::string>(stage, sc.end()),
+              (std::vector<std::string>{"cSceneStage", "cSceneEDTrueDemo", "cSceneStaffRoll", "cSceneEDTrueDemo",
+                                        "cSceneOmakeDemo", "cSceneDemoAutoSave", "cSceneOmakeDemo", "cSceneTitle",
+                                        "cSceneFileSelect"}));
+    // The finale's first and last pages, the true ending's first and the
+    // epilogue's first, in that order, in the Japanese the demo save is set
+    // to.
+    std::vector<std::string> marks;
+    for (const char* start : {"まだ立っている！", "砕けた…", "聞いて。", "オメル：守り手たちは"})
+      for (const std::string& t : watch->talks)
+        if (t.rfind(start, 0) == 0) {
+          marks.push_back(start);
+          break;
+        }
+    EXPECT_EQ(marks.size(), 4u);
+    for (size_t i = 1; i < marks.size(); ++i) {
+      auto at = [&](const std::string& m) {
+        return std::find_if(watch->talks.begin(), watch->talks.end(), [&](const std::string& t) { return t.rfind(m, 0) == 0; });
+      };
+      EXPECT_LT(at(marks[i - 1]), at(marks[i])) << marks[i];
+    }
+    EXPECT_TRUE(watch->sawFileSelect);
+    EXPECT_TRUE(watch->shownClear) << "the file select shows the slot cleared";
+  };
+  checkGameReplay("true-ending.replay", setup);
+}
+
+}  // namespace
