@@ -172,6 +172,7 @@ std::vector<qelsetdata::Set> planetMapSets() {
   // destination's decimal digits are written as hexadecimal ones.
   for (const MapHole& h : kMapFarHoles)
     sets[0].entries.push_back({0x60102, h.x, h.y, 0, 0, h.row, h.row ^ 1, 0});
+  for (const MapMedium& m : kMapAreaGMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
   return sets;
 }
 
@@ -187,6 +188,10 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
   for (const MapPlanet& p : kMapFarPlanets) markers.push_back({p.marker, p.x, p.y, 0});
   for (const MapHole& h : kMapFarHoles)
     markers.push_back({"Warp" + std::to_string(h.row), h.x, h.y + kMapArrivalOffsetY, 0});
+  // Area G's middle planets put the ship back on themselves after a
+  // take-off, where the next one comes out.
+  for (const MapMedium& m : kMapAreaGMediums)
+    markers.push_back({std::string("PlanetMidG") + m.stem[2], m.x, m.y, 0});
   return markers;
 }
 
@@ -299,6 +304,19 @@ w::Package planetMapSprites() {
   for (size_t i = 0; i < std::size(kMapFarMediums); ++i) {
     const std::string stem = kMapFarMediums[i].stem;
     const uint32_t body = a.add(32, 32, disc(32, kFarMediumLooks[i].inner, kFarMediumLooks[i].rim));
+    a.track(stem + "_Planet", {still("body", body)});
+    a.track(stem + "_Planet_New", {still("body", body), still("mark", mark, 14, 14)});
+    w::Node grow = still("body", body);
+    for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
+      grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
+    a.track(stem + "_Planet_New_In", {grow}, 58);
+  }
+  // G-1 dusk rose, G-2 pale gold, G-3 deep teal, after them.
+  constexpr FarMedium kAreaGLooks[] = {{0x905070, 0xD090B0}, {0xA09050, 0xE0D090}, {0x306868, 0x70B0B0}};
+  static_assert(std::size(kAreaGLooks) == std::size(kMapAreaGMediums));
+  for (size_t i = 0; i < std::size(kMapAreaGMediums); ++i) {
+    const std::string stem = kMapAreaGMediums[i].stem;
+    const uint32_t body = a.add(32, 32, disc(32, kAreaGLooks[i].inner, kAreaGLooks[i].rim));
     a.track(stem + "_Planet", {still("body", body)});
     a.track(stem + "_Planet_New", {still("body", body), still("mark", mark, 14, 14)});
     w::Node grow = still("body", body);
@@ -462,7 +480,9 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
       !writeFarDescent(ctx, 'E', 0xC04830, 0xF09070,
                        {"Descent_BG_E.osb", "Descent_BG_E_Mid02.osb", "Descent_BG_E_Mid03.osb"}, error) ||
       !writeFarDescent(ctx, 'F', 0x707880, 0xB0B8C0, {"Descent_BG_F_01.osb", "Descent_BG_F_Mid01.osb", "Descent_BG_F_02.osb"}, error) ||
-      !writeFarDescent(ctx, 'G', 0x302860, 0xA080F0, {"Descent_BG_G.osb"}, error))
+      !writeFarDescent(ctx, 'G', 0x302860, 0xA080F0,
+                       {"Descent_BG_G.osb", "Descent_BG_G_Mid01.osb", "Descent_BG_G_Mid02.osb", "Descent_BG_G_Mid03.osb"},
+                       error))
     return false;
   for (const Stage& st : stages) {
     QelSoundGroupWriter group;

@@ -57,6 +57,17 @@ inline constexpr MapMedium kMapFarMediums[] = {
     {18, "F01_1", 5290.0f, 2150.0f},
 };
 
+// The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's
+// second fight), G-2 and G-3 (mid-boss D02's second fight). Each comes out
+// where the ship is when its map is found: G-1 by warp hole 13's arrival,
+// where the ship first comes into the region, G-2 by G-1, G-3 by G-2, and
+// G-4 lies by G-3.
+inline constexpr MapMedium kMapAreaGMediums[] = {
+    {20, "G_1", 1560.0f, 680.0f},
+    {21, "G_2", 1420.0f, 620.0f},
+    {22, "G_3", 1280.0f, 580.0f},
+};
+
 // The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and
 // the warp holes that join them: rows 2 and 3 between regions 2 and 3, rows
 // 4 and 5 between 3 and 5, rows 6 and 7 between 3 and 6, rows 12 and 13

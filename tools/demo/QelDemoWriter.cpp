@@ -62,6 +62,7 @@
 #include "tools/demo/QelDemoMbsB02.h"
 #include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMbsD02.h"
+#include "tools/demo/QelDemoAreaGMid.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoOverlays.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
@@ -133,6 +134,8 @@ bool writeDemoData(const std::string& dir, std::string* error) {
   if (!writeMbsC01Data(ctx, error) || !writeMbsC01ArenaData(ctx, error)) return false;
   if (!writeMbsD02Data(ctx, error) || !writeMbsD02ArenaData(ctx, error)) return false;
   if (!writeMbsE01ArenaData(ctx, error)) return false;
+  // Area G's middle areas G-1 and G-3, where D01 and D02 are met again.
+  if (!writeAreaGMidData(ctx, error)) return false;
   if (!writeMbsB01Data(ctx, error)) return false;
   if (!writeMbsO01Data(ctx, error)) return false;
   if (!writeMbsB02Data(ctx, error)) return false;

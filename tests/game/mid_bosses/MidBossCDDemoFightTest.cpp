@@ -7,7 +7,10 @@
 // bring it down, its pieces and shots go with it, the script's end demo
 // runs, the gauge leaves, the fight is marked won and the player is given
 // back the keys and the camera. Coming back into the room finds neither
-// the boss nor its box.
+// the boss nor its box. Mid-boss D01's rematch in the middle area G-1 (a
+// side-view arena) and the duellist's second bout in G-3 are fought the
+// same way under those areas' scripts, whose end demos bring G-2 and G-4
+// out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,14 +35,17 @@
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkD02Shots.h"
 #include "game/setup/cGameSetKinds.h"
 #include "tests/game/actor/HitActors.h"
 #include "tests/game/events/EventStatesFixture.h"
 #include "tests/game/menus/MenuTestEnv.h"
+#include "tools/demo/QelDemoAreaGMid.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoMbsC01.h"
+#include "tools/demo/QelDemoMbsD01.h"
 #include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoOverlays.h"
@@ -57,11 +63,18 @@ constexpr int32_t kCDRivalMet = 128, kCDRivalBeaten = 129;
 // Area C's top-view script raises demo flag 15 for its mid-boss's fight; its
 // end demo plays the hall's talk once, setting game flags 121 and 313.
 constexpr int32_t kCDAreaCFight = 15, kCDHallTalkHeard = 121, kCDHallTalkAfter = 313;
+// G-3's script: the second bout's start talk counted heard, so the start
+// demo shows the appearance only; its end demo's guard, the flag that
+// brings G-4 out on the planet map, and the system flag of its skip.
+// G-1's script: the ship's second start talk counted heard; the end demo's
+// guard and the flag that brings G-2 out.
+constexpr int32_t kCDShipMet = 153, kCDShipBeaten = 154, kCDG2Due = 283;
+constexpr int32_t kCDSecondMet = 155, kCDSecondBeaten = 156, kCDG4Due = 285, kCDSecondSkip = 61;
 
 // The test's top-view pilot, standing on the floor as a walking pilot
 // does, so the talk demos that wait for its footing go on.
 struct CDStandingPilot : cTestPlayer {
-  CDStandingPilot() : cTestPlayer(kPilot, 1, kViewTop) {}
+  explicit CDStandingPilot(int32_t view) : cTestPlayer(kPilot, 1, view) {}
   bool isGrounded() override { return true; }
 };
 
@@ -78,6 +91,12 @@ struct CDRoom {
   const char* script;
   // Game flags of talks the room's script counts as heard.
   std::vector<int32_t> heard;
+  // A side-view room's fight box, where the pilot steps in; a top-view
+  // room's lies 64 past its door.
+  bool side = false;
+  float boxX = 0.0f, boxY = 0.0f;
+  float inBoxX() const { return side ? boxX : startX; }
+  float inBoxY() const { return side ? boxY : startY + 64.0f; }
 };
 
 CDRoom cdC01Hall() {
@@ -87,11 +106,38 @@ CDRoom cdC01Hall() {
           "Area C Top",           {}};
 }
 
+CDRoom cdG3Court() {
+  return {qeldemo::kAreaG3Area,   qeldemo::areaG3Scroll(), qeldemo::areaG3Sets(),
+          qeldemo::kAreaG3DoorX,  qeldemo::kAreaG3StartY,  qeldemo::kAreaG3ExitY,
+          qeldemo::kAreaG3Fight,  "Warning_Mbsd02_01.osb", "Mbs_D02",
+          "Area Mid G3",          {kCDSecondMet}};
+}
+
+CDRoom cdG1Arena() {
+  CDRoom room{qeldemo::kAreaG1Area,       qeldemo::areaG1Scroll(),  qeldemo::areaG1Sets(),
+              qeldemo::kAreaG1Start[0],   qeldemo::kAreaG1Start[1], qeldemo::kAreaG1Start[1],
+              qeldemo::kAreaG1Fight,      "Warning_Mbsd01_01.osb",  "Mbs_D01",
+              "Area Mid G1",              {kCDShipMet}};
+  room.side = true;
+  room.boxX = qeldemo::kAreaG1ArenaLeft + 48.0f;
+  room.boxY = qeldemo::kAreaG1Floor + 24.0f;
+  return room;
+}
+
 CDRoom cdD02Court() {
   return {qeldemo::kMbsD02Area,   qeldemo::mbsD02ArenaScroll(), qeldemo::mbsD02ArenaSets(),
           qeldemo::kMbsD02StartX, qeldemo::kMbsD02StartY,       qeldemo::kMbsD02ExitY,
           qeldemo::kMbsD02Fight,  "Warning_Mbsd02_01.osb",      "Mbs_D02",
           "Area Mid D2",          {kCDRivalMet}};
+}
+
+// Notes a talk's page as the window reveals it: a text that goes on from
+// the last one is that page further shown.
+void cdReadPage(std::vector<std::string>& pages, const std::string& shown) {
+  if (!pages.empty() && shown.rfind(pages.back(), 0) == 0)
+    pages.back() = shown;
+  else
+    pages.push_back(shown);
 }
 
 class MidBossCDDemoFightTest : public EventStatesTest {
@@ -100,6 +146,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     EventStatesTest::SetUp();
     addPackage(qeldemo::kMbsC01Package, qeldemo::mbsC01Package());
     addPackage(qeldemo::kMbsD02Package, qeldemo::mbsD02Package());
+    addPackage(qeldemo::kMbsD01Package, qeldemo::mbsD01Package());
     addPackage(qeldemo::kMbsD02MarkPackage, qeldemo::mbsD02MarkPackage());
     addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
     std::vector<std::pair<std::string, qelosbwriter::Package>> overlays;
@@ -135,13 +182,25 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     ASSERT_TRUE(text->setImage(buffer));
     talkTable = new QelResObject("demo_area_d.tb2", text);
     talkTable->setReady(true);
+    const qeltexttable::Bytes areaG = qeltexttable::image(menutest::table(
+        {{"G-03-1", {"<SUB>G-03-1"}}, {"G-03-2", {"<SUB>G-03-2"}}, {"G-04-1", {"<SUB>G-04-1"}}, {"G-04-2", {"G-04-2"}},
+         {"G-01", {"<SUB>G-01"}}, {"G-02-1", {"<SUB>G-02-1"}}, {"G-02-2", {"G-02-2"}}}));
+    QelSharedBuffer::SPtr areaGBuffer(new QelSharedBuffer(static_cast<int32_t>(areaG.size())));
+    std::memcpy(areaGBuffer->data(), areaG.data(), areaG.size());
+    cTextRes* areaGText = new cTextRes;
+    ASSERT_TRUE(areaGText->setImage(areaGBuffer));
+    areaGTable = new QelResObject("demo_area_g.tb2", areaGText);
+    areaGTable->setReady(true);
   }
   void TearDown() override {
     for (int32_t f : {getBossBeatenFlag(qeldemo::kMbsC01Fight), getBossBeatenFlag(qeldemo::kMbsD02Fight), kCDRivalMet,
-                      kCDRivalBeaten, kCDHallTalkHeard, kCDHallTalkAfter})
+                      kCDRivalBeaten, kCDHallTalkHeard, kCDHallTalkAfter, getBossBeatenFlag(qeldemo::kAreaG3Fight),
+                      kCDSecondMet, kCDSecondBeaten, kCDG4Due, getBossBeatenFlag(qeldemo::kAreaG1Fight), kCDShipMet,
+                      kCDShipBeaten, kCDG2Due})
       game->setGameFlag(f, false);
     attackers.clear();
     talkTable.reset();
+    areaGTable.reset();
     talkFont.reset();
     mManager->detach();
     EventStatesTest::TearDown();
@@ -150,7 +209,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   // The room's map and events, the pilot arrived at its door.
   void open(const CDRoom& room) {
     startStageScroll(room.scroll);
-    player = place(new CDStandingPilot, 4);
+    player = place(new CDStandingPilot(room.side ? cActWork::kViewSide : cActWork::kViewTop), 4);
     player->setPosition(room.startX, room.startY, 0);
     game->setPlayer(player);
     game->getWorkGroup(cWorkGroup::kPlayers)->add(player);
@@ -202,7 +261,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   cHitWork* begin(const CDRoom& room) {
     frames(10);
     EXPECT_TRUE(at(cEventBossState::kIdle)) << "nothing before the pilot is in the box";
-    player->setPosition(room.startX, room.startY + 64.0f, 0);
+    player->setPosition(room.inBoxX(), room.inBoxY(), 0);
     EXPECT_GT(until([&] { return at(cEventBossState::kStartDemo) && state()->mSubStep == 1; }, 600), 0);
     EXPECT_GT(stageScene->playerKeyLockCount(), 0) << "the walk-in takes the keys";
     // The test's pilot does not walk by itself: it is put on the mark.
@@ -266,13 +325,18 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   // markers end at once, and the box takes nobody in.
   void comeBack(const CDRoom& room) {
     const std::vector<QelTWeakPointer<QelWorkBase>> placed = placeSets(room);
-    EXPECT_EQ(placed.size(), 4u) << "the boss, the box, the walk-in mark and the camera frame";
+    size_t fightWorks = 0;
     frames(3);
-    for (const QelTWeakPointer<QelWorkBase>& w : placed) {
-      const QelWorkBase* work = w.get();
+    for (size_t i = 0; i < placed.size() && i < room.sets[0].entries.size(); ++i) {
+      const uint32_t kind = room.sets[0].entries[i].kind;
+      // The pad and the platform stream stay; the fight's own works go.
+      if (kind == 0x60004 || kind == 0x6001A) continue;
+      ++fightWorks;
+      const QelWorkBase* work = placed[i].get();
       EXPECT_TRUE(work == nullptr || work->isKill()) << "the beaten boss and its markers stay away";
     }
-    player->setPosition(room.startX, room.startY + 64.0f, 0);
+    EXPECT_EQ(fightWorks, 4u) << "the boss, the box, the walk-in mark and the camera frame";
+    player->setPosition(room.inBoxX(), room.inBoxY(), 0);
     frames(30);
     EXPECT_TRUE(at(cEventBossState::kIdle));
     EXPECT_EQ(stageScene->playerKeyLockCount(), 0);
@@ -306,7 +370,7 @@ class MidBossCDDemoFightTest : public EventStatesTest {
   cTestPlayer* player = nullptr;
   std::vector<cWork::SPtr> attackers;
   QelResBMPFont::SPtr talkFont;
-  QelResObject::SPtr talkTable;
+  QelResObject::SPtr talkTable, areaGTable;
 };
 
 TEST_F(MidBossCDDemoFightTest, TheWallsInTheirHallFallToTheirCoresAndTheHallOpens) {
@@ -396,6 +460,71 @@ TEST_F(MidBossCDDemoFightTest, TheDuellistInItsCourtFallsWithItsShotsAndTheCourt
   EXPECT_TRUE(live<cEshWorkMBsD02SperionHalo>(7).empty() && live<cEshWorkMBsD02VectorReflector>(7).empty() &&
               live<cEshWorkMBsD02VRShell>(7).empty() && live<cEshWorkMBsD02RemoteRay>(7).empty())
       << "no shot outlives the duellist";
+  boss.reset();
+  comeBack(room);
+}
+
+TEST_F(MidBossCDDemoFightTest, TheDuellistsSecondBoutInG3FallsAndItsEndDemoBringsG4Out) {
+  const CDRoom room = cdG3Court();
+  open(room);
+  cHitWork* found = begin(room);
+  ASSERT_TRUE(found != nullptr && cMBsWorkD02::dtiCast(found) != nullptr);
+  cMBsWorkD02::SPtr boss(cMBsWorkD02::dtiCast(found));
+  EXPECT_EQ(boss->getBossId(), qeldemo::kAreaG3Fight) << "the second bout";
+  int n = 0;
+  ASSERT_GT(until(
+                [&] {
+                  if (boss->isHpEmpty()) return true;
+                  if (++n % 40 == 0) hit(boss.get(), 1, 200);
+                  return false;
+                },
+                15000),
+            0)
+      << "the hits brought the duellist down";
+  EXPECT_FALSE(game->isGameFlag(kCDG4Due));
+  std::vector<std::string> said;
+  finish(room, [&](const std::string& shown, int32_t) { cdReadPage(said, shown); });
+  // The script's end demo: both of its talks, the pilot and the rival stood
+  // where it says inside the court, and the flags that bring G-4 out.
+  EXPECT_EQ(said, (std::vector<std::string>{"G-04-1", "G-04-2"}));
+  EXPECT_TRUE(game->isGameFlag(kCDSecondBeaten));
+  EXPECT_TRUE(game->isGameFlag(kCDG4Due));
+  EXPECT_TRUE(game->isSystemFlag(kCDSecondSkip));
+  EXPECT_FLOAT_EQ(player->mObjController.mPosition.x, 1456.0f);
+  EXPECT_FLOAT_EQ(player->mObjController.mPosition.y, 1552.0f);
+  EXPECT_FLOAT_EQ(boss->mObjController.mPosition.x, 1456.0f);
+  EXPECT_FLOAT_EQ(boss->mObjController.mPosition.y, 1632.0f);
+  boss.reset();
+  comeBack(room);
+}
+
+TEST_F(MidBossCDDemoFightTest, TheShipsSecondFightInG1FallsAndItsEndDemoBringsG2Out) {
+  const CDRoom room = cdG1Arena();
+  open(room);
+  cHitWork* found = begin(room);
+  ASSERT_TRUE(found != nullptr && cMBsWorkD01::dtiCast(found) != nullptr);
+  cMBsWorkD01::SPtr boss(cMBsWorkD01::dtiCast(found));
+  EXPECT_EQ(boss->getBossId(), qeldemo::kAreaG1Fight) << "the rematch";
+  int n = 0;
+  ASSERT_GT(until(
+                [&] {
+                  if (boss->isHpEmpty()) return true;
+                  if (++n % 40 == 0) hit(boss.get(), 1, 200);
+                  return false;
+                },
+                15000),
+            0)
+      << "the hits brought the ship down";
+  EXPECT_FALSE(game->isGameFlag(kCDG2Due));
+  std::vector<std::string> said;
+  finish(room, [&](const std::string& shown, int32_t) { cdReadPage(said, shown); });
+  // The script's end demo: both talks, the pilot and the ship stood where
+  // it says inside the arena, and the flag that brings G-2 out.
+  EXPECT_EQ(said, (std::vector<std::string>{"G-02-1", "G-02-2"}));
+  EXPECT_TRUE(game->isGameFlag(kCDShipBeaten));
+  EXPECT_TRUE(game->isGameFlag(kCDG2Due));
+  EXPECT_FLOAT_EQ(player->mObjController.mPosition.x, 1390.0f);
+  EXPECT_FLOAT_EQ(boss->mObjController.mPosition.x, 1550.0f);
   boss.reset();
   comeBack(room);
 }

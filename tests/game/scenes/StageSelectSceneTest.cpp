@@ -270,9 +270,22 @@ TEST_F(StageSelectScene, TheFarMediumPlanetsLieInTheirRegionsAppearOnceTheirMapI
   // whose map lies on planet F.
   const qeldemo::MapPlanet &e = qeldemo::kMapFarPlanets[1], &f = qeldemo::kMapFarPlanets[2];
   const qeldemo::MapMedium& e2 = qeldemo::kMapFarMediums[0];
+  // In region 7: G-1, whose map the guardian gives, by warp hole 13's
+  // arrival, where the ship comes into the region; G-2 by G-1, whose rival
+  // leaves its map; G-3 by G-2; G-4 by G-3, whose rival opens it.
+  const qeldemo::MapMedium &g1 = qeldemo::kMapAreaGMediums[0], &g2 = qeldemo::kMapAreaGMediums[1],
+                           &g3 = qeldemo::kMapAreaGMediums[2];
+  const auto hole13 = std::find_if(std::begin(qeldemo::kMapFarHoles), std::end(qeldemo::kMapFarHoles),
+                                   [](const qeldemo::MapHole& h) { return h.row == 13; });
+  ASSERT_NE(hole13, std::end(qeldemo::kMapFarHoles));
+  const float arrivalY = hole13->y + qeldemo::kMapArrivalOffsetY;
   const Case cases[] = {{16, 5, 5, 0x5000022u, e.x, e.y},
                         {17, 5, 5, 0x5000023u, e2.x, e2.y},
-                        {18, 6, 6, 0x6000024u, f.x, f.y}};
+                        {18, 6, 6, 0x6000024u, f.x, f.y},
+                        {20, 7, 7, 0x7000026u, hole13->x, arrivalY},
+                        {21, 7, 7, 0x7000027u, g1.x, g1.y},
+                        {22, 7, 7, 0x7010028u, g2.x, g2.y},
+                        {23, 7, 7, 0x7000029u, g3.x, g3.y}};
   const std::vector<qelsetdata::Set> sets = qeldemo::planetMapSets();
   const auto& entries = sets[0].entries;
   for (const Case& c : cases) {
