@@ -125,6 +125,12 @@ struct DrawContext {
     // alpha test exactly when its alpha byte is at least this; -1 where
     // the state has no such form.
     int byteLiveFrom = -1;
+    // The same for the copy form's lanes whose four taps are one texel
+    // word: their weighted sums are that texel's value give or take far less
+    // than a byte step, so the bytes come out as the texel's. -1 where some
+    // alpha byte lies so near the discard's edge that the sum could fall on
+    // its other side.
+    int flatLiveFrom = -1;
     bool copyForm = false;     // state for shadeCopyRows, given identityMad and the rows path
     bool killBySub = false;
     int killTests = 0;
@@ -650,6 +656,7 @@ struct CopyRowsArgs {
   bool kill, alphaTest;
   float killConst;  // added to the alpha: x - c is x + -c exactly
   std::int32_t ref;
+  std::int32_t flatLiveFrom;  // Sprite::flatLiveFrom
   const std::uint32_t* old;  // null when every lane of the run is written
   std::uint32_t* out;
 };
@@ -716,6 +723,9 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   const std::uint32_t m = a.mask;
   const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  const std::int32_t lf = a.flatLiveFrom;
+  const QelGpuV8i liveFrom = {lf, lf, lf, lf, lf, lf, lf, lf};
+  const bool flat = lf >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
   QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
   for (std::uint32_t j = 0; j < N / 8; ++j) {
     const std::size_t at = static_cast<std::size_t>(a.x) + 8 * j;
@@ -723,8 +733,26 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     const QelGpuV8 gx = one - fx;
     const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
     const BandWords8 b = bandWords8(c, at);
-    const QelGpuV8 alpha = channel8(b, 3, w0, w1, w2, w3);
     QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
+    if (flat) {
+      // Eight lanes each over one texel word (the inside of a texel scaled
+      // up) with weights in [0, 1]: the word is the pixel.
+      const QelGpuV8i same =
+          (b.t[0] == b.t[1]) & (b.t[0] == b.t[2]) & (b.t[0] == b.t[3]) & (fx >= fzero) & (fx <= one);
+      if (__builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(same)) == 0xFF) {
+        alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(b.t[0] >> 24) >= liveFrom);
+        any |= alive;
+        QelGpuV8u res = b.t[0];
+        if (a.old != nullptr) {
+          QelGpuV8u o;
+          std::memcpy(&o, a.old + 8 * j, 32);
+          res = (res & alive) | (o & ~alive);
+        }
+        std::memcpy(a.out + 8 * j, &res, 32);
+        continue;
+      }
+    }
+    const QelGpuV8 alpha = channel8(b, 3, w0, w1, w2, w3);
     if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
     const QelGpuV8u a8 = byte8(sat8(alpha));
     if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
@@ -1132,7 +1160,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
     const bool whole = !kill && !alphaTest && mask == (run == N ? ~0u : (1u << run) - 1u);
     if (!whole) loadRun(dc, runStart, run, old);
     std::uint32_t* to = whole && run == N ? reinterpret_cast<std::uint32_t*>(runStart) : out;
-    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, whole ? nullptr : old, to};
+    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom, whole ? nullptr : old, to};
     if (copyRowsWide(args) && to == out) storeRun(runStart, out, run);
     return;
   }
@@ -2030,11 +2058,17 @@ void matchSprite(DrawContext& dc) {
   for (int e = 0; e < sp.killTests; ++e) alphaOnly = alphaOnly && sp.killChannel[e] == 3;
   if (alphaOnly) {
     int from = 256;
-    bool monotone = true;
+    bool monotone = true, clearOfEdge = true;
     for (int t = 255; t >= 0; --t) {
       const float c = static_cast<float>(t) * (1.0f / 255.0f);
       bool alive = true;
-      for (int e = 0; e < sp.killTests; ++e) alive = alive && !(c + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+      for (int e = 0; e < sp.killTests; ++e) {
+        const float kc = sp.killBySub ? -sp.killConst[e] : sp.killConst[e];
+        alive = alive && !(c + kc < 0.0f);
+        // Four taps of alpha 0 sum to exactly +0; others to c within a few
+        // rounding steps of c's size.
+        if (t > 0 && !(std::fabs(c + kc) > 1e-5f)) clearOfEdge = false;
+      }
       const float sa = sat(c);
       if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
         alive = alive && static_cast<std::int32_t>(sa * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
@@ -2042,6 +2076,7 @@ void matchSprite(DrawContext& dc) {
       if (alive) from = t;
     }
     sp.byteLiveFrom = monotone ? from : -1;
+    sp.flatLiveFrom = clearOfEdge ? sp.byteLiveFrom : -1;
   }
   sp.active = true;
   dc.sprite = sp;
