@@ -658,7 +658,9 @@ struct CopyRowsArgs {
   std::int32_t ref;
   std::int32_t flatLiveFrom;  // Sprite::flatLiveFrom
   const std::uint32_t* old;  // null when every lane of the run is written
+  bool opaqueOld;            // `old` is the target's row of a target without alpha
   std::uint32_t* out;
+  std::uint32_t* dest;  // where `out` goes when a lane survived; null when the caller stores it
 };
 
 // Where the wide store takes a group's texels from instead of from sampled
@@ -678,6 +680,7 @@ struct RowSums {
 // byte is the same.
 #define QEL_GPU_WIDE __attribute__((target("avx2"), always_inline)) inline
 QEL_GPU_WIDE QelGpuV8 splat8(float v) { return QelGpuV8{v, v, v, v, v, v, v, v}; }
+QEL_GPU_WIDE QelGpuV8u splat8u(std::uint32_t v) { return QelGpuV8u{v, v, v, v, v, v, v, v}; }
 QEL_GPU_WIDE QelGpuV8 sat8(QelGpuV8 v) {
   return __builtin_ia32_minps256(__builtin_ia32_maxps256(v, splat8(0.0f)), splat8(1.0f));
 }
@@ -723,6 +726,7 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   const std::uint32_t m = a.mask;
   const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
+  const QelGpuV8u opaque = splat8u(0xFF000000u);
   const std::int32_t lf = a.flatLiveFrom;
   const QelGpuV8i liveFrom = {lf, lf, lf, lf, lf, lf, lf, lf};
   const bool flat = lf >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
@@ -746,6 +750,7 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
         if (a.old != nullptr) {
           QelGpuV8u o;
           std::memcpy(&o, a.old + 8 * j, 32);
+          if (a.opaqueOld) o |= opaque;
           res = (res & alive) | (o & ~alive);
         }
         std::memcpy(a.out + 8 * j, &res, 32);
@@ -764,12 +769,21 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     if (a.old != nullptr) {
       QelGpuV8u o;
       std::memcpy(&o, a.old + 8 * j, 32);
+      if (a.opaqueOld) o |= opaque;
       res = (argb & alive) | (o & ~alive);
     }
     std::memcpy(a.out + 8 * j, &res, 32);
   }
   std::uint32_t bits = 0;
   for (int i = 0; i < 8; ++i) bits |= any[i];
+  if (bits != 0 && a.dest != nullptr) {
+    // Four vector moves: a string move's start-up costs more than the copy.
+    for (std::uint32_t j = 0; j < N / 8; ++j) {
+      QelGpuV8u v;
+      std::memcpy(&v, a.out + 8 * j, 32);
+      std::memcpy(a.dest + 8 * j, &v, 32);
+    }
+  }
   return bits != 0;
 }
 // factor()'s value of a sprite factor.
@@ -1157,11 +1171,16 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   if (wide(dc)) {
     // With every lane of the run drawn and none discarded, the target's
     // pixels are not read, and a whole group is written where it lies.
+    // A whole group's target pixels are read and written where they lie.
     const bool whole = !kill && !alphaTest && mask == (run == N ? ~0u : (1u << run) - 1u);
-    if (!whole) loadRun(dc, runStart, run, old);
-    std::uint32_t* to = whole && run == N ? reinterpret_cast<std::uint32_t*>(runStart) : out;
-    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom, whole ? nullptr : old, to};
-    if (copyRowsWide(args) && to == out) storeRun(runStart, out, run);
+    std::uint32_t* const target = reinterpret_cast<std::uint32_t*>(runStart);
+    const bool inPlace = run == N && !whole;
+    if (!whole && !inPlace) loadRun(dc, runStart, run, old);
+    std::uint32_t* to = whole && run == N ? target : out;
+    const CopyRowsArgs args{&c,  x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
+                            whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
+                            inPlace ? target : nullptr};
+    if (copyRowsWide(args) && to == out && !inPlace) storeRun(runStart, out, run);
     return;
   }
 #endif
