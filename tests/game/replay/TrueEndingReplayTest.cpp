@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,14 +70,10 @@ T* findOnLayers() {
 // fight and the scripted blow.
 struct TrueEndingWatch : ReplayWatch {
   void look() override {
-    ++frame;
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     const std::string scene = trueEndingTopScene();
-    if (scenes.empty() || scenes.back() != scene) {
-      scenes.push_back(scene);
-      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d scene %s\n", frame, scene.c_str());
-    }
+    if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     if (scene == "cSceneStage") area = game->getAreaCode();
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
@@ -91,7 +85,6 @@ struct TrueEndingWatch : ReplayWatch {
     const std::string shown = trueEndingShownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
-      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d talk %s\n", frame, shown.c_str());
     } else if (!shown.empty()) {
       talks.back() = shown;
     }
@@ -110,10 +103,8 @@ struct TrueEndingWatch : ReplayWatch {
       chara->mHp = 0;
       form->startActionDieCommon();
       struck = true;
-      if (std::getenv("QEL_TRUE_ENDING_TRACE")) std::printf("frame %d struck\n", frame);
     }
   }
-  int frame = 0;
   uint32_t area = 0;
   bool struck = false, endingBit = false, secondBeaten = false, shownClear = false, sawFileSelect = false;
   std::vector<std::string> scenes, talks;
