@@ -136,6 +136,13 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241};
   roomEntries(sets[0].entries, 0, 13, kMbsO01Room1X);
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
+  // On the third layer, east of the rooms: the meeting with Hobb, who stands
+  // there until he is met (game flag 164).
+  sets[2].kinds = {0x6001D, 0xA0002};
+  sets[2].entries = {
+      {0x6001D, kOmegaHobbTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaHobbEvent), 4 << 8 | 8, 0, 0, 0},
+      {0xA0002, kOmegaHobbX, kMbsO01Floor, 0, 0, 0, 0, 0, 0},
+  };
   // The final boss, on the second layer. The first form's hall: the waking
   // talk's trigger, then fight 18's trigger box, walk-in mark and camera
   // frame over the hall's two eastern screens, and the form at its home.
@@ -166,6 +173,7 @@ std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
   // form's hall, facing right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsO01StartX, kMbsO01Floor + 8.0f, 1},
+                                             {"NPC_HOBB", kOmegaHobbX + 40.0f, kMbsO01Floor + 8.0f, 0},
                                              {"Inner0", kMbsO01DoorX, kMbsO01Floor + 8.0f, right},
                                              {"Inner1", kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, right}};
   roomMarkers(markers, "FIRST_MATCH", kMbsO01Room1X);

@@ -10,7 +10,8 @@
 // trigger box, walk-in mark and camera frame. The rooms' walls leave a
 // doorway at the floor. The demo also files the boss's package.
 //
-// East of the rooms a door leads far east to the final boss, where the
+// East of the rooms Hobb waits, and past him a door leads far east to the
+// final boss, where the
 // script's own places lie, each hall two screens high and five screens up
 // over the map's floor rock: the first form's hall with the trigger of its
 // waking talk (event 71) and fight 18; east of it, walled off, the second
@@ -38,7 +39,10 @@ inline constexpr float kMbsO01Floor = 32.0f, kMbsO01WaterLine = 80.0f;
 inline constexpr float kMbsO01StartX = 360.0f;
 inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1248.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
-// The door east of the rooms.
+// East of the rooms: the trigger of the meeting with Hobb (event 69), Hobb
+// himself and the door beyond him.
+inline constexpr float kOmegaHobbTriggerX = 1728.0f, kOmegaHobbX = 1808.0f;
+inline constexpr int32_t kOmegaHobbEvent = 69;
 inline constexpr float kMbsO01DoorX = 1888.0f;
 // The final boss's places, map pixels, y up: the halls' floor, the first
 // form's hall (its west wall's inner face, door, talk trigger, fight

@@ -1,7 +1,8 @@
 // A replay of the way from mid-boss O01's rooms to the final boss's finale,
 // from boot on the demo data: a save whose first slot resumes in the final
-// area west of the door east of O01's rooms is continued from the file
-// select. The tank takes the door into the first form's hall, drives into
+// area just east of O01's rooms is continued from the file select. The tank
+// drives into the trigger of the meeting with Hobb, whose talks are read
+// with Decide, takes the door beyond him into the first form's hall, drives into
 // the trigger of the waking talk, read with Decide, and on onto fight 18's
 // box, whose start demo plays its talks; once the battle runs a scripted
 // blow takes the form's last hit points. Its end demo sets the tank down in
@@ -56,6 +57,7 @@ struct FirstFormWatch : ReplayWatch {
     if (event == qeldemo::kOmegaFinaleEvent && at.y < qeldemo::kOmegaChangeCeiling) finaleBelow = true;
     if (game->isGameFlag(28)) firstBeaten = true;
     if (game->isGameFlag(166)) wakeTalk = true;
+    if (game->isGameFlag(164) && game->isSystemFlag(qeldemo::kOmegaHobbEvent)) metHobb = true;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
     if (state == nullptr || state->mStep != cEventBossState::kBattle || struck) return;
     BsWork07::cFirstForm* form = finalFirstForm();
@@ -66,18 +68,18 @@ struct FirstFormWatch : ReplayWatch {
       struck = true;
     }
   }
-  bool inHall = false, wakeTalk = false, struck = false, firstBeaten = false, finaleBelow = false;
+  bool metHobb = false, inHall = false, wakeTalk = false, struck = false, firstBeaten = false, finaleBelow = false;
   std::set<int32_t> events;
 };
 
-TEST(FinalBossFirstFormReplay, TheRecordedLogPasses_TheDoorLeadsToTheFirstFormWhoseEndStartsTheFinale) {
+TEST(FinalBossFirstFormReplay, TheRecordedLogPasses_HobbAndTheDoorLeadToTheFirstFormWhoseEndStartsTheFinale) {
   QelTSharedPointer<FirstFormWatch> watch;
   GameReplaySetup setup;
   setup.name = "final-boss-first-form";
   setup.started = [&watch](QelTestEngine&) {
     cDataManager data;
     qelsave::buildDemoImage(data);
-    const float start[2] = {qeldemo::kMbsO01DoorX - 48.0f, qeldemo::kMbsO01Floor + 8.0f};
+    const float start[2] = {qeldemo::kOmegaHobbTriggerX - 48.0f, qeldemo::kMbsO01Floor + 8.0f};
     ASSERT_TRUE(qelsave::setUsedSlot(data, 0, {0, 8, 100, 8, 0, 0, 8, 0, 0, 60.0f * 60 * 74, {248, 160, 305}}));
     qelsave::setResume(data, 0, qeldemo::kMbsO01Area, start);
     ASSERT_TRUE(writeBackupSave(data));
@@ -86,6 +88,7 @@ TEST(FinalBossFirstFormReplay, TheRecordedLogPasses_TheDoorLeadsToTheFirstFormWh
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
+    EXPECT_TRUE(watch->metHobb) << "the meeting with Hobb played to its end";
     EXPECT_TRUE(watch->inHall) << "the door led into the first form's hall";
     EXPECT_TRUE(watch->wakeTalk) << "the waking talk played";
     EXPECT_TRUE(watch->events.count(qeldemo::kOmegaWakeEvent)) << "event 71 ran";
