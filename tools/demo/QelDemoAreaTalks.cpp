@@ -219,6 +219,9 @@ bool writeAreaTalkData(const QelDataPathContext& ctx, std::string* error) {
       {"Demo15", "Demo15.osp", caller(0xFFF0D8C0u, 0xFF503040u)},
       {"Demo20", "Demo20.osp", world(0xFF304830u, 0xFF60A040u, 0xFFE0E040u, 52, 46, 8)},
       {"Demo23", "Demo23.osp", world(0xFF6080B0u, 0xFF808890u, 0xFFFFFFFFu, 52, 30, 3)},
+      // Area F: the shelf's keeper after the fight, and the sixth gate lit.
+      {"Demo24", "Demo24.osp", caller(0xFFD0C0E0u, 0xFF404858u)},
+      {"Demo25", "Demo25.osp", world(0xFF100818u, 0xFF505860u, 0xFFFFE8A0u, 52, 24, 14)},
   };
   for (const Picture& p : pictures)
     if (!put(ctx, "osb", std::string(p.name) + ".osb", w::writePackage(screenPicture(p.name, p.palette, p.texel)),

@@ -140,6 +140,9 @@ const std::vector<Entry>& table() {
       {0xC65C2206u, tune({130.8, 155.6, 130.8, 185.0, 130.8, 155.6, 196.0, 185.0}, 0.2, true)},  // boss
       {0x2678346Fu, tune({110.0, 130.8, 146.8, 130.8, 110.0, 98.0, 110.0, 123.5}, 0.2, true)},  // later bosses
       {0xF57A5528u, tune({523.3, 659.3, 784.0, 1046.5}, 0.3, false)},  // the boss's end, once
+      {0x0D096EB9u, tune({196.0, 246.9, 293.7, 392.0, 293.7, 246.9, 220.0, 261.6}, 0.25, true)},  // a story's picture
+      {0x7BA45DEAu, tune({174.6, 207.7, 261.6, 207.7, 196.0, 233.1, 293.7, 233.1}, 0.25, true)},  // area F's talks
+      {0x3552DE90u, {660, 1320, 0.6, 6000, false, 30}},  // a revelation in a story's picture
       // The rooms without a tune of their own, side and top view.
       {0x93785D2Eu, tune({196.0, 233.1, 261.6, 233.1, 196.0, 174.6, 196.0, 220.0}, 0.25, true)},
       {0xAB19D750u, tune({174.6, 207.7, 233.1, 207.7, 174.6, 155.6, 174.6, 196.0}, 0.25, true)},
@@ -448,6 +451,11 @@ const std::vector<Entry>& table() {
       {0x9089C29Bu, hum(700, 0.3)},         // eye laser beam
       {0x673E02EFu, hum(450, 0.15)},        // eye laser charging
       {0xF88F71D5u, hit(200)},              // rock
+      // The fifth boss's body.
+      {0xEF4D0C46u, hum(60, 0.6)},          // creeps, rumbling
+      {0x870C5852u, glide(300, 150, 0.2)},  // mouth opens
+      {0xDD10AE24u, {120, 80, 0.6, 9000, false, 15, 0.5}},  // roar
+      {0x01582DAEu, hum(90, 0.8)},          // rampage
       // The mid-bosses and their shots.
       {0x433A0C42u, blip(600, 0.1)},        // A01 mine trigger
       {0x76F06B9Fu, hum(250, 0.2)},         // A01 rotation
@@ -482,6 +490,8 @@ const std::vector<Entry>& table() {
       {0xA91824A7u, hit(180, 0.2)},         // F01 strikes
       {0xB1A85E15u, hum(130, 0.3)},         // F01 hovers
       {0xA0B7823Au, hum(240, 0.5)},         // F01 drills
+      {0xD99A378Cu, glide(300, 900, 0.15)},  // F01 drill launched
+      {0xF05C1C8Bu, hit(350)},              // F01 drill strikes
       {0x7499F321u, hum(420, 0.2)},         // F01 charges
       {0x9A48EDB9u, hum(600, 0.3)},         // F01 beam
       // Gimmicks and items.

@@ -1,15 +1,14 @@
 // A replay of mid-boss F01's fight, from boot on the demo data: the save's
 // slot 16 is continued from the file select's second page, before the
-// doorway of the boss's arena on the shelf of area F's side map, where the
-// area's script plays the fight's opening talk. The tank
-// drives in through the doorway onto the fight's trigger box; the fight
-// walks it to its mark, shuts the shutter, shows the warning and lets the
-// boss appear, and the boss stays, drives its main battery and flies its
-// fairy missile while the tank fires at it from its mark; then the test
-// wears the boss down, and the area's end demo plays its talks with Decide
-// and gives its item. Each frame the
-// watch folds the boss's action, flags, hit points, place and turn into the
-// state it checks.
+// doorway of the boss's arena on the shelf of area F's side map, whose
+// script plays the fight's demos. The tank drives in through the doorway
+// onto the fight's trigger box; the fight walks it to its mark and shuts the
+// shutter, Decide reads the opening talk, the warning shows and the boss
+// appears; the boss stays, drives its main battery and flies its fairy
+// missile while the tank fires at it from its mark; then the test wears the
+// boss down, keeping the tank from harm, and the area's end demo plays its
+// talks with Decide and gives its item. Each frame the watch folds the
+// boss's action, flags, hit points, place and turn into the state it checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,14 +42,16 @@ void hashF01(QelStateHasher& h, void*) {
     if (cMBsWorkF01* b = cMBsWorkF01::dtiCast(e)) hashF01State(h, *b);
 }
 
-// What the fight did, seen every frame. The watch also raises the demo
-// flags the boss event state waits for at the ends of the start demo.
+// What the fight did, seen every frame.
 struct F01Watch : ReplayWatch {
   F01Watch() { qelAddStateHashField(&hashF01, nullptr); }
   ~F01Watch() override { qelRemoveStateHashField(&hashF01, nullptr); }
   void look() override {
-    if (cEventBossState* state = endBossStartDemoSteps())
+    if (cEventBossState* state = bossEventState())
       if (state->mStep == cEventBossState::kBattle) battle = true;
+    // The scripted player dodges: the tank is kept from harm.
+    if (cGameManager* game = getGameManager())
+      if (cHitWork* tank = cHitWork::dtiCast(game->getPlayer())) tank->mInvincibleTime = 2.0f;
     cWorkGroup* enemies = getWorkGroup(cWorkGroup::kEnemies);
     if (enemies == nullptr) return;
     std::vector<cEmWork*> all;

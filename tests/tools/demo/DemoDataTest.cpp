@@ -20,6 +20,7 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/bosses/boss01/cEffBs01Yarn.h"
 #include "game/bosses/boss02/cBsWork02.h"
+#include "game/bosses/boss05/cBsWork05.h"
 #include "game/bosses/cBsWork.h"
 #include "game/enemies_side/cEmWorkS04.h"
 #include "game/enemies_side/cEmWorkS12.h"
@@ -209,6 +210,7 @@ TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHe
       {cEmWorkS15::kGroupLoopSound, true},     {cEmWorkS12::kSplitSound, false},
       {cBsWork02::kRailChargeSound, true},     {cBsWork02::kFootstepSound, false},
       {cMBsWorkA02::kLoopSound, true},         {cMBsWorkA02::kMissileSound, false},
+      {cBsWork05::kRumbleSound, true},         {cBsWork05::kRoarSound, false},
   };
   for (const auto& [key, loop] : kHeld) {
     ASSERT_EQ(loops.count(key), 1u) << std::hex << key;
