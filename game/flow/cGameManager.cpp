@@ -314,7 +314,8 @@ void cGameManager::setStartPosition(int32_t kind) {
     if (!getStartPos(pos, facing)) pos = QelVec3{0.0f, 0.0f, 0.0f};
   } else {
     QelSetMarker marker;
-    const char* name = (kind == 3 && mAreaCode == kSecondStartArea) ? "Start1" : "Start0";
+    // Every marker kind starts the second planet F's area at its own marker.
+    const char* name = mAreaCode == kSecondStartArea ? "Start1" : "Start0";
     if (findCurrentSetMarker(name, marker)) {
       pos = QelVec3{marker.x, marker.y, 0.0f};
       if (kind == 3) facing = wordAsFloat(static_cast<uint32_t>(marker.direction));

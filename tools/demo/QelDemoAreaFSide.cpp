@@ -67,7 +67,8 @@ std::vector<qelsetdata::Set> areaFSideSets() {
   // Pad 01 where the tank comes down, so it can take off again; the demo
   // trigger of the crack's event before the east wall; the crack in it;
   // the area's arrival talk where the tank comes down and the map of F-1
-  // on the way east; on the shelf the second pad and F01's fight.
+  // on the way east; on the shelf the second pad, the talk of the second
+  // planet's arrival where the tank comes down on it, and F01's fight.
   sets[0].kinds = {0x60004, 0x6001D, 0x6002E, 0x70000};
   sets[0].entries = {
       {0x60004, kAreaBStart[0], kAreaFSideFloor, 0, 0, 0, 0, 0},
@@ -76,6 +77,8 @@ std::vector<qelsetdata::Set> areaFSideSets() {
       {0x6001D, kAreaBStart[0], kAreaFSideFloor + 48.0f, 0, uint8_t(kAreaFSideArrivalEvent), 8 << 8 | 8, 0, 0},
       {0x70000, kAreaFSideMapItemX, kAreaFSideFloor + 8.0f, 0, uint8_t(kAreaFSideMapItemType), 0, 0, 0},
       {0x60004, kAreaFSideSecondPadX, kAreaFSideShelf, 0, 0, 0, 0, 0},
+      {0x6001D, kAreaFSideSecondPadX, kAreaFSideShelf + 48.0f, 0, uint8_t(kAreaFSideSecondArrivalEvent), 8 << 8 | 8,
+       0, 0},
   };
   addMbsF01Fight(sets[0], kAreaFSideRoomDx, kAreaFSideRoomDy);
   return sets;

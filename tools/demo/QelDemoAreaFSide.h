@@ -42,6 +42,8 @@ inline constexpr int32_t kAreaFSideMapItemType = 38;
 inline constexpr float kAreaFSideRoomDx = 2560.0f, kAreaFSideRoomDy = 720.0f;
 inline constexpr float kAreaFSideShelf = 736.0f;
 inline constexpr float kAreaFSideSecondPadX = 2624.0f;
+// The second planet's arrival talk (F-03), where its pad sets the tank down.
+inline constexpr int32_t kAreaFSideSecondArrivalEvent = 49;
 
 qelscroll::Map areaFSideScroll();
 std::vector<qelsetdata::Set> areaFSideSets();

@@ -391,7 +391,8 @@ TEST_F(GameManager, StartPositionFromTheSetLayersStartMarkers) {
   const Case cases[] = {
       {0, 0x1000002, 32.0f, -1.0f},  // a negative marker value faces left
       {3, 0x600002a, 64.0f, 1.0f},  // that area starts at "Start1" with the marker's value as facing
-      {4, 0x600002a, 32.0f, -1.0f},
+      {4, 0x600002a, 64.0f, 1.0f},   // and so does a landing there, facing by the value's sign
+      {4, 0x600000c, 32.0f, -1.0f},
   };
   for (const Case& c : cases) {
     game->mAreaCode = c.area;

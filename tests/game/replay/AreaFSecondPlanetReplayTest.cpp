@@ -1,0 +1,90 @@
+// A replay from planet F's first large planet to its second, from boot on
+// the demo data: a save whose first slot holds the demo save's slot 9 (the
+// first set's tank), resuming on planet F's pad with the area's arrival talk
+// heard, is continued from the file select. The tank takes off; on the
+// planet map the ship flies east from the first planet F to the second, in
+// the sixth region's part round it, and lands there. The pad sets the tank
+// down on area F's side map at the shelf's start marker, where the second
+// planet's arrival talk plays and Decide reads it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
+#include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/demo/QelDemoAreaFSide.h"
+#include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+void setSlotFlag(cDataManager& data, int32_t flag) {
+  const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
+  ASSERT_TRUE(flags && flag / 8 < int32_t(flags.size));
+  flags.data[flag / 8] |= uint8_t(1u << (flag % 8));
+}
+
+// The zone of the sixth region's part round the second planet F.
+constexpr int32_t kSecondPlanetFZone = 33;
+
+// Every frame: the areas the game was in and the events that ran, in order,
+// whether the ship flew into the second planet's zone, and where the player
+// stood.
+struct SecondPlanetWatch : ReplayWatch {
+  void look() override {
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    const uint32_t area = game->getAreaCode();
+    if (area != 0 && (areas.empty() || areas.back() != area)) areas.push_back(area);
+    EvCmdSeq::cDemo* demo = game->peekDemo();
+    const int32_t event = demo != nullptr ? EvCmdSeq::getRunningEventNo(demo) : 0;
+    if (event != 0 && (events.empty() || events.back() != event)) events.push_back(event);
+    cSceneStageSelect* map = cSceneStageSelect::current();
+    if (map != nullptr && map->getShipZone() == kSecondPlanetFZone) secondZone = true;
+    if (cWork* p = game->getPlayer()) at = p->mObjController.mPosition;
+  }
+  std::vector<uint32_t> areas;
+  std::vector<int32_t> events;
+  bool secondZone = false;
+  QelVec3 at;
+};
+
+TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanetFAndItsPadLandsOnTheShelf) {
+  QelTSharedPointer<SecondPlanetWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "area-f-second-planet";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoMapSlot);
+    qelsave::setResume(data, 0, qelsave::kDemoAreaFSideArea, qeldemo::kAreaBStart);
+    // The region reached, as the warp hole into it leaves it, and the
+    // first planet's arrival talk heard.
+    setSlotFlag(data, cSceneStageSelect::kFlagRegionBase + 6);
+    setSlotFlag(data, 142);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new SecondPlanetWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    const SecondPlanetWatch& w = *watch;
+    cGameManager* game = getGameManager();
+    EXPECT_EQ(w.areas, (std::vector<uint32_t>{qelsave::kDemoAreaFSideArea, 0x600002au}))
+        << "from the first planet F over the map onto the second";
+    EXPECT_TRUE(w.secondZone) << "the ship flew into its zone";
+    EXPECT_NE(std::find(w.events.begin(), w.events.end(), qeldemo::kAreaFSideSecondArrivalEvent), w.events.end())
+        << "its arrival talk's event ran";
+    EXPECT_TRUE(game->isGameFlag(144)) << "and the talk was read";
+    EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideSecondPadX, 64.0f) << "on the shelf by the second pad";
+    EXPECT_NEAR(w.at.y, qeldemo::kAreaFSideShelf, 24.0f);
+  };
+  checkGameReplay("area-f-second-planet.replay", setup);
+}
+
+}  // namespace
