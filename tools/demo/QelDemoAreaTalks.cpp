@@ -218,6 +218,8 @@ bool writeAreaTalkData(const QelDataPathContext& ctx, std::string* error) {
       {"Demo14", "Demo14.osp", caller(0xFFE0C8B0u, 0xFF405030u)},
       {"Demo15", "Demo15.osp", caller(0xFFF0D8C0u, 0xFF503040u)},
       {"Demo20", "Demo20.osp", world(0xFF304830u, 0xFF60A040u, 0xFFE0E040u, 52, 46, 8)},
+      // The city's watcher over the sand of area E, before the driller's fight.
+      {"Demo22", "Demo22.osp", world(0xFF402018u, 0xFFC08850u, 0xFFF0D0A0u, 60, 22, 12)},
       {"Demo23", "Demo23.osp", world(0xFF6080B0u, 0xFF808890u, 0xFFFFFFFFu, 52, 30, 3)},
       // Area F: the shelf's keeper after the fight, and the sixth gate lit.
       {"Demo24", "Demo24.osp", caller(0xFFD0C0E0u, 0xFF404858u)},

@@ -205,6 +205,8 @@ std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
   // The middle areas' block field takes the same hit sprites.
   return {{"Set99_01.osb", breakBlockPackage()},
           {"Set99_99.osb", breakBlockPackage()},
+          // Area E's stages load planet E's block sprites.
+          {"Set99_05.osb", breakBlockPackage()},
           {"Set08_01.osb", launcherPackage()},
           {"Set13_01.osb", switchPuzzlePackage()}};
 }

@@ -184,6 +184,9 @@ std::vector<qelsetdata::Set> mbsE01ArenaSets() {
   return sets;
 }
 
+// The way back out of the room comes out inside the box of event 0.
+static_assert(kAreaEEventZeroX == kAreaESideDoorX);
+
 std::vector<qelsetdata::Marker> mbsE01ArenaMarkers() {
   const int32_t right = std::bit_cast<int32_t>(1.0f);
   return {{"Start0", kAreaBStart[0], kAreaBStart[1], 1},
@@ -203,7 +206,12 @@ bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), mbsE01ArenaMarkers(),
                     mbsE01ArenaScroll(), roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error) &&
          writeArena(ctx, kAreaE2Set, kAreaE2Scroll, kAreaE2Map, e2Sets, e2Markers, scrollOf(e2, sideTexel),
-                    roomsOf(3, 1), error);
+                    roomsOf(3, 1), error) &&
+         // Area E's top view and the middle area E-1 have no stage here, but
+         // every stage of the planet reads the maps of all its areas: each
+         // is one room, never visited.
+         qelmapb::writeMap(ctx, kAreaETopMap, qelmapb::Map(), error) &&
+         qelmapb::writeMap(ctx, kAreaE1Map, qelmapb::Map(), error);
 }
 
 bool writeMidBossArenaData(const QelDataPathContext& ctx, std::string* error) {

@@ -99,6 +99,9 @@ inline constexpr const char kAreaE2Set[] = "set_e_sub_01.stb";
 inline constexpr const char kAreaE2Scroll[] = "Area_E_Mid2.scb";
 inline constexpr const char kAreaE2Map[] = "Area_E_Mid2.mapb";
 inline constexpr uint8_t kMbsE01Fight = 16;
+// The maps of area E's top view and of E-1, which have no stage.
+inline constexpr const char kAreaETopMap[] = "Area_E_Top.mapb";
+inline constexpr const char kAreaE1Map[] = "Area_E_Mid1.mapb";
 
 qelscroll::Map mbsA01ArenaScroll();
 std::vector<qelsetdata::Set> mbsA01ArenaSets();

@@ -186,6 +186,10 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
           {"Sorrim", kMapSorrim[0], kMapSorrim[1], 0},
           {"PlanetSorrim", kMapSorrim[0], kMapSorrim[1], 0}};
   for (const MapPlanet& p : kMapFarPlanets) markers.push_back({p.marker, p.x, p.y, 0});
+  for (const MapMedium& m : kMapFarMediums) markers.push_back({m.marker, m.x, m.y, 0});
+  // D-1 and G-4 take the ship back to themselves too.
+  markers.push_back({"PlanetMidD1", kMapPlanetD1[0], kMapPlanetD1[1], 0});
+  markers.push_back({"PlanetMidG4", kMapPlanetG4[0], kMapPlanetG4[1], 0});
   for (const MapHole& h : kMapFarHoles)
     markers.push_back({"Warp" + std::to_string(h.row), h.x, h.y + kMapArrivalOffsetY, 0});
   // Area G's middle planets put the ship back on themselves after a
@@ -452,8 +456,15 @@ bool writeFarDescent(const QelDataPathContext& ctx, char letter, uint32_t inner,
 std::vector<qelsetdata::Entry> areaESideEntries() {
   // The arrival talk where the ship sets the tank down, and east of it the
   // map of E-2, which brings that planet out on the planet map.
+  // Between them the box of the talks about the three parts (events 39 and
+  // 40: E-04 while any is missing, E-05 once all are found), which play
+  // only after event 0, the box where the door out of mid-boss E01's room
+  // comes out.
   return {{0x6001D, kAreaBStart[0], 64, 0, uint8_t(kAreaEArrivalEvent), 8 << 8 | 8, 0, 0},
-          {0x70000, kAreaEMapItemX, 40, 0, uint8_t(kAreaEMapItemType), kAreaEMapItemKind, 0, 0}};
+          {0x70000, kAreaEMapItemX, 40, 0, uint8_t(kAreaEMapItemType), kAreaEMapItemKind, 0, 0},
+          {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEPartsMissingEvent), 4 << 8 | 8, 0, 0},
+          {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEPartsFoundEvent), 4 << 8 | 8, 0, 0},
+          {0x6001D, kAreaEEventZeroX, 64, 0, 0, 4 << 8 | 8, 0, 0}};
 }
 
 bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {

@@ -45,16 +45,20 @@ inline constexpr float kMapPlanetG4[2] = {1120.0f, 560.0f};
 // F01's stage). Each shows once its map is found (its appearance flag) and
 // its region reached; the appearance shows only a planet whose work is
 // out, so each lies on the screen the ship comes back to from where its
-// map is found: E-2 and F-1 by planets E and F, E-3 by E-2.
+// map is found: E-2 and F-1 by planets E and F, and E-3 by planet E too,
+// whose talk E-05 gives its map.
+// Each of these three also names its map marker, where the ship comes
+// back after a take-off from its stage.
 struct MapMedium {
   int32_t index;
   const char* stem;
   float x, y;
+  const char* marker = nullptr;
 };
 inline constexpr MapMedium kMapFarMediums[] = {
-    {16, "E_2", 3300.0f, 2120.0f},
-    {17, "E_3", 3300.0f, 2010.0f},
-    {18, "F01_1", 5290.0f, 2150.0f},
+    {16, "E_2", 3300.0f, 2120.0f, "PlanetMidE2"},
+    {17, "E_3", 3620.0f, 2140.0f, "PlanetMidE3"},
+    {18, "F01_1", 5290.0f, 2150.0f, "PlanetMidF1"},
 };
 
 // The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's
@@ -113,6 +117,10 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error);
 inline constexpr int32_t kAreaEArrivalEvent = 36;
 inline constexpr float kAreaEMapItemX = 616.0f;
 inline constexpr int32_t kAreaEMapItemType = 37, kAreaEMapItemKind = 1;
+// The parts talks' box west of the door into mid-boss E01's room, and the
+// box of event 0 round the door itself, where the way back out comes out.
+inline constexpr float kAreaEPartsTalkX = 800.0f, kAreaEEventZeroX = 1000.0f;
+inline constexpr int32_t kAreaEPartsMissingEvent = 39, kAreaEPartsFoundEvent = 40;
 std::vector<qelsetdata::Entry> areaESideEntries();
 
 qelscroll::Map planetMapScroll();

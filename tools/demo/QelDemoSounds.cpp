@@ -138,6 +138,14 @@ const std::vector<Entry>& table() {
       {0xA2A9DF27u, tune({146.8, 174.6, 146.8, 196.0, 146.8, 174.6, 220.0, 207.7}, 0.2, true)},  // boss fight
       {0xC8DBD406u, tune({164.8, 164.8, 196.0, 164.8, 220.0, 196.0, 174.6, 155.6}, 0.2, true)},  // rush
       {0xC65C2206u, tune({130.8, 155.6, 130.8, 185.0, 130.8, 155.6, 196.0, 185.0}, 0.2, true)},  // boss
+      {0x64154459u, tune({196.0, 246.9, 293.7, 246.9, 220.0, 277.2, 329.6, 277.2}, 0.25, true)},  // area E's talks
+      {0xE7FE812Fu, glide(520, 1040, 0.15)},           // a thought in area E's talks
+      // The fourth boss: the body's howl and its change of heads, held while
+      // they turn, a head's roar and its charge, held until the beam fires.
+      {0x44E8306Bu, glide(180, 90, 0.8, 8000)},
+      {0x95206A51u, {120, 120, 0.5, 5000, true, 20}},
+      {0x9FDB8A8Fu, {240, 120, 0.6, 7000, false, 30, 0.5}},
+      {0xBA7ECA55u, {300, 300, 0.5, 4000, true, 40}},
       {0x2678346Fu, tune({110.0, 130.8, 146.8, 130.8, 110.0, 98.0, 110.0, 123.5}, 0.2, true)},  // later bosses
       {0xF57A5528u, tune({523.3, 659.3, 784.0, 1046.5}, 0.3, false)},  // the boss's end, once
       {0x0D096EB9u, tune({196.0, 246.9, 293.7, 392.0, 293.7, 246.9, 220.0, 261.6}, 0.25, true)},  // a story's picture

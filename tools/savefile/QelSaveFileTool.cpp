@@ -222,8 +222,9 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoMidBossA02Slot, kDemoMidBossA02Area, kDemoMidBossA02Start);
   // Slot 22: the first set's tank at the start of the fourth boss's stage.
   // The boss's talk was heard in an earlier fight (flag 136): its start demo
-  // is the appearance alone.
-  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 136}});
+  // is the appearance alone. The tank can take off from the pad (flag 307)
+  // and hole 4, by which region 5 was reached, is open (flag 250).
+  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 250, 307, 136}});
   setResume(data, kDemoBs04Slot, kDemoBs04Area, kDemoBs04Start);
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
@@ -246,8 +247,9 @@ void buildDemoImage(cDataManager& data) {
   // Slot 28: the first pilot at the door of mid-boss D02's court.
   setUsedSlot(data, kDemoMbsD02Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 8, {248, 683}});
   setResume(data, kDemoMbsD02Slot, kDemoMbsD02Area, kDemoMbsD02Start);
-  // Slot 29: the first set's tank at the west end of mid-boss E01's room.
-  setUsedSlot(data, kDemoMbsE01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 10, {248, 131}});
+  // Slot 29: the first set's tank at the west end of mid-boss E01's room,
+  // the talk of the first map found (flag 100) heard long ago in area A.
+  setUsedSlot(data, kDemoMbsE01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 10, {248, 100, 131}});
   setResume(data, kDemoMbsE01Slot, kDemoMbsE01Area, kDemoMbsE01Start);
   // Slot 33: the first set's tank at the west end of the final boss's arena.
   setUsedSlot(data, kDemoBs07Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 12, {248}});

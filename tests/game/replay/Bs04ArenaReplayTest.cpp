@@ -15,6 +15,8 @@
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cEventNotices.h"
+#include "game/actor/cWork.h"
 #include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss04/cBsWork04Head.h"
 #include "game/events/EvCmdSeqDemo.h"
@@ -22,10 +24,12 @@
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoBs04Body.h"
 #include "tools/demo/QelDemoBs04Stage.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -113,6 +117,67 @@ TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFourthBossAndItsHeadsT
   checkGameReplay("boss-fourth-arena.replay", setup);
   for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
     EXPECT_EQ(line.find(qeldemo::kBs04Package), std::string::npos) << line;
+}
+
+// The fight to its end from the same slot: once the boss has fought a
+// while a watch lands the hit that defeats it at once; area E-3's script
+// plays the end demo, whose talk is read, sets fight 21's beaten flag and
+// the lock of warp hole 6 into region 6, and the tank drives back west onto
+// pad 01 and takes off to the planet map.
+struct Bs04EndWatch : ReplayWatch {
+  void look() override {
+    cGameManager* game = getGameManager();
+    if (game == nullptr) return;
+    if (cSceneStageSelect::current() != nullptr) {
+      onMap = true;
+      if (cWork* ship = game->getPlayer()) shipAt = ship->mObjController.mPosition;
+    }
+    if (EvCmdSeq::cDemo* demo = game->peekDemo()) events.insert(EvCmdSeq::getRunningEventNo(demo));
+    if (killed || !isBossBattleStarted()) return;
+    cBsWork04* b = findBody();
+    if (b == nullptr || b->mPhase == cBsWork04::kPhaseNone || ++fought < 120) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    striker->strike(b, cBsWork04::kInstantDefeatAttack, 1.0f, false);
+    killed = true;
+  }
+  std::set<int32_t> events;
+  int fought = 0;
+  bool killed = false, onMap = false;
+  QelVec3 shipAt;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheFourthBossBeatenItsEndDemoOpensHole6AndTheTankTakesOff) {
+  QelTSharedPointer<Bs04EndWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "boss-fourth-end";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoBs04Slot);
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new Bs04EndWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    if (watch->striker) watch->striker->setKill(true);
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
+    EXPECT_TRUE(watch->events.count(42)) << "area E-3's end demo ran";
+    EXPECT_TRUE(game->isGameFlag(137)) << "its talk was read";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagLockBase + 3)) << "hole 6 is open";
+    EXPECT_TRUE(game->isGameFlag(13)) << "fight 21 won";
+    EXPECT_TRUE(watch->onMap) << "the take-off opened the planet map";
+    const qeldemo::MapMedium& e3 = qeldemo::kMapFarMediums[1];
+    EXPECT_EQ(watch->shipAt.x, e3.x) << "the ship came back at E-3";
+    EXPECT_EQ(watch->shipAt.y, e3.y);
+  };
+  checkGameReplay("boss-fourth-end.replay", setup);
 }
 
 }  // namespace

@@ -51,11 +51,6 @@ const DemoSlotMissing kDemoSlotMissing[] = {
     {0, "Area_C_Mid1.mapb", kNoStage},
     {0, "Area_C_Mid2.mapb", kNoStage},
     {0, "Set99_03.osb", kNoBlocks},
-    // Slot 1: the second set on planet E's third middle stage.
-    {1, "Area_E_Side.mapb", kNoStage},
-    {1, "Area_E_Top.mapb", kNoStage},
-    {1, "Area_E_Mid1.mapb", kNoStage},
-    {1, "Set99_05.osb", kNoBlocks},
     // Slot 15: planet B's side stage, whose road is being built.
     {15, "Area_B_Side.mapb", kNoRooms},
     {15, "Area_B_Top.mapb", kNoStage},

@@ -82,6 +82,55 @@ void playMapItemStage(const MapItemStage& stage) {
   checkGameReplay(std::string(stage.log) + ".replay", setup);
 }
 
+// Back on planet E with mid-boss E01 beaten and the three fruits of area
+// A-3 picked: the tank drives east to the door of E01's room, which the
+// script's event 0 box stands round, and back west into the parts talks'
+// box, where E-05 plays (E-04, for parts still missing, does not); its talks
+// and the message of the map of E-3 are read, the tank drives back onto the
+// pad and takes off, and E-3 comes out on the planet map at planet E.
+TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetEAllThreePartsBringTalkE05AndE3ComesOut) {
+  QelTSharedPointer<FarStageWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "area-e-parts-talk";
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoMapSlot);
+    qelsave::setResume(data, 0, kAreaESide, qeldemo::kAreaBStart);
+    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
+    // Region 5 reached, the arrival talk heard, E-2's map found and E-2
+    // shown, E01 beaten, the three fruits picked.
+    const int32_t e2 = qeldemo::kMapFarMediums[0].index;
+    for (int32_t f : {cSceneStageSelect::kFlagRegionBase + 5, 131, cSceneStageSelect::kFlagDueBase + e2,
+                      cSceneStageSelect::kFlagShownBase + e2, 133, 302, 303, 304}) {
+      ASSERT_TRUE(flags && f / 8 < int32_t(flags.size));
+      flags.data[f / 8] |= uint8_t(1u << (f % 8));
+    }
+    // E-3 not out yet: the slot shows it.
+    const int32_t e3Shown = cSceneStageSelect::kFlagShownBase + qeldemo::kMapFarMediums[1].index;
+    flags.data[e3Shown / 8] &= uint8_t(~(1u << (e3Shown % 8)));
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new FarStageWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(std::count(watch->events.begin(), watch->events.end(), qeldemo::kAreaEPartsMissingEvent), 0)
+        << "E-04 stayed quiet";
+    EXPECT_NE(std::find(watch->events.begin(), watch->events.end(), qeldemo::kAreaEPartsFoundEvent),
+              watch->events.end())
+        << "E-05 ran";
+    EXPECT_TRUE(game->isGameFlag(135)) << "E-05 was heard";
+    const int32_t e3 = qeldemo::kMapFarMediums[1].index;
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + e3)) << "it gave the map of E-3";
+    EXPECT_TRUE(watch->onMap) << "the take-off opened the planet map";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e3)) << "E-3 came out on the map";
+  };
+  checkGameReplay("area-e-parts-talk.replay", setup);
+}
+
 TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetETheArrivalTalkAndTheMapOfE2BringItOut) {
   playMapItemStage({"area-e-side-map", kAreaESide, 5, qeldemo::kAreaEArrivalEvent, 131, qeldemo::kMapFarMediums[0].index});
 }

@@ -204,6 +204,7 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWi
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsE01Area) << "area E's side map";
     EXPECT_TRUE(game->isGameFlag(131)) << "the arrival talk heard";
+    EXPECT_EQ(watch->events.count(6), 0u) << "the first map's talk, heard long before, stayed quiet";
     EXPECT_TRUE(watch->inRoom) << "the door led into the room";
     EXPECT_TRUE(watch->events.count(37)) << "area E's start demo ran";
     EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";

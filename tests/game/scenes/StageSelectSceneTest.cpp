@@ -266,10 +266,9 @@ TEST_F(StageSelectScene, TheFarMediumPlanetsLieInTheirRegionsAppearOnceTheirMapI
     float backX, backY;
   };
   // E-2, mid-boss E01's hall, whose map lies on planet E; E-3, the fourth
-  // boss's marsh, whose map E-2's story gives; F-1, mid-boss F01's stage,
-  // whose map lies on planet F.
+  // boss's marsh, whose map planet E's talk E-05 gives; F-1, mid-boss F01's
+  // stage, whose map lies on planet F.
   const qeldemo::MapPlanet &e = qeldemo::kMapFarPlanets[1], &f = qeldemo::kMapFarPlanets[2];
-  const qeldemo::MapMedium& e2 = qeldemo::kMapFarMediums[0];
   // In region 7: G-1, whose map the guardian gives, by warp hole 13's
   // arrival, where the ship comes into the region; G-2 by G-1, whose rival
   // leaves its map; G-3 by G-2; G-4 by G-3, whose rival opens it.
@@ -280,7 +279,7 @@ TEST_F(StageSelectScene, TheFarMediumPlanetsLieInTheirRegionsAppearOnceTheirMapI
   ASSERT_NE(hole13, std::end(qeldemo::kMapFarHoles));
   const float arrivalY = hole13->y + qeldemo::kMapArrivalOffsetY;
   const Case cases[] = {{16, 5, 5, 0x5000022u, e.x, e.y},
-                        {17, 5, 5, 0x5000023u, e2.x, e2.y},
+                        {17, 5, 5, 0x5000023u, e.x, e.y},
                         {18, 6, 6, 0x6000024u, f.x, f.y},
                         {20, 7, 7, 0x7000026u, hole13->x, arrivalY},
                         {21, 7, 7, 0x7000027u, g1.x, g1.y},
