@@ -447,10 +447,13 @@ std::string dumpSaveFile(const Bytes& file) {
 }
 
 bool readFile(const std::string& path, Bytes& out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  // In one read: a save is read after every leg of a long replay.
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) return false;
+  out.resize(static_cast<size_t>(size));
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 bool writeFile(const std::string& path, const Bytes& bytes) {

@@ -1,6 +1,9 @@
 #include "engine/core/object/QelObject.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/object/QelSingleton.h"
 #include "engine/core/text/QelHashName.h"
@@ -36,6 +39,23 @@ RootDTI& rootRecord() {
   return root;
 }
 
+// Bumped whenever the tree changes shape (a record joins, child lists are
+// sorted), which drops the answers the name lookup has kept. Constant
+// initialised: records register during static initialisation.
+uint32_t sTreeShape = 0;
+
+// The name lookup's answers for one shape of the tree, unknown names too.
+// Never destroyed: a lookup may come from an exit handler.
+struct NameAnswers {
+  std::mutex lock;
+  uint32_t shape = 0;
+  std::unordered_map<std::string, QelDTIRecord*> byName;
+};
+NameAnswers& nameAnswers() {
+  static NameAnswers* answers = new NameAnswers;
+  return *answers;
+}
+
 QelDTIRecord* findIn(QelDTIRecord* parent, const char* name) {
   for (QelDTIRecord* c = parent->firstChild; c != nullptr; c = c->nextSibling) {
     if (c->name != nullptr && std::strcmp(c->name, name) == 0) return c;
@@ -59,6 +79,7 @@ QelDTI::QelDTI(const char* name_, QelDTI* parent_, uint32_t objectSize_, uint32_
   name = name_;
   abstractFlag = abstractFlag_;
   nameHash = hashName(name_);
+  ++sTreeShape;
   QelDTIRecord* p = parent_ ? static_cast<QelDTIRecord*>(parent_)
                             : static_cast<QelDTIRecord*>(&rootRecord());
   parent = p;
@@ -78,11 +99,22 @@ QelDTI* QelDTI::findByName(const char* name_) {
   if (name_ == nullptr) return nullptr;
   QelDTIRecord* r = &rootRecord();
   if (r->name != nullptr && std::strcmp(r->name, name_) == 0) return static_cast<QelDTI*>(r);
-  return static_cast<QelDTI*>(findIn(r, name_));
+  // Games look classes up by name every frame: the walk runs once per name
+  // for each shape of the tree.
+  NameAnswers& answers = nameAnswers();
+  std::lock_guard<std::mutex> guard(answers.lock);
+  if (answers.shape != sTreeShape) {
+    answers.byName.clear();
+    answers.shape = sTreeShape;
+  }
+  auto [it, added] = answers.byName.try_emplace(name_, nullptr);
+  if (added) it->second = findIn(r, name_);
+  return static_cast<QelDTI*>(it->second);
 }
 
 void QelDTI::sortChildren(QelDTI* record) {
   if (record == nullptr) return;
+  ++sTreeShape;
   QelDTIRecord* rec = record;
   QelDTIRecord* remaining = rec->firstChild;
   QelDTIRecord* head = nullptr;

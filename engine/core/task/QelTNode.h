@@ -8,6 +8,7 @@
 // The ring code is one template over the node class and its base, so the
 // thread-shared twin (QelTNodeAtomic) reuses it: with an atomic base, every
 // handle change below happens under the shared-instance lock by itself.
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -66,6 +67,10 @@ class QelTNode : public Base {
   // The last node of this node's subtree in pre-order (itself when it has none).
   T* getLast() const { return static_cast<T*>(mLast); }
   const ChildList& getChildren() const { return mChildren; }
+  // Counts the cuts made in any tree of this node class (a detach, or an
+  // attach that first takes the child out of where it was). While it stands
+  // still, no node has left a tree: nodes were at most added to one.
+  static uint32_t cutCount() { return sCutCount.load(std::memory_order_relaxed); }
   // Copied by object sequences from the node they are made for; unused here.
   uint32_t getContextWord() const { return mContextWord; }
   void setContextWord(uint32_t word) { mContextWord = word; }
@@ -84,12 +89,14 @@ class QelTNode : public Base {
   ChildList mChildren;
   typename ChildList::iterator mPosition{};
   uint32_t mContextWord = 0;
+  static inline std::atomic<uint32_t> sCutCount{0};
 };
 
 // Cuts c's subtree out of its ring and closes the run on itself. Ancestors
 // whose subtree ended with c's now end with the node before c.
 template <class T, class Base>
 void QelTNode<T, Base>::cutRun(Node* c) {
+  sCutCount.fetch_add(1, std::memory_order_relaxed);
   for (Node* a = c->mParent; a != nullptr && a->mLast == c->mLast; a = a->mParent) a->mLast = c->mPrev;
   Node* after = c->mLast->mNext;
   c->mPrev->mNext = after;

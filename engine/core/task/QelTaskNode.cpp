@@ -29,13 +29,16 @@ bool QelTaskNode::updateTree(QelTaskNode* root) {
     // The first node after cur's subtree, held so that nothing cur does frees it.
     SPtr skip(cur->getLast()->getNext());
     SPtr next;
+    // Without a cut during the update, every node of the ring is still under
+    // the root and the walks up to it can be left out.
+    const uint32_t cuts = cutCount();
     if (cur->mSuspended) {
       next = skip;
     } else if (!cur->update()) {
       // Read after the call: children attached during it run this frame.
       // A node that left the tree during its update (itself or with an
       // ancestor) goes on with what followed its subtree before the call.
-      next = isUnder(cur.get(), root) ? SPtr(cur->getNext()) : skip;
+      next = cutCount() == cuts || isUnder(cur.get(), root) ? SPtr(cur->getNext()) : skip;
     } else {
       cur->mEnded = true;
       QelTaskNode* after = cur->getLast()->getNext();
@@ -48,7 +51,7 @@ bool QelTaskNode::updateTree(QelTaskNode* root) {
     }
     if (next.get() == root) break;
     // What followed left the tree as well: the rest of it runs next frame.
-    if (!isUnder(next.get(), root)) break;
+    if (cutCount() != cuts && !isUnder(next.get(), root)) break;
     cur = std::move(next);
   }
   return root->mEnded;

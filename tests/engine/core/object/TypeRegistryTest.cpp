@@ -40,6 +40,13 @@ static QelDTI gSortA1("a", &TSortBase::sDTI, 4, 0, 0);
 static QelDTI gSortB("b", &TSortBase::sDTI, 4, 0, 0);
 static QelDTI gSortA2("a", &TSortBase::sDTI, 4, 0, 0);
 
+// One name under two roots, the later-sorting parent registered first: the
+// sort changes which of the two a lookup by name finds first.
+static QelDTI gLookupParentZ("TLookupParentZ", nullptr, 4, 0, 0);
+static QelDTI gLookupKidUnderZ("TLookupKid", &gLookupParentZ, 4, 0, 0);
+static QelDTI gLookupParentY("TLookupParentY", nullptr, 4, 0, 0);
+static QelDTI gLookupKidUnderY("TLookupKid", &gLookupParentY, 4, 0, 0);
+
 namespace {
 
 TEST(TypeRegistry, FindsAndCreatesByName) {
@@ -90,7 +97,10 @@ TEST(TypeRegistry, KindOfCastFollowsParentChain) {
 }
 
 TEST(TypeRegistry, SortOrdersNamesAndKeepsEqualNamesInOrder) {
+  // Looked up before the sort as well: what a lookup keeps must not outlive it.
+  EXPECT_NE(QelDTI::findByName("TLookupKid"), nullptr);
   QelDTI::sortChildren(QelDTI::root());
+  EXPECT_EQ(QelDTI::findByName("TLookupKid"), &gLookupKidUnderY);
   std::vector<const QelDTI*> kids;
   for (QelDTI* c = TSortBase::staticDTI()->getFirstChild(); c; c = c->getNextSibling()) kids.push_back(c);
   ASSERT_EQ(kids.size(), 4u);

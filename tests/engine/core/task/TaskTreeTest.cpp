@@ -134,6 +134,18 @@ TEST_F(TreeFixture, NodesLeavingTheTreeDuringTheirUpdateEndTheWalk) {
   EXPECT_EQ(runFrame(), (V{"root", "b"}));
 }
 
+TEST_F(TreeFixture, ANodeMovedIntoAnotherTreeDuringItsUpdateIsLeftWithItsSubtree) {
+  // Moving is an attach elsewhere, with no detach: the walk still sees that
+  // a left and goes on with what followed it.
+  ProbePtr other(new Probe("other", &log));
+  a->mOnUpdate = [&] { other->addChild(a.get()); a->mOnUpdate = nullptr; };
+  // Should the walk follow a into its new tree, this ends it there.
+  other->mOnUpdate = [&] { a->detach(false); };
+  EXPECT_EQ(runFrame(), (V{"root", "a", "attach a", "b"}));
+  EXPECT_EQ(runFrame(), (V{"root", "b"}));
+  EXPECT_EQ(ringOrder(other.get()), (V{"other", "a", "a1"}));
+}
+
 TEST_F(TreeFixture, NodesAttachedDuringTheWalkRunAheadOfItOnly) {
   ProbePtr ahead(new Probe("ahead", &log));
   ProbePtr behind(new Probe("behind", &log));
