@@ -7,6 +7,7 @@
 #include "engine/core/task/QelFrameState.h"
 #include "engine/platform/app/QelFrameGraphics.h"
 #include "engine/platform/app/QelGameHooks.h"
+#include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "port/audio/QelAudioMixer.h"
 #include "port/gpu/QelGpuDevice.h"
@@ -65,6 +66,7 @@ QelTestEngine::~QelTestEngine() { stop(); }
   options.audioPullMode = true;
   qelGpuSetDeviceOption(mSetup.device);
   qelGpuSetPixelsSkipped(!mSetup.pixels);
+  qelSetSceneSkippedWithPixels(!mSetup.drawScene);
   if (!mSetup.singletons.empty()) {
     options.wantSingleton = &wanted;
     options.user = &mSetup.singletons;
@@ -89,6 +91,7 @@ void QelTestEngine::stop() {
   qelFrameState() = QelFrameState();
   qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
   qelGpuSetPixelsSkipped(false);
+  qelSetSceneSkippedWithPixels(false);
   std::error_code ec;
   if (!mPreviousFolder.empty()) fs::current_path(mPreviousFolder, ec);
   unsetenv("XDG_CONFIG_HOME");

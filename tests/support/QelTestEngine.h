@@ -32,6 +32,10 @@ struct QelTestEngineSetup {
   // False lets the devices skip the pixel work of clears and draws, for runs
   // that check the game's state and never look at a picture.
   bool pixels = true;
+  // False also leaves the scene's draw commands out of the frames whose
+  // pixels are skipped (a watch may turn pixels on for one frame, which then
+  // draws). Only for runs that read the game's state, never what was drawn.
+  bool drawScene = true;
   // Writes the data folder into the scratch folder before the start.
   std::function<bool(const std::string& folder, std::string* error)> writeData;
   // Fills the game hooks before the start (a boot, frame watchers).

@@ -1,5 +1,7 @@
 #include "engine/platform/app/QelSApplication.h"
 
+#include <atomic>
+
 #include "engine/core/object/QelDTI.h"
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/platform/app/QelFrameGraphics.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/input/QelSInputEng.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/sound/QelSoundPlayer.h"
+#include "port/gpu/QelGpuDevice.h"
 
 QelFrameServices& qelFrameServices() {
   static QelFrameServices services;
@@ -19,7 +22,11 @@ namespace {
 void call(void (*step)()) {
   if (step) step();
 }
+std::atomic<bool> sSceneSkippedWithPixels{false};
 }  // namespace
+
+void qelSetSceneSkippedWithPixels(bool skipped) { sSceneSkippedWithPixels.store(skipped); }
+bool qelSceneSkippedWithPixels() { return sSceneSkippedWithPixels.load(); }
 
 QelSApplication::QelSApplication() : mRootTask(new QelTask()) {}
 
@@ -76,7 +83,7 @@ void QelSApplication::runFrame() {
   g.beginBuffer();
   g.recordBeginScene();
   update();
-  call(qelFrameServices().drawRoot);
+  if (!(qelSceneSkippedWithPixels() && qelGpuPixelsSkipped())) call(qelFrameServices().drawRoot);
   g.recordEndScene();
   g.recordFlip();
   handOverAndExecute();

@@ -17,6 +17,13 @@ struct QelFrameServices {
 };
 QelFrameServices& qelFrameServices();
 
+// When on, a frame whose pixels are skipped (qelGpuPixelsSkipped) does not
+// walk the scene for draw commands either: for runs that read only the
+// game's state. The update and the frame's own commands run as ever, and a
+// frame drawn with its pixels draws its scene. Off by default.
+void qelSetSceneSkippedWithPixels(bool skipped);
+bool qelSceneSkippedWithPixels();
+
 class QelSApplication : public QelTSingleton<QelSApplication> {
  public:
   QelSApplication();

@@ -84,8 +84,9 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   engineSetup.name = setup.name;
   engineSetup.writeData = setup.writeData ? setup.writeData : &writeDemoDataOnce;
   engineSetup.installHooks = &installGameHooks;
-  // The state hash never reads a pixel.
+  // The state hash never reads a pixel, nor what the scene would draw.
   engineSetup.pixels = setup.pixels;
+  engineSetup.drawScene = setup.pixels;
   QelTestEngine engine(engineSetup);
   for (int i = 0; i < log.padCount(); ++i) EXPECT_EQ(engine.attachPad(), i);
   EXPECT_TRUE(engine.start());

@@ -39,7 +39,8 @@ struct GameReplaySetup {
   // stage's demo triggers without their talks holding it up.
   std::vector<int32_t> talksRead;
   // Draws every frame's pixels, for watches that look at the screen; a run
-  // that only hashes the state skips them.
+  // that only hashes the state skips them and the scene's draw commands of
+  // the frames whose pixels stay skipped.
   bool pixels = false;
   // Called after each frame of the log (checks of what it showed).
   QelReplayFrameWatch watch;

@@ -9,6 +9,7 @@
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/app/QelStartConfig.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "port/input/QelPortKeys.h"
 
 namespace {
@@ -89,6 +90,31 @@ TEST_F(FrameStep, FrameRunsTheUpdateInOrderThenDrawsAndCountsOnce) {
   app->runFrame();
   EXPECT_EQ(log[1], "task 1 update");
   EXPECT_EQ(qelFrameCounter(), 2u);
+}
+
+TEST_F(FrameStep, AFrameWithoutPixelsLeavesTheSceneOutOnlyWhenAsked) {
+  struct Case {
+    bool sceneSkipped, pixelsSkipped;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {false, false, {"pre", "windows", "post", "draw"}},
+      {false, true, {"pre", "windows", "post", "draw"}},
+      {true, false, {"pre", "windows", "post", "draw"}},
+      {true, true, {"pre", "windows", "post"}},
+  };
+  for (const Case& c : cases) {
+    qelSetSceneSkippedWithPixels(c.sceneSkipped);
+    qelGpuSetPixelsSkipped(c.pixelsSkipped);
+    log.clear();
+    graphics.executed.clear();
+    app->runFrame();
+    EXPECT_EQ(log, c.log) << c.sceneSkipped << c.pixelsSkipped;
+    // The frame itself is recorded and flipped either way.
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{kQelCmdBeginScene, kQelCmdEndScene, kQelCmdFlip}));
+  }
+  qelSetSceneSkippedWithPixels(false);
+  qelGpuSetPixelsSkipped(false);
 }
 
 TEST_F(FrameStep, SecondRenderDoneWaitFollowsFlagBitZero) {
