@@ -14,10 +14,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "port/gpu/QelGpuInternal.h"
 #include "port/gpu/QelShaderTokens.h"
 
@@ -588,35 +584,6 @@ inline QelGpuV4 bandChannel(const DrawContext::LinearRows& c, int k, int ch, std
   return channelOf(t, kChannelShift[ch]);
 }
 
-#if defined(__x86_64__)
-// prepareLinearRows's gather of the band's columns from `from` on, eight at
-// a time with the processor's gather where the column caches hold eight
-// more columns, instead of one load per texel; answers the first column
-// left to gather. A step may gather a first-row texel the previous pair
-// left there: it reads the same texel again.
-__attribute__((target("avx2"))) std::int32_t gatherBandWide(DrawContext::LinearRows& c, const std::uint8_t* rowA,
-                                                             const std::uint8_t* rowB, std::int32_t from,
-                                                             std::int32_t end) {
-  const int* a = reinterpret_cast<const int*>(rowA);
-  const int* b = reinterpret_cast<const int*>(rowB);
-  std::int32_t col = from;
-  for (; col < end && col + 8 <= c.columnsTo; col += 8) {
-    const std::size_t i = static_cast<std::size_t>(col);
-    const __m256i xa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&c.xa[i]));
-    const __m256i xb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&c.xb[i]));
-    __m256i* const to[4] = {reinterpret_cast<__m256i*>(c.band[0] + i), reinterpret_cast<__m256i*>(c.band[1] + i),
-                            reinterpret_cast<__m256i*>(c.band[2] + i), reinterpret_cast<__m256i*>(c.band[3] + i)};
-    if (col < c.reusedFrom || col + 8 > c.reusedTo) {
-      _mm256_storeu_si256(to[0], _mm256_i32gather_epi32(a, xa, 4));
-      _mm256_storeu_si256(to[1], _mm256_i32gather_epi32(a, xb, 4));
-    }
-    _mm256_storeu_si256(to[2], _mm256_i32gather_epi32(b, xa, 4));
-    _mm256_storeu_si256(to[3], _mm256_i32gather_epi32(b, xb, 4));
-  }
-  return col;
-}
-#endif
-
 // Brings the caches of spriteLinearRows up to date for the `run` lanes of
 // the group at x and answers the weight of the second texel row. The lanes
 // past the run keep whatever the cache held: their pixels are never
@@ -658,11 +625,7 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
         std::memcpy(to, &t, 16);
       }
     };
-    std::int32_t col = from;
-#if defined(__x86_64__)
-    if (wide(dc)) col = gatherBandWide(c, rowA, rowB, from, end);
-#endif
-    for (; col < end; col += 4) {
+    for (std::int32_t col = from; col < end; col += 4) {
       const std::size_t i = static_cast<std::size_t>(col);
       const std::int32_t* xa = &c.xa[i];
       const std::int32_t* xb = &c.xb[i];
