@@ -74,13 +74,18 @@ std::vector<qelsetdata::Set> bs03StageSets() {
   // west end, the walk-in mark a little further, the camera frame over the
   // arena and the boss over the middle of its floor.
   const float middle = (kBs03ArenaLeft + kBs03ArenaRight) / 2.0f;
-  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20003};
+  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC};
   sets[1].entries = {
       {0x600FF, kBs03TriggerX, kBs03Floor + 24.0f, 0, uint8_t(kBs03Fight), 96, 48, 0},
       {0x600FE, kBs03WalkInX, kBs03Floor + 8.0f, 0, uint8_t(kBs03Fight), 0, 0, 0},
       {0x600FC, middle, 120.0f, 0, uint8_t(kBs03Fight), int32_t(kBs03ArenaRight - kBs03ArenaLeft), 240, 0},
-      {0x20003, kBs03BossX, kBs03Floor + 16.0f, 0, 0, 0, 0, 0},
   };
+  // The boss stands in the third layer, which keeps its works within a
+  // screen and more of the camera: on a first meeting the start demo pans
+  // the camera far up (to y 928) while the boss rises, which would carry
+  // the second layer's tighter range off it and end the boss mid-entrance.
+  sets[2].kinds = {0x20003};
+  sets[2].entries = {{0x20003, kBs03BossX, kBs03Floor + 16.0f, 0, 0, 0, 0, 0}};
   return sets;
 }
 

@@ -12,7 +12,10 @@
 // comes back out, calls the tank onto pad 01 and takes off to the planet map;
 // the eighth flies through warp hole 2 to planet C, reads its two talks on
 // the ice and goes down the door Dungeon0 into mid-boss C01's hall; the
-// ninth beats C01 there, reads the hall's talk and walks back up.
+// ninth beats C01 there, reads the hall's talk and walks back up; the
+// tenth walks east into the third boss's arena, reads its start talk,
+// beats it with the rifle, reads its end talk, which unlocks warp hole 4,
+// and walks back west and down the door Dungeon0 into the hall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,14 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/bosses/boss02/cBsWork02.h"
+#include "game/bosses/boss03/cBsWork03.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
@@ -57,6 +63,9 @@ constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
 constexpr int32_t kMidBossC01Beaten = 8, kMidBossC01HallTalk = 121, kMidBossC01HallTalkAfter = 313;
+// The third boss's start talk (heard once), its beaten flag, and the lock
+// of warp hole 4 its end talk opens.
+constexpr int32_t kThirdBossTalk = 122, kThirdBossBeaten = 7, kHole4Lock = 250;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -117,8 +126,37 @@ struct RoadCoreGunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+// The road's gunner at the third boss: while the battle runs and the
+// pilot's rifle shots are out, a counter hit breaks its barrier once, and
+// then a killing hit lands in its punch phase.
+struct RoadBs03Gunner : ReplayWatch {
+  void look() override {
+    cEventBossState* state = bossEventState();
+    cBsWork03* boss = state && state->mStep == cEventBossState::kBattle ? cBsWork03::dtiCast(state->mBoss.get()) : nullptr;
+    cGameManager* game = getGameManager();
+    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+    if (!boss || boss->mActionHash == 0 || !shots || killed) return;
+    bool shells = false;
+    shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkS02::dtiCast(work); });
+    if (!shells) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    if (!counterDone && boss->mBarrierUp && boss->mBarrier) {
+      striker->strike(boss->mBarrier.get(), cEshBsWork03Barrier::kCounterAttackType, 1.0f, true);
+      counterDone = true;
+    } else if (counterDone && !boss->mBarrierUp && boss->mActionHash == hashName("coActionPunch")) {
+      striker->strike(boss, 3, 9000.0f, false);
+      killed = true;
+    }
+  }
+  bool counterDone = false, killed = false;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(9);
+  std::vector<RoadLeg> legs(10);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -205,6 +243,15 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kMidBossC01Beaten, kMidBossC01HallTalk, kMidBossC01HallTalkAfter})
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss C01";
+  };
+  legs[9].name = "road-10-area-c-boss.replay";
+  legs[9].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs03Gunner); };
+  legs[9].finished = [] {
+    EXPECT_EQ(topArea(), qeldemo::kMbsC01Area) << "the door Dungeon0 led down into mid-boss C01's hall";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kThirdBossTalk, kThirdBossBeaten, kHole4Lock})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the third boss";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
