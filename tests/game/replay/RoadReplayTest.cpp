@@ -15,7 +15,9 @@
 // ninth beats C01 there, reads the hall's talk and walks back up; the
 // tenth walks east into the third boss's arena, reads its start talk,
 // beats it with the rifle, reads its end talk, which unlocks warp hole 4,
-// and walks back west and down the door Dungeon0 into the hall.
+// and walks back west and down the door Dungeon0 into the hall; the
+// eleventh comes back up, calls the tank onto pad 01 and takes off to the
+// planet map at planet C.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,7 +158,7 @@ struct RoadBs03Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(10);
+  std::vector<RoadLeg> legs(11);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -252,6 +254,13 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kThirdBossTalk, kThirdBossBeaten, kHole4Lock})
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the third boss";
+  };
+  legs[10].name = "road-11-area-c-takeoff.replay";
+  legs[10].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from pad 01 led to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kThirdBossBeaten, kHole4Lock}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << ", from the save";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
