@@ -39,9 +39,6 @@ qelscroll::Map areaG1Scroll() {
   // The corridor: open from the floor to the ceiling row, walls of one
   // tile at both ends.
   g.open(16.0f, kAreaG1Floor, float(g.columns() * 16) - 16.0f, kAreaG1Ceiling);
-  // The arena's floor is plated.
-  for (uint32_t x = uint32_t(kAreaG1ArenaLeft / 16.0f); x + 1 < g.columns(); ++x)
-    g.at(x, uint32_t(kAreaG1Floor / 16.0f) - 1) = kTrim;
   return scrollOf(g, g1Texel);
 }
 
@@ -98,11 +95,16 @@ std::vector<qelsetdata::Set> areaG3Sets() {
   return sets;
 }
 
+std::vector<qelsetdata::Marker> areaG3Markers() {
+  // The planet map lands the pilot in the door, where a walk back down
+  // stops and takes off again; the door's arrival a little further in.
+  return doorMarkers(kAreaG3DoorX, kAreaG3ExitY, kAreaG3StartY);
+}
+
 bool writeAreaGMidData(const QelDataPathContext& ctx, std::string* error) {
   return writeArena(ctx, kAreaG1Set, kAreaG1Scroll, kAreaG1Map, areaG1Sets(), areaG1Markers(), areaG1Scroll(),
                     roomsOf(kAreaG1ScreensAcross, kAreaG1ScreensDown), error) &&
-         writeArena(ctx, kAreaG3Set, kAreaG3Scroll, kAreaG3Map, areaG3Sets(),
-                    doorMarkers(kAreaG3DoorX, kAreaG3ExitY, kAreaG3StartY), areaG3Scroll(),
+         writeArena(ctx, kAreaG3Set, kAreaG3Scroll, kAreaG3Map, areaG3Sets(), areaG3Markers(), areaG3Scroll(),
                     roomsOf(kAreaG3ScreensAcross, kAreaG3ScreensDown), error);
 }
 

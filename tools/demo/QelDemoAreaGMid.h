@@ -12,10 +12,10 @@
 // 576).
 //
 // G-3 (top view, area code 0x7010028): a map five screens by thirteen of
-// solid rock round a walled hall three screens by three, door in its south
-// wall, where mid-boss D02 waits for its second bout (fight 27); the hall
-// lies in the middle area's second camera area (x 1248 to 1664 round the
-// court, y from H - 1920) and holds the points where the second win's end
+// solid rock round a walled hall three screens by three, the start in the
+// door of its south wall, where mid-boss D02 waits for its second bout
+// (fight 27); the hall lies in the middle area's second camera area (x
+// 1248 to 1664 round the court, y from H - 1920) and holds the points where the second win's end
 // demo stands the pilot (1456, 1552) and the rival (1456, 1632).
 #include <cstdint>
 #include <string>
@@ -45,11 +45,12 @@ inline constexpr const char kAreaG3Set[] = "set_g_sub_03.stb";
 inline constexpr const char kAreaG3Scroll[] = "Area_G_Mid3.scb";
 inline constexpr const char kAreaG3Map[] = "Area_G_Mid3.mapb";
 inline constexpr uint32_t kAreaG3ScreensAcross = 5, kAreaG3ScreensDown = 13;
-// The hall's lower left corner, the door's way out and arrival, the
-// duellist's home.
+// The hall's lower left corner; in its door the pilot's arrival and, just
+// below it where a walk back down stops, the start, where it lands from and
+// takes off to the planet map; the duellist's home.
 inline constexpr float kAreaG3HallX = 832.0f, kAreaG3HallY = 1104.0f;
-inline constexpr float kAreaG3DoorX = 1456.0f;
-inline constexpr float kAreaG3ExitY = kAreaG3HallY + 16.0f, kAreaG3StartY = kAreaG3HallY + 40.0f;
+inline constexpr float kAreaG3DoorX = 1456.0f, kAreaG3StartY = kAreaG3HallY + 40.0f;
+inline constexpr float kAreaG3ExitY = kAreaG3StartY - 4.0f;
 inline constexpr float kAreaG3HomeX = 1456.0f, kAreaG3HomeY = 1456.0f;
 inline constexpr int32_t kAreaG3Fight = 27;
 
@@ -58,6 +59,7 @@ std::vector<qelsetdata::Set> areaG1Sets();
 std::vector<qelsetdata::Marker> areaG1Markers();
 qelscroll::Map areaG3Scroll();
 std::vector<qelsetdata::Set> areaG3Sets();
+std::vector<qelsetdata::Marker> areaG3Markers();
 bool writeAreaGMidData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

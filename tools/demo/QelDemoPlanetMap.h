@@ -63,13 +63,13 @@ inline constexpr MapMedium kMapFarMediums[] = {
 
 // The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's
 // second fight), G-2 and G-3 (mid-boss D02's second fight). Each comes out
-// where the ship is when its map is found: G-1 by warp hole 13's arrival,
-// where the ship first comes into the region, G-2 by G-1, G-3 by G-2, and
-// G-4 lies by G-3.
+// where the ship is when its map is found, no more than 140 pixels across
+// from it: G-1 by warp hole 13's arrival, where the ship first comes into
+// the region, G-2 by G-1, G-3 by G-2, and G-4 lies by G-3.
 inline constexpr MapMedium kMapAreaGMediums[] = {
-    {20, "G_1", 1560.0f, 680.0f},
-    {21, "G_2", 1420.0f, 620.0f},
-    {22, "G_3", 1280.0f, 580.0f},
+    {20, "G_1", 1530.0f, 680.0f},
+    {21, "G_2", 1400.0f, 630.0f},
+    {22, "G_3", 1260.0f, 590.0f},
 };
 
 // The large planets of regions 3, 5, 6 and 7 (C, E, the two Fs and G) and

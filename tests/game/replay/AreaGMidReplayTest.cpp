@@ -1,12 +1,15 @@
 // Replays of area G's middle areas, from boot on the demo data, each with a
-// save whose first slot is a demo slot resumed there. In G-1 the tank
-// drives east from the pad into mid-boss D01's arena; the rematch's start
-// talk is read, the ship fights a while, a killing hit ends it, and G-1's
-// end demo stands the pilot and the ship where it says, its talks read,
-// and counts G-2's map found. In G-3 the pilot walks up from the door into
-// mid-boss D02's court; the second bout's start demo (picture and talks)
-// is read, a killing hit ends the duellist, and G-3's end demo reads its
-// talks and counts G-4's map found.
+// save whose first slot is a demo slot resumed there, in region 7 with the
+// ambush behind it. In G-1 the tank drives east from the pad into mid-boss
+// D01's arena; the rematch's start talk is read, the ship fights a while, a
+// killing hit ends it, and G-1's end demo stands the pilot and the ship
+// where it says, its talks read, and counts G-2's map found; the tank
+// drives back onto the pad and takes off, and on the planet map G-2 comes
+// out by G-1. In G-3 the pilot walks up from the door into mid-boss D02's
+// court; the second bout's start demo (picture and talks) is read, a
+// killing hit ends the duellist, and G-3's end demo reads its talks and
+// counts G-4's map found; the pilot walks back into the door and leaves,
+// and G-4 comes out by G-3.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,12 +23,18 @@
 #include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
+#include "game/players/cPlSpaceShip.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaGMid.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
+
+// The game flags of the planet map's first two talks.
+constexpr int32_t kAreaGMapTalkA09 = 104, kAreaGMapTalkA10 = 105;
 
 // The events that ran; once the battle has gone on a while, a killing hit
 // on the boss of class Boss.
@@ -35,6 +44,11 @@ struct AreaGMidWatch : ReplayWatch {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     if (EvCmdSeq::cDemo* demo = game->peekDemo()) events.insert(EvCmdSeq::getRunningEventNo(demo));
+    if (cSceneStageSelect::current() != nullptr && !onMap)
+      if (cPlSpaceShip* ship = cPlSpaceShip::dtiCast(game->getPlayer())) {
+        onMap = true;
+        shipAt = ship->mObjController.mPosition;
+      }
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
     if (context == nullptr || killed || !isBossBattleStarted()) return;
@@ -53,7 +67,8 @@ struct AreaGMidWatch : ReplayWatch {
   }
   std::set<int32_t> events;
   int fought = 0, bossId = -1;
-  bool killed = false;
+  bool killed = false, onMap = false;
+  QelVec3 shipAt;
   QelTSharedPointer<ReplayStriker> striker;
 };
 
@@ -63,6 +78,8 @@ struct AreaGMidCase {
   uint32_t area;
   float start[2];
   int32_t fight, startEvent, endEvent, guardFlag, dueFlag;
+  // The medium planet left, and the one that comes out by it.
+  int32_t left, next;
 };
 
 template <class Boss>
@@ -75,6 +92,19 @@ void playAreaGMid(const AreaGMidCase& c) {
     qelsave::buildDemoImage(data);
     data.copySlot(0, c.slot);
     qelsave::setResume(data, 0, c.area, c.start);
+    // Region 7 reached, as warp hole 13 into it leaves it.
+    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
+    const int32_t reached = cSceneStageSelect::kFlagRegionBase + 7;
+    ASSERT_TRUE(flags && reached / 8 < int32_t(flags.size));
+    // The ambush is behind, as the guardian who hands over area G's map is
+    // beaten, and the planet map's first two talks heard; every planet due
+    // before area G has come out on the way there.
+    const auto set = [&](int32_t f) { flags.data[f / 8] |= uint8_t(1u << (f % 8)); };
+    set(reached);
+    for (int32_t f : {cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10}) set(f);
+    const auto has = [&](int32_t f) { return (flags.data[f / 8] >> (f % 8) & 1) != 0; };
+    for (int32_t i = 0; i < qeldemo::kMapAreaGMediums[0].index; ++i)
+      if (has(cSceneStageSelect::kFlagDueBase + i)) set(cSceneStageSelect::kFlagShownBase + i);
     ASSERT_TRUE(writeBackupSave(data));
     watch = new AreaGMidWatch<Boss>;
     attachReplayWatch(watch.get());
@@ -92,20 +122,30 @@ void playAreaGMid(const AreaGMidCase& c) {
     EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(c.fight))) << "the fight is won";
     EXPECT_TRUE(game->isGameFlag(c.guardFlag)) << "the end demo's talks played";
     EXPECT_TRUE(game->isGameFlag(c.dueFlag)) << "the next planet's map is found";
+    // The take-off puts the ship back on the planet left, where the next
+    // one comes out.
+    EXPECT_TRUE(watch->onMap) << "the planet map opened";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + c.next)) << "the next planet came out";
+    const qeldemo::MapMedium* left = nullptr;
+    for (const qeldemo::MapMedium& m : qeldemo::kMapAreaGMediums)
+      if (m.index == c.left) left = &m;
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(watch->shipAt.x, left->x, 1.0f);
+    EXPECT_NEAR(watch->shipAt.y, left->y, 1.0f);
   };
   checkGameReplay(std::string(c.log) + ".replay", setup);
 }
 
-TEST(AreaGMidReplay, TheRecordedLogPasses_InG1TheShipsRematchEndsWithG1sEndDemoAndG2sMap) {
+TEST(AreaGMidReplay, TheRecordedLogPasses_InG1TheShipsRematchEndsWithG1sEndDemoAndG2ComesOut) {
   playAreaGMid<cMBsWorkD01>({"area-g1-rematch", qelsave::kDemoMapSlot, qeldemo::kAreaG1Area,
                              {qeldemo::kAreaG1Start[0], qeldemo::kAreaG1Start[1]}, qeldemo::kAreaG1Fight, 58, 59,
-                             154, 283});
+                             154, 283, 20, 21});
 }
 
-TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndG4sMap) {
+TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndG4ComesOut) {
   playAreaGMid<cMBsWorkD02>({"area-g3-rematch", qelsave::kDemoMbsD02Slot, qeldemo::kAreaG3Area,
                              {qeldemo::kAreaG3DoorX, qeldemo::kAreaG3StartY}, qeldemo::kAreaG3Fight, 60, 61, 156,
-                             285});
+                             285, 22, 23});
 }
 
 }  // namespace
