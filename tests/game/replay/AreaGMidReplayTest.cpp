@@ -9,7 +9,8 @@
 // court; the second bout's start demo (picture and talks) is read, a
 // killing hit ends the duellist, and G-3's end demo reads its talks and
 // counts G-4's map found; the pilot walks back into the door and leaves,
-// and G-4 comes out by G-3.
+// G-4 comes out by G-3, and the ship flies onto it and lands on the sixth
+// boss's middle area.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -80,6 +81,8 @@ struct AreaGMidCase {
   int32_t fight, startEvent, endEvent, guardFlag, dueFlag;
   // The medium planet left, and the one that comes out by it.
   int32_t left, next;
+  // The area the replay lands on at its end; 0 when it stays on the map.
+  uint32_t landsOn = 0;
 };
 
 template <class Boss>
@@ -114,7 +117,7 @@ void playAreaGMid(const AreaGMidCase& c) {
     if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->getAreaCode(), c.area);
+    if (c.landsOn == 0) EXPECT_EQ(game->getAreaCode(), c.area);
     EXPECT_TRUE(watch->events.count(c.startEvent)) << "the middle area's start demo ran";
     EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
     EXPECT_EQ(watch->bossId, c.fight) << "the rematch";
@@ -132,6 +135,10 @@ void playAreaGMid(const AreaGMidCase& c) {
     ASSERT_NE(left, nullptr);
     EXPECT_NEAR(watch->shipAt.x, left->x, 1.0f);
     EXPECT_NEAR(watch->shipAt.y, left->y, 1.0f);
+    if (c.landsOn != 0) {
+      EXPECT_EQ(game->getAreaCode(), c.landsOn) << "the ship flew to the new planet and landed";
+      EXPECT_FALSE(cSceneStageSelect::current()) << "the map gave way to the stage";
+    }
   };
   checkGameReplay(std::string(c.log) + ".replay", setup);
 }
@@ -142,10 +149,10 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_InG1TheShipsRematchEndsWithG1sEndDemoA
                              154, 283, 20, 21});
 }
 
-TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndG4ComesOut) {
+TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndTheShipLandsOnG4) {
   playAreaGMid<cMBsWorkD02>({"area-g3-rematch", qelsave::kDemoMbsD02Slot, qeldemo::kAreaG3Area,
                              {qeldemo::kAreaG3DoorX, qeldemo::kAreaG3StartY}, qeldemo::kAreaG3Fight, 60, 61, 156,
-                             285, 22, 23});
+                             285, 22, 23, qelsave::kDemoBs06Area});
 }
 
 }  // namespace
