@@ -5,10 +5,12 @@
 // boss's last hit points. Its end demo plays its two talks, read with
 // Decide, and sets demo flag 2, because the save lacks game flags 296 to
 // 298: the stage scene starts the bad ending, whose scene asks for event
-// 64; its talks are read to their end and the scene makes way for the next.
+// 64; its talks are read to their end and the scene makes way for the
+// auto-save, which writes the slot as the ending leaves it, and the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,23 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
     EXPECT_EQ(watch->talks[0].rfind("終わったわ。", 0), 0u) << watch->talks[0];
     EXPECT_EQ(watch->talks[3].rfind("七つのゲートが灯った。", 0), 0u) << watch->talks[3];
     EXPECT_EQ(watch->talks[8].rfind("世界は救われた、今のところは。", 0), 0u) << watch->talks[8];
+    // The auto-save wrote the slot as the bad ending leaves it: resuming on
+    // the planet map by G-4, the sixth boss's flags cleared so it can be
+    // fought again, and no clear mark for the file select to show, which
+    // only the true ending gives.
+    cDataManager* data = getCurrentApplication()->getDataManager();
+    ASSERT_NE(data, nullptr);
+    const cSaveBlock resume = data->slotBlock(0, cDataManager::kResume);
+    ASSERT_TRUE(resume && resume.size >= cGameManager::kResStageValue + 4);
+    int32_t planet = 0;
+    std::memcpy(&planet, resume.data + cGameManager::kResStageValue, 4);
+    EXPECT_EQ(planet, 32) << "G-4's planet";
+    const cSaveBlock flags = data->slotBlock(0, cDataManager::kGameFlags);
+    ASSERT_TRUE(flags && flags.size > 159 / 8);
+    for (int32_t f : {157, 158, 159}) EXPECT_EQ(flags.data[f / 8] >> (f % 8) & 1, 0) << f;
+    const cSaveBlock summary = data->slotBlock(0, cDataManager::kSummary);
+    ASSERT_TRUE(summary && summary.size > 2);
+    EXPECT_EQ(summary.data[2], 0u) << "no clear mark";
   };
   checkGameReplay("bad-ending.replay", setup);
 }
