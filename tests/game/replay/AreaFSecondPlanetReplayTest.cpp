@@ -1,14 +1,18 @@
-// A replay from planet F's first large planet to its second, from boot on
-// the demo data: a save whose first slot holds the demo save's slot 9 (the
+// Replays from planet F's first large planet over the planet map, from boot
+// on the demo data: a save whose first slot holds the demo save's slot 9 (the
 // first set's tank), resuming on planet F's pad with the area's arrival talk
 // heard, is continued from the file select. The tank takes off; on the
 // planet map the ship flies east from the first planet F to the second, in
 // the sixth region's part round it, and lands there. The pad sets the tank
 // down on area F's side map at the shelf's start marker, where the second
-// planet's arrival talk plays and Decide reads it.
+// planet's arrival talk plays and Decide reads it. Once the fifth boss is
+// beaten the ship flies instead through the warp hole into the seventh
+// region, planet G's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "game/events/EvCmdSeqDemo.h"
@@ -33,8 +37,8 @@ void setSlotFlag(cDataManager& data, int32_t flag) {
 constexpr int32_t kSecondPlanetFZone = 33;
 
 // Every frame: the areas the game was in and the events that ran, in order,
-// whether the ship flew into the second planet's zone, and where the player
-// stood.
+// whether the ship flew into the second planet's zone, the furthest region
+// it flew in, and where the player stood.
 struct SecondPlanetWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -47,33 +51,44 @@ struct SecondPlanetWatch : ReplayWatch {
     cSceneStageSelect* map = cSceneStageSelect::current();
     if (map != nullptr && map->getShipZone() == kSecondPlanetFZone) secondZone = true;
     if (cWork* p = game->getPlayer()) at = p->mObjController.mPosition;
+    if (map != nullptr) cosmos = std::max(cosmos, game->mCosmosId);
   }
   std::vector<uint32_t> areas;
   std::vector<int32_t> events;
   bool secondZone = false;
+  int32_t cosmos = 0;
   QelVec3 at;
 };
 
-TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanetFAndItsPadLandsOnTheShelf) {
+// Plays the log on a save whose first slot is the demo save's slot 9
+// resuming on planet F's first pad, with the sixth region reached, the
+// first planet's arrival talk heard and the given flags set besides.
+void playFromPlanetF(const char* log, std::vector<int32_t> flags, std::function<void(const SecondPlanetWatch&)> checks) {
   QelTSharedPointer<SecondPlanetWatch> watch;
   GameReplaySetup setup;
-  setup.name = "area-f-second-planet";
-  setup.started = [&watch](QelTestEngine&) {
+  setup.name = log;
+  setup.started = [&watch, &flags](QelTestEngine&) {
     cDataManager data;
     qelsave::buildDemoImage(data);
     data.copySlot(0, qelsave::kDemoMapSlot);
     qelsave::setResume(data, 0, qelsave::kDemoAreaFSideArea, qeldemo::kAreaBStart);
-    // The region reached, as the warp hole into it leaves it, and the
-    // first planet's arrival talk heard.
-    setSlotFlag(data, cSceneStageSelect::kFlagRegionBase + 6);
-    setSlotFlag(data, 142);
+    // The region reached, as the warp hole into it leaves it.
+    flags.push_back(cSceneStageSelect::kFlagRegionBase + 6);
+    flags.push_back(142);
+    for (int32_t flag : flags) setSlotFlag(data, flag);
     ASSERT_TRUE(writeBackupSave(data));
     watch = new SecondPlanetWatch;
     attachReplayWatch(watch.get());
   };
-  setup.finished = [&watch](QelTestEngine&) {
+  setup.finished = [&watch, &checks](QelTestEngine&) {
     watch->detach();
-    const SecondPlanetWatch& w = *watch;
+    checks(*watch);
+  };
+  checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanetFAndItsPadLandsOnTheShelf) {
+  playFromPlanetF("area-f-second-planet", {}, [](const SecondPlanetWatch& w) {
     cGameManager* game = getGameManager();
     EXPECT_EQ(w.areas, (std::vector<uint32_t>{qelsave::kDemoAreaFSideArea, 0x600002au}))
         << "from the first planet F over the map onto the second";
@@ -83,8 +98,18 @@ TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanet
     EXPECT_TRUE(game->isGameFlag(144)) << "and the talk was read";
     EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideSecondPadX, 64.0f) << "on the shelf by the second pad";
     EXPECT_NEAR(w.at.y, qeldemo::kAreaFSideShelf, 24.0f);
-  };
-  checkGameReplay("area-f-second-planet.replay", setup);
+  });
+}
+
+// With the fifth boss beaten (its end demo's flag 253, the lock of the warp
+// hole into the seventh region), the ship takes off from planet F and flies
+// through that hole.
+TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_AfterTheFifthBossTheHoleLeadsIntoTheSeventhRegion) {
+  playFromPlanetF("area-f-hole-to-g", {148, 253}, [](const SecondPlanetWatch& w) {
+    cGameManager* game = getGameManager();
+    EXPECT_EQ(w.cosmos, 7) << "the ship came out in the seventh region";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagRegionBase + 7));
+  });
 }
 
 }  // namespace
