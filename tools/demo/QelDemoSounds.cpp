@@ -463,7 +463,10 @@ const std::vector<Entry>& table() {
       {0xEF4D0C46u, hum(60, 0.6)},          // creeps, rumbling
       {0x870C5852u, glide(300, 150, 0.2)},  // mouth opens
       {0xDD10AE24u, {120, 80, 0.6, 9000, false, 15, 0.5}},  // roar
-      {0x01582DAEu, hum(90, 0.8)},          // rampage
+      {0x01582DAEu, hum(90, 0.8)},          // rampage, eyes charging
+      {0x0142711Cu, shot(600)},             // an eye fires
+      {0x0B65E9C1u, glide(500, 150, 0.2)},  // laser ends
+      {0x08C79BB0u, glide(150, 450, 0.3)},  // its minion grows
       // The mid-bosses and their shots.
       {0x433A0C42u, blip(600, 0.1)},        // A01 mine trigger
       {0x76F06B9Fu, hum(250, 0.2)},         // A01 rotation
