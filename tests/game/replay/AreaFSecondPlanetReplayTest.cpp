@@ -5,7 +5,9 @@
 // planet map the ship flies east from the first planet F to the second, in
 // the sixth region's part round it, and lands there. The pad sets the tank
 // down on area F's side map at the shelf's start marker, where the second
-// planet's arrival talk plays and Decide reads it. Once the fifth boss is
+// planet's arrival talk plays and Decide reads it. The ship lands as well on
+// medium planet F-1, which the map found on planet F brings out; and once
+// the fifth boss is
 // beaten the ship flies instead through the warp hole into the seventh
 // region, planet G's.
 #include <gtest/gtest.h>
@@ -109,6 +111,14 @@ TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_AfterTheFifthBossTheHoleLeads
     cGameManager* game = getGameManager();
     EXPECT_EQ(w.cosmos, 7) << "the ship came out in the seventh region";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagRegionBase + 7));
+  });
+}
+
+// F-1, out on the map once its map was found on planet F, is landed on:
+// the ship flies west and down to it from the first planet F.
+TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipLandsOnTheMediumPlanetF1) {
+  playFromPlanetF("area-f-medium-f1", {280, cSceneStageSelect::kFlagShownBase + 18}, [](const SecondPlanetWatch& w) {
+    EXPECT_EQ(w.areas, (std::vector<uint32_t>{qelsave::kDemoAreaFSideArea, 0x6000024u})) << "F-1's stage";
   });
 }
 
