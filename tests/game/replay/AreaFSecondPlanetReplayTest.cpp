@@ -5,7 +5,8 @@
 // planet map the ship flies east from the first planet F to the second, in
 // the sixth region's part round it, and lands there. The pad sets the tank
 // down on area F's side map at the shelf's start marker, where the second
-// planet's arrival talk plays and Decide reads it. The ship lands as well on
+// planet's arrival talk plays and Decide reads it, and that pad takes off
+// again. The ship lands as well on
 // medium planet F-1, which the map found on planet F brings out; and once
 // the fifth boss is
 // beaten the ship flies instead through the warp hole into the seventh
@@ -37,6 +38,7 @@ void setSlotFlag(cDataManager& data, int32_t flag) {
 
 // The zone of the sixth region's part round the second planet F.
 constexpr int32_t kSecondPlanetFZone = 33;
+constexpr uint32_t kSecondPlanetFArea = 0x600002a;
 
 // Every frame: the areas the game was in and the events that ran, in order,
 // whether the ship flew into the second planet's zone, the furthest region
@@ -53,13 +55,15 @@ struct SecondPlanetWatch : ReplayWatch {
     cSceneStageSelect* map = cSceneStageSelect::current();
     if (map != nullptr && map->getShipZone() == kSecondPlanetFZone) secondZone = true;
     if (cWork* p = game->getPlayer()) at = p->mObjController.mPosition;
+    if (event == qeldemo::kAreaFSideSecondArrivalEvent) landedAt = at;
     if (map != nullptr) cosmos = std::max(cosmos, game->mCosmosId);
+    if (map != nullptr && area == kSecondPlanetFArea) backOnMap = true;
   }
   std::vector<uint32_t> areas;
   std::vector<int32_t> events;
-  bool secondZone = false;
+  bool secondZone = false, backOnMap = false;
   int32_t cosmos = 0;
-  QelVec3 at;
+  QelVec3 at, landedAt;
 };
 
 // Plays the log on a save whose first slot is the demo save's slot 9
@@ -92,14 +96,15 @@ void playFromPlanetF(const char* log, std::vector<int32_t> flags, std::function<
 TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanetFAndItsPadLandsOnTheShelf) {
   playFromPlanetF("area-f-second-planet", {}, [](const SecondPlanetWatch& w) {
     cGameManager* game = getGameManager();
-    EXPECT_EQ(w.areas, (std::vector<uint32_t>{qelsave::kDemoAreaFSideArea, 0x600002au}))
+    EXPECT_EQ(w.areas, (std::vector<uint32_t>{qelsave::kDemoAreaFSideArea, kSecondPlanetFArea}))
         << "from the first planet F over the map onto the second";
     EXPECT_TRUE(w.secondZone) << "the ship flew into its zone";
     EXPECT_NE(std::find(w.events.begin(), w.events.end(), qeldemo::kAreaFSideSecondArrivalEvent), w.events.end())
         << "its arrival talk's event ran";
     EXPECT_TRUE(game->isGameFlag(144)) << "and the talk was read";
-    EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideSecondPadX, 64.0f) << "on the shelf by the second pad";
-    EXPECT_NEAR(w.at.y, qeldemo::kAreaFSideShelf, 24.0f);
+    EXPECT_NEAR(w.landedAt.x, qeldemo::kAreaFSideSecondPadX, 64.0f) << "on the shelf by the second pad";
+    EXPECT_NEAR(w.landedAt.y, qeldemo::kAreaFSideShelf, 24.0f);
+    EXPECT_TRUE(w.backOnMap) << "the shelf's pad took off to the planet map";
   });
 }
 
