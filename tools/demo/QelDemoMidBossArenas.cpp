@@ -200,8 +200,9 @@ bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
   for (uint32_t x = 0; x < e2.columns(); ++x) e2.at(x, 0) = e2.at(x, 1) = kSolid;
   for (uint32_t y = 2; y < e2.rows(); ++y) e2.at(0, y) = e2.at(e2.columns() - 1, y) = kTrim;
   std::vector<qelsetdata::Set> e2Sets = fourLayers();
-  e2Sets[0].kinds = {0x60004};
-  e2Sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0}};
+  e2Sets[0].kinds = {0x60004, 0x70000};
+  e2Sets[0].entries = {{0x60004, kAreaBStart[0], 32, 0, 0, 0, 0, 0},
+                       {0x70000, kAreaE2MapItemX, 40, 0, uint8_t(kAreaE2MapItemType), kAreaE2MapItemKind, 0, 0}};
   const std::vector<qelsetdata::Marker> e2Markers = {{"Start0", kAreaBStart[0], kAreaBStart[1], 1}};
   return writeArena(ctx, kMbsE01Set, kMbsE01Scroll, kMbsE01Map, mbsE01ArenaSets(), mbsE01ArenaMarkers(),
                     mbsE01ArenaScroll(), roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error) &&

@@ -93,11 +93,14 @@ inline constexpr float kMbsE01HomeX = kMbsE01HallX + 336.0f, kMbsE01HomeY = kMbs
 inline constexpr float kMbsE01WalkInX = kMbsE01HallX + 144.0f, kMbsE01SwitchX = kMbsE01HallX + 208.0f;
 inline constexpr float kAreaESideDoorX = 1000.0f, kMbsE01DoorX = kMbsE01HallX + 48.0f;
 // The middle area E-2 (0x5000022), where the medium planet lands: three
-// screens of floor with the start marker and pad 01.
+// screens of floor with the start marker and pad 01, and east of the pad
+// the map of A-3 (item type 33, kind 2: game flag 264, A-3's appearance).
 inline constexpr uint32_t kAreaE2Area = 0x5000022;
 inline constexpr const char kAreaE2Set[] = "set_e_sub_01.stb";
 inline constexpr const char kAreaE2Scroll[] = "Area_E_Mid2.scb";
 inline constexpr const char kAreaE2Map[] = "Area_E_Mid2.mapb";
+inline constexpr float kAreaE2MapItemX = 616.0f;
+inline constexpr int32_t kAreaE2MapItemType = 33, kAreaE2MapItemKind = 2;
 inline constexpr uint8_t kMbsE01Fight = 16;
 // The maps of area E's top view and of E-1, which have no stage.
 inline constexpr const char kAreaETopMap[] = "Area_E_Top.mapb";

@@ -187,6 +187,14 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
           {"PlanetSorrim", kMapSorrim[0], kMapSorrim[1], 0}};
   for (const MapPlanet& p : kMapFarPlanets) markers.push_back({p.marker, p.x, p.y, 0});
   for (const MapMedium& m : kMapFarMediums) markers.push_back({m.marker, m.x, m.y, 0});
+  // Where a planet's appearance shows its region when the ship is in
+  // another: each region's large planet (D-1 for region 4, the first F for
+  // region 6).
+  markers.push_back({"AreaA", kMapPlanetA[0], kMapPlanetA[1], 0});
+  markers.push_back({"AreaB", kMapPlanetB[0], kMapPlanetB[1], 0});
+  markers.push_back({"AreaD", kMapPlanetD1[0], kMapPlanetD1[1], 0});
+  for (const MapPlanet& p : kMapFarPlanets)
+    if (p.index != 5) markers.push_back({std::string("Area") + p.marker[6], p.x, p.y, 0});
   // D-1 and G-4 take the ship back to themselves too.
   markers.push_back({"PlanetMidD1", kMapPlanetD1[0], kMapPlanetD1[1], 0});
   markers.push_back({"PlanetMidG4", kMapPlanetG4[0], kMapPlanetG4[1], 0});
@@ -298,12 +306,14 @@ w::Package planetMapSprites() {
   a.track("Sorrim", {still("body", sorrim)});
   a.track("Sorrim_Line", {still("line", line, -24, 0)});
   a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
-  // Medium planets E-2 ochre, E-3 marsh green, F-1 slate: each with the
-  // new mark and its appearance growing from nothing; last in the atlas.
+  // Medium planets E-2 ochre, E-3 marsh green, F-1 slate, A-3 leaf green:
+  // each with the new mark and its appearance growing from nothing; last in
+  // the atlas.
   struct FarMedium {
     uint32_t inner, rim;
   };
-  constexpr FarMedium kFarMediumLooks[] = {{0xB08040, 0xE0C080}, {0x507840, 0x90C070}, {0x606878, 0xA0A8B8}};
+  constexpr FarMedium kFarMediumLooks[] = {
+      {0xB08040, 0xE0C080}, {0x507840, 0x90C070}, {0x606878, 0xA0A8B8}, {0x3C8C50, 0xA0E080}};
   static_assert(std::size(kFarMediumLooks) == std::size(kMapFarMediums));
   for (size_t i = 0; i < std::size(kMapFarMediums); ++i) {
     const std::string stem = kMapFarMediums[i].stem;

@@ -42,12 +42,14 @@ inline constexpr float kMapPlanetG4[2] = {1120.0f, 560.0f};
 
 // The medium planets of regions 5 and 6 whose stages the demo builds: E-2
 // (mid-boss E01's hall), E-3 (the fourth boss's marsh) and F-1 (mid-boss
-// F01's stage). Each shows once its map is found (its appearance flag) and
+// F01's stage), and A-3 of region 1. Each shows once its map is found (its appearance flag) and
 // its region reached; the appearance shows only a planet whose work is
 // out, so each lies on the screen the ship comes back to from where its
-// map is found: E-2 and F-1 by planets E and F, and E-3 by planet E too,
-// whose talk E-05 gives its map.
-// Each of these three also names its map marker, where the ship comes
+// map is found: E-2 and F-1 by planets E and F, E-3 by planet E too,
+// whose talk E-05 gives its map. A planet of another region comes out on
+// the screen of that region's marker ("AreaA" for A-3), which the
+// appearance shows first.
+// Each of these also names its map marker, where the ship comes
 // back after a take-off from its stage.
 struct MapMedium {
   int32_t index;
@@ -59,6 +61,9 @@ inline constexpr MapMedium kMapFarMediums[] = {
     {16, "E_2", 3300.0f, 2120.0f, "PlanetMidE2"},
     {17, "E_3", 3620.0f, 2140.0f, "PlanetMidE3"},
     {18, "F01_1", 5290.0f, 2150.0f, "PlanetMidF1"},
+    // A-3 in region 1 beside planet A, the planting puzzle's stage, whose
+    // three fruits area E's talks ask for; its map lies on E-2.
+    {2, "A_3", 1250.0f, 3600.0f, "PlanetMidA3"},
 };
 
 // The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actor/cWork.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -18,6 +19,7 @@
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaFSide.h"
+#include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -129,6 +131,48 @@ TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetEAllThreePartsBringTalkE05
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e3)) << "E-3 came out on the map";
   };
   checkGameReplay("area-e-parts-talk.replay", setup);
+}
+
+// On E-2, the map of A-3 east of the pad: the tank takes it, reads its
+// message, drives back onto the pad and takes off; the ship comes back at
+// E-2, the appearance shows region 1 at planet A, where A-3 comes out, and
+// goes back to the ship.
+TEST(FarSideStageReplay, TheRecordedLogPasses_OnE2TheMapOfA3BringsItOutInRegion1) {
+  QelTSharedPointer<FarStageWatch> watch;
+  GameReplaySetup setup;
+  setup.name = "area-e2-map-of-a3";
+  static constexpr const qeldemo::MapMedium& a3 = qeldemo::kMapFarMediums[3];
+  setup.started = [&watch](QelTestEngine&) {
+    cDataManager data;
+    qelsave::buildDemoImage(data);
+    data.copySlot(0, qelsave::kDemoMapSlot);
+    qelsave::setResume(data, 0, qeldemo::kAreaE2Area, qeldemo::kAreaBStart);
+    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
+    // Regions 5 and 1 reached, as the map sets them when it opens at planet
+    // A after area A and when the ship comes into region 5.
+    const int32_t shown = cSceneStageSelect::kFlagShownBase + a3.index;
+    ASSERT_TRUE(flags && shown / 8 < int32_t(flags.size));
+    for (int32_t region : {cSceneStageSelect::kFlagRegionBase + 1, cSceneStageSelect::kFlagRegionBase + 5})
+      flags.data[region / 8] |= uint8_t(1u << (region % 8));
+    // A-3 not out yet: the slot shows it.
+    flags.data[shown / 8] &= uint8_t(~(1u << (shown % 8)));
+    ASSERT_TRUE(writeBackupSave(data));
+    watch = new FarStageWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + a3.index)) << "the map of A-3 was taken";
+    EXPECT_TRUE(watch->onMap) << "the take-off opened the planet map";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + a3.index)) << "A-3 came out on the map";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[0].x) << "the ship is back at E-2";
+    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapFarMediums[0].y);
+  };
+  checkGameReplay("area-e2-map-of-a3.replay", setup);
 }
 
 TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetETheArrivalTalkAndTheMapOfE2BringItOut) {
