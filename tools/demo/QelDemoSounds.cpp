@@ -578,6 +578,28 @@ const std::vector<Entry>& table() {
       {0xFD7B69EAu, glide(1200, 400, 0.4)},            // the shot's cut-in
       {0xACC1BA67u, glide(300, 60, 0.8, 9000)},        // the shot
       {0x18583A92u, {60, 60, 0.5, 6000, true, 25}},    // the shot's roar
+      // The final area and the true ending: the tunes of the area before and
+      // after its arrival, of the rival, Omelle, the waking form, the final
+      // boss, the finale, the second form's fight and the ending (the light
+      // after the blast is the title's tune, in its own group); the
+      // finale's crash, blast and light, and the second form's slide.
+      {0x82D4EE8Eu, tune({98.0, 110.0, 98.0, 87.3, 98.0, 116.5, 110.0, 87.3}, 0.25, true)},
+      // The final area and the true ending: the tunes of the area after its
+      // arrival (the one before it is in the area's group), of the rival,
+      // the waking form, the final boss, the finale, the second form's
+      // fight and the ending (Omelle's tune is a story picture's, above, and
+      // the light after the blast is the title's tune, in its own group);
+      // the finale's blast and light, and the second form's slide.
+      {0x3D306C97u, tune({146.8, 164.8, 174.6, 164.8, 146.8, 130.8, 146.8, 174.6}, 0.25, true)},
+      {0x4C862AC8u, tune({164.8, 155.6, 164.8, 196.0, 164.8, 155.6, 146.8, 138.6}, 0.2, true)},
+      {0x2498884Au, tune({130.8, 138.6, 130.8, 123.5, 130.8, 146.8, 155.6, 146.8}, 0.25, true)},
+      {0xDDEB3B97u, tune({110.0, 116.5, 110.0, 130.8, 110.0, 116.5, 146.8, 138.6}, 0.2, true)},
+      {0x3C27A1DBu, tune({220.0, 261.6, 329.6, 440.0, 392.0, 329.6, 293.7, 349.2}, 0.2, true)},
+      {0x91F87C33u, tune({98.0, 123.5, 146.8, 123.5, 98.0, 92.5, 110.0, 138.6}, 0.18, true)},
+      {0x6B45D4FDu, tune({329.6, 392.0, 440.0, 523.3, 440.0, 392.0, 349.2, 392.0}, 0.25, true)},
+      {0x81A73BECu, glide(200, 1600, 0.6, 8000)},       // the blast's charge
+      {0x4DA609EAu, glide(1600, 800, 1.0, 6000)},       // the light after it
+      {0x3D490D44u, {300, 150, 0.3, 6000, false, 0, 0.5}},  // the second form slides
   };
   return kTable;
 }
