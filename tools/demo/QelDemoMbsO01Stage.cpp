@@ -136,10 +136,12 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241};
   roomEntries(sets[0].entries, 0, 13, kMbsO01Room1X);
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
-  // On the third layer, east of the rooms: the meeting with Hobb, who stands
-  // there until he is met (game flag 164).
+  // On the third layer, the story's triggers; east of the rooms the meeting
+  // with Hobb, who stands there until he is met (game flag 164).
   sets[2].kinds = {0x6001D, 0xA0002};
   sets[2].entries = {
+      // West of the first room, the rival's attack.
+      {0x6001D, kOmegaRivalTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaRivalEvent), 4 << 8 | 8, 0, 0, 0},
       {0x6001D, kOmegaHobbTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaHobbEvent), 4 << 8 | 8, 0, 0, 0},
       {0xA0002, kOmegaHobbX, kMbsO01Floor, 0, 0, 0, 0, 0, 0},
   };
@@ -172,7 +174,8 @@ std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
   // The arrival's start; the door pair between the west end and the first
   // form's hall, facing right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
-  std::vector<qelsetdata::Marker> markers = {{"Start0", kMbsO01StartX, kMbsO01Floor + 8.0f, 1},
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kOmegaArrivalX, kMbsO01Floor + 8.0f, 1},
+                                             {"DEMO_APPEAR_OMELLE", kOmegaOmelleX, kMbsO01Floor + 8.0f, 1},
                                              {"NPC_HOBB", kOmegaHobbX + 40.0f, kMbsO01Floor + 8.0f, 0},
                                              {"Inner0", kMbsO01DoorX, kMbsO01Floor + 8.0f, right},
                                              {"Inner1", kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, right}};

@@ -1,7 +1,8 @@
 #pragma once
 // Area Omega's side-view map (area code 0x8000010), the final area, whose
 // script plays the arrival and the final boss's demos. Its west end, five
-// screens along one floor, holds the arrival's start and mid-boss O01's two
+// screens along one floor, holds the arrival's start, the trigger of the
+// rival's attack and mid-boss O01's two
 // rooms, one screen each, side by side with a corridor between them: the
 // first match (fight 13) in the west room, the rematch (fight 14) in the
 // east one. Each room has a pool of water three tiles deep on its floor, a
@@ -37,6 +38,10 @@ inline constexpr const char kMbsO01Map[] = "Area_O_Side.mapb";
 // first room's door and the two rooms' left edges.
 inline constexpr float kMbsO01Floor = 32.0f, kMbsO01WaterLine = 80.0f;
 inline constexpr float kMbsO01StartX = 360.0f;
+// West of the first room: the arrival's start, the trigger of the rival's
+// attack (event 68) and the place Omelle comes down at.
+inline constexpr float kOmegaArrivalX = 120.0f, kOmegaRivalTriggerX = 264.0f, kOmegaOmelleX = 200.0f;
+inline constexpr int32_t kOmegaRivalEvent = 68;
 inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1248.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
 // East of the rooms: the trigger of the meeting with Hobb (event 69), Hobb

@@ -6,7 +6,8 @@
 // scripted hit takes the boss's last hit points. Its end demo, read with
 // Decide, now leads on: the stage moves to the final area, whose script
 // plays the arrival at its start, its talks read and its picture shown,
-// and saves the game there.
+// and saves the game there. Held MultiRight then drives the tank into the
+// trigger of the rival's attack, whose talks and pictures play to the end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,6 +38,7 @@ struct FinalArrivalWatch : ReplayWatch {
       arrived = true;
       if (EvCmdSeq::getRunningEventNo(demo) == 65) arrivalDemo = true;
       if (game->isSystemFlag(65)) arrivalSeen = true;
+      if (EvCmdSeq::getRunningEventNo(demo) == qeldemo::kOmegaRivalEvent) rivalDemo = true;
     }
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
     if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
@@ -52,11 +54,11 @@ struct FinalArrivalWatch : ReplayWatch {
         struck = true;
       }
   }
-  bool struck = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
+  bool rivalDemo = false, struck = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
        arrivalSeen = false;
 };
 
-TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLeadsIntoTheFinalArea) {
+TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLeadsIntoTheFinalAreaAndItsRivalsAttack) {
   QelTSharedPointer<FinalArrivalWatch> watch;
   GameReplaySetup setup;
   setup.name = "final-area-arrival";
@@ -85,6 +87,11 @@ TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLe
     uint32_t area = 0;
     std::memcpy(&area, game->mResume + cGameManager::kResArea, 4);
     EXPECT_EQ(area, qeldemo::kMbsO01Area);
+    // East of the start the rival's attack plays to its end; it opens the way
+    // to mid-boss O01's rematch (game flag 305).
+    EXPECT_TRUE(watch->rivalDemo);
+    for (int32_t flag : {163, 305}) EXPECT_TRUE(game->isGameFlag(flag)) << flag;
+    EXPECT_TRUE(game->isSystemFlag(qeldemo::kOmegaRivalEvent));
   };
   checkGameReplay("final-area-arrival.replay", setup);
 }
