@@ -7,7 +7,10 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoMbsO01.h"
+#include "tools/demo/QelDemoSounds.h"
+#include "tools/demo/QelDemoWriter.h"
 #include "tools/mapb/QelMapbWriter.h"
+#include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {
 namespace {
@@ -199,7 +202,19 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
   for (uint32_t x = 0; x < kScreens; ++x)
     rooms.cellWords[size_t{kScreensDown - 1} * kScreensAcross + x] =
         qelmapb::cellWord(x == 0 ? 0 : 1, x + 1 == kScreens ? 0 : 1, 0, 0, 0, 1);
-  return put(ctx, "osb", kMbsO01Package, w::writePackage(mbsO01Package()), error) &&
+  // What the area's stages load besides: the planet's picture, a dark
+  // violet disc, the area's sound group with the tune of the final area
+  // before its arrival, and the top view's empty map page.
+  const w::Package planet = picture({"Planet_Omega", "Planet"}, 64, 64, [](uint32_t x, uint32_t y) -> uint32_t {
+    const int dx = int(x) - 32, dy = int(y) - 32, d = dx * dx + dy * dy;
+    return d < 900 ? (d < 600 ? 0xFF281848u : 0xFF7050B0u) : 0u;
+  });
+  QelSoundGroupWriter group;
+  group.addPcm(rangeCue(kOmegaArrivalMusic, music({98.0, 110.0, 98.0, 87.3, 98.0, 116.5, 110.0, 87.3}, 0.25, 3500), true));
+  return put(ctx, "osb", "Planet_Omega.osb", w::writePackage(planet), error) &&
+         put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_O.bigrp", group.finish(), error) &&
+         qelmapb::writeMap(ctx, "Area_O_Top.mapb", qelmapb::Map(), error) &&
+         put(ctx, "osb", kMbsO01Package, w::writePackage(mbsO01Package()), error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Set, stb->mode,
                                     qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&

@@ -42,6 +42,8 @@ inline constexpr float kMbsO01StartX = 360.0f;
 // attack (event 68) and the place Omelle comes down at.
 inline constexpr float kOmegaArrivalX = 120.0f, kOmegaRivalTriggerX = 264.0f, kOmegaOmelleX = 200.0f;
 inline constexpr int32_t kOmegaRivalEvent = 68;
+// The area's tune before its arrival is seen, in the area's sound group.
+inline constexpr uint32_t kOmegaArrivalMusic = 0x82D4EE8Eu;
 inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1248.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
 // East of the rooms: the trigger of the meeting with Hobb (event 69), Hobb

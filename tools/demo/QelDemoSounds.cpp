@@ -578,12 +578,6 @@ const std::vector<Entry>& table() {
       {0xFD7B69EAu, glide(1200, 400, 0.4)},            // the shot's cut-in
       {0xACC1BA67u, glide(300, 60, 0.8, 9000)},        // the shot
       {0x18583A92u, {60, 60, 0.5, 6000, true, 25}},    // the shot's roar
-      // The final area and the true ending: the tunes of the area before and
-      // after its arrival, of the rival, Omelle, the waking form, the final
-      // boss, the finale, the second form's fight and the ending (the light
-      // after the blast is the title's tune, in its own group); the
-      // finale's crash, blast and light, and the second form's slide.
-      {0x82D4EE8Eu, tune({98.0, 110.0, 98.0, 87.3, 98.0, 116.5, 110.0, 87.3}, 0.25, true)},
       // The final area and the true ending: the tunes of the area after its
       // arrival (the one before it is in the area's group), of the rival,
       // the waking form, the final boss, the finale, the second form's
@@ -600,6 +594,15 @@ const std::vector<Entry>& table() {
       {0x81A73BECu, glide(200, 1600, 0.6, 8000)},       // the blast's charge
       {0x4DA609EAu, glide(1600, 800, 1.0, 6000)},       // the light after it
       {0x3D490D44u, {300, 150, 0.3, 6000, false, 0, 0.5}},  // the second form slides
+      {0xDB79F7C5u, glide(900, 200, 0.3)},              // the second form warps out
+      // The first form's fight: its tune, its entrance, the cues of its body
+      // and wings, and its rain's start; mid-boss O01's platforms appearing.
+      {0x00B87186u, tune({123.5, 146.8, 123.5, 110.0, 123.5, 164.8, 155.6, 138.6}, 0.2, true)},
+      {0xAFD40E9Du, {80, 200, 1.2, 8000, false, 10, 0.5}},  // entrance
+      {0x68AC716Eu, glide(220, 110, 0.4, 7000)},       // body cue
+      {0x0C5F32C2u, {600, 300, 0.4, 6000, false, 0, 0.7}},  // wing cue
+      {0xA8458ABEu, {2000, 1200, 0.8, 5000, false, 0, 0.9}},  // the rain begins
+      {0x3C270E47u, glide(500, 900, 0.15)},            // O01's platform appears
   };
   return kTable;
 }

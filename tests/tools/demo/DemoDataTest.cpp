@@ -39,6 +39,7 @@
 #include "tools/demo/QelDemoContent.h"
 #include "tools/demo/QelDemoEvents.h"
 #include "tools/demo/QelDemoFrontEnd.h"
+#include "tools/demo/QelDemoMbsO01Stage.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoStage.h"
 #include "tools/demo/QelDemoTopStage.h"
@@ -195,7 +196,8 @@ TEST(DemoSounds, TheTableHoldsEachSoundOnceApartFromTheLoadedGroupsAndLoopsTheHe
     EXPECT_LE(cue.pcm.size(), size_t(qeldemo::kSampleRate) * 2) << std::hex << cue.key;
   }
   for (uint32_t grouped : {qeldemo::kTitleMusicCue, qeldemo::kOpeningMusicCue, qeldemo::kDecideSoundCue,
-                           qeldemo::kCursorSoundCue, qeldemo::kAreaMusicCue, qeldemo::kTakeOffMusicCue})
+                           qeldemo::kCursorSoundCue, qeldemo::kAreaMusicCue, qeldemo::kTakeOffMusicCue,
+                           qeldemo::kOmegaArrivalMusic})
     EXPECT_EQ(keys.count(grouped), 0u) << std::hex << grouped << " is already in a loaded group";
   // Sounds the game holds and stops loop; those it fires and forgets end.
   using Gnrt = GmkWorkGnrt::cGmkWorkGnrtBase;
