@@ -17,7 +17,9 @@
 // beats it with the rifle, reads its end talk, which unlocks warp hole 4,
 // and walks back west and down the door Dungeon0 into the hall; the
 // eleventh comes back up, calls the tank onto pad 01 and takes off to the
-// planet map at planet C.
+// planet map at planet C; the twelfth flies through warp hole 4 into
+// region 5, lands on planet E, reads its arrival talk, takes the map of
+// E-2 and takes off again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -68,6 +71,8 @@ constexpr int32_t kMidBossC01Beaten = 8, kMidBossC01HallTalk = 121, kMidBossC01H
 // The third boss's start talk (heard once), its beaten flag, and the lock
 // of warp hole 4 its end talk opens.
 constexpr int32_t kThirdBossTalk = 122, kThirdBossBeaten = 7, kHole4Lock = 250;
+// Planet E's arrival talk.
+constexpr int32_t kPlanetEArrivalTalk = 131;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -158,7 +163,7 @@ struct RoadBs03Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(11);
+  std::vector<RoadLeg> legs(12);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -261,6 +266,15 @@ std::vector<RoadLeg> roadLegs() {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kThirdBossBeaten, kHole4Lock}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << ", from the save";
+  };
+  legs[11].name = "road-12-planet-e.replay";
+  legs[11].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet E led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kPlanetEArrivalTalk)) << "planet E's arrival talk was read";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + qeldemo::kMapFarMediums[0].index))
+        << "the map of E-2 was taken";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
