@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -101,7 +102,10 @@ TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksThe
     EXPECT_GE(w.lastStep, int32_t(cEventBossState::kEndDemo));
     EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideDoorX, 32.0f) << "out at the side map's door";
   };
+  ::testing::internal::CaptureStderr();
   checkGameReplay("boss-fifth-end.replay", setup);
+  for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
+    EXPECT_EQ(line.find("Demo25"), std::string::npos) << "the end demo's picture: " << line;
 }
 
 }  // namespace

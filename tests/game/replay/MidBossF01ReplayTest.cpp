@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/actor/cHitControl.h"
@@ -100,7 +101,10 @@ TEST(MidBossF01Replay, TheRecordedLogPasses_TheTankEntersTheArenaAndTheBossFight
     EXPECT_TRUE(game->isGameFlag(311));
     EXPECT_TRUE(game->isSystemFlag(51)) << "the end demo ran to its item";
   });
+  ::testing::internal::CaptureStderr();
   checkGameReplay("mid-boss-f01.replay", setup);
+  for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
+    EXPECT_EQ(line.find("Demo24"), std::string::npos) << "the end demo's picture: " << line;
 }
 
 }  // namespace
