@@ -88,6 +88,19 @@ void setSystemFlag(cDataManager& data, int32_t flag, bool on) {
   put32(word, on ? v | bit : v & ~bit);
 }
 
+bool setGameFlagBit(cDataManager& data, int32_t slot, int32_t flag, bool on) {
+  const cSaveBlock flags = data.slotBlock(slot, DM::kGameFlags);
+  if (!flags || flag < 0 || uint32_t(flag) / 8 >= flags.size) return false;
+  const uint8_t bit = uint8_t(1u << (flag % 8));
+  flags.data[flag / 8] = on ? uint8_t(flags.data[flag / 8] | bit) : uint8_t(flags.data[flag / 8] & ~bit);
+  return true;
+}
+
+bool gameFlagBit(const cDataManager& data, int32_t slot, int32_t flag) {
+  const cSaveBlock flags = data.slotBlock(slot, DM::kGameFlags);
+  return flags && flag >= 0 && uint32_t(flag) / 8 < flags.size && (flags.data[flag / 8] >> (flag % 8) & 1) != 0;
+}
+
 bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offset, const Bytes& bytes) {
   const cSaveBlock b = data.slotBlock(slot, block);
   if (!b || offset > b.size || bytes.size() > b.size - offset) return false;

@@ -25,6 +25,10 @@ void setPadCode(cDataManager& data, int32_t slot, int32_t code);
 void setKeyboardCode(cDataManager& data, int32_t slot, int32_t code);
 void setAssignment(cDataManager& data, const uint8_t* nine);
 void setSystemFlag(cDataManager& data, int32_t flag, bool on);
+// One game flag's bit of a slot, and nothing else (not its twin); false
+// when the slot or the flag is out of range.
+bool setGameFlagBit(cDataManager& data, int32_t slot, int32_t flag, bool on);
+bool gameFlagBit(const cDataManager& data, int32_t slot, int32_t flag);
 // Writes `bytes` into block 0-3 (A-D) of a slot at `offset`; false when it
 // does not fit.
 bool setSlotBytes(cDataManager& data, int32_t slot, int32_t block, uint32_t offset, const Bytes& bytes);

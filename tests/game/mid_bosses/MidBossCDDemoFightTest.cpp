@@ -366,6 +366,18 @@ class MidBossCDDemoFightTest : public EventStatesTest {
     r.mDamage = damage;
     target->receiveHit(attacker(type)->contact(), 1, r);
   }
+  // A hit of 200 every 40 frames until the boss's hit points are gone: the
+  // frames it took, or 0 when 15000 were not enough.
+  int wearDown(cHitWork* boss) {
+    int n = 0;
+    return until(
+        [&] {
+          if (boss->isHpEmpty()) return true;
+          if (++n % 40 == 0) hit(boss, 1, 200);
+          return false;
+        },
+        15000);
+  }
 
   cTestPlayer* player = nullptr;
   std::vector<cWork::SPtr> attackers;
@@ -471,15 +483,7 @@ TEST_F(MidBossCDDemoFightTest, TheDuellistsSecondBoutInG3FallsAndItsEndDemoBring
   ASSERT_TRUE(found != nullptr && cMBsWorkD02::dtiCast(found) != nullptr);
   cMBsWorkD02::SPtr boss(cMBsWorkD02::dtiCast(found));
   EXPECT_EQ(boss->getBossId(), qeldemo::kAreaG3Fight) << "the second bout";
-  int n = 0;
-  ASSERT_GT(until(
-                [&] {
-                  if (boss->isHpEmpty()) return true;
-                  if (++n % 40 == 0) hit(boss.get(), 1, 200);
-                  return false;
-                },
-                15000),
-            0)
+  ASSERT_GT(wearDown(boss.get()), 0)
       << "the hits brought the duellist down";
   EXPECT_FALSE(game->isGameFlag(kCDG4Due));
   std::vector<std::string> said;
@@ -505,15 +509,7 @@ TEST_F(MidBossCDDemoFightTest, TheShipsSecondFightInG1FallsAndItsEndDemoBringsG2
   ASSERT_TRUE(found != nullptr && cMBsWorkD01::dtiCast(found) != nullptr);
   cMBsWorkD01::SPtr boss(cMBsWorkD01::dtiCast(found));
   EXPECT_EQ(boss->getBossId(), qeldemo::kAreaG1Fight) << "the rematch";
-  int n = 0;
-  ASSERT_GT(until(
-                [&] {
-                  if (boss->isHpEmpty()) return true;
-                  if (++n % 40 == 0) hit(boss.get(), 1, 200);
-                  return false;
-                },
-                15000),
-            0)
+  ASSERT_GT(wearDown(boss.get()), 0)
       << "the hits brought the ship down";
   EXPECT_FALSE(game->isGameFlag(kCDG2Due));
   std::vector<std::string> said;

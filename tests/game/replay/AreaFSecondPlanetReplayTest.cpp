@@ -30,12 +30,6 @@
 
 namespace {
 
-void setSlotFlag(cDataManager& data, int32_t flag) {
-  const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
-  ASSERT_TRUE(flags && flag / 8 < int32_t(flags.size));
-  flags.data[flag / 8] |= uint8_t(1u << (flag % 8));
-}
-
 // The zone of the sixth region's part round the second planet F.
 constexpr int32_t kSecondPlanetFZone = 33;
 constexpr uint32_t kSecondPlanetFArea = 0x600002a;
@@ -81,7 +75,7 @@ void playFromPlanetF(const char* log, std::vector<int32_t> flags, std::function<
     // The region reached, as the warp hole into it leaves it.
     flags.push_back(cSceneStageSelect::kFlagRegionBase + 6);
     flags.push_back(142);
-    for (int32_t flag : flags) setSlotFlag(data, flag);
+    for (int32_t flag : flags) ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, flag, true)) << flag;
     ASSERT_TRUE(writeBackupSave(data));
     watch = new SecondPlanetWatch;
     attachReplayWatch(watch.get());

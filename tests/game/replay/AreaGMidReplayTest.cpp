@@ -96,18 +96,15 @@ void playAreaGMid(const AreaGMidCase& c) {
     data.copySlot(0, c.slot);
     qelsave::setResume(data, 0, c.area, c.start);
     // Region 7 reached, as warp hole 13 into it leaves it.
-    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
     const int32_t reached = cSceneStageSelect::kFlagRegionBase + 7;
-    ASSERT_TRUE(flags && reached / 8 < int32_t(flags.size));
     // The ambush is behind, as the guardian who hands over area G's map is
     // beaten, and the planet map's first two talks heard; every planet due
     // before area G has come out on the way there.
-    const auto set = [&](int32_t f) { flags.data[f / 8] |= uint8_t(1u << (f % 8)); };
-    set(reached);
-    for (int32_t f : {cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10}) set(f);
-    const auto has = [&](int32_t f) { return (flags.data[f / 8] >> (f % 8) & 1) != 0; };
+    for (int32_t f : {reached, cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10})
+      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
     for (int32_t i = 0; i < qeldemo::kMapAreaGMediums[0].index; ++i)
-      if (has(cSceneStageSelect::kFlagDueBase + i)) set(cSceneStageSelect::kFlagShownBase + i);
+      if (qelsave::gameFlagBit(data, 0, cSceneStageSelect::kFlagDueBase + i))
+        ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, cSceneStageSelect::kFlagShownBase + i, true));
     ASSERT_TRUE(writeBackupSave(data));
     watch = new AreaGMidWatch<Boss>;
     attachReplayWatch(watch.get());

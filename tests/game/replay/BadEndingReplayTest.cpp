@@ -123,9 +123,7 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
     int32_t planet = 0;
     std::memcpy(&planet, resume.data + cGameManager::kResStageValue, 4);
     EXPECT_EQ(planet, 32) << "G-4's planet";
-    const cSaveBlock flags = data->slotBlock(0, cDataManager::kGameFlags);
-    ASSERT_TRUE(flags && flags.size > 159 / 8);
-    for (int32_t f : {157, 158, 159}) EXPECT_EQ(flags.data[f / 8] >> (f % 8) & 1, 0) << f;
+    for (int32_t f : {157, 158, 159}) EXPECT_FALSE(qelsave::gameFlagBit(*data, 0, f)) << f;
     const cSaveBlock summary = data->slotBlock(0, cDataManager::kSummary);
     ASSERT_TRUE(summary && summary.size > 2);
     EXPECT_EQ(summary.data[2], 0u) << "no clear mark";

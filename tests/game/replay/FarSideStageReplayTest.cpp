@@ -62,10 +62,7 @@ void playMapItemStage(const MapItemStage& stage) {
     data.copySlot(0, qelsave::kDemoMapSlot);
     qelsave::setResume(data, 0, stage.area, qeldemo::kAreaBStart);
     // The region reached, as the warp hole into it leaves it.
-    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
-    const int32_t reached = cSceneStageSelect::kFlagRegionBase + stage.region;
-    ASSERT_TRUE(flags && reached / 8 < int32_t(flags.size));
-    flags.data[reached / 8] |= uint8_t(1u << (reached % 8));
+    ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, cSceneStageSelect::kFlagRegionBase + stage.region, true));
     ASSERT_TRUE(writeBackupSave(data));
     watch = new FarStageWatch;
     attachReplayWatch(watch.get());
@@ -99,18 +96,15 @@ TEST(FarSideStageReplay, TheRecordedLogPasses_OnPlanetEAllThreePartsBringTalkE05
     qelsave::buildDemoImage(data);
     data.copySlot(0, qelsave::kDemoMapSlot);
     qelsave::setResume(data, 0, kAreaESide, qeldemo::kAreaBStart);
-    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
     // Region 5 reached, the arrival talk heard, E-2's map found and E-2
     // shown, E01 beaten, the three fruits picked.
     const int32_t e2 = qeldemo::kMapFarMediums[0].index;
     for (int32_t f : {cSceneStageSelect::kFlagRegionBase + 5, 131, cSceneStageSelect::kFlagDueBase + e2,
-                      cSceneStageSelect::kFlagShownBase + e2, 133, 302, 303, 304}) {
-      ASSERT_TRUE(flags && f / 8 < int32_t(flags.size));
-      flags.data[f / 8] |= uint8_t(1u << (f % 8));
-    }
+                      cSceneStageSelect::kFlagShownBase + e2, 133, 302, 303, 304})
+      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
     // E-3 not out yet: the slot shows it.
     const int32_t e3Shown = cSceneStageSelect::kFlagShownBase + qeldemo::kMapFarMediums[1].index;
-    flags.data[e3Shown / 8] &= uint8_t(~(1u << (e3Shown % 8)));
+    ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, e3Shown, false));
     ASSERT_TRUE(writeBackupSave(data));
     watch = new FarStageWatch;
     attachReplayWatch(watch.get());
@@ -147,15 +141,12 @@ TEST(FarSideStageReplay, TheRecordedLogPasses_OnE2TheMapOfA3BringsItOutInRegion1
     qelsave::buildDemoImage(data);
     data.copySlot(0, qelsave::kDemoMapSlot);
     qelsave::setResume(data, 0, qeldemo::kAreaE2Area, qeldemo::kAreaBStart);
-    const cSaveBlock flags = data.slotBlock(0, cDataManager::kGameFlags);
     // Regions 5 and 1 reached, as the map sets them when it opens at planet
     // A after area A and when the ship comes into region 5.
-    const int32_t shown = cSceneStageSelect::kFlagShownBase + a3.index;
-    ASSERT_TRUE(flags && shown / 8 < int32_t(flags.size));
     for (int32_t region : {cSceneStageSelect::kFlagRegionBase + 1, cSceneStageSelect::kFlagRegionBase + 5})
-      flags.data[region / 8] |= uint8_t(1u << (region % 8));
+      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, region, true));
     // A-3 not out yet: the slot shows it.
-    flags.data[shown / 8] &= uint8_t(~(1u << (shown % 8)));
+    ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, cSceneStageSelect::kFlagShownBase + a3.index, false));
     ASSERT_TRUE(writeBackupSave(data));
     watch = new FarStageWatch;
     attachReplayWatch(watch.get());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/platform/storage/QelScramble.h"
 #include "engine/platform/storage/QelScrambleKeys.h"
@@ -113,6 +114,17 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_FALSE(qelsave::setUsedSlot(data, 8, c)) << "past the flag block";
   EXPECT_EQ(data.slotBlock(8, DM::kSummary).data[0], 0) << "nothing written";
   EXPECT_FALSE(qelsave::setUsedSlot(data, 36, {}));
+  // One flag's own bit, without its twin, and nothing out of range.
+  ASSERT_TRUE(qelsave::setGameFlagBit(data, 8, 309, true));
+  EXPECT_TRUE(qelsave::gameFlagBit(data, 8, 309));
+  EXPECT_EQ(bit(8, 309), 1u);
+  EXPECT_EQ(bit(8, 309 + 38), 0u) << "the twin is left alone";
+  ASSERT_TRUE(qelsave::setGameFlagBit(data, 8, 309, false));
+  EXPECT_FALSE(qelsave::gameFlagBit(data, 8, 309));
+  for (const auto& [slot, f] : {std::pair{8, -1}, {8, 864}, {36, 0}, {-1, 0}}) {
+    EXPECT_FALSE(qelsave::setGameFlagBit(data, slot, f, true)) << slot << " " << f;
+    EXPECT_FALSE(qelsave::gameFlagBit(data, slot, f)) << slot << " " << f;
+  }
 }
 
 TEST(SaveFileTool, WrittenFileHasItsHeadChecksumsAndScrambledPayload) {
