@@ -12,9 +12,10 @@ namespace qeldemo {
 namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-constexpr uint32_t kScreensAcross = 6, kScreensDown = 2;
-// The first arena's screens, then the rock screen, then the second arena's.
-constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4;
+constexpr uint32_t kScreensAcross = 9, kScreensDown = 2;
+// The first arena's screens, then the rock screen, then the second arena's,
+// then the landing's.
+constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4, kLandingFirstScreen = 6;
 enum Tile : uint16_t {
   kOpen = 0, kRock = 1,
   // The second arena's back wall and the colours the sequences give it.
@@ -37,13 +38,15 @@ qelscroll::Map bs07StageScroll() {
   std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
   const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
   // Rows counted from the bottom: the floor (rows 0 and 1), the ceiling
-  // (the top row), walls at both ends of each arena and rock between them.
+  // (the top row), walls at both ends of each arena and rock between them;
+  // the second arena's east wall parts it from the landing.
   const uint32_t firstEast = kFirstScreens * kTilesX - 1, secondWest = kSecondFirstScreen * kTilesX;
+  const uint32_t secondEast = kLandingFirstScreen * kTilesX - 1;
   for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
   for (uint32_t y = 0; y < rows; ++y) {
-    at(0, y) = at(columns - 1, y) = kRock;
+    at(0, y) = at(secondEast, y) = at(columns - 1, y) = kRock;
     for (uint32_t x = firstEast; x <= secondWest; ++x) at(x, y) = kRock;
-    for (uint32_t x = secondWest + 1; x + 1 < columns; ++x)
+    for (uint32_t x = secondWest + 1; x < secondEast; ++x)
       if (y > 1 && y + 1 < rows) at(x, y) = kBack;
   }
   qelscroll::Map m;
@@ -91,11 +94,20 @@ std::vector<qelsetdata::Set> bs07StageSets() {
       {0x600FC, middle, kBs07Floor + 208.0f, 0, second, 832, 480, 0},
       {0x20501, kBs07SecondHomeX, kBs07Floor + 8.0f, 0, 0, 0, 0, 0},
   };
+  // The landing: pad 01 where the tank comes down from the planet map and
+  // takes off again, and east of it the map of G-3.
+  sets[2].kinds = {0x60004, 0x70000};
+  sets[2].entries = {
+      {0x60004, kBs07LandingStartX, kBs07Floor, 0, 0, 0, 0, 0},
+      {0x70000, kBs07MapItemX, kBs07Floor + 8.0f, 0, uint8_t(kBs07MapItemType), kBs07MapItemKind, 0, 0},
+  };
   return sets;
 }
 
 std::vector<qelsetdata::Marker> bs07StageMarkers() {
-  return {{"Start0", kBs07StartX, kBs07Floor + 8.0f, 1}, {"Start1", kBs07SecondStartX, kBs07Floor + 8.0f, 1}};
+  // The planet map lands on Start0; the demo save's slots resume at either
+  // arena's west end by their own points.
+  return {{"Start0", kBs07LandingStartX, kBs07Floor + 8.0f, 1}, {"Start1", kBs07SecondStartX, kBs07Floor + 8.0f, 1}};
 }
 
 bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error) {

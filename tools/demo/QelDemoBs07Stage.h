@@ -1,15 +1,17 @@
 #pragma once
-// The final boss's arenas (side view, area code 0x7000027,
-// "set_g_sub_02.stb"), six screens wide and two high, a floor two tiles
+// The middle area G-2 with the final boss's arenas (side view, area code
+// 0x7000027, "set_g_sub_02.stb"), nine screens wide and two high, a floor two tiles
 // deep and a ceiling along the map's top. The first arena, three screens
 // with walls at both ends, where the rain's radiators turn under the
-// ceiling: the player starts at its west end; the trigger box, walk-in mark
+// ceiling: a demo slot starts at its west end; the trigger box, walk-in mark
 // and camera frame of fight 18 stand before the first form, which waits on
 // the floor in the middle screen. A screen of rock, then the second arena,
 // two screens between walls with a back wall whose colour the background
 // sequences change ("Purple", "Red", "Green", "Blue", "Yellow", "Black" and
 // their fades): fight 19's trigger box, walk-in mark and camera frame, and
-// the second form on the floor in its middle. The road does not lead here:
+// the second form on the floor in its middle. Past its east wall, three
+// screens of floor where the planet map lands: pad 01 and Start0, and the
+// map of G-3 on the floor further east. The road's fights do not lie here:
 // these arenas are the demo save's slots for trying either form at once;
 // the road's fights lie in the final area's map, whose script plays their
 // demos (QelDemoMbsO01Stage.h).
@@ -39,6 +41,10 @@ inline constexpr int32_t kBs07SecondFight = 19;
 inline constexpr float kBs07SecondLeft = 1680.0f, kBs07SecondRight = 2480.0f;
 inline constexpr float kBs07SecondStartX = 1728.0f, kBs07SecondTriggerX = 1800.0f, kBs07SecondWalkInX = 1860.0f;
 inline constexpr float kBs07SecondHomeX = 2080.0f;
+// The landing east of the second arena: pad 01 and the start, and the map
+// of G-3 (item type 39, kind 2: game flag 284, G-3's appearance).
+inline constexpr float kBs07LandingStartX = 2640.0f, kBs07MapItemX = 3056.0f;
+inline constexpr int32_t kBs07MapItemType = 39, kBs07MapItemKind = 2;
 // The fades of the background sequences, frames per step.
 inline constexpr uint16_t kBs07BgFadeStep = 6;
 

@@ -29,6 +29,7 @@
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaGMid.h"
+#include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -85,27 +86,37 @@ struct AreaGMidCase {
   uint32_t landsOn = 0;
 };
 
+// Writes the save: its first slot is demo slot `slot` resumed at `start` in
+// `area`, in region 7 with the ambush behind it, and the planet map's first
+// two talks heard (the guardian who hands over area G's map is beaten);
+// every planet due before medium planet `outUpTo` has come out on the way
+// there, and so have those from area G's first up to it.
+void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t outUpTo) {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  data.copySlot(0, slot);
+  qelsave::setResume(data, 0, area, start);
+  // Region 7 reached, as warp hole 13 into it leaves it.
+  const int32_t reached = cSceneStageSelect::kFlagRegionBase + 7;
+  for (int32_t f : {reached, cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10})
+    ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
+  const int32_t first = qeldemo::kMapAreaGMediums[0].index;
+  for (int32_t i = 0; i < first; ++i)
+    if (qelsave::gameFlagBit(data, 0, cSceneStageSelect::kFlagDueBase + i))
+      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, cSceneStageSelect::kFlagShownBase + i, true));
+  for (int32_t i = first; i < outUpTo; ++i)
+    for (int32_t f : {cSceneStageSelect::kFlagDueBase + i, cSceneStageSelect::kFlagShownBase + i})
+      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
 template <class Boss>
 void playAreaGMid(const AreaGMidCase& c) {
   QelTSharedPointer<AreaGMidWatch<Boss>> watch;
   GameReplaySetup setup;
   setup.name = c.log;
   setup.started = [&watch, &c](QelTestEngine&) {
-    cDataManager data;
-    qelsave::buildDemoImage(data);
-    data.copySlot(0, c.slot);
-    qelsave::setResume(data, 0, c.area, c.start);
-    // Region 7 reached, as warp hole 13 into it leaves it.
-    const int32_t reached = cSceneStageSelect::kFlagRegionBase + 7;
-    // The ambush is behind, as the guardian who hands over area G's map is
-    // beaten, and the planet map's first two talks heard; every planet due
-    // before area G has come out on the way there.
-    for (int32_t f : {reached, cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10})
-      ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
-    for (int32_t i = 0; i < qeldemo::kMapAreaGMediums[0].index; ++i)
-      if (qelsave::gameFlagBit(data, 0, cSceneStageSelect::kFlagDueBase + i))
-        ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, cSceneStageSelect::kFlagShownBase + i, true));
-    ASSERT_TRUE(writeBackupSave(data));
+    writeAreaGSave(c.slot, c.area, c.start, qeldemo::kMapAreaGMediums[0].index);
     watch = new AreaGMidWatch<Boss>;
     attachReplayWatch(watch.get());
   };
@@ -150,6 +161,46 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sE
   playAreaGMid<cMBsWorkD02>({"area-g3-rematch", qelsave::kDemoMbsD02Slot, qeldemo::kAreaG3Area,
                              {qeldemo::kAreaG3DoorX, qeldemo::kAreaG3StartY}, qeldemo::kAreaG3Fight, 60, 61, 156,
                              285, 22, 23, qelsave::kDemoBs06Area});
+}
+
+// On G-2 the planet map comes down on the landing east of the final boss's
+// arenas; the map of G-3 lies on its floor.
+struct AreaG2LandingWatch : ReplayWatch {
+  void look() override {
+    cGameManager* game = getGameManager();
+    if (game == nullptr || cSceneStageSelect::current() == nullptr || onMap) return;
+    if (cPlSpaceShip* ship = cPlSpaceShip::dtiCast(game->getPlayer())) {
+      onMap = true;
+      shipAt = ship->mObjController.mPosition;
+    }
+  }
+  bool onMap = false;
+  QelVec3 shipAt;
+};
+
+TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheTankTakesTheMapOfG3AndG3ComesOutByG2) {
+  QelTSharedPointer<AreaG2LandingWatch> watch;
+  static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
+  static constexpr int32_t g3 = qeldemo::kMapAreaGMediums[2].index;
+  GameReplaySetup setup;
+  setup.name = "area-g2-map-of-g3";
+  setup.started = [&watch](QelTestEngine&) {
+    const float start[2] = {qeldemo::kBs07LandingStartX, qeldemo::kBs07Floor + 8.0f};
+    writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
+    watch = new AreaG2LandingWatch;
+    attachReplayWatch(watch.get());
+  };
+  setup.finished = [&watch](QelTestEngine&) {
+    watch->detach();
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + g3)) << "the map of G-3 was taken";
+    EXPECT_TRUE(watch->onMap) << "the take-off opened the planet map";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + g3)) << "G-3 came out";
+    EXPECT_NEAR(watch->shipAt.x, g2.x, 1.0f) << "the ship is back at G-2";
+    EXPECT_NEAR(watch->shipAt.y, g2.y, 1.0f);
+  };
+  checkGameReplay("area-g2-map-of-g3.replay", setup);
 }
 
 }  // namespace
