@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoBs07Stage.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/text/QelHashName.h"
@@ -21,13 +22,12 @@ enum Tile : uint16_t {
   // The second arena's back wall and the colours the sequences give it.
   kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack, kTileCount
 };
-constexpr uint32_t kBackColours[kTileCount - kBack] = {0xFF281838u, 0xFF5A2A80u, 0xFF802020u, 0xFF207838u,
-                                                        0xFF203C90u, 0xFF807020u, 0xFF080808u};
+static_assert(std::size(kBs07BackColours) == kTileCount - kBack);
 
 // Dark violet rock under a starless sky; the back wall in its colour.
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   if (tile == kOpen) return 0u;
-  if (tile >= kBack) return (x + y) % 8 == 0 ? 0xFF101010u : kBackColours[tile - kBack];
+  if (tile >= kBack) return (x + y) % 8 == 0 ? 0xFF101010u : kBs07BackColours[tile - kBack];
   return (x * 5 + y * 3) % 11 == 0 ? 0xFF301840u : 0xFF402458u;
 }
 
@@ -55,19 +55,24 @@ qelscroll::Map bs07StageScroll() {
   tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, at, true);
+  addBs07BackSequences(m, kBack);
+  return m;
+}
+
+void addBs07BackSequences(qelscroll::Map& m, uint16_t back) {
   // The background colours of the second form's elements, each with a fade
   // in from black and a fade out to it; the tired black has none.
   const char* names[6] = {"Purple", "Red", "Green", "Blue", "Yellow", "Black"};
+  const uint16_t black = uint16_t(back + 6);
   for (uint16_t e = 0; e < 6; ++e) {
-    const uint16_t colour = uint16_t(kPurple + e);
-    m.sequences.push_back({hashName(names[e]), kBack, 1, 0x8000, {{colour, 1}}});
-    if (colour == kBlack) continue;
-    m.sequences.push_back({hashName((std::string(names[e]) + "_In").c_str()), kBack, 1, 0x8000,
-                           {{kBlack, kBs07BgFadeStep}, {colour, kBs07BgFadeStep}}});
-    m.sequences.push_back({hashName((std::string(names[e]) + "_Out").c_str()), kBack, 1, 0x8000,
-                           {{colour, kBs07BgFadeStep}, {kBlack, kBs07BgFadeStep}}});
+    const uint16_t colour = uint16_t(back + 1 + e);
+    m.sequences.push_back({hashName(names[e]), back, 1, 0x8000, {{colour, 1}}});
+    if (colour == black) continue;
+    m.sequences.push_back({hashName((std::string(names[e]) + "_In").c_str()), back, 1, 0x8000,
+                           {{black, kBs07BgFadeStep}, {colour, kBs07BgFadeStep}}});
+    m.sequences.push_back({hashName((std::string(names[e]) + "_Out").c_str()), back, 1, 0x8000,
+                           {{colour, kBs07BgFadeStep}, {black, kBs07BgFadeStep}}});
   }
-  return m;
 }
 
 std::vector<qelsetdata::Set> bs07StageSets() {

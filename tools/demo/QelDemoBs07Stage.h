@@ -47,6 +47,16 @@ inline constexpr float kBs07LandingStartX = 2640.0f, kBs07MapItemX = 3056.0f;
 inline constexpr int32_t kBs07MapItemType = 39, kBs07MapItemKind = 2;
 // The fades of the background sequences, frames per step.
 inline constexpr uint16_t kBs07BgFadeStep = 6;
+// The second form's back wall, then the colours its sequences give it:
+// purple, red, green, blue, yellow and the tired black.
+inline constexpr uint32_t kBs07BackColours[7] = {0xFF281838u, 0xFF5A2A80u, 0xFF802020u, 0xFF207838u,
+                                                 0xFF203C90u, 0xFF807020u, 0xFF080808u};
+
+// Adds the second form's background sequences to a map whose back-wall
+// tile is `back`, with the six colour tiles of kBs07BackColours after it:
+// each colour, and for all but the black a fade in from black and a fade
+// out to it.
+void addBs07BackSequences(qelscroll::Map& m, uint16_t back);
 
 qelscroll::Map bs07StageScroll();
 std::vector<qelsetdata::Set> bs07StageSets();

@@ -1,11 +1,13 @@
 #include "tools/demo/QelDemoMbsO01Stage.h"
 
 #include <bit>
+#include <iterator>
 #include <string>
 
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoMbsO01.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -26,19 +28,16 @@ enum Tile : uint16_t {
   // The second form's back wall and the colours the form's sequences give it.
   kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack, kTileCount
 };
-constexpr uint32_t kBackColours[kTileCount - kBack] = {0xFF281838u, 0xFF5A2A80u, 0xFF802020u, 0xFF207838u,
-                                                        0xFF203C90u, 0xFF807020u, 0xFF080808u};
+static_assert(std::size(kBs07BackColours) == kTileCount - kBack);
 constexpr uint32_t kWaterCode = 0x08000000u;
 constexpr uint32_t kFloorRows = 2, kWaterRows = 3, kDoorRows = 4;
-// The fades of the second form's background sequences, frames per step.
-constexpr uint16_t kBgFadeStep = 6;
 
 uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
     case kOpen: return 0x00000000u;
     case kSolid: return y < 3 ? 0xFF6090A8u : ((x * 3 + y * 5) % 7 == 0 ? 0xFF303848u : 0xFF485868u);
     case kWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
-    default: return (x + y) % 8 == 0 ? 0xFF101010u : kBackColours[tile - kBack];
+    default: return (x + y) % 8 == 0 ? 0xFF101010u : kBs07BackColours[tile - kBack];
   }
 }
 
@@ -118,18 +117,7 @@ qelscroll::Map mbsO01StageScroll() {
   tileStrip(m, kTileCount, texel);
   m.codes = {0, 16, kWaterCode, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, tileAt, true);
-  // The background colours of the second form's elements, each with a fade
-  // in from black and a fade out to it; the tired black has none.
-  const char* names[6] = {"Purple", "Red", "Green", "Blue", "Yellow", "Black"};
-  for (uint16_t e = 0; e < 6; ++e) {
-    const uint16_t colour = uint16_t(kPurple + e);
-    m.sequences.push_back({hashName(names[e]), kBack, 1, 0x8000, {{colour, 1}}});
-    if (colour == kBlack) continue;
-    m.sequences.push_back({hashName((std::string(names[e]) + "_In").c_str()), kBack, 1, 0x8000,
-                           {{kBlack, kBgFadeStep}, {colour, kBgFadeStep}}});
-    m.sequences.push_back({hashName((std::string(names[e]) + "_Out").c_str()), kBack, 1, 0x8000,
-                           {{colour, kBgFadeStep}, {kBlack, kBgFadeStep}}});
-  }
+  addBs07BackSequences(m, kBack);
   return m;
 }
 

@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "engine/core/task/QelCoroutine.h"
-#include "engine/graphics/scene/QelSceneContext.h"
-#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
@@ -27,6 +25,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
+#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -59,26 +58,13 @@ struct EndingWatch : ReplayWatch {
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSixthBoss();
     const std::string shown = shownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
     } else if (!shown.empty()) {
       talks.back() = shown;
     }
-  }
-  // One damage hit of the boss's own kind, after its hit points were
-  // brought down to that hit's 5.
-  void strike() {
-    QelSSceneContext* contexts = QelSSceneContext::getInstance();
-    QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
-    if (context == nullptr) return;
-    for (const auto& c : context->layerTask(6)->getChildren())
-      if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
-        b->setHp(5);
-        b->spawnDamageHit(0);
-        struck = true;
-      }
   }
   bool struck = false, endingBit = false;
   std::vector<std::string> scenes, talks;

@@ -12,14 +12,13 @@
 
 #include <cstring>
 
-#include "engine/graphics/scene/QelSceneContext.h"
-#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
@@ -41,18 +40,7 @@ struct FinalArrivalWatch : ReplayWatch {
       if (EvCmdSeq::getRunningEventNo(demo) == qeldemo::kOmegaRivalEvent) rivalDemo = true;
     }
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
-  }
-  void strike() {
-    QelSSceneContext* contexts = QelSSceneContext::getInstance();
-    QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
-    if (context == nullptr) return;
-    for (const auto& c : context->layerTask(6)->getChildren())
-      if (cBsWork06* b = cBsWork06::dtiCast(c.get())) {
-        b->setHp(5);
-        b->spawnDamageHit(0);
-        struck = true;
-      }
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSixthBoss();
   }
   bool rivalDemo = false, struck = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
        arrivalSeen = false;
