@@ -19,7 +19,10 @@
 // eleventh comes back up, calls the tank onto pad 01 and takes off to the
 // planet map at planet C; the twelfth flies through warp hole 4 into
 // region 5, lands on planet E, reads its arrival talk, takes the map of
-// E-2 and takes off again.
+// E-2 and takes off again; the thirteenth lands on planet E again, drives
+// through the door into mid-boss E01's room, reads its start demo, beats it
+// with the tank's gun, reads its end demo, which gives the spiral shot, and
+// drives back out of the room's door.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +41,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
@@ -64,6 +68,8 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
+// Frames of the tank's fire mid-boss E01 takes before its killing hit.
+constexpr int32_t kE01Firing = 60;
 // Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
@@ -73,6 +79,8 @@ constexpr int32_t kMidBossC01Beaten = 8, kMidBossC01HallTalk = 121, kMidBossC01H
 constexpr int32_t kThirdBossTalk = 122, kThirdBossBeaten = 7, kHole4Lock = 250;
 // Planet E's arrival talk.
 constexpr int32_t kPlanetEArrivalTalk = 131;
+// Mid-boss E01's end demo: its flag and the spiral shot it gives.
+constexpr int32_t kMidBossE01EndDemo = 133, kSpiralShot = 314;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -162,8 +170,36 @@ struct RoadBs03Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+// The road's gunner at mid-boss E01: once the battle runs and the tank's
+// shots have been out for `needed` frames, a killing hit lands; frames
+// without shots out do not count.
+struct RoadE01Gunner : ReplayWatch {
+  explicit RoadE01Gunner(int32_t needed) : needed(needed) {}
+  void look() override {
+    cEventBossState* state = bossEventState();
+    cMBsWorkE01* boss = state && state->mStep == cEventBossState::kBattle ? cMBsWorkE01::dtiCast(state->mBoss.get()) : nullptr;
+    cGameManager* game = getGameManager();
+    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+    if (!boss || !shots || killed || (boss->mHitFlags & cHitWork::kHitEnable) == 0) return;
+    bool out = false;
+    shots->forEach([&](QelWorkBase*) { out = true; });
+    if (!out || ++firing < needed) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    boss->setHp(1);
+    striker->strike(boss, 33, 100.0f, false);
+    killed = true;
+  }
+  int32_t needed;
+  int32_t firing = 0;
+  bool killed = false;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(12);
+  std::vector<RoadLeg> legs(13);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -275,6 +311,17 @@ std::vector<RoadLeg> roadLegs() {
     EXPECT_TRUE(game->isGameFlag(kPlanetEArrivalTalk)) << "planet E's arrival talk was read";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + qeldemo::kMapFarMediums[0].index))
         << "the map of E-2 was taken";
+  };
+  legs[12].name = "road-13-area-e-e01.replay";
+  legs[12].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadE01Gunner(kE01Firing)); };
+  legs[12].finished = [] {
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsE01Area) << "area E's side map";
+    cWork* pilot = game->getPlayer();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_LT(pilot->mObjController.mPosition.x, qeldemo::kMbsE01HallX) << "the room's door led back out";
+    for (int32_t flag : {kMidBossE01EndDemo, kSpiralShot}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss E01";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
