@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoMbsF01.h"
 #include "tools/demo/QelDemoPlanetMap.h"
@@ -102,7 +103,11 @@ bool writeAreaFSideData(const QelDataPathContext& ctx, std::string* error) {
                                     qelsetdata::writeSetData(areaFSideSets(), areaFSideMarkers(), kAreaFSideScroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kAreaFSideScroll, scb->mode, qelscroll::writeMap(areaFSideScroll()),
-                                    scb->flags, scb->key, error);
+                                    scb->flags, scb->key, error) &&
+         qelmapb::writeMap(ctx, kAreaFSideMap, roomsOf(kScreensAcross, kScreensDown), error) &&
+         // F-2 has no stage here, but every stage of the planet reads the
+         // maps of all its areas: one room, never visited.
+         qelmapb::writeMap(ctx, kAreaF2Map, qelmapb::Map(), error);
 }
 
 }  // namespace qeldemo

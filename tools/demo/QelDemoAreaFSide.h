@@ -19,6 +19,9 @@ namespace qeldemo {
 
 inline constexpr const char kAreaFSideSet[] = "set_f_s00.stb";
 inline constexpr const char kAreaFSideScroll[] = "Area_F_Side.scb";
+// The map pages' rooms: one a screen. F-2's map, which has no stage.
+inline constexpr const char kAreaFSideMap[] = "Area_F_Side.mapb";
+inline constexpr const char kAreaF2Map[] = "Area_F_Mid2.mapb";
 // Map pixels, y up: the floor's top (one row of rock), the east wall's
 // first column (the wall is three thick, to the map's end), the crack's
 // place. The seam runs 272 down from the crack's place through rows 16 to 0

@@ -207,6 +207,10 @@ std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
           {"Set99_99.osb", breakBlockPackage()},
           // Area E's stages load planet E's block sprites.
           {"Set99_05.osb", breakBlockPackage()},
+          // Planet F's, area G's and the final area's stages load their own.
+          {"Set99_06.osb", breakBlockPackage()},
+          {"Set99_07.osb", breakBlockPackage()},
+          {"Set99_08.osb", breakBlockPackage()},
           {"Set08_01.osb", launcherPackage()},
           {"Set13_01.osb", switchPuzzlePackage()}};
 }

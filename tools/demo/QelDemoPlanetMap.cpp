@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoAtlas.h"
 #include "tools/demo/QelDemoSounds.h"
@@ -512,7 +513,8 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
         (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error, st.extra)))
       return false;
   }
-  return true;
+  // Area G's side view: a room a screen on its map page.
+  return qelmapb::writeMap(ctx, "Area_G_Side.mapb", roomsOf(kAreaBScreens, 1), error);
 }
 
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
