@@ -104,7 +104,7 @@ bool writeAreaFSideData(const QelDataPathContext& ctx, std::string* error) {
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kAreaFSideScroll, scb->mode, qelscroll::writeMap(areaFSideScroll()),
                                     scb->flags, scb->key, error) &&
-         qelmapb::writeMap(ctx, kAreaFSideMap, roomsOf(kScreensAcross, kScreensDown), error) &&
+         qelmapb::writeMap(ctx, kAreaFSideMap, arena::roomsOf(kScreensAcross, kScreensDown), error) &&
          // F-2 has no stage here, but every stage of the planet reads the
          // maps of all its areas: one room, never visited.
          qelmapb::writeMap(ctx, kAreaF2Map, qelmapb::Map(), error);

@@ -514,7 +514,7 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
       return false;
   }
   // Area G's side view: a room a screen on its map page.
-  return qelmapb::writeMap(ctx, "Area_G_Side.mapb", roomsOf(kAreaBScreens, 1), error);
+  return qelmapb::writeMap(ctx, "Area_G_Side.mapb", arena::roomsOf(kAreaBScreens, 1), error);
 }
 
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {

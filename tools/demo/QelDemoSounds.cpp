@@ -603,6 +603,73 @@ const std::vector<Entry>& table() {
       {0x0C5F32C2u, {600, 300, 0.4, 6000, false, 0, 0.7}},  // wing cue
       {0xA8458ABEu, {2000, 1200, 0.8, 5000, false, 0, 0.9}},  // the rain begins
       {0x3C270E47u, glide(500, 900, 0.15)},            // O01's platform appears
+      // The sixth boss's rush: its start, the way clear, the rush spent; its
+      // death.
+      {0x4DE7CF31u, glide(120, 500, 0.5, 8000)},
+      {0xC3B19975u, glide(500, 700, 0.2)},
+      {0xC17F7E25u, glide(400, 90, 0.5, 7000)},
+      {0xEA8CD66Du, {160, 40, 1.5, 9000, false, 8, 0.6}},
+      // Mid-boss D02: its landing, long and short moves, the omen, strike and
+      // throw of its blade, the reflector's flick, hum (held), pulse and end,
+      // its rays across and down, the marker, and its dying track.
+      {0x5C068D14u, {140, 60, 0.3, 8000, false, 0, 0.5}},
+      {0xE7B4F500u, glide(300, 500, 0.3)},
+      {0x6A81D721u, glide(300, 420, 0.15)},
+      {0xB3C56CADu, {700, 900, 0.4, 5000, false, 30}},
+      {0x60569331u, {900, 200, 0.25, 8000, false, 0, 0.3}},
+      {0x546C3CDEu, glide(600, 300, 0.3)},
+      {0x447D9F3Au, glide(1400, 1800, 0.08)},
+      {0x55A680B6u, {220, 220, 0.5, 4000, true, 6}},
+      {0xAA4D5B18u, glide(500, 250, 0.2)},
+      {0x2A1CD554u, glide(800, 300, 0.3)},
+      {0x005CF389u, {1100, 900, 0.5, 6000, false, 20}},
+      {0x005CF416u, {1000, 800, 0.5, 6000, false, 20}},
+      {0x8FBE0BEAu, glide(1500, 1500, 0.1)},
+      {0xA1E75625u, {200, 50, 2.0, 8000, false, 5, 0.5}},
+      // The final boss's works: the alter ego warping in; the drill's body,
+      // bore (held), row (held) and block, its bit's cue, turn and death; the
+      // gale's start, hold, drop, burst and throw; the rain's charge and beam
+      // (both held); the shells', charged shells' and sticky shells' cues,
+      // their split and death; the second form's change, landing and jump;
+      // the charge and aura effects (held).
+      {0xD7FC4727u, glide(200, 900, 0.3)},
+      {0x56704D8Bu, glide(180, 120, 0.4, 7000)},
+      {0xA5729FE9u, {90, 90, 0.5, 6000, true, 15, 0.4}},
+      {0xA985DE15u, {140, 140, 0.5, 6000, true, 10, 0.3}},
+      {0x48511864u, {300, 100, 0.2, 8000, false, 0, 0.4}},
+      {0x2C693ED7u, glide(700, 500, 0.2)},
+      {0x51A9565Du, glide(500, 650, 0.12)},
+      {0xC8FAE25Au, {600, 100, 0.4, 7000, false, 0, 0.4}},
+      {0x0BB977FDu, glide(100, 400, 0.5, 6000)},
+      {0x9FBE0E14u, {400, 400, 0.5, 5000, true, 40, 0.6}},
+      {0x88C47ECAu, glide(600, 150, 0.4)},
+      {0x36BB0251u, {300, 80, 0.5, 9000, false, 0, 0.6}},
+      {0xEDE6F19Cu, glide(250, 700, 0.25)},
+      {0xC20CE3ACu, {300, 1200, 0.5, 5000, true, 20}},
+      {0x947B8AB4u, {1200, 1200, 0.5, 6000, true, 50, 0.3}},
+      {0x3F3BB51Au, glide(800, 400, 0.15)},
+      {0xB4005BBDu, glide(1000, 300, 0.25, 7000)},
+      {0x3A11EABBu, glide(700, 350, 0.15)},
+      {0xB98B3006u, glide(900, 250, 0.25, 7000)},
+      {0xCA0C45CAu, {200, 120, 0.15, 7000, false, 0, 0.5}},
+      {0x8ED3071Eu, glide(600, 1200, 0.15)},
+      {0x92272C26u, {500, 100, 0.3, 7000, false, 0, 0.5}},
+      {0x6DE16DC1u, glide(650, 325, 0.15)},
+      {0x57F17CFCu, glide(850, 280, 0.25, 7000)},
+      {0x9CA3D10Du, {100, 600, 1.0, 8000, false, 20, 0.3}},
+      {0xCDE3697Eu, {150, 60, 0.25, 8000, false, 0, 0.5}},
+      {0xA21C68F3u, glide(200, 600, 0.25)},
+      {0x48AA31CCu, {200, 800, 0.5, 5000, true, 30}},
+      {0x3D287EC1u, {110, 110, 0.5, 4000, true, 8, 0.2}},
+      // Area F's top-view tune and the crack splitting its wall; the tune of
+      // the rival's arrival, the tune of fight 25 and
+      // the cue under talk G-06; D02's shot passing.
+      {0x2B9A0DA0u, tune({174.6, 207.7, 261.6, 207.7, 155.6, 196.0, 233.1, 196.0}, 0.25, true)},
+      {0x208DF2A7u, {120, 50, 1.2, 9000, false, 6, 0.7}},
+      {0x53B6BB6Cu, tune({130.8, 155.6, 196.0, 155.6, 123.5, 146.8, 185.0, 146.8}, 0.25, true)},
+      {0x17A2FE8Au, tune({110.0, 130.8, 164.8, 130.8, 103.8, 123.5, 155.6, 123.5}, 0.2, true)},
+      {0xB3BC9E47u, glide(300, 900, 0.5)},
+      {0x4AE63A9Eu, glide(1200, 700, 0.12)},
   };
   return kTable;
 }
