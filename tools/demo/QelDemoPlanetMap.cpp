@@ -513,8 +513,7 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
         (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error, st.extra)))
       return false;
   }
-  // Area G's side view: a room a screen on its map page.
-  return qelmapb::writeMap(ctx, "Area_G_Side.mapb", arena::roomsOf(kAreaBScreens, 1), error);
+  return true;
 }
 
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {
