@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/object/QelSingleton.h"
@@ -46,10 +48,15 @@ uint32_t sTreeShape = 0;
 
 // The name lookup's answers for one shape of the tree, unknown names too.
 // Never destroyed: a lookup may come from an exit handler.
+// Looked up by the caller's characters, so a known name costs no copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct NameAnswers {
   std::mutex lock;
   uint32_t shape = 0;
-  std::unordered_map<std::string, QelDTIRecord*> byName;
+  std::unordered_map<std::string, QelDTIRecord*, NameHash, std::equal_to<>> byName;
 };
 NameAnswers& nameAnswers() {
   static NameAnswers* answers = new NameAnswers;
@@ -107,9 +114,11 @@ QelDTI* QelDTI::findByName(const char* name_) {
     answers.byName.clear();
     answers.shape = sTreeShape;
   }
-  auto [it, added] = answers.byName.try_emplace(name_, nullptr);
-  if (added) it->second = findIn(r, name_);
-  return static_cast<QelDTI*>(it->second);
+  const std::string_view key(name_);
+  if (auto it = answers.byName.find(key); it != answers.byName.end()) return static_cast<QelDTI*>(it->second);
+  QelDTIRecord* found = findIn(r, name_);
+  answers.byName.emplace(key, found);
+  return static_cast<QelDTI*>(found);
 }
 
 void QelDTI::sortChildren(QelDTI* record) {
