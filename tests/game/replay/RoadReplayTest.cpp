@@ -21,8 +21,10 @@
 // region 5, lands on planet E, reads its arrival talk, takes the map of
 // E-2 and takes off again; the thirteenth lands on planet E again, drives
 // through the door into mid-boss E01's room, reads its start demo, beats it
-// with the tank's gun, reads its end demo, which gives the spiral shot, and
-// drives back out of the room's door.
+// with the tank's gun, reads its end demo, which gives the spiral shot,
+// drives back out of the room's door and west past the talk of the missing
+// parts onto the pad, and takes off; the fourteenth lands on E-2, takes the
+// map of A-3 and takes off, and A-3 comes out in region 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +83,8 @@ constexpr int32_t kThirdBossTalk = 122, kThirdBossBeaten = 7, kHole4Lock = 250;
 constexpr int32_t kPlanetEArrivalTalk = 131;
 // Mid-boss E01's end demo: its flag and the spiral shot it gives.
 constexpr int32_t kMidBossE01EndDemo = 133, kSpiralShot = 314;
+// Area E's talk while any of the three parts is missing.
+constexpr int32_t kPartsMissingTalk = 134;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -199,7 +203,7 @@ struct RoadE01Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(13);
+  std::vector<RoadLeg> legs(14);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -315,13 +319,24 @@ std::vector<RoadLeg> roadLegs() {
   legs[12].name = "road-13-area-e-e01.replay";
   legs[12].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadE01Gunner(kE01Firing)); };
   legs[12].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet E led back to the planet map";
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsE01Area) << "area E's side map";
-    cWork* pilot = game->getPlayer();
-    ASSERT_NE(pilot, nullptr);
-    EXPECT_LT(pilot->mObjController.mPosition.x, qeldemo::kMbsE01HallX) << "the room's door led back out";
-    for (int32_t flag : {kMidBossE01EndDemo, kSpiralShot}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss E01";
+    for (int32_t flag : {kMidBossE01EndDemo, kSpiralShot, kPartsMissingTalk})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss E01";
+  };
+  legs[13].name = "road-14-area-e2-map-of-a3.replay";
+  legs[13].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from E-2 led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kMidBossE01EndDemo)) << "mid-boss E01 beaten, from the save";
+    const int32_t a3 = qeldemo::kMapFarMediums[3].index;
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + a3)) << "the map of A-3 was taken";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + a3)) << "A-3 came out on the map";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[0].x) << "the ship is back at E-2";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
