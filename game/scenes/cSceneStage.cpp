@@ -381,6 +381,10 @@ bool cSceneStage::sceneSubInit(QEL_CO_PARAMS) {
     if (g) {
       g->mWarp->setupForMap();
       g->mAreaCode = mAreaCode;
+      // Planet F's two large planets share their maps: the area entered
+      // last says which of the two a take-off goes back to.
+      if (mAreaCode == 0x600002a || mAreaCode == 0x601002b) g->mPlanet6Map = 1;
+      else if (mAreaCode == 0x600000c || mAreaCode == 0x601000d) g->mPlanet6Map = 0;
       g->setStartPosition(mEntryMode);
     }
     const uint32_t view = (mAreaCode >> 16) & 0xff;

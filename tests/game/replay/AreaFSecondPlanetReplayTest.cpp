@@ -52,12 +52,14 @@ struct SecondPlanetWatch : ReplayWatch {
     if (event == qeldemo::kAreaFSideSecondArrivalEvent) landedAt = at;
     if (map != nullptr) cosmos = std::max(cosmos, game->mCosmosId);
     if (map != nullptr && area == kSecondPlanetFArea) backOnMap = true;
+    if (backOnMap && map != nullptr)
+      if (cWork* ship = game->getPlayer()) shipBack = ship->mObjController.mPosition;
   }
   std::vector<uint32_t> areas;
   std::vector<int32_t> events;
   bool secondZone = false, backOnMap = false;
   int32_t cosmos = 0;
-  QelVec3 at, landedAt;
+  QelVec3 at, landedAt, shipBack;
 };
 
 // Plays the log on a save whose first slot is the demo save's slot 9
@@ -99,6 +101,9 @@ TEST(AreaFSecondPlanetReplay, TheRecordedLogPasses_TheShipFliesToTheSecondPlanet
     EXPECT_NEAR(w.landedAt.x, qeldemo::kAreaFSideSecondPadX, 64.0f) << "on the shelf by the second pad";
     EXPECT_NEAR(w.landedAt.y, qeldemo::kAreaFSideShelf, 24.0f);
     EXPECT_TRUE(w.backOnMap) << "the shelf's pad took off to the planet map";
+    const qeldemo::MapPlanet& second = qeldemo::kMapFarPlanets[3];
+    EXPECT_NEAR(w.shipBack.x, second.x, 80.0f) << "the ship came back at the second planet F, not the first";
+    EXPECT_NEAR(w.shipBack.y, second.y, 80.0f);
   });
 }
 

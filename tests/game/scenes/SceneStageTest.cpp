@@ -427,4 +427,37 @@ TEST_F(SceneStage, ThePlanetMapExitMakesTheStageSelectSceneOnTheAreasPlanet) {
   EXPECT_EQ(map->mParams->mAutoSave & 0xff, 1);
 }
 
+// Planet F's two large planets share one side map and one top map: a
+// take-off goes back to the planet whose area was entered last.
+TEST_F(SceneStage, APlanetFTakeOffGoesBackToThePlanetWhoseAreaWasEnteredLast) {
+  struct Case {
+    std::vector<uint32_t> entered;
+    int32_t planet;
+  };
+  const Case cases[] = {{{0x600000c}, 6},
+                        {{0x600002a}, 33},
+                        {{0x601002b, 0x600002a}, 33},
+                        {{0x600002a, 0x601000d, 0x600000c}, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planet);
+    game->mPlanet6Map = 0;
+    mMgr->pushScene("cSceneTitle", nullptr, true, false);
+    frames(2);
+    game->setGameFlag(Stage::kFlagTakenOff, true);
+    for (uint32_t area : c.entered) {
+      cSceneStage::SPtr stage(enter(area, 0));
+      ASSERT_NE(stage.get(), nullptr);
+      ASSERT_TRUE(runUntilPlaying(stage.get(), 900));
+    }
+    demo()->setFlagBit(3, true);
+    ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneStageSelect"; }, 120, "on the planet map"));
+    auto* map = cSceneStageSelect::dtiCast(mMgr->topScene());
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->mParams);
+    EXPECT_EQ(map->mParams->mPlanet, c.planet);
+    mMgr->popScenes(4);
+    frames(2);
+  }
+}
+
 }  // namespace
