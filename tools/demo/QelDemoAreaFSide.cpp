@@ -69,7 +69,8 @@ std::vector<qelsetdata::Set> areaFSideSets() {
   // trigger of the crack's event before the east wall; the crack in it;
   // the area's arrival talk where the tank comes down and the map of F-1
   // on the way east; on the shelf the second pad, the talk of the second
-  // planet's arrival where the tank comes down on it, and F01's fight.
+  // planet's arrival where the tank comes down on it, the talks of the pass
+  // beyond F01's arena, and F01's fight.
   sets[0].kinds = {0x60004, 0x6001D, 0x6002E, 0x70000};
   sets[0].entries = {
       {0x60004, kAreaBStart[0], kAreaFSideFloor, 0, 0, 0, 0, 0},
@@ -80,6 +81,9 @@ std::vector<qelsetdata::Set> areaFSideSets() {
       {0x60004, kAreaFSideSecondPadX, kAreaFSideShelf, 0, 0, 0, 0, 0},
       {0x6001D, kAreaFSideSecondPadX, kAreaFSideShelf + 48.0f, 0, uint8_t(kAreaFSideSecondArrivalEvent), 8 << 8 | 8,
        0, 0},
+      {0x6001D, kAreaFSidePassWordX, kAreaFSideShelf + 48.0f, 0, uint8_t(kAreaFSidePassWordEvent), 4 << 8 | 8, 0, 0},
+      {0x6001D, kAreaFSidePassWallX, kAreaFSideShelf + 48.0f, 0, uint8_t(kAreaFSidePassShutEvent), 4 << 8 | 8, 0, 0},
+      {0x6001D, kAreaFSidePassWallX, kAreaFSideShelf + 48.0f, 0, uint8_t(kAreaFSidePassOpenEvent), 4 << 8 | 8, 0, 0},
   };
   addMbsF01Fight(sets[0], kAreaFSideRoomDx, kAreaFSideRoomDy);
   return sets;

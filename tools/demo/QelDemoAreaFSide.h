@@ -47,6 +47,15 @@ inline constexpr float kAreaFSideShelf = 736.0f;
 inline constexpr float kAreaFSideSecondPadX = 2624.0f;
 // The second planet's arrival talk (F-03), where its pad sets the tank down.
 inline constexpr int32_t kAreaFSideSecondArrivalEvent = 49;
+// After F01 is beaten: Pellit's word on the locked pass (F-08), met on the
+// way back from the arena to the pad, and at the arena's east wall, the
+// pass itself: shut (F-09) until her booster is found, then the lock gives
+// (F-10). The two wall talks share one place; their flags keep one of them.
+inline constexpr int32_t kAreaFSidePassWordEvent = 54;
+inline constexpr int32_t kAreaFSidePassShutEvent = 55;
+inline constexpr int32_t kAreaFSidePassOpenEvent = 56;
+inline constexpr float kAreaFSidePassWordX = 2800.0f;
+inline constexpr float kAreaFSidePassWallX = 3320.0f;
 
 qelscroll::Map areaFSideScroll();
 std::vector<qelsetdata::Set> areaFSideSets();

@@ -284,6 +284,14 @@ void addMbsF01Fight(qelsetdata::Set& set, float dx, float dy) {
 std::vector<qelsetdata::Set> mbsF01StageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  // Pad 01 under the start, so the tank that lands here takes off again,
+  // and in the empty arena Pellit's booster, which lies there only while
+  // her quest runs.
+  sets[0].kinds = {0x60004, 0x70000};
+  sets[0].entries = {
+      {0x60004, kMbsF01StartX, kMbsF01Floor, 0, 0, 0, 0, 0},
+      {0x70000, kMbsF01BoosterX, kMbsF01Floor + 8.0f, 0, uint8_t(kMbsF01BoosterType), 0, 0, 0},
+  };
   return sets;
 }
 

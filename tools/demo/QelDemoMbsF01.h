@@ -15,7 +15,8 @@
 // on area F's side map, where the area's script plays its demos (see
 // QelDemoAreaFSide.h). Area F's first middle stage ("set_f_sub_00.stb",
 // area code 0x6000024), where medium planet F-1 lands, keeps the room's
-// shape without the fight.
+// shape without the fight, with a pad to take off from and Pellit's booster
+// in the arena.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ inline constexpr float kMbsF01DoorTop = 64.0f;
 inline constexpr float kMbsF01StartX = 64.0f, kMbsF01DoorX = 384.0f;
 inline constexpr float kMbsF01BossX = 736.0f;
 inline constexpr int32_t kMbsF01Fight = 15;
+// Pellit's booster on the middle stage (item type 42, kind 0: game flag 295).
+inline constexpr float kMbsF01BoosterX = 624.0f;
+inline constexpr int32_t kMbsF01BoosterType = 42;
 
 qelosbwriter::Package mbsF01Package();
 qelscroll::Map mbsF01StageScroll();
