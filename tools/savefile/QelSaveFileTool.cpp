@@ -46,6 +46,18 @@ uint32_t emitBlock(Bytes& out, const cSaveBlock& from, uint32_t size) {
   return at;
 }
 
+// The record's parked vehicle (its area, x, y and depth, facing right), as
+// the game writes it when the pilot gets out.
+Bytes parkedRecord(uint32_t area, const float at[2]) {
+  Bytes b(cGameManager::kRecParkLeft + 1 - cGameManager::kRecParkArea, 0);
+  put32(b.data(), area);
+  std::memcpy(b.data() + (cGameManager::kRecParkPos - cGameManager::kRecParkArea), at, 2 * sizeof(float));
+  return b;
+}
+
+// The flag of the sixth region reached on the planet map.
+constexpr int32_t kRegionFFlag = 38 + 6;
+
 // Word index of a slot block's {size, offset} pair in its descriptor.
 constexpr uint32_t kSlotPairWord[4] = {0, 2, 4, 7};
 
@@ -237,7 +249,7 @@ void buildDemoImage(cDataManager& data) {
   // The boss's talk was heard in an earlier fight (flag 136): its start demo
   // is the appearance alone. The tank can take off from the pad (flag 307)
   // and hole 4, by which region 5 was reached, is open (flag 250).
-  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 250, 307, 136}});
+  setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 250, 307, 136, 104}});
   setResume(data, kDemoBs04Slot, kDemoBs04Area, kDemoBs04Start);
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
   setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
@@ -281,9 +293,14 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoMbsB01Slot, kDemoMbsB01Area, kDemoMbsB01Start);
   // Slot 23: the first pilot at the foot of the passage up to the fifth
   // boss's arena. The boss's talk was heard in an earlier fight (flag 147):
-  // its start demo is the appearance alone.
-  setUsedSlot(data, kDemoBs05Slot, {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147}});
+  // its start demo is the appearance alone. The pilot came in through the
+  // side map's door, the area's arrival talk and the planet map's first
+  // talk heard, the sixth region reached, and left the tank on the side
+  // map's pad 01.
+  setUsedSlot(data, kDemoBs05Slot,
+              {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147, 142, 104, kRegionFFlag}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
+  setSlotBytes(data, kDemoBs05Slot, DM::kResume, cGameManager::kRecParkArea, parkedRecord(kDemoAreaFSideArea, kDemoBs05Tank));
   // Slot 32: the first pilot on foot in area F's side view, before its door.
   setUsedSlot(data, kDemoAreaFSideSlot, {1, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 51 + 60 * 40, {248, 142}});
   setResume(data, kDemoAreaFSideSlot, kDemoAreaFSideArea, kDemoAreaFSideStart);

@@ -223,10 +223,13 @@ inline constexpr uint32_t kDemoMbsB01Area = 0x4010020;
 inline constexpr float kDemoMbsB01Start[2] = {416.0f, 40.0f};
 
 // Slot 23 resumes in area F's top-view map as the first pilot, at the foot
-// of the passage up to the fifth boss's arena.
+// of the passage up to the fifth boss's arena, the tank parked on the side
+// map.
 inline constexpr int32_t kDemoBs05Slot = 23;
 inline constexpr uint32_t kDemoBs05Area = 0x601000d;
 inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
+// Its tank waits on pad 01 of area F's side map.
+inline constexpr float kDemoBs05Tank[2] = {200.0f, 24.0f};
 
 // Slot 32 resumes in area F's side view as the first pilot on foot, west of
 // the door into the area's top-view map and of the trigger of the crack's

@@ -101,6 +101,7 @@ TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksThe
     EXPECT_TRUE(game->isSystemFlag(53)) << "the end demo ran to its end";
     EXPECT_GE(w.lastStep, int32_t(cEventBossState::kEndDemo));
     EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideDoorX, 32.0f) << "out at the side map's door";
+    EXPECT_NE(game->getParkedVehicle(), nullptr) << "the tank the pilot left waits on the side map";
   };
   ::testing::internal::CaptureStderr();
   checkGameReplay("boss-fifth-end.replay", setup);
