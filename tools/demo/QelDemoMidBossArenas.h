@@ -64,7 +64,10 @@ inline constexpr uint32_t kMbsD02ScreensAcross = 8, kMbsD02ScreensDown = 8;
 inline constexpr float kMbsD02HallX = 2080.0f, kMbsD02HallY = 608.0f;
 inline constexpr float kMbsD02StartX = 2704.0f, kMbsD02StartY = 648.0f;
 inline constexpr float kMbsD02HomeX = 2704.0f, kMbsD02HomeY = 968.0f;
-inline constexpr float kMbsD02ExitY = 624.0f;
+// The start, just below the pilot's arrival in the door, where a walk back
+// down stops: the planet map lands the pilot there, and a walk down from
+// there takes off to it.
+inline constexpr float kMbsD02ExitY = kMbsD02StartY - 4.0f;
 inline constexpr uint8_t kMbsD02Fight = 3;
 
 // E01's room, on area E's side map (area code 0x500000a), which area E's
