@@ -252,7 +252,11 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoBs04Slot, {0, 8, 100, 8, 0, 0, 5, 0, 0, 60.0f * 60 * 52 + 60 * 30, {248, 250, 307, 136, 104}});
   setResume(data, kDemoBs04Slot, kDemoBs04Area, kDemoBs04Start);
   // Slot 16: the first set's tank at the doorway of mid-boss F01's arena.
-  setUsedSlot(data, kDemoMbsF01Slot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248}});
+  // It came down on the second planet F's pad, so it hovers and takes off
+  // again (flag 307), the sixth region is reached and the arrival talks of
+  // both planets F and the planet map's first talk are behind it.
+  setUsedSlot(data, kDemoMbsF01Slot,
+              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248, 307, 104, 142, 144, kRegionFFlag}});
   setResume(data, kDemoMbsF01Slot, kDemoMbsF01Area, kDemoMbsF01Start);
   // Slot 20: the first pilot on foot before the third boss's arena.
   // The boss's talk was heard in an earlier fight (flag 122): its start demo

@@ -1,12 +1,14 @@
 // Replays of Pellit's quest on planet F, from boot on the demo data, each on
 // a save whose first slot is rewritten from a demo slot. With mid-boss F01
 // beaten, the tank on the shelf of area F's side map (the demo save's slot
-// 16, before the arena's doorway) drives back west and hears Pellit's word on
-// the locked pass, then east to the arena's east wall, where the pass is
-// still shut. Once her booster is found, the same wall opens and gives the
-// pass's key. The booster lies on medium planet F-1's stage while her quest
-// runs: the tank lands there on its start, drives into the empty arena and
-// takes it, and drives back onto the pad and takes off to the planet map.
+// 16, before the arena's doorway) drives back west and hears Pellit's word
+// on the locked pass, then east to the arena's east wall, where the pass is
+// still shut, and back west onto the shelf's pad, which takes off to the
+// planet map at the second planet F. Once her booster is found, the same
+// wall opens and gives the pass's key. The booster lies on medium planet
+// F-1's stage while her quest runs: the tank lands there on its start,
+// drives into the empty arena and takes it, and drives back onto the pad
+// and takes off to the planet map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaFSide.h"
 #include "tools/demo/QelDemoMbsF01.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -44,11 +47,14 @@ struct PassWatch : ReplayWatch {
     if (pass && (events.empty() || events.back() != event)) events.push_back(event);
     if (cWork* p = game->getPlayer()) at = p->mObjController.mPosition;
     if (game->isGameFlag(kPassBoosterFlag) && boosterAt.x == 0.0f) boosterAt = at;
-    if (cSceneStageSelect::current() != nullptr) onMap = true;
+    if (cSceneStageSelect::current() != nullptr) {
+      onMap = true;
+      if (cWork* ship = game->getPlayer()) shipAt = ship->mObjController.mPosition;
+    }
   }
   bool ran(int32_t event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
   std::vector<int32_t> events;
-  QelVec3 at, boosterAt;
+  QelVec3 at, boosterAt, shipAt;
   bool onMap = false;
 };
 
@@ -92,6 +98,10 @@ TEST(AreaFPassReplay, TheRecordedLogPasses_PellitsWordOnThePassThenTheWallIsStil
     EXPECT_TRUE(game->isSystemFlag(54) && game->isSystemFlag(55));
     EXPECT_FALSE(game->isGameFlag(151)) << "without the booster the pass stays shut";
     EXPECT_FALSE(game->isGameFlag(kPassKeyFlag));
+    EXPECT_TRUE(w.onMap) << "the tank took off from the shelf's pad";
+    const qeldemo::MapPlanet& second = qeldemo::kMapFarPlanets[3];
+    EXPECT_NEAR(w.shipAt.x, second.x, 80.0f) << "back at the second planet F";
+    EXPECT_NEAR(w.shipAt.y, second.y, 80.0f);
   });
 }
 
@@ -110,8 +120,7 @@ TEST(AreaFPassReplay, TheRecordedLogPasses_WithTheBoosterTheWallOpensAndGivesThe
 TEST(AreaFPassReplay, TheRecordedLogPasses_TheBoosterLiesOnF1WhilePellitsQuestRuns) {
   const float start[2] = {qeldemo::kMbsF01StartX, qeldemo::kMbsF01Floor + 8.0f};
   std::vector<int32_t> flags = kPassF01Beaten;
-  // The hover (307), which a take-off needs.
-  flags.insert(flags.end(), {149, kPassQuestRunning, 307});
+  flags.insert(flags.end(), {149, kPassQuestRunning});
   playPass("area-f-booster", qelsave::kDemoMbsF01Slot, qeldemo::kMbsF01StageArea, start, flags,
            [](const PassWatch& w) {
              cGameManager* game = getGameManager();
