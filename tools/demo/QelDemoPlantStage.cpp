@@ -67,7 +67,7 @@ qelscroll::Map plantStageScroll() {
 std::vector<qelsetdata::Set> plantStageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
-  sets[0].kinds = {kSetKindSwitch, kSetKindPiece};
+  sets[0].kinds = {kSetKindSwitch, kSetKindPiece, 0x60004};
   // Creation integers: the variant or kind, the chain number, 0, facing.
   sets[0].entries = {
       // Seed tube 1 over seed switch 1; its seed drifts right.
@@ -82,6 +82,9 @@ std::vector<qelsetdata::Set> plantStageSets() {
       {kSetKindSwitch, kPlantWaterSwitch2X, kPlantGroundY, 0, 1, 2, 0, 0},
       // The placed fruit at the room's east end.
       {kSetKindPiece, kPlantFruitX, kPlantGroundY + 8.0f, 0, 1, 3, 0, 0},
+      // Pad 01 under the start, where the ship sets the tank down and it
+      // takes off again.
+      {0x60004, kPlantStartX, kPlantGroundY, 0, 0, 0, 0, 0},
   };
   return sets;
 }

@@ -24,7 +24,10 @@
 // with the tank's gun, reads its end demo, which gives the spiral shot,
 // drives back out of the room's door and west past the talk of the missing
 // parts onto the pad, and takes off; the fourteenth lands on E-2, takes the
-// map of A-3 and takes off, and A-3 comes out in region 1.
+// map of A-3 and takes off, and A-3 comes out in region 1; the fifteenth
+// flies through warp holes 5, 3 and 1 into region 1, lands on A-3, plants
+// its first tree with the spiral drill and the gun, picks its fruit and
+// takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +88,8 @@ constexpr int32_t kPlanetEArrivalTalk = 131;
 constexpr int32_t kMidBossE01EndDemo = 133, kSpiralShot = 314;
 // Area E's talk while any of the three parts is missing.
 constexpr int32_t kPartsMissingTalk = 134;
+// The fruits of A-3's first and second trees, two of the three parts.
+constexpr int32_t kFirstFruit = 302, kSecondFruit = 303;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -203,7 +208,7 @@ struct RoadE01Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(14);
+  std::vector<RoadLeg> legs(15);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -337,6 +342,17 @@ std::vector<RoadLeg> roadLegs() {
     cWork* ship = game->getPlayer();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[0].x) << "the ship is back at E-2";
+  };
+  legs[14].name = "road-15-area-a3-puzzle.replay";
+  legs[14].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from A-3 led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kFirstFruit)) << "the first tree's fruit was picked";
+    EXPECT_FALSE(game->isGameFlag(kSecondFruit)) << "the second tree was not planted";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[3].x) << "the ship is back at A-3";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
