@@ -440,12 +440,19 @@ bool cSceneStageSelect::sceneSubMain(QEL_CO_PARAMS) {
     } else if (mRequest == kLand) {
       mRequest = kNoRequest;
       QEL_CO_CALL(sceneLand);
+      break;
     } else {
       mRequest = kNoRequest;
       QEL_CO_CALL(sceneSorrim);
+      break;
     }
     mFlags &= ~kFlagSequence;
   }
+  // A landing and the ambush have replaced the map by a stage: the map is
+  // ending and takes no key again. Looping on would read this frame's
+  // decide once more when the screen was already covered, so that the
+  // landing took no frame, and replace each new stage by another.
+  for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
 

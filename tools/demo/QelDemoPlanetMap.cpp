@@ -513,7 +513,8 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
         (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error, st.extra)))
       return false;
   }
-  return true;
+  // Area G's side view: a room a screen on its map page.
+  return qelmapb::writeMap(ctx, "Area_G_Side.mapb", arena::roomsOf(kAreaBScreens, 1), error);
 }
 
 bool writeAreaBSide(const QelDataPathContext& ctx, std::string* error) {

@@ -232,6 +232,27 @@ TEST_F(StageSelectScene, DecideOnAPlanetLandsOnItsAreaAndKeepsWhereToComeBack) {
   EXPECT_EQ(game->mMapReturnPos[1], 600.0f);
 }
 
+TEST_F(StageSelectScene, ADecideOnAnAlreadyCoveredScreenReplacesTheMapByOneStage) {
+  // The screen can be black when the map takes the decide (a stage under
+  // it faded out): the landing's fade then takes no frame, and the map must
+  // still end there instead of reading the same decide again.
+  Map* map = openMap(1);
+  ASSERT_NE(map, nullptr);
+  mMgr->startFadeOut(1.0f);
+  ASSERT_TRUE(mEngine->runUntil([&] { return !mMgr->isFading(); }, 60, "the screen is covered"));
+  ASSERT_EQ(mMgr->fadeState(), cSceneManager::kBlack);
+  const size_t below = mMgr->records().size() - 1;
+  map->ship()->setPosition(600, 600, 0);
+  game->setGameFlag(Map::kFlagShownBase + 9, true);
+  underShip(map, new cGmkWorkMediumPlanet(0, 9, 0, 0));
+  tap(Map::kKeyDecide);
+  cScene* stage = mMgr->topScene();
+  ASSERT_NE(dynamic_cast<cSceneStage*>(stage), nullptr);
+  EXPECT_EQ(mMgr->records().size(), below + 1) << "the map gave way to one stage";
+  frames(5);
+  EXPECT_EQ(mMgr->topScene(), stage) << "and nothing replaced it";
+}
+
 TEST_F(StageSelectScene, MediumPlanetG4ShowsUnderFlag70AndLandsOnTheMiddleAreaG4) {
   const std::vector<qelsetdata::Set> sets = qeldemo::planetMapSets();
   const auto& e = sets[0].entries;
