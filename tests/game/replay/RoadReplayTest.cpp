@@ -27,7 +27,8 @@
 // map of A-3 and takes off, and A-3 comes out in region 1; the fifteenth
 // flies through warp holes 5, 3 and 1 into region 1, lands on A-3, plants
 // its first tree with the spiral drill and the gun, picks its fruit and
-// takes off.
+// takes off; the sixteenth lands there again, plants the second tree,
+// picks its fruit and the placed one and takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,8 @@ constexpr int32_t kMidBossE01EndDemo = 133, kSpiralShot = 314;
 constexpr int32_t kPartsMissingTalk = 134;
 // The fruits of A-3's first and second trees, two of the three parts.
 constexpr int32_t kFirstFruit = 302, kSecondFruit = 303;
+// The third part, the fruit placed at A-3's east end.
+constexpr int32_t kPlacedFruit = 304;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -208,7 +211,7 @@ struct RoadE01Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(15);
+  std::vector<RoadLeg> legs(16);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -353,6 +356,13 @@ std::vector<RoadLeg> roadLegs() {
     cWork* ship = game->getPlayer();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[3].x) << "the ship is back at A-3";
+  };
+  legs[15].name = "road-16-area-a3-second-tree.replay";
+  legs[15].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from A-3 led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kFirstFruit, kSecondFruit, kPlacedFruit}) EXPECT_TRUE(game->isGameFlag(flag)) << "fruit " << flag << " picked";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
