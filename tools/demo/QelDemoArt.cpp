@@ -206,3 +206,7 @@ void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32
 }
 
 }  // namespace qeldemo
+
+template class std::vector<uint16_t>;
+template class std::vector<uint32_t>;
+template class std::vector<std::vector<uint8_t>>;

@@ -86,3 +86,9 @@ void enemyPalette(qelosbwriter::Package& p, const char* group,
 qelosbwriter::Package merged(qelosbwriter::Package a, const qelosbwriter::Package& b);
 
 }  // namespace qeldemo
+
+// The pixel, index and byte-run lists every writer fills are compiled once,
+// in the drawing helpers (QelDemoArt.cpp).
+extern template class std::vector<uint16_t>;
+extern template class std::vector<uint32_t>;
+extern template class std::vector<std::vector<uint8_t>>;

@@ -165,3 +165,7 @@ Bytes writeEffect(const Effect& e) {
 }
 
 }  // namespace qelgfxwriter
+
+template class std::vector<qelgfxwriter::AnimeFrame>;
+template class std::vector<qelgfxwriter::PaletteAnime>;
+template class std::vector<qelgfxwriter::PaletteGroup>;

@@ -131,3 +131,8 @@ struct Effect {
 Bytes writeEffect(const Effect& effect);
 
 }  // namespace qelgfxwriter
+
+// Compiled once, in the writer (QelGfxDataWriters.cpp).
+extern template class std::vector<qelgfxwriter::AnimeFrame>;
+extern template class std::vector<qelgfxwriter::PaletteAnime>;
+extern template class std::vector<qelgfxwriter::PaletteGroup>;

@@ -370,3 +370,18 @@ Bytes writePackage(const Package& p, Offsets& offsets) {
 }
 
 }  // namespace qelosbwriter
+
+template class std::vector<qelosbwriter::Key>;
+template class std::vector<qelosbwriter::KeyTrack>;
+template class std::vector<qelosbwriter::Emitter>;
+template class std::vector<qelosbwriter::Node>;
+template class std::vector<qelosbwriter::Track>;
+template class std::vector<qelosbwriter::Cell>;
+template class std::vector<qelosbwriter::Texture>;
+template class std::vector<qelosbwriter::RenderTarget>;
+template class std::vector<qelosbwriter::VertexAttr>;
+template class std::vector<qelosbwriter::Shader>;
+template class std::vector<qelosbwriter::ShaderSetEntry>;
+template class std::vector<qelosbwriter::ShaderSet>;
+template class std::vector<qelosbwriter::HitRect>;
+template class std::vector<qelosbwriter::CellRects>;

@@ -148,3 +148,20 @@ Bytes writePackage(const Package& package, Offsets& offsets);
 Bytes solidPixels(uint32_t width, uint32_t height, uint32_t argb);
 
 }  // namespace qelosbwriter
+
+// The lists of a package are compiled once, in the writer, and not again in
+// every writer and test that fills one (QelOsbWriter.cpp).
+extern template class std::vector<qelosbwriter::Key>;
+extern template class std::vector<qelosbwriter::KeyTrack>;
+extern template class std::vector<qelosbwriter::Emitter>;
+extern template class std::vector<qelosbwriter::Node>;
+extern template class std::vector<qelosbwriter::Track>;
+extern template class std::vector<qelosbwriter::Cell>;
+extern template class std::vector<qelosbwriter::Texture>;
+extern template class std::vector<qelosbwriter::RenderTarget>;
+extern template class std::vector<qelosbwriter::VertexAttr>;
+extern template class std::vector<qelosbwriter::Shader>;
+extern template class std::vector<qelosbwriter::ShaderSetEntry>;
+extern template class std::vector<qelosbwriter::ShaderSet>;
+extern template class std::vector<qelosbwriter::HitRect>;
+extern template class std::vector<qelosbwriter::CellRects>;

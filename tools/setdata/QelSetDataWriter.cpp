@@ -97,3 +97,7 @@ std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vecto
 }
 
 }  // namespace qelsetdata
+
+template class std::vector<qelsetdata::Entry>;
+template class std::vector<qelsetdata::Set>;
+template class std::vector<qelsetdata::Marker>;

@@ -40,3 +40,8 @@ std::vector<uint8_t> writeSetData(const std::vector<Set>& sets, const std::vecto
                                   const std::string& scrollMap = "");
 
 }  // namespace qelsetdata
+
+// Compiled once, in the writer (QelSetDataWriter.cpp).
+extern template class std::vector<qelsetdata::Entry>;
+extern template class std::vector<qelsetdata::Set>;
+extern template class std::vector<qelsetdata::Marker>;
