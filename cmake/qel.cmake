@@ -46,14 +46,17 @@ function(qel_test_code target)
   if(target STREQUAL "qel_testsupport")
     # With the engine and game headers that most test files reach: clang reads
     # a precompiled header's declarations only as a file uses them, so a test
-    # of the engine alone pays little for the game's.
+    # of the engine alone pays little for the game's. Its number lists are
+    # compiled once, in this library (QelTestVectors.h).
     target_precompile_headers(${target} PRIVATE
-      <gtest/gtest.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>
+      <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
+      <vector> [["tests/support/QelTestVectors.h"]]
       [["engine/graphics/objseq/QelResObjSeq.h"]] [["engine/graphics/device/QelGfxResources.h"]]
       [["engine/platform/sound/QelSSoundEng.h"]] [["game/actor/cActWork.h"]] [["game/actor/cHitWork.h"]]
       [["game/actor/cEmWork.h"]] [["game/actor/cPlWork.h"]] [["game/actor/cHudWork.h"]] [["game/flow/cScene.h"]]
       [["game/flow/cGameManager.h"]] [["engine/maps/scroll/QelScroll.h"]] [["tests/support/QelTestEngine.h"]]
-      [["tests/game/support/GameTestEnv.h"]] [["tools/objseq/QelOsbWriter.h"]] [["tools/objseq/QelGfxDataWriters.h"]])
+      [["tests/game/support/GameTestEnv.h"]] [["tools/objseq/QelOsbWriter.h"]] [["tools/objseq/QelGfxDataWriters.h"]]
+      [["tools/setdata/QelSetDataWriter.h"]] [["engine/maps/adjust/QelAdjustControl.h"]])
   else()
     target_precompile_headers(${target} REUSE_FROM qel_testsupport)
   endif()
