@@ -1,5 +1,9 @@
 #include "tools/demo/QelDemoCredits.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
@@ -124,6 +128,146 @@ qeltexttable::Source staffTable() {
   return s;
 }
 
+// ---- The cast who ride beside the tank through the areas ----
+// Each is drawn facing right (the roll mirrors them to face the way the
+// tank goes), its cells centred on a node raised so that its lowest row
+// stands on the roll's ground line.
+
+constexpr double kCastPi = 3.14159265358979323846;
+
+uint32_t shade(uint32_t c, double f) {
+  uint32_t out = c & 0xFF000000u;
+  for (int shift : {0, 8, 16}) {
+    const double v = std::min(255.0, ((c >> shift) & 0xFF) * f);
+    out |= uint32_t(v) << shift;
+  }
+  return out;
+}
+
+bool inDisc(double x, double y, double cx, double cy, double r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; }
+
+// Tolvek: a round rolling robot, copper shell with a lit eye and a band
+// whose spokes turn with the frame (four frames a turn of a quarter).
+Texel tolvekTexel(int frame) {
+  return [=](uint32_t ux, uint32_t uy) -> uint32_t {
+    const double x = ux + 0.5, y = uy + 0.5, cx = 12, cy = 12;
+    if (!inDisc(x, y, cx, cy, 11.5)) return 0;
+    if (!inDisc(x, y, cx, cy, 10.5)) return 0xFF40200Cu;
+    if (inDisc(x, y, 15.5, 8.5, 3.2)) return inDisc(x, y, 16.2, 8.0, 1.4) ? 0xFFFFFFC0u : 0xFF40E0FFu;
+    const double a = std::atan2(y - cy, x - cx) + frame * kCastPi / 8;
+    const double r = std::hypot(x - cx, y - cy);
+    if (r > 6.5 && r < 9.5 && std::fmod(a + 8 * kCastPi, kCastPi / 2) < kCastPi / 6) return 0xFF603010u;
+    return shade(0xFFC87838u, 1.25 - (x + y) / 48.0);
+  };
+}
+
+// Sorrim's machine: a dark red wedge of a flier with a glass canopy and
+// a jet under it whose flame flickers between two lengths.
+Texel sorrimTexel(int frame) {
+  return [=](uint32_t ux, uint32_t uy) -> uint32_t {
+    const double x = ux + 0.5, y = uy + 0.5;
+    // Hull: from a blunt tail at x 2 to a point at x 46, rows 6 to 15.
+    const double top = 6 + std::max(0.0, (x - 30) * 0.35), bottom = 15 - std::max(0.0, (x - 34) * 0.45);
+    if (x > 2 && x < 46 && y > top && y < bottom) {
+      if (inDisc(x, y, 26, 8, 4.5) && y < 9.5) return y < 7.5 ? 0xFFE0F0FFu : 0xFF80B8E0u;
+      if (y > bottom - 2) return 0xFF301010u;
+      if (std::abs(y - 11) < 0.6 && x < 38) return 0xFFE0C040u;
+      return shade(0xFFA02828u, 1.2 - y / 30.0);
+    }
+    // Canopy above the hull.
+    if (inDisc(x, y, 26, 8, 4.5) && y <= top) return y < 5 ? 0xFFE0F0FFu : 0xFF80B8E0u;
+    // Tail fin.
+    if (x > 3 && x < 9 && y > 1 && y <= 6 && x - 3 > (6 - y) * 0.8) return 0xFF701818u;
+    // The jet under the hull.
+    const double flame = frame % 2 ? 7.0 : 4.5;
+    if (y >= 15 && y < 15 + flame && std::abs(x - 18) < (15 + flame - y) * 0.45) return y < 17 ? 0xFFFFF0A0u : 0xFFFF9030u;
+    return 0;
+  };
+}
+
+// Pellit: a small yellow drill cart on two wheels; the drill's groove and
+// the wheels' spokes move with the frame (three frames).
+Texel pellitTexel(int frame) {
+  return [=](uint32_t ux, uint32_t uy) -> uint32_t {
+    const double x = ux + 0.5, y = uy + 0.5;
+    for (double wx : {9.0, 23.0}) {
+      if (inDisc(x, y, wx, 18, 4.5)) {
+        if (!inDisc(x, y, wx, 18, 3.5)) return 0xFF202020u;
+        const double a = std::atan2(y - 18, x - wx) + frame * 2 * kCastPi / 9;
+        return std::fmod(a + 8 * kCastPi, 2 * kCastPi / 3) < 0.5 ? 0xFF202020u : 0xFF909090u;
+      }
+    }
+    // Drill cone pointing right from the nose.
+    if (x >= 28 && x < 38 && std::abs(y - 11) < (38 - x) * 0.45)
+      return std::fmod(x + y + frame * 1.5, 4.0) < 2 ? 0xFFE8E8F0u : 0xFF8890A0u;
+    // Body with a cab on top.
+    if (x > 3 && x < 28 && y > 7 && y < 16) return y < 9 ? 0xFFFFF080u : shade(0xFFE8B820u, 1.1 - y / 40.0);
+    if (x > 7 && x < 17 && y > 2 && y <= 7) return (x > 9 && x < 15 && y > 3 && y < 6.5) ? 0xFF60A8D0u : 0xFFC09010u;
+    return 0;
+  };
+}
+
+// Oyla: a small teal walker, one big eye in a round head, two legs that
+// stride in turn (two frames).
+Texel oylaTexel(int frame) {
+  return [=](uint32_t ux, uint32_t uy) -> uint32_t {
+    const double x = ux + 0.5, y = uy + 0.5;
+    if (inDisc(x, y, 11, 9, 8.5)) {
+      if (inDisc(x, y, 14, 8, 3.5)) return inDisc(x, y, 15, 8, 1.6) ? 0xFF101820u : 0xFFFFFFFFu;
+      return shade(0xFF38B0A0u, 1.2 - y / 40.0);
+    }
+    // Legs from the hips (y 16) to the feet (y 26), swung ahead and behind.
+    const double swing = frame % 2 ? 3.0 : -3.0;
+    for (double side : {-1.0, 1.0}) {
+      const double hip = 11 + side * 4, foot = hip + side * swing;
+      if (y >= 16 && y < 26) {
+        const double t = (y - 16) / 10, lx = hip + (foot - hip) * t;
+        if (std::abs(x - lx) < 1.3) return side < 0 ? 0xFF207060u : 0xFF289080u;
+      }
+      if (y >= 26 && y < 28 && x > foot - 2 && x < foot + 3) return 0xFF184840u;
+    }
+    return 0;
+  };
+}
+
+// One character's package: its frames in one atlas, the tracks showing
+// them in turn (`frame` frames each) and its still tracks the first.
+w::Package castPackage(uint32_t width, uint32_t height, int frames, const std::function<Texel(int)>& texel,
+                       const std::vector<std::string>& moving, float frame, const std::vector<std::string>& stills,
+                       float bob = 0.0f) {
+  w::Package p;
+  Atlas a;
+  std::vector<uint32_t> cells;
+  for (int f = 0; f < frames; ++f) cells.push_back(a.add(width, height, texel(f)));
+  a.build(p);
+  const float y = float(height) / 2.0f;
+  for (const std::string& name : moving) {
+    if (bob == 0.0f) {
+      p.tracks.push_back(cellTrack(name, cells, frame, false, y));
+      continue;
+    }
+    // A bobbing flier: the frames four times over one rise and fall.
+    std::vector<uint32_t> loop;
+    for (int i = 0; i < 4; ++i) loop.insert(loop.end(), cells.begin(), cells.end());
+    w::Track t = cellTrack(name, loop, frame, false);
+    t.nodes[0].tracks.push_back(swingKey(w::kPosY, y, y + bob, t.length));
+    p.tracks.push_back(t);
+  }
+  for (const std::string& name : stills) p.tracks.push_back(cellTrack(name, {cells[0]}, 60, false, y));
+  return p;
+}
+
+bool writeCast(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", "Demo_Tolvek.osb",
+             w::writePackage(castPackage(24, 24, 4, tolvekTexel, {"Rolling"}, 6, {"Wait"})), error) &&
+         put(ctx, "osb", "Demo_Sorrim.osb",
+             w::writePackage(castPackage(48, 24, 2, sorrimTexel, {"Hover"}, 4, {}, 4.0f)), error) &&
+         put(ctx, "osb", "Demo_Pellit.osb",
+             w::writePackage(castPackage(40, 24, 3, pellitTexel, {"Rolling"}, 5, {"Wait"})), error) &&
+         put(ctx, "osb", "Demo_Oyla.osb",
+             w::writePackage(castPackage(24, 28, 2, oylaTexel, {"Move"}, 10, {"N_Wait"})), error);
+}
+
 }  // namespace
 
 bool writeCreditsData(const QelDataPathContext& ctx, std::string* error) {
@@ -143,7 +287,7 @@ bool writeCreditsData(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "StaffRoll02.osb", w::writePackage(thanksPicture), error) &&
          put(ctx, "osb", "Demo35.osb", w::writePackage(thanksBackdrop), error) &&
          put(ctx, "osb", "Thank.osb", w::writePackage(thankScene), error) &&
-         qeltexttable::writeTable(ctx, kStaffRollTable, staffTable(), error);
+         writeCast(ctx, error) && qeltexttable::writeTable(ctx, kStaffRollTable, staffTable(), error);
 }
 
 }  // namespace qeldemo

@@ -55,7 +55,6 @@ const DemoSlotMissing kDemoSlotMissing[] = {
     {15, "Area_B_Side.mapb", kNoRooms},
     {15, "Area_B_Top.mapb", kNoStage},
     {15, "Area_B_Mid4.mapb", kNoStage},
-    {15, "Demo_Tolvek.osb", "the picture of the second boss's demo, which the demo has no stage for yet"},
     {15, "Set99_02.osb", kNoBlocks},
     // Slot 17: planet D's middle stages.
     {17, "Area_D_Mid1.mapb", kNoStage},

@@ -1,6 +1,10 @@
 // What the window shows of the credits on the demo data: the staff roll
-// over the first area's backdrop with its first two lines rising.
+// over the first area's backdrop with its first two lines rising, and the
+// cast who ride beside the tank in the areas that show one.
 #include "game/scenes/cSceneStaffRoll.h"
+
+#include <utility>
+
 #include "tests/game/support/ProgramPicture.h"
 
 namespace {
@@ -23,6 +27,30 @@ TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
   ASSERT_EQ(stepFramesToPicture(20), 20u);
   const std::string diff = matchGolden(capture(), "game/scenes", "staff_roll_two_lines");
   EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// Each area that shows a character, once its backdrop has faded in: the
+// character beside the tank (Sorrim's machine in the air above it).
+TEST_F(CreditsPicture, TheCastRideBesideTheTankInTheirAreas) {
+  start(true);
+  skipPixels();
+  ASSERT_TRUE(runTo("cSceneOPDemo", 400));
+  ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
+  tap(kKeyStart);
+  ASSERT_TRUE(runTo("cSceneTitle", 120)) << "the opening is skipped";
+  manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
+  auto* roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
+  ASSERT_NE(roll, nullptr);
+  const std::pair<int32_t, const char*> areas[] = {
+      {1, "staff_roll_cast_tolvek"}, {3, "staff_roll_cast_sorrim"}, {4, "staff_roll_cast_oyla"}, {5, "staff_roll_cast_pellit"}};
+  for (const auto& [index, golden] : areas) {
+    SCOPED_TRACE(golden);
+    const int32_t area = index;
+    ASSERT_TRUE(mEngine->runUntil([&] { return roll->mAreaIndex == area && roll->mGuest != nullptr; }, 1200, golden));
+    ASSERT_EQ(stepFramesToPicture(20), 20u);
+    const std::string diff = matchGolden(capture(), "game/scenes", golden);
+    EXPECT_TRUE(diff.empty()) << diff;
+  }
 }
 
 }  // namespace
