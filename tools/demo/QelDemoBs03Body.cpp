@@ -98,7 +98,7 @@ w::Track part(const char* name, const std::vector<uint32_t>& cells, float length
 
 }  // namespace
 
-w::Package bs03Package(bool withLockOn) {
+w::Package bs03Package(bool withLockOn, const char* palette) {
   w::Package p;
   p.longForm = true;
   p.textures.push_back(texture(kCellW * kCellCount, kCellH, [](uint32_t x, uint32_t y) {
@@ -120,7 +120,7 @@ w::Package bs03Package(bool withLockOn) {
   p.cellRects[kBlast] = {{{0, 0, 48, 48, 2}}, {}};
   p.cellRects[kVulcanShell] = {{{0, 0, 16, 6, 3}}, {}};
   p.cellRects[kBarrierFront] = {{}, {{0, 0, 176, 176, kGuardAttr}}};
-  enemyPalette(p, "Bs03_01.osp",
+  enemyPalette(p, palette,
                {"Wait", "Damage", "Critical", "Turn_dark", "Turn_light_start", "Turn_light", "Barrier"});
   // The room-light turns play once through three rows, so the boss waits
   // them out; the others loop.
@@ -236,6 +236,11 @@ bool writeBs03BodyData(const QelDataPathContext& ctx, std::string* error) {
   addGmk12Tracks(body);
   return put(ctx, "osb", kBs03Package, w::writePackage(body), error) &&
          put(ctx, "osb", kSet96Package, w::writePackage(set96Package()), error);
+}
+
+bool writeBs03SecondBodyData(const QelDataPathContext& ctx, std::string* error) {
+  return put(ctx, "osb", kBs03SecondPackage, w::writePackage(bs03Package(true, kBs03SecondPalette)), error) &&
+         put(ctx, "osb", kSet96SecondPackage, w::writePackage(set96Package()), error);
 }
 
 }  // namespace qeldemo

@@ -17,6 +17,12 @@ namespace qeldemo {
 
 inline constexpr const char kBs03Package[] = "Bs03_01.osb";
 inline constexpr const char kSet96Package[] = "Set96_01.osb";
+// The second variant's packages, the rematch on G-2: the same machine and
+// floor cells under the names and the palette group "Bs03_02.osp" that
+// variant reads.
+inline constexpr const char kBs03SecondPackage[] = "Bs03_02.osb";
+inline constexpr const char kBs03SecondPalette[] = "Bs03_02.osp";
+inline constexpr const char kSet96SecondPackage[] = "Set96_02.osb";
 // The lengths of the one-shot tracks the tests wait out, in frames.
 inline constexpr float kBs03AppearLength = 40.0f, kBs03FireLength = 10.0f, kBs03StandbyLength = 20.0f,
                        kBs03BackLength = 20.0f, kBs03DownLength = 30.0f, kBs03RebootLength = 30.0f,
@@ -27,8 +33,9 @@ inline constexpr float kBs03LockOnY = 104.0f;
 
 // With `withLockOn` false the body tracks leave out "LockOnPos" (for the
 // fallback's tests).
-qelosbwriter::Package bs03Package(bool withLockOn = true);
+qelosbwriter::Package bs03Package(bool withLockOn = true, const char* palette = "Bs03_01.osp");
 qelosbwriter::Package set96Package();
 bool writeBs03BodyData(const QelDataPathContext& ctx, std::string* error);
+bool writeBs03SecondBodyData(const QelDataPathContext& ctx, std::string* error);
 
 }  // namespace qeldemo

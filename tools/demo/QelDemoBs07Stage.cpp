@@ -6,6 +6,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoBs03Body.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -13,20 +14,24 @@ namespace qeldemo {
 namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-constexpr uint32_t kScreensAcross = 9, kScreensDown = 2;
+constexpr uint32_t kScreensAcross = 11, kScreensDown = 2;
 // The first arena's screens, then the rock screen, then the second arena's,
 // then the landing's.
 constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4, kLandingFirstScreen = 6;
 enum Tile : uint16_t {
   kOpen = 0, kRock = 1,
   // The second arena's back wall and the colours the sequences give it.
-  kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack, kTileCount
+  kBack, kPurple, kRed, kGreen, kBlue, kYellow, kBlack,
+  // The third boss's arena wall, lit and dark.
+  kLit, kDark, kTileCount
 };
-static_assert(std::size(kBs07BackColours) == kTileCount - kBack);
+static_assert(std::size(kBs07BackColours) == kLit - kBack);
 
 // Dark violet rock under a starless sky; the back wall in its colour.
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   if (tile == kOpen) return 0u;
+  if (tile == kLit) return x % 8 == 0 || y % 8 == 0 ? 0xFF403060u : 0xFF685890u;
+  if (tile == kDark) return x % 8 == 0 || y % 8 == 0 ? 0xFF080810u : 0xFF140E20u;
   if (tile >= kBack) return (x + y) % 8 == 0 ? 0xFF101010u : kBs07BackColours[tile - kBack];
   return (x * 5 + y * 3) % 11 == 0 ? 0xFF301840u : 0xFF402458u;
 }
@@ -42,9 +47,13 @@ qelscroll::Map bs07StageScroll() {
   // the second arena's east wall parts it from the landing.
   const uint32_t firstEast = kFirstScreens * kTilesX - 1, secondWest = kSecondFirstScreen * kTilesX;
   const uint32_t secondEast = kLandingFirstScreen * kTilesX - 1;
+  const uint32_t bs03West = uint32_t(kBs07Bs03Left / 16.0f), bs03East = uint32_t(kBs07Bs03Right / 16.0f);
   for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
   for (uint32_t y = 0; y < rows; ++y) {
-    at(0, y) = at(secondEast, y) = at(columns - 1, y) = kRock;
+    at(0, y) = at(secondEast, y) = kRock;
+    for (uint32_t x = bs03East; x < columns; ++x) at(x, y) = kRock;
+    for (uint32_t x = bs03West; x < bs03East; ++x)
+      if (y > 1 && y + 1 < rows) at(x, y) = kLit;
     for (uint32_t x = firstEast; x <= secondWest; ++x) at(x, y) = kRock;
     for (uint32_t x = secondWest + 1; x < secondEast; ++x)
       if (y > 1 && y + 1 < rows) at(x, y) = kBack;
@@ -53,9 +62,11 @@ qelscroll::Map bs07StageScroll() {
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
   tileStrip(m, kTileCount, tileTexel);
-  m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0};
+  m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, at, true);
   addBs07BackSequences(m, kBack);
+  m.sequences.push_back({hashName("BossLightOff"), kLit, 1, 0x8000, {{kDark, 1}}});
+  m.sequences.push_back({hashName("BossLightOn"), kLit, 1, 0x8000, {{kLit, 1}}});
   return m;
 }
 
@@ -101,10 +112,18 @@ std::vector<qelsetdata::Set> bs07StageSets() {
   };
   // The landing: pad 01 where the tank comes down from the planet map and
   // takes off again, and east of it the map of G-3.
-  sets[2].kinds = {0x60004, 0x70000};
+  // Past them the third boss's rematch, placed as in its own stage, in
+  // this layer's wider range.
+  const uint8_t bs03 = uint8_t(kBs07Bs03Fight);
+  sets[2].kinds = {0x60004, 0x70000, 0x600FF, 0x600FE, 0x600FC, 0x20505};
   sets[2].entries = {
       {0x60004, kBs07LandingStartX, kBs07Floor, 0, 0, 0, 0, 0},
       {0x70000, kBs07MapItemX, kBs07Floor + 8.0f, 0, uint8_t(kBs07MapItemType), kBs07MapItemKind, 0, 0},
+      {0x600FF, kBs07Bs03TriggerX, kBs07Floor + 24.0f, 0, bs03, 96, 48, 0},
+      {0x600FE, kBs07Bs03WalkInX, kBs07Floor + 8.0f, 0, bs03, 0, 0, 0},
+      {0x600FC, (kBs07Bs03Left + kBs07Bs03Right) / 2.0f, kBs07Floor + 104.0f, 0, bs03,
+       int32_t(kBs07Bs03Right - kBs07Bs03Left), 240, 0},
+      {0x20505, kBs07Bs03BossX, kBs07Floor + 16.0f, 0, 0, 0, 0, 0},
   };
   return sets;
 }
@@ -122,7 +141,8 @@ bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  return qeldatatool::writeDataFile(ctx, kBs07StageSet, stb->mode,
+  return writeBs03SecondBodyData(ctx, error) &&
+         qeldatatool::writeDataFile(ctx, kBs07StageSet, stb->mode,
                                     qelsetdata::writeSetData(bs07StageSets(), bs07StageMarkers(), kBs07StageScroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kBs07StageScroll, scb->mode, qelscroll::writeMap(bs07StageScroll()),
