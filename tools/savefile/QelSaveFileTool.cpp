@@ -299,10 +299,11 @@ void buildDemoImage(cDataManager& data) {
   // boss's arena. The boss's talk was heard in an earlier fight (flag 147):
   // its start demo is the appearance alone. The pilot came in through the
   // side map's door, the area's arrival talk and the planet map's first
-  // talk heard, the sixth region reached, and left the tank on the side
-  // map's pad 01.
+  // talk heard, the map of F-1 on the way taken (flag 280), the sixth
+  // region reached, and left the tank, which hovers
+  // (flag 307) and so takes off again, on the side map's pad 01.
   setUsedSlot(data, kDemoBs05Slot,
-              {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147, 142, 104, kRegionFFlag}});
+              {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147, 142, 104, 307, 280, kRegionFFlag}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
   setSlotBytes(data, kDemoBs05Slot, DM::kResume, cGameManager::kRecParkArea, parkedRecord(kDemoAreaFSideArea, kDemoBs05Tank));
   // Slot 32: the first pilot on foot in area F's side view, before its door.

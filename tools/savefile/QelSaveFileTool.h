@@ -229,7 +229,7 @@ inline constexpr int32_t kDemoBs05Slot = 23;
 inline constexpr uint32_t kDemoBs05Area = 0x601000d;
 inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
 // Its tank waits on pad 01 of area F's side map.
-inline constexpr float kDemoBs05Tank[2] = {200.0f, 24.0f};
+inline constexpr float kDemoBs05Tank[2] = {200.0f, 16.0f};
 
 // Slot 32 resumes in area F's side view as the first pilot on foot, west of
 // the door into the area's top-view map and of the trigger of the crack's

@@ -5,7 +5,9 @@
 // every three seconds, until it dies. Area F's top-view script then plays
 // the end demo, its three talks read with Decide over the sixth gate's
 // picture, which unlocks the warp hole into the seventh region; then she
-// walks back down the passage and out through its door onto the side map.
+// walks back down the passage and out through its door onto the side map,
+// west to the tank she left on pad 01, gets in and takes off to the planet
+// map at the first planet F.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +20,11 @@
 #include "game/events/cEventBossState.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaFSide.h"
+#include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -52,6 +56,14 @@ struct FifthEndWatch : ReplayWatch {
     // The scripted player dodges: the pilot is kept from harm.
     cWork* player = game->getPlayer();
     if (player != nullptr) at = player->mObjController.mPosition;
+    if (area == qelsave::kDemoAreaFSideArea && player != nullptr) {
+      if (sideArrival.x == 0.0f) sideArrival = at;
+      if (game->playerKind() % 3 == 0) boarded = true;
+    }
+    if (cSceneStageSelect::current() != nullptr) {
+      onMap = true;
+      if (player != nullptr) shipAt = at;
+    }
     if (cHitWork* pilot = cHitWork::dtiCast(player)) pilot->mInvincibleTime = 2.0f;
     cBsWork05* b = findFifthBoss();
     if (b == nullptr || !battle) return;
@@ -67,7 +79,8 @@ struct FifthEndWatch : ReplayWatch {
     if (b->getHp() <= 0) killed = true;
   }
   std::vector<uint32_t> areas;
-  QelVec3 at;
+  QelVec3 at, sideArrival, shipAt;
+  bool boarded = false, onMap = false;
   bool startDemo = false, endDemo = false, battle = false, seen = false, killed = false;
   int32_t lastStep = 0, clock = 0, strikes = 0;
   QelTSharedPointer<ReplayStriker> striker;
@@ -100,8 +113,12 @@ TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksThe
     EXPECT_TRUE(game->isGameFlag(253)) << "the lock of the warp hole into the seventh region";
     EXPECT_TRUE(game->isSystemFlag(53)) << "the end demo ran to its end";
     EXPECT_GE(w.lastStep, int32_t(cEventBossState::kEndDemo));
-    EXPECT_NEAR(w.at.x, qeldemo::kAreaFSideDoorX, 32.0f) << "out at the side map's door";
-    EXPECT_NE(game->getParkedVehicle(), nullptr) << "the tank the pilot left waits on the side map";
+    EXPECT_NEAR(w.sideArrival.x, qeldemo::kAreaFSideDoorX, 32.0f) << "out at the side map's door";
+    EXPECT_TRUE(w.boarded) << "the tank the pilot left waited on the side map, and she got in";
+    EXPECT_TRUE(w.onMap) << "the tank took off";
+    const qeldemo::MapPlanet& first = qeldemo::kMapFarPlanets[2];
+    EXPECT_NEAR(w.shipAt.x, first.x, 80.0f) << "back at the first planet F";
+    EXPECT_NEAR(w.shipAt.y, first.y, 80.0f);
   };
   ::testing::internal::CaptureStderr();
   checkGameReplay("boss-fifth-end.replay", setup);
