@@ -256,7 +256,7 @@ void buildDemoImage(cDataManager& data) {
   // again (flag 307), the sixth region is reached and the arrival talks of
   // both planets F and the planet map's first talk are behind it.
   setUsedSlot(data, kDemoMbsF01Slot,
-              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248, 307, 104, 142, 144, kRegionFFlag}});
+              {0, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 40 + 60 * 16, {248, 307, 104, 142, 144, kRegionFFlag}});
   setResume(data, kDemoMbsF01Slot, kDemoMbsF01Area, kDemoMbsF01Start);
   // Slot 20: the first pilot on foot before the third boss's arena.
   // The boss's talk was heard in an earlier fight (flag 122): its start demo
