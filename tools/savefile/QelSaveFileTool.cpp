@@ -306,9 +306,14 @@ void buildDemoImage(cDataManager& data) {
               {2, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 52 + 60 * 8, {248, 147, 142, 104, 307, 280, kRegionFFlag}});
   setResume(data, kDemoBs05Slot, kDemoBs05Area, kDemoBs05Start);
   setSlotBytes(data, kDemoBs05Slot, DM::kResume, cGameManager::kRecParkArea, parkedRecord(kDemoAreaFSideArea, kDemoBs05Tank));
-  // Slot 32: the first pilot on foot in area F's side view, before its door.
-  setUsedSlot(data, kDemoAreaFSideSlot, {1, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 51 + 60 * 40, {248, 142}});
+  // Slot 32: the first pilot on foot in area F's side view, before its door,
+  // out of the tank, which hovers and waits on pad 01; the sixth region
+  // reached and the planet map's first talk heard.
+  setUsedSlot(data, kDemoAreaFSideSlot,
+              {1, 8, 100, 8, 0, 0, 6, 0, 0, 60.0f * 60 * 51 + 60 * 40, {248, 142, 104, 307, kRegionFFlag}});
   setResume(data, kDemoAreaFSideSlot, kDemoAreaFSideArea, kDemoAreaFSideStart);
+  setSlotBytes(data, kDemoAreaFSideSlot, DM::kResume, cGameManager::kRecParkArea,
+               parkedRecord(kDemoAreaFSideArea, kDemoBs05Tank));
   // Slot 24: the first set's tank at the start of the middle area G-4, the
   // talk before its boss heard, so the fight's start demo is the appearance.
   // This late the tank hovers, which takes it back up onto the ledge for the

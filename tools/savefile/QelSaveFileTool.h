@@ -228,12 +228,13 @@ inline constexpr float kDemoMbsB01Start[2] = {416.0f, 40.0f};
 inline constexpr int32_t kDemoBs05Slot = 23;
 inline constexpr uint32_t kDemoBs05Area = 0x601000d;
 inline constexpr float kDemoBs05Start[2] = {224.0f, 48.0f};
-// Its tank waits on pad 01 of area F's side map.
+// Its tank waits on pad 01 of area F's side map, as slot 32's does.
 inline constexpr float kDemoBs05Tank[2] = {200.0f, 16.0f};
 
 // Slot 32 resumes in area F's side view as the first pilot on foot, west of
 // the door into the area's top-view map and of the trigger of the crack's
-// demo, the area's arrival talk heard (game flag 142).
+// demo, the area's arrival talk heard (game flag 142), the tank parked on
+// pad 01.
 inline constexpr int32_t kDemoAreaFSideSlot = 32;
 inline constexpr uint32_t kDemoAreaFSideArea = 0x600000c;
 inline constexpr float kDemoAreaFSideStart[2] = {760.0f, 24.0f};

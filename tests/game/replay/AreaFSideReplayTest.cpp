@@ -48,10 +48,11 @@ struct AreaWatch : ReplayWatch {
     if (cWork* p = game->getPlayer()) {
       player = p->mObjController.mPosition;
     }
+    if (area == qelsave::kDemoAreaFSideArea && game->getParkedVehicle() != nullptr) parkedTank = true;
   }
   std::vector<uint32_t> areas;
   QelVec3 player;
-  bool crackDemo = false;
+  bool crackDemo = false, parkedTank = false;
   int32_t seamCells = 0;
 };
 
@@ -69,6 +70,7 @@ TEST(AreaFSideReplay, TheRecordedLogPasses_TheCrackSplitsTheWallAndTheDoorLeadsI
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
+    EXPECT_TRUE(watch->parkedTank) << "the tank the pilot got out of waits on the side map";
     EXPECT_TRUE(watch->crackDemo) << "the trigger started the area's crack demo";
     EXPECT_TRUE(getGameManager()->isGameFlag(GmkWork94_1::cCrack::kGameFlagApplied));
     EXPECT_EQ(watch->seamCells, 34) << "the crack rewrote both columns from the floor to its place";
