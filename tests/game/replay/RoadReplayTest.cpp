@@ -28,7 +28,9 @@
 // flies through warp holes 5, 3 and 1 into region 1, lands on A-3, plants
 // its first tree with the spiral drill and the gun, picks its fruit and
 // takes off; the sixteenth lands there again, plants the second tree,
-// picks its fruit and the placed one and takes off.
+// picks its fruit and the placed one and takes off; the seventeenth flies
+// back through warp holes 0, 2 and 4 to planet E, where the talk of the
+// parts found gives the map of E-3, and takes off, and E-3 comes out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,8 +93,9 @@ constexpr int32_t kMidBossE01EndDemo = 133, kSpiralShot = 314;
 constexpr int32_t kPartsMissingTalk = 134;
 // The fruits of A-3's first and second trees, two of the three parts.
 constexpr int32_t kFirstFruit = 302, kSecondFruit = 303;
-// The third part, the fruit placed at A-3's east end.
-constexpr int32_t kPlacedFruit = 304;
+// The third part, the fruit placed at A-3's east end, and area E's talk
+// once all three are found.
+constexpr int32_t kPlacedFruit = 304, kPartsFoundTalk = 135;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -211,7 +214,7 @@ struct RoadE01Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(16);
+  std::vector<RoadLeg> legs(17);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -363,6 +366,16 @@ std::vector<RoadLeg> roadLegs() {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kFirstFruit, kSecondFruit, kPlacedFruit}) EXPECT_TRUE(game->isGameFlag(flag)) << "fruit " << flag << " picked";
+  };
+  legs[16].name = "road-17-planet-e-parts-talk.replay";
+  legs[16].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet E led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kPartsFoundTalk)) << "E-05 was heard";
+    const int32_t e3 = qeldemo::kMapFarMediums[1].index;
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + e3)) << "E-05 gave the map of E-3";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e3)) << "E-3 came out on the map";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
