@@ -143,13 +143,22 @@ namespace {
 // The software backend's clears wait until their surfaces are drawn on or
 // read, the colour part and the depth part apart: a clear a later one covers
 // whole never runs (the back buffer is cleared twice before the frame's first
-// draw), and a depth surface no draw tests against is not cleared at all.
+// draw), a depth surface no draw tests against is not cleared at all, and a
+// colour clear of the target a draw goes to is done by that draw's raster.
 class SoftwareBackend final : public QelGpuBackend {
  public:
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
-    flush(mColour);
     if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0) flush(mDepth);
+    if (mColour.active && mColour.pixels == s.renderTarget) {
+      // The draw's own target: the raster clears it as it goes.
+      const Pending p = std::move(mColour);
+      mColour = Pending{};
+      const QelGpuRowClear clear{p.area, p.argb};
+      qelGpuRasterDraw(s, call, indexCount, &clear);
+      return;
+    }
+    flush(mColour);
     qelGpuRasterDraw(s, call, indexCount);
   }
   void clear(QelGpuDeviceState& s, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) override {

@@ -280,8 +280,6 @@ struct QelGpuDrawCall {
 
 // Checks a draw and hands it to the backend.
 QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
-// The software rasteriser's draw of a checked call.
-void qelGpuRasterDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call, std::uint64_t indexCount);
 // The worker threads: job(context, band) for every band in [0, bands), on
 // the workers and the calling thread, returning when all are done.
 void qelGpuRunBands(unsigned bands, void (*job)(void* context, unsigned band), void* context);
@@ -297,3 +295,14 @@ QelGpuClearArea qelGpuClearAreaOf(const QelGpuDeviceState& state);
 // A clear of given surfaces (either may be null) over an area.
 void qelGpuClearPixels(QelGpuPixels* target, QelGpuPixels* depth, const QelGpuClearArea& area, std::uint32_t flags,
                        std::uint32_t argb, float z, std::uint32_t stencil);
+// A colour clear of the draw's target that has not been done yet.
+struct QelGpuRowClear {
+  QelGpuClearArea area;
+  std::uint32_t argb = 0;
+};
+// The software rasteriser's draw of a checked call. With `clear`, the
+// target is cleared first: where the draw allows, each row of the clear
+// just before the draw first reaches it and the rows it never reaches
+// after it, so that a cleared row is still in the cache when it is drawn.
+void qelGpuRasterDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call, std::uint64_t indexCount,
+                      const QelGpuRowClear* clear = nullptr);

@@ -52,6 +52,48 @@ struct ScreenVertex {
   std::int64_t fx, fy;
 };
 
+// A waiting colour clear of the draw's target, done a row at a time: each
+// row of its area just before the draw first reaches it, the others when
+// the draw is over. A row belongs to one band, so its flag is only ever
+// touched by the thread that draws it.
+struct RowClear {
+  QelGpuPixels* target = nullptr;
+  QelGpuClearArea area;  // within the target
+  std::uint32_t argb = 0;
+  std::vector<std::uint8_t> done;  // by row from area.top
+
+  RowClear(QelGpuPixels* pixels, const QelGpuRowClear& c) : target(pixels), area(c.area), argb(c.argb) {
+    area.right = std::min<std::int64_t>(area.right, target->width);
+    area.bottom = std::min<std::int64_t>(area.bottom, target->height);
+    if (area.left < area.right && area.top < area.bottom)
+      done.assign(static_cast<std::size_t>(area.bottom - area.top), 0);
+  }
+  void reach(std::int64_t y) {
+    if (y < area.top || y >= area.bottom || done.empty()) return;
+    std::uint8_t& d = done[static_cast<std::size_t>(y - area.top)];
+    if (d != 0) return;
+    d = 1;
+    clearRows(y, y + 1);
+  }
+  void finish() {
+    for (std::int64_t y = area.top; y < area.bottom && !done.empty();) {
+      if (done[static_cast<std::size_t>(y - area.top)] != 0) {
+        ++y;
+        continue;
+      }
+      std::int64_t end = y + 1;
+      while (end < area.bottom && done[static_cast<std::size_t>(end - area.top)] == 0) ++end;
+      clearRows(y, end);
+      y = end;
+    }
+    done.clear();
+  }
+  void clearRows(std::int64_t from, std::int64_t to) {
+    const QelGpuClearArea rows{area.left, from, area.right, to};
+    qelGpuClearPixels(target, nullptr, rows, kQelGpuClearTarget, argb, 0.0f, 0);
+  }
+};
+
 struct DrawContext {
   QelGpuDeviceState* state = nullptr;
   QelGpuPixels* target = nullptr;
@@ -90,6 +132,7 @@ struct DrawContext {
   // Rows drawn by this context: all, or band `band` of `bands` where a
   // band is every bands-th run of kBandRows rows.
   std::uint32_t bands = 1, band = 0;
+  RowClear* rowClear = nullptr;  // shared by the bands of one draw
   // The sprite loop: a pixel shader that reads a clamped 32-bit texture,
   // multiplies it by one colour and adds another into oC0 and discards by a
   // sum or difference of the output's alpha and a constant, drawn with no
@@ -718,6 +761,19 @@ QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV
   return acc * splat8(1.0f / 255.0f);
 }
 
+// Lanes 8j to 8j + 7 of the copy's output: `argb` where a lane is alive,
+// the target's old pixel (opaque where the target has no alpha) elsewhere.
+QEL_GPU_WIDE void storeCopy8(const CopyRowsArgs& a, std::uint32_t j, QelGpuV8u argb, QelGpuV8u alive) {
+  QelGpuV8u res = argb;
+  if (a.old != nullptr) {
+    QelGpuV8u o;
+    std::memcpy(&o, a.old + 8 * j, 32);
+    if (a.opaqueOld) o |= splat8u(0xFF000000u);
+    res = (argb & alive) | (o & ~alive);
+  }
+  std::memcpy(a.out + 8 * j, &res, 32);
+}
+
 __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   const DrawContext::LinearRows& c = *a.rows;
   const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f);
@@ -726,7 +782,6 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   const std::uint32_t m = a.mask;
   const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
-  const QelGpuV8u opaque = splat8u(0xFF000000u);
   const std::int32_t lf = a.flatLiveFrom;
   const QelGpuV8i liveFrom = {lf, lf, lf, lf, lf, lf, lf, lf};
   const bool flat = lf >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
@@ -746,14 +801,7 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
       if (__builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(same)) == 0xFF) {
         alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(b.t[0] >> 24) >= liveFrom);
         any |= alive;
-        QelGpuV8u res = b.t[0];
-        if (a.old != nullptr) {
-          QelGpuV8u o;
-          std::memcpy(&o, a.old + 8 * j, 32);
-          if (a.opaqueOld) o |= opaque;
-          res = (res & alive) | (o & ~alive);
-        }
-        std::memcpy(a.out + 8 * j, &res, 32);
+        storeCopy8(a, j, b.t[0], alive);
         continue;
       }
     }
@@ -765,14 +813,7 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(b, 0, w0, w1, w2, w3))) << 16) |
                            (byte8(sat8(channel8(b, 1, w0, w1, w2, w3))) << 8) |
                            byte8(sat8(channel8(b, 2, w0, w1, w2, w3)));
-    QelGpuV8u res = argb;
-    if (a.old != nullptr) {
-      QelGpuV8u o;
-      std::memcpy(&o, a.old + 8 * j, 32);
-      if (a.opaqueOld) o |= opaque;
-      res = (argb & alive) | (o & ~alive);
-    }
-    std::memcpy(a.out + 8 * j, &res, 32);
+    storeCopy8(a, j, argb, alive);
   }
   std::uint32_t bits = 0;
   for (int i = 0; i < 8; ++i) bits |= any[i];
@@ -1766,6 +1807,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       rowStart[e] += stepY[e];
     }
     if (empty || lo > hi) continue;
+    if (dc.rowClear != nullptr) dc.rowClear->reach(y);
     if (dc.sprite.active) {
       // The target's pixels of the next row are far from this row's in
       // memory, beyond what the processor fetches ahead by itself: ask for
@@ -2423,7 +2465,9 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
   return QelGpuResult::Ok;
 }
 
-void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
+namespace {
+
+void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount, RowClear* rowClear) {
   const QelGpuProgram& ps = *st.pixelShader;
   std::vector<std::int64_t> order(indexCount);
   if (call.indexed) {
@@ -2447,6 +2491,7 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   DrawContext dc;
   dc.state = &st;
   dc.target = st.renderTarget.get();
+  dc.rowClear = rowClear;
   dc.depth = st.depthStencil.get();
   dc.ps = &ps;
   auto bank = std::make_unique<QelGpuLaneBank>();  // value-initialised: all zero
@@ -2617,6 +2662,30 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
       break;
   }
 
+}
+
+}  // namespace
+
+void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount,
+                      const QelGpuRowClear* clear) {
+  QelGpuPixels* target = st.renderTarget.get();
+  if (clear == nullptr) {
+    rasterDraw(st, call, indexCount, nullptr);
+    return;
+  }
+  // Only triangles go row by row, and a draw that samples its own target
+  // reads rows it has not reached.
+  bool byRows = st.fastPaths &&
+                (call.type == QelGpuPrimitive::TriangleList || call.type == QelGpuPrimitive::TriangleStrip);
+  for (const auto& t : st.textures) byRows = byRows && t.get() != target;
+  if (!byRows) {
+    qelGpuClearPixels(target, nullptr, clear->area, kQelGpuClearTarget, clear->argb, 0.0f, 0);
+    rasterDraw(st, call, indexCount, nullptr);
+    return;
+  }
+  RowClear rows(target, *clear);
+  rasterDraw(st, call, indexCount, &rows);
+  rows.finish();
 }
 
 QelGpuClearArea qelGpuClearAreaOf(const QelGpuDeviceState& st) {

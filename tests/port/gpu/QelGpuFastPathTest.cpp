@@ -385,5 +385,110 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   }
 }
 
+// A clear waits for the next draw, whose raster clears each row as it first
+// reaches it and the rows it misses after it. Over a target that holds an
+// earlier picture, every case must give the pixels of a clear done whole
+// before the draw: rows the draw misses, a clear smaller than the draw,
+// bands on several threads, primitives that do not go by rows, and a draw
+// that samples rows of its own target it has not reached.
+TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
+  constexpr std::uint32_t kW = 640, kH = 360;
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> texels(24 * 20);
+  for (std::uint32_t i = 0; i < texels.size(); ++i)
+    texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, texels);
+  ASSERT_TRUE(texture);
+  enum class Drawn { Sprite, Lines, OwnRows };
+  struct Case {
+    const char* name;
+    Drawn drawn;
+    unsigned threads;
+    bool scissoredClear;
+  };
+  const Case cases[] = {
+      {"a draw over some rows", Drawn::Sprite, 1, false},
+      {"spread over threads", Drawn::Sprite, 4, false},
+      {"a clear within a scissor", Drawn::Sprite, 4, true},
+      {"lines", Drawn::Lines, 1, false},
+      {"a draw that samples its own target", Drawn::OwnRows, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool fast) {
+      mDevice->setFastPathsEnabled(fast);
+      mDevice->setRasterThreads(c.threads);
+      std::shared_ptr<QelGpuTexture> target;
+      std::shared_ptr<QelGpuSurface> surface;
+      EXPECT_EQ(mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8,
+                                       QelGpuPool::Default, target),
+                QelGpuResult::Ok);
+      QelGpuImage image;
+      if (!target) return image;
+      target->getSurfaceLevel(0, surface);
+      mDevice->setRenderTarget(0, surface);
+      mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      // The earlier picture, which a missed clear would leave showing.
+      bindStandard(kW, kH, false);
+      std::vector<Vertex> earlier;
+      quad(earlier, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {0.2f, 0.9f, 0.4f, 0.6f});
+      draw(earlier);
+      if (c.scissoredClear) {
+        mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+        mDevice->setScissorRect(QelGpuRect{100, 50, 500, 300});
+      }
+      mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+      mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+      std::vector<Vertex> v;
+      switch (c.drawn) {
+        case Drawn::Sprite:
+          // A magnified texture with clear texels over rows 20 to 250, blended.
+          bindStandard(kW, kH, true);
+          mDevice->setTexture(0, texture);
+          quad(v, 20.5f, 20.5f, 620.5f, 250.5f, {1, 0.8f, 0.6f, 0.7f});
+          break;
+        case Drawn::Lines:
+          for (int i = 0; i < 8; ++i) {
+            std::vector<Vertex> q;
+            quad(q, 10.0f + 70.0f * i, 30.0f, 600.0f - 60.0f * i, 40.0f + 35.0f * i, {0.9f, 0.1f, 0.5f, 1});
+            v.push_back(q[0]);
+            v.push_back(q[2]);
+          }
+          bindStandard(kW, kH, false);
+          break;
+        case Drawn::OwnRows:
+          // Rows 20 to 80 drawn from the target's rows 200 to 340.
+          bindStandard(kW, kH, true);
+          mDevice->setTexture(0, target);
+          quad(v, 20.5f, 20.5f, 620.5f, 80.5f, {1, 1, 1, 1});
+          for (Vertex& p : v) p.v = 0.55f + p.v * 0.4f;
+          break;
+      }
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+      draw(v, c.drawn == Drawn::Lines ? QelGpuPrimitive::LineList : QelGpuPrimitive::TriangleList);
+      mDevice->setTexture(0, nullptr);
+      EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
+      return image;
+    };
+    const QelGpuImage general = render(false);
+    ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+    EXPECT_EQ(render(true).pixels, general.pixels);
+    // Rows no draw reaches show the clear colour, or the earlier picture
+    // outside the clear's scissor.
+    EXPECT_EQ(general.pixels[5 * kW + 5] & 0xFFFFFFu, c.scissoredClear ? 0x33E666u : 0x405060u);
+    EXPECT_EQ(general.pixels[280 * kW + 320] & 0xFFFFFFu, 0x405060u);
+  }
+}
+
 }  // namespace
 }  // namespace gpu_test
