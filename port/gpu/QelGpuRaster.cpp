@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "port/gpu/QelGpuInternal.h"
 #include "port/gpu/QelShaderTokens.h"
 
@@ -61,19 +65,32 @@ struct RowClear {
   QelGpuClearArea area;  // within the target
   std::uint32_t argb = 0;
   std::vector<std::uint8_t> done;  // by row from area.top
+  alignas(64) std::uint32_t words[N];  // a group of cleared pixels of a 32-bit target
 
   RowClear(QelGpuPixels* pixels, const QelGpuRowClear& c) : target(pixels), area(c.area), argb(c.argb) {
     area.right = std::min<std::int64_t>(area.right, target->width);
     area.bottom = std::min<std::int64_t>(area.bottom, target->height);
     if (area.left < area.right && area.top < area.bottom)
       done.assign(static_cast<std::size_t>(area.bottom - area.top), 0);
+    std::fill(words, words + N, qelGpuPackArgb(target->format, argb));
   }
-  void reach(std::int64_t y) {
-    if (y < area.top || y >= area.bottom || done.empty()) return;
+  // The draw's first run on row y, columns lo to hi. Where `byGroups` and
+  // the run lies within the clear, only the rest of the row is cleared and
+  // the answer is true: the run's groups are written whole over the clear
+  // colour as they are drawn. Otherwise the whole row is cleared now.
+  bool reach(std::int64_t y, std::int64_t lo, std::int64_t hi, bool byGroups) {
+    if (y < area.top || y >= area.bottom || done.empty()) return false;
     std::uint8_t& d = done[static_cast<std::size_t>(y - area.top)];
-    if (d != 0) return;
+    if (d != 0) return false;
     d = 1;
-    clearRows(y, y + 1);
+    if (!byGroups || lo < area.left || hi >= area.right) {
+      clearRows(y, y + 1);
+      return false;
+    }
+    if (area.left < lo) qelGpuClearPixels(target, nullptr, {area.left, y, lo, y + 1}, kQelGpuClearTarget, argb, 0.0f, 0);
+    if (hi + 1 < area.right)
+      qelGpuClearPixels(target, nullptr, {hi + 1, y, area.right, y + 1}, kQelGpuClearTarget, argb, 0.0f, 0);
+    return true;
   }
   void finish() {
     for (std::int64_t y = area.top; y < area.bottom && !done.empty();) {
@@ -133,6 +150,8 @@ struct DrawContext {
   // band is every bands-th run of kBandRows rows.
   std::uint32_t bands = 1, band = 0;
   RowClear* rowClear = nullptr;  // shared by the bands of one draw
+  // The row being drawn is still to be cleared under its run (RowClear::reach).
+  bool freshRow = false;
   // The sprite loop: a pixel shader that reads a clamped 32-bit texture,
   // multiplies it by one colour and adds another into oC0 and discards by a
   // sum or difference of the output's alpha and a constant, drawn with no
@@ -1209,6 +1228,21 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   alignas(64) std::uint32_t old[N];
   alignas(64) std::uint32_t out[N];
 #if defined(__x86_64__)
+  if (dc.freshRow && wide(dc)) {
+    // Over a clear still to be done: the clear colour is the old pixels,
+    // and the group is written whole, past the cache, as nothing reads it
+    // again soon.
+    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
+                            dc.rowClear->words, !dc.targetAlpha, out, nullptr};
+    const std::uint32_t* from = copyRowsWide(args) ? out : dc.rowClear->words;
+    if (run == N && (reinterpret_cast<std::uintptr_t>(runStart) & 15) == 0) {
+      for (std::uint32_t j = 0; j < N / 4; ++j)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(runStart) + j, _mm_load_si128(reinterpret_cast<const __m128i*>(from) + j));
+    } else {
+      std::memcpy(runStart, from, run * 4u);
+    }
+    return;
+  }
   if (wide(dc)) {
     // With every lane of the run drawn and none discarded, the target's
     // pixels are not read, and a whole group is written where it lies.
@@ -1267,11 +1301,18 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   const std::uint8_t* aligned = coords.planes && coords.vStep == 0.0f && sp.minFilter == sp.magFilter
                                     ? alignedTexels(dc, coords, x, run)
                                     : nullptr;
-  if (aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad) {
+  const bool byBytes = aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad;
+  const bool copy = !byBytes && sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f;
+  if (dc.freshRow && !(copy && wide(dc))) {
+    // The clear under the group, done before the group is drawn over it.
+    std::memcpy(dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(x) * 4u, dc.rowClear->words,
+                run * 4u);
+  }
+  if (byBytes) {
     shadeBytes(dc, aligned, x, y, mask, run);
     return;
   }
-  if (sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f) {
+  if (copy) {
     shadeCopyRows(dc, x, y, mask, run, coords);
     return;
   }
@@ -1774,6 +1815,10 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   for (int k = 0; k < dc.varyingCount; ++k)
     if (!constant[k] && !(spritePlanes && (k == spriteU || k == spriteV))) perGroup[perGroupCount++] = k;
   const bool needLx = !affine || perGroupCount > 0 || needZ;
+  // Whether every group of a row goes to the copy's wide form, which can
+  // take a waiting clear as the pixels under it.
+  const bool copyGroups = dc.sprite.active && dc.sprite.copyForm && dc.sprite.identityMad && spritePlanes &&
+                          planes[spriteV].b == 0.0f && dc.fast32 && wide(dc);
   for (std::int64_t y = y0; y <= y1; ++y) {
     if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
       // Another band's row. An edge whose bound is known does not change by row.
@@ -1807,7 +1852,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       rowStart[e] += stepY[e];
     }
     if (empty || lo > hi) continue;
-    if (dc.rowClear != nullptr) dc.rowClear->reach(y);
+    if (dc.rowClear != nullptr) dc.freshRow = dc.rowClear->reach(y, lo, hi, copyGroups);
     if (dc.sprite.active) {
       // The target's pixels of the next row are far from this row's in
       // memory, beyond what the processor fetches ahead by itself: ask for
@@ -1881,6 +1926,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       }
       shadeAndWrite(dc, xs, ys, z, mask, lanes);
     }
+    dc.freshRow = false;
   }
   (void)bank;
   return true;
@@ -2305,6 +2351,9 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
       [](void* p, unsigned band) {
         const Job& j = *static_cast<const Job*>(p);
         drawTriangles(*(*j.contexts)[band], *j.call, *j.order, *j.verts, j.floats);
+#if defined(__x86_64__)
+        _mm_sfence();  // the band's streamed stores, before the draw is over
+#endif
       },
       &job);
   dc.bands = 1;
@@ -2686,6 +2735,9 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   RowClear rows(target, *clear);
   rasterDraw(st, call, indexCount, &rows);
   rows.finish();
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
 }
 
 QelGpuClearArea qelGpuClearAreaOf(const QelGpuDeviceState& st) {

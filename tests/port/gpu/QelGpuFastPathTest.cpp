@@ -399,7 +399,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
     texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
   const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, texels);
   ASSERT_TRUE(texture);
-  enum class Drawn { Sprite, Lines, OwnRows };
+  enum class Drawn { Sprite, Copy, Lines, OwnRows };
   struct Case {
     const char* name;
     Drawn drawn;
@@ -410,6 +410,8 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       {"a draw over some rows", Drawn::Sprite, 1, false},
       {"spread over threads", Drawn::Sprite, 4, false},
       {"a clear within a scissor", Drawn::Sprite, 4, true},
+      {"a scene copy over part of each row", Drawn::Copy, 1, false},
+      {"a scene copy over a clear within a scissor", Drawn::Copy, 4, true},
       {"lines", Drawn::Lines, 1, false},
       {"a draw that samples its own target", Drawn::OwnRows, 1, false},
   };
@@ -449,6 +451,12 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           mDevice->setTexture(0, texture);
           quad(v, 20.5f, 20.5f, 620.5f, 250.5f, {1, 0.8f, 0.6f, 0.7f});
           break;
+        case Drawn::Copy:
+          // Unblended, over columns 150 to 450 of rows 20 to 250.
+          bindStandard(kW, kH, true);
+          mDevice->setTexture(0, texture);
+          quad(v, 150.5f, 20.5f, 450.5f, 250.5f, {1, 1, 1, 1});
+          break;
         case Drawn::Lines:
           for (int i = 0; i < 8; ++i) {
             std::vector<Vertex> q;
@@ -472,7 +480,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
-      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.drawn == Drawn::Copy ? 0u : 1u);
       mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       draw(v, c.drawn == Drawn::Lines ? QelGpuPrimitive::LineList : QelGpuPrimitive::TriangleList);
