@@ -84,11 +84,12 @@ endfunction()
 #
 # The test preset runs a program's cases in shards of at most
 # SHARD_SIZE, one process each (label qel_shard): a process start and
-# its exit under the sanitizers cost more than most cases. TIMEOUT holds for
+# its exit under the sanitizers cost more than most cases (about a tenth of a
+# processor second for a game test program), so a shard holds a few dozen. TIMEOUT holds for
 # each case still: the test main ends a shard whose case runs longer, naming
 # it. Each case is registered on its own as well, under its own name (label
 # qel_case), for `ctest --preset cases -R ...`.
-set(QEL_TEST_SHARD_SIZE 8 CACHE STRING "Most test cases one test process of the test preset runs")
+set(QEL_TEST_SHARD_SIZE 24 CACHE STRING "Most test cases one test process of the test preset runs")
 function(qel_test name)
   cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT;SHARD_SIZE" "SOURCES;DEPS" ${ARGN})
   if(NOT A_TIMEOUT)
