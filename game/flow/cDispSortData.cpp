@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/math/QelSaturate.h"
+#include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -26,9 +27,104 @@ float clampDepth(float d) { return std::clamp(d, -kDepthLimit, kDepthLimit); }
 // so that no key value makes the conversion undefined.
 int32_t keyWord(float key) { return qelTruncSat(key); }
 
-void setLocalZ(QelObjParams& params, float z) { params.mLocalMatrix.setElement(14, z); }
+// The world depth of the sorted nodes' parents, kept through one pass of the
+// sort while the frame updates. A world matrix of the update phase follows
+// from its chain's local values alone, and within a pass only the sort's own
+// depth writes change a local value; so a parent asked for again, with no
+// write on its chain since, would come out (and be stored along its chain) as
+// before. A write on a node of any kept chain forgets everything kept.
+class SortPassDepths {
+ public:
+  void begin() {
+    mActive = qelUpdatePhase();
+    forget();
+  }
+  void end() {
+    mActive = false;
+    forget();
+  }
 
-float parentWorldZ(QelObjParams& params) { return params.mParent ? params.mParent->getWorldMatrix()[14] : 0.0f; }
+  float parentWorldZ(QelObjParams& params) {
+    QelObjParams* parent = params.mParent;
+    if (!parent) return 0.0f;
+    if (!mActive) return parent->getWorldMatrix()[14];
+    if (const float* z = mDepths.find(parent)) return *z;
+    const float z = parent->getWorldMatrix()[14];
+    // A chain so long the tables would fill is simply not kept.
+    uint32_t length = 0;
+    for (const QelObjParams* n = parent; n; n = n->mParent) ++length;
+    if (mChains.size() + length > kMostKept || mDepths.size() >= kMostKept) return z;
+    mDepths.insert(parent, z);
+    for (const QelObjParams* n = parent; n; n = n->mParent) mChains.insert(n, 0.0f);
+    return z;
+  }
+
+  void setLocalZ(QelObjParams& params, float z) {
+    if (mActive && mChains.find(&params)) forget();
+    params.mLocalMatrix.setElement(14, z);
+  }
+
+ private:
+  static constexpr uint32_t kMostKept = 2048;
+
+  // Open addressing over a fixed table: no allocation in the frame.
+  class Table {
+   public:
+    const float* find(const QelObjParams* key) const {
+      for (uint32_t i = slot(key);; i = (i + 1) & kMask) {
+        if (mKeys[i] == key) return &mValues[i];
+        if (mKeys[i] == nullptr) return nullptr;
+      }
+    }
+    void insert(const QelObjParams* key, float value) {
+      for (uint32_t i = slot(key);; i = (i + 1) & kMask) {
+        if (mKeys[i] == key) return;
+        if (mKeys[i] == nullptr) {
+          mKeys[i] = key;
+          mValues[i] = value;
+          mUsed[mCount++] = i;
+          return;
+        }
+      }
+    }
+    uint32_t size() const { return mCount; }
+    void clear() {
+      for (uint32_t k = 0; k < mCount; ++k) mKeys[mUsed[k]] = nullptr;
+      mCount = 0;
+    }
+
+   private:
+    // Twice the most kept: a probe always meets an empty slot.
+    static constexpr uint32_t kSlots = kMostKept * 2;
+    static constexpr uint32_t kMask = kSlots - 1;
+    static uint32_t slot(const QelObjParams* key) {
+      const auto bits = reinterpret_cast<uintptr_t>(key);
+      return static_cast<uint32_t>((bits >> 4) * 2654435761u) & kMask;
+    }
+    const QelObjParams* mKeys[kSlots] = {};
+    float mValues[kSlots] = {};
+    uint32_t mUsed[kSlots] = {};
+    uint32_t mCount = 0;
+  };
+
+  void forget() {
+    mDepths.clear();
+    mChains.clear();
+  }
+
+  Table mDepths;
+  Table mChains;
+  bool mActive = false;
+};
+
+SortPassDepths& sortPass() {
+  static SortPassDepths pass;
+  return pass;
+}
+
+void setLocalZ(QelObjParams& params, float z) { sortPass().setLocalZ(params, z); }
+
+float parentWorldZ(QelObjParams& params) { return sortPass().parentWorldZ(params); }
 }  // namespace
 
 QelVec3 cDispRectData::getRandomPosInRect() const {
@@ -160,6 +256,10 @@ cTextSpriteSortData* cDispSortData::getTextSpriteData(cTextSprite* sprite) {
 }
 
 void cDispSortData::update() {
+  struct Pass {
+    Pass() { sortPass().begin(); }
+    ~Pass() { sortPass().end(); }
+  } pass;
   for (auto it = mSeqEntries.begin(); it != mSeqEntries.end();) {
     if ((*it)->update()) ++it;
     else it = mSeqEntries.erase(it);

@@ -86,6 +86,36 @@ TEST_F(DispSort, ParentDepthIsTakenOff) {
   EXPECT_NEAR(depthAfterUpdate(s.get()), 1000.0f - 2 * kStep - 100.0f, 1e-3f);
 }
 
+// In the update phase world matrices are computed afresh on every read; a
+// pass that writes a sorted parent's depth must hand its later children the
+// new depth, and the children read before the write keep the old one.
+TEST_F(DispSort, InTheUpdatePhaseAParentWrittenByThePassIsReadAfresh) {
+  QelObjParams top;
+  top.mLocalMatrix.setTranslation(QelVec3(0.0f, 0.0f, 20.0f));
+  QelObjSeq::SPtr mid = seq(5), early = seq(3), late = seq(7), sibling = seq(9);
+  mid->mParams.mParent = &top;
+  early->mParams.mParent = &mid->mParams;
+  late->mParams.mParent = &mid->mParams;
+  sibling->mParams.mParent = &top;
+  sort.registObjSeq(owner.get(), early.get(), 0.0f);
+  sort.registObjSeq(owner.get(), sibling.get(), 0.0f);
+  sort.registObjSeq(owner.get(), mid.get(), 0.0f);
+  sort.registObjSeq(owner.get(), late.get(), 0.0f);
+  const float midDepth = 1000.0f - 5 * kStep - 20.0f;
+  const uint8_t phase = qelFrameState().updatePhase;
+  qelFrameState().updatePhase = 1;
+  for (int frame = 0; frame < 2; ++frame) {
+    // What the first read of the frame sees: the depth the last frame wrote.
+    const float midBefore = mid->mParams.mLocalMatrix[14];
+    depthAfterUpdate(mid.get());
+    EXPECT_NEAR(mid->mParams.mLocalMatrix[14], midDepth, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(sibling->mParams.mLocalMatrix[14], 1000.0f - 9 * kStep - 20.0f, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(early->mParams.mLocalMatrix[14], 1000.0f - 3 * kStep - 20.0f - midBefore, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(late->mParams.mLocalMatrix[14], 1000.0f - 7 * kStep - 20.0f - midDepth, 1e-3f) << "frame " << frame;
+  }
+  qelFrameState().updatePhase = phase;
+}
+
 TEST_F(DispSort, RegisteringAgainUpdatesTheOneEntry) {
   QelObjSeq::SPtr s = seq(4);
   cDispSortData* g = sort.registObjSeq(owner.get(), s.get(), 10.0f);
