@@ -670,6 +670,33 @@ const std::vector<Entry>& table() {
       {0x17A2FE8Au, tune({110.0, 130.8, 164.8, 130.8, 103.8, 123.5, 155.6, 123.5}, 0.2, true)},
       {0xB3BC9E47u, glide(300, 900, 0.5)},
       {0x4AE63A9Eu, glide(1200, 700, 0.12)},
+      // The third boss: its rise, appearance, room light, punch standby and
+      // launch, missile volley, fall, down, reboot and short stun; its arms'
+      // sweep, knock-out, punches and vulcan; its floors going, coming and
+      // going dark; its barrier's start and break; its shells' blast and shot.
+      {0xFB6F0965u, glide(120, 360, 0.8, 7000)},
+      {0xA91D56E5u, glide(200, 500, 0.4)},
+      {0xA91D5772u, glide(500, 250, 0.4)},
+      {0x36FA8A91u, {300, 300, 0.3, 5000, false, 10, 0.2}},
+      {0xA0DD94B8u, glide(400, 700, 0.3)},
+      {0xA320888Bu, {500, 150, 0.25, 7000, false, 0, 0.4}},
+      {0x45CDD629u, glide(900, 500, 0.15)},
+      {0x4F51E4B1u, glide(600, 80, 0.6, 7000)},
+      {0x9E7AF882u, {150, 50, 0.4, 8000, false, 0, 0.6}},
+      {0x4B0CBD35u, glide(150, 600, 0.6)},
+      {0x9EC4F443u, glide(800, 400, 0.2)},
+      {0x8BB08D34u, glide(700, 300, 0.15)},
+      {0xB698FFDDu, {250, 80, 0.4, 8000, false, 0, 0.5}},
+      {0xB820A21Fu, {400, 120, 0.2, 7000, false, 0, 0.4}},
+      {0x23704752u, {450, 140, 0.2, 7000, false, 0, 0.4}},
+      {0xB2ED9779u, {900, 900, 0.3, 4000, true, 60, 0.5}},
+      {0x38F78A1Bu, glide(500, 200, 0.2)},
+      {0xD85ABF8Bu, glide(200, 500, 0.2)},
+      {0x81D5300Au, glide(400, 100, 0.5)},
+      {0x2D42808Du, {600, 600, 0.4, 5000, false, 30, 0.1}},
+      {0x64345A91u, {800, 200, 0.4, 7000, false, 0, 0.5}},
+      {0xB677E8DFu, {200, 40, 0.5, 9000, false, 0, 0.7}},
+      {0x4E413AFBu, glide(1000, 600, 0.1)},
   };
   return kTable;
 }
