@@ -14,7 +14,7 @@ namespace qeldemo {
 namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-constexpr uint32_t kScreensAcross = 11, kScreensDown = 2;
+constexpr uint32_t kScreensAcross = 13, kScreensDown = 2;
 // The first arena's screens, then the rock screen, then the second arena's,
 // then the landing's.
 constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4, kLandingFirstScreen = 6;
@@ -48,10 +48,13 @@ qelscroll::Map bs07StageScroll() {
   const uint32_t firstEast = kFirstScreens * kTilesX - 1, secondWest = kSecondFirstScreen * kTilesX;
   const uint32_t secondEast = kLandingFirstScreen * kTilesX - 1;
   const uint32_t bs03West = uint32_t(kBs07Bs03Left / 16.0f), bs03East = uint32_t(kBs07Bs03Right / 16.0f);
+  const uint32_t bs04West = uint32_t(kBs07Bs04Left / 16.0f), bs04Wall = uint32_t(kBs07Bs04EastWallX / 16.0f);
+  const uint32_t stepRows = uint32_t(kBs07StepTop / 16.0f);
   for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
   for (uint32_t y = 0; y < rows; ++y) {
     at(0, y) = at(secondEast, y) = kRock;
-    for (uint32_t x = bs03East; x < columns; ++x) at(x, y) = kRock;
+    for (uint32_t x = bs03East; x < columns; ++x)
+      if (x >= bs04Wall || (x < bs04West && y < stepRows)) at(x, y) = kRock;
     for (uint32_t x = bs03West; x < bs03East; ++x)
       if (y > 1 && y + 1 < rows) at(x, y) = kLit;
     for (uint32_t x = firstEast; x <= secondWest; ++x) at(x, y) = kRock;
@@ -124,6 +127,17 @@ std::vector<qelsetdata::Set> bs07StageSets() {
       {0x600FC, (kBs07Bs03Left + kBs07Bs03Right) / 2.0f, kBs07Floor + 104.0f, 0, bs03,
        int32_t(kBs07Bs03Right - kBs07Bs03Left), 240, 0},
       {0x20505, kBs07Bs03BossX, kBs07Floor + 16.0f, 0, 0, 0, 0, 0},
+  };
+  // Over the step the fourth boss's other variant, placed as in its marsh,
+  // in the last layer.
+  const uint8_t bs04 = uint8_t(kBs07Bs04Fight);
+  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20004};
+  sets[3].entries = {
+      {0x600FF, kBs07Bs04TriggerX, kBs07Floor + 24.0f, 0, bs04, 96, 48, 0},
+      {0x600FE, kBs07Bs04WalkInX, kBs07Floor + 8.0f, 0, bs04, 0, 0, 0},
+      {0x600FC, (kBs07Bs04Left + kBs07Bs04Right) / 2.0f, kBs07Floor + 224.0f, 0, bs04,
+       int32_t(kBs07Bs04Right - kBs07Bs04Left), 448, 0},
+      {0x20004, kBs07Bs04BossX, kBs07Floor, 0, 1, 0, 0, 0},
   };
   return sets;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The middle area G-2 with the final boss's arenas (side view, area code
-// 0x7000027, "set_g_sub_02.stb"), eleven screens wide and two high, a floor two tiles
+// 0x7000027, "set_g_sub_02.stb"), thirteen screens wide and two high, a floor two tiles
 // deep and a ceiling along the map's top. The first arena, three screens
 // with walls at both ends, where the rain's radiators turn under the
 // ceiling: a demo slot starts at its west end; the trigger box, walk-in mark
@@ -11,8 +11,8 @@
 // their fades): fight 19's trigger box, walk-in mark and camera frame, and
 // the second form on the floor in its middle. Past its east wall, three
 // screens of floor where the planet map lands: pad 01 and Start0, and the
-// map of G-3 on the floor further east, and past them the third boss's
-// rematch arena. The final boss's fights do not lie here:
+// map of G-3 on the floor further east, and past them the rematch arenas
+// of the third and the fourth boss. The final boss's fights do not lie here:
 // these arenas are the demo save's slots for trying either form at once;
 // the road's fights lie in the final area's map, whose script plays their
 // demos (QelDemoMbsO01Stage.h).
@@ -55,6 +55,14 @@ inline constexpr int32_t kBs07MapItemType = 39, kBs07MapItemKind = 2;
 inline constexpr int32_t kBs07Bs03Fight = 35;
 inline constexpr float kBs07Bs03Left = 3744.0f, kBs07Bs03Right = 4320.0f;
 inline constexpr float kBs07Bs03TriggerX = 3792.0f, kBs07Bs03WalkInX = 3840.0f, kBs07Bs03BossX = 4032.0f;
+// Over a low step east of that arena the fourth boss's other variant
+// (fight 28) waits before a wall close right of its
+// heads, as in its own marsh: its arena two screens wide, its trigger box,
+// walk-in mark and camera frame, rock past the wall.
+inline constexpr int32_t kBs07Bs04Fight = 28;
+inline constexpr float kBs07StepTop = 96.0f;
+inline constexpr float kBs07Bs04Left = 4384.0f, kBs07Bs04Right = 5216.0f, kBs07Bs04EastWallX = 5088.0f;
+inline constexpr float kBs07Bs04TriggerX = 4704.0f, kBs07Bs04WalkInX = 4800.0f, kBs07Bs04BossX = 5040.0f;
 // The fades of the background sequences, frames per step.
 inline constexpr uint16_t kBs07BgFadeStep = 6;
 // The second form's back wall, then the colours its sequences give it:

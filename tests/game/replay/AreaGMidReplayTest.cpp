@@ -23,6 +23,7 @@
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/bosses/boss03/cBsWork03.h"
+#include "game/bosses/boss04/cBsWork04.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/players/cPlSpaceShip.h"
@@ -206,30 +207,40 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheTankTakesTheMapOfG3AndG3ComesOu
 
 }  // namespace
 
-// East of G-2's landing the third boss's second variant is fought again
-// under G-2's script: its start demo, the fight, a killing hit and its end
-// demo, which leaves the boss beaten.
-TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheThirdBossesSecondVariantIsFoughtAgainAndFalls) {
-  QelTSharedPointer<AreaGMidWatch<cBsWork03_02>> watch;
+// East of G-2's landing a rematch under G-2's script: the tank drives in
+// from `startX`, the start demo, the fight, a killing hit and the end demo,
+// which leaves the boss beaten.
+template <class Boss>
+void playAreaG2Rematch(const char* log, float startX, int32_t fight) {
+  QelTSharedPointer<AreaGMidWatch<Boss>> watch;
   static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
   GameReplaySetup setup;
-  setup.name = "area-g2-third-boss";
-  setup.started = [&watch](QelTestEngine&) {
-    const float start[2] = {qeldemo::kBs07Bs03Left - 384.0f, qeldemo::kBs07Floor + 8.0f};
+  setup.name = log;
+  setup.started = [&watch, startX](QelTestEngine&) {
+    const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
     writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
-    watch = new AreaGMidWatch<cBsWork03_02>;
+    watch = new AreaGMidWatch<Boss>;
     attachReplayWatch(watch.get());
   };
-  setup.finished = [&watch](QelTestEngine&) {
+  setup.finished = [&watch, fight](QelTestEngine&) {
     watch->detach();
     if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getAreaCode(), qeldemo::kBs07StageArea);
     EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
-    EXPECT_EQ(watch->bossId, qeldemo::kBs07Bs03Fight) << "the rematch";
-    EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(qeldemo::kBs07Bs03Fight))) << "the fight is won";
+    EXPECT_EQ(watch->bossId, fight) << "the rematch";
+    EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "the fight is won";
     EXPECT_FALSE(isBossBattleStarted()) << "the end demo is over";
   };
-  checkGameReplay("area-g2-third-boss.replay", setup);
+  checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheThirdBossesSecondVariantIsFoughtAgainAndFalls) {
+  playAreaG2Rematch<cBsWork03_02>("area-g2-third-boss", qeldemo::kBs07Bs03Left - 384.0f, qeldemo::kBs07Bs03Fight);
+}
+
+// From the third boss's arena the tank jumps the step into the fourth's.
+TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheFourthBossesOtherVariantIsFoughtAgainAndFalls) {
+  playAreaG2Rematch<cBsWork04>("area-g2-fourth-boss", qeldemo::kBs07Bs03Right - 160.0f, qeldemo::kBs07Bs04Fight);
 }
