@@ -30,7 +30,10 @@
 // takes off; the sixteenth lands there again, plants the second tree,
 // picks its fruit and the placed one and takes off; the seventeenth flies
 // back through warp holes 0, 2 and 4 to planet E, where the talk of the
-// parts found gives the map of E-3, and takes off, and E-3 comes out.
+// parts found gives the map of E-3, and takes off, and E-3 comes out; the
+// eighteenth lands on E-3, reads the fourth boss's start talk, beats it with
+// the tank's gun, reads its end talk, which unlocks warp hole 6, and takes
+// off again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +44,10 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "game/actor/cEventNotices.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss03/cBsWork03.h"
+#include "game/bosses/boss04/cBsWork04.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
@@ -76,8 +81,9 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
-// Frames of the tank's fire mid-boss E01 takes before its killing hit.
-constexpr int32_t kE01Firing = 60;
+// Frames of the tank's fire mid-boss E01 and the fourth boss take before
+// their killing hits.
+constexpr int32_t kE01Firing = 60, kBs04Firing = 60;
 // Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
@@ -96,6 +102,9 @@ constexpr int32_t kFirstFruit = 302, kSecondFruit = 303;
 // The third part, the fruit placed at A-3's east end, and area E's talk
 // once all three are found.
 constexpr int32_t kPlacedFruit = 304, kPartsFoundTalk = 135;
+// The fourth boss's start talk, its end talk, the beaten flag of its fight
+// and the lock of warp hole 6 (into region 6) the end demo opens.
+constexpr int32_t kFourthBossTalk = 136, kFourthBossEndTalk = 137, kFourthBossBeaten = 13, kHole6Lock = 3;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -213,8 +222,39 @@ struct RoadE01Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+// The road's gunner at the fourth boss: once the battle runs and the
+// tank's shots have been out for `needed` frames of the boss's attacks, the
+// hit that defeats it at once lands; frames without shots out do not count.
+struct RoadBs04Gunner : ReplayWatch {
+  explicit RoadBs04Gunner(int32_t needed) : needed(needed) {}
+  void look() override {
+    cGameManager* game = getGameManager();
+    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+    if (!shots || killed || !isBossBattleStarted()) return;
+    cBsWork04* boss = nullptr;
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
+      for (const auto& c : context->layerTask(6)->getChildren())
+        if (cBsWork04* b = cBsWork04::dtiCast(c.get()); b && !b->isKill()) boss = b;
+    if (!boss || boss->mPhase == cBsWork04::kPhaseNone) return;
+    bool out = false;
+    shots->forEach([&](QelWorkBase*) { out = true; });
+    if (!out || ++firing < needed) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    striker->strike(boss, cBsWork04::kInstantDefeatAttack, 1.0f, false);
+    killed = true;
+  }
+  int32_t needed;
+  int32_t firing = 0;
+  bool killed = false;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(17);
+  std::vector<RoadLeg> legs(18);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -376,6 +416,18 @@ std::vector<RoadLeg> roadLegs() {
     const int32_t e3 = qeldemo::kMapFarMediums[1].index;
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + e3)) << "E-05 gave the map of E-3";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e3)) << "E-3 came out on the map";
+  };
+  legs[17].name = "road-18-area-e3-fourth-boss.replay";
+  legs[17].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs04Gunner(kBs04Firing)); };
+  legs[17].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from E-3 led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kFourthBossTalk, kFourthBossEndTalk, kFourthBossBeaten, cSceneStageSelect::kFlagLockBase + kHole6Lock})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the fourth boss";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[1].x) << "the ship is back at E-3";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
