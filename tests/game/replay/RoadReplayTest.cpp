@@ -33,7 +33,9 @@
 // parts found gives the map of E-3, and takes off, and E-3 comes out; the
 // eighteenth lands on E-3, reads the fourth boss's start talk, beats it with
 // the tank's gun, reads its end talk, which unlocks warp hole 6, and takes
-// off again.
+// off again; the nineteenth flies through warp holes 5 and 6 into region 6,
+// lands on planet F, reads its arrival talk, takes the map of F-1 and takes
+// off, and F-1 comes out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +107,8 @@ constexpr int32_t kPlacedFruit = 304, kPartsFoundTalk = 135;
 // The fourth boss's start talk, its end talk, the beaten flag of its fight
 // and the lock of warp hole 6 (into region 6) the end demo opens.
 constexpr int32_t kFourthBossTalk = 136, kFourthBossEndTalk = 137, kFourthBossBeaten = 13, kHole6Lock = 3;
+// Planet F's arrival talk.
+constexpr int32_t kPlanetFArrivalTalk = 142;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -254,7 +258,7 @@ struct RoadBs04Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(18);
+  std::vector<RoadLeg> legs(19);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -428,6 +432,16 @@ std::vector<RoadLeg> roadLegs() {
     cWork* ship = game->getPlayer();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarMediums[1].x) << "the ship is back at E-3";
+  };
+  legs[18].name = "road-19-planet-f.replay";
+  legs[18].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet F led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kPlanetFArrivalTalk)) << "planet F's arrival talk was read";
+    const int32_t f1 = qeldemo::kMapFarMediums[2].index;
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + f1)) << "the map of F-1 was taken";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + f1)) << "F-1 came out on the map";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
