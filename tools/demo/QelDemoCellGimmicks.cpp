@@ -202,17 +202,23 @@ w::Package switchPuzzlePackage() {
 }
 
 std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
-  // The middle areas' block field takes the same hit sprites.
-  return {{"Set99_01.osb", breakBlockPackage()},
-          {"Set99_99.osb", breakBlockPackage()},
-          // Area E's stages load planet E's block sprites.
-          {"Set99_05.osb", breakBlockPackage()},
-          // Planet F's, area G's and the final area's stages load their own.
-          {"Set99_06.osb", breakBlockPackage()},
-          {"Set99_07.osb", breakBlockPackage()},
-          {"Set99_08.osb", breakBlockPackage()},
-          {"Set08_01.osb", launcherPackage()},
-          {"Set13_01.osb", switchPuzzlePackage()}};
+  // Drawn once a process: the art is the same every time, and tests ask for
+  // it before each case.
+  static const std::vector<std::pair<std::string, w::Package>> packages = [] {
+    const w::Package blocks = breakBlockPackage();
+    // The middle areas' block field takes the same hit sprites.
+    return std::vector<std::pair<std::string, w::Package>>{{"Set99_01.osb", blocks},
+                                                           {"Set99_99.osb", blocks},
+                                                           // Area E's stages load planet E's block sprites.
+                                                           {"Set99_05.osb", blocks},
+                                                           // Planet F's, area G's and the final area's stages load their own.
+                                                           {"Set99_06.osb", blocks},
+                                                           {"Set99_07.osb", blocks},
+                                                           {"Set99_08.osb", blocks},
+                                                           {"Set08_01.osb", launcherPackage()},
+                                                           {"Set13_01.osb", switchPuzzlePackage()}};
+  }();
+  return packages;
 }
 
 bool writeCellGimmickData(const QelDataPathContext& ctx, std::string* error) {
