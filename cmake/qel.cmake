@@ -218,3 +218,37 @@ function(qel_hit_param_table outvar input symbol)
     COMMENT "Building hit-parameter table ${base}")
   set(${outvar} ${out} PARENT_SCOPE)
 endfunction()
+
+# qel_std_pch(DIR ...): each library of three source files or more that the
+# folders define, and that has no precompiled header of its own and is not
+# test code, precompiles the standard headers that most engine and port files
+# include: they are most of such a file's parse. Each library builds its own,
+# with its own options. A library with C files keeps none.
+set(QEL_STD_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstring> <functional> <limits> <list> <map> <memory> <mutex>
+    <stdexcept> <string> <string_view> <system_error> <tuple> <vector>)
+function(qel_std_pch)
+  foreach(dir IN LISTS ARGN)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(own ${target} PRECOMPILE_HEADERS)
+      get_target_property(reuse ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+      get_target_property(test_code ${target} QEL_TEST_CODE)
+      if(NOT type STREQUAL "STATIC_LIBRARY" OR own OR reuse OR test_code)
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      set(c_sources ${sources})
+      list(FILTER c_sources INCLUDE REGEX "\\.c$")
+      list(FILTER sources INCLUDE REGEX "\\.cpp$")
+      list(LENGTH sources count)
+      if(count LESS 3 OR c_sources)
+        continue()
+      endif()
+      target_precompile_headers(${target} PRIVATE ${QEL_STD_PCH_HEADERS})
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -61,7 +61,7 @@ class QelMatrix {
 
   float mValues[16];
   uint32_t mIdentityStamp = 0;
-  uint32_t mSpare = 0;
+  [[maybe_unused]] uint32_t mSpare = 0;
   uint32_t mChangeCounter = 0;
 };
 
