@@ -1,7 +1,7 @@
 #pragma once
 // The middle area G-2 with the final boss's arenas (side view, area code
-// 0x7000027, "set_g_sub_02.stb"), thirteen screens wide and two high, a floor two tiles
-// deep and a ceiling along the map's top. The first arena, three screens
+// 0x7000027, "set_g_sub_02.stb"), thirteen screens wide and two high, a
+// floor two tiles deep and a ceiling along the map's top. The first arena, three screens
 // with walls at both ends, where the rain's radiators turn under the
 // ceiling: a demo slot starts at its west end; the trigger box, walk-in mark
 // and camera frame of fight 18 stand before the first form, which waits on
@@ -56,9 +56,9 @@ inline constexpr int32_t kBs07Bs03Fight = 35;
 inline constexpr float kBs07Bs03Left = 3744.0f, kBs07Bs03Right = 4320.0f;
 inline constexpr float kBs07Bs03TriggerX = 3792.0f, kBs07Bs03WalkInX = 3840.0f, kBs07Bs03BossX = 4032.0f;
 // Over a low step east of that arena the fourth boss's other variant
-// (fight 28) waits before a wall close right of its
-// heads, as in its own marsh: its arena two screens wide, its trigger box,
-// walk-in mark and camera frame, rock past the wall.
+// (fight 28) waits before a wall close right of its heads, as in its own
+// marsh: its arena two screens wide, its trigger box, walk-in mark and
+// camera frame, rock past the wall.
 inline constexpr int32_t kBs07Bs04Fight = 28;
 inline constexpr float kBs07StepTop = 96.0f;
 inline constexpr float kBs07Bs04Left = 4384.0f, kBs07Bs04Right = 5216.0f, kBs07Bs04EastWallX = 5088.0f;
