@@ -35,7 +35,9 @@
 // the tank's gun, reads its end talk, which unlocks warp hole 6, and takes
 // off again; the nineteenth flies through warp holes 5 and 6 into region 6,
 // lands on planet F, reads its arrival talk, takes the map of F-1 and takes
-// off, and F-1 comes out.
+// off, and F-1 comes out; the twentieth lands there again, the pilot gets
+// out, watches the crack split the east wall and goes in by the door
+// Dungeon0 to area F's top view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +57,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cGmkWork94_1.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
@@ -258,7 +261,7 @@ struct RoadBs04Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(19);
+  std::vector<RoadLeg> legs(20);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -442,6 +445,13 @@ std::vector<RoadLeg> roadLegs() {
     const int32_t f1 = qeldemo::kMapFarMediums[2].index;
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + f1)) << "the map of F-1 was taken";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + f1)) << "F-1 came out on the map";
+  };
+  legs[19].name = "road-20-area-f-side-door.replay";
+  legs[19].finished = [] {
+    EXPECT_EQ(topArea(), qelsave::kDemoBs05Area) << "the door Dungeon0 led into area F's top-view map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(GmkWork94_1::cCrack::kGameFlagApplied)) << "the crack split the wall";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
