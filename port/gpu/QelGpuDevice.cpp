@@ -145,38 +145,46 @@ namespace {
 // whole never runs (the back buffer is cleared twice before the frame's first
 // draw), a depth surface no draw tests against is not cleared at all, and a
 // colour clear of the target a draw goes to is done by that draw's raster.
+// Colour clears of two targets wait side by side: a frame clears the back
+// buffer, then its scene target, draws the scene and copies it over the
+// back buffer, whose clear that copy then does.
 class SoftwareBackend final : public QelGpuBackend {
  public:
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
     if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0) flush(mDepth);
-    if (mColour.active && mColour.pixels == s.renderTarget) {
+    // The textures the draw reads are cleared first.
+    for (Pending& p : mColours)
+      for (const auto& t : s.textures)
+        if (p.active && t && p.pixels == t) flush(p);
+    for (Pending& p : mColours) {
+      if (!p.active || p.pixels != s.renderTarget) continue;
       // The draw's own target: the raster clears it as it goes.
-      const Pending p = std::move(mColour);
-      mColour = Pending{};
-      const QelGpuRowClear clear{p.area, p.argb};
+      const Pending taken = std::move(p);
+      p = Pending{};
+      const QelGpuRowClear clear{taken.area, taken.argb};
       qelGpuRasterDraw(s, call, indexCount, &clear);
       return;
     }
-    flush(mColour);
     qelGpuRasterDraw(s, call, indexCount);
   }
   void clear(QelGpuDeviceState& s, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) override {
     const QelGpuClearArea area = qelGpuClearAreaOf(s);
     const std::uint32_t depthParts = flags & (kQelGpuClearZBuffer | kQelGpuClearStencil);
     if ((flags & kQelGpuClearTarget) != 0 && s.renderTarget)
-      hold(mColour, Pending{s.renderTarget, area, kQelGpuClearTarget, argb, 0, 0, true});
+      holdColour(Pending{s.renderTarget, area, kQelGpuClearTarget, argb, 0, 0, true});
     if (depthParts != 0 && s.depthStencil) hold(mDepth, Pending{s.depthStencil, area, depthParts, 0, stencil, z, true});
   }
   void present(QelGpuDeviceState& s) override {
-    flush(mColour);
+    for (Pending& p : mColours) flush(p);
     if (s.params.window == nullptr) return;
     s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
                              s.backBuffer->height, s.backBuffer->width,
                              s.params.presentInterval == QelGpuPresentInterval::One);
   }
   void syncToMemory(QelGpuPixels& px) override {
-    if (mColour.active && mColour.pixels.get() == &px) flush(mColour);
+    for (Pending& p : mColours)
+      if (p.active && p.pixels.get() == &px) flush(p);
     if (mDepth.active && mDepth.pixels.get() == &px) flush(mDepth);
   }
 
@@ -202,6 +210,25 @@ class SoftwareBackend final : public QelGpuBackend {
     slot = std::move(next);
   }
 
+  // A colour clear waits beside the other target's; a third target's clear
+  // does the older one.
+  void holdColour(Pending next) {
+    for (Pending& p : mColours)
+      if (p.active && p.pixels == next.pixels) {
+        hold(p, std::move(next));
+        return;
+      }
+    if (!mColours[0].active) std::swap(mColours[0], mColours[1]);
+    for (Pending& p : mColours)
+      if (!p.active) {
+        p = std::move(next);
+        return;
+      }
+    flush(mColours[0]);
+    mColours[0] = std::move(mColours[1]);
+    mColours[1] = std::move(next);
+  }
+
   static void flush(Pending& slot) {
     if (!slot.active) return;
     Pending p = std::move(slot);
@@ -211,7 +238,8 @@ class SoftwareBackend final : public QelGpuBackend {
                       p.stencil);
   }
 
-  Pending mColour, mDepth;
+  Pending mColours[2];  // the older first
+  Pending mDepth;
 };
 
 }  // namespace

@@ -498,5 +498,60 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
   }
 }
 
+// Clears of several targets wait at once; each is done before its target
+// is sampled, drawn or read, and a third target's clear does not lose one.
+TEST_F(Fixture, ClearsOfSeveralTargetsAreEachDoneBeforeTheirTargetIsUsed) {
+  constexpr std::uint32_t kW = 96, kH = 64, kS = 32;
+  makeDevice(kW, kH);
+  std::shared_ptr<QelGpuTexture> scene, third;
+  std::shared_ptr<QelGpuSurface> back, sceneSurface, thirdSurface;
+  mDevice->getBackBuffer(0, back);
+  for (auto* t : {&scene, &third})
+    ASSERT_EQ(mDevice->createTexture(kS, kS, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, *t),
+              QelGpuResult::Ok);
+  scene->getSurfaceLevel(0, sceneSurface);
+  third->getSurfaceLevel(0, thirdSurface);
+  // An earlier picture in both targets.
+  bindStandard(kW, kH, false);
+  std::vector<Vertex> whole;
+  quad(whole, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {0.2f, 0.9f, 0.4f, 1});
+  for (const auto& target : {sceneSurface, back}) {
+    mDevice->setRenderTarget(0, target);
+    draw(whole);
+  }
+  mDevice->setRenderTarget(0, back);
+  mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+  mDevice->setRenderTarget(0, sceneSurface);
+  mDevice->clear(kQelGpuClearTarget, 0xFFA0B0C0, 0, 0);
+  // The scene drawn 1:1 into the back buffer's rows 10 to 41.
+  mDevice->setRenderTarget(0, back);
+  bindStandard(kW, kH, true);
+  mDevice->setTexture(0, scene);
+  mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+  mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+  std::vector<Vertex> copy;
+  quad(copy, 9.5f, 9.5f, 9.5f + kS, 9.5f + kS, {1, 1, 1, 1});
+  draw(copy);
+  mDevice->setTexture(0, nullptr);
+  QelGpuImage image = backBuffer();
+  ASSERT_EQ(image.pixels.size(), std::size_t{kW * kH});
+  EXPECT_EQ(image.pixels[5 * kW + 5] & 0xFFFFFFu, 0x405060u);
+  EXPECT_EQ(image.pixels[20 * kW + 20] & 0xFFFFFFu, 0xA0B0C0u);
+  // Three clears in a row, each read back.
+  const std::pair<std::shared_ptr<QelGpuSurface>, std::uint32_t> clears[] = {
+      {back, 0xFF102030u}, {sceneSurface, 0xFF405060u}, {thirdSurface, 0xFF708090u}};
+  for (const auto& [target, argb] : clears) {
+    mDevice->setRenderTarget(0, target);
+    mDevice->clear(kQelGpuClearTarget, argb, 0, 0);
+  }
+  EXPECT_EQ(backBuffer().pixels[7 * kW + 50] & 0xFFFFFFu, 0x102030u);
+  for (const auto& [texture, argb] : {std::pair{scene, 0xFF405060u}, std::pair{third, 0xFF708090u}}) {
+    QelGpuImage t;
+    ASSERT_EQ(mDevice->capture(*texture, t), QelGpuResult::Ok);
+    ASSERT_EQ(t.pixels.size(), std::size_t{kS * kS});
+    EXPECT_EQ(t.pixels[kS * 3 + 30], argb);
+  }
+}
+
 }  // namespace
 }  // namespace gpu_test
