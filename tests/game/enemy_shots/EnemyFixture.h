@@ -68,11 +68,15 @@ class EnemySceneTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     setupMapCodeTable(false);
-    addPackage(qeldemo::kEnemyShellPackage, qeldemo::enemyShellPackage());
-    addPackage(playertest::kPackage, playertest::playerPackage());
-    addPackage(qeldemo::kBattlePackage, qeldemo::battlePackage());
-    addPackage(qeldemo::kT01Package, qeldemo::t01Package());
-    addPackage(qeldemo::kS09Package, qeldemo::s09Package());
+    // Drawn once a process: every case loads the same art.
+    static const qelosbwriter::Package shells = qeldemo::enemyShellPackage(), player = playertest::playerPackage(),
+                                       battle = qeldemo::battlePackage(), t01 = qeldemo::t01Package(),
+                                       s09 = qeldemo::s09Package();
+    addPackage(qeldemo::kEnemyShellPackage, shells);
+    addPackage(playertest::kPackage, player);
+    addPackage(qeldemo::kBattlePackage, battle);
+    addPackage(qeldemo::kT01Package, t01);
+    addPackage(qeldemo::kS09Package, s09);
     startScene();
     installEffectSpawners();
     frames(1);
