@@ -18,6 +18,7 @@
 #include "game/scenes/cGmkWorkWarpHole.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/scenes/StageTestEnv.h"
+#include "tests/support/QelTestScratch.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoPlanetSelect.h"
@@ -27,13 +28,18 @@ namespace {
 using Map = cSceneStageSelect;
 using Ship = cPlSpaceShip;
 
+// The planet map's files, written once a process and copied into each case's
+// data folder after the stage's own.
+bool writeStageSelectMapFiles(const std::string& folder, std::string* error) {
+  return qeldemo::writePlanetSelectData(qeldatatool::folderContext(folder + "/DataHash"), error);
+}
+
 class StageSelectScene : public StageTest {
  protected:
   StageSelectScene() {
     auto stage = mWriteData;
     mWriteData = [stage](const std::string& folder, std::string* error) {
-      return stage(folder, error) &&
-             qeldemo::writePlanetSelectData(qeldatatool::folderContext(folder + "/DataHash"), error);
+      return stage(folder, error) && qelWriteCachedData(&writeStageSelectMapFiles, folder, error);
     };
   }
   // Puts the map up from a stage's exit on the planet and runs until the
