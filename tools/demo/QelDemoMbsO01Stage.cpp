@@ -64,6 +64,7 @@ bool inside(uint32_t x, uint32_t y, float west, float east, float floor, float c
 // room under the first.
 uint16_t tileAt(uint32_t x, uint32_t y) {
   if (x < kColumns) return westTileAt(x, y);
+  if (inside(x, y, kOmegaLedgeWest, kOmegaLedgeEast, kOmegaLedgeFloor, kOmegaLedgeCeiling)) return kOpen;
   if (inside(x, y, kOmegaFirstWest, kOmegaFirstEast, kOmegaHallFloor, kOmegaHallCeiling)) return kOpen;
   if (inside(x, y, kOmegaChangeWest, kOmegaChangeEast, kOmegaChangeFloor, kOmegaChangeCeiling)) return kOpen;
   if (inside(x, y, kOmegaSecondWest, kOmegaSecondEast, kOmegaHallFloor, kOmegaHallCeiling))
@@ -129,12 +130,18 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
   // On the third layer, the story's triggers; east of the rooms the meeting
   // with Hobb, who stands there until he is met (game flag 164).
-  sets[2].kinds = {0x6001D, 0xA0002};
+  sets[2].kinds = {0x6001D, 0xA0002, 0x20131};
   sets[2].entries = {
-      // West of the first room, the rival's attack.
-      {0x6001D, kOmegaRivalTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaRivalEvent), 4 << 8 | 8, 0, 0, 0},
+      // On the arrival's ledge, the rival's attack.
+      {0x6001D, kOmegaRivalTriggerX, kOmegaLedgeFloor + 48.0f, 0, uint8_t(kOmegaRivalEvent), 4 << 8 | 8, 0, 0, 0},
       {0x6001D, kOmegaHobbTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaHobbEvent), 4 << 8 | 8, 0, 0, 0},
       {0xA0002, kOmegaHobbX, kMbsO01Floor, 0, 0, 0, 0, 0, 0},
+      // Over the ledge, the rival's machine (mid-boss D01's third variant),
+      // whose attack flies it in from the side of a screen-sized box round
+      // its home. It lies beyond its kind's reach of the arrival's start, so
+      // it is made only once the pilot walks on towards the trigger, when
+      // the stage's events run and it can take the script's messages.
+      {0x20131, kOmegaRivalX, kOmegaRivalY, 0, 2, 416, 240, 0, 0},
   };
   // The final boss, on the second layer. The first form's hall: the waking
   // talk's trigger, then fight 18's trigger box, walk-in mark and camera
@@ -162,14 +169,18 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
 }
 
 std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
-  // The arrival's start; the door pair between the west end and the first
-  // form's hall, facing right.
+  // The arrival's start and Omelle's place on the ledge; the door pairs
+  // between the west end and the first form's hall and between the ledge
+  // and the west end, facing right.
   const int32_t right = std::bit_cast<int32_t>(1.0f);
-  std::vector<qelsetdata::Marker> markers = {{"Start0", kOmegaArrivalX, kMbsO01Floor + 8.0f, 1},
-                                             {"DEMO_APPEAR_OMELLE", kOmegaOmelleX, kMbsO01Floor + 8.0f, 1},
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kOmegaArrivalX, kOmegaLedgeFloor + 8.0f, 1},
+                                             {"DEMO_APPEAR_OMELLE", kOmegaOmelleX, kOmegaLedgeFloor + 8.0f, 1},
+                                             {"DEMO_COME_LISME_TO_OMELLE", kOmegaMeetX, kOmegaLedgeFloor + 8.0f, 1},
                                              {"NPC_HOBB", kOmegaHobbX + 40.0f, kMbsO01Floor + 8.0f, 0},
                                              {"Inner0", kMbsO01DoorX, kMbsO01Floor + 8.0f, right},
-                                             {"Inner1", kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, right}};
+                                             {"Inner1", kOmegaFirstDoorX, kOmegaHallFloor + 8.0f, right},
+                                             {"Inner2", kOmegaLedgeDoorX, kOmegaLedgeFloor + 8.0f, right},
+                                             {"Inner3", kOmegaWestDoorX, kMbsO01Floor + 8.0f, right}};
   roomMarkers(markers, "FIRST_MATCH", kMbsO01Room1X);
   roomMarkers(markers, "REMATCH", kMbsO01Room2X);
   return markers;

@@ -1,8 +1,9 @@
 #pragma once
 // Area Omega's side-view map (area code 0x8000010), the final area, whose
-// script plays the arrival and the final boss's demos. Its west end, five
-// screens along one floor, holds the arrival's start, the trigger of the
-// rival's attack and mid-boss O01's two
+// script plays the arrival and the final boss's demos. The arrival comes
+// down on a ledge high in the east, where the rival attacks; a door leads
+// down from it to the west end, five screens along one floor, which holds
+// mid-boss O01's two
 // rooms, one screen each, side by side with a corridor between them: the
 // first match (fight 13) in the west room, the rematch (fight 14) in the
 // east one. Each room has a pool of water three tiles deep on its floor, a
@@ -38,9 +39,19 @@ inline constexpr const char kMbsO01Map[] = "Area_O_Side.mapb";
 // first room's door and the two rooms' left edges.
 inline constexpr float kMbsO01Floor = 32.0f, kMbsO01WaterLine = 80.0f;
 inline constexpr float kMbsO01StartX = 360.0f;
-// West of the first room: the arrival's start, the trigger of the rival's
-// attack (event 68) and the place Omelle comes down at.
-inline constexpr float kOmegaArrivalX = 120.0f, kOmegaRivalTriggerX = 264.0f, kOmegaOmelleX = 200.0f;
+// The arrival's ledge, far east and high over the west end, where the
+// script's camera looks for the rival: its floor and its open stretch; on
+// it the arrival's start, the trigger of the rival's attack (event 68), the
+// place Omelle comes down at, the place the second pilot walks to meet
+// her (where the camera looks on her coming), the rival's machine's home in
+// the air ahead and, at its east end, the door down to the west end, whose partner
+// stands by the west end's west wall.
+inline constexpr float kOmegaLedgeFloor = 752.0f, kOmegaLedgeCeiling = 992.0f;
+inline constexpr float kOmegaLedgeWest = 11232.0f, kOmegaLedgeEast = 12896.0f;
+inline constexpr float kOmegaArrivalX = 11272.0f, kOmegaRivalTriggerX = 11416.0f, kOmegaOmelleX = 11352.0f;
+inline constexpr float kOmegaMeetX = 11760.0f;
+inline constexpr float kOmegaRivalX = 12072.0f, kOmegaRivalY = 864.0f;
+inline constexpr float kOmegaLedgeDoorX = 12880.0f, kOmegaWestDoorX = 64.0f;
 inline constexpr int32_t kOmegaRivalEvent = 68;
 // The area's tune before its arrival is seen, in the area's sound group.
 inline constexpr uint32_t kOmegaArrivalMusic = 0x82D4EE8Eu;

@@ -1,5 +1,6 @@
 // The demo's final-area map holds the places the final area's script sends
-// the pilot and the first form to: each stands in the open over a floor,
+// the pilot, the rival, the camera and the first form to: each stands in
+// the open over a floor,
 // the finale's trigger holds the point the pilot is set down at once the
 // first form is beaten, fight 19's trigger the point the finale leaves him
 // at, and the script's camera frames of the two halls lie in the open.
@@ -48,6 +49,18 @@ TEST_F(OmegaFinalAreaMap, TheScriptsPlacesStandInTheOpenOverTheirFloors) {
       {"the first form's home", qeldemo::kOmegaFirstHomeX, kOmegaHallFloor + 64.0f, kOmegaHallFloor},
       {"the second form's home", qeldemo::kOmegaSecondHomeX, kOmegaHallFloor + 8.0f, kOmegaHallFloor},
       {"the door east of O01's rooms", qeldemo::kMbsO01DoorX, qeldemo::kMbsO01Floor + 8.0f, qeldemo::kMbsO01Floor},
+      {"the arrival's start", qeldemo::kOmegaArrivalX, qeldemo::kOmegaLedgeFloor + 8.0f, qeldemo::kOmegaLedgeFloor},
+      {"Omelle's place", qeldemo::kOmegaOmelleX, qeldemo::kOmegaLedgeFloor + 8.0f, qeldemo::kOmegaLedgeFloor},
+      {"the place the camera looks at on Omelle's coming", qeldemo::kOmegaMeetX - 64.0f, 840.0f,
+       qeldemo::kOmegaLedgeFloor},
+      {"the door down from the ledge", qeldemo::kOmegaLedgeDoorX, qeldemo::kOmegaLedgeFloor + 8.0f,
+       qeldemo::kOmegaLedgeFloor},
+      {"the door's partner in the west end", qeldemo::kOmegaWestDoorX, qeldemo::kMbsO01Floor + 8.0f,
+       qeldemo::kMbsO01Floor},
+      // The rival's machine flies in over the ledge, where the script's
+      // camera pans to it.
+      {"the rival's home", qeldemo::kOmegaRivalX, qeldemo::kOmegaRivalY, qeldemo::kOmegaLedgeFloor},
+      {"the camera's point on the rival", 12072.0f, 840.0f, qeldemo::kOmegaLedgeFloor},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.what);

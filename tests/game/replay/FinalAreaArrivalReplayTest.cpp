@@ -7,10 +7,15 @@
 // Decide, now leads on: the stage moves to the final area, whose script
 // plays the arrival at its start, its talks read and its picture shown,
 // and saves the game there. Held MultiRight then drives the tank into the
-// trigger of the rival's attack, whose talks and pictures play to the end.
+// trigger of the rival's attack on the arrival's ledge: the rival's machine
+// flies in over the ledge where the camera pans to it, and is gone once
+// Omelle sends it away; the talks and pictures play to the end. Driven on
+// east, the tank takes the ledge's door down to the west end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
@@ -18,6 +23,8 @@
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/mid_bosses/cMBsWorkD01.h"
 #include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -38,10 +45,27 @@ struct FinalArrivalWatch : ReplayWatch {
       if (EvCmdSeq::getRunningEventNo(demo) == 65) arrivalDemo = true;
       if (game->isSystemFlag(65)) arrivalSeen = true;
       if (EvCmdSeq::getRunningEventNo(demo) == qeldemo::kOmegaRivalEvent) rivalDemo = true;
+      lookAtRival(*game);
     }
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
     if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSixthBoss();
   }
+  // The rival's machine: flown in to its home, and shown at the end.
+  void lookAtRival(cGameManager& game) {
+    cWorkGroup* enemies = game.getWorkGroup(cWorkGroup::kEnemies);
+    if (enemies == nullptr) return;
+    std::vector<cEmWork*> all;
+    enemies->getEmWorkList(all);
+    for (cEmWork* e : all) {
+      cMBsWorkD01* rival = cMBsWorkD01::dtiCast(e);
+      if (rival == nullptr) continue;
+      if ((rival->mStateFlags & cMBsWorkD01::kFlyInDone) != 0 &&
+          std::abs(rival->mObjController.mPosition.x - qeldemo::kOmegaRivalX) < 1.0f)
+        rivalFlewIn = true;
+      rivalShown = rival->mVisible != 0;
+    }
+  }
+  bool rivalFlewIn = false, rivalShown = true;
   bool rivalDemo = false, struck = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
        arrivalSeen = false;
 };
@@ -80,6 +104,13 @@ TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLe
     EXPECT_TRUE(watch->rivalDemo);
     for (int32_t flag : {163, 305}) EXPECT_TRUE(game->isGameFlag(flag)) << flag;
     EXPECT_TRUE(game->isSystemFlag(qeldemo::kOmegaRivalEvent));
+    EXPECT_TRUE(watch->rivalFlewIn) << "the rival's machine flew in to its home";
+    EXPECT_FALSE(watch->rivalShown) << "and was sent away";
+    // Driven on east, the tank takes the ledge's door down to the west end.
+    cWork* player = game->getPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_LT(player->mObjController.mPosition.x, qeldemo::kMbsO01Room1X);
+    EXPECT_LT(player->mObjController.mPosition.y, qeldemo::kMbsO01WaterLine);
   };
   checkGameReplay("final-area-arrival.replay", setup);
 }
