@@ -697,6 +697,9 @@ const std::vector<Entry>& table() {
       {0x64345A91u, {800, 200, 0.4, 7000, false, 0, 0.5}},
       {0xB677E8DFu, {200, 40, 0.5, 9000, false, 0, 0.7}},
       {0x4E413AFBu, glide(1000, 600, 0.1)},
+      // The top-view tunes of areas B and C.
+      {0xA96B7D1Cu, tune({233.1, 293.7, 349.2, 293.7, 261.6, 311.1, 392.0, 311.1}, 0.25, true)},
+      {0x49F7213Du, tune({261.6, 311.1, 392.0, 311.1, 293.7, 349.2, 440.0, 349.2}, 0.25, true)},
   };
   return kTable;
 }

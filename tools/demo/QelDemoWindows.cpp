@@ -237,6 +237,10 @@ qeltexttable::Source itemTable() {
        {"MAP_E-02", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_F-01", {{"エリアFのマップの一部を\n見つけた。", "You found a map of area F."}}},
+       {"MAP_G-01", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
+       {"MAP_G-02", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
+       {"MAP_G-03", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
+       {"MAP_G-04", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
        {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
        {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}}});
 }
