@@ -700,6 +700,14 @@ const std::vector<Entry>& table() {
       // The top-view tunes of areas B and C.
       {0xA96B7D1Cu, tune({233.1, 293.7, 349.2, 293.7, 261.6, 311.1, 392.0, 311.1}, 0.25, true)},
       {0x49F7213Du, tune({261.6, 311.1, 392.0, 311.1, 293.7, 349.2, 440.0, 349.2}, 0.25, true)},
+      // The planting puzzle: a seed landing, dropping from its tube, knocked
+      // about and settling in a pot; a tree growing; the water pouring.
+      {0xC5299C5Bu, {220, 110, 0.12, 7000, false, 0, 0.3}},
+      {0x4122AC26u, glide(900, 300, 0.3)},
+      {0x53BE1F1Bu, {500, 250, 0.08, 7000, false, 0, 0.2}},
+      {0x41CA77EFu, glide(300, 600, 0.2)},
+      {0x3F34F813u, glide(150, 900, 0.8)},
+      {0xC02A5A4Fu, {300, 300, 0.5, 4000, true, 30, 0.8}},
   };
   return kTable;
 }

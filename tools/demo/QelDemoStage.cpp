@@ -467,8 +467,10 @@ bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
          put(ctx, "osb", "Descent_Star.osb", w::writePackage(descentPackage("Star", 416, 240, stars, 0, 240)), error) &&
          put(ctx, "osb", "Descent_BG_A.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)),
              error) &&
-         // The middle stage's descent shows the same planet.
+         // The middle stages' descents show the same planet.
          put(ctx, "osb", "Descent_BG_A_Mid02.osb",
+             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)), error) &&
+         put(ctx, "osb", "Descent_BG_A_Mid03.osb",
              w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)), error) &&
          put(ctx, "osb", "Descent_G-Vantor.osb", w::writePackage(descentPackage("G-Vantor", 32, 32, tank, 40, -20)),
              error) &&
