@@ -37,7 +37,10 @@
 // lands on planet F, reads its arrival talk, takes the map of F-1 and takes
 // off, and F-1 comes out; the twentieth lands there again, the pilot gets
 // out, watches the crack split the east wall and goes in by the door
-// Dungeon0 to area F's top view.
+// Dungeon0 to area F's top view; the twenty-first walks up into the fifth
+// boss's arena, reads its start talk, beats it with the main gun, reads its
+// end talk, which unlocks the warp hole into region 7, walks back out to
+// the tank she left off pad 01, drives it onto the pad and takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +55,7 @@
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
+#include "game/bosses/boss05/cBsWork05.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
@@ -112,6 +116,10 @@ constexpr int32_t kPlacedFruit = 304, kPartsFoundTalk = 135;
 constexpr int32_t kFourthBossTalk = 136, kFourthBossEndTalk = 137, kFourthBossBeaten = 13, kHole6Lock = 3;
 // Planet F's arrival talk.
 constexpr int32_t kPlanetFArrivalTalk = 142;
+// The fifth boss's end talk and the lock of the warp hole into region 7
+// its end demo opens; frames of the pilot's fire between its hits of a
+// quarter of its life.
+constexpr int32_t kFifthBossEndTalk = 148, kRegion7Lock = 5, kBs05FiringPerHit = 45;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -260,8 +268,39 @@ struct RoadBs04Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+// The road's gunner at the fifth boss: while the battle runs and the boss
+// acts, every `every` frames with the pilot's shots out land a hit of a
+// quarter of its life; frames without shots out do not count.
+struct RoadBs05Gunner : ReplayWatch {
+  explicit RoadBs05Gunner(int32_t every) : every(every) {}
+  void look() override {
+    cEventBossState* state = bossEventState();
+    cGameManager* game = getGameManager();
+    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+    if (!state || state->mStep != cEventBossState::kBattle || !shots) return;
+    cBsWork05* boss = nullptr;
+    QelSSceneContext* scenes = QelSSceneContext::getInstance();
+    if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
+      for (const auto& c : context->layerTask(6)->getChildren())
+        if (cBsWork05* b = cBsWork05::dtiCast(c.get()); b && !b->isKill()) boss = b;
+    if (!boss || boss->getHp() <= 0 || boss->mActionHash == 0) return;
+    bool out = false;
+    shots->forEach([&](QelWorkBase*) { out = true; });
+    if (!out || ++firing % every != 0) return;
+    if (!striker) {
+      striker = new ReplayStriker;
+      striker->attachToLayer(7, nullptr);
+    }
+    striker->strike(boss, 3, float(boss->getHpMax()) / 4.0f, false);
+    ++hits;
+  }
+  int32_t every;
+  int32_t firing = 0, hits = 0;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(20);
+  std::vector<RoadLeg> legs(21);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -452,6 +491,18 @@ std::vector<RoadLeg> roadLegs() {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(GmkWork94_1::cCrack::kGameFlagApplied)) << "the crack split the wall";
+  };
+  legs[20].name = "road-21-area-f-fifth-boss.replay";
+  legs[20].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs05Gunner(kBs05FiringPerHit)); };
+  legs[20].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from area F's pad 01 led to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kFifthBossEndTalk, cSceneStageSelect::kFlagLockBase + kRegion7Lock}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the fifth boss";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_NEAR(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[2].x, 80.0f) << "the ship is back at planet F";
+    EXPECT_NEAR(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[2].y, 80.0f);
   };
   for (RoadLeg& leg : legs) {
     std::string error;
