@@ -708,6 +708,31 @@ const std::vector<Entry>& table() {
       {0x41CA77EFu, glide(300, 600, 0.2)},
       {0x3F34F813u, glide(150, 900, 0.8)},
       {0xC02A5A4Fu, {300, 300, 0.5, 4000, true, 30, 0.8}},
+      // The allied artillery unit: its engine idling and driving, its brake,
+      // the dust it raises, its shell and its lock-on; the walker's rise
+      // and leaving; the boss switch going down and coming up.
+      {0x786D3164u, {90, 90, 0.5, 4000, true, 6, 0.3}},
+      {0xD8832329u, {140, 140, 0.5, 4500, true, 12, 0.4}},
+      {0xC76B7D07u, {400, 200, 0.25, 6000, false, 0, 0.6}},
+      {0x6C8BA6BAu, {200, 100, 0.3, 5000, false, 0, 0.8}},
+      {0x64B03AA0u, {700, 90, 0.4, 8000, false, 0, 0.5}},
+      {0xC0EE495Bu, glide(1000, 1400, 0.2)},
+      {0x4BC4C118u, glide(120, 400, 0.6, 7000)},
+      {0x4E1D1BA5u, glide(400, 120, 0.6, 7000)},
+      {0x2C3AACDAu, glide(500, 250, 0.15)},
+      {0xCDFCFDBFu, glide(250, 500, 0.15)},
+      // Mid-boss C01's core showing, its retreat, its body's loop and its
+      // swing; B02's teleport and its end, and its dash; E01's jump and
+      // landing.
+      {0x0E1E8A12u, glide(200, 700, 0.5)},
+      {0xB3CF2D93u, glide(600, 150, 0.4)},
+      {0xE6EAA7EEu, {180, 180, 0.5, 4000, true, 20, 0.2}},
+      {0xE15DD546u, {300, 900, 0.2, 6000, false, 0, 0.5}},
+      {0xD17376F0u, {1200, 300, 0.3, 5000, false, 80, 0}},
+      {0x27CF0A24u, {300, 1200, 0.3, 5000, false, 80, 0}},
+      {0xCF3D48B2u, {250, 600, 0.25, 6000, false, 0, 0.6}},
+      {0x66644DB5u, glide(300, 800, 0.2)},
+      {0x922B4E40u, {180, 60, 0.25, 8000, false, 0, 0.5}},
   };
   return kTable;
 }
