@@ -40,7 +40,9 @@
 // Dungeon0 to area F's top view; the twenty-first walks up into the fifth
 // boss's arena, reads its start talk, beats it with the main gun, reads its
 // end talk, which unlocks the warp hole into region 7, walks back out to
-// the tank she left off pad 01, drives it onto the pad and takes off.
+// the tank she left off pad 01, drives it onto the pad and takes off; the
+// twenty-second flies through warp hole 12 into region 7, reads its arrival
+// talk, lands on planet G and takes off again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,7 +302,7 @@ struct RoadBs05Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(21);
+  std::vector<RoadLeg> legs(22);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -503,6 +505,18 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(ship, nullptr);
     EXPECT_NEAR(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[2].x, 80.0f) << "the ship is back at planet F";
     EXPECT_NEAR(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[2].y, 80.0f);
+  };
+  legs[21].name = "road-22-region-7-planet-g.replay";
+  legs[21].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet G led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->mCosmosId, 7) << "warp hole 12 took the ship into the seventh region";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagRegionBase + 7));
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[4].x) << "the ship is back at planet G";
+    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[4].y);
   };
   for (RoadLeg& leg : legs) {
     std::string error;
