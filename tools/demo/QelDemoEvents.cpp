@@ -5,6 +5,7 @@
 
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoContent.h"
+#include "tools/demo/QelDemoReceiverTalks.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
@@ -179,14 +180,14 @@ qeltexttable::Source areaATable() {
 }
 
 qeltexttable::Source receiverTable() {
-  return bilingualTable({
+  return bilingualTable(withLines({
       {"RCV_COMMON01", {said(kSub, "受信機の確認。よく聞こえるわ。", "Receiver check. I hear you clearly.")}},
       {"RCV_COMMON02",
        {said(kSub, "休めるときに休んで。\n世界は少しなら待ってくれる。", "Rest when you can.\nThe worlds will wait a moment.")}},
       {"RCV_COMMON03",
        {said(kSub, "忘れないで。タンクを浮かせているのは\n勇気だけよ。", "Remember: the tank floats\non nothing but courage.")}},
       {"RCV_COMMON04", {said(kSub, "ここには何もないわ。進んで。", "Nothing new here. Keep going.")}},
-  });
+  }, receiverHintLines()));
 }
 
 }  // namespace

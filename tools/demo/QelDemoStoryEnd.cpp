@@ -7,6 +7,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoEvents.h"
+#include "tools/demo/QelDemoReceiverTalks.h"
 #include "tools/demo/QelDemoWindows.h"
 #include "tools/objseq/QelOsbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
@@ -199,8 +200,8 @@ bool writeEndingMap(const QelDataPathContext& ctx, std::string* error) {
 }
 
 std::vector<std::pair<const char*, Lines>> talkTables() {
-  return {{"demo_area_g.tb2", areaG()},
-          {"demo_area_omega.tb2", omega()},
+  return {{"demo_area_g.tb2", withLines(areaG(), areaGReceiverLines())},
+          {"demo_area_omega.tb2", withLines(omega(), omegaReceiverLines())},
           {"demo_end_bad.tb2", badEnding()},
           {"demo_end_true.tb2", trueEnding()}};
 }

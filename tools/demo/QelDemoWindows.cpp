@@ -242,7 +242,8 @@ qeltexttable::Source itemTable() {
        {"MAP_G-03", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
        {"MAP_G-04", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
        {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
-       {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}}});
+       {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}},
+       {"SKARLE_SUB4", {{"グロウトラップを手に入れた。\n地面にわなをしかけられる。", "The glow trap is yours.\nLay it on the floor."}}}});
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
-// What a player hears on the road through the demo game, checked on the
-// written data: every stage the demo writes plays a tune its sounds hold.
+// What a player meets on the road through the demo game, checked on the
+// written data: every talk the area scripts and the receiver name has words
+// in each of the demo's languages, and every stage the demo writes plays a
+// tune the sound data holds.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +22,8 @@
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
+#include "game/event_scripts/cEvCommon.h"
+#include "game/events/cTextRes.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestScratch.h"
 #include "tests/support/QelTestSingletons.h"
@@ -26,6 +35,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kRoadLanguages[] = {"ja", "en"};
 
 class DemoRoadData : public ::testing::Test {
  protected:
@@ -48,9 +59,98 @@ class DemoRoadData : public ::testing::Test {
     return bytes;
   }
 
+  // The talk table as the game reads it; null when it is not written.
+  static cTextRes* table(const std::string& name) {
+    static std::map<std::string, cTextRes::SPtr> loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second.get();
+    cTextRes::SPtr res;
+    const std::vector<uint8_t> bytes = stored("text", name);
+    if (!bytes.empty()) {
+      QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+      std::memcpy(buffer->data(), bytes.data(), bytes.size());
+      res = new cTextRes;
+      if (!res->setImage(buffer)) res = nullptr;
+    }
+    return loaded.emplace(name, std::move(res)).first->second.get();
+  }
+
+  // Why the label of the table has no words a player can read, empty when
+  // it has: a page of words in every language, as many pages in each, and
+  // no page that is only its tags or the label standing in for words.
+  static std::string whyNoWords(const std::string& file, const std::string& label) {
+    cTextRes* t = table(file);
+    if (!t) return file + " is not written";
+    int32_t pagesOf[2] = {0, 0};
+    for (int l = 0; l < 2; ++l) {
+      for (int32_t page = 0;; ++page) {
+        const std::string text = t->getPageText(label.c_str(), kRoadLanguages[l], page).toStdString();
+        if (text.empty()) break;
+        const std::string words = std::regex_replace(text, std::regex("<[^>]*>|\\s"), "");
+        if (words.empty() || words == label) return "page " + std::to_string(page) + " in " + kRoadLanguages[l] +
+                                                       " holds no words: \"" + text + "\"";
+        ++pagesOf[l];
+      }
+    }
+    if (pagesOf[0] == 0 && pagesOf[1] == 0) return "not in " + file;
+    if (pagesOf[0] != pagesOf[1])
+      return std::to_string(pagesOf[0]) + " pages in ja, " + std::to_string(pagesOf[1]) + " in en";
+    return "";
+  }
+
   static std::string root;
 };
 std::string DemoRoadData::root;
+
+// Every quoted string of the sources that matches the pattern.
+std::set<std::string> quotedInScripts(const std::regex& pattern) {
+  std::set<std::string> found;
+  for (const auto& e : fs::directory_iterator(QEL_SOURCE_DIR "/game/event_scripts")) {
+    if (e.path().extension() != ".cpp") continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    for (std::sregex_iterator it(s.begin(), s.end(), pattern), end; it != end; ++it) found.insert((*it)[1].str());
+  }
+  return found;
+}
+
+TEST_F(DemoRoadData, EveryReceiverTalkOfTheTableHasWordsInEachLanguage) {
+  int32_t records = 0;
+  for (int32_t n = cEvCommon::kFirstRecvTalk; n <= cEvCommon::kLastRecvTalk; ++n) {
+    cEvCommon::QelCoArgsRecvTalk talk;
+    if (!cEvCommon::findRecvTalk(n, talk)) continue;
+    ++records;
+    EXPECT_EQ(whyNoWords(talk.mFile, talk.mLabel), "") << "receiver talk " << n << ": " << talk.mLabel;
+  }
+  EXPECT_GT(records, 50);
+}
+
+TEST_F(DemoRoadData, EveryTalkTheAreaScriptsNameHasWordsInEachLanguage) {
+  // Labels are capitals and digits in dashed groups with a number in them,
+  // such as "C-04", "RCV-F-03" or "OP-01-2"; a run's prefix such as
+  // "RCV-BS" is no label of its own.
+  std::set<std::string> labels;
+  for (const std::string& l : quotedInScripts(std::regex("\"([A-Z]+(?:[-_][A-Z0-9]+)+)\"")))
+    if (l.find_first_of("0123456789") != std::string::npos) labels.insert(l);
+  std::set<std::string> files = quotedInScripts(std::regex("\"([a-z_]+\\.tb2)\""));
+  for (const char* own : {"demo_op.tb2", "demo_end_bad.tb2", "demo_end_true.tb2"}) files.insert(own);
+  ASSERT_GT(labels.size(), 100u);
+  for (const std::string& f : files) EXPECT_NE(table(f), nullptr) << f << " is named but not written";
+  for (const std::string& label : labels) {
+    std::string why = "in no table the scripts name";
+    for (const std::string& f : files) {
+      const std::string w = whyNoWords(f, label);
+      if (w.empty()) {
+        why.clear();
+        break;
+      }
+      if (w.rfind("not in", 0) != 0 && w.find("is not written") == std::string::npos) why = f + ": " + w;
+    }
+    EXPECT_EQ(why, "") << label;
+  }
+}
 
 // The sound engine on the written data, as the stage runs it.
 class DemoRoadMusic : public DemoRoadData {
