@@ -233,6 +233,8 @@ qeltexttable::Source itemTable() {
        {"KEY_08", {{"フィールドのキーを見つけた。", "You found the field's key."}}},
        {"KEY_10", {{"塔のキーを見つけた。", "You found the tower's key."}}},
        {"KEY_12", {{"峠のキーを見つけた。", "You found the pass's key."}}},
+       {"SUB_SEARCH", {{"サーチを手に入れた。", "The Search is yours."}}},
+       {"COUNTER_SHIFT", {{"S-アタッカーを手に入れた。", "The S-Attacker is yours."}}},
        {"R-JUMP", {{"ジャンプブーツ！\nより高く跳べるようになった。", "Jump boots!\nThe pilot jumps higher."}}},
        {"MAP_E-02", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
@@ -243,6 +245,9 @@ qeltexttable::Source itemTable() {
        {"MAP_G-04", {{"エリアGのマップの一部を\n見つけた。", "You found a map of area G."}}},
        {"SPIRAL", {{"スパイラルショットを\n手に入れた。", "The spiral shot is yours."}}},
        {"FA-BLAST", {{"ブラストの技を手に入れた。", "The blast trick is yours."}}},
+       {"SKARLE_LIFEUP", {{"ライフアップ！\nゲージが1つ増えた。", "Life up!\nThe gauge grew by one cell."}}},
+       {"SKARLE_SUB7", {{"リンブレードを手に入れた。", "The Rin Blade is yours."}}},
+       {"SKARLE_SUB3", {{"フックバーテックスを手に入れた。", "The Hook Vertex is yours."}}},
        {"SKARLE_SUB4", {{"グロウトラップを手に入れた。\n地面にわなをしかけられる。", "The glow trap is yours.\nLay it on the floor."}}}});
 }
 

@@ -19,11 +19,13 @@
 
 #include "engine/core/task/QelQueuedWork.h"
 #include "engine/core/task/QelTask.h"
+#include "engine/platform/resource/QelResSetData.h"
 #include "engine/platform/resource/QelResUpdater.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/event_scripts/cEvCommon.h"
 #include "game/events/cTextRes.h"
+#include "game/gimmicks/cItem00Info.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestScratch.h"
 #include "tests/support/QelTestSingletons.h"
@@ -153,6 +155,39 @@ TEST_F(DemoRoadData, EveryTalkTheAreaScriptsNameHasWordsInEachLanguage) {
 }
 
 // The sound engine on the written data, as the stage runs it.
+TEST_F(DemoRoadData, EveryItemTheWrittenSetsPlaceShowsAMessageWithWords) {
+  int32_t withMessage = 0;
+  std::set<std::string> seen;
+  for (uint32_t area = 0; area < static_cast<uint32_t>(cSceneStage::kAreaCount); ++area)
+    for (int32_t variant = 0; variant < 16; ++variant) {
+      const std::string file = cSceneStage::setFileName(area, variant);
+      if (!seen.insert(file).second) continue;
+      const std::vector<uint8_t> bytes = stored("stb", file);
+      if (bytes.empty()) continue;
+      // The guest's sets (variant 2) place the guest's items under the
+      // plain item kind too.
+      const bool guestSet = variant == 2;
+      QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+      std::memcpy(buffer->data(), bytes.data(), bytes.size());
+      QelResSetData data(file);
+      data.setData(buffer);
+      for (int32_t s = 0; s < data.setCount(); ++s) {
+        const QelSetRecord set = data.set(s);
+        for (uint32_t i = 0; i < set.entryCount; ++i) {
+          const QelSetEntry e = data.entry(set, i);
+          if (e.kind != 0x70000 && e.kind != 0x70001) continue;
+          cItem00Info* info = e.kind == 0x70001 || guestSet ? cItem00Info::guest() : cItem00Info::normal();
+          if (info->getRecord(e.param, 0)->mMessage != 1) continue;
+          ++withMessage;
+          const std::string label = info->getLabel(e.param, e.a);
+          EXPECT_EQ(whyNoWords("txt_item_get.tb2", label), "")
+              << file << ": the item of type " << int(e.param) << ", kind " << e.a << " shows " << label;
+        }
+      }
+    }
+  EXPECT_GT(withMessage, 0) << "no written set places an item with a message";
+}
+
 class DemoRoadMusic : public DemoRoadData {
  protected:
   void SetUp() override {
