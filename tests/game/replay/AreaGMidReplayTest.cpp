@@ -59,10 +59,7 @@ struct AreaGMidWatch : ReplayWatch {
     for (const auto& c : context->layerTask(6)->getChildren()) {
       Boss* boss = Boss::dtiCast(c.get());
       if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
-      if (!striker) {
-        striker = new ReplayStriker;
-        striker->attachToLayer(7, nullptr);
-      }
+      attachedStriker(striker);
       bossId = boss->getBossId();
       boss->setHp(1);
       striker->strike(boss, 33, 100.0f, false);

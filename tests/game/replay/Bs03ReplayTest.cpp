@@ -70,10 +70,7 @@ struct ArenaWatch : ReplayWatch {
   // the barrage after it), or a killing hit in the punch phase.
   void strikeIfDue(cBsWork03* b) {
     if (script == kWatchOnly || b->mActionHash == 0) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    attachedStriker(striker);
     if (b->mBarrierUp && b->mBarrier && (!counterDone || (script == kStunInTheBarrage && !damageDone &&
                                                           b->mActionHash == hashName("coActionShootDown")))) {
       striker->strike(b->mBarrier.get(), cEshBsWork03Barrier::kCounterAttackType, 1.0f, true);

@@ -136,10 +136,7 @@ struct Bs04EndWatch : ReplayWatch {
     if (killed || !isBossBattleStarted()) return;
     cBsWork04* b = findBody();
     if (b == nullptr || b->mPhase == cBsWork04::kPhaseNone || ++fought < 120) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    attachedStriker(striker);
     striker->strike(b, cBsWork04::kInstantDefeatAttack, 1.0f, false);
     killed = true;
   }

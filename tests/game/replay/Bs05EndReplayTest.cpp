@@ -70,10 +70,7 @@ struct FifthEndWatch : ReplayWatch {
     seen = true;
     if (b->getHp() <= 0 || b->mActionHash == 0) return;
     if (++clock % 180 != 0) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    attachedStriker(striker);
     striker->strike(b, 3, float(b->getHpMax()) / 4.0f, false);
     ++strikes;
     if (b->getHp() <= 0) killed = true;

@@ -142,10 +142,7 @@ struct FightWatch : ReplayWatch {
     if (actions.empty() || actions.back() != f->mActionHash) actions.push_back(f->mActionHash);
     hits = std::max(hits, f->mHitCount);
     if (f->mActionHash == 0) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    attachedStriker(striker);
     for (cGaleShell* s : liveShells()) {
       if (s->mActionHash == hashName("coActionStay") && s->mVisible) {
         striker->strike(s, cGaleShell::kCatchTypeA, 1.0f, false);

@@ -71,10 +71,7 @@ struct SpinnerHallWatch : ReplayWatch {
     if (!isBossBattleStarted()) return;
     cGameManager* game = getGameManager();
     cActWork* pilot = game != nullptr ? dynamic_cast<cActWork*>(game->getPlayer()) : nullptr;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    attachedStriker(striker);
     const bool onLegNow = spinnerActing(s, "coSubActionMove");
     if (!countered) {
       if (onLegNow && !onLeg) ++legs;

@@ -152,6 +152,14 @@ void attachReplayWatch(QelTaskNode* task) { QelSApplication::getInstance()->root
 
 ReplayStriker::ReplayStriker() { setType(kWorkKindPlayerShot); }
 
+ReplayStriker& attachedStriker(QelTSharedPointer<ReplayStriker>& striker) {
+  if (!striker) {
+    striker = new ReplayStriker;
+    striker->attachToLayer(7, nullptr);
+  }
+  return *striker;
+}
+
 bool ReplayStriker::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) QEL_CO_YIELD();

@@ -105,6 +105,8 @@ struct ReplayStriker : cActWork {
   void strike(cHitWork* target, uint32_t type, float power, bool guard);
   HitAttackData record;
 };
+// A watch's striker, made and attached to the shots' layer on first use.
+ReplayStriker& attachedStriker(QelTSharedPointer<ReplayStriker>& striker);
 class cEventBossState;
 // Plays an area script's part in a boss fight's start demo for a stage
 // whose script does not answer it yet: raises the demo flags the boss event

@@ -169,10 +169,7 @@ struct E01EndWatch : ReplayWatch {
     for (const auto& c : context->layerTask(6)->getChildren()) {
       cMBsWorkE01* boss = cMBsWorkE01::dtiCast(c.get());
       if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
-      if (!striker) {
-        striker = new ReplayStriker;
-        striker->attachToLayer(7, nullptr);
-      }
+      attachedStriker(striker);
       boss->setHp(1);
       striker->strike(boss, 33, 100.0f, false);
       killed = true;

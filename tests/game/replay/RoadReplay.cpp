@@ -13,20 +13,22 @@
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
+bool playerShotOut(bool (*kind)(QelWorkBase*)) {
+  cGameManager* game = getGameManager();
+  cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
+  bool out = false;
+  if (shots) shots->forEach([&](QelWorkBase* work) { out = out || !kind || kind(work); });
+  return out;
+}
+
 void RoadGunner::look() {
   cEventBossState* state = bossEventState();
   cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
-  cGameManager* game = getGameManager();
-  cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-  if (!boss || !shots || boss->getHp() <= 0) return;
-  bool shells = false;
-  shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work) || cPshWorkS02::dtiCast(work); });
+  if (!boss || boss->getHp() <= 0) return;
+  const bool shells =
+      playerShotOut([](QelWorkBase* work) { return cPshWorkT01Base::dtiCast(work) != nullptr || cPshWorkS02::dtiCast(work) != nullptr; });
   if (!shells || ++firing % every != 0) return;
-  if (!striker) {
-    striker = new ReplayStriker;
-    striker->attachToLayer(7, nullptr);
-  }
-  striker->strike(boss, 0, float(boss->getHpMax() / share), false);
+  attachedStriker(striker).strike(boss, 0, float(boss->getHpMax() / share), false);
   ++hits;
 }
 

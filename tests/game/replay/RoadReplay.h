@@ -24,6 +24,10 @@ struct RoadGunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+class QelWorkBase;
+// Whether the player has a shot out: any shot, or one `kind` accepts.
+bool playerShotOut(bool (*kind)(QelWorkBase*) = nullptr);
+
 struct RoadLeg {
   // The log's name under tests/replays.
   std::string name;

@@ -129,6 +129,18 @@ uint32_t topArea() {
   return stage ? stage->mAreaCode : 0;
 }
 
+// The last work of the boss's kind on the bosses' layer that is not being
+// killed, or null.
+template <class Boss>
+Boss* liveBossWork() {
+  Boss* boss = nullptr;
+  QelSSceneContext* scenes = QelSSceneContext::getInstance();
+  if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
+    for (const auto& c : context->layerTask(6)->getChildren())
+      if (Boss* b = Boss::dtiCast(c.get()); b && !b->isKill()) boss = b;
+  return boss;
+}
+
 // The road's gunner in the giant's fight, which also keeps what the fight
 // looked like when the giant died: the fight leaves with the stage.
 struct RoadGiantWatch : RoadGunner {
@@ -156,17 +168,9 @@ struct RoadCoreGunner : ReplayWatch {
   explicit RoadCoreGunner(int32_t every) : every(every) {}
   void look() override {
     cEventBossState* state = bossEventState();
-    cGameManager* game = getGameManager();
-    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-    if (!state || state->mStep != cEventBossState::kBattle || !shots) return;
-    bool shells = false;
-    shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkT01Base::dtiCast(work); });
-    if (!cMBsWorkC01::dtiCast(state->mBoss.get())) return;
-    if (!shells || ++firing % every != 0) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    if (!state || state->mStep != cEventBossState::kBattle || !cMBsWorkC01::dtiCast(state->mBoss.get())) return;
+    if (!playerShotOut([](QelWorkBase* work) { return cPshWorkT01Base::dtiCast(work) != nullptr; }) || ++firing % every != 0) return;
+    ReplayStriker& hitter = attachedStriker(striker);
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes ? scenes->current() : nullptr;
     if (!context) return;
@@ -174,7 +178,7 @@ struct RoadCoreGunner : ReplayWatch {
     for (const auto& c : context->layerTask(6)->getChildren())
       if (cMBsWorkC01* u = cMBsWorkC01::dtiCast(c.get()))
         if (u->isUnit() && (u->mStateFlags & cMBsWorkC01::kCoreShown) != 0 && u->getHp() > 0) cores.push_back(u);
-    for (cMBsWorkC01* u : cores) striker->strike(u, 0, float(u->getHp()), false);
+    for (cMBsWorkC01* u : cores) hitter.strike(u, 0, float(u->getHp()), false);
     hits += int32_t(cores.size());
   }
   int32_t every;
@@ -189,21 +193,14 @@ struct RoadBs03Gunner : ReplayWatch {
   void look() override {
     cEventBossState* state = bossEventState();
     cBsWork03* boss = state && state->mStep == cEventBossState::kBattle ? cBsWork03::dtiCast(state->mBoss.get()) : nullptr;
-    cGameManager* game = getGameManager();
-    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-    if (!boss || boss->mActionHash == 0 || !shots || killed) return;
-    bool shells = false;
-    shots->forEach([&](QelWorkBase* work) { shells = shells || cPshWorkS02::dtiCast(work); });
-    if (!shells) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    if (!boss || boss->mActionHash == 0 || killed) return;
+    if (!playerShotOut([](QelWorkBase* work) { return cPshWorkS02::dtiCast(work) != nullptr; })) return;
+    ReplayStriker& hitter = attachedStriker(striker);
     if (!counterDone && boss->mBarrierUp && boss->mBarrier) {
-      striker->strike(boss->mBarrier.get(), cEshBsWork03Barrier::kCounterAttackType, 1.0f, true);
+      hitter.strike(boss->mBarrier.get(), cEshBsWork03Barrier::kCounterAttackType, 1.0f, true);
       counterDone = true;
     } else if (counterDone && !boss->mBarrierUp && boss->mActionHash == hashName("coActionPunch")) {
-      striker->strike(boss, 3, 9000.0f, false);
+      hitter.strike(boss, 3, 9000.0f, false);
       killed = true;
     }
   }
@@ -219,18 +216,10 @@ struct RoadE01Gunner : ReplayWatch {
   void look() override {
     cEventBossState* state = bossEventState();
     cMBsWorkE01* boss = state && state->mStep == cEventBossState::kBattle ? cMBsWorkE01::dtiCast(state->mBoss.get()) : nullptr;
-    cGameManager* game = getGameManager();
-    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-    if (!boss || !shots || killed || (boss->mHitFlags & cHitWork::kHitEnable) == 0) return;
-    bool out = false;
-    shots->forEach([&](QelWorkBase*) { out = true; });
-    if (!out || ++firing < needed) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
+    if (!boss || killed || (boss->mHitFlags & cHitWork::kHitEnable) == 0) return;
+    if (!playerShotOut() || ++firing < needed) return;
     boss->setHp(1);
-    striker->strike(boss, 33, 100.0f, false);
+    attachedStriker(striker).strike(boss, 33, 100.0f, false);
     killed = true;
   }
   int32_t needed;
@@ -245,23 +234,11 @@ struct RoadE01Gunner : ReplayWatch {
 struct RoadBs04Gunner : ReplayWatch {
   explicit RoadBs04Gunner(int32_t needed) : needed(needed) {}
   void look() override {
-    cGameManager* game = getGameManager();
-    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-    if (!shots || killed || !isBossBattleStarted()) return;
-    cBsWork04* boss = nullptr;
-    QelSSceneContext* scenes = QelSSceneContext::getInstance();
-    if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
-      for (const auto& c : context->layerTask(6)->getChildren())
-        if (cBsWork04* b = cBsWork04::dtiCast(c.get()); b && !b->isKill()) boss = b;
+    if (killed || !isBossBattleStarted()) return;
+    cBsWork04* boss = liveBossWork<cBsWork04>();
     if (!boss || boss->mPhase == cBsWork04::kPhaseNone) return;
-    bool out = false;
-    shots->forEach([&](QelWorkBase*) { out = true; });
-    if (!out || ++firing < needed) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
-    striker->strike(boss, cBsWork04::kInstantDefeatAttack, 1.0f, false);
+    if (!playerShotOut() || ++firing < needed) return;
+    attachedStriker(striker).strike(boss, cBsWork04::kInstantDefeatAttack, 1.0f, false);
     killed = true;
   }
   int32_t needed;
@@ -277,23 +254,11 @@ struct RoadBs05Gunner : ReplayWatch {
   explicit RoadBs05Gunner(int32_t every) : every(every) {}
   void look() override {
     cEventBossState* state = bossEventState();
-    cGameManager* game = getGameManager();
-    cWorkGroup* shots = game ? game->getWorkGroup(cWorkGroup::kPlayerShots) : nullptr;
-    if (!state || state->mStep != cEventBossState::kBattle || !shots) return;
-    cBsWork05* boss = nullptr;
-    QelSSceneContext* scenes = QelSSceneContext::getInstance();
-    if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
-      for (const auto& c : context->layerTask(6)->getChildren())
-        if (cBsWork05* b = cBsWork05::dtiCast(c.get()); b && !b->isKill()) boss = b;
+    if (!state || state->mStep != cEventBossState::kBattle) return;
+    cBsWork05* boss = liveBossWork<cBsWork05>();
     if (!boss || boss->getHp() <= 0 || boss->mActionHash == 0) return;
-    bool out = false;
-    shots->forEach([&](QelWorkBase*) { out = true; });
-    if (!out || ++firing % every != 0) return;
-    if (!striker) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-    }
-    striker->strike(boss, 3, float(boss->getHpMax()) / 4.0f, false);
+    if (!playerShotOut() || ++firing % every != 0) return;
+    attachedStriker(striker).strike(boss, 3, float(boss->getHpMax()) / 4.0f, false);
     ++hits;
   }
   int32_t every;
