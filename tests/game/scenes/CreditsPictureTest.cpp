@@ -9,18 +9,26 @@
 
 namespace {
 
-class CreditsPicture : public ProgramPictureTest {};
+class CreditsPicture : public ProgramPictureTest {
+ protected:
+  // Skips the opening to the title and starts the staff roll over it.
+  ::testing::AssertionResult startStaffRoll(cSceneStaffRoll*& roll) {
+    start(true);
+    skipPixels();
+    if (auto r = runTo("cSceneOPDemo", 400); !r) return r;
+    if (auto r = mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"); !r) return r;
+    tap(kKeyStart);
+    if (auto r = runTo("cSceneTitle", 120); !r) return r << " (the opening is skipped)";
+    manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
+    roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
+    if (roll == nullptr) return ::testing::AssertionFailure() << "the staff roll is not on top";
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
-  start(true);
-  skipPixels();
-  ASSERT_TRUE(runTo("cSceneOPDemo", 400));
-  ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
-  tap(kKeyStart);
-  ASSERT_TRUE(runTo("cSceneTitle", 120)) << "the opening is skipped";
-  manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
-  auto* roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
-  ASSERT_NE(roll, nullptr);
+  cSceneStaffRoll* roll = nullptr;
+  ASSERT_TRUE(startStaffRoll(roll));
   // The second line comes 36 frames after the first, 18 pixels below it;
   // 20 frames later both have risen 10 more.
   ASSERT_TRUE(mEngine->runUntil([&] { return roll->mLineIndex == 1; }, 400, "the second line"));
@@ -32,15 +40,8 @@ TEST_F(CreditsPicture, TheStaffRollWithTwoLinesOverTheFirstBackdrop) {
 // Each area that shows a character, once its backdrop has faded in: the
 // character beside the tank (Sorrim's machine in the air above it).
 TEST_F(CreditsPicture, TheCastRideBesideTheTankInTheirAreas) {
-  start(true);
-  skipPixels();
-  ASSERT_TRUE(runTo("cSceneOPDemo", 400));
-  ASSERT_TRUE(mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"));
-  tap(kKeyStart);
-  ASSERT_TRUE(runTo("cSceneTitle", 120)) << "the opening is skipped";
-  manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
-  auto* roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
-  ASSERT_NE(roll, nullptr);
+  cSceneStaffRoll* roll = nullptr;
+  ASSERT_TRUE(startStaffRoll(roll));
   const std::pair<int32_t, const char*> areas[] = {
       {1, "staff_roll_cast_tolvek"}, {3, "staff_roll_cast_sorrim"}, {4, "staff_roll_cast_oyla"}, {5, "staff_roll_cast_pellit"}};
   for (const auto& [index, golden] : areas) {

@@ -37,6 +37,14 @@ struct SceneCase {
   bool blocky = false;
 };
 
+// Texels of varied colours, every seventh one fully clear.
+std::vector<std::uint32_t> mixedTexels(std::uint32_t count) {
+  std::vector<std::uint32_t> texels(count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
+  return texels;
+}
+
 class FastPathFixture : public Fixture {
  public:
   void SetUp() override {
@@ -332,10 +340,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
 TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   constexpr std::uint32_t kW = 640, kH = 360;
   makeDevice(kW, kH);
-  std::vector<std::uint32_t> texels(24 * 20);
-  for (std::uint32_t i = 0; i < texels.size(); ++i)
-    texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
-  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, texels);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
   ASSERT_TRUE(texture);
   std::vector<Vertex> copy, sprites;
   quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
@@ -394,10 +399,7 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
 TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
   constexpr std::uint32_t kW = 640, kH = 360;
   makeDevice(kW, kH);
-  std::vector<std::uint32_t> texels(24 * 20);
-  for (std::uint32_t i = 0; i < texels.size(); ++i)
-    texels[i] = (i % 7 == 0 ? 0x00u : 0xFFu) << 24 | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
-  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, texels);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
   ASSERT_TRUE(texture);
   enum class Drawn { Sprite, Copy, Lines, OwnRows };
   struct Case {
