@@ -29,6 +29,30 @@ SharedLock& sharedLock() {
 
 std::recursive_mutex* qelSharedInstanceLock() { return sharedLock().ptr; }
 
+// ---- shared-instance core ----
+QelSharedInstanceCore::QelSharedInstanceCore() { mWeakHead.selfLink(); }
+
+QelSharedInstanceCore::QelSharedInstanceCore(const QelSharedInstanceCore&) : QelSharedInstanceCore() {}
+
+QelSharedInstanceCore::~QelSharedInstanceCore() {
+  clearWeakHandles();
+  mWeakHead.unlink();
+  mWeakHead.target = nullptr;
+}
+
+void QelSharedInstanceCore::clearWeakHandles() {
+  while (mWeakHead.prev != &mWeakHead) {
+    QelWeakLink* w = mWeakHead.prev;
+    w->target = nullptr;
+    w->unlink();
+  }
+}
+
+void QelSharedInstanceCore::destroyLast() {
+  clearWeakHandles();
+  delete this;
+}
+
 // ---- type registry ----
 namespace {
 struct RootDTI : QelDTI {

@@ -48,29 +48,22 @@ class QelSharedLockScope {
   std::recursive_mutex* mLock;
 };
 
+// Its constructors, destructor and last release are compiled once, in
+// QelObject.cpp: nearly every file uses counted objects, and inline copies
+// of them (with the class's table of virtual functions) were built in each.
 class QelSharedInstanceCore {
  public:
-  QelSharedInstanceCore() { mWeakHead.selfLink(); }
+  QelSharedInstanceCore();
   // A value copy gets its own empty weak ring and no handles.
-  QelSharedInstanceCore(const QelSharedInstanceCore&) : QelSharedInstanceCore() {}
+  QelSharedInstanceCore(const QelSharedInstanceCore&);
   QelSharedInstanceCore& operator=(const QelSharedInstanceCore&) { return *this; }
-  virtual ~QelSharedInstanceCore() {
-    clearWeakHandles();
-    mWeakHead.unlink();
-    mWeakHead.target = nullptr;
-  }
+  virtual ~QelSharedInstanceCore();
 
   int32_t refCount() const { return mCount; }
 
   // Walks the ring from its tail back to the head: the newest handle is
   // cleared first. Each cleared handle ends self-linked with a null target.
-  void clearWeakHandles() {
-    while (mWeakHead.prev != &mWeakHead) {
-      QelWeakLink* w = mWeakHead.prev;
-      w->target = nullptr;
-      w->unlink();
-    }
-  }
+  void clearWeakHandles();
 
   QelWeakLink* weakHead() { return &mWeakHead; }
 
@@ -79,14 +72,16 @@ class QelSharedInstanceCore {
   // Returns true when this was the last handle (the object has been deleted).
   bool releaseRaw() {
     if (--mCount == 0) {
-      clearWeakHandles();
-      delete this;
+      destroyLast();
       return true;
     }
     return false;
   }
 
  private:
+  // The last handle went: clears the weak handles and deletes the object.
+  void destroyLast();
+
   QelWeakLink mWeakHead;
   int32_t mCount = 0;
 };

@@ -55,49 +55,31 @@
 // The per-call view of a frame. It holds its own handles on the frame's
 // locals and argument records, so both outlive the frame when the coroutine
 // stops its own thread; after that (argument record ended) it writes nothing
-// to the frame or the thread.
-template <class Locals>
-class QelCoFrame {
+// to the frame or the thread. What does not depend on the locals record's
+// type is compiled once, in QelTask.cpp, rather than in every coroutine.
+class QelCoFrameBase {
  public:
-  QelCoFrame(QelTask::QelContext* ctx, QelTask::Stack* frame)
-      : mCtx(ctx), mFrame(frame), mLocals(frame->locals), mArgs(frame->args), mResume(frame->resume) {
-    if (mResume == 0) {
-      mLocals = new Locals();
-      frame->locals = mLocals;
-    }
-    assert((mResume == -1 || mLocals) && "coroutine resumed at a label but its frame has no locals record");
-  }
-  int32_t resumePoint() const { return mResume; }
-  Locals& locals() { return *static_cast<Locals*>(mLocals.get()); }
-  template <class A>
-  A& argsAs() {
-    assert(dynamic_cast<A*>(mArgs.get()) && "coroutine got an argument record of another type");
-    return *static_cast<A*>(mArgs.get());
-  }
-  bool argsEnded() const { return mArgs->isEnd(); }
+  QelCoFrameBase(const QelCoFrameBase&) = delete;
+  QelCoFrameBase& operator=(const QelCoFrameBase&) = delete;
 
-  void waitAt(int32_t frames, int32_t label) {
-    assert(frames >= 0 && "QEL_CO_WAIT needs a frame count of 0 or more");
-    if (frames < 0) frames = 0;
-    if (argsEnded()) return;
-    mCtx->setWait(frames);
-    mFrame->resume = label;
-  }
-  void callAt(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
-    mFrame->resume = label;
-    mCtx->pushStack(args, callee);
-  }
-  void callForResult(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
-    mFrame->callResult = args;
-    callAt(label, args, callee);
-  }
-  template <class A, class T>
-  void takeResult(T& target) {
-    QelTask::QelCoArgs::SPtr record = mFrame->callResult;
-    mFrame->callResult = nullptr;
-    if (record) target = static_cast<A&>(*record).result;
-  }
-  void popFrame() { mCtx->popStack(); }
+  int32_t resumePoint() const { return mResume; }
+  bool argsEnded() const;
+  void waitAt(int32_t frames, int32_t label);
+  void callAt(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee);
+  void callForResult(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee);
+  void popFrame();
+
+ protected:
+  QelCoFrameBase(QelTask::QelContext* ctx, QelTask::Stack* frame);
+  ~QelCoFrameBase();
+  // First entry: the new locals record becomes the frame's.
+  void setLocals(QelTask::QelCoLocal* locals);
+  // A resumed frame must have its locals record (an unwinding one may not).
+  void checkResumedLocals() const;
+  QelTask::QelCoLocal* localsRecord() const { return mLocals.get(); }
+  QelTask::QelCoArgs* argsRecord() const { return mArgs.get(); }
+  // The record of the sub-call that handed back a result; the frame lets go of it.
+  QelTask::QelCoArgs::SPtr takeCallResult();
 
  private:
   QelTask::QelContext* mCtx;
@@ -105,6 +87,26 @@ class QelCoFrame {
   QelTask::QelCoLocalPtr mLocals;
   QelTask::QelCoArgs::SPtr mArgs;
   int32_t mResume;
+};
+
+template <class Locals>
+class QelCoFrame : public QelCoFrameBase {
+ public:
+  QelCoFrame(QelTask::QelContext* ctx, QelTask::Stack* frame) : QelCoFrameBase(ctx, frame) {
+    if (resumePoint() == 0) setLocals(new Locals());
+    else checkResumedLocals();
+  }
+  Locals& locals() { return *static_cast<Locals*>(localsRecord()); }
+  template <class A>
+  A& argsAs() {
+    assert(dynamic_cast<A*>(argsRecord()) && "coroutine got an argument record of another type");
+    return *static_cast<A*>(argsRecord());
+  }
+  template <class A, class T>
+  void takeResult(T& target) {
+    QelTask::QelCoArgs::SPtr record = takeCallResult();
+    if (record) target = static_cast<A&>(*record).result;
+  }
 };
 
 // The argument record of a coroutine that hands a result back to its caller

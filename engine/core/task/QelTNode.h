@@ -197,3 +197,6 @@ class QelTaskNode : public QelTNode<QelTaskNode> {
   bool mSuspended = false;
   bool mEnded = false;
 };
+
+// The task tree's ring code is compiled once, in QelTaskNode.cpp.
+extern template class QelTNode<QelTaskNode, QelTNodeBase>;

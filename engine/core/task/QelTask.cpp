@@ -1,8 +1,53 @@
 #include "engine/core/task/QelTask.h"
 
 #include "engine/core/object/QelAssert.h"
+#include "engine/core/task/QelCoroutine.h"
 
+#include <cassert>
 #include <iterator>
+
+// ---- a coroutine's view of its frame ----
+QelCoFrameBase::QelCoFrameBase(QelTask::QelContext* ctx, QelTask::Stack* frame)
+    : mCtx(ctx), mFrame(frame), mLocals(frame->locals), mArgs(frame->args), mResume(frame->resume) {}
+
+QelCoFrameBase::~QelCoFrameBase() = default;
+
+void QelCoFrameBase::setLocals(QelTask::QelCoLocal* locals) {
+  mLocals = locals;
+  mFrame->locals = mLocals;
+}
+
+void QelCoFrameBase::checkResumedLocals() const {
+  assert((mResume == -1 || mLocals) && "coroutine resumed at a label but its frame has no locals record");
+}
+
+bool QelCoFrameBase::argsEnded() const { return mArgs->isEnd(); }
+
+void QelCoFrameBase::waitAt(int32_t frames, int32_t label) {
+  assert(frames >= 0 && "QEL_CO_WAIT needs a frame count of 0 or more");
+  if (frames < 0) frames = 0;
+  if (argsEnded()) return;
+  mCtx->setWait(frames);
+  mFrame->resume = label;
+}
+
+void QelCoFrameBase::callAt(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
+  mFrame->resume = label;
+  mCtx->pushStack(args, callee);
+}
+
+void QelCoFrameBase::callForResult(int32_t label, QelTask::QelCoArgs* args, QelTask::Coroutine callee) {
+  mFrame->callResult = args;
+  callAt(label, args, callee);
+}
+
+QelTask::QelCoArgs::SPtr QelCoFrameBase::takeCallResult() {
+  QelTask::QelCoArgs::SPtr record = mFrame->callResult;
+  mFrame->callResult = nullptr;
+  return record;
+}
+
+void QelCoFrameBase::popFrame() { mCtx->popStack(); }
 
 // ---- frames ----
 QelTask::Stack::~Stack() {

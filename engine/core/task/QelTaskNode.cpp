@@ -4,6 +4,8 @@
 QEL_DEFINE_DTI(QelTNodeBase, QelObject)
 QEL_DEFINE_DTI(QelTaskNode, QelTNodeBase)
 
+template class QelTNode<QelTaskNode, QelTNodeBase>;
+
 namespace {
 
 // Whether `node` still hangs under `root`: a node's update may take itself, an

@@ -1,5 +1,7 @@
 #include "engine/core/task/QelTaskNodeAtomic.h"
 
+template class QelTNode<QelTaskNodeAtomic, QelTNodeAtomicBase>;
+
 bool QelTaskNodeAtomic::runSubtree() {
   // Detaching this node may drop its parent's handle, the last one perhaps.
   SPtr self(this);

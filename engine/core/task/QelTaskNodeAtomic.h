@@ -45,3 +45,6 @@ class QelTaskNodeAtomic : public QelTNodeAtomic<QelTaskNodeAtomic> {
   bool mSuspended = false;
   bool mEnded = false;
 };
+
+// Its ring code is compiled once, in QelTaskNodeAtomic.cpp.
+extern template class QelTNode<QelTaskNodeAtomic, QelTNodeAtomicBase>;
