@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoGmk12Corridor.h"
+#include "tools/mapb/QelMapbWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
 namespace qeldemo {
@@ -113,8 +115,16 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
       {0x600FC, 208.0f, 120.0f, 0, kBs02RoomMidBoss, 416, 240, 0}};
   const std::vector<qelsetdata::Marker> roomMarkers = {{"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
                                                        {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], 1}};
+  // Every stage of the planet reads the maps of all its areas. The side
+  // stage's page is one row of rooms from the west end to the arena's east
+  // wall, the room behind the doors one screen; B-4 has no stage here: one
+  // room, never visited.
+  constexpr uint32_t kStageScreens = (kBs02StageColumns * 16 + 415) / 416;
   return writeSet(ctx, "set_b_s00.stb", "Area_B_Side.scb", sets, markers, bs02ArenaScroll(), error) &&
-         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15, true), error);
+         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15, true), error) &&
+         qelmapb::writeMap(ctx, "Area_B_Side.mapb", arena::roomsOf(kStageScreens, 1), error) &&
+         qelmapb::writeMap(ctx, "Area_B_Top.mapb", arena::roomsOf(1, 1), error) &&
+         qelmapb::writeMap(ctx, "Area_B_Mid4.mapb", qelmapb::Map(), error);
 }
 
 }  // namespace qeldemo

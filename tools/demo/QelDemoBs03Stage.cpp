@@ -112,7 +112,12 @@ bool writeBs03StageData(const QelDataPathContext& ctx, std::string* error) {
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kBs03StageScroll, scb->mode, qelscroll::writeMap(bs03StageScroll()),
                                     scb->flags, scb->key, error) &&
-         qelmapb::writeMap(ctx, kBs03StageMap, rooms, error);
+         qelmapb::writeMap(ctx, kBs03StageMap, rooms, error) &&
+         // C-1, C-2 and C-3 have no stage here, but every stage of the planet
+         // reads the maps of all its areas: each is one room, never visited.
+         qelmapb::writeMap(ctx, "Area_C_Mid1.mapb", qelmapb::Map(), error) &&
+         qelmapb::writeMap(ctx, "Area_C_Mid2.mapb", qelmapb::Map(), error) &&
+         qelmapb::writeMap(ctx, "Area_C_Mid3.mapb", qelmapb::Map(), error);
 }
 
 }  // namespace qeldemo

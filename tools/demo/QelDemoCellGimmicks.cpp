@@ -209,9 +209,10 @@ std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
     // The middle areas' block field takes the same hit sprites.
     return std::vector<std::pair<std::string, w::Package>>{{"Set99_01.osb", blocks},
                                                            {"Set99_99.osb", blocks},
-                                                           // Area E's stages load planet E's block sprites.
+                                                           // Each planet's stages load its own block sprites.
+                                                           {"Set99_02.osb", blocks},
+                                                           {"Set99_03.osb", blocks},
                                                            {"Set99_05.osb", blocks},
-                                                           // Planet F's, area G's and the final area's stages load their own.
                                                            {"Set99_06.osb", blocks},
                                                            {"Set99_07.osb", blocks},
                                                            {"Set99_08.osb", blocks},

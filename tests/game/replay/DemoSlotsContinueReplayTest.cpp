@@ -41,21 +41,10 @@ struct DemoSlotMissing {
   const char* why;
 };
 constexpr const char kNoStage[] = "the room map of a stage of that planet the demo does not build";
-constexpr const char kNoRooms[] = "the demo builds this stage's scroll and set, but no map-page rooms for it";
 constexpr const char kNoDescent[] =
     "the planet's picture and its descent's sky and clouds: the demo draws all but planet D's";
-constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws planet A's only";
+constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws none for planet D";
 const DemoSlotMissing kDemoSlotMissing[] = {
-    // Slot 0: the first set's tank on area C's side stage.
-    {0, "Area_C_Mid3.mapb", kNoStage},
-    {0, "Area_C_Mid1.mapb", kNoStage},
-    {0, "Area_C_Mid2.mapb", kNoStage},
-    {0, "Set99_03.osb", kNoBlocks},
-    // Slot 15: planet B's side stage, whose road is being built.
-    {15, "Area_B_Side.mapb", kNoRooms},
-    {15, "Area_B_Top.mapb", kNoStage},
-    {15, "Area_B_Mid4.mapb", kNoStage},
-    {15, "Set99_02.osb", kNoBlocks},
     // Slot 17: planet D's middle stages.
     {17, "Area_D_Mid1.mapb", kNoStage},
     {17, "Area_D_Mid3.mapb", kNoStage},
