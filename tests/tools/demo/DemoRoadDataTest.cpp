@@ -1,7 +1,8 @@
 // What a player meets on the road through the demo game, checked on the
-// written data: every talk the area scripts and the receiver name has words
-// in each of the demo's languages, and every stage the demo writes plays a
-// tune the sound data holds.
+// written data: every file the road's stages load is written, every talk
+// the area scripts and the receiver name has words in each of the demo's
+// languages, and every stage the demo writes plays a tune the sound data
+// holds.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,6 +26,8 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/event_scripts/cEvCommon.h"
 #include "game/events/cTextRes.h"
+#include "game/flow/cGameFunctions.h"
+#include "game/flow/cScene.h"
 #include "game/gimmicks/cItem00Info.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestScratch.h"
@@ -103,6 +106,50 @@ class DemoRoadData : public ::testing::Test {
   static std::string root;
 };
 std::string DemoRoadData::root;
+
+// The stages the road from a new game passes through, with the player kinds
+// that enter each (the first set's tank, its pilot on foot, on a top view).
+struct RoadStage {
+  uint32_t area;
+  std::vector<int32_t> pilotBytes;
+};
+const RoadStage kRoadStages[] = {
+    {0x1000002, {0, 1}}, {0x1010003, {2}}, {0x1000014, {0}},    {0x2000004, {0, 1}}, {0x2010005, {2}},
+    {0x3000006, {0, 1}}, {0x3010007, {2}}, {0x500000a, {0}},    {0x5000022, {0}},    {0x5000023, {0}},
+    {0x600000c, {0, 1}}, {0x601000d, {2}}, {0x700000e, {0}},
+};
+
+TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) {
+  const QelDataPathContext ctx = qeldatatool::folderContext(root);
+  // Why the file is not there to load, empty when it is.
+  auto missing = [&](const std::string& name, int mode) -> std::string {
+    const std::string path = qelResolveDataPath(ctx, name, mode);
+    if (path.empty()) return "cannot be resolved";
+    return fs::exists(path) ? "" : "is not written";
+  };
+  for (const RoadStage& stage : kRoadStages)
+    for (int32_t pilotByte : stage.pilotBytes)
+      for (int32_t language : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "area " << std::hex << stage.area << std::dec << ", player kind "
+                                        << pilotByte << ", language " << language);
+        cNameList sprites, groups, maps;
+        cSceneStage::buildResourceList(stage.area, pilotByte, language, sprites, groups);
+        getPlanetMapFiles(static_cast<int32_t>(stage.area >> 24), pilotByte / 3, maps);
+        for (const std::string& entry : sprites)
+          for (size_t from = 0, bar = 0; bar != std::string::npos; from = bar + 1) {
+            bar = entry.find('|', from);
+            const std::string file = entry.substr(from, bar == std::string::npos ? bar : bar - from);
+            EXPECT_EQ(missing(file, kQelPathPlatform), "") << "sprite package " << file;
+          }
+        for (const std::string& group : groups) {
+          const std::string file = cScene::makeSoundGroupPath(group) + ".bigrp";
+          EXPECT_EQ(missing(file, kQelPathShared), "") << "sound group " << file;
+        }
+        for (const std::string& map : maps) EXPECT_EQ(missing(map, kQelPathShared), "") << "stage map " << map;
+        const std::string set = cSceneStage::setFileName(stage.area & 0xff, 0);
+        EXPECT_EQ(missing(set, kQelPathShared), "") << "object set " << set;
+      }
+}
 
 // Every quoted string of the sources that matches the pattern.
 std::set<std::string> quotedInScripts(const std::regex& pattern) {
