@@ -85,6 +85,16 @@ uint32_t interpolateSpan(const uint8_t* data, uint32_t bufferFrames, uint64_t& p
   return f;
 }
 
+// How far interpolateSpan would take the position, without its samples:
+// the same frames, the same end position.
+uint32_t advanceSpan(uint32_t bufferFrames, uint64_t& position, uint64_t step, uint32_t frames) {
+  uint64_t pos = position;
+  uint32_t f = 0;
+  for (; f < frames && (pos >> 32) + 1 < bufferFrames; ++f) pos += step;
+  position = pos;
+  return f;
+}
+
 #if QEL_MIX_AVX2
 // Set while globals are initialised: the processor check is set up first.
 const bool kMixAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
@@ -277,6 +287,14 @@ void QelAudioMixer::render(float* out, uint32_t frames) {
   for (float* p = out; p != end; ++p) *p = *p >= 1.0f ? 1.0f : *p <= -1.0f ? -1.0f : *p == *p ? *p : 0.0f;
 }
 
+void QelAudioMixer::advance(uint32_t frames) {
+  std::lock_guard<std::recursive_mutex> guard(mState->lock);
+  for (size_t i = 0; i < mState->voices.size(); ++i) {
+    QelAudioVoice* v = mState->voices[i].get();
+    if (v->mStarted) mixVoice(*v, nullptr, frames);
+  }
+}
+
 void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
   const uint32_t channels = v.mFormat.channels;
   const uint32_t bits = v.mFormat.bitsPerSample;
@@ -296,9 +314,11 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       const uint32_t idx = static_cast<uint32_t>(self->mPosition >> 32);
       const uint32_t n = std::min(frames - f, b.frames - 1 - std::min(idx, b.frames - 1));
       const int16_t* src = reinterpret_cast<const int16_t*>(b.data) + static_cast<size_t>(idx) * channels;
-      float* dst = out + static_cast<size_t>(f) * 2;
+      float* dst = out ? out + static_cast<size_t>(f) * 2 : nullptr;
       constexpr float k = 1.0f / 32768.0f;
-      if (channels == 2) {
+      if (!dst) {
+        // Nobody listens: the frames are only counted.
+      } else if (channels == 2) {
         const float g00 = gain[0][0] * k, g01 = gain[0][1] * k, g10 = gain[1][0] * k, g11 = gain[1][1] * k;
         uint32_t i = 0;
 #if QEL_MIX_AVX2
@@ -358,7 +378,8 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       using Span = uint32_t (*)(const uint8_t*, uint32_t, uint64_t&, uint64_t, float*, uint32_t, float (*)[2]);
       const Span span = channels == 2 ? (bits == 16 ? &interpolateSpan<2, 16> : &interpolateSpan<2, 8>)
                                       : (bits == 16 ? &interpolateSpan<1, 16> : &interpolateSpan<1, 8>);
-      f += span(b.data, b.frames, self->mPosition, step, out + static_cast<size_t>(f) * 2, frames - f, gain);
+      f += out ? span(b.data, b.frames, self->mPosition, step, out + static_cast<size_t>(f) * 2, frames - f, gain)
+               : advanceSpan(b.frames, self->mPosition, step, frames - f);
     }
     uint64_t idx = self->mPosition >> 32;
     if (f < frames && idx < b.frames) {
@@ -366,7 +387,7 @@ void QelAudioMixer::mixVoice(QelAudioVoice& v, float* out, uint32_t frames) {
       float t = static_cast<float>(self->mPosition & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
       const QelAudioVoice::Buffer* nb = self->mQueueCount > 1
           ? &self->mQueue[(self->mQueueHead + 1) % kQelAudioMaxQueuedBuffers] : nullptr;
-      for (uint32_t c = 0; c < channels; ++c) {
+      for (uint32_t c = 0; out && c < channels; ++c) {
         float s0 = sampleAt(b.data, bits, static_cast<uint32_t>(idx) * channels + c);
         float s1 = nb ? sampleAt(nb->data, bits, c) : s0;
         float s = s0 + (s1 - s0) * t;

@@ -106,6 +106,10 @@ class QelAudioMixer {
   void render(float* out, uint32_t frames);
   // Same, converted to signed 16-bit.
   void render(int16_t* out, uint32_t frames);
+  // Plays `frames` frames as render does, the voices' positions, retired
+  // buffers and callbacks the same, without producing a sample: for a run
+  // that nobody listens to.
+  void advance(uint32_t frames);
 
   // The mixer lock, re-entrant so callbacks may submit.
   void lock();
@@ -115,6 +119,7 @@ class QelAudioMixer {
 
  private:
   QelAudioMixer(QelAudioMixerMode mode, uint32_t sampleRate);
+  // A null `out` only moves the voice on (see advance).
   void mixVoice(QelAudioVoice& v, float* out, uint32_t frames);
 
   struct State;

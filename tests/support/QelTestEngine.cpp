@@ -107,8 +107,13 @@ uint32_t QelTestEngine::stepFrames(uint32_t n) {
       // One frame's worth of sound, mixed on demand.
       if (QelSSoundEng* sound = QelSSoundEng::getInstance()) {
         if (QelAudioMixer* mixer = sound->mixer()) {
-          mMix.resize(size_t(mixer->sampleRate() / 60) * 2);
-          mixer->render(mMix.data(), mixer->sampleRate() / 60);
+          const uint32_t frames = mixer->sampleRate() / 60;
+          if (mSetup.listen) {
+            mMix.resize(size_t(frames) * 2);
+            mixer->render(mMix.data(), frames);
+          } else {
+            mixer->advance(frames);
+          }
         }
       }
       ++ran;

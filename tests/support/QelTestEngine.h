@@ -36,6 +36,10 @@ struct QelTestEngineSetup {
   // pixels are skipped (a watch may turn pixels on for one frame, which then
   // draws). Only for runs that read the game's state, never what was drawn.
   bool drawScene = true;
+  // False moves the sound on each frame as mixing would (voices, buffers,
+  // the decoders they feed) but mixes no sample: frameMix() stays empty.
+  // Only for runs that never listen to the mix.
+  bool listen = true;
   // Writes the data folder into the scratch folder before the start.
   std::function<bool(const std::string& folder, std::string* error)> writeData;
   // Fills the game hooks before the start (a boot, frame watchers).

@@ -87,6 +87,8 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   // The state hash never reads a pixel, nor what the scene would draw.
   engineSetup.pixels = setup.pixels;
   engineSetup.drawScene = setup.pixels;
+  // Nor does it hear the mix.
+  engineSetup.listen = false;
   QelTestEngine engine(engineSetup);
   for (int i = 0; i < log.padCount(); ++i) EXPECT_EQ(engine.attachPad(), i);
   EXPECT_TRUE(engine.start());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "port/audio/QelAudioMixer.h"
@@ -179,6 +180,51 @@ TEST(AudioMixer, MixMatchesAPlainModel) {
     for (uint32_t i = 0; i < total * 2; ++i)
       ASSERT_NEAR(got[i], std::clamp(want[i], -1.0, 1.0), 2e-6)
           << "case " << ci << " frame " << i / 2 << " output " << i % 2;
+  }
+}
+
+// A mixer moved on without output ends where a rendering one does: the same
+// buffers retired with the same callbacks after every piece, and the frames
+// rendered afterwards alike to the bit. By format, with the device-rate copy
+// and the interpolating paths, buffers of one frame and a stream's end.
+TEST(AudioMixer, AdvancingWithoutOutputEndsWhereRenderingDoes) {
+  struct Case { uint32_t channels, rate, bits; float ratio; } cases[] = {
+      {1, 48000, 16, 1.0f}, {2, 48000, 16, 1.0f}, {2, 48000, 16, 0.75f}, {1, 22050, 16, 1.0f},
+      {2, 44100, 8, 1.3f}, {1, 48000, 8, 1.0f}};
+  const uint32_t lengths[] = {333, 1, 17, 250};
+  const uint32_t pieces[] = {1, 7, 64, 5, 129, 3, 256};
+  for (size_t ci = 0; ci < std::size(cases); ++ci) {
+    const Case& c = cases[ci];
+    const uint32_t align = c.channels * c.bits / 8;
+    std::vector<uint8_t> bytes;
+    for (uint32_t len : lengths)
+      for (uint32_t i = 0; i < len * align; ++i) bytes.push_back(uint8_t(i * 37 + len));
+    auto rendered = QelAudioMixer::create(QelAudioMixerMode::Pull);
+    auto advanced = QelAudioMixer::create(QelAudioMixerMode::Pull);
+    Recorder heard, moved;
+    for (auto [mixer, rec] : {std::pair{rendered.get(), &heard}, std::pair{advanced.get(), &moved}}) {
+      QelAudioVoice* v = mixer->createSourceVoice({c.channels, c.rate, c.bits}, 4.0f, rec);
+      size_t at = 0;
+      for (size_t b = 0; b < std::size(lengths); ++b) {
+        const bool last = b + 1 == std::size(lengths);
+        ASSERT_TRUE(v->submitBuffer(bytes.data() + at, lengths[b] * align, last, reinterpret_cast<void*>(b)));
+        at += lengths[b] * align;
+      }
+      v->setFrequencyRatio(c.ratio);
+      v->start();
+    }
+    for (size_t p = 0; heard.streamEnds == 0 && p < 40; ++p) {
+      const uint32_t frames = pieces[p % std::size(pieces)];
+      render(*rendered, frames);
+      advanced->advance(frames);
+      ASSERT_EQ(moved.ends, heard.ends) << "case " << ci << " piece " << p;
+      ASSERT_EQ(moved.streamEnds, heard.streamEnds) << "case " << ci << " piece " << p;
+      if (p == 3) {
+        // Midway, the positions must agree sample for sample.
+        ASSERT_EQ(render(*advanced, 50), render(*rendered, 50)) << "case " << ci;
+      }
+    }
+    EXPECT_EQ(heard.streamEnds, 1) << "case " << ci << ": the stream was played to its end";
   }
 }
 
