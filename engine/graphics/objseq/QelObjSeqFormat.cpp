@@ -24,6 +24,16 @@ float f32(QelByteReader& r, uint64_t offset, const char* field) {
 
 std::string at(const char* what, uint64_t index) { return std::string(what) + " " + std::to_string(index) + ": "; }
 
+// Where a record of the track tree lies ("track 3: node 1: key track 0: "),
+// for a refusal's reason. Packages hold thousands of nodes and key tracks and
+// nearly all of them pass, so the words are only put together on a refusal.
+struct Place {
+  const Place* outer = nullptr;
+  const char* what = nullptr;
+  uint64_t index = 0;
+  std::string text() const { return (outer ? outer->text() : std::string()) + at(what, index); }
+};
+
 // Fails `r` with a reason of our own unless the reader already failed.
 bool refuse(QelByteReader& r, std::string& reason, const std::string& why) {
   if (r.ok()) reason = why;
@@ -74,28 +84,28 @@ bool checkRects(QelByteReader& obj, uint32_t table, uint32_t cellCount, std::str
   return true;
 }
 
-bool checkKeyTracks(QelByteReader& obj, uint64_t offset, uint32_t count, uint32_t cellCount, const std::string& where,
+bool checkKeyTracks(QelByteReader& obj, uint64_t offset, uint32_t count, uint32_t cellCount, const Place& where,
                     std::string& reason) {
   for (uint32_t t = 0; t < count; ++t) {
-    const std::string here = where + at("key track", t);
+    const Place here{&where, "key track", t};
     const uint32_t n = obj.u32(offset + 4, "key count");
     const uint32_t slot = obj.u32(offset + 8, "key target slot");
     const uint32_t loops = obj.u32(offset + 12, "key loop flag");
     const uint32_t loopKey = obj.u32(offset + 16, "key loop index");
     if (!obj.ok()) return refuse(obj, reason, "");
-    if (n < 2) return refuse(obj, reason, here + std::to_string(n) + " key(s), at least 2 needed");
-    if (slot >= kValueSlots) return refuse(obj, reason, here + "target slot " + std::to_string(slot));
+    if (n < 2) return refuse(obj, reason, here.text() + std::to_string(n) + " key(s), at least 2 needed");
+    if (slot >= kValueSlots) return refuse(obj, reason, here.text() + "target slot " + std::to_string(slot));
     const uint64_t keys = offset + kKeyTrackHead;
-    if (!obj.has(keys, uint64_t{n} * kKeySize)) return refuse(obj, reason, here + "keys outside the object data");
+    if (!obj.has(keys, uint64_t{n} * kKeySize)) return refuse(obj, reason, here.text() + "keys outside the object data");
     if (loops == 1) {
-      if (loopKey > n - 2) return refuse(obj, reason, here + "loop key " + std::to_string(loopKey) + " out of range");
+      if (loopKey > n - 2) return refuse(obj, reason, here.text() + "loop key " + std::to_string(loopKey) + " out of range");
       const float end = f32(obj, keys + uint64_t{n - 2} * kKeySize, "key time");
-      if (!(end > 0) || !std::isfinite(end)) return refuse(obj, reason, here + "looping track of length 0");
+      if (!(end > 0) || !std::isfinite(end)) return refuse(obj, reason, here.text() + "looping track of length 0");
     }
     if (slot == 0)
       for (uint32_t k = 0; k < n; ++k)
         if (obj.u16(keys + uint64_t{k} * kKeySize + 8, "cell key") >= cellCount)
-          return refuse(obj, reason, here + "cell index past the cell table");
+          return refuse(obj, reason, here.text() + "cell index past the cell table");
     offset = keys + uint64_t{n} * kKeySize;
   }
   return obj.ok() || refuse(obj, reason, "");
@@ -118,7 +128,7 @@ constexpr double kLongestParticleLife = 1e6;
 // few milliseconds of ribbons a frame.
 constexpr double kMaxAliveTrailPoints = 1 << 20;
 
-void addEmitter(QelByteReader& obj, uint32_t e, const std::string& where, EmissionCost& cost) {
+void addEmitter(QelByteReader& obj, uint32_t e, const Place& where, EmissionCost& cost) {
   const float rate = f32(obj, e + 12, "emitter rate");
   if (!(rate > 0)) return;  // never emits
   const double spawns = std::min(kMaxSpawnsPerFrame, double(rate) / 60.0);
@@ -130,20 +140,20 @@ void addEmitter(QelByteReader& obj, uint32_t e, const std::string& where, Emissi
   life = std::isfinite(life) ? std::min(std::max(1.0, std::ceil(life)), kLongestParticleLife) : kLongestParticleLife;
   if (spawns * life > cost.mostAlive) {
     cost.mostAlive = spawns * life;
-    cost.mostAliveAt = where;
+    cost.mostAliveAt = where.text();
   }
 }
 
-bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_t cellCount, const std::string& where,
+bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_t cellCount, const Place& where,
                     EmissionCost& cost, std::string& reason) {
   if (count == 0) return true;
   const uint32_t stride = obj.u32(offset, "node record size");
   if (!obj.ok()) return refuse(obj, reason, "");
-  if (stride < kNodeMinSize) return refuse(obj, reason, where + "node record of " + std::to_string(stride) + " bytes");
-  if (!obj.has(offset, uint64_t{count} * stride)) return refuse(obj, reason, where + "node table outside the object data");
+  if (stride < kNodeMinSize) return refuse(obj, reason, where.text() + "node record of " + std::to_string(stride) + " bytes");
+  if (!obj.has(offset, uint64_t{count} * stride)) return refuse(obj, reason, where.text() + "node table outside the object data");
   std::unordered_set<uint32_t> names;
   for (uint32_t i = 0; i < count; ++i) {
-    const std::string here = where + at("node", i);
+    const Place here{&where, "node", i};
     const uint64_t rec = offset + uint64_t{i} * stride;
     const uint32_t size = obj.u32(rec, "node record size");
     const uint32_t parent = obj.u32(rec + 8, "node parent");
@@ -151,13 +161,13 @@ bool checkNodeTable(QelByteReader& obj, uint32_t offset, uint32_t count, uint32_
     const uint32_t first = obj.u32(rec + 16, "node key-track offset");
     const int32_t emitter = static_cast<int32_t>(obj.u32(rec + 24, "node emitter offset"));
     if (!obj.ok()) return refuse(obj, reason, "");
-    if (size < kNodeMinSize || size > stride) return refuse(obj, reason, here + "record size " + std::to_string(size));
-    if (parent != 0 && !names.count(parent)) return refuse(obj, reason, here + "parent names no earlier node");
+    if (size < kNodeMinSize || size > stride) return refuse(obj, reason, here.text() + "record size " + std::to_string(size));
+    if (parent != 0 && !names.count(parent)) return refuse(obj, reason, here.text() + "parent names no earlier node");
     // The player keeps one node per name: a name given twice would re-parent
     // the first node under a later one and close a loop.
-    if (!names.insert(obj.u32(rec + 4, "node name")).second) return refuse(obj, reason, here + "name given twice");
+    if (!names.insert(obj.u32(rec + 4, "node name")).second) return refuse(obj, reason, here.text() + "name given twice");
     if (emitter != -1 && (emitter < 0 || !obj.has(static_cast<uint32_t>(emitter), kEmitterSize)))
-      return refuse(obj, reason, here + "emitter record outside the object data");
+      return refuse(obj, reason, here.text() + "emitter record outside the object data");
     if (emitter != -1) addEmitter(obj, static_cast<uint32_t>(emitter), here, cost);
     if (size >= kNodeTrailSize)
       cost.longestTrail = std::max(cost.longestTrail, std::min(obj.u32(rec + 52, "node trail points"), kMaxTrailPoints));
@@ -186,7 +196,7 @@ bool checkTracks(QelByteReader& obj, uint32_t header, uint32_t cellCount, std::s
     todo.push_back(static_cast<int32_t>(obj.u32(rec + 16, "track larger index")));
     const uint32_t table = obj.u32(rec + 24, "track node table"), nodes = obj.u32(rec + 20, "track node count");
     if (checked.insert({table, nodes}).second &&
-        !checkNodeTable(obj, table, nodes, cellCount, at("track", i), cost, reason))
+        !checkNodeTable(obj, table, nodes, cellCount, Place{nullptr, "track", static_cast<uint64_t>(i)}, cost, reason))
       return false;
   }
   if (!obj.ok()) return refuse(obj, reason, "");

@@ -154,13 +154,15 @@ TEST_F(ObjSeqTest, DamagedPackagesAreRefusedWithTheirReason) {
     std::function<void(w::Bytes&)> damage;
     const char* reason;
   } cases[] = {
-      {"one key", [&](w::Bytes& b) { poke<uint32_t>(b, keys + 4, 1); }, "at least 2"},
+      {"one key", [&](w::Bytes& b) { poke<uint32_t>(b, keys + 4, 1); },
+       "track 0: node 0: key track 0: 1 key(s), at least 2 needed"},
       {"loop key past the end", [&](w::Bytes& b) { poke<uint32_t>(b, keys + 12, 1); poke<uint32_t>(b, keys + 16, 2); },
        "loop key"},
       {"looping track of length 0",
        [&](w::Bytes& b) { poke<uint32_t>(b, keys + 12, 1); poke<float>(b, keys + 20 + 20, 0.0f); }, "length 0"},
       {"unknown parent", [&](w::Bytes& b) { poke<uint32_t>(b, node + 8, hashName("nobody")); }, "parent"},
-      {"cell past the table", [&](w::Bytes& b) { poke<uint16_t>(b, keys + 80 + 20 + 8, 1); }, "cell index"},
+      {"cell past the table", [&](w::Bytes& b) { poke<uint16_t>(b, keys + 80 + 20 + 8, 1); },
+       "track 0: node 0: key track 1: cell index past the cell table"},
       {"track tree loop", [&](w::Bytes& b) { poke<int32_t>(b, track + 12, 0); }, "twice"},
       {"node table past the data", [&](w::Bytes& b) { poke<uint32_t>(b, track + 20, 1000); }, "outside"},
       {"truncated", [&](w::Bytes& b) { b.resize(b.size() - 3); }, "cell block"},
@@ -229,7 +231,7 @@ TEST_F(ObjSeqTest, ANodeNameGivenTwiceInOneTrackIsRefused) {
   p.tracks[0].nodes.push_back(again);
   QelResObjSeq res("loop.osb");
   EXPECT_FALSE(build(res, w::writePackage(p), reason));
-  EXPECT_NE(reason.find("name given twice"), std::string::npos) << reason;
+  EXPECT_EQ(reason, "track 0: node 2: name given twice");
   EXPECT_FALSE(res.objectData());
 }
 
