@@ -199,6 +199,11 @@ void keepDriDriverLoaded() {
 
 SDL_Window* qelPortCreateGlWindow(const char* title, int x, int y, int width, int height, uint32_t flags) {
   keepGlLoadersLoaded();
+  // Colour only: the OpenGL device never tests depth or stencil in the
+  // window (such draws take the back buffer's texture and its own depth
+  // surface), so a full-screen depth buffer there would only take memory.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
   if (window != nullptr) keepDriDriverLoaded();
   return window;

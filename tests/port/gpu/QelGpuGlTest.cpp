@@ -570,6 +570,19 @@ TEST_F(WindowPass, TheWindowPassAgreesWithTheSoftwareDevice) {
     }
 }
 
+TEST_F(WindowPass, TheWindowHasNoDepthOrStencilBuffer) {
+  // Depth-tested draws take the back buffer's texture, so the window's own
+  // buffers would lie unused at the window's full size.
+  make(true, true, QelGpuSwapEffect::Discard);
+  drawFrame(true);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (const GLenum attachment : {GL_DEPTH, GL_STENCIL}) {
+    GLint type = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    EXPECT_EQ(type, GL_NONE) << (attachment == GL_DEPTH ? "depth" : "stencil");
+  }
+}
+
 TEST_F(WindowPass, CopyKeepsTheBackBufferAfterPresent) {
   make(true, true, QelGpuSwapEffect::Copy);
   drawFrame(false);
