@@ -87,7 +87,13 @@ bool cGmkWorkff::coMain(QEL_CO_PARAMS) {
       QelVec3 player;
       getTargetPlayerPos(player, true);
       const TriggerRect& r = mTriggerRect;
-      if (r.left <= player.x && player.x <= r.right && r.bottom <= player.y && player.y <= r.top) {
+      // While another fight runs, its record keeps its code: a box stood on
+      // then (a demo may set the player down on the next fight's box before
+      // the running one is over) waits until that fight has finished, and
+      // fires if the player is still on it.
+      const int32_t running = getBossEventCode();
+      const bool otherFight = running != cEventBossRecord::kNoBoss && running != bossNumber();
+      if (!otherFight && r.left <= player.x && player.x <= r.right && r.bottom <= player.y && player.y <= r.top) {
         if (!isKill()) setBossEventCode(bossNumber());
         removeForGood();
         QEL_CO_RETURN();

@@ -55,13 +55,18 @@ inline constexpr float kOmegaLedgeDoorX = 12880.0f, kOmegaWestDoorX = 64.0f;
 inline constexpr int32_t kOmegaRivalEvent = 68;
 // The area's tune before its arrival is seen, in the area's sound group.
 inline constexpr uint32_t kOmegaArrivalMusic = 0x82D4EE8Eu;
-inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1248.0f;
+// The corridor between the rooms is wider than a screen: the rematch's
+// trigger lies beyond the reach of the set kinds of its sort (512 pixels
+// past the screen's edge) while the camera stands framed on the first
+// room, so it is placed only once the first match is won and the fight it
+// starts is open; placed earlier, it would find its fight shut and be gone.
+inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1408.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
 // East of the rooms: the trigger of the meeting with Hobb (event 69), Hobb
 // himself and the door beyond him.
-inline constexpr float kOmegaHobbTriggerX = 1728.0f, kOmegaHobbX = 1808.0f;
+inline constexpr float kOmegaHobbTriggerX = 1888.0f, kOmegaHobbX = 1968.0f;
 inline constexpr int32_t kOmegaHobbEvent = 69;
-inline constexpr float kMbsO01DoorX = 1888.0f;
+inline constexpr float kMbsO01DoorX = 2040.0f;
 // The final boss's places, map pixels, y up: the halls' floor, the first
 // form's hall (its west wall's inner face, door, talk trigger, fight
 // trigger, walk-in mark and the form's home), the room under it where the

@@ -325,6 +325,11 @@ void buildDemoImage(cDataManager& data) {
   // Slot 34: the same start, the sixth boss's talk heard.
   setUsedSlot(data, kDemoBadEndingSlot, {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 5, {248, kDemoBs06TalkFlag}});
   setResume(data, kDemoBadEndingSlot, kDemoBs06Area, kDemoBs06Start);
+  // Slot 8: that start again, with the story flags that lead on to the final area.
+  setUsedSlot(data, kDemoFinalAreaSlot,
+              {0, 8, 100, 8, 0, 0, 7, 0, 0, 60.0f * 60 * 61 + 60 * 7,
+               {248, kDemoBs06TalkFlag, kDemoStoryFlags[0], kDemoStoryFlags[1], kDemoStoryFlags[2]}});
+  setResume(data, kDemoFinalAreaSlot, kDemoBs06Area, kDemoBs06Start);
 }
 
 Bytes arrange(const cDataManager& data, const Layout& layout) {

@@ -252,6 +252,11 @@ inline constexpr uint8_t kDemoBs06Abilities = 0x5;
 // Slot 34 resumes there too, for the fight whose end leads to the bad
 // ending.
 inline constexpr int32_t kDemoBadEndingSlot = 34;
+// Slot 8 resumes there as well with the three story flags of areas B, E and
+// F (game flags 296 to 298), so that the boss's end demo leads on into the
+// final area and a player can play it through to the true ending.
+inline constexpr int32_t kDemoFinalAreaSlot = 8;
+inline constexpr int32_t kDemoStoryFlags[3] = {296, 297, 298};
 
 // Slot 21 resumes as the first pilot on foot at the start of area B's
 // second middle stage (0x2010016), the room of the top view's area gimmicks,

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/platform/resource/QelSSetEng.h"
 #include "engine/maps/scroll/QelScroll.h"
 #include "game/event_scripts/cEvOmega_Side.h"
 #include "tests/game/events/EventStatesFixture.h"
@@ -96,6 +97,25 @@ TEST_F(OmegaFinalAreaMap, TheFinaleAndTheSecondFightStartWhereTheScriptPutsThePi
   EXPECT_TRUE(finale) << "the finale's trigger holds the change point";
   EXPECT_TRUE(second) << "fight 19's trigger holds the finale's stand point";
   EXPECT_TRUE(wake) << "the waking talk comes before fight 18, in the hall";
+}
+
+// A fight's trigger whose fight is still shut when it is placed is gone
+// for the rest of the stage: the rematch's must lie beyond its kind's reach
+// of the camera framed on the first room, so it is placed only once the
+// first match is won.
+TEST(OmegaFinalAreaSets, TheRematchsTriggerLiesBeyondReachOfTheFirstMatchsCamera) {
+  float firstFrame = -1.0f, rematchTrigger = -1.0f;
+  for (const qelsetdata::Set& set : qeldemo::mbsO01StageSets())
+    for (const qelsetdata::Entry& e : set.entries) {
+      if (e.kind == 0x600FC && e.param == 13) firstFrame = e.x;
+      if (e.kind == 0x600FF && e.param == 14) rematchTrigger = e.x;
+    }
+  ASSERT_GE(firstFrame, 0.0f);
+  ASSERT_GE(rematchTrigger, 0.0f);
+  const float halfScreen = 26 * 16 / 2.0f;
+  const float reach = QelSSetEng::findSetKind(6, 0xFF).margin + halfScreen;
+  EXPECT_GT(rematchTrigger - firstFrame, reach);
+  EXPECT_LT(rematchTrigger, qeldemo::kOmegaHobbTriggerX) << "and still comes before Hobb";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The boss trigger box: which boss numbers remove it at once, the inclusive
-// box, firing once, nothing while the screen fades, and its set kind.
+// box, firing once, waiting while another fight runs, nothing while the
+// screen fades, and its set kind.
 #include <gtest/gtest.h>
 
 #include "engine/core/text/QelHashName.h"
@@ -70,6 +71,28 @@ TEST_F(GmkTriggerTest, ItFiresOnceAndIsGoneForGood) {
   frames(10);
   EXPECT_EQ(states.boss.mCode, cEventBossRecord::kNoBoss);
   EXPECT_EQ(t->getParent(), nullptr);
+}
+
+// A box stood on while another fight runs (a demo sets the player down on
+// the next fight's box before the running fight is over) leaves that
+// fight's code alone and fires once the fight has finished, if the player
+// is still on it; once he has left, it waits for him.
+TEST_F(GmkTriggerTest, WhileAnotherFightRunsItWaitsForThatFightsEnd) {
+  player->moveTo(200, 100);
+  states.boss.mCode = 18;
+  states.boss.mFlags = cEventBossRecord::kCodeSet;
+  cGmkWorkff* t = trigger(19);
+  frames(10);
+  EXPECT_EQ(states.boss.mCode, 18) << "the running fight keeps its code";
+  EXPECT_FALSE(t->isKill());
+  player->moveTo(0, 0);
+  states.boss = cEventBossRecord{};
+  frames(5);
+  EXPECT_EQ(states.boss.mCode, cEventBossRecord::kNoBoss);
+  player->moveTo(200, 100);
+  frames(1);
+  EXPECT_EQ(states.boss.mCode, 19);
+  EXPECT_TRUE(goneForGood(t));
 }
 
 TEST_F(GmkTriggerTest, NothingFiresWhileTheScreenFadesOrIsCovered) {

@@ -32,9 +32,9 @@ void RoadGunner::look() {
   ++hits;
 }
 
-std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs) {
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave) {
   std::vector<RoadLegRun> runs;
-  qelsave::Bytes carried;
+  qelsave::Bytes carried = firstSave;
   for (const RoadLeg& leg : legs) {
     GameReplaySetup setup;
     setup.name = "road";
@@ -58,6 +58,7 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs) {
       if (leg.finished) leg.finished();
     };
     if (leg.stopOnceParted) setup.stopOnceParted = &leg.log.checkpoints;
+    setup.watch = leg.watch;
     RoadLegRun run;
     run.name = leg.name;
     run.played = playGameReplay(leg.log, setup);

@@ -4,6 +4,7 @@
 // game afresh on one save: the backup file the leg before it left (its
 // auto-save or a save point) is put back before the leg's first frame, so a
 // leg that ends in the wrong state breaks the next one.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct RoadLeg {
   std::function<void()> finished;
   // Makes the watch that plays beside the leg (a gunner), or null for none.
   std::function<QelTSharedPointer<ReplayWatch>()> helper;
+  // Called after each frame of the leg (checks of what it showed), or null.
+  QelReplayFrameWatch watch;
   // A leg expected to part from its log, whose end nothing checks, stops at
   // the checkpoint it parts at.
   bool stopOnceParted = false;
@@ -49,6 +52,6 @@ struct RoadLegRun {
   std::string mismatch;
 };
 
-// Plays the legs in order, the first from a program folder without a save;
-// each leg's run.
-std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs);
+// Plays the legs in order, the first from a program folder holding the
+// save file `firstSave` (none when empty); each leg's run.
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {});

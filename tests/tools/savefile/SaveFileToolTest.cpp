@@ -65,15 +65,19 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   // pad 01; slot 3 the tank at the stage's start with its special weapons
   // and slot 4 the second pilot on foot there; slot 15 the first pilot
   // before area B's boss arena; slot 16 the tank before mid-boss F01's
-  // arena, slot 17 at the start of mid-boss D01's stage.
+  // arena, slot 17 at the start of mid-boss D01's stage; slot 8 the tank
+  // before the sixth boss with the story flags that lead on to the final
+  // area.
   for (int32_t slot = 0; slot < 18; ++slot) {
     const cSaveBlock status = data.slotBlock(slot, DM::kSummary);
-    const bool used = slot != 8;
-    EXPECT_EQ(status.data[0] != 0, used) << "slot " << slot;
-    if (used)
-      EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
-                slot == 1 || slot == 4 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
-          << slot;
+    EXPECT_NE(status.data[0], 0) << "slot " << slot;
+    EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1] / 3,
+              slot == 1 || slot == 4 || slot == 14 ? 1 : slot == 10 ? 2 : 0)
+        << slot;
+  }
+  for (int32_t flag : qelsave::kDemoStoryFlags) {
+    EXPECT_TRUE(qelsave::gameFlagBit(data, qelsave::kDemoFinalAreaSlot, flag)) << flag;
+    EXPECT_FALSE(qelsave::gameFlagBit(data, qelsave::kDemoBadEndingSlot, flag)) << flag;
   }
   // A weapon flag brings its twin 38 higher, as in play.
   const auto bit = [&](int32_t slot, int32_t f) {
@@ -111,8 +115,10 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(frames, 59.5f);
   EXPECT_EQ(status[1], 2);
   c.flags = {864};
-  EXPECT_FALSE(qelsave::setUsedSlot(data, 8, c)) << "past the flag block";
-  EXPECT_EQ(data.slotBlock(8, DM::kSummary).data[0], 0) << "nothing written";
+  DM fresh;
+  qelsave::buildDefaultImage(fresh);
+  EXPECT_FALSE(qelsave::setUsedSlot(fresh, 8, c)) << "past the flag block";
+  EXPECT_EQ(fresh.slotBlock(8, DM::kSummary).data[0], 0) << "nothing written";
   EXPECT_FALSE(qelsave::setUsedSlot(data, 36, {}));
   // One flag's own bit, without its twin, and nothing out of range.
   ASSERT_TRUE(qelsave::setGameFlagBit(data, 8, 309, true));
