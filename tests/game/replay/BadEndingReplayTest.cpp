@@ -32,13 +32,6 @@
 
 namespace {
 
-std::string topSceneName() {
-  cApplication* app = getCurrentApplication();
-  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
-  cScene* top = scenes ? scenes->topScene() : nullptr;
-  return top ? top->getDTI()->getName() : "";
-}
-
 // The text in the talk window, as far as it is shown.
 std::string shownTalk(const EvCmdSeq::cDemo* demo) {
   const HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,25 +44,6 @@
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
-
-std::string topSceneName() {
-  cApplication* app = getCurrentApplication();
-  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
-  cScene* top = scenes ? scenes->topScene() : nullptr;
-  return top ? top->getDTI()->getName() : "";
-}
-
-template <class T>
-T* liveOnLayers() {
-  QelSSceneContext* contexts = QelSSceneContext::getInstance();
-  QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
-  if (context == nullptr) return nullptr;
-  for (int32_t layer = 0; layer < 32; ++layer)
-    for (const auto& c : context->layerTask(layer)->getChildren())
-      if (T* t = dynamic_cast<T*>(c.get()))
-        if (!t->isKill()) return t;
-  return nullptr;
-}
 
 // The player's gun in the final area's fights: while a battle runs and the
 // tank's shots are out, every `kEvery` frames of fire land a hit: on every
@@ -173,16 +153,7 @@ TEST(FinalAreaRoadReplay, TheRecordedLogPasses_FromTheSixthBossToTheTitleAfterTh
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs, demoSave());
   ASSERT_EQ(runs.size(), legs.size());
-  if (qelReplayRecording()) {
-    for (size_t i = 0; i < legs.size(); ++i) {
-      std::ofstream out(gameReplayPath(legs[i].name));
-      out << legs[i].log.withCheckpoints(runs[i].played);
-      EXPECT_TRUE(out.good()) << "cannot write " << legs[i].name;
-    }
-    GTEST_SKIP() << "recorded the final area's legs";
-  }
-  for (const RoadLegRun& run : runs)
-    if (!run.mismatch.empty()) ADD_FAILURE() << run.mismatch;
+  if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the final area's legs";
 }
 
 // What the player reads on the way, in the Japanese the demo's save is set

@@ -23,6 +23,7 @@
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneSub.h"
@@ -236,4 +237,11 @@ bool readGameReplay(const std::string& logName, QelReplayLog& log, std::string* 
   std::stringstream text;
   text << in.rdbuf();
   return parseGameReplay(log, text.str(), error);
+}
+
+std::string topSceneName() {
+  cApplication* app = getCurrentApplication();
+  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
+  cScene* top = scenes ? scenes->topScene() : nullptr;
+  return top ? top->getDTI()->getName() : "";
 }

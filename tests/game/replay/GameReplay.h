@@ -13,6 +13,7 @@
 
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/task/QelTask.h"
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
 #include "tests/support/QelReplay.h"
@@ -115,6 +116,21 @@ class cEventBossState;
 cEventBossState* endBossStartDemoSteps();
 // The boss event state of the fight's demo record, or null, left as it is.
 cEventBossState* bossEventState();
+// The class name of the scene on top of the scene manager, or "".
+std::string topSceneName();
+// The first work of the class on the current scene's layers that is not
+// being killed, or null.
+template <class T>
+T* liveOnLayers() {
+  QelSSceneContext* contexts = QelSSceneContext::getInstance();
+  QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
+  if (context == nullptr) return nullptr;
+  for (int32_t layer = 0; layer < 32; ++layer)
+    for (const auto& c : context->layerTask(layer)->getChildren())
+      if (T* t = dynamic_cast<T*>(c.get()))
+        if (!t->isKill()) return t;
+  return nullptr;
+}
 // The lines of a run's log that tell of a file that failed to load ("Cannot
 // load ...", "... could not be loaded ..."), each once, in their order.
 std::vector<std::string> failedLoadLines(const std::string& log);

@@ -1,6 +1,7 @@
 #include "tests/game/replay/RoadReplay.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,18 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
     runs.push_back(std::move(run));
   }
   return runs;
+}
+
+bool recordedRoad(const std::vector<RoadLeg>& legs, const std::vector<RoadLegRun>& runs) {
+  if (qelReplayRecording()) {
+    for (size_t i = 0; i < legs.size() && i < runs.size(); ++i) {
+      std::ofstream out(gameReplayPath(legs[i].name));
+      out << legs[i].log.withCheckpoints(runs[i].played);
+      EXPECT_TRUE(out.good()) << "cannot write " << legs[i].name;
+    }
+    return true;
+  }
+  for (const RoadLegRun& run : runs)
+    if (!run.mismatch.empty()) ADD_FAILURE() << run.mismatch;
+  return false;
 }

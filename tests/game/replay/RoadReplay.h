@@ -55,3 +55,7 @@ struct RoadLegRun {
 // Plays the legs in order, the first from a program folder holding the
 // save file `firstSave` (none when empty); each leg's run.
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {});
+// After a run of the legs: while logs are being recorded, writes each leg's
+// log with the hashes it played and answers true (the test then skips);
+// otherwise reports every leg that parted from its log and answers false.
+bool recordedRoad(const std::vector<RoadLeg>& legs, const std::vector<RoadLegRun>& runs);

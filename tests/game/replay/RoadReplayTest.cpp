@@ -46,7 +46,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -495,16 +494,7 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), legs.size());
-  if (qelReplayRecording()) {
-    for (size_t i = 0; i < legs.size(); ++i) {
-      std::ofstream out(gameReplayPath(legs[i].name));
-      out << legs[i].log.withCheckpoints(runs[i].played);
-      EXPECT_TRUE(out.good()) << "cannot write " << legs[i].name;
-    }
-    GTEST_SKIP() << "recorded the road's legs";
-  }
-  for (const RoadLegRun& run : runs)
-    if (!run.mismatch.empty()) ADD_FAILURE() << run.mismatch;
+  if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the road's legs";
 }
 
 // Without the first leg's MultiUp at the dungeon's door the tank's pilot

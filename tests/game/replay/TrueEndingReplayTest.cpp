@@ -39,13 +39,6 @@
 
 namespace {
 
-std::string trueEndingTopScene() {
-  cApplication* app = getCurrentApplication();
-  cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
-  cScene* top = scenes ? scenes->topScene() : nullptr;
-  return top ? top->getDTI()->getName() : "";
-}
-
 std::string trueEndingShownTalk(const EvCmdSeq::cDemo* demo) {
   const HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;
   for (int32_t slot : {0, 1})
@@ -54,25 +47,13 @@ std::string trueEndingShownTalk(const EvCmdSeq::cDemo* demo) {
   return "";
 }
 
-template <class T>
-T* findOnLayers() {
-  QelSSceneContext* contexts = QelSSceneContext::getInstance();
-  QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
-  if (context == nullptr) return nullptr;
-  for (int32_t layer = 0; layer < 32; ++layer)
-    for (const auto& c : context->layerTask(layer)->getChildren())
-      if (T* t = dynamic_cast<T*>(c.get()))
-        if (!t->isKill()) return t;
-  return nullptr;
-}
-
 // What the road showed, seen every frame; the tank kept from harm in the
 // fight and the scripted blow.
 struct TrueEndingWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
-    const std::string scene = trueEndingTopScene();
+    const std::string scene = topSceneName();
     if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     if (scene == "cSceneStage") area = game->getAreaCode();
     EvCmdSeq::cDemo* demo = game->peekDemo();
@@ -88,7 +69,7 @@ struct TrueEndingWatch : ReplayWatch {
     } else if (!shown.empty()) {
       talks.back() = shown;
     }
-    if (cHudFileSelect* select = scene == "cSceneFileSelect" ? findOnLayers<cHudFileSelect>() : nullptr)
+    if (cHudFileSelect* select = scene == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr)
       if (const cHudFileSelect::cHudFileSelectData* data = select->data()) {
         sawFileSelect = true;
         shownClear = false;
@@ -97,7 +78,7 @@ struct TrueEndingWatch : ReplayWatch {
   }
   // The form's last hit points taken once its battle runs.
   void strike() {
-    BsWork07::cSecondForm* form = findOnLayers<BsWork07::cSecondForm>();
+    BsWork07::cSecondForm* form = liveOnLayers<BsWork07::cSecondForm>();
     if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return;
     if (cHitControlChara* chara = form->charaHitControl()) {
       chara->mHp = 0;
