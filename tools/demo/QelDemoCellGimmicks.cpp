@@ -212,6 +212,7 @@ std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
                                                            // Each planet's stages load its own block sprites.
                                                            {"Set99_02.osb", blocks},
                                                            {"Set99_03.osb", blocks},
+                                                           {"Set99_04.osb", blocks},
                                                            {"Set99_05.osb", blocks},
                                                            {"Set99_06.osb", blocks},
                                                            {"Set99_07.osb", blocks},

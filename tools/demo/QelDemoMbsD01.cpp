@@ -228,7 +228,11 @@ bool writeMbsD01Data(const QelDataPathContext& ctx, std::string* error) {
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsD01StageScroll, scb->mode, qelscroll::writeMap(mbsD01StageScroll()),
                                     scb->flags, scb->key, error) &&
-         qelmapb::writeMap(ctx, kMbsD01StageMap, rooms, error);
+         qelmapb::writeMap(ctx, kMbsD01StageMap, rooms, error) &&
+         // D-1 and D-3 have no stage here, but every stage of the planet
+         // reads the maps of all its areas: each is one room, never visited.
+         qelmapb::writeMap(ctx, "Area_D_Mid1.mapb", qelmapb::Map(), error) &&
+         qelmapb::writeMap(ctx, "Area_D_Mid3.mapb", qelmapb::Map(), error);
 }
 
 }  // namespace qeldemo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/platform/sound/QelSSoundEng.h"
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoBs07Stage.h"
@@ -210,8 +211,12 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
   });
   QelSoundGroupWriter group;
   group.addPcm(rangeCue(kOmegaArrivalMusic, music({98.0, 110.0, 98.0, 87.3, 98.0, 116.5, 110.0, 87.3}, 0.25, 3500), true));
+  // The bad ending plays the same tune on the ending-demo map, where area
+  // O's group is not loaded: it is filed for loading on demand as well.
+  const QelBytes groupBytes = group.finish();
   return put(ctx, "osb", "Planet_Omega.osb", w::writePackage(planet), error) &&
-         put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_O.bigrp", group.finish(), error) &&
+         put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_O.bigrp", groupBytes, error) &&
+         put(ctx, "plain", qelSoundOnDemandName(kOmegaArrivalMusic) + ".bigrp", groupBytes, error) &&
          qelmapb::writeMap(ctx, "Area_O_Top.mapb", qelmapb::Map(), error) &&
          put(ctx, "osb", kMbsO01Package, w::writePackage(mbsO01Package()), error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Set, stb->mode,

@@ -430,10 +430,11 @@ bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
     return 0xFF000000u | (40 + t / 2) << 16 | (20 + t / 3) << 8 | (40 + t / 8);
   };
   const Texel planet = disc(320, 0xC8A060, 0xF0D890);
+  // The descent into B-1 shows the same sky and planet.
+  const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120));
   return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)),
              error) &&
-         put(ctx, "osb", "Descent_BG_B.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)),
-             error);
+         put(ctx, "osb", "Descent_BG_B.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid01.osb", body, error);
 }
 
 }  // namespace
@@ -513,6 +514,13 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
         (st.set != nullptr && !writePadStage(ctx, st.set, st.scroll, error, st.extra)))
       return false;
   }
+  // Planet D's stages load its picture, in the violet of D-1 on the planet
+  // map, and the area's sound group, empty: area D plays no tune of its own
+  // and its stages' sounds are loaded on demand.
+  const w::Package planetD = picture({"Planet_D", "Planet"}, 64, 64, disc(64, 0x8060C0, 0xC0A0F0));
+  if (!put(ctx, "osb", "Planet_D.osb", w::writePackage(planetD), error) ||
+      !put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_D.bigrp", QelSoundGroupWriter().finish(), error))
+    return false;
   // Area G's side view: a room a screen on its map page.
   return qelmapb::writeMap(ctx, "Area_G_Side.mapb", arena::roomsOf(kAreaBScreens, 1), error);
 }

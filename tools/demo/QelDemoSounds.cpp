@@ -733,6 +733,9 @@ const std::vector<Entry>& table() {
       {0xCF3D48B2u, {250, 600, 0.25, 6000, false, 0, 0.6}},
       {0x66644DB5u, glide(300, 800, 0.2)},
       {0x922B4E40u, {180, 60, 0.25, 8000, false, 0, 0.5}},
+      // E01's skid as it turns; a slime of gimmick 25 cleaned by the puff.
+      {0x51FCD092u, {500, 300, 0.3, 5000, false, 0, 0.7}},
+      {0xC14DCEC5u, glide(400, 1000, 0.25)},
       // The story tune under area B's talks.
       {0x34F71137u, tune({196.0, 246.9, 293.7, 246.9, 220.0, 261.6, 329.6, 261.6}, 0.25, true)},
   };

@@ -40,17 +40,7 @@ struct DemoSlotMissing {
   const char* file;
   const char* why;
 };
-constexpr const char kNoStage[] = "the room map of a stage of that planet the demo does not build";
-constexpr const char kNoDescent[] =
-    "the planet's picture and its descent's sky and clouds: the demo draws all but planet D's";
-constexpr const char kNoBlocks[] = "the planet's breakable-block art: the demo draws none for planet D";
 const DemoSlotMissing kDemoSlotMissing[] = {
-    // Slot 17: planet D's middle stages.
-    {17, "Area_D_Mid1.mapb", kNoStage},
-    {17, "Area_D_Mid3.mapb", kNoStage},
-    {17, "Planet_D.osb", kNoDescent},
-    {17, "Set99_04.osb", kNoBlocks},
-    {17, "GROUP_TRV2_AREA_D", "area D's sound group: the demo's planet D stages play with the common sounds"},
     // The second pilot set (slots 1, 4 and 14) and the guest (slot 10).
     {-1, "Sub_Map_Pl02.osb", "the second set's pause map page: the demo draws the first set's only"},
     {-1, "Sub_MapChip_Pl02.osb", "the second set's pause map chips: the demo draws the first set's only"},
