@@ -409,6 +409,7 @@ void QelGpuDevice::setReadyToReset() {
 
 void QelGpuDevice::setFastPathsEnabled(bool enabled) { mState->fastPaths = enabled; }
 void QelGpuDevice::setWideVectorsEnabled(bool enabled) { mState->wideVectors = enabled; }
+void QelGpuDevice::setWidestVectorsEnabled(bool enabled) { mState->widestVectors = enabled; }
 void QelGpuDevice::setRasterThreads(unsigned threads) { mState->rasterThreads = threads; }
 
 QelGpuResult QelGpuDevice::getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out) {

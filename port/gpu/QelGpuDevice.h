@@ -203,6 +203,9 @@ class QelGpuDevice {
   // Test hook: with wide vectors off the fast paths keep to the instruction
   // set every x86-64 processor has; results are the same either way.
   void setWideVectorsEnabled(bool enabled);
+  // Test hook: with the widest vectors off the wide forms go no further
+  // than eight lanes; results are the same either way.
+  void setWidestVectorsEnabled(bool enabled);
   // Test hook: the most threads the rows of a large draw are spread over,
   // the caller's included (0, the default, takes what the machine has).
   // Results are the same at any count.

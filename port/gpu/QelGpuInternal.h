@@ -233,6 +233,7 @@ struct QelGpuDeviceState {
   QelGpuCallCounts counts;
   bool fastPaths = true;  // specialised pixel loops for common state combinations
   bool wideVectors = true;  // those loops' wider forms where the processor has them
+  bool widestVectors = true;  // and their widest forms, where the wider ones are allowed
   // Threads a large draw's rows may be spread over, the device's own
   // included; 0 takes every worker there is.
   unsigned rasterThreads = 0;

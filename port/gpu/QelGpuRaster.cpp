@@ -268,10 +268,11 @@ inline std::uint32_t stencilApply(QelGpuStencilOp op, std::uint32_t value, std::
 
 inline float sat(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// The fast paths' wider forms: eight lanes in AVX2's registers, chosen once at start-up by what the processor has. A wide form
-// does each lane's operations as the four-lane form does, in its order and
-// with none fused into another (AVX2 brings no multiply-add), so the bytes
-// are the same on every processor.
+// The fast paths' wider forms: eight lanes in AVX2's registers, and the
+// sprite store's sixteen in AVX-512's, chosen once at start-up by what the
+// processor has. A wide form does each lane's operations as the four-lane
+// form does, in its order and with none fused into another (the device is
+// built without contraction), so the bytes are the same on every processor.
 #if defined(__x86_64__)
 typedef float QelGpuV8 __attribute__((vector_size(32), may_alias));
 typedef std::int32_t QelGpuV8i __attribute__((vector_size(32), may_alias));
@@ -846,10 +847,6 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   }
   return bits != 0;
 }
-// factor()'s value of a sprite factor.
-QEL_GPU_WIDE QelGpuV8 factorOf8(QelGpuBlend f, QelGpuV8 sa, QelGpuV8 inv) {
-  return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : splat8(f == QelGpuBlend::One ? 1.0f : 0.0f);
-}
 
 // spriteLinearRows's weighted sums eight lanes at a time, for the lanes
 // of the first `run`, rounded up to eight.
@@ -869,80 +866,200 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
   }
 }
 
+// The sprite store's forms of eight and sixteen lanes share one body,
+// spriteStoreLanes, over the vector types of Lanes<W>. Its helpers are
+// AVX2's and take and give sixteen-lane vectors too; they are always
+// inlined into the AVX-512 caller, so no such vector crosses a call, and
+// the warning that one would be passed differently does not apply. The
+// compiler gives it at the end of the file, so it is off from here to there.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float QelGpuV16 __attribute__((vector_size(64), may_alias));
+typedef std::int32_t QelGpuV16i __attribute__((vector_size(64), may_alias));
+typedef std::uint32_t QelGpuV16u __attribute__((vector_size(64), may_alias));
+typedef std::uint32_t QelGpuV16uLoad __attribute__((vector_size(64), aligned(4), may_alias));
+template <unsigned W>
+struct Lanes;
+template <>
+struct Lanes<8> {
+  using F = QelGpuV8;
+  using I = QelGpuV8i;
+  using U = QelGpuV8u;
+  using ULoad = QelGpuV8uLoad;
+};
+template <>
+struct Lanes<16> {
+  using F = QelGpuV16;
+  using I = QelGpuV16i;
+  using U = QelGpuV16u;
+  using ULoad = QelGpuV16uLoad;
+};
+// The AVX2 forms' instruction set, which AVX-512's includes.
+#define QEL_GPU_LANES __attribute__((target("avx2"), always_inline)) inline
+// A constant in every lane. Values known only at run time are broadcast by
+// the callers of spriteStoreLanes, under their own instruction sets
+// (StoreSplats): the compiler builds a sixteen-lane vector of one such value
+// here lane by lane.
+template <class V, class T>
+QEL_GPU_LANES V splatOf(T v) {
+  return V{} + v;
+}
+// min(max(v, 0), 1) as sat8's instructions give it: maxps gives its second
+// operand unless the first is greater, minps unless the first is less.
+template <class F>
+QEL_GPU_LANES F satOf(F v) {
+  if constexpr (sizeof(F) == sizeof(QelGpuV8)) {
+    return sat8(v);
+  } else {
+    const F zero = splatOf<F>(0.0f), one = splatOf<F>(1.0f);
+    const F m = v > zero ? v : zero;
+    return m < one ? m : one;
+  }
+}
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::U byteOf(typename Lanes<W>::F v) {
+  using L = Lanes<W>;
+  return reinterpret_cast<typename L::U>(
+      __builtin_convertvector(v * splatOf<typename L::F>(255.0f) + splatOf<typename L::F>(0.5f), typename L::I));
+}
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::F channelOfLanes(typename Lanes<W>::U t, int shift) {
+  using L = Lanes<W>;
+  const typename L::U byte = splatOf<typename L::U>(0xFFu);
+  return __builtin_convertvector(reinterpret_cast<typename L::I>(shift == 24 ? t >> 24 : (t >> shift) & byte),
+                                 typename L::F);
+}
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::F loadLanes(const float* p) {
+  typename Lanes<W>::F v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+// factor()'s value of a sprite factor.
+template <class F>
+QEL_GPU_LANES F factorOfLanes(QelGpuBlend f, F sa, F inv) {
+  return f == QelGpuBlend::SrcAlpha      ? sa
+         : f == QelGpuBlend::InvSrcAlpha ? inv
+                                         : splatOf<F>(f == QelGpuBlend::One ? 1.0f : 0.0f);
+}
+// spriteStoreLanes's values of the draw and the group in every lane: the
+// alpha reference, the lane mask, the second texel row's weight and the
+// discard's constants.
+template <unsigned W>
+struct StoreSplats {
+  typename Lanes<W>::I refV;
+  typename Lanes<W>::U maskV;
+  typename Lanes<W>::F fy;
+  typename Lanes<W>::F kill[4];
+};
 // shadeSprite's shader arithmetic, discard, alpha test and store for the
-// fused and replacing stores, eight lanes at a time over the first `run`
-// rounded up to eight (`mask` holds no lane past the run, and `out` is
-// written up to there); answers whether a lane of `mask` survived. The
-// texels are `tex`, or the sums of `sums` when it has rows. A Fixed form
-// blends with the factors of its parameters, which the sprite's are.
-template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
-__attribute__((target("avx2"))) bool spriteStoreWideFor(const DrawContext& dc, const float (*tex)[N],
-                                                         const RowSums& sums, std::uint32_t mask, std::uint32_t run,
-                                                         const std::uint32_t* old, std::uint32_t* out) {
+// fused and replacing stores, W lanes at a time over the first `run`
+// rounded up to W (z.maskV holds no lane past the run, and `out` is written
+// up to there); answers whether a lane of the mask survived. The texels are
+// `tex`, or the sums of `sums` when it has rows. A Fixed form blends with
+// the factors of its parameters, which the sprite's are. Each lane's
+// operations are the four-lane form's, in its order, none fused (the
+// device is built without contraction), with minimum, maximum and
+// truncation as SSE's instructions define them, so that the forms of every
+// width give the same bytes; spriteStoreWide compiles it for AVX2 and for
+// AVX-512.
+template <unsigned W, bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
+                                    std::uint32_t run, const std::uint32_t* old, std::uint32_t* out,
+                                    const StoreSplats<W>& z) {
+  using L = Lanes<W>;
+  using F = typename L::F;
+  using I = typename L::I;
+  using U = typename L::U;
   const DrawContext::Sprite& sp = dc.sprite;
-  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f), k = splat8(1.0f / 255.0f);
+  const F fzero = splatOf<F>(0.0f), one = splatOf<F>(1.0f), k = splatOf<F>(1.0f / 255.0f);
   const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
-  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
-  const QelGpuV8i refV = {ref, ref, ref, ref, ref, ref, ref, ref};
-  const QelGpuV8u maskV = {mask, mask, mask, mask, mask, mask, mask, mask};
-  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
-  const QelGpuV8 fy = splat8(sums.rowWeight), gy = one - fy;
-  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < (run + 7) / 8; ++j) {
-    QelGpuV8 c[4];
+  const I refV = z.refV;
+  const U maskV = z.maskV;
+  alignas(64) static constexpr std::uint32_t kLaneBits[16] = {1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,
+                                                              1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10, 1u << 11,
+                                                              1u << 12, 1u << 13, 1u << 14, 1u << 15};
+  U laneBit0;
+  std::memcpy(&laneBit0, kLaneBits, sizeof laneBit0);
+  const F fy = z.fy, gy = one - fy;
+  U any = splatOf<U>(0u);
+  for (std::uint32_t j = 0; j < (run + W - 1) / W; ++j) {
+    F c[4];
     if (sums.rows != nullptr) {
-      // linearRowsWide's sums.
-      const std::size_t at = static_cast<std::size_t>(sums.x) + 8 * j;
-      const QelGpuV8 fx = load8(&sums.rows->ax[at]);
-      const QelGpuV8 gx = one - fx;
-      const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-      const BandWords8 b = bandWords8(*sums.rows, at);
-      for (int ch = 0; ch < 4; ++ch) c[ch] = channel8(b, ch, w0, w1, w2, w3);
+      // linearRowsWide's sums, each tap's words read with one unaligned load.
+      const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
+      const F fx = loadLanes<W>(&sums.rows->ax[at]);
+      const F gx = one - fx;
+      const F w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+      U t[4];
+      for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
+      for (int ch = 0; ch < 4; ++ch) {
+        // One channel's bilinear sum, in qelGpuSample's order.
+        const int shift = kChannelShift[ch];
+        F acc = w0 * channelOfLanes<W>(t[0], shift);
+        acc = acc + w1 * channelOfLanes<W>(t[1], shift);
+        acc = acc + w2 * channelOfLanes<W>(t[2], shift);
+        acc = acc + w3 * channelOfLanes<W>(t[3], shift);
+        c[ch] = acc * k;
+      }
     } else if (sums.words != nullptr) {
       // texelValues's t / 255.
-      QelGpuV8u t;
-      std::memcpy(&t, sums.words + 8 * j, 32);
-      for (int ch = 0; ch < 4; ++ch) c[ch] = channelOf8(t, kChannelShift[ch]) * k;
+      U t;
+      std::memcpy(&t, sums.words + W * j, sizeof t);
+      for (int ch = 0; ch < 4; ++ch) c[ch] = channelOfLanes<W>(t, kChannelShift[ch]) * k;
     } else {
-      for (int ch = 0; ch < 4; ++ch) c[ch] = load8(&tex[ch][8 * j]);
+      for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
     }
     if (!sp.identityMad)
-      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * load8(sp.mod[ch] + 8 * j) + load8(sp.add[ch] + 8 * j);
-    QelGpuV8i killed = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(sp.mod[ch] + W * j) + loadLanes<W>(sp.add[ch] + W * j);
+    I killed = splatOf<I>(0);
     for (int e = 0; e < sp.killTests; ++e)
-      killed |= c[sp.killChannel[e]] + splat8(sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < fzero;
-    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0) &
-                      ~reinterpret_cast<QelGpuV8u>(killed);
-    const QelGpuV8 sa = sat8(c[3]);
-    const QelGpuV8u a8 = byte8(sa);
-    if (alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
+      killed |= c[sp.killChannel[e]] + z.kill[e] < fzero;
+    U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) & ~reinterpret_cast<U>(killed);
+    const F sa = satOf(c[3]);
+    const U a8 = byteOf<W>(sa);
+    if (alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > refV);
     any |= alive;
-    const QelGpuV8 sr = sat8(c[0]), sg = sat8(c[1]), sb = sat8(c[2]);
-    QelGpuV8u o;
-    std::memcpy(&o, old + 8 * j, 32);
-    QelGpuV8u argb;
+    const F sr = satOf(c[0]), sg = satOf(c[1]), sb = satOf(c[2]);
+    U o;
+    std::memcpy(&o, old + W * j, sizeof o);
+    U argb;
     if (sp.store == DrawContext::SpriteStore::Replace) {
-      argb = (a8 << 24) | (byte8(sr) << 16) | (byte8(sg) << 8) | byte8(sb);
+      argb = (a8 << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
     } else {
       const DrawContext::SpriteFactors& f = sp.factors;
-      const QelGpuV8 dr = channelOf8(o, 16) * k, dg = channelOf8(o, 8) * k, db = channelOf8(o, 0) * k;
-      const QelGpuV8 da = channelOf8(o, 24) * k;
-      const QelGpuV8 inv = one - sa;
-      const QelGpuV8 sc = factorOf8(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOf8(Fixed ? DC : f.dstColor, sa, inv);
-      const QelGpuV8 sfa = factorOf8(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOf8(Fixed ? DA : f.dstAlpha, sa, inv);
-      argb = (byte8(sat8(sa * sfa + da * dfa)) << 24) | (byte8(sat8(sr * sc + dr * dcf)) << 16) |
-             (byte8(sat8(sg * sc + dg * dcf)) << 8) | byte8(sat8(sb * sc + db * dcf));
+      const F dr = channelOfLanes<W>(o, 16) * k, dg = channelOfLanes<W>(o, 8) * k, db = channelOfLanes<W>(o, 0) * k;
+      const F da = channelOfLanes<W>(o, 24) * k;
+      const F inv = one - sa;
+      const F sc = factorOfLanes(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOfLanes(Fixed ? DC : f.dstColor, sa, inv);
+      const F sfa = factorOfLanes(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOfLanes(Fixed ? DA : f.dstAlpha, sa, inv);
+      argb = (byteOf<W>(satOf(sa * sfa + da * dfa)) << 24) | (byteOf<W>(satOf(sr * sc + dr * dcf)) << 16) |
+             (byteOf<W>(satOf(sg * sc + dg * dcf)) << 8) | byteOf<W>(satOf(sb * sc + db * dcf));
     }
-    const QelGpuV8u res = (argb & alive) | (o & ~alive);
-    std::memcpy(out + 8 * j, &res, 32);
+    const U res = (argb & alive) | (o & ~alive);
+    std::memcpy(out + W * j, &res, sizeof res);
   }
   std::uint32_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= any[i];
+  for (unsigned i = 0; i < W; ++i) bits |= any[i];
   return bits != 0;
 }
-// spriteStoreWideFor with the factors of the usual blends made constants.
-bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
-                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
+#undef QEL_GPU_LANES
+#define QEL_GPU_WIDEST_TARGET target("avx512f,avx512dq,avx512bw,avx512vl")
+__attribute__((QEL_GPU_WIDEST_TARGET, always_inline)) inline QelGpuV16 splat16(float v) {
+  return QelGpuV16{v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v};
+}
+__attribute__((QEL_GPU_WIDEST_TARGET, always_inline)) inline QelGpuV16u splat16u(std::uint32_t v) {
+  return QelGpuV16u{v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v};
+}
+bool haveWidestVectors() {
+  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return have;
+}
+
+// spriteStoreLanes with the factors of the usual blends made constants.
+template <template <bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
+bool spriteStoreBy(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
+                   std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
   using B = QelGpuBlend;
   const DrawContext::SpriteFactors& f = dc.sprite.factors;
   auto is = [&](B sc, B dc2, B sa, B da) {
@@ -950,18 +1067,54 @@ bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums
   };
   if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>(dc, tex, sums, mask, run, old, out);
+      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
-      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>(dc, tex, sums, mask, run, old, out);
+      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run(dc, tex, sums, mask, run, old, out);
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
-      return spriteStoreWideFor<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>(dc, tex, sums, mask, run, old,
-                                                                                               out);
+      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
     if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return spriteStoreWideFor<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>(dc, tex, sums, mask, run, old, out);
+      return Store<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
     if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
-      return spriteStoreWideFor<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>(dc, tex, sums, mask, run, old, out);
+      return Store<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run(dc, tex, sums, mask, run, old, out);
   }
-  return spriteStoreWideFor<false, B::Zero, B::Zero, B::Zero, B::Zero>(dc, tex, sums, mask, run, old, out);
+  return Store<false, B::Zero, B::Zero, B::Zero, B::Zero>::run(dc, tex, sums, mask, run, old, out);
+}
+template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+struct EightLanes {
+  __attribute__((target("avx2"))) static bool run(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
+                                                  std::uint32_t mask, std::uint32_t lanes, const std::uint32_t* old,
+                                                  std::uint32_t* out) {
+    StoreSplats<8> z;
+    z.refV = reinterpret_cast<QelGpuV8i>(splat8u(dc.alphaRef));
+    z.maskV = splat8u(mask);
+    z.fy = splat8(sums.rowWeight);
+    for (int e = 0; e < dc.sprite.killTests; ++e)
+      z.kill[e] = splat8(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
+    return spriteStoreLanes<8, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+  }
+};
+template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+struct SixteenLanes {
+  __attribute__((QEL_GPU_WIDEST_TARGET)) static bool run(const DrawContext& dc, const float (*tex)[N],
+                                                         const RowSums& sums, std::uint32_t mask, std::uint32_t lanes,
+                                                         const std::uint32_t* old, std::uint32_t* out) {
+    StoreSplats<16> z;
+    z.refV = reinterpret_cast<QelGpuV16i>(splat16u(dc.alphaRef));
+    z.maskV = splat16u(mask);
+    z.fy = splat16(sums.rowWeight);
+    for (int e = 0; e < dc.sprite.killTests; ++e)
+      z.kill[e] = splat16(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
+    return spriteStoreLanes<16, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+  }
+};
+#undef QEL_GPU_WIDEST_TARGET
+// The wide store, sixteen lanes at a time where the processor has them
+// and the device allows them.
+bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
+                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
+  if (dc.state->widestVectors && haveWidestVectors())
+    return spriteStoreBy<SixteenLanes>(dc, tex, sums, mask, run, old, out);
+  return spriteStoreBy<EightLanes>(dc, tex, sums, mask, run, old, out);
 }
 #undef QEL_GPU_WIDE
 

@@ -227,10 +227,14 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
     const QelGpuImage fast = render(c, true);
     ASSERT_EQ(general.pixels.size(), std::size_t{96 * 64});
     EXPECT_EQ(fast.pixels, general.pixels);
-    // The fast paths on the portable instruction set, where the processor has wider ones.
+    // The fast paths on the portable instruction set, and no wider than
+    // eight lanes, where the processor has wider ones.
     mDevice->setWideVectorsEnabled(false);
     EXPECT_EQ(render(c, true).pixels, general.pixels);
     mDevice->setWideVectorsEnabled(true);
+    mDevice->setWidestVectorsEnabled(false);
+    EXPECT_EQ(render(c, true).pixels, general.pixels);
+    mDevice->setWidestVectorsEnabled(true);
     // The scene really draws something over the clear colour.
     std::size_t changed = 0;
     for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != 0x306090u;
@@ -330,6 +334,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     mDevice->setWideVectorsEnabled(false);
     EXPECT_EQ(render(true).pixels, general.pixels);
     mDevice->setWideVectorsEnabled(true);
+    mDevice->setWidestVectorsEnabled(false);
+    EXPECT_EQ(render(true).pixels, general.pixels);
+    mDevice->setWidestVectorsEnabled(true);
   }
 }
 
