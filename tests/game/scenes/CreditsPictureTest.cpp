@@ -1,6 +1,7 @@
 // What the window shows of the credits on the demo data: the staff roll
 // over the first area's backdrop with its first two lines rising, and the
-// cast who ride beside the tank in the areas that show one.
+// cast who ride beside the tank in the areas that show one, and the
+// thank-you picture at its end.
 #include "game/scenes/cSceneStaffRoll.h"
 
 #include <utility>
@@ -52,6 +53,18 @@ TEST_F(CreditsPicture, TheCastRideBesideTheTankInTheirAreas) {
     const std::string diff = matchGolden(capture(), "game/scenes", golden);
     EXPECT_TRUE(diff.empty()) << diff;
   }
+}
+
+// Once the lines and the areas are through, the thank-you picture fades in
+// over its backdrop and waits for Decide.
+TEST_F(CreditsPicture, TheThankYouPictureWaitsAtTheEnd) {
+  cSceneStaffRoll* roll = nullptr;
+  ASSERT_TRUE(startStaffRoll(roll));
+  ASSERT_TRUE(mEngine->runUntil([&] { return roll->mTextDone && roll->mAreasDone; }, 4000, "the end of the roll"));
+  ASSERT_EQ(stepFramesToPicture(300), 300u);
+  const std::string diff = matchGolden(capture(), "game/scenes", "staff_roll_thank_you");
+  EXPECT_TRUE(diff.empty()) << diff;
+  EXPECT_EQ(topName(), "cSceneStaffRoll") << "the picture waits for Decide";
 }
 
 }  // namespace
