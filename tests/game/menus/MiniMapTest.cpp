@@ -70,7 +70,7 @@ class MiniMapTest : public MenuTest {
     }
     chips.push_back({"icon_dungeon_side", 1, {standing("icon")}});
     chips.push_back({"icon_dungeon_other", 1, {standing(hex(0x684ebcde)), standing(hex(0x684ebc51))}});
-    for (const char* n : {"Sub_MapChip.osb", "Sub_MapChip_Pl02.osb", "Sub_MapChip_Pl03.osb"}) addPackage(n, package(chips));
+    addPackages({"Sub_MapChip.osb", "Sub_MapChip_Pl02.osb", "Sub_MapChip_Pl03.osb"}, package(chips));
 
     std::vector<w::Track> map = {
         {"Eff_PL", 1, {standing("pl")}},
@@ -97,12 +97,12 @@ class MiniMapTest : public MenuTest {
       if (h != 0x684ec5ae && h != 0x684ec8fc) map.push_back({hex(h), 1, {standing("letter")}});
     map.push_back({hex(0x684ec5ae), 1, {standing("letter")}});
     map.push_back({hex(0x684ec8fc), 1, {standing("letter")}});
-    for (const char* n : {"Sub_Map.osb", "Sub_Map_Pl02.osb", "Sub_Map_Pl03.osb"}) addPackage(n, package(map));
+    addPackages({"Sub_Map.osb", "Sub_Map_Pl02.osb", "Sub_Map_Pl03.osb"}, package(map));
     std::vector<w::Track> parts = {{"Base_02_In", kFrameIn, {standing("f", 0, 0, kFrameIn, true)}},
                                    {"Base_02_Out", kFrameIn, {standing("f", 0, 0, kFrameIn, true)}},
                                    {"Base_Bottom", 1, {standing("bar")}},
                                    {"Base_Top_2", 1, {standing("f")}}};
-    for (const char* n : {"Sub_Pl01_Parts.osb", "Sub_Pl02_Parts.osb", "Sub_Pl03_Parts.osb"}) addPackage(n, package(parts));
+    addPackages({"Sub_Pl01_Parts.osb", "Sub_Pl02_Parts.osb", "Sub_Pl03_Parts.osb"}, package(parts));
     for (const char* n : {"Planet_A.osb", "Planet_B.osb", "Planet_C.osb", "Planet_G.osb"})
       addPackage(n, package({{"Planet", 1, {standing(n)}}}));
     startScene();

@@ -240,13 +240,13 @@ class SubScreenTest : public MenuTest {
     MenuTest::SetUp();
     using namespace subtest;
     // The test application's language may be any: every row of the table.
-    const w::Package character = characterPackage(mSkipNode);
+    std::vector<std::string> characterNames, guestNames;
     for (int32_t row : {0, 1})
-      for (int32_t column = 0; column < 4; ++column) addPackage(subScreenPackageTable[row][column], character);
+      for (int32_t column = 0; column < 6; ++column)
+        (column < 4 ? characterNames : guestNames).push_back(subScreenPackageTable[row][column]);
+    addPackages(characterNames, characterPackage(mSkipNode));
     addPackage("Icon_Weapon.osb", iconPackage());
-    const w::Package guest = guestPackage(mSkipNode);
-    for (int32_t row : {0, 1})
-      for (int32_t column = 4; column < 6; ++column) addPackage(subScreenPackageTable[row][column], guest);
+    addPackages(guestNames, guestPackage(mSkipNode));
     addPackage("Item_Pl03.osb", guestItemPackage());
     std::vector<w::Track> parts = {timed("Base_01", 1), timed("Base_Top01_In", 1), timed("Base_Top01_Out", 1),
                                    timed("Slash", 1), timed("Text_Mask01", 1),
@@ -257,7 +257,7 @@ class SubScreenTest : public MenuTest {
       for (const char* step : {"_In", "_Select", "_Out"})
         parts.push_back(timed(std::string(side) + "_button01" + step, 4));
     // The later sets' parts packages carry the same tracks.
-    for (const char* name : {"Sub_Pl01_Parts.osb", "Sub_Pl02_Parts.osb", "Sub_Pl03_Parts.osb"}) addPackage(name, menutest::package(parts));
+    addPackages({"Sub_Pl01_Parts.osb", "Sub_Pl02_Parts.osb", "Sub_Pl03_Parts.osb"}, menutest::package(parts));
     addPackage("GraphicText02.osb", menutest::package({timed("Pilot", 1), timed("Terrun-Vantor", 1), timed("Omelle", 1),
                                                              timed("Pilot_Skarle", 1), timed("G-PibBo", 1),
                                                              timed("G-Nimma", 1)}));

@@ -52,8 +52,14 @@ void GameTest::TearDown() {
   mEngine->stop();
 }
 
-void GameTest::addPackage(const std::string& name, const qelosbwriter::Package& p) {
+void GameTest::addPackage(const std::string& name, const qelosbwriter::Package& p) { addPackages({name}, p); }
+
+void GameTest::addPackages(const std::vector<std::string>& names, const qelosbwriter::Package& p) {
   const qelosbwriter::Bytes bytes = qelosbwriter::writePackage(p);
+  for (const std::string& name : names) fileBytes(name, bytes);
+}
+
+void GameTest::fileBytes(const std::string& name, const qelosbwriter::Bytes& bytes) {
   QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
   std::memcpy(file->data(), bytes.data(), bytes.size());
   QelResObjSeq::SPtr res(new QelResObjSeq(extractFileName(name)));

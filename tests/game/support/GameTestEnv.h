@@ -57,6 +57,8 @@ class GameTest : public ::testing::Test {
   // Files the package in the resource pool under `name` without its folders,
   // as the loaders do.
   void addPackage(const std::string& name, const qelosbwriter::Package& p);
+  // Files the package under each of the names, writing it once.
+  void addPackages(const std::vector<std::string>& names, const qelosbwriter::Package& p);
 
   // A stage scroll of the map (one screen by default), made the running scene's.
   QelScroll* startStageScroll(const qelscroll::Map& map = qelscroll::basicMap(1, 1));
@@ -93,6 +95,10 @@ class GameTest : public ::testing::Test {
   cSceneManager::SPtr mManager;
   cScene::SPtr mScene;
   std::vector<QelResObjSeq::SPtr> mPackages;
+
+ private:
+  // Builds the written package and files it under the name.
+  void fileBytes(const std::string& name, const qelosbwriter::Bytes& bytes);
 };
 
 // A work that notes each frame's visits of its coroutines in a shared log.
