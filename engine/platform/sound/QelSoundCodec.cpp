@@ -80,7 +80,7 @@ bool QelSoundInflate::damaged() const { return mState->damaged; }
 
 // ---------------------------------------------------------------- range
 
-void QelSoundCodecDecoderRange::setup(const uint8_t* data, uint32_t size, uint32_t totalFrames,
+void QelSoundCodecDecoderRange::Stream::setup(const uint8_t* data, uint32_t size, uint32_t totalFrames,
                                       uint32_t framesPerBlock, uint32_t bitsPerSample, uint32_t channels) {
   mData = data;
   mSize = size;
@@ -92,7 +92,7 @@ void QelSoundCodecDecoderRange::setup(const uint8_t* data, uint32_t size, uint32
   rewind();
 }
 
-void QelSoundCodecDecoderRange::rewind() {
+void QelSoundCodecDecoderRange::Stream::rewind() {
   mInflate.begin(mData, mSize);
   mWindowFill = 0;
   mWindowPos = 0;
@@ -102,7 +102,7 @@ void QelSoundCodecDecoderRange::rewind() {
   mExhausted = !mValid;
 }
 
-bool QelSoundCodecDecoderRange::fetchByte(uint8_t& b) {
+bool QelSoundCodecDecoderRange::Stream::fetchByte(uint8_t& b) {
   if (mWindowPos >= mWindowFill) {
     mWindowFill = mInflate.read(mWindow, kWindowBytes);
     mWindowPos = 0;
@@ -112,7 +112,7 @@ bool QelSoundCodecDecoderRange::fetchByte(uint8_t& b) {
   return true;
 }
 
-uint32_t QelSoundCodecDecoderRange::readBits(uint32_t width) {
+uint32_t QelSoundCodecDecoderRange::Stream::readBits(uint32_t width) {
   uint32_t value = 0;
   uint32_t got = 0;
   while (got < width) {
@@ -131,7 +131,7 @@ uint32_t QelSoundCodecDecoderRange::readBits(uint32_t width) {
   return value;
 }
 
-bool QelSoundCodecDecoderRange::decode(int16_t* out, uint32_t wanted, uint32_t& produced) {
+bool QelSoundCodecDecoderRange::Stream::decode(int16_t* out, uint32_t wanted, uint32_t& produced) {
   produced = 0;
   while (mFramesDone < mTotalFrames) {
     if (mExhausted) {

@@ -50,34 +50,48 @@ class QelSoundCodecDecoderRange : public QelSoundCodecDecoderBase {
   // Settings from the cue record; rewinds. A zero block size or a channel
   // count other than 1 or 2 leaves a decoder that delivers nothing.
   void setup(const uint8_t* data, uint32_t size, uint32_t totalFrames, uint32_t framesPerBlock,
-             uint32_t bitsPerSample, uint32_t channels);
-  bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override;
-  void rewind() override;
-  bool streamDamaged() const override { return mInflate.damaged(); }
+             uint32_t bitsPerSample, uint32_t channels) {
+    mStream.setup(data, size, totalFrames, framesPerBlock, bitsPerSample, channels);
+  }
+  bool decode(int16_t* out, uint32_t wanted, uint32_t& produced) override {
+    return mStream.decode(out, wanted, produced);
+  }
+  void rewind() override { mStream.rewind(); }
+  bool streamDamaged() const override { return mStream.mInflate.damaged(); }
 
  private:
-  bool fetchByte(uint8_t& b);
-  uint32_t readBits(uint32_t width);
+  // The part and how far it has been read. The per-sample loop touches this
+  // state on every value; kept apart from the polymorphic decoder, it is
+  // reached without a dynamic type check each time in checked builds.
+  struct Stream {
+    void setup(const uint8_t* data, uint32_t size, uint32_t totalFrames, uint32_t framesPerBlock,
+               uint32_t bitsPerSample, uint32_t channels);
+    bool decode(int16_t* out, uint32_t wanted, uint32_t& produced);
+    void rewind();
+    bool fetchByte(uint8_t& b);
+    uint32_t readBits(uint32_t width);
 
-  const uint8_t* mData = nullptr;
-  uint32_t mSize = 0;
-  uint32_t mTotalFrames = 0;
-  uint32_t mFramesPerBlock = 0;
-  uint32_t mBitsPerSample = 16;
-  uint32_t mChannels = 1;
-  bool mValid = false;
-  bool mExhausted = false;
-  QelSoundInflate mInflate;
-  uint8_t mWindow[kWindowBytes];
-  uint32_t mWindowFill = 0;
-  uint32_t mWindowPos = 0;
-  uint32_t mFramesDone = 0;
-  uint32_t mFramesLeftInBlock = 0;
-  uint32_t mBitPos = 0;  // bits of mCurByte already used; 8 = need a new byte
-  uint8_t mCurByte = 0;
-  int32_t mMin[2] = {};
-  int32_t mMax[2] = {};
-  uint32_t mWidth[2] = {};
+    const uint8_t* mData = nullptr;
+    uint32_t mSize = 0;
+    uint32_t mTotalFrames = 0;
+    uint32_t mFramesPerBlock = 0;
+    uint32_t mBitsPerSample = 16;
+    uint32_t mChannels = 1;
+    bool mValid = false;
+    bool mExhausted = false;
+    QelSoundInflate mInflate;
+    uint8_t mWindow[kWindowBytes];
+    uint32_t mWindowFill = 0;
+    uint32_t mWindowPos = 0;
+    uint32_t mFramesDone = 0;
+    uint32_t mFramesLeftInBlock = 0;
+    uint32_t mBitPos = 0;  // bits of mCurByte already used; 8 = need a new byte
+    uint8_t mCurByte = 0;
+    int32_t mMin[2] = {};
+    int32_t mMax[2] = {};
+    uint32_t mWidth[2] = {};
+  };
+  Stream mStream;
 };
 
 // Sixteen-frame blocks of DCT coefficients with second-order prediction;
