@@ -65,7 +65,9 @@ std::vector<qelsetdata::Set> bs03StageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Pad 01 where the tank comes down, so it can take off again; east of it
-  // the boxes of the first talks on the ice and of the draught from below.
+  // the boxes of the first talks on the ice and of the draught from below;
+  // west of it, at the stage's end, the key of warp hole 8 down into region
+  // 4 (kind 1 of the keys, game flag 249).
   sets[0].kinds = {0x60004, 0x6001D};
   sets[0].entries = {{0x60004, kBs03StartX, 32, 0, 0, 0, 0, 0},
                      {0x6001D, kBs03ArrivalTalkX, 64, 0, uint8_t(kBs03ArrivalEvent), 4 << 8 | 8, 0, 0},
@@ -84,8 +86,9 @@ std::vector<qelsetdata::Set> bs03StageSets() {
   // screen and more of the camera: on a first meeting the start demo pans
   // the camera far up (to y 928) while the boss rises, which would carry
   // the second layer's tighter range off it and end the boss mid-entrance.
-  sets[2].kinds = {0x20003};
-  sets[2].entries = {{0x20003, kBs03BossX, kBs03Floor + 16.0f, 0, 0, 0, 0, 0}};
+  sets[2].kinds = {0x70000, 0x20003};
+  sets[2].entries = {{0x70000, kBs03KeyX, kBs03Floor + 8.0f, 0, uint8_t(kBs03KeyItemType), kBs03KeyItemKind, 0, 0},
+                     {0x20003, kBs03BossX, kBs03Floor + 16.0f, 0, 0, 0, 0, 0}};
   return sets;
 }
 

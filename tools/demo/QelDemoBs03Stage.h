@@ -36,6 +36,10 @@ inline constexpr float kBs03TriggerX = 688.0f, kBs03WalkInX = 736.0f, kBs03BossX
 // floor the boss's own slot starts on.
 inline constexpr int32_t kBs03ArrivalEvent = 24, kBs03DraughtEvent = 25;
 inline constexpr float kBs03ArrivalTalkX = 296.0f, kBs03DoorX = 360.0f, kBs03DraughtTalkX = 440.0f;
+// The key of warp hole 8 at the stage's west end, behind the pad: item type
+// 10, kind 1, game flag 249.
+inline constexpr float kBs03KeyX = 56.0f;
+inline constexpr int32_t kBs03KeyItemType = 10, kBs03KeyItemKind = 1;
 
 qelscroll::Map bs03StageScroll();
 std::vector<qelsetdata::Set> bs03StageSets();

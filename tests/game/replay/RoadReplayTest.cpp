@@ -42,7 +42,16 @@
 // end talk, which unlocks the warp hole into region 7, walks back out to
 // the tank she left off pad 01, drives it onto the pad and takes off; the
 // twenty-second flies through warp hole 12 into region 7, reads its arrival
-// talk, lands on planet G and takes off again.
+// talk, lands on planet G and takes off again; the twenty-third flies back
+// through warp holes 13 and 7 to planet C, takes the key of warp hole 8 at
+// the west end of its stage and takes off; the twenty-fourth flies through
+// warp holes 3, 1 and 8 into region 4, whose ambush lands the tank on the
+// guardian's stage, beats mid-boss D01 there with the tank's gun and reads
+// its end talk, which hands over the map of G-1 and leads back to the
+// planet map; the twenty-fifth flies through warp holes 9, 0, 2, 6 and 12
+// back into region 7, lands on G-1, beats D01's rematch with the tank's
+// gun, reads G-1's end talks, which count the map of G-2 found, and takes
+// off again, and G-2 comes out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,13 +67,13 @@
 #include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss05/cBsWork05.h"
 #include "game/events/cEventBossState.h"
+#include "game/events/cEventBossTable.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
-#include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
@@ -121,6 +130,15 @@ constexpr int32_t kPlanetFArrivalTalk = 142;
 // its end demo opens; frames of the pilot's fire between its hits of a
 // quarter of its life.
 constexpr int32_t kFifthBossEndTalk = 148, kRegion7Lock = 5, kBs05FiringPerHit = 45;
+// The key of warp hole 8 (into region 4) on planet C's stage.
+constexpr int32_t kHole8Key = 249;
+// Mid-boss D01 on the guardian's stage: the fight, its start talk, its end
+// talk and the map of G-1 that talk hands over; the frames of fire before
+// the killing hit, there and in G-1's rematch.
+constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 127, kMapOfG1 = 282, kD01Firing = 60;
+// G-1's rematch of mid-boss D01: the fight, its start talk, its end talk
+// and the map of G-2 that talk counts found.
+constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -207,14 +225,15 @@ struct RoadBs03Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// The road's gunner at mid-boss E01: once the battle runs and the tank's
-// shots have been out for `needed` frames, a killing hit lands; frames
-// without shots out do not count.
-struct RoadE01Gunner : ReplayWatch {
-  explicit RoadE01Gunner(int32_t needed) : needed(needed) {}
+// The road's gunner at mid-boss E01 and at mid-boss D01's two fights: once
+// the battle runs and the player's shots have been out for `needed` frames
+// while the boss can be hit, a killing hit lands; frames without shots out
+// do not count.
+struct RoadKillingGunner : ReplayWatch {
+  explicit RoadKillingGunner(int32_t needed) : needed(needed) {}
   void look() override {
     cEventBossState* state = bossEventState();
-    cMBsWorkE01* boss = state && state->mStep == cEventBossState::kBattle ? cMBsWorkE01::dtiCast(state->mBoss.get()) : nullptr;
+    cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
     if (!boss || killed || (boss->mHitFlags & cHitWork::kHitEnable) == 0) return;
     if (!playerShotOut() || ++firing < needed) return;
     boss->setHp(1);
@@ -266,7 +285,7 @@ struct RoadBs05Gunner : ReplayWatch {
 };
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(22);
+  std::vector<RoadLeg> legs(25);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -380,7 +399,7 @@ std::vector<RoadLeg> roadLegs() {
         << "the map of E-2 was taken";
   };
   legs[12].name = "road-13-area-e-e01.replay";
-  legs[12].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadE01Gunner(kE01Firing)); };
+  legs[12].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kE01Firing)); };
   legs[12].finished = [] {
     EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet E led back to the planet map";
     cGameManager* game = getGameManager();
@@ -481,6 +500,42 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[4].x) << "the ship is back at planet G";
     EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[4].y);
+  };
+  legs[22].name = "road-23-area-c-hole-8-key.replay";
+  legs[22].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet C led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kHole8Key)) << "the key of warp hole 8 was taken";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[0].x) << "the ship is back at planet C";
+    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[0].y);
+  };
+  legs[23].name = "road-24-guardian-d01.replay";
+  legs[23].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
+  legs[23].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the guardian's end demo led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->mCosmosId, 4) << "warp hole 8 took the ship into region 4";
+    for (int32_t flag : {kGuardianTalk, getBossBeatenFlag(kGuardianFight), kGuardianEndTalk, kMapOfG1})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after the guardian";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[0].index)) << "G-1 came out";
+  };
+  legs[24].name = "road-25-area-g1-rematch.replay";
+  legs[24].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
+  legs[24].finished = [] {
+    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from G-1 led back to the planet map";
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kG1Talk, getBossBeatenFlag(kG1Fight), kG1EndTalk, kMapOfG2})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-1's rematch";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[1].index)) << "G-2 came out";
+    cWork* ship = game->getPlayer();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapAreaGMediums[0].x) << "the ship is back at G-1";
+    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapAreaGMediums[0].y);
   };
   for (RoadLeg& leg : legs) {
     std::string error;
