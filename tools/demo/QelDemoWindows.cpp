@@ -229,6 +229,7 @@ qeltexttable::Source itemTable() {
        {"MAP_A-02", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
        {"MAP_A-03", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
        {"KEY_01", {{"キーを見つけた。", "You found a key."}}},
+       {"KEY_02", {{"ワープホールのキーを見つけた。", "You found a warp hole's key."}}},
        {"KEY_05", {{"裂け目のキーを見つけた。", "You found the crack's key."}}},
        {"KEY_08", {{"フィールドのキーを見つけた。", "You found the field's key."}}},
        {"KEY_10", {{"塔のキーを見つけた。", "You found the tower's key."}}},

@@ -51,10 +51,17 @@
 // planet map; the twenty-fifth flies through warp holes 9, 0, 2, 6 and 12
 // back into region 7, lands on G-1, beats D01's rematch with the tank's
 // gun, reads G-1's end talks, which count the map of G-2 found, and takes
-// off again, and G-2 comes out.
+// off again, and G-2 comes out; the twenty-sixth lands on G-2, takes the
+// map of G-3 and takes off, and G-3 comes out; the twenty-seventh lands
+// on G-3, beats mid-boss D02's second bout with the pilot's gun, reads
+// G-3's end talks, which count the map of G-4 found, and walks out of the
+// door, and G-4 comes out; the twenty-eighth lands on G-4, beats the sixth
+// boss with the tank's gun and reads its end talks, and as the three story
+// flags are missing the bad ending plays, saves and returns to the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +76,7 @@
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
@@ -78,6 +86,7 @@
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
@@ -139,6 +148,15 @@ constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 1
 // G-1's rematch of mid-boss D01: the fight, its start talk, its end talk
 // and the map of G-2 that talk counts found.
 constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283;
+// The map of G-3 on G-2's floor.
+constexpr int32_t kMapOfG3 = 284;
+// G-3's second bout with mid-boss D02: the fight, its start demo, its end
+// demo and the map of G-4 that demo counts found; the frames of the
+// pilot's fire before the killing hit.
+constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285, kD02Firing = 60;
+// Frames of the tank's fire before the sixth boss's last hit; the planet
+// the bad ending's auto-save resumes by (G-4's).
+constexpr int32_t kBs06Firing = 60, kG4Planet = 32;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -284,8 +302,37 @@ struct RoadBs05Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
+// The road's gunner at the sixth boss: once the battle runs and the tank's
+// shots have been out for `needed` frames, the hit that takes its last
+// hit points lands, which `struck` keeps; frames without shots out do not
+// count.
+struct RoadBs06Gunner : ReplayWatch {
+  RoadBs06Gunner(int32_t needed, std::shared_ptr<bool> struck) : needed(needed), struck(std::move(struck)) {}
+  void look() override {
+    cEventBossState* state = bossEventState();
+    if (*struck || !state || state->mStep != cEventBossState::kBattle) return;
+    if (!playerShotOut() || ++firing < needed) return;
+    *struck = strikeSixthBoss();
+  }
+  int32_t needed;
+  int32_t firing = 0;
+  std::shared_ptr<bool> struck;
+};
+
+// After a take-off: the planet map is up and the ship stands at (x, y),
+// back at `where`.
+void expectShipBackAt(float x, float y, const char* where) {
+  EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from " << where << " led back to the planet map";
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  cWork* ship = game->getPlayer();
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->mObjController.mPosition.x, x) << "the ship is back at " << where;
+  EXPECT_EQ(ship->mObjController.mPosition.y, y);
+}
+
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(25);
+  std::vector<RoadLeg> legs(28);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -503,14 +550,10 @@ std::vector<RoadLeg> roadLegs() {
   };
   legs[22].name = "road-23-area-c-hole-8-key.replay";
   legs[22].finished = [] {
-    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet C led back to the planet map";
+    expectShipBackAt(qeldemo::kMapFarPlanets[0].x, qeldemo::kMapFarPlanets[0].y, "planet C");
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kHole8Key)) << "the key of warp hole 8 was taken";
-    cWork* ship = game->getPlayer();
-    ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapFarPlanets[0].x) << "the ship is back at planet C";
-    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapFarPlanets[0].y);
   };
   legs[23].name = "road-24-guardian-d01.replay";
   legs[23].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
@@ -526,16 +569,50 @@ std::vector<RoadLeg> roadLegs() {
   legs[24].name = "road-25-area-g1-rematch.replay";
   legs[24].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
   legs[24].finished = [] {
-    EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from G-1 led back to the planet map";
+    expectShipBackAt(qeldemo::kMapAreaGMediums[0].x, qeldemo::kMapAreaGMediums[0].y, "G-1");
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kG1Talk, getBossBeatenFlag(kG1Fight), kG1EndTalk, kMapOfG2})
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-1's rematch";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[1].index)) << "G-2 came out";
-    cWork* ship = game->getPlayer();
-    ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->mObjController.mPosition.x, qeldemo::kMapAreaGMediums[0].x) << "the ship is back at G-1";
-    EXPECT_EQ(ship->mObjController.mPosition.y, qeldemo::kMapAreaGMediums[0].y);
+  };
+  legs[25].name = "road-26-area-g2-map-of-g3.replay";
+  legs[25].finished = [] {
+    expectShipBackAt(qeldemo::kMapAreaGMediums[1].x, qeldemo::kMapAreaGMediums[1].y, "G-2");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kMapOfG3)) << "the map of G-3 was taken";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[2].index)) << "G-3 came out";
+  };
+  legs[26].name = "road-27-area-g3-rematch.replay";
+  legs[26].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD02Firing)); };
+  legs[26].finished = [] {
+    expectShipBackAt(qeldemo::kMapAreaGMediums[2].x, qeldemo::kMapAreaGMediums[2].y, "G-3's door");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kG3Talk, getBossBeatenFlag(kG3Fight), kG3EndTalk, kMapOfG4})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-3's rematch";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapPlanetG4Index)) << "G-4 came out";
+  };
+  legs[27].name = "road-28-area-g4-bad-ending.replay";
+  auto sixth = std::make_shared<bool>(false);
+  legs[27].helper = [sixth] {
+    *sixth = false;
+    return QelTSharedPointer<ReplayWatch>(new RoadBs06Gunner(kBs06Firing, sixth));
+  };
+  legs[27].finished = [sixth] {
+    EXPECT_TRUE(*sixth) << "the sixth boss took its last hit";
+    cApplication* app = getCurrentApplication();
+    ASSERT_NE(app, nullptr);
+    cScene* top = app->getSceneManager()->topScene();
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->getDTI()->getName(), "cSceneTitle") << "the bad ending led back to the title";
+    // Its auto-save resumes the slot on the planet map by G-4.
+    const cSaveBlock resume = app->getDataManager()->slotBlock(0, cDataManager::kResume);
+    ASSERT_TRUE(resume && resume.size >= cGameManager::kResStageValue + 4);
+    int32_t planet = 0;
+    std::memcpy(&planet, resume.data + cGameManager::kResStageValue, 4);
+    EXPECT_EQ(planet, kG4Planet);
   };
   for (RoadLeg& leg : legs) {
     std::string error;
