@@ -52,7 +52,8 @@
 // back into region 7, lands on G-1, beats D01's rematch with the tank's
 // gun, reads G-1's end talks, which count the map of G-2 found, and takes
 // off again, and G-2 comes out; the twenty-sixth lands on G-2, takes the
-// map of G-3 and takes off, and G-3 comes out; the twenty-seventh lands
+// map of G-3, beats the rematches of the third and the fourth boss east
+// of it with the tank's gun, drives back and takes off, and G-3 comes out; the twenty-seventh lands
 // on G-3, beats mid-boss D02's second bout with the pilot's gun, reads
 // G-3's end talks, which count the map of G-4 found, and walks out of the
 // door, and G-4 comes out; the twenty-eighth lands on G-4, beats the sixth
@@ -148,8 +149,10 @@ constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 1
 // G-1's rematch of mid-boss D01: the fight, its start talk, its end talk
 // and the map of G-2 that talk counts found.
 constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283;
-// The map of G-3 on G-2's floor.
-constexpr int32_t kMapOfG3 = 284;
+// The map of G-3 on G-2's floor; the rematches east of it, of the third
+// boss's second variant and the fourth boss's other variant, and the
+// frames of the tank's fire before the third's killing hit.
+constexpr int32_t kMapOfG3 = 284, kBs03RematchFight = 35, kBs04RematchFight = 28, kBs03RematchFiring = 60;
 // G-3's second bout with mid-boss D02: the fight, its start demo, its end
 // demo and the map of G-4 that demo counts found; the frames of the
 // pilot's fire before the killing hit.
@@ -300,6 +303,18 @@ struct RoadBs05Gunner : ReplayWatch {
   int32_t every;
   int32_t firing = 0, hits = 0;
   QelTSharedPointer<ReplayStriker> striker;
+};
+
+// The road's gunners on G-2: the killing gunner at the third boss's
+// rematch, then the fourth boss's gunner at the fourth boss's.
+struct RoadG2Gunners : ReplayWatch {
+  RoadG2Gunners() : third(new RoadKillingGunner(kBs03RematchFiring)), fourth(new RoadBs04Gunner(kBs04Firing)) {}
+  void look() override {
+    if (!third->killed) third->look();
+    else fourth->look();
+  }
+  QelTSharedPointer<RoadKillingGunner> third;
+  QelTSharedPointer<RoadBs04Gunner> fourth;
 };
 
 // The road's gunner at the sixth boss: once the battle runs and the tank's
@@ -576,12 +591,15 @@ std::vector<RoadLeg> roadLegs() {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-1's rematch";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[1].index)) << "G-2 came out";
   };
-  legs[25].name = "road-26-area-g2-map-of-g3.replay";
+  legs[25].name = "road-26-area-g2-rematches.replay";
+  legs[25].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadG2Gunners); };
   legs[25].finished = [] {
     expectShipBackAt(qeldemo::kMapAreaGMediums[1].x, qeldemo::kMapAreaGMediums[1].y, "G-2");
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kMapOfG3)) << "the map of G-3 was taken";
+    for (int32_t fight : {kBs03RematchFight, kBs04RematchFight})
+      EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "the rematch of fight " << fight << " was won";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[2].index)) << "G-3 came out";
   };
   legs[26].name = "road-27-area-g3-rematch.replay";
