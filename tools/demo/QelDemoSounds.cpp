@@ -596,13 +596,19 @@ const std::vector<Entry>& table() {
       {0x3D490D44u, {300, 150, 0.3, 6000, false, 0, 0.5}},  // the second form slides
       {0xDB79F7C5u, glide(900, 200, 0.3)},              // the second form warps out
       // The first form's fight: its tune, its entrance, the cues of its body
-      // and wings, and its rain's start; mid-boss O01's platforms appearing.
+      // and wings, and its rain's start; mid-boss O01's platforms appearing
+      // and going.
       {0x00B87186u, tune({123.5, 146.8, 123.5, 110.0, 123.5, 164.8, 155.6, 138.6}, 0.2, true)},
       {0xAFD40E9Du, {80, 200, 1.2, 8000, false, 10, 0.5}},  // entrance
       {0x68AC716Eu, glide(220, 110, 0.4, 7000)},       // body cue
       {0x0C5F32C2u, {600, 300, 0.4, 6000, false, 0, 0.7}},  // wing cue
       {0xA8458ABEu, {2000, 1200, 0.8, 5000, false, 0, 0.9}},  // the rain begins
       {0x3C270E47u, glide(500, 900, 0.15)},            // O01's platform appears
+      {0x3FA8B33Bu, glide(900, 500, 0.15)},            // and goes
+      // O01's bodies: a bounce, the large one splitting, a small one landing.
+      {0x5025B077u, land(260)},
+      {0xFD14BA7Bu, {300, 120, 0.35, 7000, false, 0, 0.6}},
+      {0x2F370209u, land(420, 0.08)},
       // The sixth boss's rush: its start, the way clear, the rush spent; its
       // death.
       {0x4DE7CF31u, glide(120, 500, 0.5, 8000)},
