@@ -405,3 +405,14 @@ bool cActWork::coSubActionAlphaReduce(QEL_CO_PARAMS) {
   }
   QEL_CO_END();
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+int32_t cActWork::getViewType() { return kViewSide; }
+void cActWork::requestRemove() { setKill(true); }
+void cActWork::onGeneratorRelease(int32_t reason) { (void)reason; }
+void cActWork::onPurifyStart() {}
+void cActWork::onPurifyEnd() {}
+bool cActWork::isUntargetable() { return (mStatusFlags & kStatusUntargetable) != 0; }
+bool cActWork::isTargetable() { return !isUntargetable(); }
+bool cActWork::isLockOnTarget() { return isTargetable(); }

@@ -92,13 +92,13 @@ class cActWork : public cHitWork {
   void assignFrom(const cActWork& other);
 
   // Virtual operations, in slot order.
-  virtual int32_t getViewType() { return kViewSide; }
+  virtual int32_t getViewType();
   virtual void getForwardVec(QelVec3& out);
-  virtual void requestRemove() { setKill(true); }
+  virtual void requestRemove();
   // `a` and `b` are the command's two 32-bit words: floats (bit patterns)
   // for the positions, an integer for the facing.
   virtual void onEventCommand(int32_t command, uint32_t a, uint32_t b);
-  virtual void onGeneratorRelease(int32_t reason) { (void)reason; }
+  virtual void onGeneratorRelease(int32_t reason);
   // Forgets the partners the hit shape has touched (and its minimum count),
   // so the same works count as first contacts, and are hit, again.
   void clearHitHistory();
@@ -106,8 +106,8 @@ class cActWork : public cHitWork {
   virtual void playHitEffect(const QelHitContact& contact, const cHitResultData& result);
   virtual void playDamageEffect();
   virtual bool acceptsTriggerFrom(const QelHitContact& contact, cHitWork* toucher);
-  virtual void onPurifyStart() {}
-  virtual void onPurifyEnd() {}
+  virtual void onPurifyStart();
+  virtual void onPurifyEnd();
   virtual bool coAdjust(QEL_CO_PARAMS);
   virtual bool coInitialize(QEL_CO_PARAMS);
   virtual bool coMain(QEL_CO_PARAMS);
@@ -117,9 +117,9 @@ class cActWork : public cHitWork {
   // Overrides.
   bool main(QEL_CO_PARAMS) override;
   void applySetParams(const QelSetPlacement& placement) override;
-  bool isUntargetable() override { return (mStatusFlags & kStatusUntargetable) != 0; }
-  bool isTargetable() override { return !isUntargetable(); }
-  bool isLockOnTarget() override { return isTargetable(); }
+  bool isUntargetable() override;
+  bool isTargetable() override;
+  bool isLockOnTarget() override;
   bool isTriggerContact(const QelHitContact& contact) override;
   int32_t getHitReaction(const QelHitContact& contact, uint8_t fresh, cHitResultData& result) override;
   void onDamage(const QelHitContact& contact, uint8_t fresh, cHitResultData& result, uint8_t killed) override;

@@ -341,3 +341,25 @@ void cEmWork::playPartTrack(uint32_t trackHash) {
   QelObjSeq* seq = shadow ? emWorkHooks().shadowSeq(shadow.get()) : nullptr;
   if (seq != nullptr) seq->playTrack(trackHash, "main", true);
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+int32_t cEmWork::getAilmentClass() { return 0; }
+float cEmWork::getFlameTime() { return 560.0f; }
+float cEmWork::getElectricTime() { return 1800.0f; }
+bool cEmWork::canStopBlock() { return true; }
+bool cEmWork::getStopBlockOption() { return true; }
+void cEmWork::onStopBlockStart() {}
+bool cEmWork::canStopCloth() { return true; }
+bool cEmWork::getStopClothOption() { return true; }
+bool cEmWork::canBeBlownAway() { return false; }
+void cEmWork::onDamageBlowStart() {}
+void cEmWork::onDamageBlowEnd() {}
+bool cEmWork::acceptsAreaEffect() { return true; }
+cObjSeq& cEmWork::getDirObjSeq() { return mSeq; }
+uint32_t cEmWork::getDirSeqHash() { return 0xffffffffu; }
+bool cEmWork::isDamageEnabled() { return true; }
+void cEmWork::onFallStart() {}
+void cEmWork::onLand() {}
+void cEmWork::onReleased() { startFallCommon(); }
+const char* cEmWork::getHitParamLabel() { return mHitParams->mLabel; }

@@ -96,36 +96,36 @@ class cEmWork : public cActWork {
 
   // Virtual operations, in slot order. "By class" values come from tables
   // indexed by getAilmentClass; a class outside 0 to 2 reads class 0.
-  virtual int32_t getAilmentClass() { return 0; }
+  virtual int32_t getAilmentClass();
   virtual float getStunTime();
   virtual float getStrongStunTime();
   virtual float getStunParam();
-  virtual float getFlameTime() { return 560.0f; }
-  virtual float getElectricTime() { return 1800.0f; }
+  virtual float getFlameTime();
+  virtual float getElectricTime();
   virtual float getFreezeTime();
   virtual float getFreezeParam();
-  virtual bool canStopBlock() { return true; }
+  virtual bool canStopBlock();
   virtual int32_t getSpriteSizeClass();
   virtual float getStopParam();
-  virtual bool getStopBlockOption() { return true; }
-  virtual void onStopBlockStart() {}
+  virtual bool getStopBlockOption();
+  virtual void onStopBlockStart();
   virtual bool coActionStopBlock(QEL_CO_PARAMS);
-  virtual bool canStopCloth() { return true; }
-  virtual bool getStopClothOption() { return true; }
+  virtual bool canStopCloth();
+  virtual bool getStopClothOption();
   virtual bool coActionStopCloth(QEL_CO_PARAMS);
-  virtual bool canBeBlownAway() { return false; }
-  virtual void onDamageBlowStart() {}
-  virtual void onDamageBlowEnd() {}
+  virtual bool canBeBlownAway();
+  virtual void onDamageBlowStart();
+  virtual void onDamageBlowEnd();
   virtual bool coActionDamageBlow(QEL_CO_PARAMS);
   virtual bool coDamageBlowMove(QEL_CO_PARAMS);
   virtual void setStopTarget(cQelObjSeqMatControl* control, float offset);
   virtual void freezeSeq();
   virtual void unfreezeSeq();
   virtual bool coStop(QEL_CO_PARAMS);
-  virtual bool acceptsAreaEffect() { return true; }
-  virtual cObjSeq& getDirObjSeq() { return mSeq; }
+  virtual bool acceptsAreaEffect();
+  virtual cObjSeq& getDirObjSeq();
   virtual void updateDirSeq();
-  virtual uint32_t getDirSeqHash() { return 0xffffffffu; }
+  virtual uint32_t getDirSeqHash();
   virtual bool checkTopSeqSwitch(uint32_t current, uint32_t next) {
     (void)current;
     (void)next;
@@ -135,7 +135,7 @@ class cEmWork : public cActWork {
     (void)current;
     return false;
   }
-  virtual bool isDamageEnabled() { return true; }
+  virtual bool isDamageEnabled();
   virtual bool coActionDieDef(QEL_CO_PARAMS);
   virtual bool coFallCommon(QEL_CO_PARAMS);
   virtual bool coHitActionCheck(QEL_CO_PARAMS);
@@ -143,15 +143,15 @@ class cEmWork : public cActWork {
   virtual void startHitActionCheck();
   virtual void startBattleTasks();
   virtual void applyHitParam();
-  virtual void onFallStart() {}
-  virtual void onLand() {}
+  virtual void onFallStart();
+  virtual void onLand();
   virtual void stopMove();
   virtual void startFallCommon();
-  virtual void onReleased() { startFallCommon(); }
+  virtual void onReleased();
   virtual void vanishNoDrop();
 
   // Overrides.
-  const char* getHitParamLabel() override { return mHitParams->mLabel; }
+  const char* getHitParamLabel() override;
   void postHitUpdate() override;
   bool canBeHitBy(cHitWork* attacker, const QelHitContact& contact) override;
   void scaleTakenDamage(const QelHitContact& contact, uint8_t fresh, cHitResultData& result) override;

@@ -116,3 +116,7 @@ bool cEshWork::coSeqTerrainOffsetReturn(QEL_CO_PARAMS) {
 }
 
 void cEshWork::changeShotAction(Coroutine action, const char* name) { switchAction(action, name); }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+QelObjSeq* cEshWork::getShotObjSeq() { return nullptr; }

@@ -45,7 +45,7 @@ class cEshWork : public cActWork {
   static cEshWork* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   // The shot's main sequence; none in the base.
-  virtual QelObjSeq* getShotObjSeq() { return nullptr; }
+  virtual QelObjSeq* getShotObjSeq();
 
   // Puts the shot at the start and moves it toward the target through the
   // terrain, first along x, then along y. When the terrain keeps it a pixel

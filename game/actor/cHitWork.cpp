@@ -391,3 +391,15 @@ cHitWork* findHitWorkRidingOn(cWorkGroup* group, cWork* carrier) {
 bool gameHasHitWork(cWork* carrier) {
   return findHitWorkRidingOn(getWorkGroup(cWorkGroup::kPlayers), carrier) != nullptr;
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+QelVec3 cHitWork::getCenterOffset() { return mCenterOffset; }
+bool cHitWork::isUntargetable() { return false; }
+void cHitWork::onTerrainResult(uint32_t groundCode) { (void)groundCode; }
+const char* cHitWork::getHitParamLabel() { return "DUMMY"; }
+void cHitWork::clearHitEntries() { mHitEntries.clear(); }
+void cHitWork::spareHook(uint32_t word) { (void)word; }
+void cHitWork::onBlockHit(uint32_t word) { (void)word; }
+float cHitWork::getHitTimeBase() { return 60.0f; }
+bool cHitWork::isHitCapable() { return true; }

@@ -80,18 +80,18 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   void playSoundEx(SoundSPtr& out, uint32_t label, uint32_t group, float scaleA, float scaleB, float delay,
                    int32_t priority) override;
   void getOffsetPos(QelVec3& out) override;
-  QelVec3 getCenterOffset() override { return mCenterOffset; }
+  QelVec3 getCenterOffset() override;
   void getCenterPos(QelVec3& out) override;
 
   // Terrain state and hit parameters.
-  virtual bool isUntargetable() { return false; }
+  virtual bool isUntargetable();
   virtual bool isGrounded();
   virtual bool isOnFloor();
-  virtual void onTerrainResult(uint32_t groundCode) { (void)groundCode; }
+  virtual void onTerrainResult(uint32_t groundCode);
   virtual void setTerrainHitBox(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height, int32_t ignoreBits);
   // Rides `other`'s terrain control on the given side; nothing without one.
   virtual void linkTerrainControl(cHitWork* other, int32_t side);
-  virtual const char* getHitParamLabel() { return "DUMMY"; }
+  virtual const char* getHitParamLabel();
   // The actor's record from the table in force; an id without one reads the
   // empty record.
   virtual void loadHitParam(HitParamData& out);
@@ -102,9 +102,9 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   virtual void preHitUpdate();
   virtual void postHitUpdate();
   virtual void submitHitEntries();
-  virtual void clearHitEntries() { mHitEntries.clear(); }
-  virtual void spareHook(uint32_t word) { (void)word; }
-  virtual void onBlockHit(uint32_t word) { (void)word; }
+  virtual void clearHitEntries();
+  virtual void spareHook(uint32_t word);
+  virtual void onBlockHit(uint32_t word);
 
   // Hooks of resolution. "This work" is the receiver unless a hook says it
   // is asked of the attacker; the contact is the receiver's record.
@@ -145,7 +145,7 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   virtual void onHitsResolved();
   virtual bool canBePickedUp(const QelHitContact& contact);
   virtual int32_t getContactValue(const QelHitContact& contact);
-  virtual float getHitTimeBase() { return 60.0f; }
+  virtual float getHitTimeBase();
   virtual void modifyDealtDamage(const QelHitContact& contact, cHitResultData& result);
   virtual bool checkDestroyOnHit(cHitWork* target, uint8_t fresh);
   virtual void onTriggerTouched(const QelHitContact& contact, uint8_t fresh);
@@ -155,7 +155,7 @@ class cHitWork : public cWork, public cExtraPlayerUtility, public cAdjUtil {
   virtual void makeHitResult(const QelHitContact& contact, uint8_t fresh, cHitResultData& result);
   virtual void scaleTakenDamage(const QelHitContact& contact, uint8_t fresh, cHitResultData& result);
   virtual void setLastHit(const QelHitContact& contact, uint8_t side);
-  virtual bool isHitCapable() { return true; }
+  virtual bool isHitCapable();
 
   // Applies one damaging contact to the result shared by its opponent's hits.
   void receiveHit(const QelHitContact& contact, uint8_t fresh, cHitResultData& result);

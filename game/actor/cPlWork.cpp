@@ -339,3 +339,19 @@ bool cPlWork::coNoticeWarp_DungeonInner_FadeOutEnd(QEL_CO_PARAMS) {
   updateSubUnit();
   QEL_CO_END();
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+void cPlWork::setEventData(const cPlEventData& data) { (void)data; }
+bool cPlWork::isEventControlled() { return false; }
+bool cPlWork::isSubActionActive() { return false; }
+void cPlWork::leaveSpecialState() {}
+void cPlWork::getAnchorPos(QelVec3& out) { getPosition(out); }
+void cPlWork::updateSubUnit() {}
+float cPlWork::getMoveAxisX() { return 0.0f; }
+void cPlWork::resetSpecialTimer() {}
+void cPlWork::enterSpecialState(const QelHitContact& contact) { (void)contact; }
+uint8_t* cPlWork::getHpRef() { return nullptr; }
+QelObjSeq* cPlWork::getSubObjSeq() { return mSubObjSeq; }
+bool cPlWork::isEnergyShort() { return false; }
+bool cPlWork::isEnergyGuardReady() { return false; }

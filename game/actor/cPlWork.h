@@ -92,24 +92,24 @@ class cPlWork : public cActWork {
   static cPlWork* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   // Virtual operations, in slot order.
-  virtual void setEventData(const cPlEventData& data) { (void)data; }
-  virtual bool isEventControlled() { return false; }
+  virtual void setEventData(const cPlEventData& data);
+  virtual bool isEventControlled();
   virtual void getFacingVec(QelVec3& out);
   // The facing as a direction number: 4 right, 3 left.
   virtual int32_t getForwardKey();
-  virtual bool isSubActionActive() { return false; }
+  virtual bool isSubActionActive();
   virtual void findLandingPos(const cLandingInfo& info);
   virtual bool isKey24Input();
-  virtual void leaveSpecialState() {}
-  virtual void getAnchorPos(QelVec3& out) { getPosition(out); }
-  virtual void updateSubUnit() {}
+  virtual void leaveSpecialState();
+  virtual void getAnchorPos(QelVec3& out);
+  virtual void updateSubUnit();
   virtual bool coResetFlagUpdate(QEL_CO_PARAMS);
   virtual bool coSubActionInvincible(QEL_CO_PARAMS);
-  virtual float getMoveAxisX() { return 0.0f; }
+  virtual float getMoveAxisX();
   // The player's time step: its world time scale times the application's
   // speed, over 60.
   virtual float getMoveSpeed();
-  virtual void resetSpecialTimer() {}
+  virtual void resetSpecialTimer();
   virtual void checkFloorDamage();
   virtual void takeFloorDamage();
   virtual void takeFallDamage();
@@ -117,7 +117,7 @@ class cPlWork : public cActWork {
   virtual void applyRecovery(uint32_t kind);
   // The knock-up a touch or hit puts the player in; the contact is the one
   // that caused it. Each player kind reacts in its own way.
-  virtual void enterSpecialState(const QelHitContact& contact) { (void)contact; }
+  virtual void enterSpecialState(const QelHitContact& contact);
   virtual void onHitImpulse(float a, float b) {
     (void)a;
     (void)b;
@@ -126,19 +126,19 @@ class cPlWork : public cActWork {
   virtual int32_t getFloorKindAt(const QelVec3& point);
   // The game-record byte of this player's hit points; the player kinds
   // answer it (null in the base and without a game manager).
-  virtual uint8_t* getHpRef() { return nullptr; }
+  virtual uint8_t* getHpRef();
   virtual uint8_t getMaxHp(uint8_t kind);
   // The shared SP byte; null without a game manager.
   virtual uint8_t* getSpRef();
   virtual void addSp(int32_t amount);
   virtual void addSpRate(int32_t percent);
   virtual uint8_t getSpMax();
-  virtual QelObjSeq* getSubObjSeq() { return mSubObjSeq; }
+  virtual QelObjSeq* getSubObjSeq();
   // Whether the cockpit draws the energy bar in its shortage look.
-  virtual bool isEnergyShort() { return false; }
+  virtual bool isEnergyShort();
   // Whether the top-view pilot's energy guard, which shields the gun level,
   // exists and has recharged; players without one answer false.
-  virtual bool isEnergyGuardReady() { return false; }
+  virtual bool isEnergyGuardReady();
 
   // Overrides.
   bool main(QEL_CO_PARAMS) override;

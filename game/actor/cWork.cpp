@@ -148,3 +148,14 @@ bool cWork::postProc(QEL_CO_PARAMS) {
   }
   QEL_CO_END();
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+bool cWork::isValid() { return true; }
+void cWork::setWorkDef(uint32_t def) { mWorkDef = def; }
+float cWork::getScreenMargin() { return 256.0f; }
+bool cWork::isEnergyGuardEmpty() { return false; }
+void cWork::stopAllTweens() { mObjController.mMotions.clear(); }
+void cWork::setTweenVelocityAccel(int32_t channel, float velocity, float acceleration, float duration) {
+  mObjController.mMotions[channel] = QelObjController::Motion{velocity, acceleration, 0.0f, duration};
+}

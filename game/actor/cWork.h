@@ -69,14 +69,14 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
                            int32_t priority);
   virtual cScene* getCurrentScene(int32_t a, int32_t b, int32_t c);
   virtual void getPosition(QelVec3& out);
-  virtual bool isValid() { return true; }
-  virtual void setWorkDef(uint32_t def) { mWorkDef = def; }
+  virtual bool isValid();
+  virtual void setWorkDef(uint32_t def);
   virtual void getOffsetPos(QelVec3& out);
   virtual QelVec3 getCenterOffset();
   virtual void getCenterPos(QelVec3& out);
   virtual void getTargetPos(QelVec3& out);
   virtual bool isNearScreen();
-  virtual float getScreenMargin() { return 256.0f; }
+  virtual float getScreenMargin();
 
   // Waits the frames without output: this platform has no vibration.
   void startHidvibOnProc(float frames);
@@ -88,7 +88,7 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   bool isKeyRepeat(int32_t key);
   // Whether this is a top-view pilot on foot whose energy guard, owned
   // (game flag 317), is recharging; every other work answers false.
-  virtual bool isEnergyGuardEmpty() { return false; }
+  virtual bool isEnergyGuardEmpty();
   bool hasTweenChannel(int32_t channel) const { return mObjController.mMotions.count(channel) != 0; }
   // Motion channels of the object controller (0 to 2: position x, y, z).
   // The entry becomes (velocity, acceleration, 0, duration); the duration
@@ -96,12 +96,10 @@ class cWork : public QelWorkBase, public cDebugPrint, public cWorkDef {
   void setTweenVelocity(int32_t channel, float velocity, float duration) {
     setTweenVelocityAccel(channel, velocity, 0.0f, duration);
   }
-  void setTweenVelocityAccel(int32_t channel, float velocity, float acceleration, float duration) {
-    mObjController.mMotions[channel] = QelObjController::Motion{velocity, acceleration, 0.0f, duration};
-  }
+  void setTweenVelocityAccel(int32_t channel, float velocity, float acceleration, float duration);
   // 0 when the channel has no entry.
   float getTweenVelocity(int32_t channel) const { return mObjController.channelVelocity(channel); }
-  void stopAllTweens() { mObjController.mMotions.clear(); }
+  void stopAllTweens();
   // Position and base position at once: the next integration yields no
   // movement delta.
   void setControllerPosition(const QelVec3& position) {

@@ -161,3 +161,10 @@ bool cBsWork::coNotCounterEffect(QEL_CO_PARAMS) {
   }
   QEL_CO_END();
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+int32_t cBsWork::getBossId() { return kNoFightId; }
+int32_t cBsWork::getBossMode() { return 0; }
+int32_t cBsWork::getAilmentClass() { return 2; }
+bool cBsWork::canStopCloth() { return false; }

@@ -38,10 +38,10 @@ class cBsWork : public cEmWork {
   static cBsWork* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 
   // Virtual operations the boss adds, in slot order.
-  virtual int32_t getBossId() { return kNoFightId; }
+  virtual int32_t getBossId();
   // The mode the boss event state reads beside the fight id (the second
   // boss answers its action state); 0 for the others.
-  virtual int32_t getBossMode() { return 0; }
+  virtual int32_t getBossMode();
   virtual bool coEventAppearanceMain(QEL_CO_PARAMS);
   virtual bool coEventAppearanceStart(QEL_CO_PARAMS);
   virtual bool coNotCounterEffect(QEL_CO_PARAMS);
@@ -52,8 +52,8 @@ class cBsWork : public cEmWork {
   bool coInitialize(QEL_CO_PARAMS) override;
   bool coActionDieCommon(QEL_CO_PARAMS) override;
   bool coActionDieDef(QEL_CO_PARAMS) override;
-  int32_t getAilmentClass() override { return 2; }
-  bool canStopCloth() override { return false; }
+  int32_t getAilmentClass() override;
+  bool canStopCloth() override;
 
   // Sets the defeated mark and the kill flag: the set layer places the
   // entry no more and the work is finished at its next update.

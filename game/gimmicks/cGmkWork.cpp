@@ -35,3 +35,7 @@ void cWorkGroup::getGmkWorkList(std::vector<cGmkWork*>& out) {
   for (QelWorkBase* work : members())
     if (cGmkWork* gimmick = cGmkWork::dtiCast(work)) out.push_back(gimmick);
 }
+
+// Small members built once here rather than in every file that includes the
+// class (the virtual ones come with each subclass's table of them).
+void cGmkWork::startCarried() {}

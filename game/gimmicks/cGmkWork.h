@@ -24,7 +24,7 @@ class cGmkWork : public cActWork {
   virtual void applyHitParam();
   // Taken up by an enemy that carries it away (the seed form of gimmick 24
   // answers); the others ignore it.
-  virtual void startCarried() {}
+  virtual void startCarried();
 
   bool coInitialize(QEL_CO_PARAMS) override;
 
