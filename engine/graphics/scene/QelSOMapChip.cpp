@@ -1,7 +1,9 @@
 #include "engine/graphics/scene/QelSOMapChip.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGraCmds.h"
@@ -43,7 +45,46 @@ VS_OUTPUT main(VS_INPUT input) {
   return output;
 }
 )";
+
+// Whether a quad lies wholly beyond one edge of the target, with a margin of
+// a few pixels so that rounding, snapping and the device's pixel centres can
+// never take a covered pixel away. Only a quad whose corners are all in
+// front of the eye is judged; any other is kept.
+bool quadOutside(const float* quad, const QelMatrix& m, float marginX, float marginY) {
+  bool left = true, right = true, below = true, above = true;
+  for (int k = 0; k < 4; ++k) {
+    const float* v = quad + k * 5;
+    const float x = v[0] * m[0] + v[1] * m[4] + v[2] * m[8] + m[12];
+    const float y = v[0] * m[1] + v[1] * m[5] + v[2] * m[9] + m[13];
+    const float w = v[0] * m[3] + v[1] * m[7] + v[2] * m[11] + m[15];
+    if (!(w > 0)) return false;
+    left = left && x < -w * marginX;
+    right = right && x > w * marginX;
+    below = below && y < -w * marginY;
+    above = above && y > w * marginY;
+  }
+  return left || right || below || above;
+}
+
+constexpr float kCullMarginPixels = 4;
+
 }  // namespace
+
+uint32_t QelSOMapChip::collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
+                                           float height, std::vector<QelQuadRun>& runs) {
+  const float mx = 1 + 2 * kCullMarginPixels / width, my = 1 + 2 * kCullMarginPixels / height;
+  uint32_t visible = 0;
+  constexpr uint32_t kQuadFloats = kQuadBytes / 4;
+  for (uint32_t q = 0; q < quads; ++q) {
+    if (quadOutside(vertices + size_t{q} * kQuadFloats, clip, mx, my)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == q)
+      ++runs.back().count;
+    else
+      runs.push_back({q, 1});
+    ++visible;
+  }
+  return visible;
+}
 
 QelVertexAttrList qelMapChipVertexLayout() {
   QelVertexAttrList a(2);
@@ -117,28 +158,53 @@ void QelSOMapChip::QelSORendererMapChip::draw(QelSceneGraph::QelPassContext* ctx
   if (ctx->mFlags & QelSceneGraph::QelPassParams::kForceAlphaBlend) alpha = ctx->mForcedAlphaBlend;
   Buf::push(G::CmdSetBlendMode(colour, alpha));
   Buf::push(G::CmdSetCurrentVB(chip->mVertexBuffer->handle()));
+  uint32_t indexCount = chip->mIndexCount;
   if (chip->mVertexData) {
-    // The command keeps its own copy: the scroll rewrites the data next frame.
+    // Only the quads that can touch the target go to the device, in their
+    // own order, packed from the start: the index buffer draws quad q from
+    // vertices 4q to 4q + 3 whichever quad that is. A layer's window is far
+    // larger than the view. A vertex shader of a shader set may move the
+    // vertices anywhere, so its layers are sent whole.
     const QelSharedBuffer& data = *chip->mVertexData;
-    QelSharedBuffer::SPtr* upload = &chip->mUploads[0];
-    bool reuse = false;
-    {
-      QelSharedLockScope lock;
-      for (QelSharedBuffer::SPtr& u : chip->mUploads) {
-        if (u && u->refCount() == 1 && u->size() == data.size()) {
-          upload = &u;
-          reuse = true;
-          break;
-        }
-        if (!u) upload = &u;
-      }
+    const uint32_t quads = std::min(chip->quadCount(), static_cast<uint32_t>(data.size()) / kQuadBytes);
+    std::vector<QelQuadRun>& runs = chip->mVisibleRuns;
+    runs.clear();
+    uint32_t visible = quads;
+    float tw = 0, th = 0;
+    ctx->targetSize(tw, th);
+    if (!ctx->mShaderEntry.vertex && tw > 0 && th > 0) {
+      const QelMatrix clip = world.multiply(ctx->viewProjMatrix());
+      visible = collectVisibleQuads(reinterpret_cast<const float*>(data.data()), quads, clip, tw, th, runs);
+    } else {
+      runs.push_back({0, quads});
     }
-    if (reuse)
-      std::memcpy((*upload)->data(), data.data(), static_cast<size_t>(data.size()));
-    else
-      *upload = qelNewSharedBuffer(data.data(), data.size());
-    Buf::push(G::CmdWriteVB(chip->mVertexBuffer->handle(), upload->get()));
+    indexCount = std::min(indexCount, visible * 6);
+    if (visible > 0) {
+      // The command keeps its own copy: the scroll rewrites the data next frame.
+      const int32_t bytes = static_cast<int32_t>(visible * kQuadBytes);
+      QelSharedBuffer::SPtr* upload = &chip->mUploads[0];
+      bool reuse = false;
+      {
+        QelSharedLockScope lock;
+        for (QelSharedBuffer::SPtr& u : chip->mUploads) {
+          if (u && u->refCount() == 1 && u->size() == bytes) {
+            upload = &u;
+            reuse = true;
+            break;
+          }
+          if (!u || u->refCount() == 1) upload = &u;
+        }
+      }
+      if (!reuse) *upload = new QelSharedBuffer(bytes);
+      uint8_t* out = (*upload)->data();
+      for (const QelQuadRun& r : runs) {
+        const size_t n = size_t{r.count} * kQuadBytes;
+        std::memcpy(out, data.data() + size_t{r.first} * kQuadBytes, n);
+        out += n;
+      }
+      Buf::push(G::CmdWriteVB(chip->mVertexBuffer->handle(), upload->get()));
+    }
   }
   Buf::push(G::CmdSetCurrentIB(chip->mIndexBuffer->handle()));
-  Buf::push(G::CmdDrawIndexed(2, 0, chip->mIndexCount));
+  if (indexCount > 0) Buf::push(G::CmdDrawIndexed(2, 0, indexCount));
 }

@@ -2,12 +2,21 @@
 // The map-chip scene object: one tile layer's geometry in its own vertex and
 // index buffers (x, y, z, u, v per vertex, 16-bit indices), drawn with one
 // indexed draw. The index buffer is written once; the scroll engine rewrites
-// the vertex data, which each draw uploads in one write.
+// the vertex data, and each draw uploads the quads that can touch its target
+// in one write.
 #include <cstdint>
+#include <vector>
 
 #include "engine/graphics/device/QelGfxResources.h"
 #include "engine/graphics/scene/QelSceneObject.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
+
+class QelMatrix;
+
+// A run of consecutive quads of a map chip.
+struct QelQuadRun {
+  uint32_t first = 0, count = 0;
+};
 
 class QelSOMapChip : public QelSceneGraph::QelSO {
  public:
@@ -24,6 +33,12 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   explicit QelSOMapChip(uint32_t quads = 0);
 
   uint32_t quadCount() const { return mQuads; }
+  // The quads of `vertices` (the chip's layout) that can cover a pixel of a
+  // `width` x `height` target under `clip` (object to clip space), as runs
+  // in order; returns their count.
+  static uint32_t collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
+                                      float height, std::vector<QelQuadRun>& runs);
+
   float* vertex(uint32_t index) { return reinterpret_cast<float*>(mVertexData->data() + size_t{index} * kVertexBytes); }
 
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextures;
@@ -32,7 +47,7 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   int32_t mSettingA = 0, mSettingB = 0;
   QelTSharedPointer<QelSGraEng::QelResVB> mVertexBuffer;
   QelTSharedPointer<QelSGraEng::QelResIB> mIndexBuffer;
-  // Uploaded whole with every draw.
+  // Its quads that can touch a draw's target are uploaded with every draw.
   QelSharedBuffer::SPtr mVertexData;
   uint32_t mIndexCount = 0;
   // Draws at whole units of the world translation.
@@ -43,6 +58,7 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   // device holds no more is written again in place rather than allocated
   // anew: a layer's vertex data is one of the largest buffers of a frame.
   QelSharedBuffer::SPtr mUploads[2];
+  std::vector<QelQuadRun> mVisibleRuns;
   uint32_t mQuads = 0;
 };
 

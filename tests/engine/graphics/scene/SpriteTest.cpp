@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -253,6 +254,100 @@ TEST_F(SpriteTest, AMapChipDrawsWithItsOwnShaderColoursAndOneIndexedDraw) {
   EXPECT_EQ(*(draw - 14), G::CmdSetFaceCullingMode::kId);
   // The pass forces the alpha blend mode.
   EXPECT_EQ(cmds[static_cast<size_t>(draw - order.begin()) - 3].b, 2u);
+}
+
+// Map-chip quads in the chip's layout: corners bottom-left, top-left,
+// top-right, bottom-right at depth 0.
+std::vector<float> chipQuads(const std::vector<std::array<float, 4>>& boxes) {
+  std::vector<float> v;
+  for (const auto& b : boxes) {
+    const float x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
+    v.insert(v.end(), {x0, y0, 0, 0, 0, x0, y1, 0, 0, 0, x1, y1, 0, 0, 0, x1, y0, 0, 0, 0});
+  }
+  return v;
+}
+
+// Units to clip space for a 416 x 240 target centred on the origin.
+QelMatrix targetClip() {
+  QelMatrix m;
+  m.setScaling({2.0f / 416, 2.0f / 240, 1});
+  return m;
+}
+
+TEST(MapChipCulling, KeepsEveryQuadThatCanCoverAPixelAndNoOther) {
+  // The target spans x -208..208 and y -120..120; the margin is 4 pixels.
+  struct Case {
+    const char* what;
+    std::array<float, 4> box;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"inside", {-8, -8, 8, 8}, true},
+      {"across the left edge", {-216, 0, -200, 16}, true},
+      {"across the top right corner", {200, 112, 216, 128}, true},
+      {"just left, within the margin", {-227, 0, -211, 16}, true},
+      {"wholly left", {-229, 0, -213, 16}, false},
+      {"wholly right", {213, 0, 229, 16}, false},
+      {"wholly below", {0, -141, 16, -125}, false},
+      {"wholly above", {0, 125, 16, 141}, false},
+      {"beyond two edges at once", {300, 300, 316, 316}, false},
+      {"larger than the target", {-1000, -1000, 1000, 1000}, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> v = chipQuads({c.box});
+    std::vector<QelQuadRun> runs;
+    EXPECT_EQ(QelSOMapChip::collectVisibleQuads(v.data(), 1, targetClip(), 416, 240, runs), c.kept ? 1u : 0u)
+        << c.what;
+  }
+}
+
+TEST(MapChipCulling, KeepsTheOrderInRunsAndJudgesNoQuadBehindTheEye) {
+  // Quads 0, 1, 3 and 4 lie in the view, 2 and 5 far to the right.
+  const std::vector<float> v =
+      chipQuads({{0, 0, 16, 16}, {16, 0, 32, 16}, {900, 0, 916, 16}, {32, 0, 48, 16}, {48, 0, 64, 16}, {900, 0, 916, 16}});
+  std::vector<QelQuadRun> runs;
+  EXPECT_EQ(QelSOMapChip::collectVisibleQuads(v.data(), 6, targetClip(), 416, 240, runs), 4u);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first, 0u);
+  EXPECT_EQ(runs[0].count, 2u);
+  EXPECT_EQ(runs[1].first, 3u);
+  EXPECT_EQ(runs[1].count, 2u);
+  // With w = -1 every corner is behind the eye: the quad is kept whatever
+  // its coordinates say.
+  QelMatrix behind = targetClip();
+  behind.setElement(15, -1);
+  runs.clear();
+  EXPECT_EQ(QelSOMapChip::collectVisibleQuads(v.data(), 6, behind, 416, 240, runs), 6u);
+}
+
+TEST_F(SpriteTest, AMapChipSendsOnlyItsQuadsInTheViewPackedInOrder) {
+  initDevice(416, 240);
+  takeCommands();
+  pass->mCameraMatrix.assign(targetClip());
+  pass->mMatricesDirty = 1;
+  // Three quads: one far left, one in the view, one far right.
+  QelSOMapChip::SPtr chip(new QelSOMapChip(3));
+  const std::vector<float> v = chipQuads({{-900, 0, -884, 16}, {5, 6, 21, 22}, {900, 0, 916, 16}});
+  std::memcpy(chip->vertex(0), v.data(), v.size() * sizeof(float));
+  chip->mTextures = textures;
+  graph->linkToPassList(chip.get(), 0);
+  auto cmds = draw();
+  auto find = [&](uint32_t id) {
+    return std::find_if(cmds.begin(), cmds.end(), [&](const RecordedCmd& c) { return c.id == id; });
+  };
+  ASSERT_NE(find(G::CmdWriteVB::kId), cmds.end());
+  EXPECT_EQ(find(G::CmdWriteVB::kId)->a, QelSOMapChip::kQuadBytes);
+  EXPECT_EQ(std::vector<float>(find(G::CmdWriteVB::kId)->value, find(G::CmdWriteVB::kId)->value + 2),
+            (std::vector<float>{5, 6}));
+  ASSERT_NE(find(G::CmdDrawIndexed::kId), cmds.end());
+  EXPECT_EQ(find(G::CmdDrawIndexed::kId)->a, 6u);
+  // Out of the view altogether: the state is set as before, nothing drawn.
+  chip->mParams.mLocalMatrix.setTranslation({2000, 0, 0});
+  cmds = draw();
+  EXPECT_EQ(find(G::CmdWriteVB::kId), cmds.end());
+  EXPECT_EQ(find(G::CmdDrawIndexed::kId), cmds.end());
+  EXPECT_NE(find(G::CmdSetBlendMode::kId), cmds.end());
+  EXPECT_NE(find(G::CmdSetCurrentIB::kId), cmds.end());
 }
 
 TEST_F(SpriteTest, AFullScreenEntryCoversThePassRectangleInClipSpaceAndFlushesAtOnce) {
