@@ -869,10 +869,9 @@ __attribute__((target("avx2"))) void linearRowsWide(const DrawContext::LinearRow
 // The sprite store's forms of eight and sixteen lanes share one body,
 // spriteStoreLanes, over the vector types of Lanes<W>. Its helpers are
 // AVX2's and take and give sixteen-lane vectors too; they are always
-// inlined into the AVX-512 caller, so no such vector crosses a call, and
-// the warning that one would be passed differently does not apply. The
-// compiler gives it at the end of the file, so it is off from here to there.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// inlined into the AVX-512 caller, so no such vector crosses a call (the
+// device is built without the warning that one would be passed
+// differently).
 typedef float QelGpuV16 __attribute__((vector_size(64), may_alias));
 typedef std::int32_t QelGpuV16i __attribute__((vector_size(64), may_alias));
 typedef std::uint32_t QelGpuV16u __attribute__((vector_size(64), may_alias));
