@@ -487,6 +487,8 @@ const std::vector<Entry>& table() {
       {0xA5EC6B38u, {200, 600, 0.3, 7000, false, 0, 0.7}},  // D01 jet
       {0x135DB8E7u, step(160)},             // D01 step
       {0x6AB94B9Cu, boom(0.5)},             // D01 blast
+      {0x224AA5A0u, door(90, 0.8)},         // D01 beaten: a far door grinds shut
+      {0x5CCEDBFFu, glide(300, 80, 0.8)},   // and D01 makes off down the rails
       {0xA56F9B8Bu, burst(1200, 0.3)},      // D01 plasma spark
       {0xFE61219Cu, shot(750)},             // D01 striker volley
       {0x6E5EC54Eu, glide(500, 800, 0.15)},  // D01 minions called
