@@ -58,7 +58,13 @@
 // G-3's end talks, which count the map of G-4 found, and walks out of the
 // door, and G-4 comes out; the twenty-eighth lands on G-4, beats the sixth
 // boss with the tank's gun and reads its end talks, and as the three story
-// flags are missing the bad ending plays, saves and returns to the title.
+// flags are missing the bad ending plays, saves and returns to the title;
+// the twenty-ninth continues the slot the bad ending saved, flies through
+// warp hole 13 to the second planet F, beats mid-boss F01 with the tank's
+// gun, hears Pellit's word on the locked pass and takes off; the thirtieth
+// lands on F-1 and takes her booster; the thirty-first lands on the second
+// planet F again, where the pass's east wall gives its key and the first
+// of the three story flags, and takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +166,12 @@ constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285
 // Frames of the tank's fire before the sixth boss's last hit; the planet
 // the bad ending's auto-save resumes by (G-4's).
 constexpr int32_t kBs06Firing = 60, kG4Planet = 32;
+// The second planet F: its arrival talk, mid-boss F01's start and end
+// talks, the frames of the tank's fire before F01's killing hit, Pellit's
+// word on the locked pass and the quest it starts; her booster on F-1; the
+// talk at the pass's east wall and the story flag it sets.
+constexpr int32_t kPlanetF2ArrivalTalk = 144, kF01Talk = 145, kF01EndTalk = 146, kF01Firing = 60;
+constexpr int32_t kPellitWord = 149, kPellitQuest = 172, kPellitBooster = 295, kPassTalk = 151, kPellitStoryFlag = 298;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -347,7 +359,7 @@ void expectShipBackAt(float x, float y, const char* where) {
 }
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(28);
+  std::vector<RoadLeg> legs(31);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -631,6 +643,32 @@ std::vector<RoadLeg> roadLegs() {
     int32_t planet = 0;
     std::memcpy(&planet, resume.data + cGameManager::kResStageValue, 4);
     EXPECT_EQ(planet, kG4Planet);
+  };
+  static constexpr const qeldemo::MapPlanet& planetF2 = qeldemo::kMapFarPlanets[3];
+  legs[28].name = "road-29-planet-f2-f01.replay";
+  legs[28].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kF01Firing)); };
+  legs[28].finished = [] {
+    expectShipBackAt(planetF2.x, planetF2.y, "the second planet F");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kPlanetF2ArrivalTalk, kF01Talk, kF01EndTalk, kPellitWord, kPellitQuest})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss F01";
+  };
+  legs[29].name = "road-30-area-f1-booster.replay";
+  legs[29].finished = [] {
+    expectShipBackAt(qeldemo::kMapFarMediums[2].x, qeldemo::kMapFarMediums[2].y, "F-1");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isGameFlag(kPellitBooster)) << "Pellit's booster was found";
+    EXPECT_FALSE(game->isGameFlag(kPellitStoryFlag));
+  };
+  legs[30].name = "road-31-planet-f2-pass-key.replay";
+  legs[30].finished = [] {
+    expectShipBackAt(planetF2.x, planetF2.y, "the second planet F");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kPassTalk, kPellitStoryFlag}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " at the pass";
+    EXPECT_FALSE(game->isGameFlag(kPellitQuest)) << "Pellit's quest is over";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
