@@ -53,6 +53,13 @@ bool viewCell(const QelSharedBuffer* cells, int32_t cell, CellView& v) {
   return true;
 }
 
+// Whether a vertex's modulate or add colour has any alpha.
+bool anyAlpha(const QelSpriteVertex* vertices, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (vertices[i].mod[3] != 0 || vertices[i].add[3] != 0) return true;
+  return false;
+}
+
 bool sameState(const QelSOSprite::DrawState& a, const QelSOSprite::DrawState& b) {
   return a.colorBlend == b.colorBlend && a.alphaBlend == b.alphaBlend && a.stencilFunc == b.stencilFunc &&
          a.stencilRef == b.stencilRef && a.stencilMask == b.stencilMask && a.stencilFail == b.stencilFail &&
@@ -362,6 +369,14 @@ void QelSOSprite::QelSORendererSprite::flush(Ctx* ctx) {
                                static_cast<uint32_t>(mState.stencilDepthFail),
                                static_cast<uint32_t>(mState.stencilPass)));
   Buf::push(G::CmdSetCurrentVB(mVB->handle()));
+  if (!mEntry.vertex && !anyAlpha(mVertices, mCount)) {
+    // The built-in shader discards every pixel whose alpha is below 1/256:
+    // with no alpha in either colour of any vertex nothing would reach the
+    // target (a fade at rest covers the whole screen so). The state stands
+    // as for any batch.
+    mCount = 0;
+    return;
+  }
   QelSharedBuffer::SPtr bytes;
   if (mCount == kMaxVertices) {
     bytes = mBatchBytes;

@@ -350,6 +350,23 @@ TEST_F(SpriteTest, AMapChipSendsOnlyItsQuadsInTheViewPackedInOrder) {
   EXPECT_NE(find(G::CmdSetCurrentIB::kId), cmds.end());
 }
 
+TEST_F(SpriteTest, ABatchWithNoAlphaInAnyVertexSetsItsStateButDrawsNothing) {
+  QelSOSprite* fade = add(2);
+  fade->mParams.mLocalColor[3] = 0;
+  auto cmds = draw();
+  EXPECT_TRUE(drawSizes(cmds).empty());
+  const std::vector<uint32_t> order = ids(cmds);
+  EXPECT_EQ(std::count(order.begin(), order.end(), G::CmdWriteVB::kId), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), G::CmdSetBlendMode::kId), 1);
+  EXPECT_EQ(std::count(order.begin(), order.end(), G::CmdSetCurrentVB::kId), 1);
+  // Alpha in the add colour, or in one vertex of the batch, is drawn.
+  fade->mParams.mLocalAddColor[3] = 1.0f / 256;
+  EXPECT_EQ(drawSizes(draw()), (Sizes{4}));
+  fade->mParams.mLocalAddColor[3] = 0;
+  add(1);
+  EXPECT_EQ(drawSizes(draw()), (Sizes{6}));
+}
+
 TEST_F(SpriteTest, AFullScreenEntryCoversThePassRectangleInClipSpaceAndFlushesAtOnce) {
   initDevice(416, 240);
   QelSceneGraph::QelShaderSet::SPtr set(new QelSceneGraph::QelShaderSet());
