@@ -273,6 +273,14 @@ Bytes solidPixels(uint32_t width, uint32_t height, uint32_t argb) {
   return out;
 }
 
+Package whiteQuadPackage(float cellSize, bool longForm) {
+  Package p;
+  p.longForm = longForm;
+  p.textures.push_back({"diffuse", 4, 4, 0, solidPixels(4, 4, 0xffffffffu)});
+  p.cells.push_back(quadCell(cellSize, cellSize));
+  return p;
+}
+
 Bytes writePackage(const Package& p) {
   Offsets offsets;
   return writePackage(p, offsets);

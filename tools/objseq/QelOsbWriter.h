@@ -147,6 +147,10 @@ Bytes writePackage(const Package& package, Offsets& offsets);
 // Solid pixels in a format's bytes: format 0 takes 0xAARRGGBB.
 Bytes solidPixels(uint32_t width, uint32_t height, uint32_t argb);
 
+// A package whose one texture is 4 x 4 white pixels and whose one cell is a
+// square quad of `cellSize` pixels over it: the start of most test packages.
+Package whiteQuadPackage(float cellSize, bool longForm = false);
+
 }  // namespace qelosbwriter
 
 // The lists of a package are compiled once, in the writer, and not again in

@@ -41,10 +41,7 @@ constexpr uint32_t kTypePlain = 30;
 
 inline qelosbwriter::Package enemyPackage(bool withSignNode = true) {
   namespace w = qelosbwriter;
-  w::Package p;
-  p.longForm = true;
-  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-  p.cells.push_back(w::quadCell(16, 16));
+  w::Package p = w::whiteQuadPackage(16, true);
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
   p.paletteGroups = {{kGroup, 0, 0, 1, {kWaitColour, kDamageColour, kCriticalColour},

@@ -29,9 +29,7 @@ struct SpriteBoss : cBsWork {
   static constexpr const char* kPackage = "Boss.osb";
   static qelosbwriter::Package package() {
     namespace w = qelosbwriter;
-    w::Package p;
-    p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-    p.cells.push_back(w::quadCell(16, 16));
+    w::Package p = w::whiteQuadPackage(16);
     w::Node body;
     body.name = "body";
     body.tracks = {{w::kCell, {{0, w::kStep, 0}, {60, w::kStep, 0}}}};

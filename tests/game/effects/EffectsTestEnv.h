@@ -39,10 +39,7 @@ inline qelosbwriter::Track track(const std::string& name, float length) {
 
 inline qelosbwriter::Package battlePackage() {
   namespace w = qelosbwriter;
-  w::Package p;
-  p.longForm = true;
-  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-  p.cells.push_back(w::quadCell(8, 8));
+  w::Package p = w::whiteQuadPackage(8, true);
   for (const char* name :
        {"Guard", "Damage_S", "Damage_Right_T", "CriticalDamage", "Death_M", "Death_L", "Frame_M", "Frame_L",
         "Frozen32_16", "WaterVapor", "Thunder_M", "Smoke_S", "Smoke_M", "Smoke", "Bomb_crst", "Attack_Sign_M_Break",

@@ -32,9 +32,7 @@ struct TrackSpec {
 // with the track's own still nodes; `nodes` adds still nodes of those names
 // to every track.
 inline w::Package trackPackage(const std::vector<TrackSpec>& tracks, const std::vector<std::string>& nodes = {}) {
-  w::Package p;
-  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-  p.cells.push_back(w::quadCell(4, 4));
+  w::Package p = w::whiteQuadPackage(4);
   for (const TrackSpec& t : tracks) {
     w::Track track{t.name, t.length, {}};
     std::vector<NodeSpec> all = {{"picture"}};

@@ -49,9 +49,7 @@ inline w::Node standing(const std::string& name, float x = 0, float y = 0, float
 }
 
 inline w::Package package(std::vector<w::Track> tracks) {
-  w::Package p;
-  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-  p.cells.push_back(w::quadCell(8, 8));
+  w::Package p = w::whiteQuadPackage(8);
   p.tracks = std::move(tracks);
   return p;
 }

@@ -4,10 +4,7 @@ namespace playertest {
 
 qelosbwriter::Package playerPackage() {
   namespace w = qelosbwriter;
-  w::Package p;
-  p.longForm = true;
-  p.textures.push_back({"diffuse", 4, 4, 0, w::solidPixels(4, 4, 0xffffffffu)});
-  p.cells.push_back(w::quadCell(16, 16));
+  w::Package p = w::whiteQuadPackage(16, true);
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
   p.paletteGroups = {{kGroup, 0, 0, 1, {kWaitColour, kDamageColour}, {{kWait, 0, {{0, 1}}}, {kDamage, 0, {{1, 1}}}}}};
