@@ -476,6 +476,9 @@ std::vector<qelsetdata::Entry> areaESideEntries() {
           {0x70000, kAreaEMapItemX, 40, 0, uint8_t(kAreaEMapItemType), kAreaEMapItemKind, 0, 0},
           {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEPartsMissingEvent), 4 << 8 | 8, 0, 0},
           {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEPartsFoundEvent), 4 << 8 | 8, 0, 0},
+          {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEOylaQuestEvent), 4 << 8 | 8, 0, 0},
+          {0x6001D, kAreaEPartsTalkX, 64, 0, uint8_t(kAreaEOylaGrassEvent), 4 << 8 | 8, 0, 0},
+          {0x70000, kAreaEGrassX, 40, 0, uint8_t(kAreaEGrassItemType), 0, 0, 0},
           {0x6001D, kAreaEEventZeroX, 64, 0, 0, 4 << 8 | 8, 0, 0}};
 }
 

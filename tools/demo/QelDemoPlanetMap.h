@@ -126,6 +126,13 @@ inline constexpr int32_t kAreaEMapItemType = 37, kAreaEMapItemKind = 1;
 // box of event 0 round the door itself, where the way back out comes out.
 inline constexpr float kAreaEPartsTalkX = 800.0f, kAreaEEventZeroX = 1000.0f;
 inline constexpr int32_t kAreaEPartsMissingEvent = 39, kAreaEPartsFoundEvent = 40;
+// In the same box, Oyla's talks once the parts are found and the way out of
+// E01's room has been taken again: E-09 (event 44) starts her quest, E-11
+// (event 46) takes her grass; the grass (item type 41, game flag 294) lies
+// between the box and the door, shown only while her quest runs.
+inline constexpr int32_t kAreaEOylaQuestEvent = 44, kAreaEOylaGrassEvent = 46;
+inline constexpr float kAreaEGrassX = 900.0f;
+inline constexpr int32_t kAreaEGrassItemType = 41;
 std::vector<qelsetdata::Entry> areaESideEntries();
 
 qelscroll::Map planetMapScroll();

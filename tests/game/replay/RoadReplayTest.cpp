@@ -64,7 +64,10 @@
 // gun, hears Pellit's word on the locked pass and takes off; the thirtieth
 // lands on F-1 and takes her booster; the thirty-first lands on the second
 // planet F again, where the pass's east wall gives its key and the first
-// of the three story flags, and takes off.
+// of the three story flags, and takes off; the thirty-second flies
+// through warp holes 7 and 4 to planet E, where Oyla's talk starts her
+// quest, takes off and lands again, takes her grass and hears the talk
+// that gives the second story flag, and takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +175,9 @@ constexpr int32_t kBs06Firing = 60, kG4Planet = 32;
 // talk at the pass's east wall and the story flag it sets.
 constexpr int32_t kPlanetF2ArrivalTalk = 144, kF01Talk = 145, kF01EndTalk = 146, kF01Firing = 60;
 constexpr int32_t kPellitWord = 149, kPellitQuest = 172, kPellitBooster = 295, kPassTalk = 151, kPellitStoryFlag = 298;
+// Planet E: Oyla's talk that starts her quest, the quest, her grass, the
+// talk that takes it and the story flag it sets.
+constexpr int32_t kOylaQuestTalk = 139, kOylaQuest = 171, kOylaGrass = 294, kOylaGrassTalk = 141, kOylaStoryFlag = 297;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -359,7 +365,7 @@ void expectShipBackAt(float x, float y, const char* where) {
 }
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(31);
+  std::vector<RoadLeg> legs(32);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -669,6 +675,15 @@ std::vector<RoadLeg> roadLegs() {
     ASSERT_NE(game, nullptr);
     for (int32_t flag : {kPassTalk, kPellitStoryFlag}) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " at the pass";
     EXPECT_FALSE(game->isGameFlag(kPellitQuest)) << "Pellit's quest is over";
+  };
+  legs[31].name = "road-32-planet-e-oyla-grass.replay";
+  legs[31].finished = [] {
+    expectShipBackAt(qeldemo::kMapFarPlanets[1].x, qeldemo::kMapFarPlanets[1].y, "planet E");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t flag : {kOylaQuestTalk, kOylaGrass, kOylaGrassTalk, kOylaStoryFlag, kPellitStoryFlag})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after Oyla's talks";
+    EXPECT_FALSE(game->isGameFlag(kOylaQuest)) << "Oyla's quest is over";
   };
   for (RoadLeg& leg : legs) {
     std::string error;
