@@ -115,6 +115,13 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
       {0x600FC, 208.0f, 120.0f, 0, kBs02RoomMidBoss, 416, 240, 0}};
   const std::vector<qelsetdata::Marker> roomMarkers = {{"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
                                                        {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], 1}};
+  room[1].kinds = {0x6001D, 0x70000};
+  for (int32_t event : {kBs02RoomQuestEvent, kBs02RoomCoinsMissingEvent, kBs02RoomCoinsEvent})
+    room[1].entries.push_back(
+        {0x6001D, kBs02RoomZudrelBox[0], kBs02RoomZudrelBox[1], 0, uint8_t(event), 2 << 8 | 2, 0, 0});
+  for (int32_t coin = 0; coin < kBs02RoomCoins; ++coin)
+    room[1].entries.push_back({0x70000, kBs02RoomFirstCoinX - kBs02RoomCoinStep * float(coin), kBs02RoomCoinY, 0,
+                               uint8_t(kBs02RoomCoinType), coin, 0, 0});
   // Every stage of the planet reads the maps of all its areas. The side
   // stage's page is one row of rooms from the west end to the arena's east
   // wall, the room behind the doors one screen; B-4 has no stage here: one

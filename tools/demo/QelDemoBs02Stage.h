@@ -36,6 +36,17 @@ inline constexpr float kBs02RoomDoor[2] = {320.0f, 120.0f};
 // Mid-boss B02's single body (boss number 5) in the room, west of the door.
 inline constexpr uint8_t kBs02RoomMidBoss = 5;
 inline constexpr float kBs02RoomMidBossHome[2] = {128.0f, 136.0f};
+// Zudrel's talks in the room's south-west corner, away from where the
+// giant's doors and the stage's door set the pilot down: B-09 (event 21,
+// once the giant is beaten) starts the coin quest, B-10 (event 22) repeats
+// while coins are missing and B-11 (event 23) takes all eight. The coins
+// (item type 40, kinds 0 to 7, game flags 286 to 293) lie in a row along
+// the south wall from the door's side westward, shown only while the quest
+// runs.
+inline constexpr float kBs02RoomZudrelBox[2] = {48.0f, 200.0f};
+inline constexpr int32_t kBs02RoomQuestEvent = 21, kBs02RoomCoinsMissingEvent = 22, kBs02RoomCoinsEvent = 23;
+inline constexpr int32_t kBs02RoomCoinType = 40, kBs02RoomCoins = 8;
+inline constexpr float kBs02RoomCoinY = 200.0f, kBs02RoomFirstCoinX = 320.0f, kBs02RoomCoinStep = 32.0f;
 
 qelscroll::Map bs02ArenaScroll();
 bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error);

@@ -67,7 +67,11 @@
 // of the three story flags, and takes off; the thirty-second flies
 // through warp holes 7 and 4 to planet E, where Oyla's talk starts her
 // quest, takes off and lands again, takes her grass and hears the talk
-// that gives the second story flag, and takes off.
+// that gives the second story flag, and takes off; the thirty-third flies
+// through warp holes 5 and 3 to planet B, where in area B's top-view room
+// Zudrel's talk starts the coin quest, the pilot goes out and back in,
+// picks up the eight coins, hears the talk that gives the third story flag
+// and takes off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +102,7 @@
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
@@ -178,6 +183,11 @@ constexpr int32_t kPellitWord = 149, kPellitQuest = 172, kPellitBooster = 295, k
 // Planet E: Oyla's talk that starts her quest, the quest, her grass, the
 // talk that takes it and the story flag it sets.
 constexpr int32_t kOylaQuestTalk = 139, kOylaQuest = 171, kOylaGrass = 294, kOylaGrassTalk = 141, kOylaStoryFlag = 297;
+// Area B's top-view room: Zudrel's talk that starts the coin quest, the
+// quest, the eight coins' flags, the talk that takes them and the story
+// flag it sets.
+constexpr int32_t kZudrelQuestTalk = 116, kZudrelQuest = 170, kFirstCoin = 286, kZudrelCoinsTalk = 118,
+                  kZudrelStoryFlag = 296;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -365,7 +375,7 @@ void expectShipBackAt(float x, float y, const char* where) {
 }
 
 std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(32);
+  std::vector<RoadLeg> legs(33);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -685,6 +695,17 @@ std::vector<RoadLeg> roadLegs() {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after Oyla's talks";
     EXPECT_FALSE(game->isGameFlag(kOylaQuest)) << "Oyla's quest is over";
   };
+  legs[32].name = "road-33-area-b-zudrel-coins.replay";
+  legs[32].finished = [] {
+    expectShipBackAt(qeldemo::kMapPlanetB[0], qeldemo::kMapPlanetB[1], "planet B");
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    for (int32_t coin = 0; coin < qeldemo::kBs02RoomCoins; ++coin)
+      EXPECT_TRUE(game->isGameFlag(kFirstCoin + coin)) << "coin " << coin;
+    for (int32_t flag : {kZudrelQuestTalk, kZudrelCoinsTalk, kZudrelStoryFlag, kOylaStoryFlag, kPellitStoryFlag})
+      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after Zudrel's talks";
+    EXPECT_FALSE(game->isGameFlag(kZudrelQuest)) << "Zudrel's quest is over";
+  };
   for (RoadLeg& leg : legs) {
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
@@ -745,3 +766,4 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
 }
 
 }  // namespace
+
