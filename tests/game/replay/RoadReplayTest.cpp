@@ -71,7 +71,12 @@
 // through warp holes 5 and 3 to planet B, where in area B's top-view room
 // Zudrel's talk starts the coin quest, the pilot goes out and back in,
 // picks up the eight coins, hears the talk that gives the third story flag
-// and takes off.
+// and takes off; the thirty-fourth flies through warp holes 2, 6 and 12 to
+// G-4 and beats the sixth boss again, and with the three story flags its
+// end demo leads into the final area, whose arrival saves; the thirty-fifth
+// plays the final area through to the true ending, the staff roll, the
+// epilogue, its auto-save and the title, where the file select shows the
+// slot cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +106,8 @@
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs06Strike.h"
+#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
@@ -362,6 +369,17 @@ struct RoadBs06Gunner : ReplayWatch {
   std::shared_ptr<bool> struck;
 };
 
+// Gives the leg the sixth boss's gunner; the answer tells whether its last
+// hit landed.
+std::shared_ptr<bool> armSixthBoss(RoadLeg& leg) {
+  auto struck = std::make_shared<bool>(false);
+  leg.helper = [struck] {
+    *struck = false;
+    return QelTSharedPointer<ReplayWatch>(new RoadBs06Gunner(kBs06Firing, struck));
+  };
+  return struck;
+}
+
 // After a take-off: the planet map is up and the ship stands at (x, y),
 // back at `where`.
 void expectShipBackAt(float x, float y, const char* where) {
@@ -374,8 +392,8 @@ void expectShipBackAt(float x, float y, const char* where) {
   EXPECT_EQ(ship->mObjController.mPosition.y, y);
 }
 
-std::vector<RoadLeg> roadLegs() {
-  std::vector<RoadLeg> legs(33);
+std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
+  std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
     EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea) << "the door led into the dungeon";
@@ -641,11 +659,7 @@ std::vector<RoadLeg> roadLegs() {
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapPlanetG4Index)) << "G-4 came out";
   };
   legs[27].name = "road-28-area-g4-bad-ending.replay";
-  auto sixth = std::make_shared<bool>(false);
-  legs[27].helper = [sixth] {
-    *sixth = false;
-    return QelTSharedPointer<ReplayWatch>(new RoadBs06Gunner(kBs06Firing, sixth));
-  };
+  std::shared_ptr<bool> sixth = armSixthBoss(legs[27]);
   legs[27].finished = [sixth] {
     EXPECT_TRUE(*sixth) << "the sixth boss took its last hit";
     cApplication* app = getCurrentApplication();
@@ -706,6 +720,14 @@ std::vector<RoadLeg> roadLegs() {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after Zudrel's talks";
     EXPECT_FALSE(game->isGameFlag(kZudrelQuest)) << "Zudrel's quest is over";
   };
+  legs[33].name = "road-34-area-g4-final-area-arrival.replay";
+  std::shared_ptr<bool> sixthAgain = armSixthBoss(legs[33]);
+  legs[33].finished = [sixthAgain] {
+    EXPECT_TRUE(*sixthAgain) << "the sixth boss took its last hit";
+    expectFinalAreaArrivalSaved();
+  };
+  legs[34].name = "road-35-final-area-true-ending.replay";
+  makeTrueEndingLeg(legs[34], lastSeen);
   for (RoadLeg& leg : legs) {
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
@@ -714,7 +736,8 @@ std::vector<RoadLeg> roadLegs() {
 }
 
 TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
-  const std::vector<RoadLeg> legs = roadLegs();
+  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  const std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), legs.size());
@@ -726,7 +749,8 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
 // log, and so does the second, whose slot no longer resumes in the dungeon,
 // named with the frame it parts at.
 TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
-  std::vector<RoadLeg> legs = roadLegs();
+  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   std::vector<QelReplayLog::Change>& first = legs[0].log.changes;
   ASSERT_FALSE(first.empty());
@@ -749,7 +773,8 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
 // written, so the third leg, continuing the slot, parts from its log too,
 // named with the frame it parts at.
 TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
-  std::vector<RoadLeg> legs = roadLegs();
+  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   legs.resize(3);
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));

@@ -1,0 +1,90 @@
+#include "tests/game/replay/FinalAreaGunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/text/QelHashName.h"
+#include "game/events/cEventBossState.h"
+#include "game/final_boss/cFirstForm.h"
+#include "game/final_boss/cSecondForm.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cWorkGroup.h"
+#include "game/menus/cHudFileSelect.h"
+#include "game/menus/cHudFileSelectData.h"
+#include "game/mid_bosses/cMBsWorkO01.h"
+#include "game/mid_bosses/cMBsWorkO01Body.h"
+#include "tests/game/replay/Bs06Strike.h"
+#include "tools/demo/QelDemoMbsO01Stage.h"
+
+void FinalAreaGunner::look() {
+  cGameManager* game = getGameManager();
+  if (game == nullptr) return;
+  see(*game);
+  cEventBossState* state = bossEventState();
+  if (state == nullptr || state->mStep != cEventBossState::kBattle) return;
+  if (!sixthStruck && strikeSixthBoss()) {
+    sixthStruck = true;
+    return;
+  }
+  if (!playerShotOut() || ++firing % kEvery != 0) return;
+  ReplayStriker& hitter = attachedStriker(striker);
+  if (cMBsWorkO01::dtiCast(state->mBoss.get())) {
+    std::vector<cEmWork*> all;
+    if (cWorkGroup* enemies = game->getWorkGroup(cWorkGroup::kEnemies)) enemies->getEmWorkList(all);
+    for (cEmWork* e : all)
+      if (MBsWorkO01::cManager* m = MBsWorkO01::cManager::dtiCast(e))
+        for (const MBsWorkO01::cBase::SPtr& body : m->mActiveBodies)
+          if (body && body->getHp() > 0) hitter.strike(body.get(), 0, float(body->getHp()), false);
+    return;
+  }
+  if (BsWork07::cFirstForm* form = liveOnLayers<BsWork07::cFirstForm>(); form && form->getHp() > 0)
+    hitter.strike(form, 0, float(form->getHpMax()) / 8.0f, false);
+  else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0)
+    hitter.strike(second, 0, float(second->getHpMax()) / 8.0f, false);
+}
+
+void FinalAreaGunner::see(cGameManager& game) {
+  const std::string scene = topSceneName();
+  if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+  if (scene == "cSceneStage")
+    for (int32_t flag : kStoryFlags)
+      if (game.isGameFlag(flag)) flagsSeen.insert(flag);
+  if (cHudFileSelect* select = scene == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr)
+    if (const cHudFileSelect::cHudFileSelectData* data = select->data())
+      for (const auto& t : data->titles()) shownClear |= t && t->trackHash() == hashName("Info_Clear");
+}
+
+void expectTrueEndingSeen(const FinalAreaGunner& seen) {
+  for (int32_t flag : FinalAreaGunner::kStoryFlags) EXPECT_TRUE(seen.flagsSeen.count(flag)) << "game flag " << flag;
+  const std::vector<std::string>& sc = seen.scenes;
+  const auto stage = std::find(sc.rbegin(), sc.rend(), "cSceneStage");
+  ASSERT_NE(stage, sc.rend());
+  EXPECT_EQ(std::vector<std::string>(stage.base() - 1, sc.end()),
+            (std::vector<std::string>{"cSceneStage", "cSceneEDTrueDemo", "cSceneStaffRoll", "cSceneEDTrueDemo",
+                                      "cSceneOmakeDemo", "cSceneDemoAutoSave", "cSceneOmakeDemo", "cSceneTitle",
+                                      "cSceneFileSelect"}));
+  EXPECT_TRUE(seen.shownClear) << "the file select shows the slot cleared";
+}
+
+void expectFinalAreaArrivalSaved() {
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsO01Area) << "the sixth boss's end led into the final area";
+  EXPECT_TRUE(game->isGameFlag(160)) << "the arrival played";
+  uint32_t area = 0;
+  std::memcpy(&area, game->mResume + cGameManager::kResArea, 4);
+  EXPECT_EQ(area, qeldemo::kMbsO01Area) << "and saved there";
+}
+
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen) {
+  leg.helper = [&seen] {
+    seen = new FinalAreaGunner;
+    return QelTSharedPointer<ReplayWatch>(seen.get());
+  };
+  leg.finished = [&seen] {
+    ASSERT_TRUE(seen);
+    expectTrueEndingSeen(*seen);
+  };
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The player's gun and eyes on the final area's road: the watch that beats
+// its bosses while the tank fires and keeps what the player went through,
+// and the checks of the true ending's run that the chains share.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/game/replay/RoadReplay.h"
+
+class cGameManager;
+struct ReplayStriker;
+
+// The player's gun in the final area's fights: while a battle runs and the
+// tank's shots are out, every `kEvery` frames of fire land a hit: on every
+// body of mid-boss O01 a hit of its remaining points, so that each splits
+// or dies; on either form of the final boss an eighth of its life, which
+// the first form counts as one of the nine hits that end it. Without the
+// gun's fire in the log the bosses live. The sixth boss, whose fight is
+// not this road's, falls to its last hit once its battle begins.
+struct FinalAreaGunner : ReplayWatch {
+  static constexpr int32_t kEvery = 8;
+  void look() override;
+  void see(cGameManager& game);
+  static constexpr int32_t kStoryFlags[] = {160, 163, 30, 31, 164, 28, 29};
+  std::vector<std::string> scenes;
+  std::set<int32_t> flagsSeen;
+  bool shownClear = false;
+  int32_t firing = 0;
+  bool sixthStruck = false;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+// After a run from the final area to the title: the watch saw the story's
+// flags of the area set, the stage give way to the true ending, the staff
+// roll, the epilogue, its auto-save and the title, and the file select
+// show the slot cleared.
+void expectTrueEndingSeen(const FinalAreaGunner& seen);
+// After the sixth boss's end with the three story flags: the final area is
+// up, its arrival played and saved there.
+void expectFinalAreaArrivalSaved();
+// Makes `leg` the run through the final area to the title: its watch is the
+// gun, kept in `seen`, and its end checks what the watch saw.
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen);
