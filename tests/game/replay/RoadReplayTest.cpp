@@ -107,7 +107,6 @@
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/FinalAreaGunner.h"
-#include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
