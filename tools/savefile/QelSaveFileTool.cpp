@@ -161,7 +161,9 @@ void buildDemoImage(cDataManager& data) {
   // second pilot with the vehicle in area E; the guest in the last area,
   // cleared.
   setUsedSlot(data, 0, {0, 6, 150, 5, 3, 2, 3, 0, 0, 60.0f * 60 * 42 + 60 * 17, {248, 249, 309, 312, 313, 307, 286, 287, 294}});
-  setUsedSlot(data, 1, {3, 4, 5, 8, 0, 0, 5, 1, 0, 60.0f * 3600 * 2 + 60 * 5, {248, 249, 250, 305}});
+  // The second set's pilot is armed (flag 38), which her set's pause
+  // sub-screen waits for as well.
+  setUsedSlot(data, 1, {3, 4, 5, 8, 0, 0, 5, 1, 0, 60.0f * 3600 * 2 + 60 * 5, {248, 249, 250, 305, kDemoLismeShotFlag}});
   setUsedSlot(data, 10, {6, 8, 100, 12, 0, 0, 8, 2, 1, 60.0f * 3600 * 9 + 60 * 59 * 60, {317, 319, 312, 326, 320}});
   // Each resumes on a stage the demo has: area C's side stage by its pad,
   // planet E's third middle stage on its pad, and for the guest's cleared
@@ -224,8 +226,8 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoPitSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 30, {248, 683}});
   setResume(data, kDemoPitSlot, kDemoDungeonArea, kDemoPitStart);
   // The second set's vehicle at the start of area A, with 8 of 8 life and
-  // gauge points and its pilot's 8.
-  setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248}});
+  // gauge points and its pilot's 8, the pilot armed as in slot 1.
+  setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248, kDemoLismeShotFlag}});
   setResume(data, kDemoVehicle2Slot, kDemoVehicle2Area, kDemoVehicle2Start);
   setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoVehicle2SubWeapon});
   // The first set's tank at the same start with its special weapons.

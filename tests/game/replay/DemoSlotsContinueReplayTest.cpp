@@ -2,19 +2,22 @@
 // stage the demo data has: from boot, a copy of the demo save with the slot
 // moved to the first row is continued as a player does it, and a few hundred
 // frames after the continue the pilot stands on a running stage whose
-// object set and scroll loaded. Every file the continue and the stage ask
-// for loads, but for the few the demo does not hold, each named below with
-// why it is missing; any other "Cannot load" line fails the slot.
+// object set and scroll loaded; there the pause key opens the sub-screen,
+// the page keys slide across every page and the pause key closes it, and
+// the pilot stands on the running stage again. Every file the continue, the
+// stage and the sub-screen ask for loads: any "Cannot load" line fails the
+// slot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
+#include "game/menus/cHudGameMenu.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -28,42 +31,47 @@ cSceneStage* demoSlotStage() {
   return scenes ? cSceneStage::dtiCast(scenes->topScene()) : nullptr;
 }
 
-// The rows of the file select's two pages (slot 8 is left empty).
-constexpr int32_t kShownSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-// Frames played past the continue log's end, in the stage.
-constexpr uint32_t kDemoSlotFramesInStage = 300;
+// The rows of the file select's two pages.
+constexpr int32_t kShownSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+// Frames played past the continue log's end before the pause key: the
+// slowest slot's stage runs about 200 frames after it.
+constexpr uint32_t kDemoSlotFramesToPause = 300;
+// The keys of the visit to the sub-screen, this many frames apart: the
+// pause key, the page keys left once and right thrice (every page from any
+// first one) and the pause key again.
+constexpr const char* kPauseVisitKeys[] = {"Menu", "BtnL", "BtnR", "BtnR", "BtnR", "Menu"};
+constexpr uint32_t kPauseVisitStep = 40;
 
-// The files a slot asks for that the demo does not hold: the slot (-1 for
-// every slot), a part of the load line that names the file, and why.
-struct DemoSlotMissing {
-  int32_t slot;
-  const char* file;
-  const char* why;
-};
-const DemoSlotMissing kDemoSlotMissing[] = {
-    // The second pilot set (slots 1, 4 and 14) and the guest (slot 10).
-    {-1, "Sub_Map_Pl02.osb", "the second set's pause map page: the demo draws the first set's only"},
-    {-1, "Sub_MapChip_Pl02.osb", "the second set's pause map chips: the demo draws the first set's only"},
-    {-1, "GROUP_TRV2_PLH02", "the second pilot's sounds: the demo has the first set's and the guest's"},
-    {-1, "GROUP_TRV2_PLV02", "the second set's vehicle sounds: the demo has the first set's"},
-    {10, "Addon:1:Sub_", "the guest's pause pages and map from the add-on folder: the demo writes no add-on pause packages"},
-};
-
-bool demoSlotExpects(int32_t slot, const std::string& line) {
-  return std::any_of(std::begin(kDemoSlotMissing), std::end(kDemoSlotMissing), [&](const DemoSlotMissing& m) {
-    return (m.slot == -1 || m.slot == slot) && *m.file != 0 && line.find(m.file) != std::string::npos;
-  });
+// Whether the stage's pause layer holds the sub-screen's host with its menu.
+bool pauseScreenOpen() {
+  cSceneStage* stage = demoSlotStage();
+  QelSceneTaskRoot* layer = stage ? stage->context().layerTask(cSceneStage::kPauseScreenLayer) : nullptr;
+  if (!layer) return false;
+  for (const auto& child : layer->getChildren())
+    if (cHudGameMenu* host = cHudGameMenu::castFrom(child.get()); host && host->pauseMenu()) return true;
+  return false;
 }
 
 TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndScrollAndLoadsWhatItNames) {
   QelReplayLog log;
   std::string error;
   ASSERT_TRUE(readGameReplay("file-select-continue.replay", log, &error)) << error;
-  log.frames += kDemoSlotFramesInStage;
   log.checkpoints.clear();
+  uint32_t at = log.frames + kDemoSlotFramesToPause;
+  for (const char* key : kPauseVisitKeys) {
+    log.changes.push_back({at, {key}});
+    log.changes.push_back({at + 1, {}});
+    at += kPauseVisitStep;
+  }
+  log.frames = at;
   for (int32_t slot : kShownSlots) {
     SCOPED_TRACE("slot " + std::to_string(slot));
+    bool paused = false;
     GameReplaySetup setup;
+    setup.watch = [&](uint32_t) { paused = paused || pauseScreenOpen(); };
+    // The first stage's arrival talk would hold the pilot when the pause
+    // key comes.
+    setup.talksRead = kFirstStageTalks;
     setup.name = "demo-slot-continue";
     setup.started = [slot](QelTestEngine&) {
       cDataManager data;
@@ -83,7 +91,8 @@ TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndSc
     ::testing::internal::CaptureStderr();
     playGameReplay(log, setup);
     for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
-      if (!demoSlotExpects(slot, line)) ADD_FAILURE() << line;
+      ADD_FAILURE() << line;
+    EXPECT_TRUE(paused) << "the pause key opened no sub-screen";
   }
 }
 

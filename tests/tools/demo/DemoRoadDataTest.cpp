@@ -26,13 +26,16 @@
 #include "engine/platform/storage/QelDataFolder.h"
 #include "game/event_scripts/cEvCommon.h"
 #include "game/events/cTextRes.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameFunctions.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/gimmicks/cItem00Info.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestScratch.h"
 #include "tests/support/QelTestSingletons.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/savefile/QelSaveFileTool.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 #include "tools/demo/QelDemoSounds.h"
 #include "tools/demo/QelDemoWriter.h"
@@ -119,7 +122,10 @@ const RoadStage kRoadStages[] = {
     {0x600000c, {0, 1}}, {0x601000d, {2}}, {0x700000e, {0}},
 };
 
-TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) {
+// Fails for every file a stage of the area loads for the player kind and
+// language that the data does not hold: its sprite packages (the pause
+// sub-screen's pages and map among them), sound groups, maps and object set.
+void expectStageFilesWritten(const std::string& root, uint32_t area, int32_t pilotByte, int32_t language) {
   const QelDataPathContext ctx = qeldatatool::folderContext(root);
   // Why the file is not there to load, empty when it is.
   auto missing = [&](const std::string& name, int mode) -> std::string {
@@ -127,28 +133,57 @@ TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) {
     if (path.empty()) return "cannot be resolved";
     return fs::exists(path) ? "" : "is not written";
   };
+  cNameList sprites, groups, maps;
+  cSceneStage::buildResourceList(area, pilotByte, language, sprites, groups);
+  getPlanetMapFiles(static_cast<int32_t>(area >> 24), pilotByte / 3, maps);
+  for (const std::string& entry : sprites)
+    for (size_t from = 0, bar = 0; bar != std::string::npos; from = bar + 1) {
+      bar = entry.find('|', from);
+      const std::string file = entry.substr(from, bar == std::string::npos ? bar : bar - from);
+      EXPECT_EQ(missing(file, kQelPathPlatform), "") << "sprite package " << file;
+    }
+  for (const std::string& group : groups) {
+    const std::string file = cScene::makeSoundGroupPath(group) + ".bigrp";
+    EXPECT_EQ(missing(file, kQelPathShared), "") << "sound group " << file;
+  }
+  for (const std::string& map : maps) EXPECT_EQ(missing(map, kQelPathShared), "") << "stage map " << map;
+  const std::string set = cSceneStage::setFileName(area & 0xff, 0);
+  EXPECT_EQ(missing(set, kQelPathShared), "") << "object set " << set;
+}
+
+TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) {
   for (const RoadStage& stage : kRoadStages)
     for (int32_t pilotByte : stage.pilotBytes)
       for (int32_t language : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "area " << std::hex << stage.area << std::dec << ", player kind "
                                         << pilotByte << ", language " << language);
-        cNameList sprites, groups, maps;
-        cSceneStage::buildResourceList(stage.area, pilotByte, language, sprites, groups);
-        getPlanetMapFiles(static_cast<int32_t>(stage.area >> 24), pilotByte / 3, maps);
-        for (const std::string& entry : sprites)
-          for (size_t from = 0, bar = 0; bar != std::string::npos; from = bar + 1) {
-            bar = entry.find('|', from);
-            const std::string file = entry.substr(from, bar == std::string::npos ? bar : bar - from);
-            EXPECT_EQ(missing(file, kQelPathPlatform), "") << "sprite package " << file;
-          }
-        for (const std::string& group : groups) {
-          const std::string file = cScene::makeSoundGroupPath(group) + ".bigrp";
-          EXPECT_EQ(missing(file, kQelPathShared), "") << "sound group " << file;
-        }
-        for (const std::string& map : maps) EXPECT_EQ(missing(map, kQelPathShared), "") << "stage map " << map;
-        const std::string set = cSceneStage::setFileName(stage.area & 0xff, 0);
-        EXPECT_EQ(missing(set, kQelPathShared), "") << "object set " << set;
+        expectStageFilesWritten(root, stage.area, pilotByte, language);
       }
+}
+
+// The file select's demo save: each used slot's stage, as the slot's pilot
+// set meets it (the second set's and the guest's pause pages and map
+// included), has every file it loads.
+TEST_F(DemoRoadData, EveryFileTheDemoSlotsStagesLoadIsWritten) {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  int32_t used = 0;
+  for (int32_t slot = 0; slot < cDataManager::kSlotCount; ++slot) {
+    const cSaveBlock summary = data.slotBlock(slot, cDataManager::kSummary);
+    const cSaveBlock resume = data.slotBlock(slot, cDataManager::kResume);
+    ASSERT_TRUE(summary && resume && resume.size >= cGameManager::kResArea + 4u) << "slot " << slot;
+    if (summary.data[0] == 0) continue;
+    ++used;
+    uint32_t area = 0;
+    std::memcpy(&area, resume.data + cGameManager::kResArea, 4);
+    const int32_t pilotByte = resume.data[cGameManager::kRecPlayerKind];
+    for (int32_t language : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "slot " << slot << ", area " << std::hex << area << std::dec
+                                      << ", player kind " << pilotByte << ", language " << language);
+      expectStageFilesWritten(root, area, pilotByte, language);
+    }
+  }
+  EXPECT_GE(used, 18) << "the file select's two pages";
 }
 
 // Every quoted string of the sources that matches the pattern.
