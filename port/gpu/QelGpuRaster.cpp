@@ -2912,21 +2912,56 @@ void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb,
   qelGpuClearPixels(st.renderTarget.get(), st.depthStencil.get(), qelGpuClearAreaOf(st), flags, argb, z, stencil);
 }
 
+namespace {
+
+// Surfaces from this size on are larger than a core's cache keeps: their
+// cleared rows go straight to memory rather than through the cache, which
+// saves reading every line before it is overwritten.
+constexpr std::size_t kStreamedClearBytes = std::size_t{2} << 20;
+
+// Fills columns l to r of rows t to b of a surface of 32-bit words with
+// `word`.
+void fillWords(QelGpuPixels& px, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::uint32_t word) {
+  const std::size_t count = static_cast<std::size_t>(r - l);
+  auto at = [&](std::int64_t y) {
+    return reinterpret_cast<std::uint32_t*>(px.row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * 4);
+  };
+#if defined(__x86_64__)
+  if (px.data.size() >= kStreamedClearBytes) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+    for (std::int64_t y = t; y < b; ++y) {
+      std::uint32_t* p = at(y);
+      std::uint32_t* const end = p + count;
+      for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0; ++p) *p = word;
+      for (; p + 4 <= end; p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+      for (; p < end; ++p) *p = word;
+    }
+    _mm_sfence();
+    return;
+  }
+#endif
+  // The first row is filled word by word, every other one copied from it.
+  std::uint32_t* first = at(t);
+  std::fill(first, first + count, word);
+  for (std::int64_t y = t + 1; y < b; ++y) std::memcpy(at(y), first, count * 4);
+}
+
+}  // namespace
+
 void qelGpuClearPixels(QelGpuPixels* target, QelGpuPixels* depth, const QelGpuClearArea& area, std::uint32_t flags,
                        std::uint32_t argb, float z, std::uint32_t stencil) {
   const std::int64_t l = area.left, t = area.top, r = area.right, b = area.bottom;
   if ((flags & kQelGpuClearTarget) != 0 && target != nullptr) {
     const std::uint32_t packed = qelGpuPackArgb(target->format, argb);
     const std::int64_t rr = std::min<std::int64_t>(r, target->width), bb = std::min<std::int64_t>(b, target->height);
-    if (l < rr && t < bb) {
+    if (l < rr && t < bb && target->bytesPerPixel == 4) {
+      fillWords(*target, l, t, rr, bb, packed);
+    } else if (l < rr && t < bb) {
       // The first row is filled pixel by pixel, every other one copied from it.
       const std::size_t bpp = target->bytesPerPixel;
       const std::size_t bytes = static_cast<std::size_t>(rr - l) * bpp;
       std::uint8_t* first = target->row(static_cast<std::uint32_t>(t)) + static_cast<std::size_t>(l) * bpp;
-      if (bpp == 4) {
-        std::uint32_t* p = reinterpret_cast<std::uint32_t*>(first);
-        std::fill(p, p + (rr - l), packed);
-      } else if (bpp == 2) {
+      if (bpp == 2) {
         const std::uint16_t v = static_cast<std::uint16_t>(packed);
         for (std::size_t x = 0; x < bytes; x += 2) std::memcpy(first + x, &v, 2);
       } else {
@@ -2942,13 +2977,7 @@ void qelGpuClearPixels(QelGpuPixels* target, QelGpuPixels* depth, const QelGpuCl
     const bool whole = (flags & kQelGpuClearZBuffer) != 0 && (flags & kQelGpuClearStencil) != 0;
     if (whole && l < rr && t < bb) {
       // Both parts of every word are new: rows are filled as on the colour target.
-      const std::uint32_t word = (zq << 8) | (stencil & 0xFF);
-      const std::size_t bytes = static_cast<std::size_t>(rr - l) * 4;
-      std::uint8_t* first = depth->row(static_cast<std::uint32_t>(t)) + static_cast<std::size_t>(l) * 4;
-      std::uint32_t* p = reinterpret_cast<std::uint32_t*>(first);
-      std::fill(p, p + (rr - l), word);
-      for (std::int64_t y = t + 1; y < bb; ++y)
-        std::memcpy(depth->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(l) * 4, first, bytes);
+      fillWords(*depth, l, t, rr, bb, (zq << 8) | (stencil & 0xFF));
     }
     // One part of each word: the other is kept, four words at a time.
     const std::uint32_t keep = (flags & kQelGpuClearZBuffer) != 0 ? 0xFFu : ~0xFFu;

@@ -73,6 +73,34 @@ TEST_F(Raster, ADepthClearOutlastsDrawsAndClearsThatLeaveDepthAlone) {
   EXPECT_EQ(at(image, 40, 8), 0xFF00FF00u) << "in front of it";
 }
 
+// Targets too large for the cache are cleared past it; the edges of a
+// scissor that start and end between 16-byte lines are filled word by word.
+TEST_F(Raster, ClearsOfALargeTargetCoverExactlyTheirScissor) {
+  constexpr std::uint32_t kW = 1024, kH = 768;
+  makeDevice(kW, kH);
+  bindStandard(kW, kH, false);
+  mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFF203040, 0.75f, 0);
+  mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+  mDevice->setScissorRect({3, 2, 1018, 765});
+  mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFFE0C000, 0.25f, 0);
+  mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+  // Behind the scissored depth, in front of the first clear's.
+  mDevice->setRenderState(QelGpuRenderState::ZEnable, 1u);
+  mDevice->setRenderState(QelGpuRenderState::ZFunc, QelGpuCmp::Less);
+  std::vector<Vertex> v;
+  quad(v, 0, 0, kW, kH, {0, 0, 1, 1});
+  for (Vertex& e : v) e.z = 0.5f;
+  draw(v);
+  const QelGpuImage image = backBuffer();
+  std::size_t wrong = 0;
+  for (std::uint32_t y = 0; y < kH; ++y)
+    for (std::uint32_t x = 0; x < kW; ++x) {
+      const bool in = x >= 3 && x < 1018 && y >= 2 && y < 765;
+      wrong += at(image, x, y) != (in ? 0xFFE0C000u : 0xFF0000FFu);
+    }
+  EXPECT_EQ(wrong, 0u) << "pixels off the clears' colours or depths";
+}
+
 TEST_F(Raster, AnOverlayFadedToZeroAlphaDrawsNothingAndAnyAlphaLeftDraws) {
   bindStandard(64, 64);
   std::vector<std::uint32_t> texels(4 * 4, 0xFFC08040u);
