@@ -119,13 +119,40 @@ const Line kLines[] = {
     {"プレイ", "Thank you for playing"},
 };
 
-qeltexttable::Source staffTable() {
+// The guest pilot's credits open with her and her support unit.
+const Line kGuestLines[] = {
+    {"ゲストパイロット", "Guest pilot"},
+    {"スカール", "Skarle"},
+    {"サポートユニット", "Support unit"},
+    {"ピボ", "Pibbo"},
+    {"コード", "Code"},
+    {"デモ", "Demo data"},
+    {"画面", "Pictures drawn by code"},
+    {"サウンド", "Sound"},
+    {"遊んでくれてありがとう", "Thank you for playing"},
+};
+
+template <size_t N>
+qeltexttable::Source staffTable(const Line (&lines)[N]) {
   qeltexttable::Source s;
   s.languages = {"ja", "en"};
   std::vector<std::pair<std::string, std::vector<std::string>>> pages;
-  for (const Line& l : kLines) pages.push_back({"", {l.ja, l.en}});
+  for (const Line& l : lines) pages.push_back({"", {l.ja, l.en}});
   s.sections.push_back(qeltexttable::section("STAFF_000", s.languages, pages));
   return s;
+}
+
+// A thank-you backdrop: a vertical wash over the screen, its track and its
+// palette fades under the names the credits ask for.
+w::Package thanksBackdrop(const char* track, const char* palette, uint32_t top, uint32_t bottom) {
+  w::Package p;
+  Atlas a;
+  a.add(kWashW, kWashH, wash(kWashH, top, bottom));
+  a.build(p);
+  stretch(p.cells[0]);
+  p.tracks.push_back({track, 60, {still("bg", 0)}});
+  addFades(p, {palette});
+  return p;
 }
 
 // ---- The cast who ride beside the tank through the areas ----
@@ -271,23 +298,19 @@ bool writeCast(const QelDataPathContext& ctx, std::string* error) {
 }  // namespace
 
 bool writeCreditsData(const QelDataPathContext& ctx, std::string* error) {
-  w::Package thanksBackdrop;
-  {
-    Atlas a;
-    a.add(kWashW, kWashH, wash(kWashH, 0xFF304878u, 0xFF101830u));
-    a.build(thanksBackdrop);
-    stretch(thanksBackdrop.cells[0]);
-    thanksBackdrop.tracks.push_back({"Demo35", 60, {still("bg", 0)}});
-    addFades(thanksBackdrop, {"Demo35.osp"});
-  }
   w::Package thanksPicture, thankScene;
+  // The guest's backdrop comes with her add-on files, in her violet.
   return wordsPackage(thanksPicture, "Thank you for playing!", 20, {"In", "Out"}, 20, error) &&
          wordsPackage(thankScene, "Thank you!", 28, {"Thank"}, 60, error) &&
          put(ctx, "osb", "StaffRoll.osb", w::writePackage(staffRollPackage()), error) &&
          put(ctx, "osb", "StaffRoll02.osb", w::writePackage(thanksPicture), error) &&
-         put(ctx, "osb", "Demo35.osb", w::writePackage(thanksBackdrop), error) &&
+         put(ctx, "osb", "Demo35.osb",
+             w::writePackage(thanksBackdrop("Demo35", "Demo35.osp", 0xFF304878u, 0xFF101830u)), error) &&
+         put(ctx, "osb", "Addon:1:Demo_Skarle.osb",
+             w::writePackage(thanksBackdrop("Demo_Skarle", "Demo_Skarle.osp", 0xFF583878u, 0xFF181030u)), error) &&
          put(ctx, "osb", "Thank.osb", w::writePackage(thankScene), error) &&
-         writeCast(ctx, error) && qeltexttable::writeTable(ctx, kStaffRollTable, staffTable(), error);
+         writeCast(ctx, error) && qeltexttable::writeTable(ctx, kStaffRollTable, staffTable(kLines), error) &&
+         qeltexttable::writeTable(ctx, kGuestStaffRollTable, staffTable(kGuestLines), error);
 }
 
 }  // namespace qeldemo

@@ -187,6 +187,23 @@ std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
   return markers;
 }
 
+namespace {
+
+// The guest's set: the same triggers, fights and characters, and a door
+// pair from the room under the first form's hall up to the second form's
+// arena. The guest's finale leaves her where the first form's end set her
+// down; the door takes her to the second form's fight. It is the fourth
+// pair: the area's inner door 4 is kept for the player group's door.
+std::vector<qelsetdata::Marker> guestMarkers() {
+  std::vector<qelsetdata::Marker> markers = mbsO01StageMarkers();
+  const int32_t right = std::bit_cast<int32_t>(1.0f);
+  markers.push_back({"Inner6", kOmegaGuestDoorX, kOmegaChangeFloor + 8.0f, right});
+  markers.push_back({"Inner7", kOmegaStandX, kOmegaHallFloor + 8.0f, right});
+  return markers;
+}
+
+}  // namespace
+
 bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
   const qeldatatool::Kind* scb = qeldatatool::findKind("scb");
@@ -194,7 +211,8 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
     if (error) *error = "the data tool lacks the set or scroll kind";
     return false;
   }
-  // The mini map's rooms: the west end's screens along the bottom row.
+  // The mini map's rooms: the west end's screens along the bottom row. The
+  // guest's pause map reads its copy from the add-on folder.
   qelmapb::Map rooms;
   rooms.width = kScreensAcross;
   rooms.height = kScreensDown;
@@ -222,9 +240,13 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
          qeldatatool::writeDataFile(ctx, kMbsO01Set, stb->mode,
                                     qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&
+         qeldatatool::writeDataFile(ctx, kMbsO01GuestSet, stb->mode,
+                                    qelsetdata::writeSetData(mbsO01StageSets(), guestMarkers(), kMbsO01Scroll),
+                                    stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Scroll, scb->mode, qelscroll::writeMap(mbsO01StageScroll()),
                                     scb->flags, scb->key, error) &&
-         qelmapb::writeMap(ctx, kMbsO01Map, rooms, error);
+         qelmapb::writeMap(ctx, kMbsO01Map, rooms, error) &&
+         qelmapb::writeMap(ctx, std::string("Addon:1:") + kMbsO01Map, rooms, error);
 }
 
 }  // namespace qeldemo

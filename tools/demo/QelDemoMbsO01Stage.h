@@ -33,6 +33,7 @@ namespace qeldemo {
 
 inline constexpr uint32_t kMbsO01Area = 0x8000010;
 inline constexpr const char kMbsO01Set[] = "set_omega_s00.stb";
+inline constexpr const char kMbsO01GuestSet[] = "set_skarle_omega_s00.stb";
 inline constexpr const char kMbsO01Scroll[] = "Area_O_Side.scb";
 inline constexpr const char kMbsO01Map[] = "Area_O_Side.mapb";
 // Map pixels, y up. The floor's top, the water line, the start at the
@@ -86,6 +87,10 @@ inline constexpr float kOmegaChangeX = 17185.0f, kOmegaChangeY = 272.0f;
 inline constexpr float kOmegaSecondWest = 17056.0f, kOmegaSecondEast = 17872.0f;
 inline constexpr float kOmegaStandX = 17262.0f, kOmegaStandY = 1232.0f;
 inline constexpr float kOmegaSecondWalkInX = 17330.0f, kOmegaSecondHomeX = 17456.0f;
+// The guest's door in the room under the first form's hall, east of the
+// point she is set down at; its partner stands at the second form's stand
+// point.
+inline constexpr float kOmegaGuestDoorX = 17264.0f;
 
 qelscroll::Map mbsO01StageScroll();
 std::vector<qelsetdata::Set> mbsO01StageSets();

@@ -227,10 +227,11 @@ w::Package skarleWarUrnPackage() {
   segment.trailPoints = 2;
   segment.trailWidth = 1;
   p.tracks.push_back({"Line01", 60, {segment}});
-  // The urn's body of each weapon, and the robot's transformation (its
-  // second sound falls at 20 frames), stay, move and return.
+  // The urn's body of each weapon, the urn riding beside the giant in the
+  // guest's credits, and the robot's transformation (its second sound falls
+  // at 20 frames), stay, move and return.
   for (const char* body : {"Pot_FlintNova_Side", "Pot_HookVertex_Side", "Pot_GlowTrap_Side", "Pot_GustCoil_Side",
-                           "Pot_TrackerMire_Side", "PibBo_Stay_Side", "PibBo_Move_Side"})
+                           "Pot_TrackerMire_Side", "Urn_FlintNova_Side", "PibBo_Stay_Side", "PibBo_Move_Side"})
     p.tracks.push_back({body, 60, {still("body", 0)}});
   for (const char* once : {"PibBo_Transform_Side", "PibBo_Return_Side"})
     p.tracks.push_back(cellTrack(once, {0, 0, 0}, 10.0f, true));

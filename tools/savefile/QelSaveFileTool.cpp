@@ -171,6 +171,9 @@ void buildDemoImage(cDataManager& data) {
   setResume(data, kDemoAreaCSlot, kDemoAreaCArea, kDemoAreaCStart);
   setResume(data, kDemoAreaESlot, kDemoAreaEArea, kDemoAreaEStart);
   setResume(data, kDemoGuestClearedSlot, kDemoVehicle2Area, kDemoVehicle2Start);
+  // The guest's game is played in the guest's pilot set, as her new game
+  // starts it: the final area keeps only such a game's pilot.
+  setSlotBytes(data, kDemoGuestClearedSlot, DM::kResume, cGameManager::kRecMode, {2});
   // The first pilot at the start of area A's top-view dungeon, off the
   // tank, the main gun at level 7 with the first shell selected and two
   // types on the shortcut keys. Saved bit 683 holds game flag 685: the
