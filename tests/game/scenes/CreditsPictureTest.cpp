@@ -1,8 +1,10 @@
 // What the window shows of the credits on the demo data: the staff roll
 // over the first area's backdrop with its first two lines rising, and the
 // cast who ride beside the tank in the areas that show one, and the
-// thank-you picture at its end.
+// thank-you picture at its end; the guest's credits with her and her
+// support unit riding beside the giant, and her thank-you picture.
 #include "game/scenes/cSceneStaffRoll.h"
+#include "game/scenes/cSceneStaffRollSkarle.h"
 
 #include <utility>
 
@@ -12,15 +14,16 @@ namespace {
 
 class CreditsPicture : public ProgramPictureTest {
  protected:
-  // Skips the opening to the title and starts the staff roll over it.
-  ::testing::AssertionResult startStaffRoll(cSceneStaffRoll*& roll) {
+  // Skips the opening to the title and starts the staff roll (or the
+  // guest's) over it.
+  ::testing::AssertionResult startStaffRoll(cSceneStaffRoll*& roll, const char* scene = "cSceneStaffRoll") {
     start(true);
     skipPixels();
     if (auto r = runTo("cSceneOPDemo", 400); !r) return r;
     if (auto r = mEngine->runUntil([&] { return openingRuns(); }, 120, "the opening"); !r) return r;
     tap(kKeyStart);
     if (auto r = runTo("cSceneTitle", 120); !r) return r << " (the opening is skipped)";
-    manager()->pushScene("cSceneStaffRoll", nullptr, false, false);
+    manager()->pushScene(scene, nullptr, false, false);
     roll = dynamic_cast<cSceneStaffRoll*>(manager()->topScene());
     if (roll == nullptr) return ::testing::AssertionFailure() << "the staff roll is not on top";
     return ::testing::AssertionSuccess();
@@ -65,6 +68,25 @@ TEST_F(CreditsPicture, TheThankYouPictureWaitsAtTheEnd) {
   const std::string diff = matchGolden(capture(), "game/scenes", "staff_roll_thank_you");
   EXPECT_TRUE(diff.empty()) << diff;
   EXPECT_EQ(topName(), "cSceneStaffRoll") << "the picture waits for Decide";
+}
+
+// The guest's credits: in the first area the pilot and her hovering urn
+// ride beside the giant; at the end her thank-you picture stands over her
+// own backdrop.
+TEST_F(CreditsPicture, TheGuestsCreditsShowHerRidersAndHerThankYouPicture) {
+  cSceneStaffRoll* roll = nullptr;
+  ASSERT_TRUE(startStaffRoll(roll, "cSceneStaffRollSkarle"));
+  auto* guest = dynamic_cast<cSceneStaffRollSkarle*>(roll);
+  ASSERT_NE(guest, nullptr);
+  ASSERT_TRUE(mEngine->runUntil([&] { return roll->mLineIndex == 1; }, 400, "the second line"));
+  ASSERT_EQ(stepFramesToPicture(20), 20u);
+  std::string diff = matchGolden(capture(), "game/scenes", "staff_roll_guest_riders");
+  EXPECT_TRUE(diff.empty()) << diff;
+  ASSERT_TRUE(mEngine->runUntil([&] { return roll->mTextDone && roll->mAreasDone; }, 4000, "the end of the roll"));
+  ASSERT_EQ(stepFramesToPicture(300), 300u);
+  diff = matchGolden(capture(), "game/scenes", "staff_roll_guest_thank_you");
+  EXPECT_TRUE(diff.empty()) << diff;
+  EXPECT_EQ(topName(), "cSceneStaffRollSkarle") << "the picture waits for Decide";
 }
 
 }  // namespace
