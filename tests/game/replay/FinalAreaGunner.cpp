@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/text/QelHashName.h"
 #include "game/events/cEventBossState.h"
 #include "game/final_boss/cFirstForm.h"
 #include "game/final_boss/cSecondForm.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
-#include "game/menus/cHudFileSelect.h"
-#include "game/menus/cHudFileSelectData.h"
 #include "game/mid_bosses/cMBsWorkO01.h"
 #include "game/mid_bosses/cMBsWorkO01Body.h"
 #include "tests/game/replay/Bs06Strike.h"
@@ -51,9 +48,7 @@ void FinalAreaGunner::see(cGameManager& game) {
   if (scene == "cSceneStage")
     for (int32_t flag : kStoryFlags)
       if (game.isGameFlag(flag)) flagsSeen.insert(flag);
-  if (cHudFileSelect* select = scene == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr)
-    if (const cHudFileSelect::cHudFileSelectData* data = select->data())
-      for (const auto& t : data->titles()) shownClear |= t && t->trackHash() == hashName("Info_Clear");
+  shownClear |= fileSelectShowsClear().value_or(false);
 }
 
 void expectTrueEndingSeen(const FinalAreaGunner& seen) {

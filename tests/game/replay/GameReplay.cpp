@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/task/QelCoroutine.h"
+#include "engine/core/text/QelHashName.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/actor/cHitControl.h"
 #include "game/actor/cHitResultData.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -19,12 +21,15 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
+#include "game/final_boss/cSecondForm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/menus/cHudFileSelect.h"
+#include "game/menus/cHudFileSelectData.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneSub.h"
 #include "game/setup/cGameHooks.h"
@@ -244,4 +249,23 @@ std::string topSceneName() {
   cSceneManager* scenes = app ? app->getSceneManager() : nullptr;
   cScene* top = scenes ? scenes->topScene() : nullptr;
   return top ? top->getDTI()->getName() : "";
+}
+
+std::optional<bool> fileSelectShowsClear() {
+  cHudFileSelect* select = topSceneName() == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr;
+  const cHudFileSelect::cHudFileSelectData* data = select ? select->data() : nullptr;
+  if (data == nullptr) return std::nullopt;
+  bool clear = false;
+  for (const auto& t : data->titles()) clear |= t && t->trackHash() == hashName("Info_Clear");
+  return clear;
+}
+
+bool strikeSecondFormDown() {
+  BsWork07::cSecondForm* form = liveOnLayers<BsWork07::cSecondForm>();
+  if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return false;
+  cHitControlChara* chara = form->charaHitControl();
+  if (chara == nullptr) return false;
+  chara->mHp = 0;
+  form->startActionDieCommon();
+  return true;
 }

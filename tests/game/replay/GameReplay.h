@@ -7,6 +7,7 @@
 // key configuration is part of what a replay checks.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +119,12 @@ cEventBossState* endBossStartDemoSteps();
 cEventBossState* bossEventState();
 // The class name of the scene on top of the scene manager, or "".
 std::string topSceneName();
+// While the file select shows its slots: whether one of them is shown
+// cleared; none while it shows none.
+std::optional<bool> fileSelectShowsClear();
+// Takes the final boss's second form's last hit points once its battle
+// runs: true when the blow fell.
+bool strikeSecondFormDown();
 // The first work of the class on the current scene's layers that is not
 // being killed, or null.
 template <class T>

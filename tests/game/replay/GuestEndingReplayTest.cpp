@@ -12,22 +12,19 @@
 // file select on the slot, shown cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/text/QelHashName.h"
-#include "game/actor/cHitControl.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
-#include "game/final_boss/cSecondForm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
-#include "game/menus/cHudFileSelect.h"
-#include "game/menus/cHudFileSelectData.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/TalkPages.h"
@@ -74,18 +71,16 @@ struct GuestEndingWatch : ReplayWatch {
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSecondFormDown();
     if (cSceneStaffRoll* roll = staffRoll()) {
       guestRoll |= dynamic_cast<cSceneStaffRollSkarle*>(roll) != nullptr;
       lineCount = roll->mLineCount;
       readLines();
     }
-    if (cHudFileSelect* select = scene == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr)
-      if (const cHudFileSelect::cHudFileSelectData* data = select->data()) {
-        sawFileSelect = true;
-        shownClear = false;
-        for (const auto& t : data->titles()) shownClear |= t && t->trackHash() == hashName("Info_Clear");
-      }
+    if (const std::optional<bool> clear = fileSelectShowsClear()) {
+      sawFileSelect = true;
+      shownClear = *clear;
+    }
   }
   // Each line once it has risen to the middle of the screen: its text lies
   // inside the screen.
@@ -96,15 +91,6 @@ struct GuestEndingWatch : ReplayWatch {
       const Shown shown{"line", kRoadPictureScreen, line};
       checkShown(name, frame, {shown});
       lines.push_back(textOf(shown));
-    }
-  }
-  void strike() {
-    BsWork07::cSecondForm* form = liveOnLayers<BsWork07::cSecondForm>();
-    if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return;
-    if (cHitControlChara* chara = form->charaHitControl()) {
-      chara->mHp = 0;
-      form->startActionDieCommon();
-      struck = true;
     }
   }
   uint32_t frame = 0, area = 0;

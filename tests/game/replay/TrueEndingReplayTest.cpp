@@ -13,24 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
-#include "game/actor/cHitControl.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
 #include "game/events/cTextSprite.h"
-#include "game/final_boss/cSecondForm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkTalk.h"
-#include "game/menus/cHudFileSelect.h"
-#include "game/menus/cHudFileSelectData.h"
 #include "game/menus/cHudTextBase.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -62,28 +58,16 @@ struct TrueEndingWatch : ReplayWatch {
     if (cHitWork* tank = scene == "cSceneStage" ? cHitWork::dtiCast(game->getPlayer()) : nullptr)
       tank->mInvincibleTime = 2.0f;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) strike();
+    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSecondFormDown();
     const std::string shown = trueEndingShownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
     } else if (!shown.empty()) {
       talks.back() = shown;
     }
-    if (cHudFileSelect* select = scene == "cSceneFileSelect" ? liveOnLayers<cHudFileSelect>() : nullptr)
-      if (const cHudFileSelect::cHudFileSelectData* data = select->data()) {
-        sawFileSelect = true;
-        shownClear = false;
-        for (const auto& t : data->titles()) shownClear |= t && t->trackHash() == hashName("Info_Clear");
-      }
-  }
-  // The form's last hit points taken once its battle runs.
-  void strike() {
-    BsWork07::cSecondForm* form = liveOnLayers<BsWork07::cSecondForm>();
-    if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return;
-    if (cHitControlChara* chara = form->charaHitControl()) {
-      chara->mHp = 0;
-      form->startActionDieCommon();
-      struck = true;
+    if (const std::optional<bool> clear = fileSelectShowsClear()) {
+      sawFileSelect = true;
+      shownClear = *clear;
     }
   }
   uint32_t area = 0;
