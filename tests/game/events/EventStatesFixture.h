@@ -35,6 +35,7 @@ class EventStatesTest : public PilotTest {
     demo = game->getDemo();
     demo->setScene(stageScene);
     demo->bootEvents(areaScript ? area : 0, EvCmdSeq::cDemo::kBootEventStates);
+    stageScene->mEventsBooted = true;
     control = demo->getEventStates();
     ASSERT_NE(control, nullptr);
     frames(2);

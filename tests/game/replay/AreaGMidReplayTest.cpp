@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cEventNotices.h"
 #include "game/events/cEventBossTable.h"
@@ -41,7 +42,8 @@ namespace {
 constexpr int32_t kAreaGMapTalkA09 = 104, kAreaGMapTalkA10 = 105;
 
 // The events that ran; once the battle has gone on a while, a killing hit
-// on the boss of class Boss.
+// on the boss of class Boss, and whether the area's script could address
+// that boss by `demoName` then.
 template <class Boss>
 struct AreaGMidWatch : ReplayWatch {
   void look() override {
@@ -61,14 +63,17 @@ struct AreaGMidWatch : ReplayWatch {
       if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
       attachedStriker(striker);
       bossId = boss->getBossId();
+      EvCmdSeq::cDemo* demo = game->peekDemo();
+      named = demoName != nullptr && demo != nullptr && demo->findWork(hashName(demoName)) == boss;
       boss->setHp(1);
       striker->strike(boss, 33, 100.0f, false);
       killed = true;
     }
   }
   std::set<int32_t> events;
+  const char* demoName = nullptr;
   int fought = 0, bossId = -1;
-  bool killed = false, onMap = false;
+  bool killed = false, named = false, onMap = false;
   QelVec3 shipAt;
   QelTSharedPointer<ReplayStriker> striker;
 };
@@ -117,6 +122,7 @@ void playAreaGMid(const AreaGMidCase& c) {
   setup.started = [&watch, &c](QelTestEngine&) {
     writeAreaGSave(c.slot, c.area, c.start, qeldemo::kMapAreaGMediums[0].index);
     watch = new AreaGMidWatch<Boss>;
+    watch->demoName = Boss::kDemoName;
     attachReplayWatch(watch.get());
   };
   setup.finished = [&watch, &c](QelTestEngine&) {
@@ -128,6 +134,9 @@ void playAreaGMid(const AreaGMidCase& c) {
     EXPECT_TRUE(watch->events.count(c.startEvent)) << "the middle area's start demo ran";
     EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
     EXPECT_EQ(watch->bossId, c.fight) << "the rematch";
+    // A boss placed while its stage loads registers with the controller the
+    // stage boots its events with, not with one that booting drops.
+    EXPECT_TRUE(watch->named) << "the script finds the boss under " << Boss::kDemoName;
     EXPECT_TRUE(watch->events.count(c.endEvent)) << "the middle area's end demo ran";
     EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(c.fight))) << "the fight is won";
     EXPECT_TRUE(game->isGameFlag(c.guardFlag)) << "the end demo's talks played";
