@@ -222,9 +222,17 @@ struct DrawContext {
     std::int32_t reusedFrom = 0, reusedTo = 0;
     std::vector<std::uint32_t> bandStore;
     std::uint32_t* band[4] = {};
+    // Counts the pairs of texel rows gathered into the band, from 1.
+    std::uint32_t bandNumber = 1;
+    // By column: the number of the band in which the copy form found the
+    // column's four taps to be one texel word that survives the discard and
+    // the alpha test, so that the texel word is the column's pixel on every
+    // row of that band.
+    std::vector<std::uint32_t> flatIn;
     void ensure(std::int32_t columns) {
       const std::size_t n = static_cast<std::size_t>(columns) + 4;
       if (xa.size() >= n) return;
+      flatIn.assign(n, 0);
       xa.resize(n);
       xb.resize(n);
       ax.resize(n);
@@ -676,6 +684,7 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
         c.reusedFrom = c.reusedTo = 0;
       }
       c.bandFrom = x;
+      ++c.bandNumber;
     }
     const std::uint8_t* rowA = sp.texels + static_cast<std::size_t>(ya) * static_cast<std::size_t>(sp.width) * 4u;
     const std::uint8_t* rowB = sp.texels + static_cast<std::size_t>(yb) * static_cast<std::size_t>(sp.width) * 4u;
@@ -724,6 +733,10 @@ struct CopyRowsArgs {
   bool opaqueOld;            // `old` is the target's row of a target without alpha
   std::uint32_t* out;
   std::uint32_t* dest;  // where `out` goes when a lane survived; null when the caller stores it
+  // The group's columns below this are marked in LinearRows::flatIn when
+  // they read one texel word that survives.
+  std::uint32_t run;
+  std::uint32_t* flatIn;
 };
 
 // Where the wide store takes a group's texels from instead of from sampled
@@ -804,6 +817,9 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
   const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
   const std::int32_t lf = a.flatLiveFrom;
   const QelGpuV8i liveFrom = {lf, lf, lf, lf, lf, lf, lf, lf};
+  const std::uint32_t bn = c.bandNumber;
+  const QelGpuV8u bandV = splat8u(bn);
+  const QelGpuV8u laneNumber = {0, 1, 2, 3, 4, 5, 6, 7};
   const bool flat = lf >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
   QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
   for (std::uint32_t j = 0; j < N / 8; ++j) {
@@ -819,7 +835,14 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
       const QelGpuV8i same =
           (b.t[0] == b.t[1]) & (b.t[0] == b.t[2]) & (b.t[0] == b.t[3]) & (fx >= fzero) & (fx <= one);
       if (__builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(same)) == 0xFF) {
-        alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(b.t[0] >> 24) >= liveFrom);
+        const QelGpuV8u lives = reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(b.t[0] >> 24) >= liveFrom);
+        // Only the run's columns: the band holds no texels past it yet.
+        const QelGpuV8u inRun = reinterpret_cast<QelGpuV8u>(laneNumber + splat8u(8 * j) < splat8u(a.run));
+        QelGpuV8u marks;
+        std::memcpy(&marks, a.flatIn + at, 32);
+        marks = (bandV & lives & inRun) | (marks & ~inRun);
+        std::memcpy(a.flatIn + at, &marks, 32);
+        alive &= lives;
         any |= alive;
         storeCopy8(a, j, b.t[0], alive);
         continue;
@@ -846,6 +869,20 @@ __attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
     }
   }
   return bits != 0;
+}
+
+// Whether every column of the `run` from x was marked in LinearRows::flatIn
+// in the present band: the group's pixels are then the first tap's words.
+__attribute__((target("avx2"))) bool flatRun(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run) {
+  const QelGpuV8u bandV = splat8u(c.bandNumber);
+  const QelGpuV8u laneNumber = {0, 1, 2, 3, 4, 5, 6, 7};
+  QelGpuV8i off = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    QelGpuV8u marks;
+    std::memcpy(&marks, c.flatIn.data() + x + 8 * j, 32);
+    off |= (marks != bandV) & (laneNumber + splat8u(8 * j) < splat8u(run));
+  }
+  return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(off)) == 0;
 }
 
 // spriteLinearRows's weighted sums eight lanes at a time, for the lanes
@@ -1380,19 +1417,25 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   alignas(64) std::uint32_t old[N];
   alignas(64) std::uint32_t out[N];
 #if defined(__x86_64__)
+  // A group of the run whose every column an earlier row of this band
+  // found to read one texel word that survives: that word is each pixel,
+  // whatever the row's weight within [0, 1].
+  std::uint32_t* const flatIn = dc.linearRows.flatIn.data();
+  const bool sameTexels = wide(dc) && sp.flatLiveFrom >= 0 && rowWeight >= 0.0f && rowWeight <= 1.0f &&
+                          mask == (run == N ? ~0u : (1u << run) - 1u) && flatRun(c, x, run);
+  if (sameTexels && !dc.freshRow) {
+    storeRun(runStart, c.band[0] + x, run);
+    return;
+  }
   if (dc.freshRow && wide(dc)) {
     // Over a clear still to be done: the clear colour is the old pixels,
-    // and the group is written whole, past the cache, as nothing reads it
-    // again soon.
-    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
-                            dc.rowClear->words, !dc.targetAlpha, out, nullptr};
-    const std::uint32_t* from = copyRowsWide(args) ? out : dc.rowClear->words;
-    if (run == N && (reinterpret_cast<std::uintptr_t>(runStart) & 15) == 0) {
-      for (std::uint32_t j = 0; j < N / 4; ++j)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(runStart) + j, _mm_load_si128(reinterpret_cast<const __m128i*>(from) + j));
-    } else {
-      std::memcpy(runStart, from, run * 4u);
-    }
+    // and the group is written whole. Through the cache: the group's lines
+    // are shared with its neighbours, and a line written in part past the
+    // cache is read back from memory.
+    const CopyRowsArgs args{&c,  x,   rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom, dc.rowClear->words,
+                            !dc.targetAlpha, out, nullptr, run, flatIn};
+    const std::uint32_t* from = sameTexels ? c.band[0] + x : copyRowsWide(args) ? out : dc.rowClear->words;
+    storeRun(runStart, from, run);
     return;
   }
   if (wide(dc)) {
@@ -1406,7 +1449,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
     std::uint32_t* to = whole && run == N ? target : out;
     const CopyRowsArgs args{&c,  x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
                             whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
-                            inPlace ? target : nullptr};
+                            inPlace ? target : nullptr, run, flatIn};
     if (copyRowsWide(args) && to == out && !inPlace) storeRun(runStart, out, run);
     return;
   }
@@ -2928,12 +2971,16 @@ void fillWords(QelGpuPixels& px, std::int64_t l, std::int64_t t, std::int64_t r,
   };
 #if defined(__x86_64__)
   if (px.data.size() >= kStreamedClearBytes) {
+    // Whole 64-byte lines past the cache; the pieces of lines at either end
+    // through it, as a line written in part past the cache is read back
+    // from memory.
     const __m128i v = _mm_set1_epi32(static_cast<int>(word));
     for (std::int64_t y = t; y < b; ++y) {
       std::uint32_t* p = at(y);
       std::uint32_t* const end = p + count;
-      for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0; ++p) *p = word;
-      for (; p + 4 <= end; p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+      for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 63) != 0; ++p) *p = word;
+      for (; p + 16 <= end; p += 16)
+        for (int k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p + k), v);
       for (; p < end; ++p) *p = word;
     }
     _mm_sfence();

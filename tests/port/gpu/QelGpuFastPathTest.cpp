@@ -35,6 +35,9 @@ struct SceneCase {
   // the discard's edge, so that a scaled copy's lanes read one texel word
   // in all four taps.
   bool blocky = false;
+  // The same with blocks of 8 x 4 texels, so that whole lane groups of
+  // several rows in turn read one texel word.
+  bool wideBlocks = false;
 };
 
 // Texels of varied colours, every seventh one fully clear.
@@ -73,15 +76,17 @@ class FastPathFixture : public Fixture {
       mTextures[odd] = makeTexture(w, h, QelGpuFormat::A8R8G8B8, texels);
       ASSERT_TRUE(mTextures[odd]);
     }
-    std::vector<std::uint32_t> blocks(32 * 32);
-    const std::uint32_t alphas[] = {0, 1, 2, 128, 129, 255, 0, 64};
-    for (std::uint32_t y = 0; y < 32; ++y)
-      for (std::uint32_t x = 0; x < 32; ++x) {
-        const std::uint32_t b = (y / 4) * 8 + x / 4;
-        blocks[y * 32 + x] = alphas[(b * 5 + b / 8) % 8] << 24 | ((b * 37) & 0xFF) << 16 | ((b * 91) & 0xFF) << 8 | (b * 13 & 0xFF);
-      }
-    mTextures[2] = makeTexture(32, 32, QelGpuFormat::A8R8G8B8, blocks);
-    ASSERT_TRUE(mTextures[2]);
+    for (std::uint32_t wide = 0; wide < 2; ++wide) {
+      std::vector<std::uint32_t> blocks(32 * 32);
+      const std::uint32_t alphas[] = {0, 1, 2, 128, 129, 255, 0, 64};
+      for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) {
+          const std::uint32_t b = (y / 4) * 8 + x / (wide ? 8 : 4);
+          blocks[y * 32 + x] = alphas[(b * 5 + b / 8) % 8] << 24 | ((b * 37) & 0xFF) << 16 | ((b * 91) & 0xFF) << 8 | (b * 13 & 0xFF);
+        }
+      mTextures[2 + wide] = makeTexture(32, 32, QelGpuFormat::A8R8G8B8, blocks);
+      ASSERT_TRUE(mTextures[2 + wide]);
+    }
   }
 
   QelGpuImage render(const SceneCase& c, bool fast) {
@@ -105,7 +110,7 @@ class FastPathFixture : public Fixture {
       mDevice->setVertexShaderConstantF(3, wRow, 1);
     }
     mDevice->setPixelShader(c.handShader ? mSpritePs : mCompiledPs);
-    mDevice->setTexture(0, mTextures[c.blocky ? 2 : c.oddTexture ? 1 : 0]);
+    mDevice->setTexture(0, mTextures[c.wideBlocks ? 3 : c.blocky ? 2 : c.oddTexture ? 1 : 0]);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, c.address);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, c.address);
     mDevice->setSamplerState(0, QelGpuSamplerState::MinFilter, c.pointWhenMinified ? QelGpuFilter::Point : c.filter);
@@ -171,7 +176,7 @@ class FastPathFixture : public Fixture {
   }
 
   std::shared_ptr<QelGpuShader> mCompiledPs;
-  std::shared_ptr<QelGpuTexture> mTextures[3];
+  std::shared_ptr<QelGpuTexture> mTextures[4];
 };
 
 TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
@@ -220,6 +225,10 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
        .blend = false, .copy = true, .blocky = true},
       {.name = "scene copy of texel blocks, no alpha test", .alphaTest = false, .filter = QelGpuFilter::Linear,
        .blend = false, .copy = true, .blocky = true},
+      {.name = "scene copy of wide texel blocks", .target = QelGpuFormat::X8R8G8B8, .filter = QelGpuFilter::Linear,
+       .blend = false, .copy = true, .wideBlocks = true},
+      {.name = "scene copy of wide texel blocks, alpha reference 128", .alphaRef = 128,
+       .filter = QelGpuFilter::Linear, .blend = false, .copy = true, .wideBlocks = true},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -73,8 +73,8 @@ TEST_F(Raster, ADepthClearOutlastsDrawsAndClearsThatLeaveDepthAlone) {
   EXPECT_EQ(at(image, 40, 8), 0xFF00FF00u) << "in front of it";
 }
 
-// Targets too large for the cache are cleared past it; the edges of a
-// scissor that start and end between 16-byte lines are filled word by word.
+// Targets too large for the cache are cleared past it in whole lines; a
+// scissor's edges fall within lines, which are filled word by word.
 TEST_F(Raster, ClearsOfALargeTargetCoverExactlyTheirScissor) {
   constexpr std::uint32_t kW = 1024, kH = 768;
   makeDevice(kW, kH);
