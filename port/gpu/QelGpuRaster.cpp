@@ -297,7 +297,8 @@ bool wide(const DrawContext& dc) { return dc.state->wideVectors && haveWideVecto
 std::uint32_t quantiseDepth(float z, QelGpuFormat format) {
   const float c = sat(z);
   if (format == QelGpuFormat::D16) return static_cast<std::uint32_t>(c * 65535.0f + 0.5f) << 8;
-  return static_cast<std::uint32_t>(c * 16777215.0f + 0.5f);
+  // 16777215.5 rounds up to 2^24 in floats: the far plane is the largest value.
+  return std::min(static_cast<std::uint32_t>(c * 16777215.0f + 0.5f), 0xFFFFFFu);
 }
 
 // Blend factor of one channel for all lanes; `c` 3 is the alpha channel.

@@ -73,6 +73,43 @@ TEST_F(Raster, ADepthClearOutlastsDrawsAndClearsThatLeaveDepthAlone) {
   EXPECT_EQ(at(image, 40, 8), 0xFF00FF00u) << "in front of it";
 }
 
+// Depth at the far plane, cleared or drawn, lies behind every nearer depth.
+TEST_F(Raster, TheFarPlaneIsTheDeepestDepth) {
+  struct Case {
+    const char* name;
+    float clearZ, firstZ;  // the first draw writes its depth whatever the test
+    float z;
+    QelGpuCmp func;
+    bool drawn;
+  } cases[] = {
+      {"nearer than a clear to the far plane", 1.0f, -1.0f, 0.5f, QelGpuCmp::Less, true},
+      {"on a clear to the far plane", 1.0f, -1.0f, 1.0f, QelGpuCmp::Less, false},
+      {"on a clear to the far plane, or equal", 1.0f, -1.0f, 1.0f, QelGpuCmp::LessEqual, true},
+      {"nearer than a draw at the far plane", 0.5f, 1.0f, 0.9f, QelGpuCmp::Less, true},
+  };
+  bindStandard(64, 64, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDevice->setRenderState(QelGpuRenderState::ZEnable, 0u);
+    mDevice->clear(kQelGpuClearTarget | kQelGpuClearZBuffer | kQelGpuClearStencil, 0xFF000000, c.clearZ, 0);
+    std::vector<Vertex> v;
+    mDevice->setRenderState(QelGpuRenderState::ZEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::ZWriteEnable, 1u);
+    if (c.firstZ >= 0.0f) {
+      mDevice->setRenderState(QelGpuRenderState::ZFunc, QelGpuCmp::Always);
+      quad(v, 0, 0, 64, 64, {1, 0, 0, 1});
+      for (Vertex& e : v) e.z = c.firstZ;
+      draw(v);
+      v.clear();
+    }
+    mDevice->setRenderState(QelGpuRenderState::ZFunc, c.func);
+    quad(v, 0, 0, 64, 64, {0, 1, 0, 1});
+    for (Vertex& e : v) e.z = c.z;
+    draw(v);
+    EXPECT_EQ(at(backBuffer(), 8, 8) == 0xFF00FF00u, c.drawn);
+  }
+}
+
 // Targets too large for the cache are cleared past it in whole lines; a
 // scissor's edges fall within lines, which are filled word by word.
 TEST_F(Raster, ClearsOfALargeTargetCoverExactlyTheirScissor) {
