@@ -48,10 +48,36 @@ class QelSharedLockScope {
   std::recursive_mutex* mLock;
 };
 
+// The count of shared handles and the head of the weak ring, in a base of
+// their own without virtual functions: the handles' count steps and ring
+// links, run for nearly every handle copy, reach these plain fields without a
+// dynamic type check in the checked build. Only the last release goes
+// through the counted object itself.
+class QelSharedCount {
+ public:
+  QelSharedCount(const QelSharedCount&) = delete;
+  QelSharedCount& operator=(const QelSharedCount&) = delete;
+
+  int32_t refCount() const { return mCount; }
+  QelWeakLink* weakHead() { return &mWeakHead; }
+
+  // Count steps used by the handles; not for game code.
+  void addRefRaw() { ++mCount; }
+  // Counts one handle down; true when it was the last.
+  bool dropRaw() { return --mCount == 0; }
+
+ protected:
+  QelSharedCount() { mWeakHead.selfLink(); }
+  ~QelSharedCount() = default;
+
+  QelWeakLink mWeakHead;
+  int32_t mCount = 0;
+};
+
 // Its constructors, destructor and last release are compiled once, in
 // QelObject.cpp: nearly every file uses counted objects, and inline copies
 // of them (with the class's table of virtual functions) were built in each.
-class QelSharedInstanceCore {
+class QelSharedInstanceCore : public QelSharedCount {
  public:
   QelSharedInstanceCore();
   // A value copy gets its own empty weak ring and no handles.
@@ -59,31 +85,21 @@ class QelSharedInstanceCore {
   QelSharedInstanceCore& operator=(const QelSharedInstanceCore&) { return *this; }
   virtual ~QelSharedInstanceCore();
 
-  int32_t refCount() const { return mCount; }
-
   // Walks the ring from its tail back to the head: the newest handle is
   // cleared first. Each cleared handle ends self-linked with a null target.
   void clearWeakHandles();
 
-  QelWeakLink* weakHead() { return &mWeakHead; }
-
-  // Count steps used by the handles; not for game code.
-  void addRefRaw() { ++mCount; }
   // Returns true when this was the last handle (the object has been deleted).
   bool releaseRaw() {
-    if (--mCount == 0) {
+    if (dropRaw()) {
       destroyLast();
       return true;
     }
     return false;
   }
-
- private:
-  // The last handle went: clears the weak handles and deletes the object.
+  // After the last handle went: clears the weak handles and deletes the
+  // object. Not for game code.
   void destroyLast();
-
-  QelWeakLink mWeakHead;
-  int32_t mCount = 0;
 };
 
 // Marks the thread-shared flavour for the handle templates.
@@ -110,15 +126,19 @@ inline constexpr bool kQelIsAtomicInstance = std::is_base_of_v<QelAtomicInstance
 namespace qeldetail {
 template <class T>
 inline QelSharedInstanceCore* core(T* p) { return static_cast<QelSharedInstanceCore*>(p); }
+// The plain count part, reached by a conversion to a base, which the checked
+// build does not check against the object's dynamic type.
+template <class T>
+inline QelSharedCount* count(T* p) { return core(p); }
 
 template <class T>
 inline void addRef(T* p) {
   if (!p) return;
   if constexpr (kQelIsAtomicInstance<T>) {
     QelSharedLockScope lock;
-    core(p)->addRefRaw();
+    count(p)->addRefRaw();
   } else {
-    core(p)->addRefRaw();
+    count(p)->addRefRaw();
   }
 }
 
@@ -127,9 +147,9 @@ inline void release(T* p) {
   if (!p) return;
   if constexpr (kQelIsAtomicInstance<T>) {
     QelSharedLockScope lock;
-    core(p)->releaseRaw();
+    if (count(p)->dropRaw()) core(p)->destroyLast();
   } else {
-    core(p)->releaseRaw();
+    if (count(p)->dropRaw()) core(p)->destroyLast();
   }
 }
 }  // namespace qeldetail
@@ -246,7 +266,7 @@ class QelTWeakPointer {
     mLink.target = nullptr;
     if (p) {
       mLink.target = p;
-      mLink.linkBefore(qeldetail::core(p)->weakHead());
+      mLink.linkBefore(qeldetail::count(p)->weakHead());
     }
   }
   void resetImpl() {
