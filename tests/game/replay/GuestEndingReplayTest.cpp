@@ -1,15 +1,20 @@
-// The guest pilot's ending, from boot on the demo data: the demo save's
-// guest file (File 11, slot 10: her vehicle, her game cleared) is moved to
-// the first row and its resume point into the final area, in the room under
-// the first form's hall with the first form beaten, and continued from the
-// file select. There the guest's finale flashes white and leaves her where
-// she was set down; her door a few steps east takes her up to the second
-// form's arena, where fight 19 begins, and a scripted blow takes the form's
-// last hit points. Its end marks the last fight, and the stage starts the
-// guest's ending: her credits with the giant vehicle, the pilot and her
-// support unit riding beside it, their thank-you picture over her backdrop,
-// which Decide passes, the auto-save and the title; Decide there opens the
-// file select on the slot, shown cleared.
+// The guest pilot's ending played through the final area, as a chain of
+// two logs on one save (tests/replays/guest-final-area-NN-<leg>.replay),
+// each leg booting the game and continuing the slot the leg before it
+// saved. No file of the demo save starts the guest near the final area: the
+// first leg takes the demo save's guest file (File 11, slot 10: her vehicle,
+// her game cleared) moved to the first row and its resume point to the
+// final area's arrival, whose guest script saves at once. The second
+// continues there: the ledge's door down to the west end, mid-boss O01's
+// first match, the door beyond Hobb into the first form's hall, the first
+// form's waking and its fight, after which the guest is set down in the
+// room under the hall; her finale flashes white, her door a few steps east
+// takes her up to the second form's arena and its fight. Its end marks the
+// last fight, and the stage starts her ending: her credits with the giant
+// vehicle, the pilot and her support unit riding beside it, their
+// thank-you picture over her backdrop, which Decide passes, the auto-save
+// and the title; Decide there opens the file select on the slot, shown
+// cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +31,10 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
+#include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/TalkPages.h"
-#include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -51,43 +57,41 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
   return lines;
 }
 
-// What the ending showed, seen every frame; the guest kept from harm in the
-// fight and the scripted blow.
-struct GuestEndingWatch : ReplayWatch {
+// The gun of the final area's road and what the guest's run showed, seen
+// every frame; the guest kept from harm.
+struct GuestEndingWatch : FinalAreaGunner {
   void look() override {
+    FinalAreaGunner::look();
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     ++frame;
     const std::string scene = topSceneName();
-    if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     if (scene == "cSceneStage") {
       area = game->getAreaCode();
       kinds.insert(game->playerKind());
     }
     if (cHitWork* player = scene == "cSceneStage" ? cHitWork::dtiCast(game->getPlayer()) : nullptr) {
       player->mInvincibleTime = 2.0f;
-      if (player->mObjController.mPosition.y >= qeldemo::kOmegaHallFloor) upInTheArena = true;
+      const QelVec3& at = player->mObjController.mPosition;
+      if (at.x >= qeldemo::kOmegaChangeWest && at.y < qeldemo::kOmegaChangeCeiling) setDown = true;
+      if (setDown && at.x >= qeldemo::kOmegaSecondWest && at.y >= qeldemo::kOmegaHallFloor) upFromTheRoom = true;
     }
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
-    cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSecondFormDown();
     if (cSceneStaffRoll* roll = staffRoll()) {
       guestRoll |= dynamic_cast<cSceneStaffRollSkarle*>(roll) != nullptr;
       lineCount = roll->mLineCount;
       readLines();
     }
-    if (const std::optional<bool> clear = fileSelectShowsClear()) {
-      sawFileSelect = true;
-      shownClear = *clear;
-    }
+    sawFileSelect |= fileSelectShowsClear().has_value();
   }
-  // Each line once it has risen to the middle of the screen: its text lies
-  // inside the screen.
+  // Each line in the frame it rises past the middle of the screen: its text
+  // lies inside the screen.
   void readLines() {
     for (cSceneStaffRoll::cHudStaffText* line : staffLines()) {
-      if (line->mObjController.mPosition.y < 0.0f || !read.insert(line).second) continue;
-      const std::string name = "credit line " + std::to_string(read.size());
+      const float y = line->mObjController.mPosition.y;
+      if (y < 0.0f || y >= cSceneStaffRoll::cHudStaffText::kDefaultSpeed) continue;
+      const std::string name = "credit line " + std::to_string(lines.size() + 1);
       const Shown shown{"line", kRoadPictureScreen, line};
       checkShown(name, frame, {shown});
       lines.push_back(textOf(shown));
@@ -95,55 +99,67 @@ struct GuestEndingWatch : ReplayWatch {
   }
   uint32_t frame = 0, area = 0;
   int32_t lineCount = 0;
-  bool struck = false, endingBit = false, upInTheArena = false, guestRoll = false;
-  bool shownClear = false, sawFileSelect = false;
+  bool endingBit = false, setDown = false, upFromTheRoom = false, guestRoll = false, sawFileSelect = false;
   std::set<int32_t> kinds;
-  std::set<const void*> read;
-  std::vector<std::string> scenes, lines;
+  std::vector<std::string> lines;
 };
 
-TEST(GuestEndingReplay, TheRecordedLogPasses_TheGuestsEndingRunsHerCreditsToTheTitle) {
-  QelTSharedPointer<GuestEndingWatch> watch;
-  GameReplaySetup setup;
-  setup.name = "guest-ending";
-  setup.started = [&watch](QelTestEngine&) {
-    cDataManager data;
-    qelsave::buildDemoImage(data);
-    data.copySlot(0, qelsave::kDemoGuestClearedSlot);
-    const float start[2] = {qeldemo::kOmegaChangeX, qeldemo::kOmegaChangeY};
-    qelsave::setResume(data, 0, qeldemo::kMbsO01Area, start);
-    // The arrival seen, the first match behind, the first form beaten and
-    // its waking talk heard.
-    for (int32_t flag : {160, 305, 28, 165, 166}) ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, flag, true));
-    ASSERT_TRUE(writeBackupSave(data));
-    watch = new GuestEndingWatch;
-    attachReplayWatch(watch.get());
+std::vector<uint8_t> guestSave() {
+  cDataManager data;
+  qelsave::buildDemoImage(data);
+  data.copySlot(0, qelsave::kDemoGuestClearedSlot);
+  const float start[2] = {qeldemo::kOmegaArrivalX, qeldemo::kOmegaLedgeFloor + 8.0f};
+  qelsave::setResume(data, 0, qeldemo::kMbsO01Area, start);
+  return qelsave::encodeSaveFile(data);
+}
+
+void expectGuestEndingSeen(const GuestEndingWatch& seen) {
+  EXPECT_EQ(seen.area, qeldemo::kMbsO01Area);
+  EXPECT_EQ(seen.kinds, (std::set<int32_t>{6})) << "the guest's vehicle plays the final area throughout";
+  EXPECT_TRUE(seen.flagsSeen.count(28)) << "the first form is beaten";
+  EXPECT_TRUE(seen.setDown) << "the first form's end set the guest down in the room under its hall";
+  EXPECT_TRUE(seen.upFromTheRoom) << "her door took her up from there to the second form's arena";
+  EXPECT_TRUE(seen.endingBit) << "the second form's end marked the last fight";
+  EXPECT_TRUE(seen.guestRoll) << "the guest's own credits ran";
+  const std::vector<std::string>& sc = seen.scenes;
+  const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");
+  ASSERT_NE(stage, sc.end());
+  EXPECT_EQ(std::vector<std::string>(stage, sc.end()),
+            (std::vector<std::string>{"cSceneStage", "cSceneExPlayerEndingDemo", "cSceneStaffRollSkarle",
+                                      "cSceneExPlayerEndingDemo", "cSceneDemoAutoSave", "cSceneExPlayerEndingDemo",
+                                      "cSceneTitle", "cSceneFileSelect"}));
+  // Every line of her credits rose through the screen, in the Japanese the
+  // demo save is set to, her name among them.
+  EXPECT_GT(seen.lineCount, 0);
+  EXPECT_EQ(seen.lines.size(), size_t(seen.lineCount));
+  for (const std::string& line : seen.lines) EXPECT_TRUE(roadPictureBeyondAscii(line)) << line;
+  EXPECT_NE(std::find(seen.lines.begin(), seen.lines.end(), "スカール"), seen.lines.end());
+  EXPECT_TRUE(seen.sawFileSelect);
+  EXPECT_TRUE(seen.shownClear) << "the file select shows the slot cleared";
+}
+
+TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerCreditsToTheTitle) {
+  QelTSharedPointer<GuestEndingWatch> seen;
+  std::vector<RoadLeg> legs(2);
+  legs[0].name = "guest-final-area-01-arrival.replay";
+  legs[0].finished = expectFinalAreaArrivalSaved;
+  legs[1].name = "guest-final-area-02-ending.replay";
+  legs[1].helper = [&seen] {
+    seen = new GuestEndingWatch;
+    return QelTSharedPointer<ReplayWatch>(seen.get());
   };
-  setup.finished = [&watch](QelTestEngine&) {
-    watch->detach();
-    EXPECT_EQ(watch->area, qeldemo::kMbsO01Area);
-    EXPECT_EQ(watch->kinds, (std::set<int32_t>{6})) << "the guest's vehicle plays the final area throughout";
-    EXPECT_TRUE(watch->upInTheArena) << "the guest's door took her up to the second form's arena";
-    EXPECT_TRUE(watch->struck) << "the second form's battle began";
-    EXPECT_TRUE(watch->endingBit) << "its end marked the last fight";
-    EXPECT_TRUE(watch->guestRoll) << "the guest's own credits ran";
-    const std::vector<std::string>& sc = watch->scenes;
-    const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");
-    ASSERT_NE(stage, sc.end());
-    EXPECT_EQ(std::vector<std::string>(stage, sc.end()),
-              (std::vector<std::string>{"cSceneStage", "cSceneExPlayerEndingDemo", "cSceneStaffRollSkarle",
-                                        "cSceneExPlayerEndingDemo", "cSceneDemoAutoSave", "cSceneExPlayerEndingDemo",
-                                        "cSceneTitle", "cSceneFileSelect"}));
-    // Every line of her credits rose through the screen, in the Japanese the
-    // demo save is set to, her name among them.
-    EXPECT_GT(watch->lineCount, 0);
-    EXPECT_EQ(watch->lines.size(), size_t(watch->lineCount));
-    for (const std::string& line : watch->lines) EXPECT_TRUE(roadPictureBeyondAscii(line)) << line;
-    EXPECT_NE(std::find(watch->lines.begin(), watch->lines.end(), "スカール"), watch->lines.end());
-    EXPECT_TRUE(watch->sawFileSelect);
-    EXPECT_TRUE(watch->shownClear) << "the file select shows the slot cleared";
+  legs[1].finished = [&seen] {
+    ASSERT_TRUE(seen);
+    expectGuestEndingSeen(*seen);
   };
-  checkGameReplay("guest-ending.replay", setup);
+  for (RoadLeg& leg : legs) {
+    std::string error;
+    EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
+  }
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::vector<RoadLegRun> runs = playRoad(legs, guestSave());
+  ASSERT_EQ(runs.size(), legs.size());
+  if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the guest's final area";
 }
 
 }  // namespace
