@@ -145,14 +145,17 @@ namespace {
 // whole never runs (the back buffer is cleared twice before the frame's first
 // draw), a depth surface no draw tests against is not cleared at all, and a
 // colour clear of the target a draw goes to is done by that draw's raster.
-// Colour clears of two targets wait side by side: a frame clears the back
-// buffer, then its scene target, draws the scene and copies it over the
-// back buffer, whose clear that copy then does.
+// Clears of two surfaces of each kind wait side by side: a frame clears the
+// back buffer, then its scene target, draws the scene and copies it over the
+// back buffer, whose clear that copy then does, and the next frame's clears
+// cover the depth clears of both.
 class SoftwareBackend final : public QelGpuBackend {
  public:
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
-    if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0) flush(mDepth);
+    if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0)
+      for (Pending& p : mDepths)
+        if (p.active && p.pixels == s.depthStencil) flush(p);
     // The textures the draw reads are cleared first.
     for (Pending& p : mColours)
       for (const auto& t : s.textures)
@@ -172,8 +175,8 @@ class SoftwareBackend final : public QelGpuBackend {
     const QelGpuClearArea area = qelGpuClearAreaOf(s);
     const std::uint32_t depthParts = flags & (kQelGpuClearZBuffer | kQelGpuClearStencil);
     if ((flags & kQelGpuClearTarget) != 0 && s.renderTarget)
-      holdColour(Pending{s.renderTarget, area, kQelGpuClearTarget, argb, 0, 0, true});
-    if (depthParts != 0 && s.depthStencil) hold(mDepth, Pending{s.depthStencil, area, depthParts, 0, stencil, z, true});
+      holdBeside(mColours, Pending{s.renderTarget, area, kQelGpuClearTarget, argb, 0, 0, true});
+    if (depthParts != 0 && s.depthStencil) holdBeside(mDepths, Pending{s.depthStencil, area, depthParts, 0, stencil, z, true});
   }
   void present(QelGpuDeviceState& s) override {
     for (Pending& p : mColours) flush(p);
@@ -185,7 +188,8 @@ class SoftwareBackend final : public QelGpuBackend {
   void syncToMemory(QelGpuPixels& px) override {
     for (Pending& p : mColours)
       if (p.active && p.pixels.get() == &px) flush(p);
-    if (mDepth.active && mDepth.pixels.get() == &px) flush(mDepth);
+    for (Pending& p : mDepths)
+      if (p.active && p.pixels.get() == &px) flush(p);
   }
 
  private:
@@ -210,23 +214,23 @@ class SoftwareBackend final : public QelGpuBackend {
     slot = std::move(next);
   }
 
-  // A colour clear waits beside the other target's; a third target's clear
-  // does the older one.
-  void holdColour(Pending next) {
-    for (Pending& p : mColours)
+  // A clear waits beside the other surface's of its kind; a third
+  // surface's clear does the older one.
+  static void holdBeside(Pending (&slots)[2], Pending next) {
+    for (Pending& p : slots)
       if (p.active && p.pixels == next.pixels) {
         hold(p, std::move(next));
         return;
       }
-    if (!mColours[0].active) std::swap(mColours[0], mColours[1]);
-    for (Pending& p : mColours)
+    if (!slots[0].active) std::swap(slots[0], slots[1]);
+    for (Pending& p : slots)
       if (!p.active) {
         p = std::move(next);
         return;
       }
-    flush(mColours[0]);
-    mColours[0] = std::move(mColours[1]);
-    mColours[1] = std::move(next);
+    flush(slots[0]);
+    slots[0] = std::move(slots[1]);
+    slots[1] = std::move(next);
   }
 
   static void flush(Pending& slot) {
@@ -238,8 +242,9 @@ class SoftwareBackend final : public QelGpuBackend {
                       p.stencil);
   }
 
-  Pending mColours[2];  // the older first
-  Pending mDepth;
+  // By kind, the older first.
+  Pending mColours[2];
+  Pending mDepths[2];
 };
 
 }  // namespace

@@ -571,5 +571,41 @@ TEST_F(Fixture, ClearsOfSeveralTargetsAreEachDoneBeforeTheirTargetIsUsed) {
   }
 }
 
+// The same for depth clears of several surfaces with no draw between them:
+// each surface is tested against its own clear.
+TEST_F(Fixture, DepthClearsOfSeveralSurfacesAreEachDoneBeforeTheirSurfaceIsTested) {
+  std::shared_ptr<QelGpuSurface> own, second, third;
+  mDevice->getDepthStencilSurface(own);
+  for (auto* d : {&second, &third})
+    ASSERT_EQ(mDevice->createDepthStencilSurface(64, 64, QelGpuFormat::D24S8, false, *d), QelGpuResult::Ok);
+  ASSERT_TRUE(own);
+  bindStandard(64, 64, false);
+  mDevice->setRenderState(QelGpuRenderState::ZEnable, 1u);
+  auto drawAt = [&](float z, QelGpuCmp func, std::initializer_list<float> colour) {
+    mDevice->setRenderState(QelGpuRenderState::ZFunc, func);
+    std::vector<Vertex> v;
+    quad(v, 0, 0, 64, 64, colour);
+    for (Vertex& e : v) e.z = z;
+    draw(v);
+  };
+  // An earlier depth in every surface, which a missed clear would leave.
+  for (const auto& d : {own, second, third}) {
+    mDevice->setDepthStencilSurface(d);
+    drawAt(0.95f, QelGpuCmp::Always, {0, 0, 0, 1});
+  }
+  const std::pair<std::shared_ptr<QelGpuSurface>, float> clears[] = {{own, 0.25f}, {second, 0.75f}, {third, 0.5f}};
+  for (const auto& [d, z] : clears) {
+    mDevice->setDepthStencilSurface(d);
+    mDevice->clear(kQelGpuClearZBuffer, 0, z, 0);
+  }
+  for (const auto& [d, z] : clears) {
+    SCOPED_TRACE(z);
+    mDevice->setDepthStencilSurface(d);
+    mDevice->clear(kQelGpuClearTarget, 0xFF000000, 0, 0);
+    drawAt(0.6f, QelGpuCmp::Less, {0, 1, 0, 1});
+    EXPECT_EQ(backBuffer().pixels[8 * 64 + 8] == 0xFF00FF00u, 0.6f < z);
+  }
+}
+
 }  // namespace
 }  // namespace gpu_test
