@@ -1,7 +1,7 @@
 #include "engine/graphics/scene/QelSOMapChip.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -68,19 +68,24 @@ bool quadOutside(const float* quad, const QelMatrix& m, float marginX, float mar
 
 constexpr float kCullMarginPixels = 4;
 
+void addQuadToRuns(std::vector<QelQuadRun>& runs, uint32_t q) {
+  if (!runs.empty() && runs.back().first + runs.back().count == q)
+    ++runs.back().count;
+  else
+    runs.push_back({q, 1});
+}
+
 }  // namespace
 
 uint32_t QelSOMapChip::collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
-                                           float height, std::vector<QelQuadRun>& runs) {
+                                           float height, std::vector<QelQuadRun>& runs, const uint8_t* shown) {
   const float mx = 1 + 2 * kCullMarginPixels / width, my = 1 + 2 * kCullMarginPixels / height;
   uint32_t visible = 0;
   constexpr uint32_t kQuadFloats = kQuadBytes / 4;
   for (uint32_t q = 0; q < quads; ++q) {
+    if (shown != nullptr && shown[q] == 0) continue;
     if (quadOutside(vertices + size_t{q} * kQuadFloats, clip, mx, my)) continue;
-    if (!runs.empty() && runs.back().first + runs.back().count == q)
-      ++runs.back().count;
-    else
-      runs.push_back({q, 1});
+    addQuadToRuns(runs, q);
     ++visible;
   }
   return visible;
@@ -110,6 +115,7 @@ QelSOMapChip::QelSOMapChip(uint32_t quads) : QelSO(kMapChip), mQuads(quads) {
   Buf::push(G::CmdWriteIB(mIndexBuffer->handle(), indices.get()));
   mIndexCount = quads * 6;
   mVertexData = new QelSharedBuffer(static_cast<int32_t>(quads * kQuadBytes));
+  mShown.assign(quads, 1);
   std::memset(mVertexData->data(), 0, static_cast<size_t>(mVertexData->size()));
 }
 
@@ -164,19 +170,26 @@ void QelSOMapChip::QelSORendererMapChip::draw(QelSceneGraph::QelPassContext* ctx
     // own order, packed from the start: the index buffer draws quad q from
     // vertices 4q to 4q + 3 whichever quad that is. A layer's window is far
     // larger than the view. A vertex shader of a shader set may move the
-    // vertices anywhere, so its layers are sent whole.
+    // vertices anywhere, so its layers are sent whole but for the quads the
+    // chip hides.
     const QelSharedBuffer& data = *chip->mVertexData;
-    const uint32_t quads = std::min(chip->quadCount(), static_cast<uint32_t>(data.size()) / kQuadBytes);
+    const uint32_t quads = std::min({chip->quadCount(), static_cast<uint32_t>(data.size()) / kQuadBytes,
+                                     static_cast<uint32_t>(chip->mShown.size())});
     std::vector<QelQuadRun>& runs = chip->mVisibleRuns;
     runs.clear();
-    uint32_t visible = quads;
+    uint32_t visible = 0;
     float tw = 0, th = 0;
     ctx->targetSize(tw, th);
     if (!ctx->mShaderEntry.vertex && tw > 0 && th > 0) {
       const QelMatrix clip = world.multiply(ctx->viewProjMatrix());
-      visible = collectVisibleQuads(reinterpret_cast<const float*>(data.data()), quads, clip, tw, th, runs);
+      visible = collectVisibleQuads(reinterpret_cast<const float*>(data.data()), quads, clip, tw, th, runs,
+                                    chip->mShown.data());
     } else {
-      runs.push_back({0, quads});
+      for (uint32_t q = 0; q < quads; ++q)
+        if (chip->mShown[q] != 0) {
+          addQuadToRuns(runs, q);
+          ++visible;
+        }
     }
     indexCount = std::min(indexCount, visible * 6);
     if (visible > 0) {

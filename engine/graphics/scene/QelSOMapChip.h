@@ -35,9 +35,18 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   uint32_t quadCount() const { return mQuads; }
   // The quads of `vertices` (the chip's layout) that can cover a pixel of a
   // `width` x `height` target under `clip` (object to clip space), as runs
-  // in order; returns their count.
+  // in order; returns their count. With `shown`, a quad whose byte is 0 is
+  // left out as well.
   static uint32_t collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
-                                      float height, std::vector<QelQuadRun>& runs);
+                                      float height, std::vector<QelQuadRun>& runs, const uint8_t* shown = nullptr);
+
+  // Whether the quad is drawn: every quad is until its owner says otherwise.
+  // A scroll layer hides the quads of its window that lie off its grid, as
+  // their texture coordinates are left from an earlier window.
+  void setQuadShown(uint32_t quad, bool shown) {
+    if (quad < mShown.size()) mShown[quad] = shown ? 1 : 0;
+  }
+  bool isQuadShown(uint32_t quad) const { return quad < mShown.size() && mShown[quad] != 0; }
 
   float* vertex(uint32_t index) { return reinterpret_cast<float*>(mVertexData->data() + size_t{index} * kVertexBytes); }
 
@@ -59,6 +68,7 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   // anew: a layer's vertex data is one of the largest buffers of a frame.
   QelSharedBuffer::SPtr mUploads[2];
   std::vector<QelQuadRun> mVisibleRuns;
+  std::vector<uint8_t> mShown;
   uint32_t mQuads = 0;
 };
 

@@ -50,6 +50,8 @@ void QelScroll::QelLayer::buildChipMesh() {
   for (uint32_t i = 0; i < n; ++i) {
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t q = i * n + j;
+      // Hidden until the first window is written into it.
+      mChip->setQuadShown(q, false);
       for (int k = 0; k < 4; ++k) {
         float* v = mChip->vertex(4 * q + k);
         v[0] = c + j * w + cx[k] * w;
@@ -140,11 +142,15 @@ void QelScroll::QelLayer::updateChip(const QelVec3& view) {
     const float prevWaveY = lastWaveY;
     lastWaveY = waveY;
     const int64_t row = row0 + i;
-    if (row < 0 || row >= mRows) continue;
+    const bool rowOnGrid = row >= 0 && row < mRows;
     for (int32_t j = 0; j < n; ++j) {
       const int64_t column = col0 + j;
-      if (column < 0 || column >= mColumns) continue;
       const uint32_t q = static_cast<uint32_t>(i * n + j);
+      // A quad off the grid keeps the texture coordinates of the tile it
+      // showed in an earlier window: it is not drawn.
+      const bool onGrid = rowOnGrid && column >= 0 && column < mColumns;
+      mChip->setQuadShown(q, onGrid);
+      if (!onGrid) continue;
       const float* t = cs.uv(tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row)));
       const float u = t[0] + eu, v = t[1] - ev;
       const float uvs[4][2] = {{u, v}, {u, v - huv}, {u + wuv, v - huv}, {u + wuv, v}};

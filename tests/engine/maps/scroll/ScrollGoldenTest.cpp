@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/scene/QelRenderPass.h"
 #include "engine/graphics/scene/QelSOSprite.h"
@@ -97,6 +99,74 @@ TEST_F(ScrollTest, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
   const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/maps/scroll", actualDir(),
                                           "two_layers_wave_palette", img.width, img.height, img.pixels);
   EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// The window's quads off the map's grid draw nothing. A map of 8 x 8
+// opaque tiles is seen from its middle and then five tiles further right,
+// so the screen shows far beyond every edge of it: there only the cleared
+// screen shows, on the map its tiles. A quad off the grid holds the texture
+// coordinates of no tile (a new chip's are zero, the corner texel of the
+// first tile) or of the tile it showed in an earlier window.
+TEST_F(ScrollTest, TheWindowsQuadsOffTheMapDrawNothing) {
+  initDevice(416, 240);
+  mEng->createDefaultRenderers();
+  ms::Map m = ms::basicMap(2, 2);
+  m.screens = {std::vector<uint16_t>(16, 2)};
+  QelScroll::SPtr s = build(m);
+  ASSERT_TRUE(s);
+  runFrame();
+  SG::SPtr graph(new SG());
+  s->setSceneGraph(graph.get());
+  s->setMinFilterPoint();
+  s->setMagFilterPoint();
+  // One frame drawn with the view at (x, y): the pixel at each of the
+  // screen points, counted from the view's centre (x right, y up).
+  auto frameAt = [&](float x, float y, const std::vector<std::array<int32_t, 2>>& points) {
+    viewAt(x, y);
+    newFrame();
+    QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
+    s->updateFrame();
+    SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
+    SG::QelPassContext* ctx = list->mContexts.front().get();
+    const float scissor[4] = {-208, -120, 416, 240};
+    std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+    const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0, 0.5f, 1};
+    ctx->mCameraMatrix.assign(ortho);
+    ctx->mMatricesDirty = 1;
+    mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, list.get());
+    QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
+    runFrame();
+    QelGpuImage img;
+    EXPECT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+    std::vector<uint32_t> out;
+    for (const auto& p : points) {
+      const int32_t px = 208 + p[0], py = 120 - p[1];
+      out.push_back(img.width == 416 && img.height == 240 ? img.pixels[size_t(py) * 416 + size_t(px)] : 0);
+    }
+    return out;
+  };
+  // The cleared screen, drawn with the layer hidden.
+  s->layer(0)->mVisible = 0;
+  const uint32_t cleared = frameAt(64, 64, {{0, 0}})[0];
+  s->layer(0)->mVisible = 1;
+  struct View {
+    float x, y;
+    // Screen points on the map, then off it beyond each edge.
+    std::vector<std::array<int32_t, 2>> onMap, offMap;
+  };
+  const View views[] = {
+      {64, 64, {{0, 0}, {-60, 60}, {60, -60}}, {{-100, 0}, {100, 0}, {0, 100}, {0, -100}, {-200, -110}, {200, 110}}},
+      {144, 64, {{-80, 0}, {-20, 60}}, {{-180, 0}, {20, 0}, {150, 0}, {-80, 100}, {-80, -100}, {200, -110}}},
+  };
+  for (const View& v : views) {
+    const std::vector<uint32_t> on = frameAt(v.x, v.y, v.onMap), off = frameAt(v.x, v.y, v.offMap);
+    for (size_t i = 0; i < on.size(); ++i)
+      EXPECT_NE(on[i], cleared) << "view (" << v.x << ", " << v.y << "), the map at screen point (" << v.onMap[i][0]
+                                << ", " << v.onMap[i][1] << ")";
+    for (size_t i = 0; i < off.size(); ++i)
+      EXPECT_EQ(off[i], cleared) << "view (" << v.x << ", " << v.y << "), off the map at screen point ("
+                                 << v.offMap[i][0] << ", " << v.offMap[i][1] << ")";
+  }
 }
 
 }  // namespace

@@ -306,8 +306,10 @@ TEST_F(ScrollTest, TheChipRecordsPointFiltersAndThePassBlendOverrides) {
   EXPECT_EQ(cmds[5].b, 0u);
   EXPECT_EQ(cmds[11].a, 3u) << "flag 0x20 replaces the blend mode";
   EXPECT_EQ(cmds[11].b, 4u);
-  EXPECT_EQ(cmds[13].a, 3136u * 80);
-  EXPECT_EQ(cmds[15].a, 18816u);
+  // Of the 56 x 56 quads of the window only the map's 8 x 8 on its grid are
+  // sent and drawn: the others show no tile.
+  EXPECT_EQ(cmds[13].a, 64u * 80);
+  EXPECT_EQ(cmds[15].a, 64u * 6);
   pass->mFlags |= SG::QelPassParams::kForceAlphaBlend;
   pass->mForcedAlphaBlend = 1;
   newFrame();
