@@ -72,18 +72,6 @@ class SceneFrameTest : public SceneTest {
     return list;
   }
 
-  QelGpuImage render(SG::QelSOPassList* top) {
-    newFrame();
-    QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
-    mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, top);
-    QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
-    runFrame();
-    EXPECT_EQ(mGfx->device().mRejectedDraws, 0u);
-    QelGpuImage img;
-    EXPECT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
-    return img;
-  }
-
   std::vector<QelSOSprite::SPtr> sprites;
   QelTSharedPointer<G::QelResRTarget> target;
   SG::QelResRenderingPass::SPtr rendering;

@@ -17,6 +17,7 @@
 #include "engine/graphics/device/QelGraCmds.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/device/QelTextureSet.h"
+#include "engine/graphics/scene/QelRenderPass.h"
 #include "engine/graphics/scene/QelSSceneGraphEng.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/core/task/QelFrameState.h"
@@ -100,6 +101,19 @@ class SceneTest : public ::testing::Test {
     QelTSharedPointer<G::QelTextureSet> set(new G::QelTextureSet());
     set->setTexture(hashName("diffuse"), tex.get());
     return set;
+  }
+
+  // Draws a frame of the pass list, runs it and captures the back buffer.
+  QelGpuImage render(SG::QelSOPassList* top) {
+    newFrame();
+    QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
+    mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, top);
+    QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
+    runFrame();
+    EXPECT_EQ(mGfx->device().mRejectedDraws, 0u);
+    QelGpuImage img;
+    EXPECT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+    return img;
   }
 
   static std::string actualDir() {

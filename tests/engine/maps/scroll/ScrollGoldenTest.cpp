@@ -27,7 +27,25 @@ ms::Bytes tileTexture() {
   return px;
 }
 
-TEST_F(ScrollTest, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
+// Scroll pictures: a frame of the scroll and the graph drawn one unit a
+// pixel into the 416 x 240 screen and captured.
+class ScrollPicture : public ScrollTest {
+ protected:
+  QelGpuImage drawFrame(QelScroll& s, SG& graph) {
+    s.updateFrame();
+    SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, &graph);
+    SG::QelPassContext* ctx = list->mContexts.front().get();
+    const float scissor[4] = {-208, -120, 416, 240};
+    std::memcpy(ctx->mScissor, scissor, sizeof scissor);
+    // One unit a pixel; the stage depths 1000 to -1000 map into 0 to 1.
+    const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0, 0.5f, 1};
+    ctx->mCameraMatrix.assign(ortho);
+    ctx->mMatricesDirty = 1;
+    return render(list.get());
+  }
+};
+
+TEST_F(ScrollPicture, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
   initDevice(416, 240);
   mEng->createDefaultRenderers();
   ms::Map m = gridMap(25, 25);
@@ -79,23 +97,8 @@ TEST_F(ScrollTest, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
   swatch->mParams.mLocalMatrix.translate({-160, 80, 0});
   graph->linkToPassList(swatch.get(), 40);
 
-  newFrame();
-  QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
-  s->updateFrame();
-  SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
-  SG::QelPassContext* ctx = list->mContexts.front().get();
-  const float scissor[4] = {-208, -120, 416, 240};
-  std::memcpy(ctx->mScissor, scissor, sizeof scissor);
-  // One unit a pixel; the stage depths 1000 to -1000 map into 0 to 1.
-  const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0, 0.5f, 1};
-  ctx->mCameraMatrix.assign(ortho);
-  ctx->mMatricesDirty = 1;
-  mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, list.get());
-  QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
-  runFrame();
-  EXPECT_EQ(mGfx->device().mRejectedDraws, 0u);
-  QelGpuImage img;
-  ASSERT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+  const QelGpuImage img = drawFrame(*s, *graph);
+  ASSERT_EQ(img.width * img.height, img.pixels.size());
   const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/maps/scroll", actualDir(),
                                           "two_layers_wave_palette", img.width, img.height, img.pixels);
   EXPECT_TRUE(diff.empty()) << diff;
@@ -107,7 +110,7 @@ TEST_F(ScrollTest, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
 // screen shows, on the map its tiles. A quad off the grid holds the texture
 // coordinates of no tile (a new chip's are zero, the corner texel of the
 // first tile) or of the tile it showed in an earlier window.
-TEST_F(ScrollTest, TheWindowsQuadsOffTheMapDrawNothing) {
+TEST_F(ScrollPicture, TheWindowsQuadsOffTheMapDrawNothing) {
   initDevice(416, 240);
   mEng->createDefaultRenderers();
   ms::Map m = ms::basicMap(2, 2);
@@ -123,21 +126,7 @@ TEST_F(ScrollTest, TheWindowsQuadsOffTheMapDrawNothing) {
   // screen points, counted from the view's centre (x right, y up).
   auto frameAt = [&](float x, float y, const std::vector<std::array<int32_t, 2>>& points) {
     viewAt(x, y);
-    newFrame();
-    QelGraCmd::QelCmdBuffer::push(G::CmdBeginScene());
-    s->updateFrame();
-    SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, graph.get());
-    SG::QelPassContext* ctx = list->mContexts.front().get();
-    const float scissor[4] = {-208, -120, 416, 240};
-    std::memcpy(ctx->mScissor, scissor, sizeof scissor);
-    const float ortho[16] = {2.0f / 416, 0, 0, 0, 0, 2.0f / 240, 0, 0, 0, 0, 1.0f / 2000, 0, 0, 0, 0.5f, 1};
-    ctx->mCameraMatrix.assign(ortho);
-    ctx->mMatricesDirty = 1;
-    mEng->renderer(SG::QelSO::kPassList)->draw(nullptr, list.get());
-    QelGraCmd::QelCmdBuffer::push(G::CmdEndScene());
-    runFrame();
-    QelGpuImage img;
-    EXPECT_TRUE(qelGpuSucceeded(mGfx->device().mDevice->capture(nullptr, img)));
+    const QelGpuImage img = drawFrame(*s, *graph);
     std::vector<uint32_t> out;
     for (const auto& p : points) {
       const int32_t px = 208 + p[0], py = 120 - p[1];
