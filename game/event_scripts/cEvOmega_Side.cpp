@@ -72,6 +72,10 @@ int32_t cEvOmega_Side::startEvent(int32_t, int32_t number) {
   for (const Row& row : kRows) {
     if (row.event != number) continue;
     if (row.guard >= 0 && checkGameFlag(row.guard)) return kNoSuchEvent;
+    if (row.coroutine == &cEvOmega_Side::coDemoOmega08) {
+      if (mFinalePlayed) return kNoSuchEvent;
+      mFinalePlayed = true;
+    }
     startCoroutine(row.coroutine, nullptr, kEventPriority);
     return kStarted;
   }

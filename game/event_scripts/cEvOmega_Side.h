@@ -72,6 +72,11 @@ class cEvOmega_Side : public cTaskEvent {
   QelTWeakPointer<QelObject> mCameraTarget;
   int32_t mBootWord = 0;
   int32_t mBootEvent = 65;
+  // The first form's fall asks for the finale, and so does the trigger in
+  // the room its end demo sets the pilot down in: the finale plays once
+  // while these events run. A visit that begins with the first form already
+  // beaten plays it from that trigger.
+  bool mFinalePlayed = false;
 
  private:
   void startCameraTargetMove(int32_t move);

@@ -184,25 +184,15 @@ std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
                                              {"Inner3", kOmegaWestDoorX, kMbsO01Floor + 8.0f, right}};
   roomMarkers(markers, "FIRST_MATCH", kMbsO01Room1X);
   roomMarkers(markers, "REMATCH", kMbsO01Room2X);
-  return markers;
-}
-
-namespace {
-
-// The guest's set: the same triggers, fights and characters, and a door
-// pair from the room under the first form's hall up to the second form's
-// arena. The guest's finale leaves her where the first form's end set her
-// down; the door takes her to the second form's fight. It is the fourth
-// pair: the area's inner door 4 is kept for the player group's door.
-std::vector<qelsetdata::Marker> guestMarkers() {
-  std::vector<qelsetdata::Marker> markers = mbsO01StageMarkers();
-  const int32_t right = std::bit_cast<int32_t>(1.0f);
-  markers.push_back({"Inner6", kOmegaGuestDoorX, kOmegaChangeFloor + 8.0f, right});
+  // The door pair from the room under the first form's hall up to the
+  // second form's arena. The finale that the first form's fall starts
+  // leaves the pilot where its end demo sets him down, and the door takes
+  // him to the second form's fight. It is the fourth pair: the area's inner
+  // door 4 is kept for the player group's door.
+  markers.push_back({"Inner6", kOmegaBelowDoorX, kOmegaChangeFloor + 8.0f, right});
   markers.push_back({"Inner7", kOmegaStandX, kOmegaHallFloor + 8.0f, right});
   return markers;
 }
-
-}  // namespace
 
 bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");
@@ -241,7 +231,7 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
                                     qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01GuestSet, stb->mode,
-                                    qelsetdata::writeSetData(mbsO01StageSets(), guestMarkers(), kMbsO01Scroll),
+                                    qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Scroll, scb->mode, qelscroll::writeMap(mbsO01StageScroll()),
                                     scb->flags, scb->key, error) &&

@@ -20,7 +20,8 @@
 // form's arena (fight 19), where the finale leaves the pilot, its back wall
 // coloured by the form's elements; and under that arena the closed room the
 // pilot is set down in once the first form is beaten, whose trigger plays
-// the finale (event 72).
+// the finale (event 72) when the first form's fall has not, and whose door
+// leads up to the second form's arena.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,10 +88,10 @@ inline constexpr float kOmegaChangeX = 17185.0f, kOmegaChangeY = 272.0f;
 inline constexpr float kOmegaSecondWest = 17056.0f, kOmegaSecondEast = 17872.0f;
 inline constexpr float kOmegaStandX = 17262.0f, kOmegaStandY = 1232.0f;
 inline constexpr float kOmegaSecondWalkInX = 17330.0f, kOmegaSecondHomeX = 17456.0f;
-// The guest's door in the room under the first form's hall, east of the
-// point she is set down at; its partner stands at the second form's stand
+// The door in the room under the first form's hall, east of the point the
+// pilot is set down at; its partner stands at the second form's stand
 // point.
-inline constexpr float kOmegaGuestDoorX = 17264.0f;
+inline constexpr float kOmegaBelowDoorX = 17264.0f;
 
 qelscroll::Map mbsO01StageScroll();
 std::vector<qelsetdata::Set> mbsO01StageSets();

@@ -243,6 +243,23 @@ TEST_F(Omega, TheFinaleRefusesSkipsWaitsForTheCutInAndGoesOnWhenItIsGone) {
   }
 }
 
+// The first form's fall asks for the finale, and then the trigger in the
+// room its end demo sets the pilot down in asks again: only the first
+// request of a visit plays it.
+TEST_F(Omega, TheFinalePlaysOncePerVisit) {
+  game()->setGameFlag(160, true);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    boot(new cEvOmega_Side(demo));
+    EXPECT_TRUE(request(72)) << "the visit's first request plays it";
+    frames(2);
+    EXPECT_TRUE(demoRunning());
+    EXPECT_FALSE(request(72)) << "asked again in the same visit";
+    demo->endEvents();
+    frames(2);
+  }
+}
+
 TEST_F(Omega, TheSecondFormsEndMarksTheLastFightAndTheFirstFormsEndChangesNoMissingPlayer) {
   boot(new cEvOmega_Side(demo));
   game()->setGameFlag(160, true);

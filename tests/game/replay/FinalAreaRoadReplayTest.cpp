@@ -93,6 +93,10 @@ TEST(FinalAreaRoadReplay, EveryTalkPageOnTheWayStandsOnTheScreenInsideItsWindow)
     from = std::find_if(from, texts.end(), [&](const std::string& t) { return t.rfind(mark, 0) == 0; });
     EXPECT_NE(from, texts.end()) << "a page reading \"" << mark << "...\" after the one before";
   }
+  // The first form's fall plays the finale; the room its end demo sets the
+  // pilot down in does not play it again.
+  const auto finales = std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(marks[3], 0) == 0; });
+  EXPECT_EQ(finales, 1) << "the finale's first page was read once";
 }
 
 }  // namespace
