@@ -2762,11 +2762,20 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   addInputs(8, ps.texInputMask, ps.texInputComponents, kQelGpuOutTex0, bank->texture);
   const int floats = 4 + dc.varyingCount;
 
-  // Vertex stage, kQelGpuLanes vertices at a time.
+  // Vertex stage, kQelGpuLanes vertices at a time, over the vertices the
+  // indices reach: the range a caller names may be a whole buffer of which
+  // the draw uses the start.
+  std::int64_t lowest = call.vertexCount, highest = -1;
+  for (const std::int64_t k : order) {
+    lowest = std::min(lowest, k);
+    highest = std::max(highest, k);
+  }
+  const std::uint32_t shaded = static_cast<std::uint32_t>(std::clamp<std::int64_t>(highest + 1, 0, call.vertexCount));
   VertexStage stage(st);
-  std::vector<ClipVertex> verts(call.vertexCount);
-  for (std::uint32_t base = 0; base < call.vertexCount; base += N) {
-    const std::uint32_t lanes = std::min<std::uint32_t>(N, call.vertexCount - base);
+  std::vector<ClipVertex> verts(shaded);
+  for (std::uint32_t base = static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)); base < shaded;
+       base += N) {
+    const std::uint32_t lanes = std::min<std::uint32_t>(N, shaded - base);
     stage.shade(call.firstVertex + base, lanes);
     QelGpuLaneBank* vbank = stage.bank.get();
     for (std::uint32_t i = 0; i < lanes; ++i) {

@@ -530,6 +530,30 @@ TEST_F(Raster, IndexedAndStripDrawsMatchTheListDraw) {
     ASSERT_EQ(mDevice->drawIndexedPrimitive(QelGpuPrimitive::TriangleList, 0, 0, 4, 2, 2), QelGpuResult::Ok);
     EXPECT_EQ(backBuffer().pixels, expected.pixels) << "index size " << size;
   }
+  {
+    // Indices that reach only the middle of a longer named range, whose
+    // other vertices lie elsewhere.
+    std::vector<Vertex> padded(9, corners[0]);
+    for (Vertex& v : padded) v.mod[1] = 0.0f;
+    std::copy(corners.begin(), corners.end(), padded.begin() + 3);
+    std::shared_ptr<QelGpuVertexBuffer> longer;
+    ASSERT_EQ(mDevice->createVertexBuffer(9 * sizeof(Vertex), 0, QelGpuPool::Managed, longer), QelGpuResult::Ok);
+    ASSERT_EQ(longer->lock(0, 0, data, 0), QelGpuResult::Ok);
+    std::memcpy(data, padded.data(), 9 * sizeof(Vertex));
+    longer->unlock();
+    const std::uint16_t middle[] = {3, 4, 5, 3, 5, 6};
+    std::shared_ptr<QelGpuIndexBuffer> ib;
+    ASSERT_EQ(mDevice->createIndexBuffer(sizeof middle, 0, QelGpuFormat::Index16, QelGpuPool::Managed, ib),
+              QelGpuResult::Ok);
+    ASSERT_EQ(ib->lock(0, 0, data, 0), QelGpuResult::Ok);
+    std::memcpy(data, middle, sizeof middle);
+    ib->unlock();
+    ASSERT_EQ(mDevice->setIndices(ib), QelGpuResult::Ok);
+    ASSERT_EQ(mDevice->setStreamSource(0, longer, 0, sizeof(Vertex)), QelGpuResult::Ok);
+    mDevice->clear(kQelGpuClearTarget, 0xFF000000, 0, 0);
+    ASSERT_EQ(mDevice->drawIndexedPrimitive(QelGpuPrimitive::TriangleList, 0, 0, 9, 0, 2), QelGpuResult::Ok);
+    EXPECT_EQ(backBuffer().pixels, expected.pixels) << "the middle of a longer range";
+  }
   // Strip a b d c is the list a b d, d b c: its odd triangle is swapped
   // back to clockwise, so counter-clockwise culling keeps both.
   const std::vector<Vertex> split = {corners[0], corners[1], corners[3], corners[3], corners[1], corners[2]};
