@@ -20,7 +20,7 @@ using OTop = cExPlayerSkarle_EvOmega_Top;
 constexpr cGuestEventRow<OSide> kOSideEvents[] = {
     {65, &OSide::coDemoOmega01, 32, [](const cTaskEvent& t) { return guestFlagsClear(t, {160}); }},
     {71, &OSide::coDemoOmega07, 32, [](const cTaskEvent& t) { return guestFlagsClear(t, {166}); }},
-    {72, &OSide::coDemoOmega08, 32},
+    {72, &OSide::coDemoOmega08, 32, [](const cTaskEvent& t) { return !static_cast<const OSide&>(t).mFinalePlayed; }},
     {158, &OSide::coDemoGnrtOmegaSide, 33, nullptr, false},
 };
 
@@ -91,6 +91,7 @@ bool cExPlayerSkarle_EvOmega_Side::coDemoOmega08(QEL_CO_PARAMS) {
     return true;
   }
   QEL_CO_BEGIN();
+  mFinalePlayed = true;
   beginDemo();
   QEL_CO_CALL_ARGS(coBeginTalkDemo, new QelCoArgscoBeginTalkDemo(true));
   pushEvCmd(evcmd::fade(38, 1.0f));

@@ -500,6 +500,7 @@ TEST_F(GuestScripts, TheFinalesFadeTurnsThePilotRightAndItsEndFinishesTheFirstFo
   EXPECT_FALSE(player->isFacingLeft());
   EXPECT_EQ(form->getHp(), 0) << "the exit step ends the first form";
   EXPECT_EQ(hooks->kept, 1) << "the song goes on through the finale";
+  EXPECT_FALSE(request(72)) << "the trigger where the first form's end sets her down does not play it again";
   form->setKill(true);
   // The second form's end keeps it too and marks the last fight's end.
   demo->startBossEndDemo(cEvOmega_Side::kSecondFormId);
