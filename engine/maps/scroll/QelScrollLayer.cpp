@@ -135,31 +135,42 @@ void QelScroll::QelLayer::updateChip(const QelVec3& view) {
   mChipColumn = col0;
   mChipRow = row0;
   mChipUvVersion = cs.uvVersion();
+  // The loop reads and writes through plain pointers taken once: a member
+  // read inside it would be checked against the object's type at every tile
+  // in the checked build.
+  QelSOMapChip* const chip = mChip.get();
+  uint8_t* const vertices = reinterpret_cast<uint8_t*>(chip->vertex(0));
+  const float* const base = mBasePositions.data();
+  const float* const uvTable = cs.mUV.data();
+  const uint16_t* const grid = mGrid.data();
+  const int64_t columns = mColumns, rows = mRows;
+  const float ampX = mWaveAmpX, ampY = mWaveAmpY, freqX = mWaveFreqX, freqY = mWaveFreqY;
+  const float phaseX = mWavePhaseX, phaseY = mWavePhaseY;
   float lastWaveY = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const float waveX = mWaveAmpX != 0 ? std::sin(mWaveFreqX * static_cast<float>(i) + mWavePhaseX) * mWaveAmpX : 0;
-    const float waveY = mWaveAmpY != 0 ? std::sin(mWaveFreqY * static_cast<float>(i) + mWavePhaseY) * mWaveAmpY : 0;
+    const float waveX = ampX != 0 ? std::sin(freqX * static_cast<float>(i) + phaseX) * ampX : 0;
+    const float waveY = ampY != 0 ? std::sin(freqY * static_cast<float>(i) + phaseY) * ampY : 0;
     const float prevWaveY = lastWaveY;
     lastWaveY = waveY;
     const int64_t row = row0 + i;
-    const bool rowOnGrid = row >= 0 && row < mRows;
+    const bool rowOnGrid = row >= 0 && row < rows;
     for (int32_t j = 0; j < n; ++j) {
       const int64_t column = col0 + j;
       const uint32_t q = static_cast<uint32_t>(i * n + j);
       // A quad off the grid keeps the texture coordinates of the tile it
       // showed in an earlier window: it is not drawn.
-      const bool onGrid = rowOnGrid && column >= 0 && column < mColumns;
-      mChip->setQuadShown(q, onGrid);
+      const bool onGrid = rowOnGrid && column >= 0 && column < columns;
+      chip->setQuadShown(q, onGrid);
       if (!onGrid) continue;
-      const float* t = cs.uv(tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row)));
+      const float* t = uvTable + 2 * size_t{grid[static_cast<size_t>(row * columns + column)]};
       const float u = t[0] + eu, v = t[1] - ev;
       const float uvs[4][2] = {{u, v}, {u, v - huv}, {u + wuv, v - huv}, {u + wuv, v}};
       for (int k = 0; k < 4; ++k) {
-        float* vx = mChip->vertex(4 * q + k);
+        float* vx = reinterpret_cast<float*>(vertices + (size_t{q} * 4 + k) * QelSOMapChip::kVertexBytes);
         vx[3] = uvs[k][0];
         vx[4] = uvs[k][1];
         if (wave) {
-          const float* b = &mBasePositions[(size_t{q} * 4 + k) * 3];
+          const float* b = base + (size_t{q} * 4 + k) * 3;
           vx[0] = b[0] + waveX;
           vx[1] = b[1] + (k == 1 || k == 2 ? waveY : prevWaveY);
         }
