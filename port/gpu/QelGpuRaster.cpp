@@ -761,9 +761,6 @@ QEL_GPU_WIDE QelGpuV8u splat8u(std::uint32_t v) { return QelGpuV8u{v, v, v, v, v
 QEL_GPU_WIDE QelGpuV8 sat8(QelGpuV8 v) {
   return __builtin_ia32_minps256(__builtin_ia32_maxps256(v, splat8(0.0f)), splat8(1.0f));
 }
-QEL_GPU_WIDE QelGpuV8u byte8(QelGpuV8 v) {
-  return reinterpret_cast<QelGpuV8u>(__builtin_convertvector(v * splat8(255.0f) + splat8(0.5f), QelGpuV8i));
-}
 QEL_GPU_WIDE QelGpuV8 load8(const float* p) {
   QelGpuV8 v;
   std::memcpy(&v, p, 32);
@@ -793,83 +790,6 @@ QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV
   acc = acc + w2 * channelOf8(b.t[2], shift);
   acc = acc + w3 * channelOf8(b.t[3], shift);
   return acc * splat8(1.0f / 255.0f);
-}
-
-// Lanes 8j to 8j + 7 of the copy's output: `argb` where a lane is alive,
-// the target's old pixel (opaque where the target has no alpha) elsewhere.
-QEL_GPU_WIDE void storeCopy8(const CopyRowsArgs& a, std::uint32_t j, QelGpuV8u argb, QelGpuV8u alive) {
-  QelGpuV8u res = argb;
-  if (a.old != nullptr) {
-    QelGpuV8u o;
-    std::memcpy(&o, a.old + 8 * j, 32);
-    if (a.opaqueOld) o |= splat8u(0xFF000000u);
-    res = (argb & alive) | (o & ~alive);
-  }
-  std::memcpy(a.out + 8 * j, &res, 32);
-}
-
-__attribute__((target("avx2"))) bool copyRowsWide(const CopyRowsArgs& a) {
-  const DrawContext::LinearRows& c = *a.rows;
-  const QelGpuV8 fzero = splat8(0.0f), one = splat8(1.0f);
-  const QelGpuV8 fy = splat8(a.rowWeight), gy = one - fy, kc = splat8(a.killConst);
-  const QelGpuV8i refV = {a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref, a.ref};
-  const std::uint32_t m = a.mask;
-  const QelGpuV8u maskV = {m, m, m, m, m, m, m, m};
-  const QelGpuV8u laneBit0 = {1u, 2u, 4u, 8u, 16u, 32u, 64u, 128u};
-  const std::int32_t lf = a.flatLiveFrom;
-  const QelGpuV8i liveFrom = {lf, lf, lf, lf, lf, lf, lf, lf};
-  const std::uint32_t bn = c.bandNumber;
-  const QelGpuV8u bandV = splat8u(bn);
-  const QelGpuV8u laneNumber = {0, 1, 2, 3, 4, 5, 6, 7};
-  const bool flat = lf >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
-  QelGpuV8u any = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < N / 8; ++j) {
-    const std::size_t at = static_cast<std::size_t>(a.x) + 8 * j;
-    const QelGpuV8 fx = load8(&c.ax[at]);
-    const QelGpuV8 gx = one - fx;
-    const QelGpuV8 w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-    const BandWords8 b = bandWords8(c, at);
-    QelGpuV8u alive = reinterpret_cast<QelGpuV8u>((maskV & (laneBit0 << (8 * j))) != 0);
-    if (flat) {
-      // Eight lanes each over one texel word (the inside of a texel scaled
-      // up) with weights in [0, 1]: the word is the pixel.
-      const QelGpuV8i same =
-          (b.t[0] == b.t[1]) & (b.t[0] == b.t[2]) & (b.t[0] == b.t[3]) & (fx >= fzero) & (fx <= one);
-      if (__builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(same)) == 0xFF) {
-        const QelGpuV8u lives = reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(b.t[0] >> 24) >= liveFrom);
-        // Only the run's columns: the band holds no texels past it yet.
-        const QelGpuV8u inRun = reinterpret_cast<QelGpuV8u>(laneNumber + splat8u(8 * j) < splat8u(a.run));
-        QelGpuV8u marks;
-        std::memcpy(&marks, a.flatIn + at, 32);
-        marks = (bandV & lives & inRun) | (marks & ~inRun);
-        std::memcpy(a.flatIn + at, &marks, 32);
-        alive &= lives;
-        any |= alive;
-        storeCopy8(a, j, b.t[0], alive);
-        continue;
-      }
-    }
-    const QelGpuV8 alpha = channel8(b, 3, w0, w1, w2, w3);
-    if (a.kill) alive &= ~reinterpret_cast<QelGpuV8u>(alpha + kc < fzero);
-    const QelGpuV8u a8 = byte8(sat8(alpha));
-    if (a.alphaTest) alive &= reinterpret_cast<QelGpuV8u>(reinterpret_cast<QelGpuV8i>(a8) > refV);
-    any |= alive;
-    const QelGpuV8u argb = (a8 << 24) | (byte8(sat8(channel8(b, 0, w0, w1, w2, w3))) << 16) |
-                           (byte8(sat8(channel8(b, 1, w0, w1, w2, w3))) << 8) |
-                           byte8(sat8(channel8(b, 2, w0, w1, w2, w3)));
-    storeCopy8(a, j, argb, alive);
-  }
-  std::uint32_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= any[i];
-  if (bits != 0 && a.dest != nullptr) {
-    // Four vector moves: a string move's start-up costs more than the copy.
-    for (std::uint32_t j = 0; j < N / 8; ++j) {
-      QelGpuV8u v;
-      std::memcpy(&v, a.out + 8 * j, 32);
-      std::memcpy(a.dest + 8 * j, &v, 32);
-    }
-  }
-  return bits != 0;
 }
 
 // Whether every column of the `run` from x was marked in LinearRows::flatIn
@@ -978,6 +898,23 @@ QEL_GPU_LANES F factorOfLanes(QelGpuBlend f, F sa, F inv) {
          : f == QelGpuBlend::InvSrcAlpha ? inv
                                          : splatOf<F>(f == QelGpuBlend::One ? 1.0f : 0.0f);
 }
+// The bilinear sums of a rows-path group's W lanes by channel, from the
+// four taps' texel words, in qelGpuSample's order, as t / 255.
+template <unsigned W>
+QEL_GPU_LANES void bandSumsOf(const typename Lanes<W>::U (&t)[4], typename Lanes<W>::F fx, typename Lanes<W>::F fy,
+                              typename Lanes<W>::F gy, typename Lanes<W>::F (&out)[4]) {
+  using F = typename Lanes<W>::F;
+  const F gx = splatOf<F>(1.0f) - fx;
+  const F w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+  for (int ch = 0; ch < 4; ++ch) {
+    const int shift = kChannelShift[ch];
+    F acc = w0 * channelOfLanes<W>(t[0], shift);
+    acc = acc + w1 * channelOfLanes<W>(t[1], shift);
+    acc = acc + w2 * channelOfLanes<W>(t[2], shift);
+    acc = acc + w3 * channelOfLanes<W>(t[3], shift);
+    out[ch] = acc * splatOf<F>(1.0f / 255.0f);
+  }
+}
 // spriteStoreLanes's values of the draw and the group in every lane: the
 // alpha reference, the lane mask, the second texel row's weight and the
 // discard's constants.
@@ -1024,20 +961,9 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
     if (sums.rows != nullptr) {
       // linearRowsWide's sums, each tap's words read with one unaligned load.
       const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
-      const F fx = loadLanes<W>(&sums.rows->ax[at]);
-      const F gx = one - fx;
-      const F w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
       U t[4];
       for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
-      for (int ch = 0; ch < 4; ++ch) {
-        // One channel's bilinear sum, in qelGpuSample's order.
-        const int shift = kChannelShift[ch];
-        F acc = w0 * channelOfLanes<W>(t[0], shift);
-        acc = acc + w1 * channelOfLanes<W>(t[1], shift);
-        acc = acc + w2 * channelOfLanes<W>(t[2], shift);
-        acc = acc + w3 * channelOfLanes<W>(t[3], shift);
-        c[ch] = acc * k;
-      }
+      bandSumsOf<W>(t, loadLanes<W>(&sums.rows->ax[at]), fy, gy, c);
     } else if (sums.words != nullptr) {
       // texelValues's t / 255.
       U t;
@@ -1077,6 +1003,125 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
   }
   std::uint32_t bits = 0;
   for (unsigned i = 0; i < W; ++i) bits |= any[i];
+  return bits != 0;
+}
+// copyRowsWide's values of the group in every lane.
+template <unsigned W>
+struct CopySplats {
+  typename Lanes<W>::F fy, kc;
+  typename Lanes<W>::I refV, liveFrom;
+  typename Lanes<W>::U maskV, bandV, runMaskV;  // runMaskV: the run's lanes, as `mask` gives lanes
+};
+// Whether any lane of a comparison's answer is set.
+template <class I>
+QEL_GPU_LANES bool anyLane(I v) {
+  if constexpr (sizeof(I) == sizeof(QelGpuV8i)) {
+    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(v)) != 0;
+  } else {
+    const auto halves = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) |
+                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(halves)) != 0;
+  }
+}
+// a < b lane by lane. The compiler builds a sixteen-lane float comparison
+// lane by lane under AVX2's instruction set: it is made of two of eight.
+template <class F>
+QEL_GPU_LANES auto lessLanes(F a, F b) {
+  if constexpr (sizeof(F) == sizeof(QelGpuV8)) {
+    return a < b;
+  } else {
+    const QelGpuV8 al = __builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7);
+    const QelGpuV8 ah = __builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15);
+    const QelGpuV8 bl = __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7);
+    const QelGpuV8 bh = __builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15);
+    const QelGpuV8i lo = al < bl, hi = ah < bh;
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+}
+// Lanes Wj to Wj + W - 1 of the copy's output: `argb` where a lane is
+// alive, the target's old pixel (opaque where the target has no alpha)
+// elsewhere.
+template <unsigned W>
+QEL_GPU_LANES void storeCopyLanes(const CopyRowsArgs& a, std::uint32_t j, typename Lanes<W>::U argb,
+                                  typename Lanes<W>::U alive) {
+  typename Lanes<W>::U res = argb;
+  if (a.old != nullptr) {
+    typename Lanes<W>::U o;
+    std::memcpy(&o, a.old + W * j, sizeof o);
+    if (a.opaqueOld) o |= splatOf<typename Lanes<W>::U>(0xFF000000u);
+    res = (argb & alive) | (o & ~alive);
+  }
+  std::memcpy(a.out + W * j, &res, sizeof res);
+}
+// The copy form's arithmetic W lanes at a time (see CopyRowsArgs), each
+// lane's operations those of the four-lane form in its order, so that
+// every width gives the same bytes. Floats are compared with lessLanes,
+// words with != and signed > alone: the compiler builds other sixteen-lane
+// comparisons lane by lane here.
+template <unsigned W>
+QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) {
+  using L = Lanes<W>;
+  using F = typename L::F;
+  using I = typename L::I;
+  using U = typename L::U;
+  const DrawContext::LinearRows& c = *a.rows;
+  const F fzero = splatOf<F>(0.0f), one = splatOf<F>(1.0f);
+  const F fy = z.fy, gy = one - fy;
+  alignas(64) static constexpr std::uint32_t kLaneBits[16] = {1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,
+                                                              1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10, 1u << 11,
+                                                              1u << 12, 1u << 13, 1u << 14, 1u << 15};
+  U laneBit0;
+  std::memcpy(&laneBit0, kLaneBits, sizeof laneBit0);
+  const bool flat = a.flatLiveFrom >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
+  U any = splatOf<U>(0u);
+  for (std::uint32_t j = 0; j < N / W; ++j) {
+    const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
+    const F fx = loadLanes<W>(&c.ax[at]);
+    U t[4];
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    const U laneBit = laneBit0 << (W * j);
+    U alive = reinterpret_cast<U>((z.maskV & laneBit) != 0);
+    if (flat) {
+      // Lanes each over one texel word (the inside of a texel scaled up)
+      // with weights in [0, 1]: the word is the pixel.
+      const U differ = (t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]);
+      // Written with < alone, not fx >= 0 && fx <= 1: not fx < 2 holds for
+      // NaN too.
+      const I outside = (differ != 0) | lessLanes(fx, fzero) | lessLanes(one, fx) | ~lessLanes(fx, splatOf<F>(2.0f));
+      if (!anyLane(outside)) {
+        const U lives = ~reinterpret_cast<U>(reinterpret_cast<I>(t[0] >> 24) < z.liveFrom);
+        // Only the run's columns: the band holds no texels past it yet.
+        const U inRun = reinterpret_cast<U>((z.runMaskV & laneBit) != 0);
+        U marks;
+        std::memcpy(&marks, a.flatIn + at, sizeof marks);
+        marks = (z.bandV & lives & inRun) | (marks & ~inRun);
+        std::memcpy(a.flatIn + at, &marks, sizeof marks);
+        alive &= lives;
+        any |= alive;
+        storeCopyLanes<W>(a, j, t[0], alive);
+        continue;
+      }
+    }
+    F sum[4];
+    bandSumsOf<W>(t, fx, fy, gy, sum);
+    if (a.kill) alive &= ~reinterpret_cast<U>(lessLanes(sum[3] + z.kc, fzero));
+    const U a8 = byteOf<W>(satOf(sum[3]));
+    if (a.alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > z.refV);
+    any |= alive;
+    storeCopyLanes<W>(
+        a, j, (a8 << 24) | (byteOf<W>(satOf(sum[0])) << 16) | (byteOf<W>(satOf(sum[1])) << 8) | byteOf<W>(satOf(sum[2])),
+        alive);
+  }
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < W; ++i) bits |= any[i];
+  if (bits != 0 && a.dest != nullptr) {
+    // Vector moves: a string move's start-up costs more than the copy.
+    for (std::uint32_t j = 0; j < N / W; ++j) {
+      U v;
+      std::memcpy(&v, a.out + W * j, sizeof v);
+      std::memcpy(a.dest + W * j, &v, sizeof v);
+    }
+  }
   return bits != 0;
 }
 #undef QEL_GPU_LANES
@@ -1144,6 +1189,28 @@ struct SixteenLanes {
     return spriteStoreLanes<16, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
+// The copy form's group in eight or sixteen lanes, each form broadcasting
+// the group's values under its own instruction set.
+__attribute__((target("avx2"))) bool copyRowsEight(const CopyRowsArgs& a) {
+  const CopySplats<8> z{splat8(a.rowWeight),
+                        splat8(a.killConst),
+                        reinterpret_cast<QelGpuV8i>(splat8u(static_cast<std::uint32_t>(a.ref))),
+                        reinterpret_cast<QelGpuV8i>(splat8u(static_cast<std::uint32_t>(a.flatLiveFrom))),
+                        splat8u(a.mask),
+                        splat8u(a.rows->bandNumber),
+                        splat8u(a.run >= N ? ~0u : (1u << a.run) - 1u)};
+  return copyRowsLanes<8>(a, z);
+}
+__attribute__((QEL_GPU_WIDEST_TARGET)) bool copyRowsSixteen(const CopyRowsArgs& a) {
+  const CopySplats<16> z{splat16(a.rowWeight),
+                         splat16(a.killConst),
+                         reinterpret_cast<QelGpuV16i>(splat16u(static_cast<std::uint32_t>(a.ref))),
+                         reinterpret_cast<QelGpuV16i>(splat16u(static_cast<std::uint32_t>(a.flatLiveFrom))),
+                         splat16u(a.mask),
+                         splat16u(a.rows->bandNumber),
+                         splat16u(a.run >= N ? ~0u : (1u << a.run) - 1u)};
+  return copyRowsLanes<16>(a, z);
+}
 #undef QEL_GPU_WIDEST_TARGET
 // The wide store, sixteen lanes at a time where the processor has them
 // and the device allows them.
@@ -1152,6 +1219,12 @@ bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums
   if (dc.state->widestVectors && haveWidestVectors())
     return spriteStoreBy<SixteenLanes>(dc, tex, sums, mask, run, old, out);
   return spriteStoreBy<EightLanes>(dc, tex, sums, mask, run, old, out);
+}
+// The copy form's group, sixteen lanes at a time where the processor has
+// them and the device allows them; answers whether a lane of the mask
+// survived.
+bool copyRowsWide(const DrawContext& dc, const CopyRowsArgs& a) {
+  return dc.state->widestVectors && haveWidestVectors() ? copyRowsSixteen(a) : copyRowsEight(a);
 }
 #undef QEL_GPU_WIDE
 
@@ -1435,7 +1508,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
     // cache is read back from memory.
     const CopyRowsArgs args{&c,  x,   rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom, dc.rowClear->words,
                             !dc.targetAlpha, out, nullptr, run, flatIn};
-    const std::uint32_t* from = sameTexels ? c.band[0] + x : copyRowsWide(args) ? out : dc.rowClear->words;
+    const std::uint32_t* from = sameTexels ? c.band[0] + x : copyRowsWide(dc, args) ? out : dc.rowClear->words;
     storeRun(runStart, from, run);
     return;
   }
@@ -1451,7 +1524,7 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
     const CopyRowsArgs args{&c,  x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
                             whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
                             inPlace ? target : nullptr, run, flatIn};
-    if (copyRowsWide(args) && to == out && !inPlace) storeRun(runStart, out, run);
+    if (copyRowsWide(dc, args) && to == out && !inPlace) storeRun(runStart, out, run);
     return;
   }
 #endif
