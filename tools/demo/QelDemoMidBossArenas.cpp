@@ -208,6 +208,10 @@ bool writeMbsE01ArenaData(const QelDataPathContext& ctx, std::string* error) {
                     mbsE01ArenaScroll(), roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error) &&
          writeArena(ctx, kAreaE2Set, kAreaE2Scroll, kAreaE2Map, e2Sets, e2Markers, scrollOf(e2, sideTexel),
                     roomsOf(3, 1), error) &&
+         // The guest's pause map of area E's side view is asked for in the
+         // add-on folder: the same rooms.
+         qelmapb::writeMap(ctx, std::string("Addon:1:") + kMbsE01Map,
+                           roomsOf(kMbsE01ScreensAcross, kMbsE01ScreensDown), error) &&
          // Area E's top view and the middle area E-1 have no stage here, but
          // every stage of the planet reads the maps of all its areas: each
          // is one room, never visited.

@@ -72,6 +72,7 @@
 #include "tools/demo/QelDemoNpcs.h"
 #include "tools/demo/QelDemoStageGimmicks.h"
 #include "tools/demo/QelDemoGmk10.h"
+#include "tools/demo/QelDemoGuestSets.h"
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWindows.h"
@@ -171,7 +172,9 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          // the pad stage the planet map's writer leaves there.
          writeBs02StageData(ctx, error) &&
          // Area C's side stage becomes the third boss's arena the same way.
-         writeBs03StageData(ctx, error);
+         writeBs03StageData(ctx, error) &&
+         // After every stage's set: the guest's copies of them.
+         writeGuestSets(ctx, error);
 }
 
 }  // namespace qeldemo

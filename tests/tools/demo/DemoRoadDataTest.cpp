@@ -120,7 +120,14 @@ const RoadStage kRoadStages[] = {
     {0x1000002, {0, 1}}, {0x1010003, {2}}, {0x1000014, {0}},    {0x2000004, {0, 1}}, {0x2010005, {2}},
     {0x3000006, {0, 1}}, {0x3010007, {2}}, {0x500000a, {0}},    {0x5000022, {0}},    {0x5000023, {0}},
     {0x600000c, {0, 1}}, {0x601000d, {2}}, {0x700000e, {0}},
+    // F-1, the second planet F, the guardian's stage, G-1 to G-4 and the
+    // final area.
+    {0x6000024, {0, 1}}, {0x600002a, {0, 1}}, {0x400002c, {0}},    {0x7000026, {0}},    {0x7000027, {0}},
+    {0x7010028, {2}},    {0x7000029, {0}},    {0x8000010, {0, 1}},
 };
+// The guest's pilot set: her vehicle, her on foot and her top view, in the
+// place of the first set's three kinds.
+constexpr int32_t kGuestPilotBytes[] = {6, 7, 8};
 
 // Fails for every file a stage of the area loads for the player kind and
 // language that the data does not hold: its sprite packages (the pause
@@ -147,19 +154,30 @@ void expectStageFilesWritten(const std::string& root, uint32_t area, int32_t pil
     EXPECT_EQ(missing(file, kQelPathShared), "") << "sound group " << file;
   }
   for (const std::string& map : maps) EXPECT_EQ(missing(map, kQelPathShared), "") << "stage map " << map;
-  const std::string set = cSceneStage::setFileName(area & 0xff, 0);
+  // The guest's pilot set loads her own object set.
+  const std::string set = cSceneStage::setFileName(area & 0xff, pilotByte / 3 == 2 ? 2 : 0);
   EXPECT_EQ(missing(set, kQelPathShared), "") << "object set " << set;
 }
 
-TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) {
+// Every stage of the road as the first pilot set meets it, or as the
+// guest's set meets it in the place of the first set's kinds.
+void expectRoadFilesWritten(const std::string& root, bool guest) {
   for (const RoadStage& stage : kRoadStages)
     for (int32_t pilotByte : stage.pilotBytes)
       for (int32_t language : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "area " << std::hex << stage.area << std::dec << ", player kind "
-                                        << pilotByte << ", language " << language);
-        expectStageFilesWritten(root, stage.area, pilotByte, language);
+        const int32_t kind = guest ? kGuestPilotBytes[pilotByte] : pilotByte;
+        SCOPED_TRACE(testing::Message() << "area " << std::hex << stage.area << std::dec << ", player kind " << kind
+                                        << ", language " << language);
+        expectStageFilesWritten(root, stage.area, kind, language);
       }
 }
+
+TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) { expectRoadFilesWritten(root, false); }
+
+// The guest's new game goes the road the first pilot set goes: each of its
+// stages has the files her pilot set loads there, her own object set among
+// them.
+TEST_F(DemoRoadData, EveryFileTheGuestLoadsOnTheRoadIsWritten) { expectRoadFilesWritten(root, true); }
 
 // The file select's demo save: each used slot's stage, as the slot's pilot
 // set meets it (the second set's and the guest's pause pages and map
