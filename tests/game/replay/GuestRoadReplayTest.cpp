@@ -1,0 +1,123 @@
+// The guest's own road: her new game played from the title through area A
+// as a chain of logs on one save (tests/replays/guest-road-NN-<leg>.replay),
+// each leg booting the game afresh and continuing the save the leg before
+// it wrote. The first starts her new game from the extras and walks and
+// jumps the first stage to the dungeon's door, whose warp saves; the second
+// continues that slot in the dungeon, beats the first boss with her gun and
+// walks back out of the door, which saves again. On every frame of a stage
+// she is her own pilot, on foot or in her top view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/events/cEventBossState.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
+#include "game/guest/cPlSSkarle.h"
+#include "game/guest/cPlTSkarle.h"
+#include "game/scenes/cSceneStage.h"
+#include "tests/game/replay/RoadReplay.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+constexpr uint32_t kFirstStage = 0x1000002;
+// The first boss's beaten flag.
+constexpr int32_t kFirstBossBeaten = 1;
+// Her pilot set's kinds: on foot on a side view, and her top view.
+constexpr int32_t kGuestOnFoot = 7, kGuestTop = 8;
+
+uint32_t topArea() {
+  cApplication* app = getCurrentApplication();
+  cSceneStage* stage = app ? cSceneStage::dtiCast(app->getSceneManager()->topScene()) : nullptr;
+  return stage ? stage->mAreaCode : 0;
+}
+
+// The guest's gun at a boss: while a boss fight's battle runs and any of
+// her shots is out, the boss takes a striker's hit of a 40th of its full
+// life every 4 frames; without her fire in the log the boss lives.
+struct GuestGunner : ReplayWatch {
+  void look() override {
+    cEventBossState* state = bossEventState();
+    cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
+    if (!boss || boss->getHp() <= 0 || !playerShotOut() || ++firing % 4 != 0) return;
+    attachedStriker(striker).strike(boss, 0, float(boss->getHpMax() / 40), false);
+    ++hits;
+  }
+  int32_t firing = 0, hits = 0;
+  QelTSharedPointer<ReplayStriker> striker;
+};
+
+// Frames of a stage whose player is not of the guest's pilot set.
+int otherPilotFrames = 0;
+void watchPilot(uint32_t) {
+  cGameManager* game = getGameManager();
+  if (game && topArea() != 0 && game->getPlayer() && game->playerKind() / 3 != 2) ++otherPilotFrames;
+}
+
+// Where a leg ended: on the stage as her own pilot of the kind.
+void expectGuestOn(uint32_t area, int32_t kind) {
+  EXPECT_EQ(topArea(), area);
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->playerKind(), kind);
+  if (kind == kGuestTop) EXPECT_NE(cPlTSkarle::dtiCast(game->getPlayer()), nullptr) << "her top view";
+  else EXPECT_NE(cPlSSkarle::dtiCast(game->getPlayer()), nullptr) << "her on foot";
+  EXPECT_EQ(otherPilotFrames, 0) << "she stayed her own pilot";
+}
+
+std::vector<RoadLeg> guestLegs() {
+  std::vector<RoadLeg> legs(2);
+  legs[0].name = "guest-road-01-area-a-stage.replay";
+  legs[0].finished = [] { expectGuestOn(qelsave::kDemoDungeonArea, kGuestTop); };
+  legs[1].name = "guest-road-02-area-a-dungeon.replay";
+  auto gunner = std::make_shared<QelTSharedPointer<GuestGunner>>();
+  legs[1].helper = [gunner] {
+    *gunner = new GuestGunner;
+    return QelTSharedPointer<ReplayWatch>(gunner->get());
+  };
+  legs[1].finished = [gunner] {
+    expectGuestOn(kFirstStage, kGuestOnFoot);
+    EXPECT_TRUE(getGameManager()->isGameFlag(kFirstBossBeaten)) << "the first boss beaten";
+    EXPECT_GT((*gunner)->hits, 0) << "her fire struck the boss";
+  };
+  for (RoadLeg& leg : legs) {
+    leg.watch = &watchPilot;
+    std::string error;
+    EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
+  }
+  return legs;
+}
+
+TEST(GuestRoadReplay, TheRecordedLogPasses_HerNewGameBeatsTheFirstBossAndWalksOut) {
+  otherPilotFrames = 0;
+  const std::vector<RoadLeg> legs = guestLegs();
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::vector<RoadLegRun> runs = playRoad(legs);
+  ASSERT_EQ(runs.size(), legs.size());
+  if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the guest's legs";
+}
+
+// Without her fire the first boss lives through the second leg: its doors
+// stay shut and she never walks out, so the leg parts from its log, named
+// with the frame it parts at.
+TEST(GuestRoadReplay, ABossLeftAliveBreaksTheSecondLegByName) {
+  otherPilotFrames = 0;
+  std::vector<RoadLeg> legs = guestLegs();
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
+  bool bossLived = false;
+  legs[0].finished = nullptr;
+  legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
+  legs[1].stopOnceParted = true;
+  const std::vector<RoadLegRun> runs = playRoad(legs);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].mismatch, "");
+  EXPECT_EQ(runs[1].mismatch.rfind(legs[1].name + ": the state first differs at frame ", 0), 0u) << runs[1].mismatch;
+  EXPECT_TRUE(bossLived);
+}
+
+}  // namespace
