@@ -5,9 +5,13 @@
 
 QEL_DEFINE_DTI(cEv0000, cTaskEvent)
 
+// The script idles in main rather than ending: a task without a thread is
+// finished and detached, and the default boss start demo and the item drop
+// it ends a fight with are started by the notices it must stay to hear. An
+// area without a script of its own could never get past a boss box.
 bool cEv0000::main(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
-  QEL_CO_RETURN();
+  for (;;) QEL_CO_YIELD();
   QEL_CO_END();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The default event script, which the booter gives every area without a
-// script of its own: its main ends in its first frame, it answers to the
-// name "Test_Stage", and a boss end demo drops the beaten boss's item.
+// script of its own: it answers no event, idles so that it hears the boss
+// notices, answers to the name "Test_Stage", and a boss end demo drops the
+// beaten boss's item.
 #include "game/events/cTaskEvent.h"
 
 class cEv0000 : public cTaskEvent {

@@ -78,6 +78,11 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   sets[0].entries = {{0x60004, kBs02StageStart[0], kBs02Floor + 16.0f, 0, 0, 0, 0, 0},
                      // The arrival talk (event 13) where the ship sets the pilot down.
                      {0x6001D, kBs02StageStart[0], kBs02Floor + 48.0f, 0, 13, 8 << 8 | 8, 0, 0}};
+  // The maps of A-1, B-1, B-3 and D-4 on the floor between the corridor's
+  // gate and the pad, west of where the landing and the way to the door look.
+  sets[0].kinds.push_back(0x70000);
+  for (const Bs02StageMap& map : kBs02StageMaps)
+    sets[0].entries.push_back({0x70000, map.x, kBs02Floor + 8.0f, 0, uint8_t(map.type), map.kind, 0, 0});
   // The arena: the trigger box at its west end, the mark the player walks
   // in to, the camera frame over the whole arena (832 by 720, from the
   // floor's row up) and the giant of the first encounter standing on the

@@ -48,6 +48,15 @@ inline constexpr int32_t kBs02RoomQuestEvent = 21, kBs02RoomCoinsMissingEvent = 
 inline constexpr int32_t kBs02RoomCoinType = 40, kBs02RoomCoins = 8;
 inline constexpr float kBs02RoomCoinY = 200.0f, kBs02RoomFirstCoinX = 320.0f, kBs02RoomCoinStep = 32.0f;
 
+// The maps of medium planets A-1 (item type 33, kind 0), B-1 and B-3 (type
+// 34, kinds 0 and 2) and D-4 (type 36, kind 3) side by side on the floor
+// west of the pad, short of the third boss's corridor gate.
+struct Bs02StageMap {
+  float x;
+  int32_t type, kind;
+};
+inline constexpr Bs02StageMap kBs02StageMaps[] = {{9336.0f, 33, 0}, {9344.0f, 34, 0}, {9352.0f, 34, 2}, {9360.0f, 36, 3}};
+
 qelscroll::Map bs02ArenaScroll();
 bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error);
 

@@ -35,10 +35,15 @@ qelscroll::Map mbsB01ArenaScroll() {
 std::vector<qelsetdata::Set> mbsB01ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
   // The ambusher waits at the centre for fight 2, among the bushes its
-  // manager plants round the same point.
-  sets[0].kinds = {0x20111, 0x6000d};
+  // manager plants round the same point. The box at the corridor's top
+  // begins the fight: the pilot walks in to the mark inside the room's
+  // south wall, and the camera holds on the room.
+  sets[0].kinds = {0x20111, 0x6000d, 0x600FF, 0x600FE, 0x600FC};
   sets[0].entries = {{0x20111, kMbsB01HomeX, kMbsB01HomeY, 0, 0, 0, 0, 0},
-                     {0x6000d, kMbsB01HomeX, kMbsB01HomeY, 0, 0, 0, 0, 0}};
+                     {0x6000d, kMbsB01HomeX, kMbsB01HomeY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsB01StartX, kMbsB01BoxY, 0, kMbsB01Fight, 96, 48, 0},
+                     {0x600FE, kMbsB01StartX, kMbsB01HomeY - kMbsB01RoomHalfH + 24.0f, 0, kMbsB01Fight, 0, 0, 0},
+                     {0x600FC, kMbsB01HomeX, kMbsB01HomeY, 0, kMbsB01Fight, 416, 240, 0}};
   return sets;
 }
 
@@ -65,7 +70,7 @@ std::vector<qelsetdata::Set> mbsB02ArenaSets() {
 }
 
 bool writeMbsBArenaData(const QelDataPathContext& ctx, std::string* error) {
-  const std::vector<qelsetdata::Marker> b01 = doorMarkers(kMbsB01StartX, kMbsB01StartY, kMbsB01StartY);
+  const std::vector<qelsetdata::Marker> b01 = doorMarkers(kMbsB01StartX, kMbsB01ExitY, kMbsB01StartY);
   const std::vector<qelsetdata::Marker> b02 = doorMarkers(kMbsB02StartX, kMbsB02StartY, kMbsB02StartY);
   return writeArena(ctx, kMbsB01Set, kMbsB01Scroll, kMbsB01Map, mbsB01ArenaSets(), b01, mbsB01ArenaScroll(),
                     roomsOf(2, 2), error) &&

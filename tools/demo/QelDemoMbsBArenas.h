@@ -5,9 +5,9 @@
 // from the south, whose walls hide the ambusher's run; the boss and its
 // bush manager stand at the room's centre. B02's hall (top view, area code
 // 0x301001c) is an open walled floor of two screens by two with the beetle
-// manager of three clones at its centre. Neither holds a boss box: the
-// boss event's start demo is run by the area's event script, and these
-// areas have none.
+// manager of three clones at its centre. B01's room holds the box of its
+// fight, whose start and end demos the default event script runs; B02's
+// hall holds none.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +27,11 @@ inline constexpr float kMbsB01StartX = 416.0f, kMbsB01StartY = 40.0f;
 inline constexpr float kMbsB01HomeX = 416.0f, kMbsB01HomeY = 272.0f;
 // The room's open floor round the centre.
 inline constexpr float kMbsB01RoomHalfW = 184.0f, kMbsB01RoomHalfH = 96.0f;
+// The start, just below the pilot's arrival at the corridor's foot: the
+// planet map lands the pilot there, and a walk down from there takes off to
+// it. The box of the ambusher's fight at the corridor's top, and its number.
+inline constexpr float kMbsB01ExitY = kMbsB01StartY - 4.0f, kMbsB01BoxY = 144.0f;
+inline constexpr uint8_t kMbsB01Fight = 2;
 
 inline constexpr uint32_t kMbsB02Area = 0x301001c;
 inline constexpr const char kMbsB02Set[] = "set_c_sub_03.stb";

@@ -48,14 +48,19 @@ qelscroll::Map mbsA01ArenaScroll() {
 
 std::vector<qelsetdata::Set> mbsA01ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The spinner (variant 0, side 0) waits at the centre for fight 1.
-  sets[0].kinds = {0x20101};
-  sets[0].entries = {{0x20101, kMbsA01HomeX, kMbsA01HomeY, 0, 0, 0, 0, 0}};
+  // The spinner (variant 0, side 0) waits at the centre for fight 1, which
+  // the box inside the door begins: the pilot walks in to the mark below
+  // the ellipse, and the camera holds on the hall.
+  sets[0].kinds = {0x20101, 0x600FF, 0x600FE, 0x600FC};
+  sets[0].entries = {{0x20101, kMbsA01HomeX, kMbsA01HomeY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsA01HomeX, kMbsA01StartY + 64.0f, 0, kMbsA01Fight, 96, 48, 0},
+                     {0x600FE, kMbsA01HomeX, kMbsA01HomeY - 128.0f, 0, kMbsA01Fight, 0, 0, 0},
+                     {0x600FC, kMbsA01HomeX, 240.0f, 0, kMbsA01Fight, 800, 448, 0}};
   return sets;
 }
 
 std::vector<qelsetdata::Marker> mbsA01ArenaMarkers() {
-  return doorMarkers(kMbsA01StartX, kMbsA01StartY, kMbsA01StartY);
+  return doorMarkers(kMbsA01StartX, kMbsA01ExitY, kMbsA01StartY);
 }
 
 qelscroll::Map mbsA02ArenaScroll() {
@@ -68,9 +73,16 @@ qelscroll::Map mbsA02ArenaScroll() {
 
 std::vector<qelsetdata::Set> mbsA02ArenaSets() {
   std::vector<qelsetdata::Set> sets = fourLayers();
-  // The flier (variant 0) waits below the floor for fight 4.
-  sets[0].kinds = {0x20102};
-  sets[0].entries = {{0x20102, kMbsA02HomeX, kMbsA02HomeY, 0, 0, 0, 0, 0}};
+  // The flier (variant 0) waits below the floor for fight 4, which the box
+  // east of pad 01 begins: the tank drives in to the mark beyond it, and the
+  // camera holds on the floor. The tank comes down on the pad and takes off
+  // from it again.
+  sets[0].kinds = {0x60004, 0x600FF, 0x600FE, 0x20102, 0x600FC};
+  sets[0].entries = {{0x60004, kMbsA02StartX, kMbsA02GroundY, 0, 0, 0, 0, 0},
+                     {0x600FF, kMbsA02BoxX, kMbsA02GroundY + 24.0f, 0, kMbsA02Fight, 96, 48, 0},
+                     {0x600FE, kMbsA02BoxX + 64.0f, kMbsA02GroundY + 8.0f, 0, kMbsA02Fight, 0, 0, 0},
+                     {0x20102, kMbsA02HomeX, kMbsA02HomeY, 0, 0, 0, 0, 0},
+                     {0x600FC, kMbsA02HomeX, 120.0f, 0, kMbsA02Fight, 832, 240, 0}};
   return sets;
 }
 

@@ -4,9 +4,9 @@
 // with its door in the south wall and the ellipse the spinner circles
 // painted on its floor; the spinner waits at the hall's centre. A02's (side
 // view, area code 0x1000012) is a floor two screens wide under an open sky,
-// the flier waiting below it in the middle. Neither holds a boss box yet:
-// the boss event's start demo is run by the area's event script, and these
-// areas have none, so a box would hold the player for good.
+// the flier waiting below it in the middle, pad 01 at its west end. Each
+// holds the box of its boss's fight: A02's area script runs the flier's
+// start and end demos, the default event script the spinner's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +24,11 @@ inline constexpr const char kMbsA01Map[] = "Area_B_Mid3.mapb";
 // Map pixels, y up: the door's start and the arena's centre (the boss's home).
 inline constexpr float kMbsA01StartX = 416.0f, kMbsA01StartY = 40.0f;
 inline constexpr float kMbsA01HomeX = 416.0f, kMbsA01HomeY = 256.0f;
+// The start, just below the pilot's arrival in the door: the planet map
+// lands the pilot there, and a walk down from there takes off to it. The
+// spinner's fight number.
+inline constexpr float kMbsA01ExitY = kMbsA01StartY - 4.0f;
+inline constexpr uint8_t kMbsA01Fight = 1;
 
 inline constexpr uint32_t kMbsA02Area = 0x1000012;
 inline constexpr const char kMbsA02Set[] = "set_a_sub_00.stb";
@@ -31,6 +36,9 @@ inline constexpr const char kMbsA02Scroll[] = "Area_A_Mid1.scb";
 inline constexpr const char kMbsA02Map[] = "Area_A_Mid1.mapb";
 inline constexpr float kMbsA02StartX = 64.0f, kMbsA02GroundY = 32.0f;
 inline constexpr float kMbsA02HomeX = 416.0f, kMbsA02HomeY = 16.0f;
+// The box of the flier's fight east of the start's pad, and its number.
+inline constexpr float kMbsA02BoxX = 224.0f;
+inline constexpr uint8_t kMbsA02Fight = 4;
 
 // C01's hall, area C's top-view map (area code 0x3010007, whose script
 // runs the walls' start and end demos), three screens by three and walled,

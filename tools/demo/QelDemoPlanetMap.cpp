@@ -174,6 +174,7 @@ std::vector<qelsetdata::Set> planetMapSets() {
   for (const MapHole& h : kMapFarHoles)
     sets[0].entries.push_back({0x60102, h.x, h.y, 0, 0, h.row, h.row ^ 1, 0});
   for (const MapMedium& m : kMapAreaGMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
+  for (const MapMedium& m : kMapNearMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
   return sets;
 }
 
@@ -205,6 +206,7 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
   // take-off, where the next one comes out.
   for (const MapMedium& m : kMapAreaGMediums)
     markers.push_back({std::string("PlanetMidG") + m.stem[2], m.x, m.y, 0});
+  for (const MapMedium& m : kMapNearMediums) markers.push_back({m.marker, m.x, m.y, 0});
   return markers;
 }
 
@@ -316,29 +318,25 @@ w::Package planetMapSprites() {
   constexpr FarMedium kFarMediumLooks[] = {
       {0xB08040, 0xE0C080}, {0x507840, 0x90C070}, {0x606878, 0xA0A8B8}, {0x3C8C50, 0xA0E080}};
   static_assert(std::size(kFarMediumLooks) == std::size(kMapFarMediums));
-  for (size_t i = 0; i < std::size(kMapFarMediums); ++i) {
-    const std::string stem = kMapFarMediums[i].stem;
-    const uint32_t body = a.add(32, 32, disc(32, kFarMediumLooks[i].inner, kFarMediumLooks[i].rim));
+  auto mediumPlanet = [&](const std::string& stem, const FarMedium& look) {
+    const uint32_t body = a.add(32, 32, disc(32, look.inner, look.rim));
     a.track(stem + "_Planet", {still("body", body)});
     a.track(stem + "_Planet_New", {still("body", body), still("mark", mark, 14, 14)});
     w::Node grow = still("body", body);
     for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
       grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
     a.track(stem + "_Planet_New_In", {grow}, 58);
-  }
-  // G-1 dusk rose, G-2 pale gold, G-3 deep teal, after them.
+  };
+  for (size_t i = 0; i < std::size(kMapFarMediums); ++i) mediumPlanet(kMapFarMediums[i].stem, kFarMediumLooks[i]);
+  // G-1 dusk rose, G-2 pale gold, G-3 deep teal, after them; then A-1 sky
+  // blue, B-1 moss, B-3 rust and D-4 violet.
   constexpr FarMedium kAreaGLooks[] = {{0x905070, 0xD090B0}, {0xA09050, 0xE0D090}, {0x306868, 0x70B0B0}};
   static_assert(std::size(kAreaGLooks) == std::size(kMapAreaGMediums));
-  for (size_t i = 0; i < std::size(kMapAreaGMediums); ++i) {
-    const std::string stem = kMapAreaGMediums[i].stem;
-    const uint32_t body = a.add(32, 32, disc(32, kAreaGLooks[i].inner, kAreaGLooks[i].rim));
-    a.track(stem + "_Planet", {still("body", body)});
-    a.track(stem + "_Planet_New", {still("body", body), still("mark", mark, 14, 14)});
-    w::Node grow = still("body", body);
-    for (uint32_t slot : {uint32_t(w::kScaleX), uint32_t(w::kScaleY)})
-      grow.tracks.push_back({slot, {{0, w::kLinear, 0.0f}, {50, w::kStep, 1.0f}, {59, w::kStep, 1.0f}}});
-    a.track(stem + "_Planet_New_In", {grow}, 58);
-  }
+  constexpr FarMedium kNearLooks[] = {
+      {0x4078B0, 0x90C0F0}, {0x607030, 0xA0B070}, {0x904830, 0xD09070}, {0x604090, 0xA080D0}};
+  static_assert(std::size(kNearLooks) == std::size(kMapNearMediums));
+  for (size_t i = 0; i < std::size(kMapAreaGMediums); ++i) mediumPlanet(kMapAreaGMediums[i].stem, kAreaGLooks[i]);
+  for (size_t i = 0; i < std::size(kMapNearMediums); ++i) mediumPlanet(kMapNearMediums[i].stem, kNearLooks[i]);
   a.atlas.build(a.p);
   a.p.cellRects = a.rects;
   return a.p;

@@ -66,6 +66,19 @@ inline constexpr MapMedium kMapFarMediums[] = {
     {2, "A_3", 1250.0f, 3600.0f, "PlanetMidA3"},
 };
 
+// The medium planets of the mid-bosses A01, A02 and B01 and of the slimes'
+// room: A-1 (the flier's floor) beside planet A, B-1 (the slimes' room) and
+// B-3 (the spinner's hall) below planet B, D-4 (the ambusher's bush room)
+// beside D-1 in region 4. Their maps lie on planet B's stage, so B-1 and B-3
+// come out on the screen the ship comes back to from there, A-1 on region
+// 1's marker "AreaA" and D-4, once region 4 has been reached, on "AreaD".
+inline constexpr MapMedium kMapNearMediums[] = {
+    {0, "A_1", 1480.0f, 3740.0f, "PlanetMidA1"},
+    {3, "B_1", 3392.0f, 3740.0f, "PlanetMidB1"},
+    {5, "B_3", 3552.0f, 3740.0f, "PlanetMidB3"},
+    {14, "D_4", 1480.0f, 2240.0f, "PlanetMidD4"},
+};
+
 // The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's
 // second fight), G-2 and G-3 (mid-boss D02's second fight). Each comes out
 // where the ship is when its map is found, no more than 140 pixels across

@@ -131,7 +131,9 @@ TEST_F(EventTask, SystemFlagsStopAt149) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(getGameManager()->mSystemFlags[i], before[i]) << "word " << i;
 }
 
-TEST_F(EventTask, ABareTaskStartsNoEventAndTheDefaultScriptEndsItsMain) {
+// The default script stays after its first frame, so that a boss box in an
+// area without a script of its own still gets the default start demo.
+TEST_F(EventTask, ABareTaskStartsNoEventAndTheDefaultScriptStaysToStartABossFight) {
   EXPECT_FALSE(EvCmdSeq::requestEvent(demo, 3)) << "a bare task answers no such event";
   EXPECT_EQ(demo->mRunningEvent, cDemo::kNoEvent);
 
@@ -139,7 +141,11 @@ TEST_F(EventTask, ABareTaskStartsNoEventAndTheDefaultScriptEndsItsMain) {
   EXPECT_STREQ(script->getEventName(), "Test_Stage");
   demo->registEvent(hashName("main"), script.get());
   frames(1);
-  EXPECT_EQ(script->liveThreads(), 0) << "its only thread ends in its first frame";
+  EXPECT_EQ(script->liveThreads(), 1) << "its main idles";
+  EXPECT_FALSE(EvCmdSeq::requestEvent(demo, 3)) << "and answers no event";
+  demo->startBossStartDemo(1);
+  frames(2);
+  EXPECT_TRUE(demo->checkFlag(cDemo::kFlagBossAppearStep)) << "the default start demo lets the boss appear";
 }
 
 TEST_F(EventTask, TalkDemoModeHoldsTheStageAndLetsItGoAgain) {

@@ -2,11 +2,14 @@
 // a save whose first slot holds the demo save's slot 18 (or 19) is continued
 // from the file select. In the spinner's hall the pilot walks in from the
 // door to below the spinner, which waits at the hall's centre; on the
-// flier's floor the tank drives east past the flier waiting under the floor.
+// flier's floor the tank drives east past the flier waiting under the floor,
+// whose fight the box it drives through begins; the log ends before the
+// flier rises, its hits still off.
 // In the walls' hall of C01 (slot 27) and the duellist D02's court (slot 28)
 // the pilot walks up toward the boss; in E01's room (slot 29) the tank
 // drives east toward the drilling creature; up the corridor to B01's bush
-// room (slot 31) the pilot walks toward the ambusher; slot 31's copy
+// room (slot 31) the pilot walks toward the ambusher, whose fight the box at
+// the corridor's top begins; slot 31's copy
 // resumed in B02's hall instead, the pilot walks up toward the beetles.
 // The bosses hold their hits off until their fight begins, and their
 // packages load. C01's hall and D02's court begin their fights at the box
@@ -113,7 +116,7 @@ void playArena(const Arena& a) {
       EXPECT_TRUE(watch->offBeforeBattle) << "its hits were off before the battle";
       EXPECT_TRUE(watch->onInBattle) << "the box began the fight: its hits came on in the battle";
     } else {
-      EXPECT_FALSE(watch->hitsOn) << "no fight has begun: its hits stay off";
+      EXPECT_FALSE(watch->hitsOn) << "no battle has begun: its hits stay off";
     }
   };
   ::testing::internal::CaptureStderr();
@@ -122,9 +125,9 @@ void playArena(const Arena& a) {
     EXPECT_EQ(line.find(a.package), std::string::npos) << line;
 }
 
-TEST(MidBossArenaReplay, TheRecordedLogPasses_TheSpinnerWaitsInItsHall) {
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheSpinnerBeginsItsFightInItsHall) {
   playArena({"mid-boss-a01-arena", qelsave::kDemoMidBossA01Slot, qeldemo::kMbsA01Area, qeldemo::kMbsA01HomeX,
-             qeldemo::kMbsA01HomeY, qeldemo::kMbsA01Package});
+             qeldemo::kMbsA01HomeY, qeldemo::kMbsA01Package, 0, {}, true});
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheFlierWaitsUnderItsFloor) {
@@ -212,9 +215,9 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWi
   checkGameReplay("mid-boss-e01-end.replay", setup);
 }
 
-TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherWaitsInItsBushRoom) {
+TEST(MidBossArenaReplay, TheRecordedLogPasses_TheAmbusherBeginsItsFightInItsBushRoom) {
   playArena({"mid-boss-b01-room", qelsave::kDemoMbsB01Slot, qeldemo::kMbsB01Area, qeldemo::kMbsB01HomeX,
-             qeldemo::kMbsB01HomeY, qeldemo::kMbsB01Package});
+             qeldemo::kMbsB01HomeY, qeldemo::kMbsB01Package, 0, {}, true});
 }
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_TheBeetlesWaitInTheirHall) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -66,16 +67,30 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
     const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
     if (!match) run.mismatch = leg.name + ": " + match.message();
     runs.push_back(std::move(run));
+    if (leg.sideTrip.empty()) continue;
+    std::vector<RoadLegRun> side = playRoad(leg.sideTrip, carried);
+    runs.insert(runs.end(), std::make_move_iterator(side.begin()), std::make_move_iterator(side.end()));
   }
   return runs;
 }
 
+std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs) {
+  std::vector<const RoadLeg*> order;
+  for (const RoadLeg& leg : legs) {
+    order.push_back(&leg);
+    const std::vector<const RoadLeg*> side = roadInPlayOrder(leg.sideTrip);
+    order.insert(order.end(), side.begin(), side.end());
+  }
+  return order;
+}
+
 bool recordedRoad(const std::vector<RoadLeg>& legs, const std::vector<RoadLegRun>& runs) {
   if (qelReplayRecording()) {
-    for (size_t i = 0; i < legs.size() && i < runs.size(); ++i) {
-      std::ofstream out(gameReplayPath(legs[i].name));
-      out << legs[i].log.withCheckpoints(runs[i].played);
-      EXPECT_TRUE(out.good()) << "cannot write " << legs[i].name;
+    const std::vector<const RoadLeg*> played = roadInPlayOrder(legs);
+    for (size_t i = 0; i < played.size() && i < runs.size(); ++i) {
+      std::ofstream out(gameReplayPath(played[i]->name));
+      out << played[i]->log.withCheckpoints(runs[i].played);
+      EXPECT_TRUE(out.good()) << "cannot write " << played[i]->name;
     }
     return true;
   }

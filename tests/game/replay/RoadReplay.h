@@ -42,6 +42,9 @@ struct RoadLeg {
   // A leg expected to part from its log, whose end nothing checks, stops at
   // the checkpoint it parts at.
   bool stopOnceParted = false;
+  // A side trip: legs played in order on a copy of the save this leg left,
+  // right after it; the road goes on from its own save untouched.
+  std::vector<RoadLeg> sideTrip;
 };
 
 struct RoadLegRun {
@@ -53,8 +56,11 @@ struct RoadLegRun {
 };
 
 // Plays the legs in order, the first from a program folder holding the
-// save file `firstSave` (none when empty); each leg's run.
+// save file `firstSave` (none when empty), each leg's side trip after it;
+// each leg's run, in the order played.
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {});
+// The legs with their side trips, in the order playRoad plays them.
+std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs);
 // After a run of the legs: while logs are being recorded, writes each leg's
 // log with the hashes it played and answers true (the test then skips);
 // otherwise reports every leg that parted from its log and answers false.

@@ -76,11 +76,15 @@
 // end demo leads into the final area, whose arrival saves; the thirty-fifth
 // plays the final area through to the true ending, the staff roll, the
 // epilogue, its auto-save and the title, where the file select shows the
-// slot cleared.
+// slot cleared. Side trips fork from a leg's save and play on a copy of it:
+// from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
+// and mid-boss A02 on A-1; from the twenty-fourth's, the maps again and
+// mid-boss B01 on D-4 in region 4.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +114,7 @@
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
+#include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -194,6 +199,14 @@ constexpr int32_t kOylaQuestTalk = 139, kOylaQuest = 171, kOylaGrass = 294, kOyl
 // flag it sets.
 constexpr int32_t kZudrelQuestTalk = 116, kZudrelQuest = 170, kFirstCoin = 286, kZudrelCoinsTalk = 118,
                   kZudrelStoryFlag = 296;
+
+// The side trip from planet B: mid-boss A01's fight in B-3 and mid-boss
+// A02's in A-1, and the frames of the player's fire before each killing
+// hit.
+constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA02Fight, kSideTripFiring = 60;
+// The side trip from region 4: medium planet D-4 and mid-boss B01's fight
+// in its bush room.
+constexpr int32_t kD4Index = 14, kB01Fight = qeldemo::kMbsB01Fight;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -389,6 +402,73 @@ void expectShipBackAt(float x, float y, const char* where) {
   ASSERT_NE(ship, nullptr);
   EXPECT_EQ(ship->mObjController.mPosition.x, x) << "the ship is back at " << where;
   EXPECT_EQ(ship->mObjController.mPosition.y, y);
+}
+
+// After a take-off from planet B's stage with the maps west of its pad: the
+// ship is back at planet B, every map was taken, and each planet came out
+// but D-4 before region 4 has been reached.
+void expectNearMapsTaken(bool region4Reached) {
+  expectShipBackAt(qeldemo::kMapPlanetB[0], qeldemo::kMapPlanetB[1], "planet B");
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  for (const qeldemo::MapMedium& m : qeldemo::kMapNearMediums) {
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + m.index)) << "the map of " << m.stem << " was taken";
+    const bool out = region4Reached || m.index != kD4Index;
+    EXPECT_EQ(game->isGameFlag(cSceneStageSelect::kFlagShownBase + m.index), out) << m.stem << " came out: " << out;
+  }
+}
+
+// After a side trip's fight: the ship is back on the map at the medium
+// planet, in its region, and the fight was won.
+void expectFightWonBackAt(const qeldemo::MapMedium& planet, int32_t region, int32_t fight) {
+  expectShipBackAt(planet.x, planet.y, planet.stem);
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->mCosmosId, region) << "the ship is in region " << region;
+  EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "fight " << fight << " was won at " << planet.stem;
+}
+
+// A side trip's leg that takes the maps on planet B's stage.
+RoadLeg mapsLeg(const char* name, bool region4Reached) {
+  RoadLeg leg;
+  leg.name = name;
+  leg.finished = [region4Reached] { expectNearMapsTaken(region4Reached); };
+  return leg;
+}
+
+// A side trip's leg that wins a fight on a medium planet with the killing
+// gunner and ends back on the map there.
+RoadLeg fightLeg(const char* name, const qeldemo::MapMedium& planet, int32_t region, int32_t fight) {
+  RoadLeg leg;
+  leg.name = name;
+  leg.helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kSideTripFiring)); };
+  leg.finished = [&planet, region, fight] { expectFightWonBackAt(planet, region, fight); };
+  return leg;
+}
+
+// The side trip from the save the seventh leg wrote, on the planet map at
+// planet B: the first lands there again and takes the maps lying west of
+// the pad, and A-1, B-1 and B-3 come out; the second lands on B-3, beats
+// mid-boss A01 in its hall with the main gun and walks out of the door to
+// the map; the third flies through warp hole 1 back into region 1, lands
+// on A-1, beats mid-boss A02 with the tank's gun and takes off again.
+std::vector<RoadLeg> planetBSideTrip() {
+  return {mapsLeg("road-side-01-planet-b-maps.replay", false),
+          fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight),
+          fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight)};
+}
+
+// The side trip from the save the twenty-fourth leg wrote, on the planet
+// map in region 4 after the guardian: the first flies through warp holes 9
+// and 0 to planet B, lands, takes the maps west of the pad and takes off,
+// and D-4 comes out by D-1 with the others; the second flies through warp
+// holes 1 and 8 back into region 4, lands on D-4, walks up the corridor
+// into the bush room, beats mid-boss B01 with the main gun and walks back
+// out to the map.
+std::vector<RoadLeg> guardianSideTrip() {
+  static_assert(qeldemo::kMapNearMediums[3].index == kD4Index);
+  return {mapsLeg("road-side-05-planet-b-map-of-d4.replay", true),
+          fightLeg("road-side-06-area-d4-b01.replay", qeldemo::kMapNearMediums[3], 4, kB01Fight)};
 }
 
 std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
@@ -727,10 +807,16 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   };
   legs[34].name = "road-35-final-area-true-ending.replay";
   makeTrueEndingLeg(legs[34], lastSeen);
-  for (RoadLeg& leg : legs) {
-    std::string error;
-    EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
-  }
+  legs[6].sideTrip = planetBSideTrip();
+  legs[23].sideTrip = guardianSideTrip();
+  std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
+    for (RoadLeg& leg : chain) {
+      std::string error;
+      EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
+      readLogs(leg.sideTrip);
+    }
+  };
+  readLogs(legs);
   return legs;
 }
 
@@ -739,7 +825,7 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
   const std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs);
-  ASSERT_EQ(runs.size(), legs.size());
+  ASSERT_EQ(runs.size(), roadInPlayOrder(legs).size());
   if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the road's legs";
 }
 
