@@ -42,6 +42,9 @@ struct Blow : HitRects<cHitWork> {
   QelHitRect rect{};
 };
 
+// The set kinds of a fight's box, walk-in mark and camera frame.
+constexpr uint32_t kFightBox = 0x600FF, kWalkInMark = 0x600FE, kCameraFrame = 0x600FC;
+
 class MBsBArenaTest : public EnemySceneTest {
  protected:
   void TearDown() override {
@@ -64,6 +67,9 @@ class MBsBArenaTest : public EnemySceneTest {
     player = playerAt(pilot, cTestPlayer::kPilot, cActWork::kViewTop);
     std::vector<cWork*> made;
     for (const qelsetdata::Entry& e : sets[0].entries) {
+      // The fight's box, walk-in mark and camera frame belong to the boss
+      // event, which the fixture's flags stand in for.
+      if (e.kind == kFightBox || e.kind == kWalkInMark || e.kind == kCameraFrame) continue;
       const QelVec3 p(e.x, e.y, 0.0f);
       QelWorkBase* w = nullptr;
       int32_t layer = 6;
