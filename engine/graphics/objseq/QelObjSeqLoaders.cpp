@@ -1,5 +1,6 @@
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
 
+#include <cstring>
 #include <thread>
 
 #include "engine/core/data/QelByteReader.h"
@@ -122,6 +123,16 @@ bool qelBuildScroll(QelResScroll& res, const QelSharedBuffer& file, std::string&
   QelTSharedPointer<G::QelTextureSet> set(new G::QelTextureSet);
   set->setTexture(kDiffuse, qelMakeTexture(0, diffuseFormat, width, height, 0, file.data() + diffuse,
                                            static_cast<uint32_t>(pixels)).get());
+  // Format 0 keeps each texel's alpha in its fourth byte.
+  if (diffuseFormat == 0) {
+    const uint64_t texels = uint64_t{width} * height;
+    QelSharedBuffer::SPtr bits(new QelSharedBuffer(static_cast<int32_t>((texels + 7) / 8)));
+    std::memset(bits->data(), 0, static_cast<size_t>(bits->size()));
+    const uint8_t* px = file.data() + diffuse;
+    for (uint64_t k = 0; k < texels; ++k)
+      if (px[4 * k + 3] == 0) bits->data()[k / 8] |= static_cast<uint8_t>(1u << (k % 8));
+    res.setClearTexels(bits.get());
+  }
   if (normal != 0)
     set->setTexture(kNormal, qelMakeTexture(0, normalFormat, width, height, 0, file.data() + normal,
                                             static_cast<uint32_t>(pixels)).get());

@@ -44,6 +44,12 @@ QelResScroll::~QelResScroll() {
   QelSharedLockScope lock;
   mTextureSet.reset();
   mData.reset();
+  mClearTexels.reset();
+}
+
+void QelResScroll::setClearTexels(QelSharedBuffer* bits) {
+  QelSharedLockScope lock;
+  mClearTexels = bits;
 }
 
 void QelResScroll::setData(QelSharedBuffer* data) {

@@ -54,10 +54,16 @@ class QelResScroll : public QelRes {
   void setTextureSet(QelSGraEng::QelTextureSet* set);
   const QelSharedBuffer::SPtr& data() const { return mData; }
   const QelTSharedPointer<QelSGraEng::QelTextureSet>& textureSet() const { return mTextureSet; }
+  // The layer texture's fully transparent texels, one bit each (bit k of
+  // byte i is texel 8i + k, rows from the top); null when its format keeps
+  // no alpha the map chips' shader reads as it is stored.
+  void setClearTexels(QelSharedBuffer* bits);
+  const QelSharedBuffer::SPtr& clearTexels() const { return mClearTexels; }
 
  private:
   QelSharedBuffer::SPtr mData;
   QelTSharedPointer<QelSGraEng::QelTextureSet> mTextureSet;
+  QelSharedBuffer::SPtr mClearTexels;
 };
 
 // A sprite-kit project: its bytes, registered with the kit under the hash

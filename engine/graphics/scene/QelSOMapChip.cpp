@@ -78,12 +78,13 @@ void addQuadToRuns(std::vector<QelQuadRun>& runs, uint32_t q) {
 }  // namespace
 
 uint32_t QelSOMapChip::collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
-                                           float height, std::vector<QelQuadRun>& runs, const uint8_t* shown) {
+                                           float height, std::vector<QelQuadRun>& runs, const uint8_t* states,
+                                           bool dropClear) {
   const float mx = 1 + 2 * kCullMarginPixels / width, my = 1 + 2 * kCullMarginPixels / height;
   uint32_t visible = 0;
   constexpr uint32_t kQuadFloats = kQuadBytes / 4;
   for (uint32_t q = 0; q < quads; ++q) {
-    if (shown != nullptr && shown[q] == 0) continue;
+    if (states != nullptr && (states[q] == kQuadHidden || (dropClear && states[q] == kQuadClearTile))) continue;
     if (quadOutside(vertices + size_t{q} * kQuadFloats, clip, mx, my)) continue;
     addQuadToRuns(runs, q);
     ++visible;
@@ -115,7 +116,7 @@ QelSOMapChip::QelSOMapChip(uint32_t quads) : QelSO(kMapChip), mQuads(quads) {
   Buf::push(G::CmdWriteIB(mIndexBuffer->handle(), indices.get()));
   mIndexCount = quads * 6;
   mVertexData = new QelSharedBuffer(static_cast<int32_t>(quads * kQuadBytes));
-  mShown.assign(quads, 1);
+  mStates.assign(quads, kQuadTile);
   std::memset(mVertexData->data(), 0, static_cast<size_t>(mVertexData->size()));
 }
 
@@ -174,23 +175,27 @@ void QelSOMapChip::QelSORendererMapChip::draw(QelSceneGraph::QelPassContext* ctx
     // chip hides.
     const QelSharedBuffer& data = *chip->mVertexData;
     const uint32_t quads = std::min({chip->quadCount(), static_cast<uint32_t>(data.size()) / kQuadBytes,
-                                     static_cast<uint32_t>(chip->mShown.size())});
+                                     static_cast<uint32_t>(chip->mStates.size())});
     std::vector<QelQuadRun>& runs = chip->mVisibleRuns;
     runs.clear();
     uint32_t visible = 0;
     float tw = 0, th = 0;
     ctx->targetSize(tw, th);
     if (!ctx->mShaderEntry.vertex && tw > 0 && th > 0) {
+      // The built-in shader discards what has no alpha: a clear tile sampled
+      // point by point leaves no pixel unless an added alpha gives it some.
+      const bool dropClear = chip->mMinFilter == 0 && chip->mMagFilter == 0 && a[3] == 0;
       const QelMatrix clip = world.multiply(ctx->viewProjMatrix());
       visible = collectVisibleQuads(reinterpret_cast<const float*>(data.data()), quads, clip, tw, th, runs,
-                                    chip->mShown.data());
+                                    chip->mStates.data(), dropClear);
     } else {
       for (uint32_t q = 0; q < quads; ++q)
-        if (chip->mShown[q] != 0) {
+        if (chip->mStates[q] != kQuadHidden) {
           addQuadToRuns(runs, q);
           ++visible;
         }
     }
+    chip->mLastSent = visible;
     indexCount = std::min(indexCount, visible * 6);
     if (visible > 0) {
       // The command keeps its own copy: the scroll rewrites the data next frame.

@@ -33,20 +33,27 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   explicit QelSOMapChip(uint32_t quads = 0);
 
   uint32_t quadCount() const { return mQuads; }
+  // What a quad shows: nothing (it is not drawn), a tile, or a tile all of
+  // whose texels are fully transparent, which leaves no pixel where the
+  // built-in shader draws it with point sampling and no added alpha.
+  enum QuadState : uint8_t { kQuadHidden = 0, kQuadTile = 1, kQuadClearTile = 2 };
+
   // The quads of `vertices` (the chip's layout) that can cover a pixel of a
   // `width` x `height` target under `clip` (object to clip space), as runs
-  // in order; returns their count. With `shown`, a quad whose byte is 0 is
-  // left out as well.
+  // in order; returns their count. With `states`, a hidden quad is left out
+  // as well, and with `dropClear` a clear tile's too.
   static uint32_t collectVisibleQuads(const float* vertices, uint32_t quads, const QelMatrix& clip, float width,
-                                      float height, std::vector<QelQuadRun>& runs, const uint8_t* shown = nullptr);
+                                      float height, std::vector<QelQuadRun>& runs, const uint8_t* states = nullptr,
+                                      bool dropClear = false);
 
-  // Whether the quad is drawn: every quad is until its owner says otherwise.
-  // A scroll layer hides the quads of its window that lie off its grid, as
-  // their texture coordinates are left from an earlier window.
-  void setQuadShown(uint32_t quad, bool shown) {
-    if (quad < mShown.size()) mShown[quad] = shown ? 1 : 0;
+  // Every quad shows a tile until its owner says otherwise. A scroll layer
+  // hides the quads of its window that lie off its grid, as their texture
+  // coordinates are left from an earlier window.
+  void setQuadState(uint32_t quad, QuadState state) {
+    if (quad < mStates.size()) mStates[quad] = state;
   }
-  bool isQuadShown(uint32_t quad) const { return quad < mShown.size() && mShown[quad] != 0; }
+  // How many quads the last draw sent.
+  uint32_t lastSentQuads() const { return mLastSent; }
 
   float* vertex(uint32_t index) { return reinterpret_cast<float*>(mVertexData->data() + size_t{index} * kVertexBytes); }
 
@@ -68,8 +75,9 @@ class QelSOMapChip : public QelSceneGraph::QelSO {
   // anew: a layer's vertex data is one of the largest buffers of a frame.
   QelSharedBuffer::SPtr mUploads[2];
   std::vector<QelQuadRun> mVisibleRuns;
-  std::vector<uint8_t> mShown;
+  std::vector<uint8_t> mStates;
   uint32_t mQuads = 0;
+  uint32_t mLastSent = 0;
 };
 
 // The vertex layout of map-chip geometry.

@@ -244,6 +244,30 @@ uint32_t QelScroll::getScreenCell(const QelVec3& point) const {
 
 uint32_t QelScroll::mapCodeOf(uint16_t tile) const { return tile < mCodes.size() ? mCodes[tile] : 0; }
 
+bool QelScroll::isClearTile(uint16_t tile) const {
+  const uint32_t texW = mLayout.textureWidth, texH = mLayout.textureHeight;
+  if (!mClearTexels || tile >= mUV.size() / 2 || texW == 0 || texH == 0) return false;
+  if (static_cast<uint64_t>(mClearTexels->size()) * 8 < uint64_t{texW} * texH) return false;
+  // u is the left edge and v the bottom edge of the tile's picture; rows
+  // count from the top of the texture.
+  const float* t = uv(tile);
+  const double x = std::round(double{t[0]} * texW), bottom = std::round(double{t[1]} * texH);
+  const double y = bottom - mTileHeight;
+  if (!(x >= 0 && y >= 0 && x + mTileWidth <= texW && bottom <= texH)) return false;
+  const uint32_t x0 = static_cast<uint32_t>(x), y0 = static_cast<uint32_t>(y);
+  const uint64_t key = uint64_t{x0} << 32 | y0;
+  if (auto it = mClearAt.find(key); it != mClearAt.end()) return it->second;
+  const uint8_t* bits = mClearTexels->data();
+  bool clear = true;
+  for (uint32_t row = y0; clear && row < y0 + mTileHeight; ++row)
+    for (uint32_t col = x0; clear && col < x0 + mTileWidth; ++col) {
+      const uint64_t k = uint64_t{row} * texW + col;
+      clear = (bits[k / 8] >> (k % 8) & 1) != 0;
+    }
+  mClearAt.emplace(key, clear);
+  return clear;
+}
+
 void QelScroll::setMinFilterPoint() {
   mMinFilter = 0;
   for (const QelLayer::SPtr& l : mLayers) l->chip()->mMinFilter = mMinFilter;

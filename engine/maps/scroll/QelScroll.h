@@ -122,6 +122,11 @@ class QelScroll : public QelTask {
   uint32_t uvVersion() const { return mUvVersion; }
   const float* uv(uint32_t tile) const { return &mUV[2 * size_t{tile}]; }
   uint32_t mapCodeOf(uint16_t tile) const;
+  // The layer texture's fully transparent texels, one bit each, row by row
+  // from the top (bit k of byte i is texel 8i + k); none known without it.
+  void setClearTexels(QelSharedBuffer* bits) { mClearTexels = bits; }
+  // Whether every texel of the tile's picture is fully transparent.
+  bool isClearTile(uint16_t tile) const;
   uint32_t windowTiles() const { return mWindowAcross; }
   uint8_t drawnLayers() const { return mDrawnLayers; }
   const QelVec3& viewPoint() const { return mViewPoint; }
@@ -162,6 +167,10 @@ class QelScroll : public QelTask {
   QelTSharedPointer<QelSGraEng::QelResTexture> mPaletteTexture;
   QelVec3 mViewPoint;
   uint8_t mDrawnLayers = 0;
+  QelSharedBuffer::SPtr mClearTexels;
+  // Whether the tile picture at a texel corner (x in the high word, y in the
+  // low) is clear: tiles move over the texture with their UVs.
+  mutable std::map<uint64_t, bool> mClearAt;
 
   friend class QelLayer;
 };

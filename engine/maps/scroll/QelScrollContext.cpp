@@ -20,5 +20,6 @@ QelScroll* QelScrollContext::createScroll(float depthStep, float depthBase) {
                                              depthStep, depthBase, reason);
   mStageScroll = scroll.get();
   if (!scroll) qelLogLoadFailure(res->name(), kQelPathPlatform, reason);
+  else scroll->setClearTexels(res->clearTexels().get());
   return scroll.get();
 }

@@ -51,7 +51,7 @@ void QelScroll::QelLayer::buildChipMesh() {
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t q = i * n + j;
       // Hidden until the first window is written into it.
-      mChip->setQuadShown(q, false);
+      mChip->setQuadState(q, QelSOMapChip::kQuadHidden);
       for (int k = 0; k < 4; ++k) {
         float* v = mChip->vertex(4 * q + k);
         v[0] = c + j * w + cx[k] * w;
@@ -160,9 +160,13 @@ void QelScroll::QelLayer::updateChip(const QelVec3& view) {
       // A quad off the grid keeps the texture coordinates of the tile it
       // showed in an earlier window: it is not drawn.
       const bool onGrid = rowOnGrid && column >= 0 && column < columns;
-      chip->setQuadShown(q, onGrid);
-      if (!onGrid) continue;
-      const float* t = uvTable + 2 * size_t{grid[static_cast<size_t>(row * columns + column)]};
+      if (!onGrid) {
+        chip->setQuadState(q, QelSOMapChip::kQuadHidden);
+        continue;
+      }
+      const uint16_t shown = grid[static_cast<size_t>(row * columns + column)];
+      chip->setQuadState(q, cs.isClearTile(shown) ? QelSOMapChip::kQuadClearTile : QelSOMapChip::kQuadTile);
+      const float* t = uvTable + 2 * size_t{shown};
       const float u = t[0] + eu, v = t[1] - ev;
       const float uvs[4][2] = {{u, v}, {u, v - huv}, {u + wuv, v - huv}, {u + wuv, v}};
       for (int k = 0; k < 4; ++k) {

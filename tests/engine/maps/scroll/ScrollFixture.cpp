@@ -15,7 +15,10 @@ QelScroll::SPtr ScrollTest::build(const ms::Map& map, std::string* reason, uint3
   QelScroll::SPtr s = QelScroll::create(res->data().get(), res->textureSet().get(), window, kStep, kBase, why);
   if (reason != nullptr) *reason = why;
   else EXPECT_TRUE(s) << why;
-  if (s) s->mParams.mParent = &mCamera;
+  if (s) {
+    s->mParams.mParent = &mCamera;
+    s->setClearTexels(res->clearTexels().get());
+  }
   return s;
 }
 

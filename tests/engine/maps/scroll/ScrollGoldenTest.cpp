@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/scene/QelRenderPass.h"
+#include "engine/graphics/scene/QelSOMapChip.h"
 #include "engine/graphics/scene/QelSOSprite.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/engine/maps/scroll/ScrollFixture.h"
@@ -31,9 +32,24 @@ ms::Bytes tileTexture() {
 // pixel into the 416 x 240 screen and captured.
 class ScrollPicture : public ScrollTest {
  protected:
-  QelGpuImage drawFrame(QelScroll& s, SG& graph) {
+  // The device, its renderers and a scroll of the map that draws point by
+  // point into mGraph; null when the scroll refuses the map.
+  QelScroll::SPtr pointScroll(const ms::Map& m) {
+    initDevice(416, 240);
+    mEng->createDefaultRenderers();
+    QelScroll::SPtr s = build(m);
+    if (!s) return s;
+    runFrame();  // creates the chips' buffers on the device
+    mGraph = new SG();
+    s->setSceneGraph(mGraph.get());
+    s->setMinFilterPoint();
+    s->setMagFilterPoint();
+    return s;
+  }
+
+  QelGpuImage drawFrame(QelScroll& s) {
     s.updateFrame();
-    SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, &graph);
+    SG::QelSOPassList::SPtr list = mEng->defaultRenderingPass()->createPassList(nullptr, nullptr, mGraph.get());
     SG::QelPassContext* ctx = list->mContexts.front().get();
     const float scissor[4] = {-208, -120, 416, 240};
     std::memcpy(ctx->mScissor, scissor, sizeof scissor);
@@ -43,6 +59,8 @@ class ScrollPicture : public ScrollTest {
     ctx->mMatricesDirty = 1;
     return render(list.get());
   }
+
+  SG::SPtr mGraph;
 };
 
 TEST_F(ScrollPicture, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame) {
@@ -69,13 +87,8 @@ TEST_F(ScrollPicture, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame
                              {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu, 0xff000000u, 0xff000000u,
                               0xff000000u, 0xff000000u},
                              {{hashName("Dusk"), 0xFFFF, {{0, 8}, {1, 8}}}}});
-  QelScroll::SPtr s = build(m);
+  QelScroll::SPtr s = pointScroll(m);
   ASSERT_TRUE(s);
-  runFrame();  // creates the chips' buffers on the device
-  SG::SPtr graph(new SG());
-  s->setSceneGraph(graph.get());
-  s->setMinFilterPoint();
-  s->setMagFilterPoint();
   QelScroll::QelLayer* back = s->layer(0);
   back->mFactorX = back->mFactorY = 0.5f;
   back->mWaveAmpX = 5;
@@ -95,9 +108,9 @@ TEST_F(ScrollPicture, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame
   swatch->setTextureSet(paletteSet.get());
   swatch->mMinFilter = swatch->mMagFilter = 0;
   swatch->mParams.mLocalMatrix.translate({-160, 80, 0});
-  graph->linkToPassList(swatch.get(), 40);
+  mGraph->linkToPassList(swatch.get(), 40);
 
-  const QelGpuImage img = drawFrame(*s, *graph);
+  const QelGpuImage img = drawFrame(*s);
   ASSERT_EQ(img.width * img.height, img.pixels.size());
   const std::string diff = qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/engine/maps/scroll", actualDir(),
                                           "two_layers_wave_palette", img.width, img.height, img.pixels);
@@ -111,22 +124,15 @@ TEST_F(ScrollPicture, TwoParallaxLayersAWaveAndAPaletteFrameRenderTheGoldenFrame
 // coordinates of no tile (a new chip's are zero, the corner texel of the
 // first tile) or of the tile it showed in an earlier window.
 TEST_F(ScrollPicture, TheWindowsQuadsOffTheMapDrawNothing) {
-  initDevice(416, 240);
-  mEng->createDefaultRenderers();
   ms::Map m = ms::basicMap(2, 2);
   m.screens = {std::vector<uint16_t>(16, 2)};
-  QelScroll::SPtr s = build(m);
+  QelScroll::SPtr s = pointScroll(m);
   ASSERT_TRUE(s);
-  runFrame();
-  SG::SPtr graph(new SG());
-  s->setSceneGraph(graph.get());
-  s->setMinFilterPoint();
-  s->setMagFilterPoint();
   // One frame drawn with the view at (x, y): the pixel at each of the
   // screen points, counted from the view's centre (x right, y up).
   auto frameAt = [&](float x, float y, const std::vector<std::array<int32_t, 2>>& points) {
     viewAt(x, y);
-    const QelGpuImage img = drawFrame(*s, *graph);
+    const QelGpuImage img = drawFrame(*s);
     std::vector<uint32_t> out;
     for (const auto& p : points) {
       const int32_t px = 208 + p[0], py = 120 - p[1];
@@ -156,6 +162,34 @@ TEST_F(ScrollPicture, TheWindowsQuadsOffTheMapDrawNothing) {
       EXPECT_EQ(off[i], cleared) << "view (" << v.x << ", " << v.y << "), off the map at screen point ("
                                  << v.offMap[i][0] << ", " << v.offMap[i][1] << ")";
   }
+}
+
+// A tile whose texels are all fully transparent is not sent where the
+// built-in shader would discard every pixel of it: point sampling and no
+// added alpha. A checker of clear and orange tiles gives the same bytes
+// with the clear quads left out as with them drawn (an added alpha below
+// the shader's threshold keeps them in), and with linear sampling, which
+// takes in neighbouring texels, they are drawn again.
+TEST_F(ScrollPicture, ClearTilesAreLeftOutOnlyWhereTheyCouldLeaveNoPixel) {
+  ms::Map m = ms::basicMap(2, 2);
+  m.diffuse = tileTexture();
+  std::vector<uint16_t> checker(16);
+  for (int i = 0; i < 16; ++i) checker[i] = static_cast<uint16_t>((i + i / 4) & 1 ? 2 : 0);
+  m.screens = {checker};
+  QelScroll::SPtr s = pointScroll(m);
+  ASSERT_TRUE(s);
+  viewAt(64, 64);
+  QelSOMapChip* chip = s->layer(0)->chip();
+  const QelGpuImage left = drawFrame(*s);
+  EXPECT_EQ(chip->lastSentQuads(), 32u) << "the 32 orange tiles of the 8 x 8";
+  chip->mParams.mLocalAddColor[3] = 0.5f / 256;
+  const QelGpuImage drawn = drawFrame(*s);
+  EXPECT_EQ(chip->lastSentQuads(), 64u) << "with an added alpha every tile";
+  EXPECT_TRUE(left.pixels == drawn.pixels) << "the clear tiles left out change the picture";
+  chip->mParams.mLocalAddColor[3] = 0;
+  chip->mMagFilter = 1;
+  drawFrame(*s);
+  EXPECT_EQ(chip->lastSentQuads(), 64u) << "with linear sampling every tile";
 }
 
 }  // namespace
