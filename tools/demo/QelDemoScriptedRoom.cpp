@@ -11,6 +11,7 @@ constexpr uint32_t kScreenW = 26, kScreenH = 15, kScreensAcross = 2;
 constexpr uint32_t kColumns = kScreenW * kScreensAcross;
 enum Tile : uint16_t { kOpen = 0, kRock = 1, kTileCount = 2 };
 
+constexpr uint32_t kPadKind = 0x60004;
 constexpr uint32_t kSlimeKind = 0x60022, kBarrierKind = 0x60023, kWormholeKind = 0x60020, kPlatformKind = 0x6001C;
 constexpr int32_t kGroup = 1;
 
@@ -73,6 +74,10 @@ std::vector<qelsetdata::Set> scriptedRoomSets() {
       {kPlatformKind, 560, 96, 0, 0, 0, 0, 0},       // two cells
       {kPlatformKind, 640, kScriptedRoomTopPlatformY, 0, 2, 0, 0, 0},  // twenty-two cells
   };
+  // Pad 01 under the start, in a layer of its own: the tank comes down on it
+  // from the planet map and takes off from it again.
+  sets[1].kinds = {kPadKind};
+  sets[1].entries = {{kPadKind, kScriptedRoomStartX, kScriptedRoomFloorY, 0, 0, 0, 0, 0}};
   return sets;
 }
 

@@ -3,7 +3,8 @@
 // "Area_B_Mid1.scb"), two screens of side view: from the start a summoning
 // wormhole, then three slimes of group 1, on the west wall, on the floor and
 // under a low ceiling, guard an upright barrier; behind it set-data
-// platforms of the three sizes lead up the east screen's shaft.
+// platforms of the three sizes lead up the east screen's shaft. Pad 01 lies
+// under the start, where the tank lands from the planet map and takes off.
 #include <string>
 #include <vector>
 
