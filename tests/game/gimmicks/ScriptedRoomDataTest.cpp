@@ -2,11 +2,13 @@
 // the three slimes of one group on the wall, the floor and the low
 // ceiling, snapped onto them, the barrier standing on the floor between the
 // ceiling and the floor, the summoning wormhole, and the platforms of the
-// three sizes up the shaft, shown from the start. The slimes fire in step;
-// cleaned by the puff's attack type, they take the barrier with them.
+// three sizes up the shaft, shown from the start, and the tank's pad under
+// the start. The slimes fire in step; cleaned by the puff's attack type,
+// they take the barrier with them.
 #include <gtest/gtest.h>
 
 #include "engine/maps/mapcode/QelMapCodeManager.h"
+#include "game/gimmicks/cGmkWork17.h"
 #include "game/gimmicks/cGmkWork25.h"
 #include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork97.h"
@@ -50,7 +52,9 @@ TEST_F(ScriptedRoomData, TheSlimesGuardTheBarrierAndThePlatformsLeadUp) {
   player->moveTo(qeldemo::kScriptedRoomStartX, qeldemo::kScriptedRoomFloorY + 8);
   game().setPlayer(player);
   QelSetLayer* layer = QelSSceneContext::getInstance()->addSetLayer(4096.0f, 4096.0f, "Layer1");
+  QelSetLayer* padLayer = QelSSceneContext::getInstance()->addSetLayer(4096.0f, 4096.0f, "Layer2");
   ASSERT_NE(layer, nullptr);
+  ASSERT_NE(padLayer, nullptr);
   cameraAt(416, 120);
   // The layer places its entries in one frame; they start in the next.
   step(3);
@@ -71,6 +75,11 @@ TEST_F(ScriptedRoomData, TheSlimesGuardTheBarrierAndThePlatformsLeadUp) {
   EXPECT_FLOAT_EQ(barriers[0]->mObjController.mPosition.y, 72.0f) << "from the floor up to the ceiling";
   EXPECT_TRUE(barriers[0]->isSolid());
   EXPECT_EQ(placed<cGmkWork34_Wormhole>(layer).size(), 1u);
+  // The tank's pad lies under the start, apart from the slimes' layer.
+  EXPECT_TRUE(placed<cGmkWork17_01>(layer).empty());
+  std::vector<cGmkWork17_01*> pads = placed<cGmkWork17_01>(padLayer);
+  ASSERT_EQ(pads.size(), 1u);
+  EXPECT_FLOAT_EQ(pads[0]->mObjController.mPosition.x, qeldemo::kScriptedRoomStartX);
   std::vector<cGmkWork97*> platforms = placed<cGmkWork97>(layer);
   ASSERT_EQ(platforms.size(), 3u);
   int sizes = 0;
