@@ -117,6 +117,7 @@
 #include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
+#include "tools/demo/QelDemoScriptedRoom.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -446,16 +447,52 @@ RoadLeg fightLeg(const char* name, const qeldemo::MapMedium& planet, int32_t reg
   return leg;
 }
 
+// Notes whether the top stage was ever the given area.
+struct RoadAreaSeer : ReplayWatch {
+  explicit RoadAreaSeer(uint32_t area) : area(area) {}
+  void look() override { seen = seen || topArea() == area; }
+  uint32_t area;
+  bool seen = false;
+};
+
+// A side trip's leg that lands on B-1 in the tank and takes off again from
+// the pad in the slimes' room: the room was seen, and the ship is back on
+// the map there, still in region 2.
+RoadLeg slimeRoomLeg() {
+  static QelTSharedPointer<RoadAreaSeer> seer;
+  RoadLeg leg;
+  leg.name = "road-side-04-area-b1-slime-room.replay";
+  leg.helper = [] {
+    seer = QelTSharedPointer<RoadAreaSeer>(new RoadAreaSeer(qeldemo::kScriptedRoomArea));
+    return QelTSharedPointer<ReplayWatch>(seer.get());
+  };
+  leg.finished = [] {
+    EXPECT_TRUE(seer && seer->seen) << "the tank came down in the slimes' room";
+    seer = nullptr;
+    const qeldemo::MapMedium& b1 = qeldemo::kMapNearMediums[1];
+    expectShipBackAt(b1.x, b1.y, b1.stem);
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->mCosmosId, 2) << "the ship is in region 2";
+  };
+  return leg;
+}
+
 // The side trip from the save the seventh leg wrote, on the planet map at
 // planet B: the first lands there again and takes the maps lying west of
 // the pad, and A-1, B-1 and B-3 come out; the second lands on B-3, beats
 // mid-boss A01 in its hall with the main gun and walks out of the door to
 // the map; the third flies through warp hole 1 back into region 1, lands
-// on A-1, beats mid-boss A02 with the tank's gun and takes off again.
+// on A-1, beats mid-boss A02 with the tank's gun and takes off again. Off
+// the second's save the ship also flies to B-1 and lands in the slimes'
+// room, whose pad takes the tank back up to the map.
 std::vector<RoadLeg> planetBSideTrip() {
-  return {mapsLeg("road-side-01-planet-b-maps.replay", false),
-          fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight),
-          fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight)};
+  std::vector<RoadLeg> trip = {
+      mapsLeg("road-side-01-planet-b-maps.replay", false),
+      fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight),
+      fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight)};
+  trip[1].sideTrip = {slimeRoomLeg()};
+  return trip;
 }
 
 // The side trip from the save the twenty-fourth leg wrote, on the planet
