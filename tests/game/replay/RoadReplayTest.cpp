@@ -85,6 +85,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -419,6 +420,18 @@ void expectNearMapsTaken(bool region4Reached) {
   }
 }
 
+// After a rematch on planet G's medium planets: the ship is back on the map at
+// the planet, the fight's talks, its win and the next map are set, and the
+// next planet came out.
+void expectRematchWonAt(const qeldemo::MapMedium& planet, const char* where, std::initializer_list<int32_t> flags,
+                        int32_t nextIndex, const char* next) {
+  expectShipBackAt(planet.x, planet.y, where);
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  for (int32_t flag : flags) EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after " << where << "'s rematch";
+  EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + nextIndex)) << next << " came out";
+}
+
 // After a side trip's fight: the ship is back on the map at the medium
 // planet, in its region, and the fight was won.
 void expectFightWonBackAt(const qeldemo::MapMedium& planet, int32_t region, int32_t fight) {
@@ -746,12 +759,8 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[24].name = "road-25-area-g1-rematch.replay";
   legs[24].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
   legs[24].finished = [] {
-    expectShipBackAt(qeldemo::kMapAreaGMediums[0].x, qeldemo::kMapAreaGMediums[0].y, "G-1");
-    cGameManager* game = getGameManager();
-    ASSERT_NE(game, nullptr);
-    for (int32_t flag : {kG1Talk, getBossBeatenFlag(kG1Fight), kG1EndTalk, kMapOfG2})
-      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-1's rematch";
-    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[1].index)) << "G-2 came out";
+    expectRematchWonAt(qeldemo::kMapAreaGMediums[0], "G-1", {kG1Talk, getBossBeatenFlag(kG1Fight), kG1EndTalk, kMapOfG2},
+                       qeldemo::kMapAreaGMediums[1].index, "G-2");
   };
   legs[25].name = "road-26-area-g2-rematches.replay";
   legs[25].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadG2Gunners); };
@@ -767,12 +776,8 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[26].name = "road-27-area-g3-rematch.replay";
   legs[26].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD02Firing)); };
   legs[26].finished = [] {
-    expectShipBackAt(qeldemo::kMapAreaGMediums[2].x, qeldemo::kMapAreaGMediums[2].y, "G-3's door");
-    cGameManager* game = getGameManager();
-    ASSERT_NE(game, nullptr);
-    for (int32_t flag : {kG3Talk, getBossBeatenFlag(kG3Fight), kG3EndTalk, kMapOfG4})
-      EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after G-3's rematch";
-    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapPlanetG4Index)) << "G-4 came out";
+    expectRematchWonAt(qeldemo::kMapAreaGMediums[2], "G-3", {kG3Talk, getBossBeatenFlag(kG3Fight), kG3EndTalk, kMapOfG4},
+                       qeldemo::kMapPlanetG4Index, "G-4");
   };
   legs[27].name = "road-28-area-g4-bad-ending.replay";
   std::shared_ptr<bool> sixth = armSixthBoss(legs[27]);
