@@ -244,6 +244,27 @@ struct DrawContext {
       columnsValid = bandValid = false;
     }
   } linearRows;
+  // Point sampling along rows: the texel column of each target column, and
+  // the texel words of the current texel row by target column.
+  struct PointRows {
+    bool columnsValid = false;
+    std::uint32_t uBaseBits = 0, uStepBits = 0;
+    std::int32_t columnsFrom = 0, columnsTo = 0;
+    std::vector<std::int32_t> xi;
+    // Columns from each one on whose texel is the previous one's next.
+    std::vector<std::int32_t> alignedRun;
+    bool rowValid = false;
+    std::int32_t row = 0, rowFrom = 0, rowTo = 0;
+    std::vector<std::uint32_t> words;
+    void ensure(std::int32_t columns) {
+      const std::size_t n = static_cast<std::size_t>(columns) + 4 + N;
+      if (xi.size() >= n) return;
+      xi.resize(n);
+      alignedRun.resize(n);
+      words.resize(n);
+      columnsValid = rowValid = false;
+    }
+  } pointRows;
 };
 
 inline bool compare(QelGpuCmp func, std::uint32_t a, std::uint32_t b) {
@@ -558,6 +579,77 @@ void spritePointWords(const DrawContext::Sprite& sp, const float* u, const float
     for (int i = 0; i < 4; ++i) std::memcpy(&texels[4 * j + i], sp.texels + static_cast<std::size_t>(index[i]) * 4u, 4);
   }
 }
+// Point sampling along a row where v is the same in every lane and u
+// depends on the column alone: the texel columns are kept by target column,
+// by spritePointWords's operations, so the indices are its own. Brings the
+// column cache up to date for the group at x.
+void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  DrawContext::PointRows& c = dc.pointRows;
+  const std::int32_t end = x + static_cast<std::int32_t>(N);
+  std::uint32_t ub, us;
+  std::memcpy(&ub, &coords.uBase, 4);
+  std::memcpy(&us, &coords.uStep, 4);
+  if (c.columnsValid && ub == c.uBaseBits && us == c.uStepBits && x >= c.columnsFrom && end <= c.columnsTo) return;
+  // Columns of the whole target row at once, from this group on.
+  const std::int32_t from = x, to = std::max(end, dc.linearRows.right);
+  c.ensure(to + 4);
+  const float fw = static_cast<float>(sp.width);
+  const QelGpuV4 vw = qelGpuSplat(fw), wmax = qelGpuSplat(fw - 1.0f), fzero = qelGpuSplat(0.0f);
+  for (std::int32_t g = from; g < to; g += 4) {
+    const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
+    const QelGpuV4 u = qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx;
+    const QelGpuV4i xi = __builtin_convertvector(qelGpuMin(qelGpuMax(u * vw, fzero), wmax), QelGpuV4i);
+    std::memcpy(&c.xi[static_cast<std::size_t>(g)], &xi, 16);
+  }
+  c.columnsValid = true;
+  c.uBaseBits = ub;
+  c.uStepBits = us;
+  c.columnsFrom = from;
+  c.columnsTo = from + (to - from + 3) / 4 * 4;
+  c.rowValid = false;
+  std::int32_t run = 0;
+  for (std::int32_t g = c.columnsTo - 1; g >= from; --g) {
+    const std::size_t i = static_cast<std::size_t>(g);
+    run = run > 0 && c.xi[i + 1] == c.xi[i] + 1 ? run + 1 : 1;
+    c.alignedRun[i] = run;
+  }
+}
+// The texel row every lane of such a row reads: the plane adds a zero to
+// v's base.
+std::int32_t pointRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) {
+  const float fh = static_cast<float>(sp.height);
+  const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuSplat(coords.vBase + coords.vStep * coords.x0) * qelGpuSplat(fh),
+                                          qelGpuSplat(0.0f)),
+                                qelGpuSplat(fh - 1.0f));
+  return __builtin_convertvector(yf, QelGpuV4i)[0];
+}
+// The texel words of the group at x on such a row, kept while the texel row
+// stays (a sprite drawn larger repeats its rows). The run's lanes are the
+// group's texels; the lanes past it hold words of this primitive's texture
+// from earlier groups, which nothing stores.
+const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  DrawContext::PointRows& c = dc.pointRows;
+  pointColumns(dc, coords, x);
+  const std::int32_t yi = pointRow(sp, coords);
+  const std::int32_t end = x + static_cast<std::int32_t>(run);
+  const bool sameRow = c.rowValid && yi == c.row;
+  if (!sameRow || x < c.rowFrom || end > c.rowTo) {
+    // Groups of a row arrive left to right: a later one extends the row.
+    const bool extend = sameRow && x >= c.rowFrom && x <= c.rowTo;
+    const std::int32_t from = extend ? c.rowTo : x;
+    const std::uint8_t* row = sp.texels + static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) * 4u;
+    for (std::int32_t g = from; g < end; ++g)
+      c.words[static_cast<std::size_t>(g)] = texelAt(row, c.xi[static_cast<std::size_t>(g)]);
+    if (!extend) c.rowFrom = x;
+    c.rowValid = true;
+    c.row = yi;
+    c.rowTo = end;
+  }
+  return c.words.data() + x;
+}
+
 void spritePoint(const DrawContext::Sprite& sp, const float* u, const float* v, float (*tex)[N]) {
   alignas(64) std::uint32_t texels[N];
   spritePointWords(sp, u, v, texels);
@@ -1331,30 +1423,13 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
     return sp.texels + (static_cast<std::size_t>(ay.first[0]) * static_cast<std::size_t>(sp.width) +
                         static_cast<std::size_t>(c.xa[static_cast<std::size_t>(x)])) * 4u;
   }
-  // Point sampling: the indices spritePoint takes.
-  const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
-  const QelGpuV4 vf = qelGpuMin(qelGpuMax(qelGpuSplat(coords.vBase + coords.vStep * coords.x0) * qelGpuSplat(fh),
-                                          qelGpuSplat(0.0f)),
-                                qelGpuSplat(fh - 1.0f));
-  alignas(64) float u[N];
-  planeLanes(coords.uBase, coords.uStep, coords.x0, u);
-  const QelGpuV4 vw = qelGpuSplat(fw), fzero = qelGpuSplat(0.0f), wmax = qelGpuSplat(fw - 1.0f);
-  alignas(64) std::int32_t xi[N];
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j)
-    reinterpret_cast<QelGpuV4i*>(xi)[j] =
-        __builtin_convertvector(qelGpuMin(qelGpuMax(qelGpuVecs(u)[j] * vw, fzero), wmax), QelGpuV4i);
-  // Lane i below the run must read texel xi[0] + i.
-  const QelGpuV4i first = {xi[0], xi[0], xi[0], xi[0]};
-  const QelGpuV4i runV = {static_cast<std::int32_t>(run), static_cast<std::int32_t>(run), static_cast<std::int32_t>(run),
-                          static_cast<std::int32_t>(run)};
-  QelGpuV4i off = {0, 0, 0, 0};
-  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-    const QelGpuV4i lane = __builtin_convertvector(kLaneOffsets[j], QelGpuV4i);
-    off |= (reinterpret_cast<const QelGpuV4i*>(xi)[j] != first + lane) & (lane < runV);
-  }
-  if ((off[0] | off[1] | off[2] | off[3]) != 0) return nullptr;
-  const std::int32_t yi = static_cast<std::int32_t>(vf[0]);
-  return sp.texels + (static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) + static_cast<std::size_t>(xi[0])) * 4u;
+  // Point sampling: the indices spritePoint takes, lane i below the run
+  // reading texel xi[0] + i.
+  pointColumns(dc, coords, x);
+  const DrawContext::PointRows& c = dc.pointRows;
+  if (c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
+  return sp.texels + (static_cast<std::size_t>(pointRow(sp, coords)) * static_cast<std::size_t>(sp.width) +
+                      static_cast<std::size_t>(c.xi[static_cast<std::size_t>(x)])) * 4u;
 }
 
 // The texels of an aligned group as the samplers give them, t / 255 by
@@ -1452,6 +1527,17 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
     std::memcpy(srcRun, texels, run * 4u);
     std::memset(srcRun + run, 0, (N - run) * 4u);
     src = srcRun;
+  }
+  if (dc.sprite.byteLiveFrom > 0) {
+    // Texels of alpha 0 are discarded: a group of them draws nothing (the
+    // layers' empty stretches).
+    QelGpuV4u bits = {0, 0, 0, 0};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      QelGpuV4u t;
+      std::memcpy(&t, src + 4 * j, 16);
+      bits |= t;
+    }
+    if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0) return;
   }
   if (run != N || !dc.targetAlpha) {
     loadRun(dc, runStart, run, oldRun);
@@ -1591,6 +1677,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
 
   alignas(64) float tex[4][N];
   alignas(64) std::uint32_t words[N];
+  const std::uint32_t* rowWords = words;  // the fused store's texel words
   RowSums sums{nullptr, 0, 0.0f};
 #if defined(__x86_64__)
   const bool fused = sp.store != DrawContext::SpriteStore::General && wide(dc);
@@ -1603,9 +1690,11 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     const float* v = sp.v;
     const bool rows = coords.planes && coords.vStep == 0.0f;
     QelGpuFilter filter = sp.magFilter;
-    // The lane values are needed unless the rows path reads them from its
+    const bool pointRows = rows && sp.minFilter == sp.magFilter && filter == QelGpuFilter::Point;
+    // The lane values are needed unless the rows paths read them from their
     // caches or the texels come 1:1.
-    if (coords.planes && aligned == nullptr && (!rows || filter == QelGpuFilter::Point || sp.minFilter != sp.magFilter)) {
+    if (coords.planes && aligned == nullptr && !pointRows &&
+        (!rows || filter == QelGpuFilter::Point || sp.minFilter != sp.magFilter)) {
       planeLanes(coords.uBase, coords.uStep, coords.x0, uLanes);
       planeLanes(coords.vBase, coords.vStep, coords.x0, vLanes);
       u = uLanes;
@@ -1621,6 +1710,14 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       if (fused) alignedWords(aligned, run, words);
       else alignedRow(aligned, run, tex);
       filter = QelGpuFilter::Point;  // for the clear test below
+    } else if (pointRows) {
+      const std::uint32_t* cached = pointRowWords(dc, coords, x, run);
+      if (fused) {
+        rowWords = cached;
+      } else {
+        std::memcpy(words, cached, sizeof words);
+        texelValues(words, tex);
+      }
     } else if (filter == QelGpuFilter::Point) {
       if (fused) spritePointWords(sp, u, v, words);
       else spritePoint(sp, u, v, tex);
@@ -1631,9 +1728,13 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     }
     if (fused && filter == QelGpuFilter::Point) {
       // Texel alpha 0 samples as +0.
-      sums.words = words;
+      sums.words = rowWords;
       QelGpuV4u bits = {0, 0, 0, 0};
-      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) bits |= reinterpret_cast<const QelGpuV4u*>(words)[j];
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+        QelGpuV4u t;
+        std::memcpy(&t, rowWords + 4 * j, 16);
+        bits |= t;
+      }
       if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return;
     } else if ((filter == QelGpuFilter::Point || !rows) && clearLanes(tex[3]) && !clearGroupLives(dc, mask)) {
       return;

@@ -264,9 +264,16 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       layer[y * kS + x] = a << 24 | ((x * 2) & 0xFF) << 16 | ((255 - x * 2) & 0xFF) << 8 | ((x * 3 + y * 5) & 0xFF);
       under[y * kS + x] = ((x * 7 + y) & 0xFF) << 24 | ((x + y * 3) & 0xFF) << 16 | ((x * y) & 0xFF) << 8 | ((y * 9) & 0xFF);
     }
+  // A layer mostly clear, as a frame's layers are between their sprites:
+  // whole groups of alpha 0 under varied colours, and lone drawn texels at
+  // every place within a group.
+  std::vector<std::uint32_t> sparse(layer);
+  for (std::uint32_t i = 0; i < kS * kS; ++i)
+    if (i % 45 != 0) sparse[i] &= 0x00FFFFFFu;
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
+  const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
-  ASSERT_TRUE(layerTexture && underTexture);
+  ASSERT_TRUE(layerTexture && sparseTexture && underTexture);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -276,6 +283,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     std::uint32_t alphaRef;
     float offset;  // of the layer's quad, in pixels
     bool opaqueTarget;
+    bool sparse = false;
   };
   const Case cases[] = {
       {"premultiplied layer, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false},
@@ -291,6 +299,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {"half a pixel off, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0.5f, false},
       {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha, 0, 0.5f,
        false},
+      {"mostly clear, point", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, true, true},
+      {"mostly clear, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,7 +341,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, layerTexture);
+      mDevice->setTexture(0, c.sparse ? sparseTexture : layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
       if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
