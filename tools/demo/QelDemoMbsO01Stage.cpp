@@ -169,6 +169,14 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   return sets;
 }
 
+std::vector<qelsetdata::Set> mbsO01GuestStageSets() {
+  std::vector<qelsetdata::Set> sets = mbsO01StageSets();
+  sets[2].kinds.push_back(0x70000);
+  sets[2].entries.push_back(
+      {0x70000, kOmegaGuestItemX, kOmegaLedgeFloor + 8.0f, 0, kOmegaGuestItemType, 0, 0, 0, 0});
+  return sets;
+}
+
 std::vector<qelsetdata::Marker> mbsO01StageMarkers() {
   // The arrival's start and Omelle's place on the ledge; the door pairs
   // between the west end and the first form's hall and between the ledge
@@ -231,7 +239,8 @@ bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error) {
                                     qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01GuestSet, stb->mode,
-                                    qelsetdata::writeSetData(mbsO01StageSets(), mbsO01StageMarkers(), kMbsO01Scroll),
+                                    qelsetdata::writeSetData(mbsO01GuestStageSets(), mbsO01StageMarkers(),
+                                                             kMbsO01Scroll),
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, kMbsO01Scroll, scb->mode, qelscroll::writeMap(mbsO01StageScroll()),
                                     scb->flags, scb->key, error) &&

@@ -55,6 +55,12 @@ inline constexpr float kOmegaMeetX = 11760.0f;
 inline constexpr float kOmegaRivalX = 12072.0f, kOmegaRivalY = 864.0f;
 inline constexpr float kOmegaLedgeDoorX = 12880.0f, kOmegaWestDoorX = 64.0f;
 inline constexpr int32_t kOmegaRivalEvent = 68;
+// The guest's own set answers no rival: her way on is the item of type 46
+// lying on the ledge between the arrival and the door, whose collection in
+// this area opens the warp gate and lets mid-boss O01's rematch take place
+// (game flag 305).
+inline constexpr uint8_t kOmegaGuestItemType = 46;
+inline constexpr float kOmegaGuestItemX = 11640.0f;
 // The area's tune before its arrival is seen, in the area's sound group.
 inline constexpr uint32_t kOmegaArrivalMusic = 0x82D4EE8Eu;
 // The corridor between the rooms is wider than a screen: the rematch's
@@ -95,6 +101,8 @@ inline constexpr float kOmegaBelowDoorX = 17264.0f;
 
 qelscroll::Map mbsO01StageScroll();
 std::vector<qelsetdata::Set> mbsO01StageSets();
+// The guest's version: the same, with her item on the ledge.
+std::vector<qelsetdata::Set> mbsO01GuestStageSets();
 std::vector<qelsetdata::Marker> mbsO01StageMarkers();
 bool writeMbsO01Data(const QelDataPathContext& ctx, std::string* error);
 

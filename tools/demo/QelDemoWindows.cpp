@@ -252,7 +252,8 @@ qeltexttable::Source itemTable() {
        {"SKARLE_LIFEUP", {{"ライフアップ！\nゲージが1つ増えた。", "Life up!\nThe gauge grew by one cell."}}},
        {"SKARLE_SUB7", {{"リンブレードを手に入れた。", "The Rin Blade is yours."}}},
        {"SKARLE_SUB3", {{"フックバーテックスを手に入れた。", "The Hook Vertex is yours."}}},
-       {"SKARLE_SUB4", {{"グロウトラップを手に入れた。\n地面にわなをしかけられる。", "The glow trap is yours.\nLay it on the floor."}}}});
+       {"SKARLE_SUB4", {{"グロウトラップを手に入れた。\n地面にわなをしかけられる。", "The glow trap is yours.\nLay it on the floor."}}},
+       {"SKARLE_SUB6", {{"MarshVeilを手に入れた。\n水の上を走れる。", "The MarshVeil is yours.\nRun over the water."}}}});
 }
 
 }  // namespace

@@ -99,6 +99,26 @@ TEST_F(OmegaFinalAreaMap, TheFinaleAndTheSecondFightStartWhereTheScriptPutsThePi
   EXPECT_TRUE(wake) << "the waking talk comes before fight 18, in the hall";
 }
 
+// The guest answers no rival, so her set alone lays her item on the ledge,
+// in the open over its floor, on her way from the arrival to the door down.
+TEST_F(OmegaFinalAreaMap, OnlyTheGuestsSetLaysHerItemOnTheLedgeBetweenTheArrivalAndTheDoor) {
+  const auto items = [](const std::vector<qelsetdata::Set>& sets) {
+    std::vector<qelsetdata::Entry> found;
+    for (const qelsetdata::Set& set : sets)
+      for (const qelsetdata::Entry& e : set.entries)
+        if (e.kind == 0x70000 && e.param == qeldemo::kOmegaGuestItemType) found.push_back(e);
+    return found;
+  };
+  EXPECT_TRUE(items(qeldemo::mbsO01StageSets()).empty());
+  const std::vector<qelsetdata::Entry> guest = items(qeldemo::mbsO01GuestStageSets());
+  ASSERT_EQ(guest.size(), 1u);
+  const qelsetdata::Entry& item = guest[0];
+  EXPECT_GT(item.x, qeldemo::kOmegaArrivalX);
+  EXPECT_LT(item.x, qeldemo::kOmegaLedgeDoorX);
+  EXPECT_FALSE(solid(item.x, item.y));
+  EXPECT_EQ(floorUnder(item.x, item.y), qeldemo::kOmegaLedgeFloor);
+}
+
 // A fight's trigger whose fight is still shut when it is placed is gone
 // for the rest of the stage: the rematch's must lie beyond its kind's reach
 // of the camera framed on the first room, so it is placed only once the

@@ -5,8 +5,10 @@
 // first leg takes the demo save's guest file (File 11, slot 10: her vehicle,
 // her game cleared) moved to the first row and its resume point to the
 // final area's arrival, whose guest script saves at once. The second
-// continues there: the ledge's door down to the west end, mid-boss O01's
-// first match, the door beyond Hobb into the first form's hall, the first
+// continues there: her item on the ledge, whose message Decide closes and
+// whose collection lets O01's rematch take place, the ledge's door down to
+// the west end, mid-boss O01's first match and its rematch, the door beyond
+// Hobb into the first form's hall, the first
 // form's waking and its fight, after which the guest is set down in the
 // room under the hall; her finale flashes white, her door a few steps east
 // takes her up to the second form's arena and its fight. Its end marks the
@@ -78,6 +80,12 @@ struct GuestEndingWatch : FinalAreaGunner {
     }
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
+    // The item's message, where it stands on the screen.
+    if (const std::vector<Shown> shown = shownNow(); pages.stands(shown)) {
+      checkShown("message " + std::to_string(pages.messages + 1), frame, shown);
+      for (const Shown& s : shown) messages.push_back(textOf(s));
+      ++pages.messages;
+    }
     if (cSceneStaffRoll* roll = staffRoll()) {
       guestRoll |= dynamic_cast<cSceneStaffRollSkarle*>(roll) != nullptr;
       lineCount = roll->mLineCount;
@@ -102,6 +110,8 @@ struct GuestEndingWatch : FinalAreaGunner {
   bool endingBit = false, setDown = false, upFromTheRoom = false, guestRoll = false, sawFileSelect = false;
   std::set<int32_t> kinds;
   std::vector<std::string> lines;
+  PageWatch pages;
+  std::vector<std::string> messages;
 };
 
 std::vector<uint8_t> guestSave() {
@@ -116,6 +126,12 @@ std::vector<uint8_t> guestSave() {
 void expectGuestEndingSeen(const GuestEndingWatch& seen) {
   EXPECT_EQ(seen.area, qeldemo::kMbsO01Area);
   EXPECT_EQ(seen.kinds, (std::set<int32_t>{6})) << "the guest's vehicle plays the final area throughout";
+  // Her item, not the rival she never meets, opens the rematch.
+  ASSERT_EQ(seen.messages.size(), 1u) << "the one message on her way is her item's";
+  EXPECT_EQ(seen.messages[0].rfind("MarshVeilを手に入れた。", 0), 0u) << seen.messages[0];
+  EXPECT_FALSE(seen.flagsSeen.count(163)) << "no rival's attack";
+  EXPECT_TRUE(seen.flagsSeen.count(30)) << "O01's first match is won";
+  EXPECT_TRUE(seen.flagsSeen.count(31)) << "and its rematch";
   EXPECT_TRUE(seen.flagsSeen.count(28)) << "the first form is beaten";
   EXPECT_TRUE(seen.setDown) << "the first form's end set the guest down in the room under its hall";
   EXPECT_TRUE(seen.upFromTheRoom) << "her door took her up from there to the second form's arena";
