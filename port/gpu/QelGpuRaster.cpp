@@ -111,6 +111,31 @@ struct RowClear {
   }
 };
 
+// The columns a row cache holds: from one group's column up to its end,
+// for one u plane along the row, by the bits of its base and step.
+struct ColumnSpan {
+  bool valid = false;
+  std::uint32_t uBaseBits = 0, uStepBits = 0;
+  std::int32_t from = 0, to = 0;
+  static std::uint32_t bits(float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, 4);
+    return b;
+  }
+  bool holds(float uBase, float uStep, std::int32_t x, std::int32_t end) const {
+    return valid && bits(uBase) == uBaseBits && bits(uStep) == uStepBits && x >= from && end <= to;
+  }
+  // Now the columns from `first` to `last` (exclusive), rounded up to whole
+  // groups of four.
+  void take(float uBase, float uStep, std::int32_t first, std::int32_t last) {
+    valid = true;
+    uBaseBits = bits(uBase);
+    uStepBits = bits(uStep);
+    from = first;
+    to = first + (last - first + 3) / 4 * 4;
+  }
+};
+
 struct DrawContext {
   QelGpuDeviceState* state = nullptr;
   QelGpuPixels* target = nullptr;
@@ -204,9 +229,7 @@ struct DrawContext {
   // rows, as 0xAARRGGBB words by texel and target column.
   struct LinearRows {
     std::int32_t right = 0;  // the primitive's last target column + 1, plus a group
-    bool columnsValid = false;
-    std::uint32_t uBaseBits = 0, uStepBits = 0;
-    std::int32_t columnsFrom = 0, columnsTo = 0;
+    ColumnSpan columns;
     std::vector<std::int32_t> xa, xb;
     std::vector<float> ax;
     // Columns from each one on whose texel is the previous one's next, each
@@ -229,8 +252,8 @@ struct DrawContext {
     // the alpha test, so that the texel word is the column's pixel on every
     // row of that band.
     std::vector<std::uint32_t> flatIn;
-    void ensure(std::int32_t columns) {
-      const std::size_t n = static_cast<std::size_t>(columns) + 4;
+    void ensure(std::int32_t count) {
+      const std::size_t n = static_cast<std::size_t>(count) + 4;
       if (xa.size() >= n) return;
       flatIn.assign(n, 0);
       xa.resize(n);
@@ -241,28 +264,26 @@ struct DrawContext {
       xbInRow.resize(n);
       bandStore.resize(4 * n);
       for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
-      columnsValid = bandValid = false;
+      columns.valid = bandValid = false;
     }
   } linearRows;
   // Point sampling along rows: the texel column of each target column, and
   // the texel words of the current texel row by target column.
   struct PointRows {
-    bool columnsValid = false;
-    std::uint32_t uBaseBits = 0, uStepBits = 0;
-    std::int32_t columnsFrom = 0, columnsTo = 0;
+    ColumnSpan columns;
     std::vector<std::int32_t> xi;
     // Columns from each one on whose texel is the previous one's next.
     std::vector<std::int32_t> alignedRun;
     bool rowValid = false;
     std::int32_t row = 0, rowFrom = 0, rowTo = 0;
     std::vector<std::uint32_t> words;
-    void ensure(std::int32_t columns) {
-      const std::size_t n = static_cast<std::size_t>(columns) + 4 + N;
+    void ensure(std::int32_t count) {
+      const std::size_t n = static_cast<std::size_t>(count) + 4 + N;
       if (xi.size() >= n) return;
       xi.resize(n);
       alignedRun.resize(n);
       words.resize(n);
-      columnsValid = rowValid = false;
+      columns.valid = rowValid = false;
     }
   } pointRows;
 };
@@ -587,10 +608,7 @@ void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
   const std::int32_t end = x + static_cast<std::int32_t>(N);
-  std::uint32_t ub, us;
-  std::memcpy(&ub, &coords.uBase, 4);
-  std::memcpy(&us, &coords.uStep, 4);
-  if (c.columnsValid && ub == c.uBaseBits && us == c.uStepBits && x >= c.columnsFrom && end <= c.columnsTo) return;
+  if (c.columns.holds(coords.uBase, coords.uStep, x, end)) return;
   // Columns of the whole target row at once, from this group on.
   const std::int32_t from = x, to = std::max(end, dc.linearRows.right);
   c.ensure(to + 4);
@@ -602,14 +620,10 @@ void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
     const QelGpuV4i xi = __builtin_convertvector(qelGpuMin(qelGpuMax(u * vw, fzero), wmax), QelGpuV4i);
     std::memcpy(&c.xi[static_cast<std::size_t>(g)], &xi, 16);
   }
-  c.columnsValid = true;
-  c.uBaseBits = ub;
-  c.uStepBits = us;
-  c.columnsFrom = from;
-  c.columnsTo = from + (to - from + 3) / 4 * 4;
+  c.columns.take(coords.uBase, coords.uStep, from, to);
   c.rowValid = false;
   std::int32_t run = 0;
-  for (std::int32_t g = c.columnsTo - 1; g >= from; --g) {
+  for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
     const std::size_t i = static_cast<std::size_t>(g);
     run = run > 0 && c.xi[i + 1] == c.xi[i] + 1 ? run + 1 : 1;
     c.alignedRun[i] = run;
@@ -690,10 +704,7 @@ void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) 
   DrawContext::LinearRows& c = dc.linearRows;
   const float fw = static_cast<float>(sp.width);
   const std::int32_t end = x + static_cast<std::int32_t>(N);
-  std::uint32_t ub, us;
-  std::memcpy(&ub, &coords.uBase, 4);
-  std::memcpy(&us, &coords.uStep, 4);
-  if (!c.columnsValid || ub != c.uBaseBits || us != c.uStepBits || x < c.columnsFrom || end > c.columnsTo) {
+  if (!c.columns.holds(coords.uBase, coords.uStep, x, end)) {
     // Columns of the whole target row at once, from this group on.
     const std::int32_t from = x, to = std::max(end, c.right);
     c.ensure(to + 4);
@@ -706,22 +717,18 @@ void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) 
         c.ax[static_cast<std::size_t>(g + i)] = a.frac[i];
       }
     }
-    c.columnsValid = true;
-    c.uBaseBits = ub;
-    c.uStepBits = us;
-    c.columnsFrom = from;
-    c.columnsTo = from + (to - from + 3) / 4 * 4;
+    c.columns.take(coords.uBase, coords.uStep, from, to);
     c.bandValid = false;
     auto inRow = [](const std::int32_t* cols) {
       return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
     };
-    for (std::int32_t g = from; g + 4 <= c.columnsTo; ++g) {
+    for (std::int32_t g = from; g + 4 <= c.columns.to; ++g) {
       const std::size_t i = static_cast<std::size_t>(g);
       c.xaInRow[i] = inRow(&c.xa[i]);
       c.xbInRow[i] = inRow(&c.xb[i]);
     }
     std::int32_t aligned = 0;
-    for (std::int32_t g = c.columnsTo - 1; g >= from; --g) {
+    for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
       const std::size_t i = static_cast<std::size_t>(g);
       const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
       aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
