@@ -11,6 +11,7 @@
 #include "game/events/cEventCamLimitState.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cItmWork00.h"
 #include "game/hud/cHudPL.h"
 
@@ -302,10 +303,13 @@ bool cTaskEvent::coBossEndDemoDefaultItemDrop(QEL_CO_PARAMS) {
 bool cTaskEvent::coGetItemDemo(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   {
+    // Every item joins the game manager's hit-work group through its
+    // no-hit control; a boss drop among them waits for this demo.
     cGameManager* game = getScene() ? getGameManager() : nullptr;
+    cWorkGroup* works = game ? game->getWorkGroup(cWorkGroup::kHitWorks) : nullptr;
     bool bossDrop = false;
-    if (game)
-      game->forEachActWork([&](QelWorkBase* work) {
+    if (works)
+      works->forEach([&](QelWorkBase* work) {
         if (cItmWork00* item = cItmWork00::dtiCast(work)) bossDrop = bossDrop || item->isBossDrop();
       });
     if (!bossDrop) QEL_CO_RETURN();

@@ -170,8 +170,10 @@ TEST_F(EventTask, TalkDemoModeHoldsTheStageAndLetsItGoAgain) {
 }
 
 TEST_F(EventTask, TheItemDemoFreesThePlayerUntilTheBossDropIsTakenAndAStopStillEndsTheBossDemo) {
+  // Its first frame puts the item in the game manager's hit works, where
+  // the demo looks for a boss drop.
   cItmWork00::SPtr item = place(new cItmWork00(1, 0, 0, 16), 5);
-  getGameManager()->registerActWork(0x7001, item.get());
+  frames(1);
   seq->lockPlayerKey(true);
   auto drop = start(&cTaskEvent::coBossEndDemoDefaultItemDrop, new cTaskEvent::QelCoArgsItem(3));
   frames(2);
@@ -190,7 +192,6 @@ TEST_F(EventTask, TheItemDemoFreesThePlayerUntilTheBossDropIsTakenAndAStopStillE
   frames(2);
   task->stopCoroutines(cTaskEvent::kEventPriority);
   EXPECT_TRUE(demo->checkFlagBit(11));
-  getGameManager()->unregisterActWork(0x7001);
 }
 
 }  // namespace
