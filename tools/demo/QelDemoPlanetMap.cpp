@@ -210,6 +210,51 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
   return markers;
 }
 
+namespace {
+
+// The ship: an arrow facing right (its straight tracks) and one facing
+// up-right (the slanted ones), flames while it moves.
+constexpr uint32_t kShipBody = 0x60A0F0, kGuestShipBody = 0xE06048;
+Texel shipTexel(bool slanted, int flame, uint32_t body) {
+  return [=](uint32_t x, uint32_t y) -> uint32_t {
+    int u = int(x) - 12, v = 12 - int(y);
+    if (slanted) {
+      const int ru = (u + v), rv = (v - u);
+      u = ru * 7 / 10;
+      v = rv * 7 / 10;
+    }
+    if (u >= -8 && u <= 8 && std::abs(v) <= (8 - u) / 2) return argb(1, std::abs(v) <= 1 ? 0xFFFFFF : body);
+    if (flame > 0 && u < -8 && u >= -8 - 3 * flame && std::abs(v) <= 2) return argb(1, flame > 1 ? 0x80E0FF : 0xFFA040);
+    return 0u;
+  };
+}
+
+void addShipTracks(Art& a, uint32_t body) {
+  const char* const names[2][3] = {{"Cursor", "Cursor_Move", "Cursor_MoveUp"},
+                                   {"Cursor_Naname", "Cursor_Naname_Move", "Cursor_Naname_MoveUP"}};
+  for (int slanted = 0; slanted < 2; ++slanted)
+    for (int flame = 0; flame < 3; ++flame)
+      a.track(names[slanted][flame], {still("ship", a.add(25, 25, shipTexel(slanted, flame, body)))});
+}
+
+// Its hit shape: a touch trigger over a sensing square.
+void addShipHit(Art& a) {
+  a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
+}
+
+// The guest's ship, her giant flying between the planets: the same arrow in
+// her giant's red, from the add-on folder.
+w::Package guestShipSprites() {
+  Art a;
+  addShipTracks(a, kGuestShipBody);
+  addShipHit(a);
+  a.atlas.build(a.p);
+  a.p.cellRects = a.rects;
+  return a.p;
+}
+
+}  // namespace
+
 w::Package planetMapSprites() {
   Art a;
   // The planets: A green, B sand; their cursor ring and selection frame.
@@ -278,26 +323,7 @@ w::Package planetMapSprites() {
   a.track("Tunnel_Lock", {still("tunnel", locked)});
   a.track("Tunnel_Cursor", {still("cursor", tunnelCursor)});
   a.track("TunnelHit", {still("hit", tunnelHit)});
-  // The ship: an arrow facing right (its straight tracks) and one facing
-  // up-right (the slanted ones), flames while it moves; its hit shape is a
-  // touch trigger over a sensing square.
-  const auto ship = [](bool slanted, int flame) -> Texel {
-    return [=](uint32_t x, uint32_t y) -> uint32_t {
-      int u = int(x) - 12, v = 12 - int(y);
-      if (slanted) {
-        const int ru = (u + v), rv = (v - u);
-        u = ru * 7 / 10;
-        v = rv * 7 / 10;
-      }
-      if (u >= -8 && u <= 8 && std::abs(v) <= (8 - u) / 2) return argb(1, std::abs(v) <= 1 ? 0xFFFFFF : 0x60A0F0);
-      if (flame > 0 && u < -8 && u >= -8 - 3 * flame && std::abs(v) <= 2) return argb(1, flame > 1 ? 0x80E0FF : 0xFFA040);
-      return 0u;
-    };
-  };
-  const char* const names[2][3] = {{"Cursor", "Cursor_Move", "Cursor_MoveUp"},
-                                   {"Cursor_Naname", "Cursor_Naname_Move", "Cursor_Naname_MoveUP"}};
-  for (int slanted = 0; slanted < 2; ++slanted)
-    for (int flame = 0; flame < 3; ++flame) a.track(names[slanted][flame], {still("ship", a.add(25, 25, ship(slanted, flame)))});
+  addShipTracks(a, kShipBody);
   // The Sorrim ship: a crimson wedge (drawn facing right, turned round by
   // the work) and its speed line.
   const uint32_t sorrim = a.add(32, 20, [](uint32_t x, uint32_t y) -> uint32_t {
@@ -308,7 +334,7 @@ w::Package planetMapSprites() {
   const uint32_t line = a.add(24, 2, [](uint32_t x, uint32_t) { return argb(1.0 - x / 24.0, 0xFFB0B0); });
   a.track("Sorrim", {still("body", sorrim)});
   a.track("Sorrim_Line", {still("line", line, -24, 0)});
-  a.track("PLHit", {still("hit", a.add(1, 1, blank(), {{{0, 0, 12, 12, 0}}, {{0, 0, 12, 12, 0}}}))});
+  addShipHit(a);
   // Medium planets E-2 ochre, E-3 marsh green, F-1 slate, A-3 leaf green:
   // each with the new mark and its appearance growing from nothing; last in
   // the atlas.
@@ -389,6 +415,7 @@ bool writePlanetMapData(const QelDataPathContext& ctx, std::string* error) {
                                     stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "Space.scb", scb->mode, qelscroll::writeMap(planetMapScroll()), scb->flags,
                                     scb->key, error) &&
+         put(ctx, "osb", "Addon:1:Pl_GiantPibbo_02.osb", w::writePackage(guestShipSprites()), error) &&
          writeAreaBSide(ctx, error) && writeFarPlanetStages(ctx, error);
 }
 

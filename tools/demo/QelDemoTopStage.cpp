@@ -411,6 +411,18 @@ void addGuestGunRoom(std::vector<qelsetdata::Set>& sets) {
   layer.entries.push_back({0x10104, kGuestGunGuard[0], kGuestGunGuard[1], 0, 0, 0, 0, 0});
 }
 
+void addGuestBossDrop(std::vector<qelsetdata::Set>& sets) {
+  // Her script gives no talk after the first boss, so the Hover the first
+  // pilot is granted there comes to her as the boss's drop: it lies on the
+  // mark she is walked to, untouchable until the end demo releases it, and
+  // taking it lets her giant take off from pad 01.
+  if (sets.size() < 4) return;
+  qelsetdata::Set& layer = sets[3];
+  if (std::find(layer.kinds.begin(), layer.kinds.end(), kGuestItemKind) == layer.kinds.end())
+    layer.kinds.push_back(kGuestItemKind);
+  layer.entries.push_back({kGuestItemKind, kBossRoomStartX, kBossRoomMarkY, 0, kGuestBossDropType, 0, 0, kBossDropMode});
+}
+
 std::vector<qelsetdata::Set> topStageSetsWithGroupAtStart() {
   std::vector<qelsetdata::Set> sets = topStageSets();
   for (qelsetdata::Entry& e : sets[0].entries)
@@ -453,9 +465,11 @@ bool writeTopStageSets(const QelDataPathContext& ctx, const std::vector<qelsetda
   }
   const std::vector<uint8_t> setBytes = qelsetdata::writeSetData(sets, topStageMarkers(), "Area_A_Top.scb");
   // The guest's pilot set loads a set file of its own: the same doors,
-  // rooms and gunners, and the gunners' room the first pilot finds empty.
+  // rooms and gunners, the gunners' room the first pilot finds empty and
+  // the first boss's drop.
   std::vector<qelsetdata::Set> guestSets = sets;
   addGuestGunRoom(guestSets);
+  addGuestBossDrop(guestSets);
   const std::vector<uint8_t> guestBytes = qelsetdata::writeSetData(guestSets, topStageMarkers(), "Area_A_Top.scb");
   return qeldatatool::writeDataFile(ctx, "set_a_t00.stb", stb->mode, setBytes, stb->flags, stb->key, error) &&
          qeldatatool::writeDataFile(ctx, "set_skarle_a_t00.stb", stb->mode, guestBytes, stb->flags, stb->key, error);

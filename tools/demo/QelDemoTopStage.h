@@ -163,6 +163,13 @@ inline constexpr float kGuestGunTurret[2] = {620.0f, kGuestGunRoomY + 40};
 inline constexpr float kGuestGunGuard[2] = {560.0f, kGuestGunRoomY - 72};
 // The guest's set's additions: the gunners' room's works on the second layer.
 void addGuestGunRoom(std::vector<qelsetdata::Set>& sets);
+// The guest's item set kind, the item type of the Hover and the mode of an
+// item the boss's end demo releases.
+inline constexpr uint32_t kGuestItemKind = 0x70001;
+inline constexpr uint8_t kGuestBossDropType = 30;
+inline constexpr int32_t kBossDropMode = 0x10;
+// And the first boss's drop, the Hover, on its room's layer.
+void addGuestBossDrop(std::vector<qelsetdata::Set>& sets);
 
 qelscroll::Map topStageScroll();
 // The dungeon's map page: a cell for every screen that holds more than rock,

@@ -239,6 +239,7 @@ qeltexttable::Source itemTable() {
        {"KEY_12", {{"峠のキーを見つけた。", "You found the pass's key."}}},
        {"SUB_SEARCH", {{"サーチを手に入れた。", "The Search is yours."}}},
        {"COUNTER_SHIFT", {{"S-アタッカーを手に入れた。", "The S-Attacker is yours."}}},
+       {"HOVER", {{"ホバーを手に入れた。\n機体が浮いて飛び立てる。", "The Hover is yours.\nThe vehicle can hover and take off."}}},
        {"R-JUMP", {{"ジャンプブーツ！\nより高く跳べるようになった。", "Jump boots!\nThe pilot jumps higher."}}},
        {"MAP_E-02", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},
        {"MAP_E-03", {{"エリアEのマップの一部を\n見つけた。", "You found a map of area E."}}},

@@ -31,6 +31,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/gimmicks/cItem00Info.h"
+#include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestScratch.h"
 #include "tests/support/QelTestSingletons.h"
@@ -178,6 +179,18 @@ TEST_F(DemoRoadData, EveryFileTheRoadsStagesLoadIsWritten) { expectRoadFilesWrit
 // stages has the files her pilot set loads there, her own object set among
 // them.
 TEST_F(DemoRoadData, EveryFileTheGuestLoadsOnTheRoadIsWritten) { expectRoadFilesWritten(root, true); }
+
+// Her giant is her ship on the planet map: its package comes from the
+// add-on folder.
+TEST_F(DemoRoadData, TheGuestsShipOnThePlanetMapIsWritten) {
+  std::vector<std::string> ship;
+  cPlSpaceShip::appendResourceList(ship, 2);
+  ASSERT_FALSE(ship.empty());
+  for (const std::string& file : ship) {
+    const std::string path = qelResolveDataPath(qeldatatool::folderContext(root), file, kQelPathPlatform);
+    EXPECT_TRUE(!path.empty() && fs::exists(path)) << file;
+  }
+}
 
 // The file select's demo save: each used slot's stage, as the slot's pilot
 // set meets it (the second set's and the guest's pause pages and map
