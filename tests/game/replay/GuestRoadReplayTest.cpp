@@ -1,34 +1,42 @@
 // The guest's own road: her new game played from the title through area A
-// as a chain of logs on one save (tests/replays/guest-road-NN-<leg>.replay),
-// each leg booting the game afresh and continuing the save the leg before
-// it wrote. The first starts her new game from the extras and walks and
-// jumps the first stage to the dungeon's door, whose warp saves; the second
-// continues that slot in the dungeon, beats the first boss with her gun and
-// walks back out of the door, which saves again. On every frame of a stage
-// she is her own pilot, on foot or in her top view.
+// and on to planet B as a chain of logs on one save
+// (tests/replays/guest-road-NN-<leg>.replay), each leg booting the game
+// afresh and continuing the save the leg before it wrote. The first starts
+// her new game from the extras and walks and jumps the first stage to the
+// dungeon's door, whose warp saves; the second continues that slot in the
+// dungeon, beats the first boss with her gun, takes the Hover it drops and
+// walks back out of the door, which saves again; the third calls her giant
+// onto pad 01, gets in and takes off to the planet map, which saves; the
+// fourth flies to planet B, lands and gets into her giant there. On every
+// frame of a stage she is her own pilot: on foot, in her top view or in
+// her giant.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/resource/QelRes.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
+#include "game/players/cPlSMAGiantPibbo.h"
+#include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
 
-constexpr uint32_t kFirstStage = 0x1000002;
-// The first boss's beaten flag.
-constexpr int32_t kFirstBossBeaten = 1;
-// Her pilot set's kinds: on foot on a side view, and her top view.
-constexpr int32_t kGuestOnFoot = 7, kGuestTop = 8;
+constexpr uint32_t kFirstStage = 0x1000002, kPlanetBStage = 0x2000004;
+// The first boss's beaten flag, and the Hover's, which lets a vehicle take
+// off from pad 01.
+constexpr int32_t kFirstBossBeaten = 1, kHover = 307;
+// Her pilot set's kinds: her giant, on foot on a side view, and her top view.
+constexpr int32_t kGuestGiant = 6, kGuestOnFoot = 7, kGuestTop = 8;
 
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
@@ -51,11 +59,14 @@ struct GuestGunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// Frames of a stage whose player is not of the guest's pilot set.
-int otherPilotFrames = 0;
+// Frames of a stage whose player is not of the guest's pilot set, and
+// those she drives her giant in.
+int otherPilotFrames = 0, giantFrames = 0;
 void watchPilot(uint32_t) {
   cGameManager* game = getGameManager();
-  if (game && topArea() != 0 && game->getPlayer() && game->playerKind() / 3 != 2) ++otherPilotFrames;
+  if (!game || topArea() == 0 || !game->getPlayer()) return;
+  if (game->playerKind() / 3 != 2) ++otherPilotFrames;
+  if (cPlSMAGiantPibbo::dtiCast(game->getPlayer())) ++giantFrames;
 }
 
 // Where a leg ended: on the stage as her own pilot of the kind.
@@ -65,12 +76,24 @@ void expectGuestOn(uint32_t area, int32_t kind) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->playerKind(), kind);
   if (kind == kGuestTop) EXPECT_NE(cPlTSkarle::dtiCast(game->getPlayer()), nullptr) << "her top view";
+  else if (kind == kGuestGiant) EXPECT_NE(cPlSMAGiantPibbo::dtiCast(game->getPlayer()), nullptr) << "her giant";
   else EXPECT_NE(cPlSSkarle::dtiCast(game->getPlayer()), nullptr) << "her on foot";
   EXPECT_EQ(otherPilotFrames, 0) << "she stayed her own pilot";
 }
 
+// On the planet map with her giant for the ship.
+void expectGuestShipOnTheMap() {
+  EXPECT_EQ(topSceneName(), "cSceneStageSelect");
+  cGameManager* game = getGameManager();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->playerKind(), kGuestGiant);
+  const cPlSpaceShip* ship = cPlSpaceShip::dtiCast(game->getPlayer());
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->mCreateArgs[0], 1) << "the ship of her pilot set";
+}
+
 std::vector<RoadLeg> guestLegs() {
-  std::vector<RoadLeg> legs(2);
+  std::vector<RoadLeg> legs(4);
   legs[0].name = "guest-road-01-area-a-stage.replay";
   legs[0].finished = [] { expectGuestOn(qelsave::kDemoDungeonArea, kGuestTop); };
   legs[1].name = "guest-road-02-area-a-dungeon.replay";
@@ -83,6 +106,21 @@ std::vector<RoadLeg> guestLegs() {
     expectGuestOn(kFirstStage, kGuestOnFoot);
     EXPECT_TRUE(getGameManager()->isGameFlag(kFirstBossBeaten)) << "the first boss beaten";
     EXPECT_GT((*gunner)->hits, 0) << "her fire struck the boss";
+    EXPECT_TRUE(getGameManager()->isGameFlag(kHover)) << "the Hover the boss dropped";
+  };
+  legs[2].name = "guest-road-03-area-a-takeoff.replay";
+  legs[2].finished = [] {
+    expectGuestShipOnTheMap();
+    EXPECT_GT(giantFrames, 0) << "she took off in her giant";
+    EXPECT_EQ(otherPilotFrames, 0) << "she stayed her own pilot";
+  };
+  legs[3].name = "guest-road-04-planet-b.replay";
+  legs[3].finished = [] {
+    expectGuestOn(kPlanetBStage, kGuestGiant);
+    QelSResPool* pool = QelSResPool::getInstance();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_NE(pool->find("set_skarle_b_s00.stb"), nullptr) << "her object set of the stage";
+    EXPECT_EQ(pool->find("set_b_s00.stb"), nullptr) << "and not the first pilot's";
   };
   for (RoadLeg& leg : legs) {
     leg.watch = &watchPilot;
@@ -92,8 +130,8 @@ std::vector<RoadLeg> guestLegs() {
   return legs;
 }
 
-TEST(GuestRoadReplay, TheRecordedLogPasses_HerNewGameBeatsTheFirstBossAndWalksOut) {
-  otherPilotFrames = 0;
+TEST(GuestRoadReplay, TheRecordedLogPasses_HerNewGameLeavesAreaAForPlanetB) {
+  otherPilotFrames = giantFrames = 0;
   const std::vector<RoadLeg> legs = guestLegs();
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs);
@@ -107,6 +145,7 @@ TEST(GuestRoadReplay, TheRecordedLogPasses_HerNewGameBeatsTheFirstBossAndWalksOu
 TEST(GuestRoadReplay, ABossLeftAliveBreaksTheSecondLegByName) {
   otherPilotFrames = 0;
   std::vector<RoadLeg> legs = guestLegs();
+  legs.resize(2);
   ASSERT_FALSE(::testing::Test::HasFailure());
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   bool bossLived = false;
