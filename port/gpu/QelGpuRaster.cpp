@@ -16,6 +16,7 @@
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "port/gpu/QelGpuInternal.h"
@@ -755,6 +756,11 @@ inline QelGpuV4 bandChannel(const DrawContext::LinearRows& c, int k, int ch, std
   return channelOf(t, kChannelShift[ch]);
 }
 
+#if defined(__x86_64__)
+bool haveWidestVectors();
+bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
+#endif
+
 // Brings the caches of spriteLinearRows up to date for the `run` lanes of
 // the group at x and answers the weight of the second texel row. The lanes
 // past the run keep whatever the cache held: their pixels are never
@@ -797,10 +803,27 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
         std::memcpy(to, &t, 16);
       }
     };
+#if defined(__x86_64__)
+    const bool sixteens = wide(dc) && dc.state->widestVectors && haveWidestVectors();
+#endif
     for (std::int32_t col = from; col < end; col += 4) {
       const std::size_t i = static_cast<std::size_t>(col);
       const std::int32_t* xa = &c.xa[i];
       const std::int32_t* xb = &c.xb[i];
+#if defined(__x86_64__)
+      // Sixteen columns at a time where their texels lie close together (a
+      // sprite drawn larger); a block gathered in part is gathered again by
+      // fours, to the same words.
+      if (sixteens && col + 16 <= end) {
+        const bool firstRow = col < c.reusedFrom || col + 16 > c.reusedTo;
+        if ((!firstRow || (gatherSixteen(rowA, sp.width, xa, c.band[0] + col) &&
+                           gatherSixteen(rowA, sp.width, xb, c.band[1] + col))) &&
+            gatherSixteen(rowB, sp.width, xa, c.band[2] + col) && gatherSixteen(rowB, sp.width, xb, c.band[3] + col)) {
+          col += 12;
+          continue;
+        }
+      }
+#endif
       const bool aInRow = c.xaInRow[i] != 0, bInRow = c.xbInRow[i] != 0;
       if (col < c.reusedFrom || col + 4 > c.reusedTo) {
         gather(0, rowA, xa, aInRow, col);
@@ -1309,6 +1332,23 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool copyRowsSixteen(const CopyRowsArgs& 
                          splat16u(a.rows->bandNumber),
                          splat16u(a.run >= N ? ~0u : (1u << a.run) - 1u)};
   return copyRowsLanes<16>(a, z);
+}
+// Sixteen texels of one texel row for the band cache, `cols` their texel
+// columns (each within the row), when they all lie within the 32 texels
+// from the first: two loads of the row, masked at its end, and one
+// permute. False, writing nothing, otherwise.
+__attribute__((QEL_GPU_WIDEST_TARGET)) bool gatherSixteen(const std::uint8_t* row, std::int32_t width,
+                                                          const std::int32_t* cols, std::uint32_t* to) {
+  const __m512i index = _mm512_sub_epi32(_mm512_loadu_si512(cols), _mm512_set1_epi32(cols[0]));
+  if (_mm512_cmpgt_epu32_mask(index, _mm512_set1_epi32(31)) != 0) return false;
+  const std::int32_t left = width - cols[0];  // texels from the first to the row's end
+  const __mmask16 low = left >= 16 ? 0xFFFFu : static_cast<__mmask16>((1u << left) - 1u);
+  const __mmask16 high = left >= 32 ? 0xFFFFu : left <= 16 ? 0u : static_cast<__mmask16>((1u << (left - 16)) - 1u);
+  const std::uint8_t* first = row + static_cast<std::size_t>(cols[0]) * 4u;
+  const __m512i a = _mm512_maskz_loadu_epi32(low, first);
+  const __m512i b = high != 0 ? _mm512_maskz_loadu_epi32(high, first + 64) : _mm512_setzero_si512();
+  _mm512_storeu_si512(to, _mm512_permutex2var_epi32(a, index, b));
+  return true;
 }
 #undef QEL_GPU_WIDEST_TARGET
 // The wide store, sixteen lanes at a time where the processor has them

@@ -38,6 +38,10 @@ struct SceneCase {
   // The same with blocks of 8 x 4 texels, so that whole lane groups of
   // several rows in turn read one texel word.
   bool wideBlocks = false;
+  // A sprite drawn smaller than its texture, its texels past the right edge
+  // clamped, so that sixteen columns reach over more than sixteen texels up
+  // to the last one.
+  bool minified = false;
 };
 
 // Texels of varied colours, every seventh one fully clear.
@@ -159,6 +163,11 @@ class FastPathFixture : public Fixture {
     const Vertex c2 = at(62, 46, 1.0f, 1.0f, 1.2f, {0.5f, 0.5f, 1, 0.9f}, {0, 0.05f, 0, 0.01f});
     const Vertex d = at(30, 30, 0.25f, 0.0f, 0.9f, {1, 1, 1, 0.4f}, {0, 0, 0, 0});
     v.insert(v.end(), {a, b, c2, a, c2, d});
+    if (c.minified) {
+      const std::size_t first = v.size();
+      quad(v, 6.5f, 38.5f, 26.5f, 58.5f, {1, 1, 1, 1});
+      for (std::size_t i = first; i < v.size(); ++i) v[i].u = 0.3f + v[i].u;
+    }
     if (c.copy) {
       const std::size_t first = v.size();
       quad(v, -0.5f, -0.5f, 95.5f, 63.5f, {1, 1, 1, 1});
@@ -229,6 +238,9 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
        .blend = false, .copy = true, .wideBlocks = true},
       {.name = "scene copy of wide texel blocks, alpha reference 128", .alphaRef = 128,
        .filter = QelGpuFilter::Linear, .blend = false, .copy = true, .wideBlocks = true},
+      {.name = "linear filter, minified", .filter = QelGpuFilter::Linear, .minified = true},
+      {.name = "linear filter, odd texture, minified", .oddTexture = true, .filter = QelGpuFilter::Linear,
+       .minified = true},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);
