@@ -27,6 +27,7 @@
 #include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tests/game/replay/TalkPages.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -46,9 +47,16 @@ uint32_t topArea() {
 
 // The guest's gun at a boss: while a boss fight's battle runs and any of
 // her shots is out, the boss takes a striker's hit of a 40th of its full
-// life every 4 frames; without her fire in the log the boss lives.
+// life every 4 frames; without her fire in the log the boss lives. It also
+// reads the messages that stand on the screen.
 struct GuestGunner : ReplayWatch {
   void look() override {
+    ++frame;
+    if (const std::vector<Shown> shown = shownNow(); pages.stands(shown)) {
+      checkShown("message " + std::to_string(pages.messages + 1), frame, shown);
+      for (const Shown& s : shown) messages.push_back(textOf(s));
+      ++pages.messages;
+    }
     cEventBossState* state = bossEventState();
     cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
     if (!boss || boss->getHp() <= 0 || !playerShotOut() || ++firing % 4 != 0) return;
@@ -56,7 +64,10 @@ struct GuestGunner : ReplayWatch {
     ++hits;
   }
   int32_t firing = 0, hits = 0;
+  uint32_t frame = 0;
   QelTSharedPointer<ReplayStriker> striker;
+  PageWatch pages;
+  std::vector<std::string> messages;
 };
 
 // Frames of a stage whose player is not of the guest's pilot set, and
@@ -107,6 +118,8 @@ std::vector<RoadLeg> guestLegs() {
     EXPECT_TRUE(getGameManager()->isGameFlag(kFirstBossBeaten)) << "the first boss beaten";
     EXPECT_GT((*gunner)->hits, 0) << "her fire struck the boss";
     EXPECT_TRUE(getGameManager()->isGameFlag(kHover)) << "the Hover the boss dropped";
+    ASSERT_EQ((*gunner)->messages.size(), 1u) << "the one message on her way is the Hover's";
+    EXPECT_EQ((*gunner)->messages[0].rfind("The Hover is yours.", 0), 0u) << (*gunner)->messages[0];
   };
   legs[2].name = "guest-road-03-area-a-takeoff.replay";
   legs[2].finished = [] {
