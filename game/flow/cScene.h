@@ -126,9 +126,10 @@ class cScene : public QelTask {
   // scaled so that the logical screen fills the window at its aspect ratio,
   // and the target draws only the logical screen's rectangle.
   void updateViewScale();
-  // The placement filter of stage object layers: condition 2 places an entry
-  // only outside the player's room, 3 only inside it (both never when either
-  // room is off the grid); any other condition always places.
+  // The placement filter of stage object layers, asked with the layer's
+  // event as its condition: 2 (drop) holds only outside the player's room, 3
+  // (create) only inside it (neither when either room is off the grid); any
+  // other condition always holds.
   static constexpr uint8_t kNoRoom = 255;
   bool isPlacementInRoom(uint32_t condition, const QelSetEntry& entry) const;
 

@@ -81,12 +81,15 @@ int32_t pilotKindOf(const cGameManager* game) { return game ? game->playerKind()
 
 bool acceptEveryEntry(int32_t, void*, QelWorkBase*, QelSetLayer*, int32_t, const QelSetEntry&) { return true; }
 
-// Entries of kinds 2 and 3 only in (or, for kind 2, out of) the player's
-// room, as the scene's placement filter decides.
+// The layer's own event is the placement filter's condition: an entry is
+// made only while it lies in the player's room, and its work or empty slot
+// is dropped only while it lies in another room. The works of these layers
+// end themselves when the player's room is not theirs, so one made from the
+// next room would end at once and its empty slot would keep the entry from
+// being made again when the player walks in.
 bool roomFilter(int32_t event, void* user, QelWorkBase*, QelSetLayer*, int32_t, const QelSetEntry& entry) {
-  if (event != QelSetLayer::kEventCreate) return true;
   const cScene* scene = static_cast<const cScene*>(user);
-  return scene->isPlacementInRoom(entry.kind, entry);
+  return scene->isPlacementInRoom(static_cast<uint32_t>(event), entry);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSetLayer.h"
+#include "engine/platform/resource/QelSSetEng.h"
+#include "game/actor/cActWork.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -436,18 +438,22 @@ TEST_F(SceneSub, LayerLoadInstallsTheRoomFilterOnlyInMode1) {
   game->initMap();
   game->updatePlayerRoom(QelVec3(10.0f, 10.0f, 0.0f));
   scene->context().mAreaHolder = areaSetData({qelsetdata::Set{"Layer1", {}, {}}});
+  // An item's entry in the player's room and one in the next room.
   QelSetEntry here, there;
+  here.kind = there.kind = 0x70000;
   here.x = 100.0f, here.y = 50.0f;
   there.x = 426.0f, there.y = 10.0f;
   struct Case {
     int32_t mode;
-    uint32_t kind;
+    int32_t event;
     const QelSetEntry* entry;
-    bool created;
+    bool answer;
   };
   const Case cases[] = {
-      {1, 3, &here, true},  {1, 3, &there, false}, {1, 2, &here, false}, {1, 2, &there, true},
-      {1, 5, &there, true}, {0, 3, &there, true},  {2, 2, &here, true},
+      {1, QelSetLayer::kEventCreate, &here, true},  {1, QelSetLayer::kEventCreate, &there, false},
+      {1, QelSetLayer::kEventDrop, &here, false},   {1, QelSetLayer::kEventDrop, &there, true},
+      {1, QelSetLayer::kEventStays, &there, true},  {0, QelSetLayer::kEventCreate, &there, true},
+      {2, QelSetLayer::kEventDrop, &here, true},
   };
   for (const Case& c : cases) {
     QelTSharedPointer<QelSetLayer> out;
@@ -458,12 +464,48 @@ TEST_F(SceneSub, LayerLoadInstallsTheRoomFilterOnlyInMode1) {
     EXPECT_TRUE(out->isReady());
     ASSERT_NE(out->eventHook(), nullptr);
     EXPECT_EQ(out->eventHookUser(), scene);
-    QelSetEntry entry = *c.entry;
-    entry.kind = c.kind;
-    EXPECT_EQ(out->eventHook()(QelSetLayer::kEventCreate, out->eventHookUser(), nullptr, out.get(), 0, entry),
-              c.created)
-        << "mode " << c.mode << " kind " << c.kind << " at x " << entry.x;
+    EXPECT_EQ(out->eventHook()(c.event, out->eventHookUser(), nullptr, out.get(), 0, *c.entry), c.answer)
+        << "mode " << c.mode << " event " << c.event << " at x " << c.entry->x;
   }
+}
+
+// A first layer's actor in the room next to the player's, well inside the
+// layer's range: it is not made while the player stands next door, and is
+// made when the player walks into its room. (Made from next door, a stage's
+// actor would end itself at once, its room not being the player's, and its
+// empty slot would keep it from being made again.)
+constexpr uint32_t kRoomActorKind = 0x10001;
+QelWorkBase* makeRoomActor(const QelVec3& pos, uint32_t, uint8_t, int32_t, int32_t, int32_t, uint32_t) {
+  cActWork* work = new cActWork(0, 0, 0, 0);
+  work->setPosition(pos.x, pos.y, pos.z);
+  return work;
+}
+const QelSetKindRecord kRoomActorRecord{kRoomActorKind, 6, "", &makeRoomActor, 512.0f};
+
+TEST_F(SceneSub, TheRoomFilterMakesAFirstLayersActorOnlyOnceThePlayerIsInItsRoom) {
+  cSceneSubHeld* scene = held();
+  startStageScroll(cellMap(2, 1, {1, 2}));
+  QelSSetEng::getInstance()->overrideRecord(&kRoomActorRecord);
+  cGameManager* game = mApp->getGameManager();
+  game->initMap();
+  game->updatePlayerRoom(QelVec3(300.0f, 10.0f, 0.0f));
+  qelsetdata::Set layer{"Layer1", {kRoomActorKind}, {}};
+  layer.entries.push_back({kRoomActorKind, 500.0f, 40.0f});
+  scene->context().mAreaHolder = areaSetData({layer});
+  QelTSharedPointer<QelSetLayer> out;
+  auto args = start(scene, &cSceneSub::sceneLayerLoad, new cSceneSub::LayerLoadArgs("Layer1", &out, 2000.0f, -4000.0f, 1));
+  ASSERT_TRUE(mEngine->runUntil([&] { return args->isEnd(); }, 20, "layer load"));
+  ASSERT_NE(out.get(), nullptr);
+  auto live = [&] {
+    for (const auto& [index, slot] : out->slots())
+      if (slot.work && slot.work->getParent() != nullptr && !slot.work->isEnded()) return true;
+    return false;
+  };
+  frames(10);
+  EXPECT_FALSE(live()) << "made while the player is in the next room";
+  game->updatePlayerRoom(QelVec3(450.0f, 10.0f, 0.0f));
+  frames(10);
+  EXPECT_TRUE(live()) << "not made once the player is in its room";
 }
 
 // The demo data's indicator: its three texts, each with the two tyres'
