@@ -165,6 +165,15 @@ qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float lengt
   return t;
 }
 
+void roomCells(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
+               const std::function<uint32_t(uint32_t, uint32_t)>& room) {
+  m.cells2Across = uint8_t(screensAcross);
+  m.cells2Down = uint8_t(screensDown);
+  m.cells2.clear();
+  for (uint32_t row = 0; row < screensDown; ++row)
+    for (uint32_t column = 0; column < screensAcross; ++column) m.cells2.push_back(room(column, row) << 4);
+}
+
 void gridLayer(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
                const std::function<uint16_t(uint32_t, uint32_t)>& tile, bool shareAlike) {
   const uint32_t w = m.screenWidth, h = m.screenHeight;

@@ -49,6 +49,12 @@ void tileStrip(qelscroll::Map& m, uint32_t tileCount, const std::function<uint32
 void gridLayer(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
                const std::function<uint16_t(uint32_t, uint32_t)>& tile, bool shareAlike = false);
 
+// Gives the map's screens the screen-cell codes of their rooms: room(column,
+// row), from the bottom, in the code's high bits, so that screens of other
+// rooms make rooms apart; the low bits, the camera's area, stay 0 for all.
+void roomCells(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
+               const std::function<uint32_t(uint32_t, uint32_t)>& room);
+
 // A key track holding the value; one looping from `from` to `to` and back
 // over the length.
 qelosbwriter::KeyTrack holdKey(uint32_t slot, float value);

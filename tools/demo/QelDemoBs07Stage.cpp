@@ -67,6 +67,12 @@ qelscroll::Map bs07StageScroll() {
   tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, at, true);
+  // The screens from the landing east are a room of their own: the forms
+  // in the first two set layers are made only while the player is in
+  // their arenas' room, and never beside the rematches, whose fights would
+  // take a form for their boss.
+  roomCells(m, kScreensAcross, kScreensDown,
+            [](uint32_t column, uint32_t) { return column < kLandingFirstScreen ? 0u : 1u; });
   addBs07BackSequences(m, kBack);
   m.sequences.push_back({hashName("BossLightOff"), kLit, 1, 0x8000, {{kDark, 1}}});
   m.sequences.push_back({hashName("BossLightOn"), kLit, 1, 0x8000, {{kLit, 1}}});

@@ -12,7 +12,8 @@
 // the second form on the floor in its middle. Past its east wall, three
 // screens of floor where the planet map lands: pad 01 and Start0, and the
 // map of G-3 on the floor further east, and past them the rematch arenas
-// of the third and the fourth boss. The final boss's fights do not lie here:
+// of the third and the fourth boss, a room apart from the arenas west of
+// the wall (the same camera area). The final boss's fights do not lie here:
 // these arenas are the demo save's slots for trying either form at once;
 // the road's fights lie in the final area's map, whose script plays their
 // demos (QelDemoMbsO01Stage.h).

@@ -119,6 +119,14 @@ qelscroll::Map mbsO01StageScroll() {
   tileStrip(m, kTileCount, texel);
   m.codes = {0, 16, kWaterCode, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, tileAt, true);
+  // The second form's arena and the room under it, where the first form's
+  // end sets the pilot down, are rooms apart from the first form's hall and
+  // from each other, joined by the door: the second form is made only once
+  // the pilot comes into its arena, when the first form's fight is over.
+  roomCells(m, kScreensAcross, kScreensDown, [](uint32_t column, uint32_t row) {
+    if (float(column * kTilesX * 16) < kOmegaSecondWest) return 0u;
+    return float(row * kTilesY * 16) < kOmegaChangeCeiling ? 2u : 1u;
+  });
   addBs07BackSequences(m, kBack);
   return m;
 }

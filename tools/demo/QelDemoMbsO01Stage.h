@@ -21,7 +21,8 @@
 // coloured by the form's elements; and under that arena the closed room the
 // pilot is set down in once the first form is beaten, whose trigger plays
 // the finale (event 72) when the first form's fall has not, and whose door
-// leads up to the second form's arena.
+// leads up to the second form's arena. That arena and the room under it
+// are rooms of their own, apart from the rest of the map.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,7 +4,9 @@
 // stage sets the tank down in the room under the first form's hall, whose
 // trigger plays the finale: its talks are read with Decide, the special
 // attack's cut-in is charged by pressing A, and the finale leaves the tank
-// in the second form's arena, where fight 19 begins; once the battle runs a
+// on the door of the second form's arena while its room is still the one
+// below; the tank takes the door down and up again into the arena's room,
+// where fight 19 begins; once the battle runs a
 // scripted blow takes the form's last hit points. Its end marks the last
 // fight, the stage starts the true ending, whose talks are read, then the
 // staff roll to its thank-you picture, the epilogue and its auto-save, and
