@@ -231,6 +231,13 @@ struct DrawContext {
   struct LinearRows {
     std::int32_t right = 0;  // the primitive's last target column + 1, plus a group
     ColumnSpan columns;
+    // linearRow's answer for the v whose bits are rowVBits.
+    struct Row {
+      std::int32_t first, second;
+      float frac;
+    } row = {0, 0, 0.0f};
+    bool rowKnown = false;
+    std::uint32_t rowVBits = 0;
     std::vector<std::int32_t> xa, xb;
     std::vector<float> ax;
     // Columns from each one on whose texel is the previous one's next, each
@@ -738,12 +745,22 @@ void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) 
   }
 }
 
-// The row of the texture every lane of a rows-path group reads: its first
-// texel row and the weight of the second.
-LinearAxis linearRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) {
+// The rows of the texture every lane of a rows-path group reads: its first
+// and second texel rows and the weight of the second, kept for the v they
+// were found for (the groups of a row share it).
+DrawContext::LinearRows::Row linearRow(DrawContext& dc, const SpriteCoords& coords) {
   // Every lane of the row has this v: the plane adds a zero to its base.
   const float v = coords.vBase + coords.vStep * coords.x0;
-  return linearAxis(qelGpuSplat(v), static_cast<float>(sp.height), sp.height - 1);
+  DrawContext::LinearRows& c = dc.linearRows;
+  const std::uint32_t bits = ColumnSpan::bits(v);
+  if (!c.rowKnown || bits != c.rowVBits) {
+    const DrawContext::Sprite& sp = dc.sprite;
+    const LinearAxis a = linearAxis(qelGpuSplat(v), static_cast<float>(sp.height), sp.height - 1);
+    c.row = {a.first[0], a.second[0], a.frac[0]};
+    c.rowKnown = true;
+    c.rowVBits = bits;
+  }
+  return c.row;
 }
 
 // Where each channel of a texel word lies, by the samplers' channel order.
@@ -771,8 +788,8 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   DrawContext::LinearRows& c = dc.linearRows;
   const std::int32_t end = x + static_cast<std::int32_t>((run + 3u) & ~3u);
   linearColumns(dc, coords, x);
-  const LinearAxis ay = linearRow(sp, coords);
-  const std::int32_t ya = ay.first[0], yb = ay.second[0];
+  const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
+  const std::int32_t ya = ay.first, yb = ay.second;
   // The texels under this group, gathered once for all the rows that share
   // the pair of texel rows; groups of a row arrive left to right.
   const bool sameRows = c.bandValid && ya == c.bandYa && yb == c.bandYb;
@@ -837,7 +854,7 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     c.bandYb = yb;
     c.bandTo = end;
   }
-  return ay.frac[0];
+  return ay.frac;
 }
 
 // The copy form's arithmetic over the 32 lanes of a group from column x on,
@@ -1465,9 +1482,9 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   if (sp.magFilter == QelGpuFilter::Linear) {
     linearColumns(dc, coords, x);
     const DrawContext::LinearRows& c = dc.linearRows;
-    const LinearAxis ay = linearRow(sp, coords);
-    if (ay.frac[0] != 0.0f || c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
-    return sp.texels + (static_cast<std::size_t>(ay.first[0]) * static_cast<std::size_t>(sp.width) +
+    const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
+    if (ay.frac != 0.0f || c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
+    return sp.texels + (static_cast<std::size_t>(ay.first) * static_cast<std::size_t>(sp.width) +
                         static_cast<std::size_t>(c.xa[static_cast<std::size_t>(x)])) * 4u;
   }
   // Point sampling: the indices spritePoint takes, lane i below the run
