@@ -56,6 +56,9 @@ struct GlSurface : Mirror<QelGpuPixels> {
   GLuint renderbuffer = 0;  // depth formats
   std::uint64_t version = ~0ull;
   bool gpuNewer = false;    // drawn on the GPU since the memory copy was taken
+  // No texel can hold alpha 0: the last whole clear had alpha, and no draw
+  // since could store 0.
+  bool alphaAboveZero = false;
 };
 
 struct GlBuffer : Mirror<QelGpuBytes> {
@@ -68,7 +71,15 @@ struct GlShader : Mirror<const QelGpuProgram> {
   GLuint shader = 0;  // a pixel program's form without the alpha test
   // A pixel program's forms with each other alpha test, made when first drawn with.
   std::array<GLuint, 7> tested{};
+  GLuint plain = 0;   // the plain sample it reduces to, made when first drawn with
+  QelGpuPixelFacts facts;
+  int colour0 = -1, colour1 = -1;  // vertex programs: the inputs copied into the colours
 };
+
+// The program form of a pixel program that reduces to a plain sample: with
+// neither arithmetic nor discard, a software rasteriser can copy a textured
+// rectangle on its quick path.
+constexpr QelGpuCmp kPlainSample = static_cast<QelGpuCmp>(8);
 
 struct GlProgram {
   Mirror<const QelGpuProgram> vs, ps;
@@ -90,6 +101,9 @@ struct PixelRect {
   bool scissorOn = false;
   QelGpuRect scissor;
 };
+
+// Surfaces without alpha read it as one.
+bool opaqueFormat(QelGpuFormat f) { return f == QelGpuFormat::X8R8G8B8 || f == QelGpuFormat::R5G6B5; }
 
 PixelRect pixelRectOf(const QelGpuDeviceState& st) {
   return PixelRect{st.viewport, st.get(QelGpuRenderState::ScissorTestEnable) != 0, st.scissor};
@@ -240,6 +254,8 @@ class GlBackend final : public QelGpuBackend {
     entry.owner = program;
     entry.raw = program.get();
     entry.shader = shader;
+    if (program->pixel) entry.facts = qelGpuPixelFacts(*program);
+    else qelGpuVertexColourInputs(*program, entry.colour0, entry.colour1);
     return true;
   }
 
@@ -256,7 +272,13 @@ class GlBackend final : public QelGpuBackend {
   // programs); 0 when it cannot be translated or compiled.
   static GLuint compile(const QelGpuProgram& program, QelGpuCmp alphaFunc) {
     std::string glsl, why;
-    if (!qelGpuTranslateGlsl(program, glsl, why, alphaFunc)) return 0;
+    if (alphaFunc == kPlainSample) {
+      const QelGpuPixelFacts f = qelGpuPixelFacts(program);
+      if (f.plainSampler < 0) return 0;
+      glsl = qelGpuPlainSampleGlsl(f.plainSampler, f.plainCoord);
+    } else if (!qelGpuTranslateGlsl(program, glsl, why, alphaFunc)) {
+      return 0;
+    }
     const GLuint shader = glCreateShader(program.pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
     const char* text = glsl.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -276,8 +298,10 @@ class GlBackend final : public QelGpuBackend {
     if (s.shader != 0) glDeleteShader(s.shader);
     for (GLuint t : s.tested)
       if (t != 0) glDeleteShader(t);
+    if (s.plain != 0) glDeleteShader(s.plain);
     s.shader = 0;
     s.tested = {};
+    s.plain = 0;
   }
 
   template <class Map, class Release>
@@ -328,6 +352,18 @@ class GlBackend final : public QelGpuBackend {
   void setPixelRect(const PixelRect& rect, bool& empty, std::uint32_t mirror = 0);
   GlSurface* bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour, const std::shared_ptr<QelGpuPixels>& depth,
                             const PixelRect& rect);
+  // Whether a draw may take its pixel program's plain-sample form: the
+  // program reduces to one with colour 0 at one and colour 1 at zero, which
+  // every vertex of the draw (a quad at most) gives, and its discards and
+  // the alpha test cannot fire on the texture, which has no alpha-0 texel.
+  bool plainSampleHolds(const QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount,
+                        QelGpuCmp alphaFunc);
+  // Whether every vertex the draw reads holds `reg` at least one (`floor`)
+  // or at most zero in all four components.
+  bool vertexInputIs(const QelGpuDeviceState& st, std::uint64_t first, std::uint64_t count, int reg, bool floor);
+  // Keeps the target's proof of no alpha-0 texel through a draw only when
+  // the draw cannot store alpha 0.
+  void noteAlphaAfterDraw(GlSurface& target, const QelGpuDeviceState& st);
 
   // --- The back buffer in the window ---------------------------------------
   // Whether the back buffer may live in the window this frame.
@@ -419,9 +455,13 @@ GlSurface& GlBackend::surface(const std::shared_ptr<QelGpuPixels>& px) {
     glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    // Surfaces without alpha read it as one when blending, as on the software device.
-    const bool opaque = px->format == QelGpuFormat::X8R8G8B8 || px->format == QelGpuFormat::R5G6B5;
-    glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB8 : GL_RGBA8, static_cast<GLsizei>(px->width),
+    // Surfaces without alpha read it as one when blending, as on the software
+    // device. The base formats let the driver keep the texels in the order
+    // they are sent and read back, blue first: a software rasteriser then
+    // neither swaps channels on every upload nor leaves its quick path for
+    // textured rectangles.
+    const bool opaque = opaqueFormat(px->format);
+    glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB : GL_RGBA, static_cast<GLsizei>(px->width),
                  static_cast<GLsizei>(px->height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   }
   if (s.version != px->version) {
@@ -443,6 +483,7 @@ GlSurface& GlBackend::surface(const std::shared_ptr<QelGpuPixels>& px) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     s.version = px->version;
     s.gpuNewer = false;
+    s.alphaAboveZero = false;
   }
   return s;
 }
@@ -480,7 +521,12 @@ GlProgram* GlBackend::program(const std::shared_ptr<const QelGpuProgram>& vs,
   if (vsIt == mShaders.end() || psIt == mShaders.end() || !vsIt->second.alive() || !psIt->second.alive())
     return nullptr;
   GLuint pixelShader = psIt->second.shader;
-  if (alphaFunc != QelGpuCmp::Always) {
+  if (alphaFunc == kPlainSample) {
+    GLuint& form = psIt->second.plain;
+    if (form == 0) form = compile(*ps, alphaFunc);
+    if (form == 0) return nullptr;
+    pixelShader = form;
+  } else if (alphaFunc != QelGpuCmp::Always) {
     GLuint& form = psIt->second.tested[static_cast<std::size_t>(alphaFunc)];
     if (form == 0) form = compile(*ps, alphaFunc);
     if (form == 0) return nullptr;
@@ -622,6 +668,7 @@ void GlBackend::backWindowToTexture() {
   const GLint w = static_cast<GLint>(back->width), h = static_cast<GLint>(back->height);
   glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   s.gpuNewer = true;
+  s.alphaAboveZero = false;
   mBackInWindow = false;
 }
 
@@ -631,7 +678,9 @@ void GlBackend::clearBackToBlack(bool window) {
   if (window) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   } else {
-    surface(back).gpuNewer = true;
+    GlSurface& s = surface(back);
+    s.gpuNewer = true;
+    s.alphaAboveZero = false;
     bindTarget(back, nullptr);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -663,12 +712,94 @@ GlSurface* GlBackend::bindDrawTarget(const std::shared_ptr<QelGpuPixels>& colour
   return empty ? nullptr : &target;
 }
 
+bool GlBackend::vertexInputIs(const QelGpuDeviceState& st, std::uint64_t first, std::uint64_t count, int reg,
+                              bool floor) {
+  const QelGpuInputDecl* in = nullptr;
+  for (const QelGpuInputDecl& i : st.vertexShader->inputs)
+    if (i.reg == reg) in = &i;
+  if (in == nullptr) return false;
+  const QelGpuVertexElement* el = nullptr;
+  for (const QelGpuVertexElement& e : *st.decl)
+    if (static_cast<std::uint8_t>(e.usage) == in->usage && e.usageIndex == in->usageIndex) el = &e;
+  if (el == nullptr) return false;
+  const std::vector<std::uint8_t>& data = st.stream->data;
+  const std::size_t size = el->type == QelGpuDeclType::UByte4 ? 4 : (static_cast<std::size_t>(el->type) + 1) * 4;
+  for (std::uint64_t v = first; v < first + count; ++v) {
+    const std::uint64_t at = st.streamOffset + v * st.streamStride + el->offset;
+    if (at + size > data.size()) return false;
+    // Components the element lacks read as OpenGL's (0, 0, 0, 1).
+    float c[4] = {0, 0, 0, 1};
+    if (el->type == QelGpuDeclType::UByte4) {
+      for (int k = 0; k < 4; ++k) c[k] = data[at + k];
+    } else {
+      std::memcpy(c, &data[at], size);
+    }
+    for (float x : c)
+      if (floor ? !(x >= 1.0f) : !(x <= 0.0f)) return false;
+  }
+  return true;
+}
+
+bool GlBackend::plainSampleHolds(const QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount,
+                                 QelGpuCmp alphaFunc) {
+  auto vsIt = mShaders.find(st.vertexShader.get());
+  auto psIt = mShaders.find(st.pixelShader.get());
+  if (vsIt == mShaders.end() || psIt == mShaders.end()) return false;
+  const QelGpuPixelFacts& facts = psIt->second.facts;
+  const int mod = vsIt->second.colour0, add = vsIt->second.colour1;
+  if (facts.plainSampler < 0 || facts.plainSampler >= 16 || mod < 0 || add < 0) return false;
+  // Sampled alpha is at least 1/255, which these tests keep.
+  const std::uint32_t ref = st.get(QelGpuRenderState::AlphaRef) & 0xFF;
+  const bool testKeeps = alphaFunc == QelGpuCmp::Always ||
+                         ((alphaFunc == QelGpuCmp::Greater || alphaFunc == QelGpuCmp::NotEqual) && ref == 0) ||
+                         (alphaFunc == QelGpuCmp::GreaterEqual && ref <= 1);
+  if (!testKeeps) return false;
+  const std::shared_ptr<QelGpuPixels>& tex = st.textures[facts.plainSampler];
+  if (!tex || tex == st.renderTarget || qelGpuIsDepthFormat(tex->format)) return false;
+  if (!opaqueFormat(tex->format)) {
+    auto it = mSurfaces.find(tex.get());
+    if (it == mSurfaces.end() || !it->second.alive() || it->second.version != tex->version ||
+        !it->second.alphaAboveZero)
+      return false;
+  }
+  const std::uint64_t first = call.indexed ? call.firstVertex : call.startIndex;
+  const std::uint64_t count = call.indexed ? call.vertexCount : indexCount;
+  return count <= 6 && vertexInputIs(st, first, count, mod, true) && vertexInputIs(st, first, count, add, false);
+}
+
+void GlBackend::noteAlphaAfterDraw(GlSurface& target, const QelGpuDeviceState& st) {
+  if (!target.alphaAboveZero || (st.get(QelGpuRenderState::ColorWriteEnable) & kQelGpuWriteAlpha) == 0) return;
+  // Stored alpha is the source's: blending off, or alpha blended One, Zero, add.
+  bool source = st.get(QelGpuRenderState::AlphaBlendEnable) == 0;
+  if (!source) {
+    const bool separate = st.get(QelGpuRenderState::SeparateAlphaBlendEnable) != 0;
+    const std::uint32_t srcA = st.get(separate ? QelGpuRenderState::SrcBlendAlpha : QelGpuRenderState::SrcBlend);
+    const std::uint32_t dstA = st.get(separate ? QelGpuRenderState::DestBlendAlpha : QelGpuRenderState::DestBlend);
+    const std::uint32_t opA = st.get(separate ? QelGpuRenderState::BlendOpAlpha : QelGpuRenderState::BlendOp);
+    source = srcA == static_cast<std::uint32_t>(QelGpuBlend::One) &&
+             dstA == static_cast<std::uint32_t>(QelGpuBlend::Zero) && blendOp(opA) == GL_FUNC_ADD;
+  }
+  // The source alpha of a kept pixel stores as one or more when the program
+  // discards every lower one or the alpha test keeps only higher ones.
+  bool kept = false;
+  auto psIt = mShaders.find(st.pixelShader.get());
+  if (psIt != mShaders.end()) kept = psIt->second.facts.keepsAlpha;
+  if (st.get(QelGpuRenderState::AlphaTestEnable) != 0) {
+    const auto func = static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7);
+    const std::uint32_t ref = st.get(QelGpuRenderState::AlphaRef) & 0xFF;
+    kept = kept || (func == QelGpuCmp::Greater && ref >= 1) || (func == QelGpuCmp::GreaterEqual && ref >= 2) ||
+           func == QelGpuCmp::Never;
+  }
+  target.alphaAboveZero = source && kept;
+}
+
 void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount) {
   current();
   flushClear();
-  const QelGpuCmp alphaFunc = st.get(QelGpuRenderState::AlphaTestEnable) != 0
-                                  ? static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7)
-                                  : QelGpuCmp::Always;
+  QelGpuCmp alphaFunc = st.get(QelGpuRenderState::AlphaTestEnable) != 0
+                            ? static_cast<QelGpuCmp>(st.get(QelGpuRenderState::AlphaFunc) & 7)
+                            : QelGpuCmp::Always;
+  if (plainSampleHolds(st, call, indexCount, alphaFunc)) alphaFunc = kPlainSample;
   GlProgram* prog = program(st.vertexShader, st.pixelShader, alphaFunc);
   if (prog == nullptr) return;
   const QelGpuProgram& vs = *st.vertexShader;
@@ -823,7 +954,10 @@ void GlBackend::draw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uin
     case QelGpuPrimitive::TriangleList: mode = GL_TRIANGLES; break;
     case QelGpuPrimitive::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
   }
-  if (target != nullptr) target->gpuNewer = true;
+  if (target != nullptr) {
+    target->gpuNewer = true;
+    if (!opaqueFormat(st.renderTarget->format)) noteAlphaAfterDraw(*target, st);
+  }
   if (!call.indexed) {
     glDrawArrays(mode, static_cast<GLint>(call.startIndex), static_cast<GLsizei>(indexCount));
     return;
@@ -1002,7 +1136,14 @@ void GlBackend::clearNow(const PendingClear& c) {
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, window ? 1.0f : static_cast<float>(argb >> 24) / 255.0f);
     bits |= GL_COLOR_BUFFER_BIT;
-    if (target != nullptr) target->gpuNewer = true;
+    if (target != nullptr) {
+      target->gpuNewer = true;
+      // A whole clear with alpha starts the proof that no texel holds 0.
+      const QelGpuClearArea a = areaOf(c.rect);
+      const bool all = a.left <= 0 && a.top <= 0 && a.right >= c.target->width && a.bottom >= c.target->height;
+      if ((argb >> 24) == 0) target->alphaAboveZero = false;
+      else if (all) target->alphaAboveZero = true;
+    }
   }
   if (depth && (flags & kQelGpuClearZBuffer)) {
     glDepthMask(GL_TRUE);

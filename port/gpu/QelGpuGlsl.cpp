@@ -5,7 +5,10 @@
 // already in place, so relative reads see them too.
 #include "port/gpu/QelGpuGlsl.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "port/gpu/QelShaderTokens.h"
 
@@ -293,4 +296,264 @@ bool qelGpuTranslateGlsl(const QelGpuProgram& p, std::string& out, std::string& 
   w.line("}");
   out = std::move(w.mOut);
   return true;
+}
+
+namespace {
+
+// A component's value as far as the code shows it: a constant, `a * x + b`
+// of one unknown value x, or unknown. Each unknown value has its own id, so
+// two components with the same id hold the same number.
+struct Affine {
+  enum Kind : std::uint8_t { Unknown, Const, Linear } kind = Unknown;
+  std::uint32_t atom = 0;
+  double a = 0, b = 0;
+};
+
+class FactWalker {
+ public:
+  explicit FactWalker(const QelGpuProgram& p, bool plainColours) : mP(p), mPlainColours(plainColours) {
+    for (auto& reg : mTemp) reg = {konst(0), konst(0), konst(0), konst(0)};
+    for (auto& reg : mOut) reg = {konst(0), konst(0), konst(0), konst(0)};
+    for (std::uint32_t i = 0; i < 2; ++i)
+      for (int k = 0; k < 4; ++k) mInput[i][k] = plainColours ? konst(i == 0 ? 1.0 : 0.0) : fresh();
+    for (auto& reg : mTex)
+      for (auto& c : reg) c = fresh();
+  }
+
+  static Affine konst(double c) {
+    Affine v;
+    v.kind = Affine::Const;
+    v.b = c;
+    return v;
+  }
+  Affine fresh() {
+    Affine v;
+    v.kind = Affine::Linear;
+    v.atom = mNextAtom++;
+    v.a = 1;
+    return v;
+  }
+  Affine add(const Affine& x, const Affine& y) {
+    if (x.kind == Affine::Const && y.kind == Affine::Const) return konst(x.b + y.b);
+    if (x.kind == Affine::Linear && y.kind == Affine::Const) return linear(x.atom, x.a, x.b + y.b);
+    if (x.kind == Affine::Const && y.kind == Affine::Linear) return linear(y.atom, y.a, y.b + x.b);
+    if (x.kind == Affine::Linear && y.kind == Affine::Linear && x.atom == y.atom)
+      return linear(x.atom, x.a + y.a, x.b + y.b);
+    return fresh();
+  }
+  Affine mul(const Affine& x, const Affine& y) {
+    if (x.kind == Affine::Const && y.kind == Affine::Const) return konst(x.b * y.b);
+    if (x.kind == Affine::Linear && y.kind == Affine::Const) return linear(x.atom, x.a * y.b, x.b * y.b);
+    if (x.kind == Affine::Const && y.kind == Affine::Linear) return linear(y.atom, y.a * x.b, y.b * x.b);
+    return fresh();
+  }
+  Affine linear(std::uint32_t atom, double a, double b) {
+    if (a == 0) return konst(b);
+    Affine v;
+    v.kind = Affine::Linear;
+    v.atom = atom;
+    v.a = a;
+    v.b = b;
+    return v;
+  }
+
+  // The value of one component of a source; unknown for what is not followed.
+  Affine read(const QelGpuSrc& s, int component) {
+    if (s.relative) return fresh();
+    const int c = s.swizzle[component] & 3;
+    Affine v = fresh();
+    switch (s.file) {
+      case QelGpuFile::Temp:
+        if (s.index < mTemp.size()) v = mTemp[s.index][c];
+        break;
+      case QelGpuFile::Input:
+        if (s.index < 2) v = mInput[s.index][c];
+        break;
+      case QelGpuFile::Texture:
+        if (s.index < 8) v = mTex[s.index][c];
+        break;
+      case QelGpuFile::Const:
+        for (const auto& d : mP.defs)
+          if (d.first == s.index) v = konst(d.second[c]);
+        break;
+      case QelGpuFile::Out:
+        if (s.index < 4) v = mOut[s.index][c];
+        break;
+      default: break;
+    }
+    if (s.modifier == T::kSrcModNeg) return mul(v, konst(-1));
+    if (s.modifier != T::kSrcModNone) return fresh();
+    return v;
+  }
+
+  // False for code whose effect is not followed.
+  bool step(const QelGpuInstr& in) {
+    std::array<Affine, 4> res;
+    if (in.op == T::kOpTexKill) {
+      for (int k = 0; k < 4; ++k)
+        if (in.dst.mask & (1u << k)) mKills.push_back(read(in.src[0], k));
+      return true;
+    }
+    if (in.op == T::kOpTex) {
+      // A sample's four components are unknown values of their own; a plain
+      // sample is one at t#.xy of an untouched texture coordinate.
+      const QelGpuSrc& at = in.src[0];
+      const bool plain = in.texMode == 0 && at.file == QelGpuFile::Texture && !at.relative &&
+                         at.modifier == T::kSrcModNone && at.swizzle[0] == 0 && at.swizzle[1] == 1;
+      for (auto& c : res) c = fresh();
+      mSamples.push_back({res[0].atom, plain ? static_cast<int>(in.sampler) : -1, plain ? static_cast<int>(at.index) : -1});
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        if ((in.dst.mask & (1u << k)) == 0) continue;
+        switch (in.op) {
+          case T::kOpMov: res[k] = read(in.src[0], k); break;
+          case T::kOpAdd: res[k] = add(read(in.src[0], k), read(in.src[1], k)); break;
+          case T::kOpSub: res[k] = add(read(in.src[0], k), mul(read(in.src[1], k), konst(-1))); break;
+          case T::kOpMul: res[k] = mul(read(in.src[0], k), read(in.src[1], k)); break;
+          case T::kOpMad: res[k] = add(mul(read(in.src[0], k), read(in.src[1], k)), read(in.src[2], k)); break;
+          default: res[k] = fresh(); break;
+        }
+      }
+    }
+    std::array<Affine, 4>* dst = nullptr;
+    if (in.dst.file == QelGpuFile::Temp && in.dst.index < mTemp.size()) dst = &mTemp[in.dst.index];
+    if (in.dst.file == QelGpuFile::Out && in.dst.index < 4) dst = &mOut[in.dst.index];
+    if (dst == nullptr) return false;
+    for (int k = 0; k < 4; ++k) {
+      if ((in.dst.mask & (1u << k)) == 0) continue;
+      Affine v = res[k];
+      // Saturating leaves a sample as it is and a constant clamped; anything
+      // else becomes unknown.
+      if (in.dst.saturate) {
+        if (v.kind == Affine::Const) v = konst(v.b < 0 ? 0 : v.b > 1 ? 1 : v.b);
+        else if (!(v.kind == Affine::Linear && v.a == 1 && v.b == 0 && sampleOf(v.atom) != nullptr)) v = fresh();
+      }
+      (*dst)[k] = v;
+    }
+    return true;
+  }
+
+  struct Sample {
+    std::uint32_t firstAtom;  // red; green, blue and alpha follow
+    int sampler, coord;
+  };
+  const Sample* sampleOf(std::uint32_t atom) const {
+    for (const Sample& s : mSamples)
+      if (atom >= s.firstAtom && atom < s.firstAtom + 4) return &s;
+    return nullptr;
+  }
+
+  const QelGpuProgram& mP;
+  bool mPlainColours;
+  std::uint32_t mNextAtom = 1;
+  std::array<std::array<Affine, 4>, 12> mTemp;
+  std::array<std::array<Affine, 4>, 4> mOut;
+  std::array<std::array<Affine, 4>, 2> mInput;
+  std::array<std::array<Affine, 4>, 8> mTex;
+  std::vector<Affine> mKills;  // a pixel is discarded when any is below zero
+  std::vector<Sample> mSamples;
+};
+
+// The smallest value `v` can take in a kept pixel, from the discards on its
+// unknown; false when none bounds it.
+bool keptAtLeast(const FactWalker& w, const Affine& v, double& least) {
+  if (v.kind == Affine::Const) {
+    least = v.b;
+    return true;
+  }
+  if (v.kind != Affine::Linear || v.a <= 0) return false;
+  bool found = false;
+  for (const Affine& k : w.mKills) {
+    // Kept: k.a * x + k.b >= 0, so x >= -k.b / k.a.
+    if (k.kind != Affine::Linear || k.atom != v.atom || k.a <= 0) continue;
+    const double bound = v.a * (-k.b / k.a) + v.b;
+    if (!found || bound > least) least = bound;
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+QelGpuPixelFacts qelGpuPixelFacts(const QelGpuProgram& p) {
+  QelGpuPixelFacts facts;
+  if (!p.pixel) return facts;
+  // Stored alpha rounds to nearest: above half a step it is at least one.
+  constexpr double kHalfStep = 0.5 / 255.0;
+  {
+    FactWalker w(p, false);
+    bool ok = true;
+    for (const QelGpuInstr& in : p.code) ok = ok && w.step(in);
+    double least = 0;
+    facts.keepsAlpha = ok && keptAtLeast(w, w.mOut[0][3], least) && least > kHalfStep;
+  }
+  FactWalker w(p, true);
+  for (const QelGpuInstr& in : p.code)
+    if (!w.step(in)) return facts;
+  const FactWalker::Sample* sample = nullptr;
+  for (int k = 0; k < 4; ++k) {
+    const Affine& c = w.mOut[0][k];
+    const FactWalker::Sample* s = c.kind == Affine::Linear ? w.sampleOf(c.atom) : nullptr;
+    if (s == nullptr || s->sampler < 0 || c.atom != s->firstAtom + static_cast<std::uint32_t>(k) || c.a != 1 ||
+        c.b != 0 || (sample != nullptr && sample != s))
+      return facts;
+    sample = s;
+  }
+  // Each discard must spare every sample with an alpha of 1/255 or more.
+  for (const Affine& k : w.mKills) {
+    if (k.kind == Affine::Const && k.b >= 0) continue;
+    if (k.kind != Affine::Linear || k.atom != sample->firstAtom + 3 || k.a <= 0 || -k.b / k.a > 1.0 / 255.0 - 1e-6)
+      return facts;
+  }
+  // The plain program reads both coordinates the translated one does.
+  if (sample->coord >= 8) return facts;
+  const std::uint8_t declared = p.texInputComponents[sample->coord];
+  if ((p.texInputMask & (1u << sample->coord)) == 0 || (declared != 0 && (declared & 3u) != 3u)) return facts;
+  facts.plainSampler = sample->sampler;
+  facts.plainCoord = sample->coord;
+  return facts;
+}
+
+void qelGpuVertexColourInputs(const QelGpuProgram& p, int& colour0, int& colour1) {
+  colour0 = colour1 = -1;
+  if (p.pixel) return;
+  // Each temporary component: the input register and component it holds a
+  // copy of (register * 4 + component), or -1.
+  std::array<std::array<int, 4>, 12> temp;
+  for (auto& r : temp) r = {-1, -1, -1, -1};
+  std::array<std::array<int, 4>, 2> colour;
+  for (auto& r : colour) r = {-1, -1, -1, -1};
+  for (const QelGpuInstr& in : p.code) {
+    std::array<int, 4> res = {-1, -1, -1, -1};
+    const QelGpuSrc& s = in.src[0];
+    const bool copy = in.op == T::kOpMov && !s.relative && s.modifier == T::kSrcModNone && !in.dst.saturate;
+    for (int k = 0; k < 4 && copy; ++k) {
+      const int c = s.swizzle[k] & 3;
+      if (s.file == QelGpuFile::Input && s.index < 16) res[k] = s.index * 4 + c;
+      if (s.file == QelGpuFile::Temp && s.index < temp.size()) res[k] = temp[s.index][c];
+    }
+    std::array<int, 4>* dst = nullptr;
+    if (in.dst.file == QelGpuFile::Temp && in.dst.index < temp.size()) dst = &temp[in.dst.index];
+    if (in.dst.file == QelGpuFile::Out && (in.dst.index == kQelGpuOutColor0 || in.dst.index == kQelGpuOutColor0 + 1))
+      dst = &colour[in.dst.index - kQelGpuOutColor0];
+    if (dst == nullptr) continue;
+    for (int k = 0; k < 4; ++k)
+      if (in.dst.mask & (1u << k)) (*dst)[k] = res[k];
+  }
+  auto whole = [](const std::array<int, 4>& c) {
+    for (int k = 0; k < 4; ++k)
+      if (c[k] < 0 || c[k] != (c[0] / 4) * 4 + k) return -1;
+    return c[0] / 4;
+  };
+  colour0 = whole(colour[0]);
+  colour1 = whole(colour[1]);
+}
+
+std::string qelGpuPlainSampleGlsl(int sampler, int coord) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "#version 330 core\nuniform sampler2D s%d;\nin vec4 qT%d;\nout vec4 qColor;\n"
+                "void main() { qColor = texture(s%d, qT%d.xy); }\n",
+                sampler, coord, sampler, coord);
+  return buf;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "port/gpu/QelGpuGl.h"
+#include "port/gpu/QelGpuGlsl.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/port/gpu/QelGpuTestKit.h"
 
@@ -652,6 +653,145 @@ TEST_F(AlphaTestRows, EachFunctionKeepsThePixelsItPassesOnBothDevices) {
       for (std::uint32_t x = 0; x < 8; ++x) kept += (image.pixels[row * 8 + x] & 0xFFFFFFu) != 0 ? 'x' : '.';
       EXPECT_EQ(kept, kKept[row]) << (opengl ? "OpenGL" : "software") << ", row " << row;
     }
+  }
+}
+
+}  // namespace
+}  // namespace gpu_test
+
+namespace gpu_test {
+namespace {
+
+QelGpuProgram decoded(const std::vector<std::uint32_t>& tokens, bool pixel) {
+  QelGpuProgram p;
+  const char* reason = "";
+  EXPECT_TRUE(qelGpuDecodeShader(tokens.data(), tokens.size() * 4, pixel, p, &reason)) << reason;
+  return p;
+}
+
+// tex * `modulate` + v1 into r0; with `kill`, a discard of the pixel when
+// r0 swizzled by `killSwizzle` is below `threshold`; then r0 out.
+std::vector<std::uint32_t> spriteVariant(std::uint32_t modulate, float threshold, std::uint32_t killSwizzle,
+                                         bool kill = true) {
+  Asm a(true);
+  a.def(0, -threshold, 0, 0, 0)
+      .dclPs(T::kRegTexture, 0, 0x3)
+      .dclPs(T::kRegInput, 0)
+      .dclPs(T::kRegInput, 1)
+      .dclSampler(0)
+      .op(T::kOpTex, {dst(T::kRegTemp, 0), src(T::kRegTexture, 0), src(T::kRegSampler, 0)})
+      .op(T::kOpMad, {dst(T::kRegTemp, 0), src(T::kRegTemp, 0), modulate, src(T::kRegInput, 1)});
+  if (kill)
+    a.op(T::kOpAdd, {dst(T::kRegTemp, 1), src(T::kRegTemp, 0, killSwizzle), src(T::kRegConst, 0, T::swizzleReplicate(0))})
+        .op(T::kOpTexKill, {dst(T::kRegTemp, 1)});
+  return a.op(T::kOpMov, {dst(T::kRegColorOut, 0), src(T::kRegTemp, 0)}).finish();
+}
+
+TEST(PixelFacts, PlainSamplesAndKeptAlphaAreProvedOnlyWhereTheCodeShowsThem) {
+  const std::uint32_t alpha = T::swizzleReplicate(3), red = T::swizzleReplicate(0);
+  struct Row {
+    const char* name;
+    std::vector<std::uint32_t> tokens;
+    bool plain, keepsAlpha;
+  } rows[] = {
+      {"the sprite program", spritePixelShaderTokens(), true, true},
+      {"colours only", colorPixelShaderTokens(), false, false},
+      {"no discard", spriteVariant(src(T::kRegInput, 0), 0, alpha, false), true, false},
+      {"a discard that can fire on a sample", spriteVariant(src(T::kRegInput, 0), 0.5f, alpha), false, true},
+      {"a discard on red", spriteVariant(src(T::kRegInput, 0), 1.0f / 256.0f, red), false, false},
+      {"a discard at zero keeps alpha 0", spriteVariant(src(T::kRegInput, 0), 0, alpha), true, false},
+      {"modulated by a constant", spriteVariant(src(T::kRegConst, 3), 1.0f / 256.0f, alpha), false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QelGpuPixelFacts f = qelGpuPixelFacts(decoded(row.tokens, true));
+    EXPECT_EQ(f.plainSampler >= 0, row.plain);
+    if (row.plain) EXPECT_EQ(f.plainCoord, 0);
+    EXPECT_EQ(f.keepsAlpha, row.keepsAlpha);
+  }
+  int colour0 = 0, colour1 = 0;
+  qelGpuVertexColourInputs(decoded(vertexShaderTokens(), false), colour0, colour1);
+  EXPECT_EQ(colour0, 2);
+  EXPECT_EQ(colour1, 3);
+  const auto swapped = Asm(false)
+                           .dclInput(T::kUsagePosition, 0, 0)
+                           .dclInput(T::kUsageColor, 0, 2)
+                           .op(T::kOpMov, {dst(T::kRegRastOut, 0), src(T::kRegInput, 0)})
+                           .op(T::kOpMov, {dst(T::kRegAttrOut, 0), src(T::kRegInput, 2, T::swizzleReplicate(0))})
+                           .finish();
+  qelGpuVertexColourInputs(decoded(swapped, false), colour0, colour1);
+  EXPECT_EQ(colour0, -1);
+  EXPECT_EQ(colour1, -1);
+}
+
+// A scene target copied over the back buffer with the sprite program and
+// the alpha test Greater 0, as the game's last step does. The copy drops its
+// discard only while the device can tell that no texel of the target holds
+// alpha 0; a draw that may store 0 ends that, and the texels it left at 0
+// must still let the back buffer show through.
+class SceneCopy : public Fixture {
+ public:
+  void SetUp() override {}
+
+  QelGpuImage render(bool opengl, bool storesZero) {
+    constexpr std::uint32_t kSide = 8;
+    mAdapter.setBackendFactory(opengl ? &qelGpuMakeOpenGlBackend : nullptr);
+    QelGpuPresentParams params;
+    params.backBufferWidth = kSide;
+    params.backBufferHeight = kSide;
+    makeDeviceWith(params);
+    if (!mDevice) return {};
+    EXPECT_STREQ(mDevice->backendName(), opengl ? "opengl" : "software");
+    QelGpuDevice& d = *mDevice;
+    std::shared_ptr<QelGpuTexture> scene;
+    std::shared_ptr<QelGpuSurface> sceneSurface, back;
+    EXPECT_EQ(d.createTexture(kSide, kSide, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default,
+                              scene),
+              QelGpuResult::Ok);
+    scene->getSurfaceLevel(0, sceneSurface);
+    d.getBackBuffer(0, back);
+
+    d.setRenderTarget(0, sceneSurface);
+    bindStandard(kSide, kSide, false);
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    d.clear(kQelGpuClearTarget, 0xFF203040u, 0, 0);
+    // The left half: alpha 0 stored, or (the test keeping alpha 1 and over)
+    // not drawn at all.
+    d.setRenderState(QelGpuRenderState::AlphaTestEnable, storesZero ? 0u : 1u);
+    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+    d.setRenderState(QelGpuRenderState::AlphaRef, 1u);
+    std::vector<Vertex> left;
+    quad(left, -0.5f, -0.5f, kSide / 2 - 0.5f, kSide - 0.5f, {0.5f, 0.25f, 1, 0});
+    draw(left);
+
+    d.setRenderTarget(0, back);
+    bindStandard(kSide, kSide, true);
+    d.clear(kQelGpuClearTarget, 0xFF0000FFu, 0, 0);
+    d.setRenderState(QelGpuRenderState::AlphaRef, 0u);
+    d.setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+    d.setTexture(0, scene);
+    for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      d.setSamplerState(0, s, QelGpuFilter::Point);
+    std::vector<Vertex> copy;
+    quad(copy, -0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, {1, 1, 1, 1});
+    draw(copy);
+    d.setTexture(0, nullptr);
+    return backBuffer();
+  }
+};
+
+TEST_F(SceneCopy, TheCopyKeepsItsDiscardOnceADrawMayStoreAlphaZero) {
+  std::string why;
+  if (!qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << ")";
+  for (const bool storesZero : {true, false}) {
+    SCOPED_TRACE(storesZero ? "a draw stored alpha 0" : "no texel holds alpha 0");
+    const QelGpuImage software = render(false, storesZero);
+    const QelGpuImage opengl = render(true, storesZero);
+    ASSERT_EQ(opengl.pixels.size(), 64u);
+    // Where alpha 0 was stored the back buffer's blue shows; the rest is the scene's clear.
+    EXPECT_EQ(at(opengl, 1, 3), storesZero ? 0xFF0000FFu : 0xFF203040u);
+    EXPECT_EQ(at(opengl, 6, 3), 0xFF203040u);
+    EXPECT_EQ(opengl.pixels, software.pixels);
   }
 }
 
