@@ -79,6 +79,10 @@ qelscroll::Map areaG3Scroll() {
   const uint32_t ay0 = uint32_t((kAreaG3HomeY - 168.0f) / 16.0f), ay1 = uint32_t((kAreaG3HomeY + 152.0f) / 16.0f);
   for (uint32_t x = ax0; x <= ax1; ++x) g.at(x, ay0) = g.at(x, ay1) = kTrim;
   for (uint32_t y = ay0; y <= ay1; ++y) g.at(ax0, y) = g.at(ax1, y) = kTrim;
+  // The second boss's room: its first screen open inside a wall of one
+  // tile.
+  for (uint32_t y = 1; y + 1 < kTilesY; ++y)
+    for (uint32_t x = 1; x + 1 < kTilesX; ++x) g.at(x, y) = kOpen;
   return scrollOf(g, g3Texel);
 }
 
@@ -98,7 +102,11 @@ std::vector<qelsetdata::Set> areaG3Sets() {
 std::vector<qelsetdata::Marker> areaG3Markers() {
   // The planet map lands the pilot in the door, where a walk back down
   // stops and takes off again; the door's arrival a little further in.
-  return doorMarkers(kAreaG3DoorX, kAreaG3ExitY, kAreaG3StartY);
+  std::vector<qelsetdata::Marker> markers = doorMarkers(kAreaG3DoorX, kAreaG3ExitY, kAreaG3StartY);
+  // The second boss's room.
+  markers.push_back({"Boss1", kAreaG3GiantRoomArrival[0], kAreaG3GiantRoomArrival[1], 1});
+  markers.push_back({"Dungeon1", kAreaG3GiantRoomDoor[0], kAreaG3GiantRoomDoor[1], 1});
+  return markers;
 }
 
 bool writeAreaGMidData(const QelDataPathContext& ctx, std::string* error) {

@@ -16,7 +16,11 @@
 // door of its south wall, where mid-boss D02 waits for its second bout
 // (fight 27); the hall lies in the middle area's second camera area (x
 // 1248 to 1664 round the court, y from H - 1920) and holds the points where the second win's end
-// demo stands the pilot (1456, 1552) and the rival (1456, 1632).
+// demo stands the pilot (1456, 1552) and the rival (1456, 1632). In its
+// south-west corner, walled off from the rest, lies the room the second
+// boss's doors on G-2 lead into while that fight runs: one screen, as the
+// top-view room on planet B, the pilot set down at Boss1 and its door
+// Dungeon1 leading back to the giant.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +57,10 @@ inline constexpr float kAreaG3DoorX = 1456.0f, kAreaG3StartY = kAreaG3HallY + 40
 inline constexpr float kAreaG3ExitY = kAreaG3StartY - 4.0f;
 inline constexpr float kAreaG3HomeX = 1456.0f, kAreaG3HomeY = 1456.0f;
 inline constexpr int32_t kAreaG3Fight = 27;
+// The second boss's room in the map's first screen: where its doors set
+// the pilot down and the door back.
+inline constexpr float kAreaG3GiantRoomArrival[2] = {96.0f, 120.0f};
+inline constexpr float kAreaG3GiantRoomDoor[2] = {320.0f, 120.0f};
 
 qelscroll::Map areaG1Scroll();
 std::vector<qelsetdata::Set> areaG1Sets();

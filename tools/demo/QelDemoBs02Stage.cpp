@@ -92,7 +92,7 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   sets[1].entries = {
       {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
       {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
-      {0x600FC, 10816.0f, kBs02Floor - 16.0f + 360.0f, 0, kBossNumber, 832, 720, 0},
+      {0x600FC, kBs02ArenaMiddleX, kBs02Floor - 16.0f + 360.0f, 0, kBossNumber, 832, 720, 0},
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
       {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
   };
@@ -103,7 +103,7 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   // to the top-view room, facing right.
   const std::vector<qelsetdata::Marker> markers = {
       {"Start0", kBs02StageStart[0], kBs02StageStart[1], 1},
-      {"Boss1", 10816.0f, kBs02Floor + 8.0f, 1},
+      {"Boss1", kBs02ArenaMiddleX, kBs02Floor + 8.0f, 1},
       {"Dungeon0", kBs02FieldDoorX, kBs02StageStart[1], std::bit_cast<int32_t>(1.0f)}};
   // The room behind the doors: arrival on the Boss1 marker, a Dungeon door
   // back to the arena. Mid-boss B02's single body hovers west of the door:

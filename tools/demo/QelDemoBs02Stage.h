@@ -25,6 +25,9 @@ inline constexpr float kBs02Floor = 1952.0f;
 inline constexpr uint32_t kBs02StageColumns = 720, kBs02StageRows = 176;
 inline constexpr float kBs02StageStart[2] = {9632.0f, kBs02Floor + 8.0f};
 inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02BossX = 10944.0f;
+// The middle of the arena, under its camera frame, where a door of the
+// giant brings the player back.
+inline constexpr float kBs02ArenaMiddleX = 10816.0f;
 // Gimmick 06, the support unit, waits here for the fight.
 inline constexpr float kBs02SupportX = 10600.0f;
 // The stage's door into the top-view room, east of the pad.

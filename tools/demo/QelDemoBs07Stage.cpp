@@ -1,5 +1,7 @@
 #include "tools/demo/QelDemoBs07Stage.h"
 
+#include <bit>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -14,7 +16,9 @@ namespace qeldemo {
 namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
-constexpr uint32_t kScreensAcross = 13, kScreensDown = 2;
+// The two screens of the arenas and the landing at the bottom, then rock
+// up to the second boss's floor and its sky.
+constexpr uint32_t kScreensAcross = 13, kScreensDown = 12, kLowScreens = 2;
 // The first arena's screens, then the rock screen, then the second arena's,
 // then the landing's.
 constexpr uint32_t kFirstScreens = 3, kSecondFirstScreen = 4, kLandingFirstScreen = 6;
@@ -39,18 +43,20 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
 }  // namespace
 
 qelscroll::Map bs07StageScroll() {
-  const uint32_t columns = kScreensAcross * kTilesX, rows = kScreensDown * kTilesY;
-  std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
+  const uint32_t columns = kScreensAcross * kTilesX, rows = kLowScreens * kTilesY;
+  std::vector<uint16_t> grid(size_t{columns} * kScreensDown * kTilesY, kRock);
   const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
   // Rows counted from the bottom: the floor (rows 0 and 1), the ceiling
-  // (the top row), walls at both ends of each arena and rock between them;
-  // the second arena's east wall parts it from the landing.
+  // (the top row of the two screens), walls at both ends of each arena and
+  // rock between them; the second arena's east wall parts it from the
+  // landing.
   const uint32_t firstEast = kFirstScreens * kTilesX - 1, secondWest = kSecondFirstScreen * kTilesX;
   const uint32_t secondEast = kLandingFirstScreen * kTilesX - 1;
   const uint32_t bs03West = uint32_t(kBs07Bs03Left / 16.0f), bs03East = uint32_t(kBs07Bs03Right / 16.0f);
   const uint32_t bs04West = uint32_t(kBs07Bs04Left / 16.0f), bs04Wall = uint32_t(kBs07Bs04EastWallX / 16.0f);
   const uint32_t stepRows = uint32_t(kBs07StepTop / 16.0f);
-  for (uint32_t x = 0; x < columns; ++x) at(x, 0) = at(x, 1) = at(x, rows - 1) = kRock;
+  for (uint32_t y = 0; y < rows; ++y)
+    for (uint32_t x = 0; x < columns; ++x) at(x, y) = y < 2 || y + 1 == rows ? kRock : kOpen;
   for (uint32_t y = 0; y < rows; ++y) {
     at(0, y) = at(secondEast, y) = kRock;
     for (uint32_t x = bs03East; x < columns; ++x)
@@ -61,6 +67,10 @@ qelscroll::Map bs07StageScroll() {
     for (uint32_t x = secondWest + 1; x < secondEast; ++x)
       if (y > 1 && y + 1 < rows) at(x, y) = kBack;
   }
+  // The second boss's floor: open over it from wall to wall up to the
+  // height of its first arena's map.
+  for (uint32_t y = uint32_t(kBs07GiantFloor / 16.0f); y < uint32_t(kBs07GiantSky / 16.0f); ++y)
+    for (uint32_t x = uint32_t(kBs07GiantWest / 16.0f); x < uint32_t(kBs07GiantEast / 16.0f); ++x) at(x, y) = kOpen;
   qelscroll::Map m;
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
@@ -70,9 +80,11 @@ qelscroll::Map bs07StageScroll() {
   // The screens from the landing east are a room of their own: the forms
   // in the first two set layers are made only while the player is in
   // their arenas' room, and never beside the rematches, whose fights would
-  // take a form for their boss.
-  roomCells(m, kScreensAcross, kScreensDown,
-            [](uint32_t column, uint32_t) { return column < kLandingFirstScreen ? 0u : 1u; });
+  // take a form for their boss. The rock over them and the second boss's
+  // floor are a third room.
+  roomCells(m, kScreensAcross, kScreensDown, [](uint32_t column, uint32_t row) {
+    return row >= kLowScreens ? 2u : column < kLandingFirstScreen ? 0u : 1u;
+  });
   addBs07BackSequences(m, kBack);
   m.sequences.push_back({hashName("BossLightOff"), kLit, 1, 0x8000, {{kDark, 1}}});
   m.sequences.push_back({hashName("BossLightOn"), kLit, 1, 0x8000, {{kLit, 1}}});
@@ -97,7 +109,7 @@ void addBs07BackSequences(qelscroll::Map& m, uint16_t back) {
 
 std::vector<qelsetdata::Set> bs07StageSets() {
   std::vector<qelsetdata::Set> sets;
-  for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
+  for (const char* name : {"Layer1", "Layer2", "Layer3"}) sets.push_back({name, {}, {}});
   const uint8_t fight = uint8_t(kBs07Fight);
   // As the other boss rooms: the trigger box, the walk-in mark, the camera
   // frame over the arena's two eastern screens, and the form at its home.
@@ -135,23 +147,42 @@ std::vector<qelsetdata::Set> bs07StageSets() {
       {0x20505, kBs07Bs03BossX, kBs07Floor + 16.0f, 0, 0, 0, 0, 0},
   };
   // Over the step the fourth boss's other variant, placed as in its marsh,
-  // in the last layer.
+  // in the same layer: its files load after the third boss's.
   const uint8_t bs04 = uint8_t(kBs07Bs04Fight);
-  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20004};
-  sets[3].entries = {
-      {0x600FF, kBs07Bs04TriggerX, kBs07Floor + 24.0f, 0, bs04, 96, 48, 0},
-      {0x600FE, kBs07Bs04WalkInX, kBs07Floor + 8.0f, 0, bs04, 0, 0, 0},
-      {0x600FC, (kBs07Bs04Left + kBs07Bs04Right) / 2.0f, kBs07Floor + 224.0f, 0, bs04,
-       int32_t(kBs07Bs04Right - kBs07Bs04Left), 448, 0},
-      {0x20004, kBs07Bs04BossX, kBs07Floor, 0, 1, 0, 0, 0},
-  };
+  sets[2].kinds.push_back(0x20004);
+  // The second boss's rematch, as its first arena on planet B: the trigger
+  // box, the walk-in mark, the camera frame over the whole arena and the
+  // giant of the second encounter (its parameter 1). Its floor lies too high
+  // over the rest for this layer's range to reach. Its package loads last,
+  // in the frame the stage no longer spends on a fourth layer, so the
+  // stage starts when it did without it.
+  const uint8_t giant = uint8_t(kBs07GiantFight);
+  sets[2].kinds.push_back(0x20002);
+  for (const qelsetdata::Entry& e : std::initializer_list<qelsetdata::Entry>{
+           {0x600FF, kBs07Bs04TriggerX, kBs07Floor + 24.0f, 0, bs04, 96, 48, 0},
+           {0x600FE, kBs07Bs04WalkInX, kBs07Floor + 8.0f, 0, bs04, 0, 0, 0},
+           {0x600FC, (kBs07Bs04Left + kBs07Bs04Right) / 2.0f, kBs07Floor + 224.0f, 0, bs04,
+            int32_t(kBs07Bs04Right - kBs07Bs04Left), 448, 0},
+           {0x20004, kBs07Bs04BossX, kBs07Floor, 0, 1, 0, 0, 0},
+           {0x600FF, kBs07GiantTriggerX, kBs07GiantFloor + 24.0f, 0, giant, 96, 48, 0},
+           {0x600FE, kBs07GiantWalkInX, kBs07GiantFloor + 8.0f, 0, giant, 0, 0, 0},
+           {0x600FC, kBs07GiantMiddleX, kBs07GiantFloor - 16.0f + 360.0f, 0, giant, 832, 720, 0},
+           {0x20002, kBs07GiantBossX, kBs07GiantFloor, 0, 1, 0, 0, 0}})
+    sets[2].entries.push_back(e);
   return sets;
 }
 
 std::vector<qelsetdata::Marker> bs07StageMarkers() {
   // The planet map lands on Start0; the demo save's slots resume at either
   // arena's west end by their own points.
-  return {{"Start0", kBs07LandingStartX, kBs07Floor + 8.0f, 1}, {"Start1", kBs07SecondStartX, kBs07Floor + 8.0f, 1}};
+  // The inner door pair between the landing and the second boss's floor,
+  // facing right; Boss1 in the giant's arena.
+  const int32_t right = std::bit_cast<int32_t>(1.0f);
+  return {{"Start0", kBs07LandingStartX, kBs07Floor + 8.0f, 1},
+          {"Start1", kBs07SecondStartX, kBs07Floor + 8.0f, 1},
+          {"Inner0", kBs07LandingDoorX, kBs07Floor, right},
+          {"Inner1", kBs07GiantDoorX, kBs07GiantFloor, right},
+          {"Boss1", kBs07GiantMiddleX, kBs07GiantFloor + 8.0f, 1}};
 }
 
 bool writeBs07StageData(const QelDataPathContext& ctx, std::string* error) {

@@ -1,27 +1,31 @@
 #pragma once
 // The middle area G-2 with the final boss's arenas (side view, area code
-// 0x7000027, "set_g_sub_02.stb"), thirteen screens wide and two high, a
-// floor two tiles deep and a ceiling along the map's top. The first arena, three screens
-// with walls at both ends, where the rain's radiators turn under the
-// ceiling: a demo slot starts at its west end; the trigger box, walk-in mark
-// and camera frame of fight 18 stand before the first form, which waits on
-// the floor in the middle screen. A screen of rock, then the second arena,
-// two screens between walls with a back wall whose colour the background
-// sequences change ("Purple", "Red", "Green", "Blue", "Yellow", "Black" and
+// 0x7000027, "set_g_sub_02.stb"), thirteen screens wide and twelve high:
+// in its two bottom screens a floor two tiles deep and a ceiling over it.
+// The first arena, three screens with walls at both ends, where the rain's
+// radiators turn under the ceiling: a demo slot starts at its west end;
+// the trigger box, walk-in mark and camera frame of fight 18 stand before
+// the first form, which waits on the floor in the middle screen. A screen
+// of rock, then the second arena, two screens between walls with a back
+// wall whose colour the background sequences change ("Purple", "Red", "Green", "Blue", "Yellow", "Black" and
 // their fades): fight 19's trigger box, walk-in mark and camera frame, and
 // the second form on the floor in its middle. Past its east wall, three
 // screens of floor where the planet map lands: pad 01 and Start0, and the
 // map of G-3 on the floor further east, and past them the rematch arenas
 // of the third and the fourth boss, a room apart from the arenas west of
-// the wall (the same camera area). The final boss's fights do not lie here:
-// these arenas are the demo save's slots for trying either form at once;
-// the road's fights lie in the final area's map, whose script plays their
-// demos (QelDemoMbsO01Stage.h).
+// the wall (the same camera area). High over them, beyond solid rock, the
+// second boss waits again on a floor of its own, a third room, reached
+// from the landing by an inner door. The set has three layers: the first
+// form's, the second form's and the rest's. The final boss's fights do not
+// lie here: these arenas are the demo save's slots for trying either form
+// at once; the road's fights lie in the final area's map, whose script
+// plays their demos (QelDemoMbsO01Stage.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
+#include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
 
@@ -64,6 +68,28 @@ inline constexpr int32_t kBs07Bs04Fight = 28;
 inline constexpr float kBs07StepTop = 96.0f;
 inline constexpr float kBs07Bs04Left = 4384.0f, kBs07Bs04Right = 5216.0f, kBs07Bs04EastWallX = 5088.0f;
 inline constexpr float kBs07Bs04TriggerX = 4704.0f, kBs07Bs04WalkInX = 4800.0f, kBs07Bs04BossX = 5040.0f;
+// The second boss's rematch (fight 26), on a floor far above the rest of
+// the map and as high as its first arena's on planet B, which it copies
+// from the door west of that arena to the arena's east end: everything
+// lies `kBs07GiantShift` west of where it lies there, so that the giant's
+// second walk bounds (x 4576 to 5408) end at the map's east edge. The inner
+// door pair leads from the landing west of the pad up to the door's place,
+// which stands where planet B's door into its top-view room does. The
+// giant's doors lead into G-3's map and back (a fight spanning maps), into
+// the room of its own there (QelDemoAreaGMid.h).
+inline constexpr int32_t kBs07GiantFight = 26;
+inline constexpr float kBs07GiantShift = -5824.0f;
+inline constexpr float kBs07GiantFloor = kBs02Floor, kBs07GiantSky = float(kBs02StageRows * 16);
+// The floor's open stretch between its walls.
+inline constexpr float kBs07GiantWest = 3760.0f, kBs07GiantEast = 5392.0f;
+inline constexpr float kBs07GiantDoorX = kBs02FieldDoorX + kBs07GiantShift;
+inline constexpr float kBs07GiantTriggerX = kBs02TriggerX + kBs07GiantShift;
+inline constexpr float kBs07GiantWalkInX = kBs02WalkInX + kBs07GiantShift;
+inline constexpr float kBs07GiantBossX = kBs02BossX + kBs07GiantShift;
+inline constexpr float kBs07GiantMiddleX = kBs02ArenaMiddleX + kBs07GiantShift;
+static_assert(kBs07GiantMiddleX - 416.0f == 4576.0f && kBs07GiantMiddleX + 416.0f == 5408.0f);
+// The inner door on the landing, west of the pad.
+inline constexpr float kBs07LandingDoorX = 2544.0f;
 // The fades of the background sequences, frames per step.
 inline constexpr uint16_t kBs07BgFadeStep = 6;
 // The second form's back wall, then the colours its sequences give it:
