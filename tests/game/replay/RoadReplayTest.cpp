@@ -79,7 +79,8 @@
 // slot cleared. Side trips fork from a leg's save and play on a copy of it:
 // from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
 // and mid-boss A02 on A-1; from the twenty-fourth's, the maps again and
-// mid-boss B01 on D-4 in region 4.
+// mid-boss B01 on D-4 in region 4; from the twenty-sixth's, the second
+// boss's rematch high over G-2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,7 @@
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
+#include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/demo/QelDemoMbsBArenas.h"
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
@@ -135,6 +137,8 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 // The giant's fight, its end talk's flag and the system flag the end scene
 // sets once it is over.
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
+// The giant's rematch on G-2.
+constexpr int32_t kGiantRematchFight = qeldemo::kBs07GiantFight;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 // Frames of the tank's fire mid-boss E01 and the fourth boss take before
@@ -521,6 +525,29 @@ std::vector<RoadLeg> guardianSideTrip() {
           fightLeg("road-side-06-area-d4-b01.replay", qeldemo::kMapNearMediums[3], 4, kB01Fight)};
 }
 
+// The side trip from the save the twenty-sixth leg wrote, on the planet
+// map at G-2: the pilot goes up the inner door by the pad to the second
+// boss's floor and beats its rematch through its four doors, which lead
+// into G-3's map and back, walks down again and takes off from the pad.
+RoadLeg giantRematchLeg() {
+  auto giant = std::make_shared<RoadGiantWatch::Seen>();
+  RoadLeg leg;
+  leg.name = "road-side-07-area-g2-giant-rematch.replay";
+  leg.helper = [giant] {
+    *giant = {};
+    return QelTSharedPointer<ReplayWatch>(new RoadGiantWatch(giant));
+  };
+  leg.finished = [giant] {
+    EXPECT_TRUE(giant->died) << "the giant died";
+    EXPECT_EQ(giant->code, kGiantRematchFight);
+    EXPECT_EQ(giant->phasesDone, 4);
+    EXPECT_EQ(giant->brokenDoors, 0xFu) << "all four doors used";
+    expectRematchWonAt(qeldemo::kMapAreaGMediums[1], "G-2", {getBossBeatenFlag(kGiantRematchFight), kMapOfG3},
+                       qeldemo::kMapAreaGMediums[2].index, "G-3");
+  };
+  return leg;
+}
+
 std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
@@ -851,6 +878,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   makeTrueEndingLeg(legs[34], lastSeen);
   legs[6].sideTrip = planetBSideTrip();
   legs[23].sideTrip = guardianSideTrip();
+  legs[25].sideTrip = {giantRematchLeg()};
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
     for (RoadLeg& leg : chain) {
       std::string error;
