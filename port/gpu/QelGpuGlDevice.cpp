@@ -11,7 +11,10 @@
 // back buffer is the window itself: its clears and draws go straight into
 // the window's framebuffer, whose first row is the bottom one, so the clip
 // origin turns to the upper left there and rectangles are mirrored, and
-// present only swaps. The pixels come out the same as through a texture.
+// present only swaps. The pixels come out the same as through a texture,
+// but for a quad drawn as a plain sample: a software rasteriser may copy it
+// on its quick path for textured rectangles in the window, whose filter
+// rounds a step apart from its general one.
 #include "port/gpu/QelGpuGl.h"
 
 #include <SDL.h>

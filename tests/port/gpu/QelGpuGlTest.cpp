@@ -361,7 +361,7 @@ std::uint32_t at(const QelGpuImage& image, std::uint32_t x, std::uint32_t y) { r
 // buffer cleared twice, the target's scaled copy over all of it, then what
 // else may land on the back buffer: culled triangles of both windings, a
 // blended sprite, a scissored clear and, with `depthTested`, a draw that
-// tests depth.
+// tests depth. With `plainCopy` no texel of the target holds alpha 0.
 class WindowPass : public Fixture {
  public:
   void SetUp() override {
@@ -398,7 +398,7 @@ class WindowPass : public Fixture {
     ASSERT_STREQ(mDevice->backendName(), opengl ? "opengl" : "software");
   }
 
-  void drawFrame(bool depthTested) {
+  void drawFrame(bool depthTested, bool plainCopy = false) {
     QelGpuDevice& d = *mDevice;
     if (!mTarget)
       ASSERT_EQ(d.createTexture(kTargetW, kTargetH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8,
@@ -415,11 +415,17 @@ class WindowPass : public Fixture {
     d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
     d.setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
     d.clear(kQelGpuClearTarget, 0x80102030u, 0, 0);
+    // With `plainCopy` kept pixels store alpha 1 and over, so the copy may
+    // leave out its discard.
+    d.setRenderState(QelGpuRenderState::AlphaTestEnable, plainCopy ? 1u : 0u);
+    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+    d.setRenderState(QelGpuRenderState::AlphaRef, 1u);
     std::vector<Vertex> scene;
     quad(scene, 2, 1, 17, 9, {1, 0.5f, 0, 1});
     quad(scene, 12, 6, 37, 21, {0, 0.75f, 1, 1});
     quad(scene, 30, 2, 33, 23, {0.9f, 0.9f, 0.2f, 1});
     draw(scene);
+    d.setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
 
     d.setRenderTarget(0, back);
     d.setDepthStencilSurface(depth);
@@ -553,22 +559,27 @@ TEST_F(WindowPass, DiscardingFramesDrawStraightIntoTheWindowWithTheSamePixels) {
   }
 }
 
+// The copy without its discard may take a software rasteriser's quick path
+// for textured rectangles in the window, whose filter rounds in its own way.
 TEST_F(WindowPass, TheWindowPassAgreesWithTheSoftwareDevice) {
-  make(false, false, QelGpuSwapEffect::Discard);
-  drawFrame(false);
-  const QelGpuImage software = backBuffer();
-  make(true, true, QelGpuSwapEffect::Discard);
-  drawFrame(false);
-  const QelGpuImage opengl = backBuffer();
-  ASSERT_EQ(opengl.pixels.size(), software.pixels.size());
-  for (std::size_t i = 0; i < software.pixels.size(); ++i)
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int s = static_cast<int>((software.pixels[i] >> shift) & 0xFF);
-      const int o = static_cast<int>((opengl.pixels[i] >> shift) & 0xFF);
-      ASSERT_LE(std::abs(s - o), kQelGoldenChannelTolerance)
-          << "pixel (" << i % kW << ", " << i / kW << "): software " << std::hex << software.pixels[i] << ", OpenGL "
-          << opengl.pixels[i];
-    }
+  for (const bool plainCopy : {false, true}) {
+    SCOPED_TRACE(plainCopy ? "the copy without its discard" : "the copy with its discard");
+    make(false, false, QelGpuSwapEffect::Discard);
+    drawFrame(false, plainCopy);
+    const QelGpuImage software = backBuffer();
+    make(true, true, QelGpuSwapEffect::Discard);
+    drawFrame(false, plainCopy);
+    const QelGpuImage opengl = backBuffer();
+    ASSERT_EQ(opengl.pixels.size(), software.pixels.size());
+    for (std::size_t i = 0; i < software.pixels.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int s = static_cast<int>((software.pixels[i] >> shift) & 0xFF);
+        const int o = static_cast<int>((opengl.pixels[i] >> shift) & 0xFF);
+        ASSERT_LE(std::abs(s - o), kQelGoldenChannelTolerance)
+            << "pixel (" << i % kW << ", " << i / kW << "): software " << std::hex << software.pixels[i]
+            << ", OpenGL " << opengl.pixels[i];
+      }
+  }
 }
 
 TEST_F(WindowPass, TheWindowHasNoDepthOrStencilBuffer) {
