@@ -282,6 +282,10 @@ struct DrawContext {
     std::vector<std::int32_t> xi;
     // Columns from each one on whose texel is the previous one's next.
     std::vector<std::int32_t> alignedRun;
+    // pointRow's answer for the v whose bits are texelRowVBits.
+    bool texelRowKnown = false;
+    std::uint32_t texelRowVBits = 0;
+    std::int32_t texelRow = 0;
     bool rowValid = false;
     std::int32_t row = 0, rowFrom = 0, rowTo = 0;
     std::vector<std::uint32_t> words;
@@ -637,14 +641,20 @@ void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
     c.alignedRun[i] = run;
   }
 }
-// The texel row every lane of such a row reads: the plane adds a zero to
-// v's base.
-std::int32_t pointRow(const DrawContext::Sprite& sp, const SpriteCoords& coords) {
-  const float fh = static_cast<float>(sp.height);
-  const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuSplat(coords.vBase + coords.vStep * coords.x0) * qelGpuSplat(fh),
-                                          qelGpuSplat(0.0f)),
-                                qelGpuSplat(fh - 1.0f));
-  return __builtin_convertvector(yf, QelGpuV4i)[0];
+// The texel row every lane of such a row reads (the plane adds a zero to
+// v's base), kept for the v it was found for: the groups of a row share it.
+std::int32_t pointRow(DrawContext& dc, const SpriteCoords& coords) {
+  const float v = coords.vBase + coords.vStep * coords.x0;
+  DrawContext::PointRows& c = dc.pointRows;
+  const std::uint32_t bits = ColumnSpan::bits(v);
+  if (!c.texelRowKnown || bits != c.texelRowVBits) {
+    const float fh = static_cast<float>(dc.sprite.height);
+    const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuSplat(v) * qelGpuSplat(fh), qelGpuSplat(0.0f)), qelGpuSplat(fh - 1.0f));
+    c.texelRow = __builtin_convertvector(yf, QelGpuV4i)[0];
+    c.texelRowKnown = true;
+    c.texelRowVBits = bits;
+  }
+  return c.texelRow;
 }
 // The texel words of the group at x on such a row, kept while the texel row
 // stays (a sprite drawn larger repeats its rows). The run's lanes are the
@@ -654,7 +664,7 @@ const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, 
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
   pointColumns(dc, coords, x);
-  const std::int32_t yi = pointRow(sp, coords);
+  const std::int32_t yi = pointRow(dc, coords);
   const std::int32_t end = x + static_cast<std::int32_t>(run);
   const bool sameRow = c.rowValid && yi == c.row;
   if (!sameRow || x < c.rowFrom || end > c.rowTo) {
@@ -1492,7 +1502,7 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   pointColumns(dc, coords, x);
   const DrawContext::PointRows& c = dc.pointRows;
   if (c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
-  return sp.texels + (static_cast<std::size_t>(pointRow(sp, coords)) * static_cast<std::size_t>(sp.width) +
+  return sp.texels + (static_cast<std::size_t>(pointRow(dc, coords)) * static_cast<std::size_t>(sp.width) +
                       static_cast<std::size_t>(c.xi[static_cast<std::size_t>(x)])) * 4u;
 }
 
