@@ -88,13 +88,15 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   // floor's row up) and the giant of the first encounter standing on the
   // floor, and the allied
   // artillery unit that joins the fight from off screen.
-  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002, 0x60015};
+  sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002, 0x60015, 0x70000};
   sets[1].entries = {
       {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
       {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
       {0x600FC, kBs02ArenaMiddleX, kBs02Floor - 16.0f + 360.0f, 0, kBossNumber, 832, 720, 0},
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
       {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
+      // Mode 0x10: a boss drop. Either pilot set's end scene waits for it.
+      {0x70000, kBs02DropX, kBs02Floor + 8.0f, 0, kBs02DropType, kBs02DropKind, 0, 0x10},
   };
   // West of the pad, on the third layer: the third boss's corridor.
   sets[2] = gmk12CorridorSet("Layer3");

@@ -30,6 +30,12 @@ inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02B
 inline constexpr float kBs02ArenaMiddleX = 10816.0f;
 // Gimmick 06, the support unit, waits here for the fight.
 inline constexpr float kBs02SupportX = 10600.0f;
+// The giant's drop, a life-up (item type 8, kind 1, game flag 328): it lies
+// where the end scene sets the pilot down before the corpse, untouchable
+// until the scene's item demo releases it.
+inline constexpr float kBs02DropX = 10584.0f;
+inline constexpr uint8_t kBs02DropType = 8;
+inline constexpr int32_t kBs02DropKind = 1;
 // The stage's door into the top-view room, east of the pad.
 inline constexpr float kBs02FieldDoorX = 9824.0f;
 // The top-view room: where the player arrives from the giant's doors, and the

@@ -139,6 +139,8 @@ constexpr int32_t kMidBossB02Beaten = 6, kMidBossB02EndTalk = 112, kHole0Key = 2
 constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19;
 // The giant's rematch on G-2.
 constexpr int32_t kGiantRematchFight = qeldemo::kBs07GiantFight;
+// The giant's drop, a life-up: the life-ups' flags start at 327.
+constexpr int32_t kGiantDropTaken = 327 + qeldemo::kBs02DropKind;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 // Frames of the tank's fire mid-boss E01 and the fourth boss take before
@@ -610,6 +612,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kGiantEndTalk)) << "the giant's end talk was read";
     EXPECT_TRUE(game->isSystemFlag(kGiantEndSceneDone)) << "the end scene ran to its end";
+    EXPECT_TRUE(game->isGameFlag(kGiantDropTaken)) << "the end scene's item demo released the giant's drop";
   };
   legs[6].name = "road-07-planet-b-takeoff.replay";
   legs[6].finished = [] {
@@ -617,6 +620,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->isGameFlag(kGiantEndTalk)) << "the giant's end talk, from the save";
+    EXPECT_TRUE(game->isGameFlag(kGiantDropTaken)) << "the giant's drop, from the save";
     EXPECT_TRUE(game->isGameFlag(kMidBossB02Beaten)) << "mid-boss B02 beaten, from the save";
   };
   legs[7].name = "road-08-planet-c.replay";

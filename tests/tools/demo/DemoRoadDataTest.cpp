@@ -192,6 +192,31 @@ TEST_F(DemoRoadData, TheGuestsShipOnThePlanetMapIsWritten) {
   }
 }
 
+// Both pilot sets' end scenes of the giant wait for its drop and set the
+// pilot down at (10584, 1952): each set of area B's side stage holds one
+// boss drop, standing on that spot.
+TEST_F(DemoRoadData, EachPilotSetOfTheGiantsStageLeavesItsDropWhereTheEndSceneSetsThePilotDown) {
+  for (const char* file : {"set_b_s00.stb", "set_skarle_b_s00.stb"}) {
+    const std::vector<uint8_t> bytes = stored("stb", file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    QelSharedBuffer::SPtr buffer(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));
+    std::memcpy(buffer->data(), bytes.data(), bytes.size());
+    QelResSetData data(file);
+    data.setData(buffer);
+    std::vector<QelSetEntry> drops;
+    for (int32_t s = 0; s < data.setCount(); ++s) {
+      const QelSetRecord set = data.set(s);
+      for (uint32_t i = 0; i < set.entryCount; ++i) {
+        const QelSetEntry e = data.entry(set, i);
+        if ((e.kind == 0x70000 || e.kind == 0x70001) && (e.c & 0xF0) != 0) drops.push_back(e);
+      }
+    }
+    ASSERT_EQ(drops.size(), 1u) << file;
+    EXPECT_EQ(drops[0].x, 10584.0f) << file;
+    EXPECT_NEAR(drops[0].y, 1952.0f, 8.0f) << file;
+  }
+}
+
 // The file select's demo save: each used slot's stage, as the slot's pilot
 // set meets it (the second set's and the guest's pause pages and map
 // included), has every file it loads.
