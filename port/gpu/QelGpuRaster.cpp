@@ -716,43 +716,46 @@ void spriteLinear(const DrawContext::Sprite& sp, const float* u, const float* v,
 // and u depends on the column alone (a copy or a sprite that is not
 // rotated): texel columns and weights are kept by target column, and the
 // texels of the two texel rows by target column while the rows stay.
-// Brings the column cache up to date for the group at x.
-void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+// takeLinearColumns fills the cache's columns from the group at x to the
+// primitive's end; linearColumns brings the cache up to date for the group.
+void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
   const float fw = static_cast<float>(sp.width);
   const std::int32_t end = x + static_cast<std::int32_t>(N);
-  if (!c.columns.holds(coords.uBase, coords.uStep, x, end)) {
-    // Columns of the whole target row at once, from this group on.
-    const std::int32_t from = x, to = std::max(end, c.right);
-    c.ensure(to + 4);
-    for (std::int32_t g = from; g < to; g += 4) {
-      const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
-      const LinearAxis a = linearAxis(qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx, fw, sp.width - 1);
-      for (int i = 0; i < 4; ++i) {
-        c.xa[static_cast<std::size_t>(g + i)] = a.first[i];
-        c.xb[static_cast<std::size_t>(g + i)] = a.second[i];
-        c.ax[static_cast<std::size_t>(g + i)] = a.frac[i];
-      }
-    }
-    c.columns.take(coords.uBase, coords.uStep, from, to);
-    c.bandValid = false;
-    auto inRow = [](const std::int32_t* cols) {
-      return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
-    };
-    for (std::int32_t g = from; g + 4 <= c.columns.to; ++g) {
-      const std::size_t i = static_cast<std::size_t>(g);
-      c.xaInRow[i] = inRow(&c.xa[i]);
-      c.xbInRow[i] = inRow(&c.xb[i]);
-    }
-    std::int32_t aligned = 0;
-    for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
-      const std::size_t i = static_cast<std::size_t>(g);
-      const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
-      aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
-      c.alignedRun[i] = aligned;
+  // Columns of the whole target row at once, from this group on.
+  const std::int32_t from = x, to = std::max(end, c.right);
+  c.ensure(to + 4);
+  for (std::int32_t g = from; g < to; g += 4) {
+    const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
+    const LinearAxis a = linearAxis(qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx, fw, sp.width - 1);
+    for (int i = 0; i < 4; ++i) {
+      c.xa[static_cast<std::size_t>(g + i)] = a.first[i];
+      c.xb[static_cast<std::size_t>(g + i)] = a.second[i];
+      c.ax[static_cast<std::size_t>(g + i)] = a.frac[i];
     }
   }
+  c.columns.take(coords.uBase, coords.uStep, from, to);
+  c.bandValid = false;
+  auto inRow = [](const std::int32_t* cols) {
+    return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
+  };
+  for (std::int32_t g = from; g + 4 <= c.columns.to; ++g) {
+    const std::size_t i = static_cast<std::size_t>(g);
+    c.xaInRow[i] = inRow(&c.xa[i]);
+    c.xbInRow[i] = inRow(&c.xb[i]);
+  }
+  std::int32_t aligned = 0;
+  for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
+    const std::size_t i = static_cast<std::size_t>(g);
+    const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
+    aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
+    c.alignedRun[i] = aligned;
+  }
+}
+inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+  if (!dc.linearRows.columns.holds(coords.uBase, coords.uStep, x, x + static_cast<std::int32_t>(N)))
+    takeLinearColumns(dc, coords, x);
 }
 
 // The rows of the texture every lane of a rows-path group reads: its first
