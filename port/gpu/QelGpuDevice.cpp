@@ -77,13 +77,15 @@ QelGpuResult QelGpuBuffer::lock(std::uint32_t offset, std::uint32_t size, void*&
   if (static_cast<std::uint64_t>(offset) + size > total) return QelGpuResult::InvalidCall;
   data = mBytes->data.data() + offset;
   mLocked = true;
+  mLockBegin = offset;
+  mLockEnd = static_cast<std::size_t>(offset) + size;
   return QelGpuResult::Ok;
 }
 
 QelGpuResult QelGpuBuffer::unlock() {
   if (!mLocked) return QelGpuResult::InvalidCall;
   mLocked = false;
-  ++mBytes->version;
+  mBytes->markWritten(mLockBegin, mLockEnd);
   return QelGpuResult::Ok;
 }
 

@@ -108,6 +108,7 @@ class QelGpuBuffer {
   QelGpuPool mPool = QelGpuPool::Managed;
   QelGpuFormat mIndexFormat = QelGpuFormat::Unknown;
   bool mLocked = false;
+  std::size_t mLockBegin = 0, mLockEnd = 0;  // the bytes the open lock may write
 };
 using QelGpuVertexBuffer = QelGpuBuffer;
 using QelGpuIndexBuffer = QelGpuBuffer;

@@ -501,12 +501,20 @@ GLuint GlBackend::buffer(const std::shared_ptr<QelGpuBytes>& bytes, GLenum targe
     glGenBuffers(1, &b.buffer);
   }
   glBindBuffer(target, b.buffer);
-  if (b.version != bytes->version || b.size != bytes->data.size()) {
-    // A fresh store each time: the draw before may still be reading the old one.
+  if (b.version == bytes->version && b.size == bytes->data.size()) return b.buffer;
+  if (b.size == bytes->data.size() && b.version == bytes->cleanVersion) {
+    // Only the bytes locked since this copy was taken. A stream buffer is
+    // filled a draw's worth at a time, so each draw sends just its own.
+    const std::size_t begin = bytes->dirtyBegin, end = bytes->dirtyEnd;
+    if (end > begin)
+      glBufferSubData(target, static_cast<GLintptr>(begin), static_cast<GLsizeiptr>(end - begin),
+                      bytes->data.data() + begin);
+  } else {
     glBufferData(target, static_cast<GLsizeiptr>(bytes->data.size()), bytes->data.data(), GL_STREAM_DRAW);
-    b.version = bytes->version;
     b.size = bytes->data.size();
   }
+  bytes->markClean();
+  b.version = bytes->version;
   return b.buffer;
 }
 

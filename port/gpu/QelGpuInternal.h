@@ -1,5 +1,6 @@
 #pragma once
 // State shared by the device's source files; not part of the interface.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,27 @@ struct QelGpuPixels {
 struct QelGpuBytes {
   std::vector<std::uint8_t> data;
   std::uint64_t version = 0;  // as QelGpuPixels::version
+  // The bytes written since version `cleanVersion`: [dirtyBegin, dirtyEnd),
+  // the span of every range locked since. A copy of the bytes taken at
+  // `cleanVersion` needs only that span again; whoever took it moves
+  // `cleanVersion` up and empties the span (`markClean`).
+  std::uint64_t cleanVersion = 0;
+  std::size_t dirtyBegin = 0, dirtyEnd = 0;
+
+  void markWritten(std::size_t begin, std::size_t end) {
+    if (dirtyBegin == dirtyEnd) {
+      dirtyBegin = begin;
+      dirtyEnd = end;
+    } else {
+      dirtyBegin = std::min(dirtyBegin, begin);
+      dirtyEnd = std::max(dirtyEnd, end);
+    }
+    ++version;
+  }
+  void markClean() {
+    cleanVersion = version;
+    dirtyBegin = dirtyEnd = 0;
+  }
 };
 
 bool qelGpuIsDepthFormat(QelGpuFormat format);

@@ -808,3 +808,88 @@ TEST_F(SceneCopy, TheCopyKeepsItsDiscardOnceADrawMayStoreAlphaZero) {
 
 }  // namespace
 }  // namespace gpu_test
+
+namespace gpu_test {
+namespace {
+
+// One vertex buffer of three quads, filled a lock at a time as a frame's
+// stream buffer is: each draw must read what the buffer holds, whether its
+// bytes came with the last lock, an earlier one, or the one that made it.
+class StreamBuffer : public Fixture {
+ public:
+  void SetUp() override {}
+
+  static constexpr std::uint32_t kSlot = 6;  // vertices per quad
+
+  QelGpuImage render(bool opengl) {
+    mAdapter.setBackendFactory(opengl ? &qelGpuMakeOpenGlBackend : nullptr);
+    QelGpuPresentParams params;
+    params.backBufferWidth = 12;
+    params.backBufferHeight = 4;
+    makeDeviceWith(params);
+    if (!mDevice) return {};
+    EXPECT_STREQ(mDevice->backendName(), opengl ? "opengl" : "software");
+    QelGpuDevice& d = *mDevice;
+    bindStandard(12, 4, false);
+    d.setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    std::shared_ptr<QelGpuVertexBuffer> vb;
+    EXPECT_EQ(d.createVertexBuffer(3 * kSlot * sizeof(Vertex), 0, QelGpuPool::Default, vb), QelGpuResult::Ok);
+    d.setStreamSource(0, vb, 0, sizeof(Vertex));
+    // Writes the quads of the given slots (column slot * 4, 4 pixels wide) in one lock.
+    auto write = [&](std::uint32_t first, std::initializer_list<std::initializer_list<float>> colours) {
+      std::vector<Vertex> v;
+      std::uint32_t slot = first;
+      for (const auto& c : colours) {
+        const float x = static_cast<float>(slot++ * 4);
+        quad(v, x - 0.5f, -0.5f, x + 3.5f, 3.5f, c);
+      }
+      void* p = nullptr;
+      ASSERT_EQ(vb->lock(first * kSlot * sizeof(Vertex), static_cast<std::uint32_t>(v.size() * sizeof(Vertex)), p, 0),
+                QelGpuResult::Ok);
+      std::memcpy(p, v.data(), v.size() * sizeof(Vertex));
+      vb->unlock();
+    };
+    auto drawSlot = [&](std::uint32_t slot) {
+      EXPECT_EQ(d.drawPrimitive(QelGpuPrimitive::TriangleList, slot * kSlot, 2), QelGpuResult::Ok);
+    };
+
+    d.beginScene();
+    d.clear(kQelGpuClearTarget, 0xFF000000u, 0, 0);
+    write(0, {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});  // red, green, blue
+    drawSlot(0);
+    write(1, {{1, 1, 0, 1}});  // yellow over green
+    drawSlot(1);
+    drawSlot(2);  // blue, written before the last lock and never since
+    d.endScene();
+    d.present();
+    const QelGpuImage first = backBuffer();
+
+    // Two locks apart before the next draws; the slot between them is not rewritten.
+    d.beginScene();
+    d.clear(kQelGpuClearTarget, 0xFF000000u, 0, 0);
+    write(0, {{0, 1, 1, 1}});  // cyan
+    write(2, {{1, 0, 1, 1}});  // magenta
+    for (std::uint32_t slot : {2u, 1u, 0u}) drawSlot(slot);
+    d.endScene();
+    const QelGpuImage second = backBuffer();
+    QelGpuImage both = first;
+    both.pixels.insert(both.pixels.end(), second.pixels.begin(), second.pixels.end());
+    return both;
+  }
+};
+
+TEST_F(StreamBuffer, EachDrawReadsTheBytesLockedBeforeItWhicheverLockWroteThem) {
+  std::string why;
+  if (!qelGpuOpenGlAvailable(why)) GTEST_SKIP() << "no OpenGL 3.3 core context (" << why << ")";
+  const QelGpuImage software = render(false), opengl = render(true);
+  ASSERT_EQ(opengl.pixels.size(), 2u * 48u);
+  const std::uint32_t want[2][3] = {{0xFFFF0000u, 0xFFFFFF00u, 0xFF0000FFu}, {0xFF00FFFFu, 0xFFFFFF00u, 0xFFFF00FFu}};
+  for (std::uint32_t frame = 0; frame < 2; ++frame)
+    for (std::uint32_t slot = 0; slot < 3; ++slot)
+      EXPECT_EQ(opengl.pixels[frame * 48 + 12 + slot * 4 + 1], want[frame][slot])
+          << "frame " << frame << " slot " << slot;
+  EXPECT_EQ(opengl.pixels, software.pixels);
+}
+
+}  // namespace
+}  // namespace gpu_test
