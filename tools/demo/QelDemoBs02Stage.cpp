@@ -120,8 +120,11 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
       {0x600FF, kBs02RoomDoor[0] - 64.0f, kBs02RoomDoor[1], 0, kBs02RoomMidBoss, 48, 224, 0},
       {0x600FE, kBs02RoomDoor[0] - 96.0f, kBs02RoomDoor[1] + 16.0f, 0, kBs02RoomMidBoss, 0, 0, 0},
       {0x600FC, 208.0f, 120.0f, 0, kBs02RoomMidBoss, 416, 240, 0}};
-  const std::vector<qelsetdata::Marker> roomMarkers = {{"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
-                                                       {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], 1}};
+  // A top-view door's facing is read as a float for its value: 1.0 sets the
+  // pilot down beside the door on its east side.
+  const std::vector<qelsetdata::Marker> roomMarkers = {
+      {"Boss1", kBs02RoomArrival[0], kBs02RoomArrival[1], 1},
+      {"Dungeon0", kBs02RoomDoor[0], kBs02RoomDoor[1], std::bit_cast<int32_t>(1.0f)}};
   room[1].kinds = {0x6001D, 0x70000};
   for (int32_t event : {kBs02RoomQuestEvent, kBs02RoomCoinsMissingEvent, kBs02RoomCoinsEvent})
     room[1].entries.push_back(
