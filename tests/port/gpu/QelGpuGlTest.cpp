@@ -353,6 +353,14 @@ class GlWindow final : public QelGpuPresenter {
 };
 
 constexpr std::uint32_t kW = 100, kH = 60, kTargetW = 40, kTargetH = 24;
+
+// With `on`, the draws that follow keep only pixels whose alpha is above
+// 1/255; otherwise the alpha test is off.
+void keepAlphaAboveOne(QelGpuDevice& d, bool on) {
+  d.setRenderState(QelGpuRenderState::AlphaTestEnable, on ? 1u : 0u);
+  d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+  d.setRenderState(QelGpuRenderState::AlphaRef, 1u);
+}
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
 std::uint32_t at(const QelGpuImage& image, std::uint32_t x, std::uint32_t y) { return image.pixels[y * image.width + x]; }
@@ -417,9 +425,7 @@ class WindowPass : public Fixture {
     d.clear(kQelGpuClearTarget, 0x80102030u, 0, 0);
     // With `plainCopy` kept pixels store alpha 1 and over, so the copy may
     // leave out its discard.
-    d.setRenderState(QelGpuRenderState::AlphaTestEnable, plainCopy ? 1u : 0u);
-    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
-    d.setRenderState(QelGpuRenderState::AlphaRef, 1u);
+    keepAlphaAboveOne(d, plainCopy);
     std::vector<Vertex> scene;
     quad(scene, 2, 1, 17, 9, {1, 0.5f, 0, 1});
     quad(scene, 12, 6, 37, 21, {0, 0.75f, 1, 1});
@@ -768,9 +774,7 @@ class SceneCopy : public Fixture {
     d.clear(kQelGpuClearTarget, 0xFF203040u, 0, 0);
     // The left half: alpha 0 stored, or (the test keeping alpha 1 and over)
     // not drawn at all.
-    d.setRenderState(QelGpuRenderState::AlphaTestEnable, storesZero ? 0u : 1u);
-    d.setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
-    d.setRenderState(QelGpuRenderState::AlphaRef, 1u);
+    keepAlphaAboveOne(d, !storesZero);
     std::vector<Vertex> left;
     quad(left, -0.5f, -0.5f, kSide / 2 - 0.5f, kSide - 0.5f, {0.5f, 0.25f, 1, 0});
     draw(left);
