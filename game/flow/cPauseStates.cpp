@@ -8,6 +8,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneHitPass.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/scenes/cScenePauseManager.h"
 
 QEL_DEFINE_DTI(cPauseSceneInitState, cPauseBaseState)
@@ -60,10 +61,17 @@ void cPauseEvDemoState::apply(bool on) {
   cApplication* app = scene ? scene->getApplication() : nullptr;
   cGameManager* game = app ? app->getGameManager() : nullptr;
   if (!game) return;
-  game->forEachActWork([&](QelWorkBase* work) {
-    const uint32_t kind = work->getType();
-    if (kind != kWorkKindEnemy && kind != kWorkKindBoss && kind != kWorkKindEnemyShot) return;
-    if (on && demo->isParticipant(work)) return;
-    work->setSuspended(on);
-  });
+  // Enemies and bosses join the enemy group, enemy shots their own group,
+  // and every work with a hit control the hit-work group; a work listed
+  // twice is only set twice.
+  for (int32_t index : {cWorkGroup::kEnemies, cWorkGroup::kHitWorks, cWorkGroup::kEnemyShots}) {
+    cWorkGroup* group = game->getWorkGroup(index);
+    if (!group) continue;
+    group->forEach([&](QelWorkBase* work) {
+      const uint32_t kind = work->getType();
+      if (kind != kWorkKindEnemy && kind != kWorkKindBoss && kind != kWorkKindEnemyShot) return;
+      if (on && demo->isParticipant(work)) return;
+      work->setSuspended(on);
+    });
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "game/actor/cAngleMoveControls.h"
 #include "game/enemies_top/cEmWorkT01.h"
+#include "game/events/EvCmdSeqDemo.h"
 #include "tests/game/enemy_shots/EnemyFixture.h"
 
 namespace {
@@ -231,6 +232,40 @@ TEST_F(GlideTest, ATargetOnTheCentreOrNotANumberGivesAngleZeroAndFiniteMotion) {
     EXPECT_TRUE(std::isfinite(glide->mVelocity.x) && std::isfinite(glide->mVelocity.y));
     EXPECT_TRUE(std::isfinite(pos(mover).x) && std::isfinite(pos(mover).y));
   }
+}
+
+// A talk or event demo holds every enemy and enemy shell where it is and
+// lets them go on when it ends.
+TEST_F(T01Test, AnEventDemoHoldsAGlidingT01AndItsShellUntilItEnds) {
+  openStage();
+  playerAt({300, 100, 0}, cTestPlayer::kPilot, cActWork::kViewTop);
+  cEmWorkT01* e = t01({100, 100, 0});
+  EvCmdSeq::cDemo* demo = getGameManager()->getDemo();
+  demo->setScene(mScene.get());
+  auto moves = [&](const cWork* w) {
+    const QelVec3 before = pos(w);
+    frames(1);
+    return pos(w).x != before.x || pos(w).y != before.y;
+  };
+  // Held for 30 frames from the frame after the start; moving again within
+  // two frames of the end.
+  auto heldThenFreed = [&](const cWork* w, const char* what) {
+    demo->mPause.start();
+    frames(1);
+    const QelVec3 at = pos(w);
+    frames(30);
+    EXPECT_EQ(pos(w).x, at.x) << what << " stands still during the demo";
+    EXPECT_EQ(pos(w).y, at.y) << what;
+    demo->mPause.state()->mActive = false;
+    frames(1);
+    EXPECT_TRUE(moves(w) || moves(w)) << what << " moves again after it";
+  };
+  ASSERT_GT(until([&] { return track(e->mSeq.get()) == hashName("Move") && moves(e); }, 60), 0);
+  heldThenFreed(e, "the gliding enemy");
+  ASSERT_GT(until([&] { return !shells().empty(); }, 400), 0);
+  cEshWork00::SPtr shell = shells().front();
+  ASSERT_TRUE(moves(shell.get()));
+  heldThenFreed(shell.get(), "its shell");
 }
 
 }  // namespace

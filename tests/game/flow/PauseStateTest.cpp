@@ -12,6 +12,7 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cPauseStates.h"
+#include "game/flow/cWorkGroup.h"
 #include "game/scenes/cScenePauseManager.h"
 #include "tests/game/support/GameTestEnv.h"
 
@@ -134,18 +135,18 @@ TEST_F(PauseStates, MenuHoldsHitCollectionAndObjectPlacement) {
 
 TEST_F(PauseStates, EventDemoPauseSparesParticipantsAndFreesEveryEnemyAtItsEnd) {
   cGameManager* game = mApp->getGameManager();
-  uint32_t nextId = 0;
-  auto work = [&](uint32_t kind) {
+  // Each in the group such a work joins; the kind decides, not the group.
+  auto work = [&](uint32_t kind, cWorkGroup::Index group) {
     QelWorkBase* w = place(new LogWork(&log, "w"), 6);
     w->setType(kind);
-    game->registerActWork(nextId++, w);
+    game->getWorkGroup(group)->add(w);
     return w;
   };
-  QelWorkBase* enemy = work(kWorkKindEnemy);
-  QelWorkBase* boss = work(kWorkKindBoss);
-  QelWorkBase* shot = work(kWorkKindEnemyShot);
-  QelWorkBase* effect = work(kWorkKindEffect);
-  QelWorkBase* actor = work(kWorkKindEnemy);
+  QelWorkBase* enemy = work(kWorkKindEnemy, cWorkGroup::kEnemies);
+  QelWorkBase* boss = work(kWorkKindBoss, cWorkGroup::kHitWorks);
+  QelWorkBase* shot = work(kWorkKindEnemyShot, cWorkGroup::kEnemyShots);
+  QelWorkBase* effect = work(kWorkKindEffect, cWorkGroup::kHitWorks);
+  QelWorkBase* actor = work(kWorkKindEnemy, cWorkGroup::kEnemies);
   EvCmdSeq::cDemo* demo = game->getDemo();
   demo->setScene(scene);
   demo->registWork(1, actor);
