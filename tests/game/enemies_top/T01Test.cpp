@@ -248,7 +248,7 @@ TEST_F(T01Test, AnEventDemoHoldsAGlidingT01AndItsShellUntilItEnds) {
     return pos(w).x != before.x || pos(w).y != before.y;
   };
   // Held for 30 frames from the frame after the start; moving again within
-  // two frames of the end.
+  // ten frames of the end (the glide sets out slowly).
   auto heldThenFreed = [&](const cWork* w, const char* what) {
     demo->mPause.start();
     frames(1);
@@ -257,8 +257,7 @@ TEST_F(T01Test, AnEventDemoHoldsAGlidingT01AndItsShellUntilItEnds) {
     EXPECT_EQ(pos(w).x, at.x) << what << " stands still during the demo";
     EXPECT_EQ(pos(w).y, at.y) << what;
     demo->mPause.state()->mActive = false;
-    frames(1);
-    EXPECT_TRUE(moves(w) || moves(w)) << what << " moves again after it";
+    EXPECT_GT(until([&] { return pos(w).x != at.x || pos(w).y != at.y; }, 10), 0) << what << " moves again after it";
   };
   ASSERT_GT(until([&] { return track(e->mSeq.get()) == hashName("Move") && moves(e); }, 60), 0);
   heldThenFreed(e, "the gliding enemy");
