@@ -17,15 +17,11 @@
 #include <vector>
 
 #include "engine/platform/resource/QelRes.h"
-#include "game/events/cEventBossState.h"
-#include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
-#include "game/flow/cSceneManager.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
 #include "game/players/cPlSMAGiantPibbo.h"
 #include "game/players/cPlSpaceShip.h"
-#include "game/scenes/cSceneStage.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/TalkPages.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -39,17 +35,11 @@ constexpr int32_t kFirstBossBeaten = 1, kHover = 307;
 // Her pilot set's kinds: her giant, on foot on a side view, and her top view.
 constexpr int32_t kGuestGiant = 6, kGuestOnFoot = 7, kGuestTop = 8;
 
-uint32_t topArea() {
-  cApplication* app = getCurrentApplication();
-  cSceneStage* stage = app ? cSceneStage::dtiCast(app->getSceneManager()->topScene()) : nullptr;
-  return stage ? stage->mAreaCode : 0;
-}
-
-// The guest's gun at a boss: while a boss fight's battle runs and any of
-// her shots is out, the boss takes a striker's hit of a 40th of its full
-// life every 4 frames; without her fire in the log the boss lives. It also
-// reads the messages that stand on the screen.
-struct GuestGunner : ReplayWatch {
+// The guest's gun at a boss: any of her shots out strikes a 40th of the
+// boss's full life every 4 frames. It also reads the messages that stand
+// on the screen.
+struct GuestGunner : RoadGunner {
+  GuestGunner() : RoadGunner(4, 40, nullptr) {}
   void look() override {
     ++frame;
     if (const std::vector<Shown> shown = shownNow(); pages.stands(shown)) {
@@ -57,15 +47,9 @@ struct GuestGunner : ReplayWatch {
       for (const Shown& s : shown) messages.push_back(textOf(s));
       ++pages.messages;
     }
-    cEventBossState* state = bossEventState();
-    cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
-    if (!boss || boss->getHp() <= 0 || !playerShotOut() || ++firing % 4 != 0) return;
-    attachedStriker(striker).strike(boss, 0, float(boss->getHpMax() / 40), false);
-    ++hits;
+    RoadGunner::look();
   }
-  int32_t firing = 0, hits = 0;
   uint32_t frame = 0;
-  QelTSharedPointer<ReplayStriker> striker;
   PageWatch pages;
   std::vector<std::string> messages;
 };

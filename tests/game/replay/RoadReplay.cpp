@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "game/events/cEventBossState.h"
+#include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
+#include "game/scenes/cSceneStage.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -23,13 +26,21 @@ bool playerShotOut(bool (*kind)(QelWorkBase*)) {
   return out;
 }
 
+bool isRoadShell(QelWorkBase* work) {
+  return cPshWorkT01Base::dtiCast(work) != nullptr || cPshWorkS02::dtiCast(work) != nullptr;
+}
+
+uint32_t topArea() {
+  cApplication* app = getCurrentApplication();
+  cSceneStage* stage = app ? cSceneStage::dtiCast(app->getSceneManager()->topScene()) : nullptr;
+  return stage ? stage->mAreaCode : 0;
+}
+
 void RoadGunner::look() {
   cEventBossState* state = bossEventState();
   cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
   if (!boss || boss->getHp() <= 0) return;
-  const bool shells =
-      playerShotOut([](QelWorkBase* work) { return cPshWorkT01Base::dtiCast(work) != nullptr || cPshWorkS02::dtiCast(work) != nullptr; });
-  if (!shells || ++firing % every != 0) return;
+  if (!playerShotOut(shell) || ++firing % every != 0) return;
   attachedStriker(striker).strike(boss, 0, float(boss->getHpMax() / share), false);
   ++hits;
 }

@@ -11,23 +11,30 @@
 
 #include "tests/game/replay/GameReplay.h"
 
+class QelWorkBase;
+// The shells of the first pilot's guns: the top-view main gun's and the
+// side-view pilot's rifle shots.
+bool isRoadShell(QelWorkBase* work);
+
 // The player's main gun as the road's fights need it: while a boss fight's
-// battle runs and the pilot's shells are out (the top-view main gun's or the
-// side-view pilot's rifle shots), the boss takes a
-// striker's hit every `every` frames, of `share` of its full life; without
-// the gun's fire in the log the boss lives.
+// battle runs and a shot `shell` accepts is out (any shot where it is
+// null), the boss takes a striker's hit every `every` frames, of `share`
+// of its full life; without the gun's fire in the log the boss lives.
 struct RoadGunner : ReplayWatch {
-  RoadGunner(int32_t every, int32_t share) : every(every), share(share) {}
+  RoadGunner(int32_t every, int32_t share, bool (*shell)(QelWorkBase*) = &isRoadShell)
+      : every(every), share(share), shell(shell) {}
   void look() override;
   int32_t every, share;
+  bool (*shell)(QelWorkBase*);
   int32_t firing = 0;
   int32_t hits = 0;
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-class QelWorkBase;
 // Whether the player has a shot out: any shot, or one `kind` accepts.
 bool playerShotOut(bool (*kind)(QelWorkBase*) = nullptr);
+// The area code of the stage on top of the scenes; 0 off a stage.
+uint32_t topArea();
 
 struct RoadLeg {
   // The log's name under tests/replays.

@@ -216,12 +216,6 @@ constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA0
 // in its bush room.
 constexpr int32_t kD4Index = 14, kB01Fight = qeldemo::kMbsB01Fight;
 
-uint32_t topArea() {
-  cApplication* app = getCurrentApplication();
-  cSceneStage* stage = app ? cSceneStage::dtiCast(app->getSceneManager()->topScene()) : nullptr;
-  return stage ? stage->mAreaCode : 0;
-}
-
 // The last work of the boss's kind on the bosses' layer that is not being
 // killed, or null.
 template <class Boss>
