@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -988,11 +989,15 @@ typedef std::uint32_t QelGpuV16u __attribute__((vector_size(64), may_alias));
 typedef std::uint32_t QelGpuV16uLoad __attribute__((vector_size(64), aligned(4), may_alias));
 template <unsigned W>
 struct Lanes;
+// Bytes as the byte shuffles' builtins take them.
+typedef char QelGpuV32c __attribute__((vector_size(32)));
+typedef char QelGpuV64c __attribute__((vector_size(64)));
 template <>
 struct Lanes<8> {
   using F = QelGpuV8;
   using I = QelGpuV8i;
   using U = QelGpuV8u;
+  using C = QelGpuV32c;
   using ULoad = QelGpuV8uLoad;
 };
 template <>
@@ -1000,6 +1005,7 @@ struct Lanes<16> {
   using F = QelGpuV16;
   using I = QelGpuV16i;
   using U = QelGpuV16u;
+  using C = QelGpuV64c;
   using ULoad = QelGpuV16uLoad;
 };
 // The AVX2 forms' instruction set, which AVX-512's includes.
@@ -1019,9 +1025,18 @@ QEL_GPU_LANES F satOf(F v) {
   if constexpr (sizeof(F) == sizeof(QelGpuV8)) {
     return sat8(v);
   } else {
+#if defined(__clang__)
+    // clang makes maxps and minps of these selects.
     const F zero = splatOf<F>(0.0f), one = splatOf<F>(1.0f);
     const F m = v > zero ? v : zero;
     return m < one ? m : one;
+#else
+    // GCC makes each select a comparison and a masked move; its builtins
+    // are the two instructions. They are expanded in the AVX-512 caller.
+    const F zero = splatOf<F>(0.0f);
+    const F m = __builtin_ia32_maxps512_mask(v, zero, zero, 0xFFFF, _MM_FROUND_CUR_DIRECTION);
+    return __builtin_ia32_minps512_mask(m, splatOf<F>(1.0f), zero, 0xFFFF, _MM_FROUND_CUR_DIRECTION);
+#endif
   }
 }
 template <unsigned W>
@@ -1030,12 +1045,47 @@ QEL_GPU_LANES typename Lanes<W>::U byteOf(typename Lanes<W>::F v) {
   return reinterpret_cast<typename L::U>(
       __builtin_convertvector(v * splatOf<typename L::F>(255.0f) + splatOf<typename L::F>(0.5f), typename L::I));
 }
-template <unsigned W>
-QEL_GPU_LANES typename Lanes<W>::F channelOfLanes(typename Lanes<W>::U t, int shift) {
+// Byte `Byte` of each lane's word, the lane's other bytes zero. The middle
+// bytes take one byte shuffle, where a shift and a mask would take two;
+// clang finds that shuffle itself, GCC is given it.
+template <unsigned W, int Byte, std::size_t... At>
+QEL_GPU_LANES typename Lanes<W>::U byteLanes(typename Lanes<W>::U t, std::index_sequence<At...>) {
+  using U = typename Lanes<W>::U;
+  using C = typename Lanes<W>::C;
+  if constexpr (Byte == 0) {
+    return t & splatOf<U>(0xFFu);
+  } else if constexpr (Byte == 3) {
+    return t >> 24;
+  } else {
+    // Within each 16-byte lane, byte 4i + Byte to byte 4i; 0x80 gives zero.
+    constexpr C index = {static_cast<char>(At % 4 == 0 ? static_cast<int>(At % 16) + Byte : 0x80)...};
+    if constexpr (W == 8) {
+      return reinterpret_cast<U>(__builtin_ia32_pshufb256(reinterpret_cast<C>(t), index));
+    } else {
+#if defined(__clang__)
+      return (t >> (8 * Byte)) & splatOf<U>(0xFFu);
+#else
+      return reinterpret_cast<U>(__builtin_ia32_pshufb512_mask(reinterpret_cast<C>(t), index, C{}, ~0ull));
+#endif
+    }
+  }
+}
+// Channel `ch` (by the samplers' order) of each lane's texel word as 0 to
+// 255.
+template <unsigned W, int ch>
+QEL_GPU_LANES typename Lanes<W>::F channelOfLanes(typename Lanes<W>::U t) {
   using L = Lanes<W>;
-  const typename L::U byte = splatOf<typename L::U>(0xFFu);
-  return __builtin_convertvector(reinterpret_cast<typename L::I>(shift == 24 ? t >> 24 : (t >> shift) & byte),
-                                 typename L::F);
+  return __builtin_convertvector(
+      reinterpret_cast<typename L::I>(byteLanes<W, kChannelShift[ch] / 8>(t, std::make_index_sequence<4 * W>{})),
+      typename L::F);
+}
+// The four channels of each lane's texel word, as 0 to 255.
+template <unsigned W>
+QEL_GPU_LANES void channelsOfLanes(typename Lanes<W>::U t, typename Lanes<W>::F (&out)[4]) {
+  out[0] = channelOfLanes<W, 0>(t);
+  out[1] = channelOfLanes<W, 1>(t);
+  out[2] = channelOfLanes<W, 2>(t);
+  out[3] = channelOfLanes<W, 3>(t);
 }
 template <unsigned W>
 QEL_GPU_LANES typename Lanes<W>::F loadLanes(const float* p) {
@@ -1058,12 +1108,13 @@ QEL_GPU_LANES void bandSumsOf(const typename Lanes<W>::U (&t)[4], typename Lanes
   using F = typename Lanes<W>::F;
   const F gx = splatOf<F>(1.0f) - fx;
   const F w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+  F v[4][4];
+  for (int q = 0; q < 4; ++q) channelsOfLanes<W>(t[q], v[q]);
   for (int ch = 0; ch < 4; ++ch) {
-    const int shift = kChannelShift[ch];
-    F acc = w0 * channelOfLanes<W>(t[0], shift);
-    acc = acc + w1 * channelOfLanes<W>(t[1], shift);
-    acc = acc + w2 * channelOfLanes<W>(t[2], shift);
-    acc = acc + w3 * channelOfLanes<W>(t[3], shift);
+    F acc = w0 * v[0][ch];
+    acc = acc + w1 * v[1][ch];
+    acc = acc + w2 * v[2][ch];
+    acc = acc + w3 * v[3][ch];
     out[ch] = acc * splatOf<F>(1.0f / 255.0f);
   }
 }
@@ -1120,7 +1171,8 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       // texelValues's t / 255.
       U t;
       std::memcpy(&t, sums.words + W * j, sizeof t);
-      for (int ch = 0; ch < 4; ++ch) c[ch] = channelOfLanes<W>(t, kChannelShift[ch]) * k;
+      channelsOfLanes<W>(t, c);
+      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * k;
     } else {
       for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
     }
@@ -1142,8 +1194,8 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       argb = (a8 << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
     } else {
       const DrawContext::SpriteFactors& f = sp.factors;
-      const F dr = channelOfLanes<W>(o, 16) * k, dg = channelOfLanes<W>(o, 8) * k, db = channelOfLanes<W>(o, 0) * k;
-      const F da = channelOfLanes<W>(o, 24) * k;
+      const F dr = channelOfLanes<W, 0>(o) * k, dg = channelOfLanes<W, 1>(o) * k, db = channelOfLanes<W, 2>(o) * k;
+      const F da = channelOfLanes<W, 3>(o) * k;
       const F inv = one - sa;
       const F sc = factorOfLanes(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOfLanes(Fixed ? DC : f.dstColor, sa, inv);
       const F sfa = factorOfLanes(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOfLanes(Fixed ? DA : f.dstAlpha, sa, inv);
