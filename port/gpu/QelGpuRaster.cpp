@@ -1039,6 +1039,20 @@ QEL_GPU_LANES F satOf(F v) {
 #endif
   }
 }
+// min(v, 1) as satOf's last step gives it.
+template <class F>
+QEL_GPU_LANES F atMostOne(F v) {
+  if constexpr (sizeof(F) == sizeof(QelGpuV8)) {
+    return __builtin_ia32_minps256(v, splat8(1.0f));
+  } else {
+#if defined(__clang__)
+    const F one = splatOf<F>(1.0f);
+    return v < one ? v : one;
+#else
+    return __builtin_ia32_minps512_mask(v, splatOf<F>(1.0f), splatOf<F>(0.0f), 0xFFFF, _MM_FROUND_CUR_DIRECTION);
+#endif
+  }
+}
 template <unsigned W>
 QEL_GPU_LANES typename Lanes<W>::U byteOf(typename Lanes<W>::F v) {
   using L = Lanes<W>;
@@ -1093,6 +1107,19 @@ QEL_GPU_LANES typename Lanes<W>::F loadLanes(const float* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+// The bits of a group's mask that stand for lanes Wj to Wj + W - 1, one
+// in each lane: read from a table, not shifted, which saves the shift's
+// two instructions in every step.
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::U laneBitsOf(std::uint32_t j) {
+  alignas(64) static constexpr std::uint32_t kLaneBits[N] = {
+      1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10,
+      1u << 11, 1u << 12, 1u << 13, 1u << 14, 1u << 15, 1u << 16, 1u << 17, 1u << 18, 1u << 19, 1u << 20, 1u << 21,
+      1u << 22, 1u << 23, 1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
+  typename Lanes<W>::U bits;
+  std::memcpy(&bits, kLaneBits + W * j, sizeof bits);
+  return bits;
+}
 // factor()'s value of a sprite factor.
 template <class F>
 QEL_GPU_LANES F factorOfLanes(QelGpuBlend f, F sa, F inv) {
@@ -1116,6 +1143,17 @@ QEL_GPU_LANES void bandSumsOf(const typename Lanes<W>::U (&t)[4], typename Lanes
     acc = acc + w2 * v[2][ch];
     acc = acc + w3 * v[3][ch];
     out[ch] = acc * splatOf<F>(1.0f / 255.0f);
+  }
+}
+// Whether any lane of a comparison's answer is set.
+template <class I>
+QEL_GPU_LANES bool anyLane(I v) {
+  if constexpr (sizeof(I) == sizeof(QelGpuV8i)) {
+    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(v)) != 0;
+  } else {
+    const auto halves = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) |
+                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(halves)) != 0;
   }
 }
 // spriteStoreLanes's values of the draw and the group in every lane: the
@@ -1152,11 +1190,6 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
   const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
   const I refV = z.refV;
   const U maskV = z.maskV;
-  alignas(64) static constexpr std::uint32_t kLaneBits[16] = {1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,
-                                                              1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10, 1u << 11,
-                                                              1u << 12, 1u << 13, 1u << 14, 1u << 15};
-  U laneBit0;
-  std::memcpy(&laneBit0, kLaneBits, sizeof laneBit0);
   const F fy = z.fy, gy = one - fy;
   U any = splatOf<U>(0u);
   for (std::uint32_t j = 0; j < (run + W - 1) / W; ++j) {
@@ -1181,7 +1214,7 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
     I killed = splatOf<I>(0);
     for (int e = 0; e < sp.killTests; ++e)
       killed |= c[sp.killChannel[e]] + z.kill[e] < fzero;
-    U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) & ~reinterpret_cast<U>(killed);
+    U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & ~reinterpret_cast<U>(killed);
     const F sa = satOf(c[3]);
     const U a8 = byteOf<W>(sa);
     if (alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > refV);
@@ -1199,15 +1232,16 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       const F inv = one - sa;
       const F sc = factorOfLanes(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOfLanes(Fixed ? DC : f.dstColor, sa, inv);
       const F sfa = factorOfLanes(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOfLanes(Fixed ? DA : f.dstAlpha, sa, inv);
-      argb = (byteOf<W>(satOf(sa * sfa + da * dfa)) << 24) | (byteOf<W>(satOf(sr * sc + dr * dcf)) << 16) |
-             (byteOf<W>(satOf(sg * sc + dg * dcf)) << 8) | byteOf<W>(satOf(sb * sc + db * dcf));
+      // Every term is a product of values in [+0, 1], none NaN (the clamps
+      // answer +0 for NaN and -0), so the sums are never below +0 and only
+      // the upper clamp can change them.
+      argb = (byteOf<W>(atMostOne(sa * sfa + da * dfa)) << 24) | (byteOf<W>(atMostOne(sr * sc + dr * dcf)) << 16) |
+             (byteOf<W>(atMostOne(sg * sc + dg * dcf)) << 8) | byteOf<W>(atMostOne(sb * sc + db * dcf));
     }
     const U res = (argb & alive) | (o & ~alive);
     std::memcpy(out + W * j, &res, sizeof res);
   }
-  std::uint32_t bits = 0;
-  for (unsigned i = 0; i < W; ++i) bits |= any[i];
-  return bits != 0;
+  return anyLane(reinterpret_cast<I>(any));
 }
 // copyRowsWide's values of the group in every lane.
 template <unsigned W>
@@ -1216,17 +1250,6 @@ struct CopySplats {
   typename Lanes<W>::I refV, liveFrom;
   typename Lanes<W>::U maskV, bandV, runMaskV;  // runMaskV: the run's lanes, as `mask` gives lanes
 };
-// Whether any lane of a comparison's answer is set.
-template <class I>
-QEL_GPU_LANES bool anyLane(I v) {
-  if constexpr (sizeof(I) == sizeof(QelGpuV8i)) {
-    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(v)) != 0;
-  } else {
-    const auto halves = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) |
-                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-    return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(halves)) != 0;
-  }
-}
 // a < b lane by lane. The compiler builds a sixteen-lane float comparison
 // lane by lane under AVX2's instruction set: it is made of two of eight.
 template <class F>
@@ -1271,11 +1294,6 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
   const DrawContext::LinearRows& c = *a.rows;
   const F fzero = splatOf<F>(0.0f), one = splatOf<F>(1.0f);
   const F fy = z.fy, gy = one - fy;
-  alignas(64) static constexpr std::uint32_t kLaneBits[16] = {1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,
-                                                              1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10, 1u << 11,
-                                                              1u << 12, 1u << 13, 1u << 14, 1u << 15};
-  U laneBit0;
-  std::memcpy(&laneBit0, kLaneBits, sizeof laneBit0);
   const bool flat = a.flatLiveFrom >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
   U any = splatOf<U>(0u);
   for (std::uint32_t j = 0; j < N / W; ++j) {
@@ -1283,7 +1301,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     const F fx = loadLanes<W>(&c.ax[at]);
     U t[4];
     for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
-    const U laneBit = laneBit0 << (W * j);
+    const U laneBit = laneBitsOf<W>(j);
     U alive = reinterpret_cast<U>((z.maskV & laneBit) != 0);
     if (flat) {
       // Lanes each over one texel word (the inside of a texel scaled up)
