@@ -214,6 +214,12 @@ struct DrawContext {
     // alpha test exactly when its alpha byte is at least this; -1 where
     // the state has no such form.
     int byteLiveFrom = -1;
+    // For the bytes form of a near-1:1 linear layer (shadeNear): how far,
+    // in 1/255 of a byte step, a sampled alpha may stray from a texel's
+    // alpha byte of byteLiveFrom (liveGap) or byteLiveFrom - 1 (deadGap)
+    // and still be kept or dropped as that byte is. -1 where no distance is
+    // safe; 32767 where any distance is.
+    int nearLiveGap = -1, nearDeadGap = -1;
     // The same for the copy form's lanes whose four taps are one texel
     // word: their weighted sums are that texel's value give or take far less
     // than a byte step, so the bytes come out as the texel's. -1 where some
@@ -261,10 +267,25 @@ struct DrawContext {
     // the alpha test, so that the texel word is the column's pixel on every
     // row of that band.
     std::vector<std::uint32_t> flatIn;
+    // shadeNear's findings for the group of `run` columns from each one on,
+    // while the columns are those of nearSpan (nearRound counts the spans):
+    // whether its columns' dominant taps are consecutive texels, which tap
+    // is dominant, and the largest weight off it.
+    struct NearGroup {
+      std::uint32_t round = 0, run = 0;
+      float off = 0.0f;
+      std::uint32_t before = 0;  // the columns whose dominant tap is the second
+      std::int32_t first = 0;    // the first column's dominant tap
+      bool near = false;
+    };
+    ColumnSpan nearSpan;
+    std::uint32_t nearRound = 0;
+    std::vector<NearGroup> nearGroups;
     void ensure(std::int32_t count) {
       const std::size_t n = static_cast<std::size_t>(count) + 4;
       if (xa.size() >= n) return;
       flatIn.assign(n, 0);
+      nearGroups.assign(n, NearGroup{});
       xa.resize(n);
       xb.resize(n);
       ax.resize(n);
@@ -409,6 +430,17 @@ inline QelGpuV4 factorOf(QelGpuBlend f, QelGpuV4 sa, QelGpuV4 inv) {
 // The target's pixels of one row run of a 32-bit target, opaque where the
 // target has no alpha; lanes past the run read as 0.
 inline void loadRun(const DrawContext& dc, const std::uint8_t* runStart, std::uint32_t run, std::uint32_t* old) {
+  if (run == N && !dc.targetAlpha) {
+    // Vector moves with the alpha set on the way: a string move's start-up
+    // costs more than the copy.
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      QelGpuV4u v;
+      std::memcpy(&v, runStart + 16 * j, 16);
+      v |= 0xFF000000u;
+      std::memcpy(old + 4 * j, &v, 16);
+    }
+    return;
+  }
   if (run == N) {
     std::memcpy(old, runStart, N * 4u);
   } else {
@@ -416,7 +448,7 @@ inline void loadRun(const DrawContext& dc, const std::uint8_t* runStart, std::ui
     std::memset(old + run, 0, (N - run) * 4u);
   }
   if (!dc.targetAlpha)
-    for (std::uint32_t i = 0; i < N; ++i) old[i] |= 0xFF000000u;
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) reinterpret_cast<QelGpuV4u*>(old)[j] |= 0xFF000000u;
 }
 
 // The usual alpha blending (SrcAlpha, InvSrcAlpha, Add for colour and alpha,
@@ -1594,14 +1626,37 @@ void alignedRow(const std::uint8_t* texels, std::uint32_t run, float (*tex)[N]) 
 // Eight 16-bit lanes: two channels of four pixels, each product of two
 // bytes exact in its lane.
 typedef std::uint16_t QelGpuV8h __attribute__((vector_size(16), may_alias));
+typedef std::int16_t QelGpuV8hs __attribute__((vector_size(16), may_alias));
 
+// What shadeNear gives the bytes loop and learns from it: the taps' words,
+// the bound of the sampled values' distance from the dominant tap's, and
+// the lanes whose bytes may differ from the float stages'.
+struct NearLanes {
+  // By texel row, first and second, the words of the texel columns from
+  // one before the first lane's dominant one: lane i's dominant tap is
+  // word i + 1, and its other tap word i (where the bit of lane i in
+  // `before` is set) or word i + 2.
+  const std::uint32_t* rows[2];
+  std::uint32_t before;
+  // 256 times 255 times the weights' bound (bx + by in shadeNear),
+  // rounded up: a channel whose taps span r bytes is sampled within less
+  // than ((r * spread) >> 8) + 1 of 1/255 of a byte step of the dominant
+  // tap's value.
+  std::uint32_t spread;
+  std::uint32_t unsure;  // by lane, as `mask` gives lanes
+};
 
 // shadeBytes's loop over a group, W pixels to a vector of U (W 32-bit
-// lanes), I (the same, signed) and H (2 W 16-bit lanes); answers whether a
-// lane survived.
-template <class U, class I, class H, unsigned W>
+// lanes), I (the same, signed), H (2 W 16-bit lanes) and S (the same,
+// signed); answers whether a lane survived. With `near`, the texels are
+// the dominant taps of a near-1:1 linear group, and each lane whose bytes
+// are not certain to be the float stages' is marked in near->unsure
+// instead of being counted as drawn (see shadeNear for the bounds).
+template <class U, class I, class H, class S, unsigned W>
 __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& sp, const std::uint32_t* src,
-                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
+                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
+                                                     NearLanes* near = nullptr) {
+  typedef std::uint8_t B __attribute__((vector_size(sizeof(U)), may_alias));
   U maskV, laneBit0, pairs, opaque, lowByte;
   I fromV;
   for (unsigned i = 0; i < W; ++i) {
@@ -1614,7 +1669,13 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
   }
   const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One;
   const bool keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
-  U any = pairs & 0u;
+  U any = pairs & 0u, unsureBits = pairs & 0u;
+  // The near form's values, held apart from what the loop stores.
+  const std::uint32_t* nearRows[2] = {near != nullptr ? near->rows[0] : nullptr, near != nullptr ? near->rows[1] : nullptr};
+  const std::uint32_t spreadOf = near != nullptr ? near->spread : 0u;
+  const U beforeV = (pairs & 0u) + (near != nullptr ? near->before : 0u);
+  const H spread16 = reinterpret_cast<H>(pairs & 0u) + static_cast<std::uint16_t>(spreadOf);
+  const I liveGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearLiveGap, deadGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearDeadGap;
   for (std::uint32_t j = 0; j < N / W; ++j) {
     U s, o;
     std::memcpy(&s, src + W * j, sizeof s);
@@ -1622,38 +1683,95 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
     const U a = s >> 24;
     const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
                     reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
-    any |= alive;
+    U unsure = pairs & 0u, range = pairs & 0u;
+    if (near != nullptr) {
+      // Each channel's byte range over the lane's four taps, and the live
+      // test's doubt: only the alpha bytes next to its edge can be near it.
+      const U before = reinterpret_cast<U>(((laneBit0 << (W * j)) & beforeV) != 0);
+      B t[4];
+      for (int r = 0; r < 2; ++r) {
+        U left, mid, right;
+        std::memcpy(&left, nearRows[r] + W * j, sizeof left);
+        std::memcpy(&mid, nearRows[r] + W * j + 1, sizeof mid);
+        std::memcpy(&right, nearRows[r] + W * j + 2, sizeof right);
+        t[2 * r] = reinterpret_cast<B>(mid);
+        t[2 * r + 1] = reinterpret_cast<B>((left & before) | (right & ~before));
+      }
+      const B hi = t[0] > t[1] ? t[0] : t[1], hi2 = t[2] > t[3] ? t[2] : t[3];
+      const B lo = t[0] < t[1] ? t[0] : t[1], lo2 = t[2] < t[3] ? t[2] : t[3];
+      range = reinterpret_cast<U>((hi > hi2 ? hi : hi2) - (lo < lo2 ? lo : lo2));
+      const I away = reinterpret_cast<I>((reinterpret_cast<U>(reinterpret_cast<H>(range >> 24) * spread16) >> 8) + 1u);
+      const I ia = reinterpret_cast<I>(a);
+      unsure = reinterpret_cast<U>((ia == fromV) & (away > liveGapV)) |
+               reinterpret_cast<U>((ia == fromV - 1) & (away > deadGapV));
+    }
     U argb = s;
     if (sp.store != DrawContext::SpriteStore::Replace) {
       const U a2 = a | (a << 16), inv2 = pairs - a2;
       U ag = (s >> 8) & pairs;
       if (oneAlpha) ag = (ag & lowByte) | opaque;
       const H wa = reinterpret_cast<H>(a2), wi = reinterpret_cast<H>(inv2);
-      H rb = reinterpret_cast<H>(s & pairs) * wa + reinterpret_cast<H>(o & pairs) * wi;
-      H hi = reinterpret_cast<H>(ag) * wa + reinterpret_cast<H>((o >> 8) & pairs) * wi;
+      const H prb = reinterpret_cast<H>(s & pairs) * wa + reinterpret_cast<H>(o & pairs) * wi;
+      const H phi = reinterpret_cast<H>(ag) * wa + reinterpret_cast<H>((o >> 8) & pairs) * wi;
       // x / 255 rounded to nearest, for x up to 255 * 255.
-      rb += 128;
+      H rb = prb + 128;
       rb = (rb + (rb >> 8)) >> 8;
-      hi += 128;
+      H hi = phi + 128;
       hi = (hi + (hi >> 8)) >> 8;
       argb = (reinterpret_cast<U>(hi) << 8) | reinterpret_cast<U>(rb);
       if (keepAlpha) argb = (argb & (pairs | (lowByte << 8))) | (a << 24);
+      if (near != nullptr) {
+        // The blend's doubt: P - 255 q is m, and the byte is certain when
+        // |m| + K <= 127, K bounding 255 times the value's move (the
+        // source channel's range, or none for a source alpha of One, plus
+        // the alpha's). m + 127 lies in [0, 254].
+        const U ra = range >> 24, ra2 = ra | (ra << 16);
+        const U agRange = oneAlpha ? (range >> 8) & lowByte : (range >> 8) & pairs;
+        auto doubt = [&](H p, H q, U r) {
+          const S m = reinterpret_cast<S>(p - q * 255 + 127);
+          const S k = reinterpret_cast<S>(((reinterpret_cast<H>(r + ra2) * spread16) >> 8) + 1);
+          return reinterpret_cast<U>((m < k) | (m > 254 - k));
+        };
+        // Alpha kept is the texel's byte, which no weight this small moves.
+        const U agDoubt = doubt(phi, hi, agRange) & ((pairs & 0u) + (keepAlpha ? 0xFFFFu : ~0u));
+        unsure |= reinterpret_cast<U>(((doubt(prb, rb, range & pairs) | agDoubt) & alive) != 0);
+      }
+    }
+    if (near != nullptr) {
+      unsureBits |= unsure & maskV & (laneBit0 << (W * j));
+      any |= alive & ~unsure;
+    } else {
+      any |= alive;
     }
     const U res = (argb & alive) | (o & ~alive);
     std::memcpy(out + W * j, &res, sizeof res);
   }
-  std::uint32_t bits = 0;
-  for (unsigned i = 0; i < W; ++i) bits |= any[i];
+  std::uint32_t bits = 0, unsureLanes = 0;
+  for (unsigned i = 0; i < W; ++i) {
+    bits |= any[i];
+    unsureLanes |= unsureBits[i];
+  }
+  if (near != nullptr) near->unsure = unsureLanes;
   return bits != 0;
 }
 
 #if defined(__x86_64__)
 typedef std::uint16_t QelGpuV16h __attribute__((vector_size(32), may_alias));
+typedef std::int16_t QelGpuV16hs __attribute__((vector_size(32), may_alias));
 __attribute__((target("avx2"))) bool bytesLoopWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
-  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, 8>(sp, src, old, mask, out);
+  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out);
+}
+__attribute__((target("avx2"))) bool bytesLoopNearWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
+                                                        const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
+                                                        NearLanes& near) {
+  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out, &near);
 }
 #endif
+bool bytesLoopNear(const DrawContext::Sprite& sp, const std::uint32_t* src, const std::uint32_t* old,
+                   std::uint32_t mask, std::uint32_t* out, NearLanes& near) {
+  return bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(sp, src, old, mask, out, &near);
+}
 
 // The sprite loop on texel bytes: an identity primitive whose group reads
 // its texels 1:1 (alignedTexels). The float stages turn a texel byte t into
@@ -1692,13 +1810,190 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
   }
 #if defined(__x86_64__)
   const bool any = wide(dc) ? bytesLoopWide(dc.sprite, src, old, mask, out)
-                            : bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, 4>(dc.sprite, src, old, mask, out);
+                            : bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(dc.sprite, src, old, mask, out);
 #else
-  const bool any = bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, 4>(dc.sprite, src, old, mask, out);
+  const bool any = bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(dc.sprite, src, old, mask, out);
 #endif
   if (any) storeRun(runStart, out, run);
 }
 
+
+// One lane of a rows-path group through the float stages, for the lanes of
+// shadeNear whose bytes the bytes loop cannot vouch for: bandSumsOf's sums
+// of the taps `t` and the fused store's discard, alpha test and blend with
+// the sprite's factors, each operation that of the vector forms in their
+// order (the device is built without contraction), so the bytes are
+// theirs. Answers whether the lane survives; `out` is its pixel.
+bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float fx, float fy, std::uint32_t old,
+                      std::uint32_t& out) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  const float k = 1.0f / 255.0f;
+  const float gx = 1.0f - fx, gy = 1.0f - fy;
+  const float w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
+  auto channel = [](std::uint32_t word, int shift) { return static_cast<float>((word >> shift) & 0xFFu); };
+  float c[4];
+  for (int ch = 0; ch < 4; ++ch) {
+    const int shift = kChannelShift[ch];
+    float acc = w0 * channel(t[0], shift);
+    acc = acc + w1 * channel(t[1], shift);
+    acc = acc + w2 * channel(t[2], shift);
+    acc = acc + w3 * channel(t[3], shift);
+    c[ch] = acc * k;
+  }
+  bool alive = true;
+  for (int e = 0; e < sp.killTests; ++e)
+    alive = alive && !(c[sp.killChannel[e]] + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+  auto byte = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 255.0f + 0.5f)); };
+  const float sa = sat(c[3]);
+  if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
+    alive = alive && static_cast<std::int32_t>(byte(sa)) > static_cast<std::int32_t>(dc.alphaRef);
+  out = old;
+  if (!alive) return false;
+  const float dr = channel(old, 16) * k, dg = channel(old, 8) * k, db = channel(old, 0) * k;
+  const float da = channel(old, 24) * k;
+  const float inv = 1.0f - sa;
+  auto factor = [&](QelGpuBlend f) {
+    return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : f == QelGpuBlend::One ? 1.0f : 0.0f;
+  };
+  const DrawContext::SpriteFactors& f = sp.factors;
+  const float sc = factor(f.srcColor), dcf = factor(f.dstColor), sfa = factor(f.srcAlpha), dfa = factor(f.dstAlpha);
+  out = byte(sat(sa * sfa + da * dfa)) << 24 | byte(sat(sat(c[0]) * sc + dr * dcf)) << 16 |
+        byte(sat(sat(c[1]) * sc + dg * dcf)) << 8 | byte(sat(sat(c[2]) * sc + db * dcf));
+  return true;
+}
+
+// shadeNear's texel columns from `left` on for a group of `run` lanes at
+// a row's ends or shorter than a whole group, clamped as the sampler
+// clamps, and zero past the group. Only the columns at the ends can lie
+// past the row: the dominant taps are within it.
+__attribute__((noinline)) void nearEdgeColumns(const std::uint32_t* row, std::int32_t left, std::uint32_t run,
+                                               std::int32_t width, std::uint32_t* to) {
+  const std::uint32_t words = run + 2;
+  const std::uint32_t skip = left < 0 ? 1u : 0u;
+  const std::uint32_t past = left + static_cast<std::int32_t>(words) > width ? 1u : 0u;
+  std::memcpy(to + skip, row + left + skip, (words - skip - past) * 4u);
+  if (skip != 0) to[0] = row[0];
+  if (past != 0) to[words - 1] = row[width - 1];
+  std::memset(to + words, 0, (N + 2 - words) * 4u);
+}
+
+// A linear layer composited almost 1:1 (the texel centres a float hair
+// off the pixel centres, so every weight but one is tiny), blended as the
+// bytes form blends: the bytes loop on each lane's dominant tap, the one
+// whose weight is near 1, with a proof by lane that the float stages give
+// the same bytes, and the float stages for the lanes it cannot prove.
+// False, drawing nothing, where the group is not of that kind.
+//
+// The proof. The sampled value of a channel whose four taps span r bytes
+// lies within (bx + by) r of the dominant tap's (exactly: the other taps'
+// weights sum to 1 - (1 - bx)(1 - by) <= bx + by), bx and by being the
+// smaller column and row weights. A blend s a + d (1 - a) of byte values
+// moves by at most the source's move plus the alpha's, so it lies within
+// E = (bx + by)(r_s + r_a) + eta of (s a + d (255 - a)) / 255 = q + m / 255
+// computed on the dominant tap, where eta is what the float stages' own
+// rounding adds: their sums and products err by a few units in the 24th
+// bit of values up to 255, well under 1e-3 of a byte step. The float byte
+// is q when |m| / 255 + E < 1/2, which |m| + K <= 127 assures for an
+// integer K > 255 (bx + by)(r_s + r_a), the half of a 1/255 step left over
+// exceeding 255 eta. The same holds for the alpha sum (the source alpha's
+// range for SrcAlpha, none for One); alpha kept, and a sampled alpha byte,
+// are within 0.26 of a step of the dominant tap's, so they round to its
+// byte. Whether a lane is kept is a monotone test of the sampled alpha, so
+// only alpha bytes next to its edge can go the other way (nearGaps).
+__attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y,
+                                         std::uint32_t mask, std::uint32_t run) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (std::fabs(coords.uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f) return false;
+  linearColumns(dc, coords, x);
+  DrawContext::LinearRows& c = dc.linearRows;
+  const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
+  const std::size_t at = static_cast<std::size_t>(x);
+  const float* fx = &c.ax[at];
+  const std::int32_t* xa = &c.xa[at];
+  const std::int32_t* xb = &c.xb[at];
+  const ColumnSpan& span = c.columns;
+  if (span.uBaseBits != c.nearSpan.uBaseBits || span.uStepBits != c.nearSpan.uStepBits || span.from != c.nearSpan.from ||
+      span.to != c.nearSpan.to || !c.nearSpan.valid) {
+    c.nearSpan = span;
+    ++c.nearRound;
+  }
+  DrawContext::LinearRows::NearGroup& group = c.nearGroups[at];
+  if (group.round != c.nearRound || group.run != run) {
+    // Each column's dominant tap, the texel whose weight is 1 - fx or fx
+    // whichever is the larger, is the one after the previous column's.
+    // Its other tap is the texel before it or after it, or the same one
+    // where the sampler clamps.
+    std::int32_t apart = 0;
+    std::uint32_t before = 0;
+    float off = 0.0f;
+    const std::int32_t first = fx[0] >= 0.5f ? xb[0] : xa[0];
+    for (std::uint32_t i = 0; i < run; ++i) {
+      const bool second = fx[i] >= 0.5f;
+      apart |= (second ? xb[i] : xa[i]) - first - static_cast<std::int32_t>(i);
+      before |= static_cast<std::uint32_t>(second) << i;
+      const float away = second ? 1.0f - fx[i] : fx[i];  // 1 - fx is exact from 0.5 up; NaN fails below
+      off = away > off || away != away ? away : off;
+    }
+    group = {c.nearRound, run, off, before, first, apart == 0};
+  }
+  const float by = ay.frac < 0.5f ? ay.frac : 1.0f - ay.frac;
+  const double spread = static_cast<double>(group.off) + static_cast<double>(by);
+  if (!group.near || !(ay.frac >= 0.0f && ay.frac < 1.0f) || !(spread <= 1e-3)) return false;
+  const std::size_t width = static_cast<std::size_t>(sp.width);
+  const std::uint32_t* rows[2];
+  for (int r = 0; r < 2; ++r)
+    rows[r] = reinterpret_cast<const std::uint32_t*>(sp.texels) +
+              static_cast<std::size_t>(r == 0 ? ay.first : ay.second) * width;
+  // The texel columns from one before the first dominant tap to one after
+  // the last, clamped as the sampler clamps; read where they lie when the
+  // group is whole and within the row.
+  alignas(64) std::uint32_t spans[2][N + 2];
+  NearLanes near;
+  near.before = group.before;
+  const std::int32_t left = group.first - 1;
+  const bool inside = run == N && left >= 0 && left + static_cast<std::int32_t>(N) + 2 <= sp.width;
+  for (int r = 0; r < 2; ++r) {
+    if (inside) {
+      near.rows[r] = rows[r] + left;
+    } else {
+      nearEdgeColumns(rows[r], left, run, sp.width, spans[r]);
+      near.rows[r] = spans[r];
+    }
+  }
+  {
+    // Taps of alpha 0 sample as +0.
+    QelGpuV4u bits = {0, 0, 0, 0};
+    for (int r = 0; r < 2; ++r)
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+        QelGpuV4u t;
+        std::memcpy(&t, near.rows[r] + 4 * j, 16);
+        bits |= t;
+      }
+    const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
+    if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
+  }
+  near.spread = static_cast<std::uint32_t>(std::floor(65280.0 * spread)) + 1u;
+  const std::uint32_t* src = near.rows[ay.frac >= 0.5f ? 1 : 0] + 1;
+  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  alignas(64) std::uint32_t oldRun[N], out[N];
+  const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
+  if (run != N || !dc.targetAlpha) {
+    loadRun(dc, runStart, run, oldRun);
+    old = oldRun;
+  }
+#if defined(__x86_64__)
+  bool any = wide(dc) ? bytesLoopNearWide(sp, src, old, mask, out, near) : bytesLoopNear(sp, src, old, mask, out, near);
+#else
+  bool any = bytesLoopNear(sp, src, old, mask, out, near);
+#endif
+  for (std::uint32_t lanes = near.unsure; lanes != 0; lanes &= lanes - 1) {
+    const int i = __builtin_ctz(lanes);
+    const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
+    any = nearLaneByFloats(dc, t, fx[i], ay.frac, old[i], out[i]) || any;
+  }
+  if (any) storeRun(runStart, out, run);
+  return true;
+}
 
 // The sprite loop's copy form, all stages in one pass per four lanes: the
 // rows path of linear filtering, a multiplier of 1 and an addend of 0, no
@@ -1814,6 +2109,10 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
     shadeBytes(dc, aligned, x, y, mask, run);
     return;
   }
+  if (aligned == nullptr && !copy && coords.planes && coords.vStep == 0.0f && sp.identityMad && sp.byteLiveFrom >= 0 &&
+      sp.store == DrawContext::SpriteStore::Factors && sp.minFilter == QelGpuFilter::Linear &&
+      sp.magFilter == QelGpuFilter::Linear && shadeNear(dc, coords, x, y, mask, run))
+    return;
   if (copy) {
     shadeCopyRows(dc, x, y, mask, run, coords);
     return;
@@ -2572,6 +2871,52 @@ bool formsQuad(const ClipVertex* const* a, const ClipVertex* const* b, int float
 }
 
 // Sets up the sprite loop when the program and the state allow it.
+// Whether the pixel stage keeps an identity primitive's sampled alpha c:
+// its discards, all of the alpha, and the alpha test "greater". Each is
+// monotone in c, so the kept values are those from some float on.
+bool alphaLives(const DrawContext& dc, const DrawContext::Sprite& sp, float c) {
+  bool alive = true;
+  for (int e = 0; e < sp.killTests; ++e) alive = alive && !(c + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+  if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
+    alive = alive && static_cast<std::int32_t>(sat(c) * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
+  return alive;
+}
+
+// Sprite::nearLiveGap and nearDeadGap. The least kept alpha, found by
+// halving over the floats' bit patterns (in the order of the values for
+// those of +0 up), is at L byte steps; a sampled alpha within d steps of a
+// byte t is kept as t is when L is not within d of t. The gap leaves half a
+// 1/255 step for the float sums' own rounding (see shadeNear).
+void nearGaps(const DrawContext& dc, DrawContext::Sprite& sp) {
+  constexpr int kAny = 32767;
+  const int from = sp.byteLiveFrom;
+  auto gap = [](double steps) {
+    const double g = std::floor(255.0 * steps - 0.5);
+    return g < 0.0 ? -1 : g > kAny ? kAny : static_cast<int>(g);
+  };
+  if (alphaLives(dc, sp, 0.0f)) {
+    sp.nearLiveGap = sp.nearDeadGap = kAny;  // a sampled alpha is never below +0
+    return;
+  }
+  std::uint32_t lo = 0, hi = ColumnSpan::bits(2.0f);
+  if (!alphaLives(dc, sp, 2.0f)) {
+    sp.nearLiveGap = -1;  // no byte is kept
+    sp.nearDeadGap = kAny;
+    return;
+  }
+  while (hi - lo > 1) {
+    const std::uint32_t mid = lo + (hi - lo) / 2;
+    float c;
+    std::memcpy(&c, &mid, 4);
+    (alphaLives(dc, sp, c) ? hi : lo) = mid;
+  }
+  float least;
+  std::memcpy(&least, &hi, 4);
+  const double at = 255.0 * static_cast<double>(least);
+  sp.nearLiveGap = from <= 255 ? gap(from - at) : -1;
+  sp.nearDeadGap = gap(at - (from - 1));
+}
+
 void matchSprite(DrawContext& dc) {
   dc.sprite = DrawContext::Sprite{};
   const QelGpuProgram& p = *dc.ps;
@@ -2685,22 +3030,19 @@ void matchSprite(DrawContext& dc) {
     bool monotone = true, clearOfEdge = true;
     for (int t = 255; t >= 0; --t) {
       const float c = static_cast<float>(t) * (1.0f / 255.0f);
-      bool alive = true;
       for (int e = 0; e < sp.killTests; ++e) {
         const float kc = sp.killBySub ? -sp.killConst[e] : sp.killConst[e];
-        alive = alive && !(c + kc < 0.0f);
         // Four taps of alpha 0 sum to exactly +0; others to c within a few
         // rounding steps of c's size.
         if (t > 0 && !(std::fabs(c + kc) > 1e-5f)) clearOfEdge = false;
       }
-      const float sa = sat(c);
-      if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
-        alive = alive && static_cast<std::int32_t>(sa * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
+      const bool alive = alphaLives(dc, sp, c);
       if (alive && from != t + 1) monotone = false;
       if (alive) from = t;
     }
     sp.byteLiveFrom = monotone ? from : -1;
     sp.flatLiveFrom = clearOfEdge ? sp.byteLiveFrom : -1;
+    if (sp.byteLiveFrom >= 0) nearGaps(dc, sp);
   }
   sp.active = true;
   dc.sprite = sp;

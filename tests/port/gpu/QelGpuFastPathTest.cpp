@@ -282,10 +282,22 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   std::vector<std::uint32_t> sparse(layer);
   for (std::uint32_t i = 0; i < kS * kS; ++i)
     if (i % 45 != 0) sparse[i] &= 0x00FFFFFFu;
+  // A layer whose neighbours differ by up to 255 in every channel, alpha
+  // bytes at and next to the discard's and the alpha test's edges among
+  // them, so that a layer drawn a hair off 1:1 puts many blended bytes next
+  // to a rounding edge.
+  std::vector<std::uint32_t> rough(kS * kS);
+  const std::uint32_t alphas[] = {0, 1, 2, 3, 100, 101, 127, 128, 254, 255};
+  for (std::uint32_t i = 0; i < kS * kS; ++i) {
+    const std::uint32_t h = (i * 2654435761u) ^ (i >> 3) * 40503u;
+    const std::uint32_t a = (h >> 28) < 10 ? alphas[h >> 28] : (h >> 5) & 0xFF;
+    rough[i] = a << 24 | (h & 0xFFFFFFu);
+  }
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
   const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
+  const auto roughTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, rough);
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
-  ASSERT_TRUE(layerTexture && sparseTexture && underTexture);
+  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -296,6 +308,18 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     float offset;  // of the layer's quad, in pixels
     bool opaqueTarget;
     bool sparse = false;
+    bool rough = false;
+    float uShift = 0, vShift = 0;  // texels the texture coordinates are moved by
+    float uScale = 1;              // and u is scaled by, about its start
+  };
+  // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
+  // The frame benchmark's layers are off by about 1.2e-4 of a texel across
+  // and 4.8e-5 down; the sum of the two small weights is at most 1e-3 for
+  // the bytes form, and the last case is just past that.
+  auto near = [](const char* name, float uShift, float vShift, QelGpuBlend srcAlpha, QelGpuBlend destAlpha,
+                 std::uint32_t alphaRef = 0, bool opaque = false, bool sparse = false) {
+    return Case{name, QelGpuFilter::Linear, true, srcAlpha, destAlpha, alphaRef, 0, opaque, sparse, !sparse,
+                uShift, vShift};
   };
   const Case cases[] = {
       {"premultiplied layer, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false},
@@ -314,6 +338,17 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {"mostly clear, point", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, true, true},
       {"mostly clear, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false,
        true},
+      near("near 1:1 as in the frame, premultiplied", 1.2e-4f, -7.2e-5f, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha),
+      near("near 1:1 the other way, alpha blended", -2e-4f, 1.5e-4f, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha),
+      near("near 1:1, alpha kept, reference 100", 3e-4f, 1.9e-4f, QelGpuBlend::One, QelGpuBlend::Zero, 100),
+      near("near 1:1, opaque target", 4e-5f, 4e-5f, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, true),
+      near("near 1:1, mostly clear", 1.2e-4f, 0, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, false, true),
+      near("near 1:1 just past the bytes form", 5.5e-4f, 0, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha),
+      // From a hair before the texel centres to a hair past them along a
+      // row, so that a group's columns have their dominant tap on both sides.
+      {.name = "near 1:1 drifting across the texel centres", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .rough = true, .uShift = -4e-4f, .vShift = 1e-4f, .uScale = 1.0f + 8e-6f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,6 +379,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       std::vector<Vertex> background, over;
       quad(background, -0.5f, -0.5f, kS - 0.5f, kS - 0.5f, {1, 1, 1, 1});
       quad(over, c.offset - 0.5f, c.offset - 0.5f, kS + c.offset - 0.5f, kS + c.offset - 0.5f, {1, 1, 1, 1});
+      for (Vertex& p : over) {
+        p.u = p.u * c.uScale + c.uShift / kS;
+        p.v += c.vShift / kS;
+      }
       mDevice->setTexture(0, underTexture);
       draw(background);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
@@ -353,7 +392,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, c.sparse ? sparseTexture : layerTexture);
+      mDevice->setTexture(0, c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
       if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
