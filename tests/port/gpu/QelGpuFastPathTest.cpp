@@ -315,7 +315,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
   // and 4.8e-5 down; the sum of the two small weights is at most 1e-3 for
-  // the bytes form, and the last case is just past that.
+  // the bytes form, and the case just past the bytes form is past that.
   auto near = [](const char* name, float uShift, float vShift, QelGpuBlend srcAlpha, QelGpuBlend destAlpha,
                  std::uint32_t alphaRef = 0, bool opaque = false, bool sparse = false) {
     return Case{name, QelGpuFilter::Linear, true, srcAlpha, destAlpha, alphaRef, 0, opaque, sparse, !sparse,
@@ -343,7 +343,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       near("near 1:1, alpha kept, reference 100", 3e-4f, 1.9e-4f, QelGpuBlend::One, QelGpuBlend::Zero, 100),
       near("near 1:1, opaque target", 4e-5f, 4e-5f, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, true),
       near("near 1:1, mostly clear", 1.2e-4f, 0, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, false, true),
-      near("near 1:1 just past the bytes form", 5.5e-4f, 0, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha),
+      near("near 1:1 just past the bytes form", 5.5e-4f, 5.5e-4f, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha),
       // From a hair before the texel centres to a hair past them along a
       // row, so that a group's columns have their dominant tap on both sides.
       {.name = "near 1:1 drifting across the texel centres", .filter = QelGpuFilter::Linear, .blend = true,
