@@ -1701,9 +1701,11 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
       const B lo = t[0] < t[1] ? t[0] : t[1], lo2 = t[2] < t[3] ? t[2] : t[3];
       range = reinterpret_cast<U>((hi > hi2 ? hi : hi2) - (lo < lo2 ? lo : lo2));
       const I away = reinterpret_cast<I>((reinterpret_cast<U>(reinterpret_cast<H>(range >> 24) * spread16) >> 8) + 1u);
-      const I ia = reinterpret_cast<I>(a);
-      unsure = reinterpret_cast<U>((ia == fromV) & (away > liveGapV)) |
-               reinterpret_cast<U>((ia == fromV - 1) & (away > deadGapV));
+      // By signs, as the blend's doubt below: d | -d is negative unless d
+      // is 0, and a gap less than `away` leaves gap - away negative.
+      const I atEdge = reinterpret_cast<I>(a) - fromV, belowEdge = atEdge + 1;
+      unsure = reinterpret_cast<U>(((~(atEdge | -atEdge) & (liveGapV - away)) |
+                                    (~(belowEdge | -belowEdge) & (deadGapV - away))) >> 31);
     }
     U argb = s;
     if (sp.store != DrawContext::SpriteStore::Replace) {
@@ -1724,13 +1726,17 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
         // The blend's doubt: P - 255 q is m, and the byte is certain when
         // |m| + K <= 127, K bounding 255 times the value's move (the
         // source channel's range, or none for a source alpha of One, plus
-        // the alpha's). m + 127 lies in [0, 254].
+        // the alpha's). m + 127 lies in [0, 254] and K in [1, 133], so a
+        // lane doubts where m + 127 - K or 127 - K - m is negative: the top
+        // bit of its 16-bit lane, found without comparing (the compiler
+        // makes comparisons of sixty-four bytes of 16-bit lanes one by one).
         const U ra = range >> 24, ra2 = ra | (ra << 16);
         const U agRange = oneAlpha ? (range >> 8) & lowByte : (range >> 8) & pairs;
+        const U signs = (pairs & 0u) + 0x80008000u;
         auto doubt = [&](H p, H q, U r) {
           const S m = reinterpret_cast<S>(p - q * 255 + 127);
           const S k = reinterpret_cast<S>(((reinterpret_cast<H>(r + ra2) * spread16) >> 8) + 1);
-          return reinterpret_cast<U>((m < k) | (m > 254 - k));
+          return reinterpret_cast<U>((m - k) | (254 - k - m)) & signs;
         };
         // Alpha kept is the texel's byte, which no weight this small moves.
         const U agDoubt = doubt(phi, hi, agRange) & ((pairs & 0u) + (keepAlpha ? 0xFFFFu : ~0u));
@@ -1766,6 +1772,20 @@ __attribute__((target("avx2"))) bool bytesLoopNearWide(const DrawContext::Sprite
                                                         const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
                                                         NearLanes& near) {
   return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out, &near);
+}
+// The same loops sixteen lanes at a time, where the processor has them and
+// the device allows them.
+typedef std::uint16_t QelGpuV32h __attribute__((vector_size(64), may_alias));
+typedef std::int16_t QelGpuV32hs __attribute__((vector_size(64), may_alias));
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) bool bytesLoopSixteen(
+    const DrawContext::Sprite& sp, const std::uint32_t* src, const std::uint32_t* old, std::uint32_t mask,
+    std::uint32_t* out) {
+  return bytesLoop<QelGpuV16u, QelGpuV16i, QelGpuV32h, QelGpuV32hs, 16>(sp, src, old, mask, out);
+}
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) bool bytesLoopNearSixteen(
+    const DrawContext::Sprite& sp, const std::uint32_t* src, const std::uint32_t* old, std::uint32_t mask,
+    std::uint32_t* out, NearLanes& near) {
+  return bytesLoop<QelGpuV16u, QelGpuV16i, QelGpuV32h, QelGpuV32hs, 16>(sp, src, old, mask, out, &near);
 }
 #endif
 bool bytesLoopNear(const DrawContext::Sprite& sp, const std::uint32_t* src, const std::uint32_t* old,
@@ -1809,8 +1829,9 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
     old = oldRun;
   }
 #if defined(__x86_64__)
-  const bool any = wide(dc) ? bytesLoopWide(dc.sprite, src, old, mask, out)
-                            : bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(dc.sprite, src, old, mask, out);
+  const bool any = !wide(dc) ? bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(dc.sprite, src, old, mask, out)
+                   : dc.state->widestVectors && haveWidestVectors() ? bytesLoopSixteen(dc.sprite, src, old, mask, out)
+                                                                    : bytesLoopWide(dc.sprite, src, old, mask, out);
 #else
   const bool any = bytesLoop<QelGpuV4u, QelGpuV4i, QelGpuV8h, QelGpuV8hs, 4>(dc.sprite, src, old, mask, out);
 #endif
@@ -1982,7 +2003,9 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     old = oldRun;
   }
 #if defined(__x86_64__)
-  bool any = wide(dc) ? bytesLoopNearWide(sp, src, old, mask, out, near) : bytesLoopNear(sp, src, old, mask, out, near);
+  bool any = !wide(dc)                                       ? bytesLoopNear(sp, src, old, mask, out, near)
+             : dc.state->widestVectors && haveWidestVectors() ? bytesLoopNearSixteen(sp, src, old, mask, out, near)
+                                                               : bytesLoopNearWide(sp, src, old, mask, out, near);
 #else
   bool any = bytesLoopNear(sp, src, old, mask, out, near);
 #endif
