@@ -136,6 +136,7 @@ struct ColumnSpan {
     from = first;
     to = first + (last - first + 3) / 4 * 4;
   }
+  bool operator==(const ColumnSpan&) const = default;
 };
 
 struct DrawContext {
@@ -1839,6 +1840,17 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
 }
 
 
+// Whether the pixel stage keeps an identity primitive's sampled alpha c:
+// its discards, all of the alpha, and the alpha test "greater". Each is
+// monotone in c, so the kept values are those from some float on.
+bool alphaLives(const DrawContext& dc, const DrawContext::Sprite& sp, float c) {
+  bool alive = true;
+  for (int e = 0; e < sp.killTests; ++e) alive = alive && !(c + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+  if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
+    alive = alive && static_cast<std::int32_t>(sat(c) * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
+  return alive;
+}
+
 // One lane of a rows-path group through the float stages, for the lanes of
 // shadeNear whose bytes the bytes loop cannot vouch for: bandSumsOf's sums
 // of the taps `t` and the fused store's discard, alpha test and blend with
@@ -1861,15 +1873,11 @@ bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float 
     acc = acc + w3 * channel(t[3], shift);
     c[ch] = acc * k;
   }
-  bool alive = true;
-  for (int e = 0; e < sp.killTests; ++e)
-    alive = alive && !(c[sp.killChannel[e]] + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
+  // The bytes form's states discard by the alpha alone.
+  out = old;
+  if (!alphaLives(dc, sp, c[3])) return false;
   auto byte = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 255.0f + 0.5f)); };
   const float sa = sat(c[3]);
-  if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
-    alive = alive && static_cast<std::int32_t>(byte(sa)) > static_cast<std::int32_t>(dc.alphaRef);
-  out = old;
-  if (!alive) return false;
   const float dr = channel(old, 16) * k, dg = channel(old, 8) * k, db = channel(old, 0) * k;
   const float da = channel(old, 24) * k;
   const float inv = 1.0f - sa;
@@ -1933,8 +1941,7 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
   const std::int32_t* xa = &c.xa[at];
   const std::int32_t* xb = &c.xb[at];
   const ColumnSpan& span = c.columns;
-  if (span.uBaseBits != c.nearSpan.uBaseBits || span.uStepBits != c.nearSpan.uStepBits || span.from != c.nearSpan.from ||
-      span.to != c.nearSpan.to || !c.nearSpan.valid) {
+  if (c.nearSpan != span || !span.valid) {
     c.nearSpan = span;
     ++c.nearRound;
   }
@@ -2893,18 +2900,6 @@ bool formsQuad(const ClipVertex* const* a, const ClipVertex* const* b, int float
   return false;
 }
 
-// Sets up the sprite loop when the program and the state allow it.
-// Whether the pixel stage keeps an identity primitive's sampled alpha c:
-// its discards, all of the alpha, and the alpha test "greater". Each is
-// monotone in c, so the kept values are those from some float on.
-bool alphaLives(const DrawContext& dc, const DrawContext::Sprite& sp, float c) {
-  bool alive = true;
-  for (int e = 0; e < sp.killTests; ++e) alive = alive && !(c + (sp.killBySub ? -sp.killConst[e] : sp.killConst[e]) < 0.0f);
-  if (dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater)
-    alive = alive && static_cast<std::int32_t>(sat(c) * 255.0f + 0.5f) > static_cast<std::int32_t>(dc.alphaRef);
-  return alive;
-}
-
 // Sprite::nearLiveGap and nearDeadGap. The least kept alpha, found by
 // halving over the floats' bit patterns (in the order of the values for
 // those of +0 up), is at L byte steps; a sampled alpha within d steps of a
@@ -2940,6 +2935,7 @@ void nearGaps(const DrawContext& dc, DrawContext::Sprite& sp) {
   sp.nearDeadGap = gap(at - (from - 1));
 }
 
+// Sets up the sprite loop when the program and the state allow it.
 void matchSprite(DrawContext& dc) {
   dc.sprite = DrawContext::Sprite{};
   const QelGpuProgram& p = *dc.ps;
