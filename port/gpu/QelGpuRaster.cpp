@@ -282,11 +282,15 @@ struct DrawContext {
     ColumnSpan nearSpan;
     std::uint32_t nearRound = 0;
     std::vector<NearGroup> nearGroups;
+    // By column, for the groups of nearGroups: the next integer above 65280
+    // times its weight off its dominant tap, in both halves of the word.
+    std::vector<std::uint32_t> nearColumnSpread;
     void ensure(std::int32_t count) {
       const std::size_t n = static_cast<std::size_t>(count) + 4;
       if (xa.size() >= n) return;
       flatIn.assign(n, 0);
       nearGroups.assign(n, NearGroup{});
+      nearColumnSpread.assign(n, 0);
       xa.resize(n);
       xb.resize(n);
       ax.resize(n);
@@ -1639,11 +1643,11 @@ struct NearLanes {
   // `before` is set) or word i + 2.
   const std::uint32_t* rows[2];
   std::uint32_t before;
-  // 256 times 255 times the weights' bound (bx + by in shadeNear),
-  // rounded up: a channel whose taps span r bytes is sampled within less
-  // than ((r * spread) >> 8) + 1 of 1/255 of a byte step of the dominant
-  // tap's value.
-  std::uint32_t spread;
+  // 65280 (256 times 255) times the weights off the dominant tap, rounded
+  // up: by lane its column's (bx in shadeNear, in both halves of each
+  // word), and the row's (by).
+  const std::uint32_t* columnSpread;
+  std::uint32_t rowSpread;
   std::uint32_t unsure;  // by lane, as `mask` gives lanes
 };
 
@@ -1673,9 +1677,9 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
   U any = pairs & 0u, unsureBits = pairs & 0u;
   // The near form's values, held apart from what the loop stores.
   const std::uint32_t* nearRows[2] = {near != nullptr ? near->rows[0] : nullptr, near != nullptr ? near->rows[1] : nullptr};
-  const std::uint32_t spreadOf = near != nullptr ? near->spread : 0u;
   const U beforeV = (pairs & 0u) + (near != nullptr ? near->before : 0u);
-  const H spread16 = reinterpret_cast<H>(pairs & 0u) + static_cast<std::uint16_t>(spreadOf);
+  const std::uint16_t rowSpreadOf = static_cast<std::uint16_t>(near != nullptr ? near->rowSpread : 0u);
+  const H rowSpread = reinterpret_cast<H>(pairs & 0u) + rowSpreadOf;
   const I liveGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearLiveGap, deadGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearDeadGap;
   for (std::uint32_t j = 0; j < N / W; ++j) {
     U s, o;
@@ -1684,11 +1688,15 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
     const U a = s >> 24;
     const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
                     reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
-    U unsure = pairs & 0u, range = pairs & 0u;
+    U unsure = pairs & 0u, across = pairs & 0u, down = pairs & 0u;
+    H columnSpread = reinterpret_cast<H>(pairs & 0u);
     if (near != nullptr) {
-      // Each channel's byte range over the lane's four taps, and the live
-      // test's doubt: only the alpha bytes next to its edge can be near it.
+      // Each channel's byte distances between the lane's taps, across (the
+      // larger of the two rows') and down (the dominant column's), and the
+      // live test's doubt: only the alpha bytes next to its edge can be
+      // near it.
       const U before = reinterpret_cast<U>(((laneBit0 << (W * j)) & beforeV) != 0);
+      std::memcpy(&columnSpread, near->columnSpread + W * j, sizeof columnSpread);
       B t[4];
       for (int r = 0; r < 2; ++r) {
         U left, mid, right;
@@ -1698,10 +1706,13 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
         t[2 * r] = reinterpret_cast<B>(mid);
         t[2 * r + 1] = reinterpret_cast<B>((left & before) | (right & ~before));
       }
-      const B hi = t[0] > t[1] ? t[0] : t[1], hi2 = t[2] > t[3] ? t[2] : t[3];
-      const B lo = t[0] < t[1] ? t[0] : t[1], lo2 = t[2] < t[3] ? t[2] : t[3];
-      range = reinterpret_cast<U>((hi > hi2 ? hi : hi2) - (lo < lo2 ? lo : lo2));
-      const I away = reinterpret_cast<I>((reinterpret_cast<U>(reinterpret_cast<H>(range >> 24) * spread16) >> 8) + 1u);
+      auto distance = [](B p, B q) { return (p > q ? p : q) - (p < q ? p : q); };
+      const B across0 = distance(t[0], t[1]), across1 = distance(t[2], t[3]);
+      across = reinterpret_cast<U>(across0 > across1 ? across0 : across1);
+      down = reinterpret_cast<U>(distance(t[0], t[2]));
+      const I away = reinterpret_cast<I>(
+          (reinterpret_cast<U>(reinterpret_cast<H>(across >> 24) * columnSpread + reinterpret_cast<H>(down >> 24) * rowSpread) >> 8) +
+          1u);
       // By signs, as the blend's doubt below: d | -d is negative unless d
       // is 0, and a gap less than `away` leaves gap - away negative.
       const I atEdge = reinterpret_cast<I>(a) - fromV, belowEdge = atEdge + 1;
@@ -1725,23 +1736,28 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
       if (keepAlpha) argb = (argb & (pairs | (lowByte << 8))) | (a << 24);
       if (near != nullptr) {
         // The blend's doubt: P - 255 q is m, and the byte is certain when
-        // |m| + K <= 127, K bounding 255 times the value's move (the
-        // source channel's range, or none for a source alpha of One, plus
-        // the alpha's). m + 127 lies in [0, 254] and K in [1, 133], so a
-        // lane doubts where m + 127 - K or 127 - K - m is negative: the top
+        // 2 |m| + K <= 255, K bounding 510 times the value's move plus the
+        // float stages' rounding (the source channel's distances, or none
+        // for a source alpha of One, plus the alpha's, each by its weight's
+        // spread). 2 m lies in [-254, 254] and K in [1, 268], so a lane
+        // doubts where 255 - K - 2 m or 255 - K + 2 m is negative: the top
         // bit of its 16-bit lane, found without comparing (the compiler
         // makes comparisons of sixty-four bytes of 16-bit lanes one by one).
-        const U ra = range >> 24, ra2 = ra | (ra << 16);
-        const U agRange = oneAlpha ? (range >> 8) & lowByte : (range >> 8) & pairs;
+        auto ofAlpha = [](U d) { return (d >> 24) | (d >> 24 << 16); };
+        auto ofAg = [&](U d) { return oneAlpha ? (d >> 8) & lowByte : (d >> 8) & pairs; };
         const U signs = (pairs & 0u) + 0x80008000u;
-        auto doubt = [&](H p, H q, U r) {
-          const S m = reinterpret_cast<S>(p - q * 255 + 127);
-          const S k = reinterpret_cast<S>(((reinterpret_cast<H>(r + ra2) * spread16) >> 8) + 1);
-          return reinterpret_cast<U>((m - k) | (254 - k - m)) & signs;
+        auto doubt = [&](H p, H q, U dAcross, U dDown) {
+          const S m2 = reinterpret_cast<S>((p - q * 255) << 1);
+          const H x = reinterpret_cast<H>(dAcross) * columnSpread + reinterpret_cast<H>(dDown) * rowSpread;
+          const S room = reinterpret_cast<S>(255 - ((x + 193) >> 7));
+          return reinterpret_cast<U>((room - m2) | (room + m2)) & signs;
         };
+        const U aAcross = ofAlpha(across), aDown = ofAlpha(down);
         // Alpha kept is the texel's byte, which no weight this small moves.
-        const U agDoubt = doubt(phi, hi, agRange) & ((pairs & 0u) + (keepAlpha ? 0xFFFFu : ~0u));
-        unsure |= reinterpret_cast<U>(((doubt(prb, rb, range & pairs) | agDoubt) & alive) != 0);
+        const U agDoubt = doubt(phi, hi, ofAg(across) + aAcross, ofAg(down) + aDown) &
+                          ((pairs & 0u) + (keepAlpha ? 0xFFFFu : ~0u));
+        unsure |= reinterpret_cast<U>(
+            ((doubt(prb, rb, (across & pairs) + aAcross, (down & pairs) + aDown) | agDoubt) & alive) != 0);
       }
     }
     if (near != nullptr) {
@@ -1913,22 +1929,31 @@ __attribute__((noinline)) void nearEdgeColumns(const std::uint32_t* row, std::in
 // the same bytes, and the float stages for the lanes it cannot prove.
 // False, drawing nothing, where the group is not of that kind.
 //
-// The proof. The sampled value of a channel whose four taps span r bytes
-// lies within (bx + by) r of the dominant tap's (exactly: the other taps'
-// weights sum to 1 - (1 - bx)(1 - by) <= bx + by), bx and by being the
-// smaller column and row weights. A blend s a + d (1 - a) of byte values
-// moves by at most the source's move plus the alpha's, so it lies within
-// E = (bx + by)(r_s + r_a) + eta of (s a + d (255 - a)) / 255 = q + m / 255
-// computed on the dominant tap, where eta is what the float stages' own
-// rounding adds: their sums and products err by a few units in the 24th
-// bit of values up to 255, well under 1e-3 of a byte step. The float byte
-// is q when |m| / 255 + E < 1/2, which |m| + K <= 127 assures for an
-// integer K > 255 (bx + by)(r_s + r_a), the half of a 1/255 step left over
-// exceeding 255 eta. The same holds for the alpha sum (the source alpha's
-// range for SrcAlpha, none for One); alpha kept, and a sampled alpha byte,
-// are within 0.26 of a step of the dominant tap's, so they round to its
-// byte. Whether a lane is kept is a monotone test of the sampled alpha, so
-// only alpha bytes next to its edge can go the other way (nearGaps).
+// The proof. Take a lane's dominant tap t, its other column's tap in the
+// same row t_c, the dominant column's tap in the other row t_r and the
+// fourth t_x, and let bx and by be the smaller weights of the lane's own
+// column and of the row. The sampled value less t is exactly
+//   bx (1 - by)(t_c - t) + by (t_r - t) + bx by (t_x - t_r),
+// so a channel lies within bx A + by D of its dominant tap's value, A (the
+// distance across) being the larger of |t_c - t| and |t_x - t_r| and D
+// (down) being |t_r - t|. A blend s a + d (1 - a) of byte values moves by
+// at most the source's move plus the alpha's, so it lies within
+// E = bx (A_s + A_a) + by (D_s + D_a) + eta of (s a + d (255 - a)) / 255 =
+// q + m / 255 computed on the dominant tap, where eta is what the float
+// stages' own rounding adds: their sums and products err by a few units in
+// the 24th bit of values up to 255, well under 1e-3 of a byte step. The
+// float byte is q when |m| / 255 + E < 1/2, that is when
+// 256 |m| + 65280 E < 32640. With sx and sy integers above 65280 bx and
+// 65280 by, X = sx (A_s + A_a) + sy (D_s + D_a) is at least 65280 (E - eta),
+// and 65280 eta is under 66, so 2 |m| + K <= 255 assures it for
+// K = ceil((X + 66) / 128): in half steps, so that flat taps (X = 0, K = 1)
+// keep every |m| up to 127. The same holds for the alpha sum (the source
+// alpha's distances for SrcAlpha, none for One); alpha kept, and a sampled
+// alpha byte, are within 255 (bx + by) + eta < 0.26 of a step of the
+// dominant tap's, so they round to its byte. Whether a lane is kept is a
+// monotone test of the sampled alpha, so only alpha bytes next to its edge
+// can go the other way (nearGaps), by less than
+// ((A_a sx + D_a sy) >> 8) + 1 of 1/255 of a step.
 __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y,
                                          std::uint32_t mask, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -1955,12 +1980,16 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     std::uint32_t before = 0;
     float off = 0.0f;
     const std::int32_t first = fx[0] >= 0.5f ? xb[0] : xa[0];
+    std::uint32_t* columnSpread = &c.nearColumnSpread[at];
     for (std::uint32_t i = 0; i < run; ++i) {
       const bool second = fx[i] >= 0.5f;
       apart |= (second ? xb[i] : xa[i]) - first - static_cast<std::int32_t>(i);
       before |= static_cast<std::uint32_t>(second) << i;
       const float away = second ? 1.0f - fx[i] : fx[i];  // 1 - fx is exact from 0.5 up; NaN fails below
       off = away > off || away != away ? away : off;
+      // Exact in doubles; only used where the group's weights pass below.
+      const double spread = away >= 0.0f && away <= 1e-3f ? std::floor(65280.0 * static_cast<double>(away)) + 1.0 : 0.0;
+      columnSpread[i] = static_cast<std::uint32_t>(spread) * 0x10001u;
     }
     group = {c.nearRound, run, off, before, first, apart == 0};
   }
@@ -2000,7 +2029,8 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
     if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
   }
-  near.spread = static_cast<std::uint32_t>(std::floor(65280.0 * spread)) + 1u;
+  near.columnSpread = &c.nearColumnSpread[at];
+  near.rowSpread = static_cast<std::uint32_t>(std::floor(65280.0 * static_cast<double>(by))) + 1u;
   const std::uint32_t* src = near.rows[ay.frac >= 0.5f ? 1 : 0] + 1;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t oldRun[N], out[N];

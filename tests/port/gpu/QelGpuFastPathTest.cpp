@@ -293,11 +293,21 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     const std::uint32_t a = (h >> 28) < 10 ? alphas[h >> 28] : (h >> 5) & 0xFF;
     rough[i] = a << 24 | (h & 0xFFFFFFu);
   }
+  // A layer of alpha 254 whose colours change across only, in pairs of
+  // equal columns: a hair off 1:1, half its lanes have flat taps and the
+  // others move by nearly all their bound (the alpha flat and near 1, the
+  // rows alike), so that blended bytes at and just past the bytes form's
+  // limits, |m| = 127 on flat taps among them, are drawn over the varied
+  // target.
+  std::vector<std::uint32_t> stepped(kS * kS);
+  for (std::uint32_t i = 0; i < kS * kS; ++i)
+    stepped[i] = 0xFE000000u | (((i % kS) >> 1) * 2654435761u >> 8);
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
   const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
   const auto roughTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, rough);
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
-  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture);
+  const auto steppedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, stepped);
+  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -309,6 +319,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     bool opaqueTarget;
     bool sparse = false;
     bool rough = false;
+    bool stepped = false;
     float uShift = 0, vShift = 0;  // texels the texture coordinates are moved by
     float uScale = 1;              // and u is scaled by, about its start
   };
@@ -318,7 +329,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   // the bytes form, and the case just past the bytes form is past that.
   auto near = [](const char* name, float uShift, float vShift, QelGpuBlend srcAlpha, QelGpuBlend destAlpha,
                  std::uint32_t alphaRef = 0, bool opaque = false, bool sparse = false) {
-    return Case{name, QelGpuFilter::Linear, true, srcAlpha, destAlpha, alphaRef, 0, opaque, sparse, !sparse,
+    return Case{name, QelGpuFilter::Linear, true, srcAlpha, destAlpha, alphaRef, 0, opaque, sparse, !sparse, false,
                 uShift, vShift};
   };
   const Case cases[] = {
@@ -349,6 +360,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1 drifting across the texel centres", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .rough = true, .uShift = -4e-4f, .vShift = 1e-4f, .uScale = 1.0f + 8e-6f},
+      {.name = "near 1:1, flat taps and moves at the bound", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .stepped = true, .uShift = 1.67e-4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,7 +406,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
+      mDevice->setTexture(0, c.stepped ? steppedTexture : c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
       if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
