@@ -1,6 +1,11 @@
 // Texel formats: sizes, conversion to and from 0xAARRGGBB, and sampling.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "port/gpu/QelGpuInternal.h"
 
@@ -51,7 +56,22 @@ std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_
   // Depth formats keep a full word per pixel whatever their nominal size.
   pixels->bytesPerPixel = qelGpuIsDepthFormat(format) ? 4 : qelGpuFormatBytes(format);
   pixels->pitch = width * pixels->bytesPerPixel;
-  pixels->data.assign(static_cast<std::size_t>(pixels->pitch) * height, 0);
+  const std::size_t bytes = static_cast<std::size_t>(pixels->pitch) * height;
+#if defined(__linux__)
+  // A surface of several megabytes is asked to lie on huge pages where the
+  // system offers them: a sprite's rows are a pitch apart, each on a page
+  // of its own, and a frame's targets span more small pages than the
+  // processor keeps translations for. The pages are asked for before the
+  // zeros touch them; the answer changes nothing but speed.
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (bytes >= 2 * kHugePage) {
+    pixels->data.reserve(bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(pixels->data.data());
+    const std::uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1), to = (start + bytes) & ~(kHugePage - 1);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+#endif
+  pixels->data.assign(bytes, 0);
   return pixels;
 }
 
