@@ -636,6 +636,12 @@ inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
   }
 }
 
+#if defined(__x86_64__)
+bool haveWidestVectors();
+bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
+bool bandAlphaClearSixteen(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run);
+#endif
+
 // Point sampling of a group: its texel words.
 void spritePointWords(const DrawContext::Sprite& sp, const float* u, const float* v, std::uint32_t* texels) {
   const float fw = static_cast<float>(sp.width), fh = static_cast<float>(sp.height);
@@ -710,7 +716,17 @@ const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, 
     const bool extend = sameRow && x >= c.rowFrom && x <= c.rowTo;
     const std::int32_t from = extend ? c.rowTo : x;
     const std::uint8_t* row = sp.texels + static_cast<std::size_t>(yi) * static_cast<std::size_t>(sp.width) * 4u;
-    for (std::int32_t g = from; g < end; ++g)
+    std::int32_t g = from;
+#if defined(__x86_64__)
+    // Sixteen words at a time where their texels lie close together (a
+    // sprite drawn larger): the store then reads each block as the one
+    // store that wrote it, where sixteen single words would make it wait.
+    if (wide(dc) && dc.state->widestVectors && haveWidestVectors())
+      while (g + 16 <= end && gatherSixteen(row, sp.width, &c.xi[static_cast<std::size_t>(g)],
+                                            &c.words[static_cast<std::size_t>(g)]))
+        g += 16;
+#endif
+    for (; g < end; ++g)
       c.words[static_cast<std::size_t>(g)] = texelAt(row, c.xi[static_cast<std::size_t>(g)]);
     if (!extend) c.rowFrom = x;
     c.rowValid = true;
@@ -823,11 +839,6 @@ inline QelGpuV4 bandChannel(const DrawContext::LinearRows& c, int k, int ch, std
   std::memcpy(&t, &c.band[k][at], 16);
   return channelOf(t, kChannelShift[ch]);
 }
-
-#if defined(__x86_64__)
-bool haveWidestVectors();
-bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
-#endif
 
 // Brings the caches of spriteLinearRows up to date for the `run` lanes of
 // the group at x and answers the weight of the second texel row. The lanes
@@ -1487,6 +1498,17 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool gatherSixteen(const std::uint8_t* ro
   _mm512_storeu_si512(to, _mm512_permutex2var_epi32(a, index, b));
   return true;
 }
+// Whether every tap's texel under the `run` columns of the band from x has
+// alpha 0, sixteen columns of the four taps at a time: each load is one of
+// gatherSixteen's stores.
+__attribute__((QEL_GPU_WIDEST_TARGET)) bool bandAlphaClearSixteen(const DrawContext::LinearRows& c, std::int32_t x,
+                                                                  std::uint32_t run) {
+  __m512i bits = _mm512_setzero_si512();
+  for (std::uint32_t j = 0; j < (run + 15) / 16; ++j)
+    for (int k = 0; k < 4; ++k)
+      bits = _mm512_or_si512(bits, _mm512_loadu_si512(c.band[k] + static_cast<std::size_t>(x) + 16 * j));
+  return _mm512_test_epi32_mask(bits, _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
+}
 #undef QEL_GPU_WIDEST_TARGET
 // The wide store, sixteen lanes at a time where the processor has them
 // and the device allows them.
@@ -1556,17 +1578,25 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
                       std::uint32_t run, float (*tex)[N], RowSums* sums) {
   const DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
+  // Texel alpha 0 gives +0 whatever the weights. Only the run's columns
+  // are asked: the band's columns past it hold texels of no pixel drawn.
+  bool clear;
+#if defined(__x86_64__)
+  if (wide(dc) && dc.state->widestVectors && haveWidestVectors()) {
+    clear = bandAlphaClearSixteen(c, x, run);
+  } else
+#endif
   {
-    // Texel alpha 0 gives +0 whatever the weights.
     QelGpuV4u bits = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k)
-      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      for (std::uint32_t j = 0; j < (run + 3) / 4; ++j) {
         QelGpuV4u t;
         std::memcpy(&t, c.band[k] + static_cast<std::size_t>(x) + 4 * j, 16);
         bits |= t;
       }
-    if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return false;
+    clear = ((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0;
   }
+  if (clear && !clearGroupLives(dc, mask)) return false;
 #if defined(__x86_64__)
   if (sums != nullptr) {
     *sums = RowSums{&c, x, rowWeight};
@@ -2145,6 +2175,46 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   storeRun(runStart, out, run);
 }
 
+// The waiting clear under a group of a fresh row, done before the group
+// is drawn over it.
+inline void clearUnder(const DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t run) {
+  std::memcpy(dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(x) * 4u, dc.rowClear->words,
+              run * 4u);
+}
+
+// Whether a group of point-sampled texel words may draw a lane of `mask`:
+// texel alpha 0 samples as +0.
+inline bool wordsMayDraw(const DrawContext& dc, const std::uint32_t* words, std::uint32_t mask) {
+  QelGpuV4u bits = {0, 0, 0, 0};
+  for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+    QelGpuV4u t;
+    std::memcpy(&t, words + 4 * j, 16);
+    bits |= t;
+  }
+  return ((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) != 0 || clearGroupLives(dc, mask);
+}
+
+#if defined(__x86_64__)
+// The fused and replacing stores' part of a group at (x, y): the shader
+// arithmetic, the tests and the blend over the target's pixels, and the
+// row written back where a lane survived.
+void storeGroupWide(const DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                    const float (*tex)[N], const RowSums& sums) {
+  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  alignas(64) std::uint32_t old[N];
+  alignas(64) std::uint32_t out[N];
+  // Where the store's steps end with the run, it reads the target's pixels
+  // where they lie; otherwise a copy whose lanes past the run are 0.
+  const std::uint32_t step = dc.state->widestVectors && haveWidestVectors() ? 16 : 8;
+  const std::uint32_t* under = reinterpret_cast<const std::uint32_t*>(runStart);
+  if (run % step != 0 || !dc.targetAlpha) {
+    loadRun(dc, runStart, run, old);
+    under = old;
+  }
+  if (spriteStoreWide(dc, tex, sums, mask, run, under, out)) storeRun(runStart, out, run);
+}
+#endif
+
 // The sprite loop for one group of a row run starting at (x, y). It works in
 // stages over all lanes, as the interpreter does, so that every stage is
 // independent work for the processor: the texels, the shader arithmetic with
@@ -2160,11 +2230,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
                                     : nullptr;
   const bool byBytes = aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad;
   const bool copy = !byBytes && sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f;
-  if (dc.freshRow && !(copy && wide(dc))) {
-    // The clear under the group, done before the group is drawn over it.
-    std::memcpy(dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::size_t>(x) * 4u, dc.rowClear->words,
-                run * 4u);
-  }
+  if (dc.freshRow && !(copy && wide(dc))) clearUnder(dc, x, y, run);
   if (byBytes) {
     shadeBytes(dc, aligned, x, y, mask, run);
     return;
@@ -2233,15 +2299,8 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
       spriteLinear(sp, u, v, tex);
     }
     if (fused && filter == QelGpuFilter::Point) {
-      // Texel alpha 0 samples as +0.
       sums.words = rowWords;
-      QelGpuV4u bits = {0, 0, 0, 0};
-      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-        QelGpuV4u t;
-        std::memcpy(&t, rowWords + 4 * j, 16);
-        bits |= t;
-      }
-      if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0 && !clearGroupLives(dc, mask)) return;
+      if (!wordsMayDraw(dc, rowWords, mask)) return;
     } else if ((filter == QelGpuFilter::Point || !rows) && clearLanes(tex[3]) && !clearGroupLives(dc, mask)) {
       return;
     }
@@ -2264,17 +2323,17 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
                                   qelGpuVecs(sp.add[3])};
   const bool identity = sp.identityMad;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
-  alignas(64) std::uint32_t old[N];
-  loadRun(dc, runStart, run, old);
-  alignas(64) std::uint32_t outF[N];
-  alignas(64) float colour[4][N];  // General only
-  alignas(64) std::uint32_t live[N];
 #if defined(__x86_64__)
-  if (sp.store != DrawContext::SpriteStore::General && wide(dc)) {
-    if (spriteStoreWide(dc, tex, sums, mask, run, old, outF)) storeRun(runStart, outF, run);
+  if (fused) {
+    storeGroupWide(dc, x, y, mask, run, tex, sums);
     return;
   }
 #endif
+  alignas(64) std::uint32_t old[N];
+  alignas(64) std::uint32_t outF[N];
+  loadRun(dc, runStart, run, old);
+  alignas(64) float colour[4][N];  // General only
+  alignas(64) std::uint32_t live[N];
   QelGpuV4u any = {0, 0, 0, 0};
   auto bytes = [&](QelGpuV4 value) {
     return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(value * k255 + kHalf, QelGpuV4i));
@@ -2335,6 +2394,44 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   storeRun(runStart, outF, run);
   (void)byte;
 }
+
+// A primitive whose every group takes one way through shadeSprite, found
+// once for the primitive from what shadeSprite asks of each group: a
+// sprite that is not turned (v is the same along a row), filtered one way,
+// whose texels are never read 1:1 (u steps by other than one texel a
+// pixel), stored by the fused or replacing store and no candidate for the
+// copy form or the near-1:1 bytes form. Its groups go straight to the rows
+// caches and the store. A waiting clear is never done by groups under such
+// a primitive (that takes the copy form), so its rows are cleared whole.
+enum class SpriteRows : std::uint8_t { None, Point, Linear };
+SpriteRows spriteRowsOf(const DrawContext& dc, float uStep, float vStep) {
+  const DrawContext::Sprite& sp = dc.sprite;
+#if defined(__x86_64__)
+  const bool fused = sp.store != DrawContext::SpriteStore::General && wide(dc);
+#else
+  const bool fused = false;
+#endif
+  if (!fused || vStep != 0.0f || sp.minFilter != sp.magFilter) return SpriteRows::None;
+  // alignedTexels's first test, which its every group fails.
+  if (!(std::fabs(uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f)) return SpriteRows::None;
+  if (sp.identityMad && (sp.copyForm || sp.byteLiveFrom >= 0)) return SpriteRows::None;
+  return sp.magFilter == QelGpuFilter::Point ? SpriteRows::Point : SpriteRows::Linear;
+}
+
+#if defined(__x86_64__)
+// shadeSprite's way for a group of such a primitive.
+void shadeSpriteRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                     const SpriteCoords& coords, SpriteRows way) {
+  RowSums sums{nullptr, 0, 0.0f};
+  if (way == SpriteRows::Point) {
+    sums.words = pointRowWords(dc, coords, x, run);
+    if (!wordsMayDraw(dc, sums.words, mask)) return;
+  } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
+    return;
+  }
+  storeGroupWide(dc, x, y, mask, run, nullptr, sums);
+}
+#endif
 
 // Runs the pixel shader on a group of lanes whose varyings are already in the
 // bank and writes the surviving pixels. xs/ys give each lane's pixel, z its
@@ -2695,6 +2792,11 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   // take a waiting clear as the pixels under it.
   const bool copyGroups = dc.sprite.active && dc.sprite.copyForm && dc.sprite.identityMad && spritePlanes &&
                           planes[spriteV].b == 0.0f && dc.fast32 && wide(dc);
+  const SpriteRows rowsWay =
+      dc.sprite.active && spritePlanes ? spriteRowsOf(dc, planes[spriteU].b, planes[spriteV].b) : SpriteRows::None;
+#if !defined(__x86_64__)
+  (void)rowsWay;
+#endif
   for (std::int64_t y = y0; y <= y1; ++y) {
     if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
       // Another band's row. An edge whose bound is known does not change by row.
@@ -2797,6 +2899,12 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
           coords.vStep = pv.b;
           coords.x0 = static_cast<float>(gx);
         }
+#if defined(__x86_64__)
+        if (rowsWay != SpriteRows::None) {
+          shadeSpriteRows(dc, static_cast<std::int32_t>(gx), static_cast<std::int32_t>(y), mask, lanes, coords, rowsWay);
+          continue;
+        }
+#endif
         shadeSprite(dc, static_cast<std::int32_t>(gx), static_cast<std::int32_t>(y), mask, lanes, coords);
         continue;
       }
