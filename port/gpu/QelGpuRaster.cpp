@@ -1223,7 +1223,7 @@ struct StoreSplats {
 // operations are the four-lane form's, in its order, none fused (the
 // device is built without contraction), with minimum, maximum and
 // truncation as SSE's instructions define them, so that the forms of every
-// width give the same bytes; spriteStoreWide compiles it for AVX2 and for
+// width give the same bytes; spriteStoreWideOf compiles it for AVX2 and for
 // AVX-512.
 template <unsigned W, bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
@@ -1408,10 +1408,14 @@ bool haveWidestVectors() {
   return have;
 }
 
-// spriteStoreLanes with the factors of the usual blends made constants.
+// The store of a group, W lanes at a time: spriteStoreLanes with its
+// draw's values broadcast (EightLanes, SixteenLanes).
+using SpriteStoreFn = bool (*)(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
+                               std::uint32_t lanes, const std::uint32_t* old, std::uint32_t* out);
+// spriteStoreLanes with the factors of the usual blends made constants, as
+// the draw's factors are.
 template <template <bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
-bool spriteStoreBy(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
-                   std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
+SpriteStoreFn spriteStoreOf(const DrawContext& dc) {
   using B = QelGpuBlend;
   const DrawContext::SpriteFactors& f = dc.sprite.factors;
   auto is = [&](B sc, B dc2, B sa, B da) {
@@ -1419,17 +1423,17 @@ bool spriteStoreBy(const DrawContext& dc, const float (*tex)[N], const RowSums& 
   };
   if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
+      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
-      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run(dc, tex, sums, mask, run, old, out);
+      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run;
     if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
-      return Store<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
+      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run;
     if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return Store<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run(dc, tex, sums, mask, run, old, out);
+      return &Store<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
     if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
-      return Store<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run(dc, tex, sums, mask, run, old, out);
+      return &Store<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run;
   }
-  return Store<false, B::Zero, B::Zero, B::Zero, B::Zero>::run(dc, tex, sums, mask, run, old, out);
+  return &Store<false, B::Zero, B::Zero, B::Zero, B::Zero>::run;
 }
 template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 struct EightLanes {
@@ -1511,12 +1515,14 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool bandAlphaClearSixteen(const DrawCont
 }
 #undef QEL_GPU_WIDEST_TARGET
 // The wide store, sixteen lanes at a time where the processor has them
-// and the device allows them.
-bool spriteStoreWide(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
-                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out) {
-  if (dc.state->widestVectors && haveWidestVectors())
-    return spriteStoreBy<SixteenLanes>(dc, tex, sums, mask, run, old, out);
-  return spriteStoreBy<EightLanes>(dc, tex, sums, mask, run, old, out);
+// and the device allows them, and the lanes of its steps.
+struct WideStore {
+  SpriteStoreFn run;
+  std::uint32_t step;
+};
+WideStore spriteStoreWideOf(const DrawContext& dc) {
+  if (dc.state->widestVectors && haveWidestVectors()) return {spriteStoreOf<SixteenLanes>(dc), 16};
+  return {spriteStoreOf<EightLanes>(dc), 8};
 }
 // The copy form's group, sixteen lanes at a time where the processor has
 // them and the device allows them; answers whether a lane of the mask
@@ -2197,21 +2203,22 @@ inline bool wordsMayDraw(const DrawContext& dc, const std::uint32_t* words, std:
 #if defined(__x86_64__)
 // The fused and replacing stores' part of a group at (x, y): the shader
 // arithmetic, the tests and the blend over the target's pixels, and the
-// row written back where a lane survived.
-void storeGroupWide(const DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
-                    const float (*tex)[N], const RowSums& sums) {
+// row written back where a lane survived. Kept out of line: inlined into
+// a loop over groups, GCC copies a part-group's row with a string move,
+// whose start-up costs more than the rest of the copy.
+__attribute__((noinline)) void storeGroupWide(const DrawContext& dc, const WideStore& store, std::int32_t x, std::int32_t y, std::uint32_t mask,
+                    std::uint32_t run, const float (*tex)[N], const RowSums& sums) {
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t old[N];
   alignas(64) std::uint32_t out[N];
   // Where the store's steps end with the run, it reads the target's pixels
   // where they lie; otherwise a copy whose lanes past the run are 0.
-  const std::uint32_t step = dc.state->widestVectors && haveWidestVectors() ? 16 : 8;
   const std::uint32_t* under = reinterpret_cast<const std::uint32_t*>(runStart);
-  if (run % step != 0 || !dc.targetAlpha) {
+  if (run % store.step != 0 || !dc.targetAlpha) {
     loadRun(dc, runStart, run, old);
     under = old;
   }
-  if (spriteStoreWide(dc, tex, sums, mask, run, under, out)) storeRun(runStart, out, run);
+  if (store.run(dc, tex, sums, mask, run, under, out)) storeRun(runStart, out, run);
 }
 #endif
 
@@ -2325,7 +2332,7 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
 #if defined(__x86_64__)
   if (fused) {
-    storeGroupWide(dc, x, y, mask, run, tex, sums);
+    storeGroupWide(dc, spriteStoreWideOf(dc), x, y, mask, run, tex, sums);
     return;
   }
 #endif
@@ -2419,17 +2426,27 @@ SpriteRows spriteRowsOf(const DrawContext& dc, float uStep, float vStep) {
 }
 
 #if defined(__x86_64__)
-// shadeSprite's way for a group of such a primitive.
-void shadeSpriteRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
-                     const SpriteCoords& coords, SpriteRows way) {
-  RowSums sums{nullptr, 0, 0.0f};
-  if (way == SpriteRows::Point) {
-    sums.words = pointRowWords(dc, coords, x, run);
-    if (!wordsMayDraw(dc, sums.words, mask)) return;
-  } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
-    return;
+// shadeSprite's way for the groups of a row run of such a primitive, from
+// column lo to hi on row y, whose coordinates are the planes' values on
+// the row. (Taken as floats: a record passed on the stack is read back
+// whole before its parts are all written, which stalls.)
+void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
+                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
+  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
+  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
+    const std::int32_t x = static_cast<std::int32_t>(gx);
+    coords.x0 = static_cast<float>(gx);
+    RowSums sums{nullptr, 0, 0.0f};
+    if (way == SpriteRows::Point) {
+      sums.words = pointRowWords(dc, coords, x, run);
+      if (!wordsMayDraw(dc, sums.words, mask)) continue;
+    } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
+      continue;
+    }
+    storeGroupWide(dc, store, x, y, mask, run, nullptr, sums);
   }
-  storeGroupWide(dc, x, y, mask, run, nullptr, sums);
 }
 #endif
 
@@ -2792,9 +2809,14 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   // take a waiting clear as the pixels under it.
   const bool copyGroups = dc.sprite.active && dc.sprite.copyForm && dc.sprite.identityMad && spritePlanes &&
                           planes[spriteV].b == 0.0f && dc.fast32 && wide(dc);
-  const SpriteRows rowsWay =
-      dc.sprite.active && spritePlanes ? spriteRowsOf(dc, planes[spriteU].b, planes[spriteV].b) : SpriteRows::None;
-#if !defined(__x86_64__)
+  // Where every group of the primitive takes one way through the sprite
+  // loop and evaluates no attribute of its own, the rows go to it whole.
+  const SpriteRows rowsWay = dc.sprite.active && spritePlanes && perGroupCount == 0
+                                 ? spriteRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
+                                 : SpriteRows::None;
+#if defined(__x86_64__)
+  const WideStore rowsStore = rowsWay != SpriteRows::None ? spriteStoreWideOf(dc) : WideStore{nullptr, 0};
+#else
   (void)rowsWay;
 #endif
   for (std::int64_t y = y0; y <= y1; ++y) {
@@ -2844,6 +2866,16 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       }
     }
     const float fy = static_cast<float>(y);
+#if defined(__x86_64__)
+    if (rowsWay != SpriteRows::None) {
+      const Plane& pu = planes[spriteU];
+      const Plane& pv = planes[spriteV];
+      shadeSpriteRows(dc, rowsWay, rowsStore, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b,
+                      pv.a + pv.c * fy, pv.b);
+      dc.freshRow = false;
+      continue;
+    }
+#endif
     for (std::int64_t gx = lo; gx <= hi; gx += N) {
       const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
       const std::uint32_t mask = lanes == 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u;
@@ -2899,12 +2931,6 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
           coords.vStep = pv.b;
           coords.x0 = static_cast<float>(gx);
         }
-#if defined(__x86_64__)
-        if (rowsWay != SpriteRows::None) {
-          shadeSpriteRows(dc, static_cast<std::int32_t>(gx), static_cast<std::int32_t>(y), mask, lanes, coords, rowsWay);
-          continue;
-        }
-#endif
         shadeSprite(dc, static_cast<std::int32_t>(gx), static_cast<std::int32_t>(y), mask, lanes, coords);
         continue;
       }
