@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   for (const char* locale : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
   const char* base = std::getenv("QEL_TEST_TMP");
   std::string scratch = base ? base : QEL_BINARY_DIR "/testtmp";
-  scratch += "/" + std::to_string(static_cast<long>(getpid()));
+  scratch += '/';
+  scratch += std::to_string(static_cast<long>(getpid()));
   std::error_code ec;
   std::filesystem::create_directories(scratch, ec);
   setenv("QEL_TEST_TMP", scratch.c_str(), 1);
