@@ -308,6 +308,8 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
   const auto steppedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, stepped);
   ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture);
+  const auto hairPs = makePs(spritePixelShaderTokens(1e-6f));
+  ASSERT_TRUE(hairPs);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -322,6 +324,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     bool stepped = false;
     float uShift = 0, vShift = 0;  // texels the texture coordinates are moved by
     float uScale = 1;              // and u is scaled by, about its start
+    // No alpha test and a discard a hair above alpha 0, so that a texel of
+    // alpha 0 beside a drawn one is drawn when sampled a hair off 1:1 (its
+    // alpha, kept, replaces the target's).
+    bool hairDiscard = false;
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -360,6 +366,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1 drifting across the texel centres", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .rough = true, .uShift = -4e-4f, .vShift = 1e-4f, .uScale = 1.0f + 8e-6f},
+      {.name = "near 1:1, mostly clear, alpha kept, discarded a hair above 0", .filter = QelGpuFilter::Linear,
+       .blend = true, .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::Zero, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .sparse = true, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .hairDiscard = true},
       {.name = "near 1:1, flat taps and moves at the bound", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .stepped = true, .uShift = 1.67e-4f},
@@ -400,6 +409,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setTexture(0, underTexture);
       draw(background);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
+      if (c.hairDiscard) {
+        mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+        mDevice->setPixelShader(hairPs);
+      }
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
       mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);

@@ -26,9 +26,9 @@ std::vector<std::uint32_t> vertexShaderTokens() {
       .finish();
 }
 
-std::vector<std::uint32_t> spritePixelShaderTokens() {
+std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow) {
   return Asm(true)
-      .def(0, -1.0f / 256.0f, 0, 0, 0)
+      .def(0, -killBelow, 0, 0, 0)
       .dclPs(T::kRegTexture, 0, 0x3)
       .dclPs(T::kRegInput, 0)
       .dclPs(T::kRegInput, 1)

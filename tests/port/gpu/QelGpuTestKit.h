@@ -64,7 +64,8 @@ struct Vertex {
 };
 
 std::vector<std::uint32_t> vertexShaderTokens();       // m4x4 oPos, v0, c0; passes uv and both colours
-std::vector<std::uint32_t> spritePixelShaderTokens();  // tex * v0 + v1, texkill below 1/256 alpha
+// tex * v0 + v1, texkill below `killBelow` alpha
+std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow = 1.0f / 256.0f);
 std::vector<std::uint32_t> colorPixelShaderTokens();   // v0 + v1
 
 class Fixture : public ::testing::Test {
