@@ -2465,6 +2465,17 @@ SpriteRows spriteRowsOf(const DrawContext& dc, float uStep, float vStep) {
   return sp.magFilter == QelGpuFilter::Point ? SpriteRows::Point : SpriteRows::Linear;
 }
 
+// Calls f(x, mask, run) for each group of the row run from column lo to
+// hi, left to right, with coords.x0 at the group's first column.
+template <class F>
+__attribute__((always_inline)) inline void eachGroup(std::int64_t lo, std::int64_t hi, SpriteCoords& coords, F&& f) {
+  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    coords.x0 = static_cast<float>(gx);
+    f(static_cast<std::int32_t>(gx), run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u, run);
+  }
+}
+
 #if defined(__x86_64__)
 // shadeSprite's way for the groups of a row run of such a primitive, from
 // column lo to hi on row y, whose coordinates are the planes' values on
@@ -2473,22 +2484,55 @@ SpriteRows spriteRowsOf(const DrawContext& dc, float uStep, float vStep) {
 void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
                      std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
-  for (std::int64_t gx = lo; gx <= hi; gx += N) {
-    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
-    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
-    const std::int32_t x = static_cast<std::int32_t>(gx);
-    coords.x0 = static_cast<float>(gx);
+  eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
     RowSums sums{nullptr, 0, 0.0f};
     if (way == SpriteRows::Point) {
       sums.words = pointRowWords(dc, coords, x, run);
-      if (!wordsMayDraw(dc, sums.words, mask)) continue;
+      if (!wordsMayDraw(dc, sums.words, mask)) return;
     } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
-      continue;
+      return;
     }
     storeGroupWide(dc, store, x, y, mask, run, nullptr, sums);
-  }
+  });
 }
 #endif
+
+// A full-screen layer composited 1:1 or a hair off it: an identity
+// primitive not turned, filtered one way, that is no candidate for the copy
+// form and whose u steps one texel a pixel. Every group of its rows is for
+// the bytes form (shadeBytes) or, failing that, the near-1:1 form
+// (shadeNear, for linear layers blended by factors); the rare group that is
+// neither takes shadeSprite's general way.
+enum class LayerRows : std::uint8_t { None, Bytes, Near };
+LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (vStep != 0.0f || sp.minFilter != sp.magFilter || !sp.identityMad || sp.copyForm || sp.byteLiveFrom < 0)
+    return LayerRows::None;
+  // alignedTexels's and shadeNear's first test, which every group passes.
+  if (std::fabs(uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f) return LayerRows::None;
+  const bool near = sp.store == DrawContext::SpriteStore::Factors && sp.magFilter == QelGpuFilter::Linear;
+  return near ? LayerRows::Near : LayerRows::Bytes;
+}
+
+// The groups of a row run of such a layer, from column lo to hi on row y,
+// whose coordinates are the planes' values on the row (as floats, for the
+// reason shadeSpriteRows gives).
+void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t lo, std::int64_t hi, float uBase,
+                    float uStep, float vBase, float vStep) {
+  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
+  eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
+    const std::uint8_t* aligned = alignedTexels(dc, coords, x, run);
+    if (dc.freshRow) clearUnder(dc, x, y, run);
+    if (aligned != nullptr) {
+      shadeBytes(dc, aligned, x, y, mask, run);
+      return;
+    }
+    // A group refused by the near form has drawn nothing; its waiting clear,
+    // done again by shadeSprite, writes the same pixels.
+    if (way == LayerRows::Near && shadeNear(dc, coords, x, y, mask, run)) return;
+    shadeSprite(dc, x, y, mask, run, coords);
+  });
+}
 
 // Runs the pixel shader on a group of lanes whose varyings are already in the
 // bank and writes the surviving pixels. xs/ys give each lane's pixel, z its
@@ -2859,6 +2903,9 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
 #else
   (void)rowsWay;
 #endif
+  const LayerRows layerWay = dc.sprite.active && spritePlanes && perGroupCount == 0 && rowsWay == SpriteRows::None
+                                 ? layerRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
+                                 : LayerRows::None;
   for (std::int64_t y = y0; y <= y1; ++y) {
     if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
       // Another band's row. An edge whose bound is known does not change by row.
@@ -2916,6 +2963,14 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       continue;
     }
 #endif
+    if (layerWay != LayerRows::None) {
+      const Plane& pu = planes[spriteU];
+      const Plane& pv = planes[spriteV];
+      shadeLayerRows(dc, layerWay, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy,
+                     pv.b);
+      dc.freshRow = false;
+      continue;
+    }
     for (std::int64_t gx = lo; gx <= hi; gx += N) {
       const std::uint32_t lanes = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
       const std::uint32_t mask = lanes == 32 ? 0xFFFFFFFFu : (1u << lanes) - 1u;
