@@ -1687,41 +1687,12 @@ struct NearLanes {
   std::uint32_t unsure;  // by lane, as `mask` gives lanes
 };
 
-// Whether every lane of v has alpha 0, folding the vector's halves onto
-// each other (the compiler takes a loop over the lanes one lane at a time).
-template <class U>
-__attribute__((always_inline)) inline bool alphaClear(U v) {
-  if constexpr (sizeof v == 64) {
-    return alphaClear(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) |
-                      __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
-  } else if constexpr (sizeof v == 32) {
-    return alphaClear(__builtin_shufflevector(v, v, 0, 1, 2, 3) | __builtin_shufflevector(v, v, 4, 5, 6, 7));
-  } else {
-    typedef std::uint64_t Q __attribute__((vector_size(16), may_alias));
-    const Q q = reinterpret_cast<Q>(v);
-    return ((q[0] | q[1]) & 0xFF000000FF000000ull) == 0;
-  }
-}
-#if defined(__x86_64__) && !defined(__clang__)
-// GCC's test instructions, which it inlines once bytesLoop is inlined into
-// its callers of those instruction sets (clang takes no vector of them
-// across a call from the template, and finds them from the fold itself).
-__attribute__((target("avx2"))) inline bool alphaClear(QelGpuV8u v) {
-  return _mm256_testz_si256(reinterpret_cast<__m256i>(v), _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
-}
-__attribute__((target("avx512f"))) inline bool alphaClear(QelGpuV16u v) {
-  return _mm512_test_epi32_mask(reinterpret_cast<__m512i>(v), _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
-}
-#endif
-
 // shadeBytes's loop over a group, W pixels to a vector of U (W 32-bit
 // lanes), I (the same, signed), H (2 W 16-bit lanes) and S (the same,
 // signed); answers whether a lane survived. With `near`, the texels are
 // the dominant taps of a near-1:1 linear group, and each lane whose bytes
 // are not certain to be the float stages' is marked in near->unsure
-// instead of being counted as drawn (see shadeNear for the bounds). There,
-// where alpha 0 is discarded, a vector whose taps all have alpha 0 keeps
-// the target's pixels as they are: every lane samples +0 and is dropped.
+// instead of being counted as drawn (see shadeNear for the bounds).
 template <class U, class I, class H, class S, unsigned W>
 __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& sp, const std::uint32_t* src,
                                                      const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
@@ -1739,7 +1710,6 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
   }
   const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One;
   const bool keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
-  const bool dropClear = sp.byteLiveFrom > 0;
   U any = pairs & 0u, unsureBits = pairs & 0u;
   // The near form's values, held apart from what the loop stores.
   const std::uint32_t* nearRows[2] = {near != nullptr ? near->rows[0] : nullptr, near != nullptr ? near->rows[1] : nullptr};
@@ -1751,20 +1721,6 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
     U s, o;
     std::memcpy(&s, src + W * j, sizeof s);
     std::memcpy(&o, old + W * j, sizeof o);
-    // The near form's taps by texel row: the words one before each lane's
-    // dominant tap, the dominant tap's and one after it.
-    U left[2], mid[2], right[2];
-    if (near != nullptr) {
-      for (int r = 0; r < 2; ++r) {
-        std::memcpy(&left[r], nearRows[r] + W * j, sizeof left[r]);
-        std::memcpy(&mid[r], nearRows[r] + W * j + 1, sizeof mid[r]);
-        std::memcpy(&right[r], nearRows[r] + W * j + 2, sizeof right[r]);
-      }
-    }
-    if (near != nullptr && dropClear && alphaClear(left[0] | mid[0] | right[0] | left[1] | mid[1] | right[1])) {
-      std::memcpy(out + W * j, &o, sizeof o);
-      continue;
-    }
     const U a = s >> 24;
     const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
                     reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
@@ -1779,8 +1735,12 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
       std::memcpy(&columnSpread, near->columnSpread + W * j, sizeof columnSpread);
       B t[4];
       for (int r = 0; r < 2; ++r) {
-        t[2 * r] = reinterpret_cast<B>(mid[r]);
-        t[2 * r + 1] = reinterpret_cast<B>((left[r] & before) | (right[r] & ~before));
+        U left, mid, right;
+        std::memcpy(&left, nearRows[r] + W * j, sizeof left);
+        std::memcpy(&mid, nearRows[r] + W * j + 1, sizeof mid);
+        std::memcpy(&right, nearRows[r] + W * j + 2, sizeof right);
+        t[2 * r] = reinterpret_cast<B>(mid);
+        t[2 * r + 1] = reinterpret_cast<B>((left & before) | (right & ~before));
       }
       auto distance = [](B p, B q) { return (p > q ? p : q) - (p < q ? p : q); };
       const B across0 = distance(t[0], t[1]), across1 = distance(t[2], t[3]);
