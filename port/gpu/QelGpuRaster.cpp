@@ -1990,13 +1990,46 @@ __attribute__((noinline)) void nearEdgeColumns(const std::uint32_t* row, std::in
 // monotone test of the sampled alpha, so only alpha bytes next to its edge
 // can go the other way (nearGaps), by less than
 // ((A_a sx + D_a sy) >> 8) + 1 of 1/255 of a step.
-__attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y,
-                                         std::uint32_t mask, std::uint32_t run) {
+//
+// What is fixed along a row is found once for it (NearRow).
+typedef bool (*NearLoop)(const DrawContext::Sprite& sp, const std::uint32_t* src, const std::uint32_t* old,
+                         std::uint32_t mask, std::uint32_t* out, NearLanes& near);
+struct NearRow {
+  const std::uint32_t* rows[2];  // the first and second texel rows
+  float frac;                    // the second row's weight
+  float by;                      // the smaller of the rows' weights
+  std::uint32_t rowSpread;       // NearLanes::rowSpread
+  bool usable;                   // whether the row's weights allow the form
+  NearLoop loop;                 // the bytes loop for the device's vectors
+};
+NearRow nearRowOf(DrawContext& dc, const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
-  if (std::fabs(coords.uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f) return false;
+  const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
+  NearRow row;
+  row.frac = ay.frac;
+  row.by = ay.frac < 0.5f ? ay.frac : 1.0f - ay.frac;
+  // A group's spread adds its columns' weight (never below 0) to by.
+  row.usable = ay.frac >= 0.0f && ay.frac < 1.0f && static_cast<double>(row.by) <= 1e-3;
+  row.rowSpread = row.usable ? static_cast<std::uint32_t>(std::floor(65280.0 * static_cast<double>(row.by))) + 1u : 0u;
+  const std::size_t width = static_cast<std::size_t>(sp.width);
+  for (int r = 0; r < 2; ++r)
+    row.rows[r] = reinterpret_cast<const std::uint32_t*>(sp.texels) +
+                  static_cast<std::size_t>(r == 0 ? ay.first : ay.second) * width;
+#if defined(__x86_64__)
+  row.loop = !wide(dc)                                       ? bytesLoopNear
+             : dc.state->widestVectors && haveWidestVectors() ? bytesLoopNearSixteen
+                                                               : bytesLoopNearWide;
+#else
+  row.loop = bytesLoopNear;
+#endif
+  return row;
+}
+
+__attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& row, const SpriteCoords& coords,
+                                              std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run) {
+  const DrawContext::Sprite& sp = dc.sprite;
   linearColumns(dc, coords, x);
   DrawContext::LinearRows& c = dc.linearRows;
-  const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
   const std::size_t at = static_cast<std::size_t>(x);
   const float* fx = &c.ax[at];
   const std::int32_t* xa = &c.xa[at];
@@ -2029,14 +2062,9 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     }
     group = {c.nearRound, run, off, before, first, apart == 0};
   }
-  const float by = ay.frac < 0.5f ? ay.frac : 1.0f - ay.frac;
-  const double spread = static_cast<double>(group.off) + static_cast<double>(by);
-  if (!group.near || !(ay.frac >= 0.0f && ay.frac < 1.0f) || !(spread <= 1e-3)) return false;
-  const std::size_t width = static_cast<std::size_t>(sp.width);
-  const std::uint32_t* rows[2];
-  for (int r = 0; r < 2; ++r)
-    rows[r] = reinterpret_cast<const std::uint32_t*>(sp.texels) +
-              static_cast<std::size_t>(r == 0 ? ay.first : ay.second) * width;
+  const double spread = static_cast<double>(group.off) + static_cast<double>(row.by);
+  if (!group.near || !row.usable || !(spread <= 1e-3)) return false;
+  const std::uint32_t* const* rows = row.rows;
   // The texel columns from one before the first dominant tap to one after
   // the last, clamped as the sampler clamps; read where they lie when the
   // group is whole and within the row.
@@ -2066,8 +2094,8 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
   }
   near.columnSpread = &c.nearColumnSpread[at];
-  near.rowSpread = static_cast<std::uint32_t>(std::floor(65280.0 * static_cast<double>(by))) + 1u;
-  const std::uint32_t* src = near.rows[ay.frac >= 0.5f ? 1 : 0] + 1;
+  near.rowSpread = row.rowSpread;
+  const std::uint32_t* src = near.rows[row.frac >= 0.5f ? 1 : 0] + 1;
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t oldRun[N], out[N];
   const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
@@ -2075,20 +2103,20 @@ __attribute__((noinline)) bool shadeNear(DrawContext& dc, const SpriteCoords& co
     loadRun(dc, runStart, run, oldRun);
     old = oldRun;
   }
-#if defined(__x86_64__)
-  bool any = !wide(dc)                                       ? bytesLoopNear(sp, src, old, mask, out, near)
-             : dc.state->widestVectors && haveWidestVectors() ? bytesLoopNearSixteen(sp, src, old, mask, out, near)
-                                                               : bytesLoopNearWide(sp, src, old, mask, out, near);
-#else
-  bool any = bytesLoopNear(sp, src, old, mask, out, near);
-#endif
+  bool any = row.loop(sp, src, old, mask, out, near);
   for (std::uint32_t lanes = near.unsure; lanes != 0; lanes &= lanes - 1) {
     const int i = __builtin_ctz(lanes);
     const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
-    any = nearLaneByFloats(dc, t, fx[i], ay.frac, old[i], out[i]) || any;
+    any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i], out[i]) || any;
   }
   if (any) storeRun(runStart, out, run);
   return true;
+}
+bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y, std::uint32_t mask,
+               std::uint32_t run) {
+  if (std::fabs(coords.uStep * static_cast<float>(dc.sprite.width) - 1.0f) > 1e-3f) return false;
+  const NearRow row = nearRowOf(dc, coords);
+  return shadeNearGroup(dc, row, coords, x, y, mask, run);
 }
 
 // The sprite loop's copy form, all stages in one pass per four lanes: the
@@ -2479,9 +2507,14 @@ LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
 // reason shadeSpriteRows gives).
 void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t lo, std::int64_t hi, float uBase,
                     float uStep, float vBase, float vStep) {
-  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
+  SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
+  // The row's texel rows and weights, and whether its groups may read 1:1
+  // (a second row's weight of 0).
+  const bool near = way == LayerRows::Near;
+  const NearRow row = near ? nearRowOf(dc, coords) : NearRow{};
+  const bool mayAlign = !near || row.frac == 0.0f;
   eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
-    const std::uint8_t* aligned = alignedTexels(dc, coords, x, run);
+    const std::uint8_t* aligned = mayAlign ? alignedTexels(dc, coords, x, run) : nullptr;
     if (dc.freshRow) clearUnder(dc, x, y, run);
     if (aligned != nullptr) {
       shadeBytes(dc, aligned, x, y, mask, run);
@@ -2489,7 +2522,7 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
     }
     // A group refused by the near form has drawn nothing; its waiting clear,
     // done again by shadeSprite, writes the same pixels.
-    if (way == LayerRows::Near && shadeNear(dc, coords, x, y, mask, run)) return;
+    if (near && shadeNearGroup(dc, row, coords, x, y, mask, run)) return;
     shadeSprite(dc, x, y, mask, run, coords);
   });
 }
