@@ -372,6 +372,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1, flat taps and moves at the bound", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .stepped = true, .uShift = 1.67e-4f},
+      // A whole pixel over, so that each row's run ends in a part of a group.
+      {.name = "near 1:1, one pixel over", .filter = QelGpuFilter::Linear, .blend = true, .srcAlpha = QelGpuBlend::One,
+       .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 1, .opaqueTarget = false, .rough = true,
+       .uShift = 1.2e-4f, .vShift = -7.2e-5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
