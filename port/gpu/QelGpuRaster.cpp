@@ -2250,34 +2250,16 @@ __attribute__((noinline)) void storeGroupWide(const DrawContext& dc, const WideS
 }
 #endif
 
-// The sprite loop for one group of a row run starting at (x, y). It works in
-// stages over all lanes, as the interpreter does, so that every stage is
-// independent work for the processor: the texels, the shader arithmetic with
-// the discard and the alpha test, then the blend. The row is written back
-// only when some lane survives, as in the general path.
-void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
-                 const SpriteCoords& coords) {
+// The sprite loop's stages for one group of a row run starting at (x, y),
+// its waiting clear done: `aligned` is the group's texels where it reads
+// them 1:1 (alignedTexels). It works in stages over all lanes, as the
+// interpreter does, so that every stage is independent work for the
+// processor: the texels, the shader arithmetic with the discard and the
+// alpha test, then the blend. The row is written back only when some lane
+// survives, as in the general path.
+void shadeSpriteStages(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                       const SpriteCoords& coords, const std::uint8_t* aligned) {
   const DrawContext::Sprite& sp = dc.sprite;
-  // A group that reads a texel row 1:1 samples each texel with weight 1,
-  // whatever the filter: the texels are taken as they stand.
-  const std::uint8_t* aligned = coords.planes && coords.vStep == 0.0f && sp.minFilter == sp.magFilter
-                                    ? alignedTexels(dc, coords, x, run)
-                                    : nullptr;
-  const bool byBytes = aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad;
-  const bool copy = !byBytes && sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f;
-  if (dc.freshRow && !(copy && wide(dc))) clearUnder(dc, x, y, run);
-  if (byBytes) {
-    shadeBytes(dc, aligned, x, y, mask, run);
-    return;
-  }
-  if (aligned == nullptr && !copy && coords.planes && coords.vStep == 0.0f && sp.identityMad && sp.byteLiveFrom >= 0 &&
-      sp.store == DrawContext::SpriteStore::Factors && sp.minFilter == QelGpuFilter::Linear &&
-      sp.magFilter == QelGpuFilter::Linear && shadeNear(dc, coords, x, y, mask, run))
-    return;
-  if (copy) {
-    shadeCopyRows(dc, x, y, mask, run, coords);
-    return;
-  }
   const QelGpuV4 k = qelGpuSplat(1.0f / 255.0f), k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4u byte = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -2430,6 +2412,35 @@ void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t 
   (void)byte;
 }
 
+// The sprite loop for one group of a row run starting at (x, y): the bytes
+// form where it reads a texel row 1:1, the near-1:1 form, the copy form,
+// or the stages.
+void shadeSprite(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run,
+                 const SpriteCoords& coords) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  // A group that reads a texel row 1:1 samples each texel with weight 1,
+  // whatever the filter: the texels are taken as they stand.
+  const std::uint8_t* aligned = coords.planes && coords.vStep == 0.0f && sp.minFilter == sp.magFilter
+                                    ? alignedTexels(dc, coords, x, run)
+                                    : nullptr;
+  const bool byBytes = aligned != nullptr && sp.byteLiveFrom >= 0 && sp.identityMad;
+  const bool copy = !byBytes && sp.copyForm && sp.identityMad && coords.planes && coords.vStep == 0.0f;
+  if (dc.freshRow && !(copy && wide(dc))) clearUnder(dc, x, y, run);
+  if (byBytes) {
+    shadeBytes(dc, aligned, x, y, mask, run);
+    return;
+  }
+  if (aligned == nullptr && !copy && coords.planes && coords.vStep == 0.0f && sp.identityMad && sp.byteLiveFrom >= 0 &&
+      sp.store == DrawContext::SpriteStore::Factors && sp.minFilter == QelGpuFilter::Linear &&
+      sp.magFilter == QelGpuFilter::Linear && shadeNear(dc, coords, x, y, mask, run))
+    return;
+  if (copy) {
+    shadeCopyRows(dc, x, y, mask, run, coords);
+    return;
+  }
+  shadeSpriteStages(dc, x, y, mask, run, coords, aligned);
+}
+
 // A primitive whose every group takes one way through shadeSprite, found
 // once for the primitive from what shadeSprite asks of each group: a
 // sprite that is not turned (v is the same along a row), filtered one way,
@@ -2490,7 +2501,7 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
 // form and whose u steps one texel a pixel. Every group of its rows is for
 // the bytes form (shadeBytes) or, failing that, the near-1:1 form
 // (shadeNear, for linear layers blended by factors); the rare group that is
-// neither takes shadeSprite's general way.
+// neither goes through the sprite loop's stages.
 enum class LayerRows : std::uint8_t { None, Bytes, Near };
 LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -2520,10 +2531,10 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
       shadeBytes(dc, aligned, x, y, mask, run);
       return;
     }
-    // A group refused by the near form has drawn nothing; its waiting clear,
-    // done again by shadeSprite, writes the same pixels.
-    if (near && shadeNearGroup(dc, row, coords, x, y, mask, run)) return;
-    shadeSprite(dc, x, y, mask, run, coords);
+    // A group neither form takes goes through the stages, as shadeSprite
+    // would send it after the same two refusals.
+    if (near && row.usable && shadeNearGroup(dc, row, coords, x, y, mask, run)) return;
+    shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
   });
 }
 
