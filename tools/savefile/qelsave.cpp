@@ -1,6 +1,9 @@
 // qelsave: writes and dumps save files.
 //   qelsave write <file> [edits and options]   the default image, edited
 //   qelsave dump <file>                        an account of a file
+//   qelsave demo-save [folder]                 the demo's save for a player:
+//     into the folder (the game's save folder by default), only where no
+//     save is
 // Edits: --setting OFFSET=V, --pad SLOT=CODE, --key SLOT=CODE,
 // --assign A,B,C,D,E,F,G,H,I, --flag N (a system flag),
 // --slot SLOT:BLOCK:OFFSET=V (block 0-3 is A-D), --demo (the demo's three
@@ -10,7 +13,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cDataManager.h"
+#include "tools/savefile/QelDemoSave.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -21,7 +26,8 @@ int usage() {
                "                            [--assign A,B,...,I] [--flag N] [--slot SLOT:BLOCK:OFF=V]\n"
                "                            [--zero-checksums] [--moved] [--cut LENGTH] [--flip OFFSET]\n"
                "                            [--demo]\n"
-               "       qelsave dump <file>\n");
+               "       qelsave dump <file>\n"
+               "       qelsave demo-save [folder]\n");
   return 2;
 }
 
@@ -40,6 +46,13 @@ bool pair(const std::string& text, long& a, long& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "demo-save" && argc <= 3) {
+    const std::string folder = argc == 3 ? argv[2] : qelWritableDataFolderOf(qelsave::kGameProgram);
+    std::string message;
+    const qelsave::DemoSaveResult result = qelsave::installDemoSave(folder, message);
+    std::fprintf(result == qelsave::DemoSaveResult::kFailed ? stderr : stdout, "%s\n", message.c_str());
+    return result == qelsave::DemoSaveResult::kFailed ? 1 : 0;
+  }
   if (argc < 3) return usage();
   const std::string command = argv[1];
   const std::string path = argv[2];

@@ -65,7 +65,11 @@ std::string qelExecutableName() {
   return exe.stem().string();
 }
 
-std::string qelWritableDataFolder() { return QelSettingsFile::dataFolderFor(kMaker, qelExecutableName()); }
+std::string qelWritableDataFolder() { return qelWritableDataFolderOf(qelExecutableName()); }
+
+std::string qelWritableDataFolderOf(const std::string& program) {
+  return QelSettingsFile::dataFolderFor(kMaker, program);
+}
 
 QelSFrameWindow::QelImpl::QelImpl() = default;
 QelSFrameWindow::QelImpl::~QelImpl() = default;

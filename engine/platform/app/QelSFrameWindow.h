@@ -90,3 +90,6 @@ std::string qelExecutableName();
 // The folder the game writes its saves into, under the same maker and program
 // names as the window placement.
 std::string qelWritableDataFolder();
+// The same folder of a program by its executable's name (a tool that writes
+// the game's files names the game).
+std::string qelWritableDataFolderOf(const std::string& program);
