@@ -52,23 +52,32 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
     GameReplaySetup setup;
     setup.name = "road";
     QelTSharedPointer<ReplayWatch> helper;
-    setup.started = [&carried, &leg, &helper](QelTestEngine&) {
+    QelTSharedPointer<RoadFight> fight;
+    setup.started = [&carried, &leg, &helper, &fight](QelTestEngine&) {
       if (leg.helper) {
         helper = leg.helper();
         attachReplayWatch(helper.get());
+      }
+      if (!leg.fights.empty()) {
+        fight = new RoadFight(leg.name, leg.fights);
+        attachReplayWatch(fight.get());
       }
       if (carried.empty()) return;
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
       EXPECT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), carried)) << "the save the road carries";
     };
-    setup.finished = [&carried, &leg, &helper](QelTestEngine&) {
+    setup.finished = [&carried, &leg, &helper, &fight](QelTestEngine&) {
       if (helper) helper->detach();
+      if (fight) fight->detach();
       // No file is a save too: the next leg then starts as this one did.
       carried.clear();
-      if (std::filesystem::exists(cTaskBackup::filePath()))
+      if (std::filesystem::exists(cTaskBackup::filePath())) {
         EXPECT_TRUE(qelsave::readFile(cTaskBackup::filePath(), carried)) << leg.name << ": the save cannot be read";
+      }
       if (leg.finished) leg.finished();
+      // A leg expected to part from its log is checked by nothing at its end.
+      if (fight && !leg.stopOnceParted) fight->expectWon();
     };
     if (leg.stopOnceParted) setup.stopOnceParted = &leg.log.checkpoints;
     setup.watch = leg.watch;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 
 class QelWorkBase;
 // The shells of the first pilot's guns: the top-view main gun's and the
@@ -44,6 +45,9 @@ struct RoadLeg {
   std::function<void()> finished;
   // Makes the watch that plays beside the leg (a gunner), or null for none.
   std::function<QelTSharedPointer<ReplayWatch>()> helper;
+  // The fights the leg wins, each checked by the fight check: won by the
+  // player's shots alone, on the screen, the gauge following.
+  std::vector<RoadFighter> fights;
   // Called after each frame of the leg (checks of what it showed), or null.
   QelReplayFrameWatch watch;
   // A leg expected to part from its log, whose end nothing checks, stops at

@@ -1,0 +1,578 @@
+// qel_fight_search: finds a player's inputs that win a fight of a replay
+// log, for re-recording the log. It boots the game headless and frame exact
+// on the leg's start save, plays the log's inputs up to the fight, then
+// tries continuations chunk by chunk (each key set the command line offers,
+// held for a chunk and a look ahead), keeps the one that took the most of
+// the fighter's hit points for the least of the player's, and goes on until
+// the fighter falls. It only chooses inputs: every try is a fresh run of the
+// game from its boot, watched by the fight check, and what the game does is
+// the game's own. Tries run side by side in processes of their own.
+//
+// Build it in the search preset (optimised, with the test code):
+//   cmake --preset search && cmake --build --preset search --target qel_fight_search
+// and run it from anywhere:
+//   build/search/tests/game/replay/qel_fight_search
+//     --log road-02-area-a-dungeon.replay --from road-01-area-a-stage.replay
+//     --body cBsWork01 --start 5345
+//     --try "Attack1/7/10" --try "Attack1/7/10 MultiLeft" --try "Attack1/7/10 MultiRight"
+//     --resume 5943 --wait 120 --back --out /tmp/road-02.replay
+//
+//   --log NAME      the log under tests/replays whose fight is searched (a
+//                   name with a slash is a path: a log the search wrote)
+//   --from NAMES    legs (comma-separated, under tests/replays) played first,
+//                   each on the save the one before left, to make the save
+//                   the log starts on; or --save FILE, a save file itself;
+//                   neither: the log starts without a save
+//   --body CLASS    a class of the fighter's bodies (repeatable); --part
+//                   CLASS a class of its parts; --falls N bodies to fell
+//   --start FRAME   the log's inputs before this frame are kept; the search's
+//                   begin here
+//   --try KEYS      a candidate: the logical keys held through a chunk, a key
+//                   written KEY/ON/PERIOD being held the first ON frames of
+//                   every PERIOD (repeatable; the first is preferred on ties)
+//   --chunk N       frames a chosen candidate holds (60); --look N frames it
+//                   is played further to judge it (60); --max N frames the
+//                   fight may take (7200); --care W what a hit point of the
+//                   player's life weighs against one of the fighter's (4);
+//                   --others W what one of the other enemies' weighs (0.25:
+//                   minions and shots that keep a boss away count a little)
+//   --resume FRAME  the log's inputs from this frame on follow the fight:
+//                   they start --wait frames after the fall (0), shifted
+//   --back          first walks the player back to where he stood at --start
+//                   (with --back-try candidates, the eight directions of the
+//                   Multi keys by default)
+//   --jobs N        tries run at once (6)
+//   --out FILE      where the new log goes (hash lines are left for
+//                   scripts/record-replays to write)
+//   --play          plays the log as it is and tells what the fight check saw;
+//                   with --picture FRAMES (comma-separated) it also writes
+//                   the screen of each of those frames as FRAME.png into the
+//                   folder --pictures names (the current one by default)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelSGraEng.h"
+#include "game/actor/cHitWork.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cTaskBackup.h"
+#include "game/flow/cWorkGroup.h"
+#include "tests/game/replay/RoadFight.h"
+#include "tests/game/replay/RoadReplay.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/testing/QelPng.h"
+#include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+struct Options {
+  std::string log, save, out;
+  std::string pictures = ".";
+  std::vector<std::string> from, body, part, tries, backTries;
+  std::set<uint32_t> pictureFrames;
+  int32_t falls = 1;
+  uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
+  int64_t resume = -1;
+  float care = 4.0f, others = 0.25f;
+  bool back = false, play = false;
+  int jobs = 6;
+};
+
+// A key of a candidate: held through the chunk, or the first `on` frames of
+// every `period` (counted from frame 0 of the log, so that chunks join).
+struct Key {
+  std::string name;
+  uint32_t on = 0, period = 0;
+};
+using KeySet = std::vector<Key>;
+
+KeySet parseKeys(const std::string& text) {
+  KeySet keys;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) {
+    Key k;
+    const size_t a = word.find('/');
+    k.name = word.substr(0, a);
+    if (a != std::string::npos) {
+      const size_t b = word.find('/', a + 1);
+      k.on = uint32_t(std::stoul(word.substr(a + 1, b - a - 1)));
+      k.period = b != std::string::npos ? uint32_t(std::stoul(word.substr(b + 1))) : 2 * k.on;
+    }
+    keys.push_back(k);
+  }
+  return keys;
+}
+
+std::vector<std::string> heldAt(const KeySet& keys, uint32_t frame) {
+  std::vector<std::string> held;
+  for (const Key& k : keys)
+    if (k.period == 0 || frame % k.period < k.on) held.push_back(k.name);
+  return held;
+}
+
+// A stretch of the new inputs: a key set held over [from, to).
+struct Stretch {
+  uint32_t from, to;
+  KeySet keys;
+};
+
+// The log the plan makes: the original's inputs before `start`, the
+// stretches, nothing held after them, then the original's inputs from
+// `resume` on moved to `resumeAt`, or the log cut at `frames`.
+QelReplayLog buildLog(const QelReplayLog& original, uint32_t start, const std::vector<Stretch>& plan, uint32_t frames,
+                      int64_t resume = -1, uint32_t resumeAt = 0) {
+  QelReplayLog log;
+  log.changes.clear();
+  std::vector<std::string> last = {"<none>"};
+  auto put = [&](uint32_t frame, std::vector<std::string> held) {
+    if (held == last) return;
+    last = held;
+    if (!log.changes.empty() && log.changes.back().frame == frame) log.changes.back().held = held;
+    else log.changes.push_back({frame, held});
+  };
+  std::vector<std::string> before;
+  for (const QelReplayLog::Change& c : original.changes)
+    if (c.frame < start) put(c.frame, c.held);
+  for (const Stretch& s : plan)
+    for (uint32_t f = s.from; f < s.to; ++f) put(f, heldAt(s.keys, f));
+  const uint32_t planEnd = plan.empty() ? start : plan.back().to;
+  put(planEnd, {});
+  log.frames = frames;
+  if (resume >= 0) {
+    const int64_t shift = int64_t(resumeAt) - resume;
+    // The held keys at `resume` in the original.
+    std::vector<std::string> atResume;
+    for (const QelReplayLog::Change& c : original.changes)
+      if (c.frame <= resume) atResume = c.held;
+    put(resumeAt, atResume);
+    for (const QelReplayLog::Change& c : original.changes)
+      if (c.frame > resume) put(uint32_t(c.frame + shift), c.held);
+    log.frames = uint32_t(original.frames + shift);
+    log.ends = original.ends;
+    log.endFrame = uint32_t(original.endFrame + shift);
+  }
+  std::erase_if(log.changes, [&](const QelReplayLog::Change& c) { return c.frame >= log.frames; });
+  return log;
+}
+
+std::string logText(const QelReplayLog& original, const QelReplayLog& log) {
+  std::ostringstream out;
+  for (const std::string& line : original.lines) {
+    if (line.rfind("frames", 0) == 0) break;
+    out << line << "\n";
+  }
+  out << "frames " << log.frames << "\n";
+  for (const QelReplayLog::Change& c : log.changes) {
+    out << c.frame;
+    for (const std::string& k : c.held) out << " " << k;
+    out << "\n";
+  }
+  if (log.ends) out << "ends " << log.endFrame << "\n";
+  return out.str();
+}
+
+// What one run saw.
+struct Outcome {
+  int32_t lost = 0, fallen = 0, fellAt = -1;
+  int32_t playerLost = 0, playerHp = 0, firstHit = -1, lastHit = -1, othersLost = 0;
+  bool died = false, ran = false;
+  float x = 0, y = 0, startX = 0, startY = 0;
+  std::vector<std::string> faults;
+};
+
+// Reads the player each frame beside the fight check.
+struct Probe : ReplayWatch {
+  Probe(RoadFight* fight, int32_t falls, uint32_t startFrame) : fight(fight), falls(falls), startFrame(startFrame) {}
+  void look() override {
+    ++frame;
+    cGameManager* game = getGameManager();
+    cHitWork* player = game ? cHitWork::dtiCast(game->getPlayer()) : nullptr;
+    if (player != nullptr) {
+      // A new player work (a room change, a boarding) starts its own count.
+      if (player != lastPlayer) lastHp = player->getHp();
+      lastPlayer = player;
+      const int32_t hp = player->getHp();
+      if (hp < lastHp) seen.playerLost += lastHp - hp;
+      if (hp <= 0 && lastHp > 0) seen.died = true;
+      lastHp = hp;
+      seen.playerHp = hp;
+      seen.x = player->mObjController.mPosition.x;
+      seen.y = player->mObjController.mPosition.y;
+      if (uint32_t(frame) == startFrame) {
+        seen.startX = seen.x;
+        seen.startY = seen.y;
+      }
+    }
+    if (seen.fellAt < 0 && fight->fallen(0) >= falls) seen.fellAt = frame;
+    // The other enemies' losses, whatever took them.
+    cWorkGroup* enemies = game ? game->getWorkGroup(cWorkGroup::kEnemies) : nullptr;
+    if (enemies == nullptr) return;
+    std::map<uint64_t, int32_t> now;
+    enemies->forEach([&](QelWorkBase* base) {
+      cHitWork* work = cHitWork::dtiCast(base);
+      if (work == nullptr || !work->mHitParams) return;
+      const int32_t hp = std::max(work->getHp(), 0);
+      auto was = othersHp.find(work->hitSerial());
+      if (was != othersHp.end() && hp < was->second) seen.othersLost += was->second - hp;
+      now[work->hitSerial()] = hp;
+    });
+    othersHp = std::move(now);
+  }
+  std::map<uint64_t, int32_t> othersHp;
+  RoadFight* fight;
+  int32_t falls;
+  uint32_t startFrame;
+  int32_t frame = -1, lastHp = 0;
+  const void* lastPlayer = nullptr;
+  Outcome seen;
+};
+
+std::vector<RoadFighter> fighters(const Options& o) {
+  auto named = [](std::vector<std::string> names) -> std::function<bool(QelWorkBase*)> {
+    if (names.empty()) return {};
+    return [names](QelWorkBase* w) {
+      return std::any_of(names.begin(), names.end(), [w](const std::string& n) { return isWorkNamed(w, n); });
+    };
+  };
+  return {RoadFighter("the fighter", named(o.body), named(o.part), o.falls)};
+}
+
+// Plays the log on the save in this process.
+Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes& save) {
+  QelTSharedPointer<RoadFight> fight;
+  QelTSharedPointer<Probe> probe;
+  GameReplaySetup setup;
+  setup.name = "search";
+  if (!o.pictureFrames.empty()) {
+    // Only the frames pictured are rasterised.
+    setup.pixels = true;
+    setup.watch = [&o](uint32_t frame) {
+      qelGpuSetPixelsSkipped(o.pictureFrames.count(frame + 1) == 0);
+      if (o.pictureFrames.count(frame) == 0) return;
+      QelGpuImage img;
+      if (!qelGpuSucceeded(QelSGraEng::getInstance()->device().mDevice->capture(nullptr, img))) return;
+      qelPngWrite(o.pictures + "/" + std::to_string(frame) + ".png", img.width, img.height, img.pixels.data());
+    };
+  }
+  setup.started = [&](QelTestEngine&) {
+    if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
+    fight = new RoadFight(o.log, fighters(o));
+    probe = new Probe(fight.get(), o.falls, o.start);
+    attachReplayWatch(fight.get());
+    attachReplayWatch(probe.get());
+    if (save.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+    qelsave::writeFile(cTaskBackup::filePath(), save);
+  };
+  Outcome seen;
+  setup.finished = [&](QelTestEngine&) {
+    fight->detach();
+    probe->detach();
+    seen = probe->seen;
+    seen.lost = fight->lost(0);
+    seen.fallen = fight->fallen(0);
+    seen.firstHit = fight->firstHitFrame(0);
+    seen.lastHit = fight->lastHitFrame(0);
+    seen.faults = fight->faults();
+    seen.ran = true;
+  };
+  playGameReplay(log, setup);
+  if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(false);
+  return seen;
+}
+
+std::string scratchBase() { return (std::filesystem::temp_directory_path() / "qel-fight-search").string(); }
+
+// Runs `work` in a child process of its own (its own scratch folder, its
+// output silenced); the parent never boots the game, so that it can fork.
+template <class Work>
+pid_t spawn(const std::string& resultFile, Work work) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const std::string scratch = scratchBase() + "/" + std::to_string(long(getpid()));
+  std::filesystem::create_directories(scratch);
+  setenv("QEL_TEST_TMP", scratch.c_str(), 1);
+  if (!std::getenv("QEL_SEARCH_VERBOSE")) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+  }
+  work(resultFile);
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  _exit(0);
+}
+
+void writeOutcome(const std::string& file, const Outcome& s) {
+  std::ofstream out(file);
+  out << s.ran << " " << s.lost << " " << s.fallen << " " << s.fellAt << " " << s.playerLost << " " << s.playerHp
+      << " " << s.died << " " << s.x << " " << s.y << " " << s.startX << " " << s.startY << " " << s.firstHit << " "
+      << s.lastHit << " " << s.othersLost << "\n";
+  for (const std::string& f : s.faults) out << f << "\n";
+}
+
+Outcome readOutcome(const std::string& file) {
+  Outcome s;
+  std::ifstream in(file);
+  in >> s.ran >> s.lost >> s.fallen >> s.fellAt >> s.playerLost >> s.playerHp >> s.died >> s.x >> s.y >> s.startX >>
+      s.startY >> s.firstHit >> s.lastHit >> s.othersLost;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) s.faults.push_back(line);
+  return s;
+}
+
+// Plays each log in a child, `jobs` at a time; their outcomes in order.
+std::vector<Outcome> playAll(const Options& o, const std::vector<QelReplayLog>& logs, const qelsave::Bytes& save) {
+  std::vector<Outcome> outcomes(logs.size());
+  std::map<pid_t, size_t> running;
+  const std::string base = scratchBase() + "/results-" + std::to_string(long(getpid()));
+  std::filesystem::create_directories(base);
+  auto file = [&](size_t i) { return base + "/" + std::to_string(i); };
+  size_t next = 0;
+  while (next < logs.size() || !running.empty()) {
+    while (next < logs.size() && int(running.size()) < o.jobs) {
+      const size_t i = next++;
+      running[spawn(file(i), [&, i](const std::string& f) { writeOutcome(f, playHere(o, logs[i], save)); })] = i;
+    }
+    int status = 0;
+    const pid_t done = wait(&status);
+    if (done < 0) break;
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    outcomes[it->second] = readOutcome(file(it->second));
+    running.erase(it);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  return outcomes;
+}
+
+// The save the --from legs leave, or the --save file.
+bool startSave(const Options& o, qelsave::Bytes& save) {
+  if (!o.save.empty()) return qelsave::readFile(o.save, save);
+  if (o.from.empty()) return true;
+  const std::string file = scratchBase() + "/save-" + std::to_string(long(getpid()));
+  std::filesystem::create_directories(scratchBase());
+  const pid_t pid = spawn(file, [&](const std::string& f) {
+    std::vector<RoadLeg> legs;
+    for (const std::string& name : o.from) {
+      RoadLeg leg;
+      leg.name = name;
+      if (!readGameReplay(name, leg.log, nullptr)) return;
+      legs.push_back(std::move(leg));
+    }
+    // The last leg's save: played through playRoad, which carries it.
+    legs.back().finished = [f] {
+      qelsave::Bytes bytes;
+      if (qelsave::readFile(cTaskBackup::filePath(), bytes)) qelsave::writeFile(f, bytes);
+    };
+    playRoad(legs);
+  });
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const bool ok = qelsave::readFile(file, save);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  return ok;
+}
+
+float score(const Options& o, const Outcome& s) {
+  if (!s.ran) return -1e9f;
+  return float(s.lost) + o.others * float(s.othersLost - s.lost) - o.care * float(s.playerLost) - (s.died ? 1e6f : 0.0f) + (s.fallen >= o.falls ? 1e5f : 0.0f);
+}
+
+void tell(const char* what, const Outcome& s) {
+  std::printf(
+      "%s: fighter lost %d between frames %d and %d, fallen %d (at frame %d); player lost %d, life %d%s, at (%.0f, "
+      "%.0f)\n",
+      what, s.lost, s.firstHit, s.lastHit, s.fallen, s.fellAt, s.playerLost, s.playerHp, s.died ? ", died" : "", s.x,
+      s.y);
+  for (const std::string& f : s.faults) std::printf("  %s\n", f.c_str());
+}
+
+std::vector<std::string> split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, by);)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--log") o.log = value();
+    else if (a == "--from") o.from = split(value(), ',');
+    else if (a == "--save") o.save = value();
+    else if (a == "--body") o.body.push_back(value());
+    else if (a == "--part") o.part.push_back(value());
+    else if (a == "--falls") o.falls = std::stoi(value());
+    else if (a == "--start") o.start = uint32_t(std::stoul(value()));
+    else if (a == "--try") o.tries.push_back(value());
+    else if (a == "--back-try") o.backTries.push_back(value());
+    else if (a == "--chunk") o.chunk = uint32_t(std::stoul(value()));
+    else if (a == "--look") o.look = uint32_t(std::stoul(value()));
+    else if (a == "--max") o.max = uint32_t(std::stoul(value()));
+    else if (a == "--care") o.care = std::stof(value());
+    else if (a == "--others") o.others = std::stof(value());
+    else if (a == "--resume") o.resume = std::stoll(value());
+    else if (a == "--wait") o.wait = uint32_t(std::stoul(value()));
+    else if (a == "--back") o.back = true;
+    else if (a == "--jobs") o.jobs = std::max(1, std::stoi(value()));
+    else if (a == "--out") o.out = value();
+    else if (a == "--play") o.play = true;
+    else if (a == "--pictures") o.pictures = value();
+    else if (a == "--picture")
+      for (const std::string& f : split(value(), ',')) o.pictureFrames.insert(uint32_t(std::stoul(f)));
+    else {
+      std::fprintf(stderr, "unknown option %s (the opening comment of FightSearch.cpp tells them)\n", a.c_str());
+      return false;
+    }
+  }
+  if (o.log.empty() || o.body.empty()) {
+    std::fprintf(stderr, "--log and --body are needed\n");
+    return false;
+  }
+  if (!o.play && o.tries.empty()) {
+    std::fprintf(stderr, "a search needs at least one --try\n");
+    return false;
+  }
+  if (o.backTries.empty())
+    o.backTries = {"MultiLeft", "MultiRight", "MultiUp", "MultiDown", "MultiLeft MultiUp", "MultiLeft MultiDown",
+                   "MultiRight MultiUp", "MultiRight MultiDown"};
+  return true;
+}
+
+// Walks the player back to (x, y) after the plan's end: stretches of the
+// back candidates, each judged by the distance left; the frame it ends.
+uint32_t walkBack(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save,
+                  std::vector<Stretch>& plan, float x, float y) {
+  constexpr uint32_t kStep = 20, kMaxFrames = 1800;
+  constexpr float kNear = 6.0f;
+  uint32_t at = plan.back().to;
+  const uint32_t until = at + kMaxFrames;
+  while (at < until) {
+    std::vector<QelReplayLog> logs;
+    for (const std::string& t : o.backTries) {
+      std::vector<Stretch> p = plan;
+      p.push_back({at, at + kStep, parseKeys(t)});
+      logs.push_back(buildLog(original, o.start, p, at + kStep));
+    }
+    const std::vector<Outcome> seen = playAll(o, logs, save);
+    size_t best = 0;
+    float bestLeft = 1e30f;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const float left = std::hypot(seen[i].x - x, seen[i].y - y) + (seen[i].died ? 1e6f : 0.0f);
+      if (left < bestLeft) best = i, bestLeft = left;
+    }
+    plan.push_back({at, at + kStep, parseKeys(o.backTries[best])});
+    at += kStep;
+    std::printf("back at frame %u: %.1f from where the fight began (%s)\n", at, bestLeft, o.backTries[best].c_str());
+    if (bestLeft < kNear) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (const char* locale : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
+  ::testing::InitGoogleTest(&argc, argv);
+  Options o;
+  if (!parseOptions(argc, argv, o)) return 2;
+  QelReplayLog original;
+  std::string error;
+  bool read = false;
+  if (o.log.find('/') == std::string::npos) {
+    read = readGameReplay(o.log, original, &error);
+  } else {
+    std::ifstream in(o.log);
+    std::stringstream text;
+    text << in.rdbuf();
+    read = in && parseGameReplay(original, text.str(), &error);
+    if (!in) error = "cannot read " + o.log;
+  }
+  if (!read) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  qelsave::Bytes save;
+  if (!startSave(o, save)) {
+    std::fprintf(stderr, "the start save could not be made\n");
+    return 1;
+  }
+  if (o.play) {
+    const std::vector<Outcome> seen = playAll(o, {original}, save);
+    tell(o.log.c_str(), seen[0]);
+    return 0;
+  }
+  std::vector<Stretch> plan;
+  uint32_t at = o.start;
+  Outcome last;
+  while (at < o.start + o.max) {
+    std::vector<QelReplayLog> logs;
+    for (const std::string& t : o.tries) {
+      std::vector<Stretch> p = plan;
+      p.push_back({at, at + o.chunk + o.look, parseKeys(t)});
+      logs.push_back(buildLog(original, o.start, p, at + o.chunk + o.look));
+    }
+    const std::vector<Outcome> seen = playAll(o, logs, save);
+    size_t best = 0;
+    for (size_t i = 1; i < seen.size(); ++i)
+      if (score(o, seen[i]) > score(o, seen[best])) best = i;
+    last = seen[best];
+    const bool fellInChunk = last.fellAt >= 0 && uint32_t(last.fellAt) < at + o.chunk;
+    const uint32_t to = fellInChunk ? uint32_t(last.fellAt) + 1 : at + o.chunk;
+    plan.push_back({at, to, parseKeys(o.tries[best])});
+    std::printf("frame %u: %s -> fighter lost %d, others %d, player lost %d%s\n", to, o.tries[best].c_str(),
+                last.lost, last.othersLost - last.lost, last.playerLost, last.died ? ", died" : "");
+    std::fflush(stdout);
+    at = to;
+    if (fellInChunk) break;
+  }
+  if (last.fellAt < 0) {
+    std::printf("the fighter did not fall within %u frames\n", o.max);
+    // What was found, for a look at it (--play --picture).
+    if (!o.out.empty()) {
+      std::ofstream out(o.out);
+      out << logText(original, buildLog(original, o.start, plan, at));
+      std::printf("wrote %s\n", o.out.c_str());
+    }
+    return 1;
+  }
+  const uint32_t fell = uint32_t(last.fellAt);
+  std::printf("the fighter fell at frame %u, %u frames (%.1f s) into the fight\n", fell, fell - o.start,
+              (fell - o.start) / 60.0);
+  uint32_t resumeAt = fell + o.wait;
+  if (o.back) resumeAt = std::max(resumeAt, walkBack(o, original, save, plan, last.startX, last.startY));
+  const QelReplayLog log = buildLog(original, o.start, plan, resumeAt, o.resume, resumeAt);
+  const std::vector<Outcome> check = playAll(o, {log}, save);
+  tell("the new log", check[0]);
+  if (!o.out.empty()) {
+    std::ofstream out(o.out);
+    out << logText(original, log);
+    std::printf("wrote %s\n", o.out.c_str());
+  }
+  return check[0].fallen >= o.falls && check[0].faults.empty() ? 0 : 1;
+}
