@@ -141,6 +141,11 @@ int32_t cDataManager::lastSlot() const {
   return v;
 }
 
+bool cDataManager::isSlotUsed(int32_t slot) const {
+  const cSaveBlock summary = slotBlock(slot, kSummary);
+  return summary && summary.size > 0 && summary.data[0] != 0;
+}
+
 cSaveBlock cDataManager::slotBlock(int32_t slot, int32_t block) const {
   if (slot < 0 || slot >= kSlotCount || block < 0 || block >= kSlotBlockCount || image() == nullptr) return {};
   QelByteReader r(image(), imageSize());
@@ -164,6 +169,24 @@ void cDataManager::copySlot(int32_t destination, int32_t source) {
     const cSaveBlock to = slotBlock(destination, b);
     const cSaveBlock from = slotBlock(source, b);
     if (to && from) std::memmove(to.data, from.data, std::min(to.size, from.size));
+  }
+}
+
+std::vector<uint8_t> cDataManager::slotBytes(int32_t slot) const {
+  std::vector<uint8_t> bytes;
+  for (int32_t b = 0; b < kSlotBlockCount; ++b)
+    if (const cSaveBlock block = slotBlock(slot, b)) bytes.insert(bytes.end(), block.data, block.data + block.size);
+  return bytes;
+}
+
+void cDataManager::putSlotBytes(int32_t slot, const std::vector<uint8_t>& bytes) {
+  size_t at = 0;
+  for (int32_t b = 0; b < kSlotBlockCount; ++b) {
+    const cSaveBlock block = slotBlock(slot, b);
+    if (!block) continue;
+    const size_t n = std::min<size_t>(block.size, bytes.size() - std::min(at, bytes.size()));
+    if (n > 0) std::memcpy(block.data, bytes.data() + at, n);
+    at += block.size;
   }
 }
 

@@ -5,6 +5,7 @@
 // descriptors and a file written with other block positions still loads.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/QelObject.h"
 #include "engine/platform/storage/QelSharedBuffer.h"
@@ -74,6 +75,11 @@ class cDataManager : public QelObject {
   // Copies blocks A to D of `source` over `destination`, each through its own
   // descriptor; does nothing unless both slots are 0 to 35.
   void copySlot(int32_t destination, int32_t source);
+  // The bytes of a slot's blocks A to D one after the other (empty for a
+  // slot outside 0 to 35), and the same bytes put back, as a change the
+  // file never received is undone.
+  std::vector<uint8_t> slotBytes(int32_t slot) const;
+  void putSlotBytes(int32_t slot, const std::vector<uint8_t>& bytes);
   // Takes the whole unscrambled content of a save file (head included) and
   // copies it block by block, reading the file through its own descriptors: a
   // smaller file block leaves the rest of the image block, a larger one is cut,
@@ -94,6 +100,9 @@ class cDataManager : public QelObject {
   // when the block is shorter than a word. Any value a file holds comes
   // back as it stands; the file select checks it against its slots.
   int32_t lastSlot() const;
+  // Whether the slot holds a game: the used flag, the first byte of its
+  // summary block, is set. A slot outside 0 to 35 holds none.
+  bool isSlotUsed(int32_t slot) const;
 
   uint8_t* image() const { return mImage ? mImage->data() : nullptr; }
   uint32_t imageSize() const { return mImage ? static_cast<uint32_t>(mImage->size()) : 0; }

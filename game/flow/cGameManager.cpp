@@ -396,12 +396,24 @@ void cGameManager::getStageSelectPos(QelVec3& out) const {
 
 void cGameManager::restoreResumePoint(bool reload) {
   if (reload && mApp && mApp->getDataManager()) {
-    uint8_t resume[kResumeSize];
-    std::memcpy(resume, mResume, kResumeSize);
-    const uint32_t playTime = mSlotSummary[1];
-    loadSlotData(*mApp->getDataManager(), static_cast<int32_t>(mSlot));
-    std::memcpy(mResume, resume, kResumeSize);
-    mSlotSummary[1] = playTime;
+    cDataManager& data = *mApp->getDataManager();
+    const int32_t slot = static_cast<int32_t>(mSlot);
+    if (data.isSlotUsed(slot)) {
+      uint8_t resume[kResumeSize];
+      std::memcpy(resume, mResume, kResumeSize);
+      const uint32_t playTime = mSlotSummary[1];
+      loadSlotData(data, slot);
+      std::memcpy(mResume, resume, kResumeSize);
+      mSlotSummary[1] = playTime;
+    } else {
+      // No save has stored this game yet: the progress it goes back to is a
+      // new game's, the game flags a slot keeps and the area records clear.
+      // Loading the empty slot would also clear the used flag (the next save
+      // would store a slot that shows no game) and drop the guest's
+      // information, which the slot's empty record names no kind for.
+      for (int32_t bit = 0; bit < kSavedFlagBits; ++bit) putBit(mGameFlags, flagOfSavedBit(bit), false);
+      std::memset(mAreaMaps->data(), 0, kAreaRecordCount * kAreaRecordSize);
+    }
   }
   std::memcpy(mGameRecord, mResume, kRecordSize);
   const int32_t vehicle = mGameRecord[kRecPlayerKind] / 3 * 3;

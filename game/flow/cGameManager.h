@@ -170,6 +170,9 @@ class cGameManager : public QelObject, public cMiniMapIconQuery {
   void resetWarpAndResume();
   void getResumePos(QelVec3& out) const;
   void getStageSelectPos(QelVec3& out) const;
+  // Back to the resume point; with reload, the game flags and area records
+  // come back from the current slot's last save (a new game's when no save
+  // has stored the slot yet), the resume record and play time staying.
   void restoreResumePoint(bool reload);
   // The area's 136-byte record (areas 42 and 43 share those of 12 and 13);
   // null for an area number above 47.

@@ -11,6 +11,7 @@
 #include "engine/platform/resource/QelResUpdater.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSaveBytes.h"
 #include "game/flow/cSceneManager.h"
@@ -207,7 +208,13 @@ void cSceneDemoBase::restoreSlotAfterEnding() {
   putF32(game->mGameRecord + cGameManager::kRecPosition + 4, kEndingShipY);
   putF32(game->mGameRecord + cGameManager::kRecPosition + 8, 0.0f);
   const uint32_t playTime = game->mSlotSummary[1];
-  if (app->getDataManager()) game->loadSlotData(*app->getDataManager(), static_cast<int32_t>(game->mSlot));
+  // A slot no save has stored holds no game to go back to: loaded, its
+  // empty record would clear the used flag and the resume point, and the
+  // auto-save after the ending would store a slot that shows no game. The
+  // game as played stays then, its used flag with it.
+  cDataManager* data = app->getDataManager();
+  const int32_t slot = static_cast<int32_t>(game->mSlot);
+  if (data && data->isSlotUsed(slot)) game->loadSlotData(*data, slot);
   // The ending mark is the slot state word's third byte, after the used
   // flag and the difficulty.
   game->mSlotSummary[0] = (game->mSlotSummary[0] & ~0x00ff0000u) | 0x00010000u;

@@ -254,7 +254,8 @@ bool cSceneFileSelect::coStartGame(QEL_CO_PARAMS) {
     // deletion whatever the first answer was.
     QEL_CO_CALL_ARGS(coPopupWindowCopyConfirm, new AnswerArgs(&L.copy));
     if (L.copy == 1) QEL_CO_CALL_ARGS(coDataSlotDelete, new SlotArgs(mSlot));
-    L.decide = L.copy;
+    // A deletion the file did not receive left the saved game in place.
+    L.decide = L.copy == 1 && !isSlotUsed(mSlot) ? 1 : 0;
   }
   mHud->setPalette(0);
   if (A.result) *A.result = L.decide == 1 ? 1 : 0;
@@ -296,6 +297,16 @@ void cSceneFileSelect::startGame(int32_t slot) {
   }
   writeLastSlot(data, slot);
   if (mOwner) mOwner->changeScene("cSceneGame", params.get(), 1);
+}
+
+// A copy or deletion whose save failed is undone in the image, so that the
+// screen shows what the file holds and no later save writes it unasked.
+void cSceneFileSelect::restoreSlot(int32_t slot, const std::vector<uint8_t>& bytes) {
+  cApplication* app = getApplication();
+  cDataManager* data = app ? app->getDataManager() : nullptr;
+  if (!data || bytes.empty()) return;
+  data->putSlotBytes(slot, bytes);
+  if (mHud) mHud->updateSlots();
 }
 
 // ---- Popups ----
@@ -344,7 +355,8 @@ bool cSceneFileSelect::coPopupWindowCopyConfirm(QEL_CO_PARAMS) {
 // ---- Copying and deleting ----
 
 bool cSceneFileSelect::coSelectCopy(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(CopyEnd end; int32_t source = -1; int32_t answer = 0; int32_t choice = 0;);
+  QEL_CO_LOCALS(CopyEnd end; int32_t source = -1; int32_t answer = 0; int32_t choice = 0;
+                std::vector<uint8_t> before;);
   QEL_CO_BEGIN();
   L.end.scene = this;
   mHud->setMode(cHudFileSelect::kCopy);
@@ -392,7 +404,10 @@ bool cSceneFileSelect::coSelectCopy(QEL_CO_PARAMS) {
   while (popupIs("coOpen")) QEL_CO_YIELD();
   {
     cApplication* app = getApplication();
-    if (cDataManager* data = app ? app->getDataManager() : nullptr) data->copySlot(mSlot, L.source);
+    if (cDataManager* data = app ? app->getDataManager() : nullptr) {
+      L.before = data->slotBytes(mSlot);
+      data->copySlot(mSlot, L.source);
+    }
   }
   QEL_CO_CALL(coSave);
   // "Copied" only when the file holds the copy.
@@ -401,6 +416,7 @@ bool cSceneFileSelect::coSelectCopy(QEL_CO_PARAMS) {
     playSE(kCopiedSound, kResultSoundWord);
   } else {
     nextPopupText("SAVE_FAILED");
+    restoreSlot(mSlot, L.before);
   }
   while (mPopup && !mPopup->updateSelect(getApplication(), L.choice)) QEL_CO_YIELD();
   showSlot(mSlot);
@@ -447,13 +463,16 @@ bool cSceneFileSelect::coSelectDelete(QEL_CO_PARAMS) {
 }
 
 bool cSceneFileSelect::coDataSlotDelete(QEL_CO_PARAMS) {
-  QEL_CO_LOCALS(int32_t choice = 0;);
+  QEL_CO_LOCALS(int32_t choice = 0; std::vector<uint8_t> before;);
   QEL_CO_BEGIN_ARGS(SlotArgs);
   openPopup(kMessage, "SAVE_DELETING", 0);
   while (popupIs("coOpen")) QEL_CO_YIELD();
   {
     cApplication* app = getApplication();
-    if (cDataManager* data = app ? app->getDataManager() : nullptr) data->clearSlot(A.slot);
+    if (cDataManager* data = app ? app->getDataManager() : nullptr) {
+      L.before = data->slotBytes(A.slot);
+      data->clearSlot(A.slot);
+    }
     // The row shows the slot empty at once.
     if (mHud) mHud->updateSlots();
   }
@@ -463,6 +482,7 @@ bool cSceneFileSelect::coDataSlotDelete(QEL_CO_PARAMS) {
     playSE(kDeletedSound, kResultSoundWord);
   } else {
     nextPopupText("SAVE_FAILED");
+    restoreSlot(A.slot, L.before);
   }
   while (mPopup && !mPopup->updateSelect(getApplication(), L.choice)) QEL_CO_YIELD();
   showSlot(A.slot);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneDTI.h"
@@ -78,6 +79,8 @@ class cSceneFileSelect : public cSceneMenu {
   void updatePageArrows(int32_t direction);
   static bool isSlotUsed(int32_t slot);
   void startGame(int32_t slot);
+  // Puts a slot's bytes (cDataManager::slotBytes) back and shows the rows again.
+  void restoreSlot(int32_t slot, const std::vector<uint8_t>& bytes);
   // Drops the popup the scene holds, with its end request.
   void dropPopup();
 

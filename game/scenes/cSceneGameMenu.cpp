@@ -258,11 +258,19 @@ bool cSceneGameMenu::coSave(QEL_CO_PARAMS) {
     cApplication* app = getApplication();
     cGameManager* game = app ? app->getGameManager() : nullptr;
     cDataManager* data = app ? app->getDataManager() : nullptr;
-    if (game && data) {
+    const int32_t slot = game ? static_cast<int32_t>(game->mSlot) : -1;
+    if (game && data && data->isSlotUsed(slot)) {
+      // The slot keeps the retry point its last auto-save stored: only the
+      // system part and the play time are written.
       game->storeSaveData(*data, -1);
-      const int32_t slot = static_cast<int32_t>(game->mSlot);
       const cSaveBlock summary = data->slotBlock(slot, cDataManager::kSummary);
-      if (slot >= 0 && summary && summary.size >= 8) std::memcpy(summary.data + 4, &game->mSlotSummary[1], 4);
+      if (summary && summary.size >= 8) std::memcpy(summary.data + 4, &game->mSlotSummary[1], 4);
+    } else if (game && data) {
+      // No auto-save has stored this game yet, so the image holds nothing of
+      // it: the play time alone would leave an unused slot behind a "saved".
+      // The whole slot goes in, as an auto-save would store it, with its
+      // used flag and the retry point reached (a new game's stage start).
+      game->storeSaveData(*data, slot);
     }
   }
   L.save = new AutoSaveArgs(false, false, true);

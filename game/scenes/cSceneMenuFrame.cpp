@@ -139,7 +139,7 @@ bool cSceneMenu::coSave(QEL_CO_PARAMS) {
   }
   mLastSaveStatus = L.save.takeStatus();
   if (mLastSaveStatus != cTaskBackup::kOk) {
-    std::fprintf(stderr, "Menu: the save file could not be written (status %u); the change is kept\n",
+    std::fprintf(stderr, "Menu: the save file could not be written (status %u)\n",
                  static_cast<unsigned>(mLastSaveStatus));
     cApplication* app = getApplication();
     if (cDataManager* data = app ? app->getDataManager() : nullptr) data->mModified = 1;

@@ -251,7 +251,7 @@ TEST_F(GameManager, RestoreRefillsByTheRecordsCharacter) {
 TEST_F(GameManager, RestoreWithReloadKeepsTheResumeRecordAndPlayTime) {
   game->mSlot = 4;
   game->setGameFlag(9, true);
-  game->mSlotSummary[0] = 0x200;
+  game->mSlotSummary[0] = 0x201;
   game->mSlotSummary[1] = 50;
   game->storeSaveData(*data, 4);
   game->clearGameFlags();
@@ -260,11 +260,37 @@ TEST_F(GameManager, RestoreWithReloadKeepsTheResumeRecordAndPlayTime) {
   game->setResumePoint(0x3000006, 1.0f, 2.0f, 3.0f, 0);
   game->restoreResumePoint(true);
   EXPECT_TRUE(game->isGameFlag(9)) << "flags reloaded";
-  EXPECT_EQ(game->mSlotSummary[0], 0x200u);
+  EXPECT_EQ(game->mSlotSummary[0], 0x201u);
   EXPECT_EQ(game->mSlotSummary[1], 999u) << "play time kept";
   QelVec3 pos;
   game->getResumePos(pos);
   EXPECT_EQ(pos.z, 3.0f) << "resume record kept";
+}
+
+// A new game retried before anything stored its slot: the image's empty
+// slot names no game, so its used flag and the guest stay, while the
+// progress goes back to a new game's.
+TEST_F(GameManager, RestoreWithReloadOfASlotNoSaveStoredKeepsTheUsedFlagAndTheGuest) {
+  game->startNewGame();
+  game->mSlot = 5;
+  game->mSlotSummary[0] = 1;
+  game->setPlayerKind(6);
+  game->setPilotMode(game->playerKind());
+  ASSERT_NE(game->getGuestInfo(), nullptr);
+  game->setResumePoint(0x1000002, 96.0f, 40.0f, 0.0f, 0);
+  game->setGameFlag(9, true);
+  game->setGameFlag(GM::kFirstUnsavedFlag, true);
+  game->getAreaMapData(2)[0] = 0xff;
+  game->restoreResumePoint(true);
+  EXPECT_EQ(game->mSlotSummary[0], 1u) << "the used flag the next save stores";
+  EXPECT_NE(game->getGuestInfo(), nullptr) << "the guest's information stays";
+  EXPECT_EQ(game->playerKind(), 6);
+  EXPECT_FALSE(game->isGameFlag(9)) << "a new game's progress";
+  EXPECT_TRUE(game->isGameFlag(GM::kFirstUnsavedFlag)) << "flags a slot does not keep stay";
+  EXPECT_EQ(game->getAreaMapData(2)[0], 0);
+  QelVec3 pos;
+  game->getResumePos(pos);
+  EXPECT_EQ(pos.x, 96.0f) << "resume record kept";
 }
 
 TEST_F(GameManager, AreaRecordsShareTwelveAndThirteenAndEndAt47) {

@@ -21,6 +21,7 @@
 #include "game/scenes/cSceneTitle.h"
 #include "port/input/QelPortKeys.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/SaveChecks.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoFrontEnd.h"
 
@@ -49,12 +50,16 @@ struct Behaviour {
   void (*finished)(QelTestEngine&);
   // The system locale of the first start (LANG), none by default.
   const char* locale = nullptr;
+  // A scene that saves the settings: the save file as it stood when the
+  // scene came up and at the end differs in these blocks alone.
+  const char* savingScene = nullptr;
+  std::vector<std::string> changed = {};
 };
 void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.log; }
 
 const Behaviour kBehaviours[] = {
     // Calibration, both logos and the opening played out, the title.
-    {"first-run.replay", &expectTitleWithMusic},
+    {"first-run.replay", &expectTitleWithMusic, nullptr, "cSceneCalibration", {"settings"}},
     // The title left idle gives way to the opening, which Start cuts short:
     // the title again, on a stack no higher than before.
     {"idle-return.replay", &expectTitleWithMusic},
@@ -97,7 +102,8 @@ const Behaviour kBehaviours[] = {
        ASSERT_FALSE(title->mLoadedOSB.empty());
        EXPECT_EQ(title->mLoadedOSB.front()->name(), "Title_En.osb");
      },
-     "ja_JP.UTF-8"},
+     // The system part goes with the settings: the flag the opening set.
+     "ja_JP.UTF-8", "cSceneOption", {"settings", "system flags"}},
     // The last entry reached by going up from the first, chosen: the program
     // ends in the frame the log names.
     {"quit.replay", [](QelTestEngine& engine) { EXPECT_FALSE(engine.running()); }},
@@ -106,11 +112,26 @@ const Behaviour kBehaviours[] = {
 class FrontEndReplay : public ::testing::TestWithParam<Behaviour> {};
 
 TEST_P(FrontEndReplay, TheRecordedLogPasses) {
+  static Behaviour behaviour;
+  static cDataManager before;
+  static bool seen;
+  behaviour = GetParam();
+  seen = false;
   GameReplaySetup setup;
   setup.name = "front-end-replay";
-  setup.finished = GetParam().finished;
-  if (GetParam().locale) setenv("LANG", GetParam().locale, 1);
-  checkGameReplay(GetParam().log, setup);
+  setup.finished = [](QelTestEngine& engine) {
+    behaviour.finished(engine);
+    if (!behaviour.savingScene) return;
+    cDataManager after;
+    ASSERT_TRUE(seen && readSaveFileImage(after)) << "no save file around " << behaviour.savingScene;
+    EXPECT_EQ(imageDifferences(before, after), behaviour.changed);
+  };
+  if (behaviour.savingScene)
+    setup.watch = [](uint32_t) {
+      if (!seen && topSceneName() == behaviour.savingScene) seen = readSaveFileImage(before);
+    };
+  if (behaviour.locale) setenv("LANG", behaviour.locale, 1);
+  checkGameReplay(behaviour.log, setup);
   unsetenv("LANG");
 }
 

@@ -13,6 +13,7 @@
 // planet C and takes off back onto it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -22,12 +23,15 @@
 #include "game/events/cEventSorrimTackle.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/menus/cHudTextBase.h"
 #include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cGmkWorkSorrim.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/SaveChecks.h"
 #include "tests/game/support/ToneCues.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoPlanetMap.h"
@@ -49,6 +53,9 @@ struct MapWatch : QelTask {
     cGameManager* game = getGameManager();
     const bool wasOnMap = onMap;
     onMap = cSceneStageSelect::current() != nullptr;
+    screens.look(static_cast<uint32_t>(frame));
+    // The file as the map found it, before its save.
+    if (onMap && !wasOnMap && mapEntries == 0) haveBeforeMap = readSaveFileImage(beforeMap);
     if (cSceneStageSelect* map = cSceneStageSelect::current()) {
       if (!mapFrame) mapFrame = frame;
       if (!wasOnMap) ++mapEntries;
@@ -86,6 +93,9 @@ struct MapWatch : QelTask {
     if (talking && !stageTalking) ++stageTalks;
     stageTalking = talking;
   }
+  SaveScreens screens;
+  cDataManager beforeMap;
+  bool haveBeforeMap = false;
   int frame = 0, mapFrame = 0;
   uint32_t zones = 0, touchedPlanet = 0, stageAfter = 0;
   bool touchedHole = false, saved = false, sorrimSeen = false;
@@ -171,6 +181,21 @@ TEST(PlanetMapReplay, TheRecordedLogPasses_AfterTheMapsSaveContinueResumesOnTheM
     EXPECT_EQ(watch->lastMode, cSceneStageSelectParams::kModeResume) << "the slot resumed on the map";
     EXPECT_EQ(watch->shipPos.x, qeldemo::kMapPlanetA[0]) << "on the saved planet's marker";
     EXPECT_EQ(watch->shipPos.y, qeldemo::kMapPlanetA[1]);
+    // The file select came back on the slot the map saved, as the file
+    // holds it, and the map's save wrote that slot, the system part and the
+    // slot played last only.
+    cDataManager file;
+    ASSERT_TRUE(watch->haveBeforeMap && readSaveFileImage(file));
+    ASSERT_FALSE(watch->screens.panels.empty());
+    const FileSelectPanel& shown = watch->screens.panels.back();
+    EXPECT_EQ(shown.slot, qelsave::kDemoMapSlot);
+    EXPECT_FALSE(shown.empty);
+    float frames = 0.0f;
+    std::memcpy(&frames, file.slotBlock(qelsave::kDemoMapSlot, cDataManager::kSummary).data + 4, 4);
+    EXPECT_EQ(shown.time, makeTimeText(frames).c_str());
+    const std::string slot = "slot " + std::to_string(qelsave::kDemoMapSlot) + " ";
+    for (const std::string& block : imageDifferences(watch->beforeMap, file))
+      EXPECT_TRUE(block.rfind(slot, 0) == 0 || block == "system flags" || block == "last slot") << block << " changed";
   });
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/SaveChecks.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -52,7 +54,10 @@ struct TrueEndingWatch : ReplayWatch {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     const std::string scene = topSceneName();
+    // The file as the ending's auto-save found it.
+    if (scene == "cSceneDemoAutoSave" && !haveBeforeSave) haveBeforeSave = readSaveFileImage(beforeSave);
     if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+    screens.look(++frame);
     if (scene == "cSceneStage") area = game->getAreaCode();
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
@@ -72,7 +77,10 @@ struct TrueEndingWatch : ReplayWatch {
       shownClear = *clear;
     }
   }
-  uint32_t area = 0;
+  SaveScreens screens;
+  cDataManager beforeSave;
+  bool haveBeforeSave = false;
+  uint32_t area = 0, frame = 0;
   bool struck = false, endingBit = false, secondBeaten = false, shownClear = false, sawFileSelect = false;
   std::vector<std::string> scenes, talks;
 };
@@ -123,6 +131,20 @@ TEST(TrueEndingReplay, TheRecordedLogPasses_TheFinalBosssEndLeadsThroughTheTrueE
     }
     EXPECT_TRUE(watch->sawFileSelect);
     EXPECT_TRUE(watch->shownClear) << "the file select shows the slot cleared";
+    // The ending's save wrote the slot and the system part, and the file
+    // select showed the slot with the play time the file holds.
+    cDataManager file;
+    ASSERT_TRUE(watch->haveBeforeSave && readSaveFileImage(file));
+    for (const std::string& block : imageDifferences(watch->beforeSave, file))
+      EXPECT_TRUE(block.rfind("slot 0 ", 0) == 0 || block == "system flags") << block << " changed";
+    const cSaveBlock summary = file.slotBlock(0, cDataManager::kSummary);
+    EXPECT_EQ(summary.data[0], 1) << "the slot stays used";
+    EXPECT_EQ(summary.data[2], 1) << "the ending's mark";
+    float frames = 0.0f;
+    std::memcpy(&frames, summary.data + 4, 4);
+    ASSERT_FALSE(watch->screens.panels.empty());
+    EXPECT_EQ(watch->screens.panels.back().slot, 0);
+    EXPECT_EQ(watch->screens.panels.back().time, makeTimeText(frames).c_str());
   };
   checkGameReplay("true-ending.replay", setup);
 }

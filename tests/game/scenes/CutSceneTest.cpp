@@ -279,6 +279,15 @@ TEST_F(CutScene, RestoringTheSlotKeepsThePlayTimeAndMarksTheEnding) {
   game()->mSlot = static_cast<uint32_t>(-1);
   scene->restoreSlotAfterEnding();
   EXPECT_EQ(f32(game()->mGameRecord + cGameManager::kRecPosition), 1368.0f);
+  // A slot no save has stored holds no game to go back to: the game as
+  // played stays, with its used flag, for the auto-save after the ending.
+  game()->mSlot = 3;
+  game()->mSlotSummary[0] = 1;
+  game()->setResumePoint(0x1000002, 96.0f, 40.0f, 0.0f, 0);
+  scene->restoreSlotAfterEnding();
+  EXPECT_EQ(game()->mSlotSummary[0], 0x00010001u) << "used, and the ending's mark";
+  EXPECT_TRUE(game()->isGameFlag(40)) << "the flags as played";
+  EXPECT_EQ(f32(game()->mResume + cGameManager::kResPos), 96.0f) << "the retry point as played";
 }
 
 }  // namespace

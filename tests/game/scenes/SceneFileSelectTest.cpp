@@ -225,7 +225,7 @@ TEST_F(SceneFileSelect, CopyingASlotOntoItselfAsksAndRewritesIt) {
   EXPECT_FALSE(fileBytes().empty()) << "the file was written";
 }
 
-TEST_F(SceneFileSelect, DeletingAsksTwiceAndAFailedSaveSaysSoAndKeepsTheChange) {
+TEST_F(SceneFileSelect, DeletingAsksTwiceAndAFailedSaveSaysSoAndLeavesTheSlotAsTheFileHasIt) {
   useSlot(0);
   useSlot(1);
   for (bool failing : {false, true}) {
@@ -252,7 +252,7 @@ TEST_F(SceneFileSelect, DeletingAsksTwiceAndAFailedSaveSaysSoAndKeepsTheChange) 
     }
     EXPECT_GE(shown, 60) << "the saving message stays 60 frames however quick the write";
     dismiss(scene, result.c_str());
-    EXPECT_FALSE(used(slot)) << "failing " << failing;
+    EXPECT_EQ(used(slot), failing) << "a deletion the file did not receive is undone";
     EXPECT_EQ(data->mModified, failing ? 1 : 0) << "a failed save leaves the image to be saved again";
     EXPECT_EQ(scene->mHud->mCursorKind, cHudFileSelect::kSelect);
     mMgr->popScenes(4);
