@@ -2,8 +2,9 @@
 // The sixth boss's package "Bs06_01.osb", drawn by code: the floor strip it
 // lives in with and without its eye slot, the rush and death looks, the
 // side floors, the back wall, the great eye opening and watching with its
-// two pupils, and the flash of a wave that was not cleared. The boss hands
-// its own hit rectangles over, so the cells carry none.
+// two pupils, the flash of a wave that was not cleared and the palette its
+// damage blink plays. The boss hands its own hit rectangles over, so the
+// cells carry none.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,11 +11,17 @@ namespace {
 
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
 constexpr uint32_t kScreensAcross = 3, kScreensDown = 2;
-enum Tile : uint16_t { kOpen = 0, kGround = 1, kTileCount = 2 };
+// The window's tiles stand and draw nothing: the boss's floor shows there.
+enum Tile : uint16_t { kOpen = 0, kGround = 1, kWindow = 2, kGirder = 3, kTileCount = 4 };
 
-// A clear sky over earth with a grassy top.
+// A clear sky over earth with a grassy top; riveted iron girders.
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
-  if (tile == kOpen) return 0u;
+  if (tile == kOpen || tile == kWindow) return 0u;
+  if (tile == kGirder) {
+    if (y < 2 || y > 13) return 0xFF8C8C96u;
+    if ((x == 3 || x == 12) && (y == 4 || y == 11)) return 0xFFC8C8D0u;
+    return (x + y) % 8 < 2 ? 0xFF3C3C48u : 0xFF5A5A66u;
+  }
   return y < 4 ? 0xFF508040u : ((x * 3 + y * 5) % 7 == 0 ? 0xFF503820u : 0xFF705030u);
 }
 
@@ -23,22 +29,25 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
 
 qelscroll::Map bs06StageScroll() {
   // Columns from the left and rows from the bottom: the floor (rows 0 and
-  // 1) across the whole area, the ledge the start stands on (up to row 17,
-  // to x 544), walls at both ends.
+  // 1) across the whole area, clear over the window, the ledge the start
+  // stands on (up to row 17, to x 544), the girders, walls at both ends.
   const uint32_t columns = kScreensAcross * kTilesX, rows = kScreensDown * kTilesY;
   std::vector<uint16_t> grid(size_t{columns} * rows, kOpen);
   const auto at = [&](uint32_t x, uint32_t y) -> uint16_t& { return grid[size_t{y} * columns + x]; };
+  const uint32_t windowWest = uint32_t(kBs06WindowWest) / 16, windowEast = uint32_t(kBs06WindowEast) / 16;
   for (uint32_t x = 0; x < columns; ++x)
-    for (uint32_t y = 0; y < 2; ++y) at(x, y) = kGround;
+    for (uint32_t y = 0; y < 2; ++y) at(x, y) = x >= windowWest && x < windowEast ? kWindow : kGround;
   const uint32_t ledgeColumns = uint32_t(kBs06LedgeEnd) / 16, ledgeRows = uint32_t(kBs06LedgeTop) / 16;
   for (uint32_t x = 0; x < ledgeColumns; ++x)
     for (uint32_t y = 0; y < ledgeRows; ++y) at(x, y) = kGround;
+  for (const Bs06Girder& g : kBs06Girders)
+    for (uint32_t x = uint32_t(g.west) / 16; x < uint32_t(g.east) / 16; ++x) at(x, uint32_t(g.top) / 16 - 1) = kGirder;
   for (uint32_t y = 0; y < rows; ++y) at(0, y) = at(columns - 1, y) = kGround;
   qelscroll::Map m;
   m.screenWidth = kTilesX;
   m.screenHeight = kTilesY;
   tileStrip(m, kTileCount, tileTexel);
-  m.codes = {0, 16};
+  m.codes = {0, 16, 16, 16};
   gridLayer(m, kScreensAcross, kScreensDown, at);
   return m;
 }

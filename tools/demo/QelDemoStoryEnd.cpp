@@ -40,7 +40,8 @@ Lines areaG() {
       {"G-03-2", {me("どいてくれ、カステル。", "Step aside, Castell."), other("カステル：どかせてみなさい。", "Castell: Make me.")}},
       {"G-04-1", {other("カステル：もういいわ。あなたの勝ち。\n光を追いかけなさい。", "Castell: Enough. You win.\nThe light is yours to chase.")}},
       {"G-04-2", {her("行ってしまったわ。でも扉は開けていった。", "She is gone. But she left the door open.")}},
-      {"G-05", {her("床が息をしている。\n最後の守護者がこの下で眠っているわ！", "The floor is breathing.\nThe last guardian sleeps under it!"), me("なら起こしてやろう。", "Then we wake it.")}},
+      {"G-05", {her("床が息をしている。\n最後の守護者がこの下で眠っているわ！", "The floor is breathing.\nThe last guardian sleeps under it!"), me("なら起こしてやろう。", "Then we wake it."),
+                 her("弾は床の下まで届かない。\n高い所から落ちて、踏みつけて！", "Shots will not reach it down there.\nDrop onto it from up high!")}},
       {"G-06-1", {her("終わったわ。七番目のゲートも\n灯った。全部そろったわ。", "It is over. The seventh gate\nis lit again, all of them are.")}},
       {"G-06-2", {me("ならなぜ星はまだこんなに暗い？", "Then why is the star still so dim?"), her("何かが足りない。\nまだ見つけていない何かが。", "Something is missing.\nSomething we never found.")}},
   };

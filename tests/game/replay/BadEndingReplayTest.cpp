@@ -1,12 +1,14 @@
 // A replay of the road to the bad ending, from boot on the demo data: a
 // save whose first slot holds the demo save's slot 34 is continued from the
 // file select. The tank drives off the ledge of the middle area G-4 onto
-// the sixth boss's floor; once the battle begins a scripted hit takes the
-// boss's last hit points. Its end demo plays its two talks, read with
-// Decide, and sets demo flag 2, because the save lacks game flags 296 to
-// 298: the stage scene starts the bad ending, whose scene asks for event
-// 64; its talks are read to their end and the scene makes way for the
-// auto-save, which writes the slot as the ending leaves it, and the title.
+// the sixth boss's floor; once the battle begins it climbs the girders east
+// of the boss and drops from the highest onto its floor until the hard
+// landings have taken all its hit points. Its end demo plays its two
+// talks, read with Decide, and sets demo flag 2, because the save lacks
+// game flags 296 to 298: the stage scene starts the bad ending, whose scene
+// asks for event 64; its talks are read to their end and the scene makes
+// way for the auto-save, which writes the slot as the ending leaves it, and
+// the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "game/events/EvCmdSeqDemo.h"
-#include "game/events/cEventBossState.h"
+#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventStateControl.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
@@ -25,7 +27,6 @@
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
-#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -41,7 +42,7 @@ std::string shownTalk(const EvCmdSeq::cDemo* demo) {
   return "";
 }
 
-// What the road showed, seen every frame; the scripted hit.
+// What the road showed, seen every frame; the sixth boss's fall.
 struct EndingWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -50,8 +51,7 @@ struct EndingWatch : ReplayWatch {
     if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
-    cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSixthBoss();
+    if (cBsWork06* boss = liveOnLayers<cBsWork06>(); boss && boss->getHp() <= 0) fell = true;
     const std::string shown = shownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
@@ -59,7 +59,7 @@ struct EndingWatch : ReplayWatch {
       talks.back() = shown;
     }
   }
-  bool struck = false, endingBit = false;
+  bool fell = false, endingBit = false;
   std::vector<std::string> scenes, talks;
 };
 
@@ -77,7 +77,7 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    EXPECT_TRUE(watch->struck) << "the battle began";
+    EXPECT_TRUE(watch->fell) << "the sixth boss fell";
     EXPECT_TRUE(watch->endingBit) << "the end demo's branch chose the ending";
     const std::vector<std::string>& sc = watch->scenes;
     const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");

@@ -2,8 +2,9 @@
 // the demo data: a save whose first slot holds the demo save's slot 34 with
 // the three story flags of areas B, E and F set (game flags 296 to 298) is
 // continued from the file select. The tank drives off the ledge of the
-// middle area G-4 onto the sixth boss's floor; once the battle begins a
-// scripted hit takes the boss's last hit points. Its end demo, read with
+// middle area G-4 onto the sixth boss's floor; once the battle begins it
+// climbs the girders east of the boss and drops from the highest onto its
+// floor until the hard landings have felled it. Its end demo, read with
 // Decide, now leads on: the stage moves to the final area, whose script
 // plays the arrival at its start, its talks read and its picture shown,
 // and saves the game there. Held MultiRight then drives the tank into the
@@ -18,14 +19,13 @@
 #include <vector>
 
 #include "game/events/EvCmdSeqDemo.h"
-#include "game/events/cEventBossState.h"
+#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
-#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
@@ -47,8 +47,7 @@ struct FinalArrivalWatch : ReplayWatch {
       if (EvCmdSeq::getRunningEventNo(demo) == qeldemo::kOmegaRivalEvent) rivalDemo = true;
       lookAtRival(*game);
     }
-    cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSixthBoss();
+    if (cBsWork06* boss = liveOnLayers<cBsWork06>(); boss && boss->getHp() <= 0) fell = true;
   }
   // The rival's machine: flown in to its home, and shown at the end.
   void lookAtRival(cGameManager& game) {
@@ -66,7 +65,7 @@ struct FinalArrivalWatch : ReplayWatch {
     }
   }
   bool rivalFlewIn = false, rivalShown = true;
-  bool rivalDemo = false, struck = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
+  bool rivalDemo = false, fell = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
        arrivalSeen = false;
 };
 
@@ -86,7 +85,7 @@ TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLe
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    EXPECT_TRUE(watch->struck) << "the battle began";
+    EXPECT_TRUE(watch->fell) << "the sixth boss fell";
     EXPECT_TRUE(watch->onwardBit) << "the end demo's branch chose the final area";
     EXPECT_FALSE(watch->endingBit) << "and not an ending";
     EXPECT_TRUE(watch->arrived);

@@ -12,7 +12,6 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/mid_bosses/cMBsWorkO01.h"
 #include "game/mid_bosses/cMBsWorkO01Body.h"
-#include "tests/game/replay/Bs06Strike.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
 
 void FinalAreaGunner::look() {
@@ -21,10 +20,6 @@ void FinalAreaGunner::look() {
   see(*game);
   cEventBossState* state = bossEventState();
   if (state == nullptr || state->mStep != cEventBossState::kBattle) return;
-  if (!sixthStruck && strikeSixthBoss()) {
-    sixthStruck = true;
-    return;
-  }
   if (!playerShotOut() || ++firing % kEvery != 0) return;
   ReplayStriker& hitter = attachedStriker(striker);
   if (cMBsWorkO01::dtiCast(state->mBoss.get())) {

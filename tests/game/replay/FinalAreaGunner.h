@@ -17,8 +17,7 @@ struct ReplayStriker;
 // body of mid-boss O01 a hit of its remaining points, so that each splits
 // or dies; on either form of the final boss an eighth of its life, which
 // the first form counts as one of the nine hits that end it. Without the
-// gun's fire in the log the bosses live. The sixth boss, whose fight is
-// not this road's, falls to its last hit once its battle begins.
+// gun's fire in the log the bosses live.
 struct FinalAreaGunner : ReplayWatch {
   static constexpr int32_t kEvery = 8;
   void look() override;
@@ -28,7 +27,6 @@ struct FinalAreaGunner : ReplayWatch {
   std::set<int32_t> flagsSeen;
   bool shownClear = false;
   int32_t firing = 0;
-  bool sixthStruck = false;
   QelTSharedPointer<ReplayStriker> striker;
 };
 

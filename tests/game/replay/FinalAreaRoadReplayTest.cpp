@@ -37,7 +37,6 @@ std::vector<uint8_t> demoSave() {
 std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaGunner>& seen) {
   std::vector<RoadLeg> legs(2);
   legs[0].name = "final-area-01-arrival.replay";
-  legs[0].helper = [] { return QelTSharedPointer<ReplayWatch>(new FinalAreaGunner); };
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "final-area-02-true-ending.replay";
   makeTrueEndingLeg(legs[1], seen);

@@ -57,7 +57,8 @@
 // on G-3, beats mid-boss D02's second bout with the pilot's gun, reads
 // G-3's end talks, which count the map of G-4 found, and walks out of the
 // door, and G-4 comes out; the twenty-eighth lands on G-4, beats the sixth
-// boss with the tank's gun and reads its end talks, and as the three story
+// boss by landing hard on its floor from the girders over it and reads its
+// end talks, and as the three story
 // flags are missing the bad ending plays, saves and returns to the title;
 // the twenty-ninth continues the slot the bad ending saved, flies through
 // warp hole 13 to the second planet F, beats mid-boss F01 with the tank's
@@ -98,6 +99,7 @@
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss05/cBsWork05.h"
+#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
 #include "game/flow/cApplication.h"
@@ -111,7 +113,6 @@
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
-#include "tests/game/replay/Bs06Strike.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
@@ -190,9 +191,8 @@ constexpr int32_t kMapOfG3 = 284, kBs03RematchFight = 35, kBs04RematchFight = 28
 // demo and the map of G-4 that demo counts found; the frames of the
 // pilot's fire before the killing hit.
 constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285, kD02Firing = 60;
-// Frames of the tank's fire before the sixth boss's last hit; the planet
-// the bad ending's auto-save resumes by (G-4's).
-constexpr int32_t kBs06Firing = 60, kG4Planet = 32;
+// The planet the bad ending's auto-save resumes by (G-4's).
+constexpr int32_t kG4Planet = 32;
 // The second planet F: its arrival talk, mid-boss F01's start and end
 // talks, the frames of the tank's fire before F01's killing hit, Pellit's
 // word on the locked pass and the quest it starts; her booster on F-1; the
@@ -366,32 +366,24 @@ struct RoadG2Gunners : ReplayWatch {
   QelTSharedPointer<RoadBs04Gunner> fourth;
 };
 
-// The road's gunner at the sixth boss: once the battle runs and the tank's
-// shots have been out for `needed` frames, the hit that takes its last
-// hit points lands, which `struck` keeps; frames without shots out do not
-// count.
-struct RoadBs06Gunner : ReplayWatch {
-  RoadBs06Gunner(int32_t needed, std::shared_ptr<bool> struck) : needed(needed), struck(std::move(struck)) {}
+// The sixth boss's fall, which `fell` keeps: the tank's hard landings on
+// its floor are the only hits that hurt it.
+struct RoadBs06Watch : ReplayWatch {
+  explicit RoadBs06Watch(std::shared_ptr<bool> fell) : fell(std::move(fell)) {}
   void look() override {
-    cEventBossState* state = bossEventState();
-    if (*struck || !state || state->mStep != cEventBossState::kBattle) return;
-    if (!playerShotOut() || ++firing < needed) return;
-    *struck = strikeSixthBoss();
+    if (cBsWork06* boss = liveBossWork<cBsWork06>(); boss && boss->getHp() <= 0) *fell = true;
   }
-  int32_t needed;
-  int32_t firing = 0;
-  std::shared_ptr<bool> struck;
+  std::shared_ptr<bool> fell;
 };
 
-// Gives the leg the sixth boss's gunner; the answer tells whether its last
-// hit landed.
-std::shared_ptr<bool> armSixthBoss(RoadLeg& leg) {
-  auto struck = std::make_shared<bool>(false);
-  leg.helper = [struck] {
-    *struck = false;
-    return QelTSharedPointer<ReplayWatch>(new RoadBs06Gunner(kBs06Firing, struck));
+// Gives the leg the sixth boss's watch; the answer tells whether it fell.
+std::shared_ptr<bool> watchSixthBoss(RoadLeg& leg) {
+  auto fell = std::make_shared<bool>(false);
+  leg.helper = [fell] {
+    *fell = false;
+    return QelTSharedPointer<ReplayWatch>(new RoadBs06Watch(fell));
   };
-  return struck;
+  return fell;
 }
 
 // After a take-off: the planet map is up and the ship stands at (x, y),
@@ -805,9 +797,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
                        qeldemo::kMapPlanetG4Index, "G-4");
   };
   legs[27].name = "road-28-area-g4-bad-ending.replay";
-  std::shared_ptr<bool> sixth = armSixthBoss(legs[27]);
+  std::shared_ptr<bool> sixth = watchSixthBoss(legs[27]);
   legs[27].finished = [sixth] {
-    EXPECT_TRUE(*sixth) << "the sixth boss took its last hit";
+    EXPECT_TRUE(*sixth) << "the sixth boss fell";
     cApplication* app = getCurrentApplication();
     ASSERT_NE(app, nullptr);
     cScene* top = app->getSceneManager()->topScene();
@@ -867,9 +859,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_FALSE(game->isGameFlag(kZudrelQuest)) << "Zudrel's quest is over";
   };
   legs[33].name = "road-34-area-g4-final-area-arrival.replay";
-  std::shared_ptr<bool> sixthAgain = armSixthBoss(legs[33]);
+  std::shared_ptr<bool> sixthAgain = watchSixthBoss(legs[33]);
   legs[33].finished = [sixthAgain] {
-    EXPECT_TRUE(*sixthAgain) << "the sixth boss took its last hit";
+    EXPECT_TRUE(*sixthAgain) << "the sixth boss fell";
     expectFinalAreaArrivalSaved();
   };
   legs[34].name = "road-35-final-area-true-ending.replay";
