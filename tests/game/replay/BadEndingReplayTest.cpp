@@ -18,7 +18,6 @@
 
 #include "engine/core/task/QelCoroutine.h"
 #include "game/events/EvCmdSeqDemo.h"
-#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventStateControl.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
@@ -27,6 +26,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
+#include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -42,7 +42,7 @@ std::string shownTalk(const EvCmdSeq::cDemo* demo) {
   return "";
 }
 
-// What the road showed, seen every frame; the sixth boss's fall.
+// What the road showed, seen every frame.
 struct EndingWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -51,7 +51,6 @@ struct EndingWatch : ReplayWatch {
     if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
-    if (cBsWork06* boss = liveOnLayers<cBsWork06>(); boss && boss->getHp() <= 0) fell = true;
     const std::string shown = shownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
@@ -59,7 +58,7 @@ struct EndingWatch : ReplayWatch {
       talks.back() = shown;
     }
   }
-  bool fell = false, endingBit = false;
+  bool endingBit = false;
   std::vector<std::string> scenes, talks;
 };
 
@@ -77,7 +76,6 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    EXPECT_TRUE(watch->fell) << "the sixth boss fell";
     EXPECT_TRUE(watch->endingBit) << "the end demo's branch chose the ending";
     const std::vector<std::string>& sc = watch->scenes;
     const auto stage = std::find(sc.begin(), sc.end(), "cSceneStage");
@@ -107,6 +105,7 @@ TEST(BadEndingReplay, TheRecordedLogPasses_BossSixsEndLeadsToTheBadEndingAndOnTo
     ASSERT_TRUE(summary && summary.size > 2);
     EXPECT_EQ(summary.data[2], 0u) << "no clear mark";
   };
+  armFights(setup, "bad-ending.replay", {sixthBossFighter()});
   checkGameReplay("bad-ending.replay", setup);
 }
 

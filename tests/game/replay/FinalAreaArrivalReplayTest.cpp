@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "game/events/EvCmdSeqDemo.h"
-#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventStateControl.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
+#include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
@@ -47,7 +47,6 @@ struct FinalArrivalWatch : ReplayWatch {
       if (EvCmdSeq::getRunningEventNo(demo) == qeldemo::kOmegaRivalEvent) rivalDemo = true;
       lookAtRival(*game);
     }
-    if (cBsWork06* boss = liveOnLayers<cBsWork06>(); boss && boss->getHp() <= 0) fell = true;
   }
   // The rival's machine: flown in to its home, and shown at the end.
   void lookAtRival(cGameManager& game) {
@@ -65,7 +64,7 @@ struct FinalArrivalWatch : ReplayWatch {
     }
   }
   bool rivalFlewIn = false, rivalShown = true;
-  bool rivalDemo = false, fell = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
+  bool rivalDemo = false, onwardBit = false, endingBit = false, arrived = false, arrivalDemo = false,
        arrivalSeen = false;
 };
 
@@ -85,7 +84,6 @@ TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLe
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    EXPECT_TRUE(watch->fell) << "the sixth boss fell";
     EXPECT_TRUE(watch->onwardBit) << "the end demo's branch chose the final area";
     EXPECT_FALSE(watch->endingBit) << "and not an ending";
     EXPECT_TRUE(watch->arrived);
@@ -111,6 +109,7 @@ TEST(FinalAreaArrivalReplay, TheRecordedLogPasses_BossSixsEndWithTheStoryFlagsLe
     EXPECT_LT(player->mObjController.mPosition.x, qeldemo::kMbsO01Room1X);
     EXPECT_LT(player->mObjController.mPosition.y, qeldemo::kMbsO01WaterLine);
   };
+  armFights(setup, "final-area-arrival.replay", {sixthBossFighter()});
   checkGameReplay("final-area-arrival.replay", setup);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/flow/cDataManager.h"
+#include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/TalkPages.h"
@@ -37,6 +38,7 @@ std::vector<uint8_t> demoSave() {
 std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaGunner>& seen) {
   std::vector<RoadLeg> legs(2);
   legs[0].name = "final-area-01-arrival.replay";
+  legs[0].fights = {sixthBossFighter()};
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "final-area-02-true-ending.replay";
   makeTrueEndingLeg(legs[1], seen);

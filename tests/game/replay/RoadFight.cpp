@@ -158,7 +158,8 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
       const QelHitContactSide& other = c.mOther;
       QelHitParams* otherParams = other.mParams.get();
       QelWorkBase* opponent = otherParams != nullptr ? otherParams->getOwner() : nullptr;
-      const bool shot = shotItself || cPshWork::dtiCast(opponent) != nullptr;
+      bool shot = shotItself || cPshWork::dtiCast(opponent) != nullptr;
+      for (const RoadFighter& fighter : mFighters) shot = shot || (fighter.counter && fighter.counter(opponent));
       if (!shotItself && !(c.mFlags & QelHitContact::kDefence)) continue;
       if (!shot) {
         if (others.find(className(opponent)) == std::string::npos) others += std::string(" ") + className(opponent);

@@ -10,8 +10,9 @@
 //
 // A loss counts as the player's when it happens while the hit engine hands
 // a work its contacts and one of them is with a work of the player shots'
-// family (cPshWork), whose meeting point lies inside the camera's view; a
-// part's hit may pass damage on to a body. Hit points lost any other way
+// family (cPshWork), or one a fighter counts as the player's doing, whose
+// meeting point lies inside the camera's view; a part's hit may pass
+// damage on to a body. Hit points lost any other way
 // (a test's work striking, hit points set) are told as lost outside any
 // hit, before the frame the watch saw them in.
 //
@@ -42,8 +43,13 @@ bool isWorkNamed(QelWorkBase* work, const std::string& className);
 
 struct RoadFighter {
   RoadFighter(std::string name, std::function<bool(QelWorkBase*)> body, std::function<bool(QelWorkBase*)> part = {},
-              int32_t falls = 1, bool gauge = true)
-      : name(std::move(name)), body(std::move(body)), part(std::move(part)), falls(falls), gauge(gauge) {}
+              int32_t falls = 1, bool gauge = true, std::function<bool(QelWorkBase*)> counter = {})
+      : name(std::move(name)),
+        body(std::move(body)),
+        part(std::move(part)),
+        falls(falls),
+        gauge(gauge),
+        counter(std::move(counter)) {}
   // How the failures name it: "the first boss".
   std::string name;
   // The fighter's bodies: the works whose fall wins the fight.
@@ -57,6 +63,11 @@ struct RoadFighter {
   // when one is hit, and its life bar must close on the body's hit points
   // by at least a step a frame.
   bool gauge = true;
+  // The works, no player shots, whose hits count as the player's: the game
+  // makes them only of the player's own doing, for a fighter the player's
+  // shots cannot hurt (the sixth boss hits itself when the player lands
+  // hard on it); empty for none.
+  std::function<bool(QelWorkBase*)> counter;
 };
 
 // The watch of one log's fights. Frames count the log's frames from 0.

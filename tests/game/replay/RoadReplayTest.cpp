@@ -99,7 +99,6 @@
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss05/cBsWork05.h"
-#include "game/bosses/boss06/cBsWork06.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
 #include "game/flow/cApplication.h"
@@ -113,6 +112,7 @@
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tools/demo/QelDemoBs02Stage.h"
@@ -365,26 +365,6 @@ struct RoadG2Gunners : ReplayWatch {
   QelTSharedPointer<RoadKillingGunner> third;
   QelTSharedPointer<RoadBs04Gunner> fourth;
 };
-
-// The sixth boss's fall, which `fell` keeps: the tank's hard landings on
-// its floor are the only hits that hurt it.
-struct RoadBs06Watch : ReplayWatch {
-  explicit RoadBs06Watch(std::shared_ptr<bool> fell) : fell(std::move(fell)) {}
-  void look() override {
-    if (cBsWork06* boss = liveBossWork<cBsWork06>(); boss && boss->getHp() <= 0) *fell = true;
-  }
-  std::shared_ptr<bool> fell;
-};
-
-// Gives the leg the sixth boss's watch; the answer tells whether it fell.
-std::shared_ptr<bool> watchSixthBoss(RoadLeg& leg) {
-  auto fell = std::make_shared<bool>(false);
-  leg.helper = [fell] {
-    *fell = false;
-    return QelTSharedPointer<ReplayWatch>(new RoadBs06Watch(fell));
-  };
-  return fell;
-}
 
 // After a take-off: the planet map is up and the ship stands at (x, y),
 // back at `where`.
@@ -797,9 +777,8 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
                        qeldemo::kMapPlanetG4Index, "G-4");
   };
   legs[27].name = "road-28-area-g4-bad-ending.replay";
-  std::shared_ptr<bool> sixth = watchSixthBoss(legs[27]);
-  legs[27].finished = [sixth] {
-    EXPECT_TRUE(*sixth) << "the sixth boss fell";
+  legs[27].fights = {sixthBossFighter()};
+  legs[27].finished = [] {
     cApplication* app = getCurrentApplication();
     ASSERT_NE(app, nullptr);
     cScene* top = app->getSceneManager()->topScene();
@@ -859,11 +838,8 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_FALSE(game->isGameFlag(kZudrelQuest)) << "Zudrel's quest is over";
   };
   legs[33].name = "road-34-area-g4-final-area-arrival.replay";
-  std::shared_ptr<bool> sixthAgain = watchSixthBoss(legs[33]);
-  legs[33].finished = [sixthAgain] {
-    EXPECT_TRUE(*sixthAgain) << "the sixth boss fell";
-    expectFinalAreaArrivalSaved();
-  };
+  legs[33].fights = {sixthBossFighter()};
+  legs[33].finished = expectFinalAreaArrivalSaved;
   legs[34].name = "road-35-final-area-true-ending.replay";
   makeTrueEndingLeg(legs[34], lastSeen);
   legs[6].sideTrip = planetBSideTrip();
