@@ -34,6 +34,7 @@
 #include "game/event_scripts/cEvE_Side.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsC01.h"
 #include "tools/demo/QelDemoMbsB01.h"
@@ -153,14 +154,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_TheDrillerBeginsItsFightInItsRoom)
 // On area E's side map, with the arrival talk heard (slot 29's copy resumed
 // on the landing floor), the tank takes the map of E-2 and goes through the
 // door east of it into the driller's room, whose fight runs with area E's
-// script: its start demo (event 37) is read, and a killing hit once the boss
-// has fought a while ends the fight, whose end demo (event 38) faces the
-// tank off against the boss, sets flag 133 and gives the spiral shot (flag
-// 314), its talks read.
+// script: its start demo (event 37) is read, the tank's gun wins the fight,
+// and its end demo (event 38) faces the tank off against the boss, sets
+// flag 133 and gives the spiral shot (flag 314), its talks read.
 struct E01EndWatch : ReplayWatch {
   void look() override {
-    QelSSceneContext* scenes = QelSSceneContext::getInstance();
-    QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     if (cWork* p = game->getPlayer()) {
@@ -168,20 +166,9 @@ struct E01EndWatch : ReplayWatch {
       if (at.x > qeldemo::kMbsE01HallX && at.y > qeldemo::kMbsE01HallY) inRoom = true;
     }
     if (EvCmdSeq::cDemo* demo = game->peekDemo()) events.insert(EvCmdSeq::getRunningEventNo(demo));
-    if (context == nullptr || killed || !isBossBattleStarted()) return;
-    for (const auto& c : context->layerTask(6)->getChildren()) {
-      cMBsWorkE01* boss = cMBsWorkE01::dtiCast(c.get());
-      if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
-      attachedStriker(striker);
-      boss->setHp(1);
-      striker->strike(boss, 33, 100.0f, false);
-      killed = true;
-    }
   }
   std::set<int32_t> events;
-  int fought = 0;
-  bool killed = false, inRoom = false;
-  QelTSharedPointer<ReplayStriker> striker;
+  bool inRoom = false;
 };
 
 TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWithItsEndDemo) {
@@ -199,7 +186,6 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWi
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getAreaCode(), qeldemo::kMbsE01Area) << "area E's side map";
@@ -207,11 +193,11 @@ TEST(MidBossArenaReplay, TheRecordedLogPasses_AreaEsScriptEndsTheDrillersFightWi
     EXPECT_EQ(watch->events.count(6), 0u) << "the first map's talk, heard long before, stayed quiet";
     EXPECT_TRUE(watch->inRoom) << "the door led into the room";
     EXPECT_TRUE(watch->events.count(37)) << "area E's start demo ran";
-    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
     EXPECT_TRUE(watch->events.count(38)) << "area E's end demo ran";
     EXPECT_TRUE(game->isGameFlag(133)) << "the end demo ran";
     EXPECT_TRUE(game->isGameFlag(314)) << "and gave the spiral shot";
   };
+  armFights(setup, "mid-boss-e01-end.replay", {{"mid-boss E01", isWork<cMBsWorkE01>}});
   checkGameReplay("mid-boss-e01-end.replay", setup);
 }
 

@@ -108,6 +108,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
@@ -144,9 +145,8 @@ constexpr int32_t kGiantRematchFight = qeldemo::kBs07GiantFight;
 constexpr int32_t kGiantDropTaken = 327 + qeldemo::kBs02DropKind;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
-// Frames of the tank's fire mid-boss E01 and the fourth boss take before
-// their killing hits.
-constexpr int32_t kE01Firing = 60, kBs04Firing = 60;
+// Frames of the tank's fire the fourth boss takes before its killing hit.
+constexpr int32_t kBs04Firing = 60;
 // Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
@@ -633,7 +633,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
         << "the map of E-2 was taken";
   };
   legs[12].name = "road-13-area-e-e01.replay";
-  legs[12].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kE01Firing)); };
+  legs[12].fights = {{"mid-boss E01", isWork<cMBsWorkE01>}};
   legs[12].finished = [] {
     EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from planet E led back to the planet map";
     cGameManager* game = getGameManager();
