@@ -21,6 +21,7 @@
 #endif
 
 #include "port/gpu/QelGpuInternal.h"
+#include "port/gpu/QelGpuSeparable.h"
 #include "port/gpu/QelShaderTokens.h"
 
 
@@ -178,6 +179,8 @@ struct DrawContext {
   // band is every bands-th run of kBandRows rows.
   std::uint32_t bands = 1, band = 0;
   RowClear* rowClear = nullptr;  // shared by the bands of one draw
+  // The two-pass form of the primitive's linear rows, where it takes them.
+  QelGpuSeparable separable;
   // The row being drawn is still to be cleared under its run (RowClear::reach).
   bool freshRow = false;
   // The sprite loop: a pixel shader that reads a clamped 32-bit texture,
@@ -2727,6 +2730,82 @@ Plane makePlane(const float* px, const float* py, const float* f, float inv) {
   return p;
 }
 
+// Whether the two-pass form (QelGpuSeparable) takes a primitive's rows,
+// set up for it if so: a sprite not turned, filtered linearly both ways and
+// drawn at most 1.9 texels a pixel across, by the fused or replacing
+// store, whose multiplier and addend are the same over the primitive (or 1
+// and 0), on a processor with the form's instructions. Layers drawn 1:1 or
+// a hair off keep the bytes forms, which are quicker there. `constantOf`
+// gives a lane array's value over the primitive, false where it varies.
+template <class ConstantOf>
+bool prepareSeparable(DrawContext& dc, const Plane& pu, const Plane& pv, ConstantOf&& constantOf) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (!wide(dc) || !dc.state->widestVectors || !qelGpuSeparableAvailable()) return false;
+  if (sp.minFilter != QelGpuFilter::Linear || sp.magFilter != QelGpuFilter::Linear ||
+      sp.store == DrawContext::SpriteStore::General || pv.b != 0.0f)
+    return false;
+  // Finite planes keep the texel columns in the order of the target's.
+  if (!std::isfinite(pu.a) || !std::isfinite(pu.b) || !std::isfinite(pu.c) || !std::isfinite(pv.a) ||
+      !std::isfinite(pv.c))
+    return false;
+  if (!(std::fabs(pu.b * static_cast<float>(sp.width)) <= 1.9f)) return false;
+  if (layerRowsOf(dc, pu.b, pv.b) != LayerRows::None) return false;
+  QelGpuSeparableDraw d;
+  d.texels = reinterpret_cast<const std::uint32_t*>(sp.texels);
+  d.width = sp.width;
+  d.identity = sp.identityMad;
+  if (!d.identity)
+    for (int c = 0; c < 4; ++c)
+      if (!constantOf(sp.mod[c], d.mod[c]) || !constantOf(sp.add[c], d.add[c])) return false;
+  d.killTests = sp.killTests;
+  for (int e = 0; e < sp.killTests; ++e) {
+    d.killChannel[e] = sp.killChannel[e];
+    d.killAdd[e] = sp.killBySub ? -sp.killConst[e] : sp.killConst[e];
+  }
+  d.alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  d.alphaRef = dc.alphaRef;
+  d.replace = sp.store == DrawContext::SpriteStore::Replace;
+  d.srcColor = sp.factors.srcColor;
+  d.dstColor = sp.factors.dstColor;
+  d.srcAlpha = sp.factors.srcAlpha;
+  d.dstAlpha = sp.factors.dstAlpha;
+  d.targetAlpha = dc.targetAlpha;
+  return qelGpuSeparablePrepare(dc.separable, d);
+}
+
+// The rows queued for the two-pass form, drawn.
+void flushSeparable(DrawContext& dc) {
+  QelGpuSeparable& s = dc.separable;
+  qelGpuSeparableRows(s, s.rows.data(), s.rows.size());
+  s.rows.clear();
+}
+
+// Queues a row run of such a primitive, from column lo to hi on row y, for
+// flushSeparable; false, queueing nothing, where the row's weight is out of
+// all range (the groups then take the sprite loop's other ways).
+bool queueSeparableRow(DrawContext& dc, const SpriteCoords& coords, std::int32_t y, std::int64_t lo, std::int64_t hi) {
+  const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
+  if (!(ay.frac >= 0.0f && ay.frac < 1.0f)) return false;
+  QelGpuSeparable& s = dc.separable;
+  const std::int32_t from = static_cast<std::int32_t>(lo), to = static_cast<std::int32_t>(hi);
+  if (!qelGpuSeparableColumnsHold(s, coords.uBase, coords.uStep, from, to)) {
+    flushSeparable(dc);  // the queued rows read the columns known
+    qelGpuSeparableColumns(s, coords.uBase, coords.uStep, from, to);
+  }
+  const DrawContext::Sprite& sp = dc.sprite;
+  const std::uint32_t* texels = reinterpret_cast<const std::uint32_t*>(sp.texels);
+  QelGpuSeparableRow row;
+  row.lo = from;
+  row.hi = to;
+  row.rowA = texels + static_cast<std::size_t>(ay.first) * static_cast<std::size_t>(sp.width);
+  row.rowB = texels + static_cast<std::size_t>(ay.second) * static_cast<std::size_t>(sp.width);
+  row.fy = ay.frac;
+  row.target = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y)));
+  row.clear = dc.freshRow ? dc.rowClear->words : nullptr;
+  s.rows.push_back(row);
+  return true;
+}
+
 // Rasterises a convex polygon of three or four vertices. Two triangles that
 // form a convex quadrilateral over one attribute plane (a sprite) are drawn
 // as one: the covered pixels are exactly those of the two triangles, since
@@ -2910,6 +2989,22 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   const LayerRows layerWay = dc.sprite.active && spritePlanes && perGroupCount == 0 && rowsWay == SpriteRows::None
                                  ? layerRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
                                  : LayerRows::None;
+  // The value of a multiplier's or addend's lanes over the primitive.
+  auto constantOf = [&](const float* lanes, float& value) {
+    const float* constants = &dc.psConstLanes[0][0][0];
+    if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) {
+      value = lanes[0];
+      return true;
+    }
+    for (int k = 0; k < dc.varyingCount; ++k)
+      if (dc.varyings[k].dest == lanes) {
+        value = planes[k].a;
+        return constant[k];
+      }
+    return false;
+  };
+  const bool separableRows = dc.sprite.active && spritePlanes && perGroupCount == 0 && dc.fast32 &&
+                             prepareSeparable(dc, planes[spriteU], planes[spriteV], constantOf);
   for (std::int64_t y = y0; y <= y1; ++y) {
     if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
       // Another band's row. An edge whose bound is known does not change by row.
@@ -2944,7 +3039,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
     }
     if (empty || lo > hi) continue;
     if (dc.rowClear != nullptr) dc.freshRow = dc.rowClear->reach(y, lo, hi, copyGroups);
-    if (dc.sprite.active) {
+    if (dc.sprite.active && !separableRows) {
       // The target's pixels of the next row are far from this row's in
       // memory, beyond what the processor fetches ahead by itself: ask for
       // those of this draw's next row now, about where this run lies (the
@@ -2957,6 +3052,15 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       }
     }
     const float fy = static_cast<float>(y);
+    if (separableRows) {
+      const Plane& pu = planes[spriteU];
+      const Plane& pv = planes[spriteV];
+      const SpriteCoords coords{true, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy, pv.b, static_cast<float>(lo)};
+      if (queueSeparableRow(dc, coords, static_cast<std::int32_t>(y), lo, hi)) {
+        dc.freshRow = false;
+        continue;
+      }
+    }
 #if defined(__x86_64__)
     if (rowsWay != SpriteRows::None) {
       const Plane& pu = planes[spriteU];
@@ -3037,6 +3141,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
     }
     dc.freshRow = false;
   }
+  if (separableRows) flushSeparable(dc);
   (void)bank;
   return true;
 }

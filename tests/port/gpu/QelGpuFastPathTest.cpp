@@ -702,3 +702,172 @@ TEST_F(Fixture, DepthClearsOfSeveralSurfacesAreEachDoneBeforeTheirSurfaceIsTeste
 
 }  // namespace
 }  // namespace gpu_test
+
+namespace gpu_test {
+namespace {
+
+// The shader of a sprite whose multiplier and addend are constants (c1 and
+// c2, any value) and whose discard tests a chosen channel against c0.x.
+std::vector<std::uint32_t> constantSpriteShaderTokens(std::uint32_t killChannel) {
+  return Asm(true)
+      .dclPs(T::kRegTexture, 0, 0x3)
+      .dclSampler(0)
+      .op(T::kOpTex, {dst(T::kRegTemp, 0), src(T::kRegTexture, 0), src(T::kRegSampler, 0)})
+      .op(T::kOpMad, {dst(T::kRegTemp, 0), src(T::kRegTemp, 0), src(T::kRegConst, 1), src(T::kRegConst, 2)})
+      .op(T::kOpAdd, {dst(T::kRegTemp, 1), src(T::kRegTemp, 0, T::swizzleReplicate(killChannel)),
+                      src(T::kRegConst, 0, T::swizzleReplicate(0))})
+      .op(T::kOpTexKill, {dst(T::kRegTemp, 1)})
+      .op(T::kOpMov, {dst(T::kRegColorOut, 0), src(T::kRegTemp, 0)})
+      .finish();
+}
+
+// Sprites and copies magnified (or drawn at most a little smaller) with
+// linear filtering are drawn in two passes whose sums round otherwise than
+// the sampler's, every byte near a rounding edge, every alpha near the
+// discard's or the alpha test's edge and every pixel they cannot vouch for
+// going through the float stages. Over texels of every kind, random and in
+// steps that put many sums exactly on a rounding edge, each blend, shader
+// and target must give the general path's pixels.
+TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
+  constexpr std::uint32_t kW = 200, kH = 120, kTw = 37, kTh = 29;
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> random(kTw * kTh), stepped(kTw * kTh), under(kW * kH);
+  for (std::uint32_t i = 0; i < kTw * kTh; ++i) {
+    const std::uint32_t h = (i * 2654435761u) ^ ((i >> 2) * 40503u);
+    const std::uint32_t a = (h >> 29) == 0 ? 0u : (h >> 29) == 1 ? 255u : (h >> 7) & 0xFF;
+    random[i] = a << 24 | (h & 0xFFFFFFu);
+    // Channels in steps of 3 and 5 down and across, alpha in steps of 9:
+    // weights of a third or a sixth put the sums on halves exactly.
+    const std::uint32_t x = i % kTw, y = i / kTw;
+    stepped[i] = ((y * 9 + x * 3) & 0xFF) << 24 | ((x * 5) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+  }
+  for (std::uint32_t i = 0; i < kW * kH; ++i) under[i] = (i * 2246822519u) ^ (i >> 5);
+  const auto randomTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, random);
+  const auto steppedTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, stepped);
+  const auto underTexture = makeTexture(kW, kH, QelGpuFormat::A8R8G8B8, under);
+  const auto alphaKillPs = makePs(constantSpriteShaderTokens(3));
+  const auto redKillPs = makePs(constantSpriteShaderTokens(0));
+  ASSERT_TRUE(randomTexture && steppedTexture && underTexture && alphaKillPs && redKillPs);
+  using B = QelGpuBlend;
+  struct Case {
+    const char* name;
+    bool stepped = false;
+    float scaleX = 3.0f, scaleY = 3.0f;  // pixels a texel
+    bool blend = true;
+    B src = B::SrcAlpha, dst = B::InvSrcAlpha, srcAlpha = B::One, dstAlpha = B::InvSrcAlpha;
+    // The shader's multiplier and addend from constants, or from the
+    // vertices' colours (which reach it clamped to [0, 1]).
+    bool constants = false;
+    float mod[4] = {1, 0.75f, 0.5f, 0.8f}, add[4] = {0.05f, 0, 0, 0};
+    bool redKill = false;
+    float killBelow = 1.0f / 256.0f;
+    std::uint32_t alphaRef = 0;
+    bool opaqueTarget = false;
+    bool clearFirst = false;  // the draw reaches each row of a waiting clear first
+  };
+  const Case cases[] = {
+      {.name = "a sprite at 1.5 times, alpha blended, alpha added over", .scaleX = 1.5f, .scaleY = 1.5f},
+      {.name = "stepped texels at 1.5 times", .stepped = true, .scaleX = 1.5f, .scaleY = 1.5f},
+      {.name = "stepped texels at 6 and 3 times", .stepped = true, .scaleX = 6.0f, .scaleY = 3.0f},
+      {.name = "at 1:1 and 0.55 across", .scaleX = 0.55f, .scaleY = 1.0f},
+      {.name = "alpha blended both ways", .src = B::SrcAlpha, .dst = B::InvSrcAlpha, .srcAlpha = B::SrcAlpha,
+       .dstAlpha = B::InvSrcAlpha},
+      {.name = "premultiplied", .src = B::One, .dst = B::InvSrcAlpha},
+      {.name = "additive", .stepped = true, .dst = B::One, .srcAlpha = B::SrcAlpha, .dstAlpha = B::One},
+      {.name = "alpha kept", .srcAlpha = B::One, .dstAlpha = B::Zero},
+      {.name = "factors of no usual pair", .src = B::InvSrcAlpha, .dst = B::SrcAlpha, .srcAlpha = B::Zero,
+       .dstAlpha = B::SrcAlpha},
+      {.name = "constants past 1 and below 0", .constants = true, .mod = {1.7f, -0.4f, 2.5f, 1.3f},
+       .add = {-0.3f, 0.9f, -1.2f, -0.05f}},
+      {.name = "a discard by red", .constants = true, .mod = {1, 1, 1, 1}, .add = {-0.2f, 0, 0, 0}, .redKill = true,
+       .killBelow = 0.1f},
+      {.name = "alpha reference 128", .stepped = true, .alphaRef = 128},
+      // Every pixel's alpha on the discard's edge, then every pixel's alpha
+      // within half a byte step of the alpha test's.
+      {.name = "alpha on the discard's edge", .constants = true, .mod = {1, 1, 1, 0}, .add = {0, 0, 0, 1.0f / 256.0f}},
+      {.name = "alpha about the alpha test's edge", .constants = true, .mod = {1, 1, 1, 1.0f / 512.0f},
+       .add = {0, 0, 0, 128.25f / 255.0f}, .killBelow = 1e-6f, .alphaRef = 128},
+      {.name = "unblended copy over a waiting clear", .stepped = true, .scaleX = 4.6f, .scaleY = 4.5f, .blend = false,
+       .mod = {1, 1, 1, 1}, .add = {0, 0, 0, 0}, .clearFirst = true},
+      {.name = "unblended copy into an opaque target", .scaleX = 4.6f, .scaleY = 4.5f, .blend = false,
+       .mod = {1, 1, 1, 1}, .add = {0, 0, 0, 0}, .opaqueTarget = true},
+      {.name = "blended into an opaque target", .stepped = true, .opaqueTarget = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool fast, bool widest) {
+      mDevice->setFastPathsEnabled(fast);
+      mDevice->setWidestVectorsEnabled(widest);
+      std::shared_ptr<QelGpuTexture> target;
+      std::shared_ptr<QelGpuSurface> surface;
+      if (c.opaqueTarget) {
+        mDevice->getBackBuffer(0, surface);
+      } else {
+        mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
+        if (target) target->getSurfaceLevel(0, surface);
+      }
+      QelGpuImage image;
+      EXPECT_TRUE(surface);
+      if (!surface) return image;
+      mDevice->setRenderTarget(0, surface);
+      bindStandard(kW, kH, true);
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      if (c.clearFirst) {
+        mDevice->clear(kQelGpuClearTarget, 0x80405060u, 0, 0);
+      } else {
+        // A varied picture under the sprites, drawn 1:1 (its texels of
+        // alpha 0 discarded over a clear).
+        mDevice->clear(kQelGpuClearTarget, 0xFF102030u, 0, 0);
+        std::vector<Vertex> background;
+        quad(background, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+        mDevice->setTexture(0, underTexture);
+        mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+        draw(background);
+        mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      }
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
+      mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, c.src);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, c.dst);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.dstAlpha);
+      if (c.constants || c.redKill) {
+        const float constants[12] = {-c.killBelow, 0, 0, 0, c.mod[0], c.mod[1], c.mod[2], c.mod[3],
+                                     c.add[0], c.add[1], c.add[2], c.add[3]};
+        mDevice->setPixelShaderConstantF(0, constants, 3);
+        mDevice->setPixelShader(c.redKill ? redKillPs : alphaKillPs);
+      }
+      // Quads at several fractions of a pixel, one over the target's right
+      // and lower edges, each texel stretched by the case's scale.
+      std::vector<Vertex> sprites;
+      const float w = kTw * c.scaleX, h = kTh * c.scaleY;
+      const float at[][2] = {{3.25f, 2.7f}, {70.6f, 10.1f}, {130.0f, 40.45f}, {17.8f, 63.3f}, {kW - 40.3f, kH - 25.6f}};
+      for (const auto& p : at)
+        quad(sprites, p[0], p[1], p[0] + w, p[1] + h, {c.mod[0], c.mod[1], c.mod[2], c.mod[3]},
+             {c.add[0], c.add[1], c.add[2], c.add[3]});
+      mDevice->setTexture(0, c.stepped ? steppedTexture : randomTexture);
+      draw(sprites);
+      mDevice->setTexture(0, nullptr);
+      mDevice->setPixelShader(mSpritePs);
+      if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
+      else EXPECT_EQ(mDevice->capture(nullptr, image), QelGpuResult::Ok);
+      return image;
+    };
+    const QelGpuImage general = render(false, true);
+    ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+    EXPECT_EQ(render(true, true).pixels, general.pixels);
+    EXPECT_EQ(render(true, false).pixels, general.pixels);
+  }
+  mDevice->setWidestVectorsEnabled(true);
+}
+
+}  // namespace
+}  // namespace gpu_test
