@@ -10,6 +10,7 @@
 // Attributes are interpolated perspective-correct; depth is linear on screen.
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -41,10 +42,11 @@ constexpr std::int64_t kPrefetchPixels = 256;
 // Draws over fewer pixels than this stay on one thread: waking the workers
 // would cost more than they save.
 constexpr std::int64_t kBandedArea = 256 * 256;
-// So do draws of smaller triangles than this on average: every band sets up
-// every triangle, so a pass of many small sprites costs each thread nearly
-// what it costs one.
+// Draws of smaller triangles than this on average go in bands of whole runs
+// of rows, each band setting up only the triangles that reach it.
 constexpr std::int64_t kBandedTriangleArea = 96 * 96;
+// The fewest rows of such a band.
+constexpr std::uint32_t kSmallBandRows = 32;
 
 struct Varying {
   float* dest;  // lane array in the pixel bank
@@ -178,6 +180,12 @@ struct DrawContext {
   // Rows drawn by this context: all, or band `band` of `bands` where a
   // band is every bands-th run of kBandRows rows.
   std::uint32_t bands = 1, band = 0;
+  // Or rows rowFrom to rowTo - 1 alone, a band of a draw of many small
+  // triangles; triangleRows then bounds the rows of each triangle of the
+  // draw (first and last, in turn), so that the band passes over those of
+  // other bands without setting them up.
+  std::int64_t rowFrom = INT64_MIN, rowTo = INT64_MAX;
+  const std::vector<std::int32_t>* triangleRows = nullptr;
   RowClear* rowClear = nullptr;  // shared by the bands of one draw
   // The two-pass form of the primitive's linear rows, where it takes them.
   QelGpuSeparable separable;
@@ -2895,6 +2903,8 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   y0 = std::max<std::int64_t>(y0, dc.clipT);
   x1 = std::min<std::int64_t>(x1, dc.clipR - 1);
   y1 = std::min<std::int64_t>(y1, dc.clipB - 1);
+  y0 = std::max(y0, dc.rowFrom);
+  y1 = std::min(y1, dc.rowTo - 1);
   if (x0 > x1 || y0 > y1) return true;
 
   // Edge functions, edge i from vertex i to i+1; inside is >= 0 after the
@@ -3444,6 +3454,13 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) return nullptr;
     return &verts[static_cast<std::size_t>(k)];
   };
+  // Whether triangles t0 to t1 lie wholly outside the rows of this band.
+  auto outsideBand = [&](std::uint64_t t0, std::uint64_t t1) {
+    if (dc.triangleRows == nullptr) return false;
+    const std::int32_t* rows = dc.triangleRows->data();
+    const std::int64_t lo = std::min(rows[2 * t0], rows[2 * t1]), hi = std::max(rows[2 * t0 + 1], rows[2 * t1 + 1]);
+    return hi < dc.rowFrom || lo >= dc.rowTo;
+  };
   for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
     std::uint64_t i0, i1, i2;
     if (call.type == QelGpuPrimitive::TriangleList) {
@@ -3469,12 +3486,13 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
       if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
         const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
         const ClipVertex* quad[4];
-        if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) && rasterConvex(dc, quad, 4)) {
+        if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) &&
+            (outsideBand(t, t + 1) || rasterConvex(dc, quad, 4))) {
           ++t;
           continue;
         }
       }
-      rasterTriangle(dc, tri);
+      if (!outsideBand(t, t)) rasterTriangle(dc, tri);
       continue;
     }
     ClipVertex poly[16];
@@ -3549,6 +3567,43 @@ std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, 
   return std::min(total, rect);
 }
 
+// The first and last row each triangle of a draw may cover, a row to spare
+// on either side; every row for a triangle that needs clipping.
+std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDrawCall& call,
+                                         const std::vector<std::int64_t>& order, const std::vector<ClipVertex>& verts) {
+  std::vector<std::int32_t> rows(2 * static_cast<std::size_t>(call.primitiveCount));
+  for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
+    const std::uint64_t first = call.type == QelGpuPrimitive::TriangleList ? 3 * t : t;
+    float lo = 0, hi = 0;
+    bool known = true;
+    for (std::uint64_t i = first; i < first + 3 && known; ++i) {
+      const std::int64_t k = i < order.size() ? order[i] : -1;
+      if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) {
+        lo = 1.0f;  // draws nothing
+        hi = 0.0f;
+        break;
+      }
+      const float* v = verts[static_cast<std::size_t>(k)].v;
+      if (outcode(v) != 0) {
+        known = false;
+        break;
+      }
+      const float y = dc.vpY + (1.0f - v[1] / v[3]) * dc.vpHalfH;
+      lo = i == first ? y : std::min(lo, y);
+      hi = i == first ? y : std::max(hi, y);
+    }
+    std::int32_t* r = &rows[2 * t];
+    if (!known || !(lo >= -1e8f && hi <= 1e8f)) {
+      r[0] = INT32_MIN;
+      r[1] = INT32_MAX;
+    } else {
+      r[0] = static_cast<std::int32_t>(std::floor(lo)) - 1;
+      r[1] = static_cast<std::int32_t>(std::ceil(hi)) + 1;
+    }
+  }
+  return rows;
+}
+
 // Spreads the rows of a large draw over the worker threads. Only the sprite
 // loop is spread: it keeps nothing from one group to the next but its
 // caches, so every pixel comes out the same whichever band draws it, while
@@ -3568,22 +3623,41 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     return;
   }
   const std::int64_t covered = coveredEstimate(dc, call, order, verts);
-  if (covered < kBandedArea || covered < kBandedTriangleArea * static_cast<std::int64_t>(call.primitiveCount)) {
+  if (covered < kBandedArea) {
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
+  // Large triangles go in bands of every threads-th run of kBandRows rows,
+  // which share out their rows evenly; small ones in bands of whole runs of
+  // rows, which set up only their own triangles (and those that cross into
+  // them), more bands than threads so that the rows are shared out evenly
+  // where the triangles crowd.
+  const bool small = covered < kBandedTriangleArea * static_cast<std::int64_t>(call.primitiveCount);
+  const unsigned bands = small ? std::min<unsigned>(4 * threads, rows / kSmallBandRows) : threads;
+  if (bands <= 1) {
+    drawTriangles(dc, call, order, verts, floats);
+    return;
+  }
+  std::vector<std::int32_t> triangleRows;
+  if (small) triangleRows = rowsOfTriangles(dc, call, order, verts);
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
   std::vector<DrawContext*> contexts{&dc};
-  for (unsigned b = 1; b < threads; ++b) {
+  for (unsigned b = 1; b < bands; ++b) {
     banks.push_back(std::make_unique<QelGpuLaneBank>());
     others.push_back(std::make_unique<DrawContext>(dc));
     rebind(*others.back(), dc, banks.back().get());
     contexts.push_back(others.back().get());
   }
-  for (unsigned b = 0; b < threads; ++b) {
-    contexts[b]->bands = threads;
-    contexts[b]->band = b;
+  for (unsigned b = 0; b < bands; ++b) {
+    if (small) {
+      contexts[b]->rowFrom = dc.clipT + static_cast<std::int64_t>(rows) * b / bands;
+      contexts[b]->rowTo = dc.clipT + static_cast<std::int64_t>(rows) * (b + 1) / bands;
+      contexts[b]->triangleRows = &triangleRows;
+    } else {
+      contexts[b]->bands = bands;
+      contexts[b]->band = b;
+    }
   }
   struct Job {
     std::vector<DrawContext*>* contexts;
@@ -3593,7 +3667,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     int floats;
   } job{&contexts, &call, &order, &verts, floats};
   qelGpuRunBands(
-      threads,
+      bands,
       [](void* p, unsigned band) {
         const Job& j = *static_cast<const Job*>(p);
         drawTriangles(*(*j.contexts)[band], *j.call, *j.order, *j.verts, j.floats);
@@ -3604,6 +3678,9 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
       &job);
   dc.bands = 1;
   dc.band = 0;
+  dc.rowFrom = INT64_MIN;
+  dc.rowTo = INT64_MAX;
+  dc.triangleRows = nullptr;
 }
 
 struct VertexInput {

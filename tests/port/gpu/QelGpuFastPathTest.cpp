@@ -471,6 +471,17 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   const Vertex a = corner(320, 10, 0, 0), b = corner(600, 180, 1, 0), c = corner(320, 350, 1, 1),
                d = corner(40, 180, 0, 1);
   sprites.insert(sprites.end(), {a, b, c, a, c, d});
+  // Many small sprites, which go in bands of whole runs of rows that set up
+  // only the triangles reaching them: several cross from band to band, one
+  // pair is not a quad, and a triangle reaching far off the screen is
+  // clipped.
+  std::vector<Vertex> small;
+  for (int i = 0; i < 300; ++i) {
+    const float x = static_cast<float>((i * 37) % (kW - 30)) + 0.3f, y = static_cast<float>((i * 23) % (kH - 20)) - 0.2f;
+    quad(small, x, y, x + 26, y + 19, {1, 0.8f, 0.6f, 0.7f}, {0.02f, 0, 0, 0});
+  }
+  small[7].x += 3;
+  small.insert(small.end(), {corner(100, 50, 0, 0), corner(100000, 120, 1, 0), corner(90, 200, 0, 1)});
   auto render = [&](bool fast, unsigned threads) {
     mDevice->setFastPathsEnabled(fast);
     mDevice->setRasterThreads(threads);
@@ -489,6 +500,7 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
     mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
     draw(sprites);
+    draw(small);
     return backBuffer();
   };
   const QelGpuImage general = render(false, 1);
