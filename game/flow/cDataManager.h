@@ -113,6 +113,9 @@ class cDataManager : public QelObject {
   // Set when a save file that could not be loaded could not be moved aside
   // either: no save of this image may replace it.
   uint8_t mFileProtected = 0;
+  // The boot's notices the player was told in this run (cSceneBoot::Notice
+  // bits): one that the run cannot save is told once.
+  uint8_t mToldNotice = 0;
 
  private:
   QelSharedBuffer::SPtr mImage;

@@ -60,8 +60,9 @@ std::string cTaskBackup::keptFilePath(uint32_t number) {
   return path.substr(0, dot) + ".kept" + std::to_string(number) + path.substr(dot);
 }
 
-bool cTaskBackup::keepUnloadableFile(cDataManager& data) {
+bool cTaskBackup::keepUnloadableFile(cDataManager& data, uint32_t* keptNumber) {
   const std::string path = filePath();
+  if (keptNumber) *keptNumber = 0;
   // A hard link never replaces an existing name, so an earlier kept file
   // survives; only once the content has a second name is the first dropped.
   for (uint32_t n = 1; !path.empty() && n <= kMaxKeptFiles; ++n) {
@@ -70,6 +71,7 @@ bool cTaskBackup::keepUnloadableFile(cDataManager& data) {
       ::unlink(path.c_str());
       std::fprintf(stderr, "Save file: \"%s\" could not be loaded and was kept as \"%s\"\n", path.c_str(),
                    kept.c_str());
+      if (keptNumber) *keptNumber = n;
       return true;
     }
     if (errno == ENOENT) return true;  // nothing left to keep

@@ -62,8 +62,9 @@ class cTaskBackup : public QelTask {
   // A save file that failed to load is never written over: it is moved to
   // the first free name of keptFilePath(1), (2), ... (an earlier kept file is
   // never replaced), or, when it cannot be moved, every save of this image
-  // is refused (status 2) for the rest of the run. False in that case.
-  static bool keepUnloadableFile(cDataManager& data);
+  // is refused (status 2) for the rest of the run. False in that case; the
+  // number of the kept name goes to `keptNumber` (0 when nothing was kept).
+  static bool keepUnloadableFile(cDataManager& data, uint32_t* keptNumber = nullptr);
   static constexpr uint32_t kMaxKeptFiles = 100;
   static std::string keptFilePath(uint32_t number);
 

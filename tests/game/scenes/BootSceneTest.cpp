@@ -5,6 +5,7 @@
 
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/scenes/cSceneBoot.h"
 #include "tests/game/scenes/FrontEndTestEnv.h"
 
 namespace {
@@ -97,14 +98,15 @@ TEST_F(BootScene, TheSoftResetIsRefusedOnlyWhileTheFirstFileIsWritten) {
     int refused = 0;
     for (bool a : allowed) refused += a ? 0 : 1;
     EXPECT_GT(refused, 0) << "refused while the file was written";
-    EXPECT_EQ(topName(), "cSceneCalibration");
+    // A folder that takes no file is told first.
+    EXPECT_TRUE(passNotice("cSceneCalibration"));
     EXPECT_EQ(fs::exists(cTaskBackup::filePath()), c.writable);
     fs::remove_all(folder);
   }
 }
 
 // A file that fails to load is moved aside under a name no kept file has,
-// and the calibration's save writes a fresh file; when no free name is
+// and a fresh file is written as on a first start; when no free name is
 // left, the file is never written over.
 TEST_F(BootScene, AFileThatFailsToLoadIsKeptAside) {
   cDataManager image;
@@ -116,13 +118,13 @@ TEST_F(BootScene, AFileThatFailsToLoadIsKeptAside) {
   ASSERT_TRUE(qelsave::writeFile(cTaskBackup::keptFilePath(1), earlier));
 
   boot();
-  ASSERT_TRUE(runTo("cSceneCalibration"));
-  EXPECT_FALSE(fs::exists(cTaskBackup::filePath()));
+  ASSERT_TRUE(passNotice("cSceneCalibration"));
+  EXPECT_EQ(fileBytes().size(), DM::kImageSize) << "a new file, as on a first start";
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(1)), earlier) << "an earlier kept file is never replaced";
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(2)), broken);
   stopCalibration();
   ASSERT_TRUE(runTo("cSceneLogo", 60));
-  EXPECT_EQ(fileBytes().size(), DM::kImageSize) << "the calibration saved a new file";
+  EXPECT_EQ(fileBytes().size(), DM::kImageSize);
   EXPECT_EQ(fileBytes(cTaskBackup::keptFilePath(2)), broken);
 
   // Every kept name taken: the file stays where it is, and no save of this
@@ -134,11 +136,28 @@ TEST_F(BootScene, AFileThatFailsToLoadIsKeptAside) {
   mApp->getDataManager()->systemBlock(DM::kSettings).data[DM::kSetCalibrated] = 0;
   mMgr->popScenes(mMgr->count());
   boot();
-  ASSERT_TRUE(runTo("cSceneCalibration"));
+  ASSERT_TRUE(passNotice("cSceneCalibration"));
   stopCalibration();
   ASSERT_TRUE(runTo("cSceneLogo", 60));
   EXPECT_EQ(fileBytes(), broken);
   EXPECT_EQ(mApp->getDataManager()->mFileProtected, 1);
+}
+
+// The save folder as the boot's notice shows it, at most two lines.
+TEST(BootNoticeFolder, TheHomeIsShortenedLongFoldersKeepTheirEndAndLinesBreakAfterASlash) {
+  struct Case {
+    const char* folder;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/pat/.local/share/Varsk/qel", "~/.local/share/Varsk/qel"},
+      {"/home/patricia/x", "/home/patricia/x"},  // another folder that starts alike
+      {"/srv/games/saves/for/everyone/Varsk/qel", "/srv/games/saves/for/\neveryone/Varsk/qel"},
+      {"/a/very/long/folder/name/that/goes/on/and/on/and/on/Varsk/qel_game",
+       ".../that/goes/on/and/on/\nand/on/Varsk/qel_game"},
+      {"/tmp/<var/FILE>", "/tmp/<code/0x3c>var/FILE>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cSceneBoot::shownFolder(c.folder, "/home/pat", 24), c.shown) << c.folder;
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ class FrontEndTest : public GameTest {
     frames(1);
     mEngine->keyUp(virtualKey);
   }
+  // Passes the boot's notice of a save file it could not load or write, a
+  // Decide every few frames, until the scene is on top; false after
+  // maxFrames.
+  bool passNotice(const std::string& scene, uint32_t maxFrames = 900) {
+    for (uint32_t f = 0; f < maxFrames; f += 10) {
+      if (topName() == scene) return true;
+      tap(kNoticeDecide);
+      frames(9);
+    }
+    return topName() == scene;
+  }
+  static constexpr int32_t kNoticeDecide = 36;
   // Stops the calibration with Escape once it reads keys.
   void stopCalibration() {
     ASSERT_TRUE(mEngine->runUntil(
