@@ -24,7 +24,9 @@
 //                   the log starts on; or --save FILE, a save file itself;
 //                   neither: the log starts without a save
 //   --body CLASS    a class of the fighter's bodies (repeatable); --part
-//                   CLASS a class of its parts; --falls N bodies to fell
+//                   CLASS a class of its parts; --falls N bodies to fell;
+//                   --follows: the bodies keep the sum of their parts' hit
+//                   points
 //   --start FRAME   the log's inputs before this frame are kept; the search's
 //                   begin here
 //   --try KEYS      a candidate: the logical keys held through a chunk, a key
@@ -90,7 +92,7 @@ struct Options {
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
   int64_t resume = -1;
   float care = 4.0f, others = 0.25f;
-  bool back = false, play = false;
+  bool back = false, play = false, follows = false;
   int jobs = 6;
 };
 
@@ -250,7 +252,9 @@ std::vector<RoadFighter> fighters(const Options& o) {
       return std::any_of(names.begin(), names.end(), [w](const std::string& n) { return isWorkNamed(w, n); });
     };
   };
-  return {RoadFighter("the fighter", named(o.body), named(o.part), o.falls)};
+  RoadFighter fighter("the fighter", named(o.body), named(o.part), o.falls);
+  fighter.followsParts = o.follows;
+  return {fighter};
 }
 
 // Plays the log on the save in this process.
@@ -426,6 +430,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--body") o.body.push_back(value());
     else if (a == "--part") o.part.push_back(value());
     else if (a == "--falls") o.falls = std::stoi(value());
+    else if (a == "--follows") o.follows = true;
     else if (a == "--start") o.start = uint32_t(std::stoul(value()));
     else if (a == "--try") o.tries.push_back(value());
     else if (a == "--back-try") o.backTries.push_back(value());

@@ -95,7 +95,17 @@ void RoadFight::look() {
     }
     Tracked& t = it->second.second;
     const int32_t hp = work->getHp();
-    if (hp < t.hp)
+    Seen& s = mSeen[t.fighter];
+    if (hp < t.hp && t.body && mFighters[t.fighter].followsParts && s.followed + (t.hp - hp) <= s.partsLost) {
+      s.followed += t.hp - hp;
+      if (mFighters[t.fighter].gauge) {
+        cHudBossCockpit::SPtr gauge = cHudBossCockpit::getCurrent();
+        if (!gauge || gauge->boss() != work)
+          fault(t.fighter, "lost " + std::to_string(t.hp - hp) + " hit points after its parts before frame " +
+                               std::to_string(mFrame) + " with no boss gauge showing it");
+        else s.gaugeSeen = true;
+      }
+    } else if (hp < t.hp)
       fault(t.fighter, "lost " + std::to_string(t.hp - hp) + " hit points outside any hit, before frame " +
                            std::to_string(mFrame) + " (" + className(work) + ")");
     t.hp = hp;
@@ -191,6 +201,7 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
       fault(f, what + " off the screen: the shot met it at " + where + ", the view being " + place(view[0], view[1]) +
                    " to " + place(view[2], view[3]));
     mSeen[f].lost += lost;
+    if (!t.body) mSeen[f].partsLost += lost;
     if (mSeen[f].firstHit < 0) mSeen[f].firstHit = frame;
     mSeen[f].lastHit = frame;
     if (mFighters[f].gauge && t.body) {

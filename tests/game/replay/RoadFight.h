@@ -68,6 +68,11 @@ struct RoadFighter {
   // shots cannot hurt (the sixth boss hits itself when the player lands
   // hard on it); empty for none.
   std::function<bool(QelWorkBase*)> counter;
+  // Whether the bodies keep the sum of their parts' hit points (the fourth
+  // boss's body the sum of its heads'): a body then loses hit points
+  // outside a hit of its own as far as its parts lost them to the player's
+  // shots, and no further.
+  bool followsParts = false;
 };
 
 // The watch of one log's fights. Frames count the log's frames from 0.
@@ -106,6 +111,9 @@ class RoadFight : public ReplayWatch {
   };
   struct Seen {
     int32_t lost = 0, fallen = 0, firstHit = -1, lastHit = -1, faults = 0, gaugeStall = 0;
+    // What the parts lost to the player's shots, and what the bodies of a
+    // fighter that follows its parts lost after them.
+    int32_t partsLost = 0, followed = 0;
     bool gaugeSeen = false;
     float gaugeGap = -1.0f, gaugeTarget = -1.0f;
   };
