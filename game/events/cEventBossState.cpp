@@ -152,6 +152,10 @@ void cEventBossState::findBoss() {
     const int32_t mode = sBossModeOf ? sBossModeOf(work) : 0;
     if (boss->mWorkDef == kMidBossDef && id != mRecord.mCode) continue;
     if (boss->mWorkDef == kBoss02Def && mode == kBoss02HiddenMode) continue;
+    // A boss whose own fight is won can stay on its stage, inert (the third
+    // boss does): it is never the boss of the fight that is starting, which
+    // belongs to another boss of that stage.
+    if (id >= 0 && !isBossAlive(id)) continue;
     mBoss = work;
     return;
   }

@@ -17,6 +17,7 @@
 #include "game/bosses/cBsWork.h"
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
+#include "game/events/cEventBossTable.h"
 #include "game/events/cEventCamLimitState.h"
 #include "game/events/cEventGameGuideControl.h"
 #include "game/events/cEventHobbWormholeState.h"
@@ -409,6 +410,21 @@ TEST_F(BossFight, AFightRunsFromTheCodeToTheOpenDoorsWithTheRowsBannerGaugeAndBe
   EXPECT_TRUE(game->isGameFlag(3)) << "code 4's beaten flag";
   EXPECT_FALSE(keysLocked());
   EXPECT_EQ(getBossEventCode(), 39);
+}
+
+// A stage with two fights: a boss whose own fight is won stays on its stage,
+// inert (the third boss does), and the fight starting next on that stage is
+// the other boss's, which the search takes although it comes later.
+TEST_F(BossFight, TheSearchPassesOverABossWhoseOwnFightIsWon) {
+  flatStage();
+  dorran({100, 16, 0});
+  boot(0x1000004);
+  boss(3, 35);
+  RecordingBoss* next = boss(4, 28);
+  game->setGameFlag(getBossBeatenFlag(35), true);
+  setBossEventCode(28);
+  frames(1);
+  EXPECT_EQ(bossState()->mBoss.get(), next) << "the boss of fight 28, past the one whose fight 35 is won";
 }
 
 // The boss base itself, in place of the recording double: the state finds it
