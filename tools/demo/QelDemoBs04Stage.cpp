@@ -53,15 +53,16 @@ std::vector<qelsetdata::Set> bs04StageSets() {
   // Pad 01 on the floor where the tank comes down, level with the tank so
   // that it can take off there again; then, placed as the first boss's room
   // is, the trigger box in the arena, the walk-in mark a little further, the
-  // camera frame over the two screens of the arena and the boss at its home
-  // point.
+  // camera frame over the two screens of the arena, reaching three tiles into
+  // the mud so that the floor stays in the view, and the boss at its home
+  // point, wading in the marsh.
   sets[0].kinds = {0x60004, 0x600FF, 0x600FE, 0x600FC, 0x20004};
   sets[0].entries = {
       {0x60004, kBs04StartX, kBs04Floor, 0, 0, 0, 0, 0},
       {0x600FF, kBs04TriggerX, kBs04Floor + 24.0f, 0, fight, 96, 48, 0},
       {0x600FE, kBs04WalkInX, kBs04Floor + 8.0f, 0, fight, 0, 0, 0},
-      {0x600FC, (kBs04ArenaLeft + kBs04ArenaRight) / 2.0f, kBs04Floor + 240.0f, 0, fight, 832, 480, 0},
-      {0x20004, kBs04BossX, kBs04Floor, 0, 0, 0, 0, 0},
+      {0x600FC, (kBs04ArenaLeft + kBs04ArenaRight) / 2.0f, kBs04Floor + 216.0f, 0, fight, 832, 528, 0},
+      {0x20004, kBs04BossX, kBs04Floor - kBs04WadeDepth, 0, 0, 0, 0, 0},
   };
   return sets;
 }

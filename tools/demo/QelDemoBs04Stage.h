@@ -28,6 +28,10 @@ inline constexpr float kBs04Floor = 176.0f;
 inline constexpr float kBs04ArenaLeft = 5824.0f, kBs04ArenaRight = 6656.0f;
 inline constexpr float kBs04WestWallX = 5376.0f, kBs04EastWallX = 6528.0f;
 inline constexpr float kBs04StartX = 5472.0f, kBs04BossX = 6480.0f;
+// How deep the body stands in the floor: its front head then hangs at the
+// height of the tank's gun, so that a tank on the floor hits it with its
+// level shots.
+inline constexpr float kBs04WadeDepth = 24.0f;
 // The trigger box, and the mark the fight walks the player to: close enough
 // for the view to hold the heads and the body's west side.
 inline constexpr float kBs04TriggerX = 6144.0f, kBs04WalkInX = 6240.0f;

@@ -13,6 +13,8 @@ namespace {
 constexpr uint32_t kTilesX = 26, kTilesY = 15;
 constexpr uint32_t kScreensAcross = 2, kScreensDown = 3;
 enum Tile : uint16_t { kOpen = 0, kWall = 1, kTileCount = 2 };
+// Scroll layers of an id from 128 on draw on the scene's lowest layer.
+constexpr uint8_t kBackgroundLayerId = 128;
 
 // The arena's dark floor and its walls of violet stone.
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
@@ -61,6 +63,10 @@ qelscroll::Map bs05ArenaScroll() {
   tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16};
   gridLayer(m, kScreensAcross, kScreensDown, at);
+  // The floor is the map's background: the boss's body keeps a draw layer
+  // below the map's default one until it has crept down two steps, and a
+  // layer id of the background range draws under every actor.
+  m.layers[0].id = kBackgroundLayerId;
   // The boss doors' sequences the fight plays; this arena's doorway is the
   // open passage, so both hold the floor tile.
   m.sequences.push_back({hashName("BossDoor_Close"), 0, 1, 0x8000, {{0, 6}, {0, 6}}});
@@ -79,14 +85,17 @@ std::vector<qelsetdata::Set> bs05ArenaSets() {
   sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6000B, 0x20005};
   sets[3].entries = {
       {0x600FF, cx, b + 24.0f, 0, fight, 96, 48, 0},
-      {0x600FE, cx, b + 96.0f, 0, fight, 0, 0, 0},
+      {0x600FE, kBs05WalkInX, kBs05WalkInY, 0, fight, 0, 0, 0},
       {0x600FC, cx, b + 240.0f, 0, fight, 416, 480, 0},
       {0x20005, cx, kBs05BossY, 0, 0, 0, 0, 0},
   };
+  // The upper row stays far enough below the body's lip that a minion the
+  // boss throws over a block, which lands clear above it, comes down short
+  // of the body instead of touching it.
   for (const float x : {cx - 144.0f, cx, cx + 144.0f})
-    for (const float y : {b + 56.0f, b + 168.0f})
+    for (const float y : {b + 56.0f, b + 120.0f})
       if (!(x == cx && y == b + 56.0f)) sets[3].entries.push_back({0x6000B, x, y, 0, 2, 0, 9, 0});
-  sets[3].entries.push_back({0x6000B, cx - 72.0f, b + 120.0f, 0, 2, 0, 9, 0});
+  sets[3].entries.push_back({0x6000B, cx - 72.0f, b + 88.0f, 0, 2, 0, 9, 0});
   return sets;
 }
 

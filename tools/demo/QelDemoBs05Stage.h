@@ -20,6 +20,10 @@ inline constexpr uint32_t kBs05TopColumns = 28, kBs05TopRows = 45;
 inline constexpr float kBs05TopArrival[2] = {224.0f, 48.0f};
 inline constexpr float kBs05ArenaBottom = 240.0f, kBs05ArenaCentreX = 224.0f;
 inline constexpr float kBs05BossY = 690.0f;
+// The walk-in mark: in the gap right of the middle blocks, far enough up
+// that the view holds the body's mouth once the entrance has brought it
+// down, with nothing between the pilot and the mouth.
+inline constexpr float kBs05WalkInX = kBs05ArenaCentreX + 72.0f, kBs05WalkInY = kBs05ArenaBottom + 150.0f;
 
 qelscroll::Map bs05ArenaScroll();
 std::vector<qelsetdata::Set> bs05ArenaSets();

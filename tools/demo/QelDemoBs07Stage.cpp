@@ -9,6 +9,7 @@
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoBs03Body.h"
+#include "tools/demo/QelDemoBs04Stage.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -146,8 +147,9 @@ std::vector<qelsetdata::Set> bs07StageSets() {
        int32_t(kBs07Bs03Right - kBs07Bs03Left), 240, 0},
       {0x20505, kBs07Bs03BossX, kBs07Floor + 16.0f, 0, 0, 0, 0, 0},
   };
-  // Over the step the fourth boss's other variant, placed as in its marsh,
-  // in the same layer: its files load after the third boss's.
+  // Over the step the fourth boss's other variant, placed as in its marsh
+  // (wading, its camera frame reaching down past the floor), in the same
+  // layer: its files load after the third boss's.
   const uint8_t bs04 = uint8_t(kBs07Bs04Fight);
   sets[2].kinds.push_back(0x20004);
   // The second boss's rematch, as its first arena on planet B: the trigger
@@ -161,9 +163,9 @@ std::vector<qelsetdata::Set> bs07StageSets() {
   for (const qelsetdata::Entry& e : std::initializer_list<qelsetdata::Entry>{
            {0x600FF, kBs07Bs04TriggerX, kBs07Floor + 24.0f, 0, bs04, 96, 48, 0},
            {0x600FE, kBs07Bs04WalkInX, kBs07Floor + 8.0f, 0, bs04, 0, 0, 0},
-           {0x600FC, (kBs07Bs04Left + kBs07Bs04Right) / 2.0f, kBs07Floor + 224.0f, 0, bs04,
-            int32_t(kBs07Bs04Right - kBs07Bs04Left), 448, 0},
-           {0x20004, kBs07Bs04BossX, kBs07Floor, 0, 1, 0, 0, 0},
+           {0x600FC, (kBs07Bs04Left + kBs07Bs04Right) / 2.0f, kBs07Floor + 208.0f, 0, bs04,
+            int32_t(kBs07Bs04Right - kBs07Bs04Left), 480, 0},
+           {0x20004, kBs07Bs04BossX, kBs07Floor - kBs04WadeDepth, 0, 1, 0, 0, 0},
            {0x600FF, kBs07GiantTriggerX, kBs07GiantFloor + 24.0f, 0, giant, 96, 48, 0},
            {0x600FE, kBs07GiantWalkInX, kBs07GiantFloor + 8.0f, 0, giant, 0, 0, 0},
            {0x600FC, kBs07GiantMiddleX, kBs07GiantFloor - 16.0f + 360.0f, 0, giant, 832, 720, 0},

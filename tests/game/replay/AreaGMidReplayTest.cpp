@@ -15,6 +15,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -25,11 +26,13 @@
 #include "game/flow/cGameManager.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
+#include "game/bosses/boss04/cBsWork04Head.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/players/cPlSpaceShip.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaGMid.h"
 #include "tools/demo/QelDemoBs07Stage.h"
@@ -95,7 +98,8 @@ struct AreaGMidCase {
 // two talks heard (the guardian who hands over area G's map is beaten);
 // every planet due before medium planet `outUpTo` has come out on the way
 // there, and so have those from area G's first up to it.
-void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t outUpTo) {
+void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t outUpTo,
+                    const std::vector<int32_t>& extraFlags = {}) {
   cDataManager data;
   qelsave::buildDemoImage(data);
   data.copySlot(0, slot);
@@ -104,6 +108,7 @@ void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t o
   const int32_t reached = cSceneStageSelect::kFlagRegionBase + 7;
   for (int32_t f : {reached, cSceneStageSelect::kFlagNoAmbush, kAreaGMapTalkA09, kAreaGMapTalkA10})
     ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
+  for (int32_t f : extraFlags) ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
   const int32_t first = qeldemo::kMapAreaGMediums[0].index;
   for (int32_t i = 0; i < first; ++i)
     if (qelsave::gameFlagBit(data, 0, cSceneStageSelect::kFlagDueBase + i))
@@ -246,7 +251,37 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheThirdBossesSecondVariantIsFough
   playAreaG2Rematch<cBsWork03_02>("area-g2-third-boss", qeldemo::kBs07Bs03Left - 384.0f, qeldemo::kBs07Bs03Fight);
 }
 
-// From the third boss's arena the tank jumps the step into the fourth's.
+// East of G-2's landing a rematch won by the log's inputs under G-2's
+// script: the tank drives in from `startX`, past the fights in `won`, which
+// it won before, the start demo, the fight the fight check watches and the
+// end demo, which leaves the boss beaten.
+void playAreaG2RematchWon(const char* log, float startX, int32_t fight, const std::vector<int32_t>& won,
+                          const RoadFighter& fighter) {
+  static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
+  GameReplaySetup setup;
+  setup.name = log;
+  setup.started = [startX, won](QelTestEngine&) {
+    const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
+    std::vector<int32_t> flags;
+    for (int32_t f : won) flags.push_back(getBossBeatenFlag(f));
+    writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1, flags);
+  };
+  setup.finished = [fight](QelTestEngine&) {
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getAreaCode(), qeldemo::kBs07StageArea);
+    EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "the fight is won";
+    EXPECT_FALSE(isBossBattleStarted()) << "the end demo is over";
+  };
+  armFights(setup, std::string(log) + ".replay", {fighter});
+  checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+// From the third boss's arena, whose rematch was won, the tank jumps the
+// step into the fourth's; the third boss stays in its arena, inert.
 TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheFourthBossesOtherVariantIsFoughtAgainAndFalls) {
-  playAreaG2Rematch<cBsWork04>("area-g2-fourth-boss", qeldemo::kBs07Bs03Right - 160.0f, qeldemo::kBs07Bs04Fight);
+  RoadFighter boss("the fourth boss", isWork<cBsWork04>, isWork<cBsWork04Head>);
+  boss.followsParts = true;
+  playAreaG2RematchWon("area-g2-fourth-boss", qeldemo::kBs07Bs03Right - 160.0f, qeldemo::kBs07Bs04Fight,
+                       {qeldemo::kBs07Bs03Fight}, boss);
 }

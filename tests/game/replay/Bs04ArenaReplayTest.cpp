@@ -26,6 +26,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoBs04Body.h"
 #include "tools/demo/QelDemoBs04Stage.h"
@@ -119,11 +120,13 @@ TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFourthBossAndItsHeadsT
     EXPECT_EQ(line.find(qeldemo::kBs04Package), std::string::npos) << line;
 }
 
-// The fight to its end from the same slot: once the boss has fought a
-// while a watch lands the hit that defeats it at once; area E-3's script
-// plays the end demo, whose talk is read, sets fight 21's beaten flag and
-// the lock of warp hole 6 into region 6, and the tank drives back west onto
-// pad 01 and takes off to the planet map.
+// The fight to its end from the same slot, won by the log's inputs: the
+// tank's gun fells the heads one by one as each comes to the front, the
+// fight check seeing every hit point the boss loses come from its shots on
+// the screen and the gauge follow the body's sum; area E-3's script plays
+// the end demo, whose talk is read, sets fight 21's beaten flag and the
+// lock of warp hole 6 into region 6, and the tank drives back west onto pad
+// 01 and takes off to the planet map.
 struct Bs04EndWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -133,18 +136,10 @@ struct Bs04EndWatch : ReplayWatch {
       if (cWork* ship = game->getPlayer()) shipAt = ship->mObjController.mPosition;
     }
     if (EvCmdSeq::cDemo* demo = game->peekDemo()) events.insert(EvCmdSeq::getRunningEventNo(demo));
-    if (killed || !isBossBattleStarted()) return;
-    cBsWork04* b = findBody();
-    if (b == nullptr || b->mPhase == cBsWork04::kPhaseNone || ++fought < 120) return;
-    attachedStriker(striker);
-    striker->strike(b, cBsWork04::kInstantDefeatAttack, 1.0f, false);
-    killed = true;
   }
   std::set<int32_t> events;
-  int fought = 0;
-  bool killed = false, onMap = false;
+  bool onMap = false;
   QelVec3 shipAt;
-  QelTSharedPointer<ReplayStriker> striker;
 };
 
 TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheFourthBossBeatenItsEndDemoOpensHole6AndTheTankTakesOff) {
@@ -161,10 +156,8 @@ TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheFourthBossBeatenItsEndDemoOpensHol
   };
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
-    if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
     EXPECT_TRUE(watch->events.count(42)) << "area E-3's end demo ran";
     EXPECT_TRUE(game->isGameFlag(137)) << "its talk was read";
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagLockBase + 3)) << "hole 6 is open";
@@ -174,6 +167,9 @@ TEST(Bs04ArenaReplay, TheRecordedLogPasses_TheFourthBossBeatenItsEndDemoOpensHol
     EXPECT_EQ(watch->shipAt.x, e3.x) << "the ship came back at E-3";
     EXPECT_EQ(watch->shipAt.y, e3.y);
   };
+  RoadFighter boss("the fourth boss", isWork<cBsWork04>, isWork<cBsWork04Head>);
+  boss.followsParts = true;
+  armFights(setup, "boss-fourth-end.replay", {boss});
   checkGameReplay("boss-fourth-end.replay", setup);
 }
 

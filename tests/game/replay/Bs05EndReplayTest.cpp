@@ -1,8 +1,9 @@
 // The fifth boss beaten, from the demo save's slot 23 continued from the
 // file select: the pilot walks up area F's top-view map into the arena, the
 // area's script plays the start demo and its talk, and once the battle runs
-// the watch plays the player's hits on the body, a quarter of its hit points
-// every three seconds, until it dies. Area F's top-view script then plays
+// her main gun fires up at the body's mouth from the walk-in mark until it
+// dies, the fight check seeing every hit point it loses come from her shots
+// on the screen and the gauge follow. Area F's top-view script then plays
 // the end demo, its three talks read with Decide over the sixth gate's
 // picture, which unlocks the warp hole into the seventh region; then she
 // walks back down the passage and out through its door onto the side map,
@@ -22,6 +23,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoAreaFSide.h"
 #include "tools/demo/QelDemoPlanetMap.h"
@@ -53,7 +55,6 @@ struct FifthEndWatch : ReplayWatch {
       if (state->mStep == cEventBossState::kBattle) battle = true;
       lastStep = std::max<int32_t>(lastStep, state->mStep);
     }
-    // The scripted player dodges: the pilot is kept from harm.
     cWork* player = game->getPlayer();
     if (player != nullptr) at = player->mObjController.mPosition;
     if (area == qelsave::kDemoAreaFSideArea && player != nullptr) {
@@ -64,23 +65,13 @@ struct FifthEndWatch : ReplayWatch {
       onMap = true;
       if (player != nullptr) shipAt = at;
     }
-    if (cHitWork* pilot = cHitWork::dtiCast(player)) pilot->mInvincibleTime = 2.0f;
-    cBsWork05* b = findFifthBoss();
-    if (b == nullptr || !battle) return;
-    seen = true;
-    if (b->getHp() <= 0 || b->mActionHash == 0) return;
-    if (++clock % 180 != 0) return;
-    attachedStriker(striker);
-    striker->strike(b, 3, float(b->getHpMax()) / 4.0f, false);
-    ++strikes;
-    if (b->getHp() <= 0) killed = true;
+    if (battle && findFifthBoss() != nullptr) seen = true;
   }
   std::vector<uint32_t> areas;
   QelVec3 at, sideArrival, shipAt;
   bool boarded = false, onMap = false;
-  bool startDemo = false, endDemo = false, battle = false, seen = false, killed = false;
-  int32_t lastStep = 0, clock = 0, strikes = 0;
-  QelTSharedPointer<ReplayStriker> striker;
+  bool startDemo = false, endDemo = false, battle = false, seen = false;
+  int32_t lastStep = 0;
 };
 
 TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksTheSeventhRegion) {
@@ -103,8 +94,6 @@ TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksThe
         << "the fight on the top-view map, then back through its door";
     EXPECT_TRUE(w.startDemo && w.battle) << "the start demo, then the battle";
     EXPECT_TRUE(w.seen);
-    EXPECT_TRUE(w.killed) << "the hits took its last point";
-    EXPECT_EQ(w.strikes, 4) << "four quarters";
     EXPECT_TRUE(w.endDemo) << "area F's top-view script played the end demo";
     EXPECT_TRUE(game->isGameFlag(148)) << "its talk was heard";
     EXPECT_TRUE(game->isGameFlag(253)) << "the lock of the warp hole into the seventh region";
@@ -117,6 +106,7 @@ TEST(Bs05EndReplay, TheRecordedLogPasses_TheFifthBossDiesAndItsEndDemoUnlocksThe
     EXPECT_NEAR(w.shipAt.x, first.x, 80.0f) << "back at the first planet F";
     EXPECT_NEAR(w.shipAt.y, first.y, 80.0f);
   };
+  armFights(setup, "boss-fifth-end.replay", {{"the fifth boss", isWork<cBsWork05>}});
   ::testing::internal::CaptureStderr();
   checkGameReplay("boss-fifth-end.replay", setup);
   for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))

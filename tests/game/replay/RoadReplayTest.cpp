@@ -98,6 +98,7 @@
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
+#include "game/bosses/boss04/cBsWork04Head.h"
 #include "game/bosses/boss05/cBsWork05.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventBossTable.h"
@@ -171,9 +172,8 @@ constexpr int32_t kFourthBossTalk = 136, kFourthBossEndTalk = 137, kFourthBossBe
 // Planet F's arrival talk.
 constexpr int32_t kPlanetFArrivalTalk = 142;
 // The fifth boss's end talk and the lock of the warp hole into region 7
-// its end demo opens; frames of the pilot's fire between its hits of a
-// quarter of its life.
-constexpr int32_t kFifthBossEndTalk = 148, kRegion7Lock = 5, kBs05FiringPerHit = 45;
+// its end demo opens.
+constexpr int32_t kFifthBossEndTalk = 148, kRegion7Lock = 5;
 // The key of warp hole 8 (into region 4) on planet C's stage.
 constexpr int32_t kHole8Key = 249;
 // Mid-boss D01 on the guardian's stage: the fight, its start talk, its end
@@ -335,24 +335,13 @@ struct RoadBs04Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// The road's gunner at the fifth boss: while the battle runs and the boss
-// acts, every `every` frames with the pilot's shots out land a hit of a
-// quarter of its life; frames without shots out do not count.
-struct RoadBs05Gunner : ReplayWatch {
-  explicit RoadBs05Gunner(int32_t every) : every(every) {}
-  void look() override {
-    cEventBossState* state = bossEventState();
-    if (!state || state->mStep != cEventBossState::kBattle) return;
-    cBsWork05* boss = liveBossWork<cBsWork05>();
-    if (!boss || boss->getHp() <= 0 || boss->mActionHash == 0) return;
-    if (!playerShotOut() || ++firing % every != 0) return;
-    attachedStriker(striker).strike(boss, 3, float(boss->getHpMax()) / 4.0f, false);
-    ++hits;
-  }
-  int32_t every;
-  int32_t firing = 0, hits = 0;
-  QelTSharedPointer<ReplayStriker> striker;
-};
+// The fourth boss as the fight check sees it: its body holds the sum of its
+// heads' hit points, and the player's shots land on the front head.
+RoadFighter fourthBoss() {
+  RoadFighter boss("the fourth boss", isWork<cBsWork04>, isWork<cBsWork04Head>);
+  boss.followsParts = true;
+  return boss;
+}
 
 // The road's gunners on G-2: the killing gunner at the third boss's
 // rematch, then the fourth boss's gunner at the fourth boss's.
@@ -683,7 +672,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + e3)) << "E-3 came out on the map";
   };
   legs[17].name = "road-18-area-e3-fourth-boss.replay";
-  legs[17].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs04Gunner(kBs04Firing)); };
+  legs[17].fights = {fourthBoss()};
   legs[17].finished = [] {
     EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from E-3 led back to the planet map";
     cGameManager* game = getGameManager();
@@ -712,7 +701,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_TRUE(game->isGameFlag(GmkWork94_1::cCrack::kGameFlagApplied)) << "the crack split the wall";
   };
   legs[20].name = "road-21-area-f-fifth-boss.replay";
-  legs[20].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs05Gunner(kBs05FiringPerHit)); };
+  legs[20].fights = {{"the fifth boss", isWork<cBsWork05>}};
   legs[20].finished = [] {
     EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the take-off from area F's pad 01 led to the planet map";
     cGameManager* game = getGameManager();
