@@ -96,7 +96,14 @@ void QelGpuSdlPresenter::present(const std::uint32_t* argb, std::uint32_t width,
   SDL_RenderPresent(s.renderer.get());
 }
 
+namespace {
+std::vector<QelGpuDisplayMode> sModesOverride;
+}  // namespace
+
+void qelGpuSetDisplayModesOverride(std::vector<QelGpuDisplayMode> modes) { sModesOverride = std::move(modes); }
+
 std::vector<QelGpuDisplayMode> qelGpuSdlDisplayModes() {
+  if (!sModesOverride.empty()) return sModesOverride;
   std::vector<QelGpuDisplayMode> modes;
   const int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i) {

@@ -2,7 +2,8 @@
 // Presents the software device's frames in an SDL window: the back buffer is
 // copied into the window's surface, or where the platform has none into a
 // streaming texture drawn scaled to the window with nearest filtering. Only
-// the application start-up includes this header.
+// the application start-up (and the test engine, for the modes) includes
+// this header.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,3 +31,7 @@ class QelGpuSdlPresenter final : public QelGpuPresenter {
 // The 24- and 32-bit display modes of the first display, as X8R8G8B8 modes for
 // QelGpuAdapter::setModes. SDL's video subsystem must be initialised.
 std::vector<QelGpuDisplayMode> qelGpuSdlDisplayModes();
+// Modes reported in place of the display's from now on, for runs that need a
+// display of a known size (the headless drivers have none); an empty list
+// gives the display's own again.
+void qelGpuSetDisplayModesOverride(std::vector<QelGpuDisplayMode> modes);

@@ -133,7 +133,7 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
   *this = QelReplayLog();
   std::istringstream in(text);
   std::string line;
-  int number = 0, endsLine = 0;
+  int number = 0, endsLine = 0, screenLine = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -152,6 +152,13 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
       if (w.size() != 2 || !parseUnsigned(w[1], endFrame)) return fail("\"ends\" takes one frame");
       ends = true;
       endsLine = number;
+    } else if (w[0] == "screen") {
+      Screen sc;
+      if (w.size() != 3 || !parseUnsigned(w[1], sc.frame)) return fail("\"screen\" takes a frame and a name");
+      if (!screens.empty() && sc.frame <= screens.back().frame) return fail("screens must follow one another");
+      sc.name = w[2];
+      screens.push_back(std::move(sc));
+      screenLine = number;
     } else if (w[0] == "hash") {
       Checkpoint c;
       if (w.size() != 3 || !parseUnsigned(w[1], c.frame) || w[2].size() != 16 ||
@@ -171,6 +178,10 @@ bool QelReplayLog::parse(const std::string& text, std::string* error) {
     }
   }
   if (frames == 0) return fail("the log has no \"frames\" line");
+  if (!screens.empty() && screens.back().frame >= frames) {
+    number = screenLine;
+    return fail("a screen stands beyond the last frame");
+  }
   if (ends && endFrame >= frames) {
     number = endsLine;
     return fail("\"ends\" names a frame beyond the last");

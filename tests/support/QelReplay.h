@@ -10,6 +10,7 @@
 //   120
 //   hash 60 9c3e...     recorded checkpoints: the hash after frame 60
 //   ends 200            the program ends its loop itself in frame 200
+//   screen 150 title    the screen a player reads after frame 150, by name
 //
 // A line "<frame> <keys...>" says what is held from that frame on; frames
 // count from 0 after the first frame. The hash of a checkpoint folds in the
@@ -45,6 +46,13 @@ struct QelReplayLog {
   uint32_t endFrame = 0;
   std::vector<Change> changes;
   std::vector<Checkpoint> checkpoints;
+  // The screens the log names: after which frame each stands for the
+  // player to read, for the picture checks that play the log.
+  struct Screen {
+    uint32_t frame = 0;
+    std::string name;
+  };
+  std::vector<Screen> screens;
   // The text lines as read, for re-recording with comments kept.
   std::vector<std::string> lines;
 

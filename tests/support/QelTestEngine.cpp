@@ -12,6 +12,7 @@
 #include "port/audio/QelAudioMixer.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/QelGpuGl.h"
+#include "port/gpu/QelGpuSdlPresenter.h"
 #include "port/input/QelPortKeys.h"
 #include "port/input/QelPortPad.h"
 #include "port/window/QelPortWindow.h"
@@ -65,6 +66,7 @@ QelTestEngine::~QelTestEngine() { stop(); }
   options.controllers = mSetup.controllers;
   options.audioPullMode = true;
   qelGpuSetDeviceOption(mSetup.device);
+  qelGpuSetDisplayModesOverride(mSetup.displayModes);
   qelGpuSetPixelsSkipped(!mSetup.pixels);
   qelSetSceneSkippedWithPixels(!mSetup.drawScene);
   if (!mSetup.singletons.empty()) {
@@ -90,6 +92,7 @@ void QelTestEngine::stop() {
   qelGameHooks() = qelDefaultGameHooks();
   qelFrameState() = QelFrameState();
   qelGpuSetDeviceOption(QelGpuDeviceChoice::Automatic);
+  qelGpuSetDisplayModesOverride({});
   qelGpuSetPixelsSkipped(false);
   qelSetSceneSkippedWithPixels(false);
   std::error_code ec;

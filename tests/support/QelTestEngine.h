@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "port/gpu/QelGpuDeviceChoice.h"
+#include "port/gpu/QelGpuTypes.h"
 
 struct QelTestEngineSetup {
   // Scratch sub-folder; the current folder while the engine runs, so a data
@@ -40,6 +41,9 @@ struct QelTestEngineSetup {
   // the decoders they feed) but mixes no sample: frameMix() stays empty.
   // Only for runs that never listen to the mix.
   bool listen = true;
+  // The display's modes, for a full-screen run at a known size; empty keeps
+  // the platform's (the headless drivers report one small mode).
+  std::vector<QelGpuDisplayMode> displayModes;
   // Writes the data folder into the scratch folder before the start.
   std::function<bool(const std::string& folder, std::string* error)> writeData;
   // Fills the game hooks before the start (a boot, frame watchers).

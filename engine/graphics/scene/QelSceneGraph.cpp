@@ -88,6 +88,16 @@ void QelSceneGraph::unlinkFromPassList(QelSO* object) {
   if (object != nullptr) object->unlink();
 }
 
+namespace {
+QelSceneGraph::DrawWatch sDrawWatch = nullptr;
+void* sDrawWatchUser = nullptr;
+}  // namespace
+
+void QelSceneGraph::setDrawWatch(DrawWatch watch, void* user) {
+  sDrawWatch = watch;
+  sDrawWatchUser = user;
+}
+
 void QelSceneGraph::drawPass(QelSceneGraph* graph, QelPassContext* context) {
   if (graph == nullptr || context == nullptr) return;
   QelSSceneGraphEng* eng = QelSSceneGraphEng::getInstance();
@@ -113,6 +123,7 @@ void QelSceneGraph::drawPass(QelSceneGraph* graph, QelPassContext* context) {
         if (entry != nullptr && current != nullptr) {
           context->mShaderEntry = *entry;
           current->draw(context, o);
+          if (sDrawWatch != nullptr) sDrawWatch(o, context, layer, sDrawWatchUser);
         }
       }
       o = following;

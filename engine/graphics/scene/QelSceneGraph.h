@@ -39,6 +39,11 @@ class QelSceneGraph : public QelTSharedInstance<QelSceneGraph> {
   // renderer of its kind; runs of one kind share one begin/end pair. Objects
   // whose shader set has no entry for the pass key are left out.
   static void drawPass(QelSceneGraph* graph, QelPassContext* context);
+  // While set, told of every object drawPass hands to a renderer, with its
+  // pass and layer: what a frame drew, for checks of the picture. Null (the
+  // default) in play.
+  using DrawWatch = void (*)(QelSO* object, QelPassContext* context, int layer, void* user);
+  static void setDrawWatch(DrawWatch watch, void* user);
 
   // Blend-mode names of scripts and packages to mode numbers; unknown names
   // give 0 ("Normal").

@@ -78,22 +78,29 @@ bool qelPngWrite(const std::string& path, std::uint32_t width, std::uint32_t hei
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 4);
+  // Pictures of the screen are opaque: they are kept without their alpha
+  // and packed hard, for they are many and large.
+  const bool opaque = std::all_of(argb, argb + static_cast<std::size_t>(width) * height,
+                                  [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+  const std::size_t channels = opaque ? 3 : 4;
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * channels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
       const std::uint32_t p = argb[static_cast<std::size_t>(y) * width + x];
-      row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
-      row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
-      row[x * 4 + 2] = static_cast<png_byte>(p);
-      row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
+      png_byte* out = &row[x * channels];
+      out[0] = static_cast<png_byte>(p >> 16);
+      out[1] = static_cast<png_byte>(p >> 8);
+      out[2] = static_cast<png_byte>(p);
+      if (!opaque) out[3] = static_cast<png_byte>(p >> 24);
     }
     png_write_row(png, row.data());
   }

@@ -188,6 +188,10 @@ TEST(FrontEndReplayRuns, LogsNameLogicalKeysOnlyWithTheGamesNames) {
       {"frames 10\n0 Banana\n", "line 2: unknown key Banana"},
       {"frames 10\n0 decide\n", "line 2: unknown key decide"},
       {"frames 10\nends 10\n0\n5 Decide\n", "line 2: \"ends\" names a frame beyond the last"},
+      {"frames 10\nscreen 4 title\nscreen 8 options\n", ""},
+      {"frames 10\nscreen 4\n", "line 2: \"screen\" takes a frame and a name"},
+      {"frames 10\nscreen 4 title\nscreen 4 options\n", "line 3: screens must follow one another"},
+      {"frames 10\nscreen 10 title\n0\n", "line 2: a screen stands beyond the last frame"},
   };
   for (const Case& c : cases) {
     QelReplayLog log;

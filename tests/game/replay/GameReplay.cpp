@@ -93,6 +93,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   // The state hash never reads a pixel, nor what the scene would draw.
   engineSetup.pixels = setup.pixels;
   engineSetup.drawScene = setup.pixels;
+  engineSetup.displayModes = setup.displayModes;
   // Nor does it hear the mix.
   engineSetup.listen = false;
   QelTestEngine engine(engineSetup);

@@ -17,6 +17,7 @@
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cActWork.h"
 #include "game/actor/cHitParams.h"
+#include "port/gpu/QelGpuTypes.h"
 #include "tests/support/QelReplay.h"
 
 class QelTestEngine;
@@ -44,6 +45,9 @@ struct GameReplaySetup {
   // that only hashes the state skips them and the scene's draw commands of
   // the frames whose pixels stay skipped.
   bool pixels = false;
+  // The display's modes (a full-screen run at a known size); empty for the
+  // platform's.
+  std::vector<QelGpuDisplayMode> displayModes;
   // Called after each frame of the log (checks of what it showed).
   QelReplayFrameWatch watch;
   // A run expected to part from these checkpoints ends at the first one it
