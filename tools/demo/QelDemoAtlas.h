@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tools/demo/QelDemoArt.h"
+#include "tools/demo/QelDemoWordNodes.h"
 #include "tools/objseq/QelOsbWriter.h"
 
 namespace qeldemo {
@@ -30,7 +32,18 @@ class Atlas {
     return static_cast<uint32_t>(mPictures.size() - 1);
   }
 
+  // A picture of words: the nodes that show it are noted as words when the
+  // package is built (QelDemoWordNodes.h). The language is that of their
+  // letters unless given (kSharedWords for names and keys).
+  uint32_t addWords(uint32_t width, uint32_t height, const Texel& texel, const std::string& text,
+                    const std::string& language = "") {
+    const uint32_t cell = add(width, height, texel);
+    mWords.push_back({cell, text, language.empty() ? wordsLanguage(text) : language});
+    return cell;
+  }
+
   void build(qelosbwriter::Package& p) const {
+    const uint32_t first = static_cast<uint32_t>(p.cells.size());
     const uint32_t height = mY + mShelf;
     qelosbwriter::Texture t{"diffuse", mWidth, height, 0, qelosbwriter::Bytes(size_t{mWidth} * height * 4, 0)};
     for (const Picture& pic : mPictures)
@@ -50,6 +63,7 @@ class Atlas {
       }
       p.cells.push_back(cell);
     }
+    noteWordNodes(p, first, mWords);
   }
 
  private:
@@ -59,6 +73,7 @@ class Atlas {
     bool bar;
   };
   std::vector<Picture> mPictures;
+  std::vector<WordPicture> mWords;
   uint32_t mWidth;
   uint32_t mX = 0, mY = 0, mShelf = 0;
 };

@@ -98,9 +98,9 @@ bool wordsPackage(w::Package& p, const char* text, uint32_t size, const std::vec
   Words words;
   if (!renderWords(text, size, words, error)) return false;
   Atlas a(512);
-  const uint32_t cell = a.add(words.width, words.height, inked(words, 0xFFF8F0E0u, 0xC0201008u));
-  a.build(p);
+  const uint32_t cell = a.addWords(words.width, words.height, inked(words, 0xFFF8F0E0u, 0xC0201008u), text);
   for (const std::string& t : tracks) p.tracks.push_back({t, length, {still("words", cell)}});
+  a.build(p);
   return true;
 }
 

@@ -31,14 +31,14 @@ Texts menuTexts() {
           {"MENU_RETRY", "リトライ", "Retry"},                 {"MENU_OPTIONS", "オプション", "Options"},
           {"MENU_SAVE", "セーブ", "Save"},                     {"MENU_EXIT_GAME", "ゲーム終了", "Exit Game"}};
 }
+// Each help line fits the 288 units the line stands still in, so none runs
+// out of the menu's frame.
 Texts infoTexts() {
   return {{"MENU_RESUME", "ゲームに戻ります", "Back to the game"},
           {"MENU_HOW_TO_PLAY", "操作方法を確認します", "How the controls work"},
-          {"MENU_RETRY", "最後のリトライポイントからやり直します。ここまでの進行は失われます",
-           "Start again from the last retry point; the progress since then is lost"},
-          {"MENU_OPTIONS", "音量や画面の設定を変更します", "Change the sound and screen settings"},
-          {"MENU_SAVE", "セーブします。コンティニューは最後のリトライポイントから始まります",
-           "Save the game; Continue starts again from the last retry point"},
+          {"MENU_RETRY", "最後のリトライポイントからやり直します", "Start again from the last retry point"},
+          {"MENU_OPTIONS", "キーやボタンの設定を変えます", "Change the keys and buttons"},
+          {"MENU_SAVE", "セーブします。続きはリトライポイントから", "Save; Continue resumes at the retry point"},
           {"MENU_EXIT", "タイトル画面に戻ります", "Back to the title screen"}};
 }
 
@@ -256,12 +256,20 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
 }
 
 // The how-to-play pages: a window and one page of real text per track.
+// The guest's package holds her own pages in both languages; the extras
+// show them inside their frame under their title line, so her window and
+// pages stand from y 56 to -108 and 160 either side.
 bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const uint32_t window = a.add(380, 200, framed(380, 200, 0xE0101830u, 0xFFB8C8E8u));
-  p.tracks.push_back({"Window_In", kOpenFrames, {growing("window", window, 0, -4, kOpenFrames, false, 0.1f)}});
-  p.tracks.push_back({"Window_Out", kOpenFrames, {growing("window", window, 0, -4, kOpenFrames, true, 0.1f)}});
+  struct Layout {
+    uint32_t width, height;
+    float y, firstLine, titleStep, lineStep, footer;
+  };
+  const Layout l = guest ? Layout{320, 164, -26, 40, 30, 22, -92} : Layout{380, 200, -4, 60, 36, 24, -84};
+  const uint32_t window = a.add(l.width, l.height, framed(l.width, l.height, 0xE0101830u, 0xFFB8C8E8u));
+  p.tracks.push_back({"Window_In", kOpenFrames, {growing("window", window, 0, l.y, kOpenFrames, false, 0.1f)}});
+  p.tracks.push_back({"Window_Out", kOpenFrames, {growing("window", window, 0, l.y, kOpenFrames, true, 0.1f)}});
   struct Page {
     const char* track;
     std::vector<std::pair<const char*, const char*>> lines;  // Japanese, English
@@ -278,34 +286,32 @@ bool howToPlayPackage(w::Package& p, bool english, bool guest, std::string* erro
       {"Lisme_P02_01", {{"見下ろし面", "Top view"}, {"8方向に移動できます", "Move in eight directions"}}},
       {"Lisme_P02_02", {{"見下ろし面の武器", "Top-view weapons"}, {"攻撃 (L): 撃つ", "Attack (L): shoot"}}},
   };
+  const std::vector<Page> guestPages = {
+      {"Dorran_P01", {{"スカールの操作", "Playing Skarle"}, {"方向キー (W A S D): 移動", "Direction keys (W A S D): move"},
+                      {"ジャンプ (Space): ジャンプ", "Jump (Space): jump"}, {"攻撃 (L): 撃つ", "Attack (L): shoot"}}},
+      {"Dorran_P02", {{"スカールの武器", "Her weapons"}, {"武器切替 (Q) を押し続けるとメニュー", "Hold weapon change (Q) for the menu"},
+                      {"方向キーで選び、離して装備", "Pick with the direction keys, release"}}},
+      {"Dorran_P03", {{"マップ", "The map"}, {"スタート (P) でマップを開く", "Start (P) opens the map"}}},
+      {"Dorran_P04", {{"ゲストモード", "Guest mode"}, {"スカールは専用の武器で戦います", "Skarle fights with weapons of her own"},
+                      {"ゲームメニュー (Y) で読み返せます", "The game menu (Y) shows these again"}}},
+  };
   // Every page tells the keys that work on it, at the window's foot.
   const std::pair<const char*, const char*> keys = {"Q / E: ページ切替   Esc: 戻る", "Q / E: turn the page   Escape: back"};
-  const auto footer = [&](bool en) {
-    return still("keys", t.words(en ? keys.second : keys.first, 12, 0xFFFFE080u), 0, -84);
-  };
-  for (const Page& page : pages) {
+  const auto pageNodes = [&](const Page& page, bool en) {
     std::vector<w::Node> nodes;
-    float y = 60;
+    float y = l.firstLine;
     for (size_t i = 0; i < page.lines.size(); ++i) {
-      const char* text = english ? page.lines[i].second : page.lines[i].first;
+      const char* text = en ? page.lines[i].second : page.lines[i].first;
       nodes.push_back(still("line" + std::to_string(i), t.words(text, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, y));
-      y -= i == 0 ? 36 : 24;
+      y -= i == 0 ? l.titleStep : l.lineStep;
     }
-    nodes.push_back(footer(english));
-    std::string track = page.track;
-    if (guest && english && track.rfind("Dorran", 0) == 0) track += "_En";
-    p.tracks.push_back({track, 1, nodes});
-    if (guest && !english && track.rfind("Dorran", 0) == 0) {
-      // The guest's package carries both languages' pages.
-      std::vector<w::Node> en;
-      float ye = 60;
-      for (size_t i = 0; i < page.lines.size(); ++i) {
-        en.push_back(still("line" + std::to_string(i), t.words(page.lines[i].second, i == 0 ? 16 : 12, 0xFFF0F0F8u), 0, ye));
-        ye -= i == 0 ? 36 : 24;
-      }
-      en.push_back(footer(true));
-      p.tracks.push_back({track + "_En", 1, en});
-    }
+    nodes.push_back(still("keys", t.words(en ? keys.second : keys.first, 12, 0xFFFFE080u), 0, l.footer));
+    return nodes;
+  };
+  for (const Page& page : guest ? guestPages : pages) {
+    p.tracks.push_back({page.track, 1, pageNodes(page, english)});
+    // The guest's package carries both languages' pages.
+    if (guest) p.tracks.push_back({std::string(page.track) + "_En", 1, pageNodes(page, true)});
   }
   if (!t.ok) return false;
   a.build(p);

@@ -50,7 +50,7 @@ struct Writer {
       ok = false;
       return 0;
     }
-    return atlas.add(wd.width, wd.height, inked(wd, ink, 0xC0101018u));
+    return atlas.addWords(wd.width, wd.height, inked(wd, ink, 0xC0101018u), text);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "tools/demo/QelDemoMenus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -48,12 +49,13 @@ void addFades(w::Package& p, const std::vector<const char*>& groups, uint16_t fr
                                 {hashName("Delete_Dark"), 0xFFFF, {{0, 1}}}}});
 }
 
-// A text picture in the atlas; its cell index.
+// A text picture in the atlas; its cell index. Names and keys, shown alike
+// in every language, say so with kSharedWords.
 bool addText(Atlas& a, const std::string& text, uint32_t size, uint32_t ink, uint32_t& cell, uint32_t* width,
-             std::string* error) {
+             std::string* error, const std::string& language = "") {
   Words words;
   if (!renderWords(text, size, words, error)) return false;
-  cell = a.add(words.width, words.height, inked(words, ink, 0xC0101018u));
+  cell = a.addWords(words.width, words.height, inked(words, ink, 0xC0101018u), text, language);
   if (width) *width = words.width;
   return true;
 }
@@ -75,31 +77,38 @@ bool titlePackage(bool english, uint32_t logoColour, w::Package& p, std::string*
                                    {"Quit_Game", "ゲーム終了", "Quit Game"}};
   constexpr uint32_t kLogoW = 192, kLogoH = 64, kLineW = 140;
   Atlas a;
-  const uint32_t logo = a.add(kLogoW, kLogoH, card(kLogoW, kLogoH, logoColour, 0xFF203060u, 0xFFFFFFFFu));
+  // The name stands on the card's darker middle.
+  const uint32_t logo = a.add(kLogoW, kLogoH, card(kLogoW, kLogoH, logoColour, 0xFF101828u, 0xFFFFFFFFu));
   uint32_t title = 0;
   if (!addText(a, english ? "Demo Title" : "デモタイトル", 16, 0xFFFFFFFFu, title, nullptr, error)) return false;
   p.tracks.push_back({"TitleLogo", 1, {still("logo", logo, 0, 56), still("name", title, 0, 56)}});
   for (const Entry& e : kEntries) {
     uint32_t cell = 0;
-    if (!addText(a, english ? e.en : e.ja, 12, 0xFFF0F0F8u, cell, nullptr, error)) return false;
+    if (!addText(a, english ? e.en : e.ja, 11, 0xFFF0F0F8u, cell, nullptr, error)) return false;
     const float half = kLineW / 2.0f;
     p.tracks.push_back({e.track, 1, {still("entry", cell), marker("Null01", -half, -8), marker("Null02", half, -8)}});
   }
-  const uint32_t line = a.add(kLineW, 2, [](uint32_t, uint32_t) { return 0xFFFFD040u; });
-  p.tracks.push_back({"Line_Shitazi", 1, {still("line", line, 0, -8)}});
+  // The entries stand 16 apart and their words are up to 15 high: the
+  // line under the chosen one is one unit thin and touches neither.
+  const uint32_t line = a.add(kLineW, 1, [](uint32_t, uint32_t) { return 0xFFFFD040u; });
+  p.tracks.push_back({"Line_Shitazi", 1, {still("line", line, 0, -8.5f)}});
   // The decide blink: the line goes dark and lit four times.
-  w::Node blink = still("line", line, 0, -8);
+  w::Node blink = still("line", line, 0, -8.5f);
   blink.tracks.push_back({w::kModA, {}});
   for (int i = 0; i <= 8; ++i) blink.tracks.back().keys.push_back({float(i * 3), w::kStep, i % 2 ? 1.0f : 0.2f});
   blink.tracks.back().keys.push_back({25, w::kStep, 1.0f});
   p.tracks.push_back({"Line_Kettei", 24, {blink}});
+  // The version line: the label, placed 58 in, and the date's digits, 138
+  // in and 8 apart, read as one line "Ver. 20191129" that ends well inside
+  // the screen: the label's picture stands right of its place and the
+  // digits' left of theirs.
   uint32_t ver = 0;
-  if (!addText(a, "Ver.", 10, 0xFFD0D8E8u, ver, nullptr, error)) return false;
-  p.tracks.push_back({"Ver", 1, {still("ver", ver)}});
+  if (!addText(a, "Ver.", 10, 0xFFF0F4FCu, ver, nullptr, error, kSharedWords)) return false;
+  p.tracks.push_back({"Ver", 1, {still("ver", ver, 54, 0)}});
   for (char d = '0'; d <= '9'; ++d) {
     uint32_t cell = 0;
-    if (!addText(a, std::string(1, d), 10, 0xFFD0D8E8u, cell, nullptr, error)) return false;
-    p.tracks.push_back({std::string(1, d), 1, {still("digit", cell)}});
+    if (!addText(a, std::string(1, d), 10, 0xFFF0F4FCu, cell, nullptr, error)) return false;
+    p.tracks.push_back({std::string(1, d), 1, {still("digit", cell, -8, 0)}});
   }
   a.build(p);
   addFades(p, {"Pallet.osp"});
@@ -130,11 +139,15 @@ w::Package partsPackage() {
   const uint32_t bar = a.add(1, 2, [](uint32_t, uint32_t) { return 0xFFB8C8E8u; }, true);
   const uint32_t post = a.add(2, 2, [](uint32_t, uint32_t) { return 0xFFB8C8E8u; });
   const uint32_t shade = a.add(4, 4, [](uint32_t, uint32_t) { return 0xB0080C18u; });
-  p.tracks.push_back({"Frame01", 1, frameNodes(bar, post, 340, 210)});
+  // The headings stand from y 101 to 115: the option screen's and the game
+  // menu's frames keep their top lines below them, the full-screen frame
+  // round them.
+  p.tracks.push_back({"Frame01", 1, frameNodes(bar, post, 340, 206, -10)});
   p.tracks.push_back({"Frame02", 1, frameNodes(bar, post, 410, 234)});
-  // The game menu's frame holds its six rows from y 84 and the play time
-  // down to y -94, below the heading that stands above y 100.
-  p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 196, -2)});
+  // The game menu's frame holds its six rows from y 84, the play time and,
+  // at its foot, the help line from y -98; the calibration screen's frame
+  // holds its pad and, from y -104, its help line.
+  p.tracks.push_back({"Frame03", 1, frameNodes(bar, post, 360, 216, -10)});
   p.tracks.push_back({"Text_Black_01", 1, {stretched("shade", shade, 0, -2, 90, 49)}});
   // The page arrows of the how-to-play screen, and their turn: a blink.
   for (const auto& [track, flip] : {std::pair{"L_Button", true}, std::pair{"R_Button", false}}) {
@@ -165,33 +178,62 @@ struct Writer {
   Atlas& atlas;
   std::string* error;
   bool ok = true;
-  uint32_t words(const std::string& text, uint32_t size, uint32_t ink) {
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink, const std::string& language = "") {
     uint32_t cell = 0;
-    if (ok && !addText(atlas, text, size, ink, cell, nullptr, error)) ok = false;
+    if (ok && !addText(atlas, text, size, ink, cell, nullptr, error, language)) ok = false;
     return cell;
   }
+  // A name, or a key: alike in every language.
+  uint32_t name(const std::string& text, uint32_t size, uint32_t ink) { return words(text, size, ink, kSharedWords); }
 };
 
-// The headings of the menu screens. Every screen reads them from this one
-// package whatever the language, as the file select reads its own, so the
-// words drawn into both are the same in every language.
+// A 12 by 12 pictogram, '#' inked.
+using Pictogram = std::array<const char*, 12>;
+
+// The menu screens' headings: every screen reads them from this one package
+// whatever the language, so the screens' own headings are pictograms on a
+// plate, in no language (the screens name themselves in their title lines
+// and pages); the pause pages' headings are the pilots' and vehicles'
+// names, alike in every language.
 bool headingPackage(w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const std::pair<const char*, const char*> headings[] = {{"Options", "Options"},
-                                                          {"Extra", "Extra"},
-                                                          {"FileSelection", "File Select"},
-                                                          {"ControllerSettings", "Controller Settings"},
-                                                          {"GameMenu", "Game Menu"},
-                                                          {"HowToPlay", "How to Play"},
-                                                          {"Pilot", "Dorran"},
-                                                          {"Terrun-Vantor", "Vantor"},
-                                                          {"Omelle", "Omelle"},
-                                                          {"Pilot_Skarle", "Skarle"},
-                                                          {"G-PibBo", "G-Pibbo"},
-                                                          {"G-Nimma", "G-Nimma"}};
-  for (const auto& [track, words] : headings)
-    p.tracks.push_back({track, 1, {still("heading", t.words(words, 16, 0xFFF8F0D0u), 0, -12)}});
+  static const std::pair<const char*, Pictogram> emblems[] = {
+      {"Options", {"....#..#....", "..#.####.#..", "...######...", ".####..####.", "..##....##..", "####....####",
+                   "####....####", "..##....##..", ".####..####.", "...######...", "..#.####.#..", "....#..#...."}},
+      {"Extra", {".....##.....", ".....##.....", "....####....", "....####....", "############", ".##########.",
+                 "..########..", "...######...", "...######...", "..###..###..", "..##....##..", ".##......##."}},
+      {"FileSelection", {"....########", "....#......#", "..########.#", "..#......#.#", "########.#.#", "#......#.#.#",
+                         "#......#.#.#", "#......#.###", "#......#.#..", "#......###..", "#......#....", "########...."}},
+      {"ControllerSettings", {"............", "..########..", ".##########.", "##.#####..##", "#...###.##.#",
+                              "##.#####..##", "############", "############", "####....####", "###......###",
+                              ".#........#.", "............"}},
+      {"GameMenu", {"............", "##.#########", "##.#########", "............", "............", "##.#########",
+                    "##.#########", "............", "............", "##.#########", "##.#########", "............"}},
+      {"HowToPlay", {"...######...", "..##....##..", "..##....##..", "........##..", ".......##...", "......##....",
+                     ".....##.....", ".....##.....", "............", "............", ".....##.....", ".....##....."}}};
+  constexpr uint32_t kPlateW = 64, kPlateH = 14;
+  for (const auto& [track, pictogram] : emblems) {
+    const Pictogram glyph = pictogram;
+    const uint32_t plate = a.add(kPlateW, kPlateH, [glyph](uint32_t x, uint32_t y) -> uint32_t {
+      // Cut corners, a light rim, the pictogram in the middle.
+      const uint32_t ex = std::min(x, kPlateW - 1 - x), ey = std::min(y, kPlateH - 1 - y);
+      if (ex + ey < 3) return 0u;
+      if (ex == 0 || ey == 0 || ex + ey == 3) return 0xFFB8C8E8u;
+      const int32_t gx = int32_t(x) - int32_t(kPlateW - 12) / 2, gy = int32_t(y) - 1;
+      if (gx >= 0 && gx < 12 && gy >= 0 && gy < 12 && glyph[size_t(gy)][gx] == '#') return 0xFFF8F0D0u;
+      return 0xFF1C2A48u;
+    });
+    p.tracks.push_back({track, 1, {still("heading", plate, 0, -12)}});
+  }
+  const std::pair<const char*, const char*> names[] = {{"Pilot", "Dorran"},      {"Terrun-Vantor", "Vantor"},
+                                                       {"Omelle", "Omelle"},     {"Pilot_Skarle", "Skarle"},
+                                                       {"G-PibBo", "G-Pibbo"},   {"G-Nimma", "G-Nimma"}};
+  for (const auto& [track, name] : names) {
+    uint32_t cell = 0;
+    if (!addText(a, name, 16, 0xFFF8F0D0u, cell, nullptr, error, kSharedWords)) return false;
+    p.tracks.push_back({track, 1, {still("heading", cell, 0, -12)}});
+  }
   if (!t.ok) return false;
   a.build(p);
   addFades(p, {"GraphicText02.osp"});
@@ -204,11 +246,15 @@ w::Package optionPackage() {
   Atlas a;
   w::Package p;
   const uint32_t window = a.add(4, 4, [](uint32_t, uint32_t) { return 0xD0142038u; });
-  const uint32_t highlight = a.add(1, 14, [](uint32_t, uint32_t) { return 0x6060A0FFu; }, true);
-  p.tracks.push_back({"Window01", 1, {stretched("window", window, 0, 0, 84, 51)}});
+  // The chosen value's row: a dark tint the words stand out from.
+  const uint32_t highlight = a.add(1, 14, [](uint32_t, uint32_t) { return 0x503060C0u; }, true);
+  // Inside its frame (x -170 to 170, y -113 to 93).
+  p.tracks.push_back({"Window01", 1, {stretched("window", window, 0, -9, 84, 50.5f)}});
   p.tracks.push_back({"Cursor_Select", 1, {stretched("select", highlight, 20, -8, 263, 1)}});
-  // The back row's words end 4 above the window's frame.
-  std::vector<w::Node> text = {marker("WindowTitle_Null", 0, 74), marker("InitialSetting_Null", -130, -72),
+  // The title line stands on its node and grows up from it: its two lines
+  // (the title and the keys) end below the window's top. The back row's
+  // words end above the window's foot.
+  std::vector<w::Node> text = {marker("WindowTitle_Null", 0, 60), marker("InitialSetting_Null", -130, -72),
                                marker("Back_Null", -130, -88)};
   std::vector<w::Node> centres = {marker("InitialSetting_Null", -154, -70), marker("Back_Null", -154, -86)};
   for (int i = 0; i < 8; ++i) {
@@ -266,14 +312,14 @@ w::Package calibrationPackage() {
   return p;
 }
 
-// The wallpaper: a dark diagonal wash over the whole view, drawn from a
-// quarter-size picture.
+// The wallpaper: a dark ground over the whole view, darker towards its
+// foot in bands of 16 units. Plain ground keeps the screens' pictures
+// small.
 w::Package wallpaperPackage() {
   w::Package p;
-  p.textures.push_back(texture(104, 60, [](uint32_t x, uint32_t y) -> uint32_t {
-    const bool stripe = (x + y) % 12 < 2;
-    const uint32_t shade = 0x18 + (x + y) / 6;
-    return 0xFF000000u | (shade << 16) | ((shade + (stripe ? 10 : 0)) << 8) | (shade + 0x20);
+  p.textures.push_back(texture(416, 240, [](uint32_t, uint32_t y) -> uint32_t {
+    const uint32_t band = y / 16;
+    return 0xFF000000u | ((0x22 - band) << 16) | ((0x2C - band) << 8) | (0x4C - band);
   }));
   p.cells.push_back(w::quadCell(416, 240));
   p.tracks.push_back({"Wall01", 1, {still("wall", 0)}});
@@ -292,15 +338,17 @@ Texel panel(uint32_t width, uint32_t height, uint32_t fill, uint32_t rim) {
 // pictures and words. The list box (x 4 to 108) holds the rows from x 12,
 // their cursors, the page arrows and the buttons; the data box (x 110 to
 // 410) holds the panel, whose texts start at x 114. The guest's package
-// holds its own titles.
+// holds its own titles. The screen draws this package in every language:
+// its pictures carry numbers, names, keys and pictograms, no words of one
+// language (the panel's words come from the save table).
 bool dataPackage(bool guest, w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
   const uint32_t ink = 0xFFF0F0F8u, dim = 0xFF8890A0u;
   if (guest) {
-    p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.words("Guest", 12, 0xFFFF90D0u), 150, -36)}});
+    p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.name("Skarle", 12, 0xFFFF90D0u), 150, -36)}});
     p.tracks.push_back({"PilotFace_Dorran", 1, {still("face", a.add(40, 40, card(40, 40, 0xFFE070B0u, 0xFF602040u, 0xFFF0F0F0u)), 136, -68)}});
-    p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.words("Support Unit", 10, ink), 372, -36)}});
+    p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.name("G-Pibbo", 10, ink), 372, -36)}});
     if (!t.ok) return false;
     a.build(p);
     addFades(p, {"Data_Pl03.osp"});
@@ -330,45 +378,60 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
   p.tracks.push_back({"Cursor_Copy", 1, {still("cursor", copy, 47, -2)}});
   p.tracks.push_back({"Cursor_CopyPaste", 1, {still("cursor", paste, 47, -2)}});
   p.tracks.push_back({"Cursor_Icon", 1, {still("cursor", icon, 17, 0)}});
-  p.tracks.push_back({"Button_Copy", 1, {still("button", t.words("Copy", 10, ink), 29, -205)}});
-  p.tracks.push_back({"Button_Delete", 1, {still("button", t.words("Delete", 10, ink), 65, -205)}});
-  const uint32_t left = t.words("<", 12, ink), right = t.words(">", 12, ink);
-  p.tracks.push_back({"L", 1, {still("arrow", left, 10, -196)}});
-  p.tracks.push_back({"R", 1, {still("arrow", right, 100, -196)}});
+  // The buttons: copy, two sheets; delete, a bin.
+  const auto pictogram = [&](const std::array<const char*, 10>& rows, uint32_t colour) {
+    return a.add(12, 10, [rows, colour](uint32_t x, uint32_t y) { return rows[y][x] == '#' ? colour : 0u; });
+  };
+  const std::array<const char*, 10> copyRows = {"#######.....", "#.....#.....", "#..#######..", "#..#.....#..",
+                                                "#..#.....#..", "####.....#..", "...#.....#..", "...#.....#..",
+                                                "...#######..", "............"};
+  const std::array<const char*, 10> binRows = {"....####....", ".##########.", "............", "..########..",
+                                               "..#.#..#.#..", "..#.#..#.#..", "..#.#..#.#..", "..#.#..#.#..",
+                                               "..########..", "............"};
+  p.tracks.push_back({"Button_Copy", 1, {still("button", pictogram(copyRows, ink), 29, -205)}});
+  p.tracks.push_back({"Button_Delete", 1, {still("button", pictogram(binRows, ink), 65, -205)}});
+  // The page arrows stand over the list and name the page keys beside them.
+  const uint32_t left = t.name("Q <", 12, ink), right = t.name("> E", 12, ink);
+  p.tracks.push_back({"L", 1, {still("arrow", left, 17, -30)}});
+  p.tracks.push_back({"R", 1, {still("arrow", right, 93, -30)}});
   // A pressed arrow jumps aside and back.
-  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 10.0f, -3.0f}, std::tuple{"R_Select", right, 100.0f, 3.0f}}) {
-    w::Node n = still("arrow", cell, x, -196);
+  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 17.0f, -3.0f}, std::tuple{"R_Select", right, 93.0f, 3.0f}}) {
+    w::Node n = still("arrow", cell, x, -30);
     n.tracks[1].keys = {{0, w::kStep, x + dx}, {6, w::kStep, x}, {8, w::kStep, x}};
     p.tracks.push_back({track, 8, {n}});
   }
-  p.tracks.push_back({"List_NoData", 1, {still("marker", t.words("No Data", 10, dim), 68, -3)}});
-  p.tracks.push_back({"List_Copysource", 1, {still("marker", t.words("Copy from", 10, 0xFF60D0FFu), 68, -3)}});
+  // An empty slot shows a dash.
+  p.tracks.push_back({"List_NoData", 1, {still("marker", a.add(24, 2, [](uint32_t, uint32_t) { return dim; }), 68, -3)}});
+  p.tracks.push_back({"List_Copysource", 1, {still("marker", pictogram(copyRows, 0xFF60D0FFu), 68, -3)}});
   for (int i = 1; i <= 18; ++i) {
     char label[16];
-    std::snprintf(label, sizeof label, "File %02d", i);
+    std::snprintf(label, sizeof label, "%02d", i);
     char track[8];
     std::snprintf(track, sizeof track, "Slot%02d", i);
-    p.tracks.push_back({track, 1, {still("label", t.words(label, 10, ink), 18, 0)}});
+    p.tracks.push_back({track, 1, {still("label", t.words(label, 12, ink), 18, 0)}});
   }
-  p.tracks.push_back({"NoData", 1, {still("empty", t.words("No Data", 16, dim), 260, -120)}});
+  p.tracks.push_back({"NoData", 1, {still("empty", a.add(48, 3, [](uint32_t, uint32_t) { return dim; }), 260, -120)}});
+  // The area's letter under its picture.
   const char* const areas[] = {"B", "C", "D", "E", "F", "G"};
   for (const char* area : areas)
-    p.tracks.push_back({std::string("Area") + area, 1, {still("name", t.words(std::string("Area ") + area, 10, 0xFFFFE080u), 350, -106)}});
+    p.tracks.push_back({std::string("Area") + area, 1, {still("name", t.name(area, 12, 0xFFFFE080u), 350, -106)}});
   const uint32_t tints[] = {0xFF40A060u, 0xFFC09040u, 0xFF4080C0u, 0xFFA04060u, 0xFF80A0C0u, 0xFF806040u, 0xFF60C0A0u, 0xFF8040C0u};
   const char* const pictures[] = {"A", "B", "C", "D", "E", "F", "G", "O"};
   for (int i = 0; i < 8; ++i)
     p.tracks.push_back({std::string("AreaImage_") + pictures[i], 1,
                         {still("picture", a.add(64, 40, card(64, 40, tints[i], 0xFF101820u, 0xFFE0E8F0u)), 350, -76)}});
-  p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.words("Dorran", 12, 0xFF80D0FFu), 150, -36)}});
+  // The pilots and vehicles go by their names.
+  p.tracks.push_back({"StatusTitle_Dorran", 1, {still("title", t.name("Dorran", 12, 0xFF80D0FFu), 150, -36)}});
   p.tracks.push_back({"PilotFace_Dorran", 1, {still("face", a.add(40, 40, card(40, 40, 0xFF50A0E0u, 0xFF203060u, 0xFFF0F0F0u)), 136, -68)}});
-  p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.words("Tank", 10, ink), 372, -36)}});
-  p.tracks.push_back({"StatusTitle_Lisme_Before", 1, {still("title", t.words("Lisme", 12, 0xFFFFB060u), 150, -36)}});
-  p.tracks.push_back({"StatusTitle_Lisme_After", 1, {still("title", t.words("Lisme + Ship", 12, 0xFFFFB060u), 160, -36)}});
+  p.tracks.push_back({"G-VANTORTitle", 1, {still("title", t.name("G-Vantor", 10, ink), 372, -36)}});
+  p.tracks.push_back({"StatusTitle_Lisme_Before", 1, {still("title", t.name("Lisme", 12, 0xFFFFB060u), 150, -36)}});
+  p.tracks.push_back({"StatusTitle_Lisme_After", 1, {still("title", t.name("Lisme + Omelle", 12, 0xFFFFB060u), 164, -36)}});
   p.tracks.push_back({"PilotFace_Lisme", 1, {still("face", a.add(40, 40, card(40, 40, 0xFFE0A050u, 0xFF604020u, 0xFFF0F0F0u)), 136, -68)}});
-  p.tracks.push_back({"OMELETitle", 1, {still("title", t.words("Ship", 10, ink), 372, -36)}});
-  p.tracks.push_back({"Info_Unlimited", 1, {still("info", t.words("Unlimited", 10, 0xFF80FF80u), 330, -222)}});
-  p.tracks.push_back({"Info_Destroyer", 1, {still("info", t.words("Destroyer", 10, 0xFFFF8080u), 330, -222)}});
-  p.tracks.push_back({"Info_Clear", 1, {still("info", t.words("Clear", 10, 0xFFFFE060u), 386, -222)}});
+  p.tracks.push_back({"OMELETitle", 1, {still("title", t.name("Omelle", 10, ink), 372, -36)}});
+  // The mode markers: unlimited, the destroyer's cross and the clear star.
+  p.tracks.push_back({"Info_Unlimited", 1, {still("info", t.name("∞", 12, 0xFF80FF80u), 330, -222)}});
+  p.tracks.push_back({"Info_Destroyer", 1, {still("info", t.name("✖", 12, 0xFFFF8080u), 330, -222)}});
+  p.tracks.push_back({"Info_Clear", 1, {still("info", t.name("★", 12, 0xFFFFE060u), 386, -222)}});
   if (!t.ok) return false;
   a.build(p);
   addFades(p, {"Data_01.osp"});
@@ -395,8 +458,11 @@ Texts saveTexts() {
 Texts optionTexts() {
   return Texts({{"CALIBRATION_INFO_SETTING", "パッドのボタンを押して割り当て  Escキーでとばす",
                      "Press a pad button to assign it. Escape skips."},
-                    {"TITLE_OPTIIONS", "オプション", "Options"},
-                    {"TITLE_EXTRA", "エクストラ", "Extra"},
+                    // The title line of the option list and of the extras
+                    // names the keys: what is chosen is applied and saved
+                    // when the options are left.
+                    {"TITLE_OPTIIONS", "オプション\n↑↓・Enter: 選ぶ　Esc: 閉じて反映", "Options\nUp/Down, Enter: choose   Esc: leave and apply"},
+                    {"TITLE_EXTRA", "エクストラ\n↑↓・Enter: 選ぶ　Esc: 戻る", "Extra\nUp/Down, Enter: choose   Esc: back"},
                     {"MENU_CONTROLLER_SETTING", "コントローラー設定", "Controller Settings"},
                     {"MENU_KEYBORD_SETTING", "キーボード設定", "Keyboard Settings"},
                     {"MENU_DECIDE_CANCEL", "決定・キャンセル", "Decide / Cancel"},
@@ -520,7 +586,7 @@ std::string menuTableCharacters() {
 
 bool writeMenuData(const QelDataPathContext& ctx, std::string* error) {
   w::Package ja, en;
-  if (!titlePackage(false, 0xFFE0A040u, ja, error) || !titlePackage(true, 0xFF40A0E0u, en, error)) return false;
+  if (!titlePackage(false, 0xFF805020u, ja, error) || !titlePackage(true, 0xFF205080u, en, error)) return false;
   return put(ctx, "osb", "Title.osb", w::writePackage(ja), error) &&
          put(ctx, "osb", "Title_En.osb", w::writePackage(en), error) &&
          put(ctx, "osb", "parts.osb", w::writePackage(partsPackage()), error) &&

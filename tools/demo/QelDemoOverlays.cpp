@@ -133,16 +133,18 @@ class Pack {
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, solid(0));
     const uint32_t pw = wd.width + 2 * pad, ph = wd.height + 2 * pad;
     if (width) *width = pw;
-    return mAtlas.add(pw, ph, over(solid(paper), inked(wd, ink, rim), wd.width, wd.height, int32_t(pad), int32_t(pad)));
+    return mAtlas.addWords(pw, ph, over(solid(paper), inked(wd, ink, rim), wd.width, wd.height, int32_t(pad), int32_t(pad)),
+                           text);
   }
   // A picture with the words centred on it.
   uint32_t labelled(uint32_t width, uint32_t height, const Texel& base, const std::string& text, uint32_t size,
                     uint32_t ink, uint32_t rim) {
     Words wd;
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(width, height, base);
-    return mAtlas.add(width, height, over(base, inked(wd, ink, rim), wd.width, wd.height,
-                                          (int32_t(width) - int32_t(wd.width)) / 2,
-                                          (int32_t(height) - int32_t(wd.height)) / 2));
+    return mAtlas.addWords(width, height,
+                           over(base, inked(wd, ink, rim), wd.width, wd.height, (int32_t(width) - int32_t(wd.width)) / 2,
+                                (int32_t(height) - int32_t(wd.height)) / 2),
+                           text);
   }
   void track(const std::string& name, float length, std::vector<w::Node> nodes) {
     mPackage.tracks.push_back({name, length, std::move(nodes)});

@@ -59,7 +59,7 @@ class Builder {
   uint32_t words(const std::string& text, uint32_t size, uint32_t ink = kInk) {
     Words wd;
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, [](uint32_t, uint32_t) { return 0u; });
-    return mAtlas.add(wd.width, wd.height, inked(wd, ink, kRim));
+    return mAtlas.addWords(wd.width, wd.height, inked(wd, ink, kRim), text);
   }
   uint32_t add(uint32_t width, uint32_t height, const Texel& texel) { return mAtlas.add(width, height, texel); }
   // The window's three tracks: unfolding, standing with its marker nodes, folding.

@@ -33,7 +33,7 @@ bool indicatorPackage(w::Package& p, std::string* error) {
   for (const Text& t : kTexts) {
     Words words;
     if (!renderWords(t.words, 12, words, error)) return false;
-    const uint32_t cell = a.add(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u));
+    const uint32_t cell = a.addWords(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u), t.words);
     const float x = -8.0f - float(words.width) / 2.0f, y = 18.0f;
     p.tracks.push_back({t.track, 60,
                         {still("words", cell, x, y), anchor("Tire01", x - float(words.width) / 2.0f + 6.0f, 8.0f),

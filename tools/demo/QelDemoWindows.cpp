@@ -66,7 +66,9 @@ w::Package cursorPackage() {
   constexpr uint32_t kH = 16;
   w::Package p;
   p.textures.push_back(texture(12, kH, [](uint32_t x, uint32_t y) -> uint32_t {
-    if (x < 8) return y == 0 || y + 1 == kH ? 0xFFFFF0A0u : 0x80E0A020u;
+    // The bar is drawn over the words it marks: a light tint keeps them
+    // standing out from it.
+    if (x < 8) return y == 0 || y + 1 == kH ? 0xFFFFF0A0u : 0x20E0A020u;
     return 0xFFFFD040u;
   }));
   p.cells.push_back(w::quadCell(8, kH, 0, 0, 8.0f / 12, 1));
@@ -225,9 +227,11 @@ qeltexttable::Source popupTable() {
                          {"SAVED", {{"セーブしました。", "The game was saved."}}},
                          {"RETRY", {{"最後のチェックポイントから\nやり直しますか？", "Retry from the last checkpoint?"}}},
                          {"EXIT_GAME", {{"タイトル画面に戻りますか？", "Quit to the title screen?"}}},
+                         // Before the guest's pages: the keys that turn them,
+                         // start her mode and go back.
                          {"PL_SELECT_BEGIN",
-                          {{"ゲストパイロットで遊びます。\n専用の武器で戦います。",
-                            "Play as the guest pilot,\nwith its own weapons."}}},
+                          {{"ゲストで遊びます。Q / E: ページ\nEnter: 開始　Esc: 戻る",
+                            "Play as the guest. Q / E: pages,\nEnter: start, Esc: back."}}},
                          {"PL_SELECT_END", {{"ゲストパイロットモードを\n始めますか？", "Start the guest pilot mode?"}}}});
 }
 

@@ -76,6 +76,7 @@
 #include "tools/demo/QelDemoScenes.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/demo/QelDemoWindows.h"
+#include "tools/demo/QelDemoWordNodes.h"
 #include "tools/sound/QelSoundWriter.h"
 
 namespace qeldemo {
@@ -109,7 +110,8 @@ bool writeResidentDemoData(const std::string& dir, std::string* error) {
   return makeRoot(dir, root, error) && writeResidentPackages(qeldatatool::folderContext(root), error);
 }
 
-bool writeDemoData(const std::string& dir, std::string* error) {
+namespace {
+bool writeDemoPackages(const std::string& dir, std::string* error) {
   std::string root;
   if (!makeRoot(dir, root, error)) return false;
   const QelDataPathContext ctx = qeldatatool::folderContext(root);
@@ -175,6 +177,12 @@ bool writeDemoData(const std::string& dir, std::string* error) {
          writeBs03StageData(ctx, error) &&
          // After every stage's set: the guest's copies of them.
          writeGuestSets(ctx, error);
+}
+}  // namespace
+
+bool writeDemoData(const std::string& dir, std::string* error) {
+  forgetWordNodes();
+  return writeDemoPackages(dir, error) && writeWordNodes(dir, error);
 }
 
 }  // namespace qeldemo

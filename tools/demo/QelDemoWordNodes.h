@@ -1,0 +1,34 @@
+#pragma once
+// The words the demo's pictures show. Every node of a package track whose
+// cell is a picture of words is noted while the data is written, and the
+// list is filed beside the data folder: the screen checks read it to know
+// which sprites a player reads, what they say and in which language.
+#include <cstdint>
+#include <string>
+
+#include "tools/objseq/QelOsbWriter.h"
+
+namespace qeldemo {
+
+// The language a picture's words are in: the one of their letters, or
+// "*" for words every language shows alike (names, keys, digits).
+inline constexpr const char* kSharedWords = "*";
+std::string wordsLanguage(const std::string& text);
+
+// Notes the nodes of the package's tracks that show one of the word
+// pictures: cell first + index, with its words and their language.
+struct WordPicture {
+  uint32_t index;
+  std::string text;
+  std::string language;
+};
+void noteWordNodes(const qelosbwriter::Package& p, uint32_t first, const std::vector<WordPicture>& pictures);
+
+// The file beside DataHash, one line per node noted since the last write:
+// "track<TAB>node<TAB>cell<TAB>language<TAB>words", a line break in the
+// words written as "\n".
+inline constexpr const char* kWordNodesFile = "DemoWords.txt";
+bool writeWordNodes(const std::string& dir, std::string* error);
+void forgetWordNodes();
+
+}  // namespace qeldemo
