@@ -5,8 +5,8 @@
 // with each node knowing the last node of its subtree.
 #include <cstdint>
 #include <list>
-#include <map>
 
+#include "engine/core/data/QelHashIndex.h"
 #include "engine/core/object/QelSharedInstance.h"
 #include "engine/core/text/QelString.h"
 
@@ -24,6 +24,8 @@ class QelTNamedNode : public QelTSharedInstance<T> {
   // Children leave first, first child first; one still held elsewhere
   // survives as a root of its own.
   ~QelTNamedNode() override {
+    // Nothing can look a child up in a node being destroyed.
+    mChildIndex.clear();
     while (!mChildren.empty()) detachChild(mChildren.front().get());
   }
 
@@ -55,7 +57,7 @@ class QelTNamedNode : public QelTSharedInstance<T> {
       a->mLastOfSubtree = childLast;
     }
     c->mParent = this;
-    mChildIndex[c->mName.getHash()] = child;
+    mChildIndex.set(c->mName.getHash(), child);
     c->onAttach();
   }
   void appendChild(const SPtr& child) { appendChild(child.get()); }
@@ -64,7 +66,7 @@ class QelTNamedNode : public QelTSharedInstance<T> {
     if (mParent != nullptr) {
       mParent->mChildIndex.erase(mName.getHash());
       mName = name;
-      mParent->mChildIndex[mName.getHash()] = self();
+      mParent->mChildIndex.set(mName.getHash(), self());
     } else {
       mName = name;
     }
@@ -72,8 +74,8 @@ class QelTNamedNode : public QelTSharedInstance<T> {
 
   // The child registered under the name, or T's missing-child node.
   T* getChild(uint32_t hash) const {
-    auto it = mChildIndex.find(hash);
-    return it == mChildIndex.end() ? T::missingChild() : it->second;
+    T* child = mChildIndex.find(hash);
+    return child == nullptr ? T::missingChild() : child;
   }
   T* getChild(const char* text) const { return getChild(hashName(text)); }
   T* getChild(QelString& name) const { return getChild(name.getHash()); }
@@ -120,6 +122,6 @@ class QelTNamedNode : public QelTSharedInstance<T> {
   QelTNamedNode* mLastOfSubtree;
   ChildList mChildren;
   typename ChildList::iterator mOwnPosition{};
-  std::map<uint32_t, T*> mChildIndex;
+  QelHashIndex<T> mChildIndex;
   QelString mName;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/data/QelHashIndex.h"
 #include "engine/core/data/QelJSONValue.h"
 
 namespace {
@@ -105,6 +108,51 @@ TEST(NamedNode, DestroyedParentReleasesChildrenOrLeavesThemRoots) {
   EXPECT_EQ(keptRaw->getParent(), nullptr);
   EXPECT_EQ(kept->refCount(), 1);
   EXPECT_EQ(preorder(keptRaw), "ky");
+}
+
+// The child index against an ordered map over hashes that crowd into the
+// same slots (equal low bits, runs that wrap past the table's end), with
+// replacements and removals from the middle of runs: every name stays
+// found, and a removed one is gone.
+TEST(NamedNode, ChildIndexFindsEveryNameThroughCrowdedSlotsAndRemovals) {
+  QelHashIndex<int> index;
+  std::map<std::uint32_t, int*> model;
+  std::vector<int> values(400);
+  auto check = [&](const char* step) {
+    for (std::uint32_t h = 0; h < 64; ++h)
+      for (std::uint32_t high : {0u, 1u << 12, 2u << 12, 3u << 12, 7u << 20}) {
+        const std::uint32_t hash = high | h * 31u;
+        const auto it = model.find(hash);
+        ASSERT_EQ(index.find(hash), it == model.end() ? nullptr : it->second) << step << ", hash " << hash;
+      }
+  };
+  std::size_t next = 0;
+  for (std::uint32_t high : {0u, 1u << 12, 2u << 12, 3u << 12, 7u << 20})
+    for (std::uint32_t h = 0; h < 64; h += 3) {
+      const std::uint32_t hash = high | h * 31u;
+      index.set(hash, &values[next]);
+      model[hash] = &values[next++];
+    }
+  check("filled");
+  // A later child of the same name takes over the entry.
+  index.set(1u << 12, &values[next]);
+  model[1u << 12] = &values[next++];
+  check("replaced");
+  for (std::uint32_t high : {2u << 12, 0u, 7u << 20})
+    for (std::uint32_t h = 0; h < 64; h += 6) {
+      index.erase(high | h * 31u);
+      model.erase(high | h * 31u);
+      index.erase(high | (h + 1) * 31u);  // never there
+    }
+  check("removed");
+  for (std::uint32_t h = 1; h < 64; h += 4) {
+    index.set(h * 31u, &values[next]);
+    model[h * 31u] = &values[next++];
+  }
+  check("refilled");
+  index.clear();
+  model.clear();
+  check("cleared");
 }
 
 }  // namespace
