@@ -7,9 +7,11 @@
 // frame at present when it has no window, so frames cannot pile up). The
 // software device also runs the frame point-sampled, for the cost of linear
 // filtering.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "bench/gpu/QelGpuBenchSprite.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/QelGpuGl.h"
+#include "port/window/QelPortWindowSdl.h"
 
 namespace {
 
@@ -237,3 +240,123 @@ BENCHMARK(BM_ScaledCopy)->ArgNames({"opengl"})->Arg(1)->Arg(0)->Unit(benchmark::
 
 }  // namespace
 
+
+namespace {
+
+// The memory a device holds after five round trips between a window of
+// 1024 x 768 and full screen at 1920 x 1080, as the game makes them: the
+// default pool released, the device reset to the new size, the scene target
+// made again and ten frames of the scene's copy drawn and presented in a
+// hidden window. "held_kB" is the process's resident memory after the
+// switches less before them.
+class HiddenWindow final : public QelGpuPresenter {
+ public:
+  HiddenWindow(int w, int h) { mWindow = qelPortCreateGlWindow("", 0, 0, w, h, SDL_WINDOW_HIDDEN); }
+  ~HiddenWindow() override {
+    if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+  }
+  void clientSize(std::uint32_t& w, std::uint32_t& h) override {
+    int a = 0, b = 0;
+    SDL_GL_GetDrawableSize(mWindow, &a, &b);
+    w = static_cast<std::uint32_t>(a);
+    h = static_cast<std::uint32_t>(b);
+  }
+  void present(const std::uint32_t*, std::uint32_t, std::uint32_t, std::uint32_t, bool) override {}
+  SDL_Window* glWindow() override { return mWindow; }
+  SDL_Window* mWindow = nullptr;
+};
+
+long residentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4;
+}
+
+void BM_SwitchMemory(benchmark::State& state) {
+  const bool opengl = state.range(0) != 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no video");
+    return;
+  }
+  long held = 0;
+  for (auto _ : state) {
+    HiddenWindow window(1024, 768);
+    if (window.mWindow == nullptr) {
+      state.SkipWithError("no OpenGL window");
+      break;
+    }
+    QelGpuAdapter adapter;
+    if (opengl) adapter.setBackendFactory(&qelGpuMakeOpenGlBackend);
+    QelGpuPresentParams params;
+    params.backBufferWidth = 1024;
+    params.backBufferHeight = 768;
+    params.enableAutoDepthStencil = true;
+    params.swapEffect = QelGpuSwapEffect::Discard;
+    params.window = &window;
+    std::unique_ptr<QelGpuDevice> device;
+    if (adapter.createDevice(QelGpuVertexProcessing::Hardware, params, device) != QelGpuResult::Ok ||
+        (opengl && std::string(device->backendName()) != "opengl")) {
+      state.SkipWithError("no device");
+      break;
+    }
+    QelGpuDevice& d = *device;
+    qelbench::SpriteResources res;
+    if (const char* failed = qelbench::createSprite(d, res)) {
+      state.SkipWithError(failed);
+      break;
+    }
+    std::shared_ptr<QelGpuTexture> scene;
+    std::shared_ptr<QelGpuSurface> sceneSurface, back;
+    std::shared_ptr<QelGpuVertexBuffer> vb;
+    auto make = [&](std::uint32_t w, std::uint32_t h) {
+      d.createTexture(416, 240, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, scene);
+      scene->getSurfaceLevel(0, sceneSurface);
+      d.getBackBuffer(0, back);
+      vb = qelbench::setScreenCopy(d, res, w, h);
+    };
+    auto frames = [&] {
+      for (int i = 0; i < 10; ++i) {
+        d.beginScene();
+        d.setRenderTarget(0, sceneSurface);
+        d.clear(kQelGpuClearTarget, 0xFF305070u, 0, 0);
+        d.setRenderTarget(0, back);
+        d.clear(kQelGpuClearTarget, 0xFF000000u, 0, 0);
+        d.setStreamSource(0, vb, 0, sizeof(Vertex));
+        d.setTexture(0, scene);
+        d.drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);
+        d.setTexture(0, nullptr);
+        d.endScene();
+        d.present();
+      }
+    };
+    make(1024, 768);
+    frames();
+    const long before = residentKb();
+    for (int s = 0; s < 10; ++s) {
+      const bool full = s % 2 == 0;
+      const std::uint32_t w = full ? 1920 : 1024, h = full ? 1080 : 768;
+      scene.reset();
+      sceneSurface.reset();
+      back.reset();
+      vb.reset();
+      SDL_SetWindowSize(window.mWindow, static_cast<int>(w), static_cast<int>(h));
+      params.backBufferWidth = w;
+      params.backBufferHeight = h;
+      if (d.reset(params) != QelGpuResult::Ok) {
+        state.SkipWithError("reset failed");
+        break;
+      }
+      make(w, h);
+      frames();
+    }
+    held = residentKb() - before;
+  }
+  state.counters["held_kB"] = static_cast<double>(held);
+  state.SetLabel(opengl ? "opengl" : "software");
+}
+BENCHMARK(BM_SwitchMemory)->ArgName("opengl")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -48,6 +49,47 @@ bool qelGpuIsColorFormat(QelGpuFormat format) {
   }
 }
 
+namespace {
+// Surfaces from this size on are mapped whole (qelGpuAllocateSurface), in
+// whole huge pages.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedSurface = 2 * kHugePage;
+std::size_t mappedBytes(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* qelGpuAllocateSurface(std::size_t bytes) {
+#if defined(__linux__)
+  if (bytes >= kMappedSurface) {
+    // Mapped a huge page more than asked for and trimmed to a run of whole
+    // huge pages: a sprite's rows are a pitch apart, each on a page of its
+    // own, and a frame's targets span more small pages than the processor
+    // keeps translations for. The pages are asked for before anything
+    // touches them; the answer changes nothing but speed.
+    const std::size_t length = mappedBytes(bytes);
+    void* base = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start) munmap(base, aligned - start);
+    const std::uintptr_t end = aligned + length, mappedEnd = start + length + kHugePage;
+    if (mappedEnd > end) munmap(reinterpret_cast<void*>(end), mappedEnd - end);
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+  }
+#endif
+  return ::operator new(bytes);
+}
+
+void qelGpuFreeSurface(void* p, std::size_t bytes) {
+#if defined(__linux__)
+  if (bytes >= kMappedSurface) {
+    munmap(p, mappedBytes(bytes));
+    return;
+  }
+#endif
+  ::operator delete(p);
+}
+
 std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_t height, QelGpuFormat format) {
   auto pixels = std::make_shared<QelGpuPixels>();
   pixels->width = width;
@@ -57,20 +99,6 @@ std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_
   pixels->bytesPerPixel = qelGpuIsDepthFormat(format) ? 4 : qelGpuFormatBytes(format);
   pixels->pitch = width * pixels->bytesPerPixel;
   const std::size_t bytes = static_cast<std::size_t>(pixels->pitch) * height;
-#if defined(__linux__)
-  // A surface of several megabytes is asked to lie on huge pages where the
-  // system offers them: a sprite's rows are a pitch apart, each on a page
-  // of its own, and a frame's targets span more small pages than the
-  // processor keeps translations for. The pages are asked for before the
-  // zeros touch them; the answer changes nothing but speed.
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (bytes >= 2 * kHugePage) {
-    pixels->data.reserve(bytes);
-    const auto start = reinterpret_cast<std::uintptr_t>(pixels->data.data());
-    const std::uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1), to = (start + bytes) & ~(kHugePage - 1);
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  }
-#endif
   pixels->data.assign(bytes, 0);
   return pixels;
 }

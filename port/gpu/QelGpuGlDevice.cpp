@@ -26,6 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <map>
 #include <string>
 #include <tuple>
@@ -1333,6 +1336,18 @@ std::unique_ptr<QelGpuBackend> qelGpuMakeOpenGlBackend(const QelGpuPresentParams
   }
   if (*sReason != '\0') std::fprintf(stderr, "graphics: OpenGL device on %s, %s\n", backend->renderer().c_str(), sReason);
   sReason = "";
+#if defined(__GLIBC__)
+  // The driver makes and frees buffers of the window's size whenever the
+  // window changes size (a switch between window and full screen). The C
+  // library's threshold for mapping a block from the system follows the
+  // largest mapped block freed, so after the first switch the driver's
+  // buffers came from its heap, whose freed blocks it keeps: each switch
+  // left megabytes held. A threshold set once stays, and blocks from 1 MB
+  // up are mapped and given back when freed. (The software device's
+  // passes keep blocks of about that size per draw, and it sets none.)
+  static const bool thresholdSet = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+  (void)thresholdSet;
+#endif
   return backend;
 }
 

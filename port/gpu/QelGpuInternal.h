@@ -8,6 +8,27 @@
 
 #include "port/gpu/QelGpuDevice.h"
 
+// Where pixel surfaces keep their bytes. Those of several megabytes are
+// mapped from the system themselves, on huge pages where it offers them,
+// and given back when freed: through the C library, the first such block
+// freed would move its threshold for mapping up past their size, and every
+// later one (a reset's new surfaces, the OpenGL driver's buffers) would lie
+// in its heap, whose freed blocks it keeps, so that each switch between
+// window and full screen left the old surfaces' memory held.
+void* qelGpuAllocateSurface(std::size_t bytes);
+void qelGpuFreeSurface(void* p, std::size_t bytes);
+template <class T>
+struct QelGpuSurfaceAllocator {
+  using value_type = T;
+  QelGpuSurfaceAllocator() = default;
+  template <class U>
+  QelGpuSurfaceAllocator(const QelGpuSurfaceAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(qelGpuAllocateSurface(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { qelGpuFreeSurface(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const QelGpuSurfaceAllocator<U>&) const { return true; }
+};
+
 // A two-dimensional block of texels, render-target pixels or depth words.
 // Depth formats keep one 32-bit word per pixel: depth in the top 24 bits
 // (D16 uses the top 16 of those), stencil in the low 8.
@@ -17,7 +38,7 @@ struct QelGpuPixels {
   QelGpuFormat format = QelGpuFormat::Unknown;
   std::uint32_t bytesPerPixel = 0;
   std::uint32_t pitch = 0;  // bytes per row
-  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t, QelGpuSurfaceAllocator<std::uint8_t>> data;
   // Counts the caller's writes through a lock, so a device that keeps its own
   // copy of the pixels knows when to take them again.
   std::uint64_t version = 0;
