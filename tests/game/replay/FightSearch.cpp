@@ -2,9 +2,9 @@
 // log, for re-recording the log. It boots the game headless and frame exact
 // on the leg's start save, plays the log's inputs up to the fight, then
 // tries continuations chunk by chunk (each key set the command line offers,
-// held for a chunk and a look ahead), keeps the one that took the most of
-// the fighter's hit points for the least of the player's, and goes on until
-// the fighter falls. It only chooses inputs: every try is a fresh run of the
+// held for a chunk and a look ahead), keeps the one (or the few, --beam)
+// that took the most of the fighter's hit points for the least of the
+// player's, and goes on until the fighter falls. It only chooses inputs: every try is a fresh run of the
 // game from its boot, watched by the fight check, and what the game does is
 // the game's own. Tries run side by side in processes of their own.
 //
@@ -15,7 +15,7 @@
 //     --log road-02-area-a-dungeon.replay --from road-01-area-a-stage.replay
 //     --body cBsWork01 --start 5345
 //     --try "Attack1/7/10" --try "Attack1/7/10 MultiLeft" --try "Attack1/7/10 MultiRight"
-//     --resume 5943 --wait 120 --back --out /tmp/road-02.replay
+//     --resume 5943 --walk-from 6481 --back --out /tmp/road-02.replay
 //
 //   --log NAME      the log under tests/replays whose fight is searched (a
 //                   name with a slash is a path: a log the search wrote)
@@ -40,9 +40,18 @@
 //                   minions and shots that keep a boss away count a little)
 //   --resume FRAME  the log's inputs from this frame on follow the fight:
 //                   they start --wait frames after the fall (0), shifted
-//   --back          first walks the player back to where he stood at --start
-//                   (with --back-try candidates, the eight directions of the
-//                   Multi keys by default)
+//   --back          walks the player back to where he stood at --start
+//                   before the log's inputs go on (with --back-try
+//                   candidates, the eight directions of the Multi keys by
+//                   default); with --walk-from FRAME the log's inputs from
+//                   --resume to that frame (an end talk) come first
+//   --beam N        plans kept from chunk to chunk, each tried with every
+//                   candidate (1: the greedy search)
+//   --finish        searches no fight: the log's inputs before --start hold
+//                   it (a log the search wrote, cut at the fall), and only
+//                   what follows is made; --after NAME is then the log whose
+//                   inputs --resume and --walk-from copy, and --back-to
+//                   FRAME the frame whose place --back walks to
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write)
@@ -90,10 +99,12 @@ struct Options {
   std::set<uint32_t> pictureFrames;
   int32_t falls = 1;
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
-  int64_t resume = -1;
+  int64_t resume = -1, walkFrom = -1, backTo = -1;
+  std::string after;
+  bool finish = false;
   float care = 4.0f, others = 0.25f;
   bool back = false, play = false, follows = false;
-  int jobs = 6;
+  int jobs = 6, beam = 1;
 };
 
 // A key of a candidate: held through the chunk, or the first `on` frames of
@@ -128,47 +139,57 @@ std::vector<std::string> heldAt(const KeySet& keys, uint32_t frame) {
   return held;
 }
 
-// A stretch of the new inputs: a key set held over [from, to).
+// A stretch of the new inputs over [from, to): a key set held, or the
+// original's inputs from its frame `copy` on.
 struct Stretch {
   uint32_t from, to;
   KeySet keys;
+  int64_t copy = -1;
+  // The log copied; the original when null.
+  const QelReplayLog* source = nullptr;
 };
 
-// The log the plan makes: the original's inputs before `start`, the
-// stretches, nothing held after them, then the original's inputs from
-// `resume` on moved to `resumeAt`, or the log cut at `frames`.
-QelReplayLog buildLog(const QelReplayLog& original, uint32_t start, const std::vector<Stretch>& plan, uint32_t frames,
-                      int64_t resume = -1, uint32_t resumeAt = 0) {
+// What the original holds in the frame.
+std::vector<std::string> heldInOriginal(const QelReplayLog& original, int64_t frame) {
+  std::vector<std::string> held;
+  for (const QelReplayLog::Change& c : original.changes) {
+    if (c.frame > frame) break;
+    held = c.held;
+  }
+  return held;
+}
+
+// The log the plan makes: the original's inputs before `start`, then the
+// stretches, nothing held after them, `frames` long. A stretch that copies
+// the original to its end carries its end frame along.
+QelReplayLog buildLog(const QelReplayLog& original, uint32_t start, const std::vector<Stretch>& plan, uint32_t frames) {
   QelReplayLog log;
-  log.changes.clear();
   std::vector<std::string> last = {"<none>"};
-  auto put = [&](uint32_t frame, std::vector<std::string> held) {
+  auto put = [&](uint32_t frame, const std::vector<std::string>& held) {
     if (held == last) return;
     last = held;
     if (!log.changes.empty() && log.changes.back().frame == frame) log.changes.back().held = held;
     else log.changes.push_back({frame, held});
   };
-  std::vector<std::string> before;
   for (const QelReplayLog::Change& c : original.changes)
     if (c.frame < start) put(c.frame, c.held);
-  for (const Stretch& s : plan)
-    for (uint32_t f = s.from; f < s.to; ++f) put(f, heldAt(s.keys, f));
-  const uint32_t planEnd = plan.empty() ? start : plan.back().to;
-  put(planEnd, {});
-  log.frames = frames;
-  if (resume >= 0) {
-    const int64_t shift = int64_t(resumeAt) - resume;
-    // The held keys at `resume` in the original.
-    std::vector<std::string> atResume;
-    for (const QelReplayLog::Change& c : original.changes)
-      if (c.frame <= resume) atResume = c.held;
-    put(resumeAt, atResume);
-    for (const QelReplayLog::Change& c : original.changes)
-      if (c.frame > resume) put(uint32_t(c.frame + shift), c.held);
-    log.frames = uint32_t(original.frames + shift);
-    log.ends = original.ends;
-    log.endFrame = uint32_t(original.endFrame + shift);
+  for (const Stretch& s : plan) {
+    if (s.copy < 0) {
+      for (uint32_t f = s.from; f < s.to; ++f) put(f, heldAt(s.keys, f));
+      continue;
+    }
+    const QelReplayLog& source = s.source != nullptr ? *s.source : original;
+    const int64_t shift = int64_t(s.from) - s.copy;
+    put(s.from, heldInOriginal(source, s.copy));
+    for (const QelReplayLog::Change& c : source.changes)
+      if (c.frame > s.copy && c.frame + shift < s.to) put(uint32_t(c.frame + shift), c.held);
+    if (source.ends && source.endFrame + shift < s.to) {
+      log.ends = true;
+      log.endFrame = uint32_t(source.endFrame + shift);
+    }
   }
+  put(plan.empty() ? start : plan.back().to, {});
+  log.frames = frames;
   std::erase_if(log.changes, [&](const QelReplayLog::Change& c) { return c.frame >= log.frames; });
   return log;
 }
@@ -277,7 +298,7 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   setup.started = [&](QelTestEngine&) {
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.start);
+    probe = new Probe(fight.get(), o.falls, o.backTo >= 0 ? uint32_t(o.backTo) : o.start);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     if (save.empty()) return;
@@ -440,9 +461,14 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--care") o.care = std::stof(value());
     else if (a == "--others") o.others = std::stof(value());
     else if (a == "--resume") o.resume = std::stoll(value());
+    else if (a == "--walk-from") o.walkFrom = std::stoll(value());
+    else if (a == "--back-to") o.backTo = std::stoll(value());
+    else if (a == "--after") o.after = value();
+    else if (a == "--finish") o.finish = true;
     else if (a == "--wait") o.wait = uint32_t(std::stoul(value()));
     else if (a == "--back") o.back = true;
     else if (a == "--jobs") o.jobs = std::max(1, std::stoi(value()));
+    else if (a == "--beam") o.beam = std::max(1, std::stoi(value()));
     else if (a == "--out") o.out = value();
     else if (a == "--play") o.play = true;
     else if (a == "--pictures") o.pictures = value();
@@ -457,7 +483,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "--log and --body are needed\n");
     return false;
   }
-  if (!o.play && o.tries.empty()) {
+  if (!o.play && !o.finish && o.tries.empty()) {
     std::fprintf(stderr, "a search needs at least one --try\n");
     return false;
   }
@@ -467,32 +493,62 @@ bool parseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
+// Reads a log under tests/replays, or at a path (a name with a slash).
+bool readLog(const std::string& name, QelReplayLog& log) {
+  std::string error;
+  bool read = false;
+  if (name.find('/') == std::string::npos) {
+    read = readGameReplay(name, log, &error);
+  } else {
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    read = in && parseGameReplay(log, text.str(), &error);
+    if (!in) error = "cannot read " + name;
+  }
+  if (!read) std::fprintf(stderr, "%s\n", error.c_str());
+  return read;
+}
+
 // Walks the player back to (x, y) after the plan's end: stretches of the
 // back candidates, each judged by the distance left; the frame it ends.
 uint32_t walkBack(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save,
                   std::vector<Stretch>& plan, float x, float y) {
-  constexpr uint32_t kStep = 20, kMaxFrames = 1800;
-  constexpr float kNear = 6.0f;
-  uint32_t at = plan.back().to;
+  // Long steps while far, short ones for the last pixels: the inputs that
+  // follow were made for the very place.
+  constexpr uint32_t kSteps[] = {20, 8, 3, 1};
+  constexpr uint32_t kMaxFrames = 1800;
+  constexpr float kNear = 0.5f;
+  uint32_t at = plan.empty() ? o.start : plan.back().to;
   const uint32_t until = at + kMaxFrames;
-  while (at < until) {
+  float left = 1e30f;
+  while (at < until && left >= kNear) {
     std::vector<QelReplayLog> logs;
-    for (const std::string& t : o.backTries) {
-      std::vector<Stretch> p = plan;
-      p.push_back({at, at + kStep, parseKeys(t)});
-      logs.push_back(buildLog(original, o.start, p, at + kStep));
-    }
+    std::vector<std::pair<size_t, uint32_t>> made;
+    // Standing still is a try too: the walk may be held up (a talk).
+    for (size_t t = 0; t <= o.backTries.size(); ++t)
+      for (uint32_t step : kSteps) {
+        if (t == o.backTries.size() && step != kSteps[0]) continue;
+        std::vector<Stretch> p = plan;
+        p.push_back({at, at + step, t < o.backTries.size() ? parseKeys(o.backTries[t]) : KeySet{}});
+        logs.push_back(buildLog(original, o.start, p, at + step));
+        made.push_back({t, step});
+      }
     const std::vector<Outcome> seen = playAll(o, logs, save);
     size_t best = 0;
     float bestLeft = 1e30f;
     for (size_t i = 0; i < seen.size(); ++i) {
-      const float left = std::hypot(seen[i].x - x, seen[i].y - y) + (seen[i].died ? 1e6f : 0.0f);
-      if (left < bestLeft) best = i, bestLeft = left;
+      const float d = std::hypot(seen[i].x - x, seen[i].y - y) + (seen[i].died ? 1e6f : 0.0f);
+      if (d < bestLeft) best = i, bestLeft = d;
     }
-    plan.push_back({at, at + kStep, parseKeys(o.backTries[best])});
-    at += kStep;
-    std::printf("back at frame %u: %.1f from where the fight began (%s)\n", at, bestLeft, o.backTries[best].c_str());
-    if (bestLeft < kNear) break;
+    const auto [t, step] = made[best];
+    const bool still = t == o.backTries.size();
+    plan.push_back({at, at + step, still ? KeySet{} : parseKeys(o.backTries[t])});
+    at += step;
+    left = bestLeft;
+    std::printf("back at frame %u: %.1f from where the fight began (%s for %u)\n", at, left,
+                still ? "nothing" : o.backTries[t].c_str(), step);
+    std::fflush(stdout);
   }
   return at;
 }
@@ -506,22 +562,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   Options o;
   if (!parseOptions(argc, argv, o)) return 2;
-  QelReplayLog original;
-  std::string error;
-  bool read = false;
-  if (o.log.find('/') == std::string::npos) {
-    read = readGameReplay(o.log, original, &error);
-  } else {
-    std::ifstream in(o.log);
-    std::stringstream text;
-    text << in.rdbuf();
-    read = in && parseGameReplay(original, text.str(), &error);
-    if (!in) error = "cannot read " + o.log;
-  }
-  if (!read) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  QelReplayLog original, after;
+  if (!readLog(o.log, original) || (!o.after.empty() && !readLog(o.after, after))) return 1;
+  const QelReplayLog* afterLog = o.after.empty() ? nullptr : &after;
   qelsave::Bytes save;
   if (!startSave(o, save)) {
     std::fprintf(stderr, "the start save could not be made\n");
@@ -532,30 +575,61 @@ int main(int argc, char** argv) {
     tell(o.log.c_str(), seen[0]);
     return 0;
   }
-  std::vector<Stretch> plan;
+  // The plans kept (one for the greedy search, --beam of them else), each
+  // with what its last try saw.
+  struct Kept {
+    std::vector<Stretch> plan;
+    Outcome seen;
+    std::string tried;
+  };
+  std::vector<Kept> beam = {Kept{}};
   uint32_t at = o.start;
-  Outcome last;
-  while (at < o.start + o.max) {
-    std::vector<QelReplayLog> logs;
-    for (const std::string& t : o.tries) {
-      std::vector<Stretch> p = plan;
-      p.push_back({at, at + o.chunk + o.look, parseKeys(t)});
-      logs.push_back(buildLog(original, o.start, p, at + o.chunk + o.look));
-    }
-    const std::vector<Outcome> seen = playAll(o, logs, save);
-    size_t best = 0;
-    for (size_t i = 1; i < seen.size(); ++i)
-      if (score(o, seen[i]) > score(o, seen[best])) best = i;
-    last = seen[best];
-    const bool fellInChunk = last.fellAt >= 0 && uint32_t(last.fellAt) < at + o.chunk;
-    const uint32_t to = fellInChunk ? uint32_t(last.fellAt) + 1 : at + o.chunk;
-    plan.push_back({at, to, parseKeys(o.tries[best])});
-    std::printf("frame %u: %s -> fighter lost %d, others %d, player lost %d%s\n", to, o.tries[best].c_str(),
-                last.lost, last.othersLost - last.lost, last.playerLost, last.died ? ", died" : "");
-    std::fflush(stdout);
-    at = to;
-    if (fellInChunk) break;
+  bool fallen = false;
+  if (o.finish) {
+    // The fight is in the log before --start: only what follows it is made.
+    beam.front().seen = playAll(o, {buildLog(original, o.start, {}, o.start)}, save)[0];
+    beam.front().seen.fellAt = int32_t(o.start) - 1;
+    fallen = true;
   }
+  while (at < o.start + o.max && !fallen) {
+    std::vector<QelReplayLog> logs;
+    std::vector<std::pair<size_t, size_t>> made;
+    for (size_t k = 0; k < beam.size(); ++k)
+      for (size_t t = 0; t < o.tries.size(); ++t) {
+        std::vector<Stretch> p = beam[k].plan;
+        p.push_back({at, at + o.chunk + o.look, parseKeys(o.tries[t])});
+        logs.push_back(buildLog(original, o.start, p, at + o.chunk + o.look));
+        made.push_back({k, t});
+      }
+    const std::vector<Outcome> seen = playAll(o, logs, save);
+    // The best tries, first found first on ties; a try that felled the
+    // fighter within its chunk ends the search.
+    std::vector<size_t> order(seen.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return score(o, seen[a]) > score(o, seen[b]); });
+    std::vector<Kept> next;
+    for (size_t i : order) {
+      if (next.size() >= size_t(o.beam)) break;
+      const auto [k, t] = made[i];
+      const bool fell = seen[i].fellAt >= 0 && uint32_t(seen[i].fellAt) < at + o.chunk;
+      Kept kept{beam[k].plan, seen[i], o.tries[t]};
+      kept.plan.push_back({at, fell ? uint32_t(seen[i].fellAt) + 1 : at + o.chunk, parseKeys(o.tries[t])});
+      next.push_back(std::move(kept));
+      if (fell) {
+        next = {next.back()};
+        fallen = true;
+        break;
+      }
+    }
+    beam = std::move(next);
+    const Outcome& best = beam.front().seen;
+    at = beam.front().plan.back().to;
+    std::printf("frame %u: %s -> fighter lost %d, others %d, player lost %d%s\n", at, beam.front().tried.c_str(),
+                best.lost, best.othersLost - best.lost, best.playerLost, best.died ? ", died" : "");
+    std::fflush(stdout);
+  }
+  std::vector<Stretch> plan = beam.front().plan;
+  const Outcome last = beam.front().seen;
   if (last.fellAt < 0) {
     std::printf("the fighter did not fall within %u frames\n", o.max);
     // What was found, for a look at it (--play --picture).
@@ -567,11 +641,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   const uint32_t fell = uint32_t(last.fellAt);
-  std::printf("the fighter fell at frame %u, %u frames (%.1f s) into the fight\n", fell, fell - o.start,
-              (fell - o.start) / 60.0);
-  uint32_t resumeAt = fell + o.wait;
-  if (o.back) resumeAt = std::max(resumeAt, walkBack(o, original, save, plan, last.startX, last.startY));
-  const QelReplayLog log = buildLog(original, o.start, plan, resumeAt, o.resume, resumeAt);
+  if (!o.finish)
+    std::printf("the fighter fell at frame %u, %u frames (%.1f s) into the fight\n", fell, fell - o.start,
+                (fell - o.start) / 60.0);
+  // After the fall: the wait, the original's inputs from --resume on (to
+  // --walk-from, when given), the walk back, the rest of the original.
+  uint32_t at2 = plan.empty() ? o.start : plan.back().to;
+  if (o.wait > 0) plan.push_back({at2, at2 + o.wait, {}});
+  at2 = plan.empty() ? o.start : plan.back().to;
+  if (o.resume >= 0 && o.walkFrom > o.resume) {
+    plan.push_back({at2, uint32_t(at2 + o.walkFrom - o.resume), {}, o.resume, afterLog});
+    at2 = plan.back().to;
+  }
+  if (o.back) at2 = walkBack(o, original, save, plan, last.startX, last.startY);
+  uint32_t frames = at2;
+  if (o.resume >= 0) {
+    const int64_t from = o.walkFrom > o.resume ? o.walkFrom : o.resume;
+    frames = uint32_t(at2 + int64_t((afterLog ? *afterLog : original).frames) - from);
+    plan.push_back({at2, frames, {}, from, afterLog});
+  }
+  const QelReplayLog log = buildLog(original, o.start, plan, frames);
   const std::vector<Outcome> check = playAll(o, {log}, save);
   tell("the new log", check[0]);
   if (!o.out.empty()) {
