@@ -366,8 +366,10 @@ std::vector<qelsetdata::Set> topStageSets() {
   // works stay while the player is still in another room. Fight 0 starts
   // when the player steps into the box inside the doors, walks him to the
   // mark and holds the camera on the room; the spiders are high in the
-  // room, out of reach of the set until the player is in.
-  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20001, 0x10201};
+  // room, out of reach of the set until the player is in. The horde
+  // shell's kind places nothing: it is listed for its package, the shells
+  // the boss fires, which the boss's own kind does not load.
+  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20001, 0x10201, 0x10202};
   sets[3].entries.insert(sets[3].entries.end(),
                          {
                              {0x600FF, kBossRoomStartX, kBossRoomBottom + 64.0f, 0, 0, 96, 48, 0},

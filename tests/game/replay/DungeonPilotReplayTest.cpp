@@ -15,6 +15,7 @@
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/graphics/scene/QelSetLayer.h"
 #include "engine/maps/adjust/QelAdjustControl.h"
@@ -61,6 +62,9 @@ struct BossRoomWatch {
   bool spiderBeforeHeWasIn = false;
   bool spiderSeen = false;
   int mostShells = 0;
+  // A horde shell without its sprite: the room's sets did not load its
+  // package, and the shell has neither a picture nor a hit shape.
+  bool bareShell = false;
 };
 
 cEventBossState* runningBossState() {
@@ -82,7 +86,10 @@ void hashBossRoom(QelStateHasher& h, void* user) {
   if (!enemies || !pilot) return;
   int shells = 0;
   enemies->forEach([&](QelWorkBase* work) {
-    shells += cEmBs01_03::dtiCast(work) != nullptr;
+    if (cEmBs01_03* shell = cEmBs01_03::dtiCast(work)) {
+      ++shells;
+      if (QelObjSeq* seq = shell->mSeq.get(); seq == nullptr || seq->usedNodes().empty()) watch->bareShell = true;
+    }
     if (!cEmBs01::dtiCast(work)) return;
     watch->spiderSeen = true;
     if (pilot->mObjController.mPosition.y < qeldemo::kBossRoomBottom + 32.0f) watch->spiderBeforeHeWasIn = true;
@@ -198,6 +205,7 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
     EXPECT_TRUE(watch.spiderSeen) << "the placed spiders came out";
     EXPECT_FALSE(watch.spiderBeforeHeWasIn) << "but not before he was in the room";
     EXPECT_GE(watch.mostShells, 8) << "the boss's first volley of horde shells";
+    EXPECT_FALSE(watch.bareShell) << "each shell drawn and hittable, its package loaded with the room";
     QelScroll* scroll = QelSScrollEng::getInstance()->stageScroll();
     ASSERT_NE(scroll, nullptr);
     for (int32_t row : qeldemo::kBossDoorRows)

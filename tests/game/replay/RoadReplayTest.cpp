@@ -95,6 +95,7 @@
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cEventNotices.h"
+#include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
@@ -515,7 +516,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     for (int32_t flag : kFirstStageTalks) EXPECT_TRUE(game->isGameFlag(flag)) << "talk " << flag << " was read";
   };
   legs[1].name = "road-02-area-a-dungeon.replay";
-  legs[1].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
+  legs[1].fights = {{"the first boss", isWork<cBsWork01>}};
   legs[1].finished = [] {
     EXPECT_EQ(topArea(), kFirstStage) << "the dungeon's door led back out";
     cGameManager* game = getGameManager();
@@ -888,6 +889,8 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   ASSERT_FALSE(::testing::Test::HasFailure());
   legs.resize(3);
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
+  // The boss lives, which its fight check would report.
+  legs[1].fights.clear();
   bool bossLived = false;
   legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
   legs[2].finished = nullptr;
