@@ -69,10 +69,12 @@ class Builder {
     std::vector<w::Node> steady = {still("frame", cell, box.x, box.y)};
     std::vector<w::Node> out = {unfolding("frame", cell, box.x, box.y, kPanelOutFrames, true)};
     steady.insert(steady.end(), decor.begin(), decor.end());
+    // What hangs from a marker (the button's name) fades in and out with
+    // the frame, so nothing is left standing where the window closed.
     for (const w::Node& m : markers) {
-      in.push_back(retimed(m, kPanelInFrames));
+      in.push_back(fading(retimed(m, kPanelInFrames), kPanelInFrames, false));
       steady.push_back(m);
-      out.push_back(retimed(m, kPanelOutFrames));
+      out.push_back(fading(retimed(m, kPanelOutFrames), kPanelOutFrames, true));
     }
     track(name + "_In", kPanelInFrames, in);
     track(name, 1, steady);
@@ -95,6 +97,11 @@ class Builder {
   static w::Node retimed(const w::Node& m, float length) {
     w::Node n = m;
     for (w::KeyTrack& k : n.tracks) k.keys.back().time = length + 1;
+    return n;
+  }
+  static w::Node fading(w::Node n, float frames, bool out) {
+    const float a = out ? 1.0f : 0.0f, b = out ? 0.0f : 1.0f;
+    n.tracks.push_back({w::kModA, {{0, w::kLinear, a}, {frames, w::kStep, b}, {frames + 1, w::kStep, b}}});
     return n;
   }
   Atlas mAtlas{512};

@@ -213,17 +213,16 @@ void buildDemoImage(cDataManager& data) {
   // Slot 9: the first set's tank on pad 01 of area A's first stage after its
   // boss, every warp hole unlocked and the medium planets of the other areas
   // shown on the planet map, and medium planet D-1 due to appear there;
-  // the map's first talk and its arrival talks have been heard (flags 104,
-  // 106, 115, 124, 125, 130, 138 and 152).
-  setUsedSlot(data, kDemoMapSlot,
-              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5,
-               {307, 248, 249, 250, 251, 252, 253, 48, 49, 50, 51, 64, 70, 262 + 11, 104, 106, 115, 124, 125, 130, 138,
-                152}});
+  // area A's arrival talk, which names its planet (flag 96), the map's
+  // first talk and its arrival talks have been heard (flags 104, 106, 115,
+  // 124, 125, 130, 138 and 152).
+  const std::vector<int32_t> mapFlags = {307, 248, 249, 250, 251, 252, 253, 48, 49, 50, 51, 64, 70, 262 + 11, 96};
+  std::vector<int32_t> heard = mapFlags;
+  heard.insert(heard.end(), {104, 106, 115, 124, 125, 130, 138, 152});
+  setUsedSlot(data, kDemoMapSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5, heard});
   setResume(data, kDemoMapSlot, kDemoVehicle2Area, kDemoMapStart);
   // Slot 30: as slot 9, the map's talks not heard yet.
-  setUsedSlot(data, kDemoMapTalkSlot,
-              {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5,
-               {307, 248, 249, 250, 251, 252, 253, 48, 49, 50, 51, 64, 70, 262 + 11}});
+  setUsedSlot(data, kDemoMapTalkSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 5, mapFlags});
   setResume(data, kDemoMapTalkSlot, kDemoVehicle2Area, kDemoMapStart);
   // Slot 11: the first pilot in the pit room's corridor.
   setUsedSlot(data, kDemoPitSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 30, {248, 683}});

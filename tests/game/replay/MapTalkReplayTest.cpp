@@ -3,14 +3,20 @@
 // map's talks heard) is continued from the file select, the tank takes off
 // from pad 01, and once the ship is on the map its first talk opens; a
 // skip is refused on this first playing, and Decide reads the talk to its
-// end.
+// end. The button panel under the ship names planet A from the table: the
+// save's game has heard area A's arrival talk.
 #include <gtest/gtest.h>
 
+#include <string>
 
 #include "game/events/EvCmdSeqDemo.h"
+#include "game/events/cTextSprite.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/menus/cHudStageSelectInfo.h"
+#include "game/menus/cHudTextBase.h"
+#include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -23,6 +29,7 @@ struct TalkSeen {
   uint32_t shipFrame = 0, talkFrame = 0, talkEnd = 0;
   bool talkingAfterSkip = false;
   uint32_t area = 0;
+  std::string planetAName;
 };
 
 TEST(MapTalkReplay, TheRecordedLogPasses_TheMapsFirstTalkOpensOnceTheShipIsThereAndRefusesASkip) {
@@ -44,6 +51,12 @@ TEST(MapTalkReplay, TheRecordedLogPasses_TheMapsFirstTalkOpensOnceTheShipIsThere
     if (talking && !seen.talkFrame) seen.talkFrame = frame;
     if (talking) seen.talkEnd = frame;
     if (frame == kSkipFrame + 5) seen.talkingAfterSkip = talking;
+    if (cSceneStageSelect* map = cSceneStageSelect::current())
+      if (cHudStageSelectBtnInfo* button = map->mButtonInfo.get())
+        if ((button->mPanelFlags & cHudStageSelectInfoBase::kOpen) && button->nameText() &&
+            button->nameText()->textSprite() && map->mSelectKind == cStageSelectView::kLargePlanet &&
+            map->mSelectIndex == 0)
+          seen.planetAName = button->nameText()->textSprite()->mText.c_str();
   };
   setup.finished = [&seen](QelTestEngine&) {
     cGameManager* game = getGameManager();
@@ -54,6 +67,7 @@ TEST(MapTalkReplay, TheRecordedLogPasses_TheMapsFirstTalkOpensOnceTheShipIsThere
     EXPECT_TRUE(seen.talkingAfterSkip) << "a first playing cannot be skipped";
     EXPECT_TRUE(game->isGameFlag(104));
     EXPECT_TRUE(game->isSystemFlag(9)) << "read to its end";
+    EXPECT_EQ(seen.planetAName, "惑星A") << "the button panel over planet A";
   };
   checkGameReplay("planet-map-first-talk.replay", setup);
 }

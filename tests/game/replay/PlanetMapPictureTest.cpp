@@ -3,7 +3,8 @@
 // planet A and again over planet B after the warp, captures the frame on
 // the software device, checks that the panel's name text is the planet's
 // (planet B's unknown before its area is visited) and lies on the screen,
-// and compares the frame with its golden.
+// and compares the frame with its golden; once the panel has closed behind
+// the ship its name is no longer drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,14 @@ struct PictureWatch {
   int pictured = 0;
   int stable = 0;
   int32_t lastPlanet = -1;
+  // Frames the button panel stood closed after an opening, and of those
+  // the frames its name was still drawn.
+  int closedFrames = 0, nameLeftStanding = 0;
+  bool opened = false;
 };
+
+// Whether the text is drawn at all: shown along its parents and not faded out.
+bool drawn(cTextSprite& text) { return text.isWorldVisible() && text.getWorldColor()[3] >= 0.05f; }
 
 TEST(PlanetMapPicture, TheButtonPanelNamesEachPlanetTheShipStandsOnInsideTheScreen) {
   QelReplayLog log;
@@ -71,6 +79,12 @@ TEST(PlanetMapPicture, TheButtonPanelNamesEachPlanetTheShipStandsOnInsideTheScre
     const bool open = button && (button->mPanelFlags & Info::kOpen) && sprite && sprite->sprite() &&
                       map->mSelectKind == cStageSelectView::kLargePlanet;
     watch.stable = open ? watch.stable + 1 : 0;
+    if (button && (button->mPanelFlags & Info::kOpen)) watch.opened = true;
+    // Closed: the out-animation has ended and no opening has begun.
+    if (button && sprite && watch.opened && (button->mPanelFlags & (Info::kClosed | Info::kOpening)) == Info::kClosed) {
+      ++watch.closedFrames;
+      if (drawn(*sprite)) ++watch.nameLeftStanding;
+    }
     // Only the frame a planet's panel is caught on is rasterised.
     qelGpuSetPixelsSkipped(!(watch.stable == 3 && map->mSelectIndex != watch.lastPlanet));
     if (watch.stable != 4 || map->mSelectIndex == watch.lastPlanet) return;
@@ -94,6 +108,8 @@ TEST(PlanetMapPicture, TheButtonPanelNamesEachPlanetTheShipStandsOnInsideTheScre
   };
   playGameReplay(log, setup);
   EXPECT_EQ(watch.pictured, 2) << "planet A at the start and planet B after the warp";
+  EXPECT_GT(watch.closedFrames, 0) << "the ship flew off a planet";
+  EXPECT_EQ(watch.nameLeftStanding, 0) << "the name went with the button panel's frame";
 }
 
 }  // namespace
