@@ -105,6 +105,23 @@ void QelSOSprite::setCell(QelSharedBuffer* cells, uint32_t index) {
   if (cells->size() >= 4 && index < u32At(cells->data()) && index <= 0x7fffffffu) mCell = static_cast<int32_t>(index);
 }
 
+bool QelSOSprite::worldBounds(float out[4]) {
+  CellView view;
+  if (!viewCell(mCells.get(), mCell, view) || view.vertexCount == 0) return false;
+  const float* m = mParams.getWorldMatrix().values();
+  for (uint32_t i = 0; i < view.vertexCount; ++i) {
+    float v[3];
+    std::memcpy(v, view.vertices + size_t(i) * view.stride, sizeof v);
+    const float x = v[0] * m[0] + v[1] * m[4] + v[2] * m[8] + m[12];
+    const float y = v[0] * m[1] + v[1] * m[5] + v[2] * m[9] + m[13];
+    if (i == 0 || x < out[0]) out[0] = x;
+    if (i == 0 || y < out[1]) out[1] = y;
+    if (i == 0 || x > out[2]) out[2] = x;
+    if (i == 0 || y > out[3]) out[3] = y;
+  }
+  return true;
+}
+
 void QelSOSprite::clearCell() {
   mBatches.clear();
   mCells.reset();

@@ -66,6 +66,10 @@ class QelSOSprite : public QelSceneGraph::QelSO {
   // selects the texture set.
   void setCellQuads(const std::vector<PartQuad>& quads, QelSGraEng::QelTextureSet* set);
 
+  // The box its current cell covers through its world matrix, as left,
+  // bottom, right, top in the world's units; false without a valid cell.
+  bool worldBounds(float out[4]);
+
   QelSharedBuffer* cells() const { return mCells.get(); }
   int32_t cellIndex() const { return mCell; }
   QelSGraEng::QelTextureSet* textureSet() const { return mTextures.get(); }

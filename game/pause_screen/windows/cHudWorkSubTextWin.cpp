@@ -1,9 +1,12 @@
 #include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/core/text/QelHashName.h"
+#include "engine/graphics/font/QelSFontEng.h"
+#include "engine/graphics/scene/QelSOSprite.h"
 #include "game/events/cTextSprite.h"
 #include "game/menus/cHudTextBase.h"
 
@@ -66,8 +69,10 @@ void cHudWorkSubTextWin::setText(QelString label) {
     // A label the table lacks leaves the sprite's text alone: blank it first.
     mText->setLiteralText("");
     mText->setLabelText(mLabel.c_str());
+    // The layout is in the font's pixels; the ticker moves the text in its
+    // parent's units, which the sprite's scale maps them to.
     const cTextSprite* sprite = mText->textSprite();
-    if (sprite && sprite->sprite()) width = sprite->sprite()->bounds[2];
+    if (sprite && sprite->sprite()) width = sprite->sprite()->bounds[2] * sprite->mScale;
   }
   setTextX(0.0f);
   mWrapDistance = width + kWrapMargin;
@@ -90,11 +95,38 @@ void cHudWorkSubTextWin::tick() {
   }
 }
 
+void cHudWorkSubTextWin::clipText() {
+  cTextSprite* text = mText ? mText->textSprite() : nullptr;
+  QelSOSprite* sprite = text && text->sprite() ? text->sprite()->sprite.get() : nullptr;
+  if (!sprite) return;
+  // The strip's box as drawn now: the open strip, or the one opening or
+  // closing. Nothing shown clips nothing.
+  float box[4] = {0, 0, 0, 0};
+  bool any = false;
+  for (QelObjSeq* seq : {mBottomSeq.get(), mBaseSeq.get()}) {
+    if (!seq || !seq->mParams.isWorldVisible()) continue;
+    for (QelObjSeq::QelNode* node : seq->usedNodes()) {
+      float b[4];
+      if (!node->mParams.mVisible || !node->mSprite || !node->mSprite->worldBounds(b)) continue;
+      if (!any) std::memcpy(box, b, sizeof box);
+      box[0] = std::min(box[0], b[0]);
+      box[1] = std::min(box[1], b[1]);
+      box[2] = std::max(box[2], b[2]);
+      box[3] = std::max(box[3], b[3]);
+      any = true;
+    }
+    if (any) break;
+  }
+  const float scissor[4] = {box[0], box[1], any ? box[2] - box[0] : 0.0f, box[3] - box[1]};
+  std::memcpy(sprite->mScissor, scissor, sizeof scissor);
+}
+
 bool cHudWorkSubTextWin::coMain(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   changeAction(&cHudWorkSubTextWin::coActionWait, hashName("coActionWait"));
   for (;;) {
     tick();
+    clipText();
     QEL_CO_YIELD();
   }
   QEL_CO_END();

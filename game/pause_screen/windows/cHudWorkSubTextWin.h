@@ -4,7 +4,8 @@
 // label's text from "txt_info.tb2" as a ticker. A new label stands still
 // for 61 frames, then scrolls left a pixel a frame (scaled by the work's
 // time step) until it has moved its width plus 64, jumps to x 380 and
-// scrolls on; each later wrap comes after 380 + width + 64 more.
+// scrolls on; each later wrap comes after 380 + width + 64 more. What runs
+// beyond the strip's ends is not drawn.
 #include <cstdint>
 
 #include "engine/core/text/QelString.h"
@@ -59,4 +60,7 @@ class cHudWorkSubTextWin : public cHudWork {
   // The text hangs on node "Text_Null" of the frame sequence.
   void hangText();
   void tick();
+  // The ticker shows only inside the strip it runs on: the text's sprite
+  // is cut to the strip's box as drawn this frame.
+  void clipText();
 };

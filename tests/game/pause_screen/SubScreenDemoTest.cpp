@@ -5,6 +5,7 @@
 // run (the focus ring, a pair switch, a binding moved and cleared, the key
 // and extra items, closing) plays the same on every run, hashed every 60
 // frames.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -264,6 +265,31 @@ TEST_F(SubScreenDemo, TheTanksPageAndTheHelpStripStayInsideTheirWindowsAndTheScr
       strip->setText(label);
       expectInside(lineArea(), bottom, std::string("the help line of ") + label);
     }
+    if (language != 0) continue;
+    // Scrolled half out of the strip on the left, the line draws nothing
+    // beyond the strip's end: that band of the picture is the same as with
+    // the line hidden.
+    strip->setText(labels.front());
+    stepFramesToPicture(uint32_t(cHudWorkSubTextWin::kStandFrames) + 40);
+    ASSERT_LT(lineArea().left, bottom.left - 16) << "the line runs out of the strip";
+    ASSERT_GT(lineArea().right, bottom.left + 16);
+    const QelGpuImage scrolled = capture();
+    strip->mText->QelObjParams::mVisible = 0;
+    stepFramesToPicture(1);
+    const QelGpuImage hidden = capture();
+    strip->mText->QelObjParams::mVisible = 1;
+    ASSERT_EQ(scrolled.width, hidden.width);
+    const float scale = std::min(scrolled.width / 416.0f, scrolled.height / 240.0f);
+    const float ox = (scrolled.width - 416.0f * scale) / 2, oy = (scrolled.height - 240.0f * scale) / 2;
+    const int32_t x1 = int32_t(ox + (bottom.left + 208.0f) * scale) - 1;
+    const int32_t y0 = int32_t(oy + (120.0f - bottom.top) * scale), y1 = int32_t(oy + (120.0f - bottom.bottom) * scale);
+    int differing = 0;
+    for (int32_t y = std::max(y0, 0); y < std::min(y1, int32_t(scrolled.height)); ++y)
+      for (int32_t x = 0; x < x1; ++x) {
+        const size_t i = size_t(y) * scrolled.width + size_t(x);
+        if (scrolled.pixels[i] != hidden.pixels[i]) ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "pixels of the help line left of its strip";
   }
 }
 

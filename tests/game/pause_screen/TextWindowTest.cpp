@@ -1,9 +1,12 @@
 // The help strip's ticker as the pause menu feeds it every frame: the same
 // label keeps the ticker running, a new one stands still 61 frames, scrolls
 // its width plus 64 and re-enters at 380; a label without text shows
-// nothing; the time scale drives both the wait and the scroll.
+// nothing; the time scale drives both the wait and the scroll. The widths
+// are laid out in a font of real glyphs, and the text is cut to its strip.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/font/QelSFontEng.h"
+#include "engine/graphics/scene/QelSOSprite.h"
 #include "game/events/cTextSprite.h"
 #include "game/menus/cHudTextBase.h"
 #include "game/pause_screen/windows/cHudWorkSubTextWin.h"
@@ -14,6 +17,8 @@ namespace {
 class TextWindowTest : public SubScreenTest {
  protected:
   TextWindowTest() {
+    // The font engine lays the texts out in the fixture's font.
+    mExtraSingletons.push_back("QelSFontEng");
     mInfoLines = menutest::table({{"SHORT", {"Go"}}, {"LONG", {std::string(40, 'W')}}, {"EMPTY", {""}}});
   }
   cHudWorkSubTextWin* open() {
@@ -28,9 +33,10 @@ class TextWindowTest : public SubScreenTest {
       frames(1);
     }
   }
+  // The text's laid-out width in the strip's units.
   static float widthOf(cHudWorkSubTextWin* w) {
     const cTextSprite* s = w->mText->textSprite();
-    return s && s->sprite() ? s->sprite()->bounds[2] : 0.0f;
+    return s && s->sprite() ? s->sprite()->bounds[2] * s->mScale : 0.0f;
   }
 };
 
@@ -39,6 +45,7 @@ TEST_F(TextWindowTest, ANewLabelStandsThenScrollsItsWidthAndReentersAt380) {
   feed(w, "LONG", 61);
   EXPECT_EQ(w->textX(), 0.0f) << "61 frames still";
   const float width = widthOf(w);
+  EXPECT_FLOAT_EQ(width, 40 * kFontGlyphWidth) << "forty glyphs of the font";
   EXPECT_FLOAT_EQ(w->mWrapDistance, width + 64.0f);
   feed(w, "LONG", 1);
   EXPECT_EQ(w->textX(), -1.0f) << "a pixel a frame, and the same label does not restart it";
@@ -51,6 +58,28 @@ TEST_F(TextWindowTest, ANewLabelStandsThenScrollsItsWidthAndReentersAt380) {
   feed(w, "SHORT", 1);
   EXPECT_EQ(w->textX(), 0.0f);
   EXPECT_FLOAT_EQ(w->mScrollDelay, 59.0f);
+}
+
+TEST_F(TextWindowTest, AScaledTextWrapsAtTheWidthItIsShownAt) {
+  cHudWorkSubTextWin* w = open();
+  w->mText->textSprite()->mSize = 6.0f;
+  feed(w, "LONG", 1);
+  EXPECT_FLOAT_EQ(w->mWrapDistance, 40 * kFontGlyphWidth / 2 + 64.0f) << "half the font's size, half its width";
+}
+
+TEST_F(TextWindowTest, TheTickerIsCutToTheStripItRunsOn) {
+  cHudWorkSubTextWin* w = open();
+  feed(w, "LONG", int(subtest::kStripInLength) + 2);
+  ASSERT_TRUE(shown(w->mBottomSeq.get()));
+  float strip[4] = {};
+  ASSERT_FALSE(w->mBottomSeq->usedNodes().empty());
+  ASSERT_TRUE(w->mBottomSeq->usedNodes().front()->mSprite->worldBounds(strip));
+  const float* cut = w->mText->textSprite()->sprite()->sprite->mScissor;
+  EXPECT_FLOAT_EQ(cut[0], strip[0]);
+  EXPECT_FLOAT_EQ(cut[1], strip[1]);
+  EXPECT_FLOAT_EQ(cut[0] + cut[2], strip[2]);
+  EXPECT_FLOAT_EQ(cut[1] + cut[3], strip[3]);
+  EXPECT_GT(40 * kFontGlyphWidth, cut[2]) << "the long text runs beyond the strip, so the cut matters";
 }
 
 TEST_F(TextWindowTest, ALabelWithoutTextShowsNothingAndTheTickerStillRuns) {
