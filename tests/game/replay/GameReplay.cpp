@@ -92,7 +92,7 @@ std::vector<QelReplayLog::Checkpoint> playGameReplay(const QelReplayLog& log, co
   engineSetup.installHooks = &installGameHooks;
   // The state hash never reads a pixel, nor what the scene would draw.
   engineSetup.pixels = setup.pixels;
-  engineSetup.drawScene = setup.pixels;
+  engineSetup.drawScene = setup.pixels && setup.sceneOnSkippedFrames;
   engineSetup.displayModes = setup.displayModes;
   // Nor does it hear the mix.
   engineSetup.listen = false;

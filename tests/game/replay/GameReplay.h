@@ -45,6 +45,10 @@ struct GameReplaySetup {
   // that only hashes the state skips them and the scene's draw commands of
   // the frames whose pixels stay skipped.
   bool pixels = false;
+  // With pixels: whether a frame whose pixels stay skipped still walks the
+  // scene for its draw commands. A run that draws only a few frames of many
+  // turns it off.
+  bool sceneOnSkippedFrames = true;
   // The display's modes (a full-screen run at a known size); empty for the
   // platform's.
   std::vector<QelGpuDisplayMode> displayModes;

@@ -103,7 +103,7 @@ std::vector<RoadLeg> guestLegs() {
     EXPECT_GT((*gunner)->hits, 0) << "her fire struck the boss";
     EXPECT_TRUE(getGameManager()->isGameFlag(kHover)) << "the Hover the boss dropped";
     ASSERT_EQ((*gunner)->messages.size(), 1u) << "the one message on her way is the Hover's";
-    EXPECT_EQ((*gunner)->messages[0].rfind("The Hover is yours.", 0), 0u) << (*gunner)->messages[0];
+    EXPECT_EQ((*gunner)->messages[0].rfind("ホバーを手に入れた。", 0), 0u) << (*gunner)->messages[0];
   };
   legs[2].name = "guest-road-03-area-a-takeoff.replay";
   legs[2].finished = [] {
@@ -119,6 +119,10 @@ std::vector<RoadLeg> guestLegs() {
     EXPECT_NE(pool->find("set_skarle_b_s00.stb"), nullptr) << "her object set of the stage";
     EXPECT_EQ(pool->find("set_b_s00.stb"), nullptr) << "and not the first pilot's";
   };
+  // Her road is played in Japanese, in the window and full screen on a
+  // 1920 x 1080 display by turns, so that its screens are met in the other
+  // language than the first pilot's road.
+  for (size_t i = 0; i < legs.size(); ++i) legs[i].setting = &kScreenSettings[i % 2 == 0 ? 1 : 3];
   for (RoadLeg& leg : legs) {
     leg.watch = &watchPilot;
     std::string error;

@@ -1,20 +1,30 @@
 #include "tests/game/replay/RoadReplay.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/scene/QelSceneGraph.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
+#include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
+#include "game/menus/cHudStageSelectInfo.h"
 #include "game/scenes/cSceneStage.h"
+#include "game/scenes/cSceneStageSelect.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "tests/game/replay/RoadScreens.h"
+#include "tests/game/replay/TalkPages.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -45,15 +55,138 @@ void RoadGunner::look() {
   ++hits;
 }
 
+namespace {
+
+// The save file with the setting's language and window; false when it
+// cannot be read.
+bool giveSetting(qelsave::Bytes& file, const ScreenSetting& setting) {
+  qelsave::Bytes plain;
+  std::string error;
+  if (!qelsave::decodeSaveFile(file, plain, error)) return false;
+  cDataManager image;
+  qelsave::buildDefaultImage(image);
+  if (!image.load(plain.data(), plain.size())) return false;
+  const uint8_t language = setting.japanese ? 0 : 1, windowed = setting.fullScreen ? 0 : 1;
+  if (image.setting(cDataManager::kSetLanguage, language) == language &&
+      image.setting(cDataManager::kSetWindowed, windowed) == windowed &&
+      image.setting(cDataManager::kSetWindowSize, 2) == 2)
+    return true;
+  qelsave::setSetting(image, cDataManager::kSetLanguage, language);
+  qelsave::setSetting(image, cDataManager::kSetWindowed, windowed);
+  qelsave::setSetting(image, cDataManager::kSetWindowSize, 2);
+  file = qelsave::encodeSaveFile(image);
+  return true;
+}
+
+// The setting a save file gives (English in the window without one).
+const ScreenSetting& settingOf(const qelsave::Bytes& file) {
+  qelsave::Bytes plain;
+  std::string error;
+  cDataManager image;
+  qelsave::buildDefaultImage(image);
+  if (file.empty() || !qelsave::decodeSaveFile(file, plain, error) || !image.load(plain.data(), plain.size()))
+    return kScreenSettings[0];
+  const bool japanese = image.setting(cDataManager::kSetLanguage, 1) == 0,
+             fullScreen = image.setting(cDataManager::kSetWindowed, 1) == 0;
+  for (const ScreenSetting& s : kScreenSettings)
+    if (s.japanese == japanese && s.fullScreen == fullScreen) return s;
+  return kScreenSettings[0];
+}
+
+// The screens of a leg: each frame its log names, and each its cue asks
+// for, is drawn alone, captured and checked by the table's rules.
+struct LegScreens {
+  LegScreens(const RoadLeg& leg, const ScreenSetting& setting) : leg(leg), setting(setting) {}
+  const RoadLeg& leg;
+  const ScreenSetting& setting;
+  std::vector<std::string> seen;
+  std::string pending;
+  size_t next = 0;
+  bool wanted() const { return !leg.log.screens.empty() || leg.screenCue; }
+  void look(uint32_t frame) {
+    if (!pending.empty()) {
+      const ScreenShot shot = endScreenCapture(setting.japanese);
+      const auto it = roadScreens().find(pending);
+      if (it == roadScreens().end())
+        ADD_FAILURE() << leg.name << " shows the screen " << pending << ", which the road's table of screens lacks";
+      else
+        checkScreen(pending, setting, shot, it->second.rules);
+      seen.push_back(pending);
+      pending.clear();
+      qelGpuSetPixelsSkipped(true);
+    }
+    while (next < leg.log.screens.size() && leg.log.screens[next].frame <= frame) ++next;
+    if (next < leg.log.screens.size() && leg.log.screens[next].frame == frame + 1) pending = leg.log.screens[next].name;
+    if (pending.empty() && leg.screenCue) pending = leg.screenCue(frame);
+    if (pending.empty()) return;
+    qelGpuSetPixelsSkipped(false);
+    beginScreenCapture();
+  }
+};
+
+// Where a leg's screens stand, for writing its "screen" lines: with
+// QEL_ROAD_SCOUT set, each leg prints the frames after which the top scene
+// changes, a talk page or message stands, or a boss fight's step changes.
+struct Scout {
+  std::string scene;
+  PageWatch pages;
+  int32_t bossStep = -1;
+  void look(const std::string& leg, uint32_t frame) {
+    const std::string now = topSceneName();
+    if (now != scene) std::printf("scout %s %u scene %s\n", leg.c_str(), frame, now.c_str());
+    scene = now;
+    if (const std::vector<Shown> shown = shownNow(); pages.stands(shown))
+      std::printf("scout %s %u %s: %.60s\n", leg.c_str(), frame, shown.back().what.c_str(), textOf(shown.back()).c_str());
+    const cEventBossState* boss = bossEventState();
+    const int32_t step = boss ? int32_t(boss->mStep) : -1;
+    if (step != bossStep) std::printf("scout %s %u boss step %d\n", leg.c_str(), frame, step);
+    bossStep = step;
+    cSceneStageSelect* map = cSceneStageSelect::current();
+    cHudStageSelectBtnInfo* button = map ? map->mButtonInfo.get() : nullptr;
+    const int32_t panel = button && (button->mPanelFlags & cHudStageSelectInfoBase::kOpen) ? map->mSelectIndex : -1;
+    if (panel != mapPanel) std::printf("scout %s %u map panel %d\n", leg.c_str(), frame, panel);
+    mapPanel = panel;
+  }
+  int32_t mapPanel = -1;
+};
+
+}  // namespace
+
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave) {
   std::vector<RoadLegRun> runs;
   qelsave::Bytes carried = firstSave;
   for (const RoadLeg& leg : legs) {
     GameReplaySetup setup;
     setup.name = "road";
+    const ScreenSetting& setting = leg.setting ? *leg.setting : settingOf(carried);
+    // A first start takes the system's language.
+    struct Locale {
+      explicit Locale(const ScreenSetting* setting) : set(setting != nullptr) {
+        if (set) setenv("LANG", setting->japanese ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+      }
+      ~Locale() {
+        if (set) unsetenv("LANG");
+      }
+      bool set;
+    } locale(leg.setting);
+    if (leg.setting && !carried.empty())
+      EXPECT_TRUE(giveSetting(carried, setting)) << leg.name << ": the save the road carries";
+    if (setting.fullScreen) setup.displayModes = {{1920, 1080, 60, QelGpuFormat::X8R8G8B8}};
+    // Only the frames of its screens are drawn.
+    LegScreens screens(leg, setting);
+    setup.pixels = screens.wanted();
+    setup.sceneOnSkippedFrames = false;
+    Scout scout;
+    const bool scouting = std::getenv("QEL_ROAD_SCOUT") != nullptr;
+    setup.watch = [&leg, &screens, &scout, scouting](uint32_t frame) {
+      if (scouting) scout.look(leg.name, frame);
+      if (leg.watch) leg.watch(frame);
+      if (screens.wanted()) screens.look(frame);
+    };
     QelTSharedPointer<ReplayWatch> helper;
     QelTSharedPointer<RoadFight> fight;
-    setup.started = [&carried, &leg, &helper, &fight](QelTestEngine&) {
+    setup.started = [&carried, &leg, &helper, &fight, &screens](QelTestEngine&) {
+      if (screens.wanted()) qelGpuSetPixelsSkipped(true);
       if (leg.helper) {
         helper = leg.helper();
         attachReplayWatch(helper.get());
@@ -67,7 +200,11 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
       std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
       EXPECT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), carried)) << "the save the road carries";
     };
-    setup.finished = [&carried, &leg, &helper, &fight](QelTestEngine&) {
+    setup.finished = [&carried, &leg, &helper, &fight, &screens](QelTestEngine&) {
+      if (screens.wanted()) {
+        QelSceneGraph::setDrawWatch(nullptr, nullptr);
+        qelGpuSetPixelsSkipped(false);
+      }
       if (helper) helper->detach();
       if (fight) fight->detach();
       // No file is a save too: the next leg then starts as this one did.
@@ -80,10 +217,18 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
       if (fight && !leg.stopOnceParted) fight->expectWon();
     };
     if (leg.stopOnceParted) setup.stopOnceParted = &leg.log.checkpoints;
-    setup.watch = leg.watch;
     RoadLegRun run;
     run.name = leg.name;
     run.played = playGameReplay(leg.log, setup);
+    run.screens = screens.seen;
+    if (!leg.stopOnceParted) {
+      // Every screen its log names was reached, in order.
+      std::vector<std::string> named, reached;
+      for (const QelReplayLog::Screen& s : leg.log.screens) named.push_back(s.name);
+      for (const std::string& s : screens.seen)
+        if (std::find(named.begin(), named.end(), s) != named.end()) reached.push_back(s);
+      EXPECT_EQ(reached, named) << leg.name << " (" << setting.name << "): the screens reached";
+    }
     const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
     if (!match) run.mismatch = leg.name + ": " + match.message();
     runs.push_back(std::move(run));

@@ -11,6 +11,7 @@
 
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/RoadFight.h"
+#include "tests/game/replay/ScreenCheck.h"
 
 class QelWorkBase;
 // The shells of the first pilot's guns: the top-view main gun's and the
@@ -53,6 +54,15 @@ struct RoadLeg {
   // A leg expected to part from its log, whose end nothing checks, stops at
   // the checkpoint it parts at.
   bool stopOnceParted = false;
+  // The language and window the leg is played in: the save it starts on
+  // (or, for a first start, the system's language) is given them. Null
+  // keeps the save's own (English in the window for a first start). The
+  // screens its log names are captured and checked in it (RoadScreens.h).
+  const ScreenSetting* setting = nullptr;
+  // Called after each frame: a screen's name asks that the next frame be
+  // captured and checked as that screen (one a log cannot name by its
+  // frame: a boss's first hit), "" for none. Null for none.
+  std::function<std::string(uint32_t frame)> screenCue;
   // A side trip: legs played in order on a copy of the save this leg left,
   // right after it; the road goes on from its own save untouched.
   std::vector<RoadLeg> sideTrip;
@@ -64,6 +74,8 @@ struct RoadLegRun {
   // Empty when the played checkpoints are the recorded ones, else the leg's
   // name and the first frame whose hash differs.
   std::string mismatch;
+  // The screens captured and checked, in order.
+  std::vector<std::string> screens;
 };
 
 // Plays the legs in order, the first from a program folder holding the

@@ -832,6 +832,13 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[33].finished = expectFinalAreaArrivalSaved;
   legs[34].name = "road-35-final-area-true-ending.replay";
   makeTrueEndingLeg(legs[34], lastSeen);
+  // Every other leg plays full screen on a 1920 x 1080 display, the rest in
+  // the 1248 x 720 window, so the road's screens are met at both sizes (a
+  // side trip keeps the setting of the save it forks from). The road stays
+  // in English, the language its logs were played in: how long
+  // a talk's page takes to show, and so which key press cuts it short,
+  // follows its words.
+  for (size_t i = 0; i < legs.size(); ++i) legs[i].setting = &kScreenSettings[i % 2 == 0 ? 0 : 2];
   legs[6].sideTrip = planetBSideTrip();
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};

@@ -595,6 +595,7 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
   }
   for (const std::string& p : shot.otherLanguagePackages)
     ADD_FAILURE() << where << ": " << p << " is drawn, the other language's pictures";
+  if (rules.check) rules.check(where, shot);
   EXPECT_EQ(qelMatchGolden(std::string(QEL_SOURCE_DIR "/tests/golden/") + "game/screens", actualDir(), screen + setting.suffix,
                            shot.image.width, shot.image.height, shot.image.pixels),
             "")

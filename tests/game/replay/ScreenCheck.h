@@ -102,6 +102,10 @@ struct ScreenRules {
   // Owners whose texts are dimmed on purpose while something else is read
   // (a panel behind a question): not held to the contrast floor.
   std::vector<std::string> dimmed;
+  // The screen's own checks, after the common ones, while the game still
+  // stands at the captured frame: `where` names the screen and the setting
+  // for failures. Null for none.
+  std::function<void(const std::string& where, const ScreenShot& shot)> check;
 };
 
 // Starts recording what the next frame draws; the frame must rasterise.

@@ -1,0 +1,20 @@
+#pragma once
+// The screens a player reads or watches on the road and on the guest's
+// road, by name: a leg's log names each with a "screen <frame> <name>" line
+// after the frame it stands (see ScreenCheck.h), and the leg captures that
+// frame and checks it in the leg's setting. Every name a log gives must be
+// in this table, which says what the screen is and what it may show beyond
+// the common rules; a screen's own checks go into its rules' `check`.
+#include <map>
+#include <string>
+
+#include "tests/game/replay/ScreenCheck.h"
+
+struct RoadScreen {
+  // What the player meets there, for the table's reader.
+  std::string what;
+  ScreenRules rules;
+};
+
+// The table, by screen name.
+std::map<std::string, RoadScreen>& roadScreens();
