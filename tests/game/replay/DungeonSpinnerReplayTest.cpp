@@ -3,12 +3,10 @@
 // slot resumed in the corridor below the hall's boss doors is continued
 // from the file select. The pilot walks up through the doors into the box:
 // the fight walks him in, the doors close, the spinner appears and the
-// battle begins. A scripted player then plays as in the spinner's own hall:
-// a counter hit on the second leg sends it spiralling into the centre, the
-// pilot steps round to the west, the next circle ends in its escape and a
-// rest, and the killing hit ends it through its death; the doors open
-// again. The hash folds in the spinner's action, orbit angles, hit points
-// and place.
+// battle begins. The pilot's main gun wins it, checked by the fight check:
+// the spinner arcs onto its ellipse, circles it leg by leg and rests, takes
+// the gun's shots and dies; the doors open again. The hash folds in the
+// spinner's action, orbit angles, hit points and place.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,6 +19,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -51,8 +50,7 @@ void hashDungeonSpinner(QelStateHasher& h, void*) {
   }
 }
 
-// The scripted player's part once the battle runs, and what the fight
-// showed.
+// What the fight showed.
 struct SpinnerHallWatch : ReplayWatch {
   void look() override {
     if (cEventBossState* state = bossEventState()) {
@@ -67,40 +65,11 @@ struct SpinnerHallWatch : ReplayWatch {
     seen = true;
     home = s->home();
     actions.insert(s->mActionHash);
-    mostMines = std::max(mostMines, s->liveMines());
-    if (!isBossBattleStarted()) return;
-    cGameManager* game = getGameManager();
-    cActWork* pilot = game != nullptr ? dynamic_cast<cActWork*>(game->getPlayer()) : nullptr;
-    attachedStriker(striker);
-    const bool onLegNow = spinnerActing(s, "coSubActionMove");
-    if (!countered) {
-      if (onLegNow && !onLeg) ++legs;
-      onLeg = onLegNow;
-      if (legs >= 2 && ++legFrames == 10) striker->strike(s, 34, 0.0f, false);
-      if (spinnerActing(s, "coActionCounter")) {
-        countered = true;
-        if (pilot) pilot->setPosition(s->home().x - 150.0f, s->home().y - 40.0f, 0.0f);
-      }
-      return;
-    }
-    if (!escaped) {
-      escaped = spinnerActing(s, "coActionEscape");
-      return;
-    }
-    if (!killed && spinnerActing(s, "coActionWait") && ++restFrames == 20) {
-      s->setHp(1);
-      striker->strike(s, 33, 100.0f, false);
-      killed = true;
-    }
   }
-  bool seen = false, countered = false, escaped = false, killed = false, defeated = false, ended = false;
-  bool onLeg = false;
-  int legs = 0, legFrames = 0, restFrames = 0;
-  int32_t mostMines = 0;
+  bool seen = false, defeated = false, ended = false;
   QelVec3 home;
   std::set<uint32_t> actions;
   std::set<int32_t> steps;
-  QelTSharedPointer<ReplayStriker> striker;
 };
 
 TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindItsBossDoors) {
@@ -121,7 +90,6 @@ TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindIt
   setup.finished = [&watch](QelTestEngine&) {
     qelRemoveStateHashField(&hashDungeonSpinner, nullptr);
     watch->detach();
-    if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getAreaCode(), qelsave::kDemoDungeonArea) << "the dungeon's map";
@@ -131,14 +99,14 @@ TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindIt
     for (int32_t step : {cEventBossState::kWalkIn, cEventBossState::kDoorsClose, cEventBossState::kBattle,
                          cEventBossState::kDoorsOpen})
       EXPECT_TRUE(watch->steps.count(step)) << "the fight's step " << step;
-    for (const char* a : {"coActionInitMove", "coSubActionMove", "coActionCounter", "coActionEscape", "coActionWait"})
+    for (const char* a : {"coActionInitMove", "coSubActionMove", "coActionWait"})
       EXPECT_TRUE(watch->actions.count(hashName(a))) << a;
-    EXPECT_TRUE(watch->countered && watch->escaped && watch->killed);
     EXPECT_TRUE(watch->defeated) << "the spinner was beaten";
     EXPECT_TRUE(watch->ended) << "the fight ran to its end";
     EXPECT_EQ(dungeonSpinner(), nullptr) << "the spinner ended as defeated";
     EXPECT_TRUE(game->isGameFlag(cEventBossState::row(qeldemo::kSpinnerFight).beatenFlag)) << "its beaten flag";
   };
+  armFights(setup, "dungeon-spinner-hall.replay", {{"the spinner", isWork<cMBsWorkA01>}});
   checkGameReplay("dungeon-spinner-hall.replay", setup);
 }
 

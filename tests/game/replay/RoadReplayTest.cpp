@@ -109,6 +109,9 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork94_1.h"
+#include "game/mid_bosses/cMBsWorkA01.h"
+#include "game/mid_bosses/cMBsWorkA02.h"
+#include "game/mid_bosses/cMBsWorkB01.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
@@ -210,9 +213,8 @@ constexpr int32_t kZudrelQuestTalk = 116, kZudrelQuest = 170, kFirstCoin = 286, 
                   kZudrelStoryFlag = 296;
 
 // The side trip from planet B: mid-boss A01's fight in B-3 and mid-boss
-// A02's in A-1, and the frames of the player's fire before each killing
-// hit.
-constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA02Fight, kSideTripFiring = 60;
+// A02's in A-1.
+constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA02Fight;
 // The side trip from region 4: medium planet D-4 and mid-boss B01's fight
 // in its bush room.
 constexpr int32_t kD4Index = 14, kB01Fight = qeldemo::kMbsB01Fight;
@@ -412,12 +414,13 @@ RoadLeg mapsLeg(const char* name, bool region4Reached) {
   return leg;
 }
 
-// A side trip's leg that wins a fight on a medium planet with the killing
-// gunner and ends back on the map there.
-RoadLeg fightLeg(const char* name, const qeldemo::MapMedium& planet, int32_t region, int32_t fight) {
+// A side trip's leg that wins a fight on a medium planet, checked by the
+// fight check, and ends back on the map there.
+RoadLeg fightLeg(const char* name, const qeldemo::MapMedium& planet, int32_t region, int32_t fight,
+                 RoadFighter fighter) {
   RoadLeg leg;
   leg.name = name;
-  leg.helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kSideTripFiring)); };
+  leg.fights = {std::move(fighter)};
   leg.finished = [&planet, region, fight] { expectFightWonBackAt(planet, region, fight); };
   return leg;
 }
@@ -464,9 +467,14 @@ RoadLeg slimeRoomLeg() {
 std::vector<RoadLeg> planetBSideTrip() {
   std::vector<RoadLeg> trip = {
       mapsLeg("road-side-01-planet-b-maps.replay", false),
-      fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight),
-      fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight)};
+      fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight,
+               {"mid-boss A01", isWork<cMBsWorkA01>}),
+      fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight,
+               {"mid-boss A02", isWork<cMBsWorkA02>})};
   trip[1].sideTrip = {slimeRoomLeg()};
+  // A02's fight is still ended by the killing gunner.
+  trip[2].fights.clear();
+  trip[2].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(60)); };
   return trip;
 }
 
@@ -480,7 +488,8 @@ std::vector<RoadLeg> planetBSideTrip() {
 std::vector<RoadLeg> guardianSideTrip() {
   static_assert(qeldemo::kMapNearMediums[3].index == kD4Index);
   return {mapsLeg("road-side-05-planet-b-map-of-d4.replay", true),
-          fightLeg("road-side-06-area-d4-b01.replay", qeldemo::kMapNearMediums[3], 4, kB01Fight)};
+          fightLeg("road-side-06-area-d4-b01.replay", qeldemo::kMapNearMediums[3], 4, kB01Fight,
+                   {"mid-boss B01", isWork<cMBsWorkB01>})};
 }
 
 // The side trip from the save the twenty-sixth leg wrote, on the planet
