@@ -295,8 +295,13 @@ bool cHudMiniMap::coMain(QEL_CO_PARAMS) {
     QEL_CO_YIELD();
   }
   if (mViewWork && mInputActive) mViewWork->mVisible = 1;
+  mViewInput = mInputActive;
   changeAction(&cHudMiniMap::coInput, hashName("coInput"));
   while (!mCloseRequest) {
+    // The owner's input switch shows and hides the view as well: a pause
+    // menu opened on another page turns it on when the map slides in.
+    if (mViewWork && mInputActive != mViewInput) mViewWork->mVisible = mInputActive;
+    mViewInput = mInputActive;
     updateRooms();
     placeArea();
     QEL_CO_YIELD();

@@ -75,6 +75,8 @@ class cHudMiniMap : public cHudWork {
   // The owner's bytes.
   uint8_t mCloseRequest = 0;
   uint8_t mInputActive = 1;
+  // The input switch as the view last followed it.
+  uint8_t mViewInput = 0;
   uint8_t mClosed = 0;
   uint8_t mFloorFilter = 0;
   uint8_t mLoadBeforeSwitch = 0;

@@ -173,16 +173,17 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
   for (int g = 0; g < 7; ++g)
     p.tracks.push_back({kLetters[g], 1, {still("letter", t.words(std::string(1, char('A' + g)), 12, 0xFFF8F0D0u))}});
   p.tracks.push_back({"#7363559a", 1, {still("backing", a.add(416, 240, solid(0xD0080C18u)))}});
-  // The base map lies behind the map window: a starry field with the
-  // planet in its upper right and the two information lines at the bottom.
+  // The base map lies behind the map window: an opaque starry field, so
+  // the stage does not show through, with the planet in its upper right
+  // and the two information lines at the bottom.
   const uint32_t panel = a.add(400, 200, [](uint32_t x, uint32_t y) {
-    return (x * 7 + y * 13) % 97 == 0 ? 0xFFC0C8E0u : 0x80102040u;
+    return (x * 7 + y * 13) % 97 == 0 ? 0xFFC0C8E0u : 0xFF102040u;
   });
   auto baseNodes = [&](float frames, bool closing) {
     std::vector<w::Node> nodes = {growing("panel", panel, 0, 0, frames, closing, 0.0f)};
     nodes.push_back(marker("Planet", 132, 44, frames));
-    nodes.push_back(marker("Base_Info_MA", -130, -84, frames));
-    nodes.push_back(marker("Base_Info_Ex", 130, -84, frames));
+    nodes.push_back(marker("Base_Info_MA", -130, -87, frames));
+    nodes.push_back(marker("Base_Info_Ex", 130, -87, frames));
     return nodes;
   };
   p.tracks.push_back({"Base_Map_In", kOpenFrames, baseNodes(kOpenFrames, false)});
@@ -207,14 +208,15 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
   Writer t{a, error};
   // Round the rooms of the window the view keeps their corners in (x -176
   // to 176, y -64 to 88), which reach 16 further right and down, with a
-  // margin of 8 at the sides and 4 at the top and bottom.
-  const uint32_t frame = a.add(384, 176, [](uint32_t x, uint32_t y) {
-    return x < 2 || y < 2 || x >= 382 || y >= 174 ? 0xFFB8C8E8u : 0u;
+  // margin of 8 at the sides and 4 at the top, and the base map's two
+  // information lines under the rooms, above the help strip (y -96).
+  const uint32_t frame = a.add(384, 188, [](uint32_t x, uint32_t y) {
+    return x < 2 || y < 2 || x >= 382 || y >= 186 ? 0xFFB8C8E8u : 0u;
   });
-  p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 8, 4, kOpenFrames, false, 0.2f)}});
-  p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 8, 4, kOpenFrames, true, 0.2f)}});
+  p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, false, 0.2f)}});
+  p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, true, 0.2f)}});
   const uint32_t title = t.words(english ? "Map" : "マップ", 12, 0xFFF8F0D0u);
-  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, 4), still("title", title, -164, 80)}});
+  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, -1), still("title", title, -164, 80)}});
   // The help strip under the pages: plain, the pause menu's ticker runs on
   // it from "Text_Null" at its left end; the mask caps both ends over the
   // text.

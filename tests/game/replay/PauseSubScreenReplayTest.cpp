@@ -3,13 +3,14 @@
 // tank, the pause key opens the sub-screen on the vehicle's page; the page
 // keys slide to the pilot's page, across to the area map and back to the
 // vehicle's page, and the pause key closes it with that page kept for the
-// next opening. On the tank's page a second run equips a sub-weapon, binds
+// next opening; the map, slid in, draws the rooms visited. On the tank's page a second run equips a sub-weapon, binds
 // it and a main weapon to the shortcut buttons, turns Dive off and on,
 // asks Hobb in vain, pages across and back, closes, and fires the bound
 // sub-weapon in play. The page, both pages' focus and the record's
 // selection, ability and shortcut bytes go into the state hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/menus/cHudGameMenu.h"
 #include "game/menus/cHudMiniMap.h"
+#include "game/menus/cHudMiniMapView.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
 #include "game/pause_screen/cHudWorkPlSub.h"
 #include "game/pause_screen/cHudWorkVantorSub.h"
@@ -83,6 +85,20 @@ struct PauseWatch {
   bool pilotActiveElsewhere = false;
   bool mapInputOffItsPage = false;
   bool restedOffTheTable = false;
+  // At rest on the map page: frames with the map's view drawn, and the most
+  // rooms drawn, the player's among them.
+  int mapShown = 0, roomsShown = 0;
+  bool playersRoomShown = false;
+  void lookAtMap(cHudMiniMap& map) {
+    cHudMiniMapView* view = map.view();
+    if (!view || !view->isWorldVisible()) return;
+    ++mapShown;
+    int rooms = 0;
+    for (const auto& [index, room] : view->rooms())
+      if (room.base && room.base->mParams.isWorldVisible()) ++rooms;
+    roomsShown = std::max(roomsShown, rooms);
+    if (view->marker() && view->marker()->mParams.isWorldVisible()) playersRoomShown = true;
+  }
   void frame(uint32_t) {
     cHudWorkPauseMenuDorran* menu = openPauseMenu();
     if (!menu || !menu->mPilotSub) return;
@@ -96,6 +112,7 @@ struct PauseWatch {
     if (pilotPage) pilotActiveOnItsPage |= menu->mPilotSub->mIsActive && menu->mPilotSub->mIsOpened;
     else pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
     if (menu->mMiniMap && menu->mPage != 2 && menu->mMiniMap->mInputActive) mapInputOffItsPage = true;
+    if (menu->mMiniMap && menu->mPage == 2) lookAtMap(*menu->mMiniMap);
     // At rest the page on screen stands at x 0.
     if (menu->mPageX[menu->mPage] != 0.0f) restedOffTheTable = true;
   }
@@ -122,6 +139,11 @@ TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwee
     EXPECT_FALSE(watch.pilotActiveElsewhere) << "and only then";
     EXPECT_FALSE(watch.mapInputOffItsPage);
     EXPECT_FALSE(watch.restedOffTheTable);
+    // The menu opened on the vehicle's page: the map slid in shows the rooms
+    // the tank has been through, the one it stands in marked.
+    EXPECT_GT(watch.mapShown, 0) << "the map page draws its map";
+    EXPECT_GT(watch.roomsShown, 0) << "and the rooms visited";
+    EXPECT_TRUE(watch.playersRoomShown) << "and marks the tank's room";
   };
   checkGameReplay("pause-sub-screen.replay", setup);
 }
