@@ -1,7 +1,9 @@
 // Leaving the stage: the exit code chooses the next scene, which replaces
 // the stage; the area's events are closed and the faders reset.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/task/QelCoroutine.h"
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -83,6 +85,9 @@ bool cSceneStage::sceneSubExit(QEL_CO_PARAMS) {
         }
         p->mMode = cSceneStageSelectParams::kModeFromStage;
         p->mAutoSave = 1;
+        // Where the ship left the map: it comes back there when the planet
+        // has no marker of its own on the map.
+        if (g) std::copy(std::begin(g->mMapReturnPos), std::end(g->mMapReturnPos), p->mShipPos);
         if (g) {
           g->clearTemporaryFlags();
           g->eraseShareInfo(cGameManager::kBsWork02ShareKey);

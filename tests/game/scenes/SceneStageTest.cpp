@@ -415,6 +415,9 @@ TEST_F(SceneStage, ThePlanetMapExitMakesTheStageSelectSceneOnTheAreasPlanet) {
   cSceneStage::SPtr stage(dynamic_cast<cSceneStage*>(mMgr->topScene()));
   ASSERT_NE(stage.get(), nullptr);
   ASSERT_TRUE(runUntilPlaying(stage.get()));
+  // Where the ship left the map.
+  game->mMapReturnPos[0] = 120.0f;
+  game->mMapReturnPos[1] = -48.0f;
   demo()->setFlagBit(3, true);
   ASSERT_TRUE(mEngine->runUntil([&] { return topName() == "cSceneStageSelect"; }, 120, "on the planet map"));
   EXPECT_EQ(stage->mExitCode, Stage::kExitPlanetMap);
@@ -425,6 +428,8 @@ TEST_F(SceneStage, ThePlanetMapExitMakesTheStageSelectSceneOnTheAreasPlanet) {
   EXPECT_EQ(map->mParams->mPlanet, 1);
   EXPECT_EQ(map->mParams->mMode, cSceneStageSelectParams::kModeFromStage);
   EXPECT_EQ(map->mParams->mAutoSave & 0xff, 1);
+  EXPECT_EQ(map->mParams->mShipPos[0], 120.0f) << "the ship comes back where it left, short of a planet marker";
+  EXPECT_EQ(map->mParams->mShipPos[1], -48.0f);
 }
 
 // Planet F's two large planets share one side map and one top map: a
