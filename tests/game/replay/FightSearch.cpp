@@ -421,7 +421,9 @@ bool startSave(const Options& o, qelsave::Bytes& save) {
 
 float score(const Options& o, const Outcome& s) {
   if (!s.ran) return -1e9f;
-  return float(s.lost) + o.others * float(s.othersLost - s.lost) - o.care * float(s.playerLost) - (s.died ? 1e6f : 0.0f) + (s.fallen >= o.falls ? 1e5f : 0.0f);
+  // A try the fight check faults (a hit off the screen) is worth little.
+  return float(s.lost) + o.others * float(s.othersLost - s.lost) - o.care * float(s.playerLost) - (s.died ? 1e6f : 0.0f) +
+         (s.fallen >= o.falls ? 1e5f : 0.0f) - 1e4f * float(s.faults.size());
 }
 
 void tell(const char* what, const Outcome& s) {

@@ -113,6 +113,7 @@
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
+#include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
@@ -298,7 +299,7 @@ struct RoadBs03Gunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// The road's gunner at mid-boss E01 and at mid-boss D01's two fights: once
+// The road's gunner at mid-boss D01's rematch, D02 and F01: once
 // the battle runs and the player's shots have been out for `needed` frames
 // while the boss can be hit, a killing hit lands; frames without shots out
 // do not count.
@@ -742,7 +743,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_TRUE(game->isGameFlag(kHole8Key)) << "the key of warp hole 8 was taken";
   };
   legs[23].name = "road-24-guardian-d01.replay";
-  legs[23].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
+  legs[23].fights = {{"mid-boss D01", isWork<cMBsWorkD01>}};
   legs[23].finished = [] {
     EXPECT_NE(cSceneStageSelect::current(), nullptr) << "the guardian's end demo led back to the planet map";
     cGameManager* game = getGameManager();
