@@ -473,9 +473,6 @@ std::vector<RoadLeg> planetBSideTrip() {
       fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight,
                {"mid-boss A02", isWork<cMBsWorkA02>})};
   trip[1].sideTrip = {slimeRoomLeg()};
-  // A02's fight is still ended by the killing gunner.
-  trip[2].fights.clear();
-  trip[2].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(60)); };
   return trip;
 }
 
