@@ -3,6 +3,8 @@
 // file through the reader the game's loaders step each frame, which must
 // finish, loaded, for any file that holds a byte. The reader decodes on a
 // thread of its own, so every input through it would slow the run tenfold.
+// Another one in eight is applied from memory as text, as a loader does with
+// a file it already holds.
 #include <unistd.h>
 
 #include <cstddef>
@@ -87,10 +89,17 @@ QEL_DEFINE_DTI(FuzzRoot, QelObject)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   QelJSONValue::SPtr tree;
-  QelJSONDecoder::decode(text.c_str(), tree);
+  const bool decodedOnce = QelJSONDecoder::decode(text.c_str(), tree);
   QelTSharedPointer<FuzzRoot> root(new FuzzRoot());
   QelObjectSerializer serializer(size % 2 == 0 ? 0 : 1);
   serializer.readObjects(root.get(), tree.get());
+  // One input in eight goes through the text path a loader takes for a file
+  // already in memory: decoded and applied to a fresh object at once.
+  if (size % 8 == 4) {
+    QelTSharedPointer<FuzzRoot> fromText(new FuzzRoot());
+    const bool decoded = QelObjectFileReader::applyText(fromText.get(), text.c_str(), "fuzz");
+    if (decoded != decodedOnce) std::abort();
+  }
   if (size % 8 != 0) return 0;
 
   // The same bytes as a file, by its own path, for the whole run.

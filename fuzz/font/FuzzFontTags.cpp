@@ -8,12 +8,22 @@
 // The first byte picks the layout (bit 0: bitmap), the alignments (bits 1-4)
 // and whether lines wrap at 40 pixels (bit 5) or end below 30 (bit 6); the
 // rest is the text.
+//
+// One input in sixteen (first byte 0xF0 to 0xFF) is instead a font file in the
+// system's font folder: the engine reads it whole and takes it only where
+// FreeType opens it, and a text laid out on it ends.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/font/QelResBMPFont.h"
@@ -108,6 +118,44 @@ Shape layOut(QelSFontEng& fonts, bool bitmap, uint8_t tags, uint8_t options, con
   for (const TS::Box& box : sprite->glyphBoxes) check(std::isfinite(box.x) && std::isfinite(box.y));
   return s;
 }
+// A font folder of its own for the whole run, holding the first file name
+// the engine looks for.
+const std::string& fontFolder() {
+  static const std::string* path = [] {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "qel_fuzz_fonts.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    static const std::string folder = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    return &folder;
+  }();
+  return *path;
+}
+
+void systemFontFile(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(fontFolder() + "/meiryo.ttc", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    check(static_cast<bool>(out));
+  }
+  // No face source: a text's face comes from the system's font folder, ours
+  // for the call (other targets of the process keep theirs).
+  const char* before = std::getenv("QEL_FONTS_DIR");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("QEL_FONTS_DIR", fontFolder().c_str(), 1);
+  QelSFontEng* fonts = QelSFontEng::create();
+  TS::SPtr sprite(new TS());
+  sprite->style.size = 16;
+  QelString t("A<");
+  fonts->layoutVectorText(sprite.get(), 0, 0, t, 0, nullptr);
+  for (float b : sprite->bounds) check(std::isfinite(b));
+  QelSFontEng::destroy();
+  if (before != nullptr) ::setenv("QEL_FONTS_DIR", kept.c_str(), 1);
+  else ::unsetenv("QEL_FONTS_DIR");
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -121,6 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {hashName("lt"), "<code/60>var/lt>"},
   };
   const uint8_t options = data[0];
+  if (options >= 0xF0) {
+    systemFontFile(data, size);
+    return 0;
+  }
   const bool bitmap = options & 1;
   // The text ends at its first zero, as a text sprite's does.
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -1,6 +1,7 @@
 // Set data of any content: the check either refuses it with a reason or
 // every set, kind, entry and marker reads inside the data. The readers are
-// also driven over refused data, since a layer may be given unchecked bytes.
+// also driven over refused data, since a layer may be given unchecked bytes;
+// the scroll map's name it gives lies inside the data.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,5 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)res.findSet(0x9E3779B9u);
   (void)res.findMarker("Start");
   (void)res.findMarker("");
+  // The scroll map's name is a text inside the data.
+  const std::string map = res.scrollMapName();
+  if ((!map.empty() && map.size() >= size) || map.find('\0') != std::string::npos) std::abort();
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/storage/QelScramble.h"
@@ -23,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* mem = file.empty() ? std::tmpfile() : fmemopen(file.data(), file.size(), "rb");
   if (mem == nullptr) return 0;
   auto reader = engine->requestRead(QelTSharedPointer<QelFile>(new QelFile(mem)), flags, kQelKeySpritePackage);
-  while (!reader->isFinished()) std::this_thread::yield();
+  // Waited for, not polled: a read is seen finished only on a later frame
+  // where another target of the process has turned frame-exact stepping on.
+  reader->waitFinished();
 
   if (flags & kQelReadScrambled)
     unscrambleData(kQelKeySpritePackage, copy.data(), static_cast<uint32_t>(copy.size()));

@@ -1,6 +1,7 @@
 // Text-table images of any content: the table either refuses one with a
 // reason or every lookup, page walk and the object form's round trip stays
-// inside it, and the image written back is accepted again.
+// inside it, and the image written back is accepted again. Each of its
+// languages can be chosen, and one it lacks cannot.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/QelHashName.h"
 #include "game/events/cTextRes.h"
 #include "game/events/record/TextTableImage.h"
 
@@ -39,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> codes;
   for (auto& [hash, code] : table->mLanguages) codes.push_back(code.toStdString());
   codes.push_back("xx");
+  // A language the table holds is chosen; one it lacks leaves the choice.
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int32_t before = table->mCurrentLanguage;
+    const bool chosen = table->selectLanguage(static_cast<int32_t>(i), codes[i].c_str());
+    if (chosen != (before == int32_t(i) || table->hasLanguage(hashName(codes[i].c_str())))) std::abort();
+    if (table->mCurrentLanguage != (chosen ? int32_t(i) : before)) std::abort();
+  }
   for (const std::string& code : codes) {
     for (const char* label : {"A-01", "B-02", ""}) {
       (void)table->getText(label, code.c_str());

@@ -46,8 +46,16 @@ const uint8_t* findInIndexTree(const QelRecordTable& table, uint32_t key) {
   return table.recordByLabelHash(key);
 }
 
+namespace {
+// A record of the table, or null where the table's records are too short to
+// hold a hit-parameter record's data (a table of another kind).
+const uint8_t* hitRecord(const QelRecordTable& table, const uint8_t* record) {
+  return table.recordSize() < kRecordDataSize ? nullptr : record;
+}
+}  // namespace
+
 bool loadHitParam(const QelRecordTable& table, const char* actorId, HitParamData& out) {
-  const uint8_t* record = findInIndexTree(table, hashName(actorId));
+  const uint8_t* record = hitRecord(table, findInIndexTree(table, hashName(actorId)));
   if (record == nullptr) return false;
   out = decodeRecord(record);
   return true;
@@ -63,7 +71,7 @@ void loadHitParam(const char* actorId, HitParamData& out) {
   if (reported.insert(key).second)
     std::fprintf(stderr, "hit parameters: no record for \"%s\"; using the empty record\n",
                  actorId != nullptr ? actorId : "");
-  const uint8_t* empty = table.record(0);
+  const uint8_t* empty = hitRecord(table, table.record(0));
   out = empty != nullptr ? decodeRecord(empty) : HitParamData{};
 }
 

@@ -30,7 +30,8 @@ const uint8_t* findInIndexTree(const QelRecordTable& table, uint32_t key);
 // The parameters of `actorId` from the table in force. An id without a
 // record gets record 0 (all zeros) and is reported once per id.
 void loadHitParam(const char* actorId, HitParamData& out);
-// The same from a given table; false when `actorId` has no record.
+// The same from a given table; false when `actorId` has no record or the
+// table's records are shorter than a hit-parameter record.
 bool loadHitParam(const QelRecordTable& table, const char* actorId, HitParamData& out);
 
 }  // namespace HitParam

@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
   ok &= put(root, "fuzz_talk_text", "main_face", text("<MAIN><TFACE/FACE_DORRAN_00>The gate is shut.\r\nThe core lies below."));
   ok &= put(root, "fuzz_talk_text", "sub_emoji", text("< sub >< tface / face_lisme_03 >Look <EMOJI/heart> there"));
   ok &= put(root, "fuzz_talk_text", "cut_in_tag", text("Wait<EMOJI/sta"));
+  // A page, its zero byte, then a tag's arguments.
+  const std::string selectTag("Which way?\0select,7,-2,3", 25);
+  ok &= put(root, "fuzz_talk_text", "tag_arguments", Bytes(selectTag.begin(), selectTag.end()));
+  // Signature texts as types declare their methods: the name, a line break,
+  // the parameters.
+  ok &= put(root, "fuzz_kvr_signature", "method", text("test\nsint8& pStr, sint32 b, sint32 c"));
+  ok &= put(root, "fuzz_kvr_signature", "spaces", text("construct\n const sint32 a ,sint32* b,  bool  "));
+  ok &= put(root, "fuzz_kvr_signature", "empty", text("isEnd\n"));
   ok &= put(root, "fuzz_text_encoding", "utf32_to_utf8", prefixed(2 | 0 << 2, Bytes{0x42, 0, 0, 0, 0x53, 0x30, 0, 0}));
 
   {

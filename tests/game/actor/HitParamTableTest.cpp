@@ -183,3 +183,30 @@ TEST(HitParamTable, EditableTablesReadThroughTheSerializerMatchTheCompiledOnes) 
   EXPECT_NE(QelDTI::findByName("cHitParamHardDB"), nullptr);
   EXPECT_TRUE(cDataBaseBase::staticDTI()->isBaseOf(cHitParamHardDB::staticDTI()));
 }
+
+// A table whose records are shorter than a hit-parameter record's data gives
+// no parameters, where reading one would run past the image's end.
+TEST(HitParamTable, TableOfShortRecordsGivesNone) {
+  auto put = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  // Header, one label node for "EMH01_01" at 20, one 8-byte record at 36,
+  // the string area's empty text at 44, and nothing after.
+  std::vector<uint8_t> image(45, 0);
+  put(image, 0, 1);
+  put(image, 4, 8);
+  put(image, 8, 20);
+  put(image, 12, 36);
+  put(image, 16, 44);
+  put(image, 20, hashName("EMH01_01"));
+  put(image, 24, 0xFFFFFFFFu);
+  put(image, 28, 0xFFFFFFFFu);
+  put(image, 32, 0);
+  const QelRecordTable table(image.data(), image.size());
+  ASSERT_TRUE(table.valid());
+  ASSERT_NE(HitParam::findInIndexTree(table, hashName("EMH01_01")), nullptr);
+  HitParamData d;
+  d.mHp = 7;
+  EXPECT_FALSE(HitParam::loadHitParam(table, "EMH01_01", d));
+  EXPECT_EQ(d.mHp, 7) << "nothing is read";
+}
