@@ -48,6 +48,11 @@ constexpr float kCounterX = 150, kCounterTop = 70, kCounterStep = 17;
 constexpr float kKeyX = -30, kKeyTop = -40, kKeyStep = 21, kKeyColumn = 36;
 constexpr float kExtraX = 53, kExtraTop = -40, kExtraStep = 21;
 constexpr float kMonitorX = 150, kMonitorY = -46;
+// The shortcut buttons in the title bar name the keyboard's key and the
+// pad's trigger alike; the bound weapon's icon stands in their right half.
+constexpr uint32_t kShortcutWidth = 42;
+constexpr float kShortcutLX = 143, kShortcutRX = 187, kShortcutNameX = -8;
+const char* shortcutName(const char* side) { return side == std::string("ZL") ? "U/L2" : "O/R2"; }
 
 struct Box {
   const char* node;  // the frame's node in the text layer
@@ -65,6 +70,17 @@ const Box kBoxes[] = {
 };
 
 w::Track still1(const std::string& name, std::vector<w::Node> nodes) { return {name, 1, std::move(nodes)}; }
+
+// A window's frame: a white rim and, inside its top, a white title band
+// with the title in dark words. The frame's focus colour tints the rim and
+// the band, so the title reads dark on the band's colour, focused or not.
+std::vector<w::Node> titledFrame(Atlas& a, Writer& t, const Box& b, bool english) {
+  const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
+  const uint32_t band = a.add(uint32_t(b.w) - 4, 11, solid(0xFFFFFFFFu));
+  const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFF081020u);
+  const float y = b.h / 2 - 7.5f;
+  return {still("frame", rim), still("band", band, 0, y), still("title", title, 0, y)};
+}
 
 // The text layer's nodes: frames, rows, digits, the shortcut buttons and
 // the name plate; "Text_In" and "Text_Out" hold them all and last their
@@ -84,7 +100,7 @@ std::vector<w::Node> textNodes(float frames) {
     n.push_back(marker(numbered("s_text", l + 1), kSubX - 22, y, frames));
     n.push_back(marker(numbered("s_icon", l + 1), kSubX - 64, y, frames));
     for (int k = 1; k <= 5; ++k)
-      n.push_back(marker(numbered((numbered("", l + 1) + "_").c_str(), k), kSubX + 36 + 8 * float(k), y, frames));
+      n.push_back(marker(numbered((numbered("", l + 1) + "_").c_str(), k), kSubX + 30 + 8 * float(k), y, frames));
   }
   for (int p = 0; p < 3; ++p) {
     const float y = kCounterTop - kCounterStep * float(p);
@@ -95,12 +111,12 @@ std::vector<w::Node> textNodes(float frames) {
     n.push_back(marker(numbered("k_icon", p + 1), kKeyX - kKeyColumn / 2 + kKeyColumn * float(p % 2),
                        kKeyTop - kKeyStep * float(p / 2), frames));
   for (int p = 0; p < 3; ++p) n.push_back(marker(numbered("e_icon", p + 1), kExtraX - 20, kExtraTop - kExtraStep * float(p), frames));
-  n.push_back(marker("Shortcut", 96, 108, frames));
-  n.push_back(marker("Shortcut1", 96, 130, frames));
-  n.push_back(marker("ZL_frame", 148, 108, frames));
-  n.push_back(marker("ZL_Icon", 156, 108, frames));
-  n.push_back(marker("ZR_frame", 186, 108, frames));
-  n.push_back(marker("ZR_Icon", 194, 108, frames));
+  n.push_back(marker("Shortcut", 84, 108, frames));
+  n.push_back(marker("Shortcut1", 84, 130, frames));
+  n.push_back(marker("ZL_frame", kShortcutLX, 108, frames));
+  n.push_back(marker("ZL_Icon", kShortcutLX + 12, 108, frames));
+  n.push_back(marker("ZR_frame", kShortcutRX, 108, frames));
+  n.push_back(marker("ZR_Icon", kShortcutRX + 12, 108, frames));
   n.push_back(marker("Pilot_Null", -170, 120, frames));
   n.push_back(timer(frames));
   return n;
@@ -146,11 +162,8 @@ bool pilotPackage(w::Package& p, bool english, std::string* error) {
   // Frames: white rims the focus colours tint, the title above the rim;
   // the select highlight is a soft wash over the frame.
   for (const Box& b : kBoxes) {
-    const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
-    // White words take the frame's focus colour with the rim.
-    const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFFFFFFFFu);
     // The frame hangs on its node: its own place is the node's.
-    p.tracks.push_back(still1(b.track, {still("frame", rim), still("title", title, 0, b.h / 2 - 8)}));
+    p.tracks.push_back(still1(b.track, titledFrame(a, t, b, english)));
     const uint32_t wash = a.add(uint32_t(b.w) - 4, uint32_t(b.h) - 4, solid(0x3040C0FFu));
     p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
   }
@@ -172,13 +185,13 @@ bool pilotPackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back(still1("Slash", {still("digit", t.words("/", 10, kInk))}));
   p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
   for (const char* side : {"ZL", "ZR"}) {
-    const uint32_t box = a.add(34, 16, outline(34, 16, 0xFFB8C8E8u));
-    const uint32_t lit = a.add(34, 16, framed(34, 16, 0x8040FFC0u, 0xFF40FFC0u));
-    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const uint32_t box = a.add(kShortcutWidth, 16, outline(kShortcutWidth, 16, 0xFFB8C8E8u));
+    const uint32_t lit = a.add(kShortcutWidth, 16, framed(kShortcutWidth, 16, 0x8040FFC0u, 0xFF40FFC0u));
+    const uint32_t name = t.words(shortcutName(side), 8, kInk);
     const std::string still = std::string("Button_") + side;
-    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, -9, 0)}));
+    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, kShortcutNameX, 0)}));
     w::Track blink = cellTrack(still + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
-    blink.nodes.push_back(qeldemo::still("name", name, -9, 0));
+    blink.nodes.push_back(qeldemo::still("name", name, kShortcutNameX, 0));
     p.tracks.push_back(blink);
   }
   // The monitor: the rifle picture of page 0, the figure and its parts.
@@ -270,12 +283,12 @@ std::vector<w::Node> tankTextNodes(float frames) {
   for (int i = 1; i < 4; ++i)
     n.push_back(marker(numbered("OnOff", i), kTankManeuverX + 40, kTankManeuverTop - kTankStep * float(i), frames));
   for (int i = 0; i < 2; ++i) n.push_back(marker(numbered("p_icon", i + 1), kTankPassengerX - 30 + 60 * float(i), kTankPassengerY, frames));
-  n.push_back(marker("Shortcut", 96, 108, frames));
-  n.push_back(marker("Shortcut1", 96, 130, frames));
-  n.push_back(marker("ZL_frame", 148, 108, frames));
-  n.push_back(marker("ZL_Icon", 156, 108, frames));
-  n.push_back(marker("ZR_frame", 186, 108, frames));
-  n.push_back(marker("ZR_Icon", 194, 108, frames));
+  n.push_back(marker("Shortcut", 84, 108, frames));
+  n.push_back(marker("Shortcut1", 84, 130, frames));
+  n.push_back(marker("ZL_frame", kShortcutLX, 108, frames));
+  n.push_back(marker("ZL_Icon", kShortcutLX + 12, 108, frames));
+  n.push_back(marker("ZR_frame", kShortcutRX, 108, frames));
+  n.push_back(marker("ZR_Icon", kShortcutRX + 12, 108, frames));
   n.push_back(marker("Terrun-Vantor_Null", -170, 120, frames));
   n.push_back(timer(frames));
   return n;
@@ -307,9 +320,7 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back({"Text_Out", kTextFrames, tankTextNodes(kTextFrames)});
   p.tracks.push_back({"Cursor-Null", 1, tankAnchorNodes()});
   for (const Box& b : kTankBoxes) {
-    const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
-    const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFFFFFFFFu);
-    p.tracks.push_back(still1(b.track, {still("frame", rim), still("title", title, 0, b.h / 2 - 8)}));
+    p.tracks.push_back(still1(b.track, titledFrame(a, t, b, english)));
     const uint32_t wash = a.add(uint32_t(b.w) - 4, uint32_t(b.h) - 4, solid(0x3040C0FFu));
     p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
   }
@@ -342,13 +353,13 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back(still1("Hobb_Icon", {still("face", a.add(20, 20, face(0xFFB0E0B0u, 0xFF506090u)))}));
   p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
   for (const char* side : {"ZL", "ZR"}) {
-    const uint32_t box = a.add(34, 16, outline(34, 16, 0xFFB8C8E8u));
-    const uint32_t lit = a.add(34, 16, framed(34, 16, 0x8040FFC0u, 0xFF40FFC0u));
-    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const uint32_t box = a.add(kShortcutWidth, 16, outline(kShortcutWidth, 16, 0xFFB8C8E8u));
+    const uint32_t lit = a.add(kShortcutWidth, 16, framed(kShortcutWidth, 16, 0x8040FFC0u, 0xFF40FFC0u));
+    const uint32_t name = t.words(shortcutName(side), 8, kInk);
     const std::string still = std::string("Button_") + side;
-    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, -9, 0)}));
+    p.tracks.push_back(still1(still, {qeldemo::still("button", box), qeldemo::still("name", name, kShortcutNameX, 0)}));
     w::Track blink = cellTrack(still + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
-    blink.nodes.push_back(qeldemo::still("name", name, -9, 0));
+    blink.nodes.push_back(qeldemo::still("name", name, kShortcutNameX, 0));
     p.tracks.push_back(blink);
   }
   // The monitor: the tank with the part the focused panel is about lit.

@@ -1,6 +1,7 @@
-// The screen checks' contrast measure on a picture a player meets: the
-// pilot's pause page, whose dark-blue panel titles are hard to read on its
-// dark panels while its weapon names and its highlighted title are not.
+// The screen checks' contrast measure on a picture a player met: the
+// pilot's pause page as it was drawn with dark-blue panel titles, hard to
+// read on its dark panels, while its weapon names and its highlighted title
+// are not (tests/game/replay/pictures).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 
 TEST(ScreenCheck, TheContrastFloorRefusesThePausePagesDarkBlueTitlesAndPassesItsBrightWords) {
   ScreenShot shot;
-  ASSERT_TRUE(qelPngRead(QEL_SOURCE_DIR "/tests/golden/game/pause_screen/pilot_sub_screen.png", shot.image.width,
+  ASSERT_TRUE(qelPngRead(QEL_SOURCE_DIR "/tests/game/replay/pictures/pilot_page_dark_titles.png", shot.image.width,
                          shot.image.height, shot.image.pixels));
   ASSERT_EQ(shot.image.width, 416u) << "the page at the view's own size";
   struct Case {
