@@ -23,6 +23,29 @@ uint32_t argb(double a, uint32_t rgb) {
   return uint32_t(c * 255.0 + 0.5) << 24 | (rgb & 0xFFFFFFu);
 }
 
+uint32_t stoneTexel(uint32_t x, uint32_t y, uint32_t rgb) {
+  x %= 16;
+  y %= 16;
+  const uint32_t course = y / 8, row = y % 8;
+  const uint32_t col = (x + course * 8) % 16;
+  const auto shade = [rgb](int delta) {
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int c = std::clamp(int(rgb >> shift & 0xFF) + delta, 0, 255);
+      out |= uint32_t(c) << shift;
+    }
+    return out;
+  };
+  // The mortar: the courses' bottom row and each block's left column.
+  if (row == 7 || col == 0) return shade(-0x38);
+  if (row == 0 || col == 1) return shade(0x18);
+  if (row == 6 || col == 15) return shade(-0x18);
+  // Pits in the face, scattered unevenly from block to block.
+  const uint32_t block = course * 2 + (x + course * 8) / 16;
+  if ((col * 5 + row * 3 + block * 7) % 13 == 0) return shade(-0x24);
+  return shade(int((block * 11 + 3) % 5) * 3 - 6);
+}
+
 void addStripCells(w::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW) {
   for (uint32_t i = 0; i < count; ++i)
     p.cells.push_back(w::quadCell(float(cellW), float(height), float(i * cellW) / width, 0.0f,
@@ -108,6 +131,15 @@ void enemyPalette(w::Package& p, const char* group, const std::vector<std::strin
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
   p.paletteGroups = {paletteGroup(group, labels)};
+}
+
+void paletteShaded(w::Package& p) {
+  for (w::Track& t : p.tracks)
+    for (w::Node& n : t.nodes) {
+      n.shaderObject = "Shader.osb";
+      n.shaderSet = kPaletteShaderSet;
+    }
+  for (w::PaletteGroup& g : p.paletteGroups) g.palettes = {0x00000000u, 0xB0FFFFFFu, 0xB0FF3030u};
 }
 
 w::Package merged(w::Package a, const w::Package& b) {

@@ -26,6 +26,12 @@ qelosbwriter::Texture texture(uint32_t width, uint32_t height, const Texel& texe
 // 0xAARRGGBB of an opacity (clamped to [0, 1]) and a 0xRRGGBB colour.
 uint32_t argb(double a, uint32_t rgb);
 
+// A texel of a 16-pixel tile of laid stone: two courses of blocks, the
+// upper course's joints half a block from the lower's, each block lit on
+// its top and left and shaded on its bottom and right, dark mortar between
+// them and a few pits in the face. `rgb` is the face's colour.
+uint32_t stoneTexel(uint32_t x, uint32_t y, uint32_t rgb);
+
 // `count` cells `cellW` by `height`, side by side from the left of a
 // texture `width` wide and `height` high.
 void addStripCells(qelosbwriter::Package& p, uint32_t width, uint32_t height, uint32_t count, uint32_t cellW);
@@ -85,6 +91,14 @@ qelosbwriter::PaletteGroup paletteGroup(const char* name, const std::vector<std:
 // An enemy's palette: one cleared row and the one group of the labels.
 void enemyPalette(qelosbwriter::Package& p, const char* group,
                   const std::vector<std::string>& labels = {"Wait", "Damage", "Critical"});
+
+// The shader set of the demo's shader package ("Shader.osb") that blends a
+// sprite toward the first colour of its palette row by that colour's alpha,
+// and a package's nodes drawn through it, its enemy palette's three colours
+// made none (clear), a white flash and a red one: the palette animations of
+// an enemy's package (its damage blink) then show.
+inline constexpr const char kPaletteShaderSet[] = "Palette";
+void paletteShaded(qelosbwriter::Package& p);
 
 // One package of both: `b`'s texture stacked under `a`'s, its cells' v and
 // u scaled into its part and its cell keys and rectangles after `a`'s. Both

@@ -46,7 +46,7 @@ Texel heap(uint32_t width, uint32_t height, uint32_t rgb, uint32_t grain) {
 Texel slab(uint32_t width, uint32_t height, uint32_t rgb, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) {
     if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) return argb(1, rim);
-    return argb(1, (x / 4 + y / 4) % 2 ? rgb : (rgb & 0xFEFEFE) >> 1 | 0x202020);
+    return argb(1, (x * 5 + y * 3) % 11 == 0 ? (rgb & 0xFEFEFE) >> 1 | 0x202020 : rgb);
   };
 }
 

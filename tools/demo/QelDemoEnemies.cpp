@@ -167,7 +167,7 @@ Texel rowTurret(uint32_t cellW, uint32_t height) {
       const uint32_t bx = x % cellW, by = y;
       if (bx >= 16 || by >= 16) return 0u;
       if (bx == 0 || by == 0 || bx == 15 || by == 15) return argb(1, 0x303038);
-      return argb(1, (bx / 4 + by / 4) % 2 ? 0x707880 : 0x606870);
+      return stoneTexel(bx, by, 0x687078);
     }
     const double u = ((x % cellW) + 0.5) / cellW * 2 - 1, v = (y + 0.5) / height * 2 - 1;
     const double d = std::sqrt(u * u + v * v * 1.4);

@@ -37,7 +37,7 @@ uint32_t pictureTexel(uint32_t picture, uint32_t x, uint32_t y) {
     case kPicSky: return 0x00000000u;
     case kPicGrass: return y < 4 ? 0xFF40A048u : ((x * 7 + y * 3) % 5 == 0 ? 0xFF503820u : 0xFF705030u);
     case kPicEarth: return (x * 5 + y * 11) % 7 == 0 ? 0xFF503820u : 0xFF705030u;
-    case kPicRock: return (x / 4 + y / 4) % 2 ? 0xFF606878u : 0xFF505868u;
+    case kPicRock: return stoneTexel(x, y, 0x5C6474);
     case kPicWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
     case kPicBedrock:
       if (x == 0 || y == 0 || x == 15 || y == 15) return 0xFF282430u;

@@ -27,7 +27,7 @@ uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
       // A clay pot's rim and body, open at the top.
       if (y < 3) return x < 2 || x > 13 ? 0x00000000u : 0xFFB06030u;
       return x < 1 || x > 14 ? 0x00000000u : ((x + y) % 5 == 0 ? 0xFF804020u : 0xFF985028u);
-    case kRock: return (x / 4 + y / 4) % 2 ? 0xFF606878u : 0xFF505868u;
+    case kRock: return stoneTexel(x, y, 0x5C6474);
     default: return 0x00000000u;
   }
 }

@@ -158,7 +158,7 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
     case kEarth: return (x * 5 + y * 11) % 7 == 0 ? 0xFF503820u : 0xFF705030u;
     case kWater: return y < 2 ? 0xC0A0D0F0u : 0xA03060C0u;
     case kSand: return (x * 3 + y * 7) % 5 == 0 ? 0xFFB09050u : 0xFFD8C080u;
-    default: return (x / 4 + y / 4) % 2 ? 0xFF606878u : 0xFF505868u;
+    default: return stoneTexel(x, y, 0x5C6474);
   }
 }
 

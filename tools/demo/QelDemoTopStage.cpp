@@ -51,7 +51,7 @@ uint32_t doorTexel(uint32_t x, uint32_t y, uint32_t barsFrom) {
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
     case kFloor: return (x % 8 == 0 || y % 8 == 0) ? 0xFF38404Cu : 0xFF485260u;
-    case kWall: return y < 3 ? 0xFF8890A0u : ((x / 4 + y / 4) % 2 ? 0xFF5C6270u : 0xFF505664u);
+    case kWall: return y < 3 ? 0xFF8890A0u : stoneTexel(x, y, 0x565C6A);
     case kPillar: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFF303440u : 0xFF707888u;
     case kRoomFloor: return (x + y) % 11 == 0 ? 0xFF342A3Cu : 0xFF2A2232u;
     case kWeb: return (x == y || x + y == 15) ? 0xFF8A8498u : 0xFF2A2232u;

@@ -310,6 +310,42 @@ const ScreenSetting kScreenSettings[4] = {{"English", "", false, false},
 
 void PrintTo(const ScreenSetting& s, std::ostream* out) { *out << s.name; }
 
+std::string findCheckerboard(const QelGpuImage& image) {
+  if (image.width == 0 || image.height == 0 || image.pixels.size() < size_t{image.width} * image.height) return "";
+  const float scale = std::min(float(image.width) / kViewWidth, float(image.height) / kViewHeight);
+  const float originX = (float(image.width) - kViewWidth * scale) / 2;
+  const float originY = (float(image.height) - kViewHeight * scale) / 2;
+  const float cell = 4.0f * scale;
+  // Each square is sampled at its four corners (a pixel inside its edges)
+  // and its middle.
+  const int inset = scale >= 2.0f ? 1 : 0;
+  const int span = int(std::floor(cell)) - 1 - 2 * inset;
+  if (span < 1) return "";
+  const auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + size_t(x)] & 0xFFFFFFu; };
+  const int width = int(std::ceil(3 * cell)), height = int(std::ceil(2 * cell));
+  for (int y = 0; y + height < int(image.height); ++y)
+    for (int x = 0; x + width < int(image.width); ++x) {
+      const uint32_t a = at(x + inset, y + inset);
+      const int bx = x + int(std::lround(cell)) + inset;
+      if (at(x + inset + span, y + inset) != a || at(bx, y + inset) == a) continue;
+      const uint32_t b = at(bx, y + inset);
+      bool board = true;
+      for (int j = 0; j < 2 && board; ++j)
+        for (int i = 0; i < 3 && board; ++i) {
+          const int cx = x + int(std::lround(float(i) * cell)) + inset, cy = y + int(std::lround(float(j) * cell)) + inset;
+          const uint32_t want = (i + j) % 2 ? b : a;
+          board = at(cx, cy) == want && at(cx + span, cy) == want && at(cx, cy + span) == want &&
+                  at(cx + span, cy + span) == want && at(cx + span / 2, cy + span / 2) == want;
+        }
+      if (!board) continue;
+      char where[64];
+      std::snprintf(where, sizeof where, "view x %.0f, y %.0f", (float(x) - originX) / scale - kViewWidth / 2,
+                    kViewHeight / 2 - (float(y) - originY) / scale);
+      return where;
+    }
+  return "";
+}
+
 void beginScreenCapture() {
   sDrawn.clear();
   QelSceneGraph::setDrawWatch(&recordDrawn, nullptr);

@@ -124,6 +124,12 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
 inline constexpr float kScreenContrastFloor = 4.0f;
 float screenTextContrast(const ScreenShot& shot, const ScreenBox& box);
 
+// Where the frame shows a stand-in pattern rather than art: a checkerboard
+// of two colours in squares of 4 view pixels, at least three squares across
+// and two down (the view filling the frame as endScreenCapture places it).
+// Empty when there is none, else the view point of its top-left corner.
+std::string findCheckerboard(const QelGpuImage& image);
+
 // A run of a log that looks at its screens.
 struct ScreenTour {
   // Scratch folder's name.
