@@ -69,7 +69,7 @@ std::vector<qelsetdata::Set> bs03StageSets() {
   // west of it, at the stage's end, the key of warp hole 8 down into region
   // 4 (kind 1 of the keys, game flag 249).
   sets[0].kinds = {0x60004, 0x6001D};
-  sets[0].entries = {{0x60004, kBs03StartX, 32, 0, 0, 0, 0, 0},
+  sets[0].entries = {{0x60004, kBs03StartX, kBs03Floor, 0, 0, 0, 0, 0},
                      {0x6001D, kBs03ArrivalTalkX, 64, 0, uint8_t(kBs03ArrivalEvent), 4 << 8 | 8, 0, 0},
                      {0x6001D, kBs03DraughtTalkX, 64, 0, uint8_t(kBs03DraughtEvent), 4 << 8 | 8, 0, 0}};
   // Placed as the first boss's room is: the trigger box at the arena's

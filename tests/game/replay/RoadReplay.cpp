@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/device/QelGfxDevice.h"
+#include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
@@ -17,6 +20,7 @@
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cGmkWork17.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/menus/cHudStageSelectInfo.h"
@@ -150,9 +154,84 @@ struct Scout {
   int32_t mapPanel = -1;
 };
 
+// Each stage of the road as a player first sees it: once the stage has
+// stood a second, no fade running, its frame is drawn and held to what
+// every stage shows: no stand-in pattern, and each vehicle pad standing on
+// its floor. Every stage is looked at once on the road.
+struct RoadStageLook {
+  static constexpr int32_t kSettleFrames = 60;
+  std::set<uint32_t>& seen;
+  std::string leg;
+  uint32_t area = 0;
+  int32_t settled = 0;
+  bool looking = false, drawing = false;
+
+  void after(uint32_t frame) {
+    if (drawing) {
+      drawing = false;
+      qelGpuSetPixelsSkipped(true);
+      check(frame);
+      return;
+    }
+    const uint32_t now = topArea();
+    if (now != area) {
+      area = now;
+      settled = 0;
+      looking = now != 0 && seen.insert(now).second;
+    }
+    if (!looking) return;
+    cApplication* app = getCurrentApplication();
+    if (app == nullptr || app->getSceneManager()->isFading()) {
+      settled = 0;
+      return;
+    }
+    if (++settled < kSettleFrames) return;
+    looking = false;
+    drawing = true;
+    qelGpuSetPixelsSkipped(false);
+  }
+
+  void check(uint32_t frame) const {
+    char what[96];
+    std::snprintf(what, sizeof what, "%s, stage 0x%x at frame %u", leg.c_str(), area, frame);
+    QelGpuImage image;
+    QelSGraEng* gfx = QelSGraEng::getInstance();
+    ASSERT_TRUE(gfx && gfx->device().mDevice && qelGpuSucceeded(gfx->device().mDevice->capture(nullptr, image)))
+        << what << ": the frame was not captured";
+    EXPECT_EQ(findCheckerboard(image), "") << what << ": a stand-in checkerboard is drawn";
+    cWorkGroup* gimmicks = getGameManager() ? getGameManager()->getWorkGroup(cWorkGroup::kGimmicks) : nullptr;
+    if (gimmicks == nullptr) return;
+    gimmicks->forEach([&](QelWorkBase* work) {
+      cGmkWork17Base* pad = cGmkWork17Base::dtiCast(work);
+      if (pad == nullptr || pad->getViewType() != 0) return;
+      QelVec3 at;
+      pad->getPosition(at);
+      const uint32_t under = pad->getMapCodeAt({at.x, at.y - 1.0f, 0}), over = pad->getMapCodeAt({at.x, at.y + 1.0f, 0});
+      EXPECT_TRUE((under & 0xFF) != 0 && (over & 0xFF) == 0)
+          << what << ": the pad at x " << at.x << ", y " << at.y << " stands on no floor (map code under it 0x"
+          << std::hex << under << ", over it 0x" << over << std::dec << ")";
+    });
+  }
+};
+
+std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
+                                 std::set<uint32_t>& seen);
+
 }  // namespace
 
+std::set<uint32_t> sStagesLooked;
+
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave) {
+  sStagesLooked.clear();
+  return playLegs(legs, firstSave, sStagesLooked);
+}
+
+const std::set<uint32_t>& roadStagesLooked() { return sStagesLooked; }
+
+namespace {
+
+std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
+                                 std::set<uint32_t>& seen) {
   std::vector<RoadLegRun> runs;
   qelsave::Bytes carried = firstSave;
   for (const RoadLeg& leg : legs) {
@@ -178,10 +257,14 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
     setup.sceneOnSkippedFrames = false;
     Scout scout;
     const bool scouting = std::getenv("QEL_ROAD_SCOUT") != nullptr;
-    setup.watch = [&leg, &screens, &scout, scouting](uint32_t frame) {
+    RoadStageLook look{seen, leg.name};
+    setup.watch = [&leg, &screens, &scout, &look, scouting](uint32_t frame) {
       if (scouting) scout.look(leg.name, frame);
       if (leg.watch) leg.watch(frame);
+      look.after(frame);
       if (screens.wanted()) screens.look(frame);
+      // The stage's look draws its frame whatever the screens skip.
+      if (look.drawing) qelGpuSetPixelsSkipped(false);
     };
     QelTSharedPointer<ReplayWatch> helper;
     QelTSharedPointer<RoadFight> fight;
@@ -233,11 +316,13 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
     if (!match) run.mismatch = leg.name + ": " + match.message();
     runs.push_back(std::move(run));
     if (leg.sideTrip.empty()) continue;
-    std::vector<RoadLegRun> side = playRoad(leg.sideTrip, carried);
+    std::vector<RoadLegRun> side = playLegs(leg.sideTrip, carried, seen);
     runs.insert(runs.end(), std::make_move_iterator(side.begin()), std::make_move_iterator(side.end()));
   }
   return runs;
 }
+
+}  // namespace
 
 std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs) {
   std::vector<const RoadLeg*> order;

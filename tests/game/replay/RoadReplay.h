@@ -6,6 +6,7 @@
 // leg that ends in the wrong state breaks the next one.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct RoadLegRun {
 // save file `firstSave` (none when empty), each leg's side trip after it;
 // each leg's run, in the order played.
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {});
+// The stages (area codes) the last playRoad looked at. Every stage is looked
+// at once, at its first start on the road: its frame holds no stand-in
+// checkerboard, and each side-view vehicle pad on it stands on its floor.
+const std::set<uint32_t>& roadStagesLooked();
 // The legs with their side trips, in the order playRoad plays them.
 std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs);
 // After a run of the legs: while logs are being recorded, writes each leg's

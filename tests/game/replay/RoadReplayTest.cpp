@@ -866,6 +866,10 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), roadInPlayOrder(legs).size());
+  // Among the stages looked at: area A's first stage and its dungeon, area
+  // C's side stage with its pad and planet E's third middle stage.
+  for (uint32_t area : {0x1000002u, qelsave::kDemoDungeonArea, qelsave::kDemoAreaCArea, qelsave::kDemoAreaEArea})
+    EXPECT_EQ(roadStagesLooked().count(area), 1u) << std::hex << "stage 0x" << area << " was not looked at";
   if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the road's legs";
 }
 
