@@ -228,8 +228,12 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoPitSlot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 8 + 60 * 30, {248, 683}});
   setResume(data, kDemoPitSlot, kDemoDungeonArea, kDemoPitStart);
   // The second set's vehicle at the start of area A, with 8 of 8 life and
-  // gauge points and its pilot's 8, the pilot armed as in slot 1.
-  setUsedSlot(data, kDemoVehicle2Slot, {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248, kDemoLismeShotFlag}});
+  // gauge points and its pilot's 8, the pilot armed as in slot 1. The
+  // stage's talks are the first pilot's landing, behind both of the second
+  // set's files there.
+  const auto [arrival, step, sand] = kDemoFirstStageTalkFlags;
+  setUsedSlot(data, kDemoVehicle2Slot,
+              {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248, kDemoLismeShotFlag, arrival, step, sand}});
   setResume(data, kDemoVehicle2Slot, kDemoVehicle2Area, kDemoVehicle2Start);
   setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoVehicle2SubWeapon});
   // The first set's tank at the same start with its special weapons.
@@ -242,7 +246,8 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoBs02Slot, {1, 8, 100, 8, 0, 0, 2, 0, 0, 60.0f * 60 * 31 + 60 * 20, {248, kDemoBs02Flag}});
   setResume(data, kDemoBs02Slot, kDemoBs02Area, kDemoBs02Start);
   // The second pilot on foot at that start, her puff allowed.
-  setUsedSlot(data, kDemoLismeSlot, {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag}});
+  setUsedSlot(data, kDemoLismeSlot,
+              {4, 8, 8, 8, 0, 0, 1, 1, 0, 60.0f * 60 * 3 + 60 * 9, {248, kDemoLismeShotFlag, arrival, step, sand}});
   setResume(data, kDemoLismeSlot, kDemoVehicle2Area, kDemoVehicle2Start);
   // The mid-boss arenas' doors: the pilot armed as in slot 2, and the tank.
   setUsedSlot(data, kDemoMidBossA01Slot, {2, 8, 100, 8, 7, 0, 1, 0, 0, 60.0f * 60 * 9 + 60 * 2, {248, 683}});

@@ -120,6 +120,11 @@ inline constexpr float kDemoPitStart[2] = {392.0f, 1800.0f};
 // set's vehicle (player kind 3), its gauge full and the spark selected as
 // its sub-weapon. No new game reaches that set's vehicle.
 inline constexpr int32_t kDemoVehicle2Slot = 14;
+// The game flags of the first stage's talks (the arrival, the rock step and
+// the sinking sand): the first pilot's landing, whose pages are his and his
+// support's whoever plays. The second set's files on that stage (slots 4
+// and 14) have them heard.
+inline constexpr int32_t kDemoFirstStageTalkFlags[3] = {96, 97, 98};
 inline constexpr uint32_t kDemoVehicle2Area = 0x1000002;
 inline constexpr float kDemoVehicle2Start[2] = {96.0f, 40.0f};
 inline constexpr uint8_t kDemoVehicle2SubWeapon = 1;

@@ -1,6 +1,8 @@
 // A replay from the demo's save of the second pilot on foot, whom the first
 // stage does not start with: slot 4 resumes her there, and she releases her
-// puff facing right and then left.
+// puff facing right and then left. She starts on the box of the stage's
+// arrival talk, the first pilot's landing, which her file has heard: no
+// talk opens with his face over her.
 #include <gtest/gtest.h>
 
 #include "game/flow/cApplication.h"
@@ -8,6 +10,7 @@
 #include "game/player_shots/cPshWorkS06.h"
 #include "game/players/cPlSLisme.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/TalkPages.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -35,7 +38,9 @@ struct PuffWatch : QelTask {
         }
     shots += live > lastLive ? live - lastLive : 0;
     lastLive = live;
+    for (const Shown& s : shownNow()) talked |= s.what != "message box";
   }
+  bool talked = false;
   int32_t playerKind = -1;
   int shots = 0, lastLive = 0;
   bool leftward = false;
@@ -45,12 +50,12 @@ TEST(LismePuffReplay, TheRecordedLogPasses_TheSecondPilotsPuff) {
   QelTSharedPointer<PuffWatch> watch;
   GameReplaySetup setup;
   setup.name = "lisme-puff";
-  setup.talksRead = kFirstStageTalks;
   watchDemoSaveReplay(setup, watch, [&] {
     EXPECT_EQ(getCurrentApplication()->getGameManager()->mSlot, uint32_t(qelsave::kDemoLismeSlot));
     EXPECT_EQ(watch->playerKind, 4) << "the second pilot on foot";
     EXPECT_EQ(watch->shots, 2) << "two puffs";
     EXPECT_TRUE(watch->leftward) << "one of them facing left";
+    EXPECT_FALSE(watch->talked) << "a talk window opened";
   });
   checkGameReplay("lisme-puff.replay", setup);
 }

@@ -96,6 +96,13 @@ TEST(SaveFileTool, UsedSlotsCarryTheirSummaryFlagsAndStatus) {
   EXPECT_EQ(data.slotBlock(14, DM::kResume).data[1], 3) << "the second set's vehicle";
   EXPECT_EQ(data.slotBlock(qelsave::kDemoBs02Slot, DM::kResume).data[1], 1) << "the first pilot on foot";
   EXPECT_EQ(bit(qelsave::kDemoBs02Slot, qelsave::kDemoBs02Flag), 1u) << "the giant's encounter is enabled";
+  // The first stage's talks, the first pilot's landing, are behind the
+  // second set's files there and ahead of the first set's.
+  for (const int32_t flag : qelsave::kDemoFirstStageTalkFlags) {
+    EXPECT_TRUE(qelsave::gameFlagBit(data, qelsave::kDemoLismeSlot, flag)) << flag;
+    EXPECT_TRUE(qelsave::gameFlagBit(data, qelsave::kDemoVehicle2Slot, flag)) << flag;
+    EXPECT_FALSE(qelsave::gameFlagBit(data, qelsave::kDemoSpWeaponsSlot, flag)) << flag;
+  }
   for (const int32_t slot : {qelsave::kDemoSequenceSlot, qelsave::kDemoFliersSlot, qelsave::kDemoStormsSlot})
     EXPECT_EQ(data.slotBlock(slot, DM::kResume).data[1], 0) << "the first set's tank in slot " << slot;
   qelsave::SlotContents c;
