@@ -41,19 +41,32 @@ bool shaderPackage(qelosbwriter::Package& p, std::string* error) {
       "float4 main(float2 uv : TEXCOORD0, float4 tint : COLOR0) : COLOR0 {\n"
       "  return tex2D(diffuse, uv) * tint;\n"
       "}\n";
+  // The palette's sprites: their texels blended toward the first colour of
+  // their palette row by its alpha, which the package's palette animations
+  // set (an enemy's damage blink); a clear colour leaves them as drawn.
+  static const char kPalettePs[] =
+      "sampler2D diffuse : register(s0);\n"
+      "sampler2D palette : register(s1);\n"
+      "float4 main(float2 uv : TEXCOORD0, float4 tint : COLOR0) : COLOR0 {\n"
+      "  float4 texel = tex2D(diffuse, uv);\n"
+      "  float4 flash = tex2D(palette, float2(0.001953125, 0.5));\n"
+      "  return float4(lerp(texel.rgb, flash.rgb, flash.a), texel.a) * tint;\n"
+      "}\n";
   p.longForm = true;
   p.targets.push_back({"Diffuse", 416, 240, 0});
-  w::Shader vs, ps;
+  w::Shader vs, ps, palettePs;
   std::string why;
   if (!w::compileShader({"sprite_vs", 0, kVs, {{"VIEW_PROJ_MATRIX", 0, 0, 64, 1}}, {}, w::spriteVertexAttrs()}, vs,
                         why) ||
-      !w::compileShader({"sprite_ps", 1, kPs, {}, {{"diffuse"}}, {}}, ps, why)) {
+      !w::compileShader({"sprite_ps", 1, kPs, {}, {{"diffuse"}}, {}}, ps, why) ||
+      !w::compileShader({"sprite_palette_ps", 1, kPalettePs, {}, {{"diffuse"}, {"PALETTE"}}, {}}, palettePs, why)) {
     if (error) *error = "the demo's sprite shaders do not compile: " + why;
     return false;
   }
-  p.shaders = {vs, ps};
+  p.shaders = {vs, ps, palettePs};
   const uint32_t diffuse = hashName("Diffuse");
-  p.shaderSets = {{"Default", {{diffuse, "sprite_vs", "sprite_ps", 0}}}};
+  p.shaderSets = {{"Default", {{diffuse, "sprite_vs", "sprite_ps", 0}}},
+                  {kPaletteShaderSet, {{diffuse, "sprite_vs", "sprite_palette_ps", 0}}}};
   QelSceneGraph::QelPassParams pass;
   pass.passKey = diffuse;
   pass.renderTargetHash = diffuse;

@@ -22,6 +22,27 @@ Texel rock(uint32_t width, uint32_t height, uint32_t rgb, uint32_t dark) {
   };
 }
 
+// The rock split by dark cracks running down from its top and branching,
+// so that it reads as something a shot can break.
+Texel crackedRock(uint32_t width, uint32_t height, uint32_t rgb, uint32_t dark) {
+  const Texel whole = rock(width, height, rgb, dark);
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t c = whole(x, y);
+    if (c == 0u) return c;
+    for (uint32_t k = 1; k <= 2; ++k) {
+      // Each crack wanders a pixel left or right every four rows.
+      const int from = int(width * k / 3);
+      const int wander = int((y / 4) % 4 < 2 ? (y / 4) % 2 : -int((y / 4) % 2));
+      const int at = from + wander + int(y) / 6 * (k == 1 ? -1 : 1);
+      if (int(x) == at && y < height * 3 / 4) return argb(1, 0x1A1008);
+      // A branch off each crack halfway down.
+      if (y > height / 3 && y < height / 2 && int(x) == at + int(y - height / 3) * (k == 1 ? 1 : -1))
+        return argb(1, 0x1A1008);
+    }
+    return c;
+  };
+}
+
 // A faceted crystal block: a bright rim, a diagonal facet line.
 Texel crystal(uint32_t width, uint32_t height, uint32_t rgb, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) {
@@ -43,7 +64,29 @@ Texel blob(uint32_t size, uint32_t rgb, double alpha = 1.0) {
 Texel bar(uint32_t width, uint32_t height, uint32_t rgb, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) {
     if (x < 1 || y < 1 || x + 1 >= width || y + 1 >= height) return argb(1, rim);
-    return argb(1, (x / 4 + y / 4) % 2 ? rgb : rim);
+    return argb(1, (x * 3 + y * 7) % 13 == 0 ? (rgb & 0xFEFEFE) >> 1 : rgb);
+  };
+}
+
+// The cuttable barrier: a bar of green strands along its length inside a
+// light rim, scored across by jagged cracks, so that it reads as something
+// the gun can cut. `along` is its length's axis: 0 across the texture's
+// width, 1 down its height.
+Texel barrier(uint32_t width, uint32_t height, int along) {
+  return [=](uint32_t x, uint32_t y) {
+    const uint32_t a = along == 0 ? x : y, c = along == 0 ? y : x;
+    const uint32_t length = along == 0 ? width : height, thick = along == 0 ? height : width;
+    if (c < 1 || c + 1 >= thick || a < 1 || a + 1 >= length) return argb(1, 0xA0FFC0);
+    // A crack every 24 pixels of its length, zigzagging across it, with a
+    // short branch off every other one.
+    const int zig = int(c % 6 < 3 ? c % 3 : 3 - c % 3) - 1;
+    for (uint32_t k = 12; k + 4 < length; k += 24) {
+      const int d = int(a) - int(k) - zig;
+      if (d == 0) return argb(1, 0x0C2014);
+      if (d == 1) return argb(1, 0x205838);
+      if ((k / 24) % 2 == 0 && c < thick / 2 && int(a) - int(k) == int(thick / 2 - c)) return argb(1, 0x0C2014);
+    }
+    return argb(1, c % 4 == 1 ? 0x68C888 : (a + c) % 9 == 0 ? 0x308050 : 0x40A060);
   };
 }
 
@@ -76,7 +119,8 @@ w::Package rockFormationPackage() {
   const Formation forms[4] = {{"A", 64, 48, 2}, {"B", 64, 64, 3}, {"C", 48, 80, 3}, {"D", 96, 64, 4}};
   uint32_t whole[4], flash[4];
   for (int i = 0; i < 4; ++i) {
-    whole[i] = atlas.add(forms[i].width, forms[i].height, rock(forms[i].width, forms[i].height, 0x8A6A4A, 0x5A4030));
+    whole[i] = atlas.add(forms[i].width, forms[i].height,
+                         crackedRock(forms[i].width, forms[i].height, 0x8A6A4A, 0x5A4030));
     // The hit area: drawn clear, it carries the formation's rectangle.
     flash[i] = atlas.add(forms[i].width, forms[i].height, [](uint32_t, uint32_t) { return 0u; });
   }
@@ -199,8 +243,8 @@ w::Package barrierPackage() {
   const char* lengthNames[3] = {"3code", "5code", "8code"};
   uint32_t cells[2][3], stumps[2];
   for (int l = 0; l < 3; ++l) {
-    cells[0][l] = atlas.add(lengths[l], 16, bar(lengths[l], 16, 0x40A060, 0xA0FFC0));
-    cells[1][l] = atlas.add(16, lengths[l], bar(16, lengths[l], 0x40A060, 0xA0FFC0));
+    cells[0][l] = atlas.add(lengths[l], 16, barrier(lengths[l], 16, 0));
+    cells[1][l] = atlas.add(16, lengths[l], barrier(16, lengths[l], 1));
   }
   stumps[0] = atlas.add(8, 16, bar(8, 16, 0x305040, 0x507060));
   stumps[1] = atlas.add(16, 8, bar(16, 8, 0x305040, 0x507060));
@@ -217,6 +261,9 @@ w::Package barrierPackage() {
       p.tracks.push_back(oneShot(name + "Break", cells[o][l], w::kModA, 1.0f, 0.0f, kBarrierPhaseFrames));
       p.tracks.push_back(stillTrack(name + "off", stumps[o], o == 0 ? -edge : 0, o == 0 ? 0 : -edge));
     }
+  // The damage blink every hit plays on the bar, drawn in its colour.
+  enemyPalette(p, "Set15_01.osp");
+  paletteShaded(p);
   return p;
 }
 
