@@ -456,8 +456,8 @@ bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
   };
   const Texel planet = disc(320, 0xC8A060, 0xF0D890);
   // The descent into B-1 shows the same sky and planet.
-  const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120));
-  return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)),
+  const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f));
+  return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentClouds(sky)),
              error) &&
          put(ctx, "osb", "Descent_BG_B.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid01.osb", body, error);
 }
@@ -480,9 +480,9 @@ bool writeFarDescent(const QelDataPathContext& ctx, char letter, uint32_t inner,
   const w::Package planet = picture({"Planet_" + l, "Planet"}, 64, 64, disc(64, inner, rim));
   if (!put(ctx, "osb", "Planet_" + l + ".osb", w::writePackage(planet), error) ||
       !put(ctx, "osb", "Descent_Cloud_" + l + ".osb",
-           w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)), error))
+           w::writePackage(descentClouds(sky)), error))
     return false;
-  const w::Package body = descentPackage("Planet", 320, 320, disc(320, inner, rim), -260, -120);
+  const w::Package body = descentPackage("Planet", 320, 320, disc(320, inner, rim), -260, -120, 0.7f, 1.3f);
   for (const std::string& name : backgrounds)
     if (!put(ctx, "osb", name, w::writePackage(body), error)) return false;
   return true;

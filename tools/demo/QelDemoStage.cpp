@@ -415,22 +415,56 @@ qelscroll::Map areaScroll() {
 }
 
 // A node showing cell 0 that moves from (x0, y0) to (x1, y1) over the track.
+// A key track plays up to its last key but one: each closes with a key a
+// frame past the length, so the move spans the whole track.
 w::Node drifting(const std::string& name, float x0, float y0, float x1, float y1, float length) {
   w::Node n;
   n.name = name;
-  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}}},
-              {w::kPosX, {{0, w::kLinear, x0}, {length, w::kLinear, x1}}},
-              {w::kPosY, {{0, w::kLinear, y0}, {length, w::kLinear, y1}}}};
+  n.tracks = {{w::kCell, {{0, w::kStep, 0}, {length, w::kStep, 0}, {length + 1, w::kStep, 0}}},
+              {w::kPosX, {{0, w::kLinear, x0}, {length, w::kLinear, x1}, {length + 1, w::kLinear, x1}}},
+              {w::kPosY, {{0, w::kLinear, y0}, {length, w::kLinear, y1}, {length + 1, w::kLinear, y1}}}};
   return n;
 }
 
 }  // namespace
 
-w::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0, float y1) {
+w::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0, float y1,
+                          float scale0, float scale1) {
   w::Package p;
   p.textures.push_back(texture(width, height, texel));
   p.cells.push_back(w::quadCell(float(width), float(height)));
-  p.tracks.push_back({track, 720, {drifting("picture", 0, y0, 0, y1, 720)}});
+  w::Node n = drifting("picture", 0, y0, 0, y1, 720);
+  if (scale0 != 1.0f || scale1 != 1.0f)
+    for (uint32_t slot : {w::kScaleX, w::kScaleY})
+      n.tracks.push_back({slot, {{0, w::kLinear, scale0}, {720, w::kLinear, scale1}, {721, w::kLinear, scale1}}});
+  p.tracks.push_back({track, 720, {n}});
+  return p;
+}
+
+w::Package descentClouds(const Texel& sky) {
+  // One texture: the sky on its top 240 rows, the cloud bank below it.
+  constexpr uint32_t kSkyRows = 240, kCloudRows = 480;
+  const Texel texel = [sky](uint32_t x, uint32_t y) -> uint32_t {
+    if (y < kSkyRows) return sky(x, y);
+    y -= kSkyRows;
+    // Soft puffs in rows, a few per row, each a squashed disc.
+    const uint32_t row = y / 60, across = (x + row * 97) % 139;
+    const double dx = (double(across) - 69.5) / 60.0, dy = (double(y % 60) - 30.0) / 22.0;
+    const double d = dx * dx + dy * dy;
+    if (d >= 1.0) return 0x00000000u;
+    const uint32_t alpha = uint32_t((1.0 - d) * 200.0);
+    return alpha << 24 | 0xF0F4F8u;
+  };
+  w::Package p;
+  p.textures.push_back(texture(416, kSkyRows + kCloudRows, texel));
+  const float split = float(kSkyRows) / float(kSkyRows + kCloudRows);
+  p.cells.push_back(w::quadCell(416, float(kSkyRows), 0, 0, 1, split));
+  p.cells.push_back(w::quadCell(416, float(kCloudRows), 0, split, 1, 1));
+  w::Node still = drifting("sky", 0, 0, 0, 0, 720);
+  // The clouds rise past the vehicle as it comes down, drifting aside.
+  w::Node clouds = drifting("clouds", 0, -120, -60, 120, 720);
+  for (w::Key& key : clouds.tracks[0].keys) key.value = 1;
+  p.tracks.push_back({"Descent_BG", 720, {still, clouds}});
   return p;
 }
 
@@ -462,16 +496,15 @@ bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
     if (y >= 10 && y < 13 && x >= 23 && x < 31) return 0xFF404850u;
     return 0x00000000u;
   };
-  return put(ctx, "osb", "Descent_Cloud_A.osb", w::writePackage(descentPackage("Descent_BG", 416, 240, sky, 0, 0)),
-             error) &&
-         put(ctx, "osb", "Descent_Star.osb", w::writePackage(descentPackage("Star", 416, 240, stars, 0, 240)), error) &&
-         put(ctx, "osb", "Descent_BG_A.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)),
+  return put(ctx, "osb", "Descent_Cloud_A.osb", w::writePackage(descentClouds(sky)), error) &&
+         put(ctx, "osb", "Descent_Star.osb", w::writePackage(descentPackage("Star", 416, 480, stars, -120, 120)), error) &&
+         put(ctx, "osb", "Descent_BG_A.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)),
              error) &&
          // The middle stages' descents show the same planet.
          put(ctx, "osb", "Descent_BG_A_Mid02.osb",
-             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)), error) &&
+             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)), error) &&
          put(ctx, "osb", "Descent_BG_A_Mid03.osb",
-             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120)), error) &&
+             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)), error) &&
          put(ctx, "osb", "Descent_G-Vantor.osb", w::writePackage(descentPackage("G-Vantor", 32, 32, tank, 40, -20)),
              error) &&
          put(ctx, "osb", "Planet_A.osb",

@@ -85,8 +85,11 @@ std::vector<qelsetdata::Set> stageSets();
 std::vector<qelsetdata::Set> guestSets();
 bool writeStageData(const QelDataPathContext& ctx, std::string* error);
 // A descent picture: one track of 720 frames whose picture slides from y0 to
-// y1.
+// y1 and grows from scale0 to scale1 of its size.
 qelosbwriter::Package descentPackage(const char* track, uint32_t width, uint32_t height, const Texel& texel, float y0,
-                                     float y1);
+                                     float y1, float scale0 = 1.0f, float scale1 = 1.0f);
+// A descent's clouds: a still sky under a cloud bank that rises past the
+// vehicle over the track's 720 frames.
+qelosbwriter::Package descentClouds(const Texel& sky);
 
 }  // namespace qeldemo

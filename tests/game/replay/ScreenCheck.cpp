@@ -383,6 +383,14 @@ ScreenShot endScreenCapture(bool japanese) {
         for (QelObjSeq::QelNode* node : seq->usedNodes())
           if (node->mSprite) nodes[node->mSprite.get()] = {seq, node};
     });
+  // Sequences a scene holds itself (its descent, its loading indicator).
+  if (cApplication* app = getCurrentApplication(); app && app->getSceneManager())
+    for (const cSceneManager::Record& r : app->getSceneManager()->records())
+      if (cScene* scene = r.scene.get())
+        for (const auto& child : scene->getChildren())
+          if (auto* seq = dynamic_cast<QelObjSeq*>(child.get()))
+            for (QelObjSeq::QelNode* node : seq->usedNodes())
+              if (node->mSprite) nodes.try_emplace(node->mSprite.get(), seq, node);
 
   std::map<const cTextRes*, TableStrings> tables;
   std::set<std::string> otherPackages;
