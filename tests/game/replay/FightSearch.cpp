@@ -22,9 +22,15 @@
 //   --from NAMES    legs (comma-separated, under tests/replays) played first,
 //                   each on the save the one before left, to make the save
 //                   the log starts on; or --save FILE, a save file itself;
-//                   neither: the log starts without a save
+//                   or --demo-save, the tests' demo save; none: the log
+//                   starts without a save
+//   --talk N        a talk the log's game counts as read (repeatable), as a
+//                   replay's setup gives it
 //   --body CLASS    a class of the fighter's bodies (repeatable); --part
 //                   CLASS a class of its parts; --falls N bodies to fell;
+//                   --until-lost N: the search's part of the fight is won
+//                   once the fighter has lost N hit points (a phase of a
+//                   boss that stops at a limit), whether or not it fell;
 //                   --follows: the bodies keep the sum of their parts' hit
 //                   points
 //   --start FRAME   the log's inputs before this frame are kept; the search's
@@ -43,7 +49,8 @@
 //   --back          walks the player back to where he stood at --start
 //                   before the log's inputs go on (with --back-try
 //                   candidates, the eight directions of the Multi keys by
-//                   default); with --walk-from FRAME the log's inputs from
+//                   default), until within --near PIXELS (0.5) of it; with
+//                   --walk-from FRAME the log's inputs from
 //                   --resume to that frame (an end talk) come first
 //   --beam N        plans kept from chunk to chunk, each tried with every
 //                   candidate (1: the greedy search)
@@ -97,13 +104,14 @@ struct Options {
   std::string pictures = ".";
   std::vector<std::string> from, body, part, tries, backTries;
   std::set<uint32_t> pictureFrames;
-  int32_t falls = 1;
+  int32_t falls = 1, untilLost = 0;
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
   int64_t resume = -1, walkFrom = -1, backTo = -1;
   std::string after;
   bool finish = false;
-  float care = 4.0f, others = 0.25f;
-  bool back = false, play = false, follows = false;
+  float care = 4.0f, others = 0.25f, near = 0.5f;
+  bool back = false, play = false, follows = false, demoSave = false;
+  std::vector<int32_t> talks;
   int jobs = 6, beam = 1;
 };
 
@@ -221,7 +229,8 @@ struct Outcome {
 
 // Reads the player each frame beside the fight check.
 struct Probe : ReplayWatch {
-  Probe(RoadFight* fight, int32_t falls, uint32_t startFrame) : fight(fight), falls(falls), startFrame(startFrame) {}
+  Probe(RoadFight* fight, int32_t falls, int32_t untilLost, uint32_t startFrame)
+      : fight(fight), falls(falls), untilLost(untilLost), startFrame(startFrame) {}
   void look() override {
     ++frame;
     cGameManager* game = getGameManager();
@@ -242,7 +251,8 @@ struct Probe : ReplayWatch {
         seen.startY = seen.y;
       }
     }
-    if (seen.fellAt < 0 && fight->fallen(0) >= falls) seen.fellAt = frame;
+    if (seen.fellAt < 0 && (fight->fallen(0) >= falls || (untilLost > 0 && fight->lost(0) >= untilLost)))
+      seen.fellAt = frame;
     // The other enemies' losses, whatever took them.
     cWorkGroup* enemies = game ? game->getWorkGroup(cWorkGroup::kEnemies) : nullptr;
     if (enemies == nullptr) return;
@@ -259,7 +269,7 @@ struct Probe : ReplayWatch {
   }
   std::map<uint64_t, int32_t> othersHp;
   RoadFight* fight;
-  int32_t falls;
+  int32_t falls, untilLost;
   uint32_t startFrame;
   int32_t frame = -1, lastHp = 0;
   const void* lastPlayer = nullptr;
@@ -284,6 +294,7 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   QelTSharedPointer<Probe> probe;
   GameReplaySetup setup;
   setup.name = "search";
+  setup.talksRead = o.talks;
   if (!o.pictureFrames.empty()) {
     // Only the frames pictured are rasterised.
     setup.pixels = true;
@@ -295,10 +306,11 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
       qelPngWrite(o.pictures + "/" + std::to_string(frame) + ".png", img.width, img.height, img.pixels.data());
     };
   }
-  setup.started = [&](QelTestEngine&) {
+  setup.started = [&](QelTestEngine& engine) {
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
+    if (o.demoSave) writeDemoSave(engine);
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.backTo >= 0 ? uint32_t(o.backTo) : o.start);
+    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     if (save.empty()) return;
@@ -423,7 +435,7 @@ float score(const Options& o, const Outcome& s) {
   if (!s.ran) return -1e9f;
   // A try the fight check faults (a hit off the screen) is worth little.
   return float(s.lost) + o.others * float(s.othersLost - s.lost) - o.care * float(s.playerLost) - (s.died ? 1e6f : 0.0f) +
-         (s.fallen >= o.falls ? 1e5f : 0.0f) - 1e4f * float(s.faults.size());
+         (s.fellAt >= 0 ? 1e5f : 0.0f) - 1e4f * float(s.faults.size());
 }
 
 void tell(const char* what, const Outcome& s) {
@@ -464,6 +476,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--others") o.others = std::stof(value());
     else if (a == "--resume") o.resume = std::stoll(value());
     else if (a == "--walk-from") o.walkFrom = std::stoll(value());
+    else if (a == "--near") o.near = std::stof(value());
+    else if (a == "--until-lost") o.untilLost = std::stoi(value());
+    else if (a == "--talk") o.talks.push_back(std::stoi(value()));
+    else if (a == "--demo-save") o.demoSave = true;
     else if (a == "--back-to") o.backTo = std::stoll(value());
     else if (a == "--after") o.after = value();
     else if (a == "--finish") o.finish = true;
@@ -520,11 +536,10 @@ uint32_t walkBack(const Options& o, const QelReplayLog& original, const qelsave:
   // follow were made for the very place.
   constexpr uint32_t kSteps[] = {20, 8, 3, 1};
   constexpr uint32_t kMaxFrames = 1800;
-  constexpr float kNear = 0.5f;
   uint32_t at = plan.empty() ? o.start : plan.back().to;
   const uint32_t until = at + kMaxFrames;
   float left = 1e30f;
-  while (at < until && left >= kNear) {
+  while (at < until && left >= o.near) {
     std::vector<QelReplayLog> logs;
     std::vector<std::pair<size_t, uint32_t>> made;
     // Standing still is a try too: the walk may be held up (a talk).
@@ -670,5 +685,5 @@ int main(int argc, char** argv) {
     out << logText(original, log);
     std::printf("wrote %s\n", o.out.c_str());
   }
-  return check[0].fallen >= o.falls && check[0].faults.empty() ? 0 : 1;
+  return check[0].fellAt >= 0 && check[0].faults.empty() ? 0 : 1;
 }
