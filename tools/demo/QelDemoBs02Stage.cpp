@@ -84,15 +84,16 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   for (const Bs02StageMap& map : kBs02StageMaps)
     sets[0].entries.push_back({0x70000, map.x, kBs02Floor + 8.0f, 0, uint8_t(map.type), map.kind, 0, 0});
   // The arena: the trigger box at its west end, the mark the player walks
-  // in to, the camera frame over the whole arena (832 by 720, from the
-  // floor's row up) and the giant of the first encounter standing on the
+  // in to, the camera frame over the whole arena (reaching into the ground
+  // under the floor) and the giant of the first encounter standing on the
   // floor, and the allied
   // artillery unit that joins the fight from off screen.
   sets[1].kinds = {0x600FF, 0x600FE, 0x600FC, 0x20002, 0x60015, 0x70000};
   sets[1].entries = {
       {0x600FF, kBs02TriggerX, kBs02Floor + 24.0f, 0, kBossNumber, 96, 48, 0},
       {0x600FE, kBs02WalkInX, kBs02Floor + 8.0f, 0, kBossNumber, 0, 0, 0},
-      {0x600FC, kBs02ArenaMiddleX, kBs02Floor - 16.0f + 360.0f, 0, kBossNumber, 832, 720, 0},
+      {0x600FC, kBs02ArenaMiddleX, (kBs02FrameBottom + kBs02FrameTop) / 2.0f, 0, kBossNumber, 832,
+       int32_t(kBs02FrameTop - kBs02FrameBottom), 0},
       {0x20002, kBs02BossX, kBs02Floor, 0, 0, 0, 0, 0},
       {0x60015, kBs02SupportX, kBs02Floor, 0, 0, 0, 0, 0},
       // Mode 0x10: a boss drop. Either pilot set's end scene waits for it.

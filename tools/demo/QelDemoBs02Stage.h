@@ -28,6 +28,10 @@ inline constexpr float kBs02TriggerX = 10480.0f, kBs02WalkInX = 10560.0f, kBs02B
 // The middle of the arena, under its camera frame, where a door of the
 // giant brings the player back.
 inline constexpr float kBs02ArenaMiddleX = 10816.0f;
+// The arena's camera frame, 832 wide: from four tiles into the ground up to
+// 704 over the floor, so that the floor and a player standing on it stay in
+// the view over the ground's edge.
+inline constexpr float kBs02FrameBottom = kBs02Floor - 64.0f, kBs02FrameTop = kBs02Floor + 704.0f;
 // Gimmick 06, the support unit, waits here for the fight.
 inline constexpr float kBs02SupportX = 10600.0f;
 // The giant's drop, a life-up (item type 8, kind 1, game flag 328): it lies

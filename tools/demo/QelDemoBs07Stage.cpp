@@ -168,7 +168,8 @@ std::vector<qelsetdata::Set> bs07StageSets() {
            {0x20004, kBs07Bs04BossX, kBs07Floor - kBs04WadeDepth, 0, 1, 0, 0, 0},
            {0x600FF, kBs07GiantTriggerX, kBs07GiantFloor + 24.0f, 0, giant, 96, 48, 0},
            {0x600FE, kBs07GiantWalkInX, kBs07GiantFloor + 8.0f, 0, giant, 0, 0, 0},
-           {0x600FC, kBs07GiantMiddleX, kBs07GiantFloor - 16.0f + 360.0f, 0, giant, 832, 720, 0},
+           {0x600FC, kBs07GiantMiddleX, (kBs02FrameBottom + kBs02FrameTop) / 2.0f, 0, giant, 832,
+            int32_t(kBs02FrameTop - kBs02FrameBottom), 0},
            {0x20002, kBs07GiantBossX, kBs07GiantFloor, 0, 1, 0, 0, 0}})
     sets[2].entries.push_back(e);
   return sets;

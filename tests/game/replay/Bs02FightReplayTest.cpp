@@ -26,6 +26,7 @@
 #include "game/events/cEventBossState.h"
 #include "game/events/cWarpInfo.h"
 #include "game/actor/cWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -64,6 +65,16 @@ struct GiantPhaseWatch : ReplayWatch {
   static constexpr uint32_t kArena = 0x2000004, kRoomBehindTheDoors = 0x2010005;
   bool inRoom = false, backInArena = false;
   void look() override {
+    // Where the pilot stands in the view as the warning comes up: the arena's
+    // camera frame must keep the floor he stands on in the picture.
+    if (cEventBossState* state = bossEventState(); state && state->mStep == cEventBossState::kBanner && !warned) {
+      warned = true;
+      if (cGameManager* game = getGameManager(); game && game->getPlayer()) {
+        float view[4];
+        getCameraViewRect(view);
+        feetOverViewBottom = game->getPlayer()->mObjController.mPosition.y - view[1];
+      }
+    }
     if (cGameManager* game = getGameManager()) {
       if (game->getAreaCode() == kRoomBehindTheDoors) inRoom = true;
       if (inRoom && game->getAreaCode() == kArena) backInArena = true;
@@ -110,6 +121,8 @@ struct GiantPhaseWatch : ReplayWatch {
       if (b->mActionState > cBsWork02::kStateWait && b->mActionState < cBsWork02::kStateDoorOpen) foughtOn = true;
     }
   }
+  bool warned = false;
+  float feetOverViewBottom = -1.0f;
   int fought = 0;
   bool struck = false, limitAfterHit = false, froze = false, doorsOpen = false, gatesWhileOpen = false;
   bool closedAgain = false, gatesAfterClose = false, foughtOn = false;
@@ -133,6 +146,10 @@ void playGiant(const char* log, std::function<void(GiantPhaseWatch&)> checks) {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoBs02Slot));
+    ASSERT_TRUE(watch->warned) << "the warning came up";
+    // Four tiles of the ground under his feet, where a frame ending at the
+    // floor's row showed one.
+    EXPECT_GE(watch->feetOverViewBottom, 64.0f) << "the pilot stands on a floor in the view";
     ASSERT_TRUE(watch->struck) << "the giant fought";
     EXPECT_EQ(watch->hpAfterHit, 9000 * 4 / 5) << "the hit stopped at the first limit";
     EXPECT_TRUE(watch->limitAfterHit);
