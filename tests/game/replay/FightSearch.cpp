@@ -51,7 +51,9 @@
 //                   candidates, the eight directions of the Multi keys by
 //                   default), until within --near PIXELS (0.5) of it; with
 //                   --walk-from FRAME the log's inputs from
-//                   --resume to that frame (an end talk) come first
+//                   --resume to that frame (an end talk) come first;
+//                   with --to-door N it walks instead to the warp table's
+//                   gate N (a boss's open door) once it is published
 //   --beam N        plans kept from chunk to chunk, each tried with every
 //                   candidate (1: the greedy search)
 //   --finish        searches no fight: the log's inputs before --start hold
@@ -89,6 +91,7 @@
 #include "game/actor/cHitWork.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
@@ -112,7 +115,7 @@ struct Options {
   float care = 4.0f, others = 0.25f, near = 0.5f;
   bool back = false, play = false, follows = false, demoSave = false;
   std::vector<int32_t> talks;
-  int jobs = 6, beam = 1;
+  int jobs = 6, beam = 1, door = -1;
 };
 
 // A key of a candidate: held through the chunk, or the first `on` frames of
@@ -224,13 +227,15 @@ struct Outcome {
   int32_t playerLost = 0, playerHp = 0, firstHit = -1, lastHit = -1, othersLost = 0;
   bool died = false, ran = false;
   float x = 0, y = 0, startX = 0, startY = 0;
+  // Where the gate --to-door names stood on the last frame; 0, 0 while shut.
+  float gateX = 0, gateY = 0;
   std::vector<std::string> faults;
 };
 
 // Reads the player each frame beside the fight check.
 struct Probe : ReplayWatch {
-  Probe(RoadFight* fight, int32_t falls, int32_t untilLost, uint32_t startFrame)
-      : fight(fight), falls(falls), untilLost(untilLost), startFrame(startFrame) {}
+  Probe(RoadFight* fight, int32_t falls, int32_t untilLost, uint32_t startFrame, int door)
+      : fight(fight), falls(falls), untilLost(untilLost), startFrame(startFrame), door(door) {}
   void look() override {
     ++frame;
     cGameManager* game = getGameManager();
@@ -250,6 +255,10 @@ struct Probe : ReplayWatch {
         seen.startX = seen.x;
         seen.startY = seen.y;
       }
+    }
+    if (door >= 0 && door < 4 && game && game->mWarp) {
+      seen.gateX = game->mWarp->mGates[door].x;
+      seen.gateY = game->mWarp->mGates[door].y;
     }
     if (seen.fellAt < 0 && (fight->fallen(0) >= falls || (untilLost > 0 && fight->lost(0) >= untilLost)))
       seen.fellAt = frame;
@@ -271,6 +280,7 @@ struct Probe : ReplayWatch {
   RoadFight* fight;
   int32_t falls, untilLost;
   uint32_t startFrame;
+  int door;
   int32_t frame = -1, lastHp = 0;
   const void* lastPlayer = nullptr;
   Outcome seen;
@@ -310,7 +320,7 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     if (o.demoSave) writeDemoSave(engine);
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start);
+    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     if (save.empty()) return;
@@ -361,7 +371,7 @@ void writeOutcome(const std::string& file, const Outcome& s) {
   std::ofstream out(file);
   out << s.ran << " " << s.lost << " " << s.fallen << " " << s.fellAt << " " << s.playerLost << " " << s.playerHp
       << " " << s.died << " " << s.x << " " << s.y << " " << s.startX << " " << s.startY << " " << s.firstHit << " "
-      << s.lastHit << " " << s.othersLost << "\n";
+      << s.lastHit << " " << s.othersLost << " " << s.gateX << " " << s.gateY << "\n";
   for (const std::string& f : s.faults) out << f << "\n";
 }
 
@@ -369,7 +379,7 @@ Outcome readOutcome(const std::string& file) {
   Outcome s;
   std::ifstream in(file);
   in >> s.ran >> s.lost >> s.fallen >> s.fellAt >> s.playerLost >> s.playerHp >> s.died >> s.x >> s.y >> s.startX >>
-      s.startY >> s.firstHit >> s.lastHit >> s.othersLost;
+      s.startY >> s.firstHit >> s.lastHit >> s.othersLost >> s.gateX >> s.gateY;
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) s.faults.push_back(line);
@@ -480,6 +490,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--until-lost") o.untilLost = std::stoi(value());
     else if (a == "--talk") o.talks.push_back(std::stoi(value()));
     else if (a == "--demo-save") o.demoSave = true;
+    else if (a == "--to-door") o.door = std::stoi(value());
     else if (a == "--back-to") o.backTo = std::stoll(value());
     else if (a == "--after") o.after = value();
     else if (a == "--finish") o.finish = true;
@@ -552,12 +563,21 @@ uint32_t walkBack(const Options& o, const QelReplayLog& original, const qelsave:
         made.push_back({t, step});
       }
     const std::vector<Outcome> seen = playAll(o, logs, save);
-    size_t best = 0;
+    // Standing still, the last try, wins a tie: a walk that is held up (a
+    // door not open yet) waits where it is.
+    size_t best = seen.size();
     float bestLeft = 1e30f;
-    for (size_t i = 0; i < seen.size(); ++i) {
-      const float d = std::hypot(seen[i].x - x, seen[i].y - y) + (seen[i].died ? 1e6f : 0.0f);
+    for (size_t n = 0; n < seen.size(); ++n) {
+      const size_t i = (n + seen.size() - 1) % seen.size();
+      const bool toGate = o.door >= 0;
+      const bool shut = toGate && seen[i].gateX == 0.0f && seen[i].gateY == 0.0f;
+      const float d = (shut ? 1e6f
+                       : toGate ? std::hypot(seen[i].x - seen[i].gateX, seen[i].y - seen[i].gateY)
+                                : std::hypot(seen[i].x - x, seen[i].y - y)) +
+                      (seen[i].died ? 1e6f : 0.0f);
       if (d < bestLeft) best = i, bestLeft = d;
     }
+    if (best == seen.size()) best = seen.size() - 1;
     const auto [t, step] = made[best];
     const bool still = t == o.backTries.size();
     plan.push_back({at, at + step, still ? KeySet{} : parseKeys(o.backTries[t])});
