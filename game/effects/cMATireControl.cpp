@@ -67,7 +67,7 @@ uint32_t spinChoice(const cObjSeq& wheel, uint8_t input) {
 // The body sequence of a driven vehicle, for the vehicles whose wheels share
 // its palette.
 QelObjSeq* bodyOf(cWork* vehicle) {
-  if (cPlSMATerrun* tank = cPlSMATerrun::dtiCast(vehicle)) return tank->body();
+  if (cPlSMATank* tank = cPlSMATank::tankCast(vehicle)) return tank->body();
   if (cOmelleRead* second = omelleOf(vehicle)) return second->omelleBody();
   return nullptr;
 }

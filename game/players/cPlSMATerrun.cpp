@@ -19,12 +19,12 @@
 
 QEL_DEFINE_DTI(cPlSMATerrun, cPlSMABase)
 
-const char* const cPlSMATerrun::kPaletteNames[kPaletteCount] = {
+const char* const cPlSMATank::kPaletteNames[kPaletteCount] = {
     "Wait",   "Damage",        "MuzzleFlash",        "SystemCrash_Start",      "SystemCrash", "SystemCrash_End",
     "SystemCrash_Damage", "SystemCrash_MuzzleFlash", "Burn_Start", "Burn", "Burn_End",
 };
 
-const char* const cPlSMATerrun::kTrackNames[kSeqCount] = {
+const char* const cPlSMATank::kTrackNames[kSeqCount] = {
     "Wait_00",        "Wait_45",         "Wait_90",        "Move",
     "Turnaround_00",  "Turnaround_45",   "Turnaround_90",  "GunBarrel_45",
     "GunBarrel_90",   "Jump_00",         "Jump_45",        "Jump_90",
@@ -71,10 +71,10 @@ void playTankSound(cWork& work, uint32_t label) {
 
 }  // namespace
 
-const cPlSMATerrun::cTankFiles cPlSMATerrun::kTerrunFiles = {
+const cPlSMATank::cTankFiles cPlSMATank::kTerrunFiles = {
     0, "Pl_G-Vantor_01.osb", "Pl_G-Vantor_03.osb", "Pl_G-Vantor_01.osp", "Pl_G-Vantor_03.osp", "Pl01_Effect.osb"};
 
-cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files)
+cPlSMATank::cPlSMATank(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files)
     : cPlSMABase(a, b, c, d), mFiles(&files) {
   setWorkDef(static_cast<uint32_t>(files.playerKind));
   mSubShotControl = new cPshWorkS04Control;
@@ -85,19 +85,19 @@ cPlSMATerrun::cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d, const cTa
   if (const uint8_t* sp = recordByte(kRecordSp)) mFractionalSp = *sp;
 }
 
-cPlSMATerrun::~cPlSMATerrun() {
+cPlSMATank::~cPlSMATank() {
   for (uint32_t key : {0u, 96u, 127u, 128u, 136u, 144u, 256u, 384u, 392u, 399u, 407u, 408u, 512u}) stopCoroutines(key);
   mSubShotControl.reset();
   mFullAbShot.reset();
 }
 
-const char* cPlSMATerrun::bodyOsbName() {
+const char* cPlSMATank::bodyOsbName() {
   return onTankPlanet() ? kTerrunFiles.planetBody : kTerrunFiles.body;
 }
 
-const char* cPlSMATerrun::tankBodyName() const { return onTankPlanet() ? mFiles->planetBody : mFiles->body; }
+const char* cPlSMATank::tankBodyName() const { return onTankPlanet() ? mFiles->planetBody : mFiles->body; }
 
-bool cPlSMATerrun::co_attackNone(QEL_CO_PARAMS) {
+bool cPlSMATank::co_attackNone(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) QEL_CO_YIELD();
   QEL_CO_END();
@@ -105,25 +105,25 @@ bool cPlSMATerrun::co_attackNone(QEL_CO_PARAMS) {
 
 // ---- SP ----
 
-void cPlSMATerrun::addSp(int32_t amount) {
+void cPlSMATank::addSp(int32_t amount) {
   const float max = getSpMax();
   mFractionalSp = std::clamp(mFractionalSp + static_cast<float>(amount), 0.0f, max);
   cPlWork::addSp(amount);
 }
 
-void cPlSMATerrun::addSpAmount(int32_t amount) {
+void cPlSMATank::addSpAmount(int32_t amount) {
   addSp(amount);
   updateSpExhaust();
 }
 
-void cPlSMATerrun::addSpPercent(int32_t percent) {
+void cPlSMATank::addSpPercent(int32_t percent) {
   const float max = getSpMax();
   mFractionalSp = std::clamp(mFractionalSp + max * static_cast<float>(percent) / 100.0f, 0.0f, max);
   if (uint8_t* sp = getSpRef()) *sp = static_cast<uint8_t>(mFractionalSp);
   updateSpExhaust();
 }
 
-void cPlSMATerrun::updateSpExhaust() {
+void cPlSMATank::updateSpExhaust() {
   const uint8_t* sp = getSpRef();
   if (sp == nullptr) return;
   if (!isExhausted()) {
@@ -141,32 +141,32 @@ void cPlSMATerrun::updateSpExhaust() {
   fireSpecialShot(cPshWorkS05::kRecharge);
 }
 
-void cPlSMATerrun::scaleTakenDamage(const QelHitContact&, uint8_t, cHitResultData& result) {
+void cPlSMATank::scaleTakenDamage(const QelHitContact&, uint8_t, cHitResultData& result) {
   if (isExhausted()) result.mDamage = static_cast<int16_t>(std::min<int32_t>(result.mDamage * 2, INT16_MAX));
 }
 
-cPshWorkS05* cPlSMATerrun::fullAbShot() const {
+cPshWorkS05* cPlSMATank::fullAbShot() const {
   QelWorkBase* shot = mFullAbShot.get();
   return shot != nullptr ? cPshWorkS05::dtiCast(shot) : nullptr;
 }
 
-bool cPlSMATerrun::isFullAbCharging() {
+bool cPlSMATank::isFullAbCharging() {
   const cPshWorkS05* shot = fullAbShot();
   return hasState(kStateFullAbCharge) && !isExhausted() && shot != nullptr && shot->mChargeLevel <= 4;
 }
 
-void cPlSMATerrun::raiseFullAbCharge(float amount) {
+void cPlSMATank::raiseFullAbCharge(float amount) {
   if (cPshWorkS05* shot = fullAbShot()) shot->addCharge(amount);
 }
 
-void cPlSMATerrun::onDamageReceived() {
+void cPlSMATank::onDamageReceived() {
   mFirePoseTimer = 0.0f;
   if (isFullAbCharging()) raiseFullAbCharge(kHitCharge);
   else addSpAmount(15);
   emitParticles(1);
 }
 
-void cPlSMATerrun::applyRecovery(uint32_t kind) {
+void cPlSMATank::applyRecovery(uint32_t kind) {
   switch (kind) {
     case 0:
       changeHp(1);
@@ -187,7 +187,7 @@ void cPlSMATerrun::applyRecovery(uint32_t kind) {
 
 // ---- Hovering and the jump ----
 
-void cPlSMATerrun::resetJumpState() {
+void cPlSMATank::resetJumpState() {
   if (mSkipReset != 0) {
     mSkipReset = 0;
     return;
@@ -195,7 +195,7 @@ void cPlSMATerrun::resetJumpState() {
   cPlSMABase::resetJumpState();
 }
 
-bool cPlSMATerrun::checkHover() {
+bool cPlSMATank::checkHover() {
   if ((abilityBits() & kAbilityHover) == 0) return false;
   if (isHovering()) {
     const bool eventHolds = isEventBusy() && mEventKind == 4 && mEventCount < 2;
@@ -214,7 +214,7 @@ bool cPlSMATerrun::checkHover() {
   return true;
 }
 
-void cPlSMATerrun::updateVerticalMove() {
+void cPlSMATank::updateVerticalMove() {
   if (QelAdjustControl* adjust = mAdjustControl.get()) {
     cGameManager* game = getGameManager();
     const uint32_t area = game != nullptr ? game->getAreaCode() : 0;
@@ -229,7 +229,7 @@ void cPlSMATerrun::updateVerticalMove() {
 
 // ---- Landing ----
 
-int32_t cPlSMATerrun::fallImpactLevel() {
+int32_t cPlSMATank::fallImpactLevel() {
   if (mFallStartY == -1.0f) return 0;
   const float fall = mFallStartY - mObjController.mPosition.y;
   const float* heights = kImpactHeights[onTankPlanet() ? 1 : 0];
@@ -239,7 +239,7 @@ int32_t cPlSMATerrun::fallImpactLevel() {
   return level;
 }
 
-void cPlSMATerrun::playLandingEffect() {
+void cPlSMATank::playLandingEffect() {
   cEffWork00::cCreateInfo info;
   info.mFile = effectFile();
   info.mTrack = hashName("Smoke");
@@ -265,7 +265,7 @@ void cPlSMATerrun::playLandingEffect() {
   mStateFlags &= ~kStateHoverByKey;
 }
 
-void cPlSMATerrun::emitParticles(int32_t level) {
+void cPlSMATank::emitParticles(int32_t level) {
   if (level < 1 || level > 3) return;
   cWork* owner = this;
   if (isFullAbCharging())
@@ -280,13 +280,13 @@ void cPlSMATerrun::emitParticles(int32_t level) {
 
 // ---- Palette ----
 
-void cPlSMATerrun::playPaletteState(uint8_t state) {
+void cPlSMATank::playPaletteState(uint8_t state) {
   mPaletteState = state;
   if (!mDamageBlink || state >= kPaletteCount) return;
   mDamageBlink->playPaletteAnime(hashName(kPaletteNames[state]));
 }
 
-void cPlSMATerrun::updatePalette() {
+void cPlSMATank::updatePalette() {
   if (mInvincibleTime > 0.0f) {
     if (mDamageBlink) {
       mDamageBlink->mNormalAnime = hashName(isExhausted() ? "SystemCrash" : "Wait");
@@ -310,13 +310,13 @@ void cPlSMATerrun::updatePalette() {
 
 // ---- Timers ----
 
-bool cPlSMATerrun::isRevolverEquipped() {
+bool cPlSMATank::isRevolverEquipped() {
   const uint8_t* type = recordByte(cGameManager::kRecVehicleMainWeapon);
   if (type != nullptr && *type == kRevolverType) return true;
   return shortcutCode(0) == kRevolverCode || shortcutCode(1) == kRevolverCode;
 }
 
-void cPlSMATerrun::updateTimers() {
+void cPlSMATank::updateTimers() {
   cPlSMABase::updateTimers();
   const float d = getDeltaTime();
   if (mMissileCooldown > 0.0f) mMissileCooldown -= d;
@@ -345,7 +345,7 @@ void cPlSMATerrun::updateTimers() {
 
 // ---- Attacks ----
 
-bool cPlSMATerrun::checkSubAttackKey() {
+bool cPlSMATank::checkSubAttackKey() {
   if (!cPlSMABase::checkSubAttackKey()) return false;
   const uint8_t* selected = recordByte(cGameManager::kRecVehicleSubWeapon);
   return !(selected != nullptr && *selected == 0 && mMissileCooldown > 0.0f);
@@ -353,26 +353,26 @@ bool cPlSMATerrun::checkSubAttackKey() {
 
 // ---- Body tracks ----
 
-void cPlSMATerrun::setSeqRequest(int32_t index, uint8_t restart, float startTime, uint8_t flag) {
+void cPlSMATank::setSeqRequest(int32_t index, uint8_t restart, float startTime, uint8_t flag) {
   mRequestedTrack = index;
   mRestartRequest = restart;
   mStartTime = startTime;
   mRequestFlag = flag;
 }
 
-uint32_t cPlSMATerrun::getSeqHash() {
+uint32_t cPlSMATank::getSeqHash() {
   return mCurrentTrack >= 0 && mCurrentTrack < kSeqCount ? mTrackHashes[mCurrentTrack] : 0;
 }
 
-float cPlSMATerrun::getSeqTime() { return mBody.getTime(); }
+float cPlSMATank::getSeqTime() { return mBody.getTime(); }
 
-bool cPlSMATerrun::isSeqEnded() {
+bool cPlSMATank::isSeqEnded() {
   QelObjSeq* seq = mBody.get();
   QelObjSeq::QelPlayer* player = seq != nullptr ? seq->player() : nullptr;
   return player == nullptr || player->mEnded != 0;
 }
 
-void cPlSMATerrun::updateSeqDisplay() {
+void cPlSMATank::updateSeqDisplay() {
   updatePalette();
   if (mRequestedTrack >= 0 && mRequestedTrack < kSeqCount &&
       (mRequestedTrack != mCurrentTrack || mRestartRequest != 0)) {
@@ -390,7 +390,7 @@ void cPlSMATerrun::updateSeqDisplay() {
   mBody.setPos(QelVec3(0.0f, mBodyOffset, 0.0f));
 }
 
-bool cPlSMATerrun::co_updateSeq(QEL_CO_PARAMS) {
+bool cPlSMATank::co_updateSeq(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) {
     updateSeqDisplay();
@@ -400,6 +400,6 @@ bool cPlSMATerrun::co_updateSeq(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-void cPlSMATerrun::hideSprite() {
+void cPlSMATank::hideSprite() {
   if (QelObjSeq* seq = mBody.get()) seq->mParams.mVisible = 0;
 }

@@ -13,11 +13,12 @@
 
 class cPshWorkS05;
 
-class cPlSMATerrun : public cPlSMABase {
-  QEL_DECLARE_DTI(cPlSMATerrun)
+// The tank's rules, shared by the first pilot set's tank and the third set's
+// add-on vehicle. It carries no type record of its own: each of the two
+// registers directly on cPlSMABase, so a type test for one never accepts the
+// other; tankCast finds the shared rules in either.
+class cPlSMATank : public cPlSMABase {
  public:
-  using SPtr = QelTSharedPointer<cPlSMATerrun>;
-
   // Palette states (mPaletteState) and their animations.
   enum PaletteState : uint8_t {
     kPaletteWait = 0,
@@ -54,12 +55,11 @@ class cPlSMATerrun : public cPlSMABase {
   };
   static const cTankFiles kTerrunFiles;
 
-  cPlSMATerrun() : cPlSMATerrun(0, 0, 0, 0) {}
-  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMATerrun(a, b, c, d, kTerrunFiles) {}
-  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files);
-  ~cPlSMATerrun() override;
+  cPlSMATank(int32_t a, int32_t b, int32_t c, int32_t d, const cTankFiles& files);
+  ~cPlSMATank() override;
 
-  static cPlSMATerrun* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
+  // Either tank, or null.
+  static cPlSMATank* tankCast(QelObjectBase* object);
 
   // The first set's body package by the current area ("_03" on the tank
   // planet).
@@ -168,4 +168,15 @@ class cPlSMATerrun : public cPlSMABase {
 
   cObjSeq mBody;
   const cTankFiles* mFiles = &kTerrunFiles;
+};
+
+class cPlSMATerrun : public cPlSMATank {
+  QEL_DECLARE_DTI(cPlSMATerrun)
+ public:
+  using SPtr = QelTSharedPointer<cPlSMATerrun>;
+
+  cPlSMATerrun() : cPlSMATerrun(0, 0, 0, 0) {}
+  cPlSMATerrun(int32_t a, int32_t b, int32_t c, int32_t d) : cPlSMATank(a, b, c, d, kTerrunFiles) {}
+
+  static cPlSMATerrun* dtiCast(QelObjectBase* object) { return object ? castFrom(object) : nullptr; }
 };

@@ -76,15 +76,15 @@ Attack attack(F f) {
 
 }  // namespace
 
-void cPlSMATerrun::getMuzzleOffset(float& x, float& y) const {
+void cPlSMATank::getMuzzleOffset(float& x, float& y) const {
   const Muzzle& m = kMuzzles[mAimLevel <= 2 ? mAimLevel : 0];
   x = m.x;
   y = m.y;
 }
 
-void cPlSMATerrun::endAttack() { changeAttack(&cPlSMABase::co_attackNone, "co_attackNone"); }
+void cPlSMATank::endAttack() { changeAttack(&cPlSMABase::co_attackNone, "co_attackNone"); }
 
-void cPlSMATerrun::updateAttackInput() {
+void cPlSMATank::updateAttackInput() {
   if (!canAct()) return;
   if (checkMainAttackInput()) {
     const int32_t type = getActiveMainType();
@@ -93,13 +93,13 @@ void cPlSMATerrun::updateAttackInput() {
     if (!isMainTypeTriggered(type) && mSubActionHash != hashName("co_attackNone")) return;
     switch (type) {
       case 0:
-        changeAttack(attack(&cPlSMATerrun::co_MainAttackCrush), "co_MainAttackCrush");
+        changeAttack(attack(&cPlSMATank::co_MainAttackCrush), "co_MainAttackCrush");
         break;
       case 1:
-        changeAttack(attack(&cPlSMATerrun::co_MainAttackAuto), "co_MainAttackAuto");
+        changeAttack(attack(&cPlSMATank::co_MainAttackAuto), "co_MainAttackAuto");
         break;
       case 2:
-        changeAttack(attack(&cPlSMATerrun::co_MainAttackRevolver), "co_MainAttackRevolver");
+        changeAttack(attack(&cPlSMATank::co_MainAttackRevolver), "co_MainAttackRevolver");
         break;
       default:
         break;
@@ -111,16 +111,16 @@ void cPlSMATerrun::updateAttackInput() {
   // Sub weapons 2 and 3 are special moves of the default input.
   switch (getActiveSubType()) {
     case 0:
-      changeAttack(attack(&cPlSMATerrun::co_SubAttackNMissile), "co_SubAttackNMissile");
+      changeAttack(attack(&cPlSMATank::co_SubAttackNMissile), "co_SubAttackNMissile");
       break;
     case kRepulsionIndex:
-      changeAttack(attack(&cPlSMATerrun::co_SubAttackRepulsion), "co_SubAttackRepulsion");
+      changeAttack(attack(&cPlSMATank::co_SubAttackRepulsion), "co_SubAttackRepulsion");
       break;
     case kImpactIndex:
-      changeAttack(attack(&cPlSMATerrun::co_SubAttackImpact), "co_SubAttackImpact");
+      changeAttack(attack(&cPlSMATank::co_SubAttackImpact), "co_SubAttackImpact");
       break;
     case kFullAbIndex:
-      changeAttack(attack(&cPlSMATerrun::co_SubAttackFullAB), "co_SubAttackFullAB");
+      changeAttack(attack(&cPlSMATank::co_SubAttackFullAB), "co_SubAttackFullAB");
       break;
     case cPshWorkS04Control::kHomingIndex:
       if (cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get())) control->mLockInput = 1;
@@ -130,7 +130,7 @@ void cPlSMATerrun::updateAttackInput() {
   }
 }
 
-void cPlSMATerrun::updateSubShotControl() {
+void cPlSMATank::updateSubShotControl() {
   cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
   if (control == nullptr) return;
   cGameManager* game = getGameManager();
@@ -146,7 +146,7 @@ namespace {
 
 // A main-gun shot at the tank's muzzle, facing as the tank, in the shots'
 // task group.
-void fireMainShot(cPlSMATerrun& tank, int32_t level, int32_t strong, int32_t fourth, float drop, int32_t layer) {
+void fireMainShot(cPlSMATank& tank, int32_t level, int32_t strong, int32_t fourth, float drop, int32_t layer) {
   float x = 0.0f, y = 0.0f;
   tank.getMuzzleOffset(x, y);
   cPshWorkS01* shot = new cPshWorkS01(level, tank.mAimLevel, strong, fourth);
@@ -154,18 +154,18 @@ void fireMainShot(cPlSMATerrun& tank, int32_t level, int32_t strong, int32_t fou
   shot->attachToLayer(kShotLayerGroup, nullptr);
 }
 
-void noteShot(cPlSMATerrun& tank, uint32_t value) {
+void noteShot(cPlSMATank& tank, uint32_t value) {
   if (tank.mActionNotice) tank.mActionNotice->mNoticeFlags |= value;
 }
 
-void sound(cPlSMATerrun& tank, uint32_t label) {
+void sound(cPlSMATank& tank, uint32_t label) {
   cWork::SoundSPtr out;
   tank.playSound(out, label, cWork::kSoundGroup, 0.0f, cWork::kSoundPriority);
 }
 
 }  // namespace
 
-bool cPlSMATerrun::co_MainAttackCrush(QEL_CO_PARAMS) {
+bool cPlSMATank::co_MainAttackCrush(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (!hasState(kStateWallCling)) selectBodySeq();
   fireMainShot(*this, isExhausted() ? cPshWorkS01::kNormal : cPshWorkS01::kCrusher, 0, 0, 0.0f, kDrawLayer);
@@ -179,7 +179,7 @@ bool cPlSMATerrun::co_MainAttackCrush(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_MainAttackAuto(QEL_CO_PARAMS) {
+bool cPlSMATank::co_MainAttackAuto(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (!hasState(kStateWallCling)) selectBodySeq();
   {
@@ -204,7 +204,7 @@ bool cPlSMATerrun::co_MainAttackAuto(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_MainAttackRevolver(QEL_CO_PARAMS) {
+bool cPlSMATank::co_MainAttackRevolver(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   if (!hasState(kStateWallCling)) selectBodySeq();
   fireMainShot(*this, cPshWorkS01::kBuster, 0, 0, 0.0f, kDrawLayer);
@@ -226,7 +226,7 @@ bool cPlSMATerrun::co_MainAttackRevolver(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
+bool cPlSMATank::co_SubAttackNMissile(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float timer = 0.0f;);
   QEL_CO_BEGIN();
   selectBodySeq();
@@ -251,7 +251,7 @@ bool cPlSMATerrun::co_SubAttackNMissile(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-void cPlSMATerrun::updateDefaultInput() {
+void cPlSMATank::updateDefaultInput() {
   cPlSMABase::updateDefaultInput();
   if (isEventControlled() || isEventBusy()) {
     // An event cancels a charging FullAB.
@@ -268,13 +268,13 @@ void cPlSMATerrun::updateDefaultInput() {
   const int32_t sub = getActiveSubType();
   if (sub == kSpiralIndex && checkSubAttackInput()) {
     mStateFlags |= kStateSpiral;
-    changeAction(attack(&cPlSMATerrun::co_updateSpiral), "co_updateSpiral");
+    changeAction(attack(&cPlSMATank::co_updateSpiral), "co_updateSpiral");
     changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
     return;
   }
   if (sub != kBurnSparkIndex || !checkSubAttackInput()) {
     if (checkRecoilWall()) {
-      changeAction(attack(&cPlSMATerrun::co_updateRecoilWall), "co_updateRecoilWall");
+      changeAction(attack(&cPlSMATank::co_updateRecoilWall), "co_updateRecoilWall");
       changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
     }
     return;
@@ -282,11 +282,11 @@ void cPlSMATerrun::updateDefaultInput() {
   cPshWorkS04Control* control = cPshWorkS04Control::dtiCast(mSubShotControl.get());
   if (control == nullptr || control->isBusy()) return;
   mStateFlags |= kStateBurnSpark;
-  changeAction(attack(&cPlSMATerrun::co_updateBurnSpark), "co_updateBurnSpark");
+  changeAction(attack(&cPlSMATank::co_updateBurnSpark), "co_updateBurnSpark");
   changeAttack(&cPlSMABase::co_attackNone, "co_attackNone");
 }
 
-bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
+bool cPlSMATank::co_updateBurnSpark(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float phaseTimer = 0.0f; float drainTimer = kBurnDrainTime; uint8_t end = 0; uint8_t phase = 0;);
   QEL_CO_BEGIN();
   resetJumpState();
@@ -380,7 +380,7 @@ bool cPlSMATerrun::co_updateBurnSpark(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::findWallAhead(float direction) {
+bool cPlSMATank::findWallAhead(float direction) {
   const QelVec3& p = mObjController.mPosition;
   QelAdjustControlGetDataResult result;
   QelAdjustControl::getDataSpanXFirst(mAdjustControl.get(), p.x, direction * static_cast<float>(mCollisionWidth + 2), 1,
@@ -388,7 +388,7 @@ bool cPlSMATerrun::findWallAhead(float direction) {
   return result.mHit;
 }
 
-bool cPlSMATerrun::checkRecoilWall() {
+bool cPlSMATank::checkRecoilWall() {
   if (!gameFlag(kFlagRecoilWall) || (abilityBits() & kAbilityRecoilWall) == 0) return false;
   if (mWaterBits != 0 || isGrounded() || hasState(kStateSinkGround | kStateSpiral | kStateSpecial)) return false;
   const QelVec3& p = mObjController.mPosition;
@@ -407,7 +407,7 @@ bool cPlSMATerrun::checkRecoilWall() {
   return true;
 }
 
-bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
+bool cPlSMATank::co_updateRecoilWall(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float timer = kClingTime; uint8_t jump = 0;);
   QEL_CO_BEGIN();
   resetJumpState();
@@ -471,14 +471,14 @@ bool cPlSMATerrun::co_updateRecoilWall(QEL_CO_PARAMS) {
 
 // ---- The special shots ----
 
-cPshWorkS05* cPlSMATerrun::fireSpecialShot(int32_t kind, int32_t variant) {
+cPshWorkS05* cPlSMATank::fireSpecialShot(int32_t kind, int32_t variant) {
   cPshWorkS05* shot = new cPshWorkS05(kind, variant);
   shot->attachToVehicle(this, 0.0f, 0.0f, mDirection);
   shot->attachToLayer(kShotLayerGroup, nullptr);
   return shot;
 }
 
-bool cPlSMATerrun::co_SubAttackRepulsion(QEL_CO_PARAMS) {
+bool cPlSMATank::co_SubAttackRepulsion(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float timer = kSpecialTime;);
   QEL_CO_BEGIN();
   fireSpecialShot(cPshWorkS05::kRepulsion);
@@ -493,7 +493,7 @@ bool cPlSMATerrun::co_SubAttackRepulsion(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_SubAttackImpact(QEL_CO_PARAMS) {
+bool cPlSMATank::co_SubAttackImpact(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float timer = kSpecialTime;);
   QEL_CO_BEGIN();
   fireSpecialShot(cPshWorkS05::kImpact);
@@ -508,7 +508,7 @@ bool cPlSMATerrun::co_SubAttackImpact(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_SubAttackFullAB(QEL_CO_PARAMS) {
+bool cPlSMATank::co_SubAttackFullAB(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   // Waits for the SP a new ball needs; any other attack replaces the wait.
   while (fullAbShot() == nullptr) {
@@ -539,7 +539,7 @@ bool cPlSMATerrun::co_SubAttackFullAB(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
-bool cPlSMATerrun::co_updateSpiral(QEL_CO_PARAMS) {
+bool cPlSMATank::co_updateSpiral(QEL_CO_PARAMS) {
   QEL_CO_LOCALS(float phaseTimer = 0.0f; float airTimer = 0.0f; float groundTimer = 0.0f; float debrisTimer = 0.0f;
                 uint8_t phase = 0; uint8_t landingBurst = 0; uint8_t groundDebris = 1;
                 uint8_t end = 0; cWorkSoundControl::SPtr loop;);

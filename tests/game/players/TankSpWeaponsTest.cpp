@@ -417,6 +417,11 @@ TEST_F(TankSpWeapons, TheAddOnTankKeepsItsBodyOnTheTankPlanetAndFlashesOnAHardLa
   frames(30);
   EXPECT_EQ(v->playerKind(), 6);
   EXPECT_EQ(v->pilotSet(), 2);
+  // A class of its own on the vehicle base: a test for the first set's tank
+  // does not take it, while the tank's shared rules still find it.
+  EXPECT_EQ(cPlSMAGiantPibbo::sDTI.getParent(), &cPlSMABase::sDTI);
+  EXPECT_EQ(cPlSMATerrun::dtiCast(v), nullptr);
+  EXPECT_EQ(cPlSMATank::tankCast(v), v);
   EXPECT_STREQ(v->getBodyOsbName(), "Pl_GiantPibbo_01.osb");
   EXPECT_STREQ(cPlSMATerrun::bodyOsbName(), "Pl_G-Vantor_03.osb") << "the first set's tank would switch";
   // A 150-unit fall is level 3 on the tank planet.
