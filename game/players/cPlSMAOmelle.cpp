@@ -129,10 +129,14 @@ void cPlSMAOmelle::updateRegen() {
 
 // ---- Attacks ----
 
-bool cPlSMAOmelle::canFireMainType(int32_t) { return true; }
-bool cPlSMAOmelle::isMainTypeTriggered(int32_t) { return true; }
-bool cPlSMAOmelle::canFireSubType(int32_t) { return true; }
-bool cPlSMAOmelle::isSubTypeTriggered(int32_t) { return true; }
+bool cPlSMAOmelle::checkMainAttackKey() { return canMainAttack() && isKeyInput(kKeyAttack1); }
+
+bool cPlSMAOmelle::checkSubAttackKey() {
+  if (!canSubAttack()) return false;
+  cGameManager* game = getGameManager();
+  const int32_t selected = game != nullptr ? game->recordByte(cGameManager::kRecVehicleSubWeapon) : 0;
+  return canFireSubType(selected) && isKeyInput(kKeyAttack2);
+}
 
 void cPlSMAOmelle::updateAttackInput() {
   if (!canAct()) return;

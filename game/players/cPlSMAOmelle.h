@@ -50,10 +50,13 @@ class cPlSMAOmelle : public cPlSMABase, public cOmelleRead {
   void updateAttackInput() override;
   bool co_updateSeq(QEL_CO_PARAMS) override;
   bool co_plBasePostProc(QEL_CO_PARAMS) override;
-  bool canFireMainType(int32_t type) override;
-  bool isMainTypeTriggered(int32_t type) override;
-  bool canFireSubType(int32_t type) override;
-  bool isSubTypeTriggered(int32_t type) override;
+  // Every main type fires on a press. The attack keys fire on a press too:
+  // the main key with no shot-limit test (the crusher control keeps its own
+  // count), the sub key under the vehicles' sub-type rules, so nothing fires
+  // during the spark.
+  bool isMainTypeTriggered(int32_t) override { return true; }
+  bool checkMainAttackKey() override;
+  bool checkSubAttackKey() override;
   void setSeqRequest(int32_t index, uint8_t restart, float startTime, uint8_t flag) override;
   uint32_t getSeqHash() override { return mTracks.currentHash(); }
   int32_t getSeqIndex() override { return mTracks.mCurrentTrack; }

@@ -186,6 +186,23 @@ TEST_F(OmelleTest, MissileVolleysAndBindingShotsCostAGaugePoint) {
   (void)v;
 }
 
+// The sub key keeps the vehicles' rule: nothing fires while the spark runs.
+TEST_F(OmelleTest, NoSubWeaponFiresDuringTheSparkTackle) {
+  flatStage();
+  selectSub(cPshWorkS08Control::kSpark);
+  cPlSMAOmelle* v = omelle(QelVec3(40.0f, 16.0f, 0.0f));
+  frames(30);
+  tap(kKeyAttack2);
+  ASSERT_TRUE(doing(v, "co_updateSparkTackle"));
+  selectSub(cPshWorkS08Control::kBind);
+  tap(kKeyAttack2);
+  EXPECT_EQ(shots.made(cPshSideShotMaker::kBind), 0) << "blocked during the spark";
+  for (int i = 0; i < 60 && doing(v, "co_updateSparkTackle"); ++i) frames(1);
+  ASSERT_TRUE(doing(v, "co_updateCommonAction"));
+  tap(kKeyAttack2);
+  EXPECT_EQ(shots.made(cPshSideShotMaker::kBind), 1);
+}
+
 TEST_F(OmelleTest, SpendingAPointRestartsTheRegenerationPause) {
   flatStage();
   cPlSMAOmelle* v = omelle(QelVec3(100.0f, 16.0f, 0.0f));
