@@ -1,6 +1,7 @@
 #include "game/gimmicks/cGmkWorkBs03CameraTarget.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "engine/platform/resource/QelResSetData.h"
 #include "game/actor/cWorkFunctions.h"
@@ -102,12 +103,31 @@ bool cGmkWorkBs03CameraTarget::coGlide(QEL_CO_PARAMS) {
     L.vy = 2.0f * (toY - from.y) / g.planned;
   }
   if (A.glide->delay > 0.0f) QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(A.glide->delay));
+  // The motion step runs whole frames until a motion's time is up, so a
+  // phase of 22.5 frames would accelerate for 23 and pass three quarters of
+  // the way. The whole frames accelerate; the last one covers exactly the
+  // half frame's travel.
   {
     const Glide& g = *A.glide;
-    if (g.x != kStay || g.toMarker) setTweenVelocityAccel(0, 0.0f, L.vx / g.accelFrames, g.accelFrames);
-    setTweenVelocityAccel(1, 0.0f, L.vy / g.accelFrames, g.accelFrames);
+    const float whole = std::floor(g.accelFrames);
+    if (g.x != kStay || g.toMarker) setTweenVelocityAccel(0, 0.0f, L.vx / g.accelFrames, whole);
+    setTweenVelocityAccel(1, 0.0f, L.vy / g.accelFrames, whole);
   }
-  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(A.glide->accelFrames));
+  QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(std::floor(A.glide->accelFrames)));
+  if (A.glide->accelFrames > std::floor(A.glide->accelFrames)) {
+    {
+      const Glide& g = *A.glide;
+      const float whole = std::floor(g.accelFrames), part = g.accelFrames - whole;
+      // Speed a * whole at the phase's last whole frame, then part of a frame on.
+      auto partStep = [&](float v) {
+        const float a = v / g.accelFrames;
+        return a * whole * part + 0.5f * a * part * part;
+      };
+      if (g.x != kStay || g.toMarker) setTweenVelocityAccel(0, partStep(L.vx), 0.0f, 1.0f);
+      setTweenVelocityAccel(1, partStep(L.vy), 0.0f, 1.0f);
+    }
+    QEL_CO_CALL_ARGS(waitProc, new QelCoArgswaitProc(A.glide->accelFrames - std::floor(A.glide->accelFrames)));
+  }
   if (A.glide->decelFrames > 0.0f) {
     {
       const Glide& g = *A.glide;

@@ -109,6 +109,20 @@ TEST_F(GmkCameraTargetTest, DemoCommandSevenStartsTheFinalAreasMovesOnly) {
   EXPECT_NEAR(at().y, from.y + 0.75f * (840.0f - from.y), 0.1f);
 }
 
+// Its acceleration of 22.5 frames carries it three quarters of the way and
+// no further, in 23 frames.
+TEST_F(GmkCameraTargetTest, TheShortFinalAreaGlideEndsThreeQuartersOfTheWay) {
+  Target* t = target(12000, 800);
+  t->startMove(Target::kMoveOmegaSotrim);
+  frames(22);
+  EXPECT_LT(at().x, 12053.0f) << "still gliding";
+  frames(1);
+  EXPECT_NEAR(at().x, 12054.0f, 0.05f);
+  EXPECT_NEAR(at().y, 830.0f, 0.05f);
+  frames(30);
+  EXPECT_NEAR(at().x, 12054.0f, 0.05f) << "the tweens are stopped";
+}
+
 TEST_F(GmkCameraTargetTest, OnceRemovedTheCameraFollowsThePlayerAgain) {
   Target* t = target(300, 300);
   t->startMove(Target::kMoveBs02);
