@@ -114,6 +114,11 @@ struct SetKindCreate {
   QelSetCreateFunc create;
 };
 
+// The kinds are the set registry's, the one table the data and the resource
+// rows share. A few class descriptions give other numbers (cGmkWork11
+// 0x60019, cGmkWork12LineTate and LineYoko 0x60028 and 0x6000B,
+// cGmkWork17_01 to _03 0x60005, 0x60006 and 0x6001E, cMBsWorkF01 0x20241);
+// each of those is another class's kind in the registry, so its number holds.
 const SetKindCreate kGameSetKinds[] = {
     {0x5000F, &cEffWorkAxelBlastDemo::createFromSet},
     {0x10001, &cEmWorkS01::createFromSet},
