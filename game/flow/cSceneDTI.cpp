@@ -1,3 +1,4 @@
 #include "game/flow/cSceneDTI.h"
 
 QEL_DEFINE_DTI(cSceneParams, QelObject)
+QEL_DEFINE_DTI(cSceneSubParams, cSceneParams)

@@ -17,6 +17,14 @@ class cSceneParams : public QelObject {
   using SPtr = QelTSharedPointer<cSceneParams>;
 };
 
+// The parameters of a scene pushed over another one (a sub scene) that hands
+// a result back to it.
+class cSceneSubParams : public cSceneParams {
+  QEL_DECLARE_DTI(cSceneSubParams)
+ public:
+  using SPtr = QelTSharedPointer<cSceneSubParams>;
+};
+
 class cSceneDTI : public QelDTI {
  public:
   using QelDTI::QelDTI;

@@ -10,7 +10,7 @@
 QEL_DEFINE_DTI(cSceneGameParams, cSceneParams)
 QEL_DEFINE_DTI(cSceneStageParams, cSceneParams)
 QEL_DEFINE_DTI(cSceneStageSelectParams, cSceneParams)
-QEL_DEFINE_DTI(cSceneGameMenuParams, cSceneParams)
+QEL_DEFINE_DTI(cSceneGameMenuParams, cSceneSubParams)
 QEL_DEFINE_DTI(cSceneWarpParams, cSceneParams)
 QEL_DEFINE_SCENE_DTI(cSceneGame, cSceneSub)
 

@@ -51,7 +51,7 @@ class cSceneStageSelectParams : public cSceneParams {
 };
 
 // Filled by the in-game menu, read by the stage after the menu closes.
-class cSceneGameMenuParams : public cSceneParams {
+class cSceneGameMenuParams : public cSceneSubParams {
   QEL_DECLARE_DTI(cSceneGameMenuParams)
  public:
   using SPtr = QelTSharedPointer<cSceneGameMenuParams>;

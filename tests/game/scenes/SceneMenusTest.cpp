@@ -157,6 +157,14 @@ TEST_F(GameMenu, AnInitialRowOutsideTheMenuStartsOnTheFirstAndClosingWritesNothi
   }
 }
 
+// The menu's record is a sub scene's parameters, found by its type name.
+TEST(GameMenuParams, AreSubSceneParameters) {
+  const QelDTI* sub = QelDTI::findByName("cSceneSubParams");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(cSceneGameMenuParams::sDTI.getParent(), sub);
+  EXPECT_EQ(sub->getParent(), &cSceneParams::sDTI);
+}
+
 TEST_F(GameMenu, DeclinedQuestionsKeepTheMenuAndAYesWritesTheResult) {
   cSceneGameMenu* menu = open(2);
   auto popup = [&] { return menu->mPopup.get(); };
