@@ -89,6 +89,10 @@ TEST_F(T06Test, AfterEatingItSpitsOneBallFromItsCentreAtThePlayerAndDies) {
   keyPlayer({200, 20, 0});
   cEmWorkT01* t = prey({200, 165, 0});
   ASSERT_GT(until([&] { return (e->mStateFlags & cEmWorkT06::kPredation) != 0; }, 60), 0);
+  // The behaviour it shares with T05 shows nothing of its own: the type
+  // chain goes straight to cEmWork and the action keeps its own name.
+  EXPECT_EQ(cEmWorkT06::sDTI.getParent(), &cEmWork::sDTI);
+  EXPECT_EQ(e->mActionHash, hashName("coActionPredation"));
   const int32_t hp = e->getHp();
   strike(e, 1);
   EXPECT_EQ(e->getHp(), hp) << "guarded during the predation";
