@@ -248,8 +248,9 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       }
       bool set;
     } locale(leg.setting);
-    if (leg.setting && !carried.empty())
+    if (leg.setting && !carried.empty()) {
       EXPECT_TRUE(giveSetting(carried, setting)) << leg.name << ": the save the road carries";
+    }
     if (setting.fullScreen) setup.displayModes = {{1920, 1080, 60, QelGpuFormat::X8R8G8B8}};
     // Only the frames of its screens are drawn.
     LegScreens screens(leg, setting);

@@ -95,9 +95,10 @@ std::optional<FileSelectPanel> fileSelectPanelStands(const std::string& what) {
   const int32_t row = panel.slot - static_cast<int32_t>(hud->mFirstSlot);
   cHudFileSelect::cHudFileSelectSlot* slotRow =
       row >= 0 && hud->mCursorKind == cHudFileSelect::kSelect ? hud->row(static_cast<uint32_t>(row)) : nullptr;
-  if (slotRow)
+  if (slotRow) {
     EXPECT_EQ(slotRow->marker() && slotRow->marker()->mParams.mVisible != 0, panel.empty)
         << what << ": slot " << panel.slot << "'s row and panel disagree on its data";
+  }
   return panel;
 }
 

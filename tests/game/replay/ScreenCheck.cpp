@@ -354,8 +354,9 @@ void beginScreenCapture() {
 ScreenShot endScreenCapture(bool japanese) {
   QelSceneGraph::setDrawWatch(nullptr, nullptr);
   ScreenShot shot;
-  if (QelSGraEng* gfx = QelSGraEng::getInstance(); gfx && gfx->device().mDevice)
+  if (QelSGraEng* gfx = QelSGraEng::getInstance(); gfx && gfx->device().mDevice) {
     EXPECT_TRUE(qelGpuSucceeded(gfx->device().mDevice->capture(nullptr, shot.image))) << "the frame was not captured";
+  }
   if (shot.image.width > 0 && shot.image.height > 0) {
     shot.scale = std::min(float(shot.image.width) / kViewWidth, float(shot.image.height) / kViewHeight);
     shot.originX = (float(shot.image.width) - kViewWidth * shot.scale) / 2;
@@ -607,9 +608,10 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
     for (const auto& [f, order] : frames)
       if (order < t.order && f.contains(cx, cy) && (!frame || f.width() * f.height() < frame->width() * frame->height()))
         frame = &f;
-    if (frame)
+    if (frame) {
       EXPECT_TRUE(t.box.inside(*frame, 0.5f)) << what << " at " << t.box.describe() << " runs out of its frame at "
                                               << frame->describe();
+    }
     // One language.
     if (t.picture) {
       const std::string other = setting.japanese ? "en" : "ja";
