@@ -16,6 +16,8 @@ constexpr uint32_t kTilesX = 26, kTilesY = 15, kScreens = 4;
 // a tile of the map.
 enum Tile : uint16_t { kOpen = 0, kFloor = 1, kBack = 2, kBackDark = 3 };
 constexpr uint32_t kTileKinds = 4;
+// Scroll layers of an id from 128 on draw on the scene's lowest layer.
+constexpr uint8_t kBackgroundLayerId = 128;
 
 uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
@@ -49,6 +51,11 @@ qelscroll::Map bs03StageScroll() {
     m.screens.push_back(tiles);
   }
   qelscroll::Layer l;
+  // The stage is the map's background: the boss, its arms and the floor
+  // blocks it builds keep draw layers below the map's default one, and the
+  // arena's back wall would hide them for the whole fight; a layer id of
+  // the background range draws under every actor.
+  l.id = kBackgroundLayerId;
   l.screens = {0, 1, 2, 3};
   l.across = kScreens;
   l.down = 1;

@@ -23,7 +23,8 @@
 //                   each on the save the one before left, to make the save
 //                   the log starts on; or --save FILE, a save file itself;
 //                   or --demo-save, the tests' demo save; none: the log
-//                   starts without a save
+//                   starts without a save (the road test keeps each leg's
+//                   start save with QEL_ROAD_SAVES=FOLDER)
 //   --talk N        a talk the log's game counts as read (repeatable), as a
 //                   replay's setup gives it
 //   --body CLASS    a class of the fighter's bodies (repeatable); --part
@@ -32,7 +33,8 @@
 //                   once the fighter has lost N hit points (a phase of a
 //                   boss that stops at a limit), whether or not it fell;
 //                   --follows: the bodies keep the sum of their parts' hit
-//                   points
+//                   points; --fighter NAME instead a fighter of the road's
+//                   own making: "mid-boss-c01" (the master and its cores)
 //   --start FRAME   the log's inputs before this frame are kept; the search's
 //                   begin here
 //   --try KEYS      a candidate: the logical keys held through a chunk, a key
@@ -93,6 +95,7 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
+#include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "port/gpu/QelGpuDevice.h"
@@ -110,7 +113,7 @@ struct Options {
   int32_t falls = 1, untilLost = 0;
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
   int64_t resume = -1, walkFrom = -1, backTo = -1;
-  std::string after;
+  std::string after, fighter;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f;
   bool back = false, play = false, follows = false, demoSave = false;
@@ -287,6 +290,8 @@ struct Probe : ReplayWatch {
 };
 
 std::vector<RoadFighter> fighters(const Options& o) {
+  if (o.fighter == "mid-boss-c01") return {midBossC01Fighter()};
+  if (!o.fighter.empty()) std::fprintf(stderr, "no fighter %s: --body names it\n", o.fighter.c_str());
   auto named = [](std::vector<std::string> names) -> std::function<bool(QelWorkBase*)> {
     if (names.empty()) return {};
     return [names](QelWorkBase* w) {
@@ -476,6 +481,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--part") o.part.push_back(value());
     else if (a == "--falls") o.falls = std::stoi(value());
     else if (a == "--follows") o.follows = true;
+    else if (a == "--fighter") o.fighter = value();
     else if (a == "--start") o.start = uint32_t(std::stoul(value()));
     else if (a == "--try") o.tries.push_back(value());
     else if (a == "--back-try") o.backTries.push_back(value());
@@ -508,8 +514,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  if (o.log.empty() || o.body.empty()) {
-    std::fprintf(stderr, "--log and --body are needed\n");
+  if (o.log.empty() || (o.body.empty() && o.fighter.empty())) {
+    std::fprintf(stderr, "--log and --body (or --fighter) are needed\n");
     return false;
   }
   if (!o.play && !o.finish && o.tries.empty()) {

@@ -280,6 +280,11 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
         attachReplayWatch(fight.get());
       }
       if (carried.empty()) return;
+      // For a fight search on a leg's start save (qel_fight_search --save):
+      // with QEL_ROAD_SAVES naming a folder, each leg's save is kept there
+      // as <leg>.save.
+      if (const char* keep = std::getenv("QEL_ROAD_SAVES"); keep != nullptr && *keep != '\0')
+        qelsave::writeFile((std::filesystem::path(keep) / (leg.name + ".save")).string(), carried);
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
       EXPECT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), carried)) << "the save the road carries";

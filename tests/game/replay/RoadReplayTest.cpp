@@ -115,7 +115,6 @@
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
-#include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
@@ -274,28 +273,6 @@ struct RoadCoreGunner : ReplayWatch {
   }
   int32_t every;
   int32_t firing = 0, hits = 0;
-  QelTSharedPointer<ReplayStriker> striker;
-};
-
-// The road's gunner at the third boss: while the battle runs and the
-// pilot's rifle shots are out, a counter hit breaks its barrier once, and
-// then a killing hit lands in its punch phase.
-struct RoadBs03Gunner : ReplayWatch {
-  void look() override {
-    cEventBossState* state = bossEventState();
-    cBsWork03* boss = state && state->mStep == cEventBossState::kBattle ? cBsWork03::dtiCast(state->mBoss.get()) : nullptr;
-    if (!boss || boss->mActionHash == 0 || killed) return;
-    if (!playerShotOut([](QelWorkBase* work) { return cPshWorkS02::dtiCast(work) != nullptr; })) return;
-    ReplayStriker& hitter = attachedStriker(striker);
-    if (!counterDone && boss->mBarrierUp && boss->mBarrier) {
-      hitter.strike(boss->mBarrier.get(), cEshBsWork03Barrier::kCounterAttackType, 1.0f, true);
-      counterDone = true;
-    } else if (counterDone && !boss->mBarrierUp && boss->mActionHash == hashName("coActionPunch")) {
-      hitter.strike(boss, 3, 9000.0f, false);
-      killed = true;
-    }
-  }
-  bool counterDone = false, killed = false;
   QelTSharedPointer<ReplayStriker> striker;
 };
 
@@ -605,7 +582,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss C01";
   };
   legs[9].name = "road-10-area-c-boss.replay";
-  legs[9].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadBs03Gunner); };
+  legs[9].fights = {{"the third boss", isWork<cBsWork03>}};
   legs[9].finished = [] {
     EXPECT_EQ(topArea(), qeldemo::kMbsC01Area) << "the door Dungeon0 led down into mid-boss C01's hall";
     cGameManager* game = getGameManager();
