@@ -41,6 +41,9 @@ uint32_t tileTexel(uint32_t tile, uint32_t x, uint32_t y) {
   return (x * 5 + y * 3) % 11 == 0 ? 0xFF301840u : 0xFF402458u;
 }
 
+// Scroll layers of an id from 128 on draw on the scene's lowest layer.
+constexpr uint8_t kBackgroundLayerId = 128;
+
 }  // namespace
 
 qelscroll::Map bs07StageScroll() {
@@ -78,6 +81,11 @@ qelscroll::Map bs07StageScroll() {
   tileStrip(m, kTileCount, tileTexel);
   m.codes = {0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   gridLayer(m, kScreensAcross, kScreensDown, at, true);
+  // The stage is the map's background: the third boss, its arms and the
+  // floor blocks it builds keep draw layers below the map's default one,
+  // and its arena's lit back wall would hide them for the whole rematch; a
+  // layer id of the background range draws under every actor.
+  m.layers[0].id = kBackgroundLayerId;
   // The screens from the landing east are a room of their own: the forms
   // in the first two set layers are made only while the player is in
   // their arenas' room, and never beside the rematches, whose fights would

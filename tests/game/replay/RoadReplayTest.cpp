@@ -150,8 +150,6 @@ constexpr int32_t kGiantRematchFight = qeldemo::kBs07GiantFight;
 constexpr int32_t kGiantDropTaken = 327 + qeldemo::kBs02DropKind;
 // The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
 constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
-// Frames of the tank's fire the fourth boss takes before its killing hit.
-constexpr int32_t kBs04Firing = 60;
 // Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
@@ -188,9 +186,8 @@ constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 1
 // and the map of G-2 that talk counts found.
 constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283;
 // The map of G-3 on G-2's floor; the rematches east of it, of the third
-// boss's second variant and the fourth boss's other variant, and the
-// frames of the tank's fire before the third's killing hit.
-constexpr int32_t kMapOfG3 = 284, kBs03RematchFight = 35, kBs04RematchFight = 28, kBs03RematchFiring = 60;
+// boss's second variant and the fourth boss's other variant.
+constexpr int32_t kMapOfG3 = 284, kBs03RematchFight = 35, kBs04RematchFight = 28;
 // G-3's second bout with mid-boss D02: the fight, its start demo, its end
 // demo and the map of G-4 that demo counts found; the frames of the
 // pilot's fire before the killing hit.
@@ -218,18 +215,6 @@ constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA0
 // The side trip from region 4: medium planet D-4 and mid-boss B01's fight
 // in its bush room.
 constexpr int32_t kD4Index = 14, kB01Fight = qeldemo::kMbsB01Fight;
-
-// The last work of the boss's kind on the bosses' layer that is not being
-// killed, or null.
-template <class Boss>
-Boss* liveBossWork() {
-  Boss* boss = nullptr;
-  QelSSceneContext* scenes = QelSSceneContext::getInstance();
-  if (QelSceneContext* context = scenes ? scenes->current() : nullptr)
-    for (const auto& c : context->layerTask(6)->getChildren())
-      if (Boss* b = Boss::dtiCast(c.get()); b && !b->isKill()) boss = b;
-  return boss;
-}
 
 // The road's gunner in the giant's fight, which also keeps what the fight
 // looked like when the giant died: the fight leaves with the stage.
@@ -297,25 +282,6 @@ struct RoadKillingGunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// The road's gunner at the fourth boss: once the battle runs and the
-// tank's shots have been out for `needed` frames of the boss's attacks, the
-// hit that defeats it at once lands; frames without shots out do not count.
-struct RoadBs04Gunner : ReplayWatch {
-  explicit RoadBs04Gunner(int32_t needed) : needed(needed) {}
-  void look() override {
-    if (killed || !isBossBattleStarted()) return;
-    cBsWork04* boss = liveBossWork<cBsWork04>();
-    if (!boss || boss->mPhase == cBsWork04::kPhaseNone) return;
-    if (!playerShotOut() || ++firing < needed) return;
-    attachedStriker(striker).strike(boss, cBsWork04::kInstantDefeatAttack, 1.0f, false);
-    killed = true;
-  }
-  int32_t needed;
-  int32_t firing = 0;
-  bool killed = false;
-  QelTSharedPointer<ReplayStriker> striker;
-};
-
 // The fourth boss as the fight check sees it: its body holds the sum of its
 // heads' hit points, and the player's shots land on the front head.
 RoadFighter fourthBoss() {
@@ -323,18 +289,6 @@ RoadFighter fourthBoss() {
   boss.followsParts = true;
   return boss;
 }
-
-// The road's gunners on G-2: the killing gunner at the third boss's
-// rematch, then the fourth boss's gunner at the fourth boss's.
-struct RoadG2Gunners : ReplayWatch {
-  RoadG2Gunners() : third(new RoadKillingGunner(kBs03RematchFiring)), fourth(new RoadBs04Gunner(kBs04Firing)) {}
-  void look() override {
-    if (!third->killed) third->look();
-    else fourth->look();
-  }
-  QelTSharedPointer<RoadKillingGunner> third;
-  QelTSharedPointer<RoadBs04Gunner> fourth;
-};
 
 // After a take-off: the planet map is up and the ship stands at (x, y),
 // back at `where`.
@@ -734,7 +688,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
                        qeldemo::kMapAreaGMediums[1].index, "G-2");
   };
   legs[25].name = "road-26-area-g2-rematches.replay";
-  legs[25].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadG2Gunners); };
+  legs[25].fights = {{"the third boss", isWork<cBsWork03>}, fourthBoss()};
   legs[25].finished = [] {
     expectShipBackAt(qeldemo::kMapAreaGMediums[1].x, qeldemo::kMapAreaGMediums[1].y, "G-2");
     cGameManager* game = getGameManager();
