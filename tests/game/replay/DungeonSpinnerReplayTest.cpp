@@ -35,8 +35,6 @@ cMBsWorkA01* dungeonSpinner() {
   return nullptr;
 }
 
-bool spinnerActing(const cMBsWorkA01* s, const char* name) { return s->mActionHash == hashName(name); }
-
 void hashDungeonSpinner(QelStateHasher& h, void*) {
   if (cMBsWorkA01* s = dungeonSpinner()) {
     h.addValue(s->mActionHash);
