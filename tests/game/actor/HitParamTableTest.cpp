@@ -52,7 +52,7 @@ TEST(HitParamTable, GivenRowsInBothTables) {
       {"EMH01_01", 20, 8, {0, 0, 4, 0, 0, 0, 0, 0, 5, 5, 5}, {0, 0, 0}},
       {"EMH03_01", 32, 8, {0, 2, 0, 2, 0, 2, 0, 3, 2, 5, 0}, {0, 0, 1}},
       {"EMV01_01", 60, 1, zero, ones},
-      {"MBS_F01", 5000, 0, zero, ones},
+      {"MBS_F01", 1000, 0, zero, ones},
       {"BS07_01", 10000, 0, zero, ones},
       {"BS05_EYE", 1000, 7, {1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 5}, ones},
   };

@@ -5,7 +5,8 @@
 // onto the fight's trigger box; the fight walks it to its mark and shuts the
 // shutter, Decide reads the opening talk, the warning shows and the boss
 // appears; the boss stays, drives its main battery and flies its fairy
-// missile while the tank fires at it from its mark; then the test wears the
+// missile while the tank holds its fire on its mark (its shots would fell
+// the boss before it has shown them all); then the test wears the
 // boss down, keeping the tank from harm, and the area's end demo plays its
 // talks with Decide and gives its item. Each frame the watch folds the
 // boss's action, flags, hit points, place and turn into the state it checks.

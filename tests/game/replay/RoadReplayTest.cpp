@@ -115,6 +115,7 @@
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
+#include "game/mid_bosses/cMBsWorkF01.h"
 #include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
@@ -195,10 +196,10 @@ constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285
 // The planet the bad ending's auto-save resumes by (G-4's).
 constexpr int32_t kG4Planet = 32;
 // The second planet F: its arrival talk, mid-boss F01's start and end
-// talks, the frames of the tank's fire before F01's killing hit, Pellit's
-// word on the locked pass and the quest it starts; her booster on F-1; the
-// talk at the pass's east wall and the story flag it sets.
-constexpr int32_t kPlanetF2ArrivalTalk = 144, kF01Talk = 145, kF01EndTalk = 146, kF01Firing = 60;
+// talks, Pellit's word on the locked pass and the quest it starts; her
+// booster on F-1; the talk at the pass's east wall and the story flag it
+// sets.
+constexpr int32_t kPlanetF2ArrivalTalk = 144, kF01Talk = 145, kF01EndTalk = 146;
 constexpr int32_t kPellitWord = 149, kPellitQuest = 172, kPellitBooster = 295, kPassTalk = 151, kPellitStoryFlag = 298;
 // Planet E: Oyla's talk that starts her quest, the quest, her grass, the
 // talk that takes it and the story flag it sets.
@@ -261,7 +262,7 @@ struct RoadCoreGunner : ReplayWatch {
   QelTSharedPointer<ReplayStriker> striker;
 };
 
-// The road's gunner at mid-boss D01's rematch, D02 and F01: once
+// The road's gunner at mid-boss D01's rematch and D02: once
 // the battle runs and the player's shots have been out for `needed` frames
 // while the boss can be hit, a killing hit lands; frames without shots out
 // do not count.
@@ -721,7 +722,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   };
   static constexpr const qeldemo::MapPlanet& planetF2 = qeldemo::kMapFarPlanets[3];
   legs[28].name = "road-29-planet-f2-f01.replay";
-  legs[28].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kF01Firing)); };
+  legs[28].fights = {{"mid-boss F01", isWork<cMBsWorkF01>}};
   legs[28].finished = [] {
     expectShipBackAt(planetF2.x, planetF2.y, "the second planet F");
     cGameManager* game = getGameManager();
