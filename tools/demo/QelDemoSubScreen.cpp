@@ -82,6 +82,16 @@ std::vector<w::Node> titledFrame(Atlas& a, Writer& t, const Box& b, bool english
   return {still("frame", rim), still("band", band, 0, y), still("title", title, 0, y)};
 }
 
+// The shortcut window's markers, the same on the pilot's and the tank's page.
+void appendShortcutMarkers(std::vector<w::Node>& n, float frames) {
+  n.push_back(marker("Shortcut", 84, 108, frames));
+  n.push_back(marker("Shortcut1", 84, 130, frames));
+  n.push_back(marker("ZL_frame", kShortcutLX, 108, frames));
+  n.push_back(marker("ZL_Icon", kShortcutLX + 12, 108, frames));
+  n.push_back(marker("ZR_frame", kShortcutRX, 108, frames));
+  n.push_back(marker("ZR_Icon", kShortcutRX + 12, 108, frames));
+}
+
 // The text layer's nodes: frames, rows, digits, the shortcut buttons and
 // the name plate; "Text_In" and "Text_Out" hold them all and last their
 // frames.
@@ -111,12 +121,7 @@ std::vector<w::Node> textNodes(float frames) {
     n.push_back(marker(numbered("k_icon", p + 1), kKeyX - kKeyColumn / 2 + kKeyColumn * float(p % 2),
                        kKeyTop - kKeyStep * float(p / 2), frames));
   for (int p = 0; p < 3; ++p) n.push_back(marker(numbered("e_icon", p + 1), kExtraX - 20, kExtraTop - kExtraStep * float(p), frames));
-  n.push_back(marker("Shortcut", 84, 108, frames));
-  n.push_back(marker("Shortcut1", 84, 130, frames));
-  n.push_back(marker("ZL_frame", kShortcutLX, 108, frames));
-  n.push_back(marker("ZL_Icon", kShortcutLX + 12, 108, frames));
-  n.push_back(marker("ZR_frame", kShortcutRX, 108, frames));
-  n.push_back(marker("ZR_Icon", kShortcutRX + 12, 108, frames));
+  appendShortcutMarkers(n, frames);
   n.push_back(marker("Pilot_Null", -170, 120, frames));
   n.push_back(timer(frames));
   return n;
@@ -283,12 +288,7 @@ std::vector<w::Node> tankTextNodes(float frames) {
   for (int i = 1; i < 4; ++i)
     n.push_back(marker(numbered("OnOff", i), kTankManeuverX + 40, kTankManeuverTop - kTankStep * float(i), frames));
   for (int i = 0; i < 2; ++i) n.push_back(marker(numbered("p_icon", i + 1), kTankPassengerX - 30 + 60 * float(i), kTankPassengerY, frames));
-  n.push_back(marker("Shortcut", 84, 108, frames));
-  n.push_back(marker("Shortcut1", 84, 130, frames));
-  n.push_back(marker("ZL_frame", kShortcutLX, 108, frames));
-  n.push_back(marker("ZL_Icon", kShortcutLX + 12, 108, frames));
-  n.push_back(marker("ZR_frame", kShortcutRX, 108, frames));
-  n.push_back(marker("ZR_Icon", kShortcutRX + 12, 108, frames));
+  appendShortcutMarkers(n, frames);
   n.push_back(marker("Terrun-Vantor_Null", -170, 120, frames));
   n.push_back(timer(frames));
   return n;
