@@ -112,6 +112,7 @@
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
+#include "game/mid_bosses/cMBsWorkB02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
@@ -482,7 +483,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_FALSE(game->isGameFlag(kMidBossB02Beaten)) << "the giant's gate is still shut";
   };
   legs[4].name = "road-05-area-b-room.replay";
-  legs[4].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadGunner(kGunnerEvery, kGunnerShare)); };
+  legs[4].fights = {{"mid-boss B02", isWork<cMBsWorkB02>}};
   legs[4].finished = [] {
     EXPECT_EQ(topArea(), kPlanetBStage) << "the room's door led back out to the side stage";
     cGameManager* game = getGameManager();
