@@ -22,9 +22,12 @@
 //   --from NAMES    legs (comma-separated, under tests/replays) played first,
 //                   each on the save the one before left, to make the save
 //                   the log starts on; or --save FILE, a save file itself;
-//                   or --demo-save, the tests' demo save; none: the log
-//                   starts without a save (the road test keeps each leg's
-//                   start save with QEL_ROAD_SAVES=FOLDER)
+//                   or --demo-save, the tests' demo save; both --from and
+//                   --save: the legs are played from that file; none: the
+//                   log starts without a save (the road test keeps each
+//                   leg's start save with QEL_ROAD_SAVES=FOLDER).
+//                   --keep-save FILE writes the start save there, for a
+//                   later --save
 //   --talk N        a talk the log's game counts as read (repeatable), as a
 //                   replay's setup gives it
 //   --body CLASS    a class of the fighter's bodies (repeatable); --part
@@ -106,7 +109,7 @@
 namespace {
 
 struct Options {
-  std::string log, save, out;
+  std::string log, save, out, keepSave;
   std::string pictures = ".";
   std::vector<std::string> from, body, part, tries, backTries;
   std::set<uint32_t> pictureFrames;
@@ -419,8 +422,12 @@ std::vector<Outcome> playAll(const Options& o, const std::vector<QelReplayLog>& 
 
 // The save the --from legs leave, or the --save file.
 bool startSave(const Options& o, qelsave::Bytes& save) {
-  if (!o.save.empty()) return qelsave::readFile(o.save, save);
-  if (o.from.empty()) return true;
+  qelsave::Bytes first;
+  if (!o.save.empty() && !qelsave::readFile(o.save, first)) return false;
+  if (o.from.empty()) {
+    save = first;
+    return true;
+  }
   const std::string file = scratchBase() + "/save-" + std::to_string(long(getpid()));
   std::filesystem::create_directories(scratchBase());
   const pid_t pid = spawn(file, [&](const std::string& f) {
@@ -436,7 +443,7 @@ bool startSave(const Options& o, qelsave::Bytes& save) {
       qelsave::Bytes bytes;
       if (qelsave::readFile(cTaskBackup::filePath(), bytes)) qelsave::writeFile(f, bytes);
     };
-    playRoad(legs);
+    playRoad(legs, first);
   });
   int status = 0;
   waitpid(pid, &status, 0);
@@ -477,6 +484,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     if (a == "--log") o.log = value();
     else if (a == "--from") o.from = split(value(), ',');
     else if (a == "--save") o.save = value();
+    else if (a == "--keep-save") o.keepSave = value();
     else if (a == "--body") o.body.push_back(value());
     else if (a == "--part") o.part.push_back(value());
     else if (a == "--falls") o.falls = std::stoi(value());
@@ -611,6 +619,10 @@ int main(int argc, char** argv) {
   qelsave::Bytes save;
   if (!startSave(o, save)) {
     std::fprintf(stderr, "the start save could not be made\n");
+    return 1;
+  }
+  if (!o.keepSave.empty() && !qelsave::writeFile(o.keepSave, save)) {
+    std::fprintf(stderr, "cannot write %s\n", o.keepSave.c_str());
     return 1;
   }
   if (o.play) {
