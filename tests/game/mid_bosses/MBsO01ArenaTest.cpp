@@ -115,7 +115,7 @@ TEST_F(MBsO01ArenaTest, TheFirstMatchEndsOnFlag30AndOpensTheRematchOnlyWithFlag3
   EXPECT_EQ(bossState()->mStep, cEventBossState::kIdle) << "nothing before the player is in the box";
   enter(qeldemo::kMbsO01Room1X, 13);
   ASSERT_TRUE(manager);
-  EXPECT_EQ(manager->getHpMax(), 24500) << "the gauge starts at the seven bodies' total";
+  EXPECT_EQ(manager->getHpMax(), 1380) << "the gauge starts at the seven bodies' total";
   beatBodies(13);
   EXPECT_TRUE(game->isGameFlag(30));
   // The rematch without flag 305: gone at once, its entry kept.

@@ -219,13 +219,13 @@ TEST_F(MBsWorkO01Test, DistinctDrawsEndWithAGeneratorThatRepeatsItself) {
 TEST_F(MBsWorkO01Test, TheLifeIsTheSevenBodiesSumAndOnlyTheLastBodyEndsTheFight) {
   cManager* m = fighting();
   frames(2);
-  EXPECT_EQ(m->getHpMax(), 4500 + 2 * 4000 + 4 * 3000);
+  EXPECT_EQ(m->getHpMax(), 300 + 2 * 240 + 4 * 150);
   EXPECT_EQ(m->getHp(), m->getHpMax());
   cBase* large = m->mActiveBodies[0].get();
   killBody(large);
   ASSERT_TRUE(mEngine->runUntil([&] { return large->mDeathDone != 0; }, 120, "the large body splits"));
   frames(2);
-  EXPECT_EQ(m->getHp(), 2 * 4000 + 4 * 3000);
+  EXPECT_EQ(m->getHp(), 2 * 240 + 4 * 150);
   EXPECT_FALSE(m->isHpEmpty());
   EXPECT_EQ(states.boss.mFlags & Flags::kDefeated, 0u);
   for (const cBase::SPtr& b : m->mWaitingBodies) b->setHp(1);

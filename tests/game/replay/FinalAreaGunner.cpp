@@ -23,6 +23,7 @@ void FinalAreaGunner::look() {
   if (!playerShotOut() || ++firing % kEvery != 0) return;
   ReplayStriker& hitter = attachedStriker(striker);
   if (cMBsWorkO01::dtiCast(state->mBoss.get())) {
+    if (!strikesMidBossO01) return;
     std::vector<cEmWork*> all;
     if (cWorkGroup* enemies = game->getWorkGroup(cWorkGroup::kEnemies)) enemies->getEmWorkList(all);
     for (cEmWork* e : all)
@@ -68,9 +69,17 @@ void expectFinalAreaArrivalSaved() {
   EXPECT_EQ(area, qeldemo::kMbsO01Area) << "and saved there";
 }
 
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen) {
-  leg.helper = [&seen] {
+RoadFighter midBossO01Fighter() {
+  RoadFighter boss("mid-boss O01", isWork<MBsWorkO01::cManager>, isWork<MBsWorkO01::cBase>, 2);
+  boss.followsParts = true;
+  return boss;
+}
+
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay) {
+  if (midBossO01ByPlay) leg.fights = {midBossO01Fighter()};
+  leg.helper = [&seen, midBossO01ByPlay] {
     seen = new FinalAreaGunner;
+    seen->strikesMidBossO01 = !midBossO01ByPlay;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   leg.finished = [&seen] {

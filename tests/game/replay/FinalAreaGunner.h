@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
 
 class cGameManager;
 struct ReplayStriker;
 
 // The player's gun in the final area's fights: while a battle runs and the
-// tank's shots are out, every `kEvery` frames of fire land a hit: on every
-// body of mid-boss O01 a hit of its remaining points, so that each splits
-// or dies; on either form of the final boss an eighth of its life, which
-// the first form counts as one of the nine hits that end it. Without the
-// gun's fire in the log the bosses live.
+// tank's shots are out, every `kEvery` frames of fire land a hit: on either
+// form of the final boss an eighth of its life, which the first form counts
+// as one of the nine hits that end it, and, where the log does not win
+// mid-boss O01's matches itself (`strikesMidBossO01`), on every body of the
+// mid-boss a hit of its remaining points, so that each splits or dies.
+// Without the gun's fire in the log the bosses live.
 struct FinalAreaGunner : ReplayWatch {
   static constexpr int32_t kEvery = 8;
   void look() override;
@@ -26,6 +28,7 @@ struct FinalAreaGunner : ReplayWatch {
   std::vector<std::string> scenes;
   std::set<int32_t> flagsSeen;
   bool shownClear = false;
+  bool strikesMidBossO01 = true;
   int32_t firing = 0;
   QelTSharedPointer<ReplayStriker> striker;
 };
@@ -38,6 +41,11 @@ void expectTrueEndingSeen(const FinalAreaGunner& seen);
 // After the sixth boss's end with the three story flags: the final area is
 // up, its arrival played and saved there.
 void expectFinalAreaArrivalSaved();
+// Mid-boss O01's two matches: each manager falls once its seven bodies
+// have, and keeps the sum of their hit points.
+RoadFighter midBossO01Fighter();
 // Makes `leg` the run through the final area to the title: its watch is the
-// gun, kept in `seen`, and its end checks what the watch saw.
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen);
+// gun, kept in `seen`, and its end checks what the watch saw. With
+// `midBossO01ByPlay` the log's inputs win mid-boss O01's two matches, which
+// its fight check holds them to.
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay);

@@ -101,7 +101,7 @@ TEST(MidBossO01Replay, TheRecordedLogPasses_TheTankEntersTheFirstRoomAndTheBodyB
     EXPECT_TRUE(watch->battle) << "the warning and the gauge, then the battle";
     EXPECT_TRUE(watch->bounced) << "the large body bounces";
     EXPECT_TRUE(watch->layout) << "a layout of the second floor came in";
-    EXPECT_EQ(watch->hp, 4500 + 2 * 4000 + 4 * 3000);
+    EXPECT_EQ(watch->hp, 300 + 2 * 240 + 4 * 150);
   };
   ::testing::internal::CaptureStderr();
   checkGameReplay("mid-boss-o01.replay", setup);
