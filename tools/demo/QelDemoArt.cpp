@@ -1,6 +1,7 @@
 #include "tools/demo/QelDemoArt.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -133,13 +134,36 @@ void enemyPalette(w::Package& p, const char* group, const std::vector<std::strin
   p.paletteGroups = {paletteGroup(group, labels)};
 }
 
-void paletteShaded(w::Package& p) {
+int paletteFlash(const std::string& label) {
+  std::string l = label;
+  for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const auto has = [&l](const char* part) { return l.find(part) != std::string::npos; };
+  if (has("change")) return -1;
+  if (has("critical")) return kFlashRed;
+  if (has("damage") || has("damege") || has("whitefade")) return kFlashWhite;
+  if (has("_end")) return kFlashNone;
+  if (has("muzzleflash") || has("strong")) return kFlashWarm;
+  if (has("barrier")) return kFlashBlue;
+  return kFlashNone;
+}
+
+void paletteShaded(w::Package& p, const std::vector<std::string>& labels) {
+  if (p.paletteRows == 0 || p.paletteGroups.empty()) return;
   for (w::Track& t : p.tracks)
     for (w::Node& n : t.nodes) {
       n.shaderObject = "Shader.osb";
       n.shaderSet = kPaletteShaderSet;
     }
-  for (w::PaletteGroup& g : p.paletteGroups) g.palettes = {0x00000000u, 0xB0FFFFFFu, 0xB0FF3030u};
+  for (w::PaletteGroup& g : p.paletteGroups) {
+    g.palettes = {0x00000000u, 0xB0FFFFFFu, 0xB0FF3030u, 0x90FFC040u, 0x9060A0FFu};
+    for (w::PaletteAnime& a : g.animes)
+      for (const std::string& label : labels) {
+        if (a.hash != hashName(label.c_str())) continue;
+        if (const int flash = paletteFlash(label); flash >= 0)
+          for (w::AnimeFrame& f : a.frames) f.value = uint16_t(flash);
+        break;
+      }
+  }
 }
 
 w::Package merged(w::Package a, const w::Package& b) {

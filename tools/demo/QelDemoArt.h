@@ -94,11 +94,21 @@ void enemyPalette(qelosbwriter::Package& p, const char* group,
 
 // The shader set of the demo's shader package ("Shader.osb") that blends a
 // sprite toward the first colour of its palette row by that colour's alpha,
-// and a package's nodes drawn through it, its enemy palette's three colours
-// made none (clear), a white flash and a red one: the palette animations of
-// an enemy's package (its damage blink) then show.
+// and a package's nodes drawn through it: the palette animations of an
+// enemy's package (its damage blink) then show. Its palette groups' colours
+// become none (clear), a white flash, a red one, a warm glow and a blue
+// tint, and each animation of `labels` shows the colour its name says:
+// a critical hit's the red flash, a damage blink's (and a fade to white) the
+// white one, a muzzle flash's or a boost's the warm glow, a barrier's the
+// blue tint, an ending's or any other none; a change keeps its frames,
+// which flash through the colours by their numbers. A package without a
+// palette is left as it is drawn.
 inline constexpr const char kPaletteShaderSet[] = "Palette";
-void paletteShaded(qelosbwriter::Package& p);
+enum PaletteFlash : int { kFlashNone = 0, kFlashWhite = 1, kFlashRed = 2, kFlashWarm = 3, kFlashBlue = 4 };
+// The colour a label shows, or -1 for a change that keeps its frames.
+int paletteFlash(const std::string& label);
+void paletteShaded(qelosbwriter::Package& p,
+                   const std::vector<std::string>& labels = {"Wait", "Damage", "Critical"});
 
 // One package of both: `b`'s texture stacked under `a`'s, its cells' v and
 // u scaled into its part and its cell keys and rectangles after `a`'s. Both

@@ -80,6 +80,7 @@ w::Package bs01Package() {
   p.tracks.push_back(bodyTrack("jump_Landing", {kWait1, kWait0}, kBs01LandingLength / 2, true));
   p.tracks.push_back(bodyTrack("web_move", {kWait0, kWait1}, 3, false));
   addBs01WebTracks(p);
+  paletteShaded(p);
   return p;
 }
 

@@ -70,6 +70,7 @@ w::Package bs01SpiderPackage() {
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false));
   p.tracks.push_back(cellTrack("Move", {0, 1}, 6, false));
   p.tracks.push_back(cellTrack("Attack", {2, 2, 2, 0}, kBs01SpiderAttackLength / 4, true));
+  paletteShaded(p);
   return p;
 }
 
@@ -82,6 +83,7 @@ w::Package bs01HordePackage() {
   p.cellRects.assign(1, {{{0, 0, 8, 8, 0}}, {{0, 0, 10, 10, 0}}});
   enemyPalette(p, "Bs01_03.osp");
   p.tracks.push_back(cellTrack("shell_01", {0, 0}, 30, false));
+  paletteShaded(p);
   return p;
 }
 

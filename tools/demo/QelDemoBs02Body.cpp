@@ -188,7 +188,9 @@ w::Package bs02Package(bool withTorso) {
   p.tracks.push_back(shown("Ef_sunakemuri_gray", "dust", kDustCell, kBs02EffectLength, false, 16));
   // The rock minion's landed look; its flight is the shots' "Shell_Stone1".
   p.tracks.push_back(shown("Shell_Stone4", "rock", kRockCell, 20, true));
-  return merged(p, bs02ShotPackage());
+  w::Package out = merged(p, bs02ShotPackage());
+  paletteShaded(out, {"Wait", "Damage", "Critical", "N_Wait"});
+  return out;
 }
 
 bool writeBs02BodyData(const QelDataPathContext& ctx, std::string* error) {

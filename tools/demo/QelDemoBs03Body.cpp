@@ -191,6 +191,7 @@ w::Package bs03Package(bool withLockOn, const char* palette) {
   for (w::Track& t : p.tracks)
     if (t.name.rfind("barrier", 0) == 0)
       t.nodes[0].tracks.push_back({w::kPosY, {{0, w::kStep, 72.0f}, {t.length, w::kStep, 72.0f}}});
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Turn_dark", "Turn_light_start", "Turn_light", "Barrier"});
   return p;
 }
 

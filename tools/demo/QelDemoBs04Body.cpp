@@ -90,7 +90,9 @@ w::Package bs04Package() {
                               {still("neck", kNeckCell0 + uint32_t(i))}, 40, true));
   }
   p.tracks.push_back(held("Gravity_Line_end", {still("glow", kGlowCell)}, 20, true));
-  return merged(p, bs04ShotPackage());
+  w::Package out = merged(p, bs04ShotPackage());
+  paletteShaded(out, {"Wait", "Damage", "Critical"});
+  return out;
 }
 
 bool writeBs04BodyData(const QelDataPathContext& ctx, std::string* error) {

@@ -104,6 +104,7 @@ w::Package bs06Package() {
   p.tracks.push_back(held("Rushend1_eff", kBs06EffectLength, false, {still("flash", kFlash, 0, eyeY + 16)}));
   // The damage blink every hit plays on the strip.
   enemyPalette(p, "Bs06_01.osp");
+  paletteShaded(p);
   return p;
 }
 

@@ -143,6 +143,7 @@ w::Package bs07FirstPackage() {
   p.tracks.push_back(one("gale_shell_mini", kBs07LoopLength, true, kMini));
   p.tracks.push_back(one("hidden_attack", kBs07LoopLength, true, kHidden));
   enemyPalette(p, "Bs07_01.osp", {"Wait", "Damage", "Whitefade"});
+  paletteShaded(p, {"Wait", "Damage", "Whitefade"});
   return p;
 }
 

@@ -96,6 +96,7 @@ w::Package bs07SecondPackage() {
         a.loop = 0xFFFF;
         a.frames = {{0, 4}, {1, 4}, {2, 4}};
       }
+  paletteShaded(p, palettes);
   return p;
 }
 
@@ -145,6 +146,7 @@ w::Package bs07ShellPackage() {
   p.tracks.push_back(once("shock_round", kShockRound, kBs07ShockLength));
   p.tracks.push_back(once("smoke", kSmoke, kBs07SmokeLength));
   enemyPalette(p, "Bs07_03.osp", {"wait", "damage"});
+  paletteShaded(p, {"wait", "damage"});
   return p;
 }
 

@@ -81,6 +81,7 @@ w::Package eaterPackage(uint32_t body, uint32_t companion, bool ball, const char
   p.tracks.push_back(cellTrack("Eye", {kPupil}, 20, false));
   p.tracks.push_back(cellTrack("Sub", {kSub}, 20, false));
   p.tracks.push_back(cellTrack(tentacle, {kSegment}, 20, false));
+  paletteShaded(p);
   return p;
 }
 
@@ -143,6 +144,7 @@ w::Package t13Package(int variant) {
   p.tracks.push_back(cellTrack("Attack", {kRear, kJaws, kJaws}, kT13AttackLength / 3, true));
   p.tracks.push_back(cellTrack("Attack_End", {kJaws, kHump}, kT13AttackLength / 2, true));
   p.tracks.push_back(cellTrack("Leaving", {kHump, kBurrow}, kT13LeavingLength / 2, true));
+  paletteShaded(p);
   return p;
 }
 

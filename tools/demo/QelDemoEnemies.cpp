@@ -207,6 +207,7 @@ w::Package t07Package(int variant) {
   p.tracks.push_back(cellTrack("Naname_Wait", {3, 3}, 20, false));
   p.tracks.push_back(cellTrack("Naname_Shot1", {4, 4}, kT07ShotLength / 2, true));
   p.tracks.push_back(cellTrack("Naname_Shot2", {5, 5}, kT07ShotLength / 2, true));
+  paletteShaded(p, {"Wait", "Damage", "Critical"});
   return p;
 }
 
@@ -231,6 +232,7 @@ w::Package t03Package() {
   p.tracks.push_back(cellTrack("Front_Attack", {3, 3}, kT03AttackLength / 2, true, 14));
   p.tracks.push_back(cellTrack("Back_Attack", {4, 4}, kT03AttackLength / 2, true, 14));
   p.tracks.push_back(cellTrack("_Wall", {5, 5}, 20, false, 8));
+  paletteShaded(p);
   return p;
 }
 
@@ -285,6 +287,7 @@ w::Package t04Package() {
     atari.nodes.push_back(n);
   }
   p.tracks.push_back(atari);
+  paletteShaded(p);
   return p;
 }
 
@@ -309,6 +312,7 @@ w::Package t02Package() {
   for (uint32_t d = 0; d < 3; ++d)
     p.tracks.push_back(cellTrack(std::string("Vanish_") + dirs[d], {d, 8}, kT02VanishLength / 2, true, 20));
   p.tracks.push_back(cellTrack("Shell", {9, 9}, 8, false));
+  paletteShaded(p, {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage", "02_Critical"});
   return p;
 }
 
@@ -326,6 +330,8 @@ w::Package t01Package() {
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 16, false, 8));
   p.tracks.push_back(cellTrack("Move", {0, 1}, 8, false, 8));
   p.tracks.push_back(cellTrack("Attack", {1, 2, 2, 2, 0}, kT01AttackLength / 5, true, 8));
+  paletteShaded(p, {"01_Wait", "01_Damage", "01_Critical", "02_Wait", "02_Damage", "02_Critical", "03_Wait",
+                    "03_Damage", "03_Critical"});
   return p;
 }
 
@@ -368,6 +374,7 @@ w::Package s09Package() {
   p.tracks.push_back(cellTrack("Barrier_Break", {0, 1, 0}, kS09BreakLength / 3, true, 4));
   p.tracks.push_back(cellTrack("Barrier_Rush_Break", {1, 0, 1}, kS09BreakLength / 3, true, 4));
   p.tracks.push_back(cellTrack("Atari_Barrier", {2, 2}, 20, false, 4, "bubble"));
+  paletteShaded(p);
   return p;
 }
 

@@ -111,6 +111,7 @@ w::Package t15Package() {
   for (const char* label : {"A_Change", "B_Change"})
     p.paletteGroups[0].animes.push_back(
         {hashName(label), 0xFFFF, {{1, quarter}, {2, quarter}, {1, quarter}, {0, quarter}}});
+  paletteShaded(p, {"A_Wait", "A_Damage", "A_Critical", "B_Wait", "B_Damage", "B_Critical"});
   return p;
 }
 
@@ -151,6 +152,7 @@ w::Package t14Package() {
   p.tracks.push_back(cellTrack("Shell", {kOrb, kOrb}, 20, false));
   p.tracks.push_back(cellTrack("Shell_End", {kOrb, kOrbEnd}, kT14EndLength / 2, true));
   enemyPalette(p, "Emh14_01.osp");
+  paletteShaded(p);
   return p;
 }
 

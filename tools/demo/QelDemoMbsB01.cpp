@@ -110,6 +110,7 @@ w::Package mbsB01Package() {
   p.tracks.push_back(cellTrack("Sickle", {kSickle, kSickle}, 4, false));
   p.tracks.push_back(cellTrack("BambooLeaf_S", {kLeafS, kLeafS}, 10, false));
   p.tracks.push_back(cellTrack("BambooLeaf_M", {kLeafM, kLeafM}, 10, false));
+  paletteShaded(p);
   return p;
 }
 

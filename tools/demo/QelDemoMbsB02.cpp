@@ -59,6 +59,8 @@ w::Package mbsB02Package() {
   p.tracks.push_back(cellTrack("Attack", {kStrike, kStrike}, 10, false, 16.0f));
   p.tracks.push_back(cellTrack("Attack_Diffusion", {kStrike, kCharge}, 6, false, 16.0f));
   p.tracks.push_back(cellTrack("Death", {kDown, kDown}, kMbsB02DeathLength / 2, true, 16.0f));
+  paletteShaded(p, {"Gold_Wait", "Gold_Damage", "Gold_Critical", "Blue_Wait", "Blue_Damage", "Blue_Critical",
+                    "Gold_AfterImage", "Blue_AfterImage"});
   return p;
 }
 

@@ -90,6 +90,7 @@ w::Package mbsC01Package() {
         track(n + "_erase", {wall.plain + 1, wall.plain + 2}, kMbsC01EraseLength / 2, true, wall.dx, wall.dy));
   }
   p.tracks.push_back(cellTrack("WaterVapor", {kShowVapour, kShowVapour}, 45, true));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Flame"});
   return p;
 }
 

@@ -136,6 +136,7 @@ w::Package mbsD01Package() {
   p.tracks.push_back(track("Thunder_Shell_start", {kThunderSpark}, kMbsD01ShotLength, true));
   p.tracks.push_back(track("Thunder_Shell", {kThunderSpark}, 8, false));
   p.tracks.push_back(track("Thunder_Shell_End", {kThunderSpark}, kMbsD01ShotLength, true));
+  paletteShaded(p);
   return p;
 }
 

@@ -122,6 +122,7 @@ w::Package mbsD02Package() {
   p.tracks.push_back(cellTrack("Counter_Circle", {kCircle, kCircle}, 10, false));
   p.tracks.push_back(cellTrack("Counter_Circle_End", {kCircle, kEmpty}, 8, true));
   p.tracks.push_back(cellTrack("marker", {kMarker, kMarker}, 10, false));
+  paletteShaded(p);
   return p;
 }
 

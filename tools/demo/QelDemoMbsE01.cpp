@@ -93,6 +93,7 @@ w::Package mbsE01Package(bool palette) {
   p.tracks.push_back(cellTrack("Flower_End", {kFlower, kWilt}, kMbsE01FlowerEndLength / 2, true));
   p.tracks.push_back(cellTrack("T_Tail", {kTail}, 8, false));
   p.tracks.push_back(cellTrack("T_Joint", {kJoint}, 8, false));
+  if (palette) paletteShaded(p, {"N_Wait", "Damage", "Critical", "T_Wait", "S_Wait", "W_Wait", "F_Wait"});
   return p;
 }
 

@@ -206,6 +206,7 @@ w::Package mbsF01Package() {
       beamTrack("Axelblast_Turn", {kBeam, kBeam}, 4, false),
       beamTrack("Axelblast_End", {kBeam, kCharge}, kMbsF01EffectLength / 2, true),
   };
+  paletteShaded(p, {"Wait", "Damage", "Strong", "Strong_Damage", "Strong_End", "MuzzleFlash"});
   return p;
 }
 

@@ -79,6 +79,7 @@ w::Package mbsO01Package() {
   p.tracks.push_back(cellTrack("Small_Dead", {kSmallBlink, kEmpty}, kMbsO01DeadLength / 2, true));
   p.tracks.push_back(cellTrack("Large_Split_Eff", {kBurst, kEmpty}, kMbsO01EffectLength / 2, true));
   p.tracks.push_back(cellTrack("Middle_Split_Eff", {kBurst, kEmpty}, kMbsO01EffectLength / 2, true));
+  paletteShaded(p, {"Large_A_Wait", "Damage", "Critical"});
   return p;
 }
 

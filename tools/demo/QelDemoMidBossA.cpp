@@ -131,6 +131,7 @@ w::Package mbsA01Package() {
   }
   p.tracks.push_back(cellTrack("Bomb", {kBlast, kBlast}, kMbsA01BombLength / 2, true));
   p.tracks.push_back(cellTrack("Flame", {kFlame, kFlame}, 8, false));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Wait_M", "Damage_M", "Critical_M"});
   return p;
 }
 
@@ -161,6 +162,7 @@ w::Package mbsA02Package() {
   p.tracks.push_back(cellTrack("Egg_Hatch", {kHatch, kBee}, kMbsA02HatchLength / 2, true));
   p.tracks.push_back(cellTrack("BeeChild_Wait", {kBee, kBee}, 8, false));
   p.tracks.push_back(cellTrack("Missile", {kMissile, kMissile}, 8, false));
+  paletteShaded(p);
   return p;
 }
 

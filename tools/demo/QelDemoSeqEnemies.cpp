@@ -63,6 +63,7 @@ w::Package t09Package() {
   p.tracks.push_back(cellTrack("L_Struggle", {0, 1}, 4, false));
   p.tracks.push_back(cellTrack("S_Wait", {2, 2}, 20, false));
   p.tracks.push_back(cellTrack("S_Struggle", {2, 3}, 4, false));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Speedup_Wait", "Speedup_Damage", "Speedup_Critical"});
   return p;
 }
 
@@ -89,6 +90,7 @@ w::Package t11Package() {
   p.tracks.push_back(cellTrack("Move", {2, 2}, 10, false));
   p.tracks.push_back(cellTrack("Transform_Back", {2, 1, 0}, kT11TransformLength / 3, true));
   p.tracks.push_back(cellTrack("Attack", {3, 3}, kT11AttackLength / 2, true));
+  paletteShaded(p);
   return p;
 }
 
@@ -105,6 +107,7 @@ w::Package superionPackage() {
   p.cellRects = {{{{0, 0, 20, 20, 0}}, {{0, 0, 24, 24, 0}}}};
   enemyPalette(p, "Mbsd02_01.osp");
   p.tracks.push_back(cellTrack("Effect_Superion", {0, 0}, 20, false));
+  paletteShaded(p);
   return p;
 }
 

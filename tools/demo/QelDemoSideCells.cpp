@@ -38,6 +38,7 @@ w::Package s08Package() {
   p.tracks.push_back(cellTrack("Core_Wait", {0, 0}, 20, false));
   p.tracks.push_back(cellTrack("Common_Wait", {1, 1}, 20, false));
   p.tracks.push_back(cellTrack("Common_Regeneration", {2, 1}, kCellRegrowLength / 2, true));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Supply"});
   return p;
 }
 

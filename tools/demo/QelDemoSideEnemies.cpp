@@ -72,6 +72,7 @@ w::Package s01Package() {
   p.tracks.push_back(cellTrack("Rotation", {3, 3}, 4, false, 0));
   for (const char* kick : {"Kick_Down", "Kick_Right", "Kick_RightDown"})
     p.tracks.push_back(cellTrack(kick, {3, 3}, 4, false, 0));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "Kick", "Kick_Damage"});
   return p;
 }
 
@@ -117,6 +118,7 @@ w::Package s02Package() {
   p.tracks.push_back(cellTrack("Attack", {1, 0}, kSideShortTrack / 2, true, 12));
   p.tracks.push_back(cellTrack("Shell", {5, 5}, 8, false, 0));
   p.tracks.push_back(cellTrack("Shell_End", {6, 6}, 4, true, 0));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "MuzzleFlash"});
   return p;
 }
 
@@ -160,7 +162,9 @@ w::Package s03Package() {
   bubble.cellRects = {{{{0, 0, 8, 8, 0}}, {}}, {}};
   bubble.tracks.push_back(cellTrack("Bubble", {0, 0}, 20, false, 0));
   bubble.tracks.push_back(cellTrack("Bubble_End", {1, 1}, 4, true, 0));
-  return merged(std::move(p), bubble);
+  w::Package out = merged(std::move(p), bubble);
+  paletteShaded(out, {"Wait", "Damage", "Critical"});
+  return out;
 }
 
 w::Package s05Package() {
@@ -195,6 +199,7 @@ w::Package s05Package() {
   p.tracks.push_back(cellTrack("Jump", {3, 3}, 8, false, 8));
   p.tracks.push_back(cellTrack("Landing", {2, 0}, 3, true, 8));
   p.tracks.push_back(cellTrack("Fall", {3, 3}, 8, false, 8));
+  paletteShaded(p, {"Wait", "Damage", "Critical"});
   return p;
 }
 
@@ -247,6 +252,7 @@ w::Package s04Package() {
   p.tracks.push_back(cellTrack("Air_Attack_Back", {1, 0}, kSideShortTrack / 2, true, 0));
   p.tracks.push_back(cellTrack("Flower_Wait", {4, 4}, 20, false, 0));
   p.tracks.push_back(cellTrack("Shell", {5, 5}, 8, false, 0));
+  paletteShaded(p, {"Wait", "Damage", "Critical"});
   return p;
 }
 
@@ -295,6 +301,7 @@ w::Package s12Package() {
   }
   p.tracks.push_back(cellTrack("S_Split", {7, 7}, 15, true, 24));
   p.tracks.push_back(cellTrack("S_Split_Back", {7, 5}, 10, true, 24));
+  paletteShaded(p, {"Wait", "Damage", "Critical"});
   return p;
 }
 
@@ -338,6 +345,7 @@ w::Package s14Package() {
   p.tracks.push_back(cellTrack("SP_Jump02", {4, 4}, 20, false, 12));
   p.tracks.push_back(cellTrack("SP_Jump03", {3}, 4, true, 12));
   p.tracks.push_back(cellTrack("HP_Buble", {5, 5}, 20, false, 0));
+  paletteShaded(p, {"Wait", "Damage", "Critical"});
   return p;
 }
 
@@ -380,7 +388,9 @@ w::Package s14RetryPackage() {
     t.nodes[0].tracks.push_back({w::kPosX, {{0, w::kStep, kBeamW / 2.0f}, {t.length, w::kStep, kBeamW / 2.0f}}});
     beam.tracks.push_back(t);
   }
-  return merged(std::move(p), beam);
+  w::Package out = merged(std::move(p), beam);
+  paletteShaded(out, {"Wait", "Damage", "Critical"});
+  return out;
 }
 
 w::Package s15Package() {
@@ -406,6 +416,7 @@ w::Package s15Package() {
   p.tracks.push_back(cellTrack("Group_Move", {0, 1}, 5, false));
   p.tracks.push_back(cellTrack("E_Move", {3, 4}, 6, false));
   p.tracks.push_back(cellTrack("E_Attack", {5, 5}, 10, false));
+  paletteShaded(p, {"Wait", "Damage", "Critical", "E_Wait", "E_Damage"});
   return p;
 }
 

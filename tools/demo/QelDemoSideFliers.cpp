@@ -85,6 +85,7 @@ w::Package s10Package() {
   p.tracks.push_back(cellTrack("Item_Attack_Sign", {3, 4}, kS10SignLength / 2, true, y));
   p.tracks.push_back(cellTrack("Item_Attack", {5, 5}, kS10AttackLength / 2, true, y));
   p.tracks.push_back(cellTrack("Flower_Wait", {6, 6}, 20, false, y));
+  paletteShaded(p);
   return p;
 }
 
@@ -107,6 +108,7 @@ w::Package eyeletPackage() {
   p.tracks.push_back(cellTrack("Move", {0, 1}, 6, false));
   p.tracks.push_back(cellTrack("Wait", {0, 0}, 20, false));
   p.tracks.push_back(cellTrack("Damage", {2, 2}, 8, false));
+  paletteShaded(p);
   return p;
 }
 
@@ -135,6 +137,7 @@ w::Package bellBomberPackage() {
   p.tracks.push_back(cellTrack("Damage", {2, 2}, 8, false));
   p.tracks.push_back(withPoints(cellTrack("Attack_Shot", {1, 1}, 20, false), shellPos));
   p.tracks.push_back(withPoints(cellTrack("Attack_Back", {0, 0}, kBellBackLength, true), shellPos));
+  paletteShaded(p);
   return p;
 }
 
@@ -203,6 +206,7 @@ w::Package s13Package() {
                         Body{"3BB_DrillAttack_Back", {5, 5}, true}, Body{"3BB_BelbomarAttack_Sign", {5, 6}, true}})
     p.tracks.push_back(withPoints(cellTrack(b.name, b.cells, b.once ? L / 2 : 10, b.once, y), bellPoints));
   p.tracks.push_back(cellTrack("DrillShall", {7, 7}, kDrillVanishLength / 2, true, y - 16));
+  paletteShaded(p);
   return p;
 }
 

@@ -79,6 +79,7 @@ w::Package s07Package() {
     for (const Row& r : rows)
       p.tracks.push_back(cellTrack(std::string(prefixes[s]) + r.key, {3 * s + r.from, 3 * s + r.to},
                                    r.once ? L : 20, r.once, y));
+  paletteShaded(p);
   return p;
 }
 

@@ -86,6 +86,7 @@ w::Package s06Package() {
   p.tracks.push_back(cellTrack("IceBlock", {kBlock, kBlock}, 20, false, y));
   for (uint32_t i = 0; i < 3; ++i)
     p.tracks.push_back(cellTrack("Ice" + std::to_string(i + 1), {kSplinter + i, kSplinter + i}, 20, false, y));
+  paletteShaded(p);
   return p;
 }
 

@@ -6,10 +6,16 @@
 // battle begins. The pilot's main gun wins it, checked by the fight check:
 // the spinner arcs onto its ellipse, circles it leg by leg and rests, takes
 // the gun's shots and dies; the doors open again. The hash folds in the
-// spinner's action, orbit angles, hit points and place.
+// spinner's action, orbit angles, hit points and place. The fight is
+// looked at as the player sees it: the spinner flashes white on the frame
+// after a shot of his lands, and the boss gauge's life bar, once it has
+// caught up with a hit, is as long on the screen as the hit points left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/graphics/scene/QelSceneContext.h"
@@ -17,9 +23,12 @@
 #include "game/events/cEventBossState.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/hud/cHudBossCockpit.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
+#include "port/gpu/QelGpuDevice.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/RoadFight.h"
+#include "tests/game/replay/ScreenCheck.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoTopStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -70,10 +79,107 @@ struct SpinnerHallWatch : ReplayWatch {
   std::set<int32_t> steps;
 };
 
+// The view pixel of a point in the scenes' units on the shot.
+uint32_t pixelAt(const ScreenShot& shot, float x, float y, bool* inside) {
+  const int px = int(shot.originX + (x + 208.0f) * shot.scale), py = int(shot.originY + (120.0f - y) * shot.scale);
+  *inside = px >= 0 && py >= 0 && px < int(shot.image.width) && py < int(shot.image.height);
+  return *inside ? shot.image.pixels[size_t(py) * shot.image.width + size_t(px)] : 0u;
+}
+
+// How much of the spinner's sprite is near white: the share of its box's
+// pixels whose every channel is above 200; -1 when it was not drawn.
+float whiteShare(const ScreenShot& shot) {
+  const ScreenShape* body = nullptr;
+  for (const ScreenShape& s : shot.shapes)
+    if (s.package == "Mbsa01_01.osb" && (!body || s.box.width() * s.box.height() > body->box.width() * body->box.height()))
+      body = &s;
+  if (!body) return -1.0f;
+  size_t white = 0, count = 0;
+  for (float y = body->box.bottom + 0.5f; y < body->box.top; y += 1.0f)
+    for (float x = body->box.left + 0.5f; x < body->box.right; x += 1.0f) {
+      bool inside = false;
+      const uint32_t c = pixelAt(shot, x, y, &inside);
+      if (!inside) continue;
+      ++count;
+      if ((c & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c >> 16 & 0xFF) > 200) ++white;
+    }
+  return count ? float(white) / float(count) : -1.0f;
+}
+
+// The life bar's length on the screen, in the scenes' units: the run of its
+// gold along the middle of the sprite drawn for it, from its right end
+// leftward; -1 when it was not drawn.
+float lifeBarLength(const ScreenShot& shot, const QelObjSeq* bar) {
+  for (const ScreenShape& s : shot.shapes) {
+    if (s.sequence != bar) continue;
+    const float y = (s.box.bottom + s.box.top) / 2;
+    float length = 0;
+    for (float x = s.box.right - 0.5f; x > s.box.right - cHudBossCockpit::kFullWidth - 8.0f; x -= 1.0f) {
+      bool inside = false;
+      const uint32_t c = pixelAt(shot, x, y, &inside);
+      const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+      if (!inside || !(std::min(r, g) > 150 && std::max(r, g) - b > 100)) break;
+      length += 1.0f;
+    }
+    return length;
+  }
+  return -1.0f;
+}
+
+// The fight pictured: a frame before the first hit, the frames after the
+// first few hits that landed, and a few frames where the gauge had caught
+// up with the hit points.
+struct SpinnerLook {
+  struct Gauge {
+    float drawn, expected;
+    int32_t hp;
+  };
+  float before = -1.0f;
+  std::vector<float> hits;
+  std::vector<Gauge> gauges;
+  int32_t lastHp = -1, gaugedHp = -1;
+  enum Kind { kNone, kBefore, kHit, kGauge } capturing = kNone;
+
+  void after() {
+    cMBsWorkA01* s = dungeonSpinner();
+    cHudBossCockpit::SPtr gauge = cHudBossCockpit::getCurrent();
+    const bool shown = s && gauge && gauge->boss() == s && (gauge->mFlags & cHudBossCockpit::kFlagAppeared);
+    QelObjSeq* bar = gauge ? gauge->seq(cHudBossCockpit::kLifeBar) : nullptr;
+    const int32_t hp = s ? s->getHp() : -1;
+    if (capturing != kNone) {
+      const ScreenShot shot = endScreenCapture(false);
+      qelGpuSetPixelsSkipped(true);
+      if (capturing == kBefore) before = whiteShare(shot);
+      if (capturing == kHit) hits.push_back(whiteShare(shot));
+      // A hit in the captured frame leaves the bar a step behind: not read.
+      if (capturing == kGauge && s && bar && hp == lastHp)
+        gauges.push_back({lifeBarLength(shot, bar), s->getHpRate() * cHudBossCockpit::kFullWidth, hp});
+      capturing = kNone;
+    }
+    const bool hit = s && lastHp >= 0 && hp < lastHp;
+    lastHp = hp;
+    if (!shown || bar == nullptr) return;
+    const float target = s->getHpRate() * cHudBossCockpit::kFullWidth;
+    if (before < 0.0f && hp == s->getHpMax() && s->mDamageBlink && s->mDamageBlink->mBlinkLevel == 0)
+      capturing = kBefore;
+    else if (hit && hits.size() < 3) capturing = kHit;
+    else if (hp > 0 && hp != gaugedHp && gauges.size() < 3 && hp < s->getHpMax() &&
+             std::fabs(bar->mParams.mLocalMatrix[0] - target) < 0.5f) {
+      capturing = kGauge;
+      gaugedHp = hp;
+    }
+    if (capturing == kNone) return;
+    qelGpuSetPixelsSkipped(false);
+    beginScreenCapture();
+  }
+};
+
 TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindItsBossDoors) {
   QelTSharedPointer<SpinnerHallWatch> watch;
   GameReplaySetup setup;
   setup.name = "dungeon-spinner-hall";
+  SpinnerLook look;
+  setup.watch = [&look](uint32_t) { look.after(); };
   setup.started = [&watch](QelTestEngine&) {
     cDataManager data;
     qelsave::buildDemoImage(data);
@@ -85,7 +191,7 @@ TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindIt
     attachReplayWatch(watch.get());
     qelAddStateHashField(&hashDungeonSpinner, nullptr);
   };
-  setup.finished = [&watch](QelTestEngine&) {
+  setup.finished = [&watch, &look](QelTestEngine&) {
     qelRemoveStateHashField(&hashDungeonSpinner, nullptr);
     watch->detach();
     cGameManager* game = getGameManager();
@@ -103,6 +209,14 @@ TEST(DungeonSpinnerReplay, TheRecordedLogPasses_ThePilotFightsTheSpinnerBehindIt
     EXPECT_TRUE(watch->ended) << "the fight ran to its end";
     EXPECT_EQ(dungeonSpinner(), nullptr) << "the spinner ended as defeated";
     EXPECT_TRUE(game->isGameFlag(cEventBossState::row(qeldemo::kSpinnerFight).beatenFlag)) << "its beaten flag";
+    ASSERT_GE(look.before, 0.0f) << "the spinner was pictured before the first hit";
+    ASSERT_EQ(look.hits.size(), 3u) << "the spinner was pictured after three hits";
+    for (float white : look.hits)
+      EXPECT_GT(white, look.before + 0.1f) << "a hit flashed the spinner white: " << white << " of it white, "
+                                           << look.before << " before the first hit";
+    ASSERT_EQ(look.gauges.size(), 3u) << "the gauge was pictured caught up with three hit points";
+    for (const SpinnerLook::Gauge& g : look.gauges)
+      EXPECT_NEAR(g.drawn, g.expected, 1.5f) << "the life bar drawn at " << g.hp << " hit points";
   };
   armFights(setup, "dungeon-spinner-hall.replay", {{"the spinner", isWork<cMBsWorkA01>}});
   checkGameReplay("dungeon-spinner-hall.replay", setup);
