@@ -80,7 +80,7 @@ cEmWorkT03* cEmWorkT03::spawnChild(const QelVec3& pos) {
 void cEmWorkT03::buildWalls() {
   // A count below 1 (none, or a negative one from the set data) builds the
   // walls of a lone turret.
-  const int32_t n = rowCount() < 1 ? 1 : rowCount();
+  const int32_t n = rowLength() < 1 ? 1 : rowLength();
   const QelVec3 at = mObjController.mPosition;
   const float x0 = at.x - 24.0f, y0 = at.y - 8.0f;
   for (int32_t r = 0; r < 3; ++r) cGmkWorkEmT03::create(this, QelVec3(x0, y0 + 16.0f * r, at.z));
@@ -198,7 +198,7 @@ bool cEmWorkT03::coMain(QEL_CO_PARAMS) {
   // Members never spawn members: their third value is 1.
   if (!isMember()) {
     if (variant() > 1) buildWalls();
-    for (int32_t i = 1; i < rowCount(); ++i) {
+    for (int32_t i = 1; i < rowLength(); ++i) {
       const QelVec3 at = mObjController.mPosition + QelVec3(kMemberSpacing * static_cast<float>(i), 0.0f, 0.0f);
       mChildren.emplace_back(spawnChild(at));
     }

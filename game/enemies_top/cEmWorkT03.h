@@ -67,6 +67,11 @@ class cEmWorkT03 : public cEmWork {
 
   int32_t variant() const { return mCreateArgs[0]; }
   int32_t rowCount() const { return mCreateArgs[1]; }
+  // The T03s a leader's row holds, itself included: the count, but never
+  // more than kMaxRowLength, so a count from damaged data cannot make the
+  // leader spawn members and walls without end.
+  static constexpr int32_t kMaxRowLength = 64;
+  int32_t rowLength() const { return rowCount() < kMaxRowLength ? rowCount() : kMaxRowLength; }
   bool isMember() const { return mCreateArgs[2] != 0; }
   bool isLeader() const { return !isMember() && rowCount() >= 2; }
   bool isShown() const;

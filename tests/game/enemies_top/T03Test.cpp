@@ -348,6 +348,15 @@ TEST_F(T03Test, AWallVariantLeaderRaisesAUAroundItsRow) {
   EXPECT_TRUE(walls().empty()) << "the plain variants raise none";
 }
 
+TEST_F(T03Test, ARowCountFromDamagedDataStopsAtTheLongestRow) {
+  // A count near the integer's top, as a damaged table or set entry gives.
+  cEmWorkT03* leader = t03({200, 160, 0}, 2, 0x7fffff00);
+  frames(2);
+  EXPECT_EQ(leader->mChildren.size(), size_t(cEmWorkT03::kMaxRowLength - 1));
+  EXPECT_EQ(turrets().size(), size_t(cEmWorkT03::kMaxRowLength));
+  EXPECT_EQ(walls().size(), size_t(3 + 3 + 2 * cEmWorkT03::kMaxRowLength + 2));
+}
+
 // ---- set data ----
 
 TEST_F(T03Test, SetRowsPlaceRowsAndWallsInATopViewMap) {
