@@ -5,7 +5,8 @@
 // options screen reads its settings. Input as for the save-file target: the
 // first byte's bit 0 set gives the plain file, checksummed and scrambled
 // here first. The panel shows a slot only when the file marks it used, and
-// the options' values are the menus' own.
+// the options' values are the menus' own. A slot whose bytes the process has
+// drawn before is not drawn again (see PanelRig::firstDrawing).
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/app/QelSApplication.h"
@@ -83,7 +85,33 @@ struct PanelRig {
   QelTSharedPointer<Panel> panel;
   QelTSharedPointer<cSceneOption> option;
   std::vector<uint8_t> pristine;
+
+  // What the panel draws for a slot comes from the slot's blocks alone, and
+  // each drawing starts from a cleared panel. A mutated file mostly changes
+  // one slot or none, and drawing the other 35 again would only repeat
+  // drawings this process has made: a slot is drawn the first time its
+  // blocks' bytes are met. An input run alone draws each of its slots.
+  bool firstDrawing(const std::string& key) {
+    if (drawn.size() >= kMaxDrawn) drawn.clear();
+    return drawn.insert(std::hash<std::string>{}(key)).second;
+  }
+  static constexpr size_t kMaxDrawn = size_t{1} << 20;
+  std::unordered_set<size_t> drawn;
 };
+
+// The bytes a slot's drawing reads: its resume, flag and summary blocks;
+// every slot the panel shows as empty has the one empty key.
+std::string slotKey(const cDataManager& data, int32_t slot) {
+  if (!Panel::slotHasData(slot)) return {};
+  std::string key = "slot";
+  for (int32_t block : {cDataManager::kResume, cDataManager::kGameFlags, cDataManager::kSummary}) {
+    const cSaveBlock b = data.slotBlock(slot, block);
+    // A used slot without a block: kept apart, so the panel's check sees it.
+    if (!b) return "missing block " + std::to_string(slot);
+    key.append(reinterpret_cast<const char*>(b.data), b.size);
+  }
+  return key;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
@@ -97,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
   if (in[0] & 1) cTaskBackup::encodeSystemFile(file.get(), n);
   if (cTaskBackup::decodeSystemFile(file.get(), n, &data) == cTaskBackup::kOk) {
     for (int32_t slot = -1; slot <= int32_t(cHudFileSelect::kSlotCount); ++slot) {
+      if (!rig->firstDrawing(slotKey(data, slot))) continue;
       rig->panel->showSlotData(slot);
       check(rig->panel->emptyMarker()->mParams.mVisible == (Panel::slotHasData(slot) ? 0 : 1));
       rig->engine->stepFrames(1);
