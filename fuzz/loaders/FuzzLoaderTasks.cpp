@@ -90,6 +90,9 @@ struct Engines {
     for (int frames = 0; !done() && frames < 100; ++frames) {
       QelTaskNode::updateTree(root.get());
       qelWaitQueuedWork();
+      // What ended during a frame is seen from the next one on, in the
+      // frame-exact mode a target run earlier in the process may have left.
+      qelQueuedWorkNextEpoch();
     }
     check(done());
   }

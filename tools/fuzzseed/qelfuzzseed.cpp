@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "game/flow/cDataManager.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoBs06Body.h"
+#include "tools/demo/QelDemoRushRoom.h"
+#include "tools/demo/QelDemoTopStage.h"
 #include "tools/gnrttable/QelGtbWriter.h"
 #include "tools/mapb/QelMapbWriter.h"
 #include "tools/objseq/QelGfxDataWriters.h"
@@ -24,6 +28,7 @@
 #include "tools/savefile/QelSaveFileTool.h"
 #include "tools/scroll/QelScrollWriter.h"
 #include "tools/setdata/QelSetDataWriter.h"
+#include "tools/sound/QelSoundWriter.h"
 #include "tools/spritekit/QelKitProjectWriter.h"
 #include "tools/texttable/QelTextTableWriter.h"
 
@@ -134,6 +139,11 @@ int main(int argc, char** argv) {
     const Bytes table = qelgtb::writeGeneratorTable({{0, {t01, t04}}, {1, {}}, {7, {t08, t01}}, {0, {t08}}});
     ok &= put(root, "fuzz_gnrt_table", "groups", table);
     ok &= put(root, "fuzz_gnrt_table", "cut", Bytes(table.begin(), table.end() - 10));
+    // The demo's own rush tables, whose rows name enemies the game has.
+    ok &= put(root, "fuzz_gnrt_rush", "common", qeldemo::gnrtCommonTable());
+    ok &= put(root, "fuzz_gnrt_rush", "area_a", qeldemo::gnrtAreaATable());
+    ok &= put(root, "fuzz_gnrt_rush", "bs06", qeldemo::bs06RushTable());
+    ok &= put(root, "fuzz_gnrt_rush", "groups", table);
   }
   ok &= put(root, "fuzz_settings_file", "placement",
             text("X=10\nY = -20\nWidth=1024\nHeight=4294967295\n# note=1\nno equals sign\n=empty key\n"));
@@ -265,7 +275,76 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qelfuzzseed: the uniform seed shader: %s\n", why.c_str());
       ok = false;
     }
+    // Shader-set layouts as the package tool gives them: a control byte
+    // (kind, full-screen flag), then the layout. The vertex shader takes the
+    // engine's matrices and an object's tint; the pixel shader a set's
+    // texture and a render target's.
+    qelosbwriter::ShaderSource engineVs = vs;
+    engineVs.name = "fuzz_engine_vs";
+    engineVs.uniforms = {{"VIEW_PROJ_MATRIX", 0, 0, 64, 1}, {"INV_VIEW_MATRIX", 4, 0, 64, 1},
+                         {"VIEW_SIZE", 8, 3, 16, 1},        {"TIMER", 9, 3, 16, 1},
+                         {"tint", 10, 3, 16, 1}};
+    qelosbwriter::ShaderSource ps;
+    ps.name = "fuzz_ps";
+    ps.kind = 1;
+    ps.hlsl = kBlendPs;
+    ps.uniforms = {{"tint", 0, 3, 16, 1}};
+    qelosbwriter::Sampler target;
+    target.slot = "TARGET";
+    target.magFilter = 1;
+    ps.samplers = {qelosbwriter::Sampler{}, target};
+    for (const auto& [source, control, name] : {std::tuple{&engineVs, 0, "vertex"}, std::tuple{&engineVs, 2, "full_screen"},
+                                                std::tuple{&ps, 1, "pixel"}}) {
+      qelosbwriter::Shader compiled;
+      if (!qelosbwriter::compileShader(*source, compiled, why)) {
+        std::fprintf(stderr, "qelfuzzseed: the shader-set seed shader: %s\n", why.c_str());
+        ok = false;
+        continue;
+      }
+      ok &= put(root, "fuzz_shader_set_layout", name, prefixed(static_cast<uint8_t>(control), compiled.uniformLayout));
+    }
   }
+  {
+    // Songs for the sequencer's passes: a looping one with bends, vibrato
+    // and a tempo change, and one that ends; a bank of one instrument. The
+    // passes: the thread's 8 ms, a frame's hitch, an hour's sleep.
+    QelSmfWriter loop;
+    loop.beginTrack();
+    loop.tempo(0, 500000);
+    loop.program(0, 0, 0);
+    loop.controller(0, 0, 1, 127);
+    loop.noteOn(0, 0, 62, 100);
+    loop.pitchBend(96, 0, 8191);
+    loop.tempo(48, 250000);
+    loop.noteOff(96, 0, 62);
+    loop.marker(240, "]");
+    QelSmfWriter once;
+    once.beginTrack();
+    once.noteOn(0, 0, 60, 90);
+    once.beginTrack();
+    once.controller(100, 1, 11, 100);
+    once.noteOff(200, 1, 60);
+    const Bytes bank = qelWriteInstrumentBank({{0, 127, {{60, {{hashName("fuzz_note")}}}, {62, {{hashName("fuzz_note")}}}}}});
+    Bytes passes{4};
+    for (const auto& [micros, shift] : {std::pair{8000u, 0}, std::pair{8000u, 0}, std::pair{70000u, 0}, std::pair{3515625u, 10}}) {
+      for (int i = 0; i < 4; ++i) passes.push_back(static_cast<uint8_t>(micros >> (8 * i)));
+      passes.push_back(static_cast<uint8_t>(shift));
+    }
+    for (const auto& [name, song] : {std::pair{"loop", loop.finish()}, std::pair{"once", once.finish()}}) {
+      Bytes b{static_cast<uint8_t>(bank.size() / 8), 0};
+      b.insert(b.end(), passes.begin(), passes.end());
+      b.insert(b.end(), bank.begin(), bank.begin() + (bank.size() / 8) * 8);
+      b.insert(b.end(), song.begin(), song.end());
+      ok &= put(root, "fuzz_sound_sequencer", name, b);
+    }
+  }
+  // Names as scripts give the pass and shader-set builders: the first byte
+  // picks the method.
+  ok &= put(root, "fuzz_pass_generator", "target", prefixed(0, text("Glow")));
+  ok &= put(root, "fuzz_pass_generator", "colour_blend", prefixed(1, text("ModulateAlpha")));
+  ok &= put(root, "fuzz_pass_generator", "alpha_blend", prefixed(2, text("Keep")));
+  ok &= put(root, "fuzz_pass_generator", "sprite_blend", prefixed(3, text("Add")));
+  ok &= put(root, "fuzz_pass_generator", "vertex_shader", prefixed(4, text("blurV")));
   ok &= put(root, "fuzz_scroll", "sample", qelscroll::writeMap(qelscroll::sampleMap()));
   ok &= put(root, "fuzz_scroll", "basic_v108", [] {
     qelscroll::Map m = qelscroll::basicMap(3, 2);

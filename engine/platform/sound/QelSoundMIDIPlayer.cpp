@@ -382,12 +382,14 @@ void QelSoundMIDIPlayer::sequencerStep(double seconds) {
   }
 }
 
+void QelSoundMIDIPlayer::sequencerPass(std::chrono::steady_clock::time_point now) {
+  const double elapsed = std::chrono::duration<double>(now - mTimer).count();
+  mTimer = now;
+  sequencerStep(elapsed);
+}
+
 bool QelSoundMIDIPlayer::sequencerLoop(void* user) {
-  auto* self = static_cast<QelSoundMIDIPlayer*>(user);
-  const auto now = std::chrono::steady_clock::now();
-  const double elapsed = std::chrono::duration<double>(now - self->mTimer).count();
-  self->mTimer = now;
-  self->sequencerStep(elapsed);
+  static_cast<QelSoundMIDIPlayer*>(user)->sequencerPass(std::chrono::steady_clock::now());
   std::this_thread::sleep_for(std::chrono::milliseconds(kSleepMs));
   return false;
 }

@@ -128,13 +128,16 @@ class QelSoundMIDIPlayer : public QelTSingleton<QelSoundMIDIPlayer> {
   // One sequencer pass over `seconds` of elapsed time (the thread passes
   // its timer's reading; tests step by hand).
   void sequencerStep(double seconds);
+  // One pass of the sequencer thread at the clock reading `now`: a step
+  // over the time since the previous pass (or since the sequencer was made).
+  void sequencerPass(std::chrono::steady_clock::time_point now);
   size_t activeCount() const { return mActive.size(); }
   // The sequencer thread; null when the sequencer is stepped by hand.
   QelThread* thread() const { return mThread.get(); }
 
  private:
-  // The sequencer thread's loop: one step over the time since the last, then
-  // a short sleep; it never reports completion.
+  // The sequencer thread's loop: one pass at the clock's reading, then a
+  // short sleep; it never reports completion.
   static bool sequencerLoop(void* user);
 
   std::mutex mMidiLock;
