@@ -133,8 +133,10 @@ bool cPlSMAOmelle::checkMainAttackKey() { return canMainAttack() && isKeyInput(k
 
 bool cPlSMAOmelle::checkSubAttackKey() {
   if (!canSubAttack()) return false;
+  // The second set's own selection, which its cockpit and its pause page
+  // write; the tank's byte is the first set's.
   cGameManager* game = getGameManager();
-  const int32_t selected = game != nullptr ? game->recordByte(cGameManager::kRecVehicleSubWeapon) : 0;
+  const int32_t selected = game != nullptr ? game->vehicle2SubWeapon() : 0;
   return canFireSubType(selected) && isKeyInput(kKeyAttack2);
 }
 
@@ -272,7 +274,7 @@ bool cPlSMAOmelle::co_updateSeq(QEL_CO_PARAMS) {
   QEL_CO_BEGIN();
   for (;;) {
     updateRegen();
-    if (cGameManager* game = getGameManager()) subShots()->mType = game->vehicleSubWeapon();
+    if (cGameManager* game = getGameManager()) subShots()->mType = game->vehicle2SubWeapon();
     mainShots()->update();
     subShots()->update(isGrounded());
     mEffectControl->update(this);

@@ -235,7 +235,7 @@ void buildDemoImage(cDataManager& data) {
   setUsedSlot(data, kDemoVehicle2Slot,
               {3, 8, 8, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 25 + 60 * 3, {248, kDemoLismeShotFlag, arrival, step, sand}});
   setResume(data, kDemoVehicle2Slot, kDemoVehicle2Area, kDemoVehicle2Start);
-  setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicleSubWeapon, {kDemoVehicle2SubWeapon});
+  setSlotBytes(data, kDemoVehicle2Slot, DM::kResume, cGameManager::kRecVehicle2SubWeapon, {kDemoVehicle2SubWeapon});
   // The first set's tank at the same start with its special weapons.
   setUsedSlot(data, kDemoSpWeaponsSlot, {0, 8, 100, 8, 0, 0, 1, 0, 0, 60.0f * 60 * 12 + 60 * 44, {248, 311, 314, 315, 316}});
   setResume(data, kDemoSpWeaponsSlot, kDemoVehicle2Area, kDemoVehicle2Start);

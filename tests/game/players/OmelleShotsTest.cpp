@@ -45,7 +45,7 @@ class OmelleShots : public TankTest {
         if (!s->isKill()) out.push_back(s);
     return out;
   }
-  void selectSub(uint8_t type) { game->mGameRecord[cGameManager::kRecVehicleSubWeapon] = type; }
+  void selectSub(uint8_t type) { game->mGameRecord[cGameManager::kRecVehicle2SubWeapon] = type; }
 };
 
 TEST_F(OmelleShots, CrushersFlyAlongTheAimAndAnEndedOneCountsUntilThePrune) {

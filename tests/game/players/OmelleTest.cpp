@@ -63,7 +63,7 @@ class OmelleTest : public TankTest {
     return v;
   }
   uint8_t gauge() const { return game->mGameRecord[cGameManager::kRecGauge]; }
-  void selectSub(uint8_t type) { game->mGameRecord[cGameManager::kRecVehicleSubWeapon] = type; }
+  void selectSub(uint8_t type) { game->mGameRecord[cGameManager::kRecVehicle2SubWeapon] = type; }
   RecordingShots shots;
 };
 
@@ -184,6 +184,24 @@ TEST_F(OmelleTest, MissileVolleysAndBindingShotsCostAGaugePoint) {
   EXPECT_EQ(shots.made(cPshSideShotMaker::kBind), 3);
   EXPECT_EQ(gauge(), 4);
   (void)v;
+}
+
+// The vehicle fires what the second set's cockpit selects, whatever the
+// tank's own selection holds.
+TEST_F(OmelleTest, ItsSubWeaponIsTheSecondSetsSelectionNotTheTanks) {
+  flatStage();
+  game->mGameRecord[cGameManager::kRecVehicleSubWeapon] = cPshWorkS08Control::kBind;
+  selectSub(cPshWorkS08Control::kMissile);
+  omelle(QelVec3(100.0f, 16.0f, 0.0f));
+  frames(30);
+  tap(kKeyAttack2);
+  EXPECT_EQ(shots.made(cPshSideShotMaker::kMissile), 3);
+  EXPECT_EQ(shots.made(cPshSideShotMaker::kBind), 0);
+  game->mGameRecord[cGameManager::kRecVehicleSubWeapon] = cPshWorkS08Control::kMissile;
+  selectSub(cPshWorkS08Control::kBind);
+  frames(1);
+  tap(kKeyAttack2);
+  EXPECT_EQ(shots.made(cPshSideShotMaker::kBind), 1);
 }
 
 // The sub key keeps the vehicles' rule: nothing fires while the spark runs.
