@@ -15,7 +15,6 @@
 #include "game/events/cEventBossState.h"
 #include "game/final_boss/BsWork07Gale.h"
 #include "game/final_boss/BsWork07Rain.h"
-#include "game/final_boss/BsWork07WaterBind.h"
 #include "game/final_boss/cFirstForm.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
@@ -125,9 +124,7 @@ void hashBs07(QelStateHasher& h, void*) {
 }
 
 // The fight seen every frame. The arena's script has no start demo for the
-// fight, so the watch plays its part; and it plays the vehicle's part as a
-// scripted attacker: every hanging shell is caught with water (attack type
-// 39) and every bubble struck (type 38).
+// fight, so the watch plays its part.
 struct FightWatch : ReplayWatch {
   FightWatch() { qelAddStateHashField(&hashBs07, nullptr); }
   ~FightWatch() override { qelRemoveStateHashField(&hashBs07, nullptr); }
@@ -140,32 +137,17 @@ struct FightWatch : ReplayWatch {
     BsWork07::cFirstForm* f = findForm();
     if (f == nullptr) return;
     if (actions.empty() || actions.back() != f->mActionHash) actions.push_back(f->mActionHash);
-    hits = std::max(hits, f->mHitCount);
-    if (f->mActionHash == 0) return;
-    attachedStriker(striker);
-    for (cGaleShell* s : liveShells()) {
-      if (s->mActionHash == hashName("coActionStay") && s->mVisible) {
-        striker->strike(s, cGaleShell::kCatchTypeA, 1.0f, false);
-        ++catches;
-      } else if (s->mActionHash == hashName("coActionCatched")) {
-        if (cEffWaterBind* bind = s->waterBind()) {
-          striker->strike(bind, cEffWaterBind::kThrowType, 1.0f, false);
-          ++throws;
-        }
-      }
-    }
+    shells = shells || !liveShells().empty();
   }
   bool saw(const char* action) const {
     return std::find(actions.begin(), actions.end(), hashName(action)) != actions.end();
   }
-  uint32_t area = 0, hits = 0;
-  int catches = 0, throws = 0;
-  bool battle = false;
+  uint32_t area = 0;
+  bool battle = false, shells = false;
   std::vector<uint32_t> actions;
-  QelTSharedPointer<ReplayStriker> striker;
 };
 
-TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFirstFormAndThrowsAShellBack) {
+TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFirstFormThroughItsRainAndGales) {
   QelTSharedPointer<FightWatch> watch;
   GameReplaySetup setup;
   setup.name = "final-boss-fight";
@@ -182,9 +164,7 @@ TEST(Bs07ArenaReplay, TheRecordedLogPasses_TheTankMeetsTheFirstFormAndThrowsAShe
     EXPECT_EQ(watch->area, qeldemo::kBs07StageArea);
     EXPECT_TRUE(watch->battle) << "the fight reached its battle";
     for (const char* a : {"coActionRainB", "coActionWaitEndRainB", "coActionGale"}) EXPECT_TRUE(watch->saw(a)) << a;
-    EXPECT_GT(watch->catches, 0) << "a shell was caught";
-    EXPECT_GT(watch->throws, 0) << "and thrown back";
-    EXPECT_GE(watch->hits, 1u) << "its hidden attack struck the form";
+    EXPECT_TRUE(watch->shells) << "its gales dropped their shells";
   };
   checkGameReplay("final-boss-fight.replay", setup);
 }

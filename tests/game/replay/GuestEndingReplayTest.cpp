@@ -60,7 +60,7 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
 }
 
 // The gun of the final area's road and what the guest's run showed, seen
-// every frame; the guest kept from harm.
+// every frame.
 struct GuestEndingWatch : FinalAreaGunner {
   void look() override {
     FinalAreaGunner::look();
@@ -73,7 +73,6 @@ struct GuestEndingWatch : FinalAreaGunner {
       kinds.insert(game->playerKind());
     }
     if (cHitWork* player = scene == "cSceneStage" ? cHitWork::dtiCast(game->getPlayer()) : nullptr) {
-      player->mInvincibleTime = 2.0f;
       const QelVec3& at = player->mObjController.mPosition;
       if (at.x >= qeldemo::kOmegaChangeWest && at.y < qeldemo::kOmegaChangeCeiling) setDown = true;
       if (setDown && at.x >= qeldemo::kOmegaSecondWest && at.y >= qeldemo::kOmegaHallFloor) upFromTheRoom = true;

@@ -47,8 +47,7 @@ std::string trueEndingShownTalk(const EvCmdSeq::cDemo* demo) {
   return "";
 }
 
-// What the road showed, seen every frame; the tank kept from harm in the
-// fight and the scripted blow.
+// What the road showed, seen every frame, and the scripted blow.
 struct TrueEndingWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -62,8 +61,6 @@ struct TrueEndingWatch : ReplayWatch {
     EvCmdSeq::cDemo* demo = game->peekDemo();
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
     if (scene == "cSceneStage" && game->isGameFlag(29)) secondBeaten = true;
-    if (cHitWork* tank = scene == "cSceneStage" ? cHitWork::dtiCast(game->getPlayer()) : nullptr)
-      tank->mInvincibleTime = 2.0f;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
     if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSecondFormDown();
     const std::string shown = trueEndingShownTalk(demo);
