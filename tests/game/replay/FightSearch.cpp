@@ -66,6 +66,15 @@
 //                   what follows is made; --after NAME is then the log whose
 //                   inputs --resume and --walk-from copy, and --back-to
 //                   FRAME the frame whose place --back walks to
+//   --counter CLASS a class whose hits on the fighter count as the player's
+//                   (repeatable): works only the player's doing makes, such
+//                   as the first form's hidden attacks
+//   --bot NAME      plays the fight by a rule of its own from --start instead
+//                   of searching: "first-form", the final boss's first form
+//                   in the second pilot's vehicle (catch a hanging gale shell
+//                   with the binding shot, tackle its bubble with the spark),
+//                   until the form's death begins or --max frames; the log
+//                   it made, cut there, goes to --out for a --finish
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write)
@@ -91,13 +100,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/text/QelHashName.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "game/actor/cHitWork.h"
+#include "game/actor/cPlWork.h"
+#include "game/final_boss/BsWork07Gale.h"
+#include "game/final_boss/BsWork07Rain.h"
+#include "game/final_boss/BsWork07WaterBind.h"
+#include "game/final_boss/cFirstForm.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cItmWork00.h"
+#include "game/player_shots/cPshWorkS08.h"
+#include "game/players/cPlSMAOmelle.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
@@ -111,12 +129,12 @@ namespace {
 struct Options {
   std::string log, save, out, keepSave;
   std::string pictures = ".";
-  std::vector<std::string> from, body, part, tries, backTries;
+  std::vector<std::string> from, body, part, counter, tries, backTries;
   std::set<uint32_t> pictureFrames;
   int32_t falls = 1, untilLost = 0;
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
   int64_t resume = -1, walkFrom = -1, backTo = -1;
-  std::string after, fighter;
+  std::string after, fighter, bot;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f;
   bool back = false, play = false, follows = false, demoSave = false;
@@ -301,9 +319,159 @@ std::vector<RoadFighter> fighters(const Options& o) {
       return std::any_of(names.begin(), names.end(), [w](const std::string& n) { return isWorkNamed(w, n); });
     };
   };
-  RoadFighter fighter("the fighter", named(o.body), named(o.part), o.falls);
+  RoadFighter fighter("the fighter", named(o.body), named(o.part), o.falls, true, named(o.counter));
   fighter.followsParts = o.follows;
   return {fighter};
+}
+
+void tell(const char* what, const Outcome& s) {
+  std::printf(
+      "%s: fighter lost %d between frames %d and %d, fallen %d (at frame %d); player lost %d, life %d%s, at (%.0f, "
+      "%.0f)\n",
+      what, s.lost, s.firstHit, s.lastHit, s.fallen, s.fellAt, s.playerLost, s.playerHp, s.died ? ", died" : "", s.x,
+      s.y);
+  for (const std::string& f : s.faults) std::printf("  %s\n", f.c_str());
+}
+
+// ---- The first form's player ----
+
+// A player of the final boss's first form, for --bot first-form: each
+// frame it reads the screen's state as a player would (the vehicle, the
+// hanging gale shells, the bubbles and its own binding shots) and chooses
+// the keys of the next frame: it selects the binding shot, drives under a
+// hanging shell and fires it straight up (or level, at the gun's height)
+// to catch it, then selects the spark and tackles the bubble from beside
+// it, jumping first when it hangs high, so that the shell flies back at
+// the form. It only presses keys; what follows is the game's.
+struct FirstFormBot {
+  std::vector<std::string> keys(uint32_t frame);
+  std::vector<std::string> last;
+  bool tapped = false, fired = false;
+  uint32_t firedAt = 0;
+  // The shell the binding shot was fired at, by its place.
+  float targetX = 0, targetY = 0;
+  uint32_t hits = 0;
+  int32_t deadAt = -1;
+  // The floor's height, as the vehicle last stood, and how far over it a
+  // jump and a mid-air jump still meet a bubble.
+  float floorY = 0.0f;
+  static constexpr float kReach = 120.0f;
+};
+
+std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
+  using namespace BsWork07::FirstForm;
+  cGameManager* game = getGameManager();
+  cPlSMAOmelle* v = game ? cPlSMAOmelle::dtiCast(game->getPlayer()) : nullptr;
+  if (v == nullptr) return {};
+  BsWork07::cFirstForm* form = nullptr;
+  struct Hanging { float x, y; };
+  std::vector<Hanging> shells, bubbles;
+  int binds = 0;
+  std::vector<float> lasers;
+  std::vector<Hanging> items;
+  game->getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
+    if (auto* f = BsWork07::cFirstForm::dtiCast(b)) form = f;
+    if (auto* s = cGaleShell::dtiCast(b)) {
+      if (!s->isKill() && s->mActionHash == hashName("coActionStay") && s->mVisible)
+        shells.push_back({s->mObjController.mPosition.x, s->mObjController.mPosition.y});
+      if (!s->isKill() && s->mActionHash == hashName("coActionCatched"))
+        if (cEffWaterBind* w = s->waterBind()) bubbles.push_back({w->worldPos().x, w->worldPos().y});
+    }
+    if (cPshWorkS08W_Bind::dtiCast(b)) ++binds;
+    if (auto* i = cItmWork00::dtiCast(b))
+      if (!i->isKill()) items.push_back({i->mObjController.mPosition.x, i->mObjController.mPosition.y});
+  });
+  std::vector<Hanging> gales;
+  for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies)})
+    if (cWorkGroup* g = game->getWorkGroup(group))
+      g->forEach([&](QelWorkBase* b) {
+        if (auto* l = cRainLaser::dtiCast(b))
+          if (!l->isKill() && l->mVisible && l->mActionHash == hashName("coActionActive"))
+            lasers.push_back(l->mObjController.mPosition.x);
+        if (auto* a = cGale::dtiCast(b))
+          if (!a->isKill() && a->mVisible) gales.push_back({a->mObjController.mPosition.x, a->mObjController.mPosition.y});
+      });
+  if (form == nullptr) return {};
+  hits = form->mHitCount;
+  if (form->mActionHash == hashName("coActionDead")) {
+    if (deadAt < 0) deadAt = int32_t(frame);
+    return {};
+  }
+  if (form->mActionHash == 0 || form->mActionHash == hashName("coActionDamage")) return {};
+  const QelVec3 p = v->mObjController.mPosition;
+  if (v->isGrounded()) floorY = p.y;
+  const uint8_t sub = game->vehicle2SubWeapon();
+  auto nearLaser = [&](float x) {
+    for (float l : lasers)
+      if (std::fabs(l - x) < 30.0f) return l;
+    return -1.0f;
+  };
+  // A shell too high for a jump's tackle is left hanging.
+  std::erase_if(shells, [&](const Hanging& h) { return h.y - floorY > kReach; });
+  const int want = !bubbles.empty() ? cPshWorkS08Control::kSpark : !shells.empty() ? cPshWorkS08Control::kBind : -1;
+  if (want < 0) {
+    // Nothing to catch: the items the shells left, out of the rain's beams.
+    if (!v->isGrounded()) return v->mSpeedY > 0.0f && std::find(last.begin(), last.end(), "Jump") != last.end()
+                                     ? std::vector<std::string>{"Jump"}
+                                     : std::vector<std::string>{};
+    if (const float l = nearLaser(p.x); l >= 0.0f) return {p.x < l ? "MultiLeft" : "MultiRight"};
+    const Hanging* item = nullptr;
+    for (const Hanging& h : items)
+      if (nearLaser(h.x) < 0.0f && (item == nullptr || std::fabs(h.x - p.x) < std::fabs(item->x - p.x))) item = &h;
+    if (item == nullptr) return {};
+    if (std::fabs(item->x - p.x) > 6.0f) return {item->x < p.x ? "MultiLeft" : "MultiRight"};
+    if (item->y - p.y > 24.0f) return {"Jump"};
+    return {};
+  }
+  if (sub != want) {
+    // A tap of the weapon key cycles the sub weapon as it is let go.
+    if (tapped) {
+      tapped = false;
+      return {};
+    }
+    tapped = true;
+    return {"WepChange"};
+  }
+  tapped = false;
+  auto toward = [&](float dx) -> std::string { return dx < 0 ? "MultiLeft" : "MultiRight"; };
+  if (want == cPshWorkS08Control::kBind) {
+    if (binds > 0 || (fired && frame < firedAt + 20)) return {};
+    fired = false;
+    // The nearest shell.
+    const Hanging* s = &shells.front();
+    for (const Hanging& h : shells)
+      if (std::fabs(h.x - p.x) < std::fabs(s->x - p.x)) s = &h;
+    const float dx = s->x - p.x, dy = s->y - (p.y + 10.0f);
+    if (std::fabs(dy) < 10.0f) {
+      // Level with the gun: face it and fire.
+      const bool facing = (dx < 0) == v->isFacingLeft();
+      if (!facing) return {toward(dx)};
+      if (v->mAimLevel != 0) return {};
+      fired = true, firedAt = frame;
+      return {"Attack2"};
+    }
+    if (std::fabs(dx) > 3.0f) return {toward(dx)};
+    if (v->mAimLevel < 2) return {"MultiUp"};
+    if (!v->isGrounded()) return {"MultiUp"};
+    fired = true, firedAt = frame;
+    return {"MultiUp", "Attack2"};
+  }
+  // The spark: from beside the bubble, at its height.
+  const Hanging& b = bubbles.front();
+  const float dx = b.x - p.x, dy = b.y - (p.y + 8.0f);
+  if (v->hasState(cPlSMABase::kStateBurnSpark)) return {};
+  const float side = std::fabs(dx);
+  if (side < 48.0f) return {dx < 0 ? "MultiRight" : "MultiLeft"};
+  if (side > 72.0f) return {toward(dx)};
+  const bool facing = (dx < 0) == v->isFacingLeft();
+  if (!facing) return {toward(dx)};
+  if (std::fabs(dy) < 14.0f) return {"Attack2"};
+  if (dy <= 0) return {};
+  // Up to its height: a jump, held while it rises, and a mid-air jump when
+  // it falls short.
+  const bool held = std::find(last.begin(), last.end(), "Jump") != last.end();
+  if (v->isGrounded() || v->mSpeedY > 0.0f) return {"Jump"};
+  return held ? std::vector<std::string>{} : std::vector<std::string>{"Jump"};
 }
 
 // Plays the log on the save in this process.
@@ -351,6 +519,69 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   playGameReplay(log, setup);
   if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(false);
   return seen;
+}
+
+// Plays the log to --start and the bot from there until the form's death
+// begins; writes the log it made to --out.
+int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save) {
+  if (o.bot != "first-form") {
+    std::fprintf(stderr, "no bot %s: first-form is the one\n", o.bot.c_str());
+    return 2;
+  }
+  QelReplayLog live;
+  live.frames = o.start + o.max;
+  for (const QelReplayLog::Change& c : original.changes)
+    if (c.frame < o.start) live.changes.push_back(c);
+  FirstFormBot bot;
+  Options here = o;
+  here.pictureFrames.clear();
+  int32_t ended = -1;
+  GameReplaySetup setup;
+  setup.name = "search";
+  setup.talksRead = o.talks;
+  QelTSharedPointer<RoadFight> fight;
+  QelTSharedPointer<Probe> probe;
+  setup.started = [&](QelTestEngine&) {
+    fight = new RoadFight(o.log, fighters(o));
+    probe = new Probe(fight.get(), o.falls, o.untilLost, o.start, o.door);
+    attachReplayWatch(fight.get());
+    attachReplayWatch(probe.get());
+    if (save.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+    qelsave::writeFile(cTaskBackup::filePath(), save);
+  };
+  setup.watch = [&](uint32_t frame) {
+    if (frame + 1 < o.start || ended >= 0) return;
+    std::vector<std::string> k = bot.keys(frame + 1);
+    if (bot.deadAt >= 0) {
+      ended = bot.deadAt;
+      k.clear();
+      live.frames = frame + 2;
+    }
+    if (k != bot.last || live.changes.empty()) live.changes.push_back({frame + 1, k});
+    bot.last = k;
+  };
+  Outcome seen;
+  setup.finished = [&](QelTestEngine&) {
+    fight->detach();
+    probe->detach();
+    seen = probe->seen;
+    seen.lost = fight->lost(0);
+    seen.fallen = fight->fallen(0);
+    seen.firstHit = fight->firstHitFrame(0);
+    seen.lastHit = fight->lastHitFrame(0);
+    seen.faults = fight->faults();
+  };
+  playGameReplay(live, setup);
+  tell("the bot's log", seen);
+  std::printf("the bot: %u hits, the death from frame %d, %u frames\n", bot.hits, ended, live.frames);
+  if (!o.out.empty()) {
+    std::ofstream out(o.out);
+    out << logText(original, live);
+    std::printf("wrote %s\n", o.out.c_str());
+  }
+  return ended >= 0 ? 0 : 1;
 }
 
 std::string scratchBase() { return (std::filesystem::temp_directory_path() / "qel-fight-search").string(); }
@@ -460,14 +691,6 @@ float score(const Options& o, const Outcome& s) {
          (s.fellAt >= 0 ? 1e5f : 0.0f) - 1e4f * float(s.faults.size());
 }
 
-void tell(const char* what, const Outcome& s) {
-  std::printf(
-      "%s: fighter lost %d between frames %d and %d, fallen %d (at frame %d); player lost %d, life %d%s, at (%.0f, "
-      "%.0f)\n",
-      what, s.lost, s.firstHit, s.lastHit, s.fallen, s.fellAt, s.playerLost, s.playerHp, s.died ? ", died" : "", s.x,
-      s.y);
-  for (const std::string& f : s.faults) std::printf("  %s\n", f.c_str());
-}
 
 std::vector<std::string> split(const std::string& text, char by) {
   std::vector<std::string> parts;
@@ -487,6 +710,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--keep-save") o.keepSave = value();
     else if (a == "--body") o.body.push_back(value());
     else if (a == "--part") o.part.push_back(value());
+    else if (a == "--counter") o.counter.push_back(value());
     else if (a == "--falls") o.falls = std::stoi(value());
     else if (a == "--follows") o.follows = true;
     else if (a == "--fighter") o.fighter = value();
@@ -504,6 +728,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--until-lost") o.untilLost = std::stoi(value());
     else if (a == "--talk") o.talks.push_back(std::stoi(value()));
     else if (a == "--demo-save") o.demoSave = true;
+    else if (a == "--bot") o.bot = value();
     else if (a == "--to-door") o.door = std::stoi(value());
     else if (a == "--back-to") o.backTo = std::stoll(value());
     else if (a == "--after") o.after = value();
@@ -526,7 +751,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "--log and --body (or --fighter) are needed\n");
     return false;
   }
-  if (!o.play && !o.finish && o.tries.empty()) {
+  if (!o.play && !o.finish && o.bot.empty() && o.tries.empty()) {
     std::fprintf(stderr, "a search needs at least one --try\n");
     return false;
   }
@@ -625,6 +850,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", o.keepSave.c_str());
     return 1;
   }
+  if (!o.bot.empty()) return playBot(o, original, save);
   if (o.play) {
     const std::vector<Outcome> seen = playAll(o, {original}, save);
     tell(o.log.c_str(), seen[0]);
