@@ -232,7 +232,9 @@ bool gaugePackage(bool english, w::Package& out, std::string* error) {
   });
   const uint32_t damage = k.bar(6, 0xFFF04040u, true);
   const uint32_t life = k.bar(6, 0xFFFFD040u, true);
-  const uint32_t label = k.words(english ? "BOSS" : "ボス", 10, 0xFFFF8060u, kBlack);
+  // Warm white: the gauge turns half see-through while works are behind it,
+  // and the label must still stand out from them.
+  const uint32_t label = k.words(english ? "BOSS" : "ボス", 10, 0xFFFFE0C8u, kBlack);
   k.track("Frame", 1, {still("frame", frame, -82, 10), still("label", label, -148, 17)});
   k.still1("Gauge_Damage", damage, 0, 4);
   k.still1("Gauge_Life", life, 0, 4);
@@ -249,7 +251,8 @@ bool warningFramePackage(w::Package& out, std::string* error) {
   Pack k(512);
   for (bool ma : {false, true}) {
     const std::string s = ma ? "_MA" : "";
-    const uint32_t band = k.add(416, 2, solid(ma ? 0xB0C06010u : 0xB0C01010u));
+    // The amber band is dark enough for the white words over it.
+    const uint32_t band = k.add(416, 2, solid(ma ? 0xC0803808u : 0xB0C01010u));
     const uint32_t line = k.add(416, 2, solid(ma ? 0xFFFFC040u : 0xFFFF6060u));
     const auto edges = [&](float fromY, float toY, float length, float alphaFrom, float alphaTo) {
       return std::vector<w::Node>{
@@ -331,7 +334,7 @@ const WarningName kWarningNames[] = {
 
 bool warningNamePackage(const WarningName& n, w::Package& out, std::string* error) {
   Pack k(512);
-  k.still1("Nickname", k.words(n.nickname, 14, 0xFFFFE0A0u, kBlack), 0, -4);
+  k.still1("Nickname", k.words(n.nickname, 14, kWhite, kBlack), 0, -4);
   k.still1("Name", k.words(n.name, 24, kWhite, 0xFF800000u), 0, -6);
   return k.build(out, error);
 }
@@ -518,6 +521,7 @@ bool overlayPackages(std::vector<std::pair<std::string, w::Package>>& out, std::
   out.clear();
   const auto add = [&](const std::string& name, auto&& make) {
     w::Package p;
+    const WordPackageScope words(name);
     if (!make(p)) return false;
     out.emplace_back(name, std::move(p));
     return true;

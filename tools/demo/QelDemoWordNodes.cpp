@@ -11,10 +11,11 @@ namespace {
 struct Noted {
   std::string track, node;
   uint32_t cell;
-  std::string language, text;
+  std::string package, language, text;
 };
 std::mutex sMutex;
 std::vector<Noted> sNoted;
+thread_local std::string tPackage;
 
 }  // namespace
 
@@ -29,6 +30,9 @@ std::string wordsLanguage(const std::string& text) {
   return latin ? "en" : kSharedWords;
 }
 
+WordPackageScope::WordPackageScope(const std::string& name) : mPrevious(tPackage) { tPackage = name; }
+WordPackageScope::~WordPackageScope() { tPackage = mPrevious; }
+
 void noteWordNodes(const qelosbwriter::Package& p, uint32_t first, const std::vector<WordPicture>& pictures) {
   if (pictures.empty()) return;
   std::lock_guard<std::mutex> lock(sMutex);
@@ -42,7 +46,8 @@ void noteWordNodes(const qelosbwriter::Package& p, uint32_t first, const std::ve
             cells.push_back(uint32_t(k.value));
         for (uint32_t cell : cells)
           for (const WordPicture& w : pictures)
-            if (first + w.index == cell) sNoted.push_back({track.name, node.name, cell, w.language, w.text});
+            if (first + w.index == cell)
+              sNoted.push_back({track.name, node.name, cell, tPackage.empty() ? "*" : tPackage, w.language, w.text});
       }
 }
 
@@ -53,7 +58,8 @@ bool writeWordNodes(const std::string& dir, std::string* error) {
   for (const Noted& n : sNoted) {
     std::string text;
     for (char c : n.text) text += c == '\n' ? std::string("\\n") : std::string(1, c);
-    out << n.track << '\t' << n.node << '\t' << n.cell << '\t' << n.language << '\t' << text << '\n';
+    out << n.track << '\t' << n.node << '\t' << n.cell << '\t' << n.package << '\t' << n.language << '\t' << text
+        << '\n';
   }
   out.close();
   if (!out && error) *error = "cannot write " + path;

@@ -22,11 +22,25 @@ struct WordPicture {
   std::string text;
   std::string language;
 };
+// While one lives, the word pictures noted on its thread belong to the
+// package of that name: pictures that packages of one layout put at the
+// same track, node and cell are told apart by it.
+class WordPackageScope {
+ public:
+  explicit WordPackageScope(const std::string& name);
+  ~WordPackageScope();
+  WordPackageScope(const WordPackageScope&) = delete;
+  WordPackageScope& operator=(const WordPackageScope&) = delete;
+
+ private:
+  std::string mPrevious;
+};
 void noteWordNodes(const qelosbwriter::Package& p, uint32_t first, const std::vector<WordPicture>& pictures);
 
 // The file beside DataHash, one line per node noted since the last write:
-// "track<TAB>node<TAB>cell<TAB>language<TAB>words", a line break in the
-// words written as "\n".
+// "track<TAB>node<TAB>cell<TAB>package<TAB>language<TAB>words", the
+// package "*" where no WordPackageScope named it; a line break in the words
+// written as "\n".
 inline constexpr const char* kWordNodesFile = "DemoWords.txt";
 bool writeWordNodes(const std::string& dir, std::string* error);
 void forgetWordNodes();

@@ -106,6 +106,7 @@ struct LegScreens {
   std::vector<std::string> seen;
   std::string pending;
   size_t next = 0;
+  int cued = 0;
   bool wanted() const { return !leg.log.screens.empty() || leg.screenCue; }
   void look(uint32_t frame) {
     if (!pending.empty()) {
@@ -121,7 +122,7 @@ struct LegScreens {
     }
     while (next < leg.log.screens.size() && leg.log.screens[next].frame <= frame) ++next;
     if (next < leg.log.screens.size() && leg.log.screens[next].frame == frame + 1) pending = leg.log.screens[next].name;
-    if (pending.empty() && leg.screenCue) pending = leg.screenCue(frame);
+    if (pending.empty() && leg.screenCue && !(pending = leg.screenCue(frame)).empty()) ++cued;
     if (pending.empty()) return;
     qelGpuSetPixelsSkipped(false);
     beginScreenCapture();
@@ -317,6 +318,7 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       for (const std::string& s : screens.seen)
         if (std::find(named.begin(), named.end(), s) != named.end()) reached.push_back(s);
       EXPECT_EQ(reached, named) << leg.name << " (" << setting.name << "): the screens reached";
+      if (leg.screenCue) EXPECT_GT(screens.cued, 0) << leg.name << ": the screen its cue waits for never came";
     }
     const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
     if (!match) run.mismatch = leg.name + ": " + match.message();

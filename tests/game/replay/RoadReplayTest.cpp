@@ -123,6 +123,7 @@
 #include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tests/game/replay/RoadScreens.h"
 #include "tools/demo/QelDemoBs02Stage.h"
 #include "tools/demo/QelDemoBs03Stage.h"
 #include "tools/demo/QelDemoBs07Stage.h"
@@ -779,6 +780,15 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   // a talk's page takes to show, and so which key press cuts it short,
   // follows its words.
   for (size_t i = 0; i < legs.size(); ++i) legs[i].setting = &kScreenSettings[i % 2 == 0 ? 0 : 2];
+  // Each boss's warning is captured between two of its red flashes.
+  const std::pair<size_t, const char*> warnings[] = {
+      {1, "first_boss_warning"},    {4, "mid_boss_b02_warning"},  {5, "giant_warning"},
+      {8, "mid_boss_c01_warning"},  {9, "third_boss_warning"},    {12, "mid_boss_e01_warning"},
+      {17, "fourth_boss_warning"},  {20, "fifth_boss_warning"},   {23, "guardian_warning"},
+      {27, "sixth_boss_warning"}};
+  for (const auto& [leg, screen] : warnings) legs[leg].screenCue = bossWarningCue(screen);
+  // The final area's third warning is the final boss's.
+  legs[34].screenCue = bossWarningCue("final_boss_warning", 3);
   legs[6].sideTrip = planetBSideTrip();
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};
@@ -822,7 +832,12 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
   ASSERT_EQ(door->held, std::vector<std::string>{"MultiUp"});
   door->held.clear();
   legs.resize(2);
-  for (RoadLeg& leg : legs) leg.finished = nullptr;
+  // Legs that part from their logs show other screens than the recorded.
+  for (RoadLeg& leg : legs) {
+    leg.finished = nullptr;
+    leg.log.screens.clear();
+    leg.screenCue = nullptr;
+  }
   legs[1].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);
   ASSERT_EQ(runs.size(), 2u);
@@ -839,6 +854,11 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   legs.resize(3);
+  // Legs that part from their logs show other screens than the recorded.
+  for (RoadLeg& leg : legs) {
+    leg.log.screens.clear();
+    leg.screenCue = nullptr;
+  }
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   // The boss lives, which its fight check would report.
   legs[1].fights.clear();

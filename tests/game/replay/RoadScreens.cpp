@@ -1,9 +1,94 @@
 #include "tests/game/replay/RoadScreens.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/text/QelHashName.h"
+#include "game/flow/cScreenMask.h"
+#include "game/hud/cHudBossWarning.h"
+#include "tests/game/replay/GameReplay.h"
+
+namespace {
+
+// A boss gauge over the fight: it turns half see-through while works are
+// behind it, its small label then dimmed on purpose.
+ScreenRules gauge() {
+  ScreenRules rules;
+  rules.dimmed = {"Cokpit02_En.osb Frame", "Cokpit02.osb Frame"};
+  return rules;
+}
+
+}  // namespace
+
 std::map<std::string, RoadScreen>& roadScreens() {
   static std::map<std::string, RoadScreen> screens = [] {
     std::map<std::string, RoadScreen> t;
+    // The first pilot's road (road-NN logs), in the order met.
+    t["first_boss_warning"] = {"the first boss's warning over its room in area A's dungeon", {}};
+    // Its banner names the boss of this room: of the warning name packages,
+    // which share one layout, the one loaded for it.
+    t["first_boss_warning"].rules.check = [](const std::string& where, const ScreenShot& shot) {
+      EXPECT_TRUE(std::any_of(shot.texts.begin(), shot.texts.end(),
+                              [](const ScreenText& t) { return t.picture && t.text == "The Rust Colossus"; }))
+          << where << ": the banner does not name the first boss";
+    };
+    t["first_boss_gauge"] = {"the first boss's fight, its gauge up", gauge()};
+    t["talk_first_boss_end"] = {"the talk after the first boss", {}};
+    t["talk_tank_part"] = {"the talk of the part the keepers left for the tank", {}};
+    t["talk_map_orbit"] = {"the first talk on the planet map, back in orbit", {}};
+    t["map_panel_planet_a"] = {"the planet map's panel over planet A", {}};
+    t["mid_boss_b02_warning"] = {"mid-boss B02's warning in area B's top-view room", {}};
+    t["giant_warning"] = {"the giant's warning in its arena", {}};
+    t["message_map_found"] = {"the message of a map found on planet B's stage", {}};
+    t["mid_boss_c01_warning"] = {"mid-boss C01's warning in its hall", {}};
+    t["talk_third_boss_start"] = {"the third boss's start talk", {}};
+    t["third_boss_warning"] = {"the third boss's warning", {}};
+    t["mid_boss_e01_warning"] = {"mid-boss E01's warning in its room", {}};
+    t["mid_boss_e01_gauge"] = {"mid-boss E01's fight in the tank, its gauge up", gauge()};
+    t["fourth_boss_warning"] = {"the fourth boss's warning on E-3", {}};
+    t["talk_crack"] = {"the talk at the crack in F-1's east wall", {}};
+    t["fifth_boss_warning"] = {"the fifth boss's warning in area F's top view", {}};
+    t["message_warp_key"] = {"the message of warp hole 8's key on planet C's stage", {}};
+    t["talk_guardian"] = {"the guardian's start talk, its name before its words", {}};
+    t["guardian_warning"] = {"mid-boss D01's warning on the guardian's stage", {}};
+    t["talk_castell"] = {"mid-boss D02's start talk on G-3", {}};
+    t["sixth_boss_warning"] = {"the sixth boss's warning on G-4", {}};
+    t["talk_bad_ending"] = {"the bad ending's first talk", {}};
+    t["final_boss_warning"] = {"the final boss's warning", {}};
+    // The guest's road (guest-road-NN logs), played in Japanese.
+    t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
+    t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
     return t;
   }();
   return screens;
+}
+
+std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int nth) {
+  struct State {
+    const cHudBossWarning* last = nullptr;
+    int seen = 0;
+    bool asked = false;
+  };
+  auto state = std::make_shared<State>();
+  return [screen, nth, state](uint32_t) -> std::string {
+    cHudBossWarning* warning = liveOnLayers<cHudBossWarning>();
+    if (!warning) return "";
+    if (warning != state->last) {
+      state->last = warning;
+      ++state->seen;
+    }
+    if (state->asked || state->seen != nth) return "";
+    // Its words stand once the text plays the line under the warning.
+    QelObjSeq* text = warning->seq(cHudBossWarning::kText);
+    QelObjSeq* name = warning->seq(cHudBossWarning::kName);
+    if (!text || (text->trackHash() != hashName("Lair") && text->trackHash() != hashName("Lair_MA"))) return "";
+    if (!name || !name->mParams.mVisible || name->mParams.mLocalColor[3] < 0.99f) return "";
+    for (const auto& child : warning->getChildren())
+      if (auto* mask = dynamic_cast<cScreenMask*>(child.get()))
+        if (mask->mask() && mask->mask()->mParams.mVisible && mask->mask()->mParams.mLocalColor[3] > 0.01f) return "";
+    state->asked = true;
+    return screen;
+  };
 }

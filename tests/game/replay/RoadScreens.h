@@ -5,6 +5,8 @@
 // frame and checks it in the leg's setting. Every name a log gives must be
 // in this table, which says what the screen is and what it may show beyond
 // the common rules; a screen's own checks go into its rules' `check`.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,3 +20,8 @@ struct RoadScreen {
 
 // The table, by screen name.
 std::map<std::string, RoadScreen>& roadScreens();
+
+// A leg's cue (RoadLeg::screenCue) for the `nth` boss warning of the leg
+// (from 1): it asks for `screen` once the warning names its boss and its
+// red flash has faded out, between two flashes.
+std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int nth = 1);

@@ -137,19 +137,25 @@ void addCell(Bounds& b, const QelSharedBuffer* cells, int32_t cell, const Place&
 // The mean alpha of the texels a cell's texture coordinates span.
 struct Texels {
   std::map<const QelGpuTexture*, QelGpuImage> images;
-  float alpha(const QelSOSprite& sprite, const QelSharedBuffer* cells, int32_t cell) {
+  // The sprite's texture as the device holds it, or null.
+  const QelGpuImage* image(const QelSOSprite& sprite) {
     QelSGraEng::QelTextureSet* set = sprite.textureSet();
     QelSGraEng::QelResTexture* tex = set ? set->getTexture(hashName("diffuse")) : nullptr;
     QelSGraEng* gfx = QelSGraEng::getInstance();
-    if (!tex || !tex->handle() || !tex->handle()->data().texture || !gfx || !gfx->device().mDevice) return 1.0f;
+    if (!tex || !tex->handle() || !tex->handle()->data().texture || !gfx || !gfx->device().mDevice) return nullptr;
     const QelGpuTexture* texture = tex->handle()->data().texture.get();
     auto it = images.find(texture);
     if (it == images.end()) {
       QelGpuImage img;
-      if (!qelGpuSucceeded(gfx->device().mDevice->capture(*texture, img))) return 1.0f;
+      if (!qelGpuSucceeded(gfx->device().mDevice->capture(*texture, img))) return nullptr;
       it = images.emplace(texture, std::move(img)).first;
     }
-    const QelGpuImage& img = it->second;
+    return &it->second;
+  }
+  float alpha(const QelSOSprite& sprite, const QelSharedBuffer* cells, int32_t cell) {
+    const QelGpuImage* found = image(sprite);
+    if (!found) return 1.0f;
+    const QelGpuImage& img = *found;
     const CellVertices vertices = cellVertices(cells, cell);
     if (vertices.count == 0 || img.width == 0 || img.height == 0) return 1.0f;
     float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
@@ -261,6 +267,8 @@ struct WordKey {
 };
 struct Words {
   std::string track, text, language;
+  // The package that draws it, "*" for any.
+  std::string package;
 };
 const std::map<WordKey, std::vector<Words>>& wordPictures() {
   static std::map<WordKey, std::vector<Words>> words;
@@ -273,9 +281,9 @@ const std::map<WordKey, std::vector<Words>>& wordPictures() {
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f;
     size_t at = 0;
-    for (size_t tab; (tab = line.find('\t', at)) != std::string::npos && f.size() < 4; at = tab + 1)
+    for (size_t tab; (tab = line.find('\t', at)) != std::string::npos && f.size() < 5; at = tab + 1)
       f.push_back(line.substr(at, tab - at));
-    if (f.size() != 4) continue;
+    if (f.size() != 5) continue;
     std::string text;
     for (size_t i = at; i < line.size(); ++i) {
       if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
@@ -285,7 +293,8 @@ const std::map<WordKey, std::vector<Words>>& wordPictures() {
         text += line[i];
       }
     }
-    words[{hashName(f[0].c_str()), hashName(f[1].c_str()), std::atoi(f[2].c_str())}].push_back({f[0], text, f[3]});
+    words[{hashName(f[0].c_str()), hashName(f[1].c_str()), std::atoi(f[2].c_str())}].push_back(
+        {f[0], text, f[4], f[3]});
   }
   return words;
 }
@@ -365,7 +374,12 @@ ScreenShot endScreenCapture(bool japanese) {
 
   // Which task each drawn sprite belongs to.
   std::unordered_map<const QelSOSprite*, std::pair<cTextSprite*, std::string>> texts;
-  std::unordered_map<const QelSOSprite*, std::pair<QelObjSeq*, QelObjSeq::QelNode*>> nodes;
+  struct SeqNode {
+    QelObjSeq* seq;
+    QelObjSeq::QelNode* node;
+    std::string owner;
+  };
+  std::unordered_map<const QelSOSprite*, SeqNode> nodes;
   // The tasks of the engine's root and of every scene's layers.
   std::vector<const QelTaskNode*> roots;
   if (QelSApplication* engine = QelSApplication::getInstance(); engine && engine->rootTask())
@@ -382,7 +396,7 @@ ScreenShot endScreenCapture(bool japanese) {
         texts[text->sprite()->sprite.get()] = {text, owner};
       else if (auto* seq = dynamic_cast<QelObjSeq*>(task))
         for (QelObjSeq::QelNode* node : seq->usedNodes())
-          if (node->mSprite) nodes[node->mSprite.get()] = {seq, node};
+          if (node->mSprite) nodes[node->mSprite.get()] = {seq, node, owner};
     });
   // Sequences a scene holds itself (its descent, its loading indicator).
   if (cApplication* app = getCurrentApplication(); app && app->getSceneManager())
@@ -391,7 +405,7 @@ ScreenShot endScreenCapture(bool japanese) {
         for (const auto& child : scene->getChildren())
           if (auto* seq = dynamic_cast<QelObjSeq*>(child.get()))
             for (QelObjSeq::QelNode* node : seq->usedNodes())
-              if (node->mSprite) nodes.try_emplace(node->mSprite.get(), seq, node);
+              if (node->mSprite) nodes.try_emplace(node->mSprite.get(), SeqNode{seq, node, std::string()});
 
   std::map<const cTextRes*, TableStrings> tables;
   std::set<std::string> otherPackages;
@@ -448,8 +462,9 @@ ScreenShot endScreenCapture(bool japanese) {
                 longSide = std::max(shape.box.width(), shape.box.height());
     shape.line = thin <= 3.0f && longSide >= 12.0f;
     if (auto n = nodes.find(sprite); n != nodes.end()) {
-      QelObjSeq* seq = n->second.first;
+      QelObjSeq* seq = n->second.seq;
       shape.sequence = seq;
+      shape.owner = n->second.owner;
       if (seq->resource()) shape.package = seq->resource()->name();
       if (shape.package == kHeadingPackage) shot.headings.push_back(shape.box);
       // A package of the other language's form: "X_En.osb" in Japanese,
@@ -466,16 +481,23 @@ ScreenShot endScreenCapture(bool japanese) {
       }
       // A picture of words: read like a text.
       const auto& pictures = wordPictures();
-      if (auto w = pictures.find({seq->trackHash(), n->second.second->mNameHash, sprite->cellIndex()});
+      if (auto w = pictures.find({seq->trackHash(), n->second.node->mNameHash, sprite->cellIndex()});
           w != pictures.end()) {
         ScreenText st;
         st.order = order;
         st.picture = true;
         st.box = area.box;
-        // Of the packages that draw it alike, the one in the screen's language.
-        const Words* best = &w->second.front();
+        // The pictures of its package (packages of one layout put others
+        // at the same place); of the packages that draw it alike, the one
+        // in the screen's language.
+        std::vector<const Words*> alike;
         for (const Words& c : w->second)
-          if (c.language == (japanese ? "ja" : "en") || c.language == "*") best = &c;
+          if (c.package == p) alike.push_back(&c);
+        if (alike.empty())
+          for (const Words& c : w->second) alike.push_back(&c);
+        const Words* best = alike.front();
+        for (const Words* c : alike)
+          if (c->language == (japanese ? "ja" : "en") || c->language == "*") best = c;
         st.text = best->text;
         st.pictureLanguage = best->language;
         st.owner = (p.empty() ? std::string("a package") : p) + " " + best->track;
@@ -570,6 +592,8 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
   std::map<const void*, int> lineCounts;
   for (const ScreenShape& s : shot.shapes) {
     if (covered(s.box, s.order)) continue;
+    // The world's own thin sprites are not frames.
+    if (s.owner.empty()) continue;
     if (s.line) lines.push_back(&s);
     if (s.line && s.sequence) {
       Bounds& b = lineFrames[s.sequence];
@@ -627,8 +651,9 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
     if (const float contrast = screenTextContrast(shot, t.box);
         contrast < kScreenContrastFloor && !contains(rules.dimmed, t.owner)) {
       if (const ScreenShape* veil = over(t.box, t.order, false))
-        ADD_FAILURE() << what << " shows through the sprite drawn over it at " << veil->box.describe() << " (contrast "
-                      << contrast << ")";
+        ADD_FAILURE() << what << " shows through the sprite drawn over it at " << veil->box.describe() << " ("
+                      << (veil->package.empty() ? std::string("no package") : veil->package)
+                      << (veil->owner.empty() ? std::string("") : ", " + veil->owner) << ", contrast " << contrast << ")";
       else
         ADD_FAILURE() << what << " hardly stands out from what is behind it (contrast " << contrast << ")";
     }

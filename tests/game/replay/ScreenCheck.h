@@ -74,6 +74,9 @@ struct ScreenShape {
   // The sequence it belongs to (frames are a sequence's lines), or null.
   const void* sequence = nullptr;
   std::string package;
+  // The HUD element it belongs to; empty for a sprite of the world (the
+  // stage, its works), which is never a text's frame.
+  std::string owner;
   size_t order = 0;
   // How much of what lies under it shows: 0 for none (the mean alpha of its
   // texels times its colour's).
