@@ -106,8 +106,9 @@ struct LegScreens {
   std::vector<std::string> seen;
   std::string pending;
   size_t next = 0;
-  int cued = 0;
-  bool wanted() const { return !leg.log.screens.empty() || leg.screenCue; }
+  // The screens the cues asked for, in order.
+  std::vector<std::string> cued;
+  bool wanted() const { return !leg.log.screens.empty() || !leg.screenCues.empty(); }
   void look(uint32_t frame) {
     if (!pending.empty()) {
       const ScreenShot shot = endScreenCapture(setting.japanese);
@@ -122,7 +123,10 @@ struct LegScreens {
     }
     while (next < leg.log.screens.size() && leg.log.screens[next].frame <= frame) ++next;
     if (next < leg.log.screens.size() && leg.log.screens[next].frame == frame + 1) pending = leg.log.screens[next].name;
-    if (pending.empty() && leg.screenCue && !(pending = leg.screenCue(frame)).empty()) ++cued;
+    for (const auto& cue : leg.screenCues) {
+      if (!pending.empty()) break;
+      if (!(pending = cue(frame)).empty()) cued.push_back(pending);
+    }
     if (pending.empty()) return;
     qelGpuSetPixelsSkipped(false);
     beginScreenCapture();
@@ -318,7 +322,9 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       for (const std::string& s : screens.seen)
         if (std::find(named.begin(), named.end(), s) != named.end()) reached.push_back(s);
       EXPECT_EQ(reached, named) << leg.name << " (" << setting.name << "): the screens reached";
-      if (leg.screenCue) EXPECT_GT(screens.cued, 0) << leg.name << ": the screen its cue waits for never came";
+      EXPECT_EQ(screens.cued.size(), leg.screenCues.size())
+          << leg.name << ": the screens its cues wait for did not all come (came: " << testing::PrintToString(screens.cued)
+          << ")";
     }
     const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
     if (!match) run.mismatch = leg.name + ": " + match.message();

@@ -60,10 +60,11 @@ struct RoadLeg {
   // keeps the save's own (English in the window for a first start). The
   // screens its log names are captured and checked in it (RoadScreens.h).
   const ScreenSetting* setting = nullptr;
-  // Called after each frame: a screen's name asks that the next frame be
-  // captured and checked as that screen (one a log cannot name by its
-  // frame: a boss's first hit), "" for none. Null for none.
-  std::function<std::string(uint32_t frame)> screenCue;
+  // Each called after each frame: a screen's name asks that the next frame
+  // be captured and checked as that screen (one a log cannot name by its
+  // frame: a boss's warning between two flashes), "" for none. Each must
+  // ask once on the leg.
+  std::vector<std::function<std::string(uint32_t frame)>> screenCues;
   // A side trip: legs played in order on a copy of the save this leg left,
   // right after it; the road goes on from its own save untouched.
   std::vector<RoadLeg> sideTrip;

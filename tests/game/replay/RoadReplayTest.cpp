@@ -786,9 +786,12 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
       {8, "mid_boss_c01_warning"},  {9, "third_boss_warning"},    {12, "mid_boss_e01_warning"},
       {17, "fourth_boss_warning"},  {20, "fifth_boss_warning"},   {23, "guardian_warning"},
       {27, "sixth_boss_warning"}};
-  for (const auto& [leg, screen] : warnings) legs[leg].screenCue = bossWarningCue(screen);
-  // The final area's third warning is the final boss's.
-  legs[34].screenCue = bossWarningCue("final_boss_warning", 3);
+  for (const auto& [leg, screen] : warnings) legs[leg].screenCues.push_back(bossWarningCue(screen));
+  // The final area's warning of the final boss's first form (index 7),
+  // after the two of mid-boss O01.
+  constexpr int32_t kFinalBossWarning = 7;
+  legs[34].screenCues.push_back(bossWarningCue("final_boss_warning", kFinalBossWarning));
+  legs[34].screenCues.push_back(thanksCue("thanks_picture"));
   legs[6].sideTrip = planetBSideTrip();
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};
@@ -836,7 +839,7 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
   for (RoadLeg& leg : legs) {
     leg.finished = nullptr;
     leg.log.screens.clear();
-    leg.screenCue = nullptr;
+    leg.screenCues.clear();
   }
   legs[1].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);
@@ -857,7 +860,7 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   // Legs that part from their logs show other screens than the recorded.
   for (RoadLeg& leg : legs) {
     leg.log.screens.clear();
-    leg.screenCue = nullptr;
+    leg.screenCues.clear();
   }
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   // The boss lives, which its fight check would report.

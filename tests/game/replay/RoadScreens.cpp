@@ -6,8 +6,12 @@
 #include <memory>
 
 #include "engine/core/text/QelHashName.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cSceneManager.h"
 #include "game/flow/cScreenMask.h"
 #include "game/hud/cHudBossWarning.h"
+#include "game/hud/cHudSeqTools.h"
+#include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
 
 namespace {
@@ -57,29 +61,28 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["sixth_boss_warning"] = {"the sixth boss's warning on G-4", {}};
     t["talk_bad_ending"] = {"the bad ending's first talk", {}};
     t["final_boss_warning"] = {"the final boss's warning", {}};
+    t["talk_true_ending"] = {"the true ending's first talk, the star singing again", {}};
+    t["staff_roll"] = {"the staff roll, its lines rising over an area's backdrop", {}};
+    t["thanks_picture"] = {"the thank-you picture at the staff roll's end", {}};
+    t["talk_epilogue"] = {"the epilogue's first talk after the staff roll", {}};
+    t["auto_save"] = {"the auto-save after the epilogue", {}};
+    t["file_select_cleared"] = {"the file select after the true ending, the file shown cleared", {}};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
     t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
+    // Her ending (guest-final-area-NN logs), in Japanese.
+    t["guest_staff_roll"] = {"her staff roll, her giant and her pilot riding under the lines", {}};
+    t["guest_thanks_picture"] = {"her thank-you picture over her backdrop", {}};
     return t;
   }();
   return screens;
 }
 
-std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int nth) {
-  struct State {
-    const cHudBossWarning* last = nullptr;
-    int seen = 0;
-    bool asked = false;
-  };
-  auto state = std::make_shared<State>();
-  return [screen, nth, state](uint32_t) -> std::string {
+std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int32_t index) {
+  auto asked = std::make_shared<bool>(false);
+  return [screen, index, asked](uint32_t) -> std::string {
     cHudBossWarning* warning = liveOnLayers<cHudBossWarning>();
-    if (!warning) return "";
-    if (warning != state->last) {
-      state->last = warning;
-      ++state->seen;
-    }
-    if (state->asked || state->seen != nth) return "";
+    if (*asked || !warning || (index >= 0 && warning->warningIndex() != index)) return "";
     // Its words stand once the text plays the line under the warning.
     QelObjSeq* text = warning->seq(cHudBossWarning::kText);
     QelObjSeq* name = warning->seq(cHudBossWarning::kName);
@@ -88,7 +91,25 @@ std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, i
     for (const auto& child : warning->getChildren())
       if (auto* mask = dynamic_cast<cScreenMask*>(child.get()))
         if (mask->mask() && mask->mask()->mParams.mVisible && mask->mask()->mParams.mLocalColor[3] > 0.01f) return "";
-    state->asked = true;
+    *asked = true;
     return screen;
+  };
+}
+
+std::function<std::string(uint32_t)> thanksCue(const std::string& screen) {
+  auto asked = std::make_shared<bool>(false);
+  return [screen, asked](uint32_t) -> std::string {
+    cApplication* app = getCurrentApplication();
+    auto* roll = app ? dynamic_cast<cSceneStaffRoll*>(app->getSceneManager()->topScene()) : nullptr;
+    if (*asked || !roll) return "";
+    // The picture stands once its track in has played to its end.
+    for (const auto& child : roll->getChildren())
+      if (auto* seq = dynamic_cast<QelObjSeq*>(child.get()))
+        if (seq->resource() && seq->resource()->name() == cSceneStaffRoll::kThanksPicture && seq->mParams.mVisible &&
+            isHudSeqEnded(seq)) {
+          *asked = true;
+          return screen;
+        }
+    return "";
   };
 }

@@ -21,7 +21,11 @@ struct RoadScreen {
 // The table, by screen name.
 std::map<std::string, RoadScreen>& roadScreens();
 
-// A leg's cue (RoadLeg::screenCue) for the `nth` boss warning of the leg
-// (from 1): it asks for `screen` once the warning names its boss and its
-// red flash has faded out, between two flashes.
-std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int nth = 1);
+// A leg's cue (RoadLeg::screenCues) for the first boss warning of the leg,
+// or the first of the warning index `index`: it asks for `screen` once the
+// warning names its boss and its red flash has faded out, between two
+// flashes.
+std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int32_t index = -1);
+// A leg's cue for the thank-you picture at the end of a staff roll: it asks
+// for `screen` once the picture has come in and waits for Decide.
+std::function<std::string(uint32_t)> thanksCue(const std::string& screen);

@@ -609,9 +609,11 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
   for (const auto& [seq, b] : lineFrames)
     if (lineCounts[seq] >= 4) frames.push_back({b.box, lineOrders[seq]});
 
+  size_t read = 0;
   for (const ScreenText& t : shot.texts) {
     // Wholly beside the view (a page slid away): not shown.
     if (!t.box.crosses(kScreenView, 0.0f)) continue;
+    if (!t.text.empty() && !covered(t.box, t.order)) ++read;
     const std::string what = where + ": the " + t.owner + (t.picture ? " picture \"" : " text \"") + t.text + "\"";
     if (t.text.empty()) {
       EXPECT_TRUE(contains(rules.mayBeEmpty, t.owner)) << where << ": a " << t.owner << " text box stands empty";
@@ -658,6 +660,7 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
         ADD_FAILURE() << what << " hardly stands out from what is behind it (contrast " << contrast << ")";
     }
   }
+  if (!rules.wordless) EXPECT_GT(read, 0u) << where << ": no words are shown";
   for (const ScreenBox& h : shot.headings) {
     EXPECT_TRUE(h.inside(kScreenView)) << where << ": the heading at " << h.describe() << " runs off the screen";
     for (const ScreenShape* s : lines)

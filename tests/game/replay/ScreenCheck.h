@@ -105,6 +105,9 @@ struct ScreenRules {
   // Owners whose texts are dimmed on purpose while something else is read
   // (a panel behind a question): not held to the contrast floor.
   std::vector<std::string> dimmed;
+  // A screen that shows no words at all (a picture alone); any other screen
+  // must show some, so that a window caught before its words come fails.
+  bool wordless = false;
   // The screen's own checks, after the common ones, while the game still
   // stands at the captured frame: `where` names the screen and the setting
   // for failures. Null for none.
