@@ -3,16 +3,17 @@
 // walks east into the giant's arena in area B's side stage, where boss event
 // 10 walks him to the mark. Area B's script plays the fight's start demo;
 // the giant's talk counts as read (game flag 113), so the demo is its
-// appearance alone. Once the giant has fought for four seconds the watch
-// deals it, through a stand-in player shot, a hit worth all its hit points:
-// the hit stops at the first phase limit, the giant freezes, opens its four
-// doors (the warp table's gates) and heals one point a frame; nobody takes a
-// door, so it heals back to full, closes them and starts the phase again.
-// In the second the pilot climbs its footholds to the right arm's door and
-// goes in, comes back from the room behind it, and meets the giant one phase
-// on: it breaks that door, stands at the next phase's hit points and fights
-// on, carrying him on its arm. Every 60 frames the state hash folds in its phase flags, action state, hit
-// points and whether a gate is published.
+// appearance alone. The pilot walks after the giant and fires the rifle at
+// it, under the fight check, until the first phase's fifth of its hit points
+// is dealt: the last hit stops at the phase limit, the giant freezes, opens
+// its four doors (the warp table's gates) and heals one point at a time. In
+// the first log nobody takes a door, so it heals back to full, closes them
+// and starts the phase again. In the second the pilot jumps onto its leg's
+// foothold and from there onto its left arm's, goes in at the arm's door,
+// comes back from the room behind it, and meets the giant one phase on: it
+// breaks that door, stands at the next phase's hit points and fights on,
+// carrying him on its arm. Every 60 frames the state hash folds in its phase
+// flags, action state, hit points and whether a gate is published.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,11 +29,16 @@
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
+#include "game/enemy_shots/cEshWorkGmk06.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
+
+// The giant's hit points in the demo's table; a phase is a fifth of them.
+constexpr int32_t kGiantHp = 9000;
 
 cBsWork02* findGiant() {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
@@ -61,7 +67,6 @@ void hashGiant(QelStateHasher& h, void*) {
 }
 
 struct GiantPhaseWatch : ReplayWatch {
-  static constexpr int kFightFramesBeforeTheHit = 240;
   static constexpr uint32_t kArena = 0x2000004, kRoomBehindTheDoors = 0x2010005;
   bool inRoom = false, backInArena = false;
   void look() override {
@@ -81,15 +86,12 @@ struct GiantPhaseWatch : ReplayWatch {
     }
     cBsWork02* b = findGiant();
     if (b == nullptr) return;
-    if (b->mActionState != cBsWork02::kStateNone && !struck && ++fought > kFightFramesBeforeTheHit) {
-      striker = new ReplayStriker;
-      striker->attachToLayer(7, nullptr);
-      striker->strike(b, 3, float(b->getHp()), false);
-      struck = true;
-      hpAfterHit = b->getHp();
-      limitAfterHit = (b->mPhaseFlags & cBsWork02::kPhaseLimit) != 0;
+    if (b->mActionState != cBsWork02::kStateNone) fought = true;
+    if (!limited && (b->mPhaseFlags & cBsWork02::kPhaseLimit) != 0) {
+      limited = true;
+      hpAtLimit = b->getHp();
     }
-    if (!struck) return;
+    if (!limited) return;
     if (!inRoom) lowest = std::min(lowest, b->getHp());
     if (b->mActionState == cBsWork02::kStateDoorOpen) froze = true;
     if ((b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0) {
@@ -112,37 +114,46 @@ struct GiantPhaseWatch : ReplayWatch {
           carried = std::max(carried, std::fabs(player->mObjController.mPosition.x - carriedFrom));
         }
       }
-      if (resumed && game->mWarp && game->mWarp->mGates[2].x != 0.0f) usedDoorPublished = true;
+      if (resumed && game->mWarp && game->mWarp->mGates[3].x != 0.0f) usedDoorPublished = true;
     }
     if (doorsOpen && b->mPhaseFlags == 0) {
+      // The hit points as the doors close, before the fight goes on.
+      if (!closedAgain) hpAfterClose = b->getHp();
       closedAgain = true;
       gatesAfterClose |= anyGatePublished();
-      hpAfterClose = b->getHp();
       if (b->mActionState > cBsWork02::kStateWait && b->mActionState < cBsWork02::kStateDoorOpen) foughtOn = true;
     }
   }
   bool warned = false;
   float feetOverViewBottom = -1.0f;
-  int fought = 0;
-  bool struck = false, limitAfterHit = false, froze = false, doorsOpen = false, gatesWhileOpen = false;
+  bool fought = false, limited = false, froze = false, doorsOpen = false, gatesWhileOpen = false;
   bool closedAgain = false, gatesAfterClose = false, foughtOn = false;
-  int32_t hpAfterHit = -1, lowest = 1 << 30, hpAfterClose = -1;
+  int32_t hpAtLimit = -1, lowest = 1 << 30, hpAfterClose = -1;
   // The trip through a door.
   int32_t doorEntered = -1, phasesDone = 0, hpResumed = -1;
   uint32_t brokenDoors = 0;
   bool resumed = false, foughtOnResumed = false, usedDoorPublished = false;
   float carriedFrom = 0.0f, carried = 0.0f;
-  QelTSharedPointer<ReplayStriker> striker;
 };
+
+// The giant as the fight check sees it. The allied artillery fires only in
+// answer to the player: at the giant's footholds when he comes near it, at
+// the rocks thrown at him, at its head while the doors his fire opened stand
+// open, and in the last phase for as long as his shots keep hitting it. Its
+// shells are on the player's side of the hit engine; their hits count as his.
+RoadFighter giantFighter() {
+  return RoadFighter("the giant", isWork<cBsWork02>, {}, 1, true, isWork<cEshWorkGmk06>);
+}
 
 void playGiant(const char* log, std::function<void(GiantPhaseWatch&)> checks) {
   QelTSharedPointer<GiantPhaseWatch> watch;
+  QelTSharedPointer<RoadFight> fight;
   GameReplaySetup setup;
   setup.name = log;
   setup.talksRead = {113};
   watchDemoSaveReplay(setup, watch, [&] {
     qelRemoveStateHashField(&hashGiant, nullptr);
-    if (watch->striker) watch->striker->setKill(true);
+    if (fight) fight->detach();
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->mSlot, uint32_t(qelsave::kDemoBs02Slot));
@@ -150,19 +161,26 @@ void playGiant(const char* log, std::function<void(GiantPhaseWatch&)> checks) {
     // Four tiles of the ground under his feet, where a frame ending at the
     // floor's row showed one.
     EXPECT_GE(watch->feetOverViewBottom, 64.0f) << "the pilot stands on a floor in the view";
-    ASSERT_TRUE(watch->struck) << "the giant fought";
-    EXPECT_EQ(watch->hpAfterHit, 9000 * 4 / 5) << "the hit stopped at the first limit";
-    EXPECT_TRUE(watch->limitAfterHit);
-    EXPECT_EQ(watch->lowest, 9000 * 4 / 5) << "never below the limit";
+    ASSERT_TRUE(watch->fought) << "the giant fought";
+    ASSERT_TRUE(fight);
+    // Every point it lost was the pilot's doing, met on the screen, the
+    // gauge following; it does not fall in one phase.
+    for (const std::string& f : fight->faults()) ADD_FAILURE() << f;
+    EXPECT_GE(fight->lost(0), kGiantHp / 5) << "the pilot's fire dealt the phase";
+    ASSERT_TRUE(watch->limited) << "the first limit was reached";
+    EXPECT_EQ(watch->hpAtLimit, kGiantHp * 4 / 5) << "the hit stopped at the first limit";
+    EXPECT_EQ(watch->lowest, kGiantHp * 4 / 5) << "never below the limit";
     EXPECT_TRUE(watch->froze) << "the retreat";
     EXPECT_TRUE(watch->doorsOpen);
     EXPECT_TRUE(watch->gatesWhileOpen) << "the open doors are gates of the warp table";
     checks(*watch);
   });
   auto started = setup.started;
-  setup.started = [started](QelTestEngine& engine) {
+  setup.started = [started, &fight, log](QelTestEngine& engine) {
     started(engine);
     qelAddStateHashField(&hashGiant, nullptr);
+    fight = new RoadFight(std::string(log) + ".replay", {giantFighter()});
+    attachReplayWatch(fight.get());
   };
   checkGameReplay(std::string(log) + ".replay", setup);
 }
@@ -172,7 +190,7 @@ TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsD
     EXPECT_FALSE(w.inRoom) << "nobody took a door";
     EXPECT_TRUE(w.closedAgain) << "healed back, the doors closed";
     EXPECT_FALSE(w.gatesAfterClose);
-    EXPECT_EQ(w.hpAfterClose, 9000) << "the phase starts again from full";
+    EXPECT_EQ(w.hpAfterClose, kGiantHp) << "the phase starts again from full";
     EXPECT_TRUE(w.foughtOn) << "and the giant fights on";
     EXPECT_EQ(w.phasesDone, 0);
   });
@@ -180,13 +198,13 @@ TEST(Bs02FightReplay, TheRecordedLogPasses_TheGiantStopsAtItsFirstLimitOpensItsD
 
 TEST(Bs02FightReplay, TheRecordedLogPasses_ThePilotClimbsToADoorAndMeetsTheGiantOnePhaseOn) {
   playGiant("boss-second-door", [](GiantPhaseWatch& w) {
-    EXPECT_EQ(w.doorEntered, 2) << "the right arm's door";
+    EXPECT_EQ(w.doorEntered, 3) << "the left arm's door";
     EXPECT_TRUE(w.inRoom) << "through it into the room behind the doors";
     EXPECT_TRUE(w.backInArena) << "and back through the room's door";
     EXPECT_TRUE(w.resumed) << "the giant came back from its shared record";
     EXPECT_EQ(w.phasesDone, 1);
-    EXPECT_EQ(w.hpResumed, 9000 * 4 / 5) << "it fights on from the next phase's start";
-    EXPECT_EQ(w.brokenDoors, 1u << 2) << "the used door broke";
+    EXPECT_EQ(w.hpResumed, kGiantHp * 4 / 5) << "it fights on from the next phase's start";
+    EXPECT_EQ(w.brokenDoors, 1u << 3) << "the used door broke";
     EXPECT_FALSE(w.usedDoorPublished) << "and is never a gate again";
     EXPECT_TRUE(w.foughtOnResumed) << "it walks on";
     EXPECT_GT(w.carried, 32.0f) << "carrying the pilot on its arm";

@@ -79,6 +79,8 @@
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write)
 //   --play          plays the log as it is and tells what the fight check saw;
+//                   with --trace FILE it writes each frame's place and life
+//                   of the player, the fighter's loss and the open gates;
 //                   with --picture FRAMES (comma-separated) it also writes
 //                   the screen of each of those frames as FRAME.png into the
 //                   folder --pictures names (the current one by default)
@@ -128,7 +130,7 @@ namespace {
 
 struct Options {
   std::string log, save, out, keepSave;
-  std::string pictures = ".";
+  std::string pictures = ".", trace;
   std::vector<std::string> from, body, part, counter, tries, backTries;
   std::set<uint32_t> pictureFrames;
   int32_t falls = 1, untilLost = 0;
@@ -258,11 +260,25 @@ struct Outcome {
 
 // Reads the player each frame beside the fight check.
 struct Probe : ReplayWatch {
-  Probe(RoadFight* fight, int32_t falls, int32_t untilLost, uint32_t startFrame, int door)
-      : fight(fight), falls(falls), untilLost(untilLost), startFrame(startFrame), door(door) {}
+  Probe(RoadFight* fight, int32_t falls, int32_t untilLost, uint32_t startFrame, int door, const std::string& trace = {})
+      : fight(fight), falls(falls), untilLost(untilLost), startFrame(startFrame), door(door) {
+    if (!trace.empty()) traceFile.open(trace);
+  }
   void look() override {
     ++frame;
     cGameManager* game = getGameManager();
+    if (traceFile.is_open() && game != nullptr) {
+      // Frame, the player's place and life, what the fighter lost, the gates.
+      traceFile << frame;
+      if (cHitWork* p = cHitWork::dtiCast(game->getPlayer()))
+        traceFile << " player " << p->mObjController.mPosition.x << " " << p->mObjController.mPosition.y << " "
+                  << p->getHp();
+      traceFile << " lost " << fight->lost(0) << " area " << std::hex << game->getAreaCode() << std::dec;
+      if (game->mWarp)
+        for (const QelVec3& g : game->mWarp->mGates)
+          if (g.x != 0.0f || g.y != 0.0f) traceFile << " gate " << &g - &game->mWarp->mGates[0] << " " << g.x << " " << g.y;
+      traceFile << "\n";
+    }
     cHitWork* player = game ? cHitWork::dtiCast(game->getPlayer()) : nullptr;
     if (player != nullptr) {
       // A new player work (a room change, a boarding) starts its own count.
@@ -305,6 +321,7 @@ struct Probe : ReplayWatch {
   int32_t falls, untilLost;
   uint32_t startFrame;
   int door;
+  std::ofstream traceFile;
   int32_t frame = -1, lastHp = 0;
   const void* lastPlayer = nullptr;
   Outcome seen;
@@ -496,7 +513,8 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     if (o.demoSave) writeDemoSave(engine);
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door);
+    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door,
+                      o.play ? o.trace : std::string());
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     if (save.empty()) return;
@@ -740,6 +758,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--out") o.out = value();
     else if (a == "--play") o.play = true;
     else if (a == "--pictures") o.pictures = value();
+    else if (a == "--trace") o.trace = value();
     else if (a == "--picture")
       for (const std::string& f : split(value(), ',')) o.pictureFrames.insert(uint32_t(std::stoul(f)));
     else {

@@ -234,8 +234,11 @@ void RoadFight::checkGauge(size_t f) {
   const float target = boss->getHpRate() * cHudBossCockpit::kFullWidth;
   const float gap = std::fabs(bar->mParams.mLocalMatrix[0] - target);
   // The bar closes on the hit points by a step a frame; a bar that keeps
-  // its distance for long does not follow them.
-  if (target == s.gaugeTarget && gap > 0.01f && gap >= s.gaugeGap - 0.5f) {
+  // its distance for long does not follow them. A bar within a hit point's
+  // width of them shows them: a boss that heals while the screen stands
+  // still for a warp may have gained its last point after the bar's step.
+  const float point = boss->getHpMax() > 0 ? cHudBossCockpit::kFullWidth / float(boss->getHpMax()) : 0.0f;
+  if (target == s.gaugeTarget && gap > point + 0.01f && gap >= s.gaugeGap - 0.5f) {
     if (++s.gaugeStall == kGaugeStallFrames)
       fault(f, "'s gauge stood " + std::to_string(gap) + " pixels from its hit points for " +
                    std::to_string(kGaugeStallFrames) + " frames, at frame " + std::to_string(mFrame));
