@@ -10,7 +10,9 @@
 //
 // The first byte picks the loader (bits 0-2) and the form of the rest:
 // bit 3 clear, the decoded file, which is stored here as the tools store its
-// kind; set, the bytes as they lie on disk.
+// kind; set, the bytes as they lie on disk. Loader 7 is the set layers'
+// loader, which starts the package loader (bit 4 clear) or the effect
+// data's (set) for a name of a kind's resource list.
 #include <unistd.h>
 
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/font/QelResBMPFont.h"
 #include "engine/graphics/objseq/QelObjSeqLoaders.h"
+#include "engine/graphics/objseq/QelSetLayerLoaders.h"
 #include "engine/platform/sound/QelSSoundEng.h"
 #include "engine/platform/storage/QelDataFolder.h"
 #include "engine/platform/storage/QelStorageEngine.h"
@@ -42,7 +45,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-enum Loader { kPackage, kScroll, kEffect, kFont, kText, kMap, kBank, kLoaderCount };
+enum Loader { kPackage, kScroll, kEffect, kFont, kText, kMap, kBank, kSetLayer, kLoaderCount };
 
 struct Kind {
   const char* name;
@@ -51,7 +54,7 @@ struct Kind {
 constexpr Kind kFiles[kLoaderCount] = {
     {"fuzz.osb", "osb"},           {"fuzz.scb", "scb"},   {"fx/fuzz.ssbpi", "ssbpi"},
     {"BMPFont12.bfb", "bfb"},      {"fuzz.tb2", "text"},  {"Map/fuzz.mapb", "plain"},
-    {"Sounds/TRV2.bisar", "bank"},
+    {"Sounds/TRV2.bisar", "bank"}, {"fuzz.osb", "osb"},
 };
 
 // The sound engine, mixing on demand; another target of the process may
@@ -115,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* file = data + 1;
   const size_t length = size - 1;
 
-  const Kind& k = kFiles[loader];
+  const bool setEffect = loader == kSetLayer && (data[0] & 16) != 0;
+  const Kind& k = kFiles[setEffect ? kEffect : loader];
   const qeldatatool::Kind* kind = qeldatatool::findKind(k.kind);
   check(kind != nullptr);
   const QelDataPathContext ctx = qeldatatool::folderContext(engines->dir);
@@ -204,6 +208,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string read = sound->bankFailure().describe();
         sound->loadBankData(file, length);
         check(sound->bankFailure().describe() == read);
+      }
+      break;
+    }
+    case kSetLayer: {
+      const QelRes::SPtr res = qelLoadForSetLayer(
+          k.name, setEffect ? QelSetLayer::ResourceKind::kSpriteKit : QelSetLayer::ResourceKind::kObjectSequence);
+      check(res != nullptr);
+      engines->run([&] { return res->isReady(); });
+      if (setEffect) {
+        auto* effect = dynamic_cast<QelResSSBPI*>(res.get());
+        check(effect != nullptr);
+        if (!stored) {
+          QelResSSBPI other("fx/other.ssbpi");
+          check(qelBuildEffectData(other, k.name, *decoded, reason) == static_cast<bool>(effect->effectData()));
+        }
+      } else {
+        auto* package = dynamic_cast<QelResObjSeq*>(res.get());
+        check(package != nullptr);
+        if (!stored) {
+          QelResObjSeq other("other.osb");
+          check(qelBuildObjSeq(other, *decoded, reason) == static_cast<bool>(package->objectData()));
+        }
       }
       break;
     }
