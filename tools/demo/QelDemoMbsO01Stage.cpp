@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoMbsO01Stage.h"
 
+#include <algorithm>
 #include <bit>
 #include <iterator>
 #include <string>
@@ -139,8 +140,12 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
   // On the third layer, the story's triggers; east of the rooms the meeting
   // with Hobb, who stands there until he is met (game flag 164).
-  sets[2].kinds = {0x6001D, 0xA0002, 0x20131};
+  sets[2].kinds = {0x6001D, 0xA0002, 0x20131, 0x70000};
   sets[2].entries = {
+      // In the corridor between mid-boss O01's rooms, a large life
+      // refill: the vehicle boards with what the tank had left, and meets
+      // the rematch with what the first match left.
+      {0x70000, kMbsO01RefillX, kMbsO01Floor + 8.0f, 0, kMbsO01RefillType, 0, 0, 0, 0},
       // On the arrival's ledge, the rival's attack.
       {0x6001D, kOmegaRivalTriggerX, kOmegaLedgeFloor + 48.0f, 0, uint8_t(kOmegaRivalEvent), 4 << 8 | 8, 0, 0, 0},
       {0x6001D, kOmegaHobbTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaHobbEvent), 4 << 8 | 8, 0, 0, 0},
@@ -179,6 +184,7 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
 
 std::vector<qelsetdata::Set> mbsO01GuestStageSets() {
   std::vector<qelsetdata::Set> sets = mbsO01StageSets();
+  std::erase_if(sets[2].entries, [](const qelsetdata::Entry& e) { return e.kind == 0x70000; });
   sets[2].kinds.push_back(0x70000);
   sets[2].entries.push_back(
       {0x70000, kOmegaGuestItemX, kOmegaLedgeFloor + 8.0f, 0, kOmegaGuestItemType, 0, 0, 0, 0});

@@ -71,6 +71,10 @@ inline constexpr uint32_t kOmegaArrivalMusic = 0x82D4EE8Eu;
 // starts is open; placed earlier, it would find its fight shut and be gone.
 inline constexpr float kMbsO01Room1X = 416.0f, kMbsO01Room2X = 1408.0f;
 inline constexpr float kMbsO01RoomWidth = 416.0f;
+// The large life refill in the corridor between the rooms: its item type
+// and where it lies.
+inline constexpr uint8_t kMbsO01RefillType = 1;
+inline constexpr float kMbsO01RefillX = 1024.0f;
 // East of the rooms: the trigger of the meeting with Hobb (event 69), Hobb
 // himself and the door beyond him.
 inline constexpr float kOmegaHobbTriggerX = 1888.0f, kOmegaHobbX = 1968.0f;

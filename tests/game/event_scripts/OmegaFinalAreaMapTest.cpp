@@ -119,6 +119,28 @@ TEST_F(OmegaFinalAreaMap, OnlyTheGuestsSetLaysHerItemOnTheLedgeBetweenTheArrival
   EXPECT_EQ(floorUnder(item.x, item.y), qeldemo::kOmegaLedgeFloor);
 }
 
+// The pilot's set lays one large life refill in the corridor between
+// mid-boss O01's rooms, in the open over its floor, where the vehicle
+// passes on its way from the first match to the rematch; the guest's has
+// none.
+TEST_F(OmegaFinalAreaMap, ALifeRefillLiesOnTheCorridorFloorBetweenMidBossO01sRooms) {
+  const auto refills = [](const std::vector<qelsetdata::Set>& sets) {
+    std::vector<qelsetdata::Entry> found;
+    for (const qelsetdata::Set& set : sets)
+      for (const qelsetdata::Entry& e : set.entries)
+        if (e.kind == 0x70000 && e.param == qeldemo::kMbsO01RefillType) found.push_back(e);
+    return found;
+  };
+  EXPECT_TRUE(refills(qeldemo::mbsO01GuestStageSets()).empty());
+  const std::vector<qelsetdata::Entry> pilot = refills(qeldemo::mbsO01StageSets());
+  ASSERT_EQ(pilot.size(), 1u);
+  const qelsetdata::Entry& item = pilot[0];
+  EXPECT_GT(item.x, qeldemo::kMbsO01Room1X + qeldemo::kMbsO01RoomWidth);
+  EXPECT_LT(item.x, qeldemo::kMbsO01Room2X);
+  EXPECT_FALSE(solid(item.x, item.y));
+  EXPECT_EQ(floorUnder(item.x, item.y), qeldemo::kMbsO01Floor);
+}
+
 // A fight's trigger whose fight is still shut when it is placed is gone
 // for the rest of the stage: the rematch's must lie beyond its kind's reach
 // of the camera framed on the first room, so it is placed only once the
