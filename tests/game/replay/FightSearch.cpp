@@ -115,7 +115,6 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
-#include "game/gimmicks/cItmWork00.h"
 #include "game/player_shots/cPshWorkS08.h"
 #include "game/players/cPlSMAOmelle.h"
 #include "tests/game/replay/MbsC01Fight.h"
@@ -372,6 +371,8 @@ struct FirstFormBot {
   // The floor's height, as the vehicle last stood, and how far over it a
   // jump and a mid-air jump still meet a bubble.
   float floorY = 0.0f;
+  // When each hanging shell was first seen, by its place.
+  std::map<uint64_t, uint32_t> born;
   static constexpr float kReach = 120.0f;
 };
 
@@ -385,7 +386,6 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   std::vector<Hanging> shells, bubbles;
   int binds = 0;
   std::vector<float> lasers;
-  std::vector<Hanging> items;
   game->getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
     if (auto* f = BsWork07::cFirstForm::dtiCast(b)) form = f;
     if (auto* s = cGaleShell::dtiCast(b)) {
@@ -395,8 +395,6 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
         if (cEffWaterBind* w = s->waterBind()) bubbles.push_back({w->worldPos().x, w->worldPos().y});
     }
     if (cPshWorkS08W_Bind::dtiCast(b)) ++binds;
-    if (auto* i = cItmWork00::dtiCast(b))
-      if (!i->isKill()) items.push_back({i->mObjController.mPosition.x, i->mObjController.mPosition.y});
   });
   std::vector<Hanging> gales;
   for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies)})
@@ -423,21 +421,28 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
       if (std::fabs(l - x) < 30.0f) return l;
     return -1.0f;
   };
+  // Away from a gale along the floor, over it when it is close, and away
+  // from a shell about to burst.
+  if (!v->hasState(cPlSMABase::kStateBurnSpark)) {
+    for (const Hanging& g : gales)
+      if (std::fabs(g.y - (p.y + 12.0f)) < 44.0f && std::fabs(g.x - p.x) < 72.0f) {
+        if (std::fabs(g.x - p.x) < 36.0f && (v->isGrounded() || v->mSpeedY > 0.0f)) return {"Jump", g.x < p.x ? "MultiRight" : "MultiLeft"};
+        return {g.x < p.x ? "MultiRight" : "MultiLeft"};
+      }
+    for (const Hanging& h : shells) {
+      const uint64_t key = (uint64_t(uint32_t(int32_t(h.x))) << 32) | uint32_t(int32_t(h.y));
+      const uint32_t since = born.emplace(key, frame).first->second;
+      if (frame - since > 250 && std::fabs(h.x - p.x) < 80.0f && h.y - p.y < 110.0f)
+        return {h.x < p.x ? "MultiRight" : "MultiLeft"};
+    }
+  }
   // A shell too high for a jump's tackle is left hanging.
   std::erase_if(shells, [&](const Hanging& h) { return h.y - floorY > kReach; });
   const int want = !bubbles.empty() ? cPshWorkS08Control::kSpark : !shells.empty() ? cPshWorkS08Control::kBind : -1;
   if (want < 0) {
-    // Nothing to catch: the items the shells left, out of the rain's beams.
-    if (!v->isGrounded()) return v->mSpeedY > 0.0f && std::find(last.begin(), last.end(), "Jump") != last.end()
-                                     ? std::vector<std::string>{"Jump"}
-                                     : std::vector<std::string>{};
+    // Nothing to catch: out of the rain's beams.
+    if (!v->isGrounded()) return {};
     if (const float l = nearLaser(p.x); l >= 0.0f) return {p.x < l ? "MultiLeft" : "MultiRight"};
-    const Hanging* item = nullptr;
-    for (const Hanging& h : items)
-      if (nearLaser(h.x) < 0.0f && (item == nullptr || std::fabs(h.x - p.x) < std::fabs(item->x - p.x))) item = &h;
-    if (item == nullptr) return {};
-    if (std::fabs(item->x - p.x) > 6.0f) return {item->x < p.x ? "MultiLeft" : "MultiRight"};
-    if (item->y - p.y > 24.0f) return {"Jump"};
     return {};
   }
   if (sub != want) {
