@@ -166,7 +166,13 @@ w::Package partsPackage() {
     if (r > 4.5) return 0u;
     return r > 3 || (std::abs(dx) < 0.5 || std::abs(dy) < 0.5) ? 0xFFFFD040u : 0xFF604010u;
   });
-  p.tracks.push_back({"Tire01", 1, {still("wheel", wheel)}});
+  // The wheel turns a quarter (its spokes' period) every 6 frames, rolling
+  // right; the key after the turn's end closes the loop.
+  w::Node tyre = still("wheel", wheel);
+  tyre.tracks.push_back({w::kRotZ,
+                         {{0, w::kLinear, 0}, {kTyreTurnFrames, w::kLinear, -90}, {kTyreTurnFrames + 1, w::kLinear, -90}},
+                         true});
+  p.tracks.push_back({"Tire01", kTyreTurnFrames, {tyre}});
   a.build(p);
   addFades(p, {"Parts_P.osp"});
   return p;
