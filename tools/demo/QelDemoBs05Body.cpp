@@ -101,12 +101,18 @@ w::Package bodyPackage() {
     p.tracks.push_back(held(stem + "close", kBs05EyeOpenLength, false, {still("eye", kEyeShut, e.x, e.y)}));
     p.tracks.push_back(held(stem + "open", kBs05EyeOpenLength, false, {still("eye", kEyeOpen, e.x, e.y)}));
   }
+  // The damage blink every hit plays on the body.
+  enemyPalette(p, "bs05_01.osp");
   return p;
 }
 
 }  // namespace
 
-w::Package bs05Package() { return merged(bodyPackage(), bs05ShotPackage()); }
+w::Package bs05Package() {
+  w::Package p = merged(bodyPackage(), bs05ShotPackage());
+  paletteShaded(p);
+  return p;
+}
 
 bool writeBs05BodyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kBs05Package, w::writePackage(bs05Package()), error);
