@@ -65,7 +65,9 @@
 //                   it (a log the search wrote, cut at the fall), and only
 //                   what follows is made; --after NAME is then the log whose
 //                   inputs --resume and --walk-from copy, and --back-to
-//                   FRAME the frame whose place --back walks to
+//                   FRAME the frame whose place --back walks to; --back-at
+//                   X,Y a place it walks to instead (where an end demo
+//                   left the player in the original, a pad)
 //   --counter CLASS a class whose hits on the fighter count as the player's
 //                   (repeatable): works only the player's doing makes, such
 //                   as the first form's hidden attacks
@@ -77,7 +79,9 @@
 //                   it made, cut there, goes to --out for a --finish
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
-//                   scripts/record-replays to write)
+//                   scripts/record-replays to write); once the fighter
+//                   falls, FILE.fight holds the log cut there, for a
+//                   --finish that makes what follows again
 //   --play          plays the log as it is and tells what the fight check saw;
 //                   with --trace FILE it writes each frame's place and life
 //                   of the player, the fighter's loss and the open gates;
@@ -135,6 +139,9 @@ struct Options {
   int32_t falls = 1, untilLost = 0;
   uint32_t start = 0, chunk = 60, look = 60, max = 7200, wait = 0;
   int64_t resume = -1, walkFrom = -1, backTo = -1;
+  // --back-at: the place --back walks to, when given.
+  bool backAtGiven = false;
+  float backAtX = 0, backAtY = 0;
   std::string after, fighter, bot;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f;
@@ -754,6 +761,16 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--bot") o.bot = value();
     else if (a == "--to-door") o.door = std::stoi(value());
     else if (a == "--back-to") o.backTo = std::stoll(value());
+    else if (a == "--back-at") {
+      const std::vector<std::string> xy = split(value(), ',');
+      if (xy.size() != 2) {
+        std::fprintf(stderr, "--back-at takes X,Y\n");
+        return false;
+      }
+      o.backAtGiven = true;
+      o.backAtX = std::stof(xy[0]);
+      o.backAtY = std::stof(xy[1]);
+    }
     else if (a == "--after") o.after = value();
     else if (a == "--finish") o.finish = true;
     else if (a == "--wait") o.wait = uint32_t(std::stoul(value()));
@@ -949,6 +966,14 @@ int main(int argc, char** argv) {
   if (!o.finish)
     std::printf("the fighter fell at frame %u, %u frames (%.1f s) into the fight\n", fell, fell - o.start,
                 (fell - o.start) / 60.0);
+  if (!o.finish && !o.out.empty()) {
+    // The fight's log cut after the fall, for a later --finish when what
+    // follows has to be made again.
+    const uint32_t cut = plan.empty() ? o.start : plan.back().to;
+    std::ofstream out(o.out + ".fight");
+    out << logText(original, buildLog(original, o.start, plan, cut));
+    std::printf("wrote %s.fight (--finish --start %u)\n", o.out.c_str(), cut);
+  }
   // After the fall: the wait, the original's inputs from --resume on (to
   // --walk-from, when given), the walk back, the rest of the original.
   uint32_t at2 = plan.empty() ? o.start : plan.back().to;
@@ -958,7 +983,9 @@ int main(int argc, char** argv) {
     plan.push_back({at2, uint32_t(at2 + o.walkFrom - o.resume), {}, o.resume, afterLog});
     at2 = plan.back().to;
   }
-  if (o.back) at2 = walkBack(o, original, save, plan, last.startX, last.startY);
+  if (o.back)
+    at2 = o.backAtGiven ? walkBack(o, original, save, plan, o.backAtX, o.backAtY)
+                        : walkBack(o, original, save, plan, last.startX, last.startY);
   uint32_t frames = at2;
   if (o.resume >= 0) {
     const int64_t from = o.walkFrom > o.resume ? o.walkFrom : o.resume;
