@@ -16,6 +16,7 @@
 #include "game/actor/cWorkDTI.h"
 #include "game/enemies_top/cEmWorkT10.h"
 #include "game/flow/cGameManager.h"
+#include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoSeqEnemies.h"
 #include "tools/scroll/QelScrollWriter.h"
 
@@ -34,7 +35,7 @@ class Stage : public GameBenchStage {
   Stage() {
     start();
     setupMapCodeTable(true);
-    filePackages([&] { return file(qeldemo::kSuperionPackage, qeldemo::superionPackage()); });
+    filePackages([&] { return file(qeldemo::kMbsD02Package, qeldemo::mbsD02Package()); });
     openScene();
     std::vector<std::string> rows(15, "#" + std::string(kTilesAcross - 2, '.') + "#");
     rows.front() = rows.back() = std::string(kTilesAcross, '#');

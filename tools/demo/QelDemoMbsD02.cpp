@@ -80,7 +80,9 @@ w::Package mbsD02Package() {
   p.cellRects.assign(kCellCount, {});
   for (uint32_t c : {kBack, kSide, kFront, kPose}) p.cellRects[c] = {{{0, 12, 20, 28, 0}}, {{0, 12, 24, 36, 0}}};
   p.cellRects[kWhip] = {{{0, 48, 12, 88, 1}}, {}};
-  p.cellRects[kHalo] = {{{0, 0, 32, 32, 1}}, {}};
+  // The halo is also the segment top-view enemy T10's chain is made of,
+  // which the player's shots hit once it wakes.
+  p.cellRects[kHalo] = {{{0, 0, 32, 32, 1}}, {{0, 0, 24, 24, 0}}};
   // The reflector's guard: what it guards, it catches.
   p.cellRects[kCircle] = {{}, {{0, 0, 88, 88, kGuardBit}}};
   p.cellRects[kShell] = {{{0, 0, 10, 10, 0}}, {}};

@@ -4,7 +4,9 @@
 // and death tracks by facing, with the node "eff" its whip and halo leave
 // from, and its whip, halo, reflector circle, caught shell, remote ray,
 // marker, explosion and silhouette) with the palette group
-// "Mbsd02_01.osp", and "MapEff_Ｇ.osb" with the four burn marks a ray
+// "Mbsd02_01.osp", its halo "Effect_Superion" also the chain segment of
+// top-view enemy T10 (the demo writes this package alone under its name),
+// and "MapEff_Ｇ.osb" with the four burn marks a ray
 // salvo leaves on the floor.
 #include <string>
 

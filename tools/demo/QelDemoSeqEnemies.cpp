@@ -94,27 +94,9 @@ w::Package t11Package() {
   return p;
 }
 
-w::Package superionPackage() {
-  // One cell: a glowing orb with a dark rim and a bright core ahead.
-  w::Package p = strip(1, [](uint32_t x, uint32_t y) -> uint32_t {
-    const Local l = local(x, y);
-    const double d = std::sqrt(l.u * l.u + l.v * l.v);
-    if (d > 0.95) return 0;
-    if (d > 0.8) return argb(1, 0x401060);
-    if (l.u * l.u + (l.v - 0.4) * (l.v - 0.4) < 0.05) return argb(1, 0xFFE0FF);
-    return argb(1, d < 0.4 ? 0xC060E0 : 0x8030B0);
-  });
-  p.cellRects = {{{{0, 0, 20, 20, 0}}, {{0, 0, 24, 24, 0}}}};
-  enemyPalette(p, "Mbsd02_01.osp");
-  p.tracks.push_back(cellTrack("Effect_Superion", {0, 0}, 20, false));
-  paletteShaded(p);
-  return p;
-}
-
 bool writeSeqEnemyData(const QelDataPathContext& ctx, std::string* error) {
   return put(ctx, "osb", kT09Package, w::writePackage(t09Package()), error) &&
-         put(ctx, "osb", kT11Package, w::writePackage(t11Package()), error) &&
-         put(ctx, "osb", kSuperionPackage, w::writePackage(superionPackage()), error);
+         put(ctx, "osb", kT11Package, w::writePackage(t11Package()), error);
 }
 
 }  // namespace qeldemo

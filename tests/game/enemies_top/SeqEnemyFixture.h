@@ -8,6 +8,7 @@
 
 #include "engine/core/text/QelHashName.h"
 #include "tests/game/enemies_top/EaterFixture.h"
+#include "tools/demo/QelDemoMbsD02.h"
 #include "tools/demo/QelDemoSeqEnemies.h"
 
 class SeqEnemyTest : public EaterSceneTest {
@@ -16,7 +17,7 @@ class SeqEnemyTest : public EaterSceneTest {
     EaterSceneTest::SetUp();
     addPackage(qeldemo::kT09Package, qeldemo::t09Package());
     addPackage(qeldemo::kT11Package, qeldemo::t11Package());
-    addPackage(qeldemo::kSuperionPackage, qeldemo::superionPackage());
+    addPackage(qeldemo::kMbsD02Package, qeldemo::mbsD02Package());
   }
   static bool in(const cWork* e, const char* action) { return e->mActionHash == hashName(action); }
   // A room of 26 by 15 tiles walled all round (open from 16 to 400 in x and

@@ -6,6 +6,7 @@
 // the salvo, the extra teleports and a reflector that caught nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -391,8 +392,10 @@ TEST_F(MBsWorkD02Test, ASecondEncounterRunsItsAttacksAndTheRaysToTheDeath) {
   const int frames = until(
       [&] {
         seen.insert(b->params().mAction);
-        // Steady hits, held back once the ray phase is reached until a salvo ran.
-        if (++n % 40 == 0 && (b->getHpRate() > 0.40f || seen.count(D02::kActRay) != 0)) hit(b, 30, 200);
+        // Steady hits of a 22nd of its life, held back once the ray phase is
+        // reached until a salvo ran.
+        if (++n % 40 == 0 && (b->getHpRate() > 0.40f || seen.count(D02::kActRay) != 0))
+          hit(b, 30, int16_t(std::max(1, b->getHpMax() / 22)));
         return (states.boss.mFlags & Flags::kDeathEnded) != 0;
       },
       12000);

@@ -6,13 +6,15 @@
 // where it says, its talks read, and counts G-2's map found; the tank
 // drives back onto the pad and takes off, and on the planet map G-2 comes
 // out by G-1. In G-3 the pilot walks up from the door into mid-boss D02's
-// court; the second bout's start demo (picture and talks) is read, a
-// killing hit ends the duellist, and G-3's end demo reads its talks and
-// counts G-4's map found; the pilot walks back into the door and leaves,
-// G-4 comes out by G-3, and the ship flies onto it and lands on the sixth
-// boss's middle area.
+// court; the second bout's start demo (picture and talks) is read, the
+// pilot's gun brings the duellist down under the fight check, and G-3's
+// end demo reads its talks and counts G-4's map found; the pilot walks back
+// into the door and leaves, G-4 comes out by G-3, and the ship flies onto
+// it and lands on the sixth boss's middle area.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "game/flow/cTaskBackup.h"
 #include "game/bosses/boss03/cBsWork03.h"
 #include "game/bosses/boss04/cBsWork04.h"
 #include "game/bosses/boss04/cBsWork04Head.h"
@@ -44,9 +47,9 @@ namespace {
 // The game flags of the planet map's first two talks.
 constexpr int32_t kAreaGMapTalkA09 = 104, kAreaGMapTalkA10 = 105;
 
-// The events that ran; once the battle has gone on a while, a killing hit
-// on the boss of class Boss, and whether the area's script could address
-// that boss by `demoName` then.
+// The events that ran; once the battle has gone on a while, the boss of
+// class Boss met (with `strikes`, a killing hit on it), and whether the
+// area's script could address that boss by `demoName` then.
 template <class Boss>
 struct AreaGMidWatch : ReplayWatch {
   void look() override {
@@ -60,23 +63,25 @@ struct AreaGMidWatch : ReplayWatch {
       }
     QelSSceneContext* scenes = QelSSceneContext::getInstance();
     QelSceneContext* context = scenes != nullptr ? scenes->current() : nullptr;
-    if (context == nullptr || killed || !isBossBattleStarted()) return;
+    if (context == nullptr || met || !isBossBattleStarted()) return;
     for (const auto& c : context->layerTask(6)->getChildren()) {
       Boss* boss = Boss::dtiCast(c.get());
       if (boss == nullptr || (boss->mHitFlags & cHitWork::kHitEnable) == 0 || ++fought < 120) continue;
-      attachedStriker(striker);
       bossId = boss->getBossId();
       EvCmdSeq::cDemo* demo = game->peekDemo();
       named = demoName != nullptr && demo != nullptr && demo->findWork(hashName(demoName)) == boss;
+      met = true;
+      if (!strikes) continue;
+      attachedStriker(striker);
       boss->setHp(1);
       striker->strike(boss, 33, 100.0f, false);
-      killed = true;
     }
   }
   std::set<int32_t> events;
   const char* demoName = nullptr;
+  bool strikes = true;
   int fought = 0, bossId = -1;
-  bool killed = false, named = false, onMap = false;
+  bool met = false, named = false, onMap = false;
   QelVec3 shipAt;
   QelTSharedPointer<ReplayStriker> striker;
 };
@@ -91,6 +96,9 @@ struct AreaGMidCase {
   int32_t left, next;
   // The area the replay lands on at its end; 0 when it stays on the map.
   uint32_t landsOn = 0;
+  // The fight is won by the log's inputs, under the fight check, instead
+  // of the test's killing hit.
+  const char* wonByPlay = nullptr;
 };
 
 // Writes the save: its first slot is demo slot `slot` resumed at `start` in
@@ -98,7 +106,7 @@ struct AreaGMidCase {
 // two talks heard (the guardian who hands over area G's map is beaten);
 // every planet due before medium planet `outUpTo` has come out on the way
 // there, and so have those from area G's first up to it.
-void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t outUpTo,
+void writeAreaGSave(const std::string& log, int32_t slot, uint32_t area, const float start[2], int32_t outUpTo,
                     const std::vector<int32_t>& extraFlags = {}) {
   cDataManager data;
   qelsave::buildDemoImage(data);
@@ -117,6 +125,13 @@ void writeAreaGSave(int32_t slot, uint32_t area, const float start[2], int32_t o
     for (int32_t f : {cSceneStageSelect::kFlagDueBase + i, cSceneStageSelect::kFlagShownBase + i})
       ASSERT_TRUE(qelsave::setGameFlagBit(data, 0, f, true)) << f;
   ASSERT_TRUE(writeBackupSave(data));
+  // For a fight search on this save (qel_fight_search --save): with
+  // QEL_ROAD_SAVES naming a folder, it is kept there as <log>.replay.save.
+  if (const char* keep = std::getenv("QEL_ROAD_SAVES"); keep != nullptr && *keep != '\0') {
+    std::error_code ec;
+    std::filesystem::copy_file(cTaskBackup::filePath(), std::filesystem::path(keep) / (log + ".replay.save"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
 }
 
 template <class Boss>
@@ -125,11 +140,13 @@ void playAreaGMid(const AreaGMidCase& c) {
   GameReplaySetup setup;
   setup.name = c.log;
   setup.started = [&watch, &c](QelTestEngine&) {
-    writeAreaGSave(c.slot, c.area, c.start, qeldemo::kMapAreaGMediums[0].index);
+    writeAreaGSave(c.log, c.slot, c.area, c.start, qeldemo::kMapAreaGMediums[0].index);
     watch = new AreaGMidWatch<Boss>;
     watch->demoName = Boss::kDemoName;
+    watch->strikes = c.wonByPlay == nullptr;
     attachReplayWatch(watch.get());
   };
+  if (c.wonByPlay != nullptr) armFights(setup, std::string(c.log) + ".replay", {{c.wonByPlay, isWork<Boss>}});
   setup.finished = [&watch, &c](QelTestEngine&) {
     watch->detach();
     if (watch->striker) watch->striker->setKill(true);
@@ -137,7 +154,7 @@ void playAreaGMid(const AreaGMidCase& c) {
     ASSERT_NE(game, nullptr);
     if (c.landsOn == 0) EXPECT_EQ(game->getAreaCode(), c.area);
     EXPECT_TRUE(watch->events.count(c.startEvent)) << "the middle area's start demo ran";
-    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
+    EXPECT_TRUE(watch->met) << "the fight began and the boss fought";
     EXPECT_EQ(watch->bossId, c.fight) << "the rematch";
     // A boss placed while its stage loads registers with the controller the
     // stage boots its events with, not with one that booting drops.
@@ -173,7 +190,7 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_InG1TheShipsRematchEndsWithG1sEndDemoA
 TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndTheShipLandsOnG4) {
   playAreaGMid<cMBsWorkD02>({"area-g3-rematch", qelsave::kDemoMbsD02Slot, qeldemo::kAreaG3Area,
                              {qeldemo::kAreaG3DoorX, qeldemo::kAreaG3StartY}, qeldemo::kAreaG3Fight, 60, 61, 156,
-                             285, 22, 23, qelsave::kDemoBs06Area});
+                             285, 22, 23, qelsave::kDemoBs06Area, "mid-boss D02"});
 }
 
 // On G-2 the planet map comes down on the landing east of the final boss's
@@ -199,7 +216,7 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheTankTakesTheMapOfG3AndG3ComesOu
   setup.name = "area-g2-map-of-g3";
   setup.started = [&watch](QelTestEngine&) {
     const float start[2] = {qeldemo::kBs07LandingStartX, qeldemo::kBs07Floor + 8.0f};
-    writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
+    writeAreaGSave("area-g2-map-of-g3", qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
     watch = new AreaG2LandingWatch;
     attachReplayWatch(watch.get());
   };
@@ -227,9 +244,9 @@ void playAreaG2Rematch(const char* log, float startX, int32_t fight) {
   static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
   GameReplaySetup setup;
   setup.name = log;
-  setup.started = [&watch, startX](QelTestEngine&) {
+  setup.started = [&watch, startX, log](QelTestEngine&) {
     const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
-    writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
+    writeAreaGSave(log, qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
     watch = new AreaGMidWatch<Boss>;
     attachReplayWatch(watch.get());
   };
@@ -239,7 +256,7 @@ void playAreaG2Rematch(const char* log, float startX, int32_t fight) {
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getAreaCode(), qeldemo::kBs07StageArea);
-    EXPECT_TRUE(watch->killed) << "the fight began and the boss fought";
+    EXPECT_TRUE(watch->met) << "the fight began and the boss fought";
     EXPECT_EQ(watch->bossId, fight) << "the rematch";
     EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "the fight is won";
     EXPECT_FALSE(isBossBattleStarted()) << "the end demo is over";
@@ -260,11 +277,11 @@ void playAreaG2RematchWon(const char* log, float startX, int32_t fight, const st
   static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
   GameReplaySetup setup;
   setup.name = log;
-  setup.started = [startX, won](QelTestEngine&) {
+  setup.started = [startX, won, log](QelTestEngine&) {
     const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
     std::vector<int32_t> flags;
     for (int32_t f : won) flags.push_back(getBossBeatenFlag(f));
-    writeAreaGSave(qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1, flags);
+    writeAreaGSave(log, qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1, flags);
   };
   setup.finished = [fight](QelTestEngine&) {
     cGameManager* game = getGameManager();

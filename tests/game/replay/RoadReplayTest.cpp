@@ -115,6 +115,7 @@
 #include "game/mid_bosses/cMBsWorkB02.h"
 #include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
+#include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkF01.h"
 #include "game/player_shots/cPshWorkT01.h"
@@ -182,9 +183,8 @@ constexpr int32_t kFifthBossEndTalk = 148, kRegion7Lock = 5;
 // The key of warp hole 8 (into region 4) on planet C's stage.
 constexpr int32_t kHole8Key = 249;
 // Mid-boss D01 on the guardian's stage: the fight, its start talk, its end
-// talk and the map of G-1 that talk hands over; the frames of fire before
-// the killing hit, there and in G-1's rematch.
-constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 127, kMapOfG1 = 282, kD01Firing = 60;
+// talk and the map of G-1 that talk hands over.
+constexpr int32_t kGuardianFight = 11, kGuardianTalk = 126, kGuardianEndTalk = 127, kMapOfG1 = 282;
 // G-1's rematch of mid-boss D01: the fight, its start talk, its end talk
 // and the map of G-2 that talk counts found.
 constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283;
@@ -192,9 +192,8 @@ constexpr int32_t kG1Fight = 17, kG1Talk = 153, kG1EndTalk = 154, kMapOfG2 = 283
 // boss's second variant and the fourth boss's other variant.
 constexpr int32_t kMapOfG3 = 284, kBs03RematchFight = 35, kBs04RematchFight = 28;
 // G-3's second bout with mid-boss D02: the fight, its start demo, its end
-// demo and the map of G-4 that demo counts found; the frames of the
-// pilot's fire before the killing hit.
-constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285, kD02Firing = 60;
+// demo and the map of G-4 that demo counts found.
+constexpr int32_t kG3Fight = 27, kG3Talk = 155, kG3EndTalk = 156, kMapOfG4 = 285;
 // The planet the bad ending's auto-save resumes by (G-4's).
 constexpr int32_t kG4Planet = 32;
 // The second planet F: its arrival talk, mid-boss F01's start and end
@@ -261,27 +260,6 @@ struct RoadCoreGunner : ReplayWatch {
   }
   int32_t every;
   int32_t firing = 0, hits = 0;
-  QelTSharedPointer<ReplayStriker> striker;
-};
-
-// The road's gunner at mid-boss D01's rematch and D02: once
-// the battle runs and the player's shots have been out for `needed` frames
-// while the boss can be hit, a killing hit lands; frames without shots out
-// do not count.
-struct RoadKillingGunner : ReplayWatch {
-  explicit RoadKillingGunner(int32_t needed) : needed(needed) {}
-  void look() override {
-    cEventBossState* state = bossEventState();
-    cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
-    if (!boss || killed || (boss->mHitFlags & cHitWork::kHitEnable) == 0) return;
-    if (!playerShotOut() || ++firing < needed) return;
-    boss->setHp(1);
-    attachedStriker(striker).strike(boss, 33, 100.0f, false);
-    killed = true;
-  }
-  int32_t needed;
-  int32_t firing = 0;
-  bool killed = false;
   QelTSharedPointer<ReplayStriker> striker;
 };
 
@@ -685,7 +663,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[0].index)) << "G-1 came out";
   };
   legs[24].name = "road-25-area-g1-rematch.replay";
-  legs[24].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD01Firing)); };
+  legs[24].fights = {{"mid-boss D01's rematch", isWork<cMBsWorkD01>}};
   legs[24].finished = [] {
     expectRematchWonAt(qeldemo::kMapAreaGMediums[0], "G-1", {kG1Talk, getBossBeatenFlag(kG1Fight), kG1EndTalk, kMapOfG2},
                        qeldemo::kMapAreaGMediums[1].index, "G-2");
@@ -702,7 +680,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + qeldemo::kMapAreaGMediums[2].index)) << "G-3 came out";
   };
   legs[26].name = "road-27-area-g3-rematch.replay";
-  legs[26].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadKillingGunner(kD02Firing)); };
+  legs[26].fights = {{"mid-boss D02", isWork<cMBsWorkD02>}};
   legs[26].finished = [] {
     expectRematchWonAt(qeldemo::kMapAreaGMediums[2], "G-3", {kG3Talk, getBossBeatenFlag(kG3Fight), kG3EndTalk, kMapOfG4},
                        qeldemo::kMapPlanetG4Index, "G-4");
