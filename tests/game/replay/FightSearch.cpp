@@ -84,7 +84,8 @@
 //                   --finish that makes what follows again
 //   --play          plays the log as it is and tells what the fight check saw;
 //                   with --trace FILE it writes each frame's place and life
-//                   of the player, the fighter's loss and the open gates;
+//                   of the player, the fighter's loss, the open gates and
+//                   the second boss's footholds;
 //                   with --picture FRAMES (comma-separated) it also writes
 //                   the screen of each of those frames as FRAME.png into the
 //                   folder --pictures names (the current one by default)
@@ -111,6 +112,7 @@
 #include "engine/graphics/device/QelSGraEng.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cPlWork.h"
+#include "game/bosses/boss02/cBsWork02.h"
 #include "game/final_boss/BsWork07Gale.h"
 #include "game/final_boss/BsWork07Rain.h"
 #include "game/final_boss/BsWork07WaterBind.h"
@@ -283,6 +285,15 @@ struct Probe : ReplayWatch {
       if (game->mWarp)
         for (const QelVec3& g : game->mWarp->mGates)
           if (g.x != 0.0f || g.y != 0.0f) traceFile << " gate " << &g - &game->mWarp->mGates[0] << " " << g.x << " " << g.y;
+      // The second boss's footholds, which a climb to its doors lands on.
+      if (cWorkGroup* enemies = game->getWorkGroup(cWorkGroup::kEnemies))
+        enemies->forEach([&](QelWorkBase* base) {
+          if (cBsWork02* giant = cBsWork02::dtiCast(base))
+            for (int32_t part = 0; part < cBsWork02::kPartCount; ++part) {
+              const QelVec3 at = giant->getFootholdPos(part);
+              traceFile << " foothold " << part << " " << at.x << " " << at.y;
+            }
+        });
       traceFile << "\n";
     }
     cHitWork* player = game ? cHitWork::dtiCast(game->getPlayer()) : nullptr;
