@@ -104,6 +104,22 @@ bool wordsPackage(w::Package& p, const char* text, uint32_t size, const std::vec
   return true;
 }
 
+// A picture the game draws in every language: each language's words, the
+// Japanese over the English, read alike in both.
+bool bilingualPackage(w::Package& p, const char* japanese, const char* english, uint32_t size,
+                      const std::vector<std::string>& tracks, float length, std::string* error) {
+  Words ja, en;
+  if (!renderWords(japanese, size, ja, error) || !renderWords(english, size, en, error)) return false;
+  Atlas a(512);
+  const uint32_t top = a.addWords(ja.width, ja.height, inked(ja, 0xFFF8F0E0u, 0xC0201008u), japanese, kSharedWords);
+  const uint32_t under = a.addWords(en.width, en.height, inked(en, 0xFFF8F0E0u, 0xC0201008u), english, kSharedWords);
+  const float gap = float(ja.height + en.height) / 4.0f + 2.0f;
+  for (const std::string& t : tracks)
+    p.tracks.push_back({t, length, {still("words", top, 0, gap), still("words_en", under, 0, -gap)}});
+  a.build(p);
+  return true;
+}
+
 struct Line {
   const char* ja;
   const char* en;
@@ -300,7 +316,8 @@ bool writeCast(const QelDataPathContext& ctx, std::string* error) {
 bool writeCreditsData(const QelDataPathContext& ctx, std::string* error) {
   w::Package thanksPicture, thankScene;
   // The guest's backdrop comes with her add-on files, in her violet.
-  return wordsPackage(thanksPicture, "Thank you for playing!", 20, {"In", "Out"}, 20, error) &&
+  return bilingualPackage(thanksPicture, "遊んでくれてありがとう！", "Thank you for playing!", 20, {"In", "Out"}, 20,
+                          error) &&
          wordsPackage(thankScene, "Thank you!", 28, {"Thank"}, 60, error) &&
          put(ctx, "osb", "StaffRoll.osb", w::writePackage(staffRollPackage()), error) &&
          put(ctx, "osb", "StaffRoll02.osb", w::writePackage(thanksPicture), error) &&

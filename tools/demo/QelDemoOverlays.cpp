@@ -128,13 +128,19 @@ class Pack {
   }
   // The words as a picture, on `paper` with a margin of `pad`.
   uint32_t words(const std::string& text, uint32_t size, uint32_t ink, uint32_t rim, uint32_t paper = 0,
-                 uint32_t pad = 0, uint32_t* width = nullptr) {
+                 uint32_t pad = 0, uint32_t* width = nullptr, const std::string& language = "") {
     Words wd;
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, solid(0));
     const uint32_t pw = wd.width + 2 * pad, ph = wd.height + 2 * pad;
     if (width) *width = pw;
     return mAtlas.addWords(pw, ph, over(solid(paper), inked(wd, ink, rim), wd.width, wd.height, int32_t(pad), int32_t(pad)),
-                           text);
+                           text, language);
+  }
+  // Words of a package the game draws in every language: each language's
+  // form side by side, the Japanese first, read alike in both.
+  uint32_t bilingual(const std::string& japanese, const std::string& english, uint32_t size, uint32_t ink,
+                     uint32_t rim) {
+    return words(japanese + " / " + english, size, ink, rim, 0, 0, nullptr, kSharedWords);
   }
   // A picture with the words centred on it.
   uint32_t labelled(uint32_t width, uint32_t height, const Texel& base, const std::string& text, uint32_t size,
@@ -186,37 +192,36 @@ std::string two(int n) {
 struct Plate {
   const char* track;
   const char* name;
-  // The Japanese gauge's plate, for the bosses whose warning has a name of
-  // each language; the others read the same in both.
-  const char* japanese = nullptr;
+  // The Japanese gauge's plate.
+  const char* japanese;
 };
 // One plate per track; the gauge's index 9 shows the plate of 8.
 const Plate kPlates[] = {
-    {"Bs01_01", "BRAXOR"},
-    {"Bs02_01", "KALDERA"},
+    {"Bs01_01", "BRAXOR", "ブラクソル"},
+    {"Bs02_01", "KALDERA", "カルデラ"},
     {"Bs03_01", "ZEPHYRA", "ゼフィラ"},
-    {"Bs03_02", "ZEPHYRA II"},
+    {"Bs03_02", "ZEPHYRA II", "ゼフィラII"},
     {"Bs04_01", "VELMIRA", "ヴェルミラ"},
     {"Bs05_01", "DUNAS", "デュナス"},
     {"Bs06_01", "MACHINA", "マキナ"},
     {"Bs07_01", "NOX", "ノクス"},
     {"Bs07_02", "NOX, TRUE FORM", "ノクス 真の姿"},
-    {"Mbs_A01_01", "GATEKEEPER"},
-    {"Mbs_A01_02", "GATEKEEPER+"},
-    {"Mbs_A02_01", "SKYLANCE"},
-    {"Mbs_A02_02", "SKYLANCE+"},
+    {"Mbs_A01_01", "GATEKEEPER", "ゲートキーパー"},
+    {"Mbs_A01_02", "GATEKEEPER+", "ゲートキーパー+"},
+    {"Mbs_A02_01", "SKYLANCE", "スカイランス"},
+    {"Mbs_A02_02", "SKYLANCE+", "スカイランス+"},
     {"Mbs_B01", "GROTTA", "グロッタ"},
-    {"Mbs_B02", "STONEHORN"},
+    {"Mbs_B02", "STONEHORN", "ストーンホーン"},
     {"Mbs_C01", "FRIESE", "フリーゼ"},
-    {"Mbs_C02", "GLACIA"},
-    {"Mbs_D01", "DEEPHULL"},
-    {"Mbs_D02", "THUNDERHULL"},
-    {"Mbs_E01", "EMBERFIST"},
-    {"Mbs_E02", "CINDERCOIL"},
-    {"Mbs_F01", "IRONRAIL"},
-    {"Mbs_F02_01", "SCISSORA"},
-    {"Mbs_F02_02", "SCISSORA+"},
-    {"Mbs_O01", "HEPTAMASS"},
+    {"Mbs_C02", "GLACIA", "グラシア"},
+    {"Mbs_D01", "DEEPHULL", "ディープハル"},
+    {"Mbs_D02", "THUNDERHULL", "サンダーハル"},
+    {"Mbs_E01", "EMBERFIST", "エンバーフィスト"},
+    {"Mbs_E02", "CINDERCOIL", "シンダーコイル"},
+    {"Mbs_F01", "IRONRAIL", "アイアンレール"},
+    {"Mbs_F02_01", "SCISSORA", "シザーラ"},
+    {"Mbs_F02_02", "SCISSORA+", "シザーラ+"},
+    {"Mbs_O01", "HEPTAMASS", "ヘプタマス"},
 };
 
 // The gauge stands at the right edge: the bars grow leftward from just
@@ -224,22 +229,33 @@ const Plate kPlates[] = {
 // them and the plate above.
 bool gaugePackage(bool english, w::Package& out, std::string* error) {
   Pack k;
-  constexpr uint32_t kW = 176, kH = 30;
-  const uint32_t frame = k.add(kW, kH, [](uint32_t x, uint32_t y) -> uint32_t {
-    if (x == 0 || y == 0 || x + 1 == kW || y + 1 == kH) return 0xFFE8E0D0u;
-    if (x >= 6 && x <= 170 && y >= 16 && y <= 25) return 0xFF100808u;  // the bars' well
+  // The gauge stands 110 under the view's middle, or 110 over it at the top
+  // edge for the giant: the bars' frame round its point, and the plate on
+  // its own panel beside the frame on the side toward the view's middle,
+  // over it at the bottom edge and under it for the giant, so that both
+  // stay on the screen.
+  constexpr uint32_t kW = 176, kFrameH = 12, kPlateH = 16;
+  const uint32_t frame = k.add(kW, kFrameH, [](uint32_t x, uint32_t y) -> uint32_t {
+    if (x == 0 || y == 0 || x + 1 == kW || y + 1 == kFrameH) return 0xFFE8E0D0u;
+    if (x >= 6 && x <= 170 && y >= 3 && y <= 8) return 0xFF100808u;  // the bars' well
     return 0xD0302028u;
   });
+  const uint32_t panel = k.add(kW, kPlateH, solid(0xD0302028u));
   const uint32_t damage = k.bar(6, 0xFFF04040u, true);
   const uint32_t life = k.bar(6, 0xFFFFD040u, true);
-  // Warm white: the gauge turns half see-through while works are behind it,
-  // and the label must still stand out from them.
-  const uint32_t label = k.words(english ? "BOSS" : "ボス", 10, 0xFFFFE0C8u, kBlack);
-  k.track("Frame", 1, {still("frame", frame, -82, 10), still("label", label, -148, 17)});
-  k.still1("Gauge_Damage", damage, 0, 4);
-  k.still1("Gauge_Life", life, 0, 4);
-  for (const Plate& p : kPlates)
-    k.still1(p.track, k.words(!english && p.japanese ? p.japanese : p.name, 12, kWhite, kBlack), -64, 17);
+  // White: the gauge turns half see-through while works are behind it, and
+  // the label must still stand out from them.
+  const uint32_t label = k.words(english ? "BOSS" : "ボス", 11, kWhite, kBlack);
+  k.track("Frame", 1, {still("frame", frame, -82, 0)});
+  k.still1("Gauge_Damage", damage, 0, 0);
+  k.still1("Gauge_Life", life, 0, 0);
+  constexpr float kPlateY = (kFrameH + kPlateH) / 2.0f;
+  for (const Plate& p : kPlates) {
+    const float y = std::string(p.track) == "Bs02_01" ? -kPlateY : kPlateY;
+    k.track(p.track, 1,
+            {still("panel", panel, -82, y), still("label", label, -148, y),
+             still("sprite", k.words(english ? p.name : p.japanese, 12, kWhite, kBlack), -64, y)});
+  }
   return k.build(out, error);
 }
 
@@ -284,8 +300,9 @@ bool warningTextPackage(w::Package& out, std::string* error) {
   Pack k(512);
   k.still1("Warning", k.words("WARNING", 40, 0xFFFF3030u, kWhite));
   k.still1("Warning_LA", k.words("WARNING", 40, 0xFFFFA020u, kWhite));
-  k.still1("Lair", k.words("A MIGHTY FOE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
-  k.still1("Lair_MA", k.words("A ROGUE MACHINE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
+  // The game reads this package in every language.
+  k.still1("Lair", k.bilingual("強敵が行く手を阻む", "A MIGHTY FOE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
+  k.still1("Lair_MA", k.bilingual("暴走機械が行く手を阻む", "A ROGUE MACHINE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
   return k.build(out, error);
 }
 
@@ -293,26 +310,31 @@ struct WarningName {
   const char* file;
   const char* nickname;
   const char* name;
+  // For a package the game reads in every language, the Japanese forms,
+  // shown beside the English; null for a package of one language.
+  const char* nicknameJa = nullptr;
+  const char* nameJa = nullptr;
 };
 const WarningName kWarningNames[] = {
-    {"Warning_Bs01_01.osb", "The Rust Colossus", "BRAXOR"},
-    {"Warning_Bs02_01.osb", "Lord of the Deep Shaft", "KALDERA"},
-    {"Warning_Bs03_02.osb", "The Twin Wing Reborn", "ZEPHYRA II"},
-    {"Warning_Bs08_01.osb", "The Ancient Engine", "OMNIGEAR"},
-    {"Warning_Mbsa01_01.osb", "Sentry Type A", "GATEKEEPER"},
-    {"Warning_Mbsa01_02.osb", "Sentry Type A+", "GATEKEEPER+"},
-    {"Warning_Mbsa02_01.osb", "Hover Lancer", "SKYLANCE"},
-    {"Warning_Mbsa02_02.osb", "Hover Lancer+", "SKYLANCE+"},
-    {"Warning_Mbsb02_01.osb", "Rock Beetle", "STONEHORN"},
-    {"Warning_Mbsc02_01.osb", "Frost Walker", "GLACIA"},
-    {"Warning_Mbsd01_01.osb", "The Sunken Ship", "DEEPHULL"},
-    {"Warning_Mbsd02_01.osb", "The Storm Ship", "THUNDERHULL"},
-    {"Warning_Mbse01_01.osb", "Forge Golem", "EMBERFIST"},
-    {"Warning_Mbse02_01.osb", "Magma Worm", "CINDERCOIL"},
-    {"Warning_Mbsf01_01.osb", "The War Train", "IRONRAIL"},
-    {"Warning_Mbsf02_01.osb", "Twin Blades", "SCISSORA"},
-    {"Warning_Mbsf02_02.osb", "Twin Blades+", "SCISSORA+"},
-    {"Warning_Mbso01_01.osb", "Seven Bodies", "HEPTAMASS"},
+    // The packages of every language.
+    {"Warning_Bs01_01.osb", "The Rust Colossus", "BRAXOR", "錆びた巨像", "ブラクソル"},
+    {"Warning_Bs02_01.osb", "Lord of the Deep Shaft", "KALDERA", "深き縦穴の主", "カルデラ"},
+    {"Warning_Bs03_02.osb", "The Twin Wing Reborn", "ZEPHYRA II", "甦りし双翼", "ゼフィラII"},
+    {"Warning_Bs08_01.osb", "The Ancient Engine", "OMNIGEAR", "太古の機関", "オムニギア"},
+    {"Warning_Mbsa01_01.osb", "Sentry Type A", "GATEKEEPER", "哨戒機A型", "ゲートキーパー"},
+    {"Warning_Mbsa01_02.osb", "Sentry Type A+", "GATEKEEPER+", "哨戒機A+型", "ゲートキーパー+"},
+    {"Warning_Mbsa02_01.osb", "Hover Lancer", "SKYLANCE", "浮遊する槍兵", "スカイランス"},
+    {"Warning_Mbsa02_02.osb", "Hover Lancer+", "SKYLANCE+", "浮遊する槍兵+", "スカイランス+"},
+    {"Warning_Mbsb02_01.osb", "Rock Beetle", "STONEHORN", "岩の甲虫", "ストーンホーン"},
+    {"Warning_Mbsc02_01.osb", "Frost Walker", "GLACIA", "霜を歩む者", "グラシア"},
+    {"Warning_Mbsd01_01.osb", "The Sunken Ship", "DEEPHULL", "沈みし船", "ディープハル"},
+    {"Warning_Mbsd02_01.osb", "The Storm Ship", "THUNDERHULL", "嵐の船", "サンダーハル"},
+    {"Warning_Mbse01_01.osb", "Forge Golem", "EMBERFIST", "鍛冶場の巨人", "エンバーフィスト"},
+    {"Warning_Mbse02_01.osb", "Magma Worm", "CINDERCOIL", "溶岩の大蛇", "シンダーコイル"},
+    {"Warning_Mbsf01_01.osb", "The War Train", "IRONRAIL", "鉄の戦車列車", "アイアンレール"},
+    {"Warning_Mbsf02_01.osb", "Twin Blades", "SCISSORA", "双つの刃", "シザーラ"},
+    {"Warning_Mbsf02_02.osb", "Twin Blades+", "SCISSORA+", "双つの刃+", "シザーラ+"},
+    {"Warning_Mbso01_01.osb", "Seven Bodies", "HEPTAMASS", "七つの体", "ヘプタマス"},
     // The packages with a text of each language.
     {"Warning_Bs03_01.osb", "双翼の怪鳥", "ゼフィラ"},
     {"Warning_Bs03_01_En.osb", "The Twin Wing", "ZEPHYRA"},
@@ -334,8 +356,12 @@ const WarningName kWarningNames[] = {
 
 bool warningNamePackage(const WarningName& n, w::Package& out, std::string* error) {
   Pack k(512);
-  k.still1("Nickname", k.words(n.nickname, 14, kWhite, kBlack), 0, -4);
-  k.still1("Name", k.words(n.name, 24, kWhite, 0xFF800000u), 0, -6);
+  k.still1("Nickname", n.nicknameJa ? k.bilingual(n.nicknameJa, n.nickname, 14, kWhite, kBlack)
+                                    : k.words(n.nickname, 14, kWhite, kBlack),
+           0, -4);
+  k.still1("Name", n.nameJa ? k.bilingual(n.nameJa, n.name, 24, kWhite, 0xFF800000u)
+                            : k.words(n.name, 24, kWhite, 0xFF800000u),
+           0, -6);
   return k.build(out, error);
 }
 
@@ -516,7 +542,9 @@ bool cutInPackage(w::Package& out, std::string* error) {
 // Only the gauge, some of the warnings' names and the special attack's talk
 // window come in a package of each language ("_En" for English); the game
 // reads the other overlays from one package in every language, so their
-// words ("WARNING", "MISSION START", "FULL CHARGE!") read the same in both.
+// words read the same in both: calls ("WARNING", "MISSION START", "FULL
+// CHARGE!"), or each language's form side by side (the warning's line and
+// the names of the warnings without a package of each language).
 bool overlayPackages(std::vector<std::pair<std::string, w::Package>>& out, std::string* error) {
   out.clear();
   const auto add = [&](const std::string& name, auto&& make) {

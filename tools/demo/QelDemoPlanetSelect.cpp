@@ -25,7 +25,7 @@ struct Box {
   float x, y;
   uint32_t width, height;
 };
-constexpr Box kAreaPlate = {-144, 104, 116, 24};
+constexpr Box kAreaPlate = {-128, 104, 152, 24};
 constexpr Box kButton = {0, -98, 152, 24};
 constexpr Box kMain = {100, 52, 200, 104};
 constexpr Box kMedium = {132, 72, 136, 64};
@@ -56,10 +56,10 @@ class Builder {
   uint32_t card(const Box& box, uint32_t rim = kWindowRim, uint32_t from = kWindowFrom) {
     return mAtlas.add(box.width, box.height, qeldemo::card(box.width, box.height, from, kWindowTo, rim));
   }
-  uint32_t words(const std::string& text, uint32_t size, uint32_t ink = kInk) {
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink = kInk, const std::string& language = "") {
     Words wd;
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, [](uint32_t, uint32_t) { return 0u; });
-    return mAtlas.addWords(wd.width, wd.height, inked(wd, ink, kRim), text);
+    return mAtlas.addWords(wd.width, wd.height, inked(wd, ink, kRim), text, language);
   }
   uint32_t add(uint32_t width, uint32_t height, const Texel& texel) { return mAtlas.add(width, height, texel); }
   // The window's three tracks: unfolding, standing with its marker nodes, folding.
@@ -215,10 +215,13 @@ w::Package withStageSelectIcons(w::Package into) {
 
 bool planetSelectPackage(w::Package& out, std::string* error) {
   Builder b;
-  // The area plate in the top left corner, the names centred on it.
+  // The area plate in the top left corner, the names centred on it. The
+  // game reads them from this package in every language: each name shows
+  // both languages' forms side by side, read alike in both.
   const uint32_t plate = b.card(kAreaPlate);
   b.track("Area_Base", 1, {still("frame", plate, kAreaPlate.x, kAreaPlate.y), place("Text", kAreaPlate.x, kAreaPlate.y, 1)});
-  for (const auto& [track, ja, en] : areaTexts()) b.track(track, 1, {still("name", b.words(en, 12, 0xFFFFE890u))});
+  for (const auto& [track, ja, en] : areaTexts())
+    b.track(track, 1, {still("name", b.words(std::string(ja) + " / " + en, 12, 0xFFFFE890u, kSharedWords))});
 
   // The button window at the bottom: the name from its left end.
   b.window("Info_Base", b.card(kButton), kButton,

@@ -24,16 +24,21 @@ w::Node anchor(const char* name, float x, float y) {
 // The indicator sits at the bottom-right corner: its words end left of the
 // corner, the two tyres roll under them.
 bool indicatorPackage(w::Package& p, std::string* error) {
+  // The game reads this package in every language: each language's words
+  // side by side, read alike in both.
   struct Text {
     const char* track;
     const char* words;
   };
-  static const Text kTexts[] = {{"NOW_LOADING", "Now Loading..."}, {"NOW_SAVING", "Now Saving..."}, {"SAVED", "Saved"}};
+  static const Text kTexts[] = {{"NOW_LOADING", "ロード中... / Now Loading..."},
+                                {"NOW_SAVING", "セーブ中... / Now Saving..."},
+                                {"SAVED", "セーブしました / Saved"}};
   Atlas a;
   for (const Text& t : kTexts) {
     Words words;
     if (!renderWords(t.words, 12, words, error)) return false;
-    const uint32_t cell = a.addWords(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u), t.words);
+    const uint32_t cell =
+        a.addWords(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u), t.words, kSharedWords);
     const float x = -8.0f - float(words.width) / 2.0f, y = 18.0f;
     p.tracks.push_back({t.track, 60,
                         {still("words", cell, x, y), anchor("Tire01", x - float(words.width) / 2.0f + 6.0f, 8.0f),

@@ -36,6 +36,7 @@
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tests/game/replay/RoadScreens.h"
 #include "tests/game/replay/TalkPages.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -167,6 +168,7 @@ TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerC
     ASSERT_TRUE(seen);
     expectGuestEndingSeen(*seen);
   };
+  legs[1].screenCues.push_back(thanksCue("guest_thanks_picture"));
   for (RoadLeg& leg : legs) {
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;

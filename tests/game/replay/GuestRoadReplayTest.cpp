@@ -23,6 +23,7 @@
 #include "game/players/cPlSMAGiantPibbo.h"
 #include "game/players/cPlSpaceShip.h"
 #include "tests/game/replay/RoadReplay.h"
+#include "tests/game/replay/RoadScreens.h"
 #include "tests/game/replay/TalkPages.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
@@ -123,6 +124,7 @@ std::vector<RoadLeg> guestLegs() {
   // 1920 x 1080 display by turns, so that its screens are met in the other
   // language than the first pilot's road.
   for (size_t i = 0; i < legs.size(); ++i) legs[i].setting = &kScreenSettings[i % 2 == 0 ? 1 : 3];
+  legs[1].screenCues.push_back(bossWarningCue("guest_first_boss_warning"));
   for (RoadLeg& leg : legs) {
     leg.watch = &watchPilot;
     std::string error;

@@ -14,17 +14,6 @@
 #include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
 
-namespace {
-
-// A boss gauge over the fight: it turns half see-through while works are
-// behind it, its small label then dimmed on purpose.
-ScreenRules gauge() {
-  ScreenRules rules;
-  rules.dimmed = {"Cokpit02_En.osb Frame", "Cokpit02.osb Frame"};
-  return rules;
-}
-
-}  // namespace
 
 std::map<std::string, RoadScreen>& roadScreens() {
   static std::map<std::string, RoadScreen> screens = [] {
@@ -35,22 +24,23 @@ std::map<std::string, RoadScreen>& roadScreens() {
     // which share one layout, the one loaded for it.
     t["first_boss_warning"].rules.check = [](const std::string& where, const ScreenShot& shot) {
       EXPECT_TRUE(std::any_of(shot.texts.begin(), shot.texts.end(),
-                              [](const ScreenText& t) { return t.picture && t.text == "The Rust Colossus"; }))
+                              [](const ScreenText& t) { return t.picture && t.text == "錆びた巨像 / The Rust Colossus"; }))
           << where << ": the banner does not name the first boss";
     };
-    t["first_boss_gauge"] = {"the first boss's fight, its gauge up", gauge()};
+    t["first_boss_gauge"] = {"the first boss's fight, its gauge up", {}};
     t["talk_first_boss_end"] = {"the talk after the first boss", {}};
     t["talk_tank_part"] = {"the talk of the part the keepers left for the tank", {}};
     t["talk_map_orbit"] = {"the first talk on the planet map, back in orbit", {}};
     t["map_panel_planet_a"] = {"the planet map's panel over planet A", {}};
     t["mid_boss_b02_warning"] = {"mid-boss B02's warning in area B's top-view room", {}};
     t["giant_warning"] = {"the giant's warning in its arena", {}};
+    t["giant_gauge"] = {"the giant's fight, its gauge at the top of the screen", {}};
     t["message_map_found"] = {"the message of a map found on planet B's stage", {}};
     t["mid_boss_c01_warning"] = {"mid-boss C01's warning in its hall", {}};
     t["talk_third_boss_start"] = {"the third boss's start talk", {}};
     t["third_boss_warning"] = {"the third boss's warning", {}};
     t["mid_boss_e01_warning"] = {"mid-boss E01's warning in its room", {}};
-    t["mid_boss_e01_gauge"] = {"mid-boss E01's fight in the tank, its gauge up", gauge()};
+    t["mid_boss_e01_gauge"] = {"mid-boss E01's fight in the tank, its gauge up", {}};
     t["fourth_boss_warning"] = {"the fourth boss's warning on E-3", {}};
     t["talk_crack"] = {"the talk at the crack in F-1's east wall", {}};
     t["fifth_boss_warning"] = {"the fifth boss's warning in area F's top view", {}};
@@ -69,10 +59,14 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["file_select_cleared"] = {"the file select after the true ending, the file shown cleared", {}};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
+    t["guest_first_boss_warning"] = {"the first boss's warning in her dungeon", {}};
+    t["guest_first_boss_gauge"] = {"her fight with the first boss, its gauge up", {}};
     t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
+    t["guest_map_panel_planet_a"] = {"the planet map's panel over planet A as she takes off", {}};
     // Her ending (guest-final-area-NN logs), in Japanese.
     t["guest_staff_roll"] = {"her staff roll, her giant and her pilot riding under the lines", {}};
     t["guest_thanks_picture"] = {"her thank-you picture over her backdrop", {}};
+    t["guest_auto_save"] = {"the auto-save after her ending", {}};
     return t;
   }();
   return screens;
