@@ -94,7 +94,7 @@ std::vector<ScreenBox> tyresOn(const ScreenShot& shot) {
 std::vector<ScreenBox> words(const ScreenShot& shot) {
   std::vector<ScreenBox> boxes;
   for (const ScreenText& t : shot.texts)
-    if (t.picture && t.text == "Now Loading...") boxes.push_back(t.box);
+    if (t.picture && t.text == "ロード中... / Now Loading...") boxes.push_back(t.box);
   return boxes;
 }
 
