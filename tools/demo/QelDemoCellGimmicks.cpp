@@ -134,15 +134,20 @@ w::Package launcherPackage() {
   return p;
 }
 
-w::Package switchPuzzlePackage() {
+w::Package switchPuzzlePackage(bool secondSet) {
   Atlas atlas(256);
   struct Colour {
     uint32_t rgb, rim;
   };
-  // Sand, snow and boss blocks of phases A and B.
-  const Colour blockColours[3][2] = {{{0xC09850, 0xF0D890}, {0x907040, 0xD0B070}},
+  // Sand, snow and boss blocks of phases A and B; the second set's are cut
+  // stone, banded in the material's colour.
+  const Colour firstColours[3][2] = {{{0xC09850, 0xF0D890}, {0x907040, 0xD0B070}},
                                      {{0xA8C8E8, 0xF0F8FF}, {0x7898C0, 0xD0E0F8}},
                                      {{0x806070, 0xD0A0C0}, {0x806070, 0xD0A0C0}}};
+  const Colour secondColours[3][2] = {{{0x707068, 0xD0B070}, {0x585850, 0xB09050}},
+                                      {{0x686C78, 0xD0E0F8}, {0x50545E, 0xA8C0E0}},
+                                      {{0x605860, 0xD0A0C0}, {0x605860, 0xD0A0C0}}};
+  const auto& blockColours = secondSet ? secondColours : firstColours;
   uint32_t blocks[3][2];
   for (int m = 0; m < 3; ++m)
     for (int ph = 0; ph < 2; ++ph)
@@ -218,7 +223,8 @@ std::vector<std::pair<std::string, w::Package>> cellGimmickPackages() {
                                                            {"Set99_07.osb", blocks},
                                                            {"Set99_08.osb", blocks},
                                                            {"Set08_01.osb", launcherPackage()},
-                                                           {"Set13_01.osb", switchPuzzlePackage()}};
+                                                           {"Set13_01.osb", switchPuzzlePackage(false)},
+                                                           {"Set13_02.osb", switchPuzzlePackage(true)}};
   }();
   return packages;
 }

@@ -146,6 +146,8 @@ Grid dungeonGrid() {
   g.fill(kPatrolRoomColumns[0], kPatrolRoomRows[0], kPatrolRoomColumns[1], kPatrolRoomRows[1], kFloor);
   g.fill(kGrowerHallColumns[0], kGrowerHallRows[0], kGrowerHallColumns[1], kGrowerHallRows[1], kFloor);
   g.fill(kGrowerRoomColumns[0], kGrowerRoomRows[0], kGrowerRoomColumns[1], kGrowerRoomRows[1], kFloor);
+  g.fill(kCirclerHallColumns[0], kCirclerHallRows[0], kCirclerHallColumns[1], kCirclerHallRows[1], kFloor);
+  g.fill(kCirclerRoomColumns[0], kCirclerRoomRows[0], kCirclerRoomColumns[1], kCirclerRoomRows[1], kFloor);
   // The spinner's hall east of the passage: the corridor along the
   // passage's side and up to the doors, the hall's floor inside a wall of
   // one tile and its floor wall of two, the ellipse painted on its floor.
@@ -250,6 +252,40 @@ qelscroll::Map topStageScroll() {
   return m;
 }
 
+// The growers' room's summon pad, second-set blocks and scenery and the
+// circlers' room's spawner, on the second layer, whose works appear only
+// while the camera shows their room.
+namespace {
+
+constexpr uint32_t kUpperRoomKinds[] = {0x60006, 0x60016, 0x600D0, 0x600D5, 0x60200, 0x600E0};
+
+void addUpperRoomWorks(std::vector<qelsetdata::Set>& sets) {
+  if (sets.size() < 2) return;
+  qelsetdata::Set& layer = sets[1];
+  // The growers' room also holds, by the doorway, a top-view summon pad:
+  // stepping on it makes it the resume point, though no vehicle is called
+  // in the top view. Beyond the first T14 stand two blocks of the second
+  // sprite set, snow in cut stone, raised with the others of their key;
+  // and its corners are dressed with scenery drawn in front of or behind
+  // the pilot by its foot: a stone pillar and a map chip on the floor by
+  // the west wall, a sand and a snow pillar by the east one.
+  layer.kinds.insert(layer.kinds.end(), std::begin(kUpperRoomKinds), std::end(kUpperRoomKinds));
+  layer.entries.insert(layer.entries.end(),
+                       {
+                           {0x60006, kGrowerPadX, kGrowerRoomY, 0, 0, 0, 0, 0},
+                           {0x60016, 680, kGrowerRoomY + 56, 0, 1, 0, 7, 0},
+                           {0x60016, 680, kGrowerRoomY - 56, 0, 1, 0, 7, 0},
+                           {0x600D0, 464, kGrowerRoomY + 72, 0, 0, 0, 0, 0},
+                           {0x60200, 464, kGrowerRoomY - 72, 0, 0, 0, 0, 0},
+                           {0x600D5, 784, kGrowerRoomY + 72, 0, 0, 0, 0, 0},
+                           {0x600D5, 784, kGrowerRoomY - 72, 0, 1, 0, 0, 0},
+                           // The circlers' spawner.
+                           {0x600E0, kCirclerRoomX, kCirclerRoomY, 0, kCirclerGroup, 0, 0, 0},
+                       });
+}
+
+}  // namespace
+
 std::vector<qelsetdata::Set> topStageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
@@ -298,9 +334,6 @@ std::vector<qelsetdata::Set> topStageSets() {
                              {0x10107, 640, 360, 0, 0, 0, 0, 0},  // standing turret
                              {0x10107, 760, 440, 0, 1, 0, 1, 1},  // turning turret, from the diagonals
                              {0x10107, 560, 360, 0, 0, 1, 2, 2},  // turning the other way
-                             // Scenery: a stone pillar by the turret row, a
-                             // sand and a snow pillar in the second room, a
-                             // map chip on the floor between them.
                          });
   // The eaters' room, on the second layer, whose works appear only while
   // the camera shows their room: a T05 whose two prey T01s
@@ -350,6 +383,7 @@ std::vector<qelsetdata::Set> topStageSets() {
                          });
   sets[1].kinds.push_back(0x6000B);
   for (const float y : {kGrowerRoomY + 56, kGrowerRoomY - 56}) sets[1].entries.push_back({0x6000B, 560, y, 0, 0, 0, 7, 0});
+  addUpperRoomWorks(sets);
   // The rush room: its area-A generator seals it once the player is in and
   // brings the rows of "gnrt_tbl_A.gtb" out at its six marks; in the hall
   // before it a demo trigger starts the area's talk of event 6 and a common
@@ -458,6 +492,7 @@ std::vector<uint8_t> gnrtAreaATable() {
                                         row(kRushT04, 1, 2, 40), row(kRushT04, 0, 5, -1),
                                         row(kRushT08, 0, 3, 0), row(kRushT08, 1, 4, -1)}}});
 }
+
 
 bool writeTopStageSets(const QelDataPathContext& ctx, const std::vector<qelsetdata::Set>& sets, std::string* error) {
   const qeldatatool::Kind* stb = qeldatatool::findKind("stb");

@@ -113,7 +113,9 @@ inline constexpr float kPitBlock[2] = {16.0f * 41, 16.0f * 111 + 24};
 // trigger by the doorway whose event (kTopChainEvent of the area's
 // script) makes the room's two T10 chains. Above it the patroller's room,
 // a burning T15 on patrol, and above that the growers' room, a T14 of each
-// placed size beside gimmick-13 blocks.
+// placed size beside gimmick-13 blocks of both sprite sets, a top-view
+// summon pad by its doorway and scenery pillars and a map chip in its
+// corners, and above that the circlers' room.
 inline constexpr uint32_t kCrawlerRoomColumns[2] = {27, 50}, kCrawlerRoomRows[2] = {136, 148};
 inline constexpr uint32_t kCrawlerHallColumns[2] = {12, 26}, kCrawlerHallRows[2] = {141, 143};
 inline constexpr uint32_t kCrawlerPoolColumns[2] = {42, 48}, kCrawlerPoolRows[2] = {138, 146};
@@ -124,6 +126,16 @@ inline constexpr float kPatrolRoomY = 16.0f * 172 + 8;
 inline constexpr uint32_t kGrowerRoomColumns[2] = {27, 50}, kGrowerRoomRows[2] = {196, 208};
 inline constexpr uint32_t kGrowerHallColumns[2] = {12, 26}, kGrowerHallRows[2] = {201, 203};
 inline constexpr float kGrowerRoomY = 16.0f * 202 + 8;
+// The top-view summon pad just inside the growers' doorway (map pixels).
+inline constexpr float kGrowerPadX = 16.0f * 29;
+// The circlers' room above the growers' room, at the end of a long
+// corridor east off the passage: an endless spawner at its centre feeds
+// circlers T02 of its group in from off the screen's edge while the camera
+// stays in the room.
+inline constexpr uint32_t kCirclerRoomColumns[2] = {60, 83}, kCirclerRoomRows[2] = {226, 238};
+inline constexpr uint32_t kCirclerHallColumns[2] = {12, 59}, kCirclerHallRows[2] = {231, 233};
+inline constexpr float kCirclerRoomX = 16.0f * 72, kCirclerRoomY = 16.0f * 232 + 8;
+inline constexpr int32_t kCirclerGroup = 3;
 inline constexpr int32_t kTopChainEvent = 10;
 
 // The spinner's hall: the screens four and five across, eleven and twelve

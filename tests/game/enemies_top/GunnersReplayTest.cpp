@@ -39,7 +39,7 @@ class GunnerRooms : public TopPilotTest {
     addPackage(qeldemo::kT04Package, qeldemo::t04Package());
     addPackage(qeldemo::kT08Package, qeldemo::t08Package());
     for (int v = 0; v < 3; ++v) addPackage(qeldemo::kT07Packages[v], qeldemo::t07Package(v));
-    addPackage("Set13_01.osb", qeldemo::switchPuzzlePackage());
+    addPackage("Set13_01.osb", qeldemo::switchPuzzlePackage(false));
     installEffectSpawners();
     startStageScroll(qeldemo::topStageScroll());
     pilot = dorran({qeldemo::kTopStartX, qeldemo::kTopStartY, 0}, 0.5f);

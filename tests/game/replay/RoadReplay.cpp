@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/object/QelDTI.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
@@ -219,6 +220,36 @@ struct RoadStageLook {
   }
 };
 
+// The works a leg must meet: each frame, the children of the scene's
+// layers are held to the classes not seen yet.
+struct CreationSeer : ReplayWatch {
+  explicit CreationSeer(const std::vector<std::string>& names) : names(names), seen(names.size(), false) {
+    for (const std::string& name : names) types.push_back(QelDTI::findByName(name.c_str()));
+  }
+  void look() override {
+    if (std::find(seen.begin(), seen.end(), false) == seen.end()) return;
+    QelSSceneContext* contexts = QelSSceneContext::getInstance();
+    QelSceneContext* context = contexts != nullptr ? contexts->current() : nullptr;
+    if (context == nullptr) return;
+    for (int32_t layer = 0; layer < QelSceneContext::kLayerCount; ++layer)
+      for (const auto& child : context->layerTask(layer)->getChildren()) {
+        QelWorkBase* work = dynamic_cast<QelWorkBase*>(child.get());
+        if (work == nullptr) continue;
+        for (size_t i = 0; i < types.size(); ++i)
+          if (!seen[i] && types[i] != nullptr && types[i]->isBaseOf(work->getDTI())) seen[i] = true;
+      }
+  }
+  void expectSeen(const std::string& leg) const {
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_NE(types[i], nullptr) << leg << ": no class is named " << names[i];
+      EXPECT_TRUE(seen[i]) << leg << ": no " << names[i] << " was created";
+    }
+  }
+  std::vector<std::string> names;
+  std::vector<const QelDTI*> types;
+  std::vector<bool> seen;
+};
+
 std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
                                  std::set<uint32_t>& seen);
 
@@ -274,8 +305,13 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
     };
     QelTSharedPointer<ReplayWatch> helper;
     QelTSharedPointer<RoadFight> fight;
-    setup.started = [&carried, &leg, &helper, &fight, &screens](QelTestEngine&) {
+    QelTSharedPointer<CreationSeer> creations;
+    setup.started = [&carried, &leg, &helper, &fight, &creations, &screens](QelTestEngine&) {
       if (screens.wanted()) qelGpuSetPixelsSkipped(true);
+      if (!leg.creates.empty()) {
+        creations = new CreationSeer(leg.creates);
+        attachReplayWatch(creations.get());
+      }
       if (leg.helper) {
         helper = leg.helper();
         attachReplayWatch(helper.get());
@@ -294,13 +330,17 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
       EXPECT_TRUE(qelsave::writeFile(cTaskBackup::filePath(), carried)) << "the save the road carries";
     };
-    setup.finished = [&carried, &leg, &helper, &fight, &screens](QelTestEngine&) {
+    setup.finished = [&carried, &leg, &helper, &fight, &creations, &screens](QelTestEngine&) {
       if (screens.wanted()) {
         QelSceneGraph::setDrawWatch(nullptr, nullptr);
         qelGpuSetPixelsSkipped(false);
       }
       if (helper) helper->detach();
       if (fight) fight->detach();
+      if (creations) {
+        creations->detach();
+        if (!leg.stopOnceParted) creations->expectSeen(leg.name);
+      }
       // No file is a save too: the next leg then starts as this one did.
       carried.clear();
       if (std::filesystem::exists(cTaskBackup::filePath())) {

@@ -65,6 +65,9 @@ struct RoadLeg {
   // frame: a boss's warning between two flashes), "" for none. Each must
   // ask once on the leg.
   std::vector<std::function<std::string(uint32_t frame)>> screenCues;
+  // The classes, by their type names, of works the leg must meet: each
+  // must stand on the scene's layers in some frame of the leg.
+  std::vector<std::string> creates;
   // A side trip: legs played in order on a copy of the save this leg left,
   // right after it; the road goes on from its own save untouched.
   std::vector<RoadLeg> sideTrip;

@@ -78,7 +78,9 @@
 // plays the final area through to the true ending, the staff roll, the
 // epilogue, its auto-save and the title, where the file select shows the
 // slot cleared. Side trips fork from a leg's save and play on a copy of it:
-// from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
+// from the first's, the growers' room up the dungeon's passage, its summon
+// pad and its scenery, and the circlers' room above it with its endless
+// spawner; from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
 // and mid-boss A02 on A-1; from the twenty-fourth's, the maps again and
 // mid-boss B01 on D-4 in region 4; from the twenty-sixth's, the second
 // boss's rematch high over G-2.
@@ -108,6 +110,8 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/enemies_top/cEmWorkT02.h"
+#include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
@@ -132,6 +136,7 @@
 #include "tools/demo/QelDemoMidBossArenas.h"
 #include "tools/demo/QelDemoPlanetMap.h"
 #include "tools/demo/QelDemoScriptedRoom.h"
+#include "tools/demo/QelDemoTopStage.h"
 #include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
@@ -425,6 +430,50 @@ RoadLeg giantRematchLeg() {
   return leg;
 }
 
+// The side trip from the save the first leg wrote, in area A's dungeon: the
+// pilot walks up the passage as the second leg does and turns east into
+// the growers' room, where he steps on the top-view summon pad by the
+// doorway, which becomes the resume point, among the room's scenery and its
+// blocks of both sprite sets; he walks back and on up into the circlers'
+// room, whose endless spawner sends in circlers of its group.
+RoadLeg upperRoomsLeg() {
+  struct Seen {
+    bool secondSetBlock = false, spawnedCircler = false;
+  };
+  static Seen seen;
+  RoadLeg leg;
+  leg.name = "road-side-08-area-a-upper-rooms.replay";
+  leg.creates = {"cGmkWork17_03", "cGmkYSortObjMapA", "cGmkYSortObjMapF", "cGmkWorkMinimap", "cGmkEndlessPopEmT02"};
+  leg.watch = [](uint32_t frame) {
+    if (frame <= 1) seen = {};
+    if (seen.secondSetBlock && seen.spawnedCircler) return;
+    QelSSceneContext* contexts = QelSSceneContext::getInstance();
+    QelSceneContext* context = contexts ? contexts->current() : nullptr;
+    if (context == nullptr) return;
+    for (int32_t layer = 0; layer < QelSceneContext::kLayerCount; ++layer)
+      for (const auto& child : context->layerTask(layer)->getChildren()) {
+        const GmkWork13::cBlock* block = GmkWork13::cBlock::dtiCast(child.get());
+        seen.secondSetBlock = seen.secondSetBlock || (block && block->mWorkDef == cGmkWork13::kWorkDefs[1]);
+        // The spawner's circlers carry its group and a 1 beside it.
+        const cEmWorkT02* circler = cEmWorkT02::dtiCast(child.get());
+        seen.spawnedCircler = seen.spawnedCircler || (circler && circler->mCreateArgs[0] == qeldemo::kCirclerGroup &&
+                                                      circler->mCreateArgs[1] == 1);
+      }
+  };
+  leg.finished = [] {
+    EXPECT_TRUE(seen.secondSetBlock) << "a block of the second sprite set stood in the growers' room";
+    EXPECT_TRUE(seen.spawnedCircler) << "the spawner sent a circler in";
+    EXPECT_EQ(topArea(), qelsave::kDemoDungeonArea);
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    QelVec3 resume;
+    game->getResumePos(resume);
+    EXPECT_EQ(resume.x, qeldemo::kGrowerPadX) << "the pad became the resume point";
+    EXPECT_EQ(resume.y, qeldemo::kGrowerRoomY);
+  };
+  return leg;
+}
+
 std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
@@ -436,6 +485,8 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   };
   legs[1].name = "road-02-area-a-dungeon.replay";
   legs[1].fights = {{"the first boss", isWork<cBsWork01>}};
+  // The gunners' rooms' scenery pillars, map chip and top-view summon pad.
+  legs[1].creates = {"cGmkYSortObjMapA", "cGmkYSortObjMapF", "cGmkWorkMinimap", "cGmkWork17_03"};
   legs[1].finished = [] {
     EXPECT_EQ(topArea(), kFirstStage) << "the dungeon's door led back out";
     cGameManager* game = getGameManager();
@@ -770,6 +821,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   constexpr int32_t kFinalBossWarning = 7;
   legs[34].screenCues.push_back(bossWarningCue("final_boss_warning", kFinalBossWarning));
   legs[34].screenCues.push_back(thanksCue("thanks_picture"));
+  legs[0].sideTrip = {upperRoomsLeg()};
   legs[6].sideTrip = planetBSideTrip();
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};
@@ -818,6 +870,7 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
     leg.finished = nullptr;
     leg.log.screens.clear();
     leg.screenCues.clear();
+    leg.sideTrip.clear();
   }
   legs[1].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);
@@ -839,6 +892,7 @@ TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
   for (RoadLeg& leg : legs) {
     leg.log.screens.clear();
     leg.screenCues.clear();
+    leg.sideTrip.clear();
   }
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   // The boss lives, which its fight check would report.
