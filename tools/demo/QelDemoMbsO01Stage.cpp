@@ -111,6 +111,14 @@ void roomEntries(std::vector<qelsetdata::Entry>& out, uint8_t variant, uint8_t f
   out.push_back({0x20241, centre + 96.0f, kMbsO01Floor + 8.0f, 0, variant, 0, 0, 0, 0});
 }
 
+// The shutters across the rematch room's doorways while its fight runs: the
+// bouncing bodies stay in the room, and the way on opens when they are gone.
+void rematchShutters(std::vector<qelsetdata::Entry>& out, uint8_t fight, float left) {
+  const float door = float(kDoorRows * 16), middle = kMbsO01Floor + door / 2.0f;
+  for (float x : {left + 8.0f, left + kMbsO01RoomWidth - 8.0f})
+    out.push_back({0x600FA, x, middle, 0, fight, 16, int32_t(door), 0, 0});
+}
+
 }  // namespace
 
 qelscroll::Map mbsO01StageScroll() {
@@ -135,9 +143,10 @@ qelscroll::Map mbsO01StageScroll() {
 std::vector<qelsetdata::Set> mbsO01StageSets() {
   std::vector<qelsetdata::Set> sets;
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
-  sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241};
+  sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241, 0x600FA};
   roomEntries(sets[0].entries, 0, 13, kMbsO01Room1X);
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
+  rematchShutters(sets[0].entries, 14, kMbsO01Room2X);
   // On the third layer, the story's triggers; east of the rooms the meeting
   // with Hobb, who stands there until he is met (game flag 164).
   sets[2].kinds = {0x6001D, 0xA0002, 0x20131, 0x70000};
