@@ -111,9 +111,9 @@ void roomEntries(std::vector<qelsetdata::Entry>& out, uint8_t variant, uint8_t f
   out.push_back({0x20241, centre + 96.0f, kMbsO01Floor + 8.0f, 0, variant, 0, 0, 0, 0});
 }
 
-// The shutters across the rematch room's doorways while its fight runs: the
-// bouncing bodies stay in the room, and the way on opens when they are gone.
-void rematchShutters(std::vector<qelsetdata::Entry>& out, uint8_t fight, float left) {
+// The shutters across a room's doorways while its fight runs: the bouncing
+// bodies stay in the room, and the way on opens when they are gone.
+void roomShutters(std::vector<qelsetdata::Entry>& out, uint8_t fight, float left) {
   const float door = float(kDoorRows * 16), middle = kMbsO01Floor + door / 2.0f;
   for (float x : {left + 8.0f, left + kMbsO01RoomWidth - 8.0f})
     out.push_back({0x600FA, x, middle, 0, fight, 16, int32_t(door), 0, 0});
@@ -146,7 +146,8 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
   sets[0].kinds = {0x600FF, 0x600FE, 0x600FC, 0x6001C, 0x20241, 0x600FA};
   roomEntries(sets[0].entries, 0, 13, kMbsO01Room1X);
   roomEntries(sets[0].entries, 1, 14, kMbsO01Room2X);
-  rematchShutters(sets[0].entries, 14, kMbsO01Room2X);
+  roomShutters(sets[0].entries, 13, kMbsO01Room1X);
+  roomShutters(sets[0].entries, 14, kMbsO01Room2X);
   // On the third layer, the story's triggers; east of the rooms the meeting
   // with Hobb, who stands there until he is met (game flag 164).
   sets[2].kinds = {0x6001D, 0xA0002, 0x20131, 0x70000};
