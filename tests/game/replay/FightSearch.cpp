@@ -514,6 +514,29 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   return held ? std::vector<std::string>{} : std::vector<std::string>{"Jump"};
 }
 
+// Puts the leg's start save where the game reads its save, once the
+// engine has booted.
+void placeSave(const qelsave::Bytes& save) {
+  if (save.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+  qelsave::writeFile(cTaskBackup::filePath(), save);
+}
+
+// What a finished play showed: the probe's view with the fight check's
+// account of the fighter; both watches are detached.
+Outcome outcomeOf(RoadFight& fight, Probe& probe) {
+  fight.detach();
+  probe.detach();
+  Outcome seen = probe.seen;
+  seen.lost = fight.lost(0);
+  seen.fallen = fight.fallen(0);
+  seen.firstHit = fight.firstHitFrame(0);
+  seen.lastHit = fight.lastHitFrame(0);
+  seen.faults = fight.faults();
+  return seen;
+}
+
 // Plays the log on the save in this process.
 Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes& save) {
   QelTSharedPointer<RoadFight> fight;
@@ -540,21 +563,11 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
                       o.play ? o.trace : std::string());
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
-    if (save.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
-    qelsave::writeFile(cTaskBackup::filePath(), save);
+    placeSave(save);
   };
   Outcome seen;
   setup.finished = [&](QelTestEngine&) {
-    fight->detach();
-    probe->detach();
-    seen = probe->seen;
-    seen.lost = fight->lost(0);
-    seen.fallen = fight->fallen(0);
-    seen.firstHit = fight->firstHitFrame(0);
-    seen.lastHit = fight->lastHitFrame(0);
-    seen.faults = fight->faults();
+    seen = outcomeOf(*fight, *probe);
     seen.ran = true;
   };
   playGameReplay(log, setup);
@@ -587,10 +600,7 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
     probe = new Probe(fight.get(), o.falls, o.untilLost, o.start, o.door);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
-    if (save.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
-    qelsave::writeFile(cTaskBackup::filePath(), save);
+    placeSave(save);
   };
   setup.watch = [&](uint32_t frame) {
     if (frame + 1 < o.start || ended >= 0) return;
@@ -605,14 +615,7 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   };
   Outcome seen;
   setup.finished = [&](QelTestEngine&) {
-    fight->detach();
-    probe->detach();
-    seen = probe->seen;
-    seen.lost = fight->lost(0);
-    seen.fallen = fight->fallen(0);
-    seen.firstHit = fight->firstHitFrame(0);
-    seen.lastHit = fight->lastHitFrame(0);
-    seen.faults = fight->faults();
+    seen = outcomeOf(*fight, *probe);
   };
   playGameReplay(live, setup);
   tell("the bot's log", seen);
