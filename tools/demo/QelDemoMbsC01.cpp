@@ -60,7 +60,9 @@ w::Package mbsC01Package() {
   cellOf(kCore, 24, 24);
   cellOf(kCoreHot, 28, 28);
   cellOf(kCage, 40, 40);
-  for (uint32_t art : {kWall, kWallFire, kWallFade}) cellOf(art, 40, 208);
+  // The side walls span the cores' rows and leave a way round either end
+  // inside the view's height; the front wall leaves one at either side.
+  for (uint32_t art : {kWall, kWallFire, kWallFade}) cellOf(art, 40, 168);
   for (uint32_t art : {kWall, kWallFire, kWallFade}) cellOf(art, 288, 40);
   cellOf(kVapour, 48, 48);
   // Contact damage and hits on the cores and standing walls; a fading wall
@@ -68,7 +70,7 @@ w::Package mbsC01Package() {
   p.cellRects.assign(kShownCount, {});
   p.cellRects[kShowCore] = {{{0, 0, 16, 16, 0}}, {{0, 0, 20, 20, 0}}};
   p.cellRects[kShowCoreHot] = p.cellRects[kShowCore];
-  for (uint32_t c : {kSide, kSideFire}) p.cellRects[c] = {{{0, 0, 32, 200, 0}}, {{0, 0, 40, 208, 0}}};
+  for (uint32_t c : {kSide, kSideFire}) p.cellRects[c] = {{{0, 0, 32, 160, 0}}, {{0, 0, 40, 168, 0}}};
   for (uint32_t c : {kFront, kFrontFire}) p.cellRects[c] = {{{0, 0, 280, 32, 0}}, {{0, 0, 288, 40, 0}}};
   enemyPalette(p, "Mbsc01_01.osp", {"Wait", "Damage", "Critical", "Flame"});
   p.tracks.push_back(cellTrack("Core_apper", {kShowCage, kShowCore}, kMbsC01CoreAppearLength / 2, true));

@@ -278,7 +278,9 @@ TEST_F(MBsWorkC01Test, DamageToACoreReachesTheBossOnlyUpToTheCoresPoints) {
     int16_t damage;
     int32_t lost;
   };
-  for (const Case& c : {Case{0, 20, 20}, Case{1, 500, unitHp}}) {
+  ASSERT_GT(unitHp, 1);
+  // Less than a core's points passes on whole; more, only the core's.
+  for (const Case& c : {Case{0, int16_t(unitHp / 2), unitHp / 2}, Case{1, 500, unitHp}}) {
     const int32_t before = b->getHp();
     hit(u[c.unit], c.damage);
     EXPECT_EQ(before - b->getHp(), c.lost) << "damage " << c.damage;

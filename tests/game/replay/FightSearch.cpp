@@ -46,9 +46,18 @@
 //   --chunk N       frames a chosen candidate holds (60); --look N frames it
 //                   is played further to judge it (60); --max N frames the
 //                   fight may take (7200); --care W what a hit point of the
-//                   player's life weighs against one of the fighter's (4);
+//                   player's life weighs against one of the fighter's (4; life
+//                   picked up again counts against the life lost);
 //                   --others W what one of the other enemies' weighs (0.25:
-//                   minions and shots that keep a boss away count a little)
+//                   minions and shots that keep a boss away count a little);
+//                   --aim W what a pixel weighs by which the player stands,
+//                   at a try's end, off the nearest of the eight lines of
+//                   fire to a live target of the fighter in the view (its
+//                   parts', or its bodies' where it has none; a top-view
+//                   pilot's own line where he faces, 40 more to turn), a player
+//                   out of the view counting 100 and how far out (0: none; a
+//                   fight whose targets move in and out of the player's
+//                   line needs it to choose a walk that gains nothing yet)
 //   --resume FRAME  the log's inputs from this frame on follow the fight:
 //                   they start --wait frames after the fall (0), shifted
 //   --back          walks the player back to where he stood at --start
@@ -97,6 +106,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -112,6 +122,7 @@
 #include "engine/graphics/device/QelSGraEng.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cPlWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/bosses/boss02/cBsWork02.h"
 #include "game/final_boss/BsWork07Gale.h"
 #include "game/final_boss/BsWork07Rain.h"
@@ -123,6 +134,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/player_shots/cPshWorkS08.h"
 #include "game/players/cPlSMAOmelle.h"
+#include "game/players/cPlTHumanBase.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
@@ -146,7 +158,7 @@ struct Options {
   float backAtX = 0, backAtY = 0;
   std::string after, fighter, bot;
   bool finish = false;
-  float care = 4.0f, others = 0.25f, near = 0.5f;
+  float care = 4.0f, others = 0.25f, near = 0.5f, aim = 0.0f;
   bool back = false, play = false, follows = false, demoSave = false;
   std::vector<int32_t> talks;
   int jobs = 6, beam = 1, door = -1;
@@ -263,6 +275,9 @@ struct Outcome {
   float x = 0, y = 0, startX = 0, startY = 0;
   // Where the gate --to-door names stood on the last frame; 0, 0 while shut.
   float gateX = 0, gateY = 0;
+  // How far the player stood off a line of fire to a live target on the
+  // last frame; -1 with no target in the view.
+  float offLine = -1;
   std::vector<std::string> faults;
 };
 
@@ -302,7 +317,8 @@ struct Probe : ReplayWatch {
       if (player != lastPlayer) lastHp = player->getHp();
       lastPlayer = player;
       const int32_t hp = player->getHp();
-      if (hp < lastHp) seen.playerLost += lastHp - hp;
+      // What he picks up again counts against what he lost.
+      if (hp != lastHp) seen.playerLost += lastHp - hp;
       if (hp <= 0 && lastHp > 0) seen.died = true;
       lastHp = hp;
       seen.playerHp = hp;
@@ -319,6 +335,7 @@ struct Probe : ReplayWatch {
     }
     if (seen.fellAt < 0 && (fight->fallen(0) >= falls || (untilLost > 0 && fight->lost(0) >= untilLost)))
       seen.fellAt = frame;
+    if (player != nullptr && target) seen.offLine = offLine(player);
     // The other enemies' losses, whatever took them.
     cWorkGroup* enemies = game ? game->getWorkGroup(cWorkGroup::kEnemies) : nullptr;
     if (enemies == nullptr) return;
@@ -333,6 +350,50 @@ struct Probe : ReplayWatch {
     });
     othersHp = std::move(now);
   }
+  // The distance of the player from the nearest line of fire (the four
+  // axes and the diagonals through him) to a live, hittable target in the
+  // camera's view; -1 for none.
+  float offLine(cHitWork* player) {
+    cGameManager* game = getGameManager();
+    cWorkGroup* works = game ? game->getWorkGroup(cWorkGroup::kHitWorks) : nullptr;
+    if (works == nullptr) return -1;
+    float view[4];
+    getCameraViewRect(view);
+    const QelVec3 at = player->mObjController.mPosition;
+    // The facing of a top-view pilot in radians (direction indices 0 to 7:
+    // 225, 270, 315, 180, 0, 135, 90 and 45 degrees), -1 for others.
+    constexpr float kDegrees[8] = {225, 270, 315, 180, 0, 135, 90, 45};
+    constexpr float kTurn = 40;
+    const cPlTHumanBase* top = cPlTHumanBase::dtiCast(player);
+    const float facing = top != nullptr && top->mFacingDir >= 0 && top->mFacingDir < 8
+                             ? kDegrees[top->mFacingDir] * 3.14159265f / 180.0f
+                             : -1.0f;
+    float best = -1;
+    works->forEach([&](QelWorkBase* base) {
+      cHitWork* work = cHitWork::dtiCast(base);
+      if (work == nullptr || !target(work) || work->getHp() <= 0) return;
+      if ((work->mHitFlags & cHitWork::kHitEnable) == 0) return;
+      const QelVec3 p = work->mObjController.mPosition;
+      if (p.x < view[0] || p.x > view[2] || p.y < view[1] || p.y > view[3]) return;
+      const float dx = std::fabs(p.x - at.x), dy = std::fabs(p.y - at.y);
+      float off = std::min({dx, dy, std::fabs(dx - dy) / std::sqrt(2.0f)});
+      // A top-view pilot fires where he faces: a target ahead counts by its
+      // distance from that ray, one elsewhere needs a turn as well.
+      if (facing >= 0) {
+        const float ux = std::cos(facing), uy = std::sin(facing);
+        const float along = (p.x - at.x) * ux + (p.y - at.y) * uy;
+        off = along > 0 ? std::fabs((p.x - at.x) * uy - (p.y - at.y) * ux) : off + kTurn;
+      }
+      if (best < 0 || off < best) best = off;
+    });
+    // A player out of the camera's view, where he cannot see himself,
+    // stands off every line by 100 pixels and how far he is out.
+    const float out = std::max({view[0] - at.x, at.x - view[2], 0.0f}) + std::max({view[1] - at.y, at.y - view[3], 0.0f});
+    if (out > 0) best = std::max(best, 0.0f) + 100 + out;
+    return best;
+  }
+  // The targets --aim looks for; empty for none.
+  std::function<bool(QelWorkBase*)> target;
   std::map<uint64_t, int32_t> othersHp;
   RoadFight* fight;
   int32_t falls, untilLost;
@@ -561,6 +622,10 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
     fight = new RoadFight(o.log, fighters(o));
     probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door,
                       o.play ? o.trace : std::string());
+    if (o.aim > 0) {
+      const RoadFighter f = fighters(o).front();
+      probe->target = f.part ? f.part : f.body;
+    }
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     placeSave(save);
@@ -654,7 +719,7 @@ void writeOutcome(const std::string& file, const Outcome& s) {
   std::ofstream out(file);
   out << s.ran << " " << s.lost << " " << s.fallen << " " << s.fellAt << " " << s.playerLost << " " << s.playerHp
       << " " << s.died << " " << s.x << " " << s.y << " " << s.startX << " " << s.startY << " " << s.firstHit << " "
-      << s.lastHit << " " << s.othersLost << " " << s.gateX << " " << s.gateY << "\n";
+      << s.lastHit << " " << s.othersLost << " " << s.gateX << " " << s.gateY << " " << s.offLine << "\n";
   for (const std::string& f : s.faults) out << f << "\n";
 }
 
@@ -662,7 +727,7 @@ Outcome readOutcome(const std::string& file) {
   Outcome s;
   std::ifstream in(file);
   in >> s.ran >> s.lost >> s.fallen >> s.fellAt >> s.playerLost >> s.playerHp >> s.died >> s.x >> s.y >> s.startX >>
-      s.startY >> s.firstHit >> s.lastHit >> s.othersLost >> s.gateX >> s.gateY;
+      s.startY >> s.firstHit >> s.lastHit >> s.othersLost >> s.gateX >> s.gateY >> s.offLine;
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) s.faults.push_back(line);
@@ -732,7 +797,7 @@ float score(const Options& o, const Outcome& s) {
   if (!s.ran) return -1e9f;
   // A try the fight check faults (a hit off the screen) is worth little.
   return float(s.lost) + o.others * float(s.othersLost - s.lost) - o.care * float(s.playerLost) - (s.died ? 1e6f : 0.0f) +
-         (s.fellAt >= 0 ? 1e5f : 0.0f) - 1e4f * float(s.faults.size());
+         (s.fellAt >= 0 ? 1e5f : 0.0f) - 1e4f * float(s.faults.size()) - o.aim * std::max(s.offLine, 0.0f);
 }
 
 
@@ -766,6 +831,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--max") o.max = uint32_t(std::stoul(value()));
     else if (a == "--care") o.care = std::stof(value());
     else if (a == "--others") o.others = std::stof(value());
+    else if (a == "--aim") o.aim = std::stof(value());
     else if (a == "--resume") o.resume = std::stoll(value());
     else if (a == "--walk-from") o.walkFrom = std::stoll(value());
     else if (a == "--near") o.near = std::stof(value());

@@ -95,7 +95,6 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cEventNotices.h"
 #include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss02/cBsWork02.h"
@@ -117,16 +116,15 @@
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
 #include "game/mid_bosses/cMBsWorkB02.h"
-#include "game/mid_bosses/cMBsWorkC01.h"
 #include "game/mid_bosses/cMBsWorkD01.h"
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkF01.h"
-#include "game/player_shots/cPshWorkT01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/RoadScreens.h"
 #include "tools/demo/QelDemoBs02Stage.h"
@@ -241,31 +239,6 @@ struct RoadGiantWatch : RoadGunner {
     *seen = {true, state->mRecord.mCode, fight->mPhasesDone, fight->mBrokenDoors};
   }
   std::shared_ptr<Seen> seen;
-};
-
-// The road's gunner in mid-boss C01's hall: while the battle runs and the
-// main gun's shells are out, every core the walls show takes a hit of its
-// remaining points every `every` frames of fire.
-struct RoadCoreGunner : ReplayWatch {
-  explicit RoadCoreGunner(int32_t every) : every(every) {}
-  void look() override {
-    cEventBossState* state = bossEventState();
-    if (!state || state->mStep != cEventBossState::kBattle || !cMBsWorkC01::dtiCast(state->mBoss.get())) return;
-    if (!playerShotOut([](QelWorkBase* work) { return cPshWorkT01Base::dtiCast(work) != nullptr; }) || ++firing % every != 0) return;
-    ReplayStriker& hitter = attachedStriker(striker);
-    QelSSceneContext* scenes = QelSSceneContext::getInstance();
-    QelSceneContext* context = scenes ? scenes->current() : nullptr;
-    if (!context) return;
-    std::vector<cMBsWorkC01*> cores;
-    for (const auto& c : context->layerTask(6)->getChildren())
-      if (cMBsWorkC01* u = cMBsWorkC01::dtiCast(c.get()))
-        if (u->isUnit() && (u->mStateFlags & cMBsWorkC01::kCoreShown) != 0 && u->getHp() > 0) cores.push_back(u);
-    for (cMBsWorkC01* u : cores) hitter.strike(u, 0, float(u->getHp()), false);
-    hits += int32_t(cores.size());
-  }
-  int32_t every;
-  int32_t firing = 0, hits = 0;
-  QelTSharedPointer<ReplayStriker> striker;
 };
 
 // The fourth boss as the fight check sees it: its body holds the sum of its
@@ -559,7 +532,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
     EXPECT_FALSE(game->isGameFlag(kMidBossC01Beaten));
   };
   legs[8].name = "road-09-area-c-hall.replay";
-  legs[8].helper = [] { return QelTSharedPointer<ReplayWatch>(new RoadCoreGunner(kGunnerEvery)); };
+  legs[8].fights = {midBossC01Fighter()};
   legs[8].finished = [] {
     EXPECT_EQ(topArea(), qeldemo::kBs03StageArea) << "the hall's door led back up to area C's side stage";
     cGameManager* game = getGameManager();
