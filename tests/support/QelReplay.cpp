@@ -20,7 +20,11 @@ const std::map<std::string, int>& keyNames() {
     std::map<std::string, int> m;
     for (int i = 0; i < 26; ++i) m[std::string(1, char('A' + i))] = qelvk::kA + i;
     for (int i = 0; i < 10; ++i) m[std::string(1, char('0' + i))] = qelvk::k0 + i;
-    for (int i = 0; i < 12; ++i) m["F" + std::to_string(i + 1)] = qelvk::kF1 + i;
+    for (int i = 0; i < 12; ++i) {
+      std::string name = "F";
+      name += std::to_string(i + 1);
+      m[name] = qelvk::kF1 + i;
+    }
     m["Left"] = qelvk::kLeft;
     m["Right"] = qelvk::kRight;
     m["Up"] = qelvk::kUp;

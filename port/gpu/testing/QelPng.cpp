@@ -79,10 +79,11 @@ bool qelPngWrite(const std::string& path, std::uint32_t width, std::uint32_t hei
     return false;
   }
   // Pictures of the screen are opaque: they are kept without their alpha
-  // and packed hard, for they are many and large.
-  const bool opaque = std::all_of(argb, argb + static_cast<std::size_t>(width) * height,
+  // and packed hard, for they are many and large. Both are read after the
+  // error jump's setjmp, so they live in memory, not in registers.
+  const volatile bool opaque = std::all_of(argb, argb + static_cast<std::size_t>(width) * height,
                                   [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-  const std::size_t channels = opaque ? 3 : 4;
+  const volatile std::size_t channels = opaque ? 3 : 4;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * channels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);

@@ -660,7 +660,9 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
         ADD_FAILURE() << what << " hardly stands out from what is behind it (contrast " << contrast << ")";
     }
   }
-  if (!rules.wordless) EXPECT_GT(read, 0u) << where << ": no words are shown";
+  if (!rules.wordless) {
+    EXPECT_GT(read, 0u) << where << ": no words are shown";
+  }
   for (const ScreenBox& h : shot.headings) {
     EXPECT_TRUE(h.inside(kScreenView)) << where << ": the heading at " << h.describe() << " runs off the screen";
     for (const ScreenShape* s : lines)

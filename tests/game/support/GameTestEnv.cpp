@@ -31,7 +31,9 @@ void GameTest::SetUp() {
   setup.singletons.insert(setup.singletons.end(), mExtraSingletons.begin(), mExtraSingletons.end());
   setup.writeData = mWriteData;
   mEngine = std::make_unique<QelTestEngine>(setup);
-  if (mPad) ASSERT_EQ(mEngine->attachPad(), 0);
+  if (mPad) {
+    ASSERT_EQ(mEngine->attachPad(), 0);
+  }
   ASSERT_TRUE(mEngine->start());
   // What the program's first frame installs before it makes the application.
   installGameSetKinds();
