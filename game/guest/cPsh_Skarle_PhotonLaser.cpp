@@ -111,7 +111,11 @@ void cPsh_Skarle_PhotonLaser_ControlBase::fireLocked(cWork* player, cWork* targe
   if (cEffSkarle_LockOnWork_Line* line = cEffSkarle_LockOnWork_Line::create(muzzle, at, bend))
     line->mLineValue = width;
   cEffSkarleSimple::create(player, hitKind, at);
-  if (cHitWork* hit = cHitWork::dtiCast(target)) applyForceDamage(hit, damageKind);
+  // The damage lands at once or not at all: a target whose hits are off
+  // (a boss that has left the screen) would keep it queued and take it
+  // whenever its hits came back on.
+  cHitWork* hit = cHitWork::dtiCast(target);
+  if (hit != nullptr && (hit->mHitFlags & cHitWork::kHitEnable) != 0) applyForceDamage(hit, damageKind);
 }
 
 QelVec3 cPsh_Skarle_PhotonLaser_Control_Side::muzzleOf(const QelVec3& position, bool facingLeft, bool crouched) {

@@ -4,12 +4,13 @@
 // afresh and continuing the save the leg before it wrote. The first starts
 // her new game from the extras and walks and jumps the first stage to the
 // dungeon's door, whose warp saves; the second continues that slot in the
-// dungeon, beats the first boss with her gun, takes the Hover it drops and
-// walks back out of the door, which saves again; the third calls her giant
-// onto pad 01, gets in and takes off to the planet map, which saves; the
-// fourth flies to planet B, lands and gets into her giant there. On every
-// frame of a stage she is her own pilot: on foot, in her top view or in
-// her giant.
+// dungeon, beats the first boss with her laser, locked on it by her dash
+// (the fight checked for hits of her own weapons alone), takes the Hover it
+// drops and walks back out of the door, which saves again; the third calls
+// her giant onto pad 01, gets in and takes off to the planet map, which
+// saves; the fourth flies to planet B, lands and gets into her giant there.
+// On every frame of a stage she is her own pilot: on foot, in her top view
+// or in her giant.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/resource/QelRes.h"
+#include "game/bosses/boss01/cBsWork01.h"
 #include "game/flow/cGameManager.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlTSkarle.h"
@@ -36,11 +38,8 @@ constexpr int32_t kFirstBossBeaten = 1, kHover = 307;
 // Her pilot set's kinds: her giant, on foot on a side view, and her top view.
 constexpr int32_t kGuestGiant = 6, kGuestOnFoot = 7, kGuestTop = 8;
 
-// The guest's gun at a boss: any of her shots out strikes a 40th of the
-// boss's full life every 4 frames. It also reads the messages that stand
-// on the screen.
-struct GuestGunner : RoadGunner {
-  GuestGunner() : RoadGunner(4, 40, nullptr) {}
+// Reads the messages that stand on the screen on her way.
+struct GuestMessages : ReplayWatch {
   void look() override {
     ++frame;
     if (const std::vector<Shown> shown = shownNow(); pages.stands(shown)) {
@@ -48,7 +47,6 @@ struct GuestGunner : RoadGunner {
       for (const Shown& s : shown) messages.push_back(textOf(s));
       ++pages.messages;
     }
-    RoadGunner::look();
   }
   uint32_t frame = 0;
   PageWatch pages;
@@ -93,18 +91,18 @@ std::vector<RoadLeg> guestLegs() {
   legs[0].name = "guest-road-01-area-a-stage.replay";
   legs[0].finished = [] { expectGuestOn(qelsave::kDemoDungeonArea, kGuestTop); };
   legs[1].name = "guest-road-02-area-a-dungeon.replay";
-  auto gunner = std::make_shared<QelTSharedPointer<GuestGunner>>();
-  legs[1].helper = [gunner] {
-    *gunner = new GuestGunner;
-    return QelTSharedPointer<ReplayWatch>(gunner->get());
+  auto messages = std::make_shared<QelTSharedPointer<GuestMessages>>();
+  legs[1].helper = [messages] {
+    *messages = new GuestMessages;
+    return QelTSharedPointer<ReplayWatch>(messages->get());
   };
-  legs[1].finished = [gunner] {
+  legs[1].fights = {{"the first boss", isWork<cBsWork01>}};
+  legs[1].finished = [messages] {
     expectGuestOn(kFirstStage, kGuestOnFoot);
     EXPECT_TRUE(getGameManager()->isGameFlag(kFirstBossBeaten)) << "the first boss beaten";
-    EXPECT_GT((*gunner)->hits, 0) << "her fire struck the boss";
     EXPECT_TRUE(getGameManager()->isGameFlag(kHover)) << "the Hover the boss dropped";
-    ASSERT_EQ((*gunner)->messages.size(), 1u) << "the one message on her way is the Hover's";
-    EXPECT_EQ((*gunner)->messages[0].rfind("ホバーを手に入れた。", 0), 0u) << (*gunner)->messages[0];
+    ASSERT_EQ((*messages)->messages.size(), 1u) << "the one message on her way is the Hover's";
+    EXPECT_EQ((*messages)->messages[0].rfind("ホバーを手に入れた。", 0), 0u) << (*messages)->messages[0];
   };
   legs[2].name = "guest-road-03-area-a-takeoff.replay";
   legs[2].finished = [] {
@@ -153,6 +151,8 @@ TEST(GuestRoadReplay, ABossLeftAliveBreaksTheSecondLegByName) {
   for (QelReplayLog::Change& change : legs[1].log.changes) std::erase(change.held, std::string("Attack1"));
   bool bossLived = false;
   legs[0].finished = nullptr;
+  // The boss lives, which its fight check would report.
+  legs[1].fights.clear();
   legs[1].finished = [&bossLived] { bossLived = !getGameManager()->isGameFlag(kFirstBossBeaten); };
   legs[1].stopOnceParted = true;
   const std::vector<RoadLegRun> runs = playRoad(legs);

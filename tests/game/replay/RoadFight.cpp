@@ -9,6 +9,7 @@
 
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/maps/hit/QelHitParams.h"
+#include "game/actor/cHitForceDamage.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cPshWork.h"
 #include "game/actor/cWorkFunctions.h"
@@ -55,6 +56,13 @@ void hook(cHitWork* work) {
 }
 
 const char* className(const QelWorkBase* work) { return work != nullptr ? work->getDTI()->getName() : "nothing"; }
+
+// The forced hits only the player's own weapons give: the stinger's link
+// and the guest's locked laser in either view.
+bool isPlayerForcedKind(uint32_t kind) {
+  return kind == cHitForceDamage::kGuestShock || kind == cHitForceDamage::kGuestLaser ||
+         kind == cHitForceDamage::kGuestLaser2;
+}
 
 std::string place(float x, float y) {
   std::ostringstream out;
@@ -141,6 +149,52 @@ void RoadFight::track() {
   });
 }
 
+RoadFight::Pass RoadFight::readContacts(cHitWork* work, const QelHitParams::Results& results) const {
+  // The hits of this resolution: the contacts in which the work was hit, by
+  // whom, and whether one of the player's shots met it on the screen.
+  Pass pass;
+  getCameraViewRect(pass.view);
+  const bool shotItself = cPshWork::dtiCast(work) != nullptr;
+  pass.byShot = shotItself;
+  for (const auto& [key, contacts] : results)
+    for (const QelHitContact& c : contacts) {
+      const QelHitContactSide& own = c.mOwn;
+      const QelHitContactSide& other = c.mOther;
+      QelHitParams* otherParams = other.mParams.get();
+      QelWorkBase* opponent = otherParams != nullptr ? otherParams->getOwner() : nullptr;
+      // A forced hit of one of the player's own weapons (the guest's locked
+      // laser, the stinger's link) has no rectangle of its own: it meets
+      // the work where the work stands.
+      const bool forcedShot = cHitForceDamage::dtiCast(opponent) != nullptr && other.mRect != nullptr &&
+                              isPlayerForcedKind(HitRectAttr::index(other.mRect->mAttr));
+      bool shot = shotItself || forcedShot || cPshWork::dtiCast(opponent) != nullptr;
+      for (const RoadFighter& fighter : mFighters) shot = shot || (fighter.counter && fighter.counter(opponent));
+      if (!shotItself && !(c.mFlags & QelHitContact::kDefence)) continue;
+      if (!shot) {
+        if (pass.others.find(className(opponent)) == std::string::npos)
+          pass.others += std::string(" ") + className(opponent);
+        continue;
+      }
+      pass.byShot = true;
+      float x = 0, y = 0;
+      if (forcedShot) {
+        QelVec3 centre;
+        work->getCenterPos(centre);
+        x = centre.x, y = centre.y;
+      } else {
+        // Where the two rectangles meet.
+        const float left = std::max(own.mX - own.mWidth / 2, other.mX - other.mWidth / 2);
+        const float right = std::min(own.mX + own.mWidth / 2, other.mX + other.mWidth / 2);
+        const float bottom = std::max(own.mY - own.mHeight / 2, other.mY - other.mHeight / 2);
+        const float top = std::min(own.mY + own.mHeight / 2, other.mY + other.mHeight / 2);
+        x = (left + right) / 2, y = (bottom + top) / 2;
+      }
+      if (x >= pass.view[0] && x <= pass.view[2] && y >= pass.view[1] && y <= pass.view[3]) pass.onScreen = true;
+      else pass.where = place(x, y);
+    }
+  return pass;
+}
+
 void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, bool before) {
   const auto& results = *static_cast<const QelHitParams::Results*>(resultsPointer);
   if (before) {
@@ -151,40 +205,14 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
     for (auto& [serial, entry] : mTracked)
       if (QelTSharedPointer<QelWorkBase> held = entry.first.lock())
         if (cHitWork* w = cHitWork::dtiCast(held.get())) mBefore[serial] = w->getHp();
+    // The contacts are read before the work resolves them: a forced hit's
+    // carrier and rectangle go with the resolution.
+    mPass = readContacts(work, results);
     return;
   }
-  // The hits of this resolution: the contacts in which the work was hit, by
-  // whom, and whether one of the player's shots met it on the screen.
-  // The watch looks before the scene runs: the hit pass is in its frame.
   const int32_t frame = mFrame;
-  const bool shotItself = cPshWork::dtiCast(work) != nullptr;
-  bool byShot = shotItself, onScreen = false;
-  std::string others, where;
-  float view[4];
-  getCameraViewRect(view);
-  for (const auto& [key, contacts] : results)
-    for (const QelHitContact& c : contacts) {
-      const QelHitContactSide& own = c.mOwn;
-      const QelHitContactSide& other = c.mOther;
-      QelHitParams* otherParams = other.mParams.get();
-      QelWorkBase* opponent = otherParams != nullptr ? otherParams->getOwner() : nullptr;
-      bool shot = shotItself || cPshWork::dtiCast(opponent) != nullptr;
-      for (const RoadFighter& fighter : mFighters) shot = shot || (fighter.counter && fighter.counter(opponent));
-      if (!shotItself && !(c.mFlags & QelHitContact::kDefence)) continue;
-      if (!shot) {
-        if (others.find(className(opponent)) == std::string::npos) others += std::string(" ") + className(opponent);
-        continue;
-      }
-      byShot = true;
-      // Where the two rectangles meet.
-      const float left = std::max(own.mX - own.mWidth / 2, other.mX - other.mWidth / 2);
-      const float right = std::min(own.mX + own.mWidth / 2, other.mX + other.mWidth / 2);
-      const float bottom = std::max(own.mY - own.mHeight / 2, other.mY - other.mHeight / 2);
-      const float top = std::min(own.mY + own.mHeight / 2, other.mY + other.mHeight / 2);
-      const float x = (left + right) / 2, y = (bottom + top) / 2;
-      if (x >= view[0] && x <= view[2] && y >= view[1] && y <= view[3]) onScreen = true;
-      else where = place(x, y);
-    }
+  const Pass pass = std::move(mPass);
+  mPass = {};
   for (auto& [serial, entry] : mTracked) {
     auto was = mBefore.find(serial);
     QelTSharedPointer<QelWorkBase> held = entry.first.lock();
@@ -196,10 +224,11 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
     const size_t f = t.fighter;
     const std::string what = "lost " + std::to_string(lost) + " hit points in frame " + std::to_string(frame) +
                              " (" + className(w) + " in " + className(work) + "'s hits)";
-    if (!byShot) fault(f, what + " to" + (others.empty() ? std::string(" no contact") : others) + ", not a player's shot");
-    else if (!onScreen)
-      fault(f, what + " off the screen: the shot met it at " + where + ", the view being " + place(view[0], view[1]) +
-                   " to " + place(view[2], view[3]));
+    if (!pass.byShot)
+      fault(f, what + " to" + (pass.others.empty() ? std::string(" no contact") : pass.others) + ", not a player's shot");
+    else if (!pass.onScreen)
+      fault(f, what + " off the screen: the shot met it at " + pass.where + ", the view being " +
+                   place(pass.view[0], pass.view[1]) + " to " + place(pass.view[2], pass.view[3]));
     mSeen[f].lost += lost;
     if (!t.body) mSeen[f].partsLost += lost;
     if (mSeen[f].firstHit < 0) mSeen[f].firstHit = frame;

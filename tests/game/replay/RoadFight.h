@@ -10,8 +10,10 @@
 //
 // A loss counts as the player's when it happens while the hit engine hands
 // a work its contacts and one of them is with a work of the player shots'
-// family (cPshWork), or one a fighter counts as the player's doing, whose
-// meeting point lies inside the camera's view; a part's hit may pass
+// family (cPshWork), a forced hit of the player's own weapons (the guest's
+// locked laser, the stinger's link), or one a fighter counts as the
+// player's doing, whose meeting point (for a forced hit, the work's centre)
+// lies inside the camera's view; a part's hit may pass
 // damage on to a body. Hit points lost any other way
 // (a test's work striking, hit points set) are told as lost outside any
 // hit, before the frame the watch saw them in.
@@ -28,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/maps/hit/QelHitParams.h"
 #include "tests/game/replay/GameReplay.h"
 
 class QelWorkBase;
@@ -117,6 +120,15 @@ class RoadFight : public ReplayWatch {
     bool gaugeSeen = false;
     float gaugeGap = -1.0f, gaugeTarget = -1.0f;
   };
+  // What one resolution's contacts say of the work's hits: whether one of
+  // the player's shots hit it and met it on the screen, the other works
+  // that hit it, and where an off-screen shot met it.
+  struct Pass {
+    bool byShot = false, onScreen = false;
+    std::string others, where;
+    float view[4] = {0, 0, 0, 0};
+  };
+  Pass readContacts(cHitWork* work, const QelHitParams::Results& results) const;
   void fault(size_t fighter, const std::string& what);
   void track();
   void checkGauge(size_t fighter);
@@ -127,6 +139,7 @@ class RoadFight : public ReplayWatch {
   std::vector<Seen> mSeen;
   std::vector<std::string> mFaults;
   std::map<uint64_t, int32_t> mBefore;
+  Pass mPass;
   int32_t mFrame = -1;
 };
 

@@ -1,12 +1,15 @@
 // The fight check itself: hit points a fighter loses to anything but a hit
 // of the player's shots are told, naming the log, the fighter and the frame.
 // The spinner's hall log is played with a watch that takes the spinner's
-// hit points down the way a test-side gunner would, once its battle runs.
+// hit points down the way a test-side gunner would, once its battle runs:
+// by setting them, or by a forced hit of a kind no player weapon gives.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/actor/cEventNotices.h"
+#include "game/actor/cHitForceDamage.h"
 #include "game/flow/cDataManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "tests/game/replay/RoadFight.h"
@@ -16,23 +19,27 @@
 
 namespace {
 
-// Takes 10 of the spinner's hit points once, 30 frames into its battle.
+// Takes 10 of the spinner's hit points once, 30 frames into its battle, or
+// gives it a forced hit of the burning kind then.
 struct TestSideHit : ReplayWatch {
+  explicit TestSideHit(bool forced) : forced(forced) {}
   void look() override {
     ++frame;
     cMBsWorkA01* spinner = liveOnLayers<cMBsWorkA01>();
     if (spinner == nullptr || !isBossBattleStarted() || ++battleFrames != 30) return;
-    spinner->changeHp(-10);
+    if (forced) applyForceDamage(spinner, cHitForceDamage::kFlame);
+    else spinner->changeHp(-10);
     struckAt = frame;
   }
+  bool forced;
   int32_t battleFrames = 0, frame = -1, struckAt = -1;
 };
 
-TEST(RoadFight, HitPointsTheTestTakesAreToldWithTheLogTheFighterAndTheFrame) {
-  static const char* kLog = "dungeon-spinner-hall.replay";
-  QelReplayLog log;
+// The faults of the spinner's hall log played with the test's hit.
+std::vector<std::string> faultsWithTestHit(const char* log, bool forced, int32_t& struckAt) {
+  QelReplayLog replay;
   std::string error;
-  ASSERT_TRUE(readGameReplay(kLog, log, &error)) << error;
+  EXPECT_TRUE(readGameReplay(log, replay, &error)) << error;
   QelTSharedPointer<RoadFight> fight;
   QelTSharedPointer<TestSideHit> hit;
   GameReplaySetup setup;
@@ -45,22 +52,39 @@ TEST(RoadFight, HitPointsTheTestTakesAreToldWithTheLogTheFighterAndTheFrame) {
     qelsave::setResume(data, 0, qelsave::kDemoDungeonArea, below);
     ASSERT_TRUE(writeBackupSave(data));
     // The check looks first in every frame: the hit lands after its look.
-    fight = new RoadFight(kLog, {{"the spinner", isWork<cMBsWorkA01>}});
+    fight = new RoadFight(log, {{"the spinner", isWork<cMBsWorkA01>}});
     attachReplayWatch(fight.get());
-    hit = new TestSideHit;
+    hit = new TestSideHit(forced);
     attachReplayWatch(hit.get());
   };
   setup.finished = [&](QelTestEngine&) {
     hit->detach();
     fight->detach();
   };
-  playGameReplay(log, setup);
-  ASSERT_TRUE(fight && hit);
-  ASSERT_GE(hit->struckAt, 0) << "the spinner's battle ran";
-  const std::vector<std::string>& faults = fight->faults();
+  playGameReplay(replay, setup);
+  struckAt = hit ? hit->struckAt : -1;
+  return fight ? fight->faults() : std::vector<std::string>{};
+}
+
+TEST(RoadFight, HitPointsTheTestTakesAreToldWithTheLogTheFighterAndTheFrame) {
+  static const char* kLog = "dungeon-spinner-hall.replay";
+  int32_t struckAt = -1;
+  const std::vector<std::string> faults = faultsWithTestHit(kLog, false, struckAt);
+  ASSERT_GE(struckAt, 0) << "the spinner's battle ran";
   ASSERT_FALSE(faults.empty()) << "the hit points the test took were told";
   EXPECT_EQ(faults[0], std::string(kLog) + ": the spinner lost 10 hit points outside any hit, before frame " +
-                           std::to_string(hit->struckAt + 1) + " (cMBsWorkA01)");
+                           std::to_string(struckAt + 1) + " (cMBsWorkA01)");
+}
+
+// Forced hits count as the player's only of the kinds his own weapons give
+// (the guest's locked laser, the stinger's link): burning is not one.
+TEST(RoadFight, AForcedHitOfAKindNoPlayerWeaponGivesIsTold) {
+  int32_t struckAt = -1;
+  const std::vector<std::string> faults = faultsWithTestHit("dungeon-spinner-hall.replay", true, struckAt);
+  ASSERT_GE(struckAt, 0) << "the spinner's battle ran";
+  ASSERT_FALSE(faults.empty()) << "the forced hit was told";
+  EXPECT_NE(faults[0].find(" hit points in frame " + std::to_string(struckAt) + " "), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("to cHitForceDamage, not a player's shot"), std::string::npos) << faults[0];
 }
 
 }  // namespace
