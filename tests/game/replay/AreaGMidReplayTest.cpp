@@ -235,51 +235,18 @@ TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheTankTakesTheMapOfG3AndG3ComesOu
 
 }  // namespace
 
-// East of G-2's landing a rematch under G-2's script: the tank drives in
-// from `startX`, the start demo, the fight, a killing hit and the end demo,
-// which leaves the boss beaten.
-template <class Boss>
-void playAreaG2Rematch(const char* log, float startX, int32_t fight) {
-  QelTSharedPointer<AreaGMidWatch<Boss>> watch;
-  static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
-  GameReplaySetup setup;
-  setup.name = log;
-  setup.started = [&watch, startX, log](QelTestEngine&) {
-    const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
-    writeAreaGSave(log, qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1);
-    watch = new AreaGMidWatch<Boss>;
-    attachReplayWatch(watch.get());
-  };
-  setup.finished = [&watch, fight](QelTestEngine&) {
-    watch->detach();
-    if (watch->striker) watch->striker->setKill(true);
-    cGameManager* game = getGameManager();
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->getAreaCode(), qeldemo::kBs07StageArea);
-    EXPECT_TRUE(watch->met) << "the fight began and the boss fought";
-    EXPECT_EQ(watch->bossId, fight) << "the rematch";
-    EXPECT_TRUE(game->isGameFlag(getBossBeatenFlag(fight))) << "the fight is won";
-    EXPECT_FALSE(isBossBattleStarted()) << "the end demo is over";
-  };
-  checkGameReplay(std::string(log) + ".replay", setup);
-}
-
-TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheThirdBossesSecondVariantIsFoughtAgainAndFalls) {
-  playAreaG2Rematch<cBsWork03_02>("area-g2-third-boss", qeldemo::kBs07Bs03Left - 384.0f, qeldemo::kBs07Bs03Fight);
-}
-
 // East of G-2's landing a rematch won by the log's inputs under G-2's
 // script: the tank drives in from `startX`, past the fights in `won`, which
 // it won before, the start demo, the fight the fight check watches and the
 // end demo, which leaves the boss beaten.
 void playAreaG2RematchWon(const char* log, float startX, int32_t fight, const std::vector<int32_t>& won,
-                          const RoadFighter& fighter) {
+                          const RoadFighter& fighter, const std::vector<int32_t>& owned = {}) {
   static constexpr const qeldemo::MapMedium& g2 = qeldemo::kMapAreaGMediums[1];
   GameReplaySetup setup;
   setup.name = log;
-  setup.started = [startX, won, log](QelTestEngine&) {
+  setup.started = [startX, won, owned, log](QelTestEngine&) {
     const float start[2] = {startX, qeldemo::kBs07Floor + 8.0f};
-    std::vector<int32_t> flags;
+    std::vector<int32_t> flags = owned;
     for (int32_t f : won) flags.push_back(getBossBeatenFlag(f));
     writeAreaGSave(log, qelsave::kDemoMapSlot, qeldemo::kBs07StageArea, start, g2.index + 1, flags);
   };
@@ -292,6 +259,15 @@ void playAreaG2RematchWon(const char* log, float startX, int32_t fight, const st
   };
   armFights(setup, std::string(log) + ".replay", {fighter});
   checkGameReplay(std::string(log) + ".replay", setup);
+}
+
+// The tank has the burn, as on the road by then: only its dash breaks the
+// third boss's barrier.
+TEST(AreaGMidReplay, TheRecordedLogPasses_OnG2TheThirdBossesSecondVariantIsFoughtAgainAndFalls) {
+  constexpr int32_t kBurnPickUp = 313;
+  playAreaG2RematchWon("area-g2-third-boss", qeldemo::kBs07Bs03Left - 384.0f, qeldemo::kBs07Bs03Fight, {},
+                       {"the third boss", isWork<cBsWork03>},
+                       {kBurnPickUp, cGameManager::linkedFlagOf(kBurnPickUp)});
 }
 
 // From the third boss's arena, whose rematch was won, the tank jumps the
