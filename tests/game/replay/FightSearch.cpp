@@ -37,7 +37,9 @@
 //                   boss that stops at a limit), whether or not it fell;
 //                   --follows: the bodies keep the sum of their parts' hit
 //                   points; --fighter NAME instead a fighter of the road's
-//                   own making: "mid-boss-c01" (the master and its cores)
+//                   own making: "mid-boss-c01" (the master and its cores),
+//                   "mid-boss-o01" (its two matches' managers and bodies,
+//                   both to fell)
 //   --start FRAME   the log's inputs before this frame are kept; the search's
 //                   begin here
 //   --try KEYS      a candidate: the logical keys held through a chunk, a key
@@ -135,6 +137,7 @@
 #include "game/player_shots/cPshWorkS08.h"
 #include "game/players/cPlSMAOmelle.h"
 #include "game/players/cPlTHumanBase.h"
+#include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"
@@ -407,6 +410,7 @@ struct Probe : ReplayWatch {
 
 std::vector<RoadFighter> fighters(const Options& o) {
   if (o.fighter == "mid-boss-c01") return {midBossC01Fighter()};
+  if (o.fighter == "mid-boss-o01") return {midBossO01Fighter()};
   if (!o.fighter.empty()) std::fprintf(stderr, "no fighter %s: --body names it\n", o.fighter.c_str());
   auto named = [](std::vector<std::string> names) -> std::function<bool(QelWorkBase*)> {
     if (names.empty()) return {};
@@ -620,8 +624,8 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     if (o.demoSave) writeDemoSave(engine);
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.untilLost, o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door,
-                      o.play ? o.trace : std::string());
+    probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost,
+                      o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door, o.play ? o.trace : std::string());
     if (o.aim > 0) {
       const RoadFighter f = fighters(o).front();
       probe->target = f.part ? f.part : f.body;
@@ -662,7 +666,7 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   QelTSharedPointer<Probe> probe;
   setup.started = [&](QelTestEngine&) {
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), o.falls, o.untilLost, o.start, o.door);
+    probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost, o.start, o.door);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     placeSave(save);

@@ -7,7 +7,8 @@
 // final area's arrival, whose guest script saves at once. The second
 // continues there: her item on the ledge, whose message Decide closes and
 // whose collection lets O01's rematch take place, the ledge's door down to
-// the west end, mid-boss O01's first match and its rematch, the door beyond
+// the west end, mid-boss O01's first match and its rematch, both won by her
+// vehicle's gun under the fight check, the door beyond
 // Hobb into the first form's hall, the first
 // form's waking and its fight, after which the guest is set down in the
 // room under the hall; her finale flashes white, her door a few steps east
@@ -60,8 +61,9 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
   return lines;
 }
 
-// The gun of the final area's road and what the guest's run showed, seen
-// every frame.
+// The gun of the final area's road, on the final boss's forms alone (her
+// own shots beat mid-boss O01), and what the guest's run showed, seen every
+// frame.
 struct GuestEndingWatch : FinalAreaGunner {
   void look() override {
     FinalAreaGunner::look();
@@ -160,8 +162,10 @@ TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerC
   legs[0].name = "guest-final-area-01-arrival.replay";
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "guest-final-area-02-ending.replay";
+  legs[1].fights = {midBossO01Fighter()};
   legs[1].helper = [&seen] {
     seen = new GuestEndingWatch;
+    seen->strikesMidBossO01 = false;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   legs[1].finished = [&seen] {
