@@ -94,15 +94,11 @@ struct RushRig {
   // short, filed in the resource pool as the loaders file it.
   void addGatePackage() {
     namespace w = qelosbwriter;
-    w::Package p;
-    p.cells.push_back(w::quadCell(16, 16));
-    w::Node body;
-    body.name = "body";
-    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+    w::Package p = w::stillPackage();
     for (const char* size : {"S", "M", "L"}) {
-      p.tracks.push_back({std::string("Open_") + size, 4, {body}});
-      p.tracks.push_back({std::string("Wait_") + size, 60, {body}});
-      p.tracks.push_back({std::string("Close_") + size, 2, {body}});
+      w::addStillTrack(p, std::string("Open_") + size, 4);
+      w::addStillTrack(p, std::string("Wait_") + size, 60);
+      w::addStillTrack(p, std::string("Close_") + size, 2);
     }
     const w::Bytes bytes = w::writePackage(p);
     QelSharedBuffer::SPtr file(new QelSharedBuffer(static_cast<int32_t>(bytes.size())));

@@ -281,6 +281,19 @@ Package whiteQuadPackage(float cellSize, bool longForm) {
   return p;
 }
 
+Package stillPackage() {
+  Package p;
+  p.cells.push_back(quadCell(16, 16));
+  return p;
+}
+
+void addStillTrack(Package& p, const std::string& name, float length) {
+  Node body;
+  body.name = "body";
+  body.tracks = {{kCell, {{0, kStep, 0}, {1, kStep, 0}}}};
+  p.tracks.push_back({name, length, {body}});
+}
+
 Bytes writePackage(const Package& p) {
   Offsets offsets;
   return writePackage(p, offsets);

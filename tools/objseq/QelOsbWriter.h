@@ -150,6 +150,11 @@ Bytes solidPixels(uint32_t width, uint32_t height, uint32_t argb);
 // A package whose one texture is 4 x 4 white pixels and whose one cell is a
 // square quad of `cellSize` pixels over it: the start of most test packages.
 Package whiteQuadPackage(float cellSize, bool longForm = false);
+// A package of one 16 x 16 untextured quad, and a track of it standing still
+// under one node "body": a stand-in for a sprite of which only the tracks'
+// names and lengths matter.
+Package stillPackage();
+void addStillTrack(Package& package, const std::string& name, float length);
 
 }  // namespace qelosbwriter
 

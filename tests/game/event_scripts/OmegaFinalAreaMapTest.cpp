@@ -99,18 +99,20 @@ TEST_F(OmegaFinalAreaMap, TheFinaleAndTheSecondFightStartWhereTheScriptPutsThePi
   EXPECT_TRUE(wake) << "the waking talk comes before fight 18, in the hall";
 }
 
+// The item entries of one item type in a stage's sets.
+std::vector<qelsetdata::Entry> itemsOfType(uint8_t type, const std::vector<qelsetdata::Set>& sets) {
+  std::vector<qelsetdata::Entry> found;
+  for (const qelsetdata::Set& set : sets)
+    for (const qelsetdata::Entry& e : set.entries)
+      if (e.kind == 0x70000 && e.param == type) found.push_back(e);
+  return found;
+}
+
 // The guest answers no rival, so her set alone lays her item on the ledge,
 // in the open over its floor, on her way from the arrival to the door down.
 TEST_F(OmegaFinalAreaMap, OnlyTheGuestsSetLaysHerItemOnTheLedgeBetweenTheArrivalAndTheDoor) {
-  const auto items = [](const std::vector<qelsetdata::Set>& sets) {
-    std::vector<qelsetdata::Entry> found;
-    for (const qelsetdata::Set& set : sets)
-      for (const qelsetdata::Entry& e : set.entries)
-        if (e.kind == 0x70000 && e.param == qeldemo::kOmegaGuestItemType) found.push_back(e);
-    return found;
-  };
-  EXPECT_TRUE(items(qeldemo::mbsO01StageSets()).empty());
-  const std::vector<qelsetdata::Entry> guest = items(qeldemo::mbsO01GuestStageSets());
+  EXPECT_TRUE(itemsOfType(qeldemo::kOmegaGuestItemType, qeldemo::mbsO01StageSets()).empty());
+  const std::vector<qelsetdata::Entry> guest = itemsOfType(qeldemo::kOmegaGuestItemType, qeldemo::mbsO01GuestStageSets());
   ASSERT_EQ(guest.size(), 1u);
   const qelsetdata::Entry& item = guest[0];
   EXPECT_GT(item.x, qeldemo::kOmegaArrivalX);
@@ -124,15 +126,8 @@ TEST_F(OmegaFinalAreaMap, OnlyTheGuestsSetLaysHerItemOnTheLedgeBetweenTheArrival
 // passes on its way from the first match to the rematch; the guest's has
 // none.
 TEST_F(OmegaFinalAreaMap, ALifeRefillLiesOnTheCorridorFloorBetweenMidBossO01sRooms) {
-  const auto refills = [](const std::vector<qelsetdata::Set>& sets) {
-    std::vector<qelsetdata::Entry> found;
-    for (const qelsetdata::Set& set : sets)
-      for (const qelsetdata::Entry& e : set.entries)
-        if (e.kind == 0x70000 && e.param == qeldemo::kMbsO01RefillType) found.push_back(e);
-    return found;
-  };
-  EXPECT_TRUE(refills(qeldemo::mbsO01GuestStageSets()).empty());
-  const std::vector<qelsetdata::Entry> pilot = refills(qeldemo::mbsO01StageSets());
+  EXPECT_TRUE(itemsOfType(qeldemo::kMbsO01RefillType, qeldemo::mbsO01GuestStageSets()).empty());
+  const std::vector<qelsetdata::Entry> pilot = itemsOfType(qeldemo::kMbsO01RefillType, qeldemo::mbsO01StageSets());
   ASSERT_EQ(pilot.size(), 1u);
   const qelsetdata::Entry& item = pilot[0];
   EXPECT_GT(item.x, qeldemo::kMbsO01Room1X + qeldemo::kMbsO01RoomWidth);

@@ -30,13 +30,9 @@ class GmkWork01Test : public GmkTest {
     GmkTest::SetUp();
     setupMapCodeTable(false);
     namespace w = qelosbwriter;
-    w::Package p;
-    p.cells.push_back(w::quadCell(16, 16));
-    w::Node body;
-    body.name = "body";
-    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
-    for (const char* t : {"Wait_Off", "Wait_On", "Hashigo01"}) p.tracks.push_back({t, 1, {body}});
-    p.tracks.push_back({"Off_On", 10, {body}});
+    w::Package p = w::stillPackage();
+    for (const char* t : {"Wait_Off", "Wait_On", "Hashigo01"}) w::addStillTrack(p, t, 1);
+    w::addStillTrack(p, "Off_On", 10);
     addPackage("Set01_01.osb", p);
     player = actor(new TestPlayer);
     player->moveTo(500, 500);

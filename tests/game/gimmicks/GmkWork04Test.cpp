@@ -33,16 +33,12 @@ class GmkWork04Test : public GmkTest {
     GmkTest::SetUp();
     setupMapCodeTable(false);
     namespace w = qelosbwriter;
-    w::Package p;
-    p.cells.push_back(w::quadCell(16, 16));
-    w::Node body;
-    body.name = "body";
-    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+    w::Package p = w::stillPackage();
     for (const char* t : {"Switch_H_wait0", "Switch_V_wait0", "Switch_H_wait1", "Switch_V_wait1", "Switch_H_push",
                           "Switch_V_push", "TypeGreen_H_wait", "TypeGreen_V_wait", "TypeGreen_H_in", "TypeGreen_V_in",
                           "TypeGreen_H_out", "TypeGreen_V_out", "TypeBlue_H_wait", "TypeBlue_V_wait", "TypeBlue_H_in",
                           "TypeBlue_V_in", "TypeBlue104_V_wait", "TypeBlue104_V_in", "TypeRed_H_wait"})
-      p.tracks.push_back({t, kTrackLength, {body}});
+      w::addStillTrack(p, t, kTrackLength);
     addPackage("Set04_01.osb", p);
     // A floor on row 0 (top at y 16) and a wall in column 0 (right edge at
     // x 16) up to row 10.

@@ -26,15 +26,11 @@ class GmkWork05Test : public GmkTest {
   void SetUp() override {
     GmkTest::SetUp();
     namespace w = qelosbwriter;
-    w::Package p;
-    p.cells.push_back(w::quadCell(16, 16));
+    w::Package p = w::stillPackage();
     for (const char* wall : {"N", "S", "W", "E"}) {
-      w::Node body;
-      body.name = "body";
-      body.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
-      p.tracks.push_back({std::string("Door_") + wall + "_wait0", 1, {body}});
+      w::addStillTrack(p, std::string("Door_") + wall + "_wait0", 1);
       // The west door has no opening track.
-      if (std::string(wall) != "W") p.tracks.push_back({std::string("Door_") + wall + "_open", kOpenLength, {body}});
+      if (std::string(wall) != "W") w::addStillTrack(p, std::string("Door_") + wall + "_open", kOpenLength);
     }
     addPackage("Set05_01.osb", p);
     addPackage("Set05_02.osb", p);

@@ -177,15 +177,11 @@ class GnrtTest : public GmkTest {
   // scroll pump and a player inside the room.
   void setUpRoom() {
     namespace w = qelosbwriter;
-    w::Package p;
-    p.cells.push_back(w::quadCell(16, 16));
-    w::Node body;
-    body.name = "body";
-    body.tracks = {{w::kCell, {{0, w::kStep, 0}, {1, w::kStep, 0}}}};
+    w::Package p = w::stillPackage();
     for (const char* size : {"S", "M", "L"}) {
-      p.tracks.push_back({std::string("Open_") + size, kOpenFrames, {body}});
-      p.tracks.push_back({std::string("Wait_") + size, 60, {body}});
-      p.tracks.push_back({std::string("Close_") + size, kCloseFrames, {body}});
+      w::addStillTrack(p, std::string("Open_") + size, kOpenFrames);
+      w::addStillTrack(p, std::string("Wait_") + size, 60);
+      w::addStillTrack(p, std::string("Close_") + size, kCloseFrames);
     }
     addPackage(GmkWorkGnrt::cGmkWorkGnrtBase::kGatePackage, p);
     qelscroll::Map map = qelscroll::basicMap(1, 1);
