@@ -6,13 +6,20 @@
 // the page keys slide across every page and the pause key closes it, and
 // the pilot stands on the running stage again. Every file the continue, the
 // stage and the sub-screen ask for loads: any "Cannot load" line fails the
-// slot.
+// slot. The stage's files load at the loaders' pace and no slower: each
+// loader reads its file in the frame after the one that made it (a text
+// table, which asks for its file in its first frame, in the second), and
+// from the stage's first file to its last map a file is being read in
+// every frame.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/scene/QelSceneContext.h"
+#include "engine/platform/resource/QelResUpdater.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -52,6 +59,70 @@ bool pauseScreenOpen() {
   return false;
 }
 
+// The loaders of the continue's stage, watched frame by frame from the
+// stage's first frame on top to its first running frame.
+struct LoadPace {
+  struct Load {
+    std::string name;
+    int32_t made = 0, ended = -1;
+  };
+  const cSceneStage* stage = nullptr;
+  int32_t frame = 0;
+  bool done = false;
+  std::map<std::pair<const void*, std::string>, size_t> live;
+  std::vector<Load> loads;
+
+  void after() {
+    cSceneStage* top = demoSlotStage();
+    if (done || top == nullptr || (stage != nullptr && top != stage)) return;
+    stage = top;
+    ++frame;
+    std::map<std::pair<const void*, std::string>, size_t> now;
+    if (QelTaskNode* root = QelResUpdater::rootTask())
+      for (const auto& child : root->getChildren())
+        if (auto* loader = dynamic_cast<QelResUpdater*>(child.get())) {
+          const std::pair<const void*, std::string> key{loader, loader->name()};
+          auto seen = live.find(key);
+          if (seen != live.end()) {
+            now.insert(*seen);
+          } else {
+            now[key] = loads.size();
+            loads.push_back({loader->name(), frame});
+          }
+        }
+    for (const auto& [key, index] : live)
+      if (now.count(key) == 0) loads[index].ended = frame;
+    live = std::move(now);
+    done = top->mRunning;
+  }
+
+  static bool isTextTable(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".tb2") == 0;
+  }
+  static bool isMap(const std::string& name) {
+    return name.size() > 5 && name.compare(name.size() - 5, 5, ".mapb") == 0;
+  }
+
+  void check() const {
+    ASSERT_TRUE(done) << "the stage did not run";
+    int32_t first = -1, lastMap = -1;
+    for (const Load& l : loads) {
+      if (l.ended < 0) continue;
+      const int32_t frames = l.ended - l.made, pace = isTextTable(l.name) ? 2 : 1;
+      EXPECT_EQ(frames, pace) << "\"" << l.name << "\" took " << frames << " frames from its loader to its end";
+      if (first < 0) first = l.made;
+      if (isMap(l.name)) lastMap = l.ended;
+    }
+    ASSERT_GT(lastMap, first) << "no map was read";
+    for (int32_t f = first; f < lastMap; ++f) {
+      bool reading = false;
+      for (const Load& l : loads) reading = reading || (l.made <= f && (l.ended < 0 || f < l.ended));
+      EXPECT_TRUE(reading) << "no file was being read after the stage's frame " << f << " of its loads' "
+                           << first << " to " << lastMap;
+    }
+  }
+};
+
 TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndScrollAndLoadsWhatItNames) {
   QelReplayLog log;
   std::string error;
@@ -67,8 +138,12 @@ TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndSc
   for (int32_t slot : kShownSlots) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     bool paused = false;
+    LoadPace pace;
     GameReplaySetup setup;
-    setup.watch = [&](uint32_t) { paused = paused || pauseScreenOpen(); };
+    setup.watch = [&](uint32_t) {
+      paused = paused || pauseScreenOpen();
+      pace.after();
+    };
     // The first stage's arrival talk would hold the pilot when the pause
     // key comes.
     setup.talksRead = kFirstStageTalks;
@@ -93,6 +168,7 @@ TEST(DemoSlotsContinueReplay, EachShownSlotResumesOnARunningStageWithItsSetAndSc
     for (const std::string& line : failedLoadLines(::testing::internal::GetCapturedStderr()))
       ADD_FAILURE() << line;
     EXPECT_TRUE(paused) << "the pause key opened no sub-screen";
+    pace.check();
   }
 }
 
