@@ -1,11 +1,11 @@
 // Replays of area G's middle areas, from boot on the demo data, each with a
 // save whose first slot is a demo slot resumed there, in region 7 with the
 // ambush behind it. In G-1 the tank drives east from the pad into mid-boss
-// D01's arena; the rematch's start talk is read, the ship fights a while, a
-// killing hit ends it, and G-1's end demo stands the pilot and the ship
-// where it says, its talks read, and counts G-2's map found; the tank
-// drives back onto the pad and takes off, and on the planet map G-2 comes
-// out by G-1. In G-3 the pilot walks up from the door into mid-boss D02's
+// D01's arena; the rematch's start talk is read, the tank's gun brings the
+// ship down under the fight check, and G-1's end demo stands the pilot and
+// the ship where it says, its talks read, and counts G-2's map found; the
+// tank drives back onto the pad and takes off, and on the planet map G-2
+// comes out by G-1. In G-3 the pilot walks up from the door into mid-boss D02's
 // court; the second bout's start demo (picture and talks) is read, the
 // pilot's gun brings the duellist down under the fight check, and G-3's
 // end demo reads its talks and counts G-4's map found; the pilot walks back
@@ -48,8 +48,8 @@ namespace {
 constexpr int32_t kAreaGMapTalkA09 = 104, kAreaGMapTalkA10 = 105;
 
 // The events that ran; once the battle has gone on a while, the boss of
-// class Boss met (with `strikes`, a killing hit on it), and whether the
-// area's script could address that boss by `demoName` then.
+// class Boss met, and whether the area's script could address that boss by
+// `demoName` then.
 template <class Boss>
 struct AreaGMidWatch : ReplayWatch {
   void look() override {
@@ -71,19 +71,13 @@ struct AreaGMidWatch : ReplayWatch {
       EvCmdSeq::cDemo* demo = game->peekDemo();
       named = demoName != nullptr && demo != nullptr && demo->findWork(hashName(demoName)) == boss;
       met = true;
-      if (!strikes) continue;
-      attachedStriker(striker);
-      boss->setHp(1);
-      striker->strike(boss, 33, 100.0f, false);
     }
   }
   std::set<int32_t> events;
   const char* demoName = nullptr;
-  bool strikes = true;
   int fought = 0, bossId = -1;
   bool met = false, named = false, onMap = false;
   QelVec3 shipAt;
-  QelTSharedPointer<ReplayStriker> striker;
 };
 
 struct AreaGMidCase {
@@ -95,10 +89,9 @@ struct AreaGMidCase {
   // The medium planet left, and the one that comes out by it.
   int32_t left, next;
   // The area the replay lands on at its end; 0 when it stays on the map.
-  uint32_t landsOn = 0;
-  // The fight is won by the log's inputs, under the fight check, instead
-  // of the test's killing hit.
-  const char* wonByPlay = nullptr;
+  uint32_t landsOn;
+  // The fight the log's inputs win, under the fight check.
+  const char* fighter;
 };
 
 // Writes the save: its first slot is demo slot `slot` resumed at `start` in
@@ -143,13 +136,11 @@ void playAreaGMid(const AreaGMidCase& c) {
     writeAreaGSave(c.log, c.slot, c.area, c.start, qeldemo::kMapAreaGMediums[0].index);
     watch = new AreaGMidWatch<Boss>;
     watch->demoName = Boss::kDemoName;
-    watch->strikes = c.wonByPlay == nullptr;
     attachReplayWatch(watch.get());
   };
-  if (c.wonByPlay != nullptr) armFights(setup, std::string(c.log) + ".replay", {{c.wonByPlay, isWork<Boss>}});
+  armFights(setup, std::string(c.log) + ".replay", {{c.fighter, isWork<Boss>}});
   setup.finished = [&watch, &c](QelTestEngine&) {
     watch->detach();
-    if (watch->striker) watch->striker->setKill(true);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
     if (c.landsOn == 0) EXPECT_EQ(game->getAreaCode(), c.area);
@@ -184,7 +175,7 @@ void playAreaGMid(const AreaGMidCase& c) {
 TEST(AreaGMidReplay, TheRecordedLogPasses_InG1TheShipsRematchEndsWithG1sEndDemoAndG2ComesOut) {
   playAreaGMid<cMBsWorkD01>({"area-g1-rematch", qelsave::kDemoMapSlot, qeldemo::kAreaG1Area,
                              {qeldemo::kAreaG1Start[0], qeldemo::kAreaG1Start[1]}, qeldemo::kAreaG1Fight, 58, 59,
-                             154, 283, 20, 21});
+                             154, 283, 20, 21, 0, "mid-boss D01's rematch"});
 }
 
 TEST(AreaGMidReplay, TheRecordedLogPasses_InG3TheDuellistsSecondBoutEndsWithG3sEndDemoAndTheShipLandsOnG4) {
