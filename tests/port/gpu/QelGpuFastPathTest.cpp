@@ -302,14 +302,28 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   std::vector<std::uint32_t> stepped(kS * kS);
   for (std::uint32_t i = 0; i < kS * kS; ++i)
     stepped[i] = 0xFE000000u | (((i % kS) >> 1) * 2654435761u >> 8);
+  // Opaque patches of rough colours, three groups and one group wide and a
+  // few rows high, beside translucent and clear ones, with here and there a
+  // lone translucent texel inside a patch: whole groups and their taps
+  // opaque, and groups opaque but for one lane or one neighbour.
+  std::vector<std::uint32_t> patched(rough);
+  for (std::uint32_t y = 0; y < kS; ++y)
+    for (std::uint32_t x = 0; x < kS; ++x) {
+      std::uint32_t& t = patched[y * kS + x];
+      const std::uint32_t kind = ((x < 96 ? 0 : 1) + y / 4) % 3;
+      if (kind == 0 && !(y % 7 == 3 && x == (y * 5) % kS)) t |= 0xFF000000u;
+      if (kind == 2) t &= 0x00FFFFFFu;
+    }
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
+  const auto patchedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, patched);
   const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
   const auto roughTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, rough);
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
   const auto steppedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, stepped);
-  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture);
+  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture && patchedTexture);
   const auto hairPs = makePs(spritePixelShaderTokens(1e-6f));
-  ASSERT_TRUE(hairPs);
+  const auto onePs = makePs(spritePixelShaderTokens(1.0f));
+  ASSERT_TRUE(hairPs && onePs);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -328,6 +342,8 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     // alpha 0 beside a drawn one is drawn when sampled a hair off 1:1 (its
     // alpha, kept, replaces the target's).
     bool hairDiscard = false;
+    bool patched = false;
+    bool discardBelowOne = false;  // the same with a discard of all but alpha 1
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -376,6 +392,32 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1, one pixel over", .filter = QelGpuFilter::Linear, .blend = true, .srcAlpha = QelGpuBlend::One,
        .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 1, .opaqueTarget = false, .rough = true,
        .uShift = 1.2e-4f, .vShift = -7.2e-5f},
+      // Opaque groups, stored without the target, beside the others; the
+      // reference 254 keeps only the byte 255.
+      {.name = "opaque patches, linear", .filter = QelGpuFilter::Linear, .blend = true, .srcAlpha = QelGpuBlend::SrcAlpha,
+       .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0, .opaqueTarget = false, .patched = true},
+      {.name = "opaque patches, point, reference 254", .filter = QelGpuFilter::Point, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 254, .offset = 0,
+       .opaqueTarget = false, .patched = true},
+      {.name = "opaque patches, no blending", .filter = QelGpuFilter::Linear, .blend = false,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = true, .patched = true},
+      {.name = "near 1:1, opaque patches", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .patched = true},
+      {.name = "near 1:1, opaque patches, alpha kept, reference 254", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::Zero, .alphaRef = 254, .offset = 0,
+       .opaqueTarget = false, .uShift = -2e-4f, .vShift = 1.5e-4f, .patched = true},
+      {.name = "near 1:1, opaque patches, discarded a hair above 0", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = true, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .hairDiscard = true, .patched = true},
+      // Opaque taps sampled a hair under alpha 1 and discarded by floats.
+      {.name = "near 1:1, opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .patched = true, .discardBelowOne = true},
+      {.name = "opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .patched = true, .discardBelowOne = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,9 +455,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setTexture(0, underTexture);
       draw(background);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
-      if (c.hairDiscard) {
+      if (c.hairDiscard || c.discardBelowOne) {
         mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
-        mDevice->setPixelShader(hairPs);
+        mDevice->setPixelShader(c.hairDiscard ? hairPs : onePs);
       }
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
       mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
@@ -423,7 +465,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, c.stepped ? steppedTexture : c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
+      mDevice->setTexture(0, c.patched ? patchedTexture : c.stepped ? steppedTexture : c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
       if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
