@@ -1,24 +1,23 @@
 // The final boss's second arena from the demo save's slot 35: the tank
 // drives onto fight 19's trigger box and the second form fights there,
 // changing element under its background colours, sliding, warping and
-// shooting, until the watch's hits bring it to its combination attack, its
-// tired end and its death.
+// shooting, while the tank's gun brings it to its combination attack, its
+// tired end and its death, under the fight check.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "engine/core/task/QelStateHash.h"
 #include "engine/core/text/QelHashName.h"
 #include "engine/graphics/scene/QelSceneContext.h"
-#include "game/actor/cHitControl.h"
 #include "game/events/cEventBossState.h"
 #include "game/final_boss/BsWork07SecondForm.h"
 #include "game/final_boss/cSecondForm.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoBs07Stage.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -60,9 +59,7 @@ void hashSecondForm(QelStateHasher& h, void*) {
   h.addValue(liveSecondFormShells());
 }
 
-// The fight seen every frame; it keeps the tank unharmed and, between the
-// combination attacks, plays the player's hits, an eighth of the form's hit
-// points every two seconds.
+// The fight seen every frame.
 struct SecondFightWatch : ReplayWatch {
   SecondFightWatch() { qelAddStateHashField(&hashSecondForm, nullptr); }
   ~SecondFightWatch() override { qelRemoveStateHashField(&hashSecondForm, nullptr); }
@@ -70,25 +67,16 @@ struct SecondFightWatch : ReplayWatch {
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     area = game->getAreaCode();
-    if (cEventBossState* state = endBossStartDemoSteps())
+    if (cEventBossState* state = bossEventState())
       if (state->mStep == cEventBossState::kBattle) battle = true;
-    // The scripted player dodges: the tank is kept from harm.
-    if (cHitWork* tank = cHitWork::dtiCast(game->getPlayer())) tank->mInvincibleTime = 2.0f;
     BsWork07::cSecondForm* f = findSecondForm();
     if (f == nullptr) return;
     seenForm = true;
     actions.insert(f->mActionHash);
     elements.insert(f->mElement);
-    if (f->mActionHash == 0 || f->getHp() <= 0) return;
-    if (++clock % 120 == 0 && !f->mInCombination)
-      if (cHitControlChara* chara = f->charaHitControl()) {
-        chara->mHp = std::max(0, chara->mHp - f->getHpMax() / 8);
-        if (chara->mHp == 0) f->startActionDieCommon();
-      }
   }
   bool saw(const char* action) const { return actions.count(hashName(action)) != 0; }
   uint32_t area = 0;
-  int clock = 0;
   bool battle = false, seenForm = false;
   std::set<uint32_t> actions;
   std::set<int32_t> elements;
@@ -116,6 +104,7 @@ TEST(Bs07SecondReplay, TheRecordedLogPasses_TheSecondFormFightsThroughItsCombina
       EXPECT_TRUE(watch->saw(a)) << a;
     EXPECT_GE(watch->elements.size(), 5u);
   };
+  armFights(setup, "final-boss-second-form.replay", {{"the final boss's second form", isWork<BsWork07::cSecondForm>}});
   checkGameReplay("final-boss-second-form.replay", setup);
 }
 

@@ -21,7 +21,6 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
-#include "game/final_boss/cSecondForm.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
@@ -259,14 +258,4 @@ std::optional<bool> fileSelectShowsClear() {
   bool clear = false;
   for (const auto& t : data->titles()) clear |= t && t->trackHash() == hashName("Info_Clear");
   return clear;
-}
-
-bool strikeSecondFormDown() {
-  BsWork07::cSecondForm* form = liveOnLayers<BsWork07::cSecondForm>();
-  if (form == nullptr || form->mActionHash == 0 || form->getHp() <= 0) return false;
-  cHitControlChara* chara = form->charaHitControl();
-  if (chara == nullptr) return false;
-  chara->mHp = 0;
-  form->startActionDieCommon();
-  return true;
 }

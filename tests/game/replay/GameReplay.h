@@ -130,9 +130,6 @@ std::string topSceneName();
 // While the file select shows its slots: whether one of them is shown
 // cleared; none while it shows none.
 std::optional<bool> fileSelectShowsClear();
-// Takes the final boss's second form's last hit points once its battle
-// runs: true when the blow fell.
-bool strikeSecondFormDown();
 // The first work of the class on the current scene's layers that is not
 // being killed, or null.
 template <class T>

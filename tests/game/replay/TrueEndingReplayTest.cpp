@@ -6,12 +6,12 @@
 // attack's cut-in is charged by pressing A, and the finale leaves the tank
 // on the door of the second form's arena while its room is still the one
 // below; the tank takes the door down and up again into the arena's room,
-// where fight 19 begins; once the battle runs a
-// scripted blow takes the form's last hit points. Its end marks the last
-// fight, the stage starts the true ending, whose talks are read, then the
-// staff roll to its thank-you picture, the epilogue and its auto-save, and
-// the title; Decide there opens the file select on the slot, now shown
-// cleared.
+// where fight 19 begins. The tank's gun wins it under the fight check:
+// every hit point the form loses comes from the tank's shots met on the
+// screen, its gauge following. Its end marks the last fight, the stage
+// starts the true ending, whose talks are read, then the staff roll to its
+// thank-you picture, the epilogue and its auto-save, and the title; Decide
+// there opens the file select on the slot, now shown cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "game/events/EvCmdSeqDemo.h"
 #include "game/events/cEventBossState.h"
 #include "game/events/cEventStateControl.h"
+#include "game/final_boss/cSecondForm.h"
 #include "game/events/cTextSprite.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
@@ -32,6 +33,7 @@
 #include "game/menus/HudWorkTalk.h"
 #include "game/menus/cHudTextBase.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/SaveChecks.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
@@ -47,7 +49,7 @@ std::string trueEndingShownTalk(const EvCmdSeq::cDemo* demo) {
   return "";
 }
 
-// What the road showed, seen every frame, and the scripted blow.
+// What the road showed, seen every frame.
 struct TrueEndingWatch : ReplayWatch {
   void look() override {
     cGameManager* game = getGameManager();
@@ -62,7 +64,7 @@ struct TrueEndingWatch : ReplayWatch {
     if (demo != nullptr && demo->checkFlagBit(2)) endingBit = true;
     if (scene == "cSceneStage" && game->isGameFlag(29)) secondBeaten = true;
     cEventBossState* state = demo != nullptr && demo->getEventStates() ? demo->getEventStates()->bossState() : nullptr;
-    if (state != nullptr && state->mStep == cEventBossState::kBattle && !struck) struck = strikeSecondFormDown();
+    if (state != nullptr && state->mStep == cEventBossState::kBattle) battle = true;
     const std::string shown = trueEndingShownTalk(demo);
     if (!shown.empty() && (talks.empty() || shown.rfind(talks.back(), 0) != 0)) {
       talks.push_back(shown);
@@ -78,7 +80,7 @@ struct TrueEndingWatch : ReplayWatch {
   cDataManager beforeSave;
   bool haveBeforeSave = false;
   uint32_t area = 0, frame = 0;
-  bool struck = false, endingBit = false, secondBeaten = false, shownClear = false, sawFileSelect = false;
+  bool battle = false, endingBit = false, secondBeaten = false, shownClear = false, sawFileSelect = false;
   std::vector<std::string> scenes, talks;
 };
 
@@ -99,7 +101,7 @@ TEST(TrueEndingReplay, TheRecordedLogPasses_TheFinalBosssEndLeadsThroughTheTrueE
   setup.finished = [&watch](QelTestEngine&) {
     watch->detach();
     EXPECT_EQ(watch->area, qeldemo::kMbsO01Area);
-    EXPECT_TRUE(watch->struck) << "the second form's battle began";
+    EXPECT_TRUE(watch->battle) << "the second form's battle began";
     EXPECT_TRUE(watch->endingBit) << "its end marked the last fight";
     EXPECT_TRUE(watch->secondBeaten) << "the second form is recorded beaten";
     const std::vector<std::string>& sc = watch->scenes;
@@ -143,6 +145,7 @@ TEST(TrueEndingReplay, TheRecordedLogPasses_TheFinalBosssEndLeadsThroughTheTrueE
     EXPECT_EQ(watch->screens.panels.back().slot, 0);
     EXPECT_EQ(watch->screens.panels.back().time, makeTimeText(frames).c_str());
   };
+  armFights(setup, "true-ending.replay", {{"the final boss's second form", isWork<BsWork07::cSecondForm>}});
   checkGameReplay("true-ending.replay", setup);
 }
 
