@@ -92,18 +92,6 @@ w::Package staffRollPackage() {
   return p;
 }
 
-// A picture of words on a card, its tracks showing it.
-bool wordsPackage(w::Package& p, const char* text, uint32_t size, const std::vector<std::string>& tracks,
-                  float length, std::string* error) {
-  Words words;
-  if (!renderWords(text, size, words, error)) return false;
-  Atlas a(512);
-  const uint32_t cell = a.addWords(words.width, words.height, inked(words, 0xFFF8F0E0u, 0xC0201008u), text);
-  for (const std::string& t : tracks) p.tracks.push_back({t, length, {still("words", cell)}});
-  a.build(p);
-  return true;
-}
-
 // A picture the game draws in every language: each language's words, the
 // Japanese over the English, read alike in both.
 bool bilingualPackage(w::Package& p, const char* japanese, const char* english, uint32_t size,
@@ -318,7 +306,7 @@ bool writeCreditsData(const QelDataPathContext& ctx, std::string* error) {
   // The guest's backdrop comes with her add-on files, in her violet.
   return bilingualPackage(thanksPicture, "遊んでくれてありがとう！", "Thank you for playing!", 20, {"In", "Out"}, 20,
                           error) &&
-         wordsPackage(thankScene, "Thank you!", 28, {"Thank"}, 60, error) &&
+         bilingualPackage(thankScene, "ありがとう！", "Thank you!", 28, {"Thank"}, 60, error) &&
          put(ctx, "osb", "StaffRoll.osb", w::writePackage(staffRollPackage()), error) &&
          put(ctx, "osb", "StaffRoll02.osb", w::writePackage(thanksPicture), error) &&
          put(ctx, "osb", "Demo35.osb",

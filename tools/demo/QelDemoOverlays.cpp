@@ -261,7 +261,7 @@ bool gaugePackage(bool english, w::Package& out, std::string* error) {
 
 // ---- The boss warning ----
 
-// The red band across the screen: it opens to 20 texels ("_S"), to 60
+// The red band across the screen: it opens to 28 texels ("_S"), to 60
 // ("_L") and closes; the lines at its edges flash. The MA variant is amber.
 bool warningFramePackage(w::Package& out, std::string* error) {
   Pack k(512);
@@ -281,9 +281,9 @@ bool warningFramePackage(w::Package& out, std::string* error) {
       nodes.insert(nodes.begin(), first);
       return nodes;
     };
-    k.track("Open_S" + s, 48, with(edges(0, 11, 8, 0, 1), animated("band", band, 0, 0, {{w::kScaleY, 0, 10, 0, 8}}, 48)));
-    k.track("Line_S" + s, 10, with(edges(11, 11, 10, 0, 1), animated("band", band, 0, 0, {{w::kScaleY, 10, 10, 0, 10}}, 10)));
-    k.track("Open_L" + s, 8, with(edges(11, 31, 8, 1, 1), animated("band", band, 0, 0, {{w::kScaleY, 10, 30, 0, 8}}, 8)));
+    k.track("Open_S" + s, 48, with(edges(0, 15, 8, 0, 1), animated("band", band, 0, 0, {{w::kScaleY, 0, 14, 0, 8}}, 48)));
+    k.track("Line_S" + s, 10, with(edges(15, 15, 10, 0, 1), animated("band", band, 0, 0, {{w::kScaleY, 14, 14, 0, 10}}, 10)));
+    k.track("Open_L" + s, 8, with(edges(15, 31, 8, 1, 1), animated("band", band, 0, 0, {{w::kScaleY, 14, 30, 0, 8}}, 8)));
     k.track("Line_L" + s, 36, with(edges(31, 31, 36, 0, 1), animated("band", band, 0, 0, {{w::kScaleY, 30, 30, 0, 36}}, 36)));
     k.track("Close_L" + s, 10, with(edges(31, 0, 10, 1, 0), animated("band", band, 0, 0, {{w::kScaleY, 30, 0, 0, 10}}, 10)));
     if (!ma)
@@ -298,9 +298,11 @@ bool warningFramePackage(w::Package& out, std::string* error) {
 
 bool warningTextPackage(w::Package& out, std::string* error) {
   Pack k(512);
-  k.still1("Warning", k.words("WARNING", 40, 0xFFFF3030u, kWhite));
-  k.still1("Warning_LA", k.words("WARNING", 40, 0xFFFFA020u, kWhite));
   // The game reads this package in every language.
+  // The call fits the narrow band it opens in: white on the band's red,
+  // rimmed with its dark red; the amber call keeps an amber rim.
+  k.still1("Warning", k.bilingual("警告", "WARNING", 18, kWhite, 0xFF600000u));
+  k.still1("Warning_LA", k.bilingual("警告", "WARNING", 18, kWhite, 0xFF603000u));
   k.still1("Lair", k.bilingual("強敵が行く手を阻む", "A MIGHTY FOE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
   k.still1("Lair_MA", k.bilingual("暴走機械が行く手を阻む", "A ROGUE MACHINE BLOCKS THE WAY", 12, kWhite, kBlack), 0, 20);
   return k.build(out, error);
@@ -389,7 +391,8 @@ bool startPackage(w::Package& out, std::string* error) {
   const uint32_t band = k.add(416, 40, [](uint32_t, uint32_t y) -> uint32_t {
     return y < 2 || y >= 38 ? 0xFFFF60C0u : 0xA0200818u;
   });
-  const uint32_t caption = k.words("MISSION START", 28, kWhite, 0xFFC02080u);
+  // The game reads this package in every language.
+  const uint32_t caption = k.bilingual("出撃", "MISSION START", 28, kWhite, 0xFFC02080u);
   const float end = kStartCaptionFrames;
   k.track("Start", end,
           {animated("band", band, 0, 0, {{w::kScaleY, 0, 1, 0, 10}, {w::kScaleY, 1, 0, end - 10, end}}, end),
@@ -503,7 +506,8 @@ bool chargePanelPackage(w::Package& out, std::string* error) {
 
 bool fullChargePackage(w::Package& out, std::string* error) {
   Pack k(512);
-  const uint32_t words = k.words("FULL CHARGE!", 28, 0xFFFFF040u, 0xFFC02000u);
+  // The game reads this package in every language.
+  const uint32_t words = k.bilingual("フルチャージ！", "FULL CHARGE!", 22, 0xFFFFF040u, 0xFFC02000u);
   k.track("fullcharge", 60, {animated("words", words, 0, 0, {{w::kModA, 1, 0.4f, 0, 60}}, 60)});
   return k.build(out, error);
 }
@@ -542,9 +546,9 @@ bool cutInPackage(w::Package& out, std::string* error) {
 // Only the gauge, some of the warnings' names and the special attack's talk
 // window come in a package of each language ("_En" for English); the game
 // reads the other overlays from one package in every language, so their
-// words read the same in both: calls ("WARNING", "MISSION START", "FULL
-// CHARGE!"), or each language's form side by side (the warning's line and
-// the names of the warnings without a package of each language).
+// words show each language's form side by side, the Japanese first: the
+// calls, the warning's line and the names of the warnings without a
+// package of each language.
 bool overlayPackages(std::vector<std::pair<std::string, w::Package>>& out, std::string* error) {
   out.clear();
   const auto add = [&](const std::string& name, auto&& make) {

@@ -258,7 +258,7 @@ bool planetSelectPackage(w::Package& out, std::string* error) {
   // The new-planet banner unfolds, stands and folds away.
   const Box banner = {0, 40, 220, 36};
   const uint32_t frame = b.card(banner, 0xFFFFE060u, 0xFF402810u);
-  const uint32_t words = b.words("NEW PLANET", 16, 0xFFFFE060u);
+  const uint32_t words = b.words("新惑星 / NEW PLANET", 16, 0xFFFFE060u, kSharedWords);
   w::Node open = unfolding("frame", frame, banner.x, banner.y, 10, false);
   open.tracks.back().keys = {{0, w::kLinear, 0}, {10, w::kStep, 1}, {kNewPlanetFrames - 10, w::kLinear, 1},
                              {kNewPlanetFrames, w::kStep, 0}, {kNewPlanetFrames + 1, w::kStep, 0}};

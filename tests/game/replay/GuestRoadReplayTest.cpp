@@ -122,6 +122,8 @@ std::vector<RoadLeg> guestLegs() {
   // 1920 x 1080 display by turns, so that its screens are met in the other
   // language than the first pilot's road.
   for (size_t i = 0; i < legs.size(); ++i) legs[i].setting = &kScreenSettings[i % 2 == 0 ? 1 : 3];
+  legs[0].screenCues.push_back(startCaptionCue("guest_mission_start"));
+  legs[1].screenCues.push_back(warningCallCue("guest_warning_call"));
   legs[1].screenCues.push_back(bossWarningCue("guest_first_boss_warning"));
   for (RoadLeg& leg : legs) {
     leg.watch = &watchPilot;

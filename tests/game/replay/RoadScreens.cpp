@@ -11,6 +11,7 @@
 #include "game/flow/cScreenMask.h"
 #include "game/hud/cHudBossWarning.h"
 #include "game/hud/cHudSeqTools.h"
+#include "game/hud/cHudStartDemo.h"
 #include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
 
@@ -59,6 +60,11 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["file_select_cleared"] = {"the file select after the true ending, the file shown cleared", {}};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
+    t["guest_mission_start"] = {"the caption at the start of her first stage", {}};
+    t["guest_warning_call"] = {"the call that opens the first boss's warning in her dungeon", {}};
+    // The call stands only while the first red flash veils the whole
+    // screen: read under the flash, it is not held to the contrast floor.
+    t["guest_warning_call"].rules.dimmed = {"Warning_Text.osb Warning"};
     t["guest_first_boss_warning"] = {"the first boss's warning in her dungeon", {}};
     t["guest_first_boss_gauge"] = {"her fight with the first boss, its gauge up", {}};
     t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
@@ -72,22 +78,65 @@ std::map<std::string, RoadScreen>& roadScreens() {
   return screens;
 }
 
-std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int32_t index) {
+namespace {
+
+bool standsInFull(const QelObjSeq* seq) { return seq && seq->mParams.mVisible && seq->mParams.mLocalColor[3] >= 0.99f; }
+
+// Whether the warning's red flash shows now.
+bool flashing(cHudBossWarning* warning) {
+  for (const auto& child : warning->getChildren())
+    if (auto* mask = dynamic_cast<cScreenMask*>(child.get()))
+      if (mask->mask() && mask->mask()->mParams.mVisible && mask->mask()->mParams.mLocalColor[3] > 0.01f) return true;
+  return false;
+}
+
+// A cue that asks for the screen the first frame `stands` holds.
+std::function<std::string(uint32_t)> onceCue(const std::string& screen, std::function<bool()> stands) {
   auto asked = std::make_shared<bool>(false);
-  return [screen, index, asked](uint32_t) -> std::string {
-    cHudBossWarning* warning = liveOnLayers<cHudBossWarning>();
-    if (*asked || !warning || (index >= 0 && warning->warningIndex() != index)) return "";
-    // Its words stand once the text plays the line under the warning.
-    QelObjSeq* text = warning->seq(cHudBossWarning::kText);
-    QelObjSeq* name = warning->seq(cHudBossWarning::kName);
-    if (!text || (text->trackHash() != hashName("Lair") && text->trackHash() != hashName("Lair_MA"))) return "";
-    if (!name || !name->mParams.mVisible || name->mParams.mLocalColor[3] < 0.99f) return "";
-    for (const auto& child : warning->getChildren())
-      if (auto* mask = dynamic_cast<cScreenMask*>(child.get()))
-        if (mask->mask() && mask->mask()->mParams.mVisible && mask->mask()->mParams.mLocalColor[3] > 0.01f) return "";
+  return [screen, stands, asked](uint32_t) -> std::string {
+    if (*asked || !stands()) return "";
     *asked = true;
     return screen;
   };
+}
+
+// Whether the sequence plays the track and stands between the times of it.
+bool playsBetween(const QelObjSeq* seq, const char* track, float from, float to) {
+  if (!seq || !seq->mParams.mVisible || seq->trackHash() != hashName(track) || !seq->player()) return false;
+  const float t = seq->player()->mTime;
+  return t >= from && t <= to;
+}
+
+}  // namespace
+
+std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int32_t index) {
+  return onceCue(screen, [index] {
+    cHudBossWarning* warning = liveOnLayers<cHudBossWarning>();
+    if (!warning || (index >= 0 && warning->warningIndex() != index)) return false;
+    // Its words stand once the text plays the line under the warning.
+    QelObjSeq* text = warning->seq(cHudBossWarning::kText);
+    if (!text || (text->trackHash() != hashName("Lair") && text->trackHash() != hashName("Lair_MA"))) return false;
+    return standsInFull(warning->seq(cHudBossWarning::kName)) && !flashing(warning);
+  });
+}
+
+std::function<std::string(uint32_t)> warningCallCue(const std::string& screen) {
+  return onceCue(screen, [] {
+    cHudBossWarning* warning = liveOnLayers<cHudBossWarning>();
+    if (!warning) return false;
+    QelObjSeq* text = warning->seq(cHudBossWarning::kText);
+    if (!text || (text->trackHash() != hashName("Warning") && text->trackHash() != hashName("Warning_LA")))
+      return false;
+    return standsInFull(text);
+  });
+}
+
+std::function<std::string(uint32_t)> startCaptionCue(const std::string& screen) {
+  // The caption's words have faded in 20 frames into its track.
+  return onceCue(screen, [] {
+    cHudStartDemo* caption = liveOnLayers<cHudStartDemo>();
+    return caption && playsBetween(caption->mSeq.get(), "Start", 24.0f, 100.0f);
+  });
 }
 
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen) {

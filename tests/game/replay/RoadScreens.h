@@ -26,6 +26,11 @@ std::map<std::string, RoadScreen>& roadScreens();
 // warning names its boss and its red flash has faded out, between two
 // flashes.
 std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, int32_t index = -1);
+// A leg's cue for the boss warning's first call, the "Warning" words shown
+// in full once the first red flash has faded out.
+std::function<std::string(uint32_t)> warningCallCue(const std::string& screen);
+// A leg's cue for the guest's stage-start caption once its words stand.
+std::function<std::string(uint32_t)> startCaptionCue(const std::string& screen);
 // A leg's cue for the thank-you picture at the end of a staff roll: it asks
 // for `screen` once the picture has come in and waits for Decide.
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen);
