@@ -396,16 +396,26 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
                                                "..########..", "............"};
   p.tracks.push_back({"Button_Copy", 1, {still("button", pictogram(copyRows, ink), 29, -205)}});
   p.tracks.push_back({"Button_Delete", 1, {still("button", pictogram(binRows, ink), 65, -205)}});
-  // The page arrows stand over the list and name the page keys beside them.
-  const uint32_t left = t.name("Q <", 12, ink), right = t.name("> E", 12, ink);
-  p.tracks.push_back({"L", 1, {still("arrow", left, 17, -30)}});
-  p.tracks.push_back({"R", 1, {still("arrow", right, 93, -30)}});
-  // A pressed arrow jumps aside and back.
-  for (const auto& [track, cell, x, dx] : {std::tuple{"L_Select", left, 17.0f, -3.0f}, std::tuple{"R_Select", right, 93.0f, 3.0f}}) {
-    w::Node n = still("arrow", cell, x, -30);
-    n.tracks[1].keys = {{0, w::kStep, x + dx}, {6, w::kStep, x}, {8, w::kStep, x}};
-    p.tracks.push_back({track, 8, {n}});
-  }
+  // The page arrows stand over the list and say what their keys do, the
+  // keyboard's key and the pad's shoulder, in both languages: the Japanese
+  // line over the English, the package being read in every language.
+  const auto hint = [&](const char* japanese, const char* english) {
+    return std::pair{t.name(japanese, 9, 0xFFFFFFFFu), t.name(english, 9, 0xFFFFFFFFu)};
+  };
+  const auto [leftJa, leftEn] = hint("< Q/L1 前のページ", "< Q/L1 Page before");
+  const auto [rightJa, rightEn] = hint("次のページ E/R1 >", "Next page E/R1 >");
+  constexpr float kHintX = 56, kHintJaY = -25, kHintEnY = -35;
+  const auto arrow = [&](uint32_t ja, uint32_t en, float dx) {
+    std::vector<w::Node> nodes = {still("arrow", ja, kHintX, kHintJaY), still("arrow_en", en, kHintX, kHintEnY)};
+    // A pressed arrow jumps aside and back.
+    if (dx != 0)
+      for (w::Node& n : nodes) n.tracks[1].keys = {{0, w::kStep, kHintX + dx}, {6, w::kStep, kHintX}, {8, w::kStep, kHintX}};
+    return nodes;
+  };
+  p.tracks.push_back({"L", 1, arrow(leftJa, leftEn, 0)});
+  p.tracks.push_back({"R", 1, arrow(rightJa, rightEn, 0)});
+  p.tracks.push_back({"L_Select", 8, arrow(leftJa, leftEn, -3)});
+  p.tracks.push_back({"R_Select", 8, arrow(rightJa, rightEn, 3)});
   // An empty slot shows a dash.
   p.tracks.push_back({"List_NoData", 1, {still("marker", a.add(24, 2, [](uint32_t, uint32_t) { return dim; }), 68, -3)}});
   p.tracks.push_back({"List_Copysource", 1, {still("marker", pictogram(copyRows, 0xFF60D0FFu), 68, -3)}});
