@@ -152,7 +152,8 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
                                   marker("Area", 0, 0)}});
   p.tracks.push_back({"Area_In", kOpenFrames, {moving("Area", 0, 140, 108, kOpenFrames)}});
   p.tracks.push_back({"Area_Out", kOpenFrames, {moving("Area", 0, 108, 140, kOpenFrames)}});
-  const uint32_t zl = t.words("L2 <", 10, 0xFFF0F0F8u), zr = t.words("> R2", 10, 0xFFF0F0F8u);
+  // The area keys name the keyboard's key and the pad's trigger.
+  const uint32_t zl = t.words("U/L2 <", 10, 0xFFF0F0F8u), zr = t.words("> O/R2", 10, 0xFFF0F0F8u);
   p.tracks.push_back({"Button_ZL", 1, {still("mark", zl)}});
   p.tracks.push_back({"Button_ZR", 1, {still("mark", zr)}});
   p.tracks.push_back({"Button_ZL_Select", 8, {growing("mark", zl, 0, 0, 8, false, 0.6f)}});

@@ -155,7 +155,7 @@ const std::vector<std::tuple<const char*, const char*>>& rowNames() {
 bool pilotPackage(w::Package& p, bool english, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const uint32_t page = a.add(416, 240, solid(0xE0081020u));
+  const uint32_t page = a.add(416, 240, solid(0xFF081020u));
   p.tracks.push_back(still1("Bg_Anime", {still("bg", page)}));
   const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183050u, 0xFF4060A0u));
   p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
@@ -311,7 +311,7 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   Writer t{a, error};
   const uint32_t frame = a.add(16, 16, outline(16, 16, 0xFF8090B0u));
   p.tracks.push_back(still1("Icon_Frame", {still("frame", frame)}));
-  p.tracks.push_back(still1("Bg_Anime", {still("bg", a.add(416, 240, solid(0xE0081420u)))}));
+  p.tracks.push_back(still1("Bg_Anime", {still("bg", a.add(416, 240, solid(0xFF081420u)))}));
   const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183828u, 0xFF40A080u));
   p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
@@ -439,6 +439,11 @@ constexpr float kGuestMiscX = -140, kGuestMiscY = -20, kGuestSubTop = 76, kGuest
 // name beside it.
 constexpr float kGuestSubLeft = -66, kGuestSubPitch = 112;
 constexpr float kGuestKeyX = -30, kGuestKeyY = -76, kGuestKeyStep = 20;
+// Her four shortcut buttons, a pair for each view, name the keyboard's key
+// and the pad's trigger like the pilot's, the bound weapon's icon in their
+// right part.
+constexpr uint32_t kGuestShortcutWidth = 36;
+constexpr float kGuestShortcutNameX = -8, kGuestShortcutIconX = 9;
 
 const Box kGuestBoxes[] = {
     {"gun", "Gun", kGuestGunX, kGuestGunY - 6, 124, 30, "メインウェポン", "Main Weapon"},
@@ -469,14 +474,14 @@ std::vector<w::Node> guestNodes(float frames) {
     n.push_back(marker(numbered("s_icon", i + 1), left + 12, y, frames));
   }
   for (int i = 0; i < 6; ++i) n.push_back(marker(numbered("k_icon", i + 1), kGuestKeyX + kGuestKeyStep * float(i), kGuestKeyY - 4, frames));
-  n.push_back(marker("Shortcut", 44, 108, frames));
-  const std::tuple<const char*, float> buttons[] = {{"ZL_frame_side", 92}, {"ZR_frame_side", 122}, {"ZL_frame_top", 160},
-                                                    {"ZR_frame_top", 190}};
+  n.push_back(marker("Shortcut", 12, 108, frames));
+  const std::tuple<const char*, float> buttons[] = {{"ZL_frame_side", 70}, {"ZR_frame_side", 108}, {"ZL_frame_top", 150},
+                                                    {"ZR_frame_top", 188}};
   for (const auto& [name, x] : buttons) {
     n.push_back(marker(name, x, 108, frames));
     std::string icon = name;
     icon.replace(icon.find("frame"), 5, "Icon");
-    n.push_back(marker(icon, x + 8, 108, frames));
+    n.push_back(marker(icon, x + kGuestShortcutIconX, 108, frames));
   }
   n.push_back(marker("Pilot_Null", -170, 120, frames));
   n.push_back(timer(frames));
@@ -486,7 +491,7 @@ std::vector<w::Node> guestNodes(float frames) {
 bool skarlePackage(w::Package& p, bool english, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const uint32_t page = a.add(416, 240, solid(0xE0201020u));
+  const uint32_t page = a.add(416, 240, solid(0xFF201020u));
   for (const char* bg : {"BG_In", "BG_Out"}) p.tracks.push_back({bg, kOpenFrames, {growing("bg", page, 0, 0, kOpenFrames, bg == std::string("BG_Out"), 0.9f)}});
   const uint32_t base = a.add(412, 206, framed(412, 206, 0x60302050u, 0xFFA060C0u));
   p.tracks.push_back({"Base_Menu_In", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
@@ -512,13 +517,13 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
                            "GlowTrap", "GustCoil", "MarshVeil", "RingBlad", "SilkPike", "KissOfCantra"})
     p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk), 24, 0)}));
   for (const char* side : {"ZL", "ZR"}) {
-    const uint32_t box = a.add(26, 16, outline(26, 16, 0xFFE0C8E8u));
-    const uint32_t lit = a.add(26, 16, framed(26, 16, 0x80FF60C0u, 0xFFFF60C0u));
-    const uint32_t name = t.words(side == std::string("ZL") ? "L2" : "R2", 8, kInk);
+    const uint32_t box = a.add(kGuestShortcutWidth, 16, outline(kGuestShortcutWidth, 16, 0xFFE0C8E8u));
+    const uint32_t lit = a.add(kGuestShortcutWidth, 16, framed(kGuestShortcutWidth, 16, 0x80FF60C0u, 0xFFFF60C0u));
+    const uint32_t name = t.words(shortcutName(side), 8, kInk);
     const std::string button = std::string("Button_") + side;
-    p.tracks.push_back(still1(button, {still("button", box), still("name", name, -6, 0)}));
+    p.tracks.push_back(still1(button, {still("button", box), still("name", name, kGuestShortcutNameX, 0)}));
     w::Track blink = cellTrack(button + "_Anime", {box, lit}, kBlinkFrames / 2, false, 0.0f, "button");
-    blink.nodes.push_back(still("name", name, -6, 0));
+    blink.nodes.push_back(still("name", name, kGuestShortcutNameX, 0));
     p.tracks.push_back(blink);
   }
   // The monitor: the guest, her companion and their pictures.
@@ -560,7 +565,7 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
 bool pibboExtras(w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const uint32_t page = a.add(416, 240, solid(0xE0181020u));
+  const uint32_t page = a.add(416, 240, solid(0xFF181020u));
   for (const char* bg : {"BG_In", "BG_Out"}) p.tracks.push_back({bg, kOpenFrames, {growing("bg", page, 0, 0, kOpenFrames, bg == std::string("BG_Out"), 0.9f)}});
   p.tracks.push_back(still1("Cursor_Passenger_Base", {still("base", a.add(32, 32, outline(32, 32, 0xFFFF60C0u)))}));
   p.tracks.push_back(still1("Shortcut_Icon", {still("slot", a.add(14, 14, outline(14, 14, 0xFF806890u)))}));

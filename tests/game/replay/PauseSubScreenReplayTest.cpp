@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@
 #include "game/pause_screen/windows/cHudWorkSubTextWin.h"
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/scenes/cSceneStage.h"
+#include "port/gpu/QelGpuDevice.h"
+#include "port/gpu/testing/QelPng.h"
 #include "port/store/QelPortStore.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/ScreenCheck.h"
 #include "tests/support/QelTestEngine.h"
 
 namespace {
@@ -99,6 +103,29 @@ struct PauseWatch {
     roomsShown = std::max(roomsShown, rooms);
     if (view->marker() && view->marker()->mParams.isWorldVisible()) playersRoomShown = true;
   }
+  // The pilot's and the vehicle's page are pictured over the stage once
+  // each has stood a while.
+  static constexpr int32_t kPicturedAfter = 24;
+  int32_t pictured = 0;
+  void picture(int32_t page) {
+    const std::string name = page == 0 ? "pilot_page_over_stage" : "vehicle_page_over_stage";
+    ScreenShot shot = endScreenCapture(true);
+    qelGpuSetPixelsSkipped(true);
+    const char* tmp = std::getenv("QEL_TEST_TMP");
+    const std::string actualDir = tmp != nullptr ? tmp : QEL_BINARY_DIR "/testtmp";
+    EXPECT_EQ(qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/game/pause_screen", actualDir, name, shot.image.width,
+                             shot.image.height, shot.image.pixels),
+              "");
+    // The page hides the stage and the cockpit behind it: its background
+    // covers the view and nothing shows through it.
+    const auto covers = std::find_if(shot.shapes.begin(), shot.shapes.end(), [](const ScreenShape& s) {
+      return s.package.rfind("Sub_", 0) == 0 && kScreenView.inside(s.box, 0.5f);
+    });
+    ASSERT_NE(covers, shot.shapes.end()) << name << ": no background of the page covers the view";
+    EXPECT_GE(covers->opacity, 0.99f) << name << ": the stage shows through the page's " << covers->package
+                                      << " background";
+    ++pictured;
+  }
   void frame(uint32_t) {
     cHudWorkPauseMenuDorran* menu = openPauseMenu();
     if (!menu || !menu->mPilotSub) return;
@@ -107,7 +134,12 @@ struct PauseWatch {
       pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
       return;
     }
+    if (menu->mPage <= 1 && pagesSeen[menu->mPage] == kPicturedAfter) picture(menu->mPage);
     if (menu->mPage <= 2) ++pagesSeen[menu->mPage];
+    if (menu->mPage <= 1 && pagesSeen[menu->mPage] == kPicturedAfter) {
+      qelGpuSetPixelsSkipped(false);
+      beginScreenCapture();
+    }
     const bool pilotPage = menu->mPage == 0;
     if (pilotPage) pilotActiveOnItsPage |= menu->mPilotSub->mIsActive && menu->mPilotSub->mIsOpened;
     else pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
@@ -123,13 +155,17 @@ TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwee
   watch = PauseWatch();
   GameReplaySetup setup;
   setup.name = "pause-sub-screen";
+  setup.pixels = true;
   setup.started = [](QelTestEngine& engine) {
     writeSave(engine);
     qelAddStateHashField(&hashPauseMenu, nullptr);
+    qelGpuSetPixelsSkipped(true);
   };
   setup.watch = [](uint32_t frame) { watch.frame(frame); };
   setup.finished = [](QelTestEngine&) {
+    qelGpuSetPixelsSkipped(false);
     qelRemoveStateHashField(&hashPauseMenu, nullptr);
+    EXPECT_EQ(watch.pictured, 2) << "the pilot's and the vehicle's page pictured";
     cSceneStage* stage = runningStage();
     ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
     EXPECT_FALSE(stage->mMenuOpen) << "the pause key closed the sub-screen";
