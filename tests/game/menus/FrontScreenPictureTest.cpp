@@ -90,6 +90,8 @@ TEST_F(FrontScreenPicture, TheFileSelectShowsTheFirstPilotsSlotInEnglish) {
   mScreen = screen;
   screen->attachToLayer(manager()->topScene(), kHudLayer);
   screen->updateSlots();
+  // The first of two pages, as the scene shows it: the next page's arrow alone.
+  screen->changePage(0, 0, 1);
   screen->setCursor(0);
   screen->data()->showSlotData(0);
   fadeIn();
@@ -101,6 +103,8 @@ TEST_F(FrontScreenPicture, TheFileSelectShowsTheFirstPilotsSlot) {
   mScreen = screen;
   screen->attachToLayer(manager()->topScene(), kHudLayer);
   screen->updateSlots();
+  // The first of two pages, as the scene shows it: the next page's arrow alone.
+  screen->changePage(0, 0, 1);
   screen->setCursor(0);
   screen->data()->showSlotData(0);
   fadeIn();
