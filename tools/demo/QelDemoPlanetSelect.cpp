@@ -26,9 +26,13 @@ struct Box {
   uint32_t width, height;
 };
 constexpr Box kAreaPlate = {-128, 104, 152, 24};
-constexpr Box kButton = {0, -98, 152, 24};
-constexpr Box kMain = {100, 52, 200, 104};
-constexpr Box kMedium = {132, 72, 136, 64};
+constexpr Box kButton = {0, -98, 120, 24};
+// The data windows hold a legend of the icons' colours under their slots.
+constexpr float kLegendHeight = 24;
+constexpr Box kMain = {100, 52, 200, 104 + uint32_t(kLegendHeight)};
+constexpr Box kMedium = {104, 72, 200, 64 + uint32_t(kLegendHeight)};
+// The map's keys, in the bottom left corner beside the button window.
+constexpr Box kKeys = {-135, -100, 142, 40};
 constexpr Box kWarp = {116, 76, 168, 60};
 // The data windows' slots: 26 pixels apart from the left, two rows.
 constexpr float kSlotStep = 26.0f;
@@ -56,9 +60,11 @@ class Builder {
   uint32_t card(const Box& box, uint32_t rim = kWindowRim, uint32_t from = kWindowFrom) {
     return mAtlas.add(box.width, box.height, qeldemo::card(box.width, box.height, from, kWindowTo, rim));
   }
-  uint32_t words(const std::string& text, uint32_t size, uint32_t ink = kInk, const std::string& language = "") {
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink = kInk, const std::string& language = "",
+                 uint32_t* width = nullptr) {
     Words wd;
     if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, [](uint32_t, uint32_t) { return 0u; });
+    if (width) *width = wd.width;
     return mAtlas.addWords(wd.width, wd.height, inked(wd, ink, kRim), text, language);
   }
   uint32_t add(uint32_t width, uint32_t height, const Texel& texel) { return mAtlas.add(width, height, texel); }
@@ -110,7 +116,8 @@ class Builder {
 };
 
 // The slot and bracket nodes of a data window: `groups` rows of `slots`
-// from its top left corner, brackets 11 pixels under the icons.
+// from its top left corner, brackets 11 pixels under the icons; the
+// legend takes the window's bottom.
 std::vector<w::Node> slotNodes(const Box& box, int groups, int slots) {
   std::vector<w::Node> nodes;
   const float left = box.x - float(box.width) / 2 + 20, top = box.y + float(box.height) / 2 - 44;
@@ -219,9 +226,63 @@ bool planetSelectPackage(w::Package& out, std::string* error) {
   // game reads them from this package in every language: each name shows
   // both languages' forms side by side, read alike in both.
   const uint32_t plate = b.card(kAreaPlate);
-  b.track("Area_Base", 1, {still("frame", plate, kAreaPlate.x, kAreaPlate.y), place("Text", kAreaPlate.x, kAreaPlate.y, 1)});
   for (const auto& [track, ja, en] : areaTexts())
     b.track(track, 1, {still("name", b.words(std::string(ja) + " / " + en, 12, 0xFFFFE890u, kSharedWords))});
+
+  // The map's keys: the package is read in every language, so each line
+  // names the key (keyboard, and the pad's button in brackets) and what it
+  // does in both languages.
+  {
+    const uint32_t keys = b.card(kKeys);
+    std::vector<w::Node> nodes = {still("frame", plate, kAreaPlate.x, kAreaPlate.y), place("Text", kAreaPlate.x, kAreaPlate.y, 1),
+                                  still("keys", keys, kKeys.x, kKeys.y)};
+    const char* const lines[] = {"Space/Return(A) 着陸/Land", "J(X) 情報/Info", "L/Esc(B)長押し 加速/Boost"};
+    for (int i = 0; i < 3; ++i) {
+      uint32_t width = 0;
+      const uint32_t cell = b.words(lines[i], 9, 0xFFFFFFFFu, kSharedWords, &width);
+      nodes.push_back(still("key" + std::to_string(i), cell, kKeys.x - float(kKeys.width) / 2 + 5 + float(width) / 2, kKeys.y + 11 - 11 * float(i)));
+    }
+    b.track("Area_Base", 1, nodes);
+  }
+
+  // The legend of the data windows: each icon colour and what it stands
+  // for, a line of each language.
+  std::vector<w::Node> legend;
+  {
+    struct Entry {
+      uint32_t colour;
+      const char* ja;
+      const char* en;
+    };
+    const Entry entries[] = {{0xE04848, "強化", "Power-up"}, {0xD0A040, "マップ", "Map"}, {0xF0D020, "キー", "Key"},
+                             {0xA060E0, "依頼", "Quest"},    {0x40B0E0, "武器", "Weapon"}};
+    uint32_t chips[5];
+    for (int i = 0; i < 5; ++i) chips[i] = b.add(6, 6, [c = entries[i].colour](uint32_t, uint32_t) { return argb(1, c); });
+    for (int row = 0; row < 2; ++row) {
+      // Offsets from the window's middle: the Japanese line over the English.
+      const float y = -float(kMain.height) / 2 + 17 - 10 * float(row);
+      float x = -float(kMain.width) / 2 + 6;
+      for (int i = 0; i < 5; ++i) {
+        uint32_t width = 0;
+        const uint32_t cell = b.words(row == 0 ? entries[i].ja : entries[i].en, 9, 0xFFFFFFFFu, kSharedWords, &width);
+        const std::string at = std::to_string(row) + "_" + std::to_string(i);
+        legend.push_back(still("chip" + at, chips[i], x + 3, y));
+        legend.push_back(still("legend" + at, cell, x + 8 + float(width) / 2, y));
+        x += 8 + float(width) + 4;
+      }
+    }
+  }
+  const auto legendAt = [&](const Box& box) {
+    std::vector<w::Node> nodes = legend;
+    const float dy = float(kMain.height - box.height) / 2;
+    for (w::Node& n : nodes) {
+      n.tracks[1].keys[0].value += box.x;
+      n.tracks[1].keys[1].value += box.x;
+      n.tracks[2].keys[0].value += box.y + dy;
+      n.tracks[2].keys[1].value += box.y + dy;
+    }
+    return nodes;
+  };
 
   // The button window at the bottom: the name from its left end.
   b.window("Info_Base", b.card(kButton), kButton,
@@ -231,8 +292,8 @@ bool planetSelectPackage(w::Package& out, std::string* error) {
   std::vector<w::Node> main = slotNodes(kMain, 2, 7), medium = slotNodes(kMedium, 1, 4);
   main.push_back(titleNode(kMain));
   medium.push_back(titleNode(kMedium));
-  b.window("Main_Window", b.card(kMain), kMain, main);
-  b.window("Medium_Window", b.card(kMedium), kMedium, medium);
+  b.window("Main_Window", b.card(kMain), kMain, main, legendAt(kMain));
+  b.window("Medium_Window", b.card(kMedium), kMedium, medium, legendAt(kMedium));
   const std::vector<w::Node> warp = {titleNode(kWarp), place("Area_Text", kWarp.x, kWarp.y - 10, 1)};
   b.window("Warp_Window", b.card(kWarp), kWarp, warp);
   // The locked window is grey and carries a padlock where the destination would be.

@@ -4,7 +4,9 @@
 // the software device, checks that the panel's name text is the planet's
 // (planet B's unknown before its area is visited) and lies on the screen,
 // and compares the frame with its golden; once the panel has closed behind
-// the ship its name is no longer drawn.
+// the ship its name is no longer drawn. The Info key, pressed over planet
+// A, opens the data window, which names what its icons' colours stand
+// for; the map's keys stand beside the button window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/testing/QelPng.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/ScreenCheck.h"
 #include "tests/support/QelTestEngine.h"
 
 namespace {
@@ -110,6 +113,49 @@ TEST(PlanetMapPicture, TheButtonPanelNamesEachPlanetTheShipStandsOnInsideTheScre
   EXPECT_EQ(watch.pictured, 2) << "planet A at the start and planet B after the warp";
   EXPECT_GT(watch.closedFrames, 0) << "the ship flew off a planet";
   EXPECT_EQ(watch.nameLeftStanding, 0) << "the name went with the button panel's frame";
+}
+
+TEST(PlanetMapPicture, InfoOverPlanetAOpensTheDataWindowWithItsLegendBesideTheMapsKeys) {
+  QelReplayLog log;
+  std::string error;
+  ASSERT_TRUE(readGameReplay("planet-map-road.replay", log, &error)) << error;
+  // The ship stands over planet A until it flies off at frame 2317: there
+  // Info opens the window, which stands after its opening.
+  constexpr uint32_t kInfo = 2300, kScreen = 2340;
+  std::erase_if(log.changes, [](const QelReplayLog::Change& c) { return c.frame >= kInfo; });
+  std::erase_if(log.checkpoints, [](const QelReplayLog::Checkpoint& c) { return c.frame >= kInfo; });
+  log.changes.push_back({kInfo, {"BtnX"}});
+  log.changes.push_back({kInfo + 1, {}});
+  log.frames = kScreen + 1;
+  log.screens = {{kScreen, "planet_map_info"}};
+  static QelReplayLog sLog;
+  sLog = log;
+  static ScreenTour tour;
+  static std::vector<std::string> seen;
+  seen.clear();
+  static bool infoOpen = false;
+  infoOpen = false;
+  GameReplaySetup setup;
+  setup.name = "planet-map-info";
+  setup.pixels = true;
+  setup.talksRead = kFirstStageTalks;
+  setup.started = [](QelTestEngine& engine) {
+    writeDemoSave(engine);
+    qelGpuSetPixelsSkipped(true);
+  };
+  setup.finished = [](QelTestEngine&) { qelGpuSetPixelsSkipped(false); };
+  // The demo speaks Japanese, in the window.
+  static const QelReplayFrameWatch screens = screenWatch(sLog, kScreenSettings[1], tour, &seen);
+  setup.watch = [](uint32_t frame) {
+    if (frame == kScreen) {
+      cSceneStageSelect* map = cSceneStageSelect::current();
+      infoOpen = map && map->mInfoOpen;
+    }
+    screens(frame);
+  };
+  playGameReplay(sLog, setup);
+  EXPECT_TRUE(infoOpen) << "Info opened the data window over planet A";
+  EXPECT_EQ(seen, std::vector<std::string>{"planet_map_info"});
 }
 
 }  // namespace
