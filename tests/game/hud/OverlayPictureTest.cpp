@@ -5,7 +5,7 @@
 // words in the game's language; and
 // a button prompt stands beside the guest's start caption and the timer;
 // and the special attack's panel charged past its red switch, with the talk
-// window's bar below it.
+// window's bar below it, and on to its full charge.
 #include <string>
 #include <vector>
 
@@ -162,6 +162,15 @@ TEST_F(OverlayPicture, TheSpecialAttacksPanelTurnsRedPastEightyPercent) {
   EXPECT_EQ(panel->mTalk.get()->mShownCount, 100);
   stepFramesToPicture(10);
   expectPicture("charge_panel_red_layout");
+  // Pressed on to the full charge, the panel calls it in both languages.
+  for (int i = 0; i < 100 && panel->mActionHash != hashName("coActionFullCharge"); ++i) {
+    tap(cHudWorkAxelBlastDemo::kPressKey);
+    mEngine->stepFrames(1);
+  }
+  ASSERT_EQ(panel->mActionHash, hashName("coActionFullCharge")) << "the full charge";
+  // The call stands once the A button has gone.
+  stepFramesToPicture(30);
+  expectPicture("charge_panel_full_charge");
 }
 
 }  // namespace
