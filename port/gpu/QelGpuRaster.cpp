@@ -2110,31 +2110,25 @@ __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& ro
   }
   {
     // Taps of alpha 0 sample as +0.
-    QelGpuV4u bits = {0, 0, 0, 0};
+    QelGpuV4u bits = {0, 0, 0, 0}, all = ~bits;
     for (int r = 0; r < 2; ++r)
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
         QelGpuV4u t;
         std::memcpy(&t, near.rows[r] + 4 * j, 16);
         bits |= t;
+        all &= t;
       }
     const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
     if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
-  }
-  if (run == N && mask == ~0u >> (32 - N) && nearOpaqueLives(sp)) {
     // Every tap of a whole group opaque: the sampled alpha is 1 within the
     // weights' rounding (far under 1/255 of a step) and each colour within
     // 255 (bx + by) + eta < 0.26 of a step of its dominant tap's, so every
     // blend the bytes form knows gives the dominant tap's word, whatever
-    // the target holds (its weight 1 - a is as small).
-    QelGpuV4u all = {~0u, ~0u, ~0u, ~0u};
-    for (int r = 0; r < 2; ++r)
-      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-        QelGpuV4u t;
-        std::memcpy(&t, near.rows[r] + 4 * j, 16);
-        all &= t;
-      }
-    const std::uint32_t tail = near.rows[0][N] & near.rows[0][N + 1] & near.rows[1][N] & near.rows[1][N + 1];
-    if (((all[0] & all[1] & all[2] & all[3] & tail) >> 24) == 0xFFu) {
+    // the target holds (its weight 1 - a is as small). A shorter run's
+    // columns past it are zero and never pass.
+    const std::uint32_t tailAll = near.rows[0][N] & near.rows[0][N + 1] & near.rows[1][N] & near.rows[1][N + 1];
+    if (((all[0] & all[1] & all[2] & all[3] & tailAll) >> 24) == 0xFFu && mask == ~0u >> (32 - N) &&
+        nearOpaqueLives(sp)) {
       std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
       storeRun(runStart, near.rows[row.frac >= 0.5f ? 1 : 0] + 1, run);
       return true;
