@@ -24,6 +24,7 @@
 #include "game/gimmicks/cGmkWork17.h"
 #include "game/player_shots/cPshWorkS02.h"
 #include "game/player_shots/cPshWorkT01.h"
+#include "game/menus/cHudNewPlanet.h"
 #include "game/menus/cHudStageSelectInfo.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
@@ -136,7 +137,8 @@ struct LegScreens {
 
 // Where a leg's screens stand, for writing its "screen" lines: with
 // QEL_ROAD_SCOUT set, each leg prints the frames after which the top scene
-// changes, a talk page or message stands, or a boss fight's step changes.
+// changes, a talk page or message stands, a boss fight's step changes, the
+// map's panel opens or closes, or its new-planet notice comes or goes.
 struct Scout {
   std::string scene;
   PageWatch pages;
@@ -156,8 +158,12 @@ struct Scout {
     const int32_t panel = button && (button->mPanelFlags & cHudStageSelectInfoBase::kOpen) ? map->mSelectIndex : -1;
     if (panel != mapPanel) std::printf("scout %s %u map panel %d\n", leg.c_str(), frame, panel);
     mapPanel = panel;
+    const bool notice = liveOnLayers<cHudNewPlanet>() != nullptr;
+    if (notice != newPlanet) std::printf("scout %s %u new-planet notice %s\n", leg.c_str(), frame, notice ? "on" : "off");
+    newPlanet = notice;
   }
   int32_t mapPanel = -1;
+  bool newPlanet = false;
 };
 
 // Each stage of the road as a player first sees it: once the stage has

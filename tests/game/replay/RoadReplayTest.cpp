@@ -796,6 +796,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[34].screenCues.push_back(thanksCue("thanks_picture"));
   legs[0].sideTrip = {upperRoomsLeg()};
   legs[6].sideTrip = planetBSideTrip();
+  legs[6].sideTrip[0].screenCues.push_back(newPlanetCue("new_planet"));
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {

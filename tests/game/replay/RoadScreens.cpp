@@ -12,6 +12,7 @@
 #include "game/hud/cHudBossWarning.h"
 #include "game/hud/cHudSeqTools.h"
 #include "game/hud/cHudStartDemo.h"
+#include "game/menus/cHudNewPlanet.h"
 #include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
 
@@ -37,6 +38,9 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["giant_warning"] = {"the giant's warning in its arena", {}};
     t["giant_gauge"] = {"the giant's fight, its gauge at the top of the screen", {}};
     t["message_map_found"] = {"the message of a map found on planet B's stage", {}};
+    // The banner's package is one for both languages: a Japanese player
+    // reads this same picture.
+    t["new_planet"] = {"the planet map's banner of the new planets the maps on planet B's stage show", {}};
     t["mid_boss_c01_warning"] = {"mid-boss C01's warning in its hall", {}};
     t["talk_third_boss_start"] = {"the third boss's start talk", {}};
     t["third_boss_warning"] = {"the third boss's warning", {}};
@@ -136,6 +140,14 @@ std::function<std::string(uint32_t)> startCaptionCue(const std::string& screen) 
   return onceCue(screen, [] {
     cHudStartDemo* caption = liveOnLayers<cHudStartDemo>();
     return caption && playsBetween(caption->mSeq.get(), "Start", 24.0f, 100.0f);
+  });
+}
+
+std::function<std::string(uint32_t)> newPlanetCue(const std::string& screen) {
+  // The banner's words have faded in 16 frames into its track.
+  return onceCue(screen, [] {
+    cHudNewPlanet* banner = liveOnLayers<cHudNewPlanet>();
+    return banner && playsBetween(banner->seq(), "New_Frame", 24.0f, 60.0f);
   });
 }
 

@@ -31,6 +31,8 @@ std::function<std::string(uint32_t)> bossWarningCue(const std::string& screen, i
 std::function<std::string(uint32_t)> warningCallCue(const std::string& screen);
 // A leg's cue for the guest's stage-start caption once its words stand.
 std::function<std::string(uint32_t)> startCaptionCue(const std::string& screen);
+// A leg's cue for the planet map's new-planet banner once its words stand.
+std::function<std::string(uint32_t)> newPlanetCue(const std::string& screen);
 // A leg's cue for the thank-you picture at the end of a staff roll: it asks
 // for `screen` once the picture has come in and waits for Decide.
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen);
