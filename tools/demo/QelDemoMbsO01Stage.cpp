@@ -156,6 +156,9 @@ std::vector<qelsetdata::Set> mbsO01StageSets() {
       // refill: the vehicle boards with what the tank had left, and meets
       // the rematch with what the first match left.
       {0x70000, kMbsO01RefillX, kMbsO01Floor + 8.0f, 0, kMbsO01RefillType, 0, 0, 0, 0},
+      // In the first form's hall, between its door and the waking talk,
+      // another: the vehicle meets the first form with its life whole.
+      {0x70000, kOmegaFirstRefillX, kOmegaHallFloor + 8.0f, 0, kMbsO01RefillType, 0, 0, 0, 0},
       // On the arrival's ledge, the rival's attack.
       {0x6001D, kOmegaRivalTriggerX, kOmegaLedgeFloor + 48.0f, 0, uint8_t(kOmegaRivalEvent), 4 << 8 | 8, 0, 0, 0},
       {0x6001D, kOmegaHobbTriggerX, kMbsO01Floor + 48.0f, 0, uint8_t(kOmegaHobbEvent), 4 << 8 | 8, 0, 0, 0},

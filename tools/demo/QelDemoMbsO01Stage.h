@@ -90,6 +90,10 @@ inline constexpr float kMbsO01DoorX = 2040.0f;
 inline constexpr float kOmegaHallFloor = 1216.0f, kOmegaHallCeiling = 1664.0f;
 inline constexpr float kOmegaFirstWest = 15600.0f, kOmegaFirstEast = 16848.0f;
 inline constexpr float kOmegaFirstDoorX = 15696.0f, kOmegaWakeX = 15920.0f;
+// A large life refill on the hall's floor between its door and the waking
+// talk's trigger, of the corridor refill's type: the pilot meets the first
+// form with the life mid-boss O01's matches took made good.
+inline constexpr float kOmegaFirstRefillX = 15896.0f;
 inline constexpr float kOmegaFirstTriggerX = 16080.0f, kOmegaFirstWalkInX = 16160.0f;
 inline constexpr float kOmegaFirstHomeX = 16464.0f;
 inline constexpr int32_t kOmegaWakeEvent = 71, kOmegaFinaleEvent = 72;

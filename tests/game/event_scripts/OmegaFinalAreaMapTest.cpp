@@ -121,19 +121,25 @@ TEST_F(OmegaFinalAreaMap, OnlyTheGuestsSetLaysHerItemOnTheLedgeBetweenTheArrival
   EXPECT_EQ(floorUnder(item.x, item.y), qeldemo::kOmegaLedgeFloor);
 }
 
-// The pilot's set lays one large life refill in the corridor between
-// mid-boss O01's rooms, in the open over its floor, where the vehicle
-// passes on its way from the first match to the rematch; the guest's has
-// none.
-TEST_F(OmegaFinalAreaMap, ALifeRefillLiesOnTheCorridorFloorBetweenMidBossO01sRooms) {
+// The pilot's set lays two large life refills, each in the open over its
+// floor where the vehicle passes: one in the corridor between mid-boss
+// O01's rooms, on its way from the first match to the rematch, and one in
+// the first form's hall between its door and the waking talk; the guest's
+// has none.
+TEST_F(OmegaFinalAreaMap, LifeRefillsLieBetweenMidBossO01sRoomsAndBeforeTheFirstForm) {
   EXPECT_TRUE(itemsOfType(qeldemo::kMbsO01RefillType, qeldemo::mbsO01GuestStageSets()).empty());
   const std::vector<qelsetdata::Entry> pilot = itemsOfType(qeldemo::kMbsO01RefillType, qeldemo::mbsO01StageSets());
-  ASSERT_EQ(pilot.size(), 1u);
-  const qelsetdata::Entry& item = pilot[0];
-  EXPECT_GT(item.x, qeldemo::kMbsO01Room1X + qeldemo::kMbsO01RoomWidth);
-  EXPECT_LT(item.x, qeldemo::kMbsO01Room2X);
-  EXPECT_FALSE(solid(item.x, item.y));
-  EXPECT_EQ(floorUnder(item.x, item.y), qeldemo::kMbsO01Floor);
+  ASSERT_EQ(pilot.size(), 2u);
+  const qelsetdata::Entry& corridor = pilot[0];
+  EXPECT_GT(corridor.x, qeldemo::kMbsO01Room1X + qeldemo::kMbsO01RoomWidth);
+  EXPECT_LT(corridor.x, qeldemo::kMbsO01Room2X);
+  EXPECT_FALSE(solid(corridor.x, corridor.y));
+  EXPECT_EQ(floorUnder(corridor.x, corridor.y), qeldemo::kMbsO01Floor);
+  const qelsetdata::Entry& hall = pilot[1];
+  EXPECT_GT(hall.x, qeldemo::kOmegaFirstDoorX);
+  EXPECT_LT(hall.x, qeldemo::kOmegaWakeX);
+  EXPECT_FALSE(solid(hall.x, hall.y));
+  EXPECT_EQ(floorUnder(hall.x, hall.y), qeldemo::kOmegaHallFloor);
 }
 
 // A fight's trigger whose fight is still shut when it is placed is gone

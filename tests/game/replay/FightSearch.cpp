@@ -39,7 +39,9 @@
 //                   points; --fighter NAME instead a fighter of the road's
 //                   own making: "mid-boss-c01" (the master and its cores),
 //                   "mid-boss-o01" (its two matches' managers and bodies,
-//                   both to fell)
+//                   both to fell),
+//                   "first-form" (the final boss's first form, hurt by its
+//                   hidden attacks, fallen when its death begins)
 //   --start FRAME   the log's inputs before this frame are kept; the search's
 //                   begin here
 //   --try KEYS      a candidate: the logical keys held through a chunk, a key
@@ -87,7 +89,12 @@
 //                   in the second pilot's vehicle (catch a hanging gale shell
 //                   with the binding shot, tackle its bubble with the spark),
 //                   until the form's death begins or --max frames; the log
-//                   it made, cut there, goes to --out for a --finish
+//                   it made, cut there, goes to --out for a --finish;
+//                   --bot-hits N stops it once the form has taken N hits
+//                   (the log cut there, for a later --bot on it); with
+//                   --bot-seed S (not 0) it strays now and then, a window
+//                   of frames at a time, into a move of the seed's choosing,
+//                   so that runs of several seeds can be weighed
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write); once the fighter
@@ -160,6 +167,7 @@ struct Options {
   bool backAtGiven = false;
   float backAtX = 0, backAtY = 0;
   std::string after, fighter, bot;
+  uint32_t botHits = 0, botSeed = 0;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f, aim = 0.0f;
   bool back = false, play = false, follows = false, demoSave = false;
@@ -411,6 +419,7 @@ struct Probe : ReplayWatch {
 std::vector<RoadFighter> fighters(const Options& o) {
   if (o.fighter == "mid-boss-c01") return {midBossC01Fighter()};
   if (o.fighter == "mid-boss-o01") return {midBossO01Fighter()};
+  if (o.fighter == "first-form") return {firstFormFighter()};
   if (!o.fighter.empty()) std::fprintf(stderr, "no fighter %s: --body names it\n", o.fighter.c_str());
   auto named = [](std::vector<std::string> names) -> std::function<bool(QelWorkBase*)> {
     if (names.empty()) return {};
@@ -444,6 +453,9 @@ void tell(const char* what, const Outcome& s) {
 // the form. It only presses keys; what follows is the game's.
 struct FirstFormBot {
   std::vector<std::string> keys(uint32_t frame);
+  // The keys of the frame, strayed from now and then by the seed.
+  std::vector<std::string> strayed(uint32_t frame);
+  uint32_t seed = 0;
   std::vector<std::string> last;
   bool tapped = false, fired = false;
   uint32_t firedAt = 0;
@@ -579,6 +591,18 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   return held ? std::vector<std::string>{} : std::vector<std::string>{"Jump"};
 }
 
+std::vector<std::string> FirstFormBot::strayed(uint32_t frame) {
+  std::vector<std::string> k = keys(frame);
+  if (seed == 0 || deadAt >= 0) return k;
+  // One window of kWindow frames in kOdds strays into one of the moves.
+  constexpr uint32_t kWindow = 12, kOdds = 7;
+  uint32_t h = seed * 2654435761u ^ (frame / kWindow) * 40503u;
+  h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+  if (h % kOdds != 0) return k;
+  static const std::vector<std::vector<std::string>> kMoves = {{}, {"MultiLeft"}, {"MultiRight"}, {"Jump"}};
+  return kMoves[(h / kOdds) % kMoves.size()];
+}
+
 // Puts the leg's start save where the game reads its save, once the
 // engine has booted.
 void placeSave(const qelsave::Bytes& save) {
@@ -656,6 +680,7 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   for (const QelReplayLog::Change& c : original.changes)
     if (c.frame < o.start) live.changes.push_back(c);
   FirstFormBot bot;
+  bot.seed = o.botSeed;
   Options here = o;
   here.pictureFrames.clear();
   int32_t ended = -1;
@@ -673,7 +698,8 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   };
   setup.watch = [&](uint32_t frame) {
     if (frame + 1 < o.start || ended >= 0) return;
-    std::vector<std::string> k = bot.keys(frame + 1);
+    std::vector<std::string> k = bot.strayed(frame + 1);
+    if (bot.deadAt < 0 && o.botHits > 0 && bot.hits >= o.botHits) bot.deadAt = int32_t(frame + 1);
     if (bot.deadAt >= 0) {
       ended = bot.deadAt;
       k.clear();
@@ -843,6 +869,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--talk") o.talks.push_back(std::stoi(value()));
     else if (a == "--demo-save") o.demoSave = true;
     else if (a == "--bot") o.bot = value();
+    else if (a == "--bot-hits") o.botHits = uint32_t(std::stoul(value()));
+    else if (a == "--bot-seed") o.botSeed = uint32_t(std::stoul(value()));
     else if (a == "--to-door") o.door = std::stoi(value());
     else if (a == "--back-to") o.backTo = std::stoll(value());
     else if (a == "--back-at") {

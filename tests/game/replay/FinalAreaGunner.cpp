@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/text/QelHashName.h"
 #include "game/events/cEventBossState.h"
+#include "game/final_boss/BsWork07WaterBind.h"
 #include "game/final_boss/cFirstForm.h"
 #include "game/final_boss/cSecondForm.h"
 #include "game/flow/cGameManager.h"
@@ -32,9 +34,9 @@ void FinalAreaGunner::look() {
           if (body && body->getHp() > 0) hitter.strike(body.get(), 0, float(body->getHp()), false);
     return;
   }
-  if (BsWork07::cFirstForm* form = liveOnLayers<BsWork07::cFirstForm>(); form && form->getHp() > 0)
-    hitter.strike(form, 0, float(form->getHpMax()) / 8.0f, false);
-  else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0)
+  if (BsWork07::cFirstForm* form = liveOnLayers<BsWork07::cFirstForm>(); form && form->getHp() > 0) {
+    if (strikesFirstForm) hitter.strike(form, 0, float(form->getHpMax()) / 8.0f, false);
+  } else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0)
     hitter.strike(second, 0, float(second->getHpMax()) / 8.0f, false);
 }
 
@@ -75,11 +77,24 @@ RoadFighter midBossO01Fighter() {
   return boss;
 }
 
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay) {
-  if (midBossO01ByPlay) leg.fights = {midBossO01Fighter()};
-  leg.helper = [&seen, midBossO01ByPlay] {
+RoadFighter firstFormFighter() {
+  RoadFighter form("the final boss's first form", isWork<BsWork07::cFirstForm>, {}, 1, true,
+                   isWork<BsWork07::FirstForm::cHiddenAttack>);
+  form.fell = [](QelWorkBase* work) {
+    const BsWork07::cFirstForm* f = BsWork07::cFirstForm::dtiCast(work);
+    return f != nullptr && f->mActionHash == hashName("coActionDead");
+  };
+  return form;
+}
+
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
+                       bool firstFormByPlay) {
+  if (midBossO01ByPlay) leg.fights.push_back(midBossO01Fighter());
+  if (firstFormByPlay) leg.fights.push_back(firstFormFighter());
+  leg.helper = [&seen, midBossO01ByPlay, firstFormByPlay] {
     seen = new FinalAreaGunner;
     seen->strikesMidBossO01 = !midBossO01ByPlay;
+    seen->strikesFirstForm = !firstFormByPlay;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   leg.finished = [&seen] {

@@ -16,7 +16,8 @@ struct ReplayStriker;
 // The player's gun in the final area's fights: while a battle runs and the
 // tank's shots are out, every `kEvery` frames of fire land a hit: on either
 // form of the final boss an eighth of its life, which the first form counts
-// as one of the nine hits that end it, and, where the log does not win
+// as one of the nine hits that end it (where the log does not win the first
+// form itself, `strikesFirstForm`), and, where the log does not win
 // mid-boss O01's matches itself (`strikesMidBossO01`), on every body of the
 // mid-boss a hit of its remaining points, so that each splits or dies.
 // Without the gun's fire in the log the bosses live.
@@ -29,6 +30,7 @@ struct FinalAreaGunner : ReplayWatch {
   std::set<int32_t> flagsSeen;
   bool shownClear = false;
   bool strikesMidBossO01 = true;
+  bool strikesFirstForm = true;
   int32_t firing = 0;
   QelTSharedPointer<ReplayStriker> striker;
 };
@@ -44,8 +46,15 @@ void expectFinalAreaArrivalSaved();
 // Mid-boss O01's two matches: each manager falls once its seven bodies
 // have, and keeps the sum of their hit points.
 RoadFighter midBossO01Fighter();
+// The final boss's first form: only the hidden attacks of the gale shells
+// the player throws back hurt it, and it never loses its last hit points
+// to a hit: the ninth hit it takes starts its scripted death, which is its
+// fall.
+RoadFighter firstFormFighter();
 // Makes `leg` the run through the final area to the title: its watch is the
 // gun, kept in `seen`, and its end checks what the watch saw. With
-// `midBossO01ByPlay` the log's inputs win mid-boss O01's two matches, which
-// its fight check holds them to.
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay);
+// `midBossO01ByPlay` the log's inputs win mid-boss O01's two matches, with
+// `firstFormByPlay` the final boss's first form, which their fight checks
+// hold them to.
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
+                       bool firstFormByPlay);

@@ -104,6 +104,9 @@ void RoadFight::look() {
     Tracked& t = it->second.second;
     const int32_t hp = work->getHp();
     Seen& s = mSeen[t.fighter];
+    // A body whose fall is not its hit points' end loses the rest of them
+    // to its own death, once its fall has begun.
+    const bool dying = t.fell && mFighters[t.fighter].fell;
     if (hp < t.hp && t.body && mFighters[t.fighter].followsParts && s.followed + (t.hp - hp) <= s.partsLost) {
       s.followed += t.hp - hp;
       if (mFighters[t.fighter].gauge) {
@@ -113,7 +116,7 @@ void RoadFight::look() {
                                std::to_string(mFrame) + " with no boss gauge showing it");
         else s.gaugeSeen = true;
       }
-    } else if (hp < t.hp)
+    } else if (hp < t.hp && !dying)
       fault(t.fighter, "lost " + std::to_string(t.hp - hp) + " hit points outside any hit, before frame " +
                            std::to_string(mFrame) + " (" + className(work) + ")");
     t.hp = hp;
@@ -121,6 +124,11 @@ void RoadFight::look() {
       t.fell = true;
       ++mSeen[t.fighter].fallen;
     }
+    const bool nowFalling = t.body && falling(t.fighter, work);
+    if (nowFalling && !t.falling)
+      fault(t.fighter, "began its fall outside any hit, before frame " + std::to_string(mFrame) + " (" +
+                           className(work) + ")");
+    t.falling = nowFalling;
     ++it;
   }
   for (size_t f = 0; f < mFighters.size(); ++f)
@@ -143,6 +151,7 @@ void RoadFight::track() {
       t.fighter = f;
       t.body = body;
       t.hp = work->getHp();
+      t.falling = body && falling(f, work);
       mTracked[work->hitSerial()] = {QelTWeakPointer<QelWorkBase>(work), t};
       return;
     }
@@ -204,7 +213,7 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
     mBefore.clear();
     for (auto& [serial, entry] : mTracked)
       if (QelTSharedPointer<QelWorkBase> held = entry.first.lock())
-        if (cHitWork* w = cHitWork::dtiCast(held.get())) mBefore[serial] = w->getHp();
+        if (cHitWork* w = cHitWork::dtiCast(held.get())) mBefore[serial] = {w->getHp(), entry.second.falling};
     // The contacts are read before the work resolves them: a forced hit's
     // carrier and rectangle go with the resolution.
     mPass = readContacts(work, results);
@@ -219,9 +228,27 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
     cHitWork* w = held ? cHitWork::dtiCast(held.get()) : nullptr;
     if (was == mBefore.end() || w == nullptr) continue;
     Tracked& t = entry.second;
-    const int32_t hp = w->getHp(), lost = was->second - hp;
-    if (lost <= 0) continue;
     const size_t f = t.fighter;
+    const int32_t hp = w->getHp(), lost = was->second.first - hp;
+    const bool nowFalling = t.body && falling(f, w);
+    if (nowFalling && !was->second.second) {
+      // A fall that is not the hit points' end, begun by this resolution.
+      t.falling = true;
+      const std::string what = "began its fall in frame " + std::to_string(frame) + " (" + className(w) + " in " +
+                               className(work) + "'s hits)";
+      if (!pass.byShot)
+        fault(f, what + " to" + (pass.others.empty() ? std::string(" no contact") : pass.others) +
+                     ", not a player's shot");
+      else if (!pass.onScreen)
+        fault(f, what + " off the screen: the shot met it at " + pass.where);
+      else if (!t.fell) {
+        t.fell = true;
+        ++mSeen[f].fallen;
+        if (mSeen[f].firstHit < 0) mSeen[f].firstHit = frame;
+        mSeen[f].lastHit = frame;
+      }
+    }
+    if (lost <= 0) continue;
     const std::string what = "lost " + std::to_string(lost) + " hit points in frame " + std::to_string(frame) +
                              " (" + className(w) + " in " + className(work) + "'s hits)";
     if (!pass.byShot)
@@ -245,6 +272,10 @@ void RoadFight::aroundResolution(cHitWork* work, const void* resultsPointer, boo
     }
   }
   mBefore.clear();
+}
+
+bool RoadFight::falling(size_t f, QelWorkBase* work) const {
+  return mFighters[f].fell && mFighters[f].fell(work);
 }
 
 void RoadFight::checkGauge(size_t f) {

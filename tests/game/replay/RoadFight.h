@@ -76,6 +76,14 @@ struct RoadFighter {
   // outside a hit of its own as far as its parts lost them to the player's
   // shots, and no further.
   bool followsParts = false;
+  // Whether a body has begun a fall that is not its hit points' end; empty
+  // for bodies that fall at no hit points. The final boss's first form never
+  // loses its last points to a hit: the ninth hit it takes starts its
+  // scripted death. Such a fall counts when it begins while a player's shot
+  // that met the body on the screen is resolved; begun any other way it is
+  // told, and the body has not fallen. The hit points the death takes after
+  // a fall that counted are its own.
+  std::function<bool(QelWorkBase*)> fell;
 };
 
 // The watch of one log's fights. Frames count the log's frames from 0.
@@ -92,8 +100,8 @@ class RoadFight : public ReplayWatch {
   // shots, and how many bodies fell.
   int32_t lost(size_t fighter) const { return mSeen[fighter].lost; }
   int32_t fallen(size_t fighter) const { return mSeen[fighter].fallen; }
-  // The first and last frames in which the fighter lost hit points; -1
-  // before its first loss.
+  // The first and last frames in which the fighter lost hit points to the
+  // player's shots or began its fall to one; -1 before its first loss.
   int32_t firstHitFrame(size_t fighter) const { return mSeen[fighter].firstHit; }
   int32_t lastHitFrame(size_t fighter) const { return mSeen[fighter].lastHit; }
   // Reports every fault and every fighter that did not fall as a test
@@ -111,6 +119,8 @@ class RoadFight : public ReplayWatch {
     bool body = false;
     int32_t hp = 0;
     bool fell = false;
+    // Whether the fighter's own fall rule held when last seen.
+    bool falling = false;
   };
   struct Seen {
     int32_t lost = 0, fallen = 0, firstHit = -1, lastHit = -1, faults = 0, gaugeStall = 0;
@@ -132,13 +142,17 @@ class RoadFight : public ReplayWatch {
   void fault(size_t fighter, const std::string& what);
   void track();
   void checkGauge(size_t fighter);
+  // Whether the fighter's fall rule says the work has begun to fall.
+  bool falling(size_t fighter, QelWorkBase* work) const;
   // The tracked works by their hit-parameter serial, with a weak hold.
   std::map<uint64_t, std::pair<QelTWeakPointer<QelWorkBase>, Tracked>> mTracked;
   std::string mLog;
   std::vector<RoadFighter> mFighters;
   std::vector<Seen> mSeen;
   std::vector<std::string> mFaults;
-  std::map<uint64_t, int32_t> mBefore;
+  // Each tracked work's hit points, and whether its fall had begun, before
+  // the resolution under way.
+  std::map<uint64_t, std::pair<int32_t, bool>> mBefore;
   Pass mPass;
   int32_t mFrame = -1;
 };
