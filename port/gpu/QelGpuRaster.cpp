@@ -1877,22 +1877,29 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
     std::memset(srcRun + run, 0, (N - run) * 4u);
     src = srcRun;
   }
-  {
-    QelGpuV4u bits = {0, 0, 0, 0}, all = ~bits;
+  if (dc.sprite.byteLiveFrom > 0) {
+    // Texels of alpha 0 are discarded: a group of them draws nothing (the
+    // layers' empty stretches).
+    QelGpuV4u bits = {0, 0, 0, 0};
     for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
       QelGpuV4u t;
       std::memcpy(&t, src + 4 * j, 16);
       bits |= t;
+    }
+    if (((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0) return;
+  }
+  // A whole group of opaque texels, every lane drawn (looked for where the
+  // first is): each blend the bytes form knows gives the texel itself
+  // (s 255 + d 0 over 255, and an alpha of 255), so the target is not read.
+  // A shorter run's padding of zeros never passes.
+  if ((src[0] >> 24) == 0xFFu && mask == ~0u >> (32 - N) && dc.sprite.byteLiveFrom <= 255) {
+    QelGpuV4u all = {~0u, ~0u, ~0u, ~0u};
+    for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+      QelGpuV4u t;
+      std::memcpy(&t, src + 4 * j, 16);
       all &= t;
     }
-    // Texels of alpha 0 are discarded: a group of them draws nothing (the
-    // layers' empty stretches).
-    if (dc.sprite.byteLiveFrom > 0 && ((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0) return;
-    // A whole group of opaque texels, every lane drawn: each blend the
-    // bytes form knows gives the texel itself (s 255 + d 0 over 255, and
-    // an alpha of 255), so the target is not read. A shorter run's padding
-    // of zeros never passes.
-    if (mask == ~0u >> (32 - N) && dc.sprite.byteLiveFrom <= 255 && ((all[0] & all[1] & all[2] & all[3]) >> 24) == 0xFFu) {
+    if (((all[0] & all[1] & all[2] & all[3]) >> 24) == 0xFFu) {
       storeRun(runStart, src, run);
       return;
     }
@@ -2110,25 +2117,32 @@ __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& ro
   }
   {
     // Taps of alpha 0 sample as +0.
-    QelGpuV4u bits = {0, 0, 0, 0}, all = ~bits;
+    QelGpuV4u bits = {0, 0, 0, 0};
     for (int r = 0; r < 2; ++r)
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
         QelGpuV4u t;
         std::memcpy(&t, near.rows[r] + 4 * j, 16);
         bits |= t;
-        all &= t;
       }
     const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
     if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
-    // Every tap of a whole group opaque: the sampled alpha is 1 within the
-    // weights' rounding (far under 1/255 of a step) and each colour within
-    // 255 (bx + by) + eta < 0.26 of a step of its dominant tap's, so every
-    // blend the bytes form knows gives the dominant tap's word, whatever
-    // the target holds (its weight 1 - a is as small). A shorter run's
-    // columns past it are zero and never pass.
-    const std::uint32_t tailAll = near.rows[0][N] & near.rows[0][N + 1] & near.rows[1][N] & near.rows[1][N + 1];
-    if (((all[0] & all[1] & all[2] & all[3] & tailAll) >> 24) == 0xFFu && mask == ~0u >> (32 - N) &&
-        nearOpaqueLives(sp)) {
+  }
+  // Every tap of a whole group opaque (looked for where the first column's
+  // are): the sampled alpha is 1 within the weights' rounding (far under
+  // 1/255 of a step) and each colour within 255 (bx + by) + eta < 0.26 of a
+  // step of its dominant tap's, so every blend the bytes form knows gives
+  // the dominant tap's word, whatever the target holds (its weight 1 - a is
+  // as small). A shorter run's columns past it are zero and never pass.
+  if (((near.rows[0][0] & near.rows[1][0]) >> 24) == 0xFFu && mask == ~0u >> (32 - N) && nearOpaqueLives(sp)) {
+    QelGpuV4u all = {~0u, ~0u, ~0u, ~0u};
+    for (int r = 0; r < 2; ++r)
+      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+        QelGpuV4u t;
+        std::memcpy(&t, near.rows[r] + 4 * j, 16);
+        all &= t;
+      }
+    const std::uint32_t tail = near.rows[0][N] & near.rows[0][N + 1] & near.rows[1][N] & near.rows[1][N + 1];
+    if (((all[0] & all[1] & all[2] & all[3] & tail) >> 24) == 0xFFu) {
       std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
       storeRun(runStart, near.rows[row.frac >= 0.5f ? 1 : 0] + 1, run);
       return true;
