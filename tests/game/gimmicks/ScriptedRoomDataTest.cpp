@@ -4,14 +4,21 @@
 // ceiling and the floor, the summoning wormhole, and the platforms of the
 // three sizes up the shaft, shown from the start, and the tank's pad under
 // the start. The slimes fire in step; cleaned by the puff's attack type,
-// they take the barrier with them.
+// they take the barrier with them. The rush tables it writes for the
+// areas' rush rooms give every room waves within its marks.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 #include "engine/maps/mapcode/QelMapCodeManager.h"
 #include "game/gimmicks/cGmkWork17.h"
 #include "game/gimmicks/cGmkWork25.h"
 #include "game/gimmicks/cGmkWork34.h"
 #include "game/gimmicks/cGmkWork97.h"
+#include "game/gimmicks/cGmkWorkGnrtAreas.h"
+#include "game/gimmicks/record/GnrtTable.h"
 #include "tests/game/gimmicks/CellFixture.h"
 #include "tools/demo/QelDemoBattle.h"
 #include "tools/demo/QelDemoScriptedGimmicks.h"
@@ -107,3 +114,41 @@ TEST_F(ScriptedRoomData, TheSlimesGuardTheBarrierAndThePlatformsLeadUp) {
 }
 
 }  // namespace
+
+// Every room of areas B to Omega that has a table (each variant of each
+// area, the rush hall's among them) finds waves in its group of the table
+// the demo writes: rows whose enemies are kinds the game makes and whose
+// marks are among the room's own.
+TEST_F(ScriptedRoomData, EveryAreaRushRoomFindsItsWavesWithinItsMarks) {
+  std::map<std::string, GmkWorkGnrt::cGnrtGroupMap> tables;
+  for (const auto& [name, bytes] : qeldemo::rushHallTables()) {
+    std::string error;
+    ASSERT_TRUE(GmkWorkGnrt::parseGnrtTable(bytes.data(), bytes.size(), tables[name], &error)) << name << ": " << error;
+  }
+  QelSSetEng::getInstance()->registerSetKinds();
+  std::set<const GmkWorkGnrt::cAreaRoom*> rooms;
+  for (uint32_t kind = 0x600E2; kind <= 0x600E8; ++kind)
+    for (uint8_t variant = 0; variant < 4; ++variant) {
+      const QelSetKindRecord record = QelSSetEng::findSetKind(6, kind & 0xffff);
+      QelWorkBase::SPtr work(record.create(QelVec3(), kind, variant, 0, 0, 0, 0));
+      auto* gnrt = GmkWorkGnrt::cAreaRoomGnrt::dtiCast(work.get());
+      ASSERT_NE(gnrt, nullptr);
+      const GmkWorkGnrt::cAreaRoom* room = gnrt->room();
+      if (room == nullptr || gnrt->getTableName() == nullptr) continue;
+      SCOPED_TRACE(testing::Message() << gnrt->getTableName() << " variant " << int(variant));
+      rooms.insert(room);
+      ASSERT_EQ(tables.count(gnrt->getTableName()), 1u);
+      const auto group = tables[gnrt->getTableName()].find(uint8_t(room->group));
+      ASSERT_NE(group, tables[gnrt->getTableName()].end());
+      ASSERT_FALSE(group->second.empty());
+      const int32_t marks = room->lastEnemy - room->firstEnemy + 1;
+      for (const GmkWorkGnrt::cGnrtRow& row : group->second) {
+        EXPECT_GE(row.mark(), 0);
+        EXPECT_LT(row.mark(), marks);
+        EXPECT_NE(QelSSetEng::findSetKind(uint32_t(row.category()), uint32_t(row.enemy())).create, nullptr)
+            << "enemy " << row.enemy();
+      }
+    }
+  // B, C's three, D's four, E's four, F's three and Omega.
+  EXPECT_EQ(rooms.size(), 16u);
+}

@@ -81,7 +81,8 @@
 // from the first's, the growers' room up the dungeon's passage, its summon
 // pad and its scenery, and the circlers' room above it with its endless
 // spawner; from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
-// and mid-boss A02 on A-1; from the twenty-fourth's, the maps again and
+// and mid-boss A02 on A-1, B-1's slimes' room off A01's trip, and off the
+// slimes' room's save the rush hall beside it; from the twenty-fourth's, the maps again and
 // mid-boss B01 on D-4 in region 4; from the twenty-sixth's, the second
 // boss's rematch high over G-2.
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,7 @@
 #include "game/flow/cWorkGroup.h"
 #include "game/enemies_top/cEmWorkT02.h"
 #include "game/gimmicks/cGmkWork13.h"
+#include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGmkWork94_1.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
@@ -324,6 +327,58 @@ struct RoadAreaSeer : ReplayWatch {
   bool seen = false;
 };
 
+// A side trip off the slimes' room's save: the tank lands on B-1 again, the
+// pilot gets out and goes through the inner door by the pad into the rush
+// hall, walks along its corridor under the gallery's rush rooms of areas D,
+// E, C and Omega into area G's room at its end, which seals and opens again
+// with no enemies. Each gallery room found all the marks of its own room.
+RoadLeg rushHallLeg() {
+  struct Seen {
+    bool sealed = false, opened = false, enemiesInG = false;
+    std::set<std::string> marksRead, marksMissing;
+  };
+  static Seen seen;
+  RoadLeg leg;
+  leg.name = "road-side-09-area-b1-rush-hall.replay";
+  leg.creates = {"GmkWorkGnrt::cAreaC", "GmkWorkGnrt::cAreaD", "GmkWorkGnrt::cAreaE", "GmkWorkGnrt::cAreaG",
+                 "GmkWorkGnrt::cAreaOmega"};
+  leg.watch = [](uint32_t frame) {
+    if (frame <= 1) seen = {};
+    QelSSceneContext* contexts = QelSSceneContext::getInstance();
+    QelSceneContext* context = contexts ? contexts->current() : nullptr;
+    if (context == nullptr) return;
+    for (int32_t layer = 0; layer < QelSceneContext::kLayerCount; ++layer)
+      for (const auto& child : context->layerTask(layer)->getChildren()) {
+        auto* room = GmkWorkGnrt::cAreaRoomGnrt::dtiCast(child.get());
+        if (room == nullptr) continue;
+        if (GmkWorkGnrt::cAreaG::dtiCast(room)) {
+          const bool walls = room->mWalls[0].get() != nullptr;
+          seen.opened = seen.opened || (seen.sealed && !walls);
+          seen.sealed = seen.sealed || walls;
+          seen.enemiesInG = seen.enemiesInG || room->liveCount() != 0;
+          continue;
+        }
+        // Once its marks are read: a mark the set lacks reads as the map's
+        // origin.
+        if (room->mEnemyMarkers.empty()) continue;
+        const auto atOrigin = [](const QelVec3& at) { return at.x == 0.0f && at.y == 0.0f; };
+        const std::string name = room->getDTI()->getName();
+        if (std::ranges::any_of(room->mEnemyMarkers, atOrigin) || std::ranges::any_of(room->mPlayerMarkers, atOrigin))
+          seen.marksMissing.insert(name);
+        seen.marksRead.insert(name);
+      }
+  };
+  leg.finished = [] {
+    EXPECT_EQ(topArea(), qeldemo::kScriptedRoomArea);
+    EXPECT_TRUE(seen.sealed) << "area G's room sealed";
+    EXPECT_TRUE(seen.opened) << "area G's room opened again";
+    EXPECT_FALSE(seen.enemiesInG) << "area G's room brings no enemies";
+    EXPECT_EQ(seen.marksRead.size(), 4u) << "the gallery's rooms read their marks";
+    EXPECT_TRUE(seen.marksMissing.empty()) << testing::PrintToString(seen.marksMissing);
+  };
+  return leg;
+}
+
 // A side trip's leg that lands on B-1 in the tank and takes off again from
 // the pad in the slimes' room: the room was seen, and the ship is back on
 // the map there, still in region 2.
@@ -344,6 +399,7 @@ RoadLeg slimeRoomLeg() {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->mCosmosId, 2) << "the ship is in region 2";
   };
+  leg.sideTrip = {rushHallLeg()};
   return leg;
 }
 
