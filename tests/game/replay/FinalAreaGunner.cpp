@@ -36,8 +36,9 @@ void FinalAreaGunner::look() {
   }
   if (BsWork07::cFirstForm* form = liveOnLayers<BsWork07::cFirstForm>(); form && form->getHp() > 0) {
     if (strikesFirstForm) hitter.strike(form, 0, float(form->getHpMax()) / 8.0f, false);
-  } else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0)
-    hitter.strike(second, 0, float(second->getHpMax()) / 8.0f, false);
+  } else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0) {
+    if (strikesSecondForm) hitter.strike(second, 0, float(second->getHpMax()) / 8.0f, false);
+  }
 }
 
 void FinalAreaGunner::see(cGameManager& game) {
@@ -87,14 +88,18 @@ RoadFighter firstFormFighter() {
   return form;
 }
 
+RoadFighter secondFormFighter() { return {"the final boss's second form", isWork<BsWork07::cSecondForm>}; }
+
 void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
-                       bool firstFormByPlay) {
+                       bool firstFormByPlay, bool secondFormByPlay) {
   if (midBossO01ByPlay) leg.fights.push_back(midBossO01Fighter());
   if (firstFormByPlay) leg.fights.push_back(firstFormFighter());
-  leg.helper = [&seen, midBossO01ByPlay, firstFormByPlay] {
+  if (secondFormByPlay) leg.fights.push_back(secondFormFighter());
+  leg.helper = [&seen, midBossO01ByPlay, firstFormByPlay, secondFormByPlay] {
     seen = new FinalAreaGunner;
     seen->strikesMidBossO01 = !midBossO01ByPlay;
     seen->strikesFirstForm = !firstFormByPlay;
+    seen->strikesSecondForm = !secondFormByPlay;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   leg.finished = [&seen] {

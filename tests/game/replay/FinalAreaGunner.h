@@ -16,8 +16,8 @@ struct ReplayStriker;
 // The player's gun in the final area's fights: while a battle runs and the
 // tank's shots are out, every `kEvery` frames of fire land a hit: on either
 // form of the final boss an eighth of its life, which the first form counts
-// as one of the nine hits that end it (where the log does not win the first
-// form itself, `strikesFirstForm`), and, where the log does not win
+// as one of the nine hits that end it (where the log does not win the form
+// itself, `strikesFirstForm`, `strikesSecondForm`), and, where the log does not win
 // mid-boss O01's matches itself (`strikesMidBossO01`), on every body of the
 // mid-boss a hit of its remaining points, so that each splits or dies.
 // Without the gun's fire in the log the bosses live.
@@ -31,6 +31,7 @@ struct FinalAreaGunner : ReplayWatch {
   bool shownClear = false;
   bool strikesMidBossO01 = true;
   bool strikesFirstForm = true;
+  bool strikesSecondForm = true;
   int32_t firing = 0;
   QelTSharedPointer<ReplayStriker> striker;
 };
@@ -51,10 +52,12 @@ RoadFighter midBossO01Fighter();
 // to a hit: the ninth hit it takes starts its scripted death, which is its
 // fall.
 RoadFighter firstFormFighter();
+// The final boss's second form, which falls when its hit points are out.
+RoadFighter secondFormFighter();
 // Makes `leg` the run through the final area to the title: its watch is the
 // gun, kept in `seen`, and its end checks what the watch saw. With
 // `midBossO01ByPlay` the log's inputs win mid-boss O01's two matches, with
-// `firstFormByPlay` the final boss's first form, which their fight checks
-// hold them to.
+// `firstFormByPlay` the final boss's first form and with `secondFormByPlay`
+// its second, which their fight checks hold them to.
 void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
-                       bool firstFormByPlay);
+                       bool firstFormByPlay, bool secondFormByPlay);
