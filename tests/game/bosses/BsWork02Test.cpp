@@ -436,7 +436,9 @@ TEST_F(BsWork02Test, AResumedFightIsOnePhaseOnAndBreaksTheUsedDoor) {
   EXPECT_EQ(pos(b).x, kMiddle + 64.0f);
   EXPECT_EQ(b->mDirection, cActWork::kDirLeft);
   EXPECT_EQ(info->mPhasesDone, 1);
-  EXPECT_EQ(b->getHp(), 9000 - 1800);
+  // A phase is a fifth of the table's hit points.
+  const int32_t full = b->getHpMax();
+  EXPECT_EQ(b->getHp(), full * 4 / 5);
   EXPECT_EQ(b->mActionState, cBsWork02::kStateDoorClose);
   EXPECT_EQ(info->mBrokenDoors, (1u << 0) | (1u << 2));
   EXPECT_EQ(b->mDoorSprites[0].get()->mParams.mVisible, 1);
@@ -449,8 +451,8 @@ TEST_F(BsWork02Test, AResumedFightIsOnePhaseOnAndBreaksTheUsedDoor) {
                   200),
             0);
   // The next retreat opens only the doors not broken.
-  hit(b, 2000);
-  EXPECT_EQ(b->getHp(), 9000 - 3600);
+  hit(b, full);
+  EXPECT_EQ(b->getHp(), full * 3 / 5) << "the hit stops at the next limit";
   ASSERT_GT(until([&] { return (b->mPhaseFlags & cBsWork02::kPhaseDoorsOpen) != 0; }, 400), 0);
   frames(1);
   EXPECT_EQ(game()->mWarp->mGates[0], QelVec3());

@@ -8,8 +8,8 @@
 // is dealt: the last hit stops at the phase limit, the giant freezes, opens
 // its four doors (the warp table's gates) and heals one point at a time. In
 // the first log nobody takes a door, so it heals back to full, closes them
-// and starts the phase again. In the second the pilot jumps onto its leg's
-// foothold and from there onto its left arm's, goes in at the arm's door,
+// and starts the phase again. In the second the pilot, who fired from its
+// leg's foothold, jumps onto its left arm's, goes in at the arm's door,
 // comes back from the room behind it, and meets the giant one phase on: it
 // breaks that door, stands at the next phase's hit points and fights on,
 // carrying him on its arm. Every 60 frames the state hash folds in its phase
@@ -29,7 +29,7 @@
 #include "game/actor/cWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/flow/cGameManager.h"
-#include "game/enemy_shots/cEshWorkGmk06.h"
+#include "tests/game/replay/Bs02Fight.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
@@ -38,7 +38,7 @@
 namespace {
 
 // The giant's hit points in the demo's table; a phase is a fifth of them.
-constexpr int32_t kGiantHp = 9000;
+constexpr int32_t kGiantHp = 3000;
 
 cBsWork02* findGiant() {
   QelSSceneContext* scenes = QelSSceneContext::getInstance();
@@ -135,15 +135,6 @@ struct GiantPhaseWatch : ReplayWatch {
   bool resumed = false, foughtOnResumed = false, usedDoorPublished = false;
   float carriedFrom = 0.0f, carried = 0.0f;
 };
-
-// The giant as the fight check sees it. The allied artillery fires only in
-// answer to the player: at the giant's footholds when he comes near it, at
-// the rocks thrown at him, at its head while the doors his fire opened stand
-// open, and in the last phase for as long as his shots keep hitting it. Its
-// shells are on the player's side of the hit engine; their hits count as his.
-RoadFighter giantFighter() {
-  return RoadFighter("the giant", isWork<cBsWork02>, {}, 1, true, isWork<cEshWorkGmk06>);
-}
 
 void playGiant(const char* log, std::function<void(GiantPhaseWatch&)> checks) {
   QelTSharedPointer<GiantPhaseWatch> watch;

@@ -22,8 +22,6 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork17.h"
-#include "game/player_shots/cPshWorkS02.h"
-#include "game/player_shots/cPshWorkT01.h"
 #include "game/menus/cHudNewPlanet.h"
 #include "game/menus/cHudStageSelectInfo.h"
 #include "game/scenes/cSceneStage.h"
@@ -42,23 +40,10 @@ bool playerShotOut(bool (*kind)(QelWorkBase*)) {
   return out;
 }
 
-bool isRoadShell(QelWorkBase* work) {
-  return cPshWorkT01Base::dtiCast(work) != nullptr || cPshWorkS02::dtiCast(work) != nullptr;
-}
-
 uint32_t topArea() {
   cApplication* app = getCurrentApplication();
   cSceneStage* stage = app ? cSceneStage::dtiCast(app->getSceneManager()->topScene()) : nullptr;
   return stage ? stage->mAreaCode : 0;
-}
-
-void RoadGunner::look() {
-  cEventBossState* state = bossEventState();
-  cHitWork* boss = state && state->mStep == cEventBossState::kBattle ? cHitWork::dtiCast(state->mBoss.get()) : nullptr;
-  if (!boss || boss->getHp() <= 0) return;
-  if (!playerShotOut(shell) || ++firing % every != 0) return;
-  attachedStriker(striker).strike(boss, 0, float(boss->getHpMax() / share), false);
-  ++hits;
 }
 
 namespace {

@@ -15,24 +15,6 @@
 #include "tests/game/replay/ScreenCheck.h"
 
 class QelWorkBase;
-// The shells of the first pilot's guns: the top-view main gun's and the
-// side-view pilot's rifle shots.
-bool isRoadShell(QelWorkBase* work);
-
-// The player's main gun as the road's fights need it: while a boss fight's
-// battle runs and a shot `shell` accepts is out (any shot where it is
-// null), the boss takes a striker's hit every `every` frames, of `share`
-// of its full life; without the gun's fire in the log the boss lives.
-struct RoadGunner : ReplayWatch {
-  RoadGunner(int32_t every, int32_t share, bool (*shell)(QelWorkBase*) = &isRoadShell)
-      : every(every), share(share), shell(shell) {}
-  void look() override;
-  int32_t every, share;
-  bool (*shell)(QelWorkBase*);
-  int32_t firing = 0;
-  int32_t hits = 0;
-  QelTSharedPointer<ReplayStriker> striker;
-};
 
 // Whether the player has a shot out: any shot, or one `kind` accepts.
 bool playerShotOut(bool (*kind)(QelWorkBase*) = nullptr);

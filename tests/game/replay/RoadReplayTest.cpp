@@ -125,6 +125,7 @@
 #include "game/mid_bosses/cMBsWorkF01.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
+#include "tests/game/replay/Bs02Fight.h"
 #include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/MbsC01Fight.h"
@@ -158,8 +159,6 @@ constexpr int32_t kGiantFight = 10, kGiantEndTalk = 114, kGiantEndSceneDone = 19
 constexpr int32_t kGiantRematchFight = qeldemo::kBs07GiantFight;
 // The giant's drop, a life-up: the life-ups' flags start at 327.
 constexpr int32_t kGiantDropTaken = 327 + qeldemo::kBs02DropKind;
-// The gunner's pace: a hit every 4 frames of fire, of a 40th of the life.
-constexpr int32_t kGunnerEvery = 4, kGunnerShare = 40;
 // Area C's two talks on the ice; mid-boss C01's beaten flag and the flags
 // of its hall's talk in the end demo.
 constexpr int32_t kAreaCFirstTalk = 119, kAreaCDraughtTalk = 120;
@@ -224,17 +223,16 @@ constexpr int32_t kA01Fight = qeldemo::kMbsA01Fight, kA02Fight = qeldemo::kMbsA0
 // in its bush room.
 constexpr int32_t kD4Index = 14, kB01Fight = qeldemo::kMbsB01Fight;
 
-// The road's gunner in the giant's fight, which also keeps what the fight
-// looked like when the giant died: the fight leaves with the stage.
-struct RoadGiantWatch : RoadGunner {
+// What the giant's fight looked like when the giant died: the fight leaves
+// with the stage. It only reads.
+struct GiantFallWatch : ReplayWatch {
   struct Seen {
     bool died = false;
     int32_t code = 0, phasesDone = 0;
     uint32_t brokenDoors = 0;
   };
-  explicit RoadGiantWatch(std::shared_ptr<Seen> seen) : RoadGunner(kGunnerEvery, kGunnerShare), seen(std::move(seen)) {}
+  explicit GiantFallWatch(std::shared_ptr<Seen> seen) : seen(std::move(seen)) {}
   void look() override {
-    RoadGunner::look();
     cEventBossState* state = bossEventState();
     cBsWork02* giant = state ? cBsWork02::dtiCast(state->mBoss.get()) : nullptr;
     cBsWork02GameShareInfo* fight = cBsWork02::getShareInfo();
@@ -438,16 +436,18 @@ std::vector<RoadLeg> guardianSideTrip() {
 
 // The side trip from the save the twenty-sixth leg wrote, on the planet
 // map at G-2: the pilot goes up the inner door by the pad to the second
-// boss's floor and beats its rematch through its four doors, which lead
-// into G-3's map and back, walks down again and takes off from the pad.
+// boss's floor and beats its rematch with the rifle through its four
+// doors, which lead into G-3's map and back, walks down again and takes
+// off from the pad.
 RoadLeg giantRematchLeg() {
-  auto giant = std::make_shared<RoadGiantWatch::Seen>();
+  auto giant = std::make_shared<GiantFallWatch::Seen>();
   RoadLeg leg;
   leg.name = "road-side-07-area-g2-giant-rematch.replay";
   leg.helper = [giant] {
     *giant = {};
-    return QelTSharedPointer<ReplayWatch>(new RoadGiantWatch(giant));
+    return QelTSharedPointer<ReplayWatch>(new GiantFallWatch(giant));
   };
+  leg.fights = {giantFighter()};
   leg.finished = [giant] {
     EXPECT_TRUE(giant->died) << "the giant died";
     EXPECT_EQ(giant->code, kGiantRematchFight);
@@ -551,11 +551,12 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
       EXPECT_TRUE(game->isGameFlag(flag)) << "flag " << flag << " after mid-boss B02";
   };
   legs[5].name = "road-06-planet-b-giant.replay";
-  auto giant = std::make_shared<RoadGiantWatch::Seen>();
+  auto giant = std::make_shared<GiantFallWatch::Seen>();
   legs[5].helper = [giant] {
     *giant = {};
-    return QelTSharedPointer<ReplayWatch>(new RoadGiantWatch(giant));
+    return QelTSharedPointer<ReplayWatch>(new GiantFallWatch(giant));
   };
+  legs[5].fights = {giantFighter()};
   legs[5].finished = [giant] {
     EXPECT_TRUE(giant->died) << "the giant died";
     EXPECT_EQ(giant->code, kGiantFight);
