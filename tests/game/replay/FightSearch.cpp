@@ -94,7 +94,12 @@
 //                   (the log cut there, for a later --bot on it); with
 //                   --bot-seed S (not 0) it strays now and then, a window
 //                   of frames at a time, into a move of the seed's choosing,
-//                   so that runs of several seeds can be weighed
+//                   so that runs of several seeds can be weighed;
+//                   --bot-seeds N plays it hit by hit: runs of the seeds 0
+//                   to N-1 play on to the next hit, the one that reached it
+//                   with the most life left (the earliest of equals) is
+//                   kept and the next hit played from it, until the death
+//                   begins
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write); once the fighter
@@ -119,6 +124,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -167,7 +173,7 @@ struct Options {
   bool backAtGiven = false;
   float backAtX = 0, backAtY = 0;
   std::string after, fighter, bot;
-  uint32_t botHits = 0, botSeed = 0;
+  uint32_t botHits = 0, botSeed = 0, botSeeds = 0;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f, aim = 0.0f;
   bool back = false, play = false, follows = false, demoSave = false;
@@ -668,22 +674,29 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   return seen;
 }
 
-// Plays the log to --start and the bot from there until the form's death
-// begins; writes the log it made to --out.
-int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save) {
-  if (o.bot != "first-form") {
-    std::fprintf(stderr, "no bot %s: first-form is the one\n", o.bot.c_str());
-    return 2;
-  }
-  QelReplayLog live;
-  live.frames = o.start + o.max;
-  for (const QelReplayLog::Change& c : original.changes)
-    if (c.frame < o.start) live.changes.push_back(c);
-  FirstFormBot bot;
-  bot.seed = o.botSeed;
-  Options here = o;
-  here.pictureFrames.clear();
+// One run of the bot from `start` on the log `from` (whose inputs before
+// `start` are kept): the log it made, cut where it stopped, what the run
+// saw, the hits the form had taken, the frame it stopped at (-1: it did not
+// stop) and whether the form's death had begun there.
+struct BotRun {
+  QelReplayLog log;
+  Outcome seen;
+  uint32_t hits = 0;
   int32_t ended = -1;
+  bool dying = false;
+};
+
+// Plays the bot with the seed until the form's death begins or it has
+// taken `stopAt` hits (0: its death only), or --max frames.
+BotRun runBot(const Options& o, const QelReplayLog& from, uint32_t start, const qelsave::Bytes& save, uint32_t seed,
+              uint32_t stopAt) {
+  BotRun run;
+  QelReplayLog& live = run.log;
+  live.frames = start + o.max;
+  for (const QelReplayLog::Change& c : from.changes)
+    if (c.frame < start) live.changes.push_back(c);
+  FirstFormBot bot;
+  bot.seed = seed;
   GameReplaySetup setup;
   setup.name = "search";
   setup.talksRead = o.talks;
@@ -691,36 +704,43 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   QelTSharedPointer<Probe> probe;
   setup.started = [&](QelTestEngine&) {
     fight = new RoadFight(o.log, fighters(o));
-    probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost, o.start, o.door);
+    probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost, start, o.door);
     attachReplayWatch(fight.get());
     attachReplayWatch(probe.get());
     placeSave(save);
   };
   setup.watch = [&](uint32_t frame) {
-    if (frame + 1 < o.start || ended >= 0) return;
+    if (frame + 1 < start || run.ended >= 0) return;
     std::vector<std::string> k = bot.strayed(frame + 1);
-    if (bot.deadAt < 0 && o.botHits > 0 && bot.hits >= o.botHits) bot.deadAt = int32_t(frame + 1);
+    run.dying = bot.deadAt >= 0;
+    if (bot.deadAt < 0 && stopAt > 0 && bot.hits >= stopAt) bot.deadAt = int32_t(frame + 1);
     if (bot.deadAt >= 0) {
-      ended = bot.deadAt;
+      run.ended = bot.deadAt;
       k.clear();
       live.frames = frame + 2;
     }
     if (k != bot.last || live.changes.empty()) live.changes.push_back({frame + 1, k});
     bot.last = k;
   };
-  Outcome seen;
-  setup.finished = [&](QelTestEngine&) {
-    seen = outcomeOf(*fight, *probe);
-  };
+  setup.finished = [&](QelTestEngine&) { run.seen = outcomeOf(*fight, *probe); };
   playGameReplay(live, setup);
-  tell("the bot's log", seen);
-  std::printf("the bot: %u hits, the death from frame %d, %u frames\n", bot.hits, ended, live.frames);
+  run.hits = bot.hits;
+  return run;
+}
+
+// Plays the log to --start and the bot from there until the form's death
+// begins (or its --bot-hits); writes the log it made to --out.
+int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save) {
+  const BotRun run = runBot(o, original, o.start, save, o.botSeed, o.botHits);
+  tell("the bot's log", run.seen);
+  std::printf("the bot: %u hits, stopped at frame %d%s, %u frames\n", run.hits, run.ended,
+              run.dying ? " (the death begun)" : "", run.log.frames);
   if (!o.out.empty()) {
     std::ofstream out(o.out);
-    out << logText(original, live);
+    out << logText(original, run.log);
     std::printf("wrote %s\n", o.out.c_str());
   }
-  return ended >= 0 ? 0 : 1;
+  return run.ended >= 0 ? 0 : 1;
 }
 
 std::string scratchBase() { return (std::filesystem::temp_directory_path() / "qel-fight-search").string(); }
@@ -871,6 +891,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--bot") o.bot = value();
     else if (a == "--bot-hits") o.botHits = uint32_t(std::stoul(value()));
     else if (a == "--bot-seed") o.botSeed = uint32_t(std::stoul(value()));
+    else if (a == "--bot-seeds") o.botSeeds = uint32_t(std::stoul(value()));
     else if (a == "--to-door") o.door = std::stoi(value());
     else if (a == "--back-to") o.backTo = std::stoll(value());
     else if (a == "--back-at") {
@@ -984,6 +1005,78 @@ uint32_t walkBack(const Options& o, const QelReplayLog& original, const qelsave:
 
 }  // namespace
 
+// The bot hit by hit (--bot-seeds N): from the log so far, a run of each
+// seed 0 to N-1 (--jobs at a time, each in a child) plays on to the form's
+// next hit; the run that reached it with the most of the player's life
+// left, the earliest of equals, is kept, and the next hit is played from
+// where it stopped, until the form's death begins. Seed 0 is the bot's
+// rule itself.
+int searchBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes& save) {
+  const std::string base = scratchBase() + "/bot-" + std::to_string(long(getpid()));
+  std::filesystem::create_directories(base);
+  QelReplayLog log = original;
+  uint32_t start = o.start;
+  int result = 1;
+  for (uint32_t hit = 1; hit <= 64; ++hit) {
+    auto file = [&](uint32_t seed) { return base + "/" + std::to_string(seed); };
+    std::map<pid_t, uint32_t> running;
+    uint32_t next = 0;
+    while (next < o.botSeeds || !running.empty()) {
+      while (next < o.botSeeds && int(running.size()) < o.jobs) {
+        const uint32_t seed = next++;
+        running[spawn(file(seed), [&, seed](const std::string& f) {
+          const BotRun run = runBot(o, log, start, save, seed, hit);
+          std::ofstream out(f);
+          out << run.hits << " " << run.ended << " " << run.dying << " " << run.seen.playerHp << " " << run.seen.died
+              << "\n";
+          std::ofstream(f + ".replay") << logText(original, run.log);
+        })] = seed;
+      }
+      int status = 0;
+      const pid_t done = wait(&status);
+      if (done < 0) break;
+      running.erase(done);
+    }
+    struct Reached {
+      uint32_t seed = 0, hits = 0;
+      int32_t ended = -1, life = 0;
+      bool dying = false, died = false;
+    };
+    std::optional<Reached> best;
+    for (uint32_t seed = 0; seed < o.botSeeds; ++seed) {
+      Reached r;
+      r.seed = seed;
+      std::ifstream in(file(seed));
+      if (!(in >> r.hits >> r.ended >> r.dying >> r.life >> r.died)) continue;
+      if (r.ended < 0 || r.died || r.hits < hit) continue;
+      if (!best || r.life > best->life || (r.life == best->life && r.ended < best->ended)) best = r;
+    }
+    if (!best) {
+      std::printf("no seed reached hit %u from frame %u\n", hit, start);
+      break;
+    }
+    std::printf("hit %u: seed %u at frame %d, life %d%s\n", best->hits, best->seed, best->ended, best->life,
+                best->dying ? ", the death begun" : "");
+    std::fflush(stdout);
+    QelReplayLog made;
+    if (!readLog(file(best->seed) + ".replay", made)) break;
+    log = std::move(made);
+    start = uint32_t(best->ended);
+    hit = std::max(hit, best->hits);
+    if (best->dying) {
+      result = 0;
+      break;
+    }
+  }
+  if (!o.out.empty()) {
+    std::ofstream(o.out) << logText(original, log);
+    std::printf("wrote %s (cut at frame %u, for a --finish --start %u)\n", o.out.c_str(), start, start);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  return result;
+}
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -1003,7 +1096,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", o.keepSave.c_str());
     return 1;
   }
-  if (!o.bot.empty()) return playBot(o, original, save);
+  if (!o.bot.empty()) return o.botSeeds > 0 ? searchBot(o, original, save) : playBot(o, original, save);
   if (o.play) {
     const std::vector<Outcome> seen = playAll(o, {original}, save);
     tell(o.log.c_str(), seen[0]);
