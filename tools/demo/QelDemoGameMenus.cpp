@@ -233,8 +233,8 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
     return x < 2 || y < 2 || x >= 412 || y >= 236 ? 0xFFB8C8E8u : 0u;
   });
   p.tracks.push_back({"Base_01", 1, {still("frame", page)}});
-  // See-through: the shortcut label lies under it.
-  const uint32_t bar = a.add(410, 20, [](uint32_t, uint32_t y) { return y == 19 ? 0xFFB8C8E8u : 0x40203868u; });
+  // Its rule alone: the shortcut label lies under it.
+  const uint32_t bar = a.add(410, 20, [](uint32_t, uint32_t y) { return y == 19 ? 0xFFB8C8E8u : 0u; });
   p.tracks.push_back({"Base_Top01_In", 1, {still("top", bar, 0, 108)}});
   // The page buttons at the page's lower corners, either side of the help
   // strip: arrows pointing to the page the key slides to; a press pulses

@@ -44,13 +44,16 @@ struct Writer {
   Atlas& atlas;
   std::string* error;
   bool ok = true;
-  uint32_t words(const std::string& text, uint32_t size, uint32_t ink) {
+  // The language is that of the letters unless given (kSharedWords for a
+  // name that reads alike in every language).
+  uint32_t words(const std::string& text, uint32_t size, uint32_t ink, const std::string& language = "",
+                 uint32_t rim = 0xC0101018u) {
     Words wd;
     if (!ok || !renderWords(text, size, wd, error)) {
       ok = false;
       return 0;
     }
-    return atlas.addWords(wd.width, wd.height, inked(wd, ink, 0xC0101018u), text);
+    return atlas.addWords(wd.width, wd.height, inked(wd, ink, rim), text, language);
   }
 };
 

@@ -76,8 +76,10 @@ w::Track still1(const std::string& name, std::vector<w::Node> nodes) { return {n
 // the band, so the title reads dark on the band's colour, focused or not.
 std::vector<w::Node> titledFrame(Atlas& a, Writer& t, const Box& b, bool english) {
   const uint32_t rim = a.add(uint32_t(b.w), uint32_t(b.h), outline(uint32_t(b.w), uint32_t(b.h), 0xFFFFFFFFu));
-  const uint32_t band = a.add(uint32_t(b.w) - 4, 11, solid(0xFFFFFFFFu));
-  const uint32_t title = t.words(english ? b.en : b.ja, 10, 0xFF081020u);
+  const uint32_t band = a.add(uint32_t(b.w) - 4, 12, solid(0xFFFFFFFFu));
+  // Small enough that the words stand inside the band, with no rim round
+  // the dark letters.
+  const uint32_t title = t.words(english ? b.en : b.ja, 9, 0xFF081020u, "", 0u);
   const float y = b.h / 2 - 7.5f;
   return {still("frame", rim), still("band", band, 0, y), still("title", title, 0, y)};
 }
@@ -184,10 +186,14 @@ bool pilotPackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back(still1("Cursor_Change", {still("cursor", pair)}));
   p.tracks.push_back(still1("Cursor_Change_Select", {still("cursor", pair), still("both", line)}));
   p.tracks.push_back(still1("Cursor_Icon", {still("cursor", ring)}));
-  for (const auto& [track, words] : rowNames()) p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk), 0, 0)}));
+  // The weapons' names read alike in both languages.
+  for (const auto& [track, words] : rowNames())
+    p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk, kSharedWords), 0, 0)}));
+  // The count's digits, thin strokes in the row's colour: white, with no
+  // dark rim to eat into them.
   for (int d = 0; d <= 9; ++d)
-    p.tracks.push_back(still1(std::to_string(d), {still("digit", t.words(std::to_string(d), 10, kInk))}));
-  p.tracks.push_back(still1("Slash", {still("digit", t.words("/", 10, kInk))}));
+    p.tracks.push_back(still1(std::to_string(d), {still("digit", t.words(std::to_string(d), 10, 0xFFFFFFFFu, "", 0u))}));
+  p.tracks.push_back(still1("Slash", {still("digit", t.words("/", 10, 0xFFFFFFFFu, "", 0u))}));
   p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
   for (const char* side : {"ZL", "ZR"}) {
     const uint32_t box = a.add(kShortcutWidth, 16, outline(kShortcutWidth, 16, 0xFFB8C8E8u));
@@ -327,7 +333,7 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   // Cursors: a bar over a row (its switch's word on a maneuver row) and a
   // ring around a portrait.
   const uint32_t bar = a.add(108, 15, outline(108, 15, 0xFFFFFFFFu));
-  const uint32_t on = t.words(english ? "ON" : "オン", 8, 0xFF40FFC0u), off = t.words(english ? "OFF" : "オフ", 8, 0xFF808890u);
+  const uint32_t on = t.words(english ? "ON" : "オン", 8, 0xFF40FFC0u), off = t.words(english ? "OFF" : "オフ", 8, 0xFFC8CCD8u);
   p.tracks.push_back(still1("Cursor_Select", {still("cursor", bar)}));
   p.tracks.push_back(still1("Cursor_On_Select", {still("cursor", bar), still("switch", on, 40, 0)}));
   p.tracks.push_back(still1("Cursor_Off_Select", {still("cursor", bar), still("switch", off, 40, 0)}));
@@ -339,7 +345,8 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
       {"H-Missile", "H-Missile"}, {"Burn", "Burn"},           {"Spiral", "Spiral"},       {"Repulsion", "Repulsion"},
       {"Impact", "Impact"},       {"Fa-Blast", "Fa-Blast"},   {"Terrun-Sys", "Terrun-Sys"}, {"Dive", "Dive"},
       {"Hover", "Hover"},         {"R-Jump", "R-Jump"}};
-  for (const auto& [track, words] : names) p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk))}));
+  for (const auto& [track, words] : names)
+    p.tracks.push_back(still1(track, {still("name", t.words(words, 10, kInk, kSharedWords))}));
   // The passengers' portraits: a face in a card, each its own colour.
   const auto face = [](uint32_t skin, uint32_t hair) {
     return [=](uint32_t x, uint32_t y) -> uint32_t {

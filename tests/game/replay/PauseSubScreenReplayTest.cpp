@@ -34,7 +34,6 @@
 #include "game/pause_screen/windows/cHudWorkSubWinPassenger.h"
 #include "game/scenes/cSceneStage.h"
 #include "port/gpu/QelGpuDevice.h"
-#include "port/gpu/testing/QelPng.h"
 #include "port/store/QelPortStore.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/ScreenCheck.h"
@@ -82,8 +81,24 @@ void writeArmedSave(QelTestEngine&) {
   ASSERT_TRUE(writeBackupSave(data));
 }
 
+// The pages' words that the game's colours dim: the titles of the windows
+// out of focus and the shortcut label (the unfocused frames' blue), the
+// rows not yet owned and the switches off (the plain grey). Their ink
+// cannot reach the contrast floor under those colours.
+ScreenRules pageRules() {
+  ScreenRules rules;
+  for (const char* page : {"Sub_Pl01_Dorran.osb ", "Sub_Pl01_G-Vantor.osb "})
+    for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
+      rules.dimmed.push_back(std::string(page) + track);
+  // Still below the floor: the monitor's caption, grey on its screen.
+  for (const char* caption : {"Sub_Pl01_Dorran.osb KeyRifle", "Sub_Pl01_G-Vantor.osb G-Vantor_Main"})
+    rules.dimmed.push_back(caption);
+  return rules;
+}
+
 // What the log's frames show, checked as they pass.
 struct PauseWatch {
+  const ScreenSetting* setting = &kScreenSettings[1];
   int32_t pagesSeen[3] = {};
   bool pilotActiveOnItsPage = false;
   bool pilotActiveElsewhere = false;
@@ -109,13 +124,11 @@ struct PauseWatch {
   int32_t pictured = 0;
   void picture(int32_t page) {
     const std::string name = page == 0 ? "pilot_page_over_stage" : "vehicle_page_over_stage";
-    ScreenShot shot = endScreenCapture(true);
+    ScreenShot shot = endScreenCapture(setting->japanese);
     qelGpuSetPixelsSkipped(true);
-    const char* tmp = std::getenv("QEL_TEST_TMP");
-    const std::string actualDir = tmp != nullptr ? tmp : QEL_BINARY_DIR "/testtmp";
-    EXPECT_EQ(qelMatchGolden(QEL_SOURCE_DIR "/tests/golden/game/pause_screen", actualDir, name, shot.image.width,
-                             shot.image.height, shot.image.pixels),
-              "");
+    // Every word inside the screen, its window and its title band, in the
+    // game's language, standing out from the page.
+    checkScreen(name, *setting, shot, pageRules());
     // The page hides the stage and the cockpit behind it: its background
     // covers the view and nothing shows through it.
     const auto covers = std::find_if(shot.shapes.begin(), shot.shapes.end(), [](const ScreenShape& s) {

@@ -664,6 +664,8 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
     EXPECT_GT(read, 0u) << where << ": no words are shown";
   }
   for (const ScreenBox& h : shot.headings) {
+    // The heading of a page that lies beside the view: not shown.
+    if (!h.crosses(kScreenView, 0.0f)) continue;
     EXPECT_TRUE(h.inside(kScreenView)) << where << ": the heading at " << h.describe() << " runs off the screen";
     for (const ScreenShape* s : lines)
       EXPECT_FALSE(s->box.crosses(h, 0.5f)) << where << ": the heading at " << h.describe()
