@@ -75,7 +75,7 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   // Pad 01 where the tank comes down, so it can take off again.
   sets[0].kinds = {0x60004, 0x6001D};
-  sets[0].entries = {{0x60004, kBs02StageStart[0], kBs02Floor + 16.0f, 0, 0, 0, 0, 0},
+  sets[0].entries = {{0x60004, kBs02StageStart[0], kBs02Floor, 0, 0, 0, 0, 0},
                      // The arrival talk (event 13) where the ship sets the pilot down.
                      {0x6001D, kBs02StageStart[0], kBs02Floor + 48.0f, 0, 13, 8 << 8 | 8, 0, 0}};
   // The maps of A-1, B-1, B-3 and D-4 on the floor between the corridor's

@@ -21,7 +21,8 @@ w::Node anchor(const char* name, float x, float y) {
   return n;
 }
 
-// The indicator sits at the bottom-right corner: its words end left of the
+// The indicator sits at the bottom-right corner: its words, on a dark
+// plate that keeps them readable over a light floor, end left of the
 // corner, the two tyres roll under them.
 bool indicatorPackage(w::Package& p, std::string* error) {
   // The game reads this package in every language: each language's words
@@ -38,7 +39,7 @@ bool indicatorPackage(w::Package& p, std::string* error) {
     Words words;
     if (!renderWords(t.words, 12, words, error)) return false;
     const uint32_t cell =
-        a.addWords(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u), t.words, kSharedWords);
+        a.addWords(words.width, words.height, inked(words, 0xFFF0F0F8u, 0xC0101018u, 0xC0101018u), t.words, kSharedWords);
     const float x = -8.0f - float(words.width) / 2.0f, y = 18.0f;
     p.tracks.push_back({t.track, 60,
                         {still("words", cell, x, y), anchor("Tire01", x - float(words.width) / 2.0f + 6.0f, 8.0f),
