@@ -79,13 +79,6 @@ struct SpinnerHallWatch : ReplayWatch {
   std::set<int32_t> steps;
 };
 
-// The view pixel of a point in the scenes' units on the shot.
-uint32_t pixelAt(const ScreenShot& shot, float x, float y, bool* inside) {
-  const int px = int(shot.originX + (x + 208.0f) * shot.scale), py = int(shot.originY + (120.0f - y) * shot.scale);
-  *inside = px >= 0 && py >= 0 && px < int(shot.image.width) && py < int(shot.image.height);
-  return *inside ? shot.image.pixels[size_t(py) * shot.image.width + size_t(px)] : 0u;
-}
-
 // How much of the spinner's sprite is near white: the share of its box's
 // pixels whose every channel is above 200; -1 when it was not drawn.
 float whiteShare(const ScreenShot& shot) {
@@ -98,32 +91,12 @@ float whiteShare(const ScreenShot& shot) {
   for (float y = body->box.bottom + 0.5f; y < body->box.top; y += 1.0f)
     for (float x = body->box.left + 0.5f; x < body->box.right; x += 1.0f) {
       bool inside = false;
-      const uint32_t c = pixelAt(shot, x, y, &inside);
+      const uint32_t c = screenPixelAt(shot, x, y, &inside);
       if (!inside) continue;
       ++count;
       if ((c & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c >> 16 & 0xFF) > 200) ++white;
     }
   return count ? float(white) / float(count) : -1.0f;
-}
-
-// The life bar's length on the screen, in the scenes' units: the run of its
-// gold along the middle of the sprite drawn for it, from its right end
-// leftward; -1 when it was not drawn.
-float lifeBarLength(const ScreenShot& shot, const QelObjSeq* bar) {
-  for (const ScreenShape& s : shot.shapes) {
-    if (s.sequence != bar) continue;
-    const float y = (s.box.bottom + s.box.top) / 2;
-    float length = 0;
-    for (float x = s.box.right - 0.5f; x > s.box.right - cHudBossCockpit::kFullWidth - 8.0f; x -= 1.0f) {
-      bool inside = false;
-      const uint32_t c = pixelAt(shot, x, y, &inside);
-      const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-      if (!inside || !(std::min(r, g) > 150 && std::max(r, g) - b > 100)) break;
-      length += 1.0f;
-    }
-    return length;
-  }
-  return -1.0f;
 }
 
 // The fight pictured: a frame before the first hit, the frames after the
@@ -153,7 +126,7 @@ struct SpinnerLook {
       if (capturing == kHit) hits.push_back(whiteShare(shot));
       // A hit in the captured frame leaves the bar a step behind: not read.
       if (capturing == kGauge && s && bar && hp == lastHp)
-        gauges.push_back({lifeBarLength(shot, bar), s->getHpRate() * cHudBossCockpit::kFullWidth, hp});
+        gauges.push_back({drawnLifeBarLength(shot, bar), s->getHpRate() * cHudBossCockpit::kFullWidth, hp});
       capturing = kNone;
     }
     const bool hit = s && lastHp >= 0 && hp < lastHp;

@@ -125,6 +125,7 @@ std::vector<RoadLeg> guestLegs() {
   legs[0].screenCues.push_back(startCaptionCue("guest_mission_start"));
   legs[1].screenCues.push_back(warningCallCue("guest_warning_call"));
   legs[1].screenCues.push_back(bossWarningCue("guest_first_boss_warning"));
+  legs[1].screenCues.push_back(firstHitCue("guest_first_boss_first_hit"));
   for (RoadLeg& leg : legs) {
     leg.watch = &watchPilot;
     std::string error;
@@ -137,7 +138,7 @@ TEST(GuestRoadReplay, TheRecordedLogPasses_HerNewGameLeavesAreaAForPlanetB) {
   otherPilotFrames = giantFrames = 0;
   const std::vector<RoadLeg> legs = guestLegs();
   ASSERT_FALSE(::testing::Test::HasFailure());
-  const std::vector<RoadLegRun> runs = playRoad(legs);
+  const std::vector<RoadLegRun> runs = playRoad(legs, {}, "guest_stage_");
   ASSERT_EQ(runs.size(), legs.size());
   if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the guest's legs";
 }

@@ -82,6 +82,8 @@ RoadFight::RoadFight(std::string log, std::vector<RoadFighter> fighters)
   sWatching = this;
 }
 
+RoadFight* RoadFight::watching() { return sWatching; }
+
 RoadFight::~RoadFight() {
   if (sWatching == this) sWatching = nullptr;
 }

@@ -109,6 +109,8 @@ class RoadFight : public ReplayWatch {
   void expectWon() const;
   // The frame the watch is in.
   int32_t frame() const { return mFrame; }
+  // The watch of the fights being played now, or null.
+  static RoadFight* watching();
 
   // Called by the hook around one hit work's resolution (internal).
   void aroundResolution(cHitWork* work, const void* results, bool before);

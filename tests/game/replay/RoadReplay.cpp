@@ -1,6 +1,7 @@
 #include "tests/game/replay/RoadReplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,12 @@
 #include "engine/core/object/QelDTI.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
+#include "engine/graphics/objseq/QelObjSeq.h"
+#include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/platform/app/QelSApplication.h"
+#include "game/actor/cHitWork.h"
+#include "game/actor/cPlWork.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
@@ -22,6 +28,9 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cGmkWork17.h"
+#include "game/hud/cHudBossCockpit.h"
+#include "game/menus/HudWorkTalk.h"
+#include "game/menus/cTalkText.h"
 #include "game/menus/cHudNewPlanet.h"
 #include "game/menus/cHudStageSelectInfo.h"
 #include "game/scenes/cSceneStage.h"
@@ -84,42 +93,6 @@ const ScreenSetting& settingOf(const qelsave::Bytes& file) {
   return kScreenSettings[0];
 }
 
-// The screens of a leg: each frame its log names, and each its cue asks
-// for, is drawn alone, captured and checked by the table's rules.
-struct LegScreens {
-  LegScreens(const RoadLeg& leg, const ScreenSetting& setting) : leg(leg), setting(setting) {}
-  const RoadLeg& leg;
-  const ScreenSetting& setting;
-  std::vector<std::string> seen;
-  std::string pending;
-  size_t next = 0;
-  // The screens the cues asked for, in order.
-  std::vector<std::string> cued;
-  bool wanted() const { return !leg.log.screens.empty() || !leg.screenCues.empty(); }
-  void look(uint32_t frame) {
-    if (!pending.empty()) {
-      const ScreenShot shot = endScreenCapture(setting.japanese);
-      const auto it = roadScreens().find(pending);
-      if (it == roadScreens().end())
-        ADD_FAILURE() << leg.name << " shows the screen " << pending << ", which the road's table of screens lacks";
-      else
-        checkScreen(pending, setting, shot, it->second.rules);
-      seen.push_back(pending);
-      pending.clear();
-      qelGpuSetPixelsSkipped(true);
-    }
-    while (next < leg.log.screens.size() && leg.log.screens[next].frame <= frame) ++next;
-    if (next < leg.log.screens.size() && leg.log.screens[next].frame == frame + 1) pending = leg.log.screens[next].name;
-    for (const auto& cue : leg.screenCues) {
-      if (!pending.empty()) break;
-      if (!(pending = cue(frame)).empty()) cued.push_back(pending);
-    }
-    if (pending.empty()) return;
-    qelGpuSetPixelsSkipped(false);
-    beginScreenCapture();
-  }
-};
-
 // Where a leg's screens stand, for writing its "screen" lines: with
 // QEL_ROAD_SCOUT set, each leg prints the frames after which the top scene
 // changes, a talk page or message stands, a boss fight's step changes, the
@@ -151,53 +124,21 @@ struct Scout {
   bool newPlanet = false;
 };
 
-// Each stage of the road as a player first sees it: once the stage has
-// stood a second, no fade running, its frame is drawn and held to what
-// every stage shows: no stand-in pattern, and each vehicle pad standing on
-// its floor. Every stage is looked at once on the road.
-struct RoadStageLook {
-  static constexpr int32_t kSettleFrames = 60;
-  std::set<uint32_t>& seen;
-  std::string leg;
-  uint32_t area = 0;
-  int32_t settled = 0;
-  bool looking = false, drawing = false;
+// The faces' packages of the pilot sets' own portraits (the first pilot's,
+// the second's); null for a set without one.
+const char* pilotFaces(int32_t pilotSet) {
+  return pilotSet == 0 ? "Face01_" : pilotSet == 1 ? "Face02_" : nullptr;
+}
 
-  void after(uint32_t frame) {
-    if (drawing) {
-      drawing = false;
-      qelGpuSetPixelsSkipped(true);
-      check(frame);
-      return;
-    }
-    const uint32_t now = topArea();
-    if (now != area) {
-      area = now;
-      settled = 0;
-      looking = now != 0 && seen.insert(now).second;
-    }
-    if (!looking) return;
-    cApplication* app = getCurrentApplication();
-    if (app == nullptr || app->getSceneManager()->isFading()) {
-      settled = 0;
-      return;
-    }
-    if (++settled < kSettleFrames) return;
-    looking = false;
-    drawing = true;
-    qelGpuSetPixelsSkipped(false);
-  }
-
-  void check(uint32_t frame) const {
-    char what[96];
-    std::snprintf(what, sizeof what, "%s, stage 0x%x at frame %u", leg.c_str(), area, frame);
-    QelGpuImage image;
-    QelSGraEng* gfx = QelSGraEng::getInstance();
-    ASSERT_TRUE(gfx && gfx->device().mDevice && qelGpuSucceeded(gfx->device().mDevice->capture(nullptr, image)))
-        << what << ": the frame was not captured";
-    EXPECT_EQ(findCheckerboard(image), "") << what << ": a stand-in checkerboard is drawn";
-    cWorkGroup* gimmicks = getGameManager() ? getGameManager()->getWorkGroup(cWorkGroup::kGimmicks) : nullptr;
-    if (gimmicks == nullptr) return;
+// What every picture of the road holds to: no stand-in checkerboard, each
+// side-view vehicle pad standing on its floor, and each talk's portrait the
+// speaker's: the page's own portrait is drawn in its window, the pilot's
+// page (the lower window) shows the pilot's face and the other window's
+// never does, and no portrait stands beside a closed window.
+void checkRoadPicture(const std::string& where, const ScreenShot& shot) {
+  EXPECT_EQ(findCheckerboard(shot.image), "") << where << ": a stand-in checkerboard is drawn";
+  cGameManager* game = getGameManager();
+  if (cWorkGroup* gimmicks = game ? game->getWorkGroup(cWorkGroup::kGimmicks) : nullptr)
     gimmicks->forEach([&](QelWorkBase* work) {
       cGmkWork17Base* pad = cGmkWork17Base::dtiCast(work);
       if (pad == nullptr || pad->getViewType() != 0) return;
@@ -205,10 +146,247 @@ struct RoadStageLook {
       pad->getPosition(at);
       const uint32_t under = pad->getMapCodeAt({at.x, at.y - 1.0f, 0}), over = pad->getMapCodeAt({at.x, at.y + 1.0f, 0});
       EXPECT_TRUE((under & 0xFF) != 0 && (over & 0xFF) == 0)
-          << what << ": the pad at x " << at.x << ", y " << at.y << " stands on no floor (map code under it 0x"
+          << where << ": the pad at x " << at.x << ", y " << at.y << " stands on no floor (map code under it 0x"
           << std::hex << under << ", over it 0x" << over << std::dec << ")";
     });
+  using namespace HudWorkTalk;
+  std::set<const void*> shownFaces;
+  const char* own = game ? pilotFaces(game->pilotSet()) : nullptr;
+  QelSSceneContext* contexts = QelSSceneContext::getInstance();
+  QelSceneContext* context = contexts ? contexts->current() : nullptr;
+  for (int32_t layer = 0; context && layer < QelSceneContext::kLayerCount; ++layer)
+    for (const auto& child : context->layerTask(layer)->getChildren()) {
+      const cHudWorkTalk* talk = dynamic_cast<const cHudWorkTalk*>(child.get());
+      if (talk == nullptr || talk->isKill()) continue;
+      for (int32_t slot : {int32_t(cHudWorkTalk::kMain), int32_t(cHudWorkTalk::kSub)}) {
+        const cTalkWindow* window = talk->window(slot);
+        const cTalkFace* face = talk->face(slot);
+        if (window == nullptr || face == nullptr || face->portrait() == nullptr || face->mState != cTalkFace::kOpen)
+          continue;
+        const char* package = face->faceType() > 0 && face->faceType() < kFaceCount ? kTalkFaces[face->faceType()].package : "";
+        const char* speaker = slot == cHudWorkTalk::kMain ? "the pilot's" : "the other speaker's";
+        EXPECT_EQ(window->mState, cTalkWindow::kOpen) << where << ": the portrait " << package << " stands by a closed window";
+        const bool drawn = std::any_of(shot.shapes.begin(), shot.shapes.end(), [&](const ScreenShape& s) {
+          return s.sequence == face->portrait() && s.package == package;
+        });
+        EXPECT_TRUE(drawn) << where << ": " << speaker << " portrait " << package << " is not drawn";
+        shownFaces.insert(face->portrait());
+        if (own == nullptr) continue;
+        const bool pilots = std::string(package).rfind(own, 0) == 0;
+        EXPECT_EQ(pilots, slot == cHudWorkTalk::kMain)
+            << where << ": " << speaker << " page shows the portrait " << package << " (the pilot's are " << own << "*)";
+      }
+    }
+  for (const ScreenShape& s : shot.shapes)
+    if (s.package.rfind("Face", 0) == 0 && s.owner.find("cTalkFace") != std::string::npos)
+      EXPECT_TRUE(shownFaces.count(s.sequence)) << where << ": the portrait " << s.package << " is drawn with no page";
+}
+
+// The pictures a leg draws and what is held to them. The screens its log
+// names and its cues ask for, and each stage as a player first sees it (a
+// second into play, once the stage has made its player, no fade running:
+// every stage is looked at once on the road), rasterise and are held to the
+// road's picture checks and, the screens and the stages a road pictures, to
+// their goldens. After each hit the player lands on a fighter the boss
+// gauge shows, the next frame's draw commands are walked (no pixels) and
+// the life bar read as the frame drew it: no shorter than the hit points
+// left and, unless the fighter won hit points back, no longer than after
+// the hit before; the first frame after a hit
+// in which the bar has caught up with the hit points draws it as long as
+// they are; and on a frame that rasterises its gold runs as far as it was
+// drawn.
+struct RoadLook {
+  static constexpr int32_t kSettleFrames = 60;
+  // How far a length read may stand off the one it is held to: its ends'
+  // pixels.
+  static constexpr float kBarSlack = 1.5f;
+  RoadLook(const RoadLeg& leg, const ScreenSetting& setting, std::set<uint32_t>& stagesSeen, const char* stagePictures)
+      : leg(leg), setting(setting), stagesSeen(stagesSeen), stagePictures(stagePictures) {}
+  const RoadLeg& leg;
+  const ScreenSetting& setting;
+  // The screens captured and checked, in order, and the ones the cues asked
+  // for.
+  std::vector<std::string> seen, cued;
+  // The fight check of the leg, or null.
+  RoadFight* fight = nullptr;
+
+  bool wanted() const { return !leg.log.screens.empty() || !leg.screenCues.empty(); }
+
+  void after(uint32_t frame) {
+    if (capturing) take(frame);
+    while (next < leg.log.screens.size() && leg.log.screens[next].frame <= frame) ++next;
+    if (next < leg.log.screens.size() && leg.log.screens[next].frame == frame + 1) pending = leg.log.screens[next].name;
+    for (const auto& cue : leg.screenCues) {
+      if (!pending.empty()) break;
+      if (!(pending = cue(frame)).empty()) cued.push_back(pending);
+    }
+    stageWaits();
+    gaugeWaits();
+    if (pending.empty() && !stagePending && !gaugePending && !caughtUpPending) return;
+    capturing = true;
+    picture = !pending.empty() || stagePending;
+    // A reading of the gauge alone needs the frame's draw commands, not its
+    // pixels.
+    if (picture) qelGpuSetPixelsSkipped(false);
+    sceneSkipped = qelSceneSkippedWithPixels();
+    if (!picture) qelSetSceneSkippedWithPixels(false);
+    beginScreenCapture();
   }
+
+ private:
+  void take(uint32_t frame) {
+    capturing = false;
+    // A frame walked for the gauge alone reads the gauge alone.
+    cHudBossCockpit* gauge = shownGauge();
+    const ScreenShot shot = picture ? endScreenCapture(setting.japanese)
+                                    : endSequenceCapture(gauge ? gauge->seq(cHudBossCockpit::kLifeBar) : nullptr, false);
+    qelGpuSetPixelsSkipped(true);
+    qelSetSceneSkippedWithPixels(sceneSkipped);
+    if (!pending.empty()) {
+      const auto it = roadScreens().find(pending);
+      if (it == roadScreens().end())
+        ADD_FAILURE() << leg.name << " shows the screen " << pending << ", which the road's table of screens lacks";
+      else
+        checkScreen(pending, setting, shot, it->second.rules);
+      checkRoadPicture(leg.name + ", " + pending, shot);
+      seen.push_back(pending);
+      pending.clear();
+    }
+    if (stagePending) {
+      stagePending = false;
+      char name[64], what[96];
+      std::snprintf(what, sizeof what, "%s, stage 0x%x at frame %u", leg.name.c_str(), area, frame);
+      if (stagePictures != nullptr) {
+        std::snprintf(name, sizeof name, "%s%x", stagePictures, area);
+        const auto it = roadScreens().find(name);
+        if (it == roadScreens().end())
+          ADD_FAILURE() << what << ": the road's table of screens has no " << name << " for the stage's start";
+        else
+          checkScreen(name, setting, shot, it->second.rules);
+        seen.push_back(name);
+      }
+      checkRoadPicture(what, shot);
+    }
+    if (gaugePending || caughtUpPending) readGauge(frame, shot);
+    gaugePending = caughtUpPending = false;
+  }
+
+  void stageWaits() {
+    const uint32_t now = topArea();
+    if (now != area) {
+      area = now;
+      settled = 0;
+      looking = now != 0 && stagesSeen.count(now) == 0;
+    }
+    if (!looking) return;
+    // Play begins once the stage has made its player: a landing's descent
+    // comes before.
+    cApplication* app = getCurrentApplication();
+    if (app == nullptr || app->getSceneManager()->isFading() || liveOnLayers<cPlWork>() == nullptr) {
+      settled = 0;
+      return;
+    }
+    if (++settled < kSettleFrames) return;
+    // A stage left before it was looked at is looked at when next entered.
+    looking = false;
+    stagesSeen.insert(area);
+    stagePending = true;
+  }
+
+  // The gauge of a fighter of the leg: its boss, the fighter's body, with
+  // the gauge in and its bar shown; null otherwise.
+  cHudBossCockpit* shownGauge() const {
+    cHudBossCockpit::SPtr gauge = cHudBossCockpit::getCurrent();
+    cHitWork* boss = gauge ? gauge->boss() : nullptr;
+    QelObjSeq* bar = gauge ? gauge->seq(cHudBossCockpit::kLifeBar) : nullptr;
+    if (boss == nullptr || bar == nullptr || !bar->mParams.mVisible || !(gauge->mFlags & cHudBossCockpit::kFlagAppeared))
+      return nullptr;
+    for (const RoadFighter& f : leg.fights)
+      if (f.gauge && f.body && f.body(boss)) return gauge.get();
+    return nullptr;
+  }
+
+  void gaugeWaits() {
+    if (fight == nullptr) return;
+    int32_t lost = 0;
+    for (size_t f = 0; f < leg.fights.size(); ++f) lost += fight->lost(f);
+    cHudBossCockpit* gauge = shownGauge();
+    if (lost != lostSeen) {
+      lostSeen = lost;
+      behind = true;
+      gaugePending = gauge != nullptr;
+      return;
+    }
+    // Caught up with the hit points since the last hit: the next frame
+    // shows them, unless it brings a hit.
+    if (!behind || gauge == nullptr) return;
+    const float target = gauge->boss()->getHpRate() * cHudBossCockpit::kFullWidth;
+    if (std::fabs(gauge->seq(cHudBossCockpit::kLifeBar)->mParams.mLocalMatrix[0] - target) >= 0.5f) return;
+    behind = false;
+    caughtUpPending = true;
+    caughtUpHp = gauge->boss()->getHp();
+  }
+
+  void readGauge(uint32_t frame, const ScreenShot& shot) {
+    cHudBossCockpit* gauge = shownGauge();
+    if (gauge == nullptr) return;
+    cHitWork* boss = gauge->boss();
+    const QelObjSeq* bar = gauge->seq(cHudBossCockpit::kLifeBar);
+    const float target = boss->getHpRate() * cHudBossCockpit::kFullWidth;
+    char where[160];
+    std::snprintf(where, sizeof where, "%s, frame %u: the boss gauge of %s at %d of %d hit points", leg.name.c_str(),
+                  frame, boss->getDTI()->getName(), int(boss->getHp()), int(boss->getHpMax()));
+    // The bar as the frame drew it: its sprites' span.
+    ScreenBox box{1e9f, -1e9f, 1e9f, -1e9f};
+    for (const ScreenShape& s : shot.shapes)
+      if (s.sequence == bar) {
+        box.left = std::min(box.left, s.box.left);
+        box.right = std::max(box.right, s.box.right);
+      }
+    const float drawn = box.left <= box.right ? box.width() : 0.0f;
+    // A new boss, or one that won hit points back (a refill), starts the
+    // bar afresh.
+    if (boss != barBoss || boss->getHp() > barHp) lastDrawn = -1.0f;
+    barBoss = boss;
+    barHp = boss->getHp();
+    if (gaugePending) {
+      EXPECT_GE(drawn, target - kBarSlack) << where << ": its life bar is drawn " << drawn
+                                           << " long, shorter than the hit points left (" << target << ")";
+      if (lastDrawn >= 0.0f) {
+        EXPECT_LE(drawn, lastDrawn + kBarSlack) << where << ": its life bar is drawn " << drawn
+                                                << " long, longer than after the hit before (" << lastDrawn << ")";
+      }
+      lastDrawn = drawn;
+    }
+    // A hit in the frame drawn leaves the bar a step behind: not read.
+    if (caughtUpPending && boss->getHp() == caughtUpHp) {
+      EXPECT_NEAR(drawn, target, kBarSlack) << where << ": its life bar is drawn " << drawn
+                                            << " long once caught up with the hit points";
+    }
+    // On a picture its gold runs as far as the bar was drawn. Over sprites
+    // of the world the gauge is half transparent, its gold mixed with what
+    // lies under it: not read.
+    if (shot.image.width == 0 || bar->mParams.mLocalColor[3] < 0.99f) return;
+    EXPECT_NEAR(drawnLifeBarLength(shot, bar), drawn, kBarSlack)
+        << where << ": its life bar's gold runs other than the " << drawn << " the frame drew it";
+  }
+
+  size_t next = 0;
+  std::string pending;
+  bool capturing = false, picture = false, sceneSkipped = false, stagePending = false, gaugePending = false,
+       caughtUpPending = false;
+  std::set<uint32_t>& stagesSeen;
+  const char* stagePictures;
+  uint32_t area = 0;
+  int32_t settled = 0;
+  bool looking = false;
+  int32_t lostSeen = 0, caughtUpHp = -1, barHp = 0;
+  bool behind = false;
+  const cHitWork* barBoss = nullptr;
+  float lastDrawn = -1.0f;
+
+ public:
+
 };
 
 // The works a leg must meet: each frame, the children of the scene's
@@ -241,24 +419,28 @@ struct CreationSeer : ReplayWatch {
   std::vector<bool> seen;
 };
 
-std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
-                                 std::set<uint32_t>& seen);
+struct RoadPlay {
+  std::set<uint32_t>& stagesSeen;
+  const char* stagePictures;
+};
+std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave, RoadPlay& play);
 
 }  // namespace
 
 std::set<uint32_t> sStagesLooked;
 
-std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave) {
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
+                                 const char* stagePictures) {
   sStagesLooked.clear();
-  return playLegs(legs, firstSave, sStagesLooked);
+  RoadPlay play{sStagesLooked, stagePictures};
+  return playLegs(legs, firstSave, play);
 }
 
 const std::set<uint32_t>& roadStagesLooked() { return sStagesLooked; }
 
 namespace {
 
-std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave,
-                                 std::set<uint32_t>& seen) {
+std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave, RoadPlay& play) {
   std::vector<RoadLegRun> runs;
   qelsave::Bytes carried = firstSave;
   for (const RoadLeg& leg : legs) {
@@ -279,20 +461,16 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       EXPECT_TRUE(giveSetting(carried, setting)) << leg.name << ": the save the road carries";
     }
     if (setting.fullScreen) setup.displayModes = {{1920, 1080, 60, QelGpuFormat::X8R8G8B8}};
-    // Only the frames of its screens are drawn.
-    LegScreens screens(leg, setting);
+    // Only the frames of its pictures are drawn.
+    RoadLook screens(leg, setting, play.stagesSeen, play.stagePictures);
     setup.pixels = screens.wanted();
     setup.sceneOnSkippedFrames = false;
     Scout scout;
     const bool scouting = std::getenv("QEL_ROAD_SCOUT") != nullptr;
-    RoadStageLook look{seen, leg.name};
-    setup.watch = [&leg, &screens, &scout, &look, scouting](uint32_t frame) {
+    setup.watch = [&leg, &screens, &scout, scouting](uint32_t frame) {
       if (scouting) scout.look(leg.name, frame);
       if (leg.watch) leg.watch(frame);
-      look.after(frame);
-      if (screens.wanted()) screens.look(frame);
-      // The stage's look draws its frame whatever the screens skip.
-      if (look.drawing) qelGpuSetPixelsSkipped(false);
+      screens.after(frame);
     };
     QelTSharedPointer<ReplayWatch> helper;
     QelTSharedPointer<RoadFight> fight;
@@ -310,6 +488,7 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       if (!leg.fights.empty()) {
         fight = new RoadFight(leg.name, leg.fights);
         attachReplayWatch(fight.get());
+        screens.fight = fight.get();
       }
       if (carried.empty()) return;
       // For a fight search on a leg's start save (qel_fight_search --save):
@@ -327,6 +506,7 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
         qelGpuSetPixelsSkipped(false);
       }
       if (helper) helper->detach();
+      screens.fight = nullptr;
       if (fight) fight->detach();
       if (creations) {
         creations->detach();
@@ -361,7 +541,7 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
     if (!match) run.mismatch = leg.name + ": " + match.message();
     runs.push_back(std::move(run));
     if (leg.sideTrip.empty()) continue;
-    std::vector<RoadLegRun> side = playLegs(leg.sideTrip, carried, seen);
+    std::vector<RoadLegRun> side = playLegs(leg.sideTrip, carried, play);
     runs.insert(runs.end(), std::make_move_iterator(side.begin()), std::make_move_iterator(side.end()));
   }
   return runs;

@@ -67,11 +67,17 @@ struct RoadLegRun {
 
 // Plays the legs in order, the first from a program folder holding the
 // save file `firstSave` (none when empty), each leg's side trip after it;
-// each leg's run, in the order played.
-std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {});
+// each leg's run, in the order played. Every picture a leg draws (its
+// screens, each stage's start, the frame after each hit a fighter takes)
+// holds no stand-in checkerboard, no side-view vehicle pad off its floor
+// and no talk portrait but the speaker's, and each fighter's gauge is read
+// on the frame after each hit it takes. With `stagePictures`, each stage's
+// start is also a screen of the road's table: the prefix and the stage's
+// area code in hex ("stage_1000002"), held to its golden.
+std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {},
+                                 const char* stagePictures = nullptr);
 // The stages (area codes) the last playRoad looked at. Every stage is looked
-// at once, at its first start on the road: its frame holds no stand-in
-// checkerboard, and each side-view vehicle pad on it stands on its floor.
+// at once, a second after its first start on the road.
 const std::set<uint32_t>& roadStagesLooked();
 // The legs with their side trips, in the order playRoad plays them.
 std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs);

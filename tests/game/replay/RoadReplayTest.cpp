@@ -309,10 +309,11 @@ RoadLeg mapsLeg(const char* name, bool region4Reached) {
 // A side trip's leg that wins a fight on a medium planet, checked by the
 // fight check, and ends back on the map there.
 RoadLeg fightLeg(const char* name, const qeldemo::MapMedium& planet, int32_t region, int32_t fight,
-                 RoadFighter fighter) {
+                 RoadFighter fighter, const char* firstHit) {
   RoadLeg leg;
   leg.name = name;
   leg.fights = {std::move(fighter)};
+  leg.screenCues = {firstHitCue(firstHit)};
   leg.finished = [&planet, region, fight] { expectFightWonBackAt(planet, region, fight); };
   return leg;
 }
@@ -413,9 +414,9 @@ std::vector<RoadLeg> planetBSideTrip() {
   std::vector<RoadLeg> trip = {
       mapsLeg("road-side-01-planet-b-maps.replay", false),
       fightLeg("road-side-02-area-b3-a01.replay", qeldemo::kMapNearMediums[2], 2, kA01Fight,
-               {"mid-boss A01", isWork<cMBsWorkA01>}),
+               {"mid-boss A01", isWork<cMBsWorkA01>}, "mid_boss_a01_first_hit"),
       fightLeg("road-side-03-area-a1-a02.replay", qeldemo::kMapNearMediums[0], 1, kA02Fight,
-               {"mid-boss A02", isWork<cMBsWorkA02>})};
+               {"mid-boss A02", isWork<cMBsWorkA02>}, "mid_boss_a02_first_hit")};
   trip[1].sideTrip = {slimeRoomLeg()};
   return trip;
 }
@@ -431,7 +432,7 @@ std::vector<RoadLeg> guardianSideTrip() {
   static_assert(qeldemo::kMapNearMediums[3].index == kD4Index);
   return {mapsLeg("road-side-05-planet-b-map-of-d4.replay", true),
           fightLeg("road-side-06-area-d4-b01.replay", qeldemo::kMapNearMediums[3], 4, kB01Fight,
-                   {"mid-boss B01", isWork<cMBsWorkB01>})};
+                   {"mid-boss B01", isWork<cMBsWorkB01>}, "mid_boss_b01_first_hit")};
 }
 
 // The side trip from the save the twenty-sixth leg wrote, on the planet
@@ -846,6 +847,15 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
       {17, "fourth_boss_warning"},  {20, "fifth_boss_warning"},   {23, "guardian_warning"},
       {27, "sixth_boss_warning"}};
   for (const auto& [leg, screen] : warnings) legs[leg].screenCues.push_back(bossWarningCue(screen));
+  // Each boss's and mid-boss's first hit by the player, on the frame after
+  // it; the rematches and the second bout of the sixth boss are left to
+  // their gauges' readings.
+  const std::pair<size_t, const char*> firstHits[] = {
+      {1, "first_boss_first_hit"},    {4, "mid_boss_b02_first_hit"},  {8, "mid_boss_c01_first_hit"},
+      {9, "third_boss_first_hit"},    {12, "mid_boss_e01_first_hit"}, {17, "fourth_boss_first_hit"},
+      {20, "fifth_boss_first_hit"},   {23, "guardian_first_hit"},     {26, "mid_boss_d02_first_hit"},
+      {27, "sixth_boss_first_hit"},   {28, "mid_boss_f01_first_hit"}};
+  for (const auto& [leg, screen] : firstHits) legs[leg].screenCues.push_back(firstHitCue(screen));
   // The final area's warning of the final boss's first form (index 7),
   // after the two of mid-boss O01.
   constexpr int32_t kFinalBossWarning = 7;
@@ -871,7 +881,7 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
   QelTSharedPointer<FinalAreaGunner> lastSeen;
   const std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
-  const std::vector<RoadLegRun> runs = playRoad(legs);
+  const std::vector<RoadLegRun> runs = playRoad(legs, {}, "stage_");
   ASSERT_EQ(runs.size(), roadInPlayOrder(legs).size());
   // Among the stages looked at: area A's first stage and its dungeon, area
   // C's side stage with its pad and planet E's third middle stage.

@@ -15,6 +15,7 @@
 #include "game/menus/cHudNewPlanet.h"
 #include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadFight.h"
 
 
 std::map<std::string, RoadScreen>& roadScreens() {
@@ -62,6 +63,67 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["talk_epilogue"] = {"the epilogue's first talk after the staff roll", {}};
     t["auto_save"] = {"the auto-save after the epilogue", {}};
     t["file_select_cleared"] = {"the file select after the true ending, the file shown cleared", {}};
+    // The first hit of the player's shots on each boss and mid-boss of the
+    // road, a frame of play: the hit's flash, the gauge's first step.
+    const std::pair<const char*, const char*> firstHits[] = {
+        {"first_boss_first_hit", "the first boss's first hit, in its room in area A's dungeon"},
+        {"mid_boss_b02_first_hit", "mid-boss B02's first hit, in area B's top-view room"},
+        {"mid_boss_a01_first_hit", "mid-boss A01's first hit, in its hall on B-3"},
+        {"mid_boss_a02_first_hit", "mid-boss A02's first hit, on its floor on A-1"},
+        {"mid_boss_c01_first_hit", "mid-boss C01's first hit, a core of its walls in its hall"},
+        {"third_boss_first_hit", "the third boss's first hit, in its arena on planet C"},
+        {"mid_boss_e01_first_hit", "mid-boss E01's first hit, the tank's gun in its room"},
+        {"fourth_boss_first_hit", "the fourth boss's first hit, on a head, on E-3"},
+        {"fifth_boss_first_hit", "the fifth boss's first hit, in area F's top view"},
+        {"guardian_first_hit", "mid-boss D01's first hit, on the guardian's stage"},
+        {"mid_boss_b01_first_hit", "mid-boss B01's first hit, in the bush room on D-4"},
+        {"mid_boss_d02_first_hit", "mid-boss D02's first hit, in its court on G-3"},
+        {"sixth_boss_first_hit", "the sixth boss's first hit, a hard landing on its floor on G-4"},
+        {"mid_boss_f01_first_hit", "mid-boss F01's first hit, on the second planet F"},
+    };
+    for (const auto& [name, what] : firstHits) {
+      t[name] = {what, {}};
+      t[name].rules.wordless = true;
+    }
+    // Mid-boss A02 is hit under its gauge, which sprites under it make half
+    // transparent: its plate's words show the boss through them.
+    t["mid_boss_a02_first_hit"].rules.dimmed = {"Cokpit02_En.osb Mbs_A02_01"};
+    // Each stage of the road a second after its first start, by its area
+    // code: a frame of play.
+    const std::pair<const char*, const char*> stages[] = {
+        {"stage_1000002", "area A's first stage, the tank on its way from the start"},
+        {"stage_1010003", "area A's top-view dungeon, the pilot in from its door"},
+        {"stage_2000004", "planet B's stage, the tank set down by its pad"},
+        {"stage_2010005", "area B's top-view room, in from the stage's door"},
+        {"stage_2010017", "B-3's walled hall of mid-boss A01, entered on foot"},
+        {"stage_2000015", "B-1's slimes' room, the tank down on its pad"},
+        {"stage_1000012", "A-1's floor under an open sky, mid-boss A02's"},
+        {"stage_3000006", "planet C's stage on the ice"},
+        {"stage_3010007", "mid-boss C01's hall under planet C's stage"},
+        {"stage_500000a", "planet E's stage"},
+        {"stage_5000022", "E-2, where the medium planet lands"},
+        {"stage_1000014", "A-3's puzzle room, the tank landed at its left"},
+        {"stage_5000023", "E-3, the fourth boss's stage"},
+        {"stage_600000c", "planet F's stage"},
+        {"stage_601000d", "area F's top view, up from the crack's door"},
+        {"stage_700000e", "planet G's stage in region 7"},
+        {"stage_400002c", "the guardian's stage, where region 4's ambush lands the tank"},
+        {"stage_4010020", "D-4's walled bush room, mid-boss B01's"},
+        {"stage_7000026", "G-1, mid-boss D01's rematch"},
+        {"stage_7000027", "G-2, the rematches east of its pad"},
+        {"stage_7010028", "G-3's map, in by a door of the giant's floor"},
+        {"stage_7000029", "G-4, the sixth boss's stage"},
+        {"stage_600002a", "the second planet F"},
+        {"stage_6000024", "F-1, its room kept"},
+        {"stage_8000010", "the final area's arrival"},
+    };
+    for (const auto& [name, what] : stages) {
+      t[name] = {what, {}};
+      t[name].rules.wordless = true;
+      // A button prompt over a thing of the world goes with it to the
+      // screen's edge.
+      t[name].rules.mayRunOff = {"Button.osb X"};
+    }
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
     t["guest_mission_start"] = {"the caption at the start of her first stage", {}};
@@ -71,6 +133,17 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["guest_warning_call"].rules.dimmed = {"Warning_Text.osb Warning"};
     t["guest_first_boss_warning"] = {"the first boss's warning in her dungeon", {}};
     t["guest_first_boss_gauge"] = {"her fight with the first boss, its gauge up", {}};
+    t["guest_first_boss_first_hit"] = {"the first hit of her shots on the first boss", {}};
+    t["guest_first_boss_first_hit"].rules.wordless = true;
+    const std::pair<const char*, const char*> guestStages[] = {
+        {"guest_stage_1000002", "area A's first stage as she starts it on foot"},
+        {"guest_stage_1010003", "area A's top-view dungeon, she in from its door"},
+        {"guest_stage_2000004", "planet B's stage, she set down by its pad"},
+    };
+    for (const auto& [name, what] : guestStages) {
+      t[name] = {what, {}};
+      t[name].rules.wordless = true;
+    }
     t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
     t["guest_map_panel_planet_a"] = {"the planet map's panel over planet A as she takes off", {}};
     // Her ending (guest-final-area-NN logs), in Japanese.
@@ -148,6 +221,13 @@ std::function<std::string(uint32_t)> newPlanetCue(const std::string& screen) {
   return onceCue(screen, [] {
     cHudNewPlanet* banner = liveOnLayers<cHudNewPlanet>();
     return banner && playsBetween(banner->seq(), "New_Frame", 24.0f, 60.0f);
+  });
+}
+
+std::function<std::string(uint32_t)> firstHitCue(const std::string& screen, size_t fighter) {
+  return onceCue(screen, [fighter] {
+    const RoadFight* fight = RoadFight::watching();
+    return fight != nullptr && fight->firstHitFrame(fighter) >= 0;
   });
 }
 

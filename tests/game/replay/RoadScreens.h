@@ -33,6 +33,11 @@ std::function<std::string(uint32_t)> warningCallCue(const std::string& screen);
 std::function<std::string(uint32_t)> startCaptionCue(const std::string& screen);
 // A leg's cue for the planet map's new-planet banner once its words stand.
 std::function<std::string(uint32_t)> newPlanetCue(const std::string& screen);
+// A leg's cue for the first hit the fighter `fighter` of the leg's fights
+// takes from the player (RoadFight::firstHitFrame): it asks for `screen` on
+// the frame after it, where the hit's flash and the gauge's first step
+// show.
+std::function<std::string(uint32_t)> firstHitCue(const std::string& screen, size_t fighter = 0);
 // A leg's cue for the thank-you picture at the end of a staff roll: it asks
 // for `screen` once the picture has come in and waits for Decide.
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen);

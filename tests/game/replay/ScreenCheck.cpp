@@ -37,6 +37,7 @@
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
 #include "game/flow/cTaskBackup.h"
+#include "game/hud/cHudBossCockpit.h"
 #include "game/menus/cHudTextBase.h"
 #include "port/gpu/QelGpuDevice.h"
 #include "port/gpu/testing/QelPng.h"
@@ -355,6 +356,31 @@ std::string findCheckerboard(const QelGpuImage& image) {
   return "";
 }
 
+uint32_t screenPixelAt(const ScreenShot& shot, float x, float y, bool* inside) {
+  const int px = int(shot.originX + (x + kViewWidth / 2) * shot.scale);
+  const int py = int(shot.originY + (kViewHeight / 2 - y) * shot.scale);
+  *inside = px >= 0 && py >= 0 && px < int(shot.image.width) && py < int(shot.image.height) &&
+            shot.image.pixels.size() >= size_t{shot.image.width} * shot.image.height;
+  return *inside ? shot.image.pixels[size_t(py) * shot.image.width + size_t(px)] : 0u;
+}
+
+float drawnLifeBarLength(const ScreenShot& shot, const void* bar) {
+  for (const ScreenShape& s : shot.shapes) {
+    if (s.sequence != bar) continue;
+    const float y = (s.box.bottom + s.box.top) / 2;
+    float length = 0;
+    for (float x = s.box.right - 0.5f; x > s.box.right - cHudBossCockpit::kFullWidth - 8.0f; x -= 1.0f) {
+      bool inside = false;
+      const uint32_t c = screenPixelAt(shot, x, y, &inside);
+      const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+      if (!inside || !(std::min(r, g) > 150 && std::max(r, g) - b > 100)) break;
+      length += 1.0f;
+    }
+    return length;
+  }
+  return -1.0f;
+}
+
 void beginScreenCapture() {
   sDrawn.clear();
   QelSceneGraph::setDrawWatch(&recordDrawn, nullptr);
@@ -521,6 +547,42 @@ ScreenShot endScreenCapture(bool japanese) {
   return shot;
 }
 
+ScreenShot endSequenceCapture(QelObjSeq* seq, bool picture) {
+  QelSceneGraph::setDrawWatch(nullptr, nullptr);
+  ScreenShot shot;
+  if (QelSGraEng* gfx = QelSGraEng::getInstance(); picture && gfx && gfx->device().mDevice) {
+    EXPECT_TRUE(qelGpuSucceeded(gfx->device().mDevice->capture(nullptr, shot.image))) << "the frame was not captured";
+  }
+  if (shot.image.width > 0 && shot.image.height > 0) {
+    shot.scale = std::min(float(shot.image.width) / kViewWidth, float(shot.image.height) / kViewHeight);
+    shot.originX = (float(shot.image.width) - kViewWidth * shot.scale) / 2;
+    shot.originY = (float(shot.image.height) - kViewHeight * shot.scale) / 2;
+  }
+  std::set<const QelSOSprite*> own;
+  if (seq != nullptr)
+    for (QelObjSeq::QelNode* node : seq->usedNodes())
+      if (node->mSprite) own.insert(node->mSprite.get());
+  for (size_t order = 0; order < sDrawn.size(); ++order) {
+    const Drawn& d = sDrawn[order];
+    auto* sprite = static_cast<QelSOSprite*>(d.object.get());
+    if (!own.count(sprite) || std::fabs(d.targetWidth - kViewWidth) > 0.5f ||
+        std::fabs(d.targetHeight - kViewHeight) > 0.5f)
+      continue;
+    const Place place{sprite->mParams.getWorldMatrix(), d};
+    Bounds area;
+    addCell(area, sprite->cells(), sprite->cellIndex(), place);
+    for (const QelSOSprite::Batch& batch : sprite->mBatches) addCell(area, batch.cells.get(), batch.cell, place);
+    if (area.empty()) continue;
+    ScreenShape shape;
+    shape.order = order;
+    shape.box = area.box;
+    shape.sequence = seq;
+    shot.shapes.push_back(shape);
+  }
+  sDrawn.clear();
+  return shot;
+}
+
 float screenTextContrast(const ScreenShot& shot, const ScreenBox& box) {
   const QelGpuImage& img = shot.image;
   if (img.width == 0 || img.height == 0) return 0.0f;
@@ -625,7 +687,8 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
     if (covered(t.box, t.order) || partlyUnder(t.box, t.order, true)) continue;
     if (const ScreenShape* s = partlyUnder(t.box, t.order, false))
       ADD_FAILURE() << what << " is partly hidden by the sprite drawn over it at " << s->box.describe();
-    EXPECT_TRUE(t.box.inside(kScreenView)) << what << " at " << t.box.describe() << " runs off the screen";
+    EXPECT_TRUE(t.box.inside(kScreenView) || contains(rules.mayRunOff, t.owner))
+        << what << " at " << t.box.describe() << " runs off the screen";
     for (const ScreenShape* s : lines)
       EXPECT_FALSE(s->box.crosses(t.box, 0.5f)) << what << " is crossed by the frame line at " << s->box.describe();
     // Its window: the smallest frame drawn behind it round its middle.

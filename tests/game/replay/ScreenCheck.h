@@ -18,6 +18,7 @@
 #include "tests/game/replay/GameReplay.h"
 
 class cDataManager;
+class QelObjSeq;
 class cTextSprite;
 
 // A rectangle in the scenes' units: the origin at the view's centre, y up.
@@ -105,6 +106,9 @@ struct ScreenRules {
   // Owners whose texts are dimmed on purpose while something else is read
   // (a panel behind a question): not held to the contrast floor.
   std::vector<std::string> dimmed;
+  // Owners of pictures that go with a thing of the world (a button prompt
+  // over it) and may stand past the screen's edge with it: a frame of play.
+  std::vector<std::string> mayRunOff;
   // A screen that shows no words at all (a picture alone); any other screen
   // must show some, so that a window caught before its words come fails.
   bool wordless = false;
@@ -118,6 +122,13 @@ struct ScreenRules {
 void beginScreenCapture();
 // Stops recording and takes what the frame drew and its picture.
 ScreenShot endScreenCapture(bool japanese);
+
+// Stops recording and takes the sprites the sequence drew into the view,
+// alone, and with `picture` the frame's picture: a reading of one element
+// of the HUD without the cost of the whole shot's (ScreenShot::shapes holds
+// those sprites only). Without the picture the frame need not rasterise:
+// the scene's draw commands are enough.
+ScreenShot endSequenceCapture(QelObjSeq* seq, bool picture);
 
 // Checks the shot; failures name the screen, the setting and the text. The
 // golden is tests/golden/game/screens/<screen><the setting's suffix>.png.
@@ -135,6 +146,14 @@ float screenTextContrast(const ScreenShot& shot, const ScreenBox& box);
 // and two down (the view filling the frame as endScreenCapture places it).
 // Empty when there is none, else the view point of its top-left corner.
 std::string findCheckerboard(const QelGpuImage& image);
+
+// The picture's pixel under a point in the scenes' units; 0, with `inside`
+// false, off the picture.
+uint32_t screenPixelAt(const ScreenShot& shot, float x, float y, bool* inside);
+// The boss gauge's life bar as the frame drew it, in the scenes' units: the
+// run of its gold along the middle of the sprite drawn for `bar`, from its
+// right end leftward; -1 when the frame drew no sprite of it.
+float drawnLifeBarLength(const ScreenShot& shot, const void* bar);
 
 // A run of a log that looks at its screens.
 struct ScreenTour {
