@@ -832,7 +832,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[33].fights = {sixthBossFighter()};
   legs[33].finished = expectFinalAreaArrivalSaved;
   legs[34].name = "road-35-final-area-true-ending.replay";
-  makeTrueEndingLeg(legs[34], lastSeen, true, false, false);
+  makeTrueEndingLeg(legs[34], lastSeen, true, true, false);
   // Every other leg plays full screen on a 1920 x 1080 display, the rest in
   // the 1248 x 720 window, so the road's screens are met at both sizes (a
   // side trip keeps the setting of the save it forks from). The road stays
@@ -861,6 +861,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   constexpr int32_t kFinalBossWarning = 7;
   legs[34].screenCues.push_back(bossWarningCue("final_boss_warning", kFinalBossWarning));
   legs[34].screenCues.push_back(thanksCue("thanks_picture"));
+  // Its fights are mid-boss O01's two matches, then the first form.
+  legs[34].screenCues.push_back(firstHitCue("mid_boss_o01_first_hit", 0));
+  legs[34].screenCues.push_back(firstHitCue("final_boss_first_hit", 1));
   legs[0].sideTrip = {upperRoomsLeg()};
   legs[6].sideTrip = planetBSideTrip();
   legs[6].sideTrip[0].screenCues.push_back(newPlanetCue("new_planet"));

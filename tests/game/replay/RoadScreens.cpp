@@ -80,6 +80,8 @@ std::map<std::string, RoadScreen>& roadScreens() {
         {"mid_boss_d02_first_hit", "mid-boss D02's first hit, in its court on G-3"},
         {"sixth_boss_first_hit", "the sixth boss's first hit, a hard landing on its floor on G-4"},
         {"mid_boss_f01_first_hit", "mid-boss F01's first hit, on the second planet F"},
+        {"mid_boss_o01_first_hit", "mid-boss O01's first hit, a body in its first room in the final area"},
+        {"final_boss_first_hit", "the final boss's first form's first hidden hit, in its hall"},
     };
     for (const auto& [name, what] : firstHits) {
       t[name] = {what, {}};
