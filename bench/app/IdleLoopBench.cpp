@@ -6,13 +6,12 @@
 // Xvfb; SDL_VIDEODRIVER=offscreen measures without one.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/BenchCpuTime.h"
 #include "engine/platform/app/QelEngineMain.h"
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
@@ -26,18 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double processCpuSeconds() {
-  rusage use{};
-  getrusage(RUSAGE_SELF, &use);
-  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
-}
-
-double threadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct Window {
   Clock::time_point start;

@@ -22,8 +22,6 @@
 // processor time per frame of the wait; files, the loaders that read a file.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,6 +33,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/BenchCpuTime.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/platform/app/QelEngineMain.h"
@@ -61,18 +60,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double processCpuSeconds() {
-  rusage use{};
-  getrusage(RUSAGE_SELF, &use);
-  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
-}
-
-double threadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 cSceneManager* sceneManager() {
   cApplication* app = getCurrentApplication();
