@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/BenchCpuTime.h"
+#include "bench/BenchScenes.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
@@ -115,31 +116,14 @@ void timedPostUpdate() {
   if (gTimed != nullptr) gTimed->updateEnd = Clock::now();
 }
 
-std::string topScene() {
-  cApplication* app = getCurrentApplication();
-  cScene* top = app != nullptr && app->getSceneManager() != nullptr ? app->getSceneManager()->topScene() : nullptr;
-  return top != nullptr ? top->getDTI()->getName() : "";
-}
+std::string topScene() { return benchTopScene(); }
 
 // One frame: a pass of the loop, which in frame-exact mode always runs one.
 bool step() { return engineLoopPass(engineLoopTimer()); }
 
-bool runUntil(const std::string& scene, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (topScene() == scene) return true;
-    if (!step()) return false;
-  }
-  return topScene() == scene;
-}
+bool runUntil(const std::string& scene, int maxFrames) { return benchRunUntil(scene, maxFrames, &step); }
 
-void tap(int32_t key) {
-  cApplication* app = getCurrentApplication();
-  const int vk = keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[key][0]);
-  qelPortSetScriptedKey(vk, true);
-  qelPortPostKeyDown(vk);
-  step();
-  qelPortSetScriptedKey(vk, false);
-}
+void tap(int32_t key) { benchTap(key, &step); }
 
 struct Result {
   std::string error;

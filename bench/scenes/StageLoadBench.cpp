@@ -34,6 +34,7 @@
 #include <utility>
 
 #include "bench/BenchCpuTime.h"
+#include "bench/BenchScenes.h"
 #include "engine/core/task/QelFrameState.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/platform/app/QelEngineMain.h"
@@ -66,11 +67,7 @@ cSceneManager* sceneManager() {
   return app != nullptr ? app->getSceneManager() : nullptr;
 }
 
-std::string topScene() {
-  cSceneManager* m = sceneManager();
-  cScene* top = m != nullptr ? m->topScene() : nullptr;
-  return top != nullptr ? top->getDTI()->getName() : "";
-}
+std::string topScene() { return benchTopScene(); }
 
 cSceneStage* topStage() {
   cSceneManager* m = sceneManager();
@@ -100,22 +97,9 @@ bool stepFrame() {
   return true;
 }
 
-bool runUntil(const std::string& scene, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (topScene() == scene) return true;
-    if (!stepFrame()) return false;
-  }
-  return topScene() == scene;
-}
+bool runUntil(const std::string& scene, int maxFrames) { return benchRunUntil(scene, maxFrames, &stepFrame); }
 
-void tap(int32_t key) {
-  cApplication* app = getCurrentApplication();
-  const int vk = keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[key][0]);
-  qelPortSetScriptedKey(vk, true);
-  qelPortPostKeyDown(vk);
-  stepFrame();
-  qelPortSetScriptedKey(vk, false);
-}
+void tap(int32_t key) { benchTap(key, &stepFrame); }
 
 bool stageRunning(const cSceneStage* was) {
   cSceneStage* stage = topStage();
