@@ -1,5 +1,8 @@
 #include "tools/demo/QelDemoTopGimmickRoom.h"
 
+#include <algorithm>
+#include <string>
+
 #include "tools/datafile/QelDataTool.h"
 #include "tools/demo/QelDemoArt.h"
 #include "tools/mapb/QelMapbWriter.h"
@@ -7,12 +10,16 @@
 namespace qeldemo {
 namespace {
 
-constexpr uint32_t kScreenW = 26, kScreenH = 15, kScreensDown = 2;
+constexpr uint32_t kScreenW = 26, kScreenH = 15, kScreensDown = 3;
 constexpr uint32_t kRows = kScreenH * kScreensDown;
+// The room's north wall, with the counted door's way in columns 15 to 17.
+constexpr uint32_t kDoorRow = 2 * kScreenH - 1;
 enum Tile : uint16_t { kOpen = 0, kSolid = 1, kTrim = 2, kTileCount = 3 };
 
 constexpr uint32_t kHazardKind = 0x60021, kWallKind = 0x60014, kBlockKind = 0x6002F, kSlowKind = 0x60030,
-                   kPushKind = 0x60031;
+                   kPushKind = 0x60031, kItemKind = 0x70000;
+constexpr uint8_t kCountedKeyType = 11;
+constexpr int32_t kRushRoomSize = 10 << 16 | 8;
 
 uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
   switch (tile) {
@@ -23,11 +30,13 @@ uint32_t texel(uint32_t tile, uint32_t x, uint32_t y) {
 }
 
 // The room's tiles by column and row, the bottom row 0: walls all round,
-// the exit marked in the north wall, and the column that parts the side
-// passage (columns 1 to 6) from the main way.
+// the north wall with the door's way trimmed on both sides, the column that
+// parts the side passage (columns 1 to 6) from the main way, and north of
+// the wall the rush rooms' screen.
 uint16_t tileAt(uint32_t column, uint32_t row) {
-  if (row + 1 == kRows && column >= 15 && column <= 17) return kTrim;
-  if (row == 0 || row + 1 == kRows || column == 0 || column + 1 == kScreenW) return kSolid;
+  if (row == kDoorRow && (column == 14 || column == 18)) return kTrim;
+  if (row == kDoorRow && column >= 15 && column <= 17) return kOpen;
+  if (row == 0 || row == kDoorRow || row + 1 == kRows || column == 0 || column + 1 == kScreenW) return kSolid;
   if (column == 7 && row >= 12 && row <= 22) return kSolid;
   return kOpen;
 }
@@ -57,6 +66,17 @@ std::vector<qelsetdata::Set> topGimmickRoomSets() {
   for (const char* name : {"Layer1", "Layer2", "Layer3", "Layer4"}) sets.push_back({name, {}, {}});
   qelsetdata::Set& s = sets[0];
   s.kinds = {kHazardKind, kWallKind, kBlockKind, kSlowKind, kPushKind};
+  // The counted door, its keys and the rush rooms behind it, on a layer of
+  // their own.
+  sets[1].kinds = {kTopGimmickDoorKind, kItemKind, kTopGimmickRushBKind, kTopGimmickRushFKind};
+  sets[1].entries = {
+      {kTopGimmickDoorKind, kTopGimmickDoorX, kTopGimmickDoorY, 0, 0, kTopGimmickDoorKeys, 0, 0},
+      {kTopGimmickRushBKind, kTopGimmickRushBX, kTopGimmickRushY, 0, 0, kRushRoomSize, 0, 0},
+      {kTopGimmickRushFKind, kTopGimmickRushFX, kTopGimmickRushY, 0, kTopGimmickRushFVariant, kRushRoomSize, 0, 0},
+  };
+  for (int32_t key = 0; key < kTopGimmickDoorKeys; ++key)
+    sets[1].entries.push_back({kItemKind, kTopGimmickKeys[key][0], kTopGimmickKeys[key][1], 0, kCountedKeyType, key, 0, 0});
+  std::ranges::sort(sets[1].entries, {}, &qelsetdata::Entry::x);
   // Entries are sorted by x as the set layer reads them. Each is {kind, x,
   // y, respawn, first value, second, third, fourth}.
   s.entries = {
@@ -80,8 +100,19 @@ std::vector<qelsetdata::Set> topGimmickRoomSets() {
 }
 
 std::vector<qelsetdata::Marker> topGimmickRoomMarkers() {
-  return {{"Start0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1},
-          {"Dungeon0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1}};
+  std::vector<qelsetdata::Marker> markers = {{"Start0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1},
+                                             {"Dungeon0", kTopGimmickRoomStartX, kTopGimmickRoomStartY, 1}};
+  // Each rush room's player mark by its south wall, its enemies' marks in a
+  // row across its middle.
+  const auto room = [&markers](float x, const char* player, const char* prefix, int32_t first, int32_t count) {
+    markers.push_back({player, x, kTopGimmickRushY - 40.0f, 1});
+    for (int32_t i = 0; i < count; ++i)
+      markers.push_back({std::string(prefix) + std::to_string(first + i), x - 60.0f + 120.0f * float(i) / float(count - 1),
+                         kTopGimmickRushY + 16.0f, 0});
+  };
+  room(kTopGimmickRushBX, "RushPL00", "RushB0", 0, 3);
+  room(kTopGimmickRushFX, "RushPL03", "RushF3", 0, 6);
+  return markers;
 }
 
 bool writeTopGimmickRoomData(const QelDataPathContext& ctx, std::string* error) {
