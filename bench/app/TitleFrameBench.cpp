@@ -1,7 +1,9 @@
 // The program's own frame on the demo data, headless and frame-exact: the
 // title left idle after the opening, and the first stage of a new game with
 // the tank left idle (title, Game Start, the first slot of the file select,
-// yes, the descent), at the default window size (1248 x 720) and at
+// yes, the descent) or played (BM_StagePlay: the tank drives right and back
+// left, jumping and firing as it goes, so the view scrolls and shots and
+// their sparks are drawn), at the default window size (1248 x 720) and at
 // full-screen size (1920 x 1080), on the software device and on the OpenGL
 // device where a context can be made, the title's software device also on
 // one thread. The road to the measured scene runs with the pixel work
@@ -11,18 +13,21 @@
 // percentile, ms) and its processor time per frame, the whole process's
 // processor time per frame (every core counted: workers, the OpenGL
 // driver's threads), each as a ratio to the 16.7 ms of a frame at 60 per
-// second too, and the shares of the frame spent in the update, in recording
-// the command buffer, in executing it and in presenting. Headless runs have
-// no window, so presenting is the device's own end of the frame (OpenGL:
-// waiting for the frame to finish), not a copy into a window; under an X
-// server (xvfb-run -s "-screen 0 1920x1080x24" with SDL_VIDEODRIVER unset)
-// the OpenGL device draws the back buffer into its window and presents there.
+// second too, the device's draws per frame (and in play the player's path
+// along the stage, travel_px, to show that the tank moved), and the shares
+// of the frame spent in the update, in recording the command buffer, in
+// executing it and in presenting. Headless runs have no window, so
+// presenting is the device's own end of the frame (OpenGL: waiting for the
+// frame to finish), not a copy into a window; under an X server (xvfb-run
+// -s "-screen 0 1920x1080x24" with SDL_VIDEODRIVER unset) the OpenGL device
+// draws the back buffer into its window and presents there.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,8 +43,10 @@
 #include "engine/platform/app/QelGameHooks.h"
 #include "engine/platform/app/QelSFrameWindow.h"
 #include "engine/platform/input/QelSInputEng.h"
+#include "game/actor/cWork.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
+#include "game/flow/cGameManager.h"
 #include "game/flow/cKeyConfig.h"
 #include "game/flow/cScene.h"
 #include "game/flow/cSceneManager.h"
@@ -128,7 +135,8 @@ void tap(int32_t key) { benchTap(key, &step); }
 struct Result {
   std::string error;
   std::vector<double> frameSeconds;
-  double mainCpu = 0, processCpu = 0, wall = 0;
+  double mainCpu = 0, processCpu = 0, wall = 0, draws = 0;
+  double travel = 0;  // the player's path along the stage, summed over the frames
   PhaseTimes phases;
   std::string device;
 };
@@ -136,9 +144,39 @@ struct Result {
 constexpr int kFrames = 300;
 constexpr uint32_t kCalibratedSetting = 10;  // settings byte: the pads were calibrated
 
-enum class Scene { Title, Stage };
+enum class Scene { Title, Stage, Play };
 
 const char* sceneName(Scene scene) { return scene == Scene::Title ? "cSceneTitle" : "cSceneStage"; }
+
+void holdKey(int32_t key, bool down) {
+  cApplication* app = getCurrentApplication();
+  qelPortSetScriptedKey(keyboardSlotVirtualKey(app->mKeyConfig.mKeyboard.mCodes[key][0]), down);
+}
+
+// The keys held on the i-th measured frame of play: four seconds right,
+// four back left, a jump every second and a half, the main gun fired in
+// bursts.
+void playKeys(int i) {
+  const bool right = i % 480 < 240;
+  holdKey(kKeyMultiRight, right);
+  holdKey(kKeyMultiLeft, !right);
+  holdKey(kKeyJump, i % 90 < 12);
+  holdKey(kKeyAttack1, i % 16 < 8);
+}
+
+void releasePlayKeys() {
+  for (int32_t key : {kKeyMultiRight, kKeyMultiLeft, kKeyJump, kKeyAttack1}) holdKey(key, false);
+}
+
+bool playerX(float& x) {
+  cGameManager* game = getGameManager();
+  cWork* player = game != nullptr ? game->getPlayer() : nullptr;
+  if (player == nullptr) return false;
+  QelVec3 at{};
+  player->getPosition(at);
+  x = at.x;
+  return true;
+}
 
 bool stageRunning() {
   cApplication* app = getCurrentApplication();
@@ -162,6 +200,24 @@ bool newGameToStage() {
   for (int i = 0; i < 3000 && ok && !stageRunning(); ++i) ok = step();
   for (int i = 0; i < 300 && ok; ++i) ok = step();
   return ok && stageRunning();
+}
+
+// The first stage opens on the arrival talk (game flag 96 once read),
+// which holds the tank until Decide has read it through and the talk has
+// closed.
+bool readArrivalTalk() {
+  cGameManager* game = getGameManager();
+  auto read = [game] { return game != nullptr && game->isGameFlag(96); };
+  auto keysOn = [game] {
+    cWork* player = game != nullptr ? game->getPlayer() : nullptr;
+    return player != nullptr && player->isKeyEnabled(kKeyMultiRight);
+  };
+  bool ok = true;
+  for (int t = 0; t < 60 && ok && !(read() && keysOn()); ++t) {
+    tap(kKeyDecide);
+    for (int i = 0; i < 40 && ok; ++i) ok = step();
+  }
+  return ok && read() && keysOn() && stageRunning();
 }
 
 Result runFrames(Scene scene, bool opengl, int width, int height, unsigned threads) {
@@ -213,7 +269,8 @@ Result runFrames(Scene scene, bool opengl, int width, int height, unsigned threa
     if (ok) tap(kKeyStart);
     ok = ok && runUntil("cSceneTitle", 60);
     for (int i = 0; i < 120 && ok; ++i) ok = step();
-    if (ok && scene == Scene::Stage) ok = newGameToStage();
+    if (ok && scene != Scene::Title) ok = newGameToStage();
+    if (ok && scene == Scene::Play) ok = readArrivalTalk();
     // The boot asked for the stored window size since; the window takes the
     // measured one again.
     qelMainWindow()->setOuterRect(QelRect{0, 0, width, height});
@@ -237,17 +294,24 @@ Result runFrames(Scene scene, bool opengl, int width, int height, unsigned threa
       qelSetFrameGraphics(&timed);
       gTimed = &timed;
       const double cpu0 = processCpuSeconds(), main0 = threadCpuSeconds();
+      const std::uint64_t draws0 = g->device().mDevice->callCounts().draw;
       const Clock::time_point start = Clock::now();
       for (int i = 0; i < kFrames; ++i) {
+        float x0 = 0, x1 = 0;
+        const bool known = scene == Scene::Play && playerX(x0);
+        if (scene == Scene::Play) playKeys(i);
         const Clock::time_point t0 = Clock::now();
         step();
+        if (known && playerX(x1)) r.travel += std::fabs(x1 - x0);
         r.frameSeconds.push_back(seconds(t0, Clock::now()));
         timed.times.update += seconds(t0, timed.updateEnd);
       }
       r.wall = seconds(start, Clock::now());
       r.processCpu = processCpuSeconds() - cpu0;
       r.mainCpu = threadCpuSeconds() - main0;
+      r.draws = static_cast<double>(g->device().mDevice->callCounts().draw - draws0);
       r.phases = timed.times;
+      if (scene == Scene::Play) releasePlayKeys();
       gTimed = nullptr;
       qelSetFrameGraphics(&timed.inner());
       if (topScene() != sceneName(scene)) r.error = "the measured scene ended during the measurement";
@@ -285,6 +349,8 @@ void measureFrames(benchmark::State& state, Scene scene) {
   state.counters["main_cpu_ms"] = r.mainCpu / frames * 1e3;
   state.counters["process_cpu_ms"] = r.processCpu / frames * 1e3;
   state.counters["process_cpu_of_60Hz"] = r.processCpu / frames / kFrame;
+  state.counters["draws_per_frame"] = r.draws / frames;
+  if (scene == Scene::Play) state.counters["travel_px"] = r.travel;
   const double total = r.wall > 0 ? r.wall : 1;
   state.counters["update_share"] = r.phases.update / total;
   state.counters["record_share"] = r.phases.record / total;
@@ -295,6 +361,7 @@ void measureFrames(benchmark::State& state, Scene scene) {
 
 void BM_TitleFrame(benchmark::State& state) { measureFrames(state, Scene::Title); }
 void BM_StageFrame(benchmark::State& state) { measureFrames(state, Scene::Stage); }
+void BM_StagePlay(benchmark::State& state) { measureFrames(state, Scene::Play); }
 
 // threads: those the software device spreads a draw over, 0 for all it has.
 BENCHMARK(BM_TitleFrame)
@@ -315,6 +382,16 @@ BENCHMARK(BM_StageFrame)
     ->Args({0, 1248, 720, 0})
     ->Args({0, 1920, 1080, 0})
     ->Args({1, 1248, 720, 0})
+    ->Args({1, 1920, 1080, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The full-screen size alone: the played stage's processor time a frame.
+BENCHMARK(BM_StagePlay)
+    ->ArgNames({"opengl", "w", "h", "threads"})
+    ->Args({0, 1920, 1080, 0})
+    ->Args({0, 1920, 1080, 1})
     ->Args({1, 1920, 1080, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
