@@ -32,6 +32,23 @@ Texel framed(uint32_t w, uint32_t h, uint32_t fill, uint32_t rim) {
 }
 Texel outline(uint32_t w, uint32_t h, uint32_t rim) { return framed(w, h, 0, rim); }
 
+// A page's background with its base's wash already laid in where the base
+// stands (412 x 206 at y -6, inside the base's rim). The page draws its
+// base after the monitor, so the base carries its rim alone: a wash of its
+// own would veil the monitor's picture and caption.
+Texel washedPage(uint32_t bg, uint32_t wash) {
+  return [=](uint32_t x, uint32_t y) {
+    if (x < 4 || x >= 412 || y < 25 || y >= 227) return bg;
+    const uint32_t a = wash >> 24;
+    uint32_t out = 0xFF000000u;
+    for (uint32_t shift : {0u, 8u, 16u}) {
+      const uint32_t under = (bg >> shift) & 0xFFu, over = (wash >> shift) & 0xFFu;
+      out |= ((under * (255 - a) + over * a + 127) / 255) << shift;
+    }
+    return out;
+  };
+}
+
 std::string numbered(const char* prefix, int n) {
   char s[32];
   std::snprintf(s, sizeof s, "%s%02d", prefix, n);
@@ -157,9 +174,9 @@ const std::vector<std::tuple<const char*, const char*>>& rowNames() {
 bool pilotPackage(w::Package& p, bool english, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
-  const uint32_t page = a.add(416, 240, solid(0xFF081020u));
+  const uint32_t page = a.add(416, 240, washedPage(0xFF081020u, 0x60183050u));
   p.tracks.push_back(still1("Bg_Anime", {still("bg", page)}));
-  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183050u, 0xFF4060A0u));
+  const uint32_t base = a.add(412, 206, outline(412, 206, 0xFF4060A0u));
   p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
   p.tracks.push_back({"Text_Null", 1, textNodes(1)});
@@ -317,8 +334,8 @@ bool vehiclePackage(w::Package& p, bool english, std::string* error) {
   Writer t{a, error};
   const uint32_t frame = a.add(16, 16, outline(16, 16, 0xFF8090B0u));
   p.tracks.push_back(still1("Icon_Frame", {still("frame", frame)}));
-  p.tracks.push_back(still1("Bg_Anime", {still("bg", a.add(416, 240, solid(0xFF081420u)))}));
-  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60183828u, 0xFF40A080u));
+  p.tracks.push_back(still1("Bg_Anime", {still("bg", a.add(416, 240, washedPage(0xFF081420u, 0x60183828u)))}));
+  const uint32_t base = a.add(412, 206, outline(412, 206, 0xFF40A080u));
   p.tracks.push_back({"Base_Menu_In01", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
   p.tracks.push_back({"Text_Null", 1, tankTextNodes(1)});

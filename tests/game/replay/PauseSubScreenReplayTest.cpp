@@ -38,6 +38,7 @@
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/ScreenCheck.h"
 #include "tests/support/QelTestEngine.h"
+#include "tools/savefile/QelSaveFileTool.h"
 
 namespace {
 
@@ -74,6 +75,14 @@ void writeSave(QelTestEngine&) {
   ASSERT_TRUE(writeBackupSave(data));
 }
 
+// The same save in the setting's language.
+void writeSaveIn(const ScreenSetting& setting) {
+  cDataManager data;
+  buildFirstAreaSlot(data, 300.0f);
+  qelsave::setSetting(data, cDataManager::kSetLanguage, setting.japanese ? 0 : 1);
+  ASSERT_TRUE(writeBackupSave(data));
+}
+
 // The tank with its second main weapon and its homing missiles.
 void writeArmedSave(QelTestEngine&) {
   cDataManager data;
@@ -87,18 +96,15 @@ void writeArmedSave(QelTestEngine&) {
 // cannot reach the contrast floor under those colours.
 ScreenRules pageRules() {
   ScreenRules rules;
-  for (const char* page : {"Sub_Pl01_Dorran.osb ", "Sub_Pl01_G-Vantor.osb "})
+  for (const char* page : {"Sub_Pl01_Dorran.osb ", "Sub_Pl01_G-Vantor.osb ", "Sub_Pl01_Dorran_En.osb ", "Sub_Pl01_G-Vantor_En.osb "})
     for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
       rules.dimmed.push_back(std::string(page) + track);
-  // Still below the floor: the monitor's caption, grey on its screen.
-  for (const char* caption : {"Sub_Pl01_Dorran.osb KeyRifle", "Sub_Pl01_G-Vantor.osb G-Vantor_Main"})
-    rules.dimmed.push_back(caption);
   return rules;
 }
 
 // What the log's frames show, checked as they pass.
 struct PauseWatch {
-  const ScreenSetting* setting = &kScreenSettings[1];
+  const ScreenSetting* setting = nullptr;
   int32_t pagesSeen[3] = {};
   bool pilotActiveOnItsPage = false;
   bool pilotActiveElsewhere = false;
@@ -163,14 +169,20 @@ struct PauseWatch {
   }
 };
 
-TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetweenItsPages) {
+// The pages in each language, in the window.
+class PauseSubScreenPages : public ::testing::TestWithParam<ScreenSetting> {};
+
+TEST_P(PauseSubScreenPages, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetweenItsPages) {
   static PauseWatch watch;
   watch = PauseWatch();
+  static ScreenSetting setting;
+  setting = GetParam();
+  watch.setting = &setting;
   GameReplaySetup setup;
   setup.name = "pause-sub-screen";
   setup.pixels = true;
-  setup.started = [](QelTestEngine& engine) {
-    writeSave(engine);
+  setup.started = [](QelTestEngine&) {
+    writeSaveIn(setting);
     qelAddStateHashField(&hashPauseMenu, nullptr);
     qelGpuSetPixelsSkipped(true);
   };
@@ -196,6 +208,9 @@ TEST(PauseSubScreenReplay, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwee
   };
   checkGameReplay("pause-sub-screen.replay", setup);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PauseSubScreenPages, ::testing::Values(kScreenSettings[1], kScreenSettings[0]),
+                         [](const ::testing::TestParamInfo<ScreenSetting>& info) { return std::string(info.param.name); });
 
 // What the tank's run shows, checked as its frames pass.
 struct TankWatch {
