@@ -100,6 +100,10 @@
 //                   with the most life left (the earliest of equals) is
 //                   kept and the next hit played from it, until the death
 //                   begins
+//   --first-form-struck  the final area's gun strikes the final boss's
+//                   first form as the guest's last leg still has it struck
+//                   (FinalAreaGunner, the mid-boss and the second form left
+//                   to the log), so that a search reaches the fight after it
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write); once the fighter
@@ -176,7 +180,7 @@ struct Options {
   uint32_t botHits = 0, botSeed = 0, botSeeds = 0;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f, aim = 0.0f;
-  bool back = false, play = false, follows = false, demoSave = false;
+  bool back = false, play = false, follows = false, demoSave = false, firstFormStruck = false;
   std::vector<int32_t> talks;
   int jobs = 6, beam = 1, door = -1;
 };
@@ -636,6 +640,7 @@ Outcome outcomeOf(RoadFight& fight, Probe& probe) {
 Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes& save) {
   QelTSharedPointer<RoadFight> fight;
   QelTSharedPointer<Probe> probe;
+  QelTSharedPointer<FinalAreaGunner> gunner;
   GameReplaySetup setup;
   setup.name = "search";
   setup.talksRead = o.talks;
@@ -653,6 +658,13 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   setup.started = [&](QelTestEngine& engine) {
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     if (o.demoSave) writeDemoSave(engine);
+    if (o.firstFormStruck) {
+      // Before the fight's watch, as the leg's own watch comes in the road.
+      gunner = new FinalAreaGunner;
+      gunner->strikesMidBossO01 = false;
+      gunner->strikesSecondForm = false;
+      attachReplayWatch(gunner.get());
+    }
     fight = new RoadFight(o.log, fighters(o));
     probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost,
                       o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door, o.play ? o.trace : std::string());
@@ -667,6 +679,7 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   Outcome seen;
   setup.finished = [&](QelTestEngine&) {
     seen = outcomeOf(*fight, *probe);
+    if (gunner) gunner->detach();
     seen.ran = true;
   };
   playGameReplay(log, setup);
@@ -888,6 +901,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--until-lost") o.untilLost = std::stoi(value());
     else if (a == "--talk") o.talks.push_back(std::stoi(value()));
     else if (a == "--demo-save") o.demoSave = true;
+    else if (a == "--first-form-struck") o.firstFormStruck = true;
     else if (a == "--bot") o.bot = value();
     else if (a == "--bot-hits") o.botHits = uint32_t(std::stoul(value()));
     else if (a == "--bot-seed") o.botSeed = uint32_t(std::stoul(value()));

@@ -12,7 +12,8 @@
 // Hobb into the first form's hall, the first
 // form's waking and its fight, after which the guest is set down in the
 // room under the hall; her finale flashes white, her door a few steps east
-// takes her up to the second form's arena and its fight. Its end marks the
+// takes her up to the second form's arena and its fight, which her
+// vehicle's gun wins under the fight check. Its end marks the
 // last fight, and the stage starts her ending: her credits with the giant
 // vehicle, the pilot and her support unit riding beside it, their
 // thank-you picture over her backdrop, which Decide passes, the auto-save
@@ -61,9 +62,9 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
   return lines;
 }
 
-// The gun of the final area's road, on the final boss's forms alone (her
-// own shots beat mid-boss O01), and what the guest's run showed, seen every
-// frame.
+// The gun of the final area's road, on the final boss's first form alone
+// (her own shots beat mid-boss O01 and the second form), and what the
+// guest's run showed, seen every frame.
 struct GuestEndingWatch : FinalAreaGunner {
   void look() override {
     FinalAreaGunner::look();
@@ -162,10 +163,11 @@ TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerC
   legs[0].name = "guest-final-area-01-arrival.replay";
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "guest-final-area-02-ending.replay";
-  legs[1].fights = {midBossO01Fighter()};
+  legs[1].fights = {midBossO01Fighter(), secondFormFighter()};
   legs[1].helper = [&seen] {
     seen = new GuestEndingWatch;
     seen->strikesMidBossO01 = false;
+    seen->strikesSecondForm = false;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   legs[1].finished = [&seen] {
