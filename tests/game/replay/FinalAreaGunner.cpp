@@ -90,16 +90,15 @@ RoadFighter firstFormFighter() {
 
 RoadFighter secondFormFighter() { return {"the final boss's second form", isWork<BsWork07::cSecondForm>}; }
 
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
-                       bool firstFormByPlay, bool secondFormByPlay) {
-  if (midBossO01ByPlay) leg.fights.push_back(midBossO01Fighter());
-  if (firstFormByPlay) leg.fights.push_back(firstFormFighter());
-  if (secondFormByPlay) leg.fights.push_back(secondFormFighter());
-  leg.helper = [&seen, midBossO01ByPlay, firstFormByPlay, secondFormByPlay] {
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen) {
+  leg.fights.push_back(midBossO01Fighter());
+  leg.fights.push_back(firstFormFighter());
+  leg.fights.push_back(secondFormFighter());
+  leg.helper = [&seen] {
     seen = new FinalAreaGunner;
-    seen->strikesMidBossO01 = !midBossO01ByPlay;
-    seen->strikesFirstForm = !firstFormByPlay;
-    seen->strikesSecondForm = !secondFormByPlay;
+    seen->strikesMidBossO01 = false;
+    seen->strikesFirstForm = false;
+    seen->strikesSecondForm = false;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   leg.finished = [&seen] {

@@ -1,7 +1,8 @@
 #pragma once
-// The player's gun and eyes on the final area's road: the watch that beats
-// its bosses while the tank fires and keeps what the player went through,
-// and the checks of the true ending's run that the chains share.
+// The player's eyes on the final area's road: the watch that keeps what the
+// player went through (and, on a run whose log does not win a fight, a gun
+// that beats that boss while the player fires), and the checks of the true
+// ending's run that the chains share.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -54,10 +55,8 @@ RoadFighter midBossO01Fighter();
 RoadFighter firstFormFighter();
 // The final boss's second form, which falls when its hit points are out.
 RoadFighter secondFormFighter();
-// Makes `leg` the run through the final area to the title: its watch is the
-// gun, kept in `seen`, and its end checks what the watch saw. With
-// `midBossO01ByPlay` the log's inputs win mid-boss O01's two matches, with
-// `firstFormByPlay` the final boss's first form and with `secondFormByPlay`
-// its second, which their fight checks hold them to.
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen, bool midBossO01ByPlay,
-                       bool firstFormByPlay, bool secondFormByPlay);
+// Makes `leg` the run through the final area to the title: its watch, kept
+// in `seen`, strikes nothing, and its end checks what the watch saw. The
+// log's inputs win mid-boss O01's two matches and both forms of the final
+// boss, which their fight checks hold them to.
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen);

@@ -41,7 +41,7 @@ std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaGunner>& seen) {
   legs[0].fights = {sixthBossFighter()};
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "final-area-02-true-ending.replay";
-  makeTrueEndingLeg(legs[1], seen, true, true, true);
+  makeTrueEndingLeg(legs[1], seen);
   for (RoadLeg& leg : legs) {
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;

@@ -832,7 +832,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   legs[33].fights = {sixthBossFighter()};
   legs[33].finished = expectFinalAreaArrivalSaved;
   legs[34].name = "road-35-final-area-true-ending.replay";
-  makeTrueEndingLeg(legs[34], lastSeen, true, true, false);
+  makeTrueEndingLeg(legs[34], lastSeen);
   // Every other leg plays full screen on a 1920 x 1080 display, the rest in
   // the 1248 x 720 window, so the road's screens are met at both sizes (a
   // side trip keeps the setting of the save it forks from). The road stays
