@@ -324,9 +324,14 @@ struct QelGpuDrawCall {
 
 // Checks a draw and hands it to the backend.
 QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
-// The worker threads: job(context, band) for every band in [0, bands), on
-// the workers and the calling thread, returning when all are done.
-void qelGpuRunBands(unsigned bands, void (*job)(void* context, unsigned band), void* context);
+// The worker threads: job(context, band, slot) for every band in
+// [0, bands), on the calling thread and on up to threads - 1 workers,
+// returning when all bands are done. Bands are handed out one at a time to
+// whichever thread is free, so a worker that starts late takes fewer; slot
+// names the thread among those of the run (0 the caller, each below
+// threads), so that a band may use state of its thread's own.
+void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void* context, unsigned band, unsigned slot),
+                    void* context);
 // The most threads a run of bands uses, the calling one included.
 unsigned qelGpuWorkerLimit();
 void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);

@@ -3671,50 +3671,54 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
-  // Large triangles go in bands of every threads-th run of kBandRows rows,
+  // Large triangles go in bands of every bands-th run of kBandRows rows,
   // which share out their rows evenly; small ones in bands of whole runs of
   // rows, which set up only their own triangles (and those that cross into
-  // them), more bands than threads so that the rows are shared out evenly
-  // where the triangles crowd.
+  // them). Either way there are more bands than threads, so that a thread
+  // the system runs late leaves its share to the others, and the rows are
+  // shared out evenly where the triangles crowd.
   const bool small = covered < kBandedTriangleArea * static_cast<std::int64_t>(call.primitiveCount);
-  const unsigned bands = small ? std::min<unsigned>(4 * threads, rows / kSmallBandRows) : threads;
+  const unsigned bands = std::min<unsigned>(4 * threads, rows / (small ? kSmallBandRows : kBandRows));
   if (bands <= 1) {
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
   std::vector<std::int32_t> triangleRows;
   if (small) triangleRows = rowsOfTriangles(dc, call, order, verts);
+  // A context for each thread, which draws the bands that thread takes.
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
   std::vector<DrawContext*> contexts{&dc};
-  for (unsigned b = 1; b < bands; ++b) {
+  for (unsigned t = 1; t < threads; ++t) {
     banks.push_back(std::make_unique<QelGpuLaneBank>());
     others.push_back(std::make_unique<DrawContext>(dc));
     rebind(*others.back(), dc, banks.back().get());
     contexts.push_back(others.back().get());
-  }
-  for (unsigned b = 0; b < bands; ++b) {
-    if (small) {
-      contexts[b]->rowFrom = dc.clipT + static_cast<std::int64_t>(rows) * b / bands;
-      contexts[b]->rowTo = dc.clipT + static_cast<std::int64_t>(rows) * (b + 1) / bands;
-      contexts[b]->triangleRows = &triangleRows;
-    } else {
-      contexts[b]->bands = bands;
-      contexts[b]->band = b;
-    }
   }
   struct Job {
     std::vector<DrawContext*>* contexts;
     const QelGpuDrawCall* call;
     const std::vector<std::int64_t>* order;
     const std::vector<ClipVertex>* verts;
+    const std::vector<std::int32_t>* triangleRows;
+    std::int64_t top, rows;
+    unsigned bands;
     int floats;
-  } job{&contexts, &call, &order, &verts, floats};
+  } job{&contexts, &call, &order, &verts, small ? &triangleRows : nullptr, dc.clipT, rows, bands, floats};
   qelGpuRunBands(
-      bands,
-      [](void* p, unsigned band) {
+      bands, threads,
+      [](void* p, unsigned band, unsigned slot) {
         const Job& j = *static_cast<const Job*>(p);
-        drawTriangles(*(*j.contexts)[band], *j.call, *j.order, *j.verts, j.floats);
+        DrawContext& c = *(*j.contexts)[slot];
+        if (j.triangleRows != nullptr) {
+          c.rowFrom = j.top + j.rows * band / j.bands;
+          c.rowTo = j.top + j.rows * (band + 1) / j.bands;
+          c.triangleRows = j.triangleRows;
+        } else {
+          c.bands = j.bands;
+          c.band = band;
+        }
+        drawTriangles(c, *j.call, *j.order, *j.verts, j.floats);
 #if defined(__x86_64__)
         _mm_sfence();  // the band's streamed stores, before the draw is over
 #endif
