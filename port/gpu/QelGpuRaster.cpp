@@ -47,6 +47,9 @@ constexpr std::int64_t kBandedArea = 256 * 256;
 constexpr std::int64_t kBandedTriangleArea = 96 * 96;
 // The fewest rows of such a band.
 constexpr std::uint32_t kSmallBandRows = 32;
+// Draws of more vertices than this shade them on the workers, in bands of
+// whole groups of lanes.
+constexpr std::uint32_t kBandedVertices = 1024;
 
 struct Varying {
   float* dest;  // lane array in the pixel bank
@@ -3946,23 +3949,50 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     highest = std::max(highest, k);
   }
   const std::uint32_t shaded = static_cast<std::uint32_t>(std::clamp<std::int64_t>(highest + 1, 0, call.vertexCount));
-  VertexStage stage(st);
   std::vector<ClipVertex> verts(shaded);
-  for (std::uint32_t base = static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)); base < shaded;
-       base += N) {
-    const std::uint32_t lanes = std::min<std::uint32_t>(N, shaded - base);
-    stage.shade(call.firstVertex + base, lanes);
-    QelGpuLaneBank* vbank = stage.bank.get();
-    for (std::uint32_t i = 0; i < lanes; ++i) {
-      ClipVertex& cv = verts[base + i];
-      for (int c = 0; c < 4; ++c) cv.v[c] = vbank->out[kQelGpuOutPos][c][i];
-      for (int k = 0; k < dc.varyingCount; ++k) {
-        float value = vbank->out[outSlot[k]][outComp[k]][i];
-        // Colour outputs reach the pixel shader clamped to [0, 1].
-        if (outSlot[k] < kQelGpuOutTex0) value = sat(value);
-        cv.v[4 + k] = value;
+  // Groups of N vertices from `start` on; a group's lanes are shaded
+  // together, each as it would be alone, so bands of whole groups give the
+  // same vertices on any thread.
+  struct VertexJob {
+    const QelGpuDeviceState* st;
+    const QelGpuDrawCall* call;
+    std::vector<ClipVertex>* verts;
+    const int* outSlot;
+    const int* outComp;
+    int varyingCount;
+    std::uint32_t start, shaded, groups, bands;
+  } vjob{&st, &call, &verts, outSlot, outComp, dc.varyingCount,
+         static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)), shaded, 0, 1};
+  vjob.groups = (shaded - vjob.start + N - 1) / N;
+  auto shadeBand = [](void* p, unsigned band, unsigned) {
+    const VertexJob& j = *static_cast<const VertexJob*>(p);
+    VertexStage stage(*j.st);
+    const std::uint32_t from = j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * band / j.bands);
+    const std::uint32_t to =
+        std::min(j.shaded, j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * (band + 1) / j.bands));
+    for (std::uint32_t base = from; base < to; base += N) {
+      const std::uint32_t lanes = std::min<std::uint32_t>(N, j.shaded - base);
+      stage.shade(j.call->firstVertex + base, lanes);
+      QelGpuLaneBank* vbank = stage.bank.get();
+      for (std::uint32_t i = 0; i < lanes; ++i) {
+        ClipVertex& cv = (*j.verts)[base + i];
+        for (int c = 0; c < 4; ++c) cv.v[c] = vbank->out[kQelGpuOutPos][c][i];
+        for (int k = 0; k < j.varyingCount; ++k) {
+          float value = vbank->out[j.outSlot[k]][j.outComp[k]][i];
+          // Colour outputs reach the pixel shader clamped to [0, 1].
+          if (j.outSlot[k] < kQelGpuOutTex0) value = sat(value);
+          cv.v[4 + k] = value;
+        }
       }
     }
+  };
+  const unsigned vertexThreads =
+      st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit());
+  if (vertexThreads > 1 && shaded - vjob.start > kBandedVertices) {
+    vjob.bands = std::min(2 * vertexThreads, vjob.groups);
+    qelGpuRunBands(vjob.bands, vertexThreads, shadeBand, &vjob);
+  } else {
+    shadeBand(&vjob, 0, 0);
   }
 
   // Pixel stage setup.
