@@ -223,6 +223,9 @@ struct DrawContext {
     QelGpuFilter minFilter = QelGpuFilter::Point, magFilter = QelGpuFilter::Point;
     SpriteStore store = SpriteStore::Factors;
     SpriteFactors factors;
+    // Set in the alpha byte of each target word the bytes loop reads: an
+    // X8R8G8B8 target's pixels blend as opaque.
+    std::uint32_t targetOpaque = 0;
     bool identityMad = false;  // this primitive multiplies by 1 and adds 0
     // Where the pixel stage of an identity primitive depends on the texel
     // bytes alone (see shadeBytes): a texel survives the discard and the
@@ -1731,10 +1734,12 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
   const std::uint16_t rowSpreadOf = static_cast<std::uint16_t>(near != nullptr ? near->rowSpread : 0u);
   const H rowSpread = reinterpret_cast<H>(pairs & 0u) + rowSpreadOf;
   const I liveGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearLiveGap, deadGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearDeadGap;
+  const U targetOpaque = (pairs & 0u) + sp.targetOpaque;
   for (std::uint32_t j = 0; j < N / W; ++j) {
     U s, o;
     std::memcpy(&s, src + W * j, sizeof s);
     std::memcpy(&o, old + W * j, sizeof o);
+    o |= targetOpaque;
     const U a = s >> 24;
     const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
                     reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
@@ -1907,7 +1912,8 @@ void shadeBytes(DrawContext& dc, const std::uint8_t* texels, std::int32_t x, std
       return;
     }
   }
-  if (run != N || !dc.targetAlpha) {
+  // A target without alpha reads as opaque in the loop (targetOpaque).
+  if (run != N) {
     loadRun(dc, runStart, run, oldRun);
     old = oldRun;
   }
@@ -2157,7 +2163,7 @@ __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& ro
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t oldRun[N], out[N];
   const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
-  if (run != N || !dc.targetAlpha) {
+  if (run != N) {
     loadRun(dc, runStart, run, oldRun);
     old = oldRun;
   }
@@ -2165,7 +2171,7 @@ __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& ro
   for (std::uint32_t lanes = near.unsure; lanes != 0; lanes &= lanes - 1) {
     const int i = __builtin_ctz(lanes);
     const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
-    any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i], out[i]) || any;
+    any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
   }
   if (any) storeRun(runStart, out, run);
   return true;
@@ -3363,6 +3369,7 @@ void nearGaps(const DrawContext& dc, DrawContext::Sprite& sp) {
 // Sets up the sprite loop when the program and the state allow it.
 void matchSprite(DrawContext& dc) {
   dc.sprite = DrawContext::Sprite{};
+  dc.sprite.targetOpaque = dc.targetAlpha ? 0u : 0xFF000000u;
   const QelGpuProgram& p = *dc.ps;
   if (!dc.state->fastPaths || p.code.size() != 4 || !dc.fast32) return;
   if (dc.depth != nullptr && (dc.depthTest || dc.stencil)) return;
