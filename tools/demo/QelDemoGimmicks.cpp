@@ -234,10 +234,15 @@ w::Package countedDoorPackage() {
   return p;
 }
 
-w::Package summonPadPackage(uint32_t rgb, uint32_t light) {
+w::Package summonPadPackage(uint32_t rgb, uint32_t light, bool well) {
   Atlas atlas(128);
   const uint32_t dark = atlas.add(32, 6, block(32, 6, 0x404850, rgb));
   const uint32_t lit = atlas.add(32, 6, block(32, 6, rgb, light));
+  constexpr uint32_t kShaftW = 36, kShaftH = 18;
+  const uint32_t shaft = atlas.add(kShaftW, kShaftH, [](uint32_t x, uint32_t y) {
+    if (x < 2 || x >= kShaftW - 2 || y >= kShaftH - 2) return 0xFF404850u;
+    return y % 5 == 2 ? 0xFF262C36u : 0xFF14181Eu;
+  });
   // A pale column of light, brightest at its centre line.
   const uint32_t beam = atlas.add(20, 96, [=](uint32_t x, uint32_t y) {
     const double u = std::fabs((x + 0.5) / 20 * 2 - 1);
@@ -251,9 +256,16 @@ w::Package summonPadPackage(uint32_t rgb, uint32_t light) {
   w::Package p;
   atlas.build(p);
   constexpr float kRide = 20, kClose = 20, kLanding = 30;
-  p.tracks.push_back({"Before_Wait", 1, {still("body", dark, 0, 3)}});
-  p.tracks.push_back({"Ride", kRide, {growing(lit, 0, 3, w::kScaleY, 0.5f, 1.0f, kRide)}});
-  p.tracks.push_back({"After_Wait", 1, {still("body", lit, 0, 3)}});
+  // The shaft's top meets the floor line, where the deck stands.
+  const auto deck = [&](w::Node body) {
+    std::vector<w::Node> nodes;
+    if (well) nodes.push_back(still("shaft", shaft, 0, -float(kShaftH) / 2));
+    nodes.push_back(std::move(body));
+    return nodes;
+  };
+  p.tracks.push_back({"Before_Wait", 1, deck(still("body", dark, 0, 3))});
+  p.tracks.push_back({"Ride", kRide, deck(growing(lit, 0, 3, w::kScaleY, 0.5f, 1.0f, kRide))});
+  p.tracks.push_back({"After_Wait", 1, deck(still("body", lit, 0, 3))});
   p.tracks.push_back({"Beam_Wait", 1, {still("body", beam, 0, 48)}});
   p.tracks.push_back({"Beam_Close", kClose, {growing(beam, 0, 48, w::kScaleX, 1.0f, 0.0f, kClose)}});
   p.tracks.push_back({"LandingPoint", kLanding, {growing(ring, 0, 16, w::kScaleX, 0.2f, 1.5f, kLanding)}});
@@ -292,7 +304,7 @@ std::vector<std::pair<std::string, w::Package>> gimmickPackages() {
           {"Set01_01.osb", switchLadderPackage()},
           {"Set04_01.osb", gatePackage()},
           {"Set05_01.osb", merged(cockpitPackage("Set05_01.osb"), countedDoorPackage())},
-          {"Set17_01.osb", summonPadPackage(0x20A0E0, 0xC0F0FF)},
+          {"Set17_01.osb", summonPadPackage(0x20A0E0, 0xC0F0FF, true)},
           {"Set17_02.osb", summonPadPackage(0x20C060, 0xC0FFD0)},
           {"Set17_03.osb", summonPadPackage(0xC0A020, 0xFFF0B0)},
           {"MapEff_A.osb", sceneryPackage({{"MapEff_A01", {0x808890, 0xC0C8D0}}})},

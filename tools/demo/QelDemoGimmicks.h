@@ -24,8 +24,11 @@ qelosbwriter::Package itemPackage(bool guest);
 qelosbwriter::Package switchLadderPackage();
 qelosbwriter::Package gatePackage();
 qelosbwriter::Package countedDoorPackage();
-// A summon pad's plate in the colour, lit with the light colour.
-qelosbwriter::Package summonPadPackage(uint32_t rgb, uint32_t light);
+// A summon pad's plate in the colour, lit with the light colour. With
+// `well`, the pad a vehicle escapes from, which sinks 15 px into it before
+// it flies off: a shaft in the ground under the plate, drawn in front of the
+// vehicle, hides the part sunk below the floor.
+qelosbwriter::Package summonPadPackage(uint32_t rgb, uint32_t light, bool well = false);
 // The files as written, by name.
 std::vector<std::pair<std::string, qelosbwriter::Package>> gimmickPackages();
 // Files them in the data folder.
