@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/datafile/QelDataTool.h"
+#include "tools/demo/QelDemoArt.h"
 #include "tools/demo/QelDemoArenaGrid.h"
 #include "tools/demo/QelDemoGmk12Corridor.h"
 #include "tools/mapb/QelMapbWriter.h"
@@ -29,14 +30,27 @@ void paint(qelscroll::Map& m) {
   for (size_t i = 0; i < m.uvs.size(); ++i) m.uvs[i] = {i == 0 ? 0.0f : 0.5f, 1.0f};
 }
 
-// A room walled on every side but the top, which a top-view room closes too.
-qelscroll::Map walledRoom(uint32_t columns, uint32_t rows, bool closedTop) {
+// A top-view room walled on every side: its floor of sand flagstones, its
+// walls of dressed stone under a lit cap. The floor is a tile of its own, so
+// that the screens' padding past the walls stays empty.
+qelscroll::Map walledRoom(uint32_t columns, uint32_t rows) {
   std::vector<std::string> text(rows, std::string(columns, '.'));
   for (std::string& r : text) r.front() = r.back() = '#';
-  text.back() = std::string(columns, '#');
-  if (closedTop) text.front() = std::string(columns, '#');
-  qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}});
-  paint(m);
+  text.front() = text.back() = std::string(columns, '#');
+  qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}, {'.', 0}});
+  // Tiles 0 (the padding), 1 (wall) and 2 (floor) side by side.
+  m.textureWidth = 64;
+  m.textureHeight = 16;
+  m.diffuse.assign(size_t{64} * 16 * 4, 0);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 16; ++x) {
+      const uint32_t wall = y < 3 ? 0xFFC8A870u : stoneTexel(x, y, 0x8A6A40);
+      const uint32_t floor =
+          (x % 8 == 0 || y % 8 == 0) ? 0xFF463826u : ((x / 8 + y / 8) % 2 ? 0xFF5E4C34u : 0xFF584830u);
+      std::memcpy(&m.diffuse[(y * 64 + 16 + x) * 4], &wall, 4);
+      std::memcpy(&m.diffuse[(y * 64 + 32 + x) * 4], &floor, 4);
+    }
+  for (size_t i = 0; i < m.uvs.size(); ++i) m.uvs[i] = {0.25f * float(i), 1.0f};
   return m;
 }
 
@@ -139,7 +153,7 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   // room, never visited.
   constexpr uint32_t kStageScreens = (kBs02StageColumns * 16 + 415) / 416;
   return writeSet(ctx, "set_b_s00.stb", "Area_B_Side.scb", sets, markers, bs02ArenaScroll(), error) &&
-         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15, true), error) &&
+         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15), error) &&
          qelmapb::writeMap(ctx, "Area_B_Side.mapb", arena::roomsOf(kStageScreens, 1), error) &&
          qelmapb::writeMap(ctx, "Area_B_Top.mapb", arena::roomsOf(1, 1), error) &&
          qelmapb::writeMap(ctx, "Area_B_Mid4.mapb", qelmapb::Map(), error);

@@ -33,6 +33,7 @@
 #include "game/menus/cTalkText.h"
 #include "game/menus/cHudNewPlanet.h"
 #include "game/menus/cHudStageSelectInfo.h"
+#include "game/players/cPlTHumanBase.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "port/gpu/QelGpuDevice.h"
@@ -130,13 +131,48 @@ const char* pilotFaces(int32_t pilotSet) {
   return pilotSet == 0 ? "Face01_" : pilotSet == 1 ? "Face02_" : nullptr;
 }
 
+// A top-view player stands on the map's floor, which its tiles draw: the
+// pixels just beside and below the player's drawn body are not all black.
+// True when they are (a room whose floor draws nothing).
+bool floorUndrawnAroundTopViewPlayer(const ScreenShot& shot) {
+  const cPlTHumanBase* player = dynamic_cast<const cPlTHumanBase*>(liveOnLayers<cPlWork>());
+  cApplication* app = getCurrentApplication();
+  if (shot.image.width == 0 || player == nullptr || app == nullptr || app->getSceneManager()->isFading()) return false;
+  ScreenBox body{1e9f, -1e9f, 1e9f, -1e9f};
+  for (const ScreenShape& s : shot.shapes)
+    if (s.sequence != nullptr && s.sequence == player->bodySeq()) {
+      body.left = std::min(body.left, s.box.left);
+      body.right = std::max(body.right, s.box.right);
+      body.bottom = std::min(body.bottom, s.box.bottom);
+      body.top = std::max(body.top, s.box.top);
+    }
+  if (body.left > body.right) return false;
+  constexpr float kAside = 6.0f;
+  const float feet = body.bottom + 2.0f, middle = (body.left + body.right) / 2;
+  int32_t looked = 0;
+  for (const auto& [x, y] : {std::pair{body.left - kAside, feet}, std::pair{body.right + kAside, feet},
+                             std::pair{middle, body.bottom - kAside}, std::pair{body.left - kAside, body.bottom - kAside},
+                             std::pair{body.right + kAside, body.bottom - kAside}}) {
+    bool inside = false;
+    const uint32_t c = screenPixelAt(shot, x, y, &inside);
+    if (!inside) continue;
+    if ((c & 0xFFFFFFu) != 0) return false;
+    ++looked;
+  }
+  return looked > 0;
+}
+
 // What every picture of the road holds to: no stand-in checkerboard, each
-// side-view vehicle pad standing on its floor, and each talk's portrait the
-// speaker's: the page's own portrait is drawn in its window, the pilot's
-// page (the lower window) shows the pilot's face and the other window's
-// never does, and no portrait stands beside a closed window.
+// side-view vehicle pad standing on its floor, a top-view player's floor
+// drawn round it, and each talk's portrait the speaker's: the page's own
+// portrait is drawn in its window, the pilot's page (the lower window)
+// shows the pilot's face and the other window's never does, and no portrait
+// stands beside a closed window.
 void checkRoadPicture(const std::string& where, const ScreenShot& shot) {
   EXPECT_EQ(findCheckerboard(shot.image), "") << where << ": a stand-in checkerboard is drawn";
+  EXPECT_FALSE(floorUndrawnAroundTopViewPlayer(shot))
+      << where << ": the top-view stage draws nothing round the player (area 0x" << std::hex << topArea() << std::dec
+      << ")";
   cGameManager* game = getGameManager();
   if (cWorkGroup* gimmicks = game ? game->getWorkGroup(cWorkGroup::kGimmicks) : nullptr)
     gimmicks->forEach([&](QelWorkBase* work) {
