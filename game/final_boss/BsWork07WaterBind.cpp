@@ -29,6 +29,9 @@ constexpr uint32_t kDestroyHash = hashName("coActionDestroy");
 
 cEffWaterBind::cEffWaterBind(int32_t a, int32_t b, int32_t c, int32_t d, int32_t setTag)
     : ::cEshWork(a, b, c, d, setTag) {
+  // The word of the first form's shots, which the guest's dash contact
+  // touches: her dash throws a caught shell back as the vehicle's spark does.
+  setWorkDef(kShotWorkDef);
   mObjSeq.loadWithHitParams(kPackage, this, kLayer, true);
   if (QelObjSeq* seq = mObjSeq.get()) seq->clonePalette();
   setLinkFlipScale(true);

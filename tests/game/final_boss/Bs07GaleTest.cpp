@@ -12,7 +12,9 @@
 #include "engine/core/text/QelHashName.h"
 #include "game/final_boss/BsWork07Gale.h"
 #include "game/final_boss/BsWork07WaterBind.h"
+#include "game/guest/cPsh_Skarle_DashShots.h"
 #include "tests/game/final_boss/Bs07Fixture.h"
+#include "tools/demo/QelDemoSkarle.h"
 
 namespace {
 
@@ -244,6 +246,21 @@ TEST_F(Bs07GaleTest, AStruckBubbleThrowsItsShellHomeOnceWhereItBecomesAHiddenAtt
   frames(2);
   EXPECT_TRUE(!shell || shell->isKill());
   ASSERT_GT(until([&] { return live<cEffWaterBind>(kEffectGroup).empty(); }, 60), 0) << "the bubble ends with it";
+}
+
+TEST_F(Bs07GaleTest, TheGuestsDashContactReachesABubbleHerSnareMadeAndNotTheShellItself) {
+  addPackage(qeldemo::kSkarleBodyPackage, qeldemo::skarleBodyPackage());
+  cGaleShell* s = shellAt(home + QelVec3(160, 150, 0));
+  frames(2);
+  cPsh_Skarle_BlockMove::SPtr dash = cPsh_Skarle_BlockMove::create(player);
+  ASSERT_TRUE(dash);
+  EXPECT_FALSE(dash->canHitTarget(s, QelHitContact())) << "the hanging shell is not hers to push";
+  cHitResultData snare = ofType(46);
+  s->onDamageApplied(QelHitContact(), 1, snare);
+  frames(1);
+  cEffWaterBind* bind = s->waterBind();
+  ASSERT_NE(bind, nullptr);
+  EXPECT_TRUE(dash->canHitTarget(bind, QelHitContact())) << "her dash, attack type 38, throws the shell back";
 }
 
 TEST_F(Bs07GaleTest, TheBubbleTurnsSolidOnlyOnceThePlayersBoxIsClearOfIt) {

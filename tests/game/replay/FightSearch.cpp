@@ -88,7 +88,14 @@
 //                   of searching: "first-form", the final boss's first form
 //                   in the second pilot's vehicle (catch a hanging gale shell
 //                   with the binding shot, tackle its bubble with the spark),
-//                   until the form's death begins or --max frames; the log
+//                   until the form's death begins or --max frames; or
+//                   "first-form-guest", the same form fought by the guest:
+//                   she drives her vehicle in among the shells and leaves
+//                   it, catches a hanging shell with her TideSnare (a jump,
+//                   and a hover at its top, to its height) and dashes into
+//                   its bubble, and once the form's death begins she gets
+//                   back into the vehicle, which then meets the second
+//                   form; her run ends there; the log
 //                   it made, cut there, goes to --out for a --finish;
 //                   --bot-hits N stops it once the form has taken N hits
 //                   (the log cut there, for a later --bot on it); with
@@ -100,10 +107,6 @@
 //                   with the most life left (the earliest of equals) is
 //                   kept and the next hit played from it, until the death
 //                   begins
-//   --first-form-struck  the final area's gun strikes the final boss's
-//                   first form as the guest's last leg still has it struck
-//                   (FinalAreaGunner, the mid-boss and the second form left
-//                   to the log), so that a search reaches the fight after it
 //   --jobs N        tries run at once (6)
 //   --out FILE      where the new log goes (hash lines are left for
 //                   scripts/record-replays to write); once the fighter
@@ -140,6 +143,7 @@
 #include "engine/graphics/device/QelGfxDevice.h"
 #include "engine/graphics/device/QelSGraEng.h"
 #include "game/actor/cHitWork.h"
+#include "game/actor/cPlayerInformationBase.h"
 #include "game/actor/cPlWork.h"
 #include "game/actor/cWorkFunctions.h"
 #include "game/bosses/boss02/cBsWork02.h"
@@ -151,7 +155,11 @@
 #include "game/flow/cTaskBackup.h"
 #include "game/events/cWarpInfo.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/guest/cPlSSkarle.h"
+#include "game/guest/cPsh_Skarle_S02Control.h"
+#include "game/guest/cPsh_Skarle_S02Shots.h"
 #include "game/player_shots/cPshWorkS08.h"
+#include "game/players/cPlSMABase.h"
 #include "game/players/cPlSMAOmelle.h"
 #include "game/players/cPlTHumanBase.h"
 #include "tests/game/replay/FinalAreaGunner.h"
@@ -180,7 +188,7 @@ struct Options {
   uint32_t botHits = 0, botSeed = 0, botSeeds = 0;
   bool finish = false;
   float care = 4.0f, others = 0.25f, near = 0.5f, aim = 0.0f;
-  bool back = false, play = false, follows = false, demoSave = false, firstFormStruck = false;
+  bool back = false, play = false, follows = false, demoSave = false;
   std::vector<int32_t> talks;
   int jobs = 6, beam = 1, door = -1;
 };
@@ -463,6 +471,11 @@ void tell(const char* what, const Outcome& s) {
 // the form. It only presses keys; what follows is the game's.
 struct FirstFormBot {
   std::vector<std::string> keys(uint32_t frame);
+  // The guest's rule (--bot first-form-guest): out of her vehicle, the
+  // TideSnare on a hanging shell, her dash into its bubble.
+  std::vector<std::string> guestKeys(uint32_t frame);
+  bool guest = false;
+  float lastY = 0.0f;
   // The keys of the frame, strayed from now and then by the seed.
   std::vector<std::string> strayed(uint32_t frame);
   uint32_t seed = 0;
@@ -479,10 +492,16 @@ struct FirstFormBot {
   // When each hanging shell was first seen, by its place.
   std::map<uint64_t, uint32_t> born;
   static constexpr float kReach = 120.0f;
+  // How far over the floor the guest's centre gets at a jump's top.
+  static constexpr float kGuestReach = 92.0f;
+  // Where the guest leaves her vehicle in the form's hall: among the
+  // shells, so that it is near when the form's death begins.
+  static constexpr float kParkX = 16420.0f;
 };
 
 std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   using namespace BsWork07::FirstForm;
+  if (guest) return guestKeys(frame);
   cGameManager* game = getGameManager();
   cPlSMAOmelle* v = game ? cPlSMAOmelle::dtiCast(game->getPlayer()) : nullptr;
   if (v == nullptr) return {};
@@ -601,6 +620,154 @@ std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   return held ? std::vector<std::string>{} : std::vector<std::string>{"Jump"};
 }
 
+std::vector<std::string> FirstFormBot::guestKeys(uint32_t frame) {
+  using namespace BsWork07::FirstForm;
+  cGameManager* game = getGameManager();
+  cHitWork* player = game ? cHitWork::dtiCast(game->getPlayer()) : nullptr;
+  if (player == nullptr) return {};
+  BsWork07::cFirstForm* form = nullptr;
+  struct Hanging { float x, y; uint32_t since; };
+  std::vector<Hanging> shells, bubbles;
+  int snares = 0;
+  std::vector<float> lasers;
+  std::vector<Hanging> gales;
+  game->getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
+    if (auto* f = BsWork07::cFirstForm::dtiCast(b)) form = f;
+    if (auto* sh = cGaleShell::dtiCast(b)) {
+      const QelVec3 at = sh->mObjController.mPosition;
+      const uint64_t key = (uint64_t(uint32_t(int32_t(at.x))) << 32) | uint32_t(int32_t(at.y));
+      if (!sh->isKill() && sh->mActionHash == hashName("coActionStay") && sh->mVisible)
+        shells.push_back({at.x, at.y, born.emplace(key, frame).first->second});
+      if (!sh->isKill() && sh->mActionHash == hashName("coActionCatched"))
+        if (cEffWaterBind* w = sh->waterBind()) bubbles.push_back({w->worldPos().x, w->worldPos().y, 0});
+    }
+    if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++snares;
+  });
+  for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies), int32_t(cWorkGroup::kPlayerShots)})
+    if (cWorkGroup* g = game->getWorkGroup(group))
+      g->forEach([&](QelWorkBase* b) {
+        if (auto* l = cRainLaser::dtiCast(b))
+          if (!l->isKill() && l->mVisible && l->mActionHash == hashName("coActionActive"))
+            lasers.push_back(l->mObjController.mPosition.x);
+        if (auto* a = cGale::dtiCast(b))
+          if (!a->isKill() && a->mVisible) gales.push_back({a->mObjController.mPosition.x, a->mObjController.mPosition.y, 0});
+        if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++snares;
+      });
+  if (form == nullptr) return {};
+  hits = form->mHitCount;
+  auto tap = [&](const std::string& k) -> std::vector<std::string> {
+    if (std::find(last.begin(), last.end(), k) != last.end()) return {};
+    return {k};
+  };
+  const bool dead = form->mActionHash == hashName("coActionDead");
+  cPlSMABase* vehicle = cPlSMABase::dtiCast(player);
+  // Back in the vehicle while the death plays: the form's end keeps the
+  // player's form for the second form's fight.
+  if (dead && vehicle != nullptr) {
+    if (deadAt < 0) deadAt = int32_t(frame);
+    return {};
+  }
+  if (form->mActionHash == 0) return {};
+  // Out of the vehicle once the battle runs, where the shells hang.
+  if (vehicle != nullptr) {
+    const float dx = kParkX - vehicle->mObjController.mPosition.x;
+    if (std::fabs(dx) > 4.0f) return {dx < 0 ? "MultiLeft" : "MultiRight"};
+    return vehicle->isGrounded() ? tap("Ride") : std::vector<std::string>{};
+  }
+  cPlSSkarle* g = cPlSSkarle::dtiCast(player);
+  cPlSkarleInformation* info = cPlSkarleInformation::getInstance();
+  if (g == nullptr || info == nullptr) return {};
+  if (dead) {
+    // To the parked vehicle and into it.
+    QelVec3 at;
+    game->getParkedVehiclePos(at);
+    const float dx = at.x - g->mObjController.mPosition.x;
+    const std::string to = dx < 0 ? "MultiLeft" : "MultiRight";
+    const bool facingIt = (dx < 0) == g->isFacingLeft();
+    // A jump's press ends a hover: down at once.
+    if (std::fabs(dx) < 6.0f)
+      return g->isGrounded()                               ? tap("Ride")
+             : g->mStateCode[0] == cPlSSkarle::kStateHover ? tap("Jump")
+                                                           : std::vector<std::string>{};
+    if (!g->isGrounded() && std::fabs(dx) > 60.0f && info->mDashCharges >= 1 && facingIt &&
+        g->mStateCode[0] != cPlSSkarle::kStateRiftSprint)
+      return {to, "WepChange"};
+    return {to};
+  }
+  if (form->mActionHash == hashName("coActionDamage")) return {};
+  const QelVec3 p = g->mObjController.mPosition;
+  QelVec3 c;
+  g->getCenterPos(c);
+  if (g->isGrounded()) floorY = p.y;
+  const bool rising = p.y > lastY;
+  lastY = p.y;
+  const uint8_t state = g->mStateCode[0];
+  const bool dashing = state == cPlSSkarle::kStateGroundDash || state == cPlSSkarle::kStateRiftSprint;
+  auto toward = [&](float dx) -> std::string { return dx < 0 ? "MultiLeft" : "MultiRight"; };
+  auto facing = [&](float dx) { return (dx < 0) == g->isFacingLeft(); };
+  if (dashing) {
+    if (bubbles.empty()) return {};
+    return {g->isFacingLeft() ? "MultiLeft" : "MultiRight", "WepChange"};
+  }
+  // Away from a gale at her height.
+  for (const Hanging& a : gales)
+    if (std::fabs(a.y - c.y) < 40.0f && std::fabs(a.x - p.x) < 72.0f) {
+      if (std::fabs(a.x - p.x) < 40.0f && g->isGrounded()) return {"Jump", a.x < p.x ? "MultiRight" : "MultiLeft"};
+      return {a.x < p.x ? "MultiRight" : "MultiLeft"};
+    }
+  // Away from a shell about to burst.
+  for (const Hanging& h : shells)
+    if (frame - h.since > 250 && std::fabs(h.x - p.x) < 80.0f && std::fabs(h.y - c.y) < 90.0f)
+      return {h.x < p.x ? "MultiRight" : "MultiLeft"};
+  const bool held = std::find(last.begin(), last.end(), "Jump") != last.end();
+  // Up to a height: the jump held while she rises, and at its top a fresh
+  // press that hovers there, sinking slowly past the height.
+  auto riseTo = [&](float y, std::vector<std::string> k) {
+    if (c.y >= y) return k;
+    if (g->isGrounded() || (held && rising)) k.push_back("Jump");
+    else if (!held && !rising && state != cPlSSkarle::kStateHover) k.push_back("Jump");
+    return k;
+  };
+  // A reachable shell first, while it hangs (a bubble waits longer), then
+  // the bubbles.
+  std::erase_if(shells, [&](const Hanging& h) { return h.y - floorY > kGuestReach || frame - h.since > 230; });
+  const bool canSnare =
+      info->canPayWeaponCost(cPlSkarleInformation::sideGaugeOf(cPsh_Skarle_S02Control::kTideSnare));
+  if (!shells.empty() && canSnare) {
+    if (info->mSideWeapon != cPsh_Skarle_S02Control::kTideSnare) return tap("RotFix");
+    if (snares > 0) return {};
+    const Hanging* t = &shells.front();
+    for (const Hanging& h : shells)
+      if (std::fabs(h.x - p.x) < std::fabs(t->x - p.x)) t = &h;
+    const float dx = t->x - p.x, dy = t->y - c.y;
+    const float side = std::fabs(dx);
+    if (side < 40.0f) return {dx < 0 ? "MultiRight" : "MultiLeft"};
+    if (side > 160.0f) return {toward(dx)};
+    if (!facing(dx)) return {toward(dx)};
+    if (std::fabs(dy) < 6.0f) return tap("Attack2");
+    if (dy < 0) return {};
+    return riseTo(t->y, {});
+  }
+  if (!bubbles.empty()) {
+    const Hanging* b = &bubbles.front();
+    for (const Hanging& h : bubbles)
+      if (std::fabs(h.x - p.x) < std::fabs(b->x - p.x)) b = &h;
+    const float dx = b->x - p.x, dy = b->y - c.y;
+    const float side = std::fabs(dx);
+    if (info->mDashCharges < 1 && !g->isGrounded()) return {};
+    if (side < 40.0f) return {dx < 0 ? "MultiRight" : "MultiLeft"};
+    if (side > 140.0f) return {toward(dx)};
+    if (!facing(dx)) return {toward(dx)};
+    if (std::fabs(dy) < 10.0f) return tap("WepChange");
+    if (dy < 0) return {};
+    return riseTo(b->y, {});
+  }
+  if (!g->isGrounded()) return {};
+  for (float l : lasers)
+    if (std::fabs(l - p.x) < 30.0f) return {p.x < l ? "MultiLeft" : "MultiRight"};
+  return {};
+}
+
 std::vector<std::string> FirstFormBot::strayed(uint32_t frame) {
   std::vector<std::string> k = keys(frame);
   if (seed == 0 || deadAt >= 0) return k;
@@ -640,7 +807,6 @@ Outcome outcomeOf(RoadFight& fight, Probe& probe) {
 Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes& save) {
   QelTSharedPointer<RoadFight> fight;
   QelTSharedPointer<Probe> probe;
-  QelTSharedPointer<FinalAreaGunner> gunner;
   GameReplaySetup setup;
   setup.name = "search";
   setup.talksRead = o.talks;
@@ -658,13 +824,6 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   setup.started = [&](QelTestEngine& engine) {
     if (!o.pictureFrames.empty()) qelGpuSetPixelsSkipped(o.pictureFrames.count(0) == 0);
     if (o.demoSave) writeDemoSave(engine);
-    if (o.firstFormStruck) {
-      // Before the fight's watch, as the leg's own watch comes in the road.
-      gunner = new FinalAreaGunner;
-      gunner->strikesMidBossO01 = false;
-      gunner->strikesSecondForm = false;
-      attachReplayWatch(gunner.get());
-    }
     fight = new RoadFight(o.log, fighters(o));
     probe = new Probe(fight.get(), fighters(o).front().falls, o.untilLost,
                       o.backTo >= 0 ? uint32_t(o.backTo) : o.start, o.door, o.play ? o.trace : std::string());
@@ -679,7 +838,6 @@ Outcome playHere(const Options& o, const QelReplayLog& log, const qelsave::Bytes
   Outcome seen;
   setup.finished = [&](QelTestEngine&) {
     seen = outcomeOf(*fight, *probe);
-    if (gunner) gunner->detach();
     seen.ran = true;
   };
   playGameReplay(log, setup);
@@ -710,6 +868,7 @@ BotRun runBot(const Options& o, const QelReplayLog& from, uint32_t start, const 
     if (c.frame < start) live.changes.push_back(c);
   FirstFormBot bot;
   bot.seed = seed;
+  bot.guest = o.bot == "first-form-guest";
   GameReplaySetup setup;
   setup.name = "search";
   setup.talksRead = o.talks;
@@ -901,7 +1060,6 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (a == "--until-lost") o.untilLost = std::stoi(value());
     else if (a == "--talk") o.talks.push_back(std::stoi(value()));
     else if (a == "--demo-save") o.demoSave = true;
-    else if (a == "--first-form-struck") o.firstFormStruck = true;
     else if (a == "--bot") o.bot = value();
     else if (a == "--bot-hits") o.botHits = uint32_t(std::stoul(value()));
     else if (a == "--bot-seed") o.botSeed = uint32_t(std::stoul(value()));
@@ -1062,7 +1220,7 @@ int searchBot(const Options& o, const QelReplayLog& original, const qelsave::Byt
       r.seed = seed;
       std::ifstream in(file(seed));
       if (!(in >> r.hits >> r.ended >> r.dying >> r.life >> r.died)) continue;
-      if (r.ended < 0 || r.died || r.hits < hit) continue;
+      if (r.ended < 0 || r.died || (r.hits < hit && !r.dying)) continue;
       if (!best || r.life > best->life || (r.life == best->life && r.ended < best->ended)) best = r;
     }
     if (!best) {

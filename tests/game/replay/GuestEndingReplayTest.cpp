@@ -10,8 +10,10 @@
 // the west end, mid-boss O01's first match and its rematch, both won by her
 // vehicle's gun under the fight check, the door beyond
 // Hobb into the first form's hall, the first
-// form's waking and its fight, after which the guest is set down in the
-// room under the hall; her finale flashes white, her door a few steps east
+// form's waking and its fight, which she wins on foot under the fight
+// check: out of her vehicle, her TideSnare catches the form's hanging gale
+// shells and her dash throws them back at it, and she gets back in while
+// the form dies; the guest is then set down in the room under the hall; her finale flashes white, her door a few steps east
 // takes her up to the second form's arena and its fight, which her
 // vehicle's gun wins under the fight check. Its end marks the
 // last fight, and the stage starts her ending: her credits with the giant
@@ -62,9 +64,9 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
   return lines;
 }
 
-// The gun of the final area's road, on the final boss's first form alone
-// (her own shots beat mid-boss O01 and the second form), and what the
-// guest's run showed, seen every frame.
+// The final area's watch, whose gun strikes nothing here (her own shots
+// and throws win every fight), and what the guest's run showed, seen
+// every frame.
 struct GuestEndingWatch : FinalAreaGunner {
   void look() override {
     FinalAreaGunner::look();
@@ -128,7 +130,7 @@ std::vector<uint8_t> guestSave() {
 
 void expectGuestEndingSeen(const GuestEndingWatch& seen) {
   EXPECT_EQ(seen.area, qeldemo::kMbsO01Area);
-  EXPECT_EQ(seen.kinds, (std::set<int32_t>{6})) << "the guest's vehicle plays the final area throughout";
+  EXPECT_EQ(seen.kinds, (std::set<int32_t>{6, 7})) << "her vehicle, and the guest on foot against the first form";
   // Her item, not the rival she never meets, opens the rematch.
   ASSERT_EQ(seen.messages.size(), 1u) << "the one message on her way is her item's";
   EXPECT_EQ(seen.messages[0].rfind("MarshVeilを手に入れた。", 0), 0u) << seen.messages[0];
@@ -163,10 +165,11 @@ TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerC
   legs[0].name = "guest-final-area-01-arrival.replay";
   legs[0].finished = expectFinalAreaArrivalSaved;
   legs[1].name = "guest-final-area-02-ending.replay";
-  legs[1].fights = {midBossO01Fighter(), secondFormFighter()};
+  legs[1].fights = {midBossO01Fighter(), firstFormFighter(), secondFormFighter()};
   legs[1].helper = [&seen] {
     seen = new GuestEndingWatch;
     seen->strikesMidBossO01 = false;
+    seen->strikesFirstForm = false;
     seen->strikesSecondForm = false;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
