@@ -12,6 +12,9 @@
 #include "game/final_boss/cSecondForm.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cWorkGroup.h"
+#include "game/gimmicks/cNpcWorkCutIn.h"
+#include "game/hud/cHudWorkAxelBlastDemo.h"
+#include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "game/mid_bosses/cMBsWorkO01.h"
 #include "game/mid_bosses/cMBsWorkO01Body.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
@@ -48,6 +51,16 @@ void FinalAreaGunner::see(cGameManager& game) {
     for (int32_t flag : kStoryFlags)
       if (game.isGameFlag(flag)) flagsSeen.insert(flag);
   shownClear |= fileSelectShowsClear().value_or(false);
+  if (const cHudWorkAxelBlastDemo* cutIn = liveOnLayers<cHudWorkAxelBlastDemo>()) {
+    for (int32_t ally = 0; ally < cHudWorkAxelBlastDemo::kAllyCount; ++ally) {
+      cWork* npc = cutIn->mAllies[ally].get();
+      if (npc == nullptr || npc->isKill()) continue;
+      const bool itsOwn = ally == cHudWorkAxelBlastDemo::kPellit   ? cNpcWorkPellit::castFrom(npc) != nullptr
+                          : ally == cHudWorkAxelBlastDemo::kOyla   ? cNpcWorkOyla::castFrom(npc) != nullptr
+                                                                   : cNpcWorkZudrel::castFrom(npc) != nullptr;
+      if (itsOwn) cutInAllies.insert(ally);
+    }
+  }
 }
 
 void expectTrueEndingSeen(const FinalAreaGunner& seen) {
@@ -60,6 +73,9 @@ void expectTrueEndingSeen(const FinalAreaGunner& seen) {
                                       "cSceneOmakeDemo", "cSceneDemoAutoSave", "cSceneOmakeDemo", "cSceneTitle",
                                       "cSceneFileSelect"}));
   EXPECT_TRUE(seen.shownClear) << "the file select shows the slot cleared";
+  EXPECT_EQ(seen.cutInAllies, (std::set<int32_t>{cHudWorkAxelBlastDemo::kPellit, cHudWorkAxelBlastDemo::kOyla,
+                                                  cHudWorkAxelBlastDemo::kZudrel}))
+      << "the finale's cut-in placed Pellit, Oyla and Zudrel beside the first form";
 }
 
 void expectFinalAreaArrivalSaved() {

@@ -30,6 +30,9 @@ struct FinalAreaGunner : ReplayWatch {
   std::vector<std::string> scenes;
   std::set<int32_t> flagsSeen;
   bool shownClear = false;
+  // The allies the special attack's cut-in placed beside the first form,
+  // by the index its demo gives them.
+  std::set<int32_t> cutInAllies;
   bool strikesMidBossO01 = true;
   bool strikesFirstForm = true;
   bool strikesSecondForm = true;
@@ -40,7 +43,8 @@ struct FinalAreaGunner : ReplayWatch {
 // After a run from the final area to the title: the watch saw the story's
 // flags of the area set, the stage give way to the true ending, the staff
 // roll, the epilogue, its auto-save and the title, and the file select
-// show the slot cleared.
+// show the slot cleared; and that the finale's cut-in placed its three
+// allies beside the first form.
 void expectTrueEndingSeen(const FinalAreaGunner& seen);
 // After the sixth boss's end with the three story flags: the final area is
 // up, its arrival played and saved there.

@@ -12,6 +12,8 @@
 #include "game/hud/cHudBossWarning.h"
 #include "game/hud/cHudSeqTools.h"
 #include "game/hud/cHudStartDemo.h"
+#include "game/hud/cHudWorkAxelBlastDemo.h"
+#include "game/hud/cHudWorkAxelBlastTalk.h"
 #include "game/menus/cHudNewPlanet.h"
 #include "game/scenes/cSceneStaffRoll.h"
 #include "tests/game/replay/GameReplay.h"
@@ -59,6 +61,7 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["final_boss_warning"] = {"the final boss's warning", {}};
     t["talk_true_ending"] = {"the true ending's first talk, the star singing again", {}};
     t["staff_roll"] = {"the staff roll, its lines rising over an area's backdrop", {}};
+    t["final_boss_cut_in"] = {"the special attack's charge panel in the first form's finale, its three allies in", {}};
     t["thanks_picture"] = {"the thank-you picture at the staff roll's end", {}};
     t["talk_epilogue"] = {"the epilogue's first talk after the staff roll", {}};
     t["auto_save"] = {"the auto-save after the epilogue", {}};
@@ -230,6 +233,16 @@ std::function<std::string(uint32_t)> firstHitCue(const std::string& screen, size
   return onceCue(screen, [fighter] {
     const RoadFight* fight = RoadFight::watching();
     return fight != nullptr && fight->firstHitFrame(fighter) >= 0;
+  });
+}
+
+std::function<std::string(uint32_t)> cutInCue(const std::string& screen) {
+  return onceCue(screen, [] {
+    const cHudWorkAxelBlastDemo* cutIn = liveOnLayers<cHudWorkAxelBlastDemo>();
+    if (cutIn == nullptr) return false;
+    for (const QelTWeakPointer<cWork>& ally : cutIn->mAllies)
+      if (ally.get() == nullptr || ally->isKill()) return false;
+    return true;
   });
 }
 

@@ -38,6 +38,9 @@ std::function<std::string(uint32_t)> newPlanetCue(const std::string& screen);
 // the frame after it, where the hit's flash and the gauge's first step
 // show.
 std::function<std::string(uint32_t)> firstHitCue(const std::string& screen, size_t fighter = 0);
+// A leg's cue for the special attack's charge panel in the first form's
+// finale once its three allies have cut in and stand beside the boss.
+std::function<std::string(uint32_t)> cutInCue(const std::string& screen);
 // A leg's cue for the thank-you picture at the end of a staff roll: it asks
 // for `screen` once the picture has come in and waits for Decide.
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen);
