@@ -268,11 +268,23 @@ w::Package iconPackage(const std::vector<std::string>& names) {
   return p;
 }
 
+// The counted keys' counter stands below the cockpit over whatever the map
+// shows there, so its colon and digits are white on a dark plate two pixels
+// wider on each side.
 w::Package areaCounterPackage() {
   Atlas a;
   w::Package p;
-  addStill(p, "Colon", addLetter(a, ':', 0xFFFFFFFFu), 8, 0);
-  for (int d = 0; d < 10; ++d) addStill(p, std::string(1, char('0' + d)), addDigit(a, d, 0xFFFFFFFFu, 2), 8, 0);
+  constexpr uint32_t kPlate = 0xE0141820u, kMargin = 2;
+  const auto plated = [&a](uint32_t w, uint32_t h, Texel ink) {
+    return a.add(w + 2 * kMargin, h + 2 * kMargin, [=](uint32_t x, uint32_t y) -> uint32_t {
+      if (x < kMargin || y < kMargin || x >= w + kMargin || y >= h + kMargin) return kPlate;
+      const uint32_t c = ink(x - kMargin, y - kMargin);
+      return c != 0 ? c : kPlate;
+    });
+  };
+  addStill(p, "Colon", plated(5, 7, glyph(kLetters.at(':').data(), 5, 1, 0xFFFFFFFFu)), 8, 0);
+  for (int d = 0; d < 10; ++d)
+    addStill(p, std::string(1, char('0' + d)), plated(6, 10, glyph(kDigits[d], 3, 2, 0xFFFFFFFFu)), 8, 0);
   a.build(p);
   return p;
 }
