@@ -175,6 +175,7 @@ std::vector<qelsetdata::Set> planetMapSets() {
     sets[0].entries.push_back({0x60102, h.x, h.y, 0, 0, h.row, h.row ^ 1, 0});
   for (const MapMedium& m : kMapAreaGMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
   for (const MapMedium& m : kMapNearMediums) sets[0].entries.push_back({0x60101, m.x, m.y, 0, 0, m.index, 0, 0});
+  sets[0].entries.push_back({0x60101, kMapPlanetB2.x, kMapPlanetB2.y, 0, 0, kMapPlanetB2.index, 0, 0});
   return sets;
 }
 
@@ -207,6 +208,7 @@ std::vector<qelsetdata::Marker> planetMapMarkers() {
   for (const MapMedium& m : kMapAreaGMediums)
     markers.push_back({std::string("PlanetMidG") + m.stem[2], m.x, m.y, 0});
   for (const MapMedium& m : kMapNearMediums) markers.push_back({m.marker, m.x, m.y, 0});
+  markers.push_back({kMapPlanetB2.marker, kMapPlanetB2.x, kMapPlanetB2.y, 0});
   return markers;
 }
 
@@ -363,6 +365,8 @@ w::Package planetMapSprites() {
   static_assert(std::size(kNearLooks) == std::size(kMapNearMediums));
   for (size_t i = 0; i < std::size(kMapAreaGMediums); ++i) mediumPlanet(kMapAreaGMediums[i].stem, kAreaGLooks[i]);
   for (size_t i = 0; i < std::size(kMapNearMediums); ++i) mediumPlanet(kMapNearMediums[i].stem, kNearLooks[i]);
+  // B-2 sand yellow, last.
+  mediumPlanet(kMapPlanetB2.stem, {0xA08830, 0xE0C870});
   a.atlas.build(a.p);
   a.p.cellRects = a.rects;
   return a.p;
@@ -455,11 +459,12 @@ bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
     return 0xFF000000u | (40 + t / 2) << 16 | (20 + t / 3) << 8 | (40 + t / 8);
   };
   const Texel planet = disc(320, 0xC8A060, 0xF0D890);
-  // The descent into B-1 shows the same sky and planet.
+  // The descents into B-1 and B-2 show the same sky and planet.
   const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f));
   return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentClouds(sky)),
              error) &&
-         put(ctx, "osb", "Descent_BG_B.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid01.osb", body, error);
+         put(ctx, "osb", "Descent_BG_B.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid01.osb", body, error) &&
+         put(ctx, "osb", "Descent_BG_B_Mid02.osb", body, error);
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ inline constexpr MapMedium kMapNearMediums[] = {
     {14, "D_4", 1480.0f, 2240.0f, "PlanetMidD4"},
 };
 
+// Medium planet B-2 (index 4, area B's second middle stage) below planet B
+// between B-1 and B-3. Its map lies in the slimes' room's rush hall on B-1,
+// so it comes out on the screen the ship comes back to from B-1, and a
+// take-off from its stage puts the ship back on it.
+inline constexpr MapMedium kMapPlanetB2 = {4, "B_2", 3472.0f, 3800.0f, "PlanetMidB2"};
+
 // The medium planets of region 7 on the way to G-4: G-1 (mid-boss D01's
 // second fight), G-2 and G-3 (mid-boss D02's second fight). Each comes out
 // where the ship is when its map is found, no more than 140 pixels across

@@ -20,6 +20,7 @@ constexpr uint32_t kRoomColumns = kScreenW * kRoomScreens, kColumns = kScreenW *
 enum Tile : uint16_t { kOpen = 0, kRock = 1, kTileCount = 2 };
 
 constexpr uint32_t kPadKind = 0x60004;
+constexpr uint32_t kItemKind = 0x70000;
 constexpr uint32_t kSlimeKind = 0x60022, kBarrierKind = 0x60023, kWormholeKind = 0x60020, kPlatformKind = 0x6001C;
 constexpr int32_t kGroup = 1;
 // A door's facing is read as a float: 1.0 sets the pilot down facing right.
@@ -151,13 +152,17 @@ std::vector<qelsetdata::Set> scriptedRoomSets() {
   // side by side along the gallery, and area G's at the corridor's east
   // end, which seals and opens with no enemies; in it three two-cell
   // platforms climb 32 pixels at a time, and from the last the gallery's
-  // floor is a jump west.
+  // floor is a jump west. Over the corridor the map of B-2.
   for (const RushHallRoom& room : kRushHallRooms) sets[2].kinds.push_back(room.kind);
   sets[2].kinds.push_back(kPlatformKind);
   for (const RushHallRoom& room : kRushHallRooms)
     sets[2].entries.push_back({room.kind, room.x, room.y, 0, uint8_t(room.variant), room.size, 0, 0});
   for (size_t i = 0; i < std::size(kRushPlatformX); ++i)
     sets[2].entries.push_back({kPlatformKind, kRushPlatformX[i], kRushPlatformY[i], 0, 0, 0, 0, 0});
+  sets[2].kinds.push_back(kItemKind);
+  sets[2].entries.push_back({kItemKind, kRushHallMapB2[0], kRushHallMapB2[1], 0, kRushHallMapType, kRushHallMapKind, 0, 0});
+  sets[2].kinds.push_back(kPadKind);
+  sets[2].entries.push_back({kPadKind, kRushHallPadX, kScriptedRoomFloorY, 0, 0, 0, 0, 0});
   std::ranges::sort(sets[2].entries, {}, &qelsetdata::Entry::x);
   return sets;
 }

@@ -9,7 +9,8 @@
 // wall, three screens walled off on their own: a corridor along the floor
 // under a gallery of four rush rooms (areas D, E, C and Omega, each with
 // its table "gnrt_tbl_D.gtb" and so on) and at the corridor's east end
-// area G's room, which seals and opens again with no enemies. The tables
+// area G's room, which seals and opens again with no enemies; over the
+// corridor hangs the map of medium planet B-2. The tables
 // of areas B and F, whose rooms are top-view, are written here too.
 #include <cstdint>
 #include <string>
@@ -63,6 +64,15 @@ inline constexpr RushHallRoom kRushHallRooms[] = {
 // The platforms in area G's room, from the east wall up toward the gallery.
 inline constexpr float kRushPlatformX[3] = {2000.0f, 1944.0f, 1896.0f};
 inline constexpr float kRushPlatformY[3] = {64.0f, 96.0f, 128.0f};
+
+// The map of B-2 (item type 34, kind 1) over the corridor a little east of
+// its west door, out of reach of a pilot walking under it: he jumps for it.
+inline constexpr float kRushHallMapB2[2] = {960.0f, 88.0f};
+inline constexpr uint8_t kRushHallMapType = 34;
+inline constexpr int32_t kRushHallMapKind = 1;
+// A pad 01 on the corridor's floor east of the map, where a pilot in the
+// hall calls the tank and takes off.
+inline constexpr float kRushHallPadX = 1040.0f;
 
 // The areas' rush tables, B, C, D, E, F and Omega, by file name.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> rushHallTables();

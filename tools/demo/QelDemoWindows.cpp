@@ -248,6 +248,7 @@ qeltexttable::Source itemTable() {
        {"MAP_A-02", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
        {"MAP_A-03", {{"エリアAのマップの一部を\n見つけた。", "You found a map of area A."}}},
        {"MAP_B-01", {{"エリアBのマップの一部を\n見つけた。", "You found a map of area B."}}},
+       {"MAP_B-02", {{"エリアBのマップの一部を\n見つけた。", "You found a map of area B."}}},
        {"MAP_B-03", {{"エリアBのマップの一部を\n見つけた。", "You found a map of area B."}}},
        {"MAP_D-04", {{"エリアDのマップの一部を\n見つけた。", "You found a map of area D."}}},
        {"KEY_01", {{"キーを見つけた。", "You found a key."}}},

@@ -82,9 +82,11 @@
 // pad and its scenery, and the circlers' room above it with its endless
 // spawner; from the seventh's, the maps west of planet B's pad, mid-boss A01 on B-3
 // and mid-boss A02 on A-1, B-1's slimes' room off A01's trip, and off the
-// slimes' room's save the rush hall beside it; from the twenty-fourth's, the maps again and
-// mid-boss B01 on D-4 in region 4; from the twenty-sixth's, the second
-// boss's rematch high over G-2.
+// slimes' room's save the rush hall beside it, then on the hall's save the
+// map of B-2 over the hall's corridor, B-2 itself and its counted door;
+// from the twenty-fourth's, the maps again and mid-boss B01 on D-4 in
+// region 4; from the twenty-sixth's, the second boss's rematch high over
+// G-2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +129,7 @@
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs02Fight.h"
 #include "tests/game/replay/Bs06Fight.h"
+#include "tests/game/replay/CountedDoorSeen.h"
 #include "tests/game/replay/FinalAreaGunner.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadReplay.h"
@@ -378,6 +381,34 @@ RoadLeg rushHallLeg() {
   return leg;
 }
 
+// On from the rush hall's trip, on the save it leaves: the tank lands on B-1 again and the pilot
+// goes into the hall, jumps for the map of B-2 over its corridor, calls the
+// tank onto the corridor's pad and takes off; on the planet map B-2 comes
+// out between B-1 and B-3, and the ship lands on it. In area B's second
+// middle stage the pilot takes the two counted keys on his way north, the
+// counted door opens for him and he walks through to the rush rooms of
+// areas B and F, which read their own marks.
+RoadLeg countedDoorLeg() {
+  static CountedDoorSeen seen;
+  RoadLeg leg;
+  leg.name = "road-side-10-area-b2-counted-door.replay";
+  leg.creates = {"cGmkWork05", "GmkWorkGnrt::cAreaB", "GmkWorkGnrt::cAreaF"};
+  leg.watch = [](uint32_t frame) {
+    if (frame <= 1) seen = {};
+    seen.look();
+  };
+  leg.finished = [] {
+    EXPECT_EQ(topArea(), qeldemo::kTopGimmickRoomArea);
+    cGameManager* game = getGameManager();
+    ASSERT_NE(game, nullptr);
+    const int32_t b2 = qeldemo::kMapPlanetB2.index;
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagDueBase + b2)) << "the map of B-2 was taken";
+    EXPECT_TRUE(game->isGameFlag(cSceneStageSelect::kFlagShownBase + b2)) << "B-2 came out";
+    seen.expectMet();
+  };
+  return leg;
+}
+
 // A side trip's leg that lands on B-1 in the tank and takes off again from
 // the pad in the slimes' room: the room was seen, and the ship is back on
 // the map there, still in region 2.
@@ -398,7 +429,7 @@ RoadLeg slimeRoomLeg() {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->mCosmosId, 2) << "the ship is in region 2";
   };
-  leg.sideTrip = {rushHallLeg()};
+  leg.sideTrip = {rushHallLeg(), countedDoorLeg()};
   return leg;
 }
 

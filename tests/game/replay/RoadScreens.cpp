@@ -102,6 +102,7 @@ std::map<std::string, RoadScreen>& roadScreens() {
         {"stage_2010005", "area B's top-view room, in from the stage's door"},
         {"stage_2010017", "B-3's walled hall of mid-boss A01, entered on foot"},
         {"stage_2000015", "B-1's slimes' room, the tank down on its pad"},
+        {"stage_2010016", "B-2's room of the top view's gimmicks, landed on foot"},
         {"stage_1000012", "A-1's floor under an open sky, mid-boss A02's"},
         {"stage_3000006", "planet C's stage on the ice"},
         {"stage_3010007", "mid-boss C01's hall under planet C's stage"},

@@ -10,15 +10,10 @@
 // and area F's rooms are made and read their own marks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
-#include "engine/graphics/scene/QelSceneContext.h"
 #include "game/actor/cHitWork.h"
-#include "game/gimmicks/cGmkWork05.h"
-#include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/flow/cDataManager.h"
 #include "game/flow/cGameManager.h"
+#include "tests/game/replay/CountedDoorSeen.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoTopGimmickRoom.h"
@@ -50,36 +45,9 @@ struct TopGimmickRoomReplayRoomWatch : ReplayWatch {
     if (pilot->mLocalTimeScale < 1.0f) slowed = true;
     if (p.y > last.y + 1.9f && p.y > demo::kTopGimmickPushY - 32.0f) pushed = true;
     last = p;
-    if (p.y > demo::kTopGimmickDoorY + 16.0f) throughDoor = true;
-    lookAtWorks(game);
+    door.look();
   }
-  // The door and the rush rooms among the scene's works.
-  void lookAtWorks(cGameManager* game) {
-    QelSSceneContext* contexts = QelSSceneContext::getInstance();
-    QelSceneContext* context = contexts ? contexts->current() : nullptr;
-    if (context == nullptr) return;
-    for (int32_t layer = 0; layer < QelSceneContext::kLayerCount; ++layer)
-      for (const auto& child : context->layerTask(layer)->getChildren()) {
-        if (auto* door = cGmkWork05::dtiCast(child.get())) {
-          const int32_t keys = game->isGameFlag(kFirstKeyFlag) + game->isGameFlag(kFirstKeyFlag + 1);
-          if (door->isOpen() && !doorOpen) keysWhenOpened = keys;
-          doorOpen = doorOpen || door->isOpen();
-          continue;
-        }
-        auto* room = GmkWorkGnrt::cAreaRoomGnrt::dtiCast(child.get());
-        if (room == nullptr || room->mEnemyMarkers.empty()) continue;
-        const auto atOrigin = [](const QelVec3& at) { return at.x == 0.0f && at.y == 0.0f; };
-        std::string& seen = GmkWorkGnrt::cAreaB::dtiCast(room) ? roomB : roomF;
-        seen = std::to_string(room->mEnemyMarkers.size()) + "+" + std::to_string(room->mPlayerMarkers.size());
-        if (std::ranges::any_of(room->mEnemyMarkers, atOrigin) || std::ranges::any_of(room->mPlayerMarkers, atOrigin))
-          seen += " missing";
-      }
-  }
-  // Map 22's counted flags.
-  static constexpr int32_t kFirstKeyFlag = 400;
-  bool doorOpen = false, throughDoor = false;
-  int32_t keysWhenOpened = -1;
-  std::string roomB, roomF;
+  CountedDoorSeen door;
   int frames = 0;
   int32_t startHp = -1;
   QelVec3 last;
@@ -108,11 +76,7 @@ TEST(TopGimmickRoomReplay, TheRecordedLogPasses_ThePilotMeetsEveryGimmickOfTheRo
     EXPECT_TRUE(watch->wentRound) << "round the block past the moving block";
     EXPECT_TRUE(watch->pushed) << "the push area carried him";
     EXPECT_TRUE(watch->slowed) << "the slow field slowed him";
-    EXPECT_TRUE(watch->doorOpen) << "the counted door opened";
-    EXPECT_EQ(watch->keysWhenOpened, demo::kTopGimmickDoorKeys) << "with both keys taken";
-    EXPECT_TRUE(watch->throughDoor) << "he walked through it";
-    EXPECT_EQ(watch->roomB, "3+1") << "area B's room read its marks";
-    EXPECT_EQ(watch->roomF, "6+1") << "area F's third room read its marks";
+    watch->door.expectMet();
   };
   checkGameReplay("top-gimmick-room.replay", setup);
 }
