@@ -515,9 +515,11 @@ std::vector<w::Node> guestNodes(float frames) {
 bool skarlePackage(w::Package& p, bool english, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
+  // Her page is plain under its base's rim: the rows her lists leave out of
+  // focus stand in the game's grey, which needs the darker ground.
   const uint32_t page = a.add(416, 240, solid(0xFF201020u));
   for (const char* bg : {"BG_In", "BG_Out"}) p.tracks.push_back({bg, kOpenFrames, {growing("bg", page, 0, 0, kOpenFrames, bg == std::string("BG_Out"), 0.9f)}});
-  const uint32_t base = a.add(412, 206, framed(412, 206, 0x60302050u, 0xFFA060C0u));
+  const uint32_t base = a.add(412, 206, outline(412, 206, 0xFFA060C0u));
   p.tracks.push_back({"Base_Menu_In", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back(still1("Base_Menu", {still("base", base, 0, -6)}));
   p.tracks.push_back({"Base_Menu_Out", kOpenFrames, {growing("base", base, 0, -6, kOpenFrames, true, 0.2f)}});
@@ -531,7 +533,8 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
     p.tracks.push_back(still1(std::string(b.track) + "_Select", {still("select", wash, b.x, b.y)}));
   }
   p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
-  const uint32_t bar = a.add(120, 15, outline(120, 15, 0xFFFFFFFFu)), ring = a.add(20, 20, outline(20, 20, 0xFFFFFFFFu));
+  // The cursor stands clear of the row's words above and below.
+  const uint32_t bar = a.add(120, 17, outline(120, 17, 0xFFFFFFFFu)), ring = a.add(20, 20, outline(20, 20, 0xFFFFFFFFu));
   for (const char* cursor : {"Cursor_Gun", "Cursor_Counter", "Cursor_Misc", "Cursor_Sub"})
     p.tracks.push_back(still1(cursor, {still("cursor", bar, 40, 0)}));
   p.tracks.push_back(still1("Cursor_Icon", {still("cursor", ring)}));
@@ -539,7 +542,7 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back(still1("Shortcut_Icon", {still("slot", a.add(14, 14, outline(14, 14, 0xFF806890u)))}));
   for (const char* name : {"PhotonLaser", "TwinRuin", "Extender", "Overtuner", "FlintNovar", "CantreTrigger", "HookVertex",
                            "GlowTrap", "GustCoil", "MarshVeil", "RingBlad", "SilkPike", "KissOfCantra"})
-    p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk), 24, 0)}));
+    p.tracks.push_back(still1(name, {still("name", t.words(name, 10, kInk, kSharedWords), 24, 0)}));
   for (const char* side : {"ZL", "ZR"}) {
     const uint32_t box = a.add(kGuestShortcutWidth, 16, outline(kGuestShortcutWidth, 16, 0xFFE0C8E8u));
     const uint32_t lit = a.add(kGuestShortcutWidth, 16, framed(kGuestShortcutWidth, 16, 0x80FF60C0u, 0xFFFF60C0u));
@@ -560,9 +563,10 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
   const uint32_t companion = a.add(24, 20, [](uint32_t x, uint32_t y) {
     return (x - 12) * (x - 12) + (y - 10) * (y - 10) <= 90 ? 0xFF70E0C0u : 0u;
   });
-  const auto picture = [&](const std::string& name, uint32_t body, const char* caption) {
+  // The captions name her weapons, alike in both languages, but for her keys.
+  const auto picture = [&](const std::string& name, uint32_t body, const char* caption, const char* language = kSharedWords) {
     p.tracks.push_back(still1(name, {still("body", body, kMonitorX - 20, kMonitorY + 6),
-                                     still("caption", t.words(caption, 10, kInk), kMonitorX + 10, kMonitorY - 26)}));
+                                     still("caption", t.words(caption, 10, kInk, language), kMonitorX + 10, kMonitorY - 26)}));
   };
   const auto fades = [&](const std::string& stem, uint32_t body) {
     for (const char* end : {"_In", "_Out"})
@@ -576,7 +580,7 @@ bool skarlePackage(w::Package& p, bool english, std::string* error) {
   picture("Monitor_Varrin_Gun", guest, "PhotonLaser");
   picture("Monitor_Varrin_Extender", guest, "Extender");
   picture("Monitor_Counter", guest, "TwinRuin");
-  picture("Monitor_Skarle_Key", guest, english ? "Keys" : "キー");
+  picture("Monitor_Skarle_Key", guest, english ? "Keys" : "キー", "");
   picture("Monitor_Pibbo_Overtuner", companion, "Overtuner");
   for (const char* weapon : {"FlintNovar", "CantraTrigger", "HookVertex", "GlowTrap", "GustCoil", "MarshVeel",
                              "RingBlade", "SilkPike", "KissOfCantra"})

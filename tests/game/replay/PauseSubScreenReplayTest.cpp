@@ -209,6 +209,20 @@ TEST_P(PauseSubScreenPages, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwe
   checkGameReplay("pause-sub-screen.replay", setup);
 }
 
+// The guest's page over her stage, on a save of hers in the first area.
+TEST_P(PauseSubScreenPages, TheGuestsPageReadsInsideItsWindowsInTheGamesLanguage) {
+  ScreenTour tour;
+  tour.name = "screens-guest-page";
+  tour.save = [](cDataManager& data) {
+    buildFirstAreaSlot(data, 300.0f);
+    ASSERT_TRUE(qelsave::setSlotBytes(data, 0, cDataManager::kResume, cGameManager::kRecMode, {2, 7}));
+  };
+  // Her shortcut label is her shortcut list's title, which the game greys
+  // while the list is out of focus, as it does the pilot's.
+  tour.rules["guest_page_over_stage"].dimmed = {"Sub_Pl03_Skalre.osb Shortcut", "Sub_Pl03_Skalre_En.osb Shortcut"};
+  checkScreenTour("screens-guest-page.replay", GetParam(), tour);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PauseSubScreenPages, ::testing::Values(kScreenSettings[1], kScreenSettings[0]),
                          [](const ::testing::TestParamInfo<ScreenSetting>& info) { return std::string(info.param.name); });
 
