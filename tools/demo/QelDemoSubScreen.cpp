@@ -1,5 +1,6 @@
 #include "tools/demo/QelDemoSubScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -47,6 +48,28 @@ Texel washedPage(uint32_t bg, uint32_t wash) {
     }
     return out;
   };
+}
+
+// The count's slash, a pixel wider than the font's: its one thin diagonal
+// blurs out of reach of the contrast the digits keep when the page is
+// drawn full screen.
+uint32_t countSlash(Atlas& a, Writer& t) {
+  Words thin;
+  if (!t.ok || !renderWords("/", 10, thin, t.error)) {
+    t.ok = false;
+    return 0;
+  }
+  Words wide;
+  wide.width = thin.width + 1;
+  wide.height = thin.height;
+  wide.coverage.assign(size_t{wide.width} * wide.height, 0);
+  for (uint32_t y = 0; y < thin.height; ++y)
+    for (uint32_t x = 0; x < wide.width; ++x) {
+      const uint8_t here = x < thin.width ? thin.coverage[y * thin.width + x] : 0;
+      const uint8_t left = x > 0 ? thin.coverage[y * thin.width + x - 1] : 0;
+      wide.coverage[y * wide.width + x] = std::max(here, left);
+    }
+  return a.addWords(wide.width, wide.height, inked(wide, 0xFFFFFFFFu, 0u), "/");
 }
 
 std::string numbered(const char* prefix, int n) {
@@ -210,7 +233,7 @@ bool pilotPackage(w::Package& p, bool english, std::string* error) {
   // dark rim to eat into them.
   for (int d = 0; d <= 9; ++d)
     p.tracks.push_back(still1(std::to_string(d), {still("digit", t.words(std::to_string(d), 10, 0xFFFFFFFFu, "", 0u))}));
-  p.tracks.push_back(still1("Slash", {still("digit", t.words("/", 10, 0xFFFFFFFFu, "", 0u))}));
+  p.tracks.push_back(still1("Slash", {still("digit", countSlash(a, t))}));
   p.tracks.push_back(still1("Shortcut", {still("label", t.words(english ? "Shortcuts" : "ショートカット", 10, 0xFFFFFFFFu))}));
   for (const char* side : {"ZL", "ZR"}) {
     const uint32_t box = a.add(kShortcutWidth, 16, outline(kShortcutWidth, 16, 0xFFB8C8E8u));

@@ -36,6 +36,7 @@
 #include "port/gpu/QelGpuDevice.h"
 #include "port/store/QelPortStore.h"
 #include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadScreens.h"
 #include "tests/game/replay/ScreenCheck.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -90,18 +91,6 @@ void writeArmedSave(QelTestEngine&) {
   ASSERT_TRUE(writeBackupSave(data));
 }
 
-// The pages' words that the game's colours dim: the titles of the windows
-// out of focus and the shortcut label (the unfocused frames' blue), the
-// rows not yet owned and the switches off (the plain grey). Their ink
-// cannot reach the contrast floor under those colours.
-ScreenRules pageRules() {
-  ScreenRules rules;
-  for (const char* page : {"Sub_Pl01_Dorran.osb ", "Sub_Pl01_G-Vantor.osb ", "Sub_Pl01_Dorran_En.osb ", "Sub_Pl01_G-Vantor_En.osb "})
-    for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
-      rules.dimmed.push_back(std::string(page) + track);
-  return rules;
-}
-
 // What the log's frames show, checked as they pass.
 struct PauseWatch {
   const ScreenSetting* setting = nullptr;
@@ -133,8 +122,9 @@ struct PauseWatch {
     ScreenShot shot = endScreenCapture(setting->japanese);
     qelGpuSetPixelsSkipped(true);
     // Every word inside the screen, its window and its title band, in the
-    // game's language, standing out from the page.
-    checkScreen(name, *setting, shot, pageRules());
+    // game's language, standing out from the page, by the road's rules for
+    // the page.
+    checkScreen(name, *setting, shot, roadScreens().at(name).rules);
     // The page hides the stage and the cockpit behind it: its background
     // covers the view and nothing shows through it.
     const auto covers = std::find_if(shot.shapes.begin(), shot.shapes.end(), [](const ScreenShape& s) {

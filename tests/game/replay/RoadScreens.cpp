@@ -130,6 +130,22 @@ std::map<std::string, RoadScreen>& roadScreens() {
       // screen's edge.
       t[name].rules.mayRunOff = {"Button.osb X"};
     }
+    // The pause pages over the stage: the pilot's and the area map's, met
+    // after mid-boss B01 on D-4, full screen; the tank's, from the pause
+    // replay. The words the game's colours dim are not held to the
+    // contrast floor: the titles of the windows out of focus and the
+    // shortcut label (the unfocused frames' blue), the rows not yet owned
+    // and the switches off (the plain grey), whose ink cannot reach it under
+    // those colours.
+    t["pilot_page_over_stage"] = {"the pilot's pause page over the stage", {}};
+    t["vehicle_page_over_stage"] = {"the tank's pause page over the stage", {}};
+    for (const char* name : {"pilot_page_over_stage", "vehicle_page_over_stage"})
+      for (const char* page : {"Sub_Pl01_Dorran", "Sub_Pl01_G-Vantor", "Sub_Pl01_Dorran_En", "Sub_Pl01_G-Vantor_En"})
+        for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
+          t[name].rules.dimmed.push_back(std::string(page) + ".osb " + track);
+    // The map page gives its help strip no line.
+    t["map_page_over_stage"] = {"the pause sub-screen's area map page over the stage", {}};
+    t["map_page_over_stage"].rules.mayBeEmpty = {"cHudWorkSubTextWin"};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
     t["guest_mission_start"] = {"the caption at the start of her first stage", {}};
