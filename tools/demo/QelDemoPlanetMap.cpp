@@ -459,12 +459,12 @@ bool writeAreaBDescent(const QelDataPathContext& ctx, std::string* error) {
     return 0xFF000000u | (40 + t / 2) << 16 | (20 + t / 3) << 8 | (40 + t / 8);
   };
   const Texel planet = disc(320, 0xC8A060, 0xF0D890);
-  // The descents into B-1 and B-2 show the same sky and planet.
+  // The descents into B-1, B-2 and B-3 show the same sky and planet.
   const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f));
   return put(ctx, "osb", "Descent_Cloud_B.osb", w::writePackage(descentClouds(sky)),
              error) &&
          put(ctx, "osb", "Descent_BG_B.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid01.osb", body, error) &&
-         put(ctx, "osb", "Descent_BG_B_Mid02.osb", body, error);
+         put(ctx, "osb", "Descent_BG_B_Mid02.osb", body, error) && put(ctx, "osb", "Descent_BG_B_Mid03.osb", body, error);
 }
 
 }  // namespace
@@ -549,9 +549,9 @@ bool writeFarPlanetStages(const QelDataPathContext& ctx, std::string* error) {
   }
   // Planet D's stages load its picture, in the violet of D-1 on the planet
   // map, and the area's sound group, empty: area D plays no tune of its own
-  // and its stages' sounds are loaded on demand.
-  const w::Package planetD = picture({"Planet_D", "Planet"}, 64, 64, disc(64, 0x8060C0, 0xC0A0F0));
-  if (!put(ctx, "osb", "Planet_D.osb", w::writePackage(planetD), error) ||
+  // and its stages' sounds are loaded on demand. The descents into D-1 and
+  // D-4 show the same sky and planet.
+  if (!writeFarDescent(ctx, 'D', 0x8060C0, 0xC0A0F0, {"Descent_BG_D_Mid01.osb", "Descent_BG_D_Mid04.osb"}, error) ||
       !put(ctx, "plain", "Sounds/GROUP_TRV2_AREA_D.bigrp", QelSoundGroupWriter().finish(), error))
     return false;
   // Area G's side view: a room a screen on its map page.

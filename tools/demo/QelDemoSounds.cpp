@@ -744,6 +744,22 @@ const std::vector<Entry>& table() {
       // E01's skid as it turns; a slime of gimmick 25 cleaned by the puff.
       {0x51FCD092u, {500, 300, 0.3, 5000, false, 0, 0.7}},
       {0xC14DCEC5u, glide(400, 1000, 0.25)},
+      // E01's leap, its drill starting and turning, the pieces it throws,
+      // its tail, its energy shot and its wind-up.
+      {0x0FC9BFB2u, glide(250, 700, 0.25)},
+      {0xABD580FDu, glide(150, 600, 0.3, 6000)},
+      {0x07EBACC3u, {420, 420, 0.4, 4000, true, 40, 0.4}},
+      {0x7F6185A7u, hit(500, 0.15)},
+      {0x17D76503u, {300, 120, 0.25, 6000, false, 0, 0.5}},
+      {0x87EF52FCu, glide(900, 1500, 0.2)},
+      {0x22DEE7CBu, glide(120, 480, 0.5)},
+      // B01's leaf storm, its throw and its blast; its sickles' curving and
+      // straight flights.
+      {0x3F05920Cu, {700, 500, 0.3, 4000, false, 90, 0.6}},
+      {0x4684DFD4u, glide(600, 300, 0.15)},
+      {0x5D6C3BB8u, boom(0.5)},
+      {0x8C3E2A56u, {800, 500, 0.3, 5000, false, 120, 0.2}},
+      {0x8F471B41u, glide(1000, 600, 0.2)},
       // The story tune under area B's talks.
       {0x34F71137u, tune({196.0, 246.9, 293.7, 246.9, 220.0, 261.6, 329.6, 261.6}, 0.25, true)},
   };

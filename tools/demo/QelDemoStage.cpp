@@ -496,15 +496,13 @@ bool writeDescent(const QelDataPathContext& ctx, std::string* error) {
     if (y >= 10 && y < 13 && x >= 23 && x < 31) return 0xFF404850u;
     return 0x00000000u;
   };
+  const std::vector<uint8_t> body = w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f));
   return put(ctx, "osb", "Descent_Cloud_A.osb", w::writePackage(descentClouds(sky)), error) &&
          put(ctx, "osb", "Descent_Star.osb", w::writePackage(descentPackage("Star", 416, 480, stars, -120, 120)), error) &&
-         put(ctx, "osb", "Descent_BG_A.osb", w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)),
-             error) &&
+         put(ctx, "osb", "Descent_BG_A.osb", body, error) &&
          // The middle stages' descents show the same planet.
-         put(ctx, "osb", "Descent_BG_A_Mid02.osb",
-             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)), error) &&
-         put(ctx, "osb", "Descent_BG_A_Mid03.osb",
-             w::writePackage(descentPackage("Planet", 320, 320, planet, -260, -120, 0.7f, 1.3f)), error) &&
+         put(ctx, "osb", "Descent_BG_A_Mid01.osb", body, error) && put(ctx, "osb", "Descent_BG_A_Mid02.osb", body, error) &&
+         put(ctx, "osb", "Descent_BG_A_Mid03.osb", body, error) &&
          put(ctx, "osb", "Descent_G-Vantor.osb", w::writePackage(descentPackage("G-Vantor", 32, 32, tank, 40, -20)),
              error) &&
          put(ctx, "osb", "Planet_A.osb",
