@@ -560,7 +560,13 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
     if (leg.stopOnceParted) setup.stopOnceParted = &leg.log.checkpoints;
     RoadLegRun run;
     run.name = leg.name;
+    // Every file the leg's screens ask for is there: a run that logs one it
+    // cannot load fails by the file's name. What it logs is passed on.
+    ::testing::internal::CaptureStderr();
     run.played = playGameReplay(leg.log, setup);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    std::fputs(logged.c_str(), stderr);
+    for (const std::string& line : failedLoadLines(logged)) ADD_FAILURE() << leg.name << ": " << line;
     run.screens = screens.seen;
     if (!leg.stopOnceParted) {
       // Every screen its log names was reached, in order.
