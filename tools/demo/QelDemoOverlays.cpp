@@ -473,7 +473,8 @@ bool chargePanelPackage(w::Package& out, std::string* error) {
   k.track("Red_Layout", 60, layout(redBoard));
   const auto window = [&](uint32_t frame, uint32_t fill) {
     return std::vector<w::Node>{still("window", frame),
-                                animated("fill", fill, -56, 0, {{w::kScaleX, 0, 100, 0, 100}}, 101),
+                                // Full, the fill stops short of the percent's digits.
+                                animated("fill", fill, -56, 0, {{w::kScaleX, 0, 84, 0, 100}}, 101),
                                 marker("light", -52, 0),
                                 marker("num_2", 36, 0),
                                 marker("num_1", 44, 0),
@@ -506,9 +507,13 @@ bool chargePanelPackage(w::Package& out, std::string* error) {
 
 bool fullChargePackage(w::Package& out, std::string* error) {
   Pack k(512);
-  // The game reads this package in every language.
-  const uint32_t words = k.bilingual("フルチャージ！", "FULL CHARGE!", 22, 0xFFFFF040u, 0xFFC02000u);
-  k.track("fullcharge", 60, {animated("words", words, 0, 0, {{w::kModA, 1, 0.4f, 0, 60}}, 60)});
+  // The game reads this package in every language: both stand inside the
+  // charge panel's board, above and below the pieces of its red layout.
+  const uint32_t japanese = k.words("フルチャージ！", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kSharedWords);
+  const uint32_t english = k.words("FULL CHARGE!", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kSharedWords);
+  k.track("fullcharge", 60,
+          {animated("words", japanese, 0, 15, {{w::kModA, 1, 0.4f, 0, 60}}, 60),
+           animated("words_en", english, 0, -34, {{w::kModA, 1, 0.4f, 0, 60}}, 60)});
   return k.build(out, error);
 }
 

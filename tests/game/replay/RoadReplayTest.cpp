@@ -892,6 +892,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
   constexpr int32_t kFinalBossWarning = 7;
   legs[34].screenCues.push_back(bossWarningCue("final_boss_warning", kFinalBossWarning));
   legs[34].screenCues.push_back(cutInCue("final_boss_cut_in"));
+  legs[34].screenCues.push_back(fullChargeCue("final_boss_full_charge"));
   legs[34].screenCues.push_back(thanksCue("thanks_picture"));
   // Its fights are mid-boss O01's two matches, then the first form.
   legs[34].screenCues.push_back(firstHitCue("mid_boss_o01_first_hit", 0));

@@ -62,6 +62,7 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["talk_true_ending"] = {"the true ending's first talk, the star singing again", {}};
     t["staff_roll"] = {"the staff roll, its lines rising over an area's backdrop", {}};
     t["final_boss_cut_in"] = {"the special attack's charge panel in the first form's finale, its three allies in", {}};
+    t["final_boss_full_charge"] = {"the charge panel's full-charge words in the first form's finale", {}};
     t["thanks_picture"] = {"the thank-you picture at the staff roll's end", {}};
     t["talk_epilogue"] = {"the epilogue's first talk after the staff roll", {}};
     t["auto_save"] = {"the auto-save after the epilogue", {}};
@@ -260,6 +261,14 @@ std::function<std::string(uint32_t)> cutInCue(const std::string& screen) {
     for (const QelTWeakPointer<cWork>& ally : cutIn->mAllies)
       if (ally.get() == nullptr || ally->isKill()) return false;
     return true;
+  });
+}
+
+std::function<std::string(uint32_t)> fullChargeCue(const std::string& screen) {
+  // The words come in full and fade to a glow over their track.
+  return onceCue(screen, [] {
+    const cHudWorkAxelBlastDemo* cutIn = liveOnLayers<cHudWorkAxelBlastDemo>();
+    return cutIn && playsBetween(cutIn->mSecondPanel.get(), "fullcharge", 2.0f, 20.0f);
   });
 }
 

@@ -41,6 +41,8 @@ std::function<std::string(uint32_t)> firstHitCue(const std::string& screen, size
 // A leg's cue for the special attack's charge panel in the first form's
 // finale once its three allies have cut in and stand beside the boss.
 std::function<std::string(uint32_t)> cutInCue(const std::string& screen);
+// A leg's cue for the charge panel's full-charge words once they stand.
+std::function<std::string(uint32_t)> fullChargeCue(const std::string& screen);
 // A leg's cue for the thank-you picture at the end of a staff roll: it asks
 // for `screen` once the picture has come in and waits for Decide.
 std::function<std::string(uint32_t)> thanksCue(const std::string& screen);
