@@ -162,7 +162,7 @@
 #include "game/players/cPlSMABase.h"
 #include "game/players/cPlSMAOmelle.h"
 #include "game/players/cPlTHumanBase.h"
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/game/replay/RoadReplay.h"

@@ -21,7 +21,7 @@
 
 #include "game/flow/cDataManager.h"
 #include "tests/game/replay/Bs06Fight.h"
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/TalkPages.h"
 #include "tools/savefile/QelSaveFileTool.h"
@@ -35,7 +35,7 @@ std::vector<uint8_t> demoSave() {
 }
 
 // The legs; the second's watch is kept in `seen` for the checks of its end.
-std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaGunner>& seen) {
+std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaWatch>& seen) {
   std::vector<RoadLeg> legs(2);
   legs[0].name = "final-area-01-arrival.replay";
   legs[0].fights = {sixthBossFighter()};
@@ -50,7 +50,7 @@ std::vector<RoadLeg> finalAreaLegs(QelTSharedPointer<FinalAreaGunner>& seen) {
 }
 
 TEST(FinalAreaRoadReplay, TheRecordedLogPasses_FromTheSixthBossToTheTitleAfterTheTrueEnding) {
-  QelTSharedPointer<FinalAreaGunner> seen;
+  QelTSharedPointer<FinalAreaWatch> seen;
   const std::vector<RoadLeg> legs = finalAreaLegs(seen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs, demoSave());
@@ -63,7 +63,7 @@ TEST(FinalAreaRoadReplay, TheRecordedLogPasses_FromTheSixthBossToTheTitleAfterTh
 // from the rival's attack through Hobb's, the final boss's and the finale's
 // talks to the true ending's and the epilogue's.
 TEST(FinalAreaRoadReplay, EveryTalkPageOnTheWayStandsOnTheScreenInsideItsWindow) {
-  QelTSharedPointer<FinalAreaGunner> seen;
+  QelTSharedPointer<FinalAreaWatch> seen;
   std::vector<RoadLeg> legs = finalAreaLegs(seen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   static PageWatch pages;

@@ -37,7 +37,7 @@
 #include "game/flow/cGameManager.h"
 #include "game/flow/cSceneManager.h"
 #include "game/scenes/cSceneStaffRollSkarle.h"
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 #include "tests/game/replay/GameReplay.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/RoadScreens.h"
@@ -64,12 +64,11 @@ std::vector<cSceneStaffRoll::cHudStaffText*> staffLines() {
   return lines;
 }
 
-// The final area's watch, whose gun strikes nothing here (her own shots
-// and throws win every fight), and what the guest's run showed, seen
-// every frame.
-struct GuestEndingWatch : FinalAreaGunner {
+// The final area's watch and what the guest's run showed, seen every
+// frame (her own shots and throws win every fight).
+struct GuestEndingWatch : FinalAreaWatch {
   void look() override {
-    FinalAreaGunner::look();
+    FinalAreaWatch::look();
     cGameManager* game = getGameManager();
     if (game == nullptr) return;
     ++frame;
@@ -168,9 +167,6 @@ TEST(GuestEndingReplay, TheRecordedLogPasses_FromTheFinalAreasArrivalThroughHerC
   legs[1].fights = {midBossO01Fighter(), firstFormFighter(), secondFormFighter()};
   legs[1].helper = [&seen] {
     seen = new GuestEndingWatch;
-    seen->strikesMidBossO01 = false;
-    seen->strikesFirstForm = false;
-    seen->strikesSecondForm = false;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   legs[1].finished = [&seen] {

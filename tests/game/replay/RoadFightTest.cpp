@@ -17,7 +17,7 @@
 #include "game/final_boss/cFirstForm.h"
 #include "game/flow/cDataManager.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 #include "tests/game/replay/RoadFight.h"
 #include "tests/support/QelTestEngine.h"
 #include "tools/demo/QelDemoTopStage.h"

@@ -130,7 +130,7 @@
 #include "tests/game/replay/Bs02Fight.h"
 #include "tests/game/replay/Bs06Fight.h"
 #include "tests/game/replay/CountedDoorSeen.h"
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 #include "tests/game/replay/MbsC01Fight.h"
 #include "tests/game/replay/RoadReplay.h"
 #include "tests/game/replay/RoadScreens.h"
@@ -535,7 +535,7 @@ RoadLeg upperRoomsLeg() {
   return leg;
 }
 
-std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
+std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen) {
   std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
@@ -914,7 +914,7 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaGunner>& lastSeen) {
 }
 
 TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
-  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  QelTSharedPointer<FinalAreaWatch> lastSeen;
   const std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const std::vector<RoadLegRun> runs = playRoad(legs, {}, "stage_");
@@ -931,7 +931,7 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
 // log, and so does the second, whose slot no longer resumes in the dungeon,
 // named with the frame it parts at.
 TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
-  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  QelTSharedPointer<FinalAreaWatch> lastSeen;
   std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   std::vector<QelReplayLog::Change>& first = legs[0].log.changes;
@@ -961,7 +961,7 @@ TEST(RoadReplay, ALegThatEndsElsewhereBreaksTheNextLegByName) {
 // written, so the third leg, continuing the slot, parts from its log too,
 // named with the frame it parts at.
 TEST(RoadReplay, ABossLeftAliveBreaksTheNextLegByName) {
-  QelTSharedPointer<FinalAreaGunner> lastSeen;
+  QelTSharedPointer<FinalAreaWatch> lastSeen;
   std::vector<RoadLeg> legs = roadLegs(lastSeen);
   ASSERT_FALSE(::testing::Test::HasFailure());
   legs.resize(3);

@@ -1,4 +1,4 @@
-#include "tests/game/replay/FinalAreaGunner.h"
+#include "tests/game/replay/FinalAreaWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,10 @@
 #include <cstring>
 
 #include "engine/core/text/QelHashName.h"
-#include "game/events/cEventBossState.h"
 #include "game/final_boss/BsWork07WaterBind.h"
 #include "game/final_boss/cFirstForm.h"
 #include "game/final_boss/cSecondForm.h"
 #include "game/flow/cGameManager.h"
-#include "game/flow/cWorkGroup.h"
 #include "game/gimmicks/cNpcWorkCutIn.h"
 #include "game/hud/cHudWorkAxelBlastDemo.h"
 #include "game/hud/cHudWorkAxelBlastTalk.h"
@@ -19,32 +17,11 @@
 #include "game/mid_bosses/cMBsWorkO01Body.h"
 #include "tools/demo/QelDemoMbsO01Stage.h"
 
-void FinalAreaGunner::look() {
-  cGameManager* game = getGameManager();
-  if (game == nullptr) return;
-  see(*game);
-  cEventBossState* state = bossEventState();
-  if (state == nullptr || state->mStep != cEventBossState::kBattle) return;
-  if (!playerShotOut() || ++firing % kEvery != 0) return;
-  ReplayStriker& hitter = attachedStriker(striker);
-  if (cMBsWorkO01::dtiCast(state->mBoss.get())) {
-    if (!strikesMidBossO01) return;
-    std::vector<cEmWork*> all;
-    if (cWorkGroup* enemies = game->getWorkGroup(cWorkGroup::kEnemies)) enemies->getEmWorkList(all);
-    for (cEmWork* e : all)
-      if (MBsWorkO01::cManager* m = MBsWorkO01::cManager::dtiCast(e))
-        for (const MBsWorkO01::cBase::SPtr& body : m->mActiveBodies)
-          if (body && body->getHp() > 0) hitter.strike(body.get(), 0, float(body->getHp()), false);
-    return;
-  }
-  if (BsWork07::cFirstForm* form = liveOnLayers<BsWork07::cFirstForm>(); form && form->getHp() > 0) {
-    if (strikesFirstForm) hitter.strike(form, 0, float(form->getHpMax()) / 8.0f, false);
-  } else if (BsWork07::cSecondForm* second = liveOnLayers<BsWork07::cSecondForm>(); second && second->getHp() > 0) {
-    if (strikesSecondForm) hitter.strike(second, 0, float(second->getHpMax()) / 8.0f, false);
-  }
+void FinalAreaWatch::look() {
+  if (cGameManager* game = getGameManager()) see(*game);
 }
 
-void FinalAreaGunner::see(cGameManager& game) {
+void FinalAreaWatch::see(cGameManager& game) {
   const std::string scene = topSceneName();
   if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
   if (scene == "cSceneStage")
@@ -63,8 +40,8 @@ void FinalAreaGunner::see(cGameManager& game) {
   }
 }
 
-void expectTrueEndingSeen(const FinalAreaGunner& seen) {
-  for (int32_t flag : FinalAreaGunner::kStoryFlags) EXPECT_TRUE(seen.flagsSeen.count(flag)) << "game flag " << flag;
+void expectTrueEndingSeen(const FinalAreaWatch& seen) {
+  for (int32_t flag : FinalAreaWatch::kStoryFlags) EXPECT_TRUE(seen.flagsSeen.count(flag)) << "game flag " << flag;
   const std::vector<std::string>& sc = seen.scenes;
   const auto stage = std::find(sc.rbegin(), sc.rend(), "cSceneStage");
   ASSERT_NE(stage, sc.rend());
@@ -106,15 +83,12 @@ RoadFighter firstFormFighter() {
 
 RoadFighter secondFormFighter() { return {"the final boss's second form", isWork<BsWork07::cSecondForm>}; }
 
-void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaGunner>& seen) {
+void makeTrueEndingLeg(RoadLeg& leg, QelTSharedPointer<FinalAreaWatch>& seen) {
   leg.fights.push_back(midBossO01Fighter());
   leg.fights.push_back(firstFormFighter());
   leg.fights.push_back(secondFormFighter());
   leg.helper = [&seen] {
-    seen = new FinalAreaGunner;
-    seen->strikesMidBossO01 = false;
-    seen->strikesFirstForm = false;
-    seen->strikesSecondForm = false;
+    seen = new FinalAreaWatch;
     return QelTSharedPointer<ReplayWatch>(seen.get());
   };
   leg.finished = [&seen] {
