@@ -30,15 +30,25 @@ void paint(qelscroll::Map& m) {
   for (size_t i = 0; i < m.uvs.size(); ++i) m.uvs[i] = {i == 0 ? 0.0f : 0.5f, 1.0f};
 }
 
-// A top-view room walled on every side: its floor of sand flagstones, its
-// walls of dressed stone under a lit cap. The floor is a tile of its own, so
-// that the screens' padding past the walls stays empty.
-qelscroll::Map walledRoom(uint32_t columns, uint32_t rows) {
-  std::vector<std::string> text(rows, std::string(columns, '.'));
-  for (std::string& r : text) r.front() = r.back() = '#';
-  text.front() = text.back() = std::string(columns, '#');
-  qelscroll::Map m = qelscroll::terrainMap(text, {{'#', kSolid}, {'.', 0}});
-  // Tiles 0 (the padding), 1 (wall) and 2 (floor) side by side.
+// A top-view room walled on every side, one screen of the view's size: its
+// floor of sand flagstones, its walls of dressed stone under a lit cap. Its
+// screen cell is camera area 0, the cells east and north of it no area, so
+// the camera finds the room's walls on every side and holds the view on
+// the room, as the world's edge holds it on the west and the south.
+qelscroll::Map walledRoom() {
+  constexpr uint32_t kColumns = 26, kRows = 15, kNoArea = 15;
+  constexpr uint16_t kWall = 1, kFloor = 2;
+  qelscroll::Map m;
+  m.screenWidth = kColumns;
+  m.screenHeight = kRows;
+  // Tile 0 is left undrawn; walls are solid, the floor open.
+  m.codes = {0, kSolid, 0};
+  gridLayer(m, 1, 1, [&](uint32_t x, uint32_t y) {
+    return x == 0 || y == 0 || x + 1 == kColumns || y + 1 == kRows ? kWall : kFloor;
+  });
+  m.cells2Across = m.cells2Down = 2;
+  m.cells2 = {0, kNoArea, kNoArea, kNoArea};
+  // Tiles 0, 1 (wall) and 2 (floor) side by side.
   m.textureWidth = 64;
   m.textureHeight = 16;
   m.diffuse.assign(size_t{64} * 16 * 4, 0);
@@ -50,7 +60,7 @@ qelscroll::Map walledRoom(uint32_t columns, uint32_t rows) {
       std::memcpy(&m.diffuse[(y * 64 + 16 + x) * 4], &wall, 4);
       std::memcpy(&m.diffuse[(y * 64 + 32 + x) * 4], &floor, 4);
     }
-  for (size_t i = 0; i < m.uvs.size(); ++i) m.uvs[i] = {0.25f * float(i), 1.0f};
+  for (uint32_t t = 0; t < 3; ++t) m.uvs.push_back({0.25f * float(t), 1.0f});
   return m;
 }
 
@@ -153,7 +163,7 @@ bool writeBs02StageData(const QelDataPathContext& ctx, std::string* error) {
   // room, never visited.
   constexpr uint32_t kStageScreens = (kBs02StageColumns * 16 + 415) / 416;
   return writeSet(ctx, "set_b_s00.stb", "Area_B_Side.scb", sets, markers, bs02ArenaScroll(), error) &&
-         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(26, 15), error) &&
+         writeSet(ctx, "set_b_t00.stb", "Area_B_Top.scb", room, roomMarkers, walledRoom(), error) &&
          qelmapb::writeMap(ctx, "Area_B_Side.mapb", arena::roomsOf(kStageScreens, 1), error) &&
          qelmapb::writeMap(ctx, "Area_B_Top.mapb", arena::roomsOf(1, 1), error) &&
          qelmapb::writeMap(ctx, "Area_B_Mid4.mapb", qelmapb::Map(), error);
