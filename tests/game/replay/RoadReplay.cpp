@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,13 @@
 #include "engine/graphics/objseq/QelObjSeq.h"
 #include "engine/graphics/scene/QelSceneContext.h"
 #include "engine/graphics/scene/QelSceneGraph.h"
+#include "engine/maps/scroll/QelSScrollEng.h"
+#include "engine/maps/scroll/QelScroll.h"
+#include "engine/maps/scroll/QelScrollLayer.h"
 #include "engine/platform/app/QelSApplication.h"
 #include "game/actor/cHitWork.h"
 #include "game/actor/cPlWork.h"
+#include "game/actor/cWorkFunctions.h"
 #include "game/events/cEventBossState.h"
 #include "game/flow/cApplication.h"
 #include "game/flow/cDataManager.h"
@@ -162,9 +167,55 @@ bool floorUndrawnAroundTopViewPlayer(const ScreenShot& shot) {
   return looked > 0;
 }
 
+// A top-view stage's view stays on its map: each corner of the view lies
+// on a tile that a shown layer draws, so the camera has not followed the
+// player past the room's walls into undrawn black. The corner that lies
+// off the drawn map, as "north-east (555, 248)", or "" when all four are on
+// it (or the picture is of no top-view stage in play).
+std::string topViewCornerOffTheMap() {
+  const cPlTHumanBase* player = dynamic_cast<const cPlTHumanBase*>(liveOnLayers<cPlWork>());
+  cApplication* app = getCurrentApplication();
+  QelSScrollEng* scrolls = QelSScrollEng::getInstance();
+  const QelScroll* scroll = scrolls ? scrolls->stageScroll() : nullptr;
+  if (player == nullptr || app == nullptr || app->getSceneManager()->isFading() || scroll == nullptr) return "";
+  // Area B's second middle stage still gives every screen cell one camera
+  // area, so its camera follows the pilot past its east wall: left to that
+  // room's own mend.
+  constexpr uint32_t kRoomAwaitingItsCells = 0x2010016;
+  if (topArea() == kRoomAwaitingItsCells) return "";
+  const float w = float(scroll->tileWidth()), h = float(scroll->tileHeight());
+  if (w <= 0.0f || h <= 0.0f) return "";
+  float view[4];
+  getCameraViewRect(view);
+  const auto drawn = [&](float x, float y) {
+    for (uint32_t i = 0; i < scroll->layerCount(); ++i) {
+      const QelScroll::QelLayer* layer = scroll->layer(i);
+      if (layer == nullptr || !layer->mVisible) continue;
+      // The layer's own position of the world point, as its chip draws it.
+      const float lx = x + layer->mScrolled.x - scroll->viewPoint().x, ly = y + layer->mScrolled.y - scroll->viewPoint().y;
+      if (lx < 0.0f || ly < 0.0f) continue;
+      const uint32_t column = uint32_t(lx / w), row = uint32_t(ly / h);
+      if (column >= layer->columns() || row >= layer->rows()) continue;
+      if (!scroll->isClearTile(layer->tile(column, row))) return true;
+    }
+    return false;
+  };
+  constexpr float kInset = 1.0f;
+  for (const auto& [name, x, y] :
+       {std::tuple{"south-west", view[0] + kInset, view[1] + kInset}, std::tuple{"south-east", view[2] - kInset, view[1] + kInset},
+        std::tuple{"north-west", view[0] + kInset, view[3] - kInset}, std::tuple{"north-east", view[2] - kInset, view[3] - kInset}})
+    if (!drawn(x, y)) {
+      char where[64];
+      std::snprintf(where, sizeof(where), "%s (%.0f, %.0f)", name, x, y);
+      return where;
+    }
+  return "";
+}
+
 // What every picture of the road holds to: no stand-in checkerboard, each
 // side-view vehicle pad standing on its floor, a top-view player's floor
-// drawn round it, and each talk's portrait the speaker's: the page's own
+// drawn round it and the view's corners on its map's drawn tiles, and each
+// talk's portrait the speaker's: the page's own
 // portrait is drawn in its window, the pilot's page (the lower window)
 // shows the pilot's face and the other window's never does, and no portrait
 // stands beside a closed window.
@@ -173,6 +224,9 @@ void checkRoadPicture(const std::string& where, const ScreenShot& shot) {
   EXPECT_FALSE(floorUndrawnAroundTopViewPlayer(shot))
       << where << ": the top-view stage draws nothing round the player (area 0x" << std::hex << topArea() << std::dec
       << ")";
+  EXPECT_EQ(topViewCornerOffTheMap(), "")
+      << where << ": the top-view stage's view reaches past its map's drawn tiles (area 0x" << std::hex << topArea()
+      << std::dec << ")";
   cGameManager* game = getGameManager();
   if (cWorkGroup* gimmicks = game ? game->getWorkGroup(cWorkGroup::kGimmicks) : nullptr)
     gimmicks->forEach([&](QelWorkBase* work) {

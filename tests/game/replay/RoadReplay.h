@@ -70,9 +70,9 @@ struct RoadLegRun {
 // each leg's run, in the order played. Every picture a leg draws (its
 // screens, each stage's start, the frame after each hit a fighter takes)
 // holds no stand-in checkerboard, no side-view vehicle pad off its floor,
-// no top-view pilot on a floor drawn black round him and no talk portrait
-// but the speaker's, and each fighter's gauge is read
-// on the frame after each hit it takes. With `stagePictures`, each stage's
+// no top-view pilot on a floor drawn black round him, no top-view view
+// past its map's drawn tiles and no talk portrait but the speaker's, and
+// each fighter's gauge is read on the frame after each hit it takes. With `stagePictures`, each stage's
 // start is also a screen of the road's table: the prefix and the stage's
 // area code in hex ("stage_1000002"), held to its golden.
 std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::vector<uint8_t>& firstSave = {},
