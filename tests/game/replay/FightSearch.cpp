@@ -470,6 +470,21 @@ void tell(const char* what, const Outcome& s) {
 // it, jumping first when it hangs high, so that the shell flies back at
 // the form. It only presses keys; what follows is the game's.
 struct FirstFormBot {
+  // What both rules read of the form's hall in a frame: the form, the
+  // shells hanging (since when each was first seen) and the bubbles of
+  // those caught, the floor gales, the rain's lasers, and the player's
+  // binding shots and snares out.
+  struct Hanging {
+    float x, y;
+    uint32_t since;
+  };
+  struct Hall {
+    BsWork07::cFirstForm* form = nullptr;
+    std::vector<Hanging> shells, bubbles, gales;
+    std::vector<float> lasers;
+    int binds = 0, snares = 0;
+  };
+  Hall readHall(cGameManager& game, uint32_t frame);
   std::vector<std::string> keys(uint32_t frame);
   // The guest's rule (--bot first-form-guest): out of her vehicle, the
   // TideSnare on a hanging shell, her dash into its bubble.
@@ -499,37 +514,46 @@ struct FirstFormBot {
   static constexpr float kParkX = 16420.0f;
 };
 
+FirstFormBot::Hall FirstFormBot::readHall(cGameManager& game, uint32_t frame) {
+  using namespace BsWork07::FirstForm;
+  Hall h;
+  game.getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
+    if (auto* f = BsWork07::cFirstForm::dtiCast(b)) h.form = f;
+    if (auto* sh = cGaleShell::dtiCast(b)) {
+      const QelVec3 at = sh->mObjController.mPosition;
+      const uint64_t key = (uint64_t(uint32_t(int32_t(at.x))) << 32) | uint32_t(int32_t(at.y));
+      if (!sh->isKill() && sh->mActionHash == hashName("coActionStay") && sh->mVisible)
+        h.shells.push_back({at.x, at.y, born.emplace(key, frame).first->second});
+      if (!sh->isKill() && sh->mActionHash == hashName("coActionCatched"))
+        if (cEffWaterBind* w = sh->waterBind()) h.bubbles.push_back({w->worldPos().x, w->worldPos().y, 0});
+    }
+    if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++h.snares;
+    if (cPshWorkS08W_Bind::dtiCast(b)) ++h.binds;
+  });
+  for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies), int32_t(cWorkGroup::kPlayerShots)})
+    if (cWorkGroup* g = game.getWorkGroup(group))
+      g->forEach([&](QelWorkBase* b) {
+        if (auto* l = cRainLaser::dtiCast(b))
+          if (!l->isKill() && l->mVisible && l->mActionHash == hashName("coActionActive"))
+            h.lasers.push_back(l->mObjController.mPosition.x);
+        if (auto* a = cGale::dtiCast(b))
+          if (!a->isKill() && a->mVisible) h.gales.push_back({a->mObjController.mPosition.x, a->mObjController.mPosition.y, 0});
+        if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++h.snares;
+      });
+  return h;
+}
+
 std::vector<std::string> FirstFormBot::keys(uint32_t frame) {
   using namespace BsWork07::FirstForm;
   if (guest) return guestKeys(frame);
   cGameManager* game = getGameManager();
   cPlSMAOmelle* v = game ? cPlSMAOmelle::dtiCast(game->getPlayer()) : nullptr;
   if (v == nullptr) return {};
-  BsWork07::cFirstForm* form = nullptr;
-  struct Hanging { float x, y; };
-  std::vector<Hanging> shells, bubbles;
-  int binds = 0;
-  std::vector<float> lasers;
-  game->getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
-    if (auto* f = BsWork07::cFirstForm::dtiCast(b)) form = f;
-    if (auto* s = cGaleShell::dtiCast(b)) {
-      if (!s->isKill() && s->mActionHash == hashName("coActionStay") && s->mVisible)
-        shells.push_back({s->mObjController.mPosition.x, s->mObjController.mPosition.y});
-      if (!s->isKill() && s->mActionHash == hashName("coActionCatched"))
-        if (cEffWaterBind* w = s->waterBind()) bubbles.push_back({w->worldPos().x, w->worldPos().y});
-    }
-    if (cPshWorkS08W_Bind::dtiCast(b)) ++binds;
-  });
-  std::vector<Hanging> gales;
-  for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies)})
-    if (cWorkGroup* g = game->getWorkGroup(group))
-      g->forEach([&](QelWorkBase* b) {
-        if (auto* l = cRainLaser::dtiCast(b))
-          if (!l->isKill() && l->mVisible && l->mActionHash == hashName("coActionActive"))
-            lasers.push_back(l->mObjController.mPosition.x);
-        if (auto* a = cGale::dtiCast(b))
-          if (!a->isKill() && a->mVisible) gales.push_back({a->mObjController.mPosition.x, a->mObjController.mPosition.y});
-      });
+  Hall hall = readHall(*game, frame);
+  BsWork07::cFirstForm* form = hall.form;
+  std::vector<Hanging>& shells = hall.shells, &bubbles = hall.bubbles, &gales = hall.gales;
+  const std::vector<float>& lasers = hall.lasers;
+  const int binds = hall.binds;
   if (form == nullptr) return {};
   hits = form->mHitCount;
   if (form->mActionHash == hashName("coActionDead")) {
@@ -625,34 +649,11 @@ std::vector<std::string> FirstFormBot::guestKeys(uint32_t frame) {
   cGameManager* game = getGameManager();
   cHitWork* player = game ? cHitWork::dtiCast(game->getPlayer()) : nullptr;
   if (player == nullptr) return {};
-  BsWork07::cFirstForm* form = nullptr;
-  struct Hanging { float x, y; uint32_t since; };
-  std::vector<Hanging> shells, bubbles;
-  int snares = 0;
-  std::vector<float> lasers;
-  std::vector<Hanging> gales;
-  game->getWorkGroup(cWorkGroup::kHitWorks)->forEach([&](QelWorkBase* b) {
-    if (auto* f = BsWork07::cFirstForm::dtiCast(b)) form = f;
-    if (auto* sh = cGaleShell::dtiCast(b)) {
-      const QelVec3 at = sh->mObjController.mPosition;
-      const uint64_t key = (uint64_t(uint32_t(int32_t(at.x))) << 32) | uint32_t(int32_t(at.y));
-      if (!sh->isKill() && sh->mActionHash == hashName("coActionStay") && sh->mVisible)
-        shells.push_back({at.x, at.y, born.emplace(key, frame).first->second});
-      if (!sh->isKill() && sh->mActionHash == hashName("coActionCatched"))
-        if (cEffWaterBind* w = sh->waterBind()) bubbles.push_back({w->worldPos().x, w->worldPos().y, 0});
-    }
-    if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++snares;
-  });
-  for (int32_t group : {int32_t(cWorkGroup::kEnemyShots), int32_t(cWorkGroup::kEnemies), int32_t(cWorkGroup::kPlayerShots)})
-    if (cWorkGroup* g = game->getWorkGroup(group))
-      g->forEach([&](QelWorkBase* b) {
-        if (auto* l = cRainLaser::dtiCast(b))
-          if (!l->isKill() && l->mVisible && l->mActionHash == hashName("coActionActive"))
-            lasers.push_back(l->mObjController.mPosition.x);
-        if (auto* a = cGale::dtiCast(b))
-          if (!a->isKill() && a->mVisible) gales.push_back({a->mObjController.mPosition.x, a->mObjController.mPosition.y, 0});
-        if (cPsh_Skarle_S02_T_Snare::dtiCast(b)) ++snares;
-      });
+  Hall hall = readHall(*game, frame);
+  BsWork07::cFirstForm* form = hall.form;
+  std::vector<Hanging>& shells = hall.shells, &bubbles = hall.bubbles, &gales = hall.gales;
+  const std::vector<float>& lasers = hall.lasers;
+  const int snares = hall.snares;
   if (form == nullptr) return {};
   hits = form->mHitCount;
   auto tap = [&](const std::string& k) -> std::vector<std::string> {
