@@ -656,6 +656,7 @@ inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
 #if defined(__x86_64__)
 bool haveWidestVectors();
 bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
+bool gatherEight(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
 bool bandAlphaClearSixteen(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run);
 #endif
 
@@ -901,6 +902,7 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
     };
 #if defined(__x86_64__)
     const bool sixteens = wide(dc) && dc.state->widestVectors && haveWidestVectors();
+    const bool eights = wide(dc) && !sixteens;
 #endif
     for (std::int32_t col = from; col < end; col += 4) {
       const std::size_t i = static_cast<std::size_t>(col);
@@ -908,14 +910,24 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
       const std::int32_t* xb = &c.xb[i];
 #if defined(__x86_64__)
       // Sixteen columns at a time where their texels lie close together (a
-      // sprite drawn larger); a block gathered in part is gathered again by
-      // fours, to the same words.
+      // sprite drawn larger), or eight where the processor has no wider
+      // vectors; a block gathered in part is gathered again by fours, to
+      // the same words.
       if (sixteens && col + 16 <= end) {
         const bool firstRow = col < c.reusedFrom || col + 16 > c.reusedTo;
         if ((!firstRow || (gatherSixteen(rowA, sp.width, xa, c.band[0] + col) &&
                            gatherSixteen(rowA, sp.width, xb, c.band[1] + col))) &&
             gatherSixteen(rowB, sp.width, xa, c.band[2] + col) && gatherSixteen(rowB, sp.width, xb, c.band[3] + col)) {
           col += 12;
+          continue;
+        }
+      }
+      if (eights && col + 8 <= end) {
+        const bool firstRow = col < c.reusedFrom || col + 8 > c.reusedTo;
+        if ((!firstRow || (gatherEight(rowA, sp.width, xa, c.band[0] + col) &&
+                           gatherEight(rowA, sp.width, xb, c.band[1] + col))) &&
+            gatherEight(rowB, sp.width, xa, c.band[2] + col) && gatherEight(rowB, sp.width, xb, c.band[3] + col)) {
+          col += 4;
           continue;
         }
       }
@@ -1517,6 +1529,30 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool gatherSixteen(const std::uint8_t* ro
   const __m512i a = _mm512_maskz_loadu_epi32(low, first);
   const __m512i b = high != 0 ? _mm512_maskz_loadu_epi32(high, first + 64) : _mm512_setzero_si512();
   _mm512_storeu_si512(to, _mm512_permutex2var_epi32(a, index, b));
+  return true;
+}
+// gatherSixteen's eight-column form for processors with AVX2 alone: the
+// eight texels from the first column's, masked at the row's end, and one
+// permute, when every column lies among them.
+__attribute__((target("avx2"))) bool gatherEight(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols,
+                                                 std::uint32_t* to) {
+  const __m256i index =
+      _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols)), _mm256_set1_epi32(cols[0]));
+  // Unsigned, as the sixteen-column form compares: a column before the
+  // first fails too.
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(index, _mm256_set1_epi32(7)), index)) != -1)
+    return false;
+  const std::int32_t left = width - cols[0];  // texels from the first to the row's end
+  const std::uint8_t* first = row + static_cast<std::size_t>(cols[0]) * 4u;
+  __m256i texels;
+  if (left >= 8) {
+    texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+  } else {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    texels = _mm256_maskload_epi32(reinterpret_cast<const int*>(first),
+                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(texels, index));
   return true;
 }
 // Whether every tap's texel under the `run` columns of the band from x has
