@@ -92,13 +92,23 @@ struct RowClear {
     if (d != 0) return false;
     d = 1;
     if (!byGroups || lo < area.left || hi >= area.right) {
-      clearRows(y, y + 1);
+      clearNow(y, area.left, area.right);
       return false;
     }
-    if (area.left < lo) qelGpuClearPixels(target, nullptr, {area.left, y, lo, y + 1}, kQelGpuClearTarget, argb, 0.0f, 0);
-    if (hi + 1 < area.right)
-      qelGpuClearPixels(target, nullptr, {hi + 1, y, area.right, y + 1}, kQelGpuClearTarget, argb, 0.0f, 0);
+    if (area.left < lo) clearNow(y, area.left, lo);
+    if (hi + 1 < area.right) clearNow(y, hi + 1, area.right);
     return true;
+  }
+  // Columns l to r - 1 of row y, which the draw is about to read and
+  // write: through the cache, where a clear of the whole surface streams
+  // past it and the draw's first read of each line would wait on memory.
+  void clearNow(std::int64_t y, std::int64_t l, std::int64_t r) {
+    if (target->bytesPerPixel != 4) {
+      qelGpuClearPixels(target, nullptr, {l, y, r, y + 1}, kQelGpuClearTarget, argb, 0.0f, 0);
+      return;
+    }
+    auto* row = reinterpret_cast<std::uint32_t*>(target->row(static_cast<std::uint32_t>(y)));
+    std::fill(row + l, row + r, words[0]);
   }
   void finish() {
     for (std::int64_t y = area.top; y < area.bottom && !done.empty();) {
