@@ -131,7 +131,7 @@ constexpr const char* kLetters[] = {"#684ec5ae", "#684ec63b", "#684ec6c8", "#684
 // The map screen's window: the player marker, the warp cursor, the next
 // point, the area plate with its marks and names, the backing and the base
 // map with its information.
-bool mapPackage(w::Package& p, bool english, std::string* error) {
+bool mapPackage(w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
   p.tracks.push_back({"Eff_PL", 1, {still("pl", a.add(6, 6, disc(6, 0xFFFFF060u)))}});
@@ -159,21 +159,28 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
   p.tracks.push_back({"Button_ZL_Select", 8, {growing("mark", zl, 0, 0, 8, false, 0.6f)}});
   p.tracks.push_back({"Button_ZR_Select", 8, {growing("mark", zr, 0, 0, 8, false, 0.6f)}});
   p.tracks.push_back({"#684ec5ae", 1, {marker("name", 0, 0)}});
+  // The package is the same in every language: its words stand in both,
+  // Japanese first, and read alike in either.
+  const auto both = [&](const std::string& ja, const std::string& en, uint32_t size) {
+    return t.words(ja + " / " + en, size, 0xFFF8F0D0u, kSharedWords);
+  };
   const std::pair<const char*, const char*> names[] = {
-      {"FLOSANTE", english ? "Planet A" : "惑星A"},   {"MONTOJ", english ? "Planet B" : "惑星B"},
-      {"SHIPL-229", english ? "Ship" : "艦船"},       {"ASTEROID_g", english ? "Asteroid" : "小惑星"},
-      {"STRANGA", english ? "Planet E" : "惑星E"},    {"DIVIDO", english ? "Planet F" : "惑星F"},
-      {"PLANADE-G", english ? "Planet G" : "惑星G"},  {"AREA_omega", english ? "Last Area" : "最終エリア"}};
-  for (const auto& [track, words] : names) p.tracks.push_back({track, 1, {still("name", t.words(words, 12, 0xFFF8F0D0u))}});
-  p.tracks.push_back({"DUNGEON_00", 1, {still("name", t.words(english ? "Dungeon  B" : "ダンジョン  B", 12, 0xFFF8F0D0u), -8, 0),
-                                        marker("num_0", 30, 0)}});
-  p.tracks.push_back({"ASTEROID_00", 1, {still("name", t.words(english ? "Sector" : "セクター", 12, 0xFFF8F0D0u), -16, 0),
-                                         marker("moji_0", 20, 0), marker("num_0", 30, 0)}});
+      {"FLOSANTE", "惑星A / Planet A"},   {"MONTOJ", "惑星B / Planet B"},   {"SHIPL-229", "艦船 / Ship"},
+      {"ASTEROID_g", "小惑星 / Asteroid"}, {"STRANGA", "惑星E / Planet E"},  {"DIVIDO", "惑星F / Planet F"},
+      {"PLANADE-G", "惑星G / Planet G"},  {"AREA_omega", "最終エリア / Last Area"}};
+  for (const auto& [track, words] : names)
+    p.tracks.push_back({track, 1, {still("name", t.words(words, 12, 0xFFF8F0D0u, kSharedWords))}});
+  // The floor's number and the group's letter and number follow the name.
+  p.tracks.push_back({"DUNGEON_00", 1, {still("name", both("ダンジョン", "Dungeon  B", 12), -7, 0), marker("num_0", 70, 0)}});
+  p.tracks.push_back({"ASTEROID_00", 1, {still("name", both("セクター", "Sector", 12), -16, 0),
+                                         marker("moji_0", 53, 0), marker("num_0", 63, 0)}});
   for (int d = 0; d <= 9; ++d)
     p.tracks.push_back({"num_" + std::to_string(d), 1, {still("digit", t.words(std::to_string(d), 12, 0xFFF8F0D0u))}});
   for (int g = 0; g < 7; ++g)
     p.tracks.push_back({kLetters[g], 1, {still("letter", t.words(std::string(1, char('A' + g)), 12, 0xFFF8F0D0u))}});
-  p.tracks.push_back({"#7363559a", 1, {still("backing", a.add(416, 240, solid(0xD0080C18u)))}});
+  // The backing fills the view: the stage and the cockpit do not show
+  // round the base map, nor behind the area plate above it.
+  p.tracks.push_back({"#7363559a", 1, {still("backing", a.add(416, 240, solid(0xFF080C18u)))}});
   // The base map lies behind the map window: an opaque starry field, so
   // the stage does not show through, with the planet in its upper right
   // and the two information lines at the bottom.
@@ -183,7 +190,7 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
   auto baseNodes = [&](float frames, bool closing) {
     std::vector<w::Node> nodes = {growing("panel", panel, 0, 0, frames, closing, 0.0f)};
     nodes.push_back(marker("Planet", 132, 44, frames));
-    nodes.push_back(marker("Base_Info_MA", -130, -87, frames));
+    nodes.push_back(marker("Base_Info_MA", -106, -87, frames));
     nodes.push_back(marker("Base_Info_Ex", 130, -87, frames));
     return nodes;
   };
@@ -192,11 +199,12 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
   p.tracks.back().nodes[0] = still("panel", panel, 0, 0);
   p.tracks.push_back({"Base_Map_En", 1, p.tracks.back().nodes});
   p.tracks.push_back({"Base_Map_Out", kOpenFrames, baseNodes(kOpenFrames, true)});
-  const std::pair<const char*, const char*> info[] = {{"Base_Info_MA_G", english ? "Tank: parked" : "戦車: 駐車中"},
-                                                      {"Base_Info_MA_A", english ? "Ship: docked" : "艦: 停泊中"},
-                                                      {"Base_Info_Ex", english ? "Extras" : "エクストラ"},
-                                                      {"Base_Info_Ex_Omega", english ? "Extras" : "エクストラ"}};
-  for (const auto& [track, words] : info) p.tracks.push_back({track, 1, {still("info", t.words(words, 10, 0xFFD8E0F0u))}});
+  const std::pair<const char*, const char*> info[] = {{"Base_Info_MA_G", "戦車: 駐車中 / Tank: parked"},
+                                                      {"Base_Info_MA_A", "艦: 停泊中 / Ship: docked"},
+                                                      {"Base_Info_Ex", "エクストラ / Extras"},
+                                                      {"Base_Info_Ex_Omega", "エクストラ / Extras"}};
+  for (const auto& [track, words] : info)
+    p.tracks.push_back({track, 1, {still("info", t.words(words, 10, 0xFFD8E0F0u, kSharedWords))}});
   if (!t.ok) return false;
   a.build(p);
   return true;
@@ -204,7 +212,7 @@ bool mapPackage(w::Package& p, bool english, std::string* error) {
 
 // The map screen's frame, its title bar and the help bar under it, and
 // the help line's layout node.
-bool partsPackage(w::Package& p, bool english, std::string* error) {
+bool partsPackage(w::Package& p, std::string* error) {
   Atlas a(512);
   Writer t{a, error};
   // Round the rooms of the window the view keeps their corners in (x -176
@@ -216,8 +224,9 @@ bool partsPackage(w::Package& p, bool english, std::string* error) {
   });
   p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, true, 0.2f)}});
-  const uint32_t title = t.words(english ? "Map" : "マップ", 12, 0xFFF8F0D0u);
-  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, -1), still("title", title, -164, 80)}});
+  // The package is the same in every language: the title stands in both.
+  const uint32_t title = t.words("マップ / Map", 12, 0xFFF8F0D0u, kSharedWords);
+  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, -1), still("title", title, -140, 80)}});
   // The help strip under the pages: plain, the pause menu's ticker runs on
   // it from "Text_Null" at its left end; the mask caps both ends over the
   // text.
@@ -351,8 +360,8 @@ std::vector<std::string> gameMenuJapaneseTexts() {
 
 bool writeGameMenuData(const QelDataPathContext& ctx, std::string* error) {
   w::Package map, chips = chipPackage(), parts, pages, pagesEn, guest, guestParts;
-  // The map's packages have no second language: their words are English.
-  if (!mapPackage(map, true, error) || !partsPackage(parts, true, error) || !howToPlayPackage(pages, false, false, error) ||
+  // The map's packages have no second language: their words stand in both.
+  if (!mapPackage(map, error) || !partsPackage(parts, error) || !howToPlayPackage(pages, false, false, error) ||
       !howToPlayPackage(pagesEn, true, false, error) || !howToPlayPackage(guest, false, true, error))
     return false;
   // Each pilot set reads the map from its own packages; the guest's lie in

@@ -113,26 +113,20 @@ struct PauseWatch {
     roomsShown = std::max(roomsShown, rooms);
     if (view->marker() && view->marker()->mParams.isWorldVisible()) playersRoomShown = true;
   }
-  // The pilot's and the vehicle's page are pictured over the stage once
-  // each has stood a while.
+  // The pilot's, the vehicle's and the map's page are pictured over the
+  // stage once each has stood a while.
   static constexpr int32_t kPicturedAfter = 24;
+  static constexpr const char* kPageScreens[3] = {"pilot_page_over_stage", "vehicle_page_over_stage",
+                                                  "map_page_over_stage"};
   int32_t pictured = 0;
   void picture(int32_t page) {
-    const std::string name = page == 0 ? "pilot_page_over_stage" : "vehicle_page_over_stage";
+    const std::string name = kPageScreens[page];
     ScreenShot shot = endScreenCapture(setting->japanese);
     qelGpuSetPixelsSkipped(true);
     // Every word inside the screen, its window and its title band, in the
-    // game's language, standing out from the page, by the road's rules for
-    // the page.
+    // game's language, standing out from the page, and the page hiding the
+    // stage and the cockpit behind it, by the road's rules for the page.
     checkScreen(name, *setting, shot, roadScreens().at(name).rules);
-    // The page hides the stage and the cockpit behind it: its background
-    // covers the view and nothing shows through it.
-    const auto covers = std::find_if(shot.shapes.begin(), shot.shapes.end(), [](const ScreenShape& s) {
-      return s.package.rfind("Sub_", 0) == 0 && kScreenView.inside(s.box, 0.5f);
-    });
-    ASSERT_NE(covers, shot.shapes.end()) << name << ": no background of the page covers the view";
-    EXPECT_GE(covers->opacity, 0.99f) << name << ": the stage shows through the page's " << covers->package
-                                      << " background";
     ++pictured;
   }
   void frame(uint32_t) {
@@ -143,9 +137,9 @@ struct PauseWatch {
       pilotActiveElsewhere |= menu->mPilotSub->mIsActive != 0;
       return;
     }
-    if (menu->mPage <= 1 && pagesSeen[menu->mPage] == kPicturedAfter) picture(menu->mPage);
+    if (menu->mPage <= 2 && pagesSeen[menu->mPage] == kPicturedAfter) picture(menu->mPage);
     if (menu->mPage <= 2) ++pagesSeen[menu->mPage];
-    if (menu->mPage <= 1 && pagesSeen[menu->mPage] == kPicturedAfter) {
+    if (menu->mPage <= 2 && pagesSeen[menu->mPage] == kPicturedAfter) {
       qelGpuSetPixelsSkipped(false);
       beginScreenCapture();
     }
@@ -180,7 +174,7 @@ TEST_P(PauseSubScreenPages, ThePauseKeyOpensTheSubScreenAndThePageKeysSlideBetwe
   setup.finished = [](QelTestEngine&) {
     qelGpuSetPixelsSkipped(false);
     qelRemoveStateHashField(&hashPauseMenu, nullptr);
-    EXPECT_EQ(watch.pictured, 2) << "the pilot's and the vehicle's page pictured";
+    EXPECT_EQ(watch.pictured, 3) << "the pilot's, the vehicle's and the map's page pictured";
     cSceneStage* stage = runningStage();
     ASSERT_NE(stage, nullptr) << "the stage is not the top scene";
     EXPECT_FALSE(stage->mMenuOpen) << "the pause key closed the sub-screen";

@@ -144,9 +144,11 @@ std::map<std::string, RoadScreen>& roadScreens() {
       for (const char* page : {"Sub_Pl01_Dorran", "Sub_Pl01_G-Vantor", "Sub_Pl01_Dorran_En", "Sub_Pl01_G-Vantor_En"})
         for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
           t[name].rules.dimmed.push_back(std::string(page) + ".osb " + track);
-    // The map page gives its help strip no line.
+    for (const char* name : {"pilot_page_over_stage", "vehicle_page_over_stage"}) t[name].rules.hidesStage = {"Sub_"};
+    // The map page gives its help strip no line; its backing hides the stage.
     t["map_page_over_stage"] = {"the pause sub-screen's area map page over the stage", {}};
     t["map_page_over_stage"].rules.mayBeEmpty = {"cHudWorkSubTextWin"};
+    t["map_page_over_stage"].rules.hidesStage = {"Sub_Map"};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
     t["guest_mission_start"] = {"the caption at the start of her first stage", {}};

@@ -736,6 +736,31 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
   }
   for (const std::string& p : shot.otherLanguagePackages)
     ADD_FAILURE() << where << ": " << p << " is drawn, the other language's pictures";
+  if (!rules.hidesStage.empty()) {
+    // The page's background over the whole view: the most opaque of them.
+    const auto ofPage = [&](const std::string& package) {
+      return std::any_of(rules.hidesStage.begin(), rules.hidesStage.end(),
+                         [&](const std::string& start) { return package.rfind(start, 0) == 0; });
+    };
+    const ScreenShape* cover = nullptr;
+    for (const ScreenShape& s : shot.shapes)
+      if (!s.line && ofPage(s.package) && kScreenView.inside(s.box, 0.5f) && (!cover || s.opacity > cover->opacity))
+        cover = &s;
+    // What it must hide: the world's sprites and the cockpit's.
+    const ScreenShape* last = nullptr;
+    for (const ScreenShape& s : shot.shapes)
+      if ((s.owner.empty() || s.package.rfind("Cokpit", 0) == 0) && (!last || s.order > last->order)) last = &s;
+    if (!cover) {
+      ADD_FAILURE() << where << ": no background of the page covers the whole view";
+    } else {
+      EXPECT_GE(cover->opacity, 0.99f) << where << ": the stage shows through the page's " << cover->package
+                                       << " background at " << cover->box.describe() << " (opacity " << cover->opacity
+                                       << ")";
+      if (last)
+        EXPECT_GT(cover->order, last->order) << where << ": the sprite of " << (last->package.empty() ? "the world" : last->package)
+                                              << " at " << last->box.describe() << " is drawn over the page's background";
+    }
+  }
   if (rules.check) rules.check(where, shot);
   EXPECT_EQ(qelMatchGolden(std::string(QEL_SOURCE_DIR "/tests/golden/") + "game/screens", actualDir(), screen + setting.suffix,
                            shot.image.width, shot.image.height, shot.image.pixels),

@@ -109,6 +109,12 @@ struct ScreenRules {
   // Owners of pictures that go with a thing of the world (a button prompt
   // over it) and may stand past the screen's edge with it: a frame of play.
   std::vector<std::string> mayRunOff;
+  // A page laid over the stage: the packages (by name's start) of its
+  // background, one sprite of which, drawn after every sprite of the world
+  // and of the cockpit, covers the whole view opaque, so that nothing of
+  // the stage shows round the page or through it. Empty for a screen that
+  // lets the stage be seen.
+  std::vector<std::string> hidesStage;
   // A screen that shows no words at all (a picture alone); any other screen
   // must show some, so that a window caught before its words come fails.
   bool wordless = false;
