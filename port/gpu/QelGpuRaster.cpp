@@ -1035,6 +1035,7 @@ QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV
 // Whether every column of the `run` from x was marked in LinearRows::flatIn
 // in the present band: the group's pixels are then the first tap's words.
 __attribute__((target("avx2"))) bool flatRun(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run) {
+  if (c.flatIn[static_cast<std::size_t>(x)] != c.bandNumber) return false;  // most groups of a detailed scene
   const QelGpuV8u bandV = splat8u(c.bandNumber);
   const QelGpuV8u laneNumber = {0, 1, 2, 3, 4, 5, 6, 7};
   QelGpuV8i off = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -1214,23 +1215,49 @@ QEL_GPU_LANES F factorOfLanes(QelGpuBlend f, F sa, F inv) {
          : f == QelGpuBlend::InvSrcAlpha ? inv
                                          : splatOf<F>(f == QelGpuBlend::One ? 1.0f : 0.0f);
 }
+// The four taps' weights of a rows-path group's W lanes, in
+// qelGpuSample's order.
+template <unsigned W>
+struct BandWeights {
+  typename Lanes<W>::F w0, w1, w2, w3;
+};
+template <unsigned W>
+QEL_GPU_LANES BandWeights<W> bandWeightsOf(typename Lanes<W>::F fx, typename Lanes<W>::F fy, typename Lanes<W>::F gy) {
+  const typename Lanes<W>::F gx = splatOf<typename Lanes<W>::F>(1.0f) - fx;
+  return {gx * gy, fx * gy, gx * fy, fx * fy};
+}
+// One channel's sum of bandSumsOf.
+template <unsigned W, int ch>
+QEL_GPU_LANES typename Lanes<W>::F bandSumOf(const typename Lanes<W>::U (&t)[4], const BandWeights<W>& w) {
+  using F = typename Lanes<W>::F;
+  F acc = w.w0 * channelOfLanes<W, ch>(t[0]);
+  acc = acc + w.w1 * channelOfLanes<W, ch>(t[1]);
+  acc = acc + w.w2 * channelOfLanes<W, ch>(t[2]);
+  acc = acc + w.w3 * channelOfLanes<W, ch>(t[3]);
+  return acc * splatOf<F>(1.0f / 255.0f);
+}
 // The bilinear sums of a rows-path group's W lanes by channel, from the
 // four taps' texel words, in qelGpuSample's order, as t / 255.
 template <unsigned W>
 QEL_GPU_LANES void bandSumsOf(const typename Lanes<W>::U (&t)[4], typename Lanes<W>::F fx, typename Lanes<W>::F fy,
                               typename Lanes<W>::F gy, typename Lanes<W>::F (&out)[4]) {
-  using F = typename Lanes<W>::F;
-  const F gx = splatOf<F>(1.0f) - fx;
-  const F w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-  F v[4][4];
-  for (int q = 0; q < 4; ++q) channelsOfLanes<W>(t[q], v[q]);
-  for (int ch = 0; ch < 4; ++ch) {
-    F acc = w0 * v[0][ch];
-    acc = acc + w1 * v[1][ch];
-    acc = acc + w2 * v[2][ch];
-    acc = acc + w3 * v[3][ch];
-    out[ch] = acc * splatOf<F>(1.0f / 255.0f);
+  const BandWeights<W> w = bandWeightsOf<W>(fx, fy, gy);
+  out[0] = bandSumOf<W, 0>(t, w);
+  out[1] = bandSumOf<W, 1>(t, w);
+  out[2] = bandSumOf<W, 2>(t, w);
+  out[3] = bandSumOf<W, 3>(t, w);
+}
+// The bits set in any lane of v.
+template <unsigned W>
+QEL_GPU_LANES std::uint32_t orOfLanes(typename Lanes<W>::U v) {
+  QelGpuV8u e;
+  if constexpr (W == 16) {
+    e = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) | __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+  } else {
+    e = v;
   }
+  const QelGpuV4u f = __builtin_shufflevector(e, e, 0, 1, 2, 3) | __builtin_shufflevector(e, e, 4, 5, 6, 7);
+  return f[0] | f[1] | f[2] | f[3];
 }
 // Whether any lane of a comparison's answer is set.
 template <class I>
@@ -1367,6 +1394,26 @@ QEL_GPU_LANES void storeCopyLanes(const CopyRowsArgs& a, std::uint32_t j, typena
   }
   std::memcpy(a.out + W * j, &res, sizeof res);
 }
+// The byte of a copy's sum `v`, clamped to [0, 1] unless the weights are
+// known to lie in [0, 1] (inRange): the sum is then never below +0 (every
+// step adds products of values at least +0) nor above 1 + 5.5e-7 (the
+// bound of a flat channel of 255, see copyRowsLanes, holds for any taps up
+// to 255), where 255 v + 0.5 stays below 255.5002 and truncates to 255 as
+// the clamped 1 does.
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::U copyByteOf(typename Lanes<W>::F v, bool inRange) {
+  return byteOf<W>(inRange ? v : satOf(v));
+}
+// Colour channel `ch` of the copy's pixels in its place in the word: the
+// first tap's byte where `spread` (the bits in which the lanes' taps
+// differ) shows the four taps alike in every lane, else the rounded sum.
+template <unsigned W, int ch>
+QEL_GPU_LANES typename Lanes<W>::U copyChannelOf(const typename Lanes<W>::U (&t)[4], const BandWeights<W>& w,
+                                                 std::uint32_t spread, bool inRange) {
+  constexpr int shift = kChannelShift[ch];
+  if (((spread >> shift) & 0xFFu) == 0) return t[0] & splatOf<typename Lanes<W>::U>(0xFFu << shift);
+  return copyByteOf<W>(bandSumOf<W, ch>(t, w), inRange) << shift;
+}
 // The copy form's arithmetic W lanes at a time (see CopyRowsArgs), each
 // lane's operations those of the four-lane form in its order, so that
 // every width gives the same bytes. Floats are compared with lessLanes,
@@ -1381,7 +1428,8 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
   const DrawContext::LinearRows& c = *a.rows;
   const F fzero = splatOf<F>(0.0f), one = splatOf<F>(1.0f);
   const F fy = z.fy, gy = one - fy;
-  const bool flat = a.flatLiveFrom >= 0 && a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
+  const bool rowInRange = a.rowWeight >= 0.0f && a.rowWeight <= 1.0f;
+  const bool flat = a.flatLiveFrom >= 0 && rowInRange;
   U any = splatOf<U>(0u);
   for (std::uint32_t j = 0; j < N / W; ++j) {
     const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
@@ -1390,36 +1438,64 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
     const U laneBit = laneBitsOf<W>(j);
     U alive = reinterpret_cast<U>((z.maskV & laneBit) != 0);
-    if (flat) {
-      // Lanes each over one texel word (the inside of a texel scaled up)
-      // with weights in [0, 1]: the word is the pixel.
-      const U differ = (t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]);
+    // The bits of the texel words in which some lane's four taps differ;
+    // all of them where a weight lies outside [0, 1].
+    std::uint32_t spread = ~0u;
+    bool inRange = false;  // whether every weight lies in [0, 1]
+    if (rowInRange) {
       // Written with < alone, not fx >= 0 && fx <= 1: not fx < 2 holds for
       // NaN too.
-      const I outside = (differ != 0) | lessLanes(fx, fzero) | lessLanes(one, fx) | ~lessLanes(fx, splatOf<F>(2.0f));
-      if (!anyLane(outside)) {
-        const U lives = ~reinterpret_cast<U>(reinterpret_cast<I>(t[0] >> 24) < z.liveFrom);
-        // Only the run's columns: the band holds no texels past it yet.
-        const U inRun = reinterpret_cast<U>((z.runMaskV & laneBit) != 0);
-        U marks;
-        std::memcpy(&marks, a.flatIn + at, sizeof marks);
-        marks = (z.bandV & lives & inRun) | (marks & ~inRun);
-        std::memcpy(a.flatIn + at, &marks, sizeof marks);
-        alive &= lives;
-        any |= alive;
-        storeCopyLanes<W>(a, j, t[0], alive);
-        continue;
-      }
+      const I outside = lessLanes(fx, fzero) | lessLanes(one, fx) | ~lessLanes(fx, splatOf<F>(2.0f));
+      inRange = !anyLane(outside);
+      if (inRange) spread = orOfLanes<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
     }
-    F sum[4];
-    bandSumsOf<W>(t, fx, fy, gy, sum);
-    if (a.kill) alive &= ~reinterpret_cast<U>(lessLanes(sum[3] + z.kc, fzero));
-    const U a8 = byteOf<W>(satOf(sum[3]));
-    if (a.alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > z.refV);
+    if (flat && spread == 0) {
+      // Lanes each over one texel word (the inside of a texel scaled up)
+      // with weights in [0, 1]: the word is the pixel.
+      const U lives = ~reinterpret_cast<U>(reinterpret_cast<I>(t[0] >> 24) < z.liveFrom);
+      // Only the run's columns: the band holds no texels past it yet.
+      const U inRun = reinterpret_cast<U>((z.runMaskV & laneBit) != 0);
+      U marks;
+      std::memcpy(&marks, a.flatIn + at, sizeof marks);
+      marks = (z.bandV & lives & inRun) | (marks & ~inRun);
+      std::memcpy(a.flatIn + at, &marks, sizeof marks);
+      alive &= lives;
+      any |= alive;
+      storeCopyLanes<W>(a, j, t[0], alive);
+      continue;
+    }
+    // A channel whose four taps are one byte v in every lane, with weights
+    // in [0, 1], comes out as v from the float steps below, so it is taken
+    // from the first tap. The weights' sum: 1 - fx and 1 - fy are each
+    // within 2^-25 of exact, so the exact products of the weights sum to
+    // within 2^-24 + 2^-50 of 1, and the four rounded products (each by at
+    // most 2^-25) to within 3 * 2^-24 + 2^-50. The taps' sum S: each product
+    // by v and each partial sum is below 256, so each of the seven steps
+    // adds at most 2^-17, and |S - v| < 255 * 3.01 * 2^-24 + 7 * 2^-17 <
+    // 1.1e-4. Times the rounded 1/255 (within 2^-24 relative), the product
+    // rounded by at most 2^-24: within 5.5e-7 of v / 255, which the clamp to
+    // [0, 1] keeps. Times 255 plus 0.5, each rounded by at most 2^-17: within
+    // 1.6e-4 of v + 0.5, so the truncation gives v. Where v is 0 every step
+    // is exactly +0.
+    const BandWeights<W> w = bandWeightsOf<W>(fx, fy, gy);
+    U argb;
+    if ((spread >> 24) != 0 || !flat) {
+      const F sa = bandSumOf<W, 3>(t, w);
+      if (a.kill) alive &= ~reinterpret_cast<U>(lessLanes(sa + z.kc, fzero));
+      const U a8 = copyByteOf<W>(sa, inRange);
+      if (a.alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > z.refV);
+      argb = a8 << 24;
+    } else {
+      // The sum is within 5.5e-7 of the alpha byte's value, which
+      // flatLiveFrom keeps clear of the discard's edge: the byte decides, as
+      // for a flat texel word.
+      alive &= ~reinterpret_cast<U>(reinterpret_cast<I>(t[0] >> 24) < z.liveFrom);
+      argb = t[0] & splatOf<U>(0xFF000000u);
+    }
+    argb |= copyChannelOf<W, 0>(t, w, spread, inRange) | copyChannelOf<W, 1>(t, w, spread, inRange) |
+            copyChannelOf<W, 2>(t, w, spread, inRange);
     any |= alive;
-    storeCopyLanes<W>(
-        a, j, (a8 << 24) | (byteOf<W>(satOf(sum[0])) << 16) | (byteOf<W>(satOf(sum[1])) << 8) | byteOf<W>(satOf(sum[2])),
-        alive);
+    storeCopyLanes<W>(a, j, argb, alive);
   }
   std::uint32_t bits = 0;
   for (unsigned i = 0; i < W; ++i) bits |= any[i];
@@ -2606,6 +2682,22 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
 }
 #endif
 
+#if defined(__x86_64__)
+// The copy form's groups of a row run, from column lo to hi on row y, for
+// a primitive whose every group shadeSprite sends to it: one for the
+// copy's wide form (copyGroups) whose texels are never read 1:1.
+bool copyRowsOf(const DrawContext& dc, float uStep) {
+  return std::fabs(uStep * static_cast<float>(dc.sprite.width) - 1.0f) > 1e-3f;
+}
+void shadeCopyRowRun(DrawContext& dc, std::int32_t y, std::int64_t lo, std::int64_t hi, float uBase, float uStep,
+                     float vBase, float vStep) {
+  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
+  eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
+    shadeCopyRows(dc, x, y, mask, run, coords);
+  });
+}
+#endif
+
 // A full-screen layer composited 1:1 or a hair off it: an identity
 // primitive not turned, filtered one way, that is no candidate for the copy
 // form and whose u steps one texel a pixel. Every group of its rows is for
@@ -3095,6 +3187,9 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
 #else
   (void)rowsWay;
 #endif
+#if defined(__x86_64__)
+  const bool copyRows = copyGroups && perGroupCount == 0 && copyRowsOf(dc, planes[spriteU].b);
+#endif
   const LayerRows layerWay = dc.sprite.active && spritePlanes && perGroupCount == 0 && rowsWay == SpriteRows::None
                                  ? layerRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
                                  : LayerRows::None;
@@ -3176,6 +3271,13 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
       const Plane& pv = planes[spriteV];
       shadeSpriteRows(dc, rowsWay, rowsStore, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b,
                       pv.a + pv.c * fy, pv.b);
+      dc.freshRow = false;
+      continue;
+    }
+    if (copyRows) {
+      const Plane& pu = planes[spriteU];
+      const Plane& pv = planes[spriteV];
+      shadeCopyRowRun(dc, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy, pv.b);
       dc.freshRow = false;
       continue;
     }

@@ -754,6 +754,69 @@ TEST_F(Fixture, DepthClearsOfSeveralSurfacesAreEachDoneBeforeTheirSurfaceIsTeste
   }
 }
 
+// The scene's magnified copy at the sizes the game shows it at, full
+// screen and the windows of whole multiples: a scene of the game's size
+// whose channels are each alike over blocks of their own shape (all 256
+// bytes among them, and blocks side by side that differ in one bit), so
+// that lane groups read four alike taps in some
+// channels and not in others, or in all; its alpha in blocks at and about
+// the discard's and the alpha test's edges. Drawn over a waiting clear,
+// then again with an alpha reference over the first copy. The wide forms,
+// which take alike channels from their taps, must give the float stages'
+// pixels (the four-lane form's, which the general path's tests hold to).
+TEST_F(Fixture, MagnifiedSceneCopiesMatchTheFloatStagesChannelByChannel) {
+  constexpr std::uint32_t kTw = 416, kTh = 240;
+  const std::uint32_t alphas[] = {255, 255, 0, 1, 2, 128, 129, 254};
+  std::vector<std::uint32_t> scene(kTw * kTh);
+  for (std::uint32_t y = 0; y < kTh; ++y)
+    for (std::uint32_t x = 0; x < kTw; ++x) {
+      // Green's blocks side by side differ in their top bit alone, blue's
+      // in their lowest.
+      const std::uint32_t red = ((x / 8) * 7 + (y / 8) * 31) & 0xFF;
+      const std::uint32_t green = ((x / 3) & 1) << 7 | (((y / 16) * 5 + x / 6) & 0x7F);
+      const std::uint32_t blue = (((x + 4) / 16) & 1) | ((((x + 4) / 32) * 26 + ((y + 2) / 4) * 58) & 0xFE);
+      const std::uint32_t alpha = alphas[(x / 32 + (y / 12) * 3) % 8];
+      scene[y * kTw + x] = alpha << 24 | red << 16 | green << 8 | blue;
+    }
+  const struct {
+    std::uint32_t w, h;
+  } windows[] = {{1920, 1080}, {832, 480}, {1248, 720}, {1664, 960}};
+  for (const auto& win : windows) {
+    SCOPED_TRACE(testing::Message() << win.w << " x " << win.h);
+    makeDevice(win.w, win.h, false);
+    const auto texture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, scene);
+    ASSERT_TRUE(texture);
+    auto render = [&](bool wide, bool widest) {
+      mDevice->setWideVectorsEnabled(wide);
+      mDevice->setWidestVectorsEnabled(widest);
+      bindStandard(win.w, win.h, true);
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setTexture(0, texture);
+      std::vector<Vertex> copy;
+      quad(copy, -0.5f, -0.5f, static_cast<float>(win.w) - 0.5f, static_cast<float>(win.h) - 0.5f, {1, 1, 1, 1});
+      mDevice->clear(kQelGpuClearTarget, 0x80405060u, 0, 0);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
+      draw(copy);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, 128u);
+      draw(copy);
+      mDevice->setTexture(0, nullptr);
+      return backBuffer();
+    };
+    const QelGpuImage floats = render(false, false);
+    ASSERT_EQ(floats.pixels.size(), std::size_t{win.w} * win.h);
+    EXPECT_EQ(render(true, false).pixels, floats.pixels);
+    EXPECT_EQ(render(true, true).pixels, floats.pixels);
+  }
+  mDevice->setWideVectorsEnabled(true);
+  mDevice->setWidestVectorsEnabled(true);
+}
+
 }  // namespace
 }  // namespace gpu_test
 
