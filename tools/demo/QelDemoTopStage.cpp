@@ -403,15 +403,21 @@ std::vector<qelsetdata::Set> topStageSets() {
   // room, out of reach of the set until the player is in. The horde
   // shell's kind places nothing: it is listed for its package, the shells
   // the boss fires, which the boss's own kind does not load.
-  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FA, 0x20001, 0x10201, 0x10202};
+  sets[3].kinds = {0x600FF, 0x600FE, 0x600FC, 0x600FB, 0x20001, 0x10201, 0x10202};
   sets[3].entries.insert(sets[3].entries.end(),
                          {
                              {0x600FF, kBossRoomStartX, kBossRoomBottom + 64.0f, 0, 0, 96, 48, 0},
                              {0x600FE, kBossRoomStartX, kBossRoomMarkY, 0, 0, 0, 0, 0},
                              {0x600FC, kBossRoomLeft + 208.0f, kBossRoomBottom + 120.0f, 0, 0, 416, 240, 0},
                              // The shutter across the doorway, solid from the
-                             // battle's start until the boss is beaten.
-                             {0x600FA, kBossDoorX, kBossRoomBottom + 16.0f, 0, 0, 32, 32, 0},
+                             // battle's start until the boss is beaten. It is
+                             // the kind whose body carries the kind 18 bit, as
+                             // the rush room's walls in this dungeon do: it
+                             // holds the pilot, the boss and its spiders in,
+                             // while the pilot's shots, which pass kind 18
+                             // solids, fly on through the doorway as they
+                             // would were it open.
+                             {0x600FB, kBossDoorX, kBossRoomBottom + 16.0f, 0, 0, 32, 32, 0},
                              {0x20001, kBossHomeX, kBossHomeY, 0, 0, 0, 0, 0},
                              {0x10201, kBossRoomLeft + 96.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},
                              {0x10201, kBossRoomLeft + 320.0f, kBossRoomBottom + 196.0f, 0, 0, 0, 0, 0},

@@ -212,15 +212,15 @@ TEST(DungeonPilotReplay, TheFirstPilotWalksFromTheDungeonsStartIntoTheBossRoomAn
       for (int32_t column : qeldemo::kBossDoorColumns)
         EXPECT_EQ(scroll->getTile(0, column, row), qeldemo::kBossDoorShutTile) << "the doors shut behind him";
     // The shutter across the doorway stands solid through the battle.
-    const cGmkWorkfa* shutter = nullptr;
+    const cGmkWorkfb* shutter = nullptr;
     game->getWorkGroup(cWorkGroup::kGimmicks)->forEach([&](QelWorkBase* work) {
-      if (const cGmkWorkfa* s = cGmkWorkfa::dtiCast(work)) shutter = s;
+      if (const cGmkWorkfb* s = cGmkWorkfb::dtiCast(work)) shutter = s;
     });
     ASSERT_NE(shutter, nullptr) << "the room's shutter";
     const QelObjAdjust::SPtr body = shutter->mAdjustControl ? shutter->mAdjustControl->getObjAdjust() : nullptr;
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->isLinked()) << "solid while the battle runs";
-    EXPECT_EQ(body->mAttributes, cGmkWorkfa::kMapCode);
+    EXPECT_EQ(body->mAttributes, cGmkWorkfb::kMapCode);
     // The map's window of tiles is drawn around the camera, here at the far
     // end of the map.
     const QelVec3 camera = stage->getCamera()->mPosition;

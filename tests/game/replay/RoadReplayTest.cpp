@@ -99,6 +99,8 @@
 #include <vector>
 
 #include "engine/core/text/QelHashName.h"
+#include "engine/maps/adjust/QelAdjustControl.h"
+#include "engine/maps/body/QelObjAdjust.h"
 #include "game/actor/cEventNotices.h"
 #include "game/bosses/boss01/cBsWork01.h"
 #include "game/bosses/boss02/cBsWork02.h"
@@ -117,6 +119,7 @@
 #include "game/gimmicks/cGmkWork13.h"
 #include "game/gimmicks/cGmkWorkGnrtAreas.h"
 #include "game/gimmicks/cGmkWork94_1.h"
+#include "game/gimmicks/cGmkWorkfa.h"
 #include "game/mid_bosses/cMBsWorkA01.h"
 #include "game/mid_bosses/cMBsWorkA02.h"
 #include "game/mid_bosses/cMBsWorkB01.h"
@@ -535,6 +538,31 @@ RoadLeg upperRoomsLeg() {
   return leg;
 }
 
+// The shutter across the first boss's doorway as the second leg meets it:
+// solid (kinds 14 and 18) in the frames the fight's battle runs, and never
+// before its battle flag is seen.
+struct BossShutterSeen {
+  bool battleSeen = false, solidInBattle = false, solidBeforeBattle = false;
+  void look() {
+    const cEventBossState* state = bossEventState();
+    const bool battle = state && state->mRecord.mCode == 0 &&
+                        (state->mRecord.mFlags & cEventBossRecord::Flags::kBattleStarted) != 0;
+    battleSeen = battleSeen || battle;
+    cGameManager* game = getGameManager();
+    cWorkGroup* gimmicks = game ? game->getWorkGroup(cWorkGroup::kGimmicks) : nullptr;
+    if (gimmicks == nullptr) return;
+    bool solid = false;
+    gimmicks->forEach([&](QelWorkBase* work) {
+      const cGmkWorkfb* shutter = cGmkWorkfb::dtiCast(work);
+      if (shutter == nullptr || !shutter->mAdjustControl) return;
+      const QelObjAdjust::SPtr body = shutter->mAdjustControl->getObjAdjust();
+      solid = solid || (body && body->isLinked() && body->mAttributes == cGmkWorkfb::kMapCode);
+    });
+    if (solid && !battleSeen) solidBeforeBattle = true;
+    if (solid && battle && state->mStep == cEventBossState::kBattle) solidInBattle = true;
+  }
+};
+
 std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen) {
   std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
@@ -546,9 +574,17 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen) {
   };
   legs[1].name = "road-02-area-a-dungeon.replay";
   legs[1].fights = {{"the first boss", isWork<cBsWork01>}};
-  // The gunners' rooms' scenery pillars, map chip and top-view summon pad.
-  legs[1].creates = {"cGmkYSortObjMapA", "cGmkYSortObjMapF", "cGmkWorkMinimap", "cGmkWork17_03"};
+  // The gunners' rooms' scenery pillars, map chip and top-view summon pad,
+  // and the shutter of the kind that shots pass across the boss's doorway.
+  legs[1].creates = {"cGmkYSortObjMapA", "cGmkYSortObjMapF", "cGmkWorkMinimap", "cGmkWork17_03", "cGmkWorkfb"};
+  static BossShutterSeen shutter;
+  legs[1].watch = [](uint32_t frame) {
+    if (frame <= 1) shutter = {};
+    shutter.look();
+  };
   legs[1].finished = [] {
+    EXPECT_TRUE(shutter.solidInBattle) << "the boss room's shutter stood solid in the battle";
+    EXPECT_FALSE(shutter.solidBeforeBattle) << "but not before the battle began";
     EXPECT_EQ(topArea(), kFirstStage) << "the dungeon's door led back out";
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);

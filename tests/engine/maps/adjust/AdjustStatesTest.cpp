@@ -308,3 +308,30 @@ TEST_F(AdjustStatesTest, AWalkerMeetsASlopeByItsStepHeightAndItsVerticalVelocity
     EXPECT_EQ(c->mState, QelAdjustControl::kGround) << k.what;
   }
 }
+
+// A box flying into a solid body passes it when its ignore bits hold one of
+// the body's kind bits and is stopped at its near edge otherwise: a walker
+// ignores nothing there, a shot ignores kind 18 (0x10000). The bodies are
+// the two boss-room shutters' codes, kind 14 and kinds 14 and 18.
+TEST_F(AdjustStatesTest, ASolidBodyIsPassedOnlyByABoxThatIgnoresOneOfItsKindBits) {
+  setTerrain({"..........", "..........", "..........", "..........", ".........."});
+  const struct {
+    const char* what;
+    uint32_t body, ignore;
+    bool passes;
+  } cases[] = {
+      {"a walker, kind 14", 0x1000010u, 0, false},
+      {"a walker, kind 18", 0x1010010u, 0, false},
+      {"a shot, kind 14", 0x1000010u, 0x08910000u, false},
+      {"a shot, kind 18", 0x1010010u, 0x08910000u, true},
+  };
+  for (const auto& k : cases) {
+    Body wall = makeBody({100, 40, 0}, 16, 64, k.body);  // x 92..108
+    QelAdjustControl::SPtr c = actor({70, 40, 0}, QelAdjustControl::kFly, {0, 0, 8, 8, int32_t(k.ignore)});
+    for (int f = 0; f < 6; ++f) frame(*c, {8, 0, 0});
+    if (k.passes) EXPECT_FLOAT_EQ(at(*c).x, 118) << k.what;
+    else EXPECT_NEAR(at(*c).x, 88, 0.01f) << k.what;
+    EXPECT_FLOAT_EQ(at(*c).y, 40) << k.what;
+  }
+}
+
