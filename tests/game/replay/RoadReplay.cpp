@@ -61,11 +61,7 @@ uint32_t topArea() {
   return stage ? stage->mAreaCode : 0;
 }
 
-namespace {
-
-// The save file with the setting's language and window; false when it
-// cannot be read.
-bool giveSetting(qelsave::Bytes& file, const ScreenSetting& setting) {
+bool giveRoadSetting(std::vector<uint8_t>& file, const ScreenSetting& setting) {
   qelsave::Bytes plain;
   std::string error;
   if (!qelsave::decodeSaveFile(file, plain, error)) return false;
@@ -83,6 +79,8 @@ bool giveSetting(qelsave::Bytes& file, const ScreenSetting& setting) {
   file = qelsave::encodeSaveFile(image);
   return true;
 }
+
+namespace {
 
 // The setting a save file gives (English in the window without one).
 const ScreenSetting& settingOf(const qelsave::Bytes& file) {
@@ -548,7 +546,7 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       bool set;
     } locale(leg.setting);
     if (leg.setting && !carried.empty()) {
-      EXPECT_TRUE(giveSetting(carried, setting)) << leg.name << ": the save the road carries";
+      EXPECT_TRUE(giveRoadSetting(carried, setting)) << leg.name << ": the save the road carries";
     }
     if (setting.fullScreen) setup.displayModes = {{1920, 1080, 60, QelGpuFormat::X8R8G8B8}};
     // Only the frames of its pictures are drawn.

@@ -21,6 +21,10 @@ bool playerShotOut(bool (*kind)(QelWorkBase*) = nullptr);
 // The area code of the stage on top of the scenes; 0 off a stage.
 uint32_t topArea();
 
+// The save file with the setting's language and window, as a leg played in
+// that setting is given it; false when it cannot be read.
+bool giveRoadSetting(std::vector<uint8_t>& file, const ScreenSetting& setting);
+
 struct RoadLeg {
   // The log's name under tests/replays.
   std::string name;

@@ -962,6 +962,37 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
   if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the road's legs";
 }
 
+// The road's legs played by a Japanese player (road-ja-NN logs, written
+// from the English legs by qel_japanese_legs: the same road, its talks read
+// in Japanese), from the first leg up to `count`, in order on one save of
+// their own, each in the Japanese setting of the English leg's size, with
+// the English legs' checks, fights and cues. Side trips and the stages'
+// pictures stay with the English road.
+std::vector<RoadLeg> japaneseLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, size_t count) {
+  std::vector<RoadLeg> legs = roadLegs(lastSeen);
+  legs.resize(count);
+  for (RoadLeg& leg : legs) {
+    leg.name.replace(0, std::strlen("road-"), "road-ja-");
+    leg.setting = &kScreenSettings[leg.setting->fullScreen ? 3 : 1];
+    leg.sideTrip.clear();
+    std::string error;
+    EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
+  }
+  return legs;
+}
+
+// Area A in Japanese: the first stage's talks, the first boss's warning,
+// gauge and end talk, the talk of the tank's part, the planet map's first
+// talk and its panel over planet A.
+TEST(RoadReplay, TheRecordedLogPasses_AreaAInJapanese) {
+  QelTSharedPointer<FinalAreaWatch> lastSeen;
+  const std::vector<RoadLeg> legs = japaneseLegs(lastSeen, 3);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::vector<RoadLegRun> runs = playRoad(legs);
+  ASSERT_EQ(runs.size(), legs.size());
+  if (recordedRoad(legs, runs)) GTEST_SKIP() << "recorded the Japanese legs";
+}
+
 // Without the first leg's MultiUp at the dungeon's door the tank's pilot
 // stays in the first stage and nothing saves: the first leg parts from its
 // log, and so does the second, whose slot no longer resumes in the dungeon,

@@ -1,0 +1,501 @@
+// qel_japanese_legs: writes the Japanese log of a road leg from its English
+// log. While a talk runs, the world stands still (the talk's demo pause
+// holds every work but the talk's own windows), so a Japanese player walks
+// the same road as the English one, but for the talks: a talk's page types
+// its words out one character every few frames and turns on Decide, and
+// how many pages a talk has and how long each takes follows its words.
+//
+// The tool plays the English log in English on the leg's start save and
+// notes, frame by frame, whether a talk runs, which page it shows and the
+// game's state (its flags, records, players, enemies, scenes and camera:
+// no frame counter, no input). Then it plays the leg in Japanese on the same
+// save, making the log as it goes: outside talks it holds what the English
+// log held at the matching frame; in a talk it holds nothing but Decide,
+// pressed as a reader presses it: once as a page begins, to show its words
+// at once, and once more to turn it, in the frame the English reader turned
+// the same page (on a page the English talk lacks, once its words have
+// stood). A talk whose pages are as many in both languages so ends where
+// the English one ended, and what plays on the screen beside it (a map's
+// panel opening, a save's notice) has come as far; where the talk ends the
+// English log's inputs follow from the English talk's end on. A talk the
+// world plays on through (the state moves while it runs) keeps the English
+// inputs. Every frame outside talks must
+// show the same state as the English run's matching frame, and each talk
+// must begin where the English one began: the tool fails, naming the frame,
+// where they part. The log's "screen" lines are carried over: a screen
+// outside talks to its matching frame, a screen on a talk's page to the
+// English screen's frame where the same page's words stand there, else to
+// the frame before that page turns (the talk's last, where it has fewer).
+//
+// Build it in the test preset and run it from the build folder:
+//   cmake --build --preset test --target qel_japanese_legs
+//   build/test/tests/game/replay/qel_japanese_legs --log road-02-area-a-dungeon.replay
+//     --save /tmp/legs/en-01.save --ja-save /tmp/legs/ja-01.save --full-screen
+//     --out tests/replays/road-ja-02-area-a-dungeon.replay
+//
+//   --log NAME      the English log under tests/replays
+//   --save FILE     the leg's start save (the road test keeps each leg's with
+//                   QEL_ROAD_SAVES=FOLDER); none: a first start
+//   --ja-save FILE  the Japanese run's start save instead (the save the
+//                   Japanese leg before left); the English run keeps --save
+//   --full-screen   plays on a 1920 x 1080 display, else in the window
+//   --out FILE      where the Japanese log is written; its hash lines are
+//                   left for scripts/record-replays
+//   --keep-save F   writes the save the Japanese run left there, for the
+//                   next leg's --ja-save
+//   --keep-english-save F  the save the English run left, for its --save
+//
+// scripts/derive-japanese-legs runs it for the Japanese legs the road plays.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/task/QelStateHash.h"
+#include "game/events/EvCmdSeqDemo.h"
+#include "game/actor/cWork.h"
+#include "game/flow/cApplication.h"
+#include "game/flow/cGameManager.h"
+#include "game/flow/cGameStateHash.h"
+#include "game/flow/cTaskBackup.h"
+#include "game/menus/HudWorkTalk.h"
+#include "tests/game/replay/GameReplay.h"
+#include "tests/game/replay/RoadReplay.h"
+#include "tests/game/replay/ScreenCheck.h"
+#include "tests/game/replay/TalkPages.h"
+#include "tools/savefile/QelSaveFileTool.h"
+
+namespace {
+
+constexpr const char* kDecide = "Decide";
+// A page whose words have stood this long waits for its turn (the talk
+// takes no key for 6 frames once the words stand).
+constexpr int kStandsFrames = 8;
+
+struct Options {
+  std::string log, save, jaSave, out, keepSave, keepEnglishSave;
+  bool fullScreen = false;
+};
+
+bool talkRuns() {
+  cGameManager* game = getGameManager();
+  EvCmdSeq::cDemo* demo = game ? game->getDemo() : nullptr;
+  HudWorkTalk::cHudWorkTalk* talk = demo ? demo->getTalk() : nullptr;
+  return talk && talk->mBusy;
+}
+
+uint64_t worldState() {
+  QelStateHasher h;
+  if (cApplication* app = getCurrentApplication()) hashGameState(h, *app);
+  return h.value();
+}
+
+// The words the talk's windows show, each window's named.
+std::string pageWords() {
+  std::string now;
+  for (const Shown& s : shownNow())
+    if (s.what.rfind("talk", 0) == 0) now += s.what + ":" + textOf(s) + "|";
+  return now;
+}
+
+bool hasWords(const std::string& page) {
+  for (size_t at = page.find(':'); at != std::string::npos; at = page.find(':', at + 1))
+    if (at + 1 < page.size() && page[at + 1] != '|') return true;
+  return false;
+}
+
+// The words each of the talk's windows shows, by window.
+std::map<std::string, std::string> windowWords() {
+  std::map<std::string, std::string> now;
+  for (const Shown& s : shownNow())
+    if (s.what.rfind("talk", 0) == 0) now[s.what] = textOf(s);
+  return now;
+}
+
+// Counts a talk's pages from the words it shows: a page begins where a
+// window's words are not its last words with more typed onto them.
+struct PageCounter {
+  std::map<std::string, std::string> last;
+  int32_t page = -1;
+  // Whether a page began.
+  bool look(const std::map<std::string, std::string>& now) {
+    bool begun = false;
+    for (const auto& [window, words] : now) {
+      if (words.empty()) continue;
+      const std::string& before = last[window];
+      if (before.empty() || words.size() < before.size() || words.compare(0, before.size(), before) != 0)
+        begun = true;
+    }
+    for (auto& [window, words] : last) words.clear();
+    for (const auto& [window, words] : now) last[window] = words;
+    if (begun) ++page;
+    return begun;
+  }
+};
+
+// One frame of the English run.
+struct Seen {
+  bool talk = false;
+  int32_t page = -1;
+  uint64_t state = 0;
+  bool onTheMove = false;
+  // Whether Decide's meaning (the talk's page key) was pressed anew.
+  bool decide = false;
+  float x = 0, y = 0;
+};
+
+// Where the player stands, for naming where the runs part.
+std::pair<float, float> playerAt() {
+  cGameManager* game = getGameManager();
+  cWork* player = game ? game->getPlayer() : nullptr;
+  return player ? std::pair{player->mObjController.mPosition.x, player->mObjController.mPosition.y} : std::pair{0.0f, 0.0f};
+}
+
+std::vector<std::vector<std::string>> heldByFrame(const QelReplayLog& log) {
+  std::vector<std::vector<std::string>> held(log.frames);
+  std::vector<std::string> now;
+  size_t next = 0;
+  for (uint32_t f = 0; f < log.frames; ++f) {
+    if (next < log.changes.size() && log.changes[next].frame == f) now = log.changes[next++].held;
+    held[f] = now;
+  }
+  return held;
+}
+
+const ScreenSetting& settingFor(bool japanese, bool fullScreen) {
+  for (const ScreenSetting& s : kScreenSettings)
+    if (s.japanese == japanese && s.fullScreen == fullScreen) return s;
+  return kScreenSettings[0];
+}
+
+// Boots the game on the save in the setting (a first start without one)
+// and plays the log with the watch after each frame; the save the run left,
+// empty without one.
+qelsave::Bytes play(const QelReplayLog& log, const std::string& saveFile, const ScreenSetting& setting,
+                    const QelReplayFrameWatch& watch) {
+  qelsave::Bytes save;
+  if (!saveFile.empty() && !qelsave::readFile(saveFile, save)) {
+    std::fprintf(stderr, "cannot read %s\n", saveFile.c_str());
+    std::exit(2);
+  }
+  if (!save.empty() && !giveRoadSetting(save, setting)) {
+    std::fprintf(stderr, "%s is no save file\n", saveFile.c_str());
+    std::exit(2);
+  }
+  setenv("LANG", setting.japanese ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+  GameReplaySetup setup;
+  setup.name = "road";
+  if (setting.fullScreen) setup.displayModes = {{1920, 1080, 60, QelGpuFormat::X8R8G8B8}};
+  setup.watch = watch;
+  qelsave::Bytes left;
+  setup.started = [&save](QelTestEngine&) {
+    if (save.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(cTaskBackup::filePath()).parent_path(), ec);
+    qelsave::writeFile(cTaskBackup::filePath(), save);
+  };
+  setup.finished = [&left](QelTestEngine&) {
+    if (std::filesystem::exists(cTaskBackup::filePath())) qelsave::readFile(cTaskBackup::filePath(), left);
+  };
+  playGameReplay(log, setup);
+  unsetenv("LANG");
+  return left;
+}
+
+int derive(const Options& o) {
+  QelReplayLog english;
+  std::string error;
+  if (!readGameReplay(o.log, english, &error)) {
+    std::fprintf(stderr, "%s: %s\n", o.log.c_str(), error.c_str());
+    return 2;
+  }
+  if (english.ends || english.padCount() > 0) {
+    std::fprintf(stderr, "%s: a log that quits or holds pads is not carried over\n", o.log.c_str());
+    return 2;
+  }
+  // The English run.
+  std::vector<Seen> seen(english.frames);
+  {
+    PageCounter pages;
+    const qelsave::Bytes englishLeft = play(english, o.save, settingFor(false, o.fullScreen), [&](uint32_t f) {
+      Seen& s = seen[f];
+      s.talk = talkRuns();
+      if (!s.talk) pages = {};
+      else pages.look(windowWords());
+      s.page = pages.page;
+      s.state = worldState();
+      std::tie(s.x, s.y) = playerAt();
+      cApplication* app = getCurrentApplication();
+      s.decide = app && app->isKeyTrigger(HudWorkTalk::cHudWorkTalk::kKeyDecide);
+    });
+    if (!o.keepEnglishSave.empty() && !qelsave::writeFile(o.keepEnglishSave, englishLeft)) {
+      std::fprintf(stderr, "cannot write %s\n", o.keepEnglishSave.c_str());
+      return 2;
+    }
+  }
+  // A talk the world plays on through (one read on the move, its words
+  // turned by the keys the player plays with) keeps the English inputs: its
+  // frames are played as any others.
+  for (uint32_t f = 0; f < english.frames;) {
+    if (!seen[f].talk) {
+      ++f;
+      continue;
+    }
+    uint32_t to = f;
+    bool still = true;
+    while (to + 1 < english.frames && seen[to + 1].talk)
+      if (seen[++to].state != seen[f].state) still = false;
+    for (uint32_t g = f; g <= to; ++g) seen[g].onTheMove = !still;
+    if (!still) std::printf("talk on the move: English frames %u to %u\n", f, to);
+    f = to + 1;
+  }
+  const std::vector<std::vector<std::string>> held = heldByFrame(english);
+  // The screens by English frame.
+  std::map<uint32_t, std::vector<std::string>> screens;
+  for (const QelReplayLog::Screen& s : english.screens) screens[s.frame].push_back(s.name);
+
+  // The Japanese run, its log made as it plays.
+  QelReplayLog japanese;
+  japanese.frames = english.frames * 4 + 60 * 60 * 10;
+  std::vector<std::string> holding = english.changes.empty() || english.changes[0].frame != 0
+                                         ? std::vector<std::string>{}
+                                         : english.changes[0].held;
+  japanese.changes.push_back({0, holding});
+  std::vector<QelReplayLog::Screen> jaScreens;
+  int64_t offset = 0;
+  bool inTalk = false, onTheMove = false;
+  uint32_t talkFrom = 0, talkTo = 0, talkIndex = 0, jaTalkFrom = 0;
+  // The English talk's screens still to place, by the page they show.
+  struct TalkScreen {
+    uint32_t at;  // from the talk's start
+    int32_t page;
+    std::string name;
+  };
+  std::vector<TalkScreen> talkScreens;
+  std::optional<uint32_t> lastTurn;
+  std::vector<int32_t> englishTurns;
+  PageCounter pages;
+  std::string words;
+  int stands = 0;
+  uint32_t pressedAt = 0;
+  bool skipNext = false;
+  std::string failure;
+  auto fail = [&](uint32_t j, const std::string& what) {
+    if (failure.empty()) {
+      failure = "Japanese frame " + std::to_string(j) + ": " + what;
+      japanese.frames = j + 1;
+    }
+  };
+  // A talk's screen goes to the English screen's frame where the same page
+  // stands there, else to the frame before its page turns.
+  const auto placeTalkScreens = [&](int32_t page, uint32_t j, bool turning) {
+    for (auto it = talkScreens.begin(); it != talkScreens.end();)
+      if (it->page == page && (turning || it->at == j - jaTalkFrom)) {
+        jaScreens.push_back({j, it->name});
+        it = talkScreens.erase(it);
+      } else {
+        ++it;
+      }
+  };
+  const qelsave::Bytes left = play(japanese, o.jaSave.empty() ? o.save : o.jaSave, settingFor(true, o.fullScreen),
+                                   [&](uint32_t j) {
+    if (!failure.empty()) return;
+    const bool talk = talkRuns();
+    std::vector<std::string> next;
+    if (!inTalk) {
+      const int64_t e = int64_t(j) - offset;
+      if (e < 0 || e >= int64_t(english.frames)) return fail(j, "past the English log");
+      // A talk on the move may end sooner or later in Japanese; until then
+      // it holds no other talk up.
+      if (talk && !onTheMove && seen[e].onTheMove) onTheMove = true;
+      if (!talk) onTheMove = false;
+      if (talk && !onTheMove && !(seen[e].talk && !seen[e].onTheMove))
+        return fail(j, "a talk began where the English run had none (its frame " + std::to_string(e) + ")");
+      if (seen[e].talk && !seen[e].onTheMove && !talk)
+        return fail(j, "the English talk at frame " + std::to_string(e) + " did not begin");
+    }
+    if (!inTalk && (!talk || onTheMove)) {
+      const int64_t e = int64_t(j) - offset;
+      if (seen[e].state != worldState()) {
+        char where[160];
+        std::snprintf(where, sizeof where, " (the player at %.2f, %.2f in English, %.2f, %.2f in Japanese)", seen[e].x,
+                      seen[e].y, playerAt().first, playerAt().second);
+        return fail(j, "the state differs from the English run's at frame " + std::to_string(e) + where);
+      }
+      if (auto it = screens.find(uint32_t(e)); it != screens.end())
+        for (const std::string& name : it->second) jaScreens.push_back({j, name});
+      if (e + 1 == int64_t(english.frames)) {
+        japanese.frames = j + 1;
+        return;
+      }
+      next = held[e + 1];
+    } else {
+      if (!inTalk) {
+        // A talk begins: it must be the English run's next.
+        const int64_t e = int64_t(j) - offset;
+        if (e < 0 || e >= int64_t(english.frames) || !seen[e].talk || (e > 0 && seen[e - 1].talk))
+          return fail(j, "a talk began where the English run had none (its frame " + std::to_string(e) + ")");
+        inTalk = true;
+        jaTalkFrom = j;
+        talkFrom = uint32_t(e);
+        talkTo = talkFrom;
+        while (talkTo + 1 < english.frames && seen[talkTo + 1].talk) ++talkTo;
+        if (talkTo + 1 >= english.frames) return fail(j, "the English log ends in a talk");
+        talkScreens.clear();
+        for (uint32_t f = talkFrom; f <= talkTo; ++f)
+          if (auto it = screens.find(f); it != screens.end())
+            for (const std::string& name : it->second) talkScreens.push_back({f - talkFrom, seen[f].page, name});
+        // When the English reader turned each page, from the talk's start:
+        // the page key's last press on the page; -1 for none.
+        englishTurns.clear();
+        for (uint32_t f = talkFrom; f <= talkTo; ++f) {
+          if (seen[f].page < 0) continue;
+          if (size_t(seen[f].page) >= englishTurns.size()) englishTurns.resize(seen[f].page + 1, -1);
+          if (seen[f].decide) englishTurns[seen[f].page] = int32_t(f - talkFrom);
+        }
+        pages = {};
+        words.clear();
+        stands = 0;
+        lastTurn.reset();
+        ++talkIndex;
+      }
+      if (!talk) {
+        // The talk is over: the English log goes on from its talk's end.
+        inTalk = false;
+        if (!talkScreens.empty() && lastTurn)
+          for (const TalkScreen& t : talkScreens) jaScreens.push_back({*lastTurn, t.name});
+        talkScreens.clear();
+        const uint32_t after = talkTo + 1;
+        offset = int64_t(j) - int64_t(after);
+        std::printf("talk %u: English frames %u to %u, Japanese %u to %u, %d pages\n", talkIndex, talkFrom, talkTo,
+                    jaTalkFrom, j - 1, pages.page + 1);
+        if (seen[after].state != worldState())
+          return fail(j, "after the talk the state differs from the English run's at frame " + std::to_string(after));
+        if (after + 1 >= english.frames) {
+          japanese.frames = j + 1;
+          return;
+        }
+        next = held[after + 1];
+      } else {
+        // Decide as a reader presses it: once as a page begins, to show its
+        // words at once, and once more to turn it, when the English reader
+        // turned it (or, on a page the English talk lacks, once its words
+        // have stood).
+        // Nothing else is held: a key held through the talk would keep
+        // Decide's press from being a new one where the two share a meaning.
+        const std::string now = pageWords();
+        stands = now == words ? stands + 1 : 0;
+        words = now;
+        // A press is a new one only after a frame without Decide.
+        const bool released = std::find(holding.begin(), holding.end(), kDecide) == holding.end();
+        bool press = false;
+        if (pages.look(windowWords())) skipNext = true;
+        if (!released) {
+        } else if (skipNext) {
+          press = true;
+          skipNext = false;
+        } else if (hasWords(now) && pages.page >= 0 &&
+                   ((size_t(pages.page) < englishTurns.size() && englishTurns[pages.page] >= 0)
+                        ? int64_t(j + 1 - jaTalkFrom) == englishTurns[pages.page] ||
+                              (int64_t(j + 1 - jaTalkFrom) > englishTurns[pages.page] && stands >= kStandsFrames &&
+                               j >= pressedAt + kStandsFrames)
+                        : stands >= kStandsFrames && j >= pressedAt + kStandsFrames)) {
+          press = true;
+          lastTurn = j;
+          placeTalkScreens(pages.page, j, true);
+        }
+        if (!press && stands >= PageWatch::kStableFrames && hasWords(now)) placeTalkScreens(pages.page, j, false);
+        if (press) {
+          next.push_back(kDecide);
+          pressedAt = j;
+        }
+      }
+    }
+    if (next != holding) {
+      japanese.changes.push_back({j + 1, next});
+      holding = next;
+    }
+  });
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", o.log.c_str(), failure.c_str());
+    return 1;
+  }
+  // The log: the English log's opening comments, then the frames, the
+  // inputs and the screens.
+  std::ostringstream text;
+  for (const std::string& line : english.lines) {
+    if (line.empty() || line[0] != '#') break;
+    text << line << "\n";
+  }
+  text << "# In Japanese: its talks read as a Japanese reader reads them, the rest\n"
+       << "# as the English log plays it (written by qel_japanese_legs).\n";
+  text << "frames " << japanese.frames << "\n";
+  for (const QelReplayLog::Change& c : japanese.changes) {
+    if (c.frame >= japanese.frames) break;
+    text << c.frame;
+    for (const std::string& k : c.held) text << " " << k;
+    text << "\n";
+  }
+  std::stable_sort(jaScreens.begin(), jaScreens.end(),
+                   [](const QelReplayLog::Screen& a, const QelReplayLog::Screen& b) { return a.frame < b.frame; });
+  for (const QelReplayLog::Screen& s : jaScreens) text << "screen " << s.frame << " " << s.name << "\n";
+  std::ofstream out(o.out);
+  out << text.str();
+  if (!out.good()) {
+    std::fprintf(stderr, "cannot write %s\n", o.out.c_str());
+    return 2;
+  }
+  if (!o.keepSave.empty() && !qelsave::writeFile(o.keepSave, left)) {
+    std::fprintf(stderr, "cannot write %s\n", o.keepSave.c_str());
+    return 2;
+  }
+  std::printf("%s: %u frames in English, %u in Japanese, %u talks\n", o.out.c_str(), english.frames, japanese.frames,
+              talkIndex);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--log") o.log = value();
+    else if (a == "--save") o.save = value();
+    else if (a == "--ja-save") o.jaSave = value();
+    else if (a == "--out") o.out = value();
+    else if (a == "--keep-save") o.keepSave = value();
+    else if (a == "--keep-english-save") o.keepEnglishSave = value();
+    else if (a == "--full-screen") o.fullScreen = true;
+    else {
+      std::fprintf(stderr, "unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (o.log.empty() || o.out.empty()) {
+    std::fprintf(stderr, "usage: qel_japanese_legs --log NAME [--save FILE] [--ja-save FILE] [--full-screen] "
+                         "--out FILE [--keep-save FILE] [--keep-english-save FILE]\n");
+    return 2;
+  }
+  const int rc = derive(o);
+  if (::testing::UnitTest::GetInstance()->failed_test_count() > 0 || ::testing::Test::HasFailure()) return 1;
+  return rc;
+}
