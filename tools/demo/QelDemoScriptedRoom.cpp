@@ -168,9 +168,12 @@ std::vector<qelsetdata::Set> scriptedRoomSets() {
 }
 
 std::vector<qelsetdata::Marker> scriptedRoomMarkers() {
+  // A pilot comes out of an inner door standing on its mark, so the doors'
+  // marks lie on the floor itself: one above it would leave him standing
+  // in the air as high, the ground check reaching that far below his feet.
   std::vector<qelsetdata::Marker> markers = {{"Start0", kScriptedRoomStartX, kScriptedRoomFloorY + 8.0f, 1},
-                                             {"Inner0", kRushDoorX[0], kScriptedRoomFloorY + 8.0f, kFacingRight},
-                                             {"Inner1", kRushDoorX[1], kScriptedRoomFloorY + 8.0f, kFacingRight}};
+                                             {"Inner0", kRushDoorX[0], kScriptedRoomFloorY, kFacingRight},
+                                             {"Inner1", kRushDoorX[1], kScriptedRoomFloorY, kFacingRight}};
   // Each gallery room's marks: the player's by its west wall, the enemies'
   // spread across its floor.
   for (const RushHallRoom& room : kRushHallRooms) {

@@ -59,7 +59,10 @@ inline constexpr RushHallRoom kRushHallRooms[] = {
     {0x600E3, 1, 16.0f * 85 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL01", "RushC1", 0, 4},
     {0x600E8, 0, 16.0f * 101 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL00", "RushO0", 0, 4},
     // Area G's room: the corridor's east end below the gallery's height.
-    {0x600E7, 0, 16.0f * 123, 128.0f, 12 << 16 | 12, nullptr, nullptr, 0, 0},
+    // A room holds a pilot strictly inside its rectangle, so the rectangle
+    // reaches half a tile into the corridor's floor: a pilot standing on
+    // the floor is in the room.
+    {0x600E7, 0, 16.0f * 123, 120.0f, 12 << 16 | 12, nullptr, nullptr, 0, 0},
 };
 // The platforms in area G's room, from the east wall up toward the gallery.
 inline constexpr float kRushPlatformX[3] = {2000.0f, 1944.0f, 1896.0f};

@@ -128,6 +128,7 @@
 #include "game/mid_bosses/cMBsWorkD02.h"
 #include "game/mid_bosses/cMBsWorkE01.h"
 #include "game/mid_bosses/cMBsWorkF01.h"
+#include "game/players/cPlSHumanBase.h"
 #include "game/scenes/cSceneStage.h"
 #include "game/scenes/cSceneStageSelect.h"
 #include "tests/game/replay/Bs02Fight.h"
@@ -387,20 +388,35 @@ RoadLeg rushHallLeg() {
 // On from the rush hall's trip, on the save it leaves: the tank lands on B-1 again and the pilot
 // goes into the hall, jumps for the map of B-2 over its corridor, calls the
 // tank onto the corridor's pad and takes off; on the planet map B-2 comes
-// out between B-1 and B-3, and the ship lands on it. In area B's second
-// middle stage the pilot takes the two counted keys on his way north, the
-// counted door opens for him and he walks through to the rush rooms of
-// areas B and F, which read their own marks.
+// out between B-1 and B-3, and the ship lands on it. On foot in B-1 the
+// pilot loses no life: he comes out of the hall's inner door on its floor,
+// and the jump for the map lands him from no higher than is safe. In area
+// B's second middle stage the pilot takes the two counted keys on his way
+// north, the counted door opens for him and he walks through to the rush
+// rooms of areas B and F, which read their own marks.
 RoadLeg countedDoorLeg() {
   static CountedDoorSeen seen;
+  // The pilot's life on his first frame on foot in B-1, and the least after.
+  static int32_t onFootLife, onFootLeast;
   RoadLeg leg;
   leg.name = "road-side-10-area-b2-counted-door.replay";
   leg.creates = {"cGmkWork05", "GmkWorkGnrt::cAreaB", "GmkWorkGnrt::cAreaF"};
   leg.watch = [](uint32_t frame) {
-    if (frame <= 1) seen = {};
+    if (frame <= 1) {
+      seen = {};
+      onFootLife = onFootLeast = -1;
+    }
     seen.look();
+    cGameManager* game = getGameManager();
+    if (game == nullptr || game->getAreaCode() != qeldemo::kScriptedRoomArea) return;
+    if (auto* pilot = dynamic_cast<cPlSHumanBase*>(game->getPlayer())) {
+      if (onFootLife < 0) onFootLife = pilot->getHp();
+      onFootLeast = onFootLeast < 0 ? pilot->getHp() : std::min(onFootLeast, pilot->getHp());
+    }
   };
   leg.finished = [] {
+    EXPECT_GT(onFootLife, 0) << "the pilot was on foot in B-1";
+    EXPECT_EQ(onFootLeast, onFootLife) << "the pilot lost life on foot in B-1 (his landing after the jump for the map)";
     EXPECT_EQ(topArea(), qeldemo::kTopGimmickRoomArea);
     cGameManager* game = getGameManager();
     ASSERT_NE(game, nullptr);
