@@ -10,6 +10,7 @@
 namespace qeldemo {
 namespace {
 
+// Each screen is the view's size: 26 by 15 tiles of 16 pixels.
 constexpr uint32_t kScreenW = 26, kScreenH = 15, kScreensDown = 3;
 constexpr uint32_t kRows = kScreenH * kScreensDown;
 // The room's north wall, with the counted door's way in columns 15 to 17.
@@ -58,6 +59,16 @@ qelscroll::Map topGimmickRoomScroll() {
   tileStrip(m, kTileCount, texel);
   m.codes = {0, 16, 16};
   gridLayer(m, 1, kScreensDown, tileAt);
+  // The room's three screens, one above the other, are camera area 0; the
+  // cells east of them and the row north of them are no area. The camera
+  // thus finds the room's east and north walls as the world's edge gives
+  // it the west and the south ones: it follows the pilot up and down the
+  // room and never past its walls.
+  constexpr uint32_t kNoArea = 15;
+  m.cells2Across = 2;
+  m.cells2Down = kScreensDown + 1;
+  for (uint32_t row = 0; row <= kScreensDown; ++row)
+    for (uint32_t column = 0; column < 2; ++column) m.cells2.push_back(column == 0 && row < kScreensDown ? 0 : kNoArea);
   return m;
 }
 

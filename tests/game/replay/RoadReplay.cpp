@@ -176,11 +176,6 @@ std::string topViewCornerOffTheMap() {
   QelSScrollEng* scrolls = QelSScrollEng::getInstance();
   const QelScroll* scroll = scrolls ? scrolls->stageScroll() : nullptr;
   if (player == nullptr || app == nullptr || app->getSceneManager()->isFading() || scroll == nullptr) return "";
-  // Area B's second middle stage still gives every screen cell one camera
-  // area, so its camera follows the pilot past its east wall: left to that
-  // room's own mend.
-  constexpr uint32_t kRoomAwaitingItsCells = 0x2010016;
-  if (topArea() == kRoomAwaitingItsCells) return "";
   const float w = float(scroll->tileWidth()), h = float(scroll->tileHeight());
   if (w <= 0.0f || h <= 0.0f) return "";
   float view[4];
