@@ -12,6 +12,7 @@
 #include "game/actor/cPlayerInformationBase.h"
 #include "game/bosses/boss06/cBsWork06.h"
 #include "game/bosses/boss06/cEshBsWork06DamageHit_ModeDive.h"
+#include "game/guest/cAtari_ObjSeq.h"
 #include "game/guest/cEffSkarle_WarUrn_Side_Control.h"
 #include "game/guest/cPlSkarleInfoControl.h"
 #include "game/guest/cPlSkarlePlayerHooks.h"
@@ -88,10 +89,11 @@ void cPlSSkarle::setupResources() {
   if (cPlSkarleInformation* info = cPlSkarleInformation::getInstance()) info->setPlayerHooks(this, mHooks.get());
 }
 
-QelObjSeq::SPtr cPlSSkarle::createHitShapeSeq() {
-  mAtari.loadWithHitParams(kBodyFile, this, 31, true);
-  mAtari.play(hashName("Atari"));
-  return QelObjSeq::SPtr(mAtari.get());
+QelTSharedPointer<cAtari_ObjSeq> cPlSSkarle::createHitShapeSeq() {
+  QelTSharedPointer<cAtari_ObjSeq> atari(static_cast<cAtari_ObjSeq*>(cAtari_ObjSeq::staticDTI()->create()));
+  atari->mSeq.loadWithHitParams(kBodyFile, this, 31, true);
+  atari->mSeq.play(hashName("Atari"));
+  return atari;
 }
 
 uint32_t cPlSSkarle::getDefenceTrack() { return hashName("Atari_None"); }

@@ -81,7 +81,7 @@ class cPlSSkarle : public cPlSideHumanBase {
 
   // ---- Overrides: set-up, tracks, answers ----
   void setupResources() override;
-  QelObjSeq::SPtr createHitShapeSeq() override;
+  QelTSharedPointer<cAtari_ObjSeq> createHitShapeSeq() override;
   uint32_t getDefenceTrack() override;
   uint32_t getAttackTrack() override;
   uint32_t getSeqTrack() override;
@@ -187,7 +187,6 @@ class cPlSSkarle : public cPlSideHumanBase {
   QelTSharedPointer<cPlSkarlePlayerHooks> mHooks;
   uint8_t mReloadRequest = 0;
   uint8_t mKickClimb = 0;
-  cObjSeq mAtari;
   // Set while the destructor runs: the unwinding actions leave nothing.
   uint8_t mEnding = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/maps/hit/QelHitParams.h"
 #include "game/actor/cActorMapProbes.h"
 #include "game/actor/cWorkFunctions.h"
+#include "game/guest/cAtari_ObjSeq.h"
 
 QEL_DEFINE_DTI_ABSTRACT(cPlSideBase, cPlWork)
 
@@ -313,15 +314,10 @@ bool cPlSideBase::coUpdateSeq(QEL_CO_PARAMS) {
   QEL_CO_END();
 }
 
+QelTSharedPointer<cAtari_ObjSeq> cPlSideBase::createHitShapeSeq() { return {}; }
+
 void cPlSideBase::updateHitShapeSeq() {
-  QelObjSeq* seq = mHitShapeSeq.get();
-  if (seq == nullptr) return;
-  const std::pair<const char*, uint32_t> parts[2] = {{"AtariDef", getDefenceTrack()}, {"AtariAtk", getAttackTrack()}};
-  for (const auto& [name, wanted] : parts) {
-    QelObjSeq::QelNode* node = seq->findNode(hashName(name));
-    QelObjSeq* sub = node != nullptr ? node->mSubSequence.get() : nullptr;
-    if (sub != nullptr && sub->trackHash() != wanted) sub->playTrack(wanted);
-  }
+  if (mHitShapeSeq) mHitShapeSeq->update(getDefenceTrack(), getAttackTrack());
 }
 
 bool cPlSideBase::coUpdatePost(QEL_CO_PARAMS) {

@@ -24,6 +24,8 @@
 #include "game/players/cPlSideMoveControl.h"
 #include "game/players/cPlSideWorkHit.h"
 
+class cAtari_ObjSeq;
+
 class cPlSideBase : public cPlWork {
   QEL_DECLARE_DTI(cPlSideBase)
  public:
@@ -107,7 +109,7 @@ class cPlSideBase : public cPlWork {
   // ---- Virtual operations, in slot order ----
   virtual void getSetupParam(cSetupParam& out);
   virtual void setupResources() = 0;
-  virtual QelObjSeq::SPtr createHitShapeSeq() { return {}; }
+  virtual QelTSharedPointer<cAtari_ObjSeq> createHitShapeSeq();
   virtual uint32_t getDefenceTrack() { return 0; }
   virtual uint32_t getAttackTrack() { return 0; }
   virtual bool canAttack() { return true; }
@@ -246,7 +248,7 @@ class cPlSideBase : public cPlWork {
   cPlSide_KeyInput_Control::SPtr mKeyControl;
   QelTWeakPointer<cPlSide_KeyInput_Operation_Event_Move> mEventMove;
   WorkHit::cInformation::SPtr mHitInfo;
-  QelObjSeq::SPtr mHitShapeSeq;
+  QelTSharedPointer<cAtari_ObjSeq> mHitShapeSeq;
   const int32_t (*mHitRectTable)[4] = nullptr;
   int32_t mHitRectCount = 0;
   int32_t mWarpStep = 0;

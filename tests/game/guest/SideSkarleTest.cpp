@@ -9,6 +9,7 @@
 #include "game/actor/cHitResultData.h"
 #include "game/actor/cPlayerInformationBase.h"
 #include "game/flow/cKeyConfig.h"
+#include "game/guest/cAtari_ObjSeq.h"
 #include "game/guest/cEffSkarle_WarUrn_Side_Control.h"
 #include "game/guest/cPlSSkarle.h"
 #include "game/guest/cPlSkarleInfoControl.h"
@@ -59,6 +60,17 @@ TEST_F(SideSkarle, EndingThePlayerFreesEveryOwnedControl) {
   p->setKill(true);
   frames(2);
   for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i].get(), nullptr) << "control " << i;
+}
+
+TEST_F(SideSkarle, ItsHitShapesAreTheRegisteredHitShapeObjectPlayingAtari) {
+  cPlSSkarle* p = guest();
+  const QelDTI* record = QelDTI::findByName("cAtari_ObjSeq");
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(p->mHitShapeSeq);
+  EXPECT_EQ(p->mHitShapeSeq->getDTI(), record);
+  QelObjSeq* seq = p->mHitShapeSeq->mSeq.get();
+  ASSERT_NE(seq, nullptr);
+  EXPECT_EQ(seq->trackHash(), hashName("Atari"));
 }
 
 TEST_F(SideSkarle, JumpsEightyPixelsAndWalksWithoutInertia) {
