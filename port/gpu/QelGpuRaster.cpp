@@ -1247,17 +1247,20 @@ QEL_GPU_LANES void bandSumsOf(const typename Lanes<W>::U (&t)[4], typename Lanes
   out[2] = bandSumOf<W, 2>(t, w);
   out[3] = bandSumOf<W, 3>(t, w);
 }
-// The bits set in any lane of v.
+// The bytes of the lanes of v that are not 0: bit 4i + b stands for byte b
+// of lane i, and of lane i + 8 where there are sixteen.
+QEL_GPU_LANES std::uint32_t nonZeroBytesOf8(QelGpuV8u v) {
+  return ~static_cast<std::uint32_t>(
+      __builtin_ia32_pmovmskb256(reinterpret_cast<QelGpuV32c>(reinterpret_cast<QelGpuV32c>(v) == QelGpuV32c{})));
+}
 template <unsigned W>
-QEL_GPU_LANES std::uint32_t orOfLanes(typename Lanes<W>::U v) {
-  QelGpuV8u e;
+QEL_GPU_LANES std::uint32_t nonZeroBytesOf(typename Lanes<W>::U v) {
   if constexpr (W == 16) {
-    e = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) | __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    return nonZeroBytesOf8(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7)) |
+           nonZeroBytesOf8(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
   } else {
-    e = v;
+    return nonZeroBytesOf8(v);
   }
-  const QelGpuV4u f = __builtin_shufflevector(e, e, 0, 1, 2, 3) | __builtin_shufflevector(e, e, 4, 5, 6, 7);
-  return f[0] | f[1] | f[2] | f[3];
 }
 // Whether any lane of a comparison's answer is set.
 template <class I>
@@ -1405,13 +1408,14 @@ QEL_GPU_LANES typename Lanes<W>::U copyByteOf(typename Lanes<W>::F v, bool inRan
   return byteOf<W>(inRange ? v : satOf(v));
 }
 // Colour channel `ch` of the copy's pixels in its place in the word: the
-// first tap's byte where `spread` (the bits in which the lanes' taps
-// differ) shows the four taps alike in every lane, else the rounded sum.
+// first tap's byte where `spread` (the lanes' bytes in which their taps
+// differ, as nonZeroBytesOf gives them) shows the four taps alike in every
+// lane, else the rounded sum.
 template <unsigned W, int ch>
 QEL_GPU_LANES typename Lanes<W>::U copyChannelOf(const typename Lanes<W>::U (&t)[4], const BandWeights<W>& w,
                                                  std::uint32_t spread, bool inRange) {
   constexpr int shift = kChannelShift[ch];
-  if (((spread >> shift) & 0xFFu) == 0) return t[0] & splatOf<typename Lanes<W>::U>(0xFFu << shift);
+  if ((spread & (0x11111111u << (shift / 8))) == 0) return t[0] & splatOf<typename Lanes<W>::U>(0xFFu << shift);
   return copyByteOf<W>(bandSumOf<W, ch>(t, w), inRange) << shift;
 }
 // The copy form's arithmetic W lanes at a time (see CopyRowsArgs), each
@@ -1438,7 +1442,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
     const U laneBit = laneBitsOf<W>(j);
     U alive = reinterpret_cast<U>((z.maskV & laneBit) != 0);
-    // The bits of the texel words in which some lane's four taps differ;
+    // The lanes' bytes in which their four taps differ (nonZeroBytesOf);
     // all of them where a weight lies outside [0, 1].
     std::uint32_t spread = ~0u;
     bool inRange = false;  // whether every weight lies in [0, 1]
@@ -1447,7 +1451,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
       // NaN too.
       const I outside = lessLanes(fx, fzero) | lessLanes(one, fx) | ~lessLanes(fx, splatOf<F>(2.0f));
       inRange = !anyLane(outside);
-      if (inRange) spread = orOfLanes<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
+      if (inRange) spread = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
     }
     if (flat && spread == 0) {
       // Lanes each over one texel word (the inside of a texel scaled up)
@@ -1479,7 +1483,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     // is exactly +0.
     const BandWeights<W> w = bandWeightsOf<W>(fx, fy, gy);
     U argb;
-    if ((spread >> 24) != 0 || !flat) {
+    if ((spread & 0x88888888u) != 0 || !flat) {
       const F sa = bandSumOf<W, 3>(t, w);
       if (a.kill) alive &= ~reinterpret_cast<U>(lessLanes(sa + z.kc, fzero));
       const U a8 = copyByteOf<W>(sa, inRange);
@@ -1668,6 +1672,83 @@ WideStore spriteStoreWideOf(const DrawContext& dc) {
 // survived.
 bool copyRowsWide(const DrawContext& dc, const CopyRowsArgs& a) {
   return dc.state->widestVectors && haveWidestVectors() ? copyRowsSixteen(a) : copyRowsEight(a);
+}
+// The copy form's groups of a row run from column lo to hi on row y, the
+// band of taps gathered for all of them and every group's mask its run's:
+// shadeCopyRows's wide ways, with the draw's and the row's values put in
+// every lane once for the run.
+template <unsigned W>
+__attribute__((target("avx2"), always_inline)) inline void copyRunLanes(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi, float rowWeight) {
+  using L = Lanes<W>;
+  const DrawContext::Sprite& sp = dc.sprite;
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
+  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
+  const bool kill = sp.killTests > 0;
+  const float kc = sp.killBySub ? -sp.killConst[0] : sp.killConst[0];
+  // A group whose every column an earlier row of this band found to read
+  // one texel word that survives: that word is each pixel, whatever the
+  // row's weight within [0, 1].
+  const bool mayBeSame = sp.flatLiveFrom >= 0 && rowWeight >= 0.0f && rowWeight <= 1.0f;
+  std::uint32_t* const flatIn = dc.linearRows.flatIn.data();
+  CopySplats<W> z{splatOf<typename L::F>(rowWeight),
+                  splatOf<typename L::F>(kc),
+                  splatOf<typename L::I>(ref),
+                  splatOf<typename L::I>(static_cast<std::int32_t>(sp.flatLiveFrom)),
+                  splatOf<typename L::U>(~0u),
+                  splatOf<typename L::U>(c.bandNumber),
+                  splatOf<typename L::U>(~0u)};
+  std::uint8_t* const row = dc.target->row(static_cast<std::uint32_t>(y));
+  alignas(64) std::uint32_t old[N];
+  alignas(64) std::uint32_t out[N];
+  for (std::int32_t x = lo; x <= hi; x += static_cast<std::int32_t>(N)) {
+    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int32_t>(static_cast<std::int32_t>(N), hi - x + 1));
+    const std::uint32_t mask = run == N ? ~0u : (1u << run) - 1u;
+    if (run != N) z.maskV = z.runMaskV = splatOf<typename L::U>(mask);
+    std::uint8_t* runStart = row + static_cast<std::size_t>(x) * 4u;
+    if (mayBeSame && flatRun(c, x, run)) {
+      storeRun(runStart, c.band[0] + x, run);
+      continue;
+    }
+    if (dc.freshRow) {
+      // Over a clear still to be done: the clear colour is the old pixels,
+      // and the group is written whole. Through the cache: the group's
+      // lines are shared with its neighbours, and a line written in part
+      // past the cache is read back from memory.
+      const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc, ref, sp.flatLiveFrom, dc.rowClear->words,
+                              !dc.targetAlpha, out, nullptr, run, flatIn};
+      storeRun(runStart, copyRowsLanes<W>(args, z) ? out : dc.rowClear->words, run);
+      continue;
+    }
+    // With every lane of the run drawn and none discarded, the target's
+    // pixels are not read, and a whole group is written where it lies.
+    // A whole group's target pixels are read and written where they lie.
+    const bool whole = !kill && !alphaTest;
+    std::uint32_t* const target = reinterpret_cast<std::uint32_t*>(runStart);
+    const bool inPlace = run == N && !whole;
+    if (!whole && !inPlace) loadRun(dc, runStart, run, old);
+    std::uint32_t* to = whole && run == N ? target : out;
+    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc, ref, sp.flatLiveFrom,
+                            whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
+                            inPlace ? target : nullptr, run, flatIn};
+    if (copyRowsLanes<W>(args, z) && to == out && !inPlace) storeRun(runStart, out, run);
+  }
+}
+__attribute__((target("avx2"))) void copyRunEight(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi,
+                                                  float rowWeight) {
+  copyRunLanes<8>(dc, y, lo, hi, rowWeight);
+}
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) void copyRunSixteen(DrawContext& dc, std::int32_t y,
+                                                                                std::int32_t lo, std::int32_t hi,
+                                                                                float rowWeight) {
+  copyRunLanes<16>(dc, y, lo, hi, rowWeight);
+}
+void copyRunWide(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi, float rowWeight) {
+  if (dc.state->widestVectors && haveWidestVectors()) {
+    copyRunSixteen(dc, y, lo, hi, rowWeight);
+  } else {
+    copyRunEight(dc, y, lo, hi, rowWeight);
+  }
 }
 #undef QEL_GPU_WIDE
 
@@ -2691,10 +2772,15 @@ bool copyRowsOf(const DrawContext& dc, float uStep) {
 }
 void shadeCopyRowRun(DrawContext& dc, std::int32_t y, std::int64_t lo, std::int64_t hi, float uBase, float uStep,
                      float vBase, float vStep) {
-  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
-  eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
-    shadeCopyRows(dc, x, y, mask, run, coords);
-  });
+  const SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
+  const std::int32_t x = static_cast<std::int32_t>(lo);
+  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
+  // The columns of every group of the run, as the groups would each ask
+  // for their own.
+  if (!dc.linearRows.columns.holds(uBase, uStep, x, x + static_cast<std::int32_t>((run + N - 1) / N * N)))
+    takeLinearColumns(dc, coords, x);
+  const float rowWeight = prepareLinearRows(dc, coords, x, run);
+  copyRunWide(dc, y, x, static_cast<std::int32_t>(hi), rowWeight);
 }
 #endif
 
