@@ -667,6 +667,8 @@ inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
 bool haveWidestVectors();
 bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
 bool gatherEight(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
+std::int32_t gatherEights(DrawContext::LinearRows& c, const std::uint8_t* rowA, const std::uint8_t* rowB,
+                          std::int32_t width, std::int32_t col, std::int32_t end);
 bool bandAlphaClearSixteen(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run);
 #endif
 
@@ -933,11 +935,9 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
         }
       }
       if (eights && col + 8 <= end) {
-        const bool firstRow = col < c.reusedFrom || col + 8 > c.reusedTo;
-        if ((!firstRow || (gatherEight(rowA, sp.width, xa, c.band[0] + col) &&
-                           gatherEight(rowA, sp.width, xb, c.band[1] + col))) &&
-            gatherEight(rowB, sp.width, xa, c.band[2] + col) && gatherEight(rowB, sp.width, xb, c.band[3] + col)) {
-          col += 4;
+        const std::int32_t to = gatherEights(c, rowA, rowB, sp.width, col, end);
+        if (to > col) {
+          col = to - 4;
           continue;
         }
       }
@@ -1644,6 +1644,25 @@ __attribute__((target("avx2"))) bool gatherEight(const std::uint8_t* row, std::i
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(texels, index));
   return true;
+}
+// The band's four taps by eights of columns from `col` (a multiple of four
+// past the band's start) while gatherEight takes them, the first row's
+// where the previous pair's second row did not give them (see
+// prepareLinearRows): one call for a row of a sprite drawn larger, where
+// a call for each eight costs as much as the gathers. Answers the first
+// column not gathered.
+__attribute__((target("avx2"))) std::int32_t gatherEights(DrawContext::LinearRows& c, const std::uint8_t* rowA,
+                                                          const std::uint8_t* rowB, std::int32_t width,
+                                                          std::int32_t col, std::int32_t end) {
+  for (; col + 8 <= end; col += 8) {
+    const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
+    const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
+    const bool firstRow = col < c.reusedFrom || col + 8 > c.reusedTo;
+    if (!((!firstRow || (gatherEight(rowA, width, xa, c.band[0] + col) && gatherEight(rowA, width, xb, c.band[1] + col))) &&
+          gatherEight(rowB, width, xa, c.band[2] + col) && gatherEight(rowB, width, xb, c.band[3] + col)))
+      break;
+  }
+  return col;
 }
 // Whether every tap's texel under the `run` columns of the band from x has
 // alpha 0, sixteen columns of the four taps at a time: each load is one of
