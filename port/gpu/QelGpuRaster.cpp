@@ -3114,8 +3114,10 @@ bool queueSeparableRow(DrawContext& dc, const SpriteCoords& coords, std::int32_t
 // form a convex quadrilateral over one attribute plane (a sprite) are drawn
 // as one: the covered pixels are exactly those of the two triangles, since
 // the top-left rule gives pixels on the shared edge to exactly one of them.
-// Returns false, drawing nothing, when four vertices do not qualify.
-bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
+// Returns false, drawing nothing, when four vertices do not qualify; whether
+// they do depends on the vertices and the draw's state alone, never on the
+// rows drawn. With `draw` false, only tells whether they qualify.
+bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw) {
   ScreenVertex s[4];
   for (int i = 0; i < n; ++i)
     if (!toScreen(dc, cv[i]->v, s[i])) return n == 3;
@@ -3191,6 +3193,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   const Plane zPlane = makePlane(px, py, fz, inv);
   const bool needZ = dc.depth != nullptr && (dc.depthTest || dc.stencil);
   if (n == 4 && needZ && !fits(zPlane, v[3]->z)) return false;
+  if (!draw) return true;
 
   // Pixel centres inside the box: ceil(min) .. floor(max).
   std::int64_t x0 = (minX + 255) >> kSubPixelBits, x1 = maxX >> kSubPixelBits;
@@ -3462,7 +3465,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n) {
   return true;
 }
 
-void rasterTriangle(DrawContext& dc, const ClipVertex* const* cv) { rasterConvex(dc, cv, 3); }
+void rasterTriangle(DrawContext& dc, const ClipVertex* const* cv) { rasterConvex(dc, cv, 3, true); }
 
 // --- Lines and points ----------------------------------------------------------------
 
@@ -3789,12 +3792,14 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
     if (c0 & c1 & c2) continue;
     if ((c0 | c1 | c2) == 0) {
-      // A following list triangle that shares an edge may close a quad.
+      // A following list triangle that shares an edge may close a quad. A
+      // band the quad misses still asks whether it qualifies, so that the
+      // triangles after it pair up as in every other band.
       if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
         const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
         const ClipVertex* quad[4];
         if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) &&
-            (outsideBand(t, t + 1) || rasterConvex(dc, quad, 4))) {
+            rasterConvex(dc, quad, 4, !outsideBand(t, t + 1))) {
           ++t;
           continue;
         }

@@ -553,6 +553,57 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   }
 }
 
+// The triangles of a list pair up into quads the same way in every band.
+// Rows 2 to 25 hold a pair of triangles that is no convex quad, the second
+// of them forming a quad with a third that reaches down into the next band.
+// The third forms a quad with a fourth too, whose new corner's texture
+// coordinate lies a hair off the plane, within what a quad allows. A band
+// the first pair misses must still draw the third triangle in the quad
+// with the second, as one thread does, not in the quad with the fourth.
+TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
+  constexpr std::uint32_t kW = 320, kH = 256, kTexW = 256;
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> texels(kTexW * 4);
+  for (std::uint32_t i = 0; i < texels.size(); ++i) texels[i] = i % 2 ? 0xFFE0C0A0u : 0xFF102030u;
+  const auto texture = makeTexture(kTexW, 4, QelGpuFormat::A8R8G8B8, texels);
+  ASSERT_TRUE(texture);
+  auto corner = [](float x, float y, float uOff = 0) {
+    Vertex p{};
+    p.x = x;
+    p.y = y;
+    p.u = x * 0.0123f + 0.013f + uOff;
+    p.v = 0.5f;
+    for (float& m : p.mod) m = 1;
+    return p;
+  };
+  const Vertex a = corner(20, 2), b = corner(10, 20), c = corner(30, 20), d = corner(20, 50),
+               e = corner(40, 50, 9e-6f), f = corner(40, 25);
+  std::vector<Vertex> v{c, a, f, a, c, b, b, c, d, d, c, e};
+  // Enough small sprites beside them that the draw goes in bands.
+  for (float y = 0; y < kH; y += 32)
+    for (float x = 64; x < kW; x += 32) quad(v, x, y, x + 32, y + 32, {1, 1, 1, 1});
+  auto render = [&](unsigned threads) {
+    mDevice->setRasterThreads(threads);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    for (auto s : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      mDevice->setSamplerState(0, s, QelGpuFilter::Linear);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+    draw(v);
+    return backBuffer();
+  };
+  const QelGpuImage one = render(1);
+  ASSERT_EQ(one.pixels.size(), std::size_t{kW * kH});
+  for (unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(render(threads).pixels, one.pixels);
+  }
+}
+
 // A clear waits for the next draw, whose raster clears each row as it first
 // reaches it and the rows it misses after it. Over a target that holds an
 // earlier picture, every case must give the pixels of a clear done whole
