@@ -53,15 +53,15 @@ struct RushHallRoom {
   int32_t firstEnemyMark, enemyMarks;
 };
 inline constexpr int32_t kRushGalleryRoomSize = 16 << 16 | 5;
+// A room takes in a player strictly inside its rectangle, so each room's
+// rectangle reaches half a tile into the floor it stands on: a pilot
+// walking in on the floor is inside it.
 inline constexpr RushHallRoom kRushHallRooms[] = {
-    {0x600E4, 3, 16.0f * 53 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL03", "RushD3", 0, 7},
-    {0x600E5, 3, 16.0f * 69 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL05", "RushE5", 0, 2},
-    {0x600E3, 1, 16.0f * 85 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL01", "RushC1", 0, 4},
-    {0x600E8, 0, 16.0f * 101 + 128.0f, kRushGalleryY + 40.0f, kRushGalleryRoomSize, "RushPL00", "RushO0", 0, 4},
+    {0x600E4, 3, 16.0f * 53 + 128.0f, kRushGalleryY + 32.0f, kRushGalleryRoomSize, "RushPL03", "RushD3", 0, 7},
+    {0x600E5, 3, 16.0f * 69 + 128.0f, kRushGalleryY + 32.0f, kRushGalleryRoomSize, "RushPL05", "RushE5", 0, 2},
+    {0x600E3, 1, 16.0f * 85 + 128.0f, kRushGalleryY + 32.0f, kRushGalleryRoomSize, "RushPL01", "RushC1", 0, 4},
+    {0x600E8, 0, 16.0f * 101 + 128.0f, kRushGalleryY + 32.0f, kRushGalleryRoomSize, "RushPL00", "RushO0", 0, 4},
     // Area G's room: the corridor's east end below the gallery's height.
-    // A room holds a pilot strictly inside its rectangle, so the rectangle
-    // reaches half a tile into the corridor's floor: a pilot standing on
-    // the floor is in the room.
     {0x600E7, 0, 16.0f * 123, 120.0f, 12 << 16 | 12, nullptr, nullptr, 0, 0},
 };
 // The platforms in area G's room, from the east wall up toward the gallery.

@@ -152,3 +152,30 @@ TEST_F(ScriptedRoomData, EveryAreaRushRoomFindsItsWavesWithinItsMarks) {
   // B, C's three, D's four, E's four, F's three and Omega.
   EXPECT_EQ(rooms.size(), 16u);
 }
+
+// A rush room takes in a player strictly inside its rectangle. Each room
+// of the hall, the gallery's and area G's at the corridor's end, takes in a
+// pilot standing on the floor under its middle, so that walking in seals
+// it; a rectangle whose bottom lay on the floor's top would only take in a
+// pilot in the air.
+TEST_F(ScriptedRoomData, EachRushRoomOfTheHallTakesInAPilotStandingOnItsFloor) {
+  scroll = startStageScroll(qeldemo::scriptedRoomScroll());
+  QelSSetEng::getInstance()->registerSetKinds();
+  TestPlayer* player = actor(new TestPlayer);
+  game().setPlayer(player);
+  for (const qeldemo::RushHallRoom& r : qeldemo::kRushHallRooms) {
+    SCOPED_TRACE(testing::Message() << "room 0x" << std::hex << r.kind);
+    const QelSetKindRecord record = QelSSetEng::findSetKind(6, r.kind & 0xffff);
+    ASSERT_NE(record.create, nullptr);
+    QelWorkBase::SPtr work(record.create(QelVec3(r.x, r.y, 0), r.kind, uint8_t(r.variant), r.size, 0, 0, 0));
+    auto* room = GmkWorkGnrt::cGmkWorkGnrtBase::dtiCast(work.get());
+    ASSERT_NE(room, nullptr);
+    // The floor's top under the room's middle.
+    float floor = r.y;
+    while (floor > 0.0f && (player->getMapCodeAt(QelVec3(r.x, floor - 1.0f, 0)) & 0xFF) == 0) floor -= 1.0f;
+    ASSERT_GT(floor, 0.0f) << "no floor under the room";
+    player->moveTo(r.x, floor);
+    EXPECT_TRUE(room->isTriggered()) << "a pilot standing on the floor at y " << floor;
+  }
+  game().setPlayer(nullptr);
+}
