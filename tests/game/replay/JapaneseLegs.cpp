@@ -1,31 +1,36 @@
 // qel_japanese_legs: writes the Japanese log of a road leg from its English
-// log. While a talk runs, the world stands still (the talk's demo pause
-// holds every work but the talk's own windows), so a Japanese player walks
-// the same road as the English one, but for the talks: a talk's page types
-// its words out one character every few frames and turns on Decide, and
-// how many pages a talk has and how long each takes follows its words.
+// log. A Japanese player walks the same road as the English one, but for the
+// talks: a talk's page types its words out one character every few frames
+// and turns on Decide, and how many pages a talk has and how long each takes
+// follows its words. Most talks hold the world still meanwhile (their demo
+// pause); some let it play on.
 //
 // The tool plays the English log in English on the leg's start save and
-// notes, frame by frame, whether a talk runs, which page it shows and the
-// game's state (its flags, records, players, enemies, scenes and camera:
-// no frame counter, no input). Then it plays the leg in Japanese on the same
-// save, making the log as it goes: outside talks it holds what the English
-// log held at the matching frame; in a talk it holds nothing but Decide,
-// pressed as a reader presses it: once as a page begins, to show its words
-// at once, and once more to turn it, in the frame the English reader turned
-// the same page (on a page the English talk lacks, once its words have
-// stood). A talk whose pages are as many in both languages so ends where
-// the English one ended, and what plays on the screen beside it (a map's
-// panel opening, a save's notice) has come as far; where the talk ends the
-// English log's inputs follow from the English talk's end on. A talk the
-// world plays on through (the state moves while it runs) keeps the English
-// inputs. Every frame outside talks must
-// show the same state as the English run's matching frame, and each talk
-// must begin where the English one began: the tool fails, naming the frame,
-// where they part. The log's "screen" lines are carried over: a screen
-// outside talks to its matching frame, a screen on a talk's page to the
-// English screen's frame where the same page's words stand there, else to
-// the frame before that page turns (the talk's last, where it has fewer).
+// notes, frame by frame, whether a talk runs, which page it shows, when the
+// page key (Decide, and what the key configuration gives Decide's keyboard
+// key too) is pressed and the game's state (its flags, records, players,
+// enemies, scenes and camera: no frame counter, no input). Then it plays the
+// leg in Japanese on the same save, making the log as it goes:
+// - outside talks it holds what the English log held at the matching frame;
+// - in a talk that holds the world still it holds the same but the page
+//   keys, and presses Decide as a reader does: once as a page begins, to
+//   show its words at once, and once more to turn it, in the frame the
+//   English reader turned the same page (on a page the English talk lacks,
+//   once its words have stood). A talk of as many pages in both languages so
+//   ends where the English one ended, and what plays on the screen beside it
+//   (a map's panel opening, a save's notice) has come as far;
+// - in a talk the world plays on through, where Decide's key moves the
+//   player too, it keeps the English inputs;
+// - where the talk ends, the English log's inputs follow from the English
+//   talk's end on.
+// Each talk must begin where the English one began, and every frame must
+// show the English run's state at the same point of the leg (in a talk, at
+// the same frame of the English talk while that runs): the tool fails,
+// naming the frame, where they part. The log's "screen" lines are carried
+// over: a screen outside talks to its matching frame, a screen on a talk's
+// page to the English screen's frame where the same page's words stand
+// there, else to the frame before that page turns (the talk's last, where
+// it has fewer).
 //
 // Build it in the test preset and run it from the build folder:
 //   cmake --build --preset test --target qel_japanese_legs
@@ -57,6 +62,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,6 +73,7 @@
 #include "game/flow/cApplication.h"
 #include "game/flow/cGameManager.h"
 #include "game/flow/cGameStateHash.h"
+#include "game/flow/cKeyConfig.h"
 #include "game/flow/cTaskBackup.h"
 #include "game/menus/HudWorkTalk.h"
 #include "tests/game/replay/GameReplay.h"
@@ -148,11 +155,29 @@ struct Seen {
   bool talk = false;
   int32_t page = -1;
   uint64_t state = 0;
-  bool onTheMove = false;
   // Whether Decide's meaning (the talk's page key) was pressed anew.
   bool decide = false;
+  // Whether the talk's words changed in the frame (not to none).
+  bool wordsMoved = false;
+  // The keys held that turn a talk's pages.
+  std::vector<std::string> pageKeys;
   float x = 0, y = 0;
 };
+
+// Whether a logical key's press, through the keyboard key a replay presses
+// for it, is a press of Decide too.
+bool turnsPages(const std::string& name) {
+  const cApplication* app = getCurrentApplication();
+  if (app == nullptr) return false;
+  const cKeyConfig& keyboard = app->mKeyConfig.mKeyboard;
+  const int32_t decide = HudWorkTalk::cHudWorkTalk::kKeyDecide;
+  for (int32_t key = 0; key < kLogicalKeyCount; ++key) {
+    if (name != kLogicalKeyNames[key] || keyboard.mCount[key] == 0) continue;
+    for (int32_t i = 0; i < keyboard.mCount[decide] && i < kKeyCodesPerKey; ++i)
+      if (keyboard.mCodes[decide][i] == keyboard.mCodes[key][0]) return true;
+  }
+  return false;
+}
 
 // Where the player stands, for naming where the runs part.
 std::pair<float, float> playerAt() {
@@ -223,6 +248,7 @@ int derive(const Options& o) {
     std::fprintf(stderr, "%s: a log that quits or holds pads is not carried over\n", o.log.c_str());
     return 2;
   }
+  const std::vector<std::vector<std::string>> held = heldByFrame(english);
   // The English run.
   std::vector<Seen> seen(english.frames);
   {
@@ -237,29 +263,25 @@ int derive(const Options& o) {
       std::tie(s.x, s.y) = playerAt();
       cApplication* app = getCurrentApplication();
       s.decide = app && app->isKeyTrigger(HudWorkTalk::cHudWorkTalk::kKeyDecide);
+      static std::string lastWords;
+      const std::string words = pageWords();
+      s.wordsMoved = words != lastWords && hasWords(words);
+      lastWords = words;
+      if (s.talk)
+        for (const std::string& key : held[f])
+          if (turnsPages(key)) s.pageKeys.push_back(key);
     });
     if (!o.keepEnglishSave.empty() && !qelsave::writeFile(o.keepEnglishSave, englishLeft)) {
       std::fprintf(stderr, "cannot write %s\n", o.keepEnglishSave.c_str());
       return 2;
     }
   }
-  // A talk the world plays on through (one read on the move, its words
-  // turned by the keys the player plays with) keeps the English inputs: its
-  // frames are played as any others.
-  for (uint32_t f = 0; f < english.frames;) {
-    if (!seen[f].talk) {
-      ++f;
-      continue;
-    }
-    uint32_t to = f;
-    bool still = true;
-    while (to + 1 < english.frames && seen[to + 1].talk)
-      if (seen[++to].state != seen[f].state) still = false;
-    for (uint32_t g = f; g <= to; ++g) seen[g].onTheMove = !still;
-    if (!still) std::printf("talk on the move: English frames %u to %u\n", f, to);
-    f = to + 1;
-  }
-  const std::vector<std::vector<std::string>> held = heldByFrame(english);
+  // The keys that turn a talk's pages (Decide, and what the key
+  // configuration gives Decide's keyboard key too): in a talk the Japanese
+  // reader presses Decide alone.
+  std::set<std::string> pageKeys = {kDecide};
+  for (uint32_t f = 0; f < english.frames; ++f)
+    for (const std::string& key : seen[f].pageKeys) pageKeys.insert(key);
   // The screens by English frame.
   std::map<uint32_t, std::vector<std::string>> screens;
   for (const QelReplayLog::Screen& s : english.screens) screens[s.frame].push_back(s.name);
@@ -312,19 +334,7 @@ int derive(const Options& o) {
     if (!failure.empty()) return;
     const bool talk = talkRuns();
     std::vector<std::string> next;
-    if (!inTalk) {
-      const int64_t e = int64_t(j) - offset;
-      if (e < 0 || e >= int64_t(english.frames)) return fail(j, "past the English log");
-      // A talk on the move may end sooner or later in Japanese; until then
-      // it holds no other talk up.
-      if (talk && !onTheMove && seen[e].onTheMove) onTheMove = true;
-      if (!talk) onTheMove = false;
-      if (talk && !onTheMove && !(seen[e].talk && !seen[e].onTheMove))
-        return fail(j, "a talk began where the English run had none (its frame " + std::to_string(e) + ")");
-      if (seen[e].talk && !seen[e].onTheMove && !talk)
-        return fail(j, "the English talk at frame " + std::to_string(e) + " did not begin");
-    }
-    if (!inTalk && (!talk || onTheMove)) {
+    if (!inTalk && !talk) {
       const int64_t e = int64_t(j) - offset;
       if (seen[e].state != worldState()) {
         char where[160];
@@ -356,13 +366,27 @@ int derive(const Options& o) {
           if (auto it = screens.find(f); it != screens.end())
             for (const std::string& name : it->second) talkScreens.push_back({f - talkFrom, seen[f].page, name});
         // When the English reader turned each page, from the talk's start:
-        // the page key's last press on the page; -1 for none.
+        // the page key's first press once the page's words had stood for the
+        // talk's lock (a press before shows the words at once, or goes
+        // unheard); -1 for none.
         englishTurns.clear();
-        for (uint32_t f = talkFrom; f <= talkTo; ++f) {
-          if (seen[f].page < 0) continue;
-          if (size_t(seen[f].page) >= englishTurns.size()) englishTurns.resize(seen[f].page + 1, -1);
-          if (seen[f].decide) englishTurns[seen[f].page] = int32_t(f - talkFrom);
+        {
+          std::vector<uint32_t> stood;
+          for (uint32_t f = talkFrom; f <= talkTo; ++f) {
+            if (seen[f].page < 0) continue;
+            if (size_t(seen[f].page) >= stood.size()) stood.resize(seen[f].page + 1, f);
+            if (seen[f].wordsMoved) stood[seen[f].page] = f;
+          }
+          englishTurns.assign(stood.size(), -1);
+          for (uint32_t f = talkFrom; f <= talkTo; ++f) {
+            const int32_t p = seen[f].page;
+            if (p >= 0 && seen[f].decide && englishTurns[p] < 0 &&
+                f >= stood[p] + uint32_t(HudWorkTalk::cHudWorkTalk::kPageLockFrames))
+              englishTurns[p] = int32_t(f - talkFrom);
+          }
         }
+        onTheMove = false;
+        for (uint32_t f = talkFrom; f <= talkTo; ++f) onTheMove = onTheMove || seen[f].state != seen[talkFrom].state;
         pages = {};
         words.clear();
         stands = 0;
@@ -387,12 +411,29 @@ int derive(const Options& o) {
         }
         next = held[after + 1];
       } else {
+        // While the English talk runs, its state is the English run's at the
+        // same frame of the talk: still, or (a talk the world plays on
+        // through) moved by the same keys.
+        const uint32_t e = talkFrom + (j - jaTalkFrom);
+        if (e <= talkTo && seen[e].state != worldState())
+          return fail(j, "in the talk the state differs from the English run's at frame " + std::to_string(e));
+        // The English keys but those that turn pages, held as at the same
+        // frame of the English talk (at its last past its end). In a talk the
+        // world plays on through, Decide's key moves the player as well: the
+        // reader presses it only where the English reader did.
+        for (const std::string& key : held[std::min(e + 1, talkTo)])
+          if (pageKeys.count(key) == 0 || onTheMove) next.push_back(key);
+        if (onTheMove) {
+          if (next != holding) {
+            japanese.changes.push_back({j + 1, next});
+            holding = next;
+          }
+          return;
+        }
         // Decide as a reader presses it: once as a page begins, to show its
         // words at once, and once more to turn it, when the English reader
         // turned it (or, on a page the English talk lacks, once its words
         // have stood).
-        // Nothing else is held: a key held through the talk would keep
-        // Decide's press from being a new one where the two share a meaning.
         const std::string now = pageWords();
         stands = now == words ? stands + 1 : 0;
         words = now;
@@ -468,6 +509,20 @@ int derive(const Options& o) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Its runs' folders lie in a folder of this process's own, so that runs
+  // side by side keep apart.
+  const std::string scratch =
+      (std::filesystem::temp_directory_path() / ("qel-japanese-legs-" + std::to_string(long(getpid())))).string();
+  std::error_code ec;
+  std::filesystem::create_directories(scratch, ec);
+  setenv("QEL_TEST_TMP", scratch.c_str(), 1);
+  struct Removed {
+    ~Removed() {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+  } removed{scratch};
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

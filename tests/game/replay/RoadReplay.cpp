@@ -629,6 +629,13 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
     const ::testing::AssertionResult match = qelReplayCheckpointsMatch(leg.log.checkpoints, run.played);
     if (!match) run.mismatch = leg.name + ": " + match.message();
     runs.push_back(std::move(run));
+    for (const RoadLeg& fork : leg.forks) {
+      // A fork looks at no stage for the road: its leg does.
+      std::set<uint32_t> stagesSeen = play.stagesSeen;
+      RoadPlay forkPlay{stagesSeen, nullptr};
+      std::vector<RoadLegRun> forked = playLegs({fork}, carried, forkPlay);
+      runs.insert(runs.end(), std::make_move_iterator(forked.begin()), std::make_move_iterator(forked.end()));
+    }
     if (leg.sideTrip.empty()) continue;
     std::vector<RoadLegRun> side = playLegs(leg.sideTrip, carried, play);
     runs.insert(runs.end(), std::make_move_iterator(side.begin()), std::make_move_iterator(side.end()));
@@ -642,6 +649,7 @@ std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs) {
   std::vector<const RoadLeg*> order;
   for (const RoadLeg& leg : legs) {
     order.push_back(&leg);
+    for (const RoadLeg& fork : leg.forks) order.push_back(&fork);
     const std::vector<const RoadLeg*> side = roadInPlayOrder(leg.sideTrip);
     order.insert(order.end(), side.begin(), side.end());
   }

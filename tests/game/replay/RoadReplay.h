@@ -57,6 +57,9 @@ struct RoadLeg {
   // A side trip: legs played in order on a copy of the save this leg left,
   // right after it; the road goes on from its own save untouched.
   std::vector<RoadLeg> sideTrip;
+  // Legs each played alone on a copy of the save this leg left, right after
+  // it and before its side trip: the next leg as a Japanese player plays it.
+  std::vector<RoadLeg> forks;
 };
 
 struct RoadLegRun {
@@ -84,7 +87,8 @@ std::vector<RoadLegRun> playRoad(const std::vector<RoadLeg>& legs, const std::ve
 // The stages (area codes) the last playRoad looked at. Every stage is looked
 // at once, a second after its first start on the road.
 const std::set<uint32_t>& roadStagesLooked();
-// The legs with their side trips, in the order playRoad plays them.
+// The legs with their forks and side trips, in the order playRoad plays
+// them.
 std::vector<const RoadLeg*> roadInPlayOrder(const std::vector<RoadLeg>& legs);
 // After a run of the legs: while logs are being recorded, writes each leg's
 // log with the hashes it played and answers true (the test then skips);

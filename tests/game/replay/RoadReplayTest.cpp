@@ -579,7 +579,21 @@ struct BossShutterSeen {
   }
 };
 
-std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen) {
+// The leg as a Japanese player plays it (road-ja-NN), in the Japanese
+// setting of the English leg's size, with its checks, fights and cues; no
+// side trip. Its log is left to be read.
+RoadLeg inJapanese(const RoadLeg& english, const ScreenSetting& setting) {
+  RoadLeg leg = english;
+  leg.name.replace(0, std::strlen("road-"), "road-ja-");
+  leg.log = {};
+  leg.setting = &kScreenSettings[setting.fullScreen ? 3 : 1];
+  leg.sideTrip.clear();
+  leg.forks.clear();
+  return leg;
+}
+
+// The road's legs; with `forks`, the Japanese forks too.
+std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool forks = true) {
   std::vector<RoadLeg> legs(35);
   legs[0].name = "road-01-area-a-stage.replay";
   legs[0].finished = [] {
@@ -954,11 +968,24 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen) {
   legs[6].sideTrip[0].screenCues.push_back(newPlanetCue("new_planet"));
   legs[23].sideTrip = guardianSideTrip();
   legs[25].sideTrip = {giantRematchLeg()};
+  // Beyond area A (the Japanese chain's), legs whose screens a Japanese
+  // player meets nowhere else are played in Japanese too, each on a copy of
+  // the save the leg before it left: the third boss's start talk and
+  // warning, the message of warp hole 8's key, the guardian's talk and
+  // warning, the bad ending's talk and the sixth boss's warning, the final
+  // area through the true ending, its staff roll, thanks, epilogue,
+  // auto-save and file select. Each is made from legs of its own making,
+  // whose cues and watches keep their own count of what they saw.
+  if (forks) {
+    const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
+    for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next], *own[next].setting));
+  }
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
     for (RoadLeg& leg : chain) {
       std::string error;
       EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
       readLogs(leg.sideTrip);
+      readLogs(leg.forks);
     }
   };
   readLogs(legs);
@@ -985,12 +1012,10 @@ TEST(RoadReplay, TheRecordedLogPasses_TheLegsInOrderOnOneSave) {
 // the English legs' checks, fights and cues. Side trips and the stages'
 // pictures stay with the English road.
 std::vector<RoadLeg> japaneseLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, size_t count) {
-  std::vector<RoadLeg> legs = roadLegs(lastSeen);
+  std::vector<RoadLeg> legs = roadLegs(lastSeen, false);
   legs.resize(count);
   for (RoadLeg& leg : legs) {
-    leg.name.replace(0, std::strlen("road-"), "road-ja-");
-    leg.setting = &kScreenSettings[leg.setting->fullScreen ? 3 : 1];
-    leg.sideTrip.clear();
+    leg = inJapanese(leg, *leg.setting);
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
   }
