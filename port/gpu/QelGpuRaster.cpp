@@ -196,9 +196,11 @@ struct DrawContext {
   // Or rows rowFrom to rowTo - 1 alone, a band of a draw of many small
   // triangles; triangleRows then bounds the rows of each triangle of the
   // draw (first and last, in turn), so that the band passes over those of
-  // other bands without setting them up.
+  // other bands without setting them up. quadStarts then marks the list
+  // triangles drawn as one quad with the next, found once for every band.
   std::int64_t rowFrom = INT64_MIN, rowTo = INT64_MAX;
   const std::vector<std::int32_t>* triangleRows = nullptr;
+  const std::vector<std::uint8_t>* quadStarts = nullptr;
   RowClear* rowClear = nullptr;  // shared by the bands of one draw
   // The two-pass form of the primitive's linear rows, where it takes them.
   QelGpuSeparable separable;
@@ -3755,15 +3757,27 @@ void matchSprite(DrawContext& dc) {
   dc.sprite = sp;
 }
 
+// The vertex of a draw's index i; null for an index outside the vertex
+// range the caller named, whose triangles draw nothing.
+const ClipVertex* vertexOf(const std::vector<std::int64_t>& order, const std::vector<ClipVertex>& verts, std::uint64_t i) {
+  const std::int64_t k = order[i];
+  if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) return nullptr;
+  return &verts[static_cast<std::size_t>(k)];
+}
+
+// Whether list triangle t, of vertices `tri`, and the next one form a quad
+// (formsQuad), given in `quad`.
+bool closesQuad(const std::vector<std::int64_t>& order, const std::vector<ClipVertex>& verts, int floats,
+                std::uint64_t t, const ClipVertex* const* tri, const ClipVertex** quad) {
+  const ClipVertex* next[3] = {vertexOf(order, verts, 3 * t + 3), vertexOf(order, verts, 3 * t + 4),
+                               vertexOf(order, verts, 3 * t + 5)};
+  return next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad);
+}
+
 // The triangles of a draw, in order, on the rows `dc` draws.
 void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
                    const std::vector<ClipVertex>& verts, int floats) {
-  auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {
-    const std::int64_t k = order[i];
-    // Indices outside the vertex range the caller named draw nothing.
-    if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) return nullptr;
-    return &verts[static_cast<std::size_t>(k)];
-  };
+  auto vertexAt = [&](std::uint64_t i) { return vertexOf(order, verts, i); };
   // Whether triangles t0 to t1 lie wholly outside the rows of this band.
   auto outsideBand = [&](std::uint64_t t0, std::uint64_t t1) {
     if (dc.triangleRows == nullptr) return false;
@@ -3792,14 +3806,19 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
     if (c0 & c1 & c2) continue;
     if ((c0 | c1 | c2) == 0) {
-      // A following list triangle that shares an edge may close a quad. A
-      // band the quad misses still asks whether it qualifies, so that the
-      // triangles after it pair up as in every other band.
+      // A following list triangle that shares an edge may close a quad.
+      // The bands of a draw of small triangles share the pairs, found once;
+      // a band the quad misses passes over both triangles.
       if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
-        const ClipVertex* next[3] = {vertexAt(i0 + 3), vertexAt(i1 + 3), vertexAt(i2 + 3)};
         const ClipVertex* quad[4];
-        if (next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad) &&
-            rasterConvex(dc, quad, 4, !outsideBand(t, t + 1))) {
+        if (dc.quadStarts != nullptr) {
+          if ((*dc.quadStarts)[t]) {
+            if (!outsideBand(t, t + 1) && closesQuad(order, verts, floats, t, tri, quad))
+              rasterConvex(dc, quad, 4, true);
+            ++t;
+            continue;
+          }
+        } else if (closesQuad(order, verts, floats, t, tri, quad) && rasterConvex(dc, quad, 4, true)) {
           ++t;
           continue;
         }
@@ -3916,6 +3935,25 @@ std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDra
   return rows;
 }
 
+// The list triangles drawTriangles draws as one quad with the next, found
+// once for the bands of a draw: a band that a quad misses must pair the
+// triangles after it as the band that draws it does, whether the quad
+// qualifies or not.
+std::vector<std::uint8_t> quadsOfTriangles(DrawContext& dc, const QelGpuDrawCall& call,
+                                           const std::vector<std::int64_t>& order,
+                                           const std::vector<ClipVertex>& verts, int floats) {
+  std::vector<std::uint8_t> starts(static_cast<std::size_t>(call.primitiveCount));
+  if (call.type != QelGpuPrimitive::TriangleList) return starts;
+  for (std::uint64_t t = 0; t + 1 < call.primitiveCount; ++t) {
+    const ClipVertex* tri[3] = {vertexOf(order, verts, 3 * t), vertexOf(order, verts, 3 * t + 1),
+                                vertexOf(order, verts, 3 * t + 2)};
+    if (!tri[0] || !tri[1] || !tri[2] || (outcode(tri[0]->v) | outcode(tri[1]->v) | outcode(tri[2]->v)) != 0) continue;
+    const ClipVertex* quad[4];
+    if (closesQuad(order, verts, floats, t, tri, quad) && rasterConvex(dc, quad, 4, false)) starts[t++] = 1;
+  }
+  return starts;
+}
+
 // Spreads the rows of a large draw over the worker threads. Only the sprite
 // loop is spread: it keeps nothing from one group to the next but its
 // caches, so every pixel comes out the same whichever band draws it, while
@@ -3952,7 +3990,12 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     return;
   }
   std::vector<std::int32_t> triangleRows;
-  if (small) triangleRows = rowsOfTriangles(dc, call, order, verts);
+  std::vector<std::uint8_t> quadStarts;
+  if (small) {
+    triangleRows = rowsOfTriangles(dc, call, order, verts);
+    quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
+    dc.quadStarts = &quadStarts;
+  }
   // A context for each thread, which draws the bands that thread takes.
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
@@ -3997,6 +4040,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   dc.rowFrom = INT64_MIN;
   dc.rowTo = INT64_MAX;
   dc.triangleRows = nullptr;
+  dc.quadStarts = nullptr;
 }
 
 struct VertexInput {
