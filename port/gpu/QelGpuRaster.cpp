@@ -36,17 +36,13 @@ constexpr std::uint64_t kMaxDrawVertices = 1u << 20;
 constexpr std::uint64_t kMaxDrawIndices = 1u << 22;
 constexpr int kSubPixelBits = 8;
 constexpr float kSubPixel = 256.0f;
-constexpr std::uint32_t kBandRows = 8;
 // How many of the next row's target pixels the sprite loop asks for ahead.
 constexpr std::int64_t kPrefetchPixels = 256;
 // Draws over fewer pixels than this stay on one thread: waking the workers
-// would cost more than they save.
-constexpr std::int64_t kBandedArea = 256 * 256;
-// Draws of smaller triangles than this on average go in bands of whole runs
-// of rows, each band setting up only the triangles that reach it.
-constexpr std::int64_t kBandedTriangleArea = 96 * 96;
-// The fewest rows of such a band.
-constexpr std::uint32_t kSmallBandRows = 32;
+// would cost more than they save. A whole 416 x 240 target is below it.
+constexpr std::int64_t kBandedArea = 512 * 512;
+// The fewest rows of a band of a draw spread over threads.
+constexpr std::uint32_t kBandRows = 32;
 // Draws of more vertices than this shade them on the workers, in bands of
 // whole groups of lanes.
 constexpr std::uint32_t kBandedVertices = 1024;
@@ -190,14 +186,12 @@ struct DrawContext {
   bool fast32 = false;    // target is a 32-bit format
   bool targetAlpha = true;  // the target stores alpha
   QelGpuLaneBank* bank = nullptr;
-  // Rows drawn by this context: all, or band `band` of `bands` where a
-  // band is every bands-th run of kBandRows rows.
-  std::uint32_t bands = 1, band = 0;
-  // Or rows rowFrom to rowTo - 1 alone, a band of a draw of many small
-  // triangles; triangleRows then bounds the rows of each triangle of the
-  // draw (first and last, in turn), so that the band passes over those of
-  // other bands without setting them up. quadStarts then marks the list
-  // triangles drawn as one quad with the next, found once for every band.
+  // Rows drawn by this context: all, or rows rowFrom to rowTo - 1 alone, a
+  // band of a draw spread over threads; triangleRows then bounds the rows of
+  // each triangle of the draw (first and last, in turn), so that the band
+  // passes over those of other bands without setting them up. quadStarts
+  // then marks the list triangles drawn as one quad with the next, found
+  // once for every band.
   std::int64_t rowFrom = INT64_MIN, rowTo = INT64_MAX;
   const std::vector<std::int32_t>* triangleRows = nullptr;
   const std::vector<std::uint8_t>* quadStarts = nullptr;
@@ -3320,11 +3314,6 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
   const bool separableRows = dc.sprite.active && spritePlanes && perGroupCount == 0 && dc.fast32 &&
                              prepareSeparable(dc, planes[spriteU], planes[spriteV], constantOf);
   for (std::int64_t y = y0; y <= y1; ++y) {
-    if (dc.bands > 1 && (static_cast<std::uint32_t>(y) / kBandRows) % dc.bands != dc.band) {
-      // Another band's row. An edge whose bound is known does not change by row.
-      for (int e = 0; e < n; ++e) rowStart[e] += stepY[e];
-      continue;
-    }
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
     // gives the same bound on every row, so its division is done once.
@@ -3358,7 +3347,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
       // memory, beyond what the processor fetches ahead by itself: ask for
       // those of this draw's next row now, about where this run lies (the
       // start of a long run; the processor follows on from there).
-      const std::int64_t next = y + (dc.bands > 1 && (y + 1) % kBandRows == 0 ? 1 + (dc.bands - 1) * kBandRows : 1);
+      const std::int64_t next = y + 1;
       if (next <= y1) {
         const std::uint8_t* at = dc.target->row(static_cast<std::uint32_t>(next)) + static_cast<std::size_t>(lo) * 4u;
         const std::int64_t bytes = std::min<std::int64_t>(hi - lo + 1, kPrefetchPixels) * 4;
@@ -3807,7 +3796,7 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     if (c0 & c1 & c2) continue;
     if ((c0 | c1 | c2) == 0) {
       // A following list triangle that shares an edge may close a quad.
-      // The bands of a draw of small triangles share the pairs, found once;
+      // The bands of a draw spread over threads share the pairs, found once;
       // a band the quad misses passes over both triangles.
       if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
         const ClipVertex* quad[4];
@@ -3963,8 +3952,6 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
                          const std::vector<ClipVertex>& verts, int floats) {
   unsigned threads = dc.state->rasterThreads == 0 ? qelGpuWorkerLimit()
                                                    : std::min(dc.state->rasterThreads, qelGpuWorkerLimit());
-  const std::uint32_t rows = static_cast<std::uint32_t>(dc.clipB - dc.clipT);
-  threads = std::min<unsigned>(threads, (rows + kBandRows - 1) / kBandRows);
   bool selfRead = false;
   for (const QelGpuSamplerSetup& s : dc.samplers)
     selfRead = selfRead || (s.pixels != nullptr && (s.pixels == dc.target || s.pixels == dc.depth));
@@ -3977,25 +3964,28 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
-  // Large triangles go in bands of every bands-th run of kBandRows rows,
-  // which share out their rows evenly; small ones in bands of whole runs of
-  // rows, which set up only their own triangles (and those that cross into
-  // them). Either way there are more bands than threads, so that a thread
-  // the system runs late leaves its share to the others, and the rows are
-  // shared out evenly where the triangles crowd.
-  const bool small = covered < kBandedTriangleArea * static_cast<std::int64_t>(call.primitiveCount);
-  const unsigned bands = std::min<unsigned>(4 * threads, rows / (small ? kSmallBandRows : kBandRows));
+  // Bands of whole runs of the rows the triangles reach, each setting up
+  // only its own triangles (and those that cross into it) and going on
+  // from one row's taps to the next's within it. There are more bands than
+  // threads, so that a thread the system runs late leaves its share to the
+  // others, and the rows are shared out evenly where the triangles crowd.
+  const std::vector<std::int32_t> triangleRows = rowsOfTriangles(dc, call, order, verts);
+  std::int64_t top = dc.clipB, bottom = dc.clipT;
+  for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
+    top = std::min<std::int64_t>(top, triangleRows[2 * t]);
+    bottom = std::max<std::int64_t>(bottom, std::int64_t{triangleRows[2 * t + 1]} + 1);
+  }
+  top = std::max<std::int64_t>(top, dc.clipT);
+  bottom = std::min<std::int64_t>(bottom, dc.clipB);
+  const std::uint32_t span = bottom > top ? static_cast<std::uint32_t>(bottom - top) : 0;
+  const unsigned bands = std::min<unsigned>(4 * threads, span / kBandRows);
   if (bands <= 1) {
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
-  std::vector<std::int32_t> triangleRows;
-  std::vector<std::uint8_t> quadStarts;
-  if (small) {
-    triangleRows = rowsOfTriangles(dc, call, order, verts);
-    quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
-    dc.quadStarts = &quadStarts;
-  }
+  threads = std::min(threads, bands);
+  const std::vector<std::uint8_t> quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
+  dc.quadStarts = &quadStarts;
   // A context for each thread, which draws the bands that thread takes.
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
@@ -4015,28 +4005,21 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     std::int64_t top, rows;
     unsigned bands;
     int floats;
-  } job{&contexts, &call, &order, &verts, small ? &triangleRows : nullptr, dc.clipT, rows, bands, floats};
+  } job{&contexts, &call, &order, &verts, &triangleRows, top, span, bands, floats};
   qelGpuRunBands(
       bands, threads,
       [](void* p, unsigned band, unsigned slot) {
         const Job& j = *static_cast<const Job*>(p);
         DrawContext& c = *(*j.contexts)[slot];
-        if (j.triangleRows != nullptr) {
-          c.rowFrom = j.top + j.rows * band / j.bands;
-          c.rowTo = j.top + j.rows * (band + 1) / j.bands;
-          c.triangleRows = j.triangleRows;
-        } else {
-          c.bands = j.bands;
-          c.band = band;
-        }
+        c.rowFrom = j.top + j.rows * band / j.bands;
+        c.rowTo = j.top + j.rows * (band + 1) / j.bands;
+        c.triangleRows = j.triangleRows;
         drawTriangles(c, *j.call, *j.order, *j.verts, j.floats);
 #if defined(__x86_64__)
         _mm_sfence();  // the band's streamed stores, before the draw is over
 #endif
       },
       &job);
-  dc.bands = 1;
-  dc.band = 0;
   dc.rowFrom = INT64_MIN;
   dc.rowTo = INT64_MAX;
   dc.triangleRows = nullptr;

@@ -48,7 +48,9 @@ class Workers {
       mFinished.store(0);
       mClaims.store(r.generation << 32);
     }
-    mWake.notify_all();
+    // Wake only the workers the run asks for; one busy finishing an older
+    // run takes a slot of this one when it comes back, if any is left.
+    for (unsigned i = 1; i < threads; ++i) mWake.notify_one();
     work(r, 0);
     std::unique_lock<std::mutex> lock(mMutex);
     mDone.wait(lock, [&] { return mFinished.load() == bands; });
