@@ -43,8 +43,9 @@ constexpr std::int64_t kPrefetchPixels = 256;
 constexpr std::int64_t kBandedArea = 512 * 512;
 // The fewest rows of a band of a draw spread over threads.
 constexpr std::uint32_t kBandRows = 32;
-// Draws of more vertices than this shade them on the workers, in bands of
-// whole groups of lanes.
+// Draws shade their vertices on the workers, in bands of whole groups of
+// lanes, with a thread for each this many vertices at most: a band of fewer
+// costs more to set up and hand over than it saves.
 constexpr std::uint32_t kBandedVertices = 1024;
 
 struct Varying {
@@ -4279,8 +4280,9 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     }
   };
   const unsigned vertexThreads =
-      st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit());
-  if (vertexThreads > 1 && shaded - vjob.start > kBandedVertices) {
+      std::min(st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit()),
+               (shaded - vjob.start) / kBandedVertices);
+  if (vertexThreads > 1) {
     vjob.bands = std::min(2 * vertexThreads, vjob.groups);
     qelGpuRunBands(vjob.bands, vertexThreads, shadeBand, &vjob);
   } else {
