@@ -1510,6 +1510,67 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
   }
   return bits != 0;
 }
+// copyRowsLanes's values of the group in every lane, a.mask's lanes and
+// a.run's.
+template <unsigned W>
+QEL_GPU_LANES CopySplats<W> copySplatsOf(const CopyRowsArgs& a) {
+  using L = Lanes<W>;
+  return {splatOf<typename L::F>(a.rowWeight),
+          splatOf<typename L::F>(a.killConst),
+          splatOf<typename L::I>(a.ref),
+          splatOf<typename L::I>(a.flatLiveFrom),
+          splatOf<typename L::U>(a.mask),
+          splatOf<typename L::U>(a.rows->bandNumber),
+          splatOf<typename L::U>(a.run >= N ? ~0u : (1u << a.run) - 1u)};
+}
+// The copy form's group of a.run columns from a.x on row `row` of the
+// target, its lanes a.mask, with the band of taps prepared and z holding
+// a's values (a.old, a.opaqueOld, a.out and a.dest are set here): the
+// first tap's words where an earlier row of the band found them to be the
+// pixels, else copyRowsLanes over a clear still to be done, over the whole
+// group or over the target's pixels. `mayBeSame`: the sprite has a
+// flatLiveFrom and the row's weight lies in [0, 1].
+template <unsigned W>
+QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const CopySplats<W>& z, std::uint8_t* row,
+                                  bool mayBeSame) {
+  const DrawContext::LinearRows& c = *a.rows;
+  const std::uint32_t run = a.run;
+  const bool wholeRun = a.mask == (run >= N ? ~0u : (1u << run) - 1u);
+  std::uint8_t* const runStart = row + static_cast<std::size_t>(a.x) * 4u;
+  // A group whose every column an earlier row of this band found to read
+  // one texel word that survives: that word is each pixel, whatever the
+  // row's weight within [0, 1].
+  if (mayBeSame && wholeRun && flatRun(c, a.x, run)) {
+    storeRun(runStart, c.band[0] + a.x, run);
+    return;
+  }
+  alignas(64) std::uint32_t old[N];
+  alignas(64) std::uint32_t out[N];
+  if (dc.freshRow) {
+    // Over a clear still to be done: the clear colour is the old pixels,
+    // and the group is written whole. Through the cache: the group's lines
+    // are shared with its neighbours, and a line written in part past the
+    // cache is read back from memory.
+    a.old = dc.rowClear->words;
+    a.opaqueOld = !dc.targetAlpha;
+    a.out = out;
+    a.dest = nullptr;
+    storeRun(runStart, copyRowsLanes<W>(a, z) ? out : dc.rowClear->words, run);
+    return;
+  }
+  // With every lane of the run drawn and none discarded, the target's
+  // pixels are not read, and a whole group is written where it lies.
+  // A whole group's target pixels are read and written where they lie.
+  const bool whole = !a.kill && !a.alphaTest && wholeRun;
+  std::uint32_t* const target = reinterpret_cast<std::uint32_t*>(runStart);
+  const bool inPlace = run == N && !whole;
+  if (!whole && !inPlace) loadRun(dc, runStart, run, old);
+  a.out = whole && run == N ? target : out;
+  a.old = whole ? nullptr : inPlace ? target : old;
+  a.opaqueOld = inPlace && !dc.targetAlpha;
+  a.dest = inPlace ? target : nullptr;
+  if (copyRowsLanes<W>(a, z) && a.out == out && !inPlace) storeRun(runStart, out, run);
+}
 #undef QEL_GPU_LANES
 #define QEL_GPU_WIDEST_TARGET target("avx512f,avx512dq,avx512bw,avx512vl")
 __attribute__((QEL_GPU_WIDEST_TARGET, always_inline)) inline QelGpuV16 splat16(float v) {
@@ -1579,27 +1640,15 @@ struct SixteenLanes {
     return spriteStoreLanes<16, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
-// The copy form's group in eight or sixteen lanes, each form broadcasting
-// the group's values under its own instruction set.
-__attribute__((target("avx2"))) bool copyRowsEight(const CopyRowsArgs& a) {
-  const CopySplats<8> z{splat8(a.rowWeight),
-                        splat8(a.killConst),
-                        reinterpret_cast<QelGpuV8i>(splat8u(static_cast<std::uint32_t>(a.ref))),
-                        reinterpret_cast<QelGpuV8i>(splat8u(static_cast<std::uint32_t>(a.flatLiveFrom))),
-                        splat8u(a.mask),
-                        splat8u(a.rows->bandNumber),
-                        splat8u(a.run >= N ? ~0u : (1u << a.run) - 1u)};
-  return copyRowsLanes<8>(a, z);
+// The copy form's group in eight or sixteen lanes (copyGroupLanes), each
+// form broadcasting the group's values under its own instruction set.
+__attribute__((target("avx2"))) void copyGroupEight(const DrawContext& dc, const CopyRowsArgs& a, std::uint8_t* row,
+                                                    bool mayBeSame) {
+  copyGroupLanes<8>(dc, a, copySplatsOf<8>(a), row, mayBeSame);
 }
-__attribute__((QEL_GPU_WIDEST_TARGET)) bool copyRowsSixteen(const CopyRowsArgs& a) {
-  const CopySplats<16> z{splat16(a.rowWeight),
-                         splat16(a.killConst),
-                         reinterpret_cast<QelGpuV16i>(splat16u(static_cast<std::uint32_t>(a.ref))),
-                         reinterpret_cast<QelGpuV16i>(splat16u(static_cast<std::uint32_t>(a.flatLiveFrom))),
-                         splat16u(a.mask),
-                         splat16u(a.rows->bandNumber),
-                         splat16u(a.run >= N ? ~0u : (1u << a.run) - 1u)};
-  return copyRowsLanes<16>(a, z);
+__attribute__((QEL_GPU_WIDEST_TARGET)) void copyGroupSixteen(const DrawContext& dc, const CopyRowsArgs& a,
+                                                             std::uint8_t* row, bool mayBeSame) {
+  copyGroupLanes<16>(dc, a, copySplatsOf<16>(a), row, mayBeSame);
 }
 // Sixteen texels of one texel row for the band cache, `cols` their texel
 // columns (each within the row), when they all lie within the 32 texels
@@ -1684,70 +1733,57 @@ WideStore spriteStoreWideOf(const DrawContext& dc) {
   return {spriteStoreOf<EightLanes>(dc), 8};
 }
 // The copy form's group, sixteen lanes at a time where the processor has
-// them and the device allows them; answers whether a lane of the mask
-// survived.
-bool copyRowsWide(const DrawContext& dc, const CopyRowsArgs& a) {
-  return dc.state->widestVectors && haveWidestVectors() ? copyRowsSixteen(a) : copyRowsEight(a);
+// them and the device allows them.
+void copyGroupWide(const DrawContext& dc, const CopyRowsArgs& a, std::uint8_t* row, bool mayBeSame) {
+  if (dc.state->widestVectors && haveWidestVectors()) {
+    copyGroupSixteen(dc, a, row, mayBeSame);
+  } else {
+    copyGroupEight(dc, a, row, mayBeSame);
+  }
+}
+// The draw's values of the copy form's groups on a row whose second texel
+// row has the weight `rowWeight`, the group's values left for the caller.
+CopyRowsArgs copyRowArgsOf(DrawContext& dc, float rowWeight) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  return {&dc.linearRows,
+          0,
+          rowWeight,
+          ~0u,
+          sp.killTests > 0,
+          dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater,
+          sp.killBySub ? -sp.killConst[0] : sp.killConst[0],
+          static_cast<std::int32_t>(dc.alphaRef),
+          sp.flatLiveFrom,
+          nullptr,
+          false,
+          nullptr,
+          nullptr,
+          N,
+          dc.linearRows.flatIn.data()};
+}
+// Whether a copy-form group may take an earlier row's flat marks
+// (copyGroupLanes).
+bool copyMayBeSame(const DrawContext& dc, float rowWeight) {
+  return dc.sprite.flatLiveFrom >= 0 && rowWeight >= 0.0f && rowWeight <= 1.0f;
 }
 // The copy form's groups of a row run from column lo to hi on row y, the
-// band of taps gathered for all of them and every group's mask its run's:
-// shadeCopyRows's wide ways, with the draw's and the row's values put in
-// every lane once for the run.
+// band of taps gathered for all of them and every group's mask its run's,
+// with the draw's and the row's values put in every lane once for the run.
 template <unsigned W>
 __attribute__((target("avx2"), always_inline)) inline void copyRunLanes(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi, float rowWeight) {
-  using L = Lanes<W>;
-  const DrawContext::Sprite& sp = dc.sprite;
-  const DrawContext::LinearRows& c = dc.linearRows;
-  const bool alphaTest = dc.alphaTest && dc.alphaFunc == QelGpuCmp::Greater;
-  const std::int32_t ref = static_cast<std::int32_t>(dc.alphaRef);
-  const bool kill = sp.killTests > 0;
-  const float kc = sp.killBySub ? -sp.killConst[0] : sp.killConst[0];
-  // A group whose every column an earlier row of this band found to read
-  // one texel word that survives: that word is each pixel, whatever the
-  // row's weight within [0, 1].
-  const bool mayBeSame = sp.flatLiveFrom >= 0 && rowWeight >= 0.0f && rowWeight <= 1.0f;
-  std::uint32_t* const flatIn = dc.linearRows.flatIn.data();
-  CopySplats<W> z{splatOf<typename L::F>(rowWeight),
-                  splatOf<typename L::F>(kc),
-                  splatOf<typename L::I>(ref),
-                  splatOf<typename L::I>(static_cast<std::int32_t>(sp.flatLiveFrom)),
-                  splatOf<typename L::U>(~0u),
-                  splatOf<typename L::U>(c.bandNumber),
-                  splatOf<typename L::U>(~0u)};
+  CopyRowsArgs a = copyRowArgsOf(dc, rowWeight);
+  CopySplats<W> z = copySplatsOf<W>(a);
+  const bool mayBeSame = copyMayBeSame(dc, rowWeight);
   std::uint8_t* const row = dc.target->row(static_cast<std::uint32_t>(y));
-  alignas(64) std::uint32_t old[N];
-  alignas(64) std::uint32_t out[N];
   for (std::int32_t x = lo; x <= hi; x += static_cast<std::int32_t>(N)) {
     const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int32_t>(static_cast<std::int32_t>(N), hi - x + 1));
-    const std::uint32_t mask = run == N ? ~0u : (1u << run) - 1u;
-    if (run != N) z.maskV = z.runMaskV = splatOf<typename L::U>(mask);
-    std::uint8_t* runStart = row + static_cast<std::size_t>(x) * 4u;
-    if (mayBeSame && flatRun(c, x, run)) {
-      storeRun(runStart, c.band[0] + x, run);
-      continue;
+    a.x = x;
+    a.run = run;
+    if (run != N) {
+      a.mask = (1u << run) - 1u;
+      z.maskV = z.runMaskV = splatOf<typename Lanes<W>::U>(a.mask);
     }
-    if (dc.freshRow) {
-      // Over a clear still to be done: the clear colour is the old pixels,
-      // and the group is written whole. Through the cache: the group's
-      // lines are shared with its neighbours, and a line written in part
-      // past the cache is read back from memory.
-      const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc, ref, sp.flatLiveFrom, dc.rowClear->words,
-                              !dc.targetAlpha, out, nullptr, run, flatIn};
-      storeRun(runStart, copyRowsLanes<W>(args, z) ? out : dc.rowClear->words, run);
-      continue;
-    }
-    // With every lane of the run drawn and none discarded, the target's
-    // pixels are not read, and a whole group is written where it lies.
-    // A whole group's target pixels are read and written where they lie.
-    const bool whole = !kill && !alphaTest;
-    std::uint32_t* const target = reinterpret_cast<std::uint32_t*>(runStart);
-    const bool inPlace = run == N && !whole;
-    if (!whole && !inPlace) loadRun(dc, runStart, run, old);
-    std::uint32_t* to = whole && run == N ? target : out;
-    const CopyRowsArgs args{&c, x, rowWeight, mask, kill, alphaTest, kc, ref, sp.flatLiveFrom,
-                            whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
-                            inPlace ? target : nullptr, run, flatIn};
-    if (copyRowsLanes<W>(args, z) && to == out && !inPlace) storeRun(runStart, out, run);
+    copyGroupLanes<W>(dc, a, z, row, mayBeSame);
   }
 }
 __attribute__((target("avx2"))) void copyRunEight(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi,
@@ -2411,6 +2447,16 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   const DrawContext::Sprite& sp = dc.sprite;
   const DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
+#if defined(__x86_64__)
+  if (wide(dc)) {
+    CopyRowsArgs a = copyRowArgsOf(dc, rowWeight);
+    a.x = x;
+    a.mask = mask;
+    a.run = run;
+    copyGroupWide(dc, a, dc.target->row(static_cast<std::uint32_t>(y)), copyMayBeSame(dc, rowWeight));
+    return;
+  }
+#endif
   const QelGpuV4 k255 = qelGpuSplat(255.0f), kHalf = qelGpuSplat(0.5f);
   const QelGpuV4 fzero = qelGpuSplat(0.0f), one = qelGpuSplat(1.0f);
   const QelGpuV4 fy = qelGpuSplat(rowWeight), gy = one - fy;
@@ -2425,44 +2471,6 @@ void shadeCopyRows(DrawContext& dc, std::int32_t x, std::int32_t y, std::uint32_
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t old[N];
   alignas(64) std::uint32_t out[N];
-#if defined(__x86_64__)
-  // A group of the run whose every column an earlier row of this band
-  // found to read one texel word that survives: that word is each pixel,
-  // whatever the row's weight within [0, 1].
-  std::uint32_t* const flatIn = dc.linearRows.flatIn.data();
-  const bool sameTexels = wide(dc) && sp.flatLiveFrom >= 0 && rowWeight >= 0.0f && rowWeight <= 1.0f &&
-                          mask == (run == N ? ~0u : (1u << run) - 1u) && flatRun(c, x, run);
-  if (sameTexels && !dc.freshRow) {
-    storeRun(runStart, c.band[0] + x, run);
-    return;
-  }
-  if (dc.freshRow && wide(dc)) {
-    // Over a clear still to be done: the clear colour is the old pixels,
-    // and the group is written whole. Through the cache: the group's lines
-    // are shared with its neighbours, and a line written in part past the
-    // cache is read back from memory.
-    const CopyRowsArgs args{&c,  x,   rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom, dc.rowClear->words,
-                            !dc.targetAlpha, out, nullptr, run, flatIn};
-    const std::uint32_t* from = sameTexels ? c.band[0] + x : copyRowsWide(dc, args) ? out : dc.rowClear->words;
-    storeRun(runStart, from, run);
-    return;
-  }
-  if (wide(dc)) {
-    // With every lane of the run drawn and none discarded, the target's
-    // pixels are not read, and a whole group is written where it lies.
-    // A whole group's target pixels are read and written where they lie.
-    const bool whole = !kill && !alphaTest && mask == (run == N ? ~0u : (1u << run) - 1u);
-    std::uint32_t* const target = reinterpret_cast<std::uint32_t*>(runStart);
-    const bool inPlace = run == N && !whole;
-    if (!whole && !inPlace) loadRun(dc, runStart, run, old);
-    std::uint32_t* to = whole && run == N ? target : out;
-    const CopyRowsArgs args{&c,  x, rowWeight, mask, kill, alphaTest, kc[0], ref, sp.flatLiveFrom,
-                            whole ? nullptr : inPlace ? target : old, inPlace && !dc.targetAlpha, to,
-                            inPlace ? target : nullptr, run, flatIn};
-    if (copyRowsWide(dc, args) && to == out && !inPlace) storeRun(runStart, out, run);
-    return;
-  }
-#endif
   loadRun(dc, runStart, run, old);
   QelGpuV4u any = {0, 0, 0, 0};
   auto toByte = [&](QelGpuV4 v) { return reinterpret_cast<QelGpuV4u>(__builtin_convertvector(v * k255 + kHalf, QelGpuV4i)); };
