@@ -252,6 +252,10 @@ struct DrawContext {
     // its other side.
     int flatLiveFrom = -1;
     bool copyForm = false;     // state for shadeCopyRows, given identityMad and the rows path
+    // Whether no lane of a linear rows-path primitive survives where its
+    // four taps' alpha is 0 (clearGroupLives answers no for every lane):
+    // the wide store then keeps the target's pixels for such steps.
+    bool clearStepsDie = false;
     bool killBySub = false;
     int killTests = 0;
     std::uint8_t killChannel[4] = {};
@@ -1076,6 +1080,7 @@ template <unsigned W>
 struct Lanes;
 // Bytes as the byte shuffles' builtins take them.
 typedef char QelGpuV32c __attribute__((vector_size(32)));
+typedef long long QelGpuV4di __attribute__((vector_size(32)));
 typedef char QelGpuV64c __attribute__((vector_size(64)));
 template <>
 struct Lanes<8> {
@@ -1136,6 +1141,15 @@ QEL_GPU_LANES F atMostOne(F v) {
 #else
     return __builtin_ia32_minps512_mask(v, splatOf<F>(1.0f), splatOf<F>(0.0f), 0xFFFF, _MM_FROUND_CUR_DIRECTION);
 #endif
+  }
+}
+// atMostOne(v), or v where it is known to be at most 1.
+template <bool Bound, class F>
+QEL_GPU_LANES F atMostOneUnless(F v) {
+  if constexpr (Bound) {
+    return v;
+  } else {
+    return atMostOne(v);
   }
 }
 template <unsigned W>
@@ -1270,6 +1284,17 @@ QEL_GPU_LANES bool anyLane(I v) {
     return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(halves)) != 0;
   }
 }
+// Whether the alpha byte of every lane of v is 0.
+template <unsigned W>
+QEL_GPU_LANES bool alphaClearOf(typename Lanes<W>::U v) {
+  using U = typename Lanes<W>::U;
+  if constexpr (W == 8) {
+    return __builtin_ia32_ptestz256(reinterpret_cast<QelGpuV4di>(v),
+                                    reinterpret_cast<QelGpuV4di>(splatOf<U>(0xFF000000u))) != 0;
+  } else {
+    return !anyLane(reinterpret_cast<typename Lanes<W>::I>((v & splatOf<U>(0xFF000000u)) != 0));
+  }
+}
 // spriteStoreLanes's values of the draw and the group in every lane: the
 // alpha reference, the lane mask, the second texel row's weight and the
 // discard's constants.
@@ -1279,6 +1304,7 @@ struct StoreSplats {
   typename Lanes<W>::U maskV;
   typename Lanes<W>::F fy;
   typename Lanes<W>::F kill[4];
+  bool clearStepsDie = false;  // Sprite::clearStepsDie
 };
 // shadeSprite's shader arithmetic, discard, alpha test and store for the
 // fused and replacing stores, W lanes at a time over the first `run`
@@ -1305,6 +1331,13 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
   const I refV = z.refV;
   const U maskV = z.maskV;
   const F fy = z.fy, gy = one - fy;
+  // The draw's values held in locals: the stores to `out` could otherwise
+  // change them, and they would be read again at every step.
+  const bool identityMad = sp.identityMad, replace = sp.store == DrawContext::SpriteStore::Replace;
+  const int killTests = sp.killTests;
+  const std::uint8_t killChannel[4] = {sp.killChannel[0], sp.killChannel[1], sp.killChannel[2], sp.killChannel[3]};
+  const float* const mod[4] = {sp.mod[0], sp.mod[1], sp.mod[2], sp.mod[3]};
+  const float* const add[4] = {sp.add[0], sp.add[1], sp.add[2], sp.add[3]};
   U any = splatOf<U>(0u);
   for (std::uint32_t j = 0; j < (run + W - 1) / W; ++j) {
     F c[4];
@@ -1313,6 +1346,12 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
       U t[4];
       for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
+      if (z.clearStepsDie && alphaClearOf<W>(t[0] | t[1] | t[2] | t[3])) {
+        // Every tap's alpha byte is 0, so every lane's alpha sum is +0
+        // whatever its weights, as clearGroupLives takes it: no lane lives.
+        if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
+        continue;
+      }
       bandSumsOf<W>(t, loadLanes<W>(&sums.rows->ax[at]), fy, gy, c);
     } else if (sums.words != nullptr) {
       // texelValues's t / 255.
@@ -1323,11 +1362,15 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
     } else {
       for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
     }
-    if (!sp.identityMad)
-      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(sp.mod[ch] + W * j) + loadLanes<W>(sp.add[ch] + W * j);
+    if (!identityMad)
+      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * j) + loadLanes<W>(add[ch] + W * j);
     I killed = splatOf<I>(0);
-    for (int e = 0; e < sp.killTests; ++e)
-      killed |= c[sp.killChannel[e]] + z.kill[e] < fzero;
+    for (int e = 0; e < killTests; ++e) {
+      // Each channel by a constant index, which keeps c in registers.
+      const int ch = killChannel[e];
+      const F tested = ch == 3 ? c[3] : ch == 0 ? c[0] : ch == 1 ? c[1] : c[2];
+      killed |= tested + z.kill[e] < fzero;
+    }
     U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & ~reinterpret_cast<U>(killed);
     const F sa = satOf(c[3]);
     const U a8 = byteOf<W>(sa);
@@ -1337,7 +1380,7 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
     U o;
     std::memcpy(&o, old + W * j, sizeof o);
     U argb;
-    if (sp.store == DrawContext::SpriteStore::Replace) {
+    if (replace) {
       argb = (a8 << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
     } else {
       const DrawContext::SpriteFactors& f = sp.factors;
@@ -1348,9 +1391,21 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       const F sfa = factorOfLanes(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOfLanes(Fixed ? DA : f.dstAlpha, sa, inv);
       // Every term is a product of values in [+0, 1], none NaN (the clamps
       // answer +0 for NaN and -0), so the sums are never below +0 and only
-      // the upper clamp can change them.
-      argb = (byteOf<W>(atMostOne(sa * sfa + da * dfa)) << 24) | (byteOf<W>(atMostOne(sr * sc + dr * dcf)) << 16) |
-             (byteOf<W>(atMostOne(sg * sc + dg * dcf)) << 8) | byteOf<W>(atMostOne(sb * sc + db * dcf));
+      // the upper clamp can change them. Nor can it where the factors are
+      // sa and inv = 1 - sa (or 1 and inv, or 1 and 0) and the other value
+      // of each product is at most 1 (the target's bytes times 1 / 255 are,
+      // 255 giving 1): each rounded product is at most its factor, so the
+      // rounded sum is at most sa + inv rounded, and inv is 1 - sa exactly
+      // for sa >= 0.5 and otherwise within 2^-25 of it, a sum that rounds
+      // to 1.
+      using B = QelGpuBlend;
+      constexpr bool colourBound = Fixed && SC == B::SrcAlpha && DC == B::InvSrcAlpha;
+      constexpr bool alphaBound = Fixed && ((SA == B::SrcAlpha && DA == B::InvSrcAlpha) ||
+                                            (SA == B::One && (DA == B::InvSrcAlpha || DA == B::Zero)));
+      argb = (byteOf<W>(atMostOneUnless<alphaBound>(sa * sfa + da * dfa)) << 24) |
+             (byteOf<W>(atMostOneUnless<colourBound>(sr * sc + dr * dcf)) << 16) |
+             (byteOf<W>(atMostOneUnless<colourBound>(sg * sc + dg * dcf)) << 8) |
+             byteOf<W>(atMostOneUnless<colourBound>(sb * sc + db * dcf));
     }
     const U res = (argb & alive) | (o & ~alive);
     std::memcpy(out + W * j, &res, sizeof res);
@@ -1621,6 +1676,7 @@ struct EightLanes {
     z.refV = reinterpret_cast<QelGpuV8i>(splat8u(dc.alphaRef));
     z.maskV = splat8u(mask);
     z.fy = splat8(sums.rowWeight);
+    z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat8(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
     return spriteStoreLanes<8, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
@@ -1635,6 +1691,7 @@ struct SixteenLanes {
     z.refV = reinterpret_cast<QelGpuV16i>(splat16u(dc.alphaRef));
     z.maskV = splat16u(mask);
     z.fy = splat16(sums.rowWeight);
+    z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat16(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
     return spriteStoreLanes<16, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
@@ -1722,6 +1779,17 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool bandAlphaClearSixteen(const DrawCont
   return _mm512_test_epi32_mask(bits, _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
 }
 #undef QEL_GPU_WIDEST_TARGET
+// bandAlphaClearSixteen's eight-column form, each load one of gatherEight's
+// stores where the group starts where the gather did.
+__attribute__((target("avx2"))) bool bandAlphaClearEight(const DrawContext::LinearRows& c, std::int32_t x,
+                                                         std::uint32_t run) {
+  __m256i bits = _mm256_setzero_si256();
+  for (std::uint32_t j = 0; j < (run + 7) / 8; ++j)
+    for (int k = 0; k < 4; ++k)
+      bits = _mm256_or_si256(bits, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                       c.band[k] + static_cast<std::size_t>(x) + 8 * j)));
+  return _mm256_testz_si256(bits, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+}
 // The wide store, sixteen lanes at a time where the processor has them
 // and the device allows them, and the lanes of its steps.
 struct WideStore {
@@ -1862,6 +1930,8 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
 #if defined(__x86_64__)
   if (wide(dc) && dc.state->widestVectors && haveWidestVectors()) {
     clear = bandAlphaClearSixteen(c, x, run);
+  } else if (wide(dc)) {
+    clear = bandAlphaClearEight(c, x, run);
   } else
 #endif
   {
@@ -2536,6 +2606,11 @@ __attribute__((noinline)) void storeGroupWide(const DrawContext& dc, const WideS
   if (run % store.step != 0 || !dc.targetAlpha) {
     loadRun(dc, runStart, run, old);
     under = old;
+  } else {
+    // Each step reads its pixels before it writes them, and a lane that
+    // does not survive is written back as it was: the store works in place.
+    store.run(dc, tex, sums, mask, run, under, reinterpret_cast<std::uint32_t*>(runStart));
+    return;
   }
   if (store.run(dc, tex, sums, mask, run, under, out)) storeRun(runStart, out, run);
 }
@@ -3297,6 +3372,9 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
                                  : SpriteRows::None;
 #if defined(__x86_64__)
   const WideStore rowsStore = rowsWay != SpriteRows::None ? spriteStoreWideOf(dc) : WideStore{nullptr, 0};
+  // The rows way evaluates no attribute per group: the multiplier's and
+  // addend's lanes hold their values over the whole primitive.
+  dc.sprite.clearStepsDie = rowsWay == SpriteRows::Linear && !clearGroupLives(dc, ~0u);
 #else
   (void)rowsWay;
 #endif

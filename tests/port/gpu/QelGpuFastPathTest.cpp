@@ -934,11 +934,14 @@ std::vector<std::uint32_t> constantSpriteShaderTokens(std::uint32_t killChannel)
 TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
   constexpr std::uint32_t kW = 200, kH = 120, kTw = 37, kTh = 29;
   makeDevice(kW, kH);
-  std::vector<std::uint32_t> random(kTw * kTh), stepped(kTw * kTh), under(kW * kH);
+  std::vector<std::uint32_t> random(kTw * kTh), stepped(kTw * kTh), holes(kTw * kTh), under(kW * kH);
   for (std::uint32_t i = 0; i < kTw * kTh; ++i) {
     const std::uint32_t h = (i * 2654435761u) ^ ((i >> 2) * 40503u);
     const std::uint32_t a = (h >> 29) == 0 ? 0u : (h >> 29) == 1 ? 255u : (h >> 7) & 0xFF;
     random[i] = a << 24 | (h & 0xFFFFFFu);
+    // The random texels with clear blocks of 10 x 6 among them (their
+    // colours kept), wide enough that whole lane steps read only clear taps.
+    holes[i] = (i % kTw / 10 + i / kTw / 6) % 3 == 0 ? random[i] & 0xFFFFFFu : random[i];
     // Channels in steps of 3 and 5 down and across, alpha in steps of 9:
     // weights of a third or a sixth put the sums on halves exactly.
     const std::uint32_t x = i % kTw, y = i / kTw;
@@ -947,14 +950,16 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
   for (std::uint32_t i = 0; i < kW * kH; ++i) under[i] = (i * 2246822519u) ^ (i >> 5);
   const auto randomTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, random);
   const auto steppedTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, stepped);
+  const auto holesTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, holes);
   const auto underTexture = makeTexture(kW, kH, QelGpuFormat::A8R8G8B8, under);
   const auto alphaKillPs = makePs(constantSpriteShaderTokens(3));
   const auto redKillPs = makePs(constantSpriteShaderTokens(0));
-  ASSERT_TRUE(randomTexture && steppedTexture && underTexture && alphaKillPs && redKillPs);
+  ASSERT_TRUE(randomTexture && steppedTexture && holesTexture && underTexture && alphaKillPs && redKillPs);
   using B = QelGpuBlend;
   struct Case {
     const char* name;
     bool stepped = false;
+    bool holes = false;  // the texels with clear blocks
     float scaleX = 3.0f, scaleY = 3.0f;  // pixels a texel
     bool blend = true;
     B src = B::SrcAlpha, dst = B::InvSrcAlpha, srcAlpha = B::One, dstAlpha = B::InvSrcAlpha;
@@ -995,6 +1000,14 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
       {.name = "unblended copy into an opaque target", .scaleX = 4.6f, .scaleY = 4.5f, .blend = false,
        .mod = {1, 1, 1, 1}, .add = {0, 0, 0, 0}, .opaqueTarget = true},
       {.name = "blended into an opaque target", .stepped = true, .opaqueTarget = true},
+      // Clear blocks: discarded, then kept by an addend that lifts their
+      // alpha, then lifted and tested by a discard of red.
+      {.name = "clear blocks at 1.5 times", .holes = true, .scaleX = 1.5f, .scaleY = 1.5f},
+      {.name = "clear blocks at 3 times into an opaque target", .holes = true, .opaqueTarget = true},
+      {.name = "clear blocks lifted by the addend", .holes = true, .scaleX = 1.5f, .scaleY = 2.0f, .constants = true,
+       .mod = {1, 0.75f, 0.5f, 0.8f}, .add = {0, 0, 0, 2.0f / 255.0f}},
+      {.name = "clear blocks lifted, and a discard by red", .holes = true, .constants = true, .mod = {1, 1, 1, 1},
+       .add = {-0.2f, 0, 0, 2.0f / 255.0f}, .redKill = true, .killBelow = 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1056,7 +1069,7 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
       for (const auto& p : at)
         quad(sprites, p[0], p[1], p[0] + w, p[1] + h, {c.mod[0], c.mod[1], c.mod[2], c.mod[3]},
              {c.add[0], c.add[1], c.add[2], c.add[3]});
-      mDevice->setTexture(0, c.stepped ? steppedTexture : randomTexture);
+      mDevice->setTexture(0, c.holes ? holesTexture : c.stepped ? steppedTexture : randomTexture);
       draw(sprites);
       mDevice->setTexture(0, nullptr);
       mDevice->setPixelShader(mSpritePs);
