@@ -58,7 +58,8 @@ struct RoadLeg {
   // right after it; the road goes on from its own save untouched.
   std::vector<RoadLeg> sideTrip;
   // Legs each played alone on a copy of the save this leg left, right after
-  // it and before its side trip: the next leg as a Japanese player plays it.
+  // it and before its side trip: the next leg, or the first of the side
+  // trip, as a Japanese player plays it.
   std::vector<RoadLeg> forks;
 };
 
