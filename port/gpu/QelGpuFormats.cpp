@@ -90,6 +90,25 @@ void qelGpuFreeSurface(void* p, std::size_t bytes) {
   ::operator delete(p);
 }
 
+void QelGpuSurfaceBytes::assign(std::size_t bytes, std::uint8_t value) {
+  release();
+  if (bytes == 0) return;
+  mBytes = static_cast<std::uint8_t*>(qelGpuAllocateSurface(bytes));
+  mSize = bytes;
+#if defined(__linux__)
+  // A fresh mapping reads as zeros already; its pages are then touched
+  // only where they are drawn.
+  if (value == 0 && bytes >= kMappedSurface) return;
+#endif
+  std::memset(mBytes, value, bytes);
+}
+
+void QelGpuSurfaceBytes::release() {
+  if (mBytes != nullptr) qelGpuFreeSurface(mBytes, mSize);
+  mBytes = nullptr;
+  mSize = 0;
+}
+
 std::shared_ptr<QelGpuPixels> qelGpuMakePixels(std::uint32_t width, std::uint32_t height, QelGpuFormat format) {
   auto pixels = std::make_shared<QelGpuPixels>();
   pixels->width = width;

@@ -17,16 +17,34 @@
 // window and full screen left the old surfaces' memory held.
 void* qelGpuAllocateSurface(std::size_t bytes);
 void qelGpuFreeSurface(void* p, std::size_t bytes);
-template <class T>
-struct QelGpuSurfaceAllocator {
-  using value_type = T;
-  QelGpuSurfaceAllocator() = default;
-  template <class U>
-  QelGpuSurfaceAllocator(const QelGpuSurfaceAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(qelGpuAllocateSurface(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { qelGpuFreeSurface(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const QelGpuSurfaceAllocator<U>&) const { return true; }
+// The bytes of one pixel surface, from qelGpuAllocateSurface, filled at once
+// when sized and given back whole: a vector with the surfaces' allocator
+// constructed and destroyed them one byte at a time, each step checked and
+// counted in the sanitizer builds, which cost the replay tests about a
+// sixteenth of their time (eight million steps for a 1920 x 1080 target).
+class QelGpuSurfaceBytes {
+ public:
+  QelGpuSurfaceBytes() = default;
+  ~QelGpuSurfaceBytes() { release(); }
+  QelGpuSurfaceBytes(const QelGpuSurfaceBytes&) = delete;
+  QelGpuSurfaceBytes& operator=(const QelGpuSurfaceBytes&) = delete;
+  // `bytes` bytes, each `value`; what was held before is given back.
+  void assign(std::size_t bytes, std::uint8_t value);
+  std::uint8_t* data() { return mBytes; }
+  const std::uint8_t* data() const { return mBytes; }
+  std::size_t size() const { return mSize; }
+  bool empty() const { return mSize == 0; }
+  std::uint8_t* begin() { return mBytes; }
+  std::uint8_t* end() { return mBytes + mSize; }
+  const std::uint8_t* begin() const { return mBytes; }
+  const std::uint8_t* end() const { return mBytes + mSize; }
+  std::uint8_t& operator[](std::size_t i) { return mBytes[i]; }
+  const std::uint8_t& operator[](std::size_t i) const { return mBytes[i]; }
+
+ private:
+  void release();
+  std::uint8_t* mBytes = nullptr;
+  std::size_t mSize = 0;
 };
 
 // A two-dimensional block of texels, render-target pixels or depth words.
@@ -38,7 +56,7 @@ struct QelGpuPixels {
   QelGpuFormat format = QelGpuFormat::Unknown;
   std::uint32_t bytesPerPixel = 0;
   std::uint32_t pitch = 0;  // bytes per row
-  std::vector<std::uint8_t, QelGpuSurfaceAllocator<std::uint8_t>> data;
+  QelGpuSurfaceBytes data;
   // Counts the caller's writes through a lock, so a device that keeps its own
   // copy of the pixels knows when to take them again.
   std::uint64_t version = 0;
