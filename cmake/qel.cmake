@@ -76,7 +76,7 @@ function(qel_unity target)
 endfunction()
 
 # qel_test(name SOURCES ... [DEPS ...] [ENVIRONMENT VAR=value] [TIMEOUT seconds, 300 by default]
-#          [SHARD_SIZE cases, QEL_TEST_SHARD_SIZE by default])
+#          [SHARD_SIZE cases, QEL_TEST_SHARD_SIZE by default] [LONG_CASES regex seconds ...])
 # One GoogleTest executable per subsystem. Every one links the test support
 # library (entry point, headless drivers, scratch folders; tests/support);
 # those that run the engine add qel_testengine. QEL_SOURCE_DIR points at the
@@ -89,9 +89,15 @@ endfunction()
 # each case still: the test main ends a shard whose case runs longer, naming
 # it. Each case is registered on its own as well, under its own name (label
 # qel_case), for `ctest --preset cases -R ...`.
+#
+# LONG_CASES pairs a regular expression of case names (Suite.Case) with the
+# processor seconds such a case takes: the shards that run them carry it as
+# their COST, so that ctest starts them first. A run with no timings of its
+# own yet (a fresh checkout's) otherwise starts them in their turn, and one
+# started late runs on alone after the rest are done.
 set(QEL_TEST_SHARD_SIZE 24 CACHE STRING "Most test cases one test process of the test preset runs")
 function(qel_test name)
-  cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT;SHARD_SIZE" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "ENVIRONMENT;TIMEOUT;SHARD_SIZE" "SOURCES;DEPS;LONG_CASES" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -128,6 +134,7 @@ function(qel_test name)
   set(QEL_SHARD_SIZE ${A_SHARD_SIZE})
   set(QEL_SHARD_ENV "")
   set(QEL_SHARD_FIXTURE "${fixture}")
+  set(QEL_SHARD_LONG "${A_LONG_CASES}")
   foreach(var IN LISTS A_ENVIRONMENT)
     string(APPEND QEL_SHARD_ENV ";${var}")
   endforeach()
