@@ -279,6 +279,10 @@ struct DrawContext {
     // Columns from each one on whose texel is the previous one's next, each
     // with weight 0 for its neighbour: a 1:1 copy of a texel row.
     std::vector<std::int32_t> alignedRun;
+    // By column: the first column from it on, up to columns.to, whose
+    // weight lies outside [0, 1] or is NaN, found when the columns are
+    // taken rather than by the copy form on every row.
+    std::vector<std::int32_t> outsideFrom;
     // Whether the four columns from each one on read four texels in a row,
     // by first and second texel column.
     std::vector<std::uint8_t> xaInRow, xbInRow;
@@ -323,6 +327,7 @@ struct DrawContext {
       xb.resize(n);
       ax.resize(n);
       alignedRun.resize(n);
+      outsideFrom.resize(n);
       xaInRow.resize(n);
       xbInRow.resize(n);
       bandStore.resize(4 * n);
@@ -830,12 +835,14 @@ void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t
     c.xaInRow[i] = inRow(&c.xa[i]);
     c.xbInRow[i] = inRow(&c.xb[i]);
   }
-  std::int32_t aligned = 0;
+  std::int32_t aligned = 0, outside = c.columns.to;
   for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
     const std::size_t i = static_cast<std::size_t>(g);
     const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
     aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
     c.alignedRun[i] = aligned;
+    if (!(c.ax[i] >= 0.0f && c.ax[i] <= 1.0f)) outside = g;
+    c.outsideFrom[i] = outside;
   }
 }
 inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
@@ -1499,10 +1506,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     std::uint32_t spread = ~0u;
     bool inRange = false;  // whether every weight lies in [0, 1]
     if (rowInRange) {
-      // Written with < alone, not fx >= 0 && fx <= 1: not fx < 2 holds for
-      // NaN too.
-      const I outside = lessLanes(fx, fzero) | lessLanes(one, fx) | ~lessLanes(fx, splatOf<F>(2.0f));
-      inRange = !anyLane(outside);
+      inRange = c.outsideFrom[at] >= static_cast<std::int32_t>(at + W);
       if (inRange) spread = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
     }
     if (flat && spread == 0) {
