@@ -916,7 +916,30 @@ int playBot(const Options& o, const QelReplayLog& original, const qelsave::Bytes
   return run.ended >= 0 ? 0 : 1;
 }
 
-std::string scratchBase() { return (std::filesystem::temp_directory_path() / "qel-fight-search").string(); }
+// The run's scratch folder: made afresh for each run, readable by its user
+// alone, so that two runs (or two users) never share or race for one; the
+// children work in folders of their own inside it. Removed when main ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qel-fight-search-XXXXXX").string();
+    if (mkdtemp(pattern.data())) mPath = pattern;
+  }
+  ~ScratchFolder() {
+    if (mPath.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(mPath, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};
+const ScratchFolder* sScratch = nullptr;
+
+std::string scratchBase() { return sScratch->path(); }
 
 // Runs `work` in a child process of its own (its own scratch folder, its
 // output silenced); the parent never boots the game, so that it can fork.
@@ -992,7 +1015,6 @@ bool startSave(const Options& o, qelsave::Bytes& save) {
     return true;
   }
   const std::string file = scratchBase() + "/save-" + std::to_string(long(getpid()));
-  std::filesystem::create_directories(scratchBase());
   const pid_t pid = spawn(file, [&](const std::string& f) {
     std::vector<RoadLeg> legs;
     for (const std::string& name : o.from) {
@@ -1257,6 +1279,12 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   Options o;
   if (!parseOptions(argc, argv, o)) return 2;
+  const ScratchFolder scratch;
+  if (scratch.path().empty()) {
+    std::perror("cannot make a scratch folder");
+    return 1;
+  }
+  sScratch = &scratch;
   QelReplayLog original, after;
   if (!readLog(o.log, original) || (!o.after.empty() && !readLog(o.after, after))) return 1;
   const QelReplayLog* afterLog = o.after.empty() ? nullptr : &after;
