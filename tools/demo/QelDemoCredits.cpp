@@ -99,8 +99,8 @@ bool bilingualPackage(w::Package& p, const char* japanese, const char* english, 
   Words ja, en;
   if (!renderWords(japanese, size, ja, error) || !renderWords(english, size, en, error)) return false;
   Atlas a(512);
-  const uint32_t top = a.addWords(ja.width, ja.height, inked(ja, 0xFFF8F0E0u, 0xC0201008u), japanese, kSharedWords);
-  const uint32_t under = a.addWords(en.width, en.height, inked(en, 0xFFF8F0E0u, 0xC0201008u), english, kSharedWords);
+  const uint32_t top = a.addWords(ja.width, ja.height, inked(ja, 0xFFF8F0E0u, 0xC0201008u), japanese, kPairedWords);
+  const uint32_t under = a.addWords(en.width, en.height, inked(en, 0xFFF8F0E0u, 0xC0201008u), english, kPairedWords);
   const float gap = float(ja.height + en.height) / 4.0f + 2.0f;
   for (const std::string& t : tracks)
     p.tracks.push_back({t, length, {still("words", top, 0, gap), still("words_en", under, 0, -gap)}});

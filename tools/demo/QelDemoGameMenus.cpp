@@ -65,6 +65,9 @@ w::Node tinted(const std::string& name, float r, float g, float b) {
   return n;
 }
 
+// The marks of the map's rooms that its legend explains.
+constexpr uint32_t kParkedVehicleColour = 0xFF80A0FFu, kExtendColour = 0xFF30FF60u, kExtendOmegaColour = 0xFF30C0FFu;
+
 Texel framed(uint32_t w, uint32_t h, uint32_t fill, uint32_t rim) {
   return [=](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h ? rim : fill; };
 }
@@ -109,9 +112,9 @@ w::Package chipPackage() {
   const Icon icons[] = {{"icon_door", 0xFFE0E0E0u},       {"icon_dungeon_side", 0xFF9050D0u},
                         {"icon_dungeon_top", 0xFF50B0D0u}, {"icon_warp", 0xFF40FFC0u},
                         {"icon_retrypoint", 0xFFFFFFFFu},  {"icon_boss", 0xFFFF3030u},
-                        {"icon_extend", 0xFF30FF60u},      {"icon_extend_omega", 0xFF30C0FFu},
+                        {"icon_extend", kExtendColour},    {"icon_extend_omega", kExtendOmegaColour},
                         {"icon_item", 0xFFFFE040u},        {"icon_quest", 0xFFFF80C0u},
-                        {"icon_Swirl", 0xFFB080FFu},       {"icon_ma", 0xFF80A0FFu}};
+                        {"icon_Swirl", 0xFFB080FFu},       {"icon_ma", kParkedVehicleColour}};
   for (const Icon& i : icons) p.tracks.push_back({i.track, 1, {still("icon", a.add(6, 6, disc(6, i.colour)), 3, -3)}});
   // The symbol it shows hangs from its own corner too: from this node it
   // is drawn 2 right of and below the mark's centre.
@@ -147,7 +150,8 @@ bool mapPackage(w::Package& p, std::string* error) {
                                        still("Arrow_R", arrowR, 21.5f, -7.5f)}});
   p.tracks.push_back({"WarpPoint_Base", 1, {still("base", a.add(16, 16, solid(0x6040FFC0u)), 7.5f, -7.5f)}});
   p.tracks.push_back({"NextPoint", 1, {still("next", a.add(5, 5, disc(5, 0xFFFF6040u)), 2.5f, -2.5f)}});
-  const uint32_t plate = a.add(220, 18, framed(220, 18, 0xD0182848u, 0xFFB8C8E8u));
+  // Wide enough for the area keys either side of the longest name.
+  const uint32_t plate = a.add(228, 18, framed(228, 18, 0xD0182848u, 0xFFB8C8E8u));
   p.tracks.push_back({"Area", 1, {still("plate", plate), marker("Button_ZL", -96, 0), marker("Button_ZR", 96, 0),
                                   marker("Area", 0, 0)}});
   p.tracks.push_back({"Area_In", kOpenFrames, {moving("Area", 0, 140, 108, kOpenFrames)}});
@@ -199,12 +203,26 @@ bool mapPackage(w::Package& p, std::string* error) {
   p.tracks.back().nodes[0] = still("panel", panel, 0, 0);
   p.tracks.push_back({"Base_Map_En", 1, p.tracks.back().nodes});
   p.tracks.push_back({"Base_Map_Out", kOpenFrames, baseNodes(kOpenFrames, true)});
-  const std::pair<const char*, const char*> info[] = {{"Base_Info_MA_G", "戦車: 駐車中 / Tank: parked"},
-                                                      {"Base_Info_MA_A", "艦: 停泊中 / Ship: docked"},
-                                                      {"Base_Info_Ex", "エクストラ / Extras"},
-                                                      {"Base_Info_Ex_Omega", "エクストラ / Extras"}};
-  for (const auto& [track, words] : info)
-    p.tracks.push_back({track, 1, {still("info", t.words(words, 10, 0xFFD8E0F0u, kSharedWords))}});
+  // The two information lines are the map's legend: each mark as the
+  // rooms show it (the vehicle left parked, the extras), and what it
+  // stands for. They read alike whatever the player is driving.
+  struct Legend {
+    const char* track;
+    const char* words;
+    uint32_t colour;
+  };
+  const Legend info[] = {{"Base_Info_MA_G", "戦車 / Tank", kParkedVehicleColour},
+                         {"Base_Info_MA_A", "艦 / Ship", kParkedVehicleColour},
+                         {"Base_Info_Ex", "エクストラ / Extras", kExtendColour},
+                         {"Base_Info_Ex_Omega", "エクストラ / Extras", kExtendOmegaColour}};
+  for (const Legend& l : info) {
+    Words words;
+    if (!renderWords(l.words, 10, words, error)) return false;
+    const float half = float(words.width) / 2;
+    p.tracks.push_back({l.track, 1,
+                        {still("mark", a.add(6, 6, disc(6, l.colour)), -half - 2, 0),
+                         still("info", t.words(l.words, 10, 0xFFD8E0F0u, kSharedWords), 4, 0)}});
+  }
   if (!t.ok) return false;
   a.build(p);
   return true;
@@ -224,9 +242,13 @@ bool partsPackage(w::Package& p, std::string* error) {
   });
   p.tracks.push_back({"Base_02_In", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, false, 0.2f)}});
   p.tracks.push_back({"Base_02_Out", kOpenFrames, {growing("frame", frame, 8, -1, kOpenFrames, true, 0.2f)}});
-  // The package is the same in every language: the title stands in both.
+  // The package is the same in every language: the title stands in both,
+  // and so does the map's line in the help strip under it (the pause
+  // menu gives the strip no line of its own on the map page), which names
+  // the keys that work on the map.
   const uint32_t title = t.words("マップ / Map", 12, 0xFFF8F0D0u, kSharedWords);
-  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, -1), still("title", title, -140, 80)}});
+  const uint32_t help = t.words("WASD: スクロール   P: 閉じる / WASD: scroll   P: close", 9, 0xFFF0F0F8u, kSharedWords);
+  p.tracks.push_back({"Base_Top_2", 1, {still("frame", frame, 8, -1), still("title", title, -140, 80), still("help", help, 0, -104)}});
   // The help strip under the pages: plain, the pause menu's ticker runs on
   // it from "Text_Null" at its left end; the mask caps both ends over the
   // text.

@@ -396,26 +396,22 @@ bool dataPackage(bool guest, w::Package& p, std::string* error) {
                                                "..########..", "............"};
   p.tracks.push_back({"Button_Copy", 1, {still("button", pictogram(copyRows, ink), 29, -205)}});
   p.tracks.push_back({"Button_Delete", 1, {still("button", pictogram(binRows, ink), 65, -205)}});
-  // The page arrows stand over the list and say what their keys do, the
-  // keyboard's key and the pad's shoulder, in both languages: the Japanese
-  // line over the English, the package being read in every language.
-  const auto hint = [&](const char* japanese, const char* english) {
-    return std::pair{t.name(japanese, 9, 0xFFFFFFFFu), t.name(english, 9, 0xFFFFFFFFu)};
-  };
-  const auto [leftJa, leftEn] = hint("< Q/L1 前のページ", "< Q/L1 Page before");
-  const auto [rightJa, rightEn] = hint("次のページ E/R1 >", "Next page E/R1 >");
-  constexpr float kHintX = 56, kHintJaY = -25, kHintEnY = -35;
-  const auto arrow = [&](uint32_t ja, uint32_t en, float dx) {
-    std::vector<w::Node> nodes = {still("arrow", ja, kHintX, kHintJaY), still("arrow_en", en, kHintX, kHintEnY)};
+  // The page arrows stand over the list and name their keys, the
+  // keyboard's and the pad's shoulder: keys and arrows read alike in every
+  // language, and the package is read in every language.
+  const uint32_t left = t.name("< Q/L1", 9, 0xFFFFFFFFu), right = t.name("E/R1 >", 9, 0xFFFFFFFFu);
+  constexpr float kHintX = 56, kHintY = -30;
+  const auto arrow = [&](uint32_t hint, float dx) {
+    std::vector<w::Node> nodes = {still("arrow", hint, kHintX, kHintY)};
     // A pressed arrow jumps aside and back.
     if (dx != 0)
       for (w::Node& n : nodes) n.tracks[1].keys = {{0, w::kStep, kHintX + dx}, {6, w::kStep, kHintX}, {8, w::kStep, kHintX}};
     return nodes;
   };
-  p.tracks.push_back({"L", 1, arrow(leftJa, leftEn, 0)});
-  p.tracks.push_back({"R", 1, arrow(rightJa, rightEn, 0)});
-  p.tracks.push_back({"L_Select", 8, arrow(leftJa, leftEn, -3)});
-  p.tracks.push_back({"R_Select", 8, arrow(rightJa, rightEn, 3)});
+  p.tracks.push_back({"L", 1, arrow(left, 0)});
+  p.tracks.push_back({"R", 1, arrow(right, 0)});
+  p.tracks.push_back({"L_Select", 8, arrow(left, -3)});
+  p.tracks.push_back({"R_Select", 8, arrow(right, 3)});
   // An empty slot shows a dash.
   p.tracks.push_back({"List_NoData", 1, {still("marker", a.add(24, 2, [](uint32_t, uint32_t) { return dim; }), 68, -3)}});
   p.tracks.push_back({"List_Copysource", 1, {still("marker", pictogram(copyRows, 0xFF60D0FFu), 68, -3)}});

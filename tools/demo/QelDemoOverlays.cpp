@@ -509,8 +509,8 @@ bool fullChargePackage(w::Package& out, std::string* error) {
   Pack k(512);
   // The game reads this package in every language: both stand inside the
   // charge panel's board, above and below the pieces of its red layout.
-  const uint32_t japanese = k.words("フルチャージ！", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kSharedWords);
-  const uint32_t english = k.words("FULL CHARGE!", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kSharedWords);
+  const uint32_t japanese = k.words("フルチャージ！", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kPairedWords);
+  const uint32_t english = k.words("FULL CHARGE!", 16, 0xFFFFF040u, 0xFFC02000u, 0, 0, nullptr, kPairedWords);
   k.track("fullcharge", 60,
           {animated("words", japanese, 0, 15, {{w::kModA, 1, 0.4f, 0, 60}}, 60),
            animated("words_en", english, 0, -34, {{w::kModA, 1, 0.4f, 0, 60}}, 60)});

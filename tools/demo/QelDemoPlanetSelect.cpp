@@ -264,7 +264,7 @@ bool planetSelectPackage(w::Package& out, std::string* error) {
       float x = -float(kMain.width) / 2 + 6;
       for (int i = 0; i < 5; ++i) {
         uint32_t width = 0;
-        const uint32_t cell = b.words(row == 0 ? entries[i].ja : entries[i].en, 9, 0xFFFFFFFFu, kSharedWords, &width);
+        const uint32_t cell = b.words(row == 0 ? entries[i].ja : entries[i].en, 9, 0xFFFFFFFFu, kPairedWords, &width);
         const std::string at = std::to_string(row) + "_" + std::to_string(i);
         legend.push_back(still("chip" + at, chips[i], x + 3, y));
         legend.push_back(still("legend" + at, cell, x + 8 + float(width) / 2, y));

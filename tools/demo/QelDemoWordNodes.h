@@ -13,6 +13,10 @@ namespace qeldemo {
 // The language a picture's words are in: the one of their letters, or
 // "*" for words every language shows alike (names, keys, digits).
 inline constexpr const char* kSharedWords = "*";
+// One language's form of words that a package the game reads in every
+// language draws beside the other's (the Japanese over the English): the
+// pair reads alike in both, its halves do not.
+inline constexpr const char* kPairedWords = "ja+en";
 std::string wordsLanguage(const std::string& text);
 
 // Notes the nodes of the package's tracks that show one of the word

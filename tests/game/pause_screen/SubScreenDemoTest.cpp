@@ -25,6 +25,7 @@
 #include "game/actor/cWork.h"
 #include "game/flow/cGameFunctions.h"
 #include "game/flow/cMiniMapManager.h"
+#include "game/menus/cHudMiniMap.h"
 #include "game/menus/cHudMiniMapFrame.h"
 #include "game/menus/cHudMiniMapView.h"
 #include "game/pause_screen/cHudWorkPauseMenuDorran.h"
@@ -454,6 +455,42 @@ TEST_F(SubScreenDemo, TheMapPagesRoomsStayInsideItsFrameWithTheMarkerAndIconsIns
   const std::string diff = matchGolden(capture(), "game/pause_screen", "map_page_rooms");
   EXPECT_TRUE(diff.empty()) << diff;
   game().setPlayer(nullptr);
+}
+
+// The area plate on the demo art, its shoulder marks shown as the map
+// page shows them when the area has other maps to switch to: each mark
+// stands on the plate beside the name, clear of it, for the widest names.
+TEST_F(SubScreenDemo, TheAreaPlatesShoulderMarksStandOnThePlateClearOfTheAreasName) {
+  skipPixels();
+  ASSERT_TRUE(loadPackages({"Sub_Map.osb"}, "the map page's package"));
+  mHolder = new cHudWork;
+  mHolder->attachToLayer(mScene, kLayer);
+  auto* area = new cHudMiniMap::cHudMiniMapArea(0, 0, 0, 0);
+  mHolder->addChild(area);
+  area->QelObjParams::mParent = mHolder.get();
+  const std::pair<uint32_t, uint32_t> maps[] = {{0x1000002, 1}, {0x2010005, 3}, {0x300001a, 1}, {0x8000010, 1}};
+  for (const auto& [map, floor] : maps) {
+    SCOPED_TRACE(testing::Message() << "map 0x" << std::hex << map);
+    area->setMap(map, kLayer);
+    area->setAreaName(map, floor);
+    stepFramesToPicture(1);
+    ASSERT_TRUE(shown(area->markZL()) && shown(area->markZR()));
+    const std::vector<Area> plates = spritearea::seqAreas(area->plate());
+    ASSERT_FALSE(plates.empty());
+    Area name = areaOf(area->name());
+    for (QelObjSeq* part : area->name()->subSequences()) {
+      const Area a = areaOf(part);
+      name.left = std::min(name.left, a.left);
+      name.right = std::max(name.right, a.right);
+    }
+    ASSERT_FALSE(name.empty());
+    expectInside(name, plates[0], "the area's name");
+    const Area left = areaOf(area->markZL()), right = areaOf(area->markZR());
+    expectInside(left, plates[0], "the left shoulder mark");
+    expectInside(right, plates[0], "the right shoulder mark");
+    EXPECT_LT(left.right, name.left) << "the left mark clear of the name";
+    EXPECT_GT(right.left, name.right) << "the right mark clear of the name";
+  }
 }
 
 }  // namespace

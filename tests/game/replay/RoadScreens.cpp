@@ -145,10 +145,14 @@ std::map<std::string, RoadScreen>& roadScreens() {
         for (const char* track : {"Sub", "Counter", "Key", "Extra", "Passenger", "Maneuver", "Shortcut", "Dive", "Cursor_Off"})
           t[name].rules.dimmed.push_back(std::string(page) + ".osb " + track);
     for (const char* name : {"pilot_page_over_stage", "vehicle_page_over_stage"}) t[name].rules.hidesStage = {"Sub_"};
-    // The map page gives its help strip no line; its backing hides the stage.
+    // The map page gives the pause menu's help strip no line: the map's own
+    // frame writes its keys into the strip. Its backing hides the stage.
     t["map_page_over_stage"] = {"the pause sub-screen's area map page over the stage", {}};
     t["map_page_over_stage"].rules.mayBeEmpty = {"cHudWorkSubTextWin"};
     t["map_page_over_stage"].rules.hidesStage = {"Sub_Map"};
+    // Every page's help strip holds its line.
+    for (const char* name : {"pilot_page_over_stage", "vehicle_page_over_stage", "map_page_over_stage"})
+      t[name].rules.holdWords = {{"Sub_Pl01_Parts", "Base_Bottom"}};
     // The guest's road (guest-road-NN logs), played in Japanese.
     t["guest_message_life_up"] = {"the life-up's message on her first stage", {}};
     t["guest_mission_start"] = {"the caption at the start of her first stage", {}};

@@ -224,6 +224,31 @@ bool hasLatinWord(const std::string& text) {
       return true;
   return false;
 }
+// Kana, kanji or full-width forms among the letters.
+bool hasJapaneseScript(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (length == 3 && i + 2 < text.size()) {
+      const uint32_t code = (uint32_t(c & 0x0F) << 12) | (uint32_t(text[i + 1] & 0x3F) << 6) | uint32_t(text[i + 2] & 0x3F);
+      if ((code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF))
+        return true;
+    }
+    i += length;
+  }
+  return false;
+}
+// A word that starts in lower case: a phrase's, where names and keys are
+// written with a capital.
+bool hasLowerCaseWord(const std::string& text) {
+  bool start = true;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]), next = static_cast<unsigned char>(text[i + 1]);
+    if (start && std::islower(c) && std::isalpha(next)) return true;
+    start = std::isspace(c) != 0;
+  }
+  return false;
+}
 bool contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -491,6 +516,7 @@ ScreenShot endScreenCapture(bool japanese) {
       QelObjSeq* seq = n->second.seq;
       shape.sequence = seq;
       shape.owner = n->second.owner;
+      shape.track = seq->trackHash();
       if (seq->resource()) shape.package = seq->resource()->name();
       if (shape.package == kHeadingPackage) shot.headings.push_back(shape.box);
       // A package of the other language's form: "X_En.osb" in Japanese,
@@ -705,6 +731,17 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
     if (t.picture) {
       const std::string other = setting.japanese ? "en" : "ja";
       EXPECT_NE(t.pictureLanguage, other) << what << " is a picture of the other language's words";
+      // Marked alike in every language, it must read alike: names, keys
+      // and digits do, and so do both languages' words in one picture; a
+      // phrase of one language does not.
+      if (t.pictureLanguage == "*") {
+        if (setting.japanese)
+          EXPECT_FALSE(!hasJapaneseScript(t.text) && hasLowerCaseWord(t.text))
+              << what << " reads in English on a Japanese screen, though marked alike in every language";
+        else
+          EXPECT_FALSE(hasJapaneseScript(t.text) && !hasLatinWord(t.text))
+              << what << " reads in Japanese on an English screen, though marked alike in every language";
+      }
     } else if (setting.japanese) {
       EXPECT_FALSE(contains(shot.englishOnly, t.text)) << what << " is English on a Japanese screen";
       EXPECT_FALSE(!beyondAscii(t.text) && hasLatinWord(t.text) && !contains(shot.shared, t.text))
@@ -725,6 +762,22 @@ void checkScreen(const std::string& screen, const ScreenSetting& setting, const 
   }
   if (!rules.wordless) {
     EXPECT_GT(read, 0u) << where << ": no words are shown";
+  }
+  for (const ScreenRules::Panel& panel : rules.holdWords) {
+    const std::string name = panel.package + " " + panel.track;
+    bool drawn = false;
+    for (const ScreenShape& s : shot.shapes) {
+      if (s.line || s.track != hashName(panel.track.c_str()) || s.package.rfind(panel.package, 0) != 0 ||
+          !s.box.crosses(kScreenView, 0.0f) || covered(s.box, s.order))
+        continue;
+      drawn = true;
+      const bool holds = std::any_of(shot.texts.begin(), shot.texts.end(), [&](const ScreenText& t) {
+        return !t.text.empty() && !covered(t.box, t.order) &&
+               s.box.contains((t.box.left + t.box.right) / 2, (t.box.bottom + t.box.top) / 2);
+      });
+      EXPECT_TRUE(holds) << where << ": the " << name << " box at " << s.box.describe() << " stands empty";
+    }
+    EXPECT_TRUE(drawn) << where << ": the " << name << " box is not drawn";
   }
   for (const ScreenBox& h : shot.headings) {
     // The heading of a page that lies beside the view: not shown.

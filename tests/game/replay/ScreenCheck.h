@@ -56,7 +56,8 @@ extern const ScreenSetting kScreenSettings[4];
 // element it belongs to; or the words of a package's picture (the demo
 // lists which pictures show words, tools/demo/QelDemoWordNodes.h), with
 // the package and track for owner and the words' language ("ja", "en" or
-// "*" for alike in every language).
+// "*" for alike in every language, "ja+en" for one language's half of a
+// pair drawn in both).
 struct ScreenText {
   std::string text;
   std::string owner;
@@ -75,6 +76,8 @@ struct ScreenShape {
   // The sequence it belongs to (frames are a sequence's lines), or null.
   const void* sequence = nullptr;
   std::string package;
+  // The hashed name of the track its sequence plays; 0 for none.
+  uint32_t track = 0;
   // The HUD element it belongs to; empty for a sprite of the world (the
   // stage, its works), which is never a text's frame.
   std::string owner;
@@ -115,6 +118,13 @@ struct ScreenRules {
   // the stage shows round the page or through it. Empty for a screen that
   // lets the stage be seen.
   std::vector<std::string> hidesStage;
+  // Panels that hold a line for the player on this screen, by package (by
+  // name's start) and track: each must be drawn, and some word read on the
+  // screen must stand in it.
+  struct Panel {
+    std::string package, track;
+  };
+  std::vector<Panel> holdWords;
   // A screen that shows no words at all (a picture alone); any other screen
   // must show some, so that a window caught before its words come fails.
   bool wordless = false;
