@@ -975,9 +975,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
   // warning, the bad ending's talk and the sixth boss's warning, the final
   // area through the true ending, its staff roll, thanks, epilogue,
   // auto-save and file select; and off the seventh leg's save, the first
-  // leg of its side trip: the message of a map found and the new-planet
-  // banner. Each is made from legs of its own making, whose cues and
-  // watches keep their own count of what they saw.
+  // leg of its side trip: the message of a map found, the talk on planet
+  // B's floor and the new-planet banner. Each is made from legs of its own
+  // making, whose cues and watches keep their own count of what they saw.
   if (forks) {
     const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
     for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next], *own[next].setting));

@@ -41,6 +41,7 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["giant_warning"] = {"the giant's warning in its arena", {}};
     t["giant_gauge"] = {"the giant's fight, its gauge at the top of the screen", {}};
     t["message_map_found"] = {"the message of a map found on planet B's stage", {}};
+    t["talk_planet_b_floor"] = {"the talk on planet B's floor by the maps west of its pad", {}};
     // The banner's package is one for both languages: a Japanese player
     // reads this same picture.
     t["new_planet"] = {"the planet map's banner of the new planets the maps on planet B's stage show", {}};
