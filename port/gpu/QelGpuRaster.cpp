@@ -252,9 +252,10 @@ struct DrawContext {
     // its other side.
     int flatLiveFrom = -1;
     bool copyForm = false;     // state for shadeCopyRows, given identityMad and the rows path
-    // Whether no lane of a linear rows-path primitive survives where its
-    // four taps' alpha is 0 (clearGroupLives answers no for every lane):
-    // the wide store then keeps the target's pixels for such steps.
+    // Whether no lane of a rows-path primitive survives where its texels'
+    // alpha is 0, in all four taps where it filters linearly
+    // (clearGroupLives answers no for every lane): the wide store then
+    // keeps the target's pixels for such steps.
     bool clearStepsDie = false;
     bool killBySub = false;
     int killTests = 0;
@@ -757,10 +758,15 @@ const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, 
     // Sixteen words at a time where their texels lie close together (a
     // sprite drawn larger): the store then reads each block as the one
     // store that wrote it, where sixteen single words would make it wait.
-    if (wide(dc) && dc.state->widestVectors && haveWidestVectors())
+    if (wide(dc) && dc.state->widestVectors && haveWidestVectors()) {
       while (g + 16 <= end && gatherSixteen(row, sp.width, &c.xi[static_cast<std::size_t>(g)],
                                             &c.words[static_cast<std::size_t>(g)]))
         g += 16;
+    } else if (wide(dc)) {
+      while (g + 8 <= end && gatherEight(row, sp.width, &c.xi[static_cast<std::size_t>(g)],
+                                         &c.words[static_cast<std::size_t>(g)]))
+        g += 8;
+    }
 #endif
     for (; g < end; ++g)
       c.words[static_cast<std::size_t>(g)] = texelAt(row, c.xi[static_cast<std::size_t>(g)]);
@@ -1364,6 +1370,11 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       // texelValues's t / 255.
       U t;
       std::memcpy(&t, sums.words + W * j, sizeof t);
+      if (z.clearStepsDie && alphaClearOf<W>(t)) {
+        // Alpha 0 gives +0, as clearGroupLives takes it.
+        if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
+        continue;
+      }
       channelsOfLanes<W>(t, c);
       for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * k;
     } else {
@@ -1792,6 +1803,16 @@ __attribute__((target("avx2"))) bool bandAlphaClearEight(const DrawContext::Line
     for (int k = 0; k < 4; ++k)
       bits = _mm256_or_si256(bits, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
                                        c.band[k] + static_cast<std::size_t>(x) + 8 * j)));
+  return _mm256_testz_si256(bits, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+}
+// Whether the alpha of every word of a point-sampled group's `run` is 0,
+// eight words at a time: each load one of gatherEight's stores where the
+// group starts where the gather did (where four-word loads of the second
+// half of a store would wait for it to complete).
+__attribute__((target("avx2"))) bool wordsAlphaClearEight(const std::uint32_t* words, std::uint32_t run) {
+  __m256i bits = _mm256_setzero_si256();
+  for (std::uint32_t j = 0; j < (run + 7) / 8; ++j)
+    bits = _mm256_or_si256(bits, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + 8 * j)));
   return _mm256_testz_si256(bits, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
 }
 // The wide store, sixteen lanes at a time where the processor has them
@@ -2857,7 +2878,7 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
     RowSums sums{nullptr, 0, 0.0f};
     if (way == SpriteRows::Point) {
       sums.words = pointRowWords(dc, coords, x, run);
-      if (!wordsMayDraw(dc, sums.words, mask)) return;
+      if (wordsAlphaClearEight(sums.words, run) && !clearGroupLives(dc, mask)) return;
     } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
       return;
     }
@@ -3378,7 +3399,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
   const WideStore rowsStore = rowsWay != SpriteRows::None ? spriteStoreWideOf(dc) : WideStore{nullptr, 0};
   // The rows way evaluates no attribute per group: the multiplier's and
   // addend's lanes hold their values over the whole primitive.
-  dc.sprite.clearStepsDie = rowsWay == SpriteRows::Linear && !clearGroupLives(dc, ~0u);
+  dc.sprite.clearStepsDie = rowsWay != SpriteRows::None && !clearGroupLives(dc, ~0u);
 #else
   (void)rowsWay;
 #endif

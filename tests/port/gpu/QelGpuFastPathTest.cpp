@@ -960,6 +960,7 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
     const char* name;
     bool stepped = false;
     bool holes = false;  // the texels with clear blocks
+    bool point = false;  // point sampling instead of linear filtering
     float scaleX = 3.0f, scaleY = 3.0f;  // pixels a texel
     bool blend = true;
     B src = B::SrcAlpha, dst = B::InvSrcAlpha, srcAlpha = B::One, dstAlpha = B::InvSrcAlpha;
@@ -1008,6 +1009,10 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
        .mod = {1, 0.75f, 0.5f, 0.8f}, .add = {0, 0, 0, 2.0f / 255.0f}},
       {.name = "clear blocks lifted, and a discard by red", .holes = true, .constants = true, .mod = {1, 1, 1, 1},
        .add = {-0.2f, 0, 0, 2.0f / 255.0f}, .redKill = true, .killBelow = 0.1f},
+      // Point-sampled sprites skip steps of clear texels too.
+      {.name = "clear blocks point-sampled", .holes = true, .point = true, .scaleX = 1.5f, .scaleY = 1.5f},
+      {.name = "clear blocks point-sampled, lifted by the addend", .holes = true, .point = true, .constants = true,
+       .mod = {1, 0.75f, 0.5f, 0.8f}, .add = {0, 0, 0, 2.0f / 255.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1055,6 +1060,9 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, c.dst);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.dstAlpha);
+      if (c.point)
+        for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+          mDevice->setSamplerState(0, f, QelGpuFilter::Point);
       if (c.constants || c.redKill) {
         const float constants[12] = {-c.killBelow, 0, 0, 0, c.mod[0], c.mod[1], c.mod[2], c.mod[3],
                                      c.add[0], c.add[1], c.add[2], c.add[3]};
