@@ -2873,16 +2873,30 @@ __attribute__((always_inline)) inline void eachGroup(std::int64_t lo, std::int64
 // whole before its parts are all written, which stalls.)
 void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
                      std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
-  SpriteCoords coords{true, uBase, uStep, vBase, vStep, 0.0f};
-  eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
-    RowSums sums{nullptr, 0, 0.0f};
-    if (way == SpriteRows::Point) {
+  SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
+  if (way == SpriteRows::Point) {
+    eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
+      RowSums sums{nullptr, 0, 0.0f};
       sums.words = pointRowWords(dc, coords, x, run);
       if (wordsAlphaClearEight(sums.words, run) && !clearGroupLives(dc, mask)) return;
-    } else if (!spriteLinearRows(dc, coords, x, mask, run, nullptr, &sums)) {
-      return;
-    }
-    storeGroupWide(dc, store, x, y, mask, run, nullptr, sums);
+      storeGroupWide(dc, store, x, y, mask, run, nullptr, sums);
+    });
+    return;
+  }
+  // The columns and taps of the whole run at once, as its groups would each
+  // bring them up to date, then spriteLinearRows's clear test and the store
+  // for each group.
+  DrawContext::LinearRows& c = dc.linearRows;
+  const std::int32_t x = static_cast<std::int32_t>(lo);
+  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
+  if (!c.columns.holds(uBase, uStep, x, x + static_cast<std::int32_t>((run + N - 1) / N * N)))
+    takeLinearColumns(dc, coords, x);
+  const float rowWeight = prepareLinearRows(dc, coords, x, run);
+  const bool sixteens = dc.state->widestVectors && haveWidestVectors();
+  eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
+    const bool clear = sixteens ? bandAlphaClearSixteen(c, gx, grun) : bandAlphaClearEight(c, gx, grun);
+    if (clear && !clearGroupLives(dc, mask)) return;
+    storeGroupWide(dc, store, gx, y, mask, grun, nullptr, RowSums{&c, gx, rowWeight});
   });
 }
 #endif
