@@ -696,11 +696,10 @@ void spritePointWords(const DrawContext::Sprite& sp, const float* u, const float
 // Point sampling along a row where v is the same in every lane and u
 // depends on the column alone: the texel columns are kept by target column,
 // by spritePointWords's operations, so the indices are its own. Brings the
-// column cache up to date for the group at x.
-void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
+// column cache up to date for the columns from x to `end`, at least a group.
+void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
-  const std::int32_t end = x + static_cast<std::int32_t>(N);
   if (c.columns.holds(coords.uBase, coords.uStep, x, end)) return;
   // Columns of the whole target row at once, from this group on.
   const std::int32_t from = x, to = std::max(end, dc.linearRows.right);
@@ -744,7 +743,7 @@ std::int32_t pointRow(DrawContext& dc, const SpriteCoords& coords) {
 const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
-  pointColumns(dc, coords, x);
+  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(std::max<std::uint32_t>(N, (run + N - 1) / N * N)));
   const std::int32_t yi = pointRow(dc, coords);
   const std::int32_t end = x + static_cast<std::int32_t>(run);
   const bool sameRow = c.rowValid && yi == c.row;
@@ -2012,7 +2011,7 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   }
   // Point sampling: the indices spritePoint takes, lane i below the run
   // reading texel xi[0] + i.
-  pointColumns(dc, coords, x);
+  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
   const DrawContext::PointRows& c = dc.pointRows;
   if (c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
   return sp.texels + (static_cast<std::size_t>(pointRow(dc, coords)) * static_cast<std::size_t>(sp.width) +
@@ -2874,21 +2873,22 @@ __attribute__((always_inline)) inline void eachGroup(std::int64_t lo, std::int64
 void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
                      std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
+  const std::int32_t x = static_cast<std::int32_t>(lo);
+  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
+  // The columns and taps (or texel words) of the whole run at once, as its
+  // groups would each bring them up to date, then each group's clear test
+  // and store.
   if (way == SpriteRows::Point) {
-    eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
+    const std::uint32_t* words = pointRowWords(dc, coords, x, run);
+    eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
       RowSums sums{nullptr, 0, 0.0f};
-      sums.words = pointRowWords(dc, coords, x, run);
-      if (wordsAlphaClearEight(sums.words, run) && !clearGroupLives(dc, mask)) return;
-      storeGroupWide(dc, store, x, y, mask, run, nullptr, sums);
+      sums.words = words + (gx - x);
+      if (wordsAlphaClearEight(sums.words, grun) && !clearGroupLives(dc, mask)) return;
+      storeGroupWide(dc, store, gx, y, mask, grun, nullptr, sums);
     });
     return;
   }
-  // The columns and taps of the whole run at once, as its groups would each
-  // bring them up to date, then spriteLinearRows's clear test and the store
-  // for each group.
   DrawContext::LinearRows& c = dc.linearRows;
-  const std::int32_t x = static_cast<std::int32_t>(lo);
-  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
   if (!c.columns.holds(uBase, uStep, x, x + static_cast<std::int32_t>((run + N - 1) / N * N)))
     takeLinearColumns(dc, coords, x);
   const float rowWeight = prepareLinearRows(dc, coords, x, run);

@@ -868,38 +868,50 @@ TEST_F(Fixture, MagnifiedSceneCopiesMatchTheFloatStagesChannelByChannel) {
   mDevice->setWidestVectorsEnabled(true);
 }
 
-// A copy's triangles of one mapping, a narrow one first: the columns the
-// copy kept for the narrow one's rows do not serve the wider ones'.
-TEST_F(Fixture, CopiesOfOneMappingWiderThanTheFirstTriangleMatchTheFloatStages) {
+// Triangles of one mapping, a narrow one first: the columns a copy or a
+// magnified sprite kept for the narrow one's rows do not serve the wider
+// ones'.
+TEST_F(Fixture, RowsOfOneMappingWiderThanTheFirstTriangleMatchTheFloatStages) {
   constexpr std::uint32_t kW = 256, kH = 48, kTw = 64, kTh = 16;
   makeDevice(kW, kH, false);
   std::vector<std::uint32_t> texels(kTw * kTh);
   for (std::uint32_t i = 0; i < kTw * kTh; ++i) texels[i] = 0xFF000000u | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
   const auto texture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, texels);
   ASSERT_TRUE(texture);
-  auto render = [&](bool wide) {
-    mDevice->setWideVectorsEnabled(wide);
-    bindStandard(kW, kH, true);
-    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
-    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
-    mDevice->setTexture(0, texture);
-    mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
-    // u is x / kW at the pixels' centres, exact in every triangle's plane.
-    std::vector<Vertex> copy;
-    quad(copy, -0.5f, -0.5f, static_cast<float>(kW) - 0.5f, static_cast<float>(kH) - 0.5f, {1, 1, 1, 1});
-    copy.insert(copy.begin(), {copy[0], copy[0], copy[5]});
-    copy[1].x = 39.5f;
-    copy[1].u = 40.0f / kW;
-    draw(copy);
-    mDevice->setTexture(0, nullptr);
-    return backBuffer();
+  struct Case {
+    const char* name;
+    float red;  // the multiplier's red: 1 makes the draw a copy
+    QelGpuFilter filter;
   };
-  const QelGpuImage floats = render(false);
-  ASSERT_EQ(floats.pixels.size(), std::size_t{kW} * kH);
-  EXPECT_EQ(render(true).pixels, floats.pixels);
+  const Case cases[] = {{"copy", 1.0f, QelGpuFilter::Linear},
+                        {"sprite, linear", 0.9f, QelGpuFilter::Linear},
+                        {"sprite, point-sampled", 0.9f, QelGpuFilter::Point}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool wide) {
+      mDevice->setWideVectorsEnabled(wide);
+      bindStandard(kW, kH, true);
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, c.filter);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      mDevice->setTexture(0, texture);
+      mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
+      // u is x / kW at the pixels' centres, exact in every triangle's plane.
+      std::vector<Vertex> copy;
+      quad(copy, -0.5f, -0.5f, static_cast<float>(kW) - 0.5f, static_cast<float>(kH) - 0.5f, {c.red, 1, 1, 1});
+      copy.insert(copy.begin(), {copy[0], copy[0], copy[5]});
+      copy[1].x = 39.5f;
+      copy[1].u = 40.0f / kW;
+      draw(copy);
+      mDevice->setTexture(0, nullptr);
+      return backBuffer();
+    };
+    const QelGpuImage floats = render(false);
+    ASSERT_EQ(floats.pixels.size(), std::size_t{kW} * kH);
+    EXPECT_EQ(render(true).pixels, floats.pixels);
+  }
   mDevice->setWideVectorsEnabled(true);
 }
 
