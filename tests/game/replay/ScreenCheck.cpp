@@ -356,14 +356,19 @@ std::string findCheckerboard(const QelGpuImage& image) {
   const int inset = scale >= 2.0f ? 1 : 0;
   const int span = int(std::floor(cell)) - 1 - 2 * inset;
   if (span < 1) return "";
-  const auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + size_t(x)] & 0xFFFFFFu; };
+  // Every pixel starts a candidate: the first test reads its row through a
+  // plain pointer, as test code is built unoptimised.
+  const uint32_t* pixels = image.pixels.data();
+  const size_t stride = image.width;
+  const auto at = [pixels, stride](int x, int y) { return pixels[size_t(y) * stride + size_t(x)] & 0xFFFFFFu; };
   const int width = int(std::ceil(3 * cell)), height = int(std::ceil(2 * cell));
-  for (int y = 0; y + height < int(image.height); ++y)
+  const int next = int(std::lround(cell));
+  for (int y = 0; y + height < int(image.height); ++y) {
+    const uint32_t* row = pixels + size_t(y + inset) * stride + inset;
     for (int x = 0; x + width < int(image.width); ++x) {
-      const uint32_t a = at(x + inset, y + inset);
-      const int bx = x + int(std::lround(cell)) + inset;
-      if (at(x + inset + span, y + inset) != a || at(bx, y + inset) == a) continue;
-      const uint32_t b = at(bx, y + inset);
+      const uint32_t a = row[x] & 0xFFFFFFu;
+      if ((row[x + span] & 0xFFFFFFu) != a || (row[x + next] & 0xFFFFFFu) == a) continue;
+      const uint32_t b = row[x + next] & 0xFFFFFFu;
       bool board = true;
       for (int j = 0; j < 2 && board; ++j)
         for (int i = 0; i < 3 && board; ++i) {
@@ -378,6 +383,7 @@ std::string findCheckerboard(const QelGpuImage& image) {
                     kViewHeight / 2 - (float(y) - originY) / scale);
       return where;
     }
+  }
   return "";
 }
 
