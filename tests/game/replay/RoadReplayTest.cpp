@@ -582,11 +582,11 @@ struct BossShutterSeen {
 // The leg as a Japanese player plays it (road-ja-NN), in the Japanese
 // setting of the English leg's size, with its checks, fights and cues; no
 // side trip. Its log is left to be read.
-RoadLeg inJapanese(const RoadLeg& english, const ScreenSetting& setting) {
+RoadLeg inJapanese(const RoadLeg& english) {
   RoadLeg leg = english;
   leg.name.replace(0, std::strlen("road-"), "road-ja-");
   leg.log = {};
-  leg.setting = &kScreenSettings[setting.fullScreen ? 3 : 1];
+  leg.setting = &kScreenSettings[english.setting && english.setting->fullScreen ? 3 : 1];
   leg.sideTrip.clear();
   leg.forks.clear();
   return leg;
@@ -980,8 +980,11 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
   // making, whose cues and watches keep their own count of what they saw.
   if (forks) {
     const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
-    for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next], *own[next].setting));
-    legs[6].forks.push_back(inJapanese(own[6].sideTrip[0], *own[6].setting));
+    for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next]));
+    // The side trip plays in the size of the leg whose save it forks from.
+    RoadLeg maps = own[6].sideTrip[0];
+    maps.setting = own[6].setting;
+    legs[6].forks.push_back(inJapanese(maps));
   }
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
     for (RoadLeg& leg : chain) {
@@ -1018,7 +1021,7 @@ std::vector<RoadLeg> japaneseLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, s
   std::vector<RoadLeg> legs = roadLegs(lastSeen, false);
   legs.resize(count);
   for (RoadLeg& leg : legs) {
-    leg = inJapanese(leg, *leg.setting);
+    leg = inJapanese(leg);
     std::string error;
     EXPECT_TRUE(readGameReplay(leg.name, leg.log, &error)) << error;
   }
