@@ -49,6 +49,9 @@
 //   --keep-save F   writes the save the Japanese run left there, for the
 //                   next leg's --ja-save
 //   --keep-english-save F  the save the English run left, for its --save
+//   --until FRAME   carries the English log's first FRAME frames over, no
+//                   more: a fork that stops after its last screen (FRAME
+//                   must not fall in a talk)
 //
 // scripts/derive-japanese-legs runs it for the Japanese legs the road plays.
 #include <algorithm>
@@ -92,6 +95,8 @@ constexpr int kStandsFrames = 8;
 struct Options {
   std::string log, save, jaSave, out, keepSave, keepEnglishSave;
   bool fullScreen = false;
+  // The English frames carried over; 0 for all.
+  uint32_t until = 0;
 };
 
 bool talkRuns() {
@@ -247,6 +252,11 @@ int derive(const Options& o) {
   if (english.ends || english.padCount() > 0) {
     std::fprintf(stderr, "%s: a log that quits or holds pads is not carried over\n", o.log.c_str());
     return 2;
+  }
+  if (o.until > 0 && o.until < english.frames) {
+    english.frames = o.until;
+    std::erase_if(english.changes, [&](const QelReplayLog::Change& c) { return c.frame >= o.until; });
+    std::erase_if(english.screens, [&](const QelReplayLog::Screen& s) { return s.frame >= o.until; });
   }
   const std::vector<std::vector<std::string>> held = heldByFrame(english);
   // The English run.
@@ -480,6 +490,8 @@ int derive(const Options& o) {
   }
   text << "# In Japanese: its talks read as a Japanese reader reads them, the rest\n"
        << "# as the English log plays it (written by qel_japanese_legs).\n";
+  if (o.until > 0)
+    text << "# It stops after its last screen, where the English log reaches frame " << english.frames << ".\n";
   text << "frames " << japanese.frames << "\n";
   for (const QelReplayLog::Change& c : japanese.changes) {
     if (c.frame >= japanese.frames) break;
@@ -540,6 +552,16 @@ int main(int argc, char** argv) {
     else if (a == "--keep-save") o.keepSave = value();
     else if (a == "--keep-english-save") o.keepEnglishSave = value();
     else if (a == "--full-screen") o.fullScreen = true;
+    else if (a == "--until") {
+      const std::string n = value();
+      char* end = nullptr;
+      const unsigned long frames = std::strtoul(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || frames == 0 || frames > 0xffffffffUL) {
+        std::fprintf(stderr, "--until needs a frame count, not %s\n", n.c_str());
+        return 2;
+      }
+      o.until = uint32_t(frames);
+    }
     else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -547,7 +569,7 @@ int main(int argc, char** argv) {
   }
   if (o.log.empty() || o.out.empty()) {
     std::fprintf(stderr, "usage: qel_japanese_legs --log NAME [--save FILE] [--ja-save FILE] [--full-screen] "
-                         "--out FILE [--keep-save FILE] [--keep-english-save FILE]\n");
+                         "--out FILE [--keep-save FILE] [--keep-english-save FILE] [--until FRAME]\n");
     return 2;
   }
   const int rc = derive(o);

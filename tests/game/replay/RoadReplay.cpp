@@ -100,7 +100,8 @@ const ScreenSetting& settingOf(const qelsave::Bytes& file) {
 // Where a leg's screens stand, for writing its "screen" lines: with
 // QEL_ROAD_SCOUT set, each leg prints the frames after which the top scene
 // changes, a talk page or message stands, a boss fight's step changes, the
-// map's panel opens or closes, or its new-planet notice comes or goes.
+// map's panel opens or closes, or its new-planet notice comes or goes; and
+// the frame each screen is captured in.
 struct Scout {
   std::string scene;
   PageWatch pages;
@@ -332,6 +333,8 @@ struct RoadLook {
       else
         checkScreen(pending, setting, shot, it->second.rules);
       checkRoadPicture(leg.name + ", " + pending, shot);
+      if (std::getenv("QEL_ROAD_SCOUT") != nullptr)
+        std::printf("scout %s %u captured %s\n", leg.name.c_str(), frame, pending.c_str());
       seen.push_back(pending);
       pending.clear();
     }
@@ -593,13 +596,14 @@ std::vector<RoadLegRun> playLegs(const std::vector<RoadLeg>& legs, const std::ve
       if (fight) fight->detach();
       if (creations) {
         creations->detach();
-        if (!leg.stopOnceParted) creations->expectSeen(leg.name);
+        if (!leg.stopOnceParted && !leg.cutShort) creations->expectSeen(leg.name);
       }
       // No file is a save too: the next leg then starts as this one did.
       carried.clear();
       if (std::filesystem::exists(cTaskBackup::filePath())) {
         EXPECT_TRUE(qelsave::readFile(cTaskBackup::filePath(), carried)) << leg.name << ": the save cannot be read";
       }
+      if (leg.cutShort) return;
       if (leg.finished) leg.finished();
       // A leg expected to part from its log is checked by nothing at its end.
       if (fight && !leg.stopOnceParted) fight->expectWon();

@@ -41,6 +41,11 @@ struct RoadLeg {
   // A leg expected to part from its log, whose end nothing checks, stops at
   // the checkpoint it parts at.
   bool stopOnceParted = false;
+  // A fork whose log stops soon after its last screen, short of the leg's
+  // end: what the leg comes to (`finished`, its fights won, `creates`) is
+  // the English leg's to check; its hashes, screens, cues and its fights'
+  // hits up to there are its own.
+  bool cutShort = false;
   // The language and window the leg is played in: the save it starts on
   // (or, for a first start, the system's language) is given them. Null
   // keeps the save's own (English in the window for a first start). The

@@ -974,10 +974,15 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
   // warning, the message of warp hole 8's key, the guardian's talk and
   // warning, the bad ending's talk and the sixth boss's warning, the final
   // area through the true ending, its staff roll, thanks, epilogue,
-  // auto-save and file select; and off the seventh leg's save, the first
-  // leg of its side trip: the message of a map found, the talk on planet
-  // B's floor and the new-planet banner. Each is made from legs of its own
-  // making, whose cues and watches keep their own count of what they saw.
+  // auto-save and file select; off the seventh leg's save, the first leg
+  // of its side trip: the message of a map found, the talk on planet B's
+  // floor and the new-planet banner; and, each stopping soon after its last
+  // screen (the English leg checks what it comes to), mid-boss B02's
+  // warning and first hit, the giant's warning and gauge, mid-boss C01's
+  // and E01's warnings and first hits, the fourth and the fifth bosses',
+  // the talk at the crack in F-1's wall and the talk before D02's second
+  // bout with its first hit. Each is made from legs of its own making,
+  // whose cues and watches keep their own count of what they saw.
   if (forks) {
     const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
     for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next]));
@@ -985,6 +990,10 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
     RoadLeg maps = own[6].sideTrip[0];
     maps.setting = own[6].setting;
     legs[6].forks.push_back(inJapanese(maps));
+    for (size_t next : {4, 5, 8, 12, 17, 19, 20, 26}) {
+      legs[next - 1].forks.push_back(inJapanese(own[next]));
+      legs[next - 1].forks.back().cutShort = true;
+    }
   }
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
     for (RoadLeg& leg : chain) {
