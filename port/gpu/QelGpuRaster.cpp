@@ -2053,6 +2053,23 @@ struct NearLanes {
   std::uint32_t unsure;  // by lane, as `mask` gives lanes
 };
 
+// Whether the sign bit of any 32-bit lane of v is set: the halves folded
+// down to one pair of 64-bit words.
+typedef std::uint64_t QelGpuV2q __attribute__((vector_size(16), may_alias));
+typedef std::uint64_t QelGpuV4q __attribute__((vector_size(32), may_alias));
+typedef std::uint64_t QelGpuV8q __attribute__((vector_size(64), may_alias));
+inline bool anySignOf(QelGpuV2q g) { return ((g[0] | g[1]) & 0x8000000080000000u) != 0; }
+inline bool anySignOf(QelGpuV4i v) { return anySignOf(reinterpret_cast<QelGpuV2q>(v)); }
+__attribute__((always_inline)) inline bool anySignOf(QelGpuV8i v) {
+  const QelGpuV4q q = reinterpret_cast<QelGpuV4q>(v);
+  return anySignOf(QelGpuV2q(__builtin_shufflevector(q, q, 0, 1) | __builtin_shufflevector(q, q, 2, 3)));
+}
+__attribute__((always_inline)) inline bool anySignOf(QelGpuV16i v) {
+  const QelGpuV8q q = reinterpret_cast<QelGpuV8q>(v);
+  const QelGpuV4q h = __builtin_shufflevector(q, q, 0, 1, 2, 3) | __builtin_shufflevector(q, q, 4, 5, 6, 7);
+  return anySignOf(QelGpuV2q(__builtin_shufflevector(h, h, 0, 1) | __builtin_shufflevector(h, h, 2, 3)));
+}
+
 // shadeBytes's loop over a group, W pixels to a vector of U (W 32-bit
 // lanes), I (the same, signed), H (2 W 16-bit lanes) and S (the same,
 // signed); answers whether a lane survived. With `near`, the texels are
@@ -2079,11 +2096,18 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
   U any = pairs & 0u, unsureBits = pairs & 0u;
   // The near form's values, held apart from what the loop stores.
   const std::uint32_t* nearRows[2] = {near != nullptr ? near->rows[0] : nullptr, near != nullptr ? near->rows[1] : nullptr};
-  const U beforeV = (pairs & 0u) + (near != nullptr ? near->before : 0u);
+  const std::uint32_t nearBefore = near != nullptr ? near->before : 0u;
+  const U beforeV = (pairs & 0u) + nearBefore;
   const std::uint16_t rowSpreadOf = static_cast<std::uint16_t>(near != nullptr ? near->rowSpread : 0u);
   const H rowSpread = reinterpret_cast<H>(pairs & 0u) + rowSpreadOf;
   const I liveGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearLiveGap, deadGapV = reinterpret_cast<I>(pairs & 0u) + sp.nearDeadGap;
   const U targetOpaque = (pairs & 0u) + sp.targetOpaque;
+  // `away` below is at most ((255 sx + 255 sy) >> 8) + 1 for integers sx +
+  // sy <= 65280 (bx + by) + 2, which shadeNear keeps under 65.28 + 2: at
+  // most 67, so a gap of 67 or more never doubts: the byte below the kept
+  // ones is then not weighed (the discard 1/256 above alpha 0 leaves the
+  // byte 0 a gap of 253).
+  const bool deadEdge = sp.nearDeadGap < 67;
   for (std::uint32_t j = 0; j < N / W; ++j) {
     U s, o;
     std::memcpy(&s, src + W * j, sizeof s);
@@ -2095,33 +2119,55 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
     U unsure = pairs & 0u, across = pairs & 0u, down = pairs & 0u;
     H columnSpread = reinterpret_cast<H>(pairs & 0u);
     if (near != nullptr) {
+      // The lanes whose alpha byte is at the live test's edge, by signs as
+      // the blend's doubt below: d | -d is negative unless d is 0. Where
+      // none is, and none is kept, the step keeps the target's pixels and
+      // has nothing to doubt.
+      const I atEdge = reinterpret_cast<I>(a) - fromV, belowEdge = atEdge + 1;
+      const I live = ~(atEdge | -atEdge), dead = deadEdge ? ~(belowEdge | -belowEdge) : live & 0;
+      const bool edge = anySignOf(live | dead);
+      if (!edge && !anySignOf(reinterpret_cast<I>(alive))) {
+        std::memcpy(out + W * j, &o, sizeof o);
+        continue;
+      }
       // Each channel's byte distances between the lane's taps, across (the
       // larger of the two rows') and down (the dominant column's), and the
       // live test's doubt: only the alpha bytes next to its edge can be
       // near it.
-      const U before = reinterpret_cast<U>(((laneBit0 << (W * j)) & beforeV) != 0);
       std::memcpy(&columnSpread, near->columnSpread + W * j, sizeof columnSpread);
+      // A layer a hair off 1:1 has the other tap on the same side in every
+      // lane but where it crosses the texel centres: one load a row then.
+      const std::uint32_t lanes = (1u << W) - 1u, beforeHere = (nearBefore >> (W * j)) & lanes;
       B t[4];
       for (int r = 0; r < 2; ++r) {
-        U left, mid, right;
-        std::memcpy(&left, nearRows[r] + W * j, sizeof left);
+        U mid, other;
         std::memcpy(&mid, nearRows[r] + W * j + 1, sizeof mid);
-        std::memcpy(&right, nearRows[r] + W * j + 2, sizeof right);
+        if (beforeHere == 0) {
+          std::memcpy(&other, nearRows[r] + W * j + 2, sizeof other);
+        } else if (beforeHere == lanes) {
+          std::memcpy(&other, nearRows[r] + W * j, sizeof other);
+        } else {
+          const U before = reinterpret_cast<U>(((laneBit0 << (W * j)) & beforeV) != 0);
+          U left, right;
+          std::memcpy(&left, nearRows[r] + W * j, sizeof left);
+          std::memcpy(&right, nearRows[r] + W * j + 2, sizeof right);
+          other = (left & before) | (right & ~before);
+        }
         t[2 * r] = reinterpret_cast<B>(mid);
-        t[2 * r + 1] = reinterpret_cast<B>((left & before) | (right & ~before));
+        t[2 * r + 1] = reinterpret_cast<B>(other);
       }
       auto distance = [](B p, B q) { return (p > q ? p : q) - (p < q ? p : q); };
       const B across0 = distance(t[0], t[1]), across1 = distance(t[2], t[3]);
       across = reinterpret_cast<U>(across0 > across1 ? across0 : across1);
       down = reinterpret_cast<U>(distance(t[0], t[2]));
-      const I away = reinterpret_cast<I>(
-          (reinterpret_cast<U>(reinterpret_cast<H>(across >> 24) * columnSpread + reinterpret_cast<H>(down >> 24) * rowSpread) >> 8) +
-          1u);
-      // By signs, as the blend's doubt below: d | -d is negative unless d
-      // is 0, and a gap less than `away` leaves gap - away negative.
-      const I atEdge = reinterpret_cast<I>(a) - fromV, belowEdge = atEdge + 1;
-      unsure = reinterpret_cast<U>(((~(atEdge | -atEdge) & (liveGapV - away)) |
-                                    (~(belowEdge | -belowEdge) & (deadGapV - away))) >> 31);
+      // A gap less than `away` leaves gap - away negative. Most steps have
+      // no alpha byte at an edge and skip it.
+      if (edge) {
+        const I away = reinterpret_cast<I>(
+            (reinterpret_cast<U>(reinterpret_cast<H>(across >> 24) * columnSpread + reinterpret_cast<H>(down >> 24) * rowSpread) >> 8) +
+            1u);
+        unsure = reinterpret_cast<U>(((live & (liveGapV - away)) | (dead & (deadGapV - away))) >> 31);
+      }
     }
     U argb = s;
     if (sp.store != DrawContext::SpriteStore::Replace) {

@@ -323,7 +323,8 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture && patchedTexture);
   const auto hairPs = makePs(spritePixelShaderTokens(1e-6f));
   const auto onePs = makePs(spritePixelShaderTokens(1.0f));
-  ASSERT_TRUE(hairPs && onePs);
+  const auto nearZeroPs = makePs(spritePixelShaderTokens(6.0f / 65025.0f));
+  ASSERT_TRUE(hairPs && onePs && nearZeroPs);
   struct Case {
     const char* name;
     QelGpuFilter filter;
@@ -344,6 +345,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     bool hairDiscard = false;
     bool patched = false;
     bool discardBelowOne = false;  // the same with a discard of all but alpha 1
+    // The same with a discard 6/255 of a step above alpha 0: the byte 0 is
+    // dropped, yet a neighbour's alpha a hair off 1:1 lifts it past that
+    // (drawn, its alpha replaces the target's where alpha is kept).
+    bool discardNearZero = false;
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -415,6 +420,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1, opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .patched = true, .discardBelowOne = true},
+      {.name = "near 1:1, alpha kept, discarded a few 1/255 of a step above 0", .filter = QelGpuFilter::Linear,
+       .blend = true, .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::Zero, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .rough = true, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .discardNearZero = true},
       {.name = "opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .patched = true, .discardBelowOne = true},
@@ -455,9 +463,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setTexture(0, underTexture);
       draw(background);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
-      if (c.hairDiscard || c.discardBelowOne) {
+      if (c.hairDiscard || c.discardBelowOne || c.discardNearZero) {
         mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
-        mDevice->setPixelShader(c.hairDiscard ? hairPs : onePs);
+        mDevice->setPixelShader(c.hairDiscard ? hairPs : c.discardNearZero ? nearZeroPs : onePs);
       }
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
       mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
