@@ -285,6 +285,10 @@ class QelGpuBackend {
 // The software backend, the reference for every other.
 std::unique_ptr<QelGpuBackend> qelGpuMakeSoftwareBackend();
 
+// The software device's draw contexts' caches, kept from one draw to the
+// next for the calling thread and every worker (QelGpuRaster.cpp).
+struct QelGpuRasterKept;
+
 struct QelGpuDeviceState {
   QelGpuPresentParams params;
   std::vector<QelGpuDisplayMode> modes;  // the adapter's, for full-screen resets
@@ -298,6 +302,7 @@ struct QelGpuDeviceState {
   // Threads a large draw's rows may be spread over, the device's own
   // included; 0 takes every worker there is.
   unsigned rasterThreads = 0;
+  std::shared_ptr<QelGpuRasterKept> rasterKept;
 
   std::shared_ptr<QelGpuPixels> backBuffer;
   std::shared_ptr<QelGpuPixels> autoDepth;

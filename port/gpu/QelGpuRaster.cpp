@@ -335,6 +335,29 @@ struct DrawContext {
       for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
       columns.valid = bandValid = false;
     }
+    // The texture width of the draw the columns were taken in.
+    std::int32_t drawWidth = -1;
+    // Readies the cache, kept from an earlier draw, for a draw of a texture
+    // `width` texels wide: the columns depend on the u plane they are kept
+    // for and on the width alone, so they stay while the width does; the
+    // texels may have changed, so nothing gathered from them stays. The
+    // counters go on, so that no band or span of an earlier draw matches.
+    void newDraw(std::int32_t width) {
+      if (width != drawWidth) {
+        columns.valid = false;
+        nearSpan = ColumnSpan{};
+        drawWidth = width;
+      }
+      rowKnown = bandValid = false;
+      reusedFrom = reusedTo = 0;
+      if (bandNumber > 0xF0000000u || nearRound > 0xF0000000u) {
+        std::fill(flatIn.begin(), flatIn.end(), 0u);
+        std::fill(nearGroups.begin(), nearGroups.end(), NearGroup{});
+        bandNumber = 1;
+        nearRound = 0;
+      }
+      ++bandNumber;
+    }
   } linearRows;
   // Point sampling along rows: the texel column of each target column, and
   // the texel words of the current texel row by target column.
@@ -357,6 +380,13 @@ struct DrawContext {
       alignedRun.resize(n);
       words.resize(n);
       columns.valid = rowValid = false;
+    }
+    std::int32_t drawWidth = -1;
+    // As LinearRows::newDraw.
+    void newDraw(std::int32_t width) {
+      if (width != drawWidth) columns.valid = false;
+      drawWidth = width;
+      texelRowKnown = rowValid = false;
     }
   } pointRows;
 };
@@ -4024,7 +4054,28 @@ void rebind(DrawContext& to, const DrawContext& from, QelGpuLaneBank* bank) {
   to.psRun.constants = to.psConst;
   to.psRun.constantLanes = to.psConstLanes;
   to.psRun.samplers = to.samplers;
-  to.linearRows = DrawContext::LinearRows{};
+}
+
+// Readies a context's caches, kept from an earlier draw, for its sprite
+// draw (matchSprite has run).
+void newSpriteDraw(DrawContext& dc) {
+  if (!dc.sprite.active) return;
+  dc.linearRows.newDraw(dc.sprite.width);
+  dc.pointRows.newDraw(dc.sprite.width);
+}
+
+// Makes `to` a context for another band of from's draw, with to's own lane
+// bank and its caches from earlier draws; from's caches are not copied.
+void bandContext(DrawContext& to, DrawContext& from, QelGpuLaneBank* bank) {
+  DrawContext::LinearRows rows = std::move(to.linearRows), fromRows = std::move(from.linearRows);
+  DrawContext::PointRows points = std::move(to.pointRows), fromPoints = std::move(from.pointRows);
+  to = from;
+  from.linearRows = std::move(fromRows);
+  from.pointRows = std::move(fromPoints);
+  to.linearRows = std::move(rows);
+  to.pointRows = std::move(points);
+  rebind(to, from, bank);
+  newSpriteDraw(to);
 }
 
 // About how many pixels a draw's triangles cover: half the area of each
@@ -4115,6 +4166,42 @@ std::vector<std::uint8_t> quadsOfTriangles(DrawContext& dc, const QelGpuDrawCall
   return starts;
 }
 
+}  // namespace
+
+// Kept by the device from draw to draw, so that a draw neither clears nor
+// takes afresh what the last one left usable: the calling thread's caches,
+// and a context (with its caches) and lane bank for each other thread a
+// draw is spread over.
+struct QelGpuRasterKept {
+  DrawContext::LinearRows linearRows;
+  DrawContext::PointRows pointRows;
+  std::vector<std::unique_ptr<DrawContext>> others;
+  std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
+};
+
+namespace {
+
+// Lends the kept caches to the calling thread's context for one draw.
+class KeptCaches {
+ public:
+  KeptCaches(DrawContext& dc, QelGpuDeviceState& st) : mDc(dc) {
+    if (!st.rasterKept) st.rasterKept = std::make_shared<QelGpuRasterKept>();
+    mKept = st.rasterKept.get();
+    dc.linearRows = std::move(mKept->linearRows);
+    dc.pointRows = std::move(mKept->pointRows);
+  }
+  ~KeptCaches() {
+    mKept->linearRows = std::move(mDc.linearRows);
+    mKept->pointRows = std::move(mDc.pointRows);
+  }
+  KeptCaches(const KeptCaches&) = delete;
+  KeptCaches& operator=(const KeptCaches&) = delete;
+
+ private:
+  DrawContext& mDc;
+  QelGpuRasterKept* mKept;
+};
+
 // Spreads the rows of a large draw over the worker threads. Only the sprite
 // loop is spread: it keeps nothing from one group to the next but its
 // caches, so every pixel comes out the same whichever band draws it, while
@@ -4158,15 +4245,17 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   threads = std::min(threads, bands);
   const std::vector<std::uint8_t> quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
   dc.quadStarts = &quadStarts;
-  // A context for each thread, which draws the bands that thread takes.
-  std::vector<std::unique_ptr<DrawContext>> others;
-  std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
+  // A context for each thread, which draws the bands that thread takes,
+  // kept by the device with its caches from draw to draw.
+  QelGpuRasterKept& kept = *dc.state->rasterKept;
   std::vector<DrawContext*> contexts{&dc};
   for (unsigned t = 1; t < threads; ++t) {
-    banks.push_back(std::make_unique<QelGpuLaneBank>());
-    others.push_back(std::make_unique<DrawContext>(dc));
-    rebind(*others.back(), dc, banks.back().get());
-    contexts.push_back(others.back().get());
+    if (kept.others.size() < t) {
+      kept.banks.push_back(std::make_unique<QelGpuLaneBank>());
+      kept.others.push_back(std::make_unique<DrawContext>());
+    }
+    bandContext(*kept.others[t - 1], dc, kept.banks[t - 1].get());
+    contexts.push_back(kept.others[t - 1].get());
   }
   struct Job {
     std::vector<DrawContext*>* contexts;
@@ -4383,6 +4472,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   dc.ps = &ps;
   auto bank = std::make_unique<QelGpuLaneBank>();  // value-initialised: all zero
   dc.bank = bank.get();
+  const KeptCaches kept(dc, st);
 
   // Varyings: the pixel shader's declared inputs, component by component.
   int outSlot[kMaxVaryings];
@@ -4538,6 +4628,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   dc.fast32 = dc.target->bytesPerPixel == 4;
   dc.targetAlpha = dc.target->format != QelGpuFormat::X8R8G8B8;
   matchSprite(dc);
+  newSpriteDraw(dc);
   if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return;
 
   auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {

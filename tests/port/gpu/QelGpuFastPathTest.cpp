@@ -561,6 +561,49 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   }
 }
 
+// The device keeps each thread's caches from draw to draw. A draw after
+// another with the same mapping must not take the texels of the earlier
+// texture (one as wide, other texels) nor its columns (one wider), on the
+// calling thread or on the workers. Every row reads the same texel rows,
+// so that a draw starts on the rows the last one ended on.
+TEST_F(Fixture, DrawsInARowTakeNothingStaleFromTheLast) {
+  constexpr std::uint32_t kW = 800, kH = 400;  // large enough to be spread
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> other = mixedTexels(24 * 20);
+  for (std::uint32_t& t : other) t ^= 0x00A05030u;
+  const std::shared_ptr<QelGpuTexture> textures[] = {makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20)),
+                                                     makeTexture(24, 20, QelGpuFormat::A8R8G8B8, other),
+                                                     makeTexture(32, 20, QelGpuFormat::A8R8G8B8, mixedTexels(32 * 20))};
+  std::vector<Vertex> copy;
+  quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+  for (Vertex& p : copy) p.v = 0.33f;
+  auto render = [&](bool fast, unsigned threads, QelGpuFilter filter, const std::shared_ptr<QelGpuTexture>& texture) {
+    mDevice->setFastPathsEnabled(fast);
+    mDevice->setRasterThreads(threads);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter}) mDevice->setSamplerState(0, f, filter);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+    draw(copy);
+    return backBuffer();
+  };
+  for (QelGpuFilter filter : {QelGpuFilter::Linear, QelGpuFilter::Point}) {
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(testing::Message() << (filter == QelGpuFilter::Linear ? "linear" : "point") << ", " << threads);
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QelGpuImage general = render(false, 1, filter, textures[i]);
+        ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+        EXPECT_EQ(render(true, threads, filter, textures[i]).pixels, general.pixels);
+      }
+    }
+  }
+}
+
 // The triangles of a list pair up into quads the same way in every band.
 // Rows 2 to 25 hold a pair of triangles that is no convex quad, the second
 // of them forming a quad with a third that reaches down into the next band.
