@@ -177,6 +177,7 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["guest_message_hover"] = {"the message of the Hover the first boss leaves her", {}};
     t["guest_map_panel_planet_a"] = {"the planet map's panel over planet A as she takes off", {}};
     // Her ending (guest-final-area-NN logs), in Japanese.
+    t["guest_message_marsh_veil"] = {"the message of the MarshVeil she takes on the final area's arrival ledge", {}};
     t["guest_staff_roll"] = {"her staff roll, her giant and her pilot riding under the lines", {}};
     t["guest_thanks_picture"] = {"her thank-you picture over her backdrop", {}};
     t["guest_auto_save"] = {"the auto-save after her ending", {}};
