@@ -48,10 +48,13 @@ std::map<std::string, RoadScreen>& roadScreens() {
     t["mid_boss_c01_warning"] = {"mid-boss C01's warning in its hall", {}};
     t["talk_third_boss_start"] = {"the third boss's start talk", {}};
     t["third_boss_warning"] = {"the third boss's warning", {}};
+    t["talk_e01_start"] = {"mid-boss E01's start talk, before the driller comes", {}};
     t["mid_boss_e01_warning"] = {"mid-boss E01's warning in its room", {}};
     t["mid_boss_e01_gauge"] = {"mid-boss E01's fight in the tank, its gauge up", {}};
+    t["talk_e01_end"] = {"mid-boss E01's end talk, once the driller has stopped", {}};
     t["fourth_boss_warning"] = {"the fourth boss's warning on E-3", {}};
     t["talk_crack"] = {"the talk at the crack in F-1's east wall", {}};
+    t["talk_crack_opening"] = {"the talk's later page at the crack, as the wall opens", {}};
     t["fifth_boss_warning"] = {"the fifth boss's warning in area F's top view", {}};
     t["message_warp_key"] = {"the message of warp hole 8's key on planet C's stage", {}};
     t["talk_guardian"] = {"the guardian's start talk, its name before its words", {}};
