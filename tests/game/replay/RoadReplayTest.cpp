@@ -980,9 +980,10 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
   // screen (the English leg checks what it comes to), mid-boss B02's
   // warning and first hit, the giant's warning and gauge, mid-boss C01's
   // and E01's warnings and first hits, the fourth and the fifth bosses',
-  // the talk at the crack in F-1's wall and the talk before D02's second
-  // bout with its first hit. Each is made from legs of its own making,
-  // whose cues and watches keep their own count of what they saw.
+  // the talk at the crack in F-1's wall, the talk before D02's second
+  // bout with its first hit, and the first hits of mid-bosses F01 and, off
+  // the side trips' saves, A01 and B01. Each is made from legs of its own
+  // making, whose cues and watches keep their own count of what they saw.
   if (forks) {
     const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
     for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next]));
@@ -990,9 +991,18 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
     RoadLeg maps = own[6].sideTrip[0];
     maps.setting = own[6].setting;
     legs[6].forks.push_back(inJapanese(maps));
-    for (size_t next : {4, 5, 8, 12, 17, 19, 20, 26}) {
+    for (size_t next : {4, 5, 8, 12, 17, 19, 20, 26, 28}) {
       legs[next - 1].forks.push_back(inJapanese(own[next]));
       legs[next - 1].forks.back().cutShort = true;
+    }
+    // Mid-boss A01 off the seventh leg's side trip, B01 off the
+    // twenty-fourth's, each fork cut short after the first hit.
+    const std::pair<size_t, size_t> tripFights[] = {{6, 1}, {23, 1}};
+    for (const auto& [at, trip] : tripFights) {
+      RoadLeg fight = own[at].sideTrip[trip];
+      fight.setting = own[at].setting;
+      legs[at].sideTrip[trip - 1].forks.push_back(inJapanese(fight));
+      legs[at].sideTrip[trip - 1].forks.back().cutShort = true;
     }
   }
   std::function<void(std::vector<RoadLeg>&)> readLogs = [&readLogs](std::vector<RoadLeg>& chain) {
