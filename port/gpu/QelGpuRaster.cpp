@@ -301,6 +301,11 @@ struct DrawContext {
     // the alpha test, so that the texel word is the column's pixel on every
     // row of that band.
     std::vector<std::uint32_t> flatIn;
+    // By column: the number of the band in which the copy form looked at
+    // whether the four taps of the group of 32 columns from it on are all
+    // opaque texels (opaqueTried), and in which it found them so
+    // (opaqueIn).
+    std::vector<std::uint32_t> opaqueTried, opaqueIn;
     // shadeNear's findings for the group of `run` columns from each one on,
     // while the columns are those of nearSpan (nearRound counts the spans):
     // whether its columns' dominant taps are consecutive texels, which tap
@@ -322,6 +327,8 @@ struct DrawContext {
       const std::size_t n = static_cast<std::size_t>(count) + 4;
       if (xa.size() >= n) return;
       flatIn.assign(n, 0);
+      opaqueTried.assign(n, 0);
+      opaqueIn.assign(n, 0);
       nearGroups.assign(n, NearGroup{});
       nearColumnSpread.assign(n, 0);
       xa.resize(n);
@@ -352,6 +359,8 @@ struct DrawContext {
       reusedFrom = reusedTo = 0;
       if (bandNumber > 0xF0000000u || nearRound > 0xF0000000u) {
         std::fill(flatIn.begin(), flatIn.end(), 0u);
+        std::fill(opaqueTried.begin(), opaqueTried.end(), 0u);
+        std::fill(opaqueIn.begin(), opaqueIn.end(), 0u);
         std::fill(nearGroups.begin(), nearGroups.end(), NearGroup{});
         bandNumber = 1;
         nearRound = 0;
@@ -1021,6 +1030,8 @@ struct CopyRowsArgs {
   // they read one texel word that survives.
   std::uint32_t run;
   std::uint32_t* flatIn;
+  std::uint32_t* opaqueTried;  // LinearRows::opaqueTried and opaqueIn
+  std::uint32_t* opaqueIn;
 };
 
 // Where the wide store takes a group's texels from instead of from sampled
@@ -1622,6 +1633,51 @@ QEL_GPU_LANES CopySplats<W> copySplatsOf(const CopyRowsArgs& a) {
           splatOf<typename L::U>(a.rows->bandNumber),
           splatOf<typename L::U>(a.run >= N ? ~0u : (1u << a.run) - 1u)};
 }
+// Whether every tap of the N columns from a.x is an opaque texel, found
+// once a band for the group from each column (LinearRows::opaqueIn).
+template <unsigned W>
+QEL_GPU_LANES bool opaqueGroupOf(const CopyRowsArgs& a) {
+  using U = typename Lanes<W>::U;
+  const DrawContext::LinearRows& c = *a.rows;
+  const std::size_t x = static_cast<std::size_t>(a.x);
+  if (a.opaqueTried[x] == c.bandNumber) return a.opaqueIn[x] == c.bandNumber;
+  U alpha = splatOf<U>(0xFF000000u);
+  for (std::uint32_t j = 0; j < N / W; ++j)
+    for (int q = 0; q < 4; ++q) alpha &= *reinterpret_cast<const typename Lanes<W>::ULoad*>(c.band[q] + x + W * j);
+  const bool opaque = nonZeroBytesOf<W>(alpha ^ splatOf<U>(0xFF000000u)) == 0;
+  a.opaqueTried[x] = c.bandNumber;
+  if (opaque) a.opaqueIn[x] = c.bandNumber;
+  return opaque;
+}
+// copyRowsLanes for a whole group whose taps are all opaque texels, with
+// every weight in [0, 1] and alpha 255 kept by the discard and the alpha
+// test (flatLiveFrom at most 255): every lane's alpha is its taps' byte
+// 255 and every lane is drawn, so the group's words go straight to the
+// target, none of its old pixels kept. The colour channels and the flat
+// marks are copyRowsLanes's.
+template <unsigned W>
+QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z, std::uint32_t* target) {
+  using L = Lanes<W>;
+  using F = typename L::F;
+  using U = typename L::U;
+  const DrawContext::LinearRows& c = *a.rows;
+  const F fy = z.fy, gy = splatOf<F>(1.0f) - fy;
+  for (std::uint32_t j = 0; j < N / W; ++j) {
+    const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
+    U t[4];
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    const std::uint32_t spread = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
+    U argb = t[0];
+    if (spread == 0) {
+      std::memcpy(a.flatIn + at, &z.bandV, sizeof z.bandV);
+    } else {
+      const BandWeights<W> w = bandWeightsOf<W>(loadLanes<W>(&c.ax[at]), fy, gy);
+      argb = splatOf<U>(0xFF000000u) | copyChannelOf<W, 0>(t, w, spread, true) |
+             copyChannelOf<W, 1>(t, w, spread, true) | copyChannelOf<W, 2>(t, w, spread, true);
+    }
+    std::memcpy(target + W * j, &argb, sizeof argb);
+  }
+}
 // The copy form's group of a.run columns from a.x on row `row` of the
 // target, its lanes a.mask, with the band of taps prepared and z holding
 // a's values (a.old, a.opaqueOld, a.out and a.dest are set here): the
@@ -1641,6 +1697,11 @@ QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const C
   // row's weight within [0, 1].
   if (mayBeSame && wholeRun && flatRun(c, a.x, run)) {
     storeRun(runStart, c.band[0] + a.x, run);
+    return;
+  }
+  if (mayBeSame && run == N && wholeRun && a.flatLiveFrom <= 255 &&
+      c.outsideFrom[static_cast<std::size_t>(a.x)] >= a.x + static_cast<std::int32_t>(N) && opaqueGroupOf<W>(a)) {
+    copyOpaqueLanes<W>(a, z, reinterpret_cast<std::uint32_t*>(runStart));
     return;
   }
   alignas(64) std::uint32_t old[N];
@@ -1881,7 +1942,9 @@ CopyRowsArgs copyRowArgsOf(DrawContext& dc, float rowWeight) {
           nullptr,
           nullptr,
           N,
-          dc.linearRows.flatIn.data()};
+          dc.linearRows.flatIn.data(),
+          dc.linearRows.opaqueTried.data(),
+          dc.linearRows.opaqueIn.data()};
 }
 // Whether a copy-form group may take an earlier row's flat marks
 // (copyGroupLanes).

@@ -857,7 +857,8 @@ TEST_F(Fixture, DepthClearsOfSeveralSurfacesAreEachDoneBeforeTheirSurfaceIsTeste
 }
 
 // The scene's magnified copy at the sizes the game shows it at, full
-// screen and the windows of whole multiples: a scene of the game's size
+// screen and the windows of whole multiples, and at scales between (2.25,
+// about 1.54, odd sizes): a scene of the game's size
 // whose channels are each alike over blocks of their own shape (all 256
 // bytes among them, and blocks side by side that differ in one bit), so
 // that lane groups read four alike taps in some
@@ -882,7 +883,7 @@ TEST_F(Fixture, MagnifiedSceneCopiesMatchTheFloatStagesChannelByChannel) {
     }
   const struct {
     std::uint32_t w, h;
-  } windows[] = {{1920, 1080}, {832, 480}, {1248, 720}, {1664, 960}};
+  } windows[] = {{1920, 1080}, {832, 480}, {1248, 720}, {1664, 960}, {936, 540}, {640, 369}, {1245, 721}};
   for (const auto& win : windows) {
     SCOPED_TRACE(testing::Message() << win.w << " x " << win.h);
     makeDevice(win.w, win.h, false);
