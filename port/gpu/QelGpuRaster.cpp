@@ -61,6 +61,25 @@ struct ScreenVertex {
   std::int64_t fx, fy;
 };
 
+// Surfaces from this size on are larger than a core's cache keeps: their
+// cleared rows go straight to memory rather than through the cache, which
+// saves reading every line before it is overwritten.
+constexpr std::size_t kStreamedClearBytes = std::size_t{2} << 20;
+
+#if defined(__x86_64__)
+// Fills the words from p to end with `word`: whole 64-byte lines past the
+// cache, the pieces of lines at either end through it, as a line written in
+// part past the cache is read back from memory. The writer fences before
+// another thread reads them.
+void streamWords(std::uint32_t* p, std::uint32_t* const end, std::uint32_t word) {
+  const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+  for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 63) != 0; ++p) *p = word;
+  for (; p + 16 <= end; p += 16)
+    for (int k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p + k), v);
+  for (; p < end; ++p) *p = word;
+}
+#endif
+
 // A waiting colour clear of the draw's target, done a row at a time: each
 // row of its area just before the draw first reaches it, the others when
 // the draw is over. A row belongs to one band, so its flag is only ever
@@ -89,12 +108,31 @@ struct RowClear {
     if (d != 0) return false;
     d = 1;
     if (!byGroups || lo < area.left || hi >= area.right) {
-      clearNow(y, area.left, area.right);
+      clearNow(y, area.left, area.right, lo, hi + 1);
       return false;
     }
-    if (area.left < lo) clearNow(y, area.left, lo);
-    if (hi + 1 < area.right) clearNow(y, hi + 1, area.right);
+    if (area.left < lo) clearNow(y, area.left, lo, lo, lo);
+    if (hi + 1 < area.right) clearNow(y, hi + 1, area.right, hi + 1, hi + 1);
     return true;
+  }
+  // Columns l to r - 1 of row y, of which the draw reads keepL to keepR - 1
+  // next. On a surface larger than the caches the others go past the cache
+  // in whole lines: the draw reaches them later, if at all, when a line
+  // brought in now would be gone again, and a line streamed is not read
+  // first.
+  void clearNow(std::int64_t y, std::int64_t l, std::int64_t r, std::int64_t keepL, std::int64_t keepR) {
+#if defined(__x86_64__)
+    if (target->bytesPerPixel == 4 && target->data.size() >= kStreamedClearBytes) {
+      auto* row = reinterpret_cast<std::uint32_t*>(target->row(static_cast<std::uint32_t>(y)));
+      const std::uint32_t w = words[0];
+      const std::int64_t kl = std::clamp(keepL, l, r), kr = std::clamp(keepR, kl, r);
+      streamWords(row + l, row + kl, w);
+      std::fill(row + kl, row + kr, w);
+      streamWords(row + kr, row + r, w);
+      return;
+    }
+#endif
+    clearNow(y, l, r);
   }
   // Columns l to r - 1 of row y, which the draw is about to read and
   // write: through the cache, where a clear of the whole surface streams
@@ -4791,11 +4829,6 @@ void qelGpuClear(QelGpuDeviceState& st, std::uint32_t flags, std::uint32_t argb,
 
 namespace {
 
-// Surfaces from this size on are larger than a core's cache keeps: their
-// cleared rows go straight to memory rather than through the cache, which
-// saves reading every line before it is overwritten.
-constexpr std::size_t kStreamedClearBytes = std::size_t{2} << 20;
-
 // Fills columns l to r of rows t to b of a surface of 32-bit words with
 // `word`.
 void fillWords(QelGpuPixels& px, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::uint32_t word) {
@@ -4805,18 +4838,7 @@ void fillWords(QelGpuPixels& px, std::int64_t l, std::int64_t t, std::int64_t r,
   };
 #if defined(__x86_64__)
   if (px.data.size() >= kStreamedClearBytes) {
-    // Whole 64-byte lines past the cache; the pieces of lines at either end
-    // through it, as a line written in part past the cache is read back
-    // from memory.
-    const __m128i v = _mm_set1_epi32(static_cast<int>(word));
-    for (std::int64_t y = t; y < b; ++y) {
-      std::uint32_t* p = at(y);
-      std::uint32_t* const end = p + count;
-      for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 63) != 0; ++p) *p = word;
-      for (; p + 16 <= end; p += 16)
-        for (int k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p + k), v);
-      for (; p < end; ++p) *p = word;
-    }
+    for (std::int64_t y = t; y < b; ++y) streamWords(at(y), at(y) + count, word);
     _mm_sfence();
     return;
   }

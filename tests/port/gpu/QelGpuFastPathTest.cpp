@@ -662,16 +662,15 @@ TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
 // bands on several threads, primitives that do not go by rows, and a draw
 // that samples rows of its own target it has not reached.
 TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
-  constexpr std::uint32_t kW = 640, kH = 360;
-  makeDevice(kW, kH);
-  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
-  ASSERT_TRUE(texture);
   enum class Drawn { Sprite, Copy, Lines, OwnRows };
   struct Case {
     const char* name;
     Drawn drawn;
     unsigned threads;
     bool scissoredClear;
+    // A target larger than the caches, whose rows outside the draw's runs
+    // are cleared past the cache.
+    bool large = false;
   };
   const Case cases[] = {
       {"a draw over some rows", Drawn::Sprite, 1, false},
@@ -681,9 +680,16 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       {"a scene copy over a clear within a scissor", Drawn::Copy, 4, true},
       {"lines", Drawn::Lines, 1, false},
       {"a draw that samples its own target", Drawn::OwnRows, 1, false},
+      {"a large target", Drawn::Sprite, 1, false, true},
+      {"a large target spread over threads, clear within a scissor", Drawn::Sprite, 4, true, true},
+      {"a scene copy over part of each row of a large target", Drawn::Copy, 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::uint32_t kW = c.large ? 1030 : 640, kH = c.large ? 520 : 360;
+    makeDevice(kW, kH);
+    const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+    ASSERT_TRUE(texture);
     auto render = [&](bool fast) {
       mDevice->setFastPathsEnabled(fast);
       mDevice->setRasterThreads(c.threads);
