@@ -3514,6 +3514,36 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
     stepY[e] = dx << kSubPixelBits;
     rowStart[e] = dx * ((y0 << kSubPixelBits) - a.fy) - dy * ((x0 << kSubPixelBits) - a.fx) - (topLeft ? 0 : 1);
   }
+  // A quad with its edges along the axes (a sprite not turned) covers the
+  // same columns on every row it covers, and those rows form one run: both
+  // are found once, by the tests the row loop makes on each row. A vertical
+  // edge's function does not change by row; a horizontal one's does not
+  // change by column and passes 0 once at most.
+  bool rect = n == 4 && dc.state->fastPaths;
+  for (int e = 0; e < n && rect; ++e) rect = stepX[e] == 0 || stepY[e] == 0;
+  std::int64_t rectLo = x0, rectHi = x1;
+  if (rect) {
+    const std::int64_t top = y0;
+    bool empty = false;
+    for (int e = 0; e < 4; ++e) {
+      const std::int64_t ev = rowStart[e], sx = stepX[e], sy = stepY[e];
+      if (sx > 0) {
+        if (ev < 0) rectLo = std::max(rectLo, x0 + (-ev + sx - 1) / sx);
+      } else if (sx < 0) {
+        if (ev < 0) empty = true;
+        else rectHi = std::min(rectHi, x0 + ev / -sx);
+      } else if (sy > 0) {
+        if (ev < 0) y0 = std::max(y0, top + (-ev + sy - 1) / sy);
+      } else if (sy < 0) {
+        if (ev < 0) empty = true;
+        else y1 = std::min(y1, top + ev / -sy);
+      } else if (ev < 0) {
+        empty = true;
+      }
+    }
+    // Nothing covered: no row is drawn, all else goes as for any primitive.
+    if (empty || rectLo > rectHi) y1 = y0 - 1;
+  }
 
   QelGpuLaneBank& bank = *dc.bank;
   alignas(64) std::int32_t xs[N], ys[N];
@@ -3620,9 +3650,9 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
     // gives the same bound on every row, so its division is done once.
-    std::int64_t lo = x0, hi = x1;
+    std::int64_t lo = rectLo, hi = rectHi;
     bool empty = false;
-    for (int e = 0; e < n; ++e) {
+    for (int e = 0; e < n && !rect; ++e) {
       const std::int64_t ev = rowStart[e], sx = stepX[e];
       if (sx > 0) {
         if (ev < 0) {

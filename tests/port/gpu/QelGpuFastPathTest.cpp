@@ -2,6 +2,7 @@
 // general pipeline. Each case draws the same sprite scene with the fast paths
 // on and off and compares the targets byte for byte; several cases are
 // states the fast loop must decline, so a wrong selection shows up too.
+#include <cmath>
 #include <string>
 
 #include "port/shader/QelShaderCompiler.h"
@@ -652,6 +653,74 @@ TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
   for (unsigned threads : {2u, 3u, 8u}) {
     SCOPED_TRACE(threads);
     EXPECT_EQ(render(threads).pixels, one.pixels);
+  }
+}
+
+// A quad along the axes is rasterised as a whole: its columns and rows are
+// found once rather than row by row. Its covered pixels must be those of its
+// two triangles drawn apart (a strip, which splits it along the other
+// diagonal), and a sprite over it must give the pixels of the general path,
+// for edges on pixel centres, on half pixels, a snapping step or less off
+// them, cut by the target and the scissor, given right to left or bottom to
+// top, and a pixel wide or high.
+TEST_F(Fixture, QuadsAlongTheAxesCoverThePixelsOfTheirTriangles) {
+  constexpr std::uint32_t kW = 64, kH = 48;
+  makeDevice(kW, kH);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+  ASSERT_TRUE(texture);
+  const float step = 1.0f / 256.0f, half = 1.0f / 512.0f;
+  const float below = std::nextafter(10.0f + half, 0.0f), above = std::nextafter(10.0f + half, 20.0f);
+  struct Case {
+    const char* name;
+    float x0, y0, x1, y1;
+  };
+  const Case cases[] = {
+      {"edges on pixel centres", 10, 5, 30, 25},
+      {"edges on half pixels", 10.5f, 5.5f, 30.5f, 25.5f},
+      {"a snapping step inside the centres", 10 + step, 5 + step, 30 - step, 25 - step},
+      {"a snapping step outside the centres", 10 - step, 5 - step, 30 + step, 25 + step},
+      {"half a snapping step off, and an ulp either side", 10 + half, below, above, 25 - half},
+      {"an ulp off the centres", std::nextafter(10.0f, 0.0f), std::nextafter(5.0f, 9.0f),
+       std::nextafter(30.0f, 40.0f), std::nextafter(25.0f, 0.0f)},
+      {"right to left", 30.5f, 5, 10.25f, 25.75f},
+      {"bottom to top", 10, 25.5f, 30.5f, 5},
+      {"turned half round", 30, 25, 10, 5},
+      {"cut by the target", -7.3f, -3.5f, 70.2f, 52},
+      {"cut by the scissor", 2.5f, 1.5f, 61.5f, 46.5f},
+      {"beyond the scissor", 59.5f, 10, 63.5f, 20},
+      {"a pixel wide", 20.5f, 3, 21.5f, 40},
+      {"a pixel high on centres", 4, 20, 60, 21},
+      {"between two centres", 20.2f, 3, 20.8f, 40},
+      {"one pixel", 20, 20, 21, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool fast, bool textured, bool strip) {
+      mDevice->setFastPathsEnabled(fast);
+      bindStandard(kW, kH, textured);
+      mDevice->setTexture(0, textured ? texture : nullptr);
+      mDevice->setSamplerState(0, QelGpuSamplerState::MinFilter, QelGpuFilter::Linear);
+      mDevice->setSamplerState(0, QelGpuSamplerState::MagFilter, QelGpuFilter::Linear);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
+      mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+      mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+      mDevice->setScissorRect(QelGpuRect{3, 2, 59, 45});
+      std::vector<Vertex> v;
+      quad(v, c.x0, c.y0, c.x1, c.y1, {1, 0.8f, 0.6f, textured ? 0.7f : 1.0f}, {0.05f, 0, 0, 0});
+      if (strip) v = {v[0], v[1], v[5], v[2]};
+      draw(v, strip ? QelGpuPrimitive::TriangleStrip : QelGpuPrimitive::TriangleList);
+      mDevice->setTexture(0, nullptr);
+      return backBuffer();
+    };
+    const QelGpuImage triangles = render(false, false, true);
+    ASSERT_EQ(triangles.pixels.size(), std::size_t{kW * kH});
+    EXPECT_EQ(render(true, false, false).pixels, triangles.pixels);
+    EXPECT_EQ(render(true, true, false).pixels, render(false, true, false).pixels);
   }
 }
 
