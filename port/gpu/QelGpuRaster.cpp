@@ -4196,8 +4196,10 @@ void newSpriteDraw(DrawContext& dc) {
 }
 
 // Makes `to` a context for another band of from's draw, with to's own lane
-// bank and its caches from earlier draws; from's caches are not copied.
+// bank, cleared as the calling thread's is made for each draw, and its
+// caches from earlier draws; from's caches are not copied.
 void bandContext(DrawContext& to, DrawContext& from, QelGpuLaneBank* bank) {
+  std::memset(static_cast<void*>(bank), 0, sizeof *bank);
   DrawContext::LinearRows rows = std::move(to.linearRows), fromRows = std::move(from.linearRows);
   DrawContext::PointRows points = std::move(to.pointRows), fromPoints = std::move(from.pointRows);
   to = from;
@@ -4601,7 +4603,8 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   dc.rowClear = rowClear;
   dc.depth = st.depthStencil.get();
   dc.ps = &ps;
-  auto bank = std::make_unique<QelGpuLaneBank>();  // value-initialised: all zero
+  // Value-initialised, all zero, as bandContext clears a worker's kept bank.
+  auto bank = std::make_unique<QelGpuLaneBank>();
   dc.bank = bank.get();
   const KeptCaches kept(dc, st);
 

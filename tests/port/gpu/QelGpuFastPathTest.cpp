@@ -605,6 +605,59 @@ TEST_F(Fixture, DrawsInARowTakeNothingStaleFromTheLast) {
   }
 }
 
+// A worker thread's lane bank starts each draw as the calling thread's
+// does, all zero: a shader whose addend is a colour input it never declares
+// (no vertex value reaches it) adds 0 in every band, whatever the draw
+// before left in the banks.
+TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
+  constexpr std::uint32_t kW = 800, kH = 400;  // large enough to be spread
+  makeDevice(kW, kH);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+  // The sprite shader with its second colour input left undeclared.
+  const auto undeclaredAddPs = makePs(
+      Asm(true)
+          .def(0, -1.0f / 256.0f, 0, 0, 0)
+          .dclPs(T::kRegTexture, 0, 0x3)
+          .dclPs(T::kRegInput, 0)
+          .dclSampler(0)
+          .op(T::kOpTex, {dst(T::kRegTemp, 0), src(T::kRegTexture, 0), src(T::kRegSampler, 0)})
+          .op(T::kOpMad, {dst(T::kRegTemp, 0), src(T::kRegTemp, 0), src(T::kRegInput, 0), src(T::kRegInput, 1)})
+          .op(T::kOpAdd, {dst(T::kRegTemp, 1), src(T::kRegTemp, 0, T::swizzleReplicate(3)),
+                          src(T::kRegConst, 0, T::swizzleReplicate(0))})
+          .op(T::kOpTexKill, {dst(T::kRegTemp, 1)})
+          .op(T::kOpMov, {dst(T::kRegColorOut, 0), src(T::kRegTemp, 0)})
+          .finish());
+  ASSERT_TRUE(texture && undeclaredAddPs);
+  std::vector<Vertex> before, after;
+  quad(before, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1}, {0.3f, 0.2f, 0.1f, 0.5f});
+  quad(after, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 0.8f, 0.6f, 0.9f});
+  auto render = [&](bool fast, unsigned threads) {
+    mDevice->setFastPathsEnabled(fast);
+    mDevice->setRasterThreads(threads);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+      mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+    draw(before);
+    mDevice->setPixelShader(undeclaredAddPs);
+    draw(after);
+    return backBuffer();
+  };
+  const QelGpuImage general = render(false, 1);
+  ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(render(true, threads).pixels, general.pixels);
+  }
+}
+
 // The triangles of a list pair up into quads the same way in every band.
 // Rows 2 to 25 hold a pair of triangles that is no convex quad, the second
 // of them forming a quad with a third that reaches down into the next band.
