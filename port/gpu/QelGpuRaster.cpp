@@ -889,7 +889,8 @@ void spriteLinear(const DrawContext::Sprite& sp, const float* u, const float* v,
 // rotated): texel columns and weights are kept by target column, and the
 // texels of the two texel rows by target column while the rows stay.
 // takeLinearColumns fills the cache's columns from the group at x to the
-// primitive's end; linearColumns brings the cache up to date for the group.
+// primitive's end; linearColumns brings the cache up to date for the
+// columns from x to `end`, at least a group, within the primitive.
 void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
@@ -927,9 +928,8 @@ void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t
     c.outsideFrom[i] = outside;
   }
 }
-inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x) {
-  if (!dc.linearRows.columns.holds(coords.uBase, coords.uStep, x, x + static_cast<std::int32_t>(N)))
-    takeLinearColumns(dc, coords, x);
+inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end) {
+  if (!dc.linearRows.columns.holds(coords.uBase, coords.uStep, x, end)) takeLinearColumns(dc, coords, x);
 }
 
 // The rows of the texture every lane of a rows-path group reads: its first
@@ -969,7 +969,8 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
   const std::int32_t end = x + static_cast<std::int32_t>((run + 3u) & ~3u);
-  linearColumns(dc, coords, x);
+  // The columns of every group of the run: each reads a whole group's.
+  linearColumns(dc, coords, x, x + static_cast<std::int32_t>((run + N - 1) / N * N));
   const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
   const std::int32_t ya = ay.first, yb = ay.second;
   // The texels under this group, gathered once for all the rows that share
@@ -1234,6 +1235,15 @@ QEL_GPU_LANES F atMostOne(F v) {
 #endif
   }
 }
+// satOf(v), or atMostOne(v) where v is known to be +0 or more, never NaN.
+template <bool AtLeastZero, class F>
+QEL_GPU_LANES F satOfUnless(F v) {
+  if constexpr (AtLeastZero) {
+    return atMostOne(v);
+  } else {
+    return satOf(v);
+  }
+}
 // atMostOne(v), or v where it is known to be at most 1.
 template <bool Bound, class F>
 QEL_GPU_LANES F atMostOneUnless(F v) {
@@ -1407,8 +1417,10 @@ struct StoreSplats {
 // device is built without contraction), with minimum, maximum and
 // truncation as SSE's instructions define them, so that the forms of every
 // width give the same bytes; spriteStoreWideOf compiles it for AVX2 and for
-// AVX-512.
-template <unsigned W, bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+// AVX-512. An AtLeastZero form is for a draw whose shader arithmetic never
+// gives a value below +0 (see rowsAtLeastZero): it leaves out the
+// lower clamp of the draw's values.
+template <unsigned W, bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
                                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out,
                                     const StoreSplats<W>& z) {
@@ -1468,11 +1480,12 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       killed |= tested + z.kill[e] < fzero;
     }
     U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & ~reinterpret_cast<U>(killed);
-    const F sa = satOf(c[3]);
+    const F sa = satOfUnless<AtLeastZero>(c[3]);
     const U a8 = byteOf<W>(sa);
     if (alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > refV);
     any |= alive;
-    const F sr = satOf(c[0]), sg = satOf(c[1]), sb = satOf(c[2]);
+    const F sr = satOfUnless<AtLeastZero>(c[0]), sg = satOfUnless<AtLeastZero>(c[1]);
+    const F sb = satOfUnless<AtLeastZero>(c[2]);
     U o;
     std::memcpy(&o, old + W * j, sizeof o);
     U argb;
@@ -1788,29 +1801,37 @@ bool haveWidestVectors() {
 using SpriteStoreFn = bool (*)(const DrawContext& dc, const float (*tex)[N], const RowSums& sums, std::uint32_t mask,
                                std::uint32_t lanes, const std::uint32_t* old, std::uint32_t* out);
 // spriteStoreLanes with the factors of the usual blends made constants, as
-// the draw's factors are.
-template <template <bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
-SpriteStoreFn spriteStoreOf(const DrawContext& dc) {
+// the draw's factors are, and for those blends without the lower clamp where
+// the draw's values are never below +0 (atLeastZero).
+template <template <bool, bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store, bool AtLeastZero>
+SpriteStoreFn spriteStoreFixedOf(const DrawContext& dc) {
   using B = QelGpuBlend;
   const DrawContext::SpriteFactors& f = dc.sprite.factors;
   auto is = [&](B sc, B dc2, B sa, B da) {
     return f.srcColor == sc && f.dstColor == dc2 && f.srcAlpha == sa && f.dstAlpha == da;
   };
-  if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
-    if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
-    if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
-      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run;
-    if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
-      return &Store<true, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run;
-    if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-      return &Store<true, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
-    if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
-      return &Store<true, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run;
-  }
-  return &Store<false, B::Zero, B::Zero, B::Zero, B::Zero>::run;
+  if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
+    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
+  if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
+    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run;
+  if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
+    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run;
+  if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
+    return &Store<true, AtLeastZero, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
+  if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
+    return &Store<true, AtLeastZero, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run;
+  return nullptr;
 }
-template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+template <template <bool, bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
+SpriteStoreFn spriteStoreOf(const DrawContext& dc, bool atLeastZero) {
+  using B = QelGpuBlend;
+  if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
+    if (SpriteStoreFn fixed = atLeastZero ? spriteStoreFixedOf<Store, true>(dc) : spriteStoreFixedOf<Store, false>(dc))
+      return fixed;
+  }
+  return &Store<false, false, B::Zero, B::Zero, B::Zero, B::Zero>::run;
+}
+template <bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 struct EightLanes {
   __attribute__((target("avx2"))) static bool run(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
                                                   std::uint32_t mask, std::uint32_t lanes, const std::uint32_t* old,
@@ -1822,10 +1843,10 @@ struct EightLanes {
     z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat8(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
-    return spriteStoreLanes<8, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+    return spriteStoreLanes<8, Fixed, AtLeastZero, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
-template <bool Fixed, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+template <bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 struct SixteenLanes {
   __attribute__((QEL_GPU_WIDEST_TARGET)) static bool run(const DrawContext& dc, const float (*tex)[N],
                                                          const RowSums& sums, std::uint32_t mask, std::uint32_t lanes,
@@ -1837,7 +1858,7 @@ struct SixteenLanes {
     z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat16(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
-    return spriteStoreLanes<16, Fixed, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+    return spriteStoreLanes<16, Fixed, AtLeastZero, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
 // The copy form's group in eight or sixteen lanes (copyGroupLanes), each
@@ -1949,9 +1970,10 @@ struct WideStore {
   SpriteStoreFn run;
   std::uint32_t step;
 };
-WideStore spriteStoreWideOf(const DrawContext& dc) {
-  if (dc.state->widestVectors && haveWidestVectors()) return {spriteStoreOf<SixteenLanes>(dc), 16};
-  return {spriteStoreOf<EightLanes>(dc), 8};
+// atLeastZero: the draw's values are never below +0 (rowsAtLeastZero).
+WideStore spriteStoreWideOf(const DrawContext& dc, bool atLeastZero) {
+  if (dc.state->widestVectors && haveWidestVectors()) return {spriteStoreOf<SixteenLanes>(dc, atLeastZero), 16};
+  return {spriteStoreOf<EightLanes>(dc, atLeastZero), 8};
 }
 // The copy form's group, sixteen lanes at a time where the processor has
 // them and the device allows them.
@@ -2133,7 +2155,7 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   // Only a step of one texel a pixel can qualify; the tests below are exact.
   if (std::fabs(coords.uStep * static_cast<float>(sp.width) - 1.0f) > 1e-3f) return nullptr;
   if (sp.magFilter == QelGpuFilter::Linear) {
-    linearColumns(dc, coords, x);
+    linearColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
     const DrawContext::LinearRows& c = dc.linearRows;
     const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
     if (ay.frac != 0.0f || c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
@@ -2597,7 +2619,7 @@ inline bool nearOpaqueLives(const DrawContext::Sprite& sp) {
 __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& row, const SpriteCoords& coords,
                                               std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
-  linearColumns(dc, coords, x);
+  linearColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
   DrawContext::LinearRows& c = dc.linearRows;
   const std::size_t at = static_cast<std::size_t>(x);
   const float* fx = &c.ax[at];
@@ -2909,7 +2931,7 @@ void shadeSpriteStages(DrawContext& dc, std::int32_t x, std::int32_t y, std::uin
   std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
 #if defined(__x86_64__)
   if (fused) {
-    storeGroupWide(dc, spriteStoreWideOf(dc), x, y, mask, run, tex, sums);
+    storeGroupWide(dc, spriteStoreWideOf(dc, false), x, y, mask, run, tex, sums);
     return;
   }
 #endif
@@ -3043,6 +3065,31 @@ __attribute__((always_inline)) inline void eachGroup(std::int64_t lo, std::int64
 }
 
 #if defined(__x86_64__)
+// Whether the shader arithmetic of a rows-way primitive, t * m + a by
+// channel (t alone where it multiplies by 1 and adds 0), is +0 or more and
+// never NaN in every lane, so that the store's clamp to [0, 1] is its upper
+// half alone. The sampled t is never below +0 nor NaN: a point-sampled t is
+// a byte times the rounded 1/255; a linear one is four bytes each times a
+// product of two weights, summed, times 1/255, where each weight is a
+// coordinate less its floor, in [0, 1) (the coordinate is first clamped to
+// finite values, NaN to the lower bound), or 1 less such a value, in
+// (0, 1]; every rounded product and sum of finite values +0 or more is +0
+// or more and not NaN. With every lane of m and a finite and its sign bit
+// clear, t * m is +0 or more (+inf at most, where it overflows, never
+// inf * 0), and so is the sum with a: the maximum with +0 gives the value
+// itself. The rows way evaluates no attribute per group: each multiplier's
+// and addend's lanes hold one value over the whole primitive, its first
+// lane's. A float is finite with its sign bit clear exactly where its bits,
+// unsigned, lie below those of +inf.
+bool rowsAtLeastZero(const DrawContext& dc) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (sp.identityMad) return true;
+  std::uint32_t most = 0;
+  for (int c = 0; c < 4; ++c)
+    most = std::max({most, std::bit_cast<std::uint32_t>(sp.mod[c][0]), std::bit_cast<std::uint32_t>(sp.add[c][0])});
+  return most < 0x7F800000u;
+}
+
 // shadeSprite's way for the groups of a row run of such a primitive, from
 // column lo to hi on row y, whose coordinates are the planes' values on
 // the row. (Taken as floats: a record passed on the stack is read back
@@ -3054,25 +3101,27 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
   // The columns and taps (or texel words) of the whole run at once, as its
   // groups would each bring them up to date, then each group's clear test
-  // and store.
+  // and store. The multiplier's and addend's lanes hold their values over
+  // the primitive, so clearGroupLives gives every group's mask (never
+  // empty) the whole one's answer, clearStepsDie: a group whose taps are
+  // all clear is skipped where it holds and stored where it does not.
   if (way == SpriteRows::Point) {
     const std::uint32_t* words = pointRowWords(dc, coords, x, run);
     eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
       RowSums sums{nullptr, 0, 0.0f};
       sums.words = words + (gx - x);
-      if (wordsAlphaClearEight(sums.words, grun) && !clearGroupLives(dc, mask)) return;
+      if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) return;
       storeGroupWide(dc, store, gx, y, mask, grun, nullptr, sums);
     });
     return;
   }
   DrawContext::LinearRows& c = dc.linearRows;
-  if (!c.columns.holds(uBase, uStep, x, x + static_cast<std::int32_t>((run + N - 1) / N * N)))
-    takeLinearColumns(dc, coords, x);
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   const bool sixteens = dc.state->widestVectors && haveWidestVectors();
   eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
-    const bool clear = sixteens ? bandAlphaClearSixteen(c, gx, grun) : bandAlphaClearEight(c, gx, grun);
-    if (clear && !clearGroupLives(dc, mask)) return;
+    if (dc.sprite.clearStepsDie &&
+        (sixteens ? bandAlphaClearSixteen(c, gx, grun) : bandAlphaClearEight(c, gx, grun)))
+      return;
     storeGroupWide(dc, store, gx, y, mask, grun, nullptr, RowSums{&c, gx, rowWeight});
   });
 }
@@ -3617,7 +3666,8 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
                                  ? spriteRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
                                  : SpriteRows::None;
 #if defined(__x86_64__)
-  const WideStore rowsStore = rowsWay != SpriteRows::None ? spriteStoreWideOf(dc) : WideStore{nullptr, 0};
+  const WideStore rowsStore =
+      rowsWay != SpriteRows::None ? spriteStoreWideOf(dc, rowsAtLeastZero(dc)) : WideStore{nullptr, 0};
   // The rows way evaluates no attribute per group: the multiplier's and
   // addend's lanes hold their values over the whole primitive.
   dc.sprite.clearStepsDie = rowsWay != SpriteRows::None && !clearGroupLives(dc, ~0u);

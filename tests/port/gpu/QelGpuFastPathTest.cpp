@@ -1180,6 +1180,11 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
        .dstAlpha = B::SrcAlpha},
       {.name = "constants past 1 and below 0", .constants = true, .mod = {1.7f, -0.4f, 2.5f, 1.3f},
        .add = {-0.3f, 0.9f, -1.2f, -0.05f}},
+      // One constant below 0 with the others at 0 or more: a red addend
+      // that takes dark texels below 0, a green multiplier whose addend
+      // lifts only the darker texels above it.
+      {.name = "an addend below 0", .constants = true, .add = {-0.3f, 0, 0, 0}},
+      {.name = "a multiplier below 0", .constants = true, .mod = {1, -0.6f, 0.5f, 0.8f}, .add = {0.05f, 0.4f, 0, 0}},
       {.name = "a discard by red", .constants = true, .mod = {1, 1, 1, 1}, .add = {-0.2f, 0, 0, 0}, .redKill = true,
        .killBelow = 0.1f},
       {.name = "alpha reference 128", .stepped = true, .alphaRef = 128},
