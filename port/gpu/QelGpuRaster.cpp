@@ -2388,10 +2388,153 @@ __attribute__((target("avx2"))) bool bytesLoopWide(const DrawContext::Sprite& sp
                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
   return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out);
 }
+// Eight words from p, and the bytes' distances of two sets of them.
+__attribute__((target("avx2"), always_inline)) inline __m256i loadEight(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i byteDistances(__m256i p, __m256i q) {
+  return _mm256_or_si256(_mm256_subs_epu8(p, q), _mm256_subs_epu8(q, p));
+}
+// p / 255 rounded to nearest in each 16-bit lane, p up to 255 * 255.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p) {
+  const __m256i r = _mm256_add_epi16(p, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(r, _mm256_srli_epi16(r, 8)), 8);
+}
+// The sum whose top bit marks a 16-bit lane's doubt: m = p - 255 q, X from
+// the distances by the spreads.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearDoubt(__m256i p, __m256i q, __m256i dAcross,
+                                                                        __m256i dDown, __m256i columnSpread,
+                                                                        __m256i rowSpread) {
+  const __m256i m = _mm256_sub_epi16(p, _mm256_sub_epi16(_mm256_slli_epi16(q, 8), q));
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dAcross, columnSpread), _mm256_mullo_epi16(dDown, rowSpread));
+  return _mm256_adds_epu16(_mm256_slli_epi16(_mm256_abs_epi16(m), 8), _mm256_adds_epu16(x, _mm256_set1_epi16(193)));
+}
+// A byte shuffle within each pixel: `bytes` gives the byte each of the
+// pixel's four takes (0x80 for none), the lowest first.
+__attribute__((target("avx2"), always_inline)) inline __m256i pixelShuffle(std::uint32_t bytes) {
+  const __m256i own = _mm256_set1_epi32(static_cast<int>(bytes));
+  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(own, _mm256_set1_epi8(static_cast<char>(0x80))),
+                                         _mm256_set1_epi8(static_cast<char>(0x80)));
+  return _mm256_or_si256(_mm256_add_epi8(own, _mm256_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404,
+                                                                0x08080808, 0x0C0C0C0C)),
+                         none);
+}
+// bytesLoop's near form eight lanes at a time for a blend of the factors,
+// its tests made as lane masks and the blend's flags fixed for the loop:
+// the same blend, the same bounds and the same lanes left unsure (the
+// names are bytesLoop's). The blend's doubt is found without forming the
+// room. With K = (X + 193) >> 7, a lane doubts where 255 - K - |2 m| is
+// negative, that is where |2 m| + floor((X + 193) / 128) >= 256, or
+// floor((256 |m| + X + 193) / 128) >= 256: where 256 |m| + X + 193 >=
+// 32768, the top bit of the 16-bit sum. |m| <= 127 (q is p / 255 rounded
+// to nearest) and X <= 510 (sx + sy) <= 34170 (shadeNear keeps bx + by
+// under 1e-3), so the sum can pass 65535; the adds saturate, and a sum
+// that saturates keeps its top bit, as its doubt.
+template <bool OneAlpha, bool KeepAlpha>
+__attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const DrawContext::Sprite& sp,
+                                                                         const std::uint32_t* src,
+                                                                         const std::uint32_t* old, std::uint32_t mask,
+                                                                         std::uint32_t* out, NearLanes& near) {
+  const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m256i fromV = _mm256_set1_epi32(sp.byteLiveFrom), belowV = _mm256_set1_epi32(sp.byteLiveFrom - 1);
+  const __m256i targetOpaque = _mm256_set1_epi32(static_cast<int>(sp.targetOpaque));
+  const __m256i rowSpread = _mm256_set1_epi16(static_cast<short>(near.rowSpread));
+  const __m256i liveGapV = _mm256_set1_epi32(sp.nearLiveGap), deadGapV = _mm256_set1_epi32(sp.nearDeadGap);
+  const __m256i one = _mm256_set1_epi32(1);
+  // Bytes to 16-bit lanes within each pixel: the alpha byte to both halves,
+  // the green byte with the alpha above it (or nothing for One).
+  const __m256i alphaBoth = pixelShuffle(0x80038003u);
+  const __m256i greenAlpha = pixelShuffle(OneAlpha ? 0x80808001u : 0x80038001u);
+  const __m256i opaqueHigh = _mm256_set1_epi32(0x00FF0000);
+  const __m256i kept = _mm256_set1_epi32(KeepAlpha ? 0x0000FFFF : -1);
+  const bool deadEdge = sp.nearDeadGap < 67;  // as bytesLoop
+  const std::uint32_t* rows[2] = {near.rows[0], near.rows[1]};
+  std::uint32_t anyBits = 0, unsureLanes = 0;
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    const __m256i s = loadEight(src + 8 * j);
+    const __m256i o = _mm256_or_si256(loadEight(old + 8 * j), targetOpaque);
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    const std::uint32_t stepMask = (mask >> (8 * j)) & 0xFFu;
+    const __m256i inMask =
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(stepMask)), laneBits), laneBits);
+    const __m256i alive = _mm256_and_si256(inMask, _mm256_cmpgt_epi32(a, belowV));
+    const __m256i live = _mm256_cmpeq_epi32(a, fromV);
+    const __m256i dead = deadEdge ? _mm256_cmpeq_epi32(a, belowV) : _mm256_setzero_si256();
+    const std::uint32_t edgeBits =
+        static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(live, dead))));
+    const std::uint32_t aliveBits = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(alive)));
+    __m256i* const to = reinterpret_cast<__m256i*>(out + 8 * j);
+    if (edgeBits == 0 && aliveBits == 0) {
+      _mm256_storeu_si256(to, o);
+      continue;
+    }
+    const std::uint32_t beforeHere = (near.before >> (8 * j)) & 0xFFu;
+    __m256i t[4];
+    for (int r = 0; r < 2; ++r) {
+      const std::uint32_t* at = rows[r] + 8 * j;
+      t[2 * r] = loadEight(at + 1);
+      if (beforeHere == 0) {
+        t[2 * r + 1] = loadEight(at + 2);
+      } else if (beforeHere == 0xFFu) {
+        t[2 * r + 1] = loadEight(at);
+      } else {
+        const __m256i before = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(beforeHere)), laneBits), laneBits);
+        t[2 * r + 1] = _mm256_blendv_epi8(loadEight(at + 2), loadEight(at), before);
+      }
+    }
+    const __m256i across = _mm256_max_epu8(byteDistances(t[0], t[1]), byteDistances(t[2], t[3]));
+    const __m256i down = byteDistances(t[0], t[2]);
+    const __m256i columnSpread = loadEight(near.columnSpread + 8 * j);
+    std::uint32_t unsureBits = 0;
+    if (edgeBits != 0) {
+      const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi32(across, 24), columnSpread),
+                                         _mm256_mullo_epi16(_mm256_srli_epi32(down, 24), rowSpread));
+      const __m256i away = _mm256_add_epi32(_mm256_srli_epi32(x, 8), one);
+      const __m256i gaps = _mm256_or_si256(_mm256_and_si256(live, _mm256_sub_epi32(liveGapV, away)),
+                                           _mm256_and_si256(dead, _mm256_sub_epi32(deadGapV, away)));
+      unsureBits = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(gaps)));
+    }
+    // The blend on the dominant taps, two channels to a 32-bit lane.
+    const __m256i a2 = _mm256_shuffle_epi8(s, alphaBoth);
+    const __m256i inv2 = _mm256_sub_epi16(pairs, a2);
+    __m256i ag = _mm256_shuffle_epi8(s, greenAlpha);
+    if (OneAlpha) ag = _mm256_or_si256(ag, opaqueHigh);
+    const __m256i prb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, pairs), a2),
+                                         _mm256_mullo_epi16(_mm256_and_si256(o, pairs), inv2));
+    const __m256i phi = _mm256_add_epi16(_mm256_mullo_epi16(ag, a2),
+                                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(o, 8), pairs), inv2));
+    const __m256i rb = nearDivide(prb), hi = nearDivide(phi);
+    __m256i argb = _mm256_or_si256(_mm256_slli_epi32(hi, 8), rb);
+    if (KeepAlpha)
+      argb = _mm256_or_si256(_mm256_and_si256(argb, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
+    // The blend's doubt, by the distances of each channel and the alpha's.
+    const __m256i aAcross = _mm256_shuffle_epi8(across, alphaBoth), aDown = _mm256_shuffle_epi8(down, alphaBoth);
+    const __m256i rbDoubt = nearDoubt(prb, rb, _mm256_add_epi16(_mm256_and_si256(across, pairs), aAcross),
+                                      _mm256_add_epi16(_mm256_and_si256(down, pairs), aDown), columnSpread, rowSpread);
+    const __m256i agDoubt = nearDoubt(phi, hi, _mm256_add_epi16(_mm256_shuffle_epi8(across, greenAlpha), aAcross),
+                                      _mm256_add_epi16(_mm256_shuffle_epi8(down, greenAlpha), aDown), columnSpread,
+                                      rowSpread);
+    const __m256i doubts = _mm256_or_si256(rbDoubt, _mm256_and_si256(agDoubt, kept));
+    unsureBits |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(
+                      _mm256_or_si256(doubts, _mm256_slli_epi32(doubts, 16))))) & aliveBits;
+    unsureLanes |= (unsureBits & stepMask) << (8 * j);
+    anyBits |= aliveBits & ~unsureBits;
+    _mm256_storeu_si256(to, _mm256_blendv_epi8(o, argb, alive));
+  }
+  near.unsure = unsureLanes;
+  return anyBits != 0;
+}
 __attribute__((target("avx2"))) bool bytesLoopNearWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
                                                         const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
                                                         NearLanes& near) {
-  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out, &near);
+  if (sp.store != DrawContext::SpriteStore::Factors)
+    return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out, &near);
+  const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One, keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
+  if (oneAlpha) return keepAlpha ? nearLoopEight<true, true>(sp, src, old, mask, out, near)
+                                 : nearLoopEight<true, false>(sp, src, old, mask, out, near);
+  return keepAlpha ? nearLoopEight<false, true>(sp, src, old, mask, out, near)
+                   : nearLoopEight<false, false>(sp, src, old, mask, out, near);
 }
 // The same loops sixteen lanes at a time, where the processor has them and
 // the device allows them.

@@ -315,13 +315,25 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       if (kind == 0 && !(y % 7 == 3 && x == (y * 5) % kS)) t |= 0xFF000000u;
       if (kind == 2) t &= 0x00FFFFFFu;
     }
+  // Rows of black texels of alpha 254 between rows of red ones of alpha 0:
+  // drawn a hair under the widest row weight the near form takes, each
+  // drawn lane's other row differs by all it can in red and nearly all in
+  // alpha, both raising the blend, so that the bound of red's move leaves
+  // no room for any remainder, while green and blue stay flat. Where the
+  // target's red remainder is near a half and its green and blue small,
+  // only red's bound can doubt the lane, and the bytes of the dominant tap
+  // are a step under the float stages'.
+  std::vector<std::uint32_t> jumps(kS * kS);
+  for (std::uint32_t i = 0; i < kS * kS; ++i) jumps[i] = i / kS % 2 == 0 ? 0xFE000000u : 0x00FF0000u;
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
+  const auto jumpsTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, jumps);
   const auto patchedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, patched);
   const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
   const auto roughTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, rough);
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
   const auto steppedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, stepped);
-  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture && patchedTexture);
+  ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture && patchedTexture &&
+              jumpsTexture);
   const auto hairPs = makePs(spritePixelShaderTokens(1e-6f));
   const auto onePs = makePs(spritePixelShaderTokens(1.0f));
   const auto nearZeroPs = makePs(spritePixelShaderTokens(6.0f / 65025.0f));
@@ -350,6 +362,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     // dropped, yet a neighbour's alpha a hair off 1:1 lifts it past that
     // (drawn, its alpha replaces the target's where alpha is kept).
     bool discardNearZero = false;
+    bool jumps = false;
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -424,6 +437,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1, alpha kept, discarded a few 1/255 of a step above 0", .filter = QelGpuFilter::Linear,
        .blend = true, .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::Zero, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .rough = true, .uShift = 1.2e-4f, .vShift = -7.2e-5f, .discardNearZero = true},
+      {.name = "near 1:1 at the widest weights, taps far apart", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::Zero, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .vShift = 9.9e-4f, .jumps = true},
       {.name = "opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .patched = true, .discardBelowOne = true},
@@ -474,7 +490,12 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, c.patched ? patchedTexture : c.stepped ? steppedTexture : c.rough ? roughTexture : c.sparse ? sparseTexture : layerTexture);
+      mDevice->setTexture(0, c.jumps     ? jumpsTexture
+                             : c.patched ? patchedTexture
+                             : c.stepped ? steppedTexture
+                             : c.rough   ? roughTexture
+                             : c.sparse  ? sparseTexture
+                                         : layerTexture);
       draw(over);
       mDevice->setTexture(0, nullptr);
       if (target) EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
