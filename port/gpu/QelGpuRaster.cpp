@@ -1579,6 +1579,19 @@ QEL_GPU_LANES typename Lanes<W>::U copyChannelOf(const typename Lanes<W>::U (&t)
   if ((spread & (0x11111111u << (shift / 8))) == 0) return t[0] & splatOf<typename Lanes<W>::U>(0xFFu << shift);
   return copyByteOf<W>(bandSumOf<W, ch>(t, w), inRange) << shift;
 }
+// The three colour channels of the copy's pixels (copyChannelOf). Where
+// each channel's taps differ in some lane, a detailed scene's usual step,
+// the three sums are taken with no test each: a lane whose taps are alike
+// in a channel gives their byte from the sum as from the shortcut.
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::U copyColoursOf(const typename Lanes<W>::U (&t)[4], const BandWeights<W>& w,
+                                                 std::uint32_t spread, bool inRange) {
+  if ((spread & 0x11111111u) != 0 && (spread & 0x22222222u) != 0 && (spread & 0x44444444u) != 0)
+    return copyByteOf<W>(bandSumOf<W, 0>(t, w), inRange) << 16 | copyByteOf<W>(bandSumOf<W, 1>(t, w), inRange) << 8 |
+           copyByteOf<W>(bandSumOf<W, 2>(t, w), inRange);
+  return copyChannelOf<W, 0>(t, w, spread, inRange) | copyChannelOf<W, 1>(t, w, spread, inRange) |
+         copyChannelOf<W, 2>(t, w, spread, inRange);
+}
 // The copy form's arithmetic W lanes at a time (see CopyRowsArgs), each
 // lane's operations those of the four-lane form in its order, so that
 // every width gives the same bytes. Floats are compared with lessLanes,
@@ -1654,8 +1667,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
       alive &= ~reinterpret_cast<U>(reinterpret_cast<I>(t[0] >> 24) < z.liveFrom);
       argb = t[0] & splatOf<U>(0xFF000000u);
     }
-    argb |= copyChannelOf<W, 0>(t, w, spread, inRange) | copyChannelOf<W, 1>(t, w, spread, inRange) |
-            copyChannelOf<W, 2>(t, w, spread, inRange);
+    argb |= copyColoursOf<W>(t, w, spread, inRange);
     any |= alive;
     storeCopyLanes<W>(a, j, argb, alive);
   }
@@ -1723,8 +1735,7 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
       std::memcpy(a.flatIn + at, &z.bandV, sizeof z.bandV);
     } else {
       const BandWeights<W> w = bandWeightsOf<W>(loadLanes<W>(&c.ax[at]), fy, gy);
-      argb = splatOf<U>(0xFF000000u) | copyChannelOf<W, 0>(t, w, spread, true) |
-             copyChannelOf<W, 1>(t, w, spread, true) | copyChannelOf<W, 2>(t, w, spread, true);
+      argb = splatOf<U>(0xFF000000u) | copyColoursOf<W>(t, w, spread, true);
     }
     std::memcpy(target + W * j, &argb, sizeof argb);
   }
