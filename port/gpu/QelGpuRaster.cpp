@@ -342,8 +342,10 @@ struct DrawContext {
     // By column: the number of the band in which the copy form looked at
     // whether the four taps of the group of 32 columns from it on are all
     // opaque texels (opaqueTried), and in which it found them so
-    // (opaqueIn).
-    std::vector<std::uint32_t> opaqueTried, opaqueIn;
+    // (opaqueIn); for such a group, by the column of each of its steps,
+    // the bytes in which the step's taps differ (nonZeroBytesOf), the same
+    // on every row of the band.
+    std::vector<std::uint32_t> opaqueTried, opaqueIn, opaqueSpread;
     // shadeNear's findings for the group of `run` columns from each one on,
     // while the columns are those of nearSpan (nearRound counts the spans):
     // whether its columns' dominant taps are consecutive texels, which tap
@@ -367,6 +369,7 @@ struct DrawContext {
       flatIn.assign(n, 0);
       opaqueTried.assign(n, 0);
       opaqueIn.assign(n, 0);
+      opaqueSpread.assign(n, 0);
       nearGroups.assign(n, NearGroup{});
       nearColumnSpread.assign(n, 0);
       xa.resize(n);
@@ -1069,8 +1072,9 @@ struct CopyRowsArgs {
   // they read one texel word that survives.
   std::uint32_t run;
   std::uint32_t* flatIn;
-  std::uint32_t* opaqueTried;  // LinearRows::opaqueTried and opaqueIn
+  std::uint32_t* opaqueTried;  // LinearRows::opaqueTried, opaqueIn and opaqueSpread
   std::uint32_t* opaqueIn;
+  std::uint32_t* opaqueSpread;
 };
 
 // Where the wide store takes a group's texels from instead of from sampled
@@ -1697,7 +1701,8 @@ QEL_GPU_LANES CopySplats<W> copySplatsOf(const CopyRowsArgs& a) {
           splatOf<typename L::U>(a.run >= N ? ~0u : (1u << a.run) - 1u)};
 }
 // Whether every tap of the N columns from a.x is an opaque texel, found
-// once a band for the group from each column (LinearRows::opaqueIn).
+// once a band for the group from each column (LinearRows::opaqueIn), with
+// the spread of the group's steps.
 template <unsigned W>
 QEL_GPU_LANES bool opaqueGroupOf(const CopyRowsArgs& a) {
   using U = typename Lanes<W>::U;
@@ -1705,19 +1710,27 @@ QEL_GPU_LANES bool opaqueGroupOf(const CopyRowsArgs& a) {
   const std::size_t x = static_cast<std::size_t>(a.x);
   if (a.opaqueTried[x] == c.bandNumber) return a.opaqueIn[x] == c.bandNumber;
   U alpha = splatOf<U>(0xFF000000u);
-  for (std::uint32_t j = 0; j < N / W; ++j)
-    for (int q = 0; q < 4; ++q) alpha &= *reinterpret_cast<const typename Lanes<W>::ULoad*>(c.band[q] + x + W * j);
+  std::uint32_t spread[N / W];
+  for (std::uint32_t j = 0; j < N / W; ++j) {
+    U t[4];
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename Lanes<W>::ULoad*>(c.band[q] + x + W * j);
+    alpha &= t[0] & t[1] & t[2] & t[3];
+    spread[j] = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
+  }
   const bool opaque = nonZeroBytesOf<W>(alpha ^ splatOf<U>(0xFF000000u)) == 0;
   a.opaqueTried[x] = c.bandNumber;
-  if (opaque) a.opaqueIn[x] = c.bandNumber;
+  if (opaque) {
+    a.opaqueIn[x] = c.bandNumber;
+    for (std::uint32_t j = 0; j < N / W; ++j) a.opaqueSpread[x + W * j] = spread[j];
+  }
   return opaque;
 }
-// copyRowsLanes for a whole group whose taps are all opaque texels, with
-// every weight in [0, 1] and alpha 255 kept by the discard and the alpha
-// test (flatLiveFrom at most 255): every lane's alpha is its taps' byte
-// 255 and every lane is drawn, so the group's words go straight to the
-// target, none of its old pixels kept. The colour channels and the flat
-// marks are copyRowsLanes's.
+// copyRowsLanes for a whole group whose taps are all opaque texels (see
+// opaqueGroupOf), with every weight in [0, 1] and alpha 255 kept by the
+// discard and the alpha test (flatLiveFrom at most 255): every lane's
+// alpha is its taps' byte 255 and every lane is drawn, so the group's
+// words go straight to the target, none of its old pixels kept. The colour
+// channels and the flat marks are copyRowsLanes's.
 template <unsigned W>
 QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z, std::uint32_t* target) {
   using L = Lanes<W>;
@@ -1729,7 +1742,7 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
     const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
     U t[4];
     for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
-    const std::uint32_t spread = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
+    const std::uint32_t spread = a.opaqueSpread[at];  // as the step's taps give it
     U argb = t[0];
     if (spread == 0) {
       std::memcpy(a.flatIn + at, &z.bandV, sizeof z.bandV);
@@ -2015,7 +2028,8 @@ CopyRowsArgs copyRowArgsOf(DrawContext& dc, float rowWeight) {
           N,
           dc.linearRows.flatIn.data(),
           dc.linearRows.opaqueTried.data(),
-          dc.linearRows.opaqueIn.data()};
+          dc.linearRows.opaqueIn.data(),
+          dc.linearRows.opaqueSpread.data()};
 }
 // Whether a copy-form group may take an earlier row's flat marks
 // (copyGroupLanes).
