@@ -136,6 +136,25 @@ class Pack {
     return mAtlas.addWords(pw, ph, over(solid(paper), inked(wd, ink, rim), wd.width, wd.height, int32_t(pad), int32_t(pad)),
                            text, language);
   }
+  // The words in strokes a texel wider (each column's ink laid once more a
+  // texel to its right), on `paper`.
+  uint32_t boldWords(const std::string& text, uint32_t size, uint32_t ink, uint32_t rim, uint32_t paper) {
+    Words wd;
+    if (!renderWords(text, size, wd, mError.empty() ? &mError : nullptr)) return mAtlas.add(1, 1, solid(0));
+    Words bold = wd;
+    bold.width = wd.width + 1;
+    bold.coverage.assign(size_t{bold.width} * bold.height, 0);
+    for (uint32_t y = 0; y < wd.height; ++y)
+      for (uint32_t x = 0; x < wd.width; ++x) {
+        const uint8_t c = wd.coverage[size_t{y} * wd.width + x];
+        for (uint32_t to : {x, x + 1}) {
+          uint8_t& b = bold.coverage[size_t{y} * bold.width + to];
+          b = std::max(b, c);
+        }
+      }
+    return mAtlas.addWords(bold.width, bold.height,
+                           over(solid(paper), inked(bold, ink, rim), bold.width, bold.height, 0, 0), text);
+  }
   // Words of a package the game draws in every language: each language's
   // form side by side, the Japanese first, read alike in both.
   uint32_t bilingual(const std::string& japanese, const std::string& english, uint32_t size, uint32_t ink,
@@ -235,17 +254,22 @@ bool gaugePackage(bool english, w::Package& out, std::string* error) {
   // over it at the bottom edge and under it for the giant, so that both
   // stay on the screen.
   constexpr uint32_t kW = 176, kFrameH = 12, kPlateH = 16;
+  // While works are behind the gauge it turns half see-through, and the
+  // ground shows through every layer by half: the frame and the plate are
+  // opaque and each label stands on a paper of the plate's own colour, so
+  // that the ground shows through a quarter under the words, and the words
+  // are white in bold strokes, so that the Japanese glyphs' thin strokes
+  // still read over a light floor.
+  constexpr uint32_t kPlate = 0xFF181014u;
   const uint32_t frame = k.add(kW, kFrameH, [](uint32_t x, uint32_t y) -> uint32_t {
     if (x == 0 || y == 0 || x + 1 == kW || y + 1 == kFrameH) return 0xFFE8E0D0u;
     if (x >= 6 && x <= 170 && y >= 3 && y <= 8) return 0xFF100808u;  // the bars' well
-    return 0xD0302028u;
+    return kPlate;
   });
-  const uint32_t panel = k.add(kW, kPlateH, solid(0xD0302028u));
+  const uint32_t panel = k.add(kW, kPlateH, solid(kPlate));
   const uint32_t damage = k.bar(6, 0xFFF04040u, true);
   const uint32_t life = k.bar(6, 0xFFFFD040u, true);
-  // White: the gauge turns half see-through while works are behind it, and
-  // the label must still stand out from them.
-  const uint32_t label = k.words(english ? "BOSS" : "ボス", 11, kWhite, kBlack);
+  const uint32_t label = k.boldWords(english ? "BOSS" : "ボス", 11, kWhite, kBlack, kPlate);
   k.track("Frame", 1, {still("frame", frame, -82, 0)});
   k.still1("Gauge_Damage", damage, 0, 0);
   k.still1("Gauge_Life", life, 0, 0);
@@ -254,7 +278,7 @@ bool gaugePackage(bool english, w::Package& out, std::string* error) {
     const float y = std::string(p.track) == "Bs02_01" ? -kPlateY : kPlateY;
     k.track(p.track, 1,
             {still("panel", panel, -82, y), still("label", label, -148, y),
-             still("sprite", k.words(english ? p.name : p.japanese, 12, kWhite, kBlack), -64, y)});
+             still("sprite", k.boldWords(english ? p.name : p.japanese, 12, kWhite, kBlack, kPlate), -64, y)});
   }
   return k.build(out, error);
 }
