@@ -982,8 +982,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
   // and E01's warnings and first hits, the fourth and the fifth bosses',
   // the talk at the crack in F-1's wall, the talk before D02's second
   // bout with its first hit, and the first hits of mid-bosses F01 and, off
-  // the side trips' saves, A01 and B01. Each is made from legs of its own
-  // making, whose cues and watches keep their own count of what they saw.
+  // the side trips' saves, A01, A02 and B01. Each is made from legs of its
+  // own making, whose cues and watches keep their own count of what they
+  // saw.
   if (forks) {
     const std::vector<RoadLeg> own = roadLegs(lastSeen, false);
     for (size_t next : {9, 22, 23, 27, 34}) legs[next - 1].forks.push_back(inJapanese(own[next]));
@@ -995,9 +996,9 @@ std::vector<RoadLeg> roadLegs(QelTSharedPointer<FinalAreaWatch>& lastSeen, bool 
       legs[next - 1].forks.push_back(inJapanese(own[next]));
       legs[next - 1].forks.back().cutShort = true;
     }
-    // Mid-boss A01 off the seventh leg's side trip, B01 off the
+    // Mid-bosses A01 and A02 off the seventh leg's side trip, B01 off the
     // twenty-fourth's, each fork cut short after the first hit.
-    const std::pair<size_t, size_t> tripFights[] = {{6, 1}, {23, 1}};
+    const std::pair<size_t, size_t> tripFights[] = {{6, 1}, {6, 2}, {23, 1}};
     for (const auto& [at, trip] : tripFights) {
       RoadLeg fight = own[at].sideTrip[trip];
       fight.setting = own[at].setting;
