@@ -125,7 +125,16 @@ struct RowClear {
     if (target->bytesPerPixel == 4 && target->data.size() >= kStreamedClearBytes) {
       auto* row = reinterpret_cast<std::uint32_t*>(target->row(static_cast<std::uint32_t>(y)));
       const std::uint32_t w = words[0];
-      const std::int64_t kl = std::clamp(keepL, l, r), kr = std::clamp(keepR, kl, r);
+      std::int64_t kl = std::clamp(keepL, l, r), kr = std::clamp(keepR, kl, r);
+      // The kept columns widened to whole lines: each line is then written
+      // one way, and the streamed parts have no pieces of lines.
+      auto lineStart = [&](std::int64_t x) {
+        return x - static_cast<std::int64_t>((reinterpret_cast<std::uintptr_t>(row + x) & 63) / 4);
+      };
+      if (kl < kr) {
+        kl = std::max(l, lineStart(kl));
+        kr = std::min(r, lineStart(kr) == kr ? kr : lineStart(kr) + 16);
+      }
       streamWords(row + l, row + kl, w);
       std::fill(row + kl, row + kr, w);
       streamWords(row + kr, row + r, w);
