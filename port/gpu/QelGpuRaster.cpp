@@ -922,13 +922,18 @@ void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t
   }
   c.columns.take(coords.uBase, coords.uStep, from, to);
   c.bandValid = false;
+  // Without branches, so that the compiler takes several columns at once.
   auto inRow = [](const std::int32_t* cols) {
-    return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
+    return static_cast<std::uint8_t>((cols[1] == cols[0] + 1) & (cols[2] == cols[0] + 2) & (cols[3] == cols[0] + 3));
   };
+  const std::int32_t* xa = c.xa.data();
+  const std::int32_t* xb = c.xb.data();
+  std::uint8_t* xaInRow = c.xaInRow.data();
+  std::uint8_t* xbInRow = c.xbInRow.data();
   for (std::int32_t g = from; g + 4 <= c.columns.to; ++g) {
     const std::size_t i = static_cast<std::size_t>(g);
-    c.xaInRow[i] = inRow(&c.xa[i]);
-    c.xbInRow[i] = inRow(&c.xb[i]);
+    xaInRow[i] = inRow(xa + i);
+    xbInRow[i] = inRow(xb + i);
   }
   std::int32_t aligned = 0, outside = c.columns.to;
   for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
