@@ -1950,12 +1950,33 @@ __attribute__((target("avx2"))) bool gatherEight(const std::uint8_t* row, std::i
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(texels, index));
   return true;
 }
+// Both taps of eight columns of one texel row, their texel columns as
+// `first` and `second` give them from the first column's first texel: one
+// load of the eight texels from it, masked at the row's end (`left` texels
+// from it to the row's end), and a permute for each tap.
+__attribute__((target("avx2"), always_inline)) inline void gatherPairOfRow(const std::uint8_t* row, std::int32_t from,
+                                                                          std::int32_t left, __m256i first,
+                                                                          __m256i second, std::uint32_t* toFirst,
+                                                                          std::uint32_t* toSecond) {
+  const std::uint8_t* at = row + static_cast<std::size_t>(from) * 4u;
+  __m256i texels;
+  if (left >= 8) {
+    texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  } else {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    texels = _mm256_maskload_epi32(reinterpret_cast<const int*>(at), _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(toFirst), _mm256_permutevar8x32_epi32(texels, first));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(toSecond), _mm256_permutevar8x32_epi32(texels, second));
+}
 // The band's four taps by eights of columns from `col` (a multiple of four
 // past the band's start) while gatherEight takes them, the first row's
 // where the previous pair's second row did not give them (see
 // prepareLinearRows): one call for a row of a sprite drawn larger, where
-// a call for each eight costs as much as the gathers. Answers the first
-// column not gathered.
+// a call for each eight costs as much as the gathers. Where both taps' texel
+// columns of the eight lie among the eight texels from the first column's
+// first (a sprite drawn larger by more than 8/7), both taps of a row come
+// from one load. Answers the first column not gathered.
 __attribute__((target("avx2"))) std::int32_t gatherEights(DrawContext::LinearRows& c, const std::uint8_t* rowA,
                                                           const std::uint8_t* rowB, std::int32_t width,
                                                           std::int32_t col, std::int32_t end) {
@@ -1963,6 +1984,17 @@ __attribute__((target("avx2"))) std::int32_t gatherEights(DrawContext::LinearRow
     const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
     const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
     const bool firstRow = col < c.reusedFrom || col + 8 > c.reusedTo;
+    const __m256i base = _mm256_set1_epi32(xa[0]);
+    const __m256i first = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(xa)), base);
+    const __m256i second = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)), base);
+    // Unsigned, as gatherEight compares: a column before the first fails.
+    const __m256i either = _mm256_or_si256(first, second);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(either, _mm256_set1_epi32(7)), either)) == -1) {
+      const std::int32_t left = width - xa[0];
+      if (firstRow) gatherPairOfRow(rowA, xa[0], left, first, second, c.band[0] + col, c.band[1] + col);
+      gatherPairOfRow(rowB, xa[0], left, first, second, c.band[2] + col, c.band[3] + col);
+      continue;
+    }
     if (!((!firstRow || (gatherEight(rowA, width, xa, c.band[0] + col) && gatherEight(rowA, width, xb, c.band[1] + col))) &&
           gatherEight(rowB, width, xa, c.band[2] + col) && gatherEight(rowB, width, xb, c.band[3] + col)))
       break;

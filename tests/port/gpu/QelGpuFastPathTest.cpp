@@ -1186,6 +1186,7 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
     std::uint32_t alphaRef = 0;
     bool opaqueTarget = false;
     bool clearFirst = false;  // the draw reaches each row of a waiting clear first
+    bool mirrored = false;    // u runs from 1 to 0 across each quad
   };
   const Case cases[] = {
       {.name = "a sprite at 1.5 times, alpha blended, alpha added over", .scaleX = 1.5f, .scaleY = 1.5f},
@@ -1218,6 +1219,9 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
        .mod = {1, 1, 1, 1}, .add = {0, 0, 0, 0}, .clearFirst = true},
       {.name = "unblended copy into an opaque target", .scaleX = 4.6f, .scaleY = 4.5f, .blend = false,
        .mod = {1, 1, 1, 1}, .add = {0, 0, 0, 0}, .opaqueTarget = true},
+      {.name = "unblended copy mirrored across", .scaleX = 4.6f, .scaleY = 4.5f, .blend = false, .mod = {1, 1, 1, 1},
+       .add = {0, 0, 0, 0}, .clearFirst = true, .mirrored = true},
+      {.name = "mirrored across at 3 times", .stepped = true, .mirrored = true},
       {.name = "blended into an opaque target", .stepped = true, .opaqueTarget = true},
       // Clear blocks: discarded, then kept by an addend that lifts their
       // alpha, then lifted and tested by a discard of red.
@@ -1295,6 +1299,8 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
       for (const auto& p : at)
         quad(sprites, p[0], p[1], p[0] + w, p[1] + h, {c.mod[0], c.mod[1], c.mod[2], c.mod[3]},
              {c.add[0], c.add[1], c.add[2], c.add[3]});
+      if (c.mirrored)
+        for (Vertex& v : sprites) v.u = 1.0f - v.u;
       mDevice->setTexture(0, c.holes ? holesTexture : c.stepped ? steppedTexture : randomTexture);
       draw(sprites);
       mDevice->setTexture(0, nullptr);
