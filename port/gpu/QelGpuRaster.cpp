@@ -2886,8 +2886,13 @@ __attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& ro
       near.rows[r] = spans[r];
     }
   }
-  {
-    // Taps of alpha 0 sample as +0.
+  // Taps of alpha 0 sample as +0. A group with a tap drawn is found at
+  // once where one of four of its dominant columns' taps has alpha (most
+  // groups of a layer's sprites), the others by all of their taps.
+  const std::uint32_t* const top = near.rows[0] + 1;
+  const std::uint32_t* const bottom = near.rows[1] + 1;
+  constexpr std::uint32_t q = N / 4;
+  if (((top[0] | top[q] | top[2 * q] | top[3 * q] | bottom[0] | bottom[q] | bottom[2 * q] | bottom[3 * q]) >> 24) == 0) {
     QelGpuV4u bits = {0, 0, 0, 0};
     for (int r = 0; r < 2; ++r)
       for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
