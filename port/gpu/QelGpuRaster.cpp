@@ -2830,8 +2830,11 @@ inline bool nearOpaqueLives(const DrawContext::Sprite& sp) {
   return sp.byteLiveFrom <= 254 || (sp.byteLiveFrom == 255 && sp.nearLiveGap >= 1);
 }
 
-__attribute__((noinline)) bool shadeNearGroup(DrawContext& dc, const NearRow& row, const SpriteCoords& coords,
-                                              std::int32_t x, std::int32_t y, std::uint32_t mask, std::uint32_t run) {
+// In line in the layer's row loop: a call for each group cost as much as
+// the checks it makes before its taps are read.
+__attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const NearRow& row,
+                                                          const SpriteCoords& coords, std::int32_t x, std::int32_t y,
+                                                          std::uint32_t mask, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   linearColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
   DrawContext::LinearRows& c = dc.linearRows;
