@@ -3398,8 +3398,28 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
   const bool near = way == LayerRows::Near;
   const NearRow row = near ? nearRowOf(dc, coords) : NearRow{};
   const bool mayAlign = !near || row.frac == 0.0f;
+  // Point-sampled, every group's texels lie on the row's one texel row: its
+  // columns are brought up to date once for the run, as each group would
+  // bring up its own, and each group asks alignedTexels's question of them.
+  const bool point = !near && dc.sprite.magFilter == QelGpuFilter::Point;
+  const std::uint8_t* pointTexels = nullptr;
+  if (point) {
+    const std::int32_t x = static_cast<std::int32_t>(lo);
+    const std::int64_t groups = (hi - lo + N) / N;
+    pointColumns(dc, coords, x, x + static_cast<std::int32_t>(groups * N));
+    pointTexels = dc.sprite.texels + static_cast<std::size_t>(pointRow(dc, coords)) *
+                                         static_cast<std::size_t>(dc.sprite.width) * 4u;
+  }
   eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
-    const std::uint8_t* aligned = mayAlign ? alignedTexels(dc, coords, x, run) : nullptr;
+    const std::uint8_t* aligned = nullptr;
+    if (point) {
+      const DrawContext::PointRows& c = dc.pointRows;
+      const std::size_t at = static_cast<std::size_t>(x);
+      if (c.alignedRun[at] >= static_cast<std::int32_t>(run))
+        aligned = pointTexels + static_cast<std::size_t>(c.xi[at]) * 4u;
+    } else if (mayAlign) {
+      aligned = alignedTexels(dc, coords, x, run);
+    }
     if (dc.freshRow) clearUnder(dc, x, y, run);
     if (aligned != nullptr) {
       shadeBytes(dc, aligned, x, y, mask, run);

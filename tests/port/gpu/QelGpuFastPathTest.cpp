@@ -388,6 +388,13 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha, 0, 0.5f,
        false},
       {"mostly clear, point", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, true, true},
+      // A point-sampled layer a pixel over whose u drifts by a tenth of a
+      // texel along the row: one group of each row skips a texel, those
+      // before it read their texels 1:1 and those after it read them 1:1
+      // from one texel on.
+      {.name = "point, a texel skipped along the row, one pixel over", .filter = QelGpuFilter::Point, .blend = true,
+       .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 1,
+       .opaqueTarget = false, .rough = true, .uShift = 0.47f, .uScale = 1.0f + 5e-4f},
       {"mostly clear, linear", QelGpuFilter::Linear, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, false,
        true},
       near("near 1:1 as in the frame, premultiplied", 1.2e-4f, -7.2e-5f, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha),
