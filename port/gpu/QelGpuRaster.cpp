@@ -432,20 +432,37 @@ struct DrawContext {
     bool rowValid = false;
     std::int32_t row = 0, rowFrom = 0, rowTo = 0;
     std::vector<std::uint32_t> words;
+    // Counts the writes to `words`: values taken from words keep the count
+    // they were taken at.
+    std::uint32_t wordsTaken = 0;
+    // The rows way's source values of the texel words of one row run, from
+    // valuesFrom to valuesTo (exclusive), by target column: each lane's
+    // clamped red, green, blue and alpha (the channel c at c * stride), and
+    // all ones where neither the discard nor the alpha test drops it. For
+    // the primitive being drawn alone (rasterConvex drops them), and for
+    // the words of count valuesWords.
+    bool valuesValid = false;
+    std::uint32_t valuesWords = 0;
+    std::int32_t valuesFrom = 0, valuesTo = 0;
+    std::vector<float> values;
+    std::vector<std::uint32_t> keep;
+    std::size_t stride() const { return words.size(); }
     void ensure(std::int32_t count) {
       const std::size_t n = static_cast<std::size_t>(count) + 4 + N;
       if (xi.size() >= n) return;
       xi.resize(n);
       alignedRun.resize(n);
       words.resize(n);
-      columns.valid = rowValid = false;
+      values.resize(4 * n);
+      keep.resize(n);
+      columns.valid = rowValid = valuesValid = false;
     }
     std::int32_t drawWidth = -1;
     // As LinearRows::newDraw.
     void newDraw(std::int32_t width) {
       if (width != drawWidth) columns.valid = false;
       drawWidth = width;
-      texelRowKnown = rowValid = false;
+      texelRowKnown = rowValid = valuesValid = false;
     }
   } pointRows;
 };
@@ -858,6 +875,7 @@ const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, 
 #endif
     for (; g < end; ++g)
       c.words[static_cast<std::size_t>(g)] = texelAt(row, c.xi[static_cast<std::size_t>(g)]);
+    ++c.wordsTaken;
     if (!extend) c.rowFrom = x;
     c.rowValid = true;
     c.row = yi;
@@ -1099,6 +1117,14 @@ struct RowSums {
   std::int32_t x;
   float rowWeight;
   const std::uint32_t* words = nullptr;
+  // With words: where the store keeps the source values of the group's
+  // lanes (PointRows::values and keep, at the group's first column), and
+  // whether it takes them from there, as an earlier row of the same words
+  // left them, instead of working them out.
+  float* values = nullptr;
+  std::uint32_t* keep = nullptr;
+  std::size_t stride = 0;
+  bool reuse = false;
 };
 
 #if defined(__x86_64__)
@@ -1462,53 +1488,79 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
   U any = splatOf<U>(0u);
   for (std::uint32_t j = 0; j < (run + W - 1) / W; ++j) {
     F c[4];
-    if (sums.rows != nullptr) {
-      // linearRowsWide's sums, each tap's words read with one unaligned load.
-      const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
-      U t[4];
-      for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
-      if (z.clearStepsDie && alphaClearOf<W>(t[0] | t[1] | t[2] | t[3])) {
-        // Every tap's alpha byte is 0, so every lane's alpha sum is +0
-        // whatever its weights, as clearGroupLives takes it: no lane lives.
-        if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
-        continue;
-      }
-      bandSumsOf<W>(t, loadLanes<W>(&sums.rows->ax[at]), fy, gy, c);
-    } else if (sums.words != nullptr) {
-      // texelValues's t / 255.
+    F sa, sr, sg, sb;
+    U keep;  // the lanes neither the discard nor the alpha test drops
+    if (sums.reuse) {
+      // The values an earlier row worked out from these same words, below,
+      // for the same primitive: its steps of clear words skipped alike.
       U t;
       std::memcpy(&t, sums.words + W * j, sizeof t);
       if (z.clearStepsDie && alphaClearOf<W>(t)) {
-        // Alpha 0 gives +0, as clearGroupLives takes it.
         if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
         continue;
       }
-      channelsOfLanes<W>(t, c);
-      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * k;
+      sr = loadLanes<W>(sums.values + W * j);
+      sg = loadLanes<W>(sums.values + sums.stride + W * j);
+      sb = loadLanes<W>(sums.values + 2 * sums.stride + W * j);
+      sa = loadLanes<W>(sums.values + 3 * sums.stride + W * j);
+      std::memcpy(&keep, sums.keep + W * j, sizeof keep);
     } else {
-      for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
+      if (sums.rows != nullptr) {
+        // linearRowsWide's sums, each tap's words read with one unaligned load.
+        const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
+        U t[4];
+        for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
+        if (z.clearStepsDie && alphaClearOf<W>(t[0] | t[1] | t[2] | t[3])) {
+          // Every tap's alpha byte is 0, so every lane's alpha sum is +0
+          // whatever its weights, as clearGroupLives takes it: no lane lives.
+          if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
+          continue;
+        }
+        bandSumsOf<W>(t, loadLanes<W>(&sums.rows->ax[at]), fy, gy, c);
+      } else if (sums.words != nullptr) {
+        // texelValues's t / 255.
+        U t;
+        std::memcpy(&t, sums.words + W * j, sizeof t);
+        if (z.clearStepsDie && alphaClearOf<W>(t)) {
+          // Alpha 0 gives +0, as clearGroupLives takes it.
+          if (out != old) std::memcpy(out + W * j, old + W * j, sizeof(U));
+          continue;
+        }
+        channelsOfLanes<W>(t, c);
+        for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * k;
+      } else {
+        for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
+      }
+      if (!identityMad)
+        for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * j) + loadLanes<W>(add[ch] + W * j);
+      I killed = splatOf<I>(0);
+      for (int e = 0; e < killTests; ++e) {
+        // Each channel by a constant index, which keeps c in registers.
+        const int ch = killChannel[e];
+        const F tested = ch == 3 ? c[3] : ch == 0 ? c[0] : ch == 1 ? c[1] : c[2];
+        killed |= tested + z.kill[e] < fzero;
+      }
+      keep = ~reinterpret_cast<U>(killed);
+      sa = satOfUnless<AtLeastZero>(c[3]);
+      if (alphaTest) keep &= reinterpret_cast<U>(reinterpret_cast<I>(byteOf<W>(sa)) > refV);
+      sr = satOfUnless<AtLeastZero>(c[0]);
+      sg = satOfUnless<AtLeastZero>(c[1]);
+      sb = satOfUnless<AtLeastZero>(c[2]);
+      if (sums.values != nullptr) {
+        std::memcpy(sums.values + W * j, &sr, sizeof sr);
+        std::memcpy(sums.values + sums.stride + W * j, &sg, sizeof sg);
+        std::memcpy(sums.values + 2 * sums.stride + W * j, &sb, sizeof sb);
+        std::memcpy(sums.values + 3 * sums.stride + W * j, &sa, sizeof sa);
+        std::memcpy(sums.keep + W * j, &keep, sizeof keep);
+      }
     }
-    if (!identityMad)
-      for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * j) + loadLanes<W>(add[ch] + W * j);
-    I killed = splatOf<I>(0);
-    for (int e = 0; e < killTests; ++e) {
-      // Each channel by a constant index, which keeps c in registers.
-      const int ch = killChannel[e];
-      const F tested = ch == 3 ? c[3] : ch == 0 ? c[0] : ch == 1 ? c[1] : c[2];
-      killed |= tested + z.kill[e] < fzero;
-    }
-    U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & ~reinterpret_cast<U>(killed);
-    const F sa = satOfUnless<AtLeastZero>(c[3]);
-    const U a8 = byteOf<W>(sa);
-    if (alphaTest) alive &= reinterpret_cast<U>(reinterpret_cast<I>(a8) > refV);
+    const U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & keep;
     any |= alive;
-    const F sr = satOfUnless<AtLeastZero>(c[0]), sg = satOfUnless<AtLeastZero>(c[1]);
-    const F sb = satOfUnless<AtLeastZero>(c[2]);
     U o;
     std::memcpy(&o, old + W * j, sizeof o);
     U argb;
     if (replace) {
-      argb = (a8 << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
+      argb = (byteOf<W>(sa) << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
     } else {
       const DrawContext::SpriteFactors& f = sp.factors;
       const F dr = channelOfLanes<W, 0>(o) * k, dg = channelOfLanes<W, 1>(o) * k, db = channelOfLanes<W, 2>(o) * k;
@@ -3329,9 +3381,26 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
   // all clear is skipped where it holds and stored where it does not.
   if (way == SpriteRows::Point) {
     const std::uint32_t* words = pointRowWords(dc, coords, x, run);
+    // A sprite drawn larger repeats its texel rows on the rows below: where
+    // this run's words are those of the run before it, over the same
+    // columns of the same primitive, the store takes the source values it
+    // worked out there (the same operations on the same inputs) and blends
+    // them over this row; otherwise it works them out and keeps them.
+    DrawContext::PointRows& c = dc.pointRows;
+    const std::int32_t end = x + static_cast<std::int32_t>(run);
+    const bool reuse = c.valuesValid && c.valuesWords == c.wordsTaken && c.valuesFrom == x && c.valuesTo == end;
+    c.valuesValid = true;
+    c.valuesWords = c.wordsTaken;
+    c.valuesFrom = x;
+    c.valuesTo = end;
+    const std::size_t stride = c.stride();
     eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
       RowSums sums{nullptr, 0, 0.0f};
       sums.words = words + (gx - x);
+      sums.values = c.values.data() + gx;
+      sums.keep = c.keep.data() + gx;
+      sums.stride = stride;
+      sums.reuse = reuse;
       if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) return;
       storeGroupWide(dc, store, gx, y, mask, grun, nullptr, sums);
     });
@@ -3913,6 +3982,8 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
   // The rows way evaluates no attribute per group: the multiplier's and
   // addend's lanes hold their values over the whole primitive.
   dc.sprite.clearStepsDie = rowsWay != SpriteRows::None && !clearGroupLives(dc, ~0u);
+  // The source values the rows way kept are the last primitive's.
+  dc.pointRows.valuesValid = false;
 #else
   (void)rowsWay;
 #endif

@@ -1324,5 +1324,114 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
   mDevice->setWidestVectorsEnabled(true);
 }
 
+// A point-sampled sprite drawn larger repeats each texel row on the target
+// rows below it, and the store takes those rows' source values from the
+// first of them. Texel rows that differ only in the lowest bit of every
+// byte, clear texels whose alpha is 1 on the next texel row, a sprite whose
+// first rows read the texel row the one above it ended on in another
+// colour, and one whose colour changes down it: each must give the general
+// path's pixels.
+TEST_F(Fixture, PointSpritesRepeatingTexelRowsMatchTheGeneralPath) {
+  constexpr std::uint32_t kW = 120, kH = 72, kTw = 20, kTh = 8;
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> texels(kTw * kTh), under(kW * kH);
+  const std::uint32_t alphas[] = {255, 128, 200, 64, 3, 2, 129, 254};
+  for (std::uint32_t y = 0; y < kTh; ++y)
+    for (std::uint32_t x = 0; x < kTw; ++x) {
+      // Six clear texels across, wide enough to hold a whole lane step.
+      const std::uint32_t a = x >= 8 && x < 14 ? 0u : alphas[(x + y / 2) % 8];
+      const std::uint32_t base = a << 24 | ((x * 23) & 0xFF) << 16 | ((255 - x * 11) & 0xFF) << 8 | ((x * 7 + 100) & 0xFF);
+      texels[y * kTw + x] = base ^ (y % 2 == 1 ? 0x01010101u : 0u);
+    }
+  for (std::uint32_t i = 0; i < kW * kH; ++i) under[i] = (i * 2246822519u) ^ (i >> 5);
+  const auto texture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, texels);
+  const auto underTexture = makeTexture(kW, kH, QelGpuFormat::A8R8G8B8, under);
+  ASSERT_TRUE(texture && underTexture);
+  using B = QelGpuBlend;
+  struct Case {
+    const char* name;
+    bool blend;
+    B src, dst;
+    std::uint32_t alphaRef;
+  };
+  const Case cases[] = {
+      {"alpha blended", true, B::SrcAlpha, B::InvSrcAlpha, 0},
+      {"premultiplied, alpha reference 100", true, B::One, B::InvSrcAlpha, 100},
+      {"unblended", false, B::One, B::Zero, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool fast, bool widest, unsigned threads) {
+      mDevice->setFastPathsEnabled(fast);
+      mDevice->setWidestVectorsEnabled(widest);
+      mDevice->setRasterThreads(threads);
+      std::shared_ptr<QelGpuTexture> target;
+      std::shared_ptr<QelGpuSurface> surface;
+      mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
+      if (target) target->getSurfaceLevel(0, surface);
+      QelGpuImage image;
+      EXPECT_TRUE(surface);
+      if (!surface) return image;
+      mDevice->setRenderTarget(0, surface);
+      bindStandard(kW, kH, true);
+      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
+        mDevice->setSamplerState(0, f, QelGpuFilter::Point);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+      mDevice->clear(kQelGpuClearTarget, 0xFF102030u, 0, 0);
+      std::vector<Vertex> background;
+      quad(background, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+      mDevice->setTexture(0, underTexture);
+      draw(background);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.blend ? 1u : 0u);
+      mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, c.src);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, c.dst);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, B::One);
+      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, B::InvSrcAlpha);
+      // 2.5 pixels a texel across and down, and 3 down: two above each
+      // other in one draw, the lower one's first rows on the texel row the
+      // upper one's last rows read.
+      std::vector<Vertex> sprites;
+      auto sprite = [&](float x, float y, float h, float v0, float v1, std::initializer_list<float> mod,
+                        std::initializer_list<float> add) {
+        const std::size_t first = sprites.size();
+        quad(sprites, x, y, x + kTw * 2.5f, y + h, mod, add);
+        for (std::size_t i = first; i < sprites.size(); ++i) sprites[i].v = v0 + sprites[i].v * (v1 - v0);
+      };
+      sprite(5.3f, 4.6f, 10, 0, 0.5f, {1, 0.9f, 1, 1}, {0, 0, 0, 0});
+      sprite(5.3f, 14.6f, 10, 0.4f, 0.9f, {0.6f, 1, 0.8f, 0.9f}, {0.02f, 0, 0, 0});
+      sprite(3.5f, 40.5f, kTh * 3.0f, 0, 1, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+      // Its colour down it: from the top's to the bottom's.
+      const std::size_t first = sprites.size();
+      sprite(62.7f, 30.2f, kTh * 2.5f, 0, 1, {1, 1, 1, 1}, {0, 0, 0, 0});
+      for (std::size_t i = first; i < sprites.size(); ++i)
+        if (sprites[i].y > 40.0f) {
+          const float bottom[4] = {0.4f, 0.7f, 1.0f, 0.6f};
+          std::copy(bottom, bottom + 4, sprites[i].mod);
+        }
+      mDevice->setTexture(0, texture);
+      draw(sprites);
+      mDevice->setTexture(0, nullptr);
+      EXPECT_EQ(mDevice->capture(*target, image), QelGpuResult::Ok);
+      return image;
+    };
+    const QelGpuImage general = render(false, true, 1);
+    ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+    for (unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(render(true, true, threads).pixels, general.pixels);
+      EXPECT_EQ(render(true, false, threads).pixels, general.pixels);
+    }
+  }
+  mDevice->setWidestVectorsEnabled(true);
+  mDevice->setRasterThreads(1);
+}
+
 }  // namespace
 }  // namespace gpu_test
