@@ -456,23 +456,12 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     auto render = [&](bool fast) {
       mDevice->setFastPathsEnabled(fast);
       std::shared_ptr<QelGpuTexture> target;
-      std::shared_ptr<QelGpuSurface> surface;
-      if (c.opaqueTarget) {
-        mDevice->getBackBuffer(0, surface);
-      } else {
-        mDevice->createTexture(kS, kS, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
-        if (target) target->getSurfaceLevel(0, surface);
-      }
-      EXPECT_TRUE(surface);
+      const std::shared_ptr<QelGpuSurface> surface = bindTarget(kS, kS, c.opaqueTarget, target);
       QelGpuImage image;
       if (!surface) return image;
-      mDevice->setRenderTarget(0, surface);
       mDevice->clear(kQelGpuClearTarget, 0x40102030, 0, 0);
       bindStandard(kS, kS, true);
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, c.filter);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(c.filter);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
@@ -566,10 +555,7 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
     mDevice->setRasterThreads(threads);
     bindStandard(kW, kH, true);
     mDevice->setTexture(0, texture);
-    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    clampSampler(QelGpuFilter::Linear);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
     mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
@@ -642,19 +628,7 @@ TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
   makeDevice(kW, kH);
   const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
   // The sprite shader with its second colour input left undeclared.
-  const auto undeclaredAddPs = makePs(
-      Asm(true)
-          .def(0, -1.0f / 256.0f, 0, 0, 0)
-          .dclPs(T::kRegTexture, 0, 0x3)
-          .dclPs(T::kRegInput, 0)
-          .dclSampler(0)
-          .op(T::kOpTex, {dst(T::kRegTemp, 0), src(T::kRegTexture, 0), src(T::kRegSampler, 0)})
-          .op(T::kOpMad, {dst(T::kRegTemp, 0), src(T::kRegTemp, 0), src(T::kRegInput, 0), src(T::kRegInput, 1)})
-          .op(T::kOpAdd, {dst(T::kRegTemp, 1), src(T::kRegTemp, 0, T::swizzleReplicate(3)),
-                          src(T::kRegConst, 0, T::swizzleReplicate(0))})
-          .op(T::kOpTexKill, {dst(T::kRegTemp, 1)})
-          .op(T::kOpMov, {dst(T::kRegColorOut, 0), src(T::kRegTemp, 0)})
-          .finish());
+  const auto undeclaredAddPs = makePs(spritePixelShaderTokens(1.0f / 256.0f, false));
   ASSERT_TRUE(texture && undeclaredAddPs);
   std::vector<Vertex> before, after;
   quad(before, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1}, {0.3f, 0.2f, 0.1f, 0.5f});
@@ -664,10 +638,7 @@ TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
     mDevice->setRasterThreads(threads);
     bindStandard(kW, kH, true);
     mDevice->setTexture(0, texture);
-    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-      mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    clampSampler(QelGpuFilter::Linear);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
     mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
@@ -897,10 +868,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           for (Vertex& p : v) p.v = 0.55f + p.v * 0.4f;
           break;
       }
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(QelGpuFilter::Linear);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.drawn == Drawn::Copy ? 0u : 1u);
@@ -1049,10 +1017,7 @@ TEST_F(Fixture, MagnifiedSceneCopiesMatchTheFloatStagesChannelByChannel) {
       mDevice->setWideVectorsEnabled(wide);
       mDevice->setWidestVectorsEnabled(widest);
       bindStandard(win.w, win.h, true);
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(QelGpuFilter::Linear);
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
@@ -1099,10 +1064,7 @@ TEST_F(Fixture, RowsOfOneMappingWiderThanTheFirstTriangleMatchTheFloatStages) {
     auto render = [&](bool wide) {
       mDevice->setWideVectorsEnabled(wide);
       bindStandard(kW, kH, true);
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, c.filter);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(c.filter);
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
       mDevice->setTexture(0, texture);
       mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
@@ -1249,22 +1211,11 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
       mDevice->setFastPathsEnabled(fast);
       mDevice->setWidestVectorsEnabled(widest);
       std::shared_ptr<QelGpuTexture> target;
-      std::shared_ptr<QelGpuSurface> surface;
-      if (c.opaqueTarget) {
-        mDevice->getBackBuffer(0, surface);
-      } else {
-        mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
-        if (target) target->getSurfaceLevel(0, surface);
-      }
+      const std::shared_ptr<QelGpuSurface> surface = bindTarget(kW, kH, c.opaqueTarget, target);
       QelGpuImage image;
-      EXPECT_TRUE(surface);
       if (!surface) return image;
-      mDevice->setRenderTarget(0, surface);
       bindStandard(kW, kH, true);
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, QelGpuFilter::Linear);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(QelGpuFilter::Linear);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
@@ -1366,18 +1317,11 @@ TEST_F(Fixture, PointSpritesRepeatingTexelRowsMatchTheGeneralPath) {
       mDevice->setWidestVectorsEnabled(widest);
       mDevice->setRasterThreads(threads);
       std::shared_ptr<QelGpuTexture> target;
-      std::shared_ptr<QelGpuSurface> surface;
-      mDevice->createTexture(kW, kH, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default, target);
-      if (target) target->getSurfaceLevel(0, surface);
+      const std::shared_ptr<QelGpuSurface> surface = bindTarget(kW, kH, false, target);
       QelGpuImage image;
-      EXPECT_TRUE(surface);
       if (!surface) return image;
-      mDevice->setRenderTarget(0, surface);
       bindStandard(kW, kH, true);
-      for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter})
-        mDevice->setSamplerState(0, f, QelGpuFilter::Point);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-      mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+      clampSampler(QelGpuFilter::Point);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
       mDevice->clear(kQelGpuClearTarget, 0xFF102030u, 0, 0);

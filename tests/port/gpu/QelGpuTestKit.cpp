@@ -26,13 +26,11 @@ std::vector<std::uint32_t> vertexShaderTokens() {
       .finish();
 }
 
-std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow) {
-  return Asm(true)
-      .def(0, -killBelow, 0, 0, 0)
-      .dclPs(T::kRegTexture, 0, 0x3)
-      .dclPs(T::kRegInput, 0)
-      .dclPs(T::kRegInput, 1)
-      .dclSampler(0)
+std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow, bool declareAddend) {
+  Asm a(true);
+  a.def(0, -killBelow, 0, 0, 0).dclPs(T::kRegTexture, 0, 0x3).dclPs(T::kRegInput, 0);
+  if (declareAddend) a.dclPs(T::kRegInput, 1);
+  return a.dclSampler(0)
       .op(T::kOpTex, {dst(T::kRegTemp, 0), src(T::kRegTexture, 0), src(T::kRegSampler, 0)})
       .op(T::kOpMad, {dst(T::kRegTemp, 0), src(T::kRegTemp, 0), src(T::kRegInput, 0), src(T::kRegInput, 1)})
       .op(T::kOpAdd, {dst(T::kRegTemp, 1), src(T::kRegTemp, 0, T::swizzleReplicate(3)),
@@ -89,6 +87,27 @@ std::shared_ptr<QelGpuShader> Fixture::makePs(const std::vector<std::uint32_t>& 
   std::shared_ptr<QelGpuShader> shader;
   mDevice->createPixelShader(tokens.data(), tokens.size() * 4, shader);
   return shader;
+}
+
+std::shared_ptr<QelGpuSurface> Fixture::bindTarget(std::uint32_t width, std::uint32_t height, bool opaque,
+                                                   std::shared_ptr<QelGpuTexture>& target) {
+  std::shared_ptr<QelGpuSurface> surface;
+  if (opaque) {
+    mDevice->getBackBuffer(0, surface);
+  } else {
+    mDevice->createTexture(width, height, 1, kQelGpuUsageRenderTarget, QelGpuFormat::A8R8G8B8, QelGpuPool::Default,
+                           target);
+    if (target) target->getSurfaceLevel(0, surface);
+  }
+  EXPECT_TRUE(surface);
+  if (surface) mDevice->setRenderTarget(0, surface);
+  return surface;
+}
+
+void Fixture::clampSampler(QelGpuFilter filter) {
+  for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter}) mDevice->setSamplerState(0, f, filter);
+  mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
+  mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
 }
 
 void Fixture::setPixelProjection(std::uint32_t width, std::uint32_t height) {

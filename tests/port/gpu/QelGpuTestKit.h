@@ -64,8 +64,9 @@ struct Vertex {
 };
 
 std::vector<std::uint32_t> vertexShaderTokens();       // m4x4 oPos, v0, c0; passes uv and both colours
-// tex * v0 + v1, texkill below `killBelow` alpha
-std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow = 1.0f / 256.0f);
+// tex * v0 + v1, texkill below `killBelow` alpha; v1 is read whether or not
+// it is declared.
+std::vector<std::uint32_t> spritePixelShaderTokens(float killBelow = 1.0f / 256.0f, bool declareAddend = true);
 std::vector<std::uint32_t> colorPixelShaderTokens();   // v0 + v1
 
 class Fixture : public ::testing::Test {
@@ -81,6 +82,12 @@ class Fixture : public ::testing::Test {
   // for a target of the given size.
   void bindStandard(std::uint32_t targetWidth, std::uint32_t targetHeight, bool textured = true);
   void setPixelProjection(std::uint32_t width, std::uint32_t height);
+  // Draws to the back buffer (`opaque`) or to a new A8R8G8B8 texture kept in
+  // `target`; null, with a failure, where it cannot be made.
+  std::shared_ptr<QelGpuSurface> bindTarget(std::uint32_t width, std::uint32_t height, bool opaque,
+                                            std::shared_ptr<QelGpuTexture>& target);
+  // The first sampler reads with `filter` both ways and clamps.
+  void clampSampler(QelGpuFilter filter);
   // Draws vertices as a triangle list (or another type) from a managed buffer.
   void draw(const std::vector<Vertex>& vertices, QelGpuPrimitive type = QelGpuPrimitive::TriangleList);
   static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, std::initializer_list<float> mod,
