@@ -64,6 +64,31 @@ w::Texture texture(uint32_t width, uint32_t height, const Texel& texel) {
   return t;
 }
 
+void turnsFromDegrees(std::vector<w::Track>& tracks) {
+  for (w::Track& t : tracks)
+    for (w::Node& n : t.nodes)
+      for (w::KeyTrack& k : n.tracks)
+        if (k.slot == w::kRotX || k.slot == w::kRotY || k.slot == w::kRotZ)
+          for (w::Key& key : k.keys) {
+            key.value *= kDegree;
+            key.in *= kDegree;
+            key.out *= kDegree;
+          }
+}
+
+void restSlots(std::vector<w::Track>& tracks, const std::string& node,
+               const std::vector<std::pair<uint32_t, float>>& rests) {
+  for (w::Track& t : tracks)
+    for (w::Node& n : t.nodes) {
+      if (n.name != node) continue;
+      for (const auto& [slot, rest] : rests) {
+        bool given = false;
+        for (const w::KeyTrack& k : n.tracks) given = given || k.slot == slot;
+        if (!given) n.tracks.push_back(holdKey(slot, rest));
+      }
+    }
+}
+
 w::Node still(const std::string& name, uint32_t cell, float x, float y) {
   w::Node n;
   n.name = name;

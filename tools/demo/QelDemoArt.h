@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/storage/QelDataFolder.h"
@@ -65,6 +66,19 @@ void roomCells(qelscroll::Map& m, uint32_t screensAcross, uint32_t screensDown,
 // over the length.
 qelosbwriter::KeyTrack holdKey(uint32_t slot, float value);
 qelosbwriter::KeyTrack swingKey(uint32_t slot, float from, float to, float length);
+
+// The rotation slots take radians: `kDegree` turns a count of degrees into
+// them, and turnsFromDegrees() turns every key of the rotation slots of the
+// tracks (values and slopes) from degrees into radians.
+inline constexpr float kDegree = 3.14159265f / 180.0f;
+void turnsFromDegrees(std::vector<qelosbwriter::Track>& tracks);
+
+// A node keeps what the last track gave a slot that the next leaves alone:
+// each node named `node` in the tracks gets a hold of the rest value of every
+// slot of `rests` its track does not give, so that no tilt or squash outlasts
+// its own track.
+void restSlots(std::vector<qelosbwriter::Track>& tracks, const std::string& node,
+               const std::vector<std::pair<uint32_t, float>>& rests);
 
 // One node showing cell `cell` at (x, y).
 qelosbwriter::Node still(const std::string& name, uint32_t cell, float x = 0, float y = 0);

@@ -170,7 +170,7 @@ w::Package partsPackage() {
   // right; the key after the turn's end closes the loop.
   w::Node tyre = still("wheel", wheel);
   tyre.tracks.push_back({w::kRotZ,
-                         {{0, w::kLinear, 0}, {kTyreTurnFrames, w::kLinear, -90}, {kTyreTurnFrames + 1, w::kLinear, -90}},
+                         {{0, w::kLinear, 0}, {kTyreTurnFrames, w::kLinear, -90 * kDegree}, {kTyreTurnFrames + 1, w::kLinear, -90 * kDegree}},
                          true});
   p.tracks.push_back({"Tire01", kTyreTurnFrames, {tyre}});
   a.build(p);

@@ -89,6 +89,10 @@ std::vector<w::Track> bodyTracks() {
     hatch.tracks = {holdKey(w::kCell, 4), holdKey(w::kPosX, -5), {w::kPosY, {{0, w::kLinear, 12}, {10, w::kLinear, 18}}}};
     tracks.push_back({"GetOff", 10, {hullNode(), cannonNode(0), hatch}});
   }
+  // The turns above are in degrees.
+  turnsFromDegrees(tracks);
+  restSlots(tracks, "body", {{w::kRotZ, 0.0f}, {w::kScaleX, 1.0f}, {w::kScaleY, 1.0f}});
+  restSlots(tracks, "cannon", {{w::kScaleX, 1.0f}});
   return tracks;
 }
 

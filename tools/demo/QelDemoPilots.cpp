@@ -92,7 +92,7 @@ w::Track poseTrack(const std::string& name) {
   // takes radians.
   for (w::KeyTrack& k : keys)
     if (k.slot == w::kRotZ)
-      for (w::Key& key : k.keys) key.value *= 3.1415927f / 180.0f;
+      for (w::Key& key : k.keys) key.value *= kDegree;
   // A node keeps what the last track gave a slot that the next leaves
   // alone: every pose gives each slot the poses move, so that no tilt,
   // squash, turn or lean outlasts its own pose.
@@ -278,7 +278,7 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
       const auto c = [&](uint32_t shift) { return float((rgb >> shift) & 0xFF) / 255.0f; };
       n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, c(16)), hold(w::kModG, c(8)), hold(w::kModB, c(0)),
                   hold(w::kScaleX, 1.4f)};
-      if (std::string(dir) == "Lv1_RightUp") n.tracks.push_back(hold(w::kRotZ, 45));
+      if (std::string(dir) == "Lv1_RightUp") n.tracks.push_back(hold(w::kRotZ, 45 * kDegree));
       w::Track t{std::string(dir) + suffix, 30, {n}};
       p.tracks.push_back(t);
     }
@@ -289,7 +289,7 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
     n.name = "needle";
     n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, 1.0f), hold(w::kModG, 0.5f), hold(w::kModB, 0.9f),
                 hold(w::kScaleX, 1.8f), hold(w::kScaleY, 0.4f)};
-    if (std::string(name).find("RightUp") != std::string::npos) n.tracks.push_back(hold(w::kRotZ, 45));
+    if (std::string(name).find("RightUp") != std::string::npos) n.tracks.push_back(hold(w::kRotZ, 45 * kDegree));
     p.tracks.push_back({name, 30, {n}});
   }
   // The charge shots: small, charged and full, the full one in its forms.
@@ -315,7 +315,7 @@ void addMainGunTracks(w::Package& p, uint32_t cell) {
       n.name = "wave";
       n.tracks = {hold(w::kCell, float(cell)), hold(w::kModR, 0.6f), hold(w::kModG, 0.9f), hold(w::kModB, 1.0f),
                   hold(w::kScaleY, wave.second), hold(w::kScaleX, 0.6f)};
-      if (std::string(dir) == "_RightUp") n.tracks.push_back(hold(w::kRotZ, 45));
+      if (std::string(dir) == "_RightUp") n.tracks.push_back(hold(w::kRotZ, 45 * kDegree));
       p.tracks.push_back({std::string(wave.first) + dir, 30, {n}});
     }
   }
@@ -338,7 +338,7 @@ void addWhipTracks(w::Package& p, uint32_t cell) {
   p.cellRects[cell] = topPunchRects();
   const struct {
     const char* name;
-    float x, y, angle;
+    float x, y, angle;  // degrees
   } lashes[5] = {{"Lv6_Right", 1, 0, 0}, {"Lv6_RightUp", 1, 1, 45}, {"Lv6_RightDown", 1, -1, -45},
                  {"Lv6_Up", 0, 1, 90}, {"Lv6_Down", 0, -1, -90}};
   for (const auto& l : lashes) {
@@ -346,7 +346,7 @@ void addWhipTracks(w::Package& p, uint32_t cell) {
     n.name = "lash";
     const float reach = kWhipReach;
     n.tracks = {hold(w::kCell, float(cell)), hold(w::kPosX, l.x * reach), hold(w::kPosY, l.y * reach + 8.0f),
-                hold(w::kRotZ, l.angle), hold(w::kModR, 1.0f), hold(w::kModG, 0.85f), hold(w::kModB, 0.4f),
+                hold(w::kRotZ, l.angle * kDegree), hold(w::kModR, 1.0f), hold(w::kModG, 0.85f), hold(w::kModB, 0.4f),
                 {w::kScaleX, {{0, w::kLinear, 0.4f}, {6, w::kLinear, 1.6f}, {kWhipLength, w::kStep, 1.6f}}},
                 hold(w::kScaleY, 0.8f)};
     p.tracks.push_back({l.name, kWhipLength, {n}});

@@ -143,6 +143,11 @@ std::vector<w::Track> bodyTracks() {
   }
   tracks.push_back({"R-Junp_00", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(0)})}});
   tracks.push_back({"R-Junp_45", 20, {hullNode({holdKey(w::kRotZ, -10)}), turretNode({turretCell(1)})}});
+  // The turns above are in degrees.
+  turnsFromDegrees(tracks);
+  restSlots(tracks, "body", {{w::kRotZ, 0.0f}, {w::kScaleX, 1.0f}, {w::kScaleY, 1.0f}});
+  restSlots(tracks, "turret", {{w::kScaleX, 1.0f}});
+  restSlots(tracks, "drill", {{w::kRotZ, 0.0f}, {w::kScaleX, 1.0f}, {w::kScaleY, 1.0f}});
   return tracks;
 }
 
@@ -299,6 +304,9 @@ w::Package tankTirePackage() {
     p.tracks.push_back(
         wheelTrack(name, 8, {{w::kRotZ, {{0, w::kLinear, 0}, {8, w::kLinear, -360}, {16, w::kLinear, -720}}}}, true));
   p.tracks.push_back(wheelTrack("Spiral_End", 6, {ramp(w::kRotZ, -180, -360, 6)}, false));
+  // The turns above are in degrees.
+  turnsFromDegrees(p.tracks);
+  restSlots(p.tracks, "wheel", {{w::kRotZ, 0.0f}, {w::kScaleY, 1.0f}});
   p.paletteRows = 1;
   p.palette.assign(size_t{256} * 4, 0);
   p.paletteGroups = {vehicleBodyPalettes(kTankTirePackage, kTankHull)};
