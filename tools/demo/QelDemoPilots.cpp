@@ -88,21 +88,12 @@ w::Track poseTrack(const std::string& name) {
   }
   if (base.rfind("Syagami", 0) == 0) keys.push_back(hold(w::kScaleY, 0.6f));
   if (attack) keys.push_back(hold(w::kPosX, 1));
-  // The poses above turn the figure by degrees; the node's rotation slot
-  // takes radians.
-  for (w::KeyTrack& k : keys)
-    if (k.slot == w::kRotZ)
-      for (w::Key& key : k.keys) key.value *= kDegree;
-  // A node keeps what the last track gave a slot that the next leaves
-  // alone: every pose gives each slot the poses move, so that no tilt,
-  // squash, turn or lean outlasts its own pose.
-  for (const auto& [slot, rest] : {std::pair{w::kRotZ, 0.0f}, {w::kScaleX, 1.0f}, {w::kScaleY, 1.0f}, {w::kPosX, 0.0f}}) {
-    bool given = false;
-    for (const w::KeyTrack& k : keys) given = given || k.slot == slot;
-    if (!given) keys.push_back(hold(slot, rest));
-  }
-  w::Track t{name, length, {body(keys)}};
-  return t;
+  // The poses above turn the figure by degrees; every pose gives each slot
+  // the poses move, so that no tilt, squash, turn or lean outlasts its own.
+  std::vector<w::Track> pose{{name, length, {body(keys)}}};
+  turnsFromDegrees(pose);
+  restSlots(pose, "body", {{w::kRotZ, 0.0f}, {w::kScaleX, 1.0f}, {w::kScaleY, 1.0f}, {w::kPosX, 0.0f}});
+  return pose[0];
 }
 
 w::PaletteAnime anime(const char* name, std::vector<w::AnimeFrame> frames, bool loops) {
