@@ -1823,8 +1823,9 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
 // target, its lanes a.mask, with the band of taps prepared and z holding
 // a's values (a.old, a.opaqueOld, a.out and a.dest are set here): the
 // first tap's words where an earlier row of the band found them to be the
-// pixels, else copyRowsLanes over a clear still to be done, over the whole
-// group or over the target's pixels. `mayBeSame`: the sprite has a
+// pixels, the taps' own where a whole group's taps are opaque texels (no
+// old pixel read), else copyRowsLanes over a clear still to be done, over
+// the whole group or over the target's pixels. `mayBeSame`: the sprite has a
 // flatLiveFrom and the row's weight lies in [0, 1].
 template <unsigned W>
 QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const CopySplats<W>& z, std::uint8_t* row,
@@ -3430,10 +3431,6 @@ void shadeCopyRowRun(DrawContext& dc, std::int32_t y, std::int64_t lo, std::int6
   const SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   const std::int32_t x = static_cast<std::int32_t>(lo);
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
-  // The columns of every group of the run, as the groups would each ask
-  // for their own.
-  if (!dc.linearRows.columns.holds(uBase, uStep, x, x + static_cast<std::int32_t>((run + N - 1) / N * N)))
-    takeLinearColumns(dc, coords, x);
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   copyRunWide(dc, y, x, static_cast<std::int32_t>(hi), rowWeight);
 }
