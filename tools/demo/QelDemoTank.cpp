@@ -105,8 +105,9 @@ std::vector<w::Track> bodyTracks() {
     tracks.push_back({"GetOff", 10, {hullNode(), turretNode({turretCell(0)}), hatch}});
   }
   tracks.push_back({"Spiral_Wait_00", 30, {hullNode({swingKey(w::kRotZ, -6, 6, 30)}), turretNode({turretCell(0)})}});
+  // The spin's start ends on a whole turn, where the spin itself starts.
   tracks.push_back({"Spiral_Rot_Start_00", 12,
-                    {hullNode({{w::kRotZ, {{0, w::kLinear, 0}, {12, w::kLinear, 180}}}}), turretNode({turretCell(0)})}});
+                    {hullNode({{w::kRotZ, {{0, w::kLinear, 0}, {12, w::kLinear, 360}}}}), turretNode({turretCell(0)})}});
   {
     // A looping track ends at its second-last key.
     w::KeyTrack spin{w::kRotZ, {{0, w::kLinear, 0}, {10, w::kLinear, 360}, {20, w::kLinear, 720}}};

@@ -43,7 +43,8 @@ w::Package packageNamed(const std::string& name) {
 TEST(DemoTurns, KeysTurnByRadians) {
   const Turn turns[] = {
       {"tank", "Jump_00", "body", 0, 4 * kPi / 180},
-      {"tank", "Spiral_Rot_Start_00", "body", 12, kPi},
+      // The spin's start ends a whole turn round, where the spin starts.
+      {"tank", "Spiral_Rot_Start_00", "body", 12, 2 * kPi},
       {"tank", "Spiral_Rotation_00", "body", 10, 2 * kPi},
       {"tank", "Spiral_Drill_Naname", "drill", 0, kPi / 6},
       {"tyre", "Rolling", "wheel", 1, -kPi / 2},
