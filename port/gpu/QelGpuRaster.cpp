@@ -423,8 +423,10 @@ struct DrawContext {
   struct PointRows {
     ColumnSpan columns;
     std::vector<std::int32_t> xi;
-    // Columns from each one on whose texel is the previous one's next.
+    // Columns from each one on whose texel is the previous one's next, over
+    // the columns' span where runsTaken.
     std::vector<std::int32_t> alignedRun;
+    bool runsTaken = false;
     // pointRow's answer for the v whose bits are texelRowVBits.
     bool texelRowKnown = false;
     std::uint32_t texelRowVBits = 0;
@@ -780,6 +782,8 @@ inline void texelValues(const std::uint32_t* texels, float (*tex)[N]) {
 bool haveWidestVectors();
 bool gatherSixteen(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
 bool gatherEight(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols, std::uint32_t* to);
+std::int32_t gatherRowEights(const std::uint8_t* row, std::int32_t width, const std::int32_t* cols,
+                             std::uint32_t* to, std::int32_t count);
 std::int32_t gatherEights(DrawContext::LinearRows& c, const std::uint8_t* rowA, const std::uint8_t* rowB,
                           std::int32_t width, std::int32_t col, std::int32_t end);
 bool bandAlphaClearSixteen(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run);
@@ -802,30 +806,51 @@ void spritePointWords(const DrawContext::Sprite& sp, const float* u, const float
 // Point sampling along a row where v is the same in every lane and u
 // depends on the column alone: the texel columns are kept by target column,
 // by spritePointWords's operations, so the indices are its own. Brings the
-// column cache up to date for the columns from x to `end`, at least a group.
-void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end) {
+// column cache up to date for the columns from x to `end`, at least a group,
+// and with `runs` PointRows::alignedRun over the cache's columns (pointColumns).
+__attribute__((noinline)) void takePointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x,
+                                                std::int32_t end, bool runs) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
-  if (c.columns.holds(coords.uBase, coords.uStep, x, end)) return;
-  // Columns of the whole target row at once, from this group on.
-  const std::int32_t from = x, to = std::max(end, dc.linearRows.right);
-  c.ensure(to + 4);
-  const float fw = static_cast<float>(sp.width);
-  const QelGpuV4 vw = qelGpuSplat(fw), wmax = qelGpuSplat(fw - 1.0f), fzero = qelGpuSplat(0.0f);
-  for (std::int32_t g = from; g < to; g += 4) {
-    const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
-    const QelGpuV4 u = qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx;
-    const QelGpuV4i xi = __builtin_convertvector(qelGpuMin(qelGpuMax(u * vw, fzero), wmax), QelGpuV4i);
-    std::memcpy(&c.xi[static_cast<std::size_t>(g)], &xi, 16);
+  if (!c.columns.holds(coords.uBase, coords.uStep, x, end)) {
+    // Columns of the whole target row at once, from this group on.
+    const std::int32_t from = x, to = std::max(end, dc.linearRows.right);
+    c.ensure(to + 4);
+    const float fw = static_cast<float>(sp.width);
+    const QelGpuV4 vw = qelGpuSplat(fw), wmax = qelGpuSplat(fw - 1.0f), fzero = qelGpuSplat(0.0f);
+    for (std::int32_t g = from; g < to; g += 4) {
+      const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
+      const QelGpuV4 u = qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx;
+      const QelGpuV4i xi = __builtin_convertvector(qelGpuMin(qelGpuMax(u * vw, fzero), wmax), QelGpuV4i);
+      std::memcpy(&c.xi[static_cast<std::size_t>(g)], &xi, 16);
+    }
+    c.columns.take(coords.uBase, coords.uStep, from, to);
+    c.rowValid = false;
+    c.runsTaken = false;
   }
-  c.columns.take(coords.uBase, coords.uStep, from, to);
-  c.rowValid = false;
+  if (!runs || c.runsTaken) return;
   std::int32_t run = 0;
-  for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
+  for (std::int32_t g = c.columns.to - 1; g >= c.columns.from; --g) {
     const std::size_t i = static_cast<std::size_t>(g);
     run = run > 0 && c.xi[i + 1] == c.xi[i] + 1 ? run + 1 : 1;
     c.alignedRun[i] = run;
   }
+  c.runsTaken = true;
+}
+// takePointColumns where the cache does not already hold the columns (and
+// their runs, where asked for): a sprite's rows after its first, and a
+// layer's after its first, find them there. Only the layer composite asks
+// for the runs, to read its texels 1:1 where they follow one another.
+inline void pointColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end, bool runs) {
+  const DrawContext::PointRows& c = dc.pointRows;
+  if (c.columns.holds(coords.uBase, coords.uStep, x, end) && (!runs || c.runsTaken)) return;
+  takePointColumns(dc, coords, x, end, runs);
+}
+// The texel row point sampling reads at v, by spritePointWords's operations.
+std::int32_t pointTexelRow(const DrawContext& dc, float v) {
+  const float fh = static_cast<float>(dc.sprite.height);
+  const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuSplat(v) * qelGpuSplat(fh), qelGpuSplat(0.0f)), qelGpuSplat(fh - 1.0f));
+  return __builtin_convertvector(yf, QelGpuV4i)[0];
 }
 // The texel row every lane of such a row reads (the plane adds a zero to
 // v's base), kept for the v it was found for: the groups of a row share it.
@@ -834,9 +859,7 @@ std::int32_t pointRow(DrawContext& dc, const SpriteCoords& coords) {
   DrawContext::PointRows& c = dc.pointRows;
   const std::uint32_t bits = ColumnSpan::bits(v);
   if (!c.texelRowKnown || bits != c.texelRowVBits) {
-    const float fh = static_cast<float>(dc.sprite.height);
-    const QelGpuV4 yf = qelGpuMin(qelGpuMax(qelGpuSplat(v) * qelGpuSplat(fh), qelGpuSplat(0.0f)), qelGpuSplat(fh - 1.0f));
-    c.texelRow = __builtin_convertvector(yf, QelGpuV4i)[0];
+    c.texelRow = pointTexelRow(dc, v);
     c.texelRowKnown = true;
     c.texelRowVBits = bits;
   }
@@ -849,7 +872,7 @@ std::int32_t pointRow(DrawContext& dc, const SpriteCoords& coords) {
 const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
-  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(std::max<std::uint32_t>(N, (run + N - 1) / N * N)));
+  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(std::max<std::uint32_t>(N, (run + N - 1) / N * N)), false);
   const std::int32_t yi = pointRow(dc, coords);
   const std::int32_t end = x + static_cast<std::int32_t>(run);
   const bool sameRow = c.rowValid && yi == c.row;
@@ -868,9 +891,8 @@ const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, 
                                             &c.words[static_cast<std::size_t>(g)]))
         g += 16;
     } else if (wide(dc)) {
-      while (g + 8 <= end && gatherEight(row, sp.width, &c.xi[static_cast<std::size_t>(g)],
-                                         &c.words[static_cast<std::size_t>(g)]))
-        g += 8;
+      g += gatherRowEights(row, sp.width, &c.xi[static_cast<std::size_t>(g)], &c.words[static_cast<std::size_t>(g)],
+                           end - g);
     }
 #endif
     for (; g < end; ++g)
@@ -2003,6 +2025,15 @@ __attribute__((target("avx2"))) bool gatherEight(const std::uint8_t* row, std::i
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(texels, index));
   return true;
 }
+// gatherEight for each eight of `count` columns in turn while it can take
+// them, in one call: the number of columns taken.
+__attribute__((target("avx2"))) std::int32_t gatherRowEights(const std::uint8_t* row, std::int32_t width,
+                                                             const std::int32_t* cols, std::uint32_t* to,
+                                                             std::int32_t count) {
+  std::int32_t g = 0;
+  while (g + 8 <= count && gatherEight(row, width, cols + g, to + g)) g += 8;
+  return g;
+}
 // Both taps of eight columns of one texel row, their texel columns as
 // `first` and `second` give them from the first column's first texel: one
 // load of the eight texels from it, masked at the row's end (`left` texels
@@ -2288,7 +2319,7 @@ const std::uint8_t* alignedTexels(DrawContext& dc, const SpriteCoords& coords, s
   }
   // Point sampling: the indices spritePoint takes, lane i below the run
   // reading texel xi[0] + i.
-  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
+  pointColumns(dc, coords, x, x + static_cast<std::int32_t>(N), true);
   const DrawContext::PointRows& c = dc.pointRows;
   if (c.alignedRun[static_cast<std::size_t>(x)] < static_cast<std::int32_t>(run)) return nullptr;
   return sp.texels + (static_cast<std::size_t>(pointRow(dc, coords)) * static_cast<std::size_t>(sp.width) +
@@ -3370,7 +3401,7 @@ bool rowsAtLeastZero(const DrawContext& dc) {
 // the row. (Taken as floats: a record passed on the stack is read back
 // whole before its parts are all written, which stalls.)
 void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
-                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
+                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep, float vNext) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   const std::int32_t x = static_cast<std::int32_t>(lo);
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
@@ -3386,20 +3417,27 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
     // this run's words are those of the run before it, over the same
     // columns of the same primitive, the store takes the source values it
     // worked out there (the same operations on the same inputs) and blends
-    // them over this row; otherwise it works them out and keeps them.
+    // them over this row; otherwise it works them out, and keeps them where
+    // the next row (at vNext) reads the same texel row, which may then take
+    // them. Kept values no row takes are not written.
     DrawContext::PointRows& c = dc.pointRows;
     const std::int32_t end = x + static_cast<std::int32_t>(run);
     const bool reuse = c.valuesValid && c.valuesWords == c.wordsTaken && c.valuesFrom == x && c.valuesTo == end;
-    c.valuesValid = true;
-    c.valuesWords = c.wordsTaken;
-    c.valuesFrom = x;
-    c.valuesTo = end;
+    const bool keep = !reuse && pointTexelRow(dc, vNext + vStep * coords.x0) == c.row;
+    if (!reuse) {
+      c.valuesValid = keep;
+      c.valuesWords = c.wordsTaken;
+      c.valuesFrom = x;
+      c.valuesTo = end;
+    }
     const std::size_t stride = c.stride();
     eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
       RowSums sums{nullptr, 0, 0.0f};
       sums.words = words + (gx - x);
-      sums.values = c.values.data() + gx;
-      sums.keep = c.keep.data() + gx;
+      if (reuse || keep) {
+        sums.values = c.values.data() + gx;
+        sums.keep = c.keep.data() + gx;
+      }
       sums.stride = stride;
       sums.reuse = reuse;
       if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) return;
@@ -3472,7 +3510,7 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
   if (point) {
     const std::int32_t x = static_cast<std::int32_t>(lo);
     const std::int64_t groups = (hi - lo + N) / N;
-    pointColumns(dc, coords, x, x + static_cast<std::int32_t>(groups * N));
+    pointColumns(dc, coords, x, x + static_cast<std::int32_t>(groups * N), true);
     pointTexels = dc.sprite.texels + static_cast<std::size_t>(pointRow(dc, coords)) *
                                          static_cast<std::size_t>(dc.sprite.width) * 4u;
   }
@@ -4062,7 +4100,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
       const Plane& pu = planes[spriteU];
       const Plane& pv = planes[spriteV];
       shadeSpriteRows(dc, rowsWay, rowsStore, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b,
-                      pv.a + pv.c * fy, pv.b);
+                      pv.a + pv.c * fy, pv.b, pv.a + pv.c * static_cast<float>(y + 1));
       dc.freshRow = false;
       continue;
     }

@@ -1351,6 +1351,9 @@ TEST_F(Fixture, PointSpritesRepeatingTexelRowsMatchTheGeneralPath) {
       sprite(5.3f, 4.6f, 10, 0, 0.5f, {1, 0.9f, 1, 1}, {0, 0, 0, 0});
       sprite(5.3f, 14.6f, 10, 0.4f, 0.9f, {0.6f, 1, 0.8f, 0.9f}, {0.02f, 0, 0, 0});
       sprite(3.5f, 40.5f, kTh * 3.0f, 0, 1, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+      // 1.5 down: a texel row on one target row or two, so that the rows
+      // whose values no row below takes come between those that do.
+      sprite(62.7f, 2.4f, kTh * 1.5f, 0, 1, {0.9f, 1, 0.7f, 1}, {0, 0.03f, 0, 0});
       // Its colour down it: from the top's to the bottom's.
       const std::size_t first = sprites.size();
       sprite(62.7f, 30.2f, kTh * 2.5f, 0, 1, {1, 1, 1, 1}, {0, 0, 0, 0});
