@@ -2610,9 +2610,13 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
     const __m256i o = _mm256_or_si256(loadEight(old + 8 * j), targetOpaque);
     const __m256i a = _mm256_srli_epi32(s, 24);
     const std::uint32_t stepMask = (mask >> (8 * j)) & 0xFFu;
-    const __m256i inMask =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(stepMask)), laneBits), laneBits);
-    const __m256i alive = _mm256_and_si256(inMask, _mm256_cmpgt_epi32(a, belowV));
+    // A whole group's steps take every lane.
+    __m256i alive = _mm256_cmpgt_epi32(a, belowV);
+    if (stepMask != 0xFFu) {
+      const __m256i inMask =
+          _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(stepMask)), laneBits), laneBits);
+      alive = _mm256_and_si256(inMask, alive);
+    }
     const __m256i live = _mm256_cmpeq_epi32(a, fromV);
     const __m256i dead = deadEdge ? _mm256_cmpeq_epi32(a, belowV) : _mm256_setzero_si256();
     const std::uint32_t edgeBits =
@@ -2883,6 +2887,14 @@ struct NearRow {
   std::uint32_t rowSpread;       // NearLanes::rowSpread
   bool usable;                   // whether the row's weights allow the form
   NearLoop loop;                 // the bytes loop for the device's vectors
+  // Whether the row run's columns, and the span shadeNearGroup keeps its
+  // groups for, are already up to date for every group of the run.
+  bool columnsReady = false;
+  // Whether a group whose taps all have alpha 0 draws nothing, whatever
+  // its lanes (clearGroupLives for every lane answers no); false where the
+  // row has not asked.
+  bool clearDies = false;
+  bool wideClear = false;  // whether a group's taps are looked at eight at a time
 };
 NearRow nearRowOf(DrawContext& dc, const SpriteCoords& coords) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -2914,23 +2926,42 @@ inline bool nearOpaqueLives(const DrawContext::Sprite& sp) {
   return sp.byteLiveFrom <= 254 || (sp.byteLiveFrom == 255 && sp.nearLiveGap >= 1);
 }
 
+// Starts a new round of shadeNearGroup's groups where the columns are no
+// longer those it kept them for.
+inline void nearSpanOf(DrawContext::LinearRows& c) {
+  const ColumnSpan& span = c.columns;
+  if (c.nearSpan != span || !span.valid) {
+    c.nearSpan = span;
+    ++c.nearRound;
+  }
+}
+
+#if defined(__x86_64__)
+// Whether the 34 words from each of the two rows all have alpha 0.
+__attribute__((target("avx2"))) bool nearTapsClearWide(const std::uint32_t* const* rows) {
+  __m256i bits = _mm256_setzero_si256();
+  for (int r = 0; r < 2; ++r)
+    for (std::uint32_t j = 0; j < N / 8; ++j) bits = _mm256_or_si256(bits, loadEight(rows[r] + 8 * j));
+  const std::uint32_t tail = rows[0][N] | rows[0][N + 1] | rows[1][N] | rows[1][N + 1];
+  return _mm256_testz_si256(bits, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0 && (tail >> 24) == 0;
+}
+#endif
+
 // In line in the layer's row loop: a call for each group cost as much as
 // the checks it makes before its taps are read.
 __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const NearRow& row,
                                                           const SpriteCoords& coords, std::int32_t x, std::int32_t y,
                                                           std::uint32_t mask, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
-  linearColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
   DrawContext::LinearRows& c = dc.linearRows;
+  if (!row.columnsReady) {
+    linearColumns(dc, coords, x, x + static_cast<std::int32_t>(N));
+    nearSpanOf(c);
+  }
   const std::size_t at = static_cast<std::size_t>(x);
   const float* fx = &c.ax[at];
   const std::int32_t* xa = &c.xa[at];
   const std::int32_t* xb = &c.xb[at];
-  const ColumnSpan& span = c.columns;
-  if (c.nearSpan != span || !span.valid) {
-    c.nearSpan = span;
-    ++c.nearRound;
-  }
   DrawContext::LinearRows::NearGroup& group = c.nearGroups[at];
   if (group.round != c.nearRound || group.run != run) {
     // Each column's dominant tap, the texel whose weight is 1 - fx or fx
@@ -2980,15 +3011,24 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
   const std::uint32_t* const bottom = near.rows[1] + 1;
   constexpr std::uint32_t q = N / 4;
   if (((top[0] | top[q] | top[2 * q] | top[3 * q] | bottom[0] | bottom[q] | bottom[2 * q] | bottom[3 * q]) >> 24) == 0) {
-    QelGpuV4u bits = {0, 0, 0, 0};
-    for (int r = 0; r < 2; ++r)
-      for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
-        QelGpuV4u t;
-        std::memcpy(&t, near.rows[r] + 4 * j, 16);
-        bits |= t;
-      }
-    const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
-    if (((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0 && !clearGroupLives(dc, mask)) return true;
+    bool clear;
+#if defined(__x86_64__)
+    if (row.wideClear) {
+      clear = nearTapsClearWide(near.rows);
+    } else
+#endif
+    {
+      QelGpuV4u bits = {0, 0, 0, 0};
+      for (int r = 0; r < 2; ++r)
+        for (std::uint32_t j = 0; j < kQelGpuVecs; ++j) {
+          QelGpuV4u t;
+          std::memcpy(&t, near.rows[r] + 4 * j, 16);
+          bits |= t;
+        }
+      const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
+      clear = ((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0;
+    }
+    if (clear && (row.clearDies || !clearGroupLives(dc, mask))) return true;
   }
   // Every tap of a whole group opaque (looked for where the first column's
   // are): the sampled alpha is 1 within the weights' rounding (far under
@@ -3500,7 +3540,22 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
   // The row's texel rows and weights, and whether its groups may read 1:1
   // (a second row's weight of 0).
   const bool near = way == LayerRows::Near;
-  const NearRow row = near ? nearRowOf(dc, coords) : NearRow{};
+  NearRow row = near ? nearRowOf(dc, coords) : NearRow{};
+  if (near && row.usable) {
+    // Every group's columns at once, as each group would bring up its own.
+    DrawContext::LinearRows& c = dc.linearRows;
+    const std::int32_t x = static_cast<std::int32_t>(lo);
+    const std::int32_t end = x + static_cast<std::int32_t>((hi - lo + N) / N * N);
+    linearColumns(dc, coords, x, end);
+    row.columnsReady = c.columns.holds(coords.uBase, coords.uStep, x, end);
+    if (row.columnsReady) nearSpanOf(c);
+    // The layer's primitive is an identity one: whether clear taps draw is
+    // the draw's answer, for every mask.
+    row.clearDies = !clearGroupLives(dc, ~0u);
+#if defined(__x86_64__)
+    row.wideClear = wide(dc);
+#endif
+  }
   const bool mayAlign = !near || row.frac == 0.0f;
   // Point-sampled, every group's texels lie on the row's one texel row: its
   // columns are brought up to date once for the run, as each group would
