@@ -331,9 +331,6 @@ struct DrawContext {
     // weight lies outside [0, 1] or is NaN, found when the columns are
     // taken rather than by the copy form on every row.
     std::vector<std::int32_t> outsideFrom;
-    // Whether the four columns from each one on read four texels in a row,
-    // by first and second texel column.
-    std::vector<std::uint8_t> xaInRow, xbInRow;
     bool bandValid = false;
     std::int32_t bandYa = 0, bandYb = 0, bandFrom = 0, bandTo = 0;
     // Columns whose first-row texels came from the previous pair's second
@@ -386,8 +383,6 @@ struct DrawContext {
       ax.resize(n);
       alignedRun.resize(n);
       outsideFrom.resize(n);
-      xaInRow.resize(n);
-      xbInRow.resize(n);
       bandStore.resize(4 * n);
       for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
       columns.valid = bandValid = false;
@@ -951,38 +946,48 @@ void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t
   // Columns of the whole target row at once, from this group on.
   const std::int32_t from = x, to = std::max(end, c.right);
   c.ensure(to + 4);
-  for (std::int32_t g = from; g < to; g += 4) {
-    const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
-    const LinearAxis a = linearAxis(qelGpuSplat(coords.uBase) + qelGpuSplat(coords.uStep) * lx, fw, sp.width - 1);
-    for (int i = 0; i < 4; ++i) {
-      c.xa[static_cast<std::size_t>(g + i)] = a.first[i];
-      c.xb[static_cast<std::size_t>(g + i)] = a.second[i];
-      c.ax[static_cast<std::size_t>(g + i)] = a.frac[i];
-    }
-  }
   c.columns.take(coords.uBase, coords.uStep, from, to);
   c.bandValid = false;
-  // Without branches, so that the compiler takes several columns at once.
-  auto inRow = [](const std::int32_t* cols) {
-    return static_cast<std::uint8_t>((cols[1] == cols[0] + 1) & (cols[2] == cols[0] + 2) & (cols[3] == cols[0] + 3));
-  };
-  const std::int32_t* xa = c.xa.data();
-  const std::int32_t* xb = c.xb.data();
-  std::uint8_t* xaInRow = c.xaInRow.data();
-  std::uint8_t* xbInRow = c.xbInRow.data();
-  for (std::int32_t g = from; g + 4 <= c.columns.to; ++g) {
+  const std::int32_t last = sp.width - 1, stop = c.columns.to;
+  const QelGpuV4 uBase = qelGpuSplat(coords.uBase), uStep = qelGpuSplat(coords.uStep);
+  const QelGpuV4 fzero = qelGpuSplat(0.0f), fone = qelGpuSplat(1.0f);
+  const QelGpuV4i oneI = {1, 1, 1, 1};
+  std::int32_t* const xa = c.xa.data();
+  std::int32_t* const xb = c.xb.data();
+  float* const ax = c.ax.data();
+  std::int32_t* const alignedRun = c.alignedRun.data();
+  std::int32_t* const outsideFrom = c.outsideFrom.data();
+  // Each column's 1:1 run is first taken as 1 where its weight is 0 (either
+  // sign) and 0 elsewhere, which it is unless two neighbouring columns both
+  // have weight 0 (a copy on texel centres); those, and a weight outside
+  // [0, 1] or NaN, take the column-by-column pass at the end.
+  QelGpuV4i outsideWeight = {0, 0, 0, 0};
+  for (std::int32_t g = from; g < stop; g += 4) {
+    const QelGpuV4 lx = qelGpuSplat(static_cast<float>(g)) + kLaneOffsets[0];
+    const LinearAxis a = linearAxis(uBase + uStep * lx, fw, last);
     const std::size_t i = static_cast<std::size_t>(g);
-    xaInRow[i] = inRow(xa + i);
-    xbInRow[i] = inRow(xb + i);
+    const QelGpuV4i zero = (a.frac == fzero) & oneI;
+    std::memcpy(xa + i, &a.first, 16);
+    std::memcpy(xb + i, &a.second, 16);
+    std::memcpy(ax + i, &a.frac, 16);
+    std::memcpy(alignedRun + i, &zero, 16);
+    outsideWeight |= ~((a.frac >= fzero) & (a.frac <= fone));
   }
-  std::int32_t aligned = 0, outside = c.columns.to;
-  for (std::int32_t g = c.columns.to - 1; g >= from; --g) {
+  std::int32_t pairs = 0;
+  for (std::int32_t g = from; g + 1 < stop; ++g) pairs |= alignedRun[g] & alignedRun[g + 1];
+  const bool outside = (outsideWeight[0] | outsideWeight[1] | outsideWeight[2] | outsideWeight[3]) != 0;
+  if (pairs == 0 && !outside) {
+    std::fill(outsideFrom + from, outsideFrom + stop, stop);
+    return;
+  }
+  std::int32_t aligned = 0, outsideAt = stop;
+  for (std::int32_t g = stop - 1; g >= from; --g) {
     const std::size_t i = static_cast<std::size_t>(g);
-    const bool next = aligned > 0 && c.xa[i + 1] == c.xa[i] + 1;
-    aligned = c.ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
-    c.alignedRun[i] = aligned;
-    if (!(c.ax[i] >= 0.0f && c.ax[i] <= 1.0f)) outside = g;
-    c.outsideFrom[i] = outside;
+    const bool next = aligned > 0 && xa[i + 1] == xa[i] + 1;
+    aligned = ax[i] != 0.0f ? 0 : next ? aligned + 1 : 1;
+    alignedRun[i] = aligned;
+    if (!(ax[i] >= 0.0f && ax[i] <= 1.0f)) outsideAt = g;
+    outsideFrom[i] = outsideAt;
   }
 }
 inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end) {
@@ -1090,7 +1095,11 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
         }
       }
 #endif
-      const bool aInRow = c.xaInRow[i] != 0, bInRow = c.xbInRow[i] != 0;
+      // Whether the four columns read four texels in a row, by texel column.
+      auto inRow = [](const std::int32_t* cols) {
+        return cols[1] == cols[0] + 1 && cols[2] == cols[0] + 2 && cols[3] == cols[0] + 3;
+      };
+      const bool aInRow = inRow(xa), bInRow = inRow(xb);
       if (col < c.reusedFrom || col + 4 > c.reusedTo) {
         gather(0, rowA, xa, aInRow, col);
         gather(1, rowA, xb, bInRow, col);
