@@ -864,7 +864,8 @@ std::int32_t pointRow(DrawContext& dc, const SpriteCoords& coords) {
 // stays (a sprite drawn larger repeats its rows). The run's lanes are the
 // group's texels; the lanes past it hold words of this primitive's texture
 // from earlier groups, which nothing stores.
-const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::uint32_t run) {
+__attribute__((always_inline)) inline const std::uint32_t* pointRowWords(DrawContext& dc, const SpriteCoords& coords,
+                                                                         std::int32_t x, std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::PointRows& c = dc.pointRows;
   pointColumns(dc, coords, x, x + static_cast<std::int32_t>(std::max<std::uint32_t>(N, (run + N - 1) / N * N)), false);
@@ -3445,12 +3446,77 @@ bool rowsAtLeastZero(const DrawContext& dc) {
   return most < 0x7F800000u;
 }
 
-// shadeSprite's way for the groups of a row run of such a primitive, from
-// column lo to hi on row y, whose coordinates are the planes' values on
-// the row. (Taken as floats: a record passed on the stack is read back
-// whole before its parts are all written, which stalls.)
-void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, std::int32_t y, std::int64_t lo,
-                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep, float vNext) {
+// shadeSprite's way for the groups of a row run of such a primitive that is
+// point-sampled, from column lo to hi on row y, `coords` the planes' values
+// on the row and vNext v on the next. Compiled for AVX2, which the rows
+// way's fused store needs, so that the gather of the run's texel words and
+// each group's clear test are done in line.
+__attribute__((target("avx2"))) void shadePointRows(DrawContext& dc, const WideStore& store, std::int32_t y,
+                                                    std::int64_t lo, std::int64_t hi, const SpriteCoords& coords,
+                                                    float vNext) {
+  const std::int32_t x = static_cast<std::int32_t>(lo);
+  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
+  const float vStep = coords.vStep;
+  const std::uint32_t* words = pointRowWords(dc, coords, x, run);
+  // A sprite drawn larger repeats its texel rows on the rows below: where
+  // this run's words are those of the run before it, over the same
+  // columns of the same primitive, the store takes the source values it
+  // worked out there (the same operations on the same inputs) and blends
+  // them over this row; otherwise it works them out, and keeps them where
+  // the next row (at vNext) reads the same texel row, which may then take
+  // them. Kept values no row takes are not written.
+  DrawContext::PointRows& c = dc.pointRows;
+  const std::int32_t end = x + static_cast<std::int32_t>(run);
+  const bool reuse = c.valuesValid && c.valuesWords == c.wordsTaken && c.valuesFrom == x && c.valuesTo == end;
+  // The next row's texel row, as pointRow will find it there (its x0
+  // takes no part: v is the same along the row).
+  const float vAfter = vNext + vStep * coords.x0;
+  const std::int32_t rowAfter = pointTexelRow(dc, vAfter);
+  const bool keep = !reuse && rowAfter == c.row;
+  c.texelRowKnown = true;
+  c.texelRowVBits = ColumnSpan::bits(vAfter);
+  c.texelRow = rowAfter;
+  if (!reuse) {
+    c.valuesValid = keep;
+    c.valuesWords = c.wordsTaken;
+    c.valuesFrom = x;
+    c.valuesTo = end;
+  }
+  const std::size_t stride = c.stride();
+  const bool inPlace = dc.targetAlpha;
+  std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
+  // eachGroup's groups, written out: a lambda's body would not be compiled
+  // for AVX2.
+  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+    const std::uint32_t grun = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    const std::int32_t at = static_cast<std::int32_t>(gx);
+    RowSums sums{nullptr, 0, 0.0f};
+    sums.words = words + (at - x);
+    if (reuse || keep) {
+      sums.values = c.values.data() + at;
+      sums.keep = c.keep.data() + at;
+    }
+    sums.stride = stride;
+    sums.reuse = reuse;
+    if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) continue;
+    const std::uint32_t mask = grun == 32 ? 0xFFFFFFFFu : (1u << grun) - 1u;
+    if (inPlace && grun % store.step == 0) {
+      // storeGroupWide's store in place, without the call.
+      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(targetRow) + at;
+      store.run(dc, nullptr, sums, mask, grun, pixels, pixels);
+    } else {
+      storeGroupWide(dc, store, at, y, mask, grun, nullptr, sums);
+    }
+  }
+}
+
+// shadeSprite's way for the groups of a row run of such a primitive filtered
+// linearly (shadePointRows takes the point-sampled), from column lo to hi
+// on row y, whose coordinates are the planes' values on the row. (Taken as
+// floats: a record passed on the stack is read back whole before its parts
+// are all written, which stalls.)
+void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y, std::int64_t lo,
+                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   const std::int32_t x = static_cast<std::int32_t>(lo);
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
@@ -3460,40 +3526,6 @@ void shadeSpriteRows(DrawContext& dc, SpriteRows way, const WideStore& store, st
   // the primitive, so clearGroupLives gives every group's mask (never
   // empty) the whole one's answer, clearStepsDie: a group whose taps are
   // all clear is skipped where it holds and stored where it does not.
-  if (way == SpriteRows::Point) {
-    const std::uint32_t* words = pointRowWords(dc, coords, x, run);
-    // A sprite drawn larger repeats its texel rows on the rows below: where
-    // this run's words are those of the run before it, over the same
-    // columns of the same primitive, the store takes the source values it
-    // worked out there (the same operations on the same inputs) and blends
-    // them over this row; otherwise it works them out, and keeps them where
-    // the next row (at vNext) reads the same texel row, which may then take
-    // them. Kept values no row takes are not written.
-    DrawContext::PointRows& c = dc.pointRows;
-    const std::int32_t end = x + static_cast<std::int32_t>(run);
-    const bool reuse = c.valuesValid && c.valuesWords == c.wordsTaken && c.valuesFrom == x && c.valuesTo == end;
-    const bool keep = !reuse && pointTexelRow(dc, vNext + vStep * coords.x0) == c.row;
-    if (!reuse) {
-      c.valuesValid = keep;
-      c.valuesWords = c.wordsTaken;
-      c.valuesFrom = x;
-      c.valuesTo = end;
-    }
-    const std::size_t stride = c.stride();
-    eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
-      RowSums sums{nullptr, 0, 0.0f};
-      sums.words = words + (gx - x);
-      if (reuse || keep) {
-        sums.values = c.values.data() + gx;
-        sums.keep = c.keep.data() + gx;
-      }
-      sums.stride = stride;
-      sums.reuse = reuse;
-      if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) return;
-      storeGroupWide(dc, store, gx, y, mask, grun, nullptr, sums);
-    });
-    return;
-  }
   DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   const bool sixteens = dc.state->widestVectors && haveWidestVectors();
@@ -4160,11 +4192,20 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
       }
     }
 #if defined(__x86_64__)
+    if (rowsWay == SpriteRows::Point) {
+      const Plane& pu = planes[spriteU];
+      const Plane& pv = planes[spriteV];
+      const SpriteCoords coords{true, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy, pv.b, static_cast<float>(lo)};
+      shadePointRows(dc, rowsStore, static_cast<std::int32_t>(y), lo, hi, coords,
+                     pv.a + pv.c * static_cast<float>(y + 1));
+      dc.freshRow = false;
+      continue;
+    }
     if (rowsWay != SpriteRows::None) {
       const Plane& pu = planes[spriteU];
       const Plane& pv = planes[spriteV];
-      shadeSpriteRows(dc, rowsWay, rowsStore, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b,
-                      pv.a + pv.c * fy, pv.b, pv.a + pv.c * static_cast<float>(y + 1));
+      shadeSpriteRows(dc, rowsStore, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy,
+                      pv.b);
       dc.freshRow = false;
       continue;
     }
