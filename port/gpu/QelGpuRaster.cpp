@@ -2560,29 +2560,46 @@ __attribute__((target("avx2"), always_inline)) inline __m256i loadEight(const st
 __attribute__((target("avx2"), always_inline)) inline __m256i byteDistances(__m256i p, __m256i q) {
   return _mm256_or_si256(_mm256_subs_epu8(p, q), _mm256_subs_epu8(q, p));
 }
-// p / 255 rounded to nearest in each 16-bit lane, p up to 255 * 255.
-__attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p) {
-  const __m256i r = _mm256_add_epi16(p, _mm256_set1_epi16(128));
+// p / 255 rounded to nearest in each 16-bit lane, p up to 255 * 255
+// (half128: 128 in every lane).
+__attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p, __m256i half128) {
+  const __m256i r = _mm256_add_epi16(p, half128);
   return _mm256_srli_epi16(_mm256_add_epi16(r, _mm256_srli_epi16(r, 8)), 8);
 }
 // The sum whose top bit marks a 16-bit lane's doubt: m = p - 255 q, X from
-// the distances by the spreads.
+// the distances by the spreads (base: 193 in every lane).
 __attribute__((target("avx2"), always_inline)) inline __m256i nearDoubt(__m256i p, __m256i q, __m256i dAcross,
                                                                         __m256i dDown, __m256i columnSpread,
-                                                                        __m256i rowSpread) {
+                                                                        __m256i rowSpread, __m256i base) {
   const __m256i m = _mm256_sub_epi16(p, _mm256_sub_epi16(_mm256_slli_epi16(q, 8), q));
   const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dAcross, columnSpread), _mm256_mullo_epi16(dDown, rowSpread));
-  return _mm256_adds_epu16(_mm256_slli_epi16(_mm256_abs_epi16(m), 8), _mm256_adds_epu16(x, _mm256_set1_epi16(193)));
+  return _mm256_adds_epu16(_mm256_slli_epi16(_mm256_abs_epi16(m), 8), _mm256_adds_epu16(x, base));
 }
-// A byte shuffle within each pixel: `bytes` gives the byte each of the
-// pixel's four takes (0x80 for none), the lowest first.
-__attribute__((target("avx2"), always_inline)) inline __m256i pixelShuffle(std::uint32_t bytes) {
-  const __m256i own = _mm256_set1_epi32(static_cast<int>(bytes));
-  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(own, _mm256_set1_epi8(static_cast<char>(0x80))),
-                                         _mm256_set1_epi8(static_cast<char>(0x80)));
-  return _mm256_or_si256(_mm256_add_epi8(own, _mm256_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404,
-                                                                0x08080808, 0x0C0C0C0C)),
-                         none);
+// A byte shuffle within each pixel of eight: `bytes` gives the byte each of
+// the pixel's four takes (0x80 for none), the lowest first.
+constexpr std::array<std::uint32_t, 8> pixelShuffle(std::uint32_t bytes) {
+  std::array<std::uint32_t, 8> words{};
+  for (std::uint32_t k = 0; k < 8; ++k)
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      const std::uint32_t b = (bytes >> (8 * i)) & 0xFFu;
+      words[k] |= (b >= 0x80u ? 0x80u : b + 4 * (k % 4)) << (8 * i);
+    }
+  return words;
+}
+// The near loop's constants, read from memory: where they are made in
+// registers, register pressure has the compiler make them again in every
+// step that blends.
+struct alignas(32) NearConstants {
+  std::array<std::uint32_t, 8> pairs, half128, doubtBase, opaqueHigh, alphaBoth, greenAlpha, greenOnly;
+};
+constexpr std::array<std::uint32_t, 8> splatWords(std::uint32_t w) { return {w, w, w, w, w, w, w, w}; }
+alignas(32) constexpr NearConstants kNearConstants = {
+    splatWords(0x00FF00FFu), splatWords(0x00800080u), splatWords(0x00C100C1u), splatWords(0x00FF0000u),
+    // The alpha byte to both halves; the green byte with the alpha above it,
+    // or alone.
+    pixelShuffle(0x80038003u), pixelShuffle(0x80038001u), pixelShuffle(0x80808001u)};
+__attribute__((target("avx2"), always_inline)) inline __m256i nearConstant(const std::array<std::uint32_t, 8>& words) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(words.data()));
 }
 // bytesLoop's near form eight lanes at a time for a blend of the factors,
 // its tests made as lane masks and the blend's flags fixed for the loop:
@@ -2600,7 +2617,11 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
                                                                          const std::uint32_t* src,
                                                                          const std::uint32_t* old, std::uint32_t mask,
                                                                          std::uint32_t* out, NearLanes& near) {
-  const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  // Through an opaque copy of the address, so that the compiler reads them
+  // rather than making them.
+  const NearConstants* k = &kNearConstants;
+  asm("" : "+r"(k));
+  const __m256i pairs = nearConstant(k->pairs), laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
   const __m256i fromV = _mm256_set1_epi32(sp.byteLiveFrom), belowV = _mm256_set1_epi32(sp.byteLiveFrom - 1);
   const __m256i targetOpaque = _mm256_set1_epi32(static_cast<int>(sp.targetOpaque));
   const __m256i rowSpread = _mm256_set1_epi16(static_cast<short>(near.rowSpread));
@@ -2608,13 +2629,15 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
   const __m256i one = _mm256_set1_epi32(1);
   // Bytes to 16-bit lanes within each pixel: the alpha byte to both halves,
   // the green byte with the alpha above it (or nothing for One).
-  const __m256i alphaBoth = pixelShuffle(0x80038003u);
-  const __m256i greenAlpha = pixelShuffle(OneAlpha ? 0x80808001u : 0x80038001u);
-  const __m256i opaqueHigh = _mm256_set1_epi32(0x00FF0000);
+  const __m256i alphaBoth = nearConstant(k->alphaBoth);
+  const __m256i greenAlpha = nearConstant(OneAlpha ? k->greenOnly : k->greenAlpha);
+  const __m256i opaqueHigh = nearConstant(k->opaqueHigh);
+  const __m256i half128 = nearConstant(k->half128), doubtBase = nearConstant(k->doubtBase);
   const __m256i kept = _mm256_set1_epi32(KeepAlpha ? 0x0000FFFF : -1);
   const bool deadEdge = sp.nearDeadGap < 67;  // as bytesLoop
   const std::uint32_t* rows[2] = {near.rows[0], near.rows[1]};
   std::uint32_t anyBits = 0, unsureLanes = 0;
+#pragma GCC unroll 4
   for (std::uint32_t j = 0; j < N / 8; ++j) {
     const __m256i s = loadEight(src + 8 * j);
     const __m256i o = _mm256_or_si256(loadEight(old + 8 * j), targetOpaque);
@@ -2673,17 +2696,18 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
                                          _mm256_mullo_epi16(_mm256_and_si256(o, pairs), inv2));
     const __m256i phi = _mm256_add_epi16(_mm256_mullo_epi16(ag, a2),
                                          _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(o, 8), pairs), inv2));
-    const __m256i rb = nearDivide(prb), hi = nearDivide(phi);
+    const __m256i rb = nearDivide(prb, half128), hi = nearDivide(phi, half128);
     __m256i argb = _mm256_or_si256(_mm256_slli_epi32(hi, 8), rb);
     if (KeepAlpha)
       argb = _mm256_or_si256(_mm256_and_si256(argb, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
     // The blend's doubt, by the distances of each channel and the alpha's.
     const __m256i aAcross = _mm256_shuffle_epi8(across, alphaBoth), aDown = _mm256_shuffle_epi8(down, alphaBoth);
     const __m256i rbDoubt = nearDoubt(prb, rb, _mm256_add_epi16(_mm256_and_si256(across, pairs), aAcross),
-                                      _mm256_add_epi16(_mm256_and_si256(down, pairs), aDown), columnSpread, rowSpread);
+                                      _mm256_add_epi16(_mm256_and_si256(down, pairs), aDown), columnSpread, rowSpread,
+                                      doubtBase);
     const __m256i agDoubt = nearDoubt(phi, hi, _mm256_add_epi16(_mm256_shuffle_epi8(across, greenAlpha), aAcross),
                                       _mm256_add_epi16(_mm256_shuffle_epi8(down, greenAlpha), aDown), columnSpread,
-                                      rowSpread);
+                                      rowSpread, doubtBase);
     const __m256i doubts = _mm256_or_si256(rbDoubt, _mm256_and_si256(agDoubt, kept));
     unsureBits |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(
                       _mm256_or_si256(doubts, _mm256_slli_epi32(doubts, 16))))) & aliveBits;
@@ -2892,6 +2916,7 @@ typedef bool (*NearLoop)(const DrawContext::Sprite& sp, const std::uint32_t* src
                          std::uint32_t mask, std::uint32_t* out, NearLanes& near);
 struct NearRow {
   const std::uint32_t* rows[2];  // the first and second texel rows
+  std::uint8_t* target;          // the target's row
   float frac;                    // the second row's weight
   float by;                      // the smaller of the rows' weights
   std::uint32_t rowSpread;       // NearLanes::rowSpread
@@ -2906,7 +2931,7 @@ struct NearRow {
   bool clearDies = false;
   bool wideClear = false;  // whether a group's taps are looked at eight at a time
 };
-NearRow nearRowOf(DrawContext& dc, const SpriteCoords& coords) {
+NearRow nearRowOf(DrawContext& dc, const SpriteCoords& coords, std::int32_t y) {
   const DrawContext::Sprite& sp = dc.sprite;
   const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
   NearRow row;
@@ -2919,6 +2944,7 @@ NearRow nearRowOf(DrawContext& dc, const SpriteCoords& coords) {
   for (int r = 0; r < 2; ++r)
     row.rows[r] = reinterpret_cast<const std::uint32_t*>(sp.texels) +
                   static_cast<std::size_t>(r == 0 ? ay.first : ay.second) * width;
+  row.target = dc.target->row(static_cast<std::uint32_t>(y));
 #if defined(__x86_64__)
   row.loop = !wide(dc)                                       ? bytesLoopNear
              : dc.state->widestVectors && haveWidestVectors() ? bytesLoopNearSixteen
@@ -2960,8 +2986,8 @@ __attribute__((target("avx2"))) bool nearTapsClearWide(const std::uint32_t* cons
 // In line in the layer's row loop: a call for each group cost as much as
 // the checks it makes before its taps are read.
 __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const NearRow& row,
-                                                          const SpriteCoords& coords, std::int32_t x, std::int32_t y,
-                                                          std::uint32_t mask, std::uint32_t run) {
+                                                          const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
+                                                          std::uint32_t run) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
   if (!row.columnsReady) {
@@ -3056,7 +3082,7 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
       }
     const std::uint32_t tail = near.rows[0][N] & near.rows[0][N + 1] & near.rows[1][N] & near.rows[1][N + 1];
     if (((all[0] & all[1] & all[2] & all[3] & tail) >> 24) == 0xFFu) {
-      std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+      std::uint8_t* runStart = row.target + static_cast<std::uint32_t>(x) * 4u;
       storeRun(runStart, near.rows[row.frac >= 0.5f ? 1 : 0] + 1, run);
       return true;
     }
@@ -3064,7 +3090,7 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
   near.columnSpread = &c.nearColumnSpread[at];
   near.rowSpread = row.rowSpread;
   const std::uint32_t* src = near.rows[row.frac >= 0.5f ? 1 : 0] + 1;
-  std::uint8_t* runStart = dc.target->row(static_cast<std::uint32_t>(y)) + static_cast<std::uint32_t>(x) * 4u;
+  std::uint8_t* runStart = row.target + static_cast<std::uint32_t>(x) * 4u;
   alignas(64) std::uint32_t oldRun[N], out[N];
   const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
   if (run != N) {
@@ -3083,8 +3109,8 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
 bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y, std::uint32_t mask,
                std::uint32_t run) {
   if (std::fabs(coords.uStep * static_cast<float>(dc.sprite.width) - 1.0f) > 1e-3f) return false;
-  const NearRow row = nearRowOf(dc, coords);
-  return shadeNearGroup(dc, row, coords, x, y, mask, run);
+  const NearRow row = nearRowOf(dc, coords, y);
+  return shadeNearGroup(dc, row, coords, x, mask, run);
 }
 
 // The sprite loop's copy form, all stages in one pass per four lanes: the
@@ -3581,7 +3607,7 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
   // The row's texel rows and weights, and whether its groups may read 1:1
   // (a second row's weight of 0).
   const bool near = way == LayerRows::Near;
-  NearRow row = near ? nearRowOf(dc, coords) : NearRow{};
+  NearRow row = near ? nearRowOf(dc, coords, y) : NearRow{};
   if (near && row.usable) {
     // Every group's columns at once, as each group would bring up its own.
     DrawContext::LinearRows& c = dc.linearRows;
@@ -3617,6 +3643,13 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
       const std::size_t at = static_cast<std::size_t>(x);
       if (c.alignedRun[at] >= static_cast<std::int32_t>(run))
         aligned = pointTexels + static_cast<std::size_t>(c.xi[at]) * 4u;
+    } else if (mayAlign && row.columnsReady) {
+      // alignedTexels's answer: the row's second weight is 0 and the
+      // columns are up to date.
+      const DrawContext::LinearRows& c = dc.linearRows;
+      const std::size_t at = static_cast<std::size_t>(x);
+      if (c.alignedRun[at] >= static_cast<std::int32_t>(run))
+        aligned = reinterpret_cast<const std::uint8_t*>(row.rows[0] + c.xa[at]);
     } else if (mayAlign) {
       aligned = alignedTexels(dc, coords, x, run);
     }
@@ -3627,7 +3660,7 @@ void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t
     }
     // A group neither form takes goes through the stages, as shadeSprite
     // would send it after the same two refusals.
-    if (near && row.usable && shadeNearGroup(dc, row, coords, x, y, mask, run)) return;
+    if (near && row.usable && shadeNearGroup(dc, row, coords, x, mask, run)) return;
     shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
   });
 }
