@@ -1,34 +1,45 @@
 // The software device's worker threads: a fixed pool that runs the bands
-// of one draw at a time, the calling thread taking its share. Bands are
-// handed out by a counter, so which thread runs which band varies; a band's
-// work must not depend on it. A run is over when its last band is done,
-// whether or not every worker has woken to it: a worker the system runs
-// late finds no band left and sleeps again.
+// of one draw at a time, the calling thread taking its share. A band's work
+// must not depend on which thread runs it. Each thread of a run has a home
+// range of the bands, the same rows for the same thread draw after draw, so
+// that what a band reads and writes is still in that thread's caches from
+// the last frame; a thread that has finished its own range takes bands from
+// the far end of another's, so that one the system runs late leaves its
+// share to the others. A run is over when its last band is done, whether or
+// not every worker has woken to it: a worker the system runs late finds no
+// band left and sleeps again.
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <chrono>
 
 #include "port/gpu/QelGpuInternal.h"
 
 namespace {
+std::chrono::steady_clock::time_point gRunStart;
+bool gTrace = getenv("QEL_TRACE_RUN") != nullptr;
+
+constexpr unsigned kMaxThreads = 8;
 
 class Workers {
  public:
-  explicit Workers(unsigned count) {
-    for (unsigned i = 0; i < count; ++i) mThreads.emplace_back([this] { loop(); });
+  explicit Workers(unsigned count) : mWake(count) {
+    for (unsigned i = 0; i < count; ++i) mThreads.emplace_back([this, i] { loop(i + 1); });
   }
   ~Workers() {
-    {
-      std::lock_guard<std::mutex> lock(mMutex);
-      mStop = true;
+    mStop.store(true);
+    for (Wake& w : mWake) {
+      w.word.fetch_add(1);
+      w.word.notify_one();
     }
-    mWake.notify_all();
     for (std::thread& t : mThreads) t.join();
   }
 
@@ -38,80 +49,106 @@ class Workers {
     // One draw at a time: draws come from the device's one thread, but the
     // lock keeps two devices on two threads apart too.
     std::lock_guard<std::mutex> serial(mSerial);
+    gRunStart = std::chrono::steady_clock::now();
     Run r;
     {
       std::lock_guard<std::mutex> lock(mMutex);
-      r = {job, context, bands, ++mGeneration};
+      r = {job, context, bands, threads, ++mGeneration};
       mRun = r;
-      mSlots = threads;
-      mNextSlot = 1;
       mFinished.store(0);
-      mClaims.store(r.generation << 32);
+      const std::uint64_t tag = tagOf(r.generation);
+      for (unsigned s = 0; s < threads; ++s)
+        mRanges[s].store(tag | (std::uint64_t{bands * s / threads} << 16) | (bands * (s + 1) / threads));
     }
-    // Wake only the workers the run asks for; one busy finishing an older
-    // run takes a slot of this one when it comes back, if any is left.
-    for (unsigned i = 1; i < threads; ++i) mWake.notify_one();
+    // Worker i takes slot i + 1, and only the workers the run asks for wake.
+    for (unsigned s = 1; s < threads; ++s) {
+      Wake& w = mWake[s - 1];
+      w.word.fetch_add(1);
+      w.word.notify_one();
+    }
     work(r, 0);
-    std::unique_lock<std::mutex> lock(mMutex);
-    mDone.wait(lock, [&] { return mFinished.load() == bands; });
+    for (unsigned done = mFinished.load(); done != bands; done = mFinished.load()) mFinished.wait(done);
+    if (gTrace) fprintf(stderr, "run end %lld\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - gRunStart).count());
   }
 
  private:
   struct Run {
     void (*job)(void*, unsigned, unsigned) = nullptr;
     void* context = nullptr;
-    unsigned bands = 0;
+    unsigned bands = 0, threads = 0;
     std::uint64_t generation = 0;
   };
+  struct alignas(64) Wake {
+    std::atomic<std::uint32_t> word{0};
+  };
+  struct alignas(64) Range : std::atomic<std::uint64_t> {};
 
-  // Claims and runs bands of run r until none is left. A claim holds the
-  // run's generation beside the next band, so a thread still on an older
-  // run can never take a band of a newer one; the run stays open (its
-  // context alive) until every claimed band is done.
-  void work(const Run& r, unsigned slot) {
-    const std::uint64_t tag = (r.generation & 0xFFFFFFFFu) << 32;
+  // A range word holds the low 32 bits of its run's generation beside the
+  // first and the end of the bands left in it, so a thread still on an
+  // older run can never take a band of a newer one; the run stays open (its
+  // context alive) until every band taken is done.
+  static std::uint64_t tagOf(std::uint64_t generation) { return (generation & 0xFFFFFFFFu) << 32; }
+
+  // Takes a band from range s of run r: its first where the range is the
+  // thread's own, its last otherwise. Answers false where none is left.
+  bool take(const Run& r, unsigned s, bool own, unsigned& band) {
+    const std::uint64_t tag = tagOf(r.generation);
+    std::uint64_t word = mRanges[s].load();
     for (;;) {
-      std::uint64_t claim = mClaims.load();
-      if ((claim & ~std::uint64_t{0xFFFFFFFFu}) != tag) return;
-      const unsigned band = static_cast<unsigned>(claim & 0xFFFFFFFFu);
-      if (band >= r.bands) return;
-      if (!mClaims.compare_exchange_weak(claim, claim + 1)) continue;
-      r.job(r.context, band, slot);
-      if (mFinished.fetch_add(1) + 1 == r.bands) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mDone.notify_one();
+      if ((word & ~std::uint64_t{0xFFFFFFFFu}) != tag) return false;
+      const unsigned first = static_cast<unsigned>(word >> 16) & 0xFFFFu, end = static_cast<unsigned>(word) & 0xFFFFu;
+      if (first >= end) return false;
+      const std::uint64_t next = own ? tag | (std::uint64_t{first + 1} << 16) | end
+                                     : tag | (std::uint64_t{first} << 16) | (end - 1);
+      if (mRanges[s].compare_exchange_weak(word, next)) {
+        band = own ? first : end - 1;
+        return true;
       }
     }
   }
 
-  void loop() {
-    std::uint64_t seen = 0;
-    for (;;) {
-      Run r;
-      unsigned slot = 0;
-      {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
-        if (mStop) return;
-        seen = mGeneration;
-        r = mRun;
-        slot = mNextSlot++;
-        if (slot >= mSlots) continue;  // the run has all the threads it asked for
+  // Runs bands of run r until none is left: slot's own range first, then
+  // the others' from the next slot on.
+  void work(const Run& r, unsigned slot) {
+    for (unsigned k = 0; k < r.threads; ++k) {
+      const unsigned s = (slot + k) % r.threads;
+      unsigned band = 0;
+      while (take(r, s, k == 0, band)) {
+        const auto t0 = std::chrono::steady_clock::now();
+        r.job(r.context, band, slot);
+        if (gTrace) fprintf(stderr, "band %u slot %u start %lld len %lld\n", band, slot, (long long)std::chrono::duration_cast<std::chrono::microseconds>(t0 - gRunStart).count(), (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+        if (mFinished.fetch_add(1) + 1 == r.bands) mFinished.notify_one();
       }
-      work(r, slot);
+    }
+  }
+
+  void loop(unsigned slot) {
+    Wake& w = mWake[slot - 1];
+    std::uint32_t seen = 0;
+    for (;;) {
+      w.word.wait(seen);
+      seen = w.word.load();
+      if (mStop.load()) return;
+      Run r;
+      {
+        std::lock_guard<std::mutex> lock(mMutex);
+        r = mRun;
+      }
+      // A run that asks for fewer threads than this slot woke another
+      // worker; this one was woken for an earlier run, now over.
+      if (slot < r.threads) work(r, slot);
     }
   }
 
   std::vector<std::thread> mThreads;
+  std::vector<Wake> mWake;
   std::mutex mSerial;
   std::mutex mMutex;
-  std::condition_variable mWake, mDone;
   Run mRun;
-  unsigned mSlots = 0, mNextSlot = 0;
   std::uint64_t mGeneration = 0;
-  std::atomic<std::uint64_t> mClaims{0};
+  Range mRanges[kMaxThreads];
   std::atomic<unsigned> mFinished{0};
-  bool mStop = false;
+  std::atomic<bool> mStop{false};
 };
 
 unsigned processors() {
@@ -119,7 +156,7 @@ unsigned processors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) count = static_cast<unsigned>(CPU_COUNT(&set));
   if (count == 0) count = std::thread::hardware_concurrency();
-  return std::min(8u, std::max(1u, count));
+  return std::min(kMaxThreads, std::max(1u, count));
 }
 
 Workers& workers() {
@@ -137,7 +174,9 @@ unsigned qelGpuWorkerLimit() { return workers().size() + 1u; }
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void*, unsigned band, unsigned slot),
                     void* context) {
   threads = std::min(threads, qelGpuWorkerLimit());
-  if (bands <= 1 || threads <= 1) {
+  // A range word holds band numbers of 16 bits; a run of more bands than
+  // that (no draw asks for one) stays on the calling thread.
+  if (bands <= 1 || threads <= 1 || bands > 0xFFFFu) {
     for (unsigned b = 0; b < bands; ++b) job(context, b, 0);
     return;
   }

@@ -1,0 +1,78 @@
+// The software device's worker pool: every band of a run is run once, on a
+// thread of the run, and a thread held up leaves its share to the others.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "port/gpu/QelGpuInternal.h"
+
+namespace {
+
+struct Tally {
+  explicit Tally(unsigned count) : bands(count), runs(new std::atomic<unsigned>[count]), slots(new unsigned[count]) {
+    for (unsigned b = 0; b < count; ++b) runs[b] = 0;
+  }
+  unsigned bands;
+  std::unique_ptr<std::atomic<unsigned>[]> runs;
+  std::unique_ptr<unsigned[]> slots;  // each written by the one run of its band
+  std::atomic<unsigned> done{0};
+  bool holdFirst = false;
+  bool held = false;  // slot 0's alone
+};
+
+void count(void* p, unsigned band, unsigned slot) {
+  Tally& t = *static_cast<Tally*>(p);
+  if (t.holdFirst && slot == 0 && !t.held) {
+    // The calling thread keeps its first band until every other one is
+    // done, which the workers can only do by taking the rest of its share.
+    t.held = true;
+    while (t.done.load() + 1 < t.bands) std::this_thread::yield();
+  }
+  t.slots[band] = slot;
+  t.runs[band].fetch_add(1);
+  t.done.fetch_add(1);
+}
+
+TEST(GpuWorkers, EveryBandOfARunRunsOnceOnOneOfItsThreads) {
+  struct Case {
+    unsigned bands, threads;
+  };
+  // Fewer bands than threads, shares that do not divide, one thread, the
+  // most the pool has and more than it has.
+  for (const Case c : {Case{1, 8}, Case{2, 8}, Case{3, 2}, Case{7, 3}, Case{9, 5}, Case{32, 8}, Case{33, 8},
+                       Case{100, 8}, Case{16, 1}, Case{24, 64}}) {
+    SCOPED_TRACE(testing::Message() << c.bands << " bands on " << c.threads << " threads");
+    const unsigned threads = std::min(c.threads, qelGpuWorkerLimit());
+    // Runs back to back, so that workers still finishing one run meet the next.
+    for (int round = 0; round < 40; ++round) {
+      Tally t(c.bands);
+      qelGpuRunBands(c.bands, c.threads, count, &t);
+      for (unsigned b = 0; b < c.bands; ++b) {
+        ASSERT_EQ(t.runs[b].load(), 1u) << "band " << b;
+        ASSERT_LT(t.slots[b], threads) << "band " << b;
+      }
+    }
+  }
+}
+
+TEST(GpuWorkers, AThreadHeldUpLeavesTheRestOfItsShareToTheOthers) {
+  const unsigned threads = qelGpuWorkerLimit();
+  if (threads < 2) GTEST_SKIP() << "one processor: no workers";
+  const unsigned bands = 4 * threads;
+  for (int round = 0; round < 10; ++round) {
+    Tally t(bands);
+    t.holdFirst = true;
+    qelGpuRunBands(bands, threads, count, &t);
+    unsigned others = 0;
+    for (unsigned b = 0; b < bands; ++b) {
+      ASSERT_EQ(t.runs[b].load(), 1u) << "band " << b;
+      others += t.slots[b] != 0 ? 1u : 0u;
+    }
+    EXPECT_GE(others, bands - 1);
+  }
+}
+
+}  // namespace
