@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -4989,19 +4990,33 @@ struct VertexStage {
   // in bank->out.
   void shade(std::uint32_t first, std::uint32_t lanes) {
     const std::uint8_t* vb = st.stream->data.data() + st.streamOffset;
+    const std::size_t stride = st.streamStride;
     for (const VertexInput& vi : inputs) {
       float (*reg)[N] = bank->input[vi.reg];
-      for (std::uint32_t i = 0; i < lanes; ++i) {
-        float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        if (vi.element != nullptr) {
-          const std::uint8_t* p = vb + static_cast<std::size_t>(first + i) * st.streamStride + vi.element->offset;
-          if (vi.element->type == QelGpuDeclType::UByte4) {
-            for (int c = 0; c < 4; ++c) v[c] = static_cast<float>(p[c]);
-          } else {
-            std::memcpy(v, p, declTypeSize(vi.element->type));
-          }
+      // Each lane's value, (0, 0, 0, 1) where the element leaves parts out;
+      // the element's type and size decided once for the lanes.
+      auto each = [&](auto value) {
+        for (std::uint32_t i = 0; i < lanes; ++i) {
+          float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+          if (vi.element != nullptr)
+            value(v, vb + static_cast<std::size_t>(first + i) * stride + vi.element->offset);
+          for (int c = 0; c < 4; ++c) reg[c][i] = v[c];
         }
-        for (int c = 0; c < 4; ++c) reg[c][i] = v[c];
+      };
+      auto floats = [&](auto size) {
+        each([](float* v, const std::uint8_t* p) { std::memcpy(v, p, decltype(size)::value); });
+      };
+      switch (vi.element != nullptr ? vi.element->type : QelGpuDeclType::Float4) {
+        case QelGpuDeclType::UByte4:
+          each([](float* v, const std::uint8_t* p) {
+            for (int c = 0; c < 4; ++c) v[c] = static_cast<float>(p[c]);
+          });
+          break;
+        case QelGpuDeclType::Float1: floats(std::integral_constant<std::size_t, 4>{}); break;
+        case QelGpuDeclType::Float2: floats(std::integral_constant<std::size_t, 8>{}); break;
+        case QelGpuDeclType::Float3: floats(std::integral_constant<std::size_t, 12>{}); break;
+        case QelGpuDeclType::Float4: floats(std::integral_constant<std::size_t, 16>{}); break;
+        default: floats(std::integral_constant<std::size_t, 0>{}); break;
       }
     }
     for (auto& slot : bank->out)
