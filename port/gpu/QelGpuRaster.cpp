@@ -1488,7 +1488,11 @@ struct StoreSplats {
 // fused and replacing stores, W lanes at a time over the first `run`
 // rounded up to W (z.maskV holds no lane past the run, and `out` is written
 // up to there); answers whether a lane of the mask survived. The texels are
-// `tex`, or the sums of `sums` when it has rows. A Fixed form blends with
+// `tex`, or the sums of `sums` when it has rows. A run of more than a
+// group's N lanes is for a mask of every lane and lanes of the multiplier
+// and addend that hold one value (the rows ways' words or taps): each step
+// past the first N lanes takes the mask's bits and those lanes as a step
+// of the first N does. A Fixed form blends with
 // the factors of its parameters, which the sprite's are. Each lane's
 // operations are the four-lane form's, in its order, none fused (the
 // device is built without contraction), with minimum, maximum and
@@ -1565,7 +1569,8 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
         for (int ch = 0; ch < 4; ++ch) c[ch] = loadLanes<W>(&tex[ch][W * j]);
       }
       if (!identityMad)
-        for (int ch = 0; ch < 4; ++ch) c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * j) + loadLanes<W>(add[ch] + W * j);
+        for (int ch = 0; ch < 4; ++ch)
+          c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * (j % (N / W))) + loadLanes<W>(add[ch] + W * (j % (N / W)));
       I killed = splatOf<I>(0);
       for (int e = 0; e < killTests; ++e) {
         // Each channel by a constant index, which keeps c in registers.
@@ -1587,7 +1592,7 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
         std::memcpy(sums.keep + W * j, &keep, sizeof keep);
       }
     }
-    const U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j)) != 0) & keep;
+    const U alive = reinterpret_cast<U>((maskV & laneBitsOf<W>(j % (N / W))) != 0) & keep;
     any |= alive;
     U o;
     std::memcpy(&o, old + W * j, sizeof o);
@@ -3510,11 +3515,31 @@ __attribute__((target("avx2"))) void shadePointRows(DrawContext& dc, const WideS
     c.valuesTo = end;
   }
   const std::size_t stride = c.stride();
-  const bool inPlace = dc.targetAlpha;
-  std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
+  // Where the target keeps alpha, the run's whole steps are stored in place
+  // by one call, as storeGroupWide stores a group's (every lane is in the
+  // mask, the multiplier's and addend's lanes hold one value, and a step
+  // of clear words is skipped as a group of them would be), and the rest
+  // by groups.
+  std::int64_t from = lo;
+  if (dc.targetAlpha) {
+    const std::uint32_t whole = run / store.step * store.step;
+    if (whole > 0) {
+      RowSums sums{nullptr, 0, 0.0f};
+      sums.words = words;
+      if (reuse || keep) {
+        sums.values = c.values.data() + x;
+        sums.keep = c.keep.data() + x;
+      }
+      sums.stride = stride;
+      sums.reuse = reuse;
+      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
+      store.run(dc, nullptr, sums, 0xFFFFFFFFu, whole, pixels, pixels);
+      from += whole;
+    }
+  }
   // eachGroup's groups, written out: a lambda's body would not be compiled
   // for AVX2.
-  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+  for (std::int64_t gx = from; gx <= hi; gx += N) {
     const std::uint32_t grun = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
     const std::int32_t at = static_cast<std::int32_t>(gx);
     RowSums sums{nullptr, 0, 0.0f};
@@ -3526,14 +3551,7 @@ __attribute__((target("avx2"))) void shadePointRows(DrawContext& dc, const WideS
     sums.stride = stride;
     sums.reuse = reuse;
     if (dc.sprite.clearStepsDie && wordsAlphaClearEight(sums.words, grun)) continue;
-    const std::uint32_t mask = grun == 32 ? 0xFFFFFFFFu : (1u << grun) - 1u;
-    if (inPlace && grun % store.step == 0) {
-      // storeGroupWide's store in place, without the call.
-      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(targetRow) + at;
-      store.run(dc, nullptr, sums, mask, grun, pixels, pixels);
-    } else {
-      storeGroupWide(dc, store, at, y, mask, grun, nullptr, sums);
-    }
+    storeGroupWide(dc, store, at, y, grun == 32 ? 0xFFFFFFFFu : (1u << grun) - 1u, grun, nullptr, sums);
   }
 }
 
