@@ -2841,31 +2841,35 @@ bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float 
   const float k = 1.0f / 255.0f;
   const float gx = 1.0f - fx, gy = 1.0f - fy;
   const float w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
-  auto channel = [](std::uint32_t word, int shift) { return static_cast<float>((word >> shift) & 0xFFu); };
-  float c[4];
-  for (int ch = 0; ch < 4; ++ch) {
-    const int shift = kChannelShift[ch];
-    float acc = w0 * channel(t[0], shift);
-    acc = acc + w1 * channel(t[1], shift);
-    acc = acc + w2 * channel(t[2], shift);
-    acc = acc + w3 * channel(t[3], shift);
-    c[ch] = acc * k;
-  }
+  // The four channels side by side, in the word's byte order (blue, green,
+  // red, alpha), each through the operations of one lane.
+  auto channels = [](std::uint32_t word) {
+    const QelGpuV4u bytes = QelGpuV4u{word, word >> 8, word >> 16, word >> 24} & 0xFFu;
+    return __builtin_convertvector(reinterpret_cast<QelGpuV4i>(bytes), QelGpuV4);
+  };
+  QelGpuV4 acc = qelGpuSplat(w0) * channels(t[0]);
+  acc = acc + qelGpuSplat(w1) * channels(t[1]);
+  acc = acc + qelGpuSplat(w2) * channels(t[2]);
+  acc = acc + qelGpuSplat(w3) * channels(t[3]);
+  const QelGpuV4 c = acc * qelGpuSplat(k);
   // The bytes form's states discard by the alpha alone.
   out = old;
   if (!alphaLives(dc, sp, c[3])) return false;
-  auto byte = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 255.0f + 0.5f)); };
-  const float sa = sat(c[3]);
-  const float dr = channel(old, 16) * k, dg = channel(old, 8) * k, db = channel(old, 0) * k;
-  const float da = channel(old, 24) * k;
+  // Each channel clamped, the alpha's giving sa.
+  const QelGpuV4 s = qelGpuSat(c);
+  const float sa = s[3];
   const float inv = 1.0f - sa;
   auto factor = [&](QelGpuBlend f) {
     return f == QelGpuBlend::SrcAlpha ? sa : f == QelGpuBlend::InvSrcAlpha ? inv : f == QelGpuBlend::One ? 1.0f : 0.0f;
   };
   const DrawContext::SpriteFactors& f = sp.factors;
   const float sc = factor(f.srcColor), dcf = factor(f.dstColor), sfa = factor(f.srcAlpha), dfa = factor(f.dstAlpha);
-  out = byte(sat(sa * sfa + da * dfa)) << 24 | byte(sat(sat(c[0]) * sc + dr * dcf)) << 16 |
-        byte(sat(sat(c[1]) * sc + dg * dcf)) << 8 | byte(sat(sat(c[2]) * sc + db * dcf));
+  const QelGpuV4 srcFactor = {sc, sc, sc, sfa}, dstFactor = {dcf, dcf, dcf, dfa};
+  const QelGpuV4 d = channels(old) * qelGpuSplat(k);
+  const QelGpuV4i b = __builtin_convertvector(
+      qelGpuSat(s * srcFactor + d * dstFactor) * qelGpuSplat(255.0f) + qelGpuSplat(0.5f), QelGpuV4i);
+  out = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 | static_cast<std::uint32_t>(b[2]) << 16 |
+        static_cast<std::uint32_t>(b[3]) << 24;
   return true;
 }
 
