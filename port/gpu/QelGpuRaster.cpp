@@ -4719,27 +4719,28 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
   }
 }
 
-// A context for another band of the same draw: its own lane bank and
-// caches, and every pointer into the first context's bank or constants
-// moved to its own.
-void rebind(DrawContext& to, const DrawContext& from, QelGpuLaneBank* bank) {
+// A context for another band of the same draw, copied from the first
+// context (whose lane bank is fromBank and constant lanes fromConstants):
+// its own lane bank and caches, and every pointer into the first context's
+// bank or constants moved to its own.
+void rebind(DrawContext& to, const QelGpuLaneBank* fromBank, const void* fromConstants, QelGpuLaneBank* bank) {
   auto moved = [&](const float* p) -> float* {
     const char* q = reinterpret_cast<const char*>(p);
-    const char* b0 = reinterpret_cast<const char*>(from.bank);
+    const char* b0 = reinterpret_cast<const char*>(fromBank);
     if (q >= b0 && q < b0 + sizeof(QelGpuLaneBank))
       return reinterpret_cast<float*>(reinterpret_cast<char*>(bank) + (q - b0));
-    const char* c0 = reinterpret_cast<const char*>(&from.psConstLanes);
-    if (q >= c0 && q < c0 + sizeof(from.psConstLanes))
+    const char* c0 = static_cast<const char*>(fromConstants);
+    if (q >= c0 && q < c0 + sizeof(to.psConstLanes))
       return reinterpret_cast<float*>(reinterpret_cast<char*>(&to.psConstLanes) + (q - c0));
     return const_cast<float*>(p);
   };
   to.bank = bank;
-  for (int k = 0; k < to.varyingCount; ++k) to.varyings[k].dest = moved(from.varyings[k].dest);
-  to.sprite.u = moved(from.sprite.u);
-  to.sprite.v = moved(from.sprite.v);
+  for (int k = 0; k < to.varyingCount; ++k) to.varyings[k].dest = moved(to.varyings[k].dest);
+  to.sprite.u = moved(to.sprite.u);
+  to.sprite.v = moved(to.sprite.v);
   for (int c = 0; c < 4; ++c) {
-    to.sprite.mod[c] = moved(from.sprite.mod[c]);
-    to.sprite.add[c] = moved(from.sprite.add[c]);
+    to.sprite.mod[c] = moved(to.sprite.mod[c]);
+    to.sprite.add[c] = moved(to.sprite.add[c]);
   }
   to.psRun.constants = to.psConst;
   to.psRun.constantLanes = to.psConstLanes;
@@ -4754,19 +4755,29 @@ void newSpriteDraw(DrawContext& dc) {
   dc.pointRows.newDraw(dc.sprite.width);
 }
 
-// Makes `to` a context for another band of from's draw, with to's own lane
-// bank, cleared as the calling thread's is made for each draw, and its
-// caches from earlier draws; from's caches are not copied.
-void bandContext(DrawContext& to, DrawContext& from, QelGpuLaneBank* bank) {
+// The calling thread's context `from` as a spread draw begins, into
+// `draft`, without from's caches: what each other thread makes its own
+// context from.
+void draftOf(DrawContext& draft, DrawContext& from) {
+  DrawContext::LinearRows rows = std::move(from.linearRows);
+  DrawContext::PointRows points = std::move(from.pointRows);
+  draft = from;
+  from.linearRows = std::move(rows);
+  from.pointRows = std::move(points);
+}
+
+// Makes `to` a context for another band of the draw of `draft` (draftOf),
+// with to's own lane bank, cleared as the calling thread's is made for each
+// draw, and its caches from earlier draws. Made on the thread that draws
+// to's bands, so that what it writes lies in that thread's caches.
+void bandContext(DrawContext& to, const DrawContext& draft, const void* fromConstants, QelGpuLaneBank* bank) {
   std::memset(static_cast<void*>(bank), 0, sizeof *bank);
-  DrawContext::LinearRows rows = std::move(to.linearRows), fromRows = std::move(from.linearRows);
-  DrawContext::PointRows points = std::move(to.pointRows), fromPoints = std::move(from.pointRows);
-  to = from;
-  from.linearRows = std::move(fromRows);
-  from.pointRows = std::move(fromPoints);
+  DrawContext::LinearRows rows = std::move(to.linearRows);
+  DrawContext::PointRows points = std::move(to.pointRows);
+  to = draft;
   to.linearRows = std::move(rows);
   to.pointRows = std::move(points);
-  rebind(to, from, bank);
+  rebind(to, draft.bank, fromConstants, bank);
   newSpriteDraw(to);
 }
 
@@ -4869,6 +4880,8 @@ struct QelGpuRasterKept {
   DrawContext::PointRows pointRows;
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
+  // The calling thread's context as the last spread draw began (draftOf).
+  std::unique_ptr<DrawContext> draft;
 };
 
 namespace {
@@ -4938,17 +4951,25 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   const std::vector<std::uint8_t> quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
   dc.quadStarts = &quadStarts;
   // A context for each thread, which draws the bands that thread takes,
-  // kept by the device with its caches from draw to draw.
+  // kept by the device with its caches from draw to draw; each other
+  // thread makes its own from the draft at its first band.
   QelGpuRasterKept& kept = *dc.state->rasterKept;
+  if (!kept.draft) kept.draft = std::make_unique<DrawContext>();
+  draftOf(*kept.draft, dc);
   std::vector<DrawContext*> contexts{&dc};
+  std::vector<QelGpuLaneBank*> banks{dc.bank};
   for (unsigned t = 1; t < threads; ++t) {
     if (kept.others.size() < t) {
       kept.banks.push_back(std::make_unique<QelGpuLaneBank>());
       kept.others.push_back(std::make_unique<DrawContext>());
     }
-    bandContext(*kept.others[t - 1], dc, kept.banks[t - 1].get());
     contexts.push_back(kept.others[t - 1].get());
+    banks.push_back(kept.banks[t - 1].get());
   }
+  // Whether each slot's context is made: each flag is only ever touched by
+  // its slot's one thread.
+  std::vector<std::uint8_t> made(threads, 0);
+  made[0] = 1;
   struct Job {
     std::vector<DrawContext*>* contexts;
     const QelGpuDrawCall* call;
@@ -4958,12 +4979,21 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     std::int64_t top, rows;
     unsigned bands;
     int floats;
-  } job{&contexts, &call, &order, &verts, &triangleRows, top, span, bands, floats};
+    const DrawContext* draft;
+    const void* constants;  // the calling thread's constant lanes
+    std::vector<QelGpuLaneBank*>* banks;
+    std::vector<std::uint8_t>* made;
+  } job{&contexts, &call, &order, &verts, &triangleRows, top, span, bands, floats,
+        kept.draft.get(), &dc.psConstLanes, &banks, &made};
   qelGpuRunBands(
       bands, threads,
       [](void* p, unsigned band, unsigned slot) {
         const Job& j = *static_cast<const Job*>(p);
         DrawContext& c = *(*j.contexts)[slot];
+        if (!(*j.made)[slot]) {
+          bandContext(c, *j.draft, j.constants, (*j.banks)[slot]);
+          (*j.made)[slot] = 1;
+        }
         c.rowFrom = j.top + j.rows * band / j.bands;
         c.rowTo = j.top + j.rows * (band + 1) / j.bands;
         c.triangleRows = j.triangleRows;
