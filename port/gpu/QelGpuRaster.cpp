@@ -2080,23 +2080,31 @@ __attribute__((target("avx2"), always_inline)) inline void gatherPairOfRow(const
 __attribute__((target("avx2"))) std::int32_t gatherEights(DrawContext::LinearRows& c, const std::uint8_t* rowA,
                                                           const std::uint8_t* rowB, std::int32_t width,
                                                           std::int32_t col, std::int32_t end) {
+  // The cache's columns, taps and reused span, read once: for the compiler
+  // the taps' stores might change them.
+  const std::int32_t* const xaAt = c.xa.data();
+  const std::int32_t* const xbAt = c.xb.data();
+  std::uint32_t* const band[4] = {c.band[0], c.band[1], c.band[2], c.band[3]};
+  const std::int32_t reusedFrom = c.reusedFrom, reusedTo = c.reusedTo;
   for (; col + 8 <= end; col += 8) {
-    const std::int32_t* xa = &c.xa[static_cast<std::size_t>(col)];
-    const std::int32_t* xb = &c.xb[static_cast<std::size_t>(col)];
-    const bool firstRow = col < c.reusedFrom || col + 8 > c.reusedTo;
-    const __m256i base = _mm256_set1_epi32(xa[0]);
+    const std::int32_t* xa = xaAt + col;
+    const std::int32_t* xb = xbAt + col;
+    const bool firstRow = col < reusedFrom || col + 8 > reusedTo;
+    const std::int32_t x0 = xa[0];
+    const __m256i base = _mm256_set1_epi32(x0);
     const __m256i first = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(xa)), base);
     const __m256i second = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)), base);
     // Unsigned, as gatherEight compares: a column before the first fails.
     const __m256i either = _mm256_or_si256(first, second);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(either, _mm256_set1_epi32(7)), either)) == -1) {
-      const std::int32_t left = width - xa[0];
-      if (firstRow) gatherPairOfRow(rowA, xa[0], left, first, second, c.band[0] + col, c.band[1] + col);
-      gatherPairOfRow(rowB, xa[0], left, first, second, c.band[2] + col, c.band[3] + col);
+      const std::int32_t left = width - x0;
+      if (firstRow) gatherPairOfRow(rowA, x0, left, first, second, band[0] + col, band[1] + col);
+      gatherPairOfRow(rowB, x0, left, first, second, band[2] + col, band[3] + col);
       continue;
     }
-    if (!((!firstRow || (gatherEight(rowA, width, xa, c.band[0] + col) && gatherEight(rowA, width, xb, c.band[1] + col))) &&
-          gatherEight(rowB, width, xa, c.band[2] + col) && gatherEight(rowB, width, xb, c.band[3] + col)))
+    if (!((!firstRow ||
+           (gatherEight(rowA, width, xa, band[0] + col) && gatherEight(rowA, width, xb, band[1] + col))) &&
+          gatherEight(rowB, width, xa, band[2] + col) && gatherEight(rowB, width, xb, band[3] + col)))
       break;
   }
   return col;
