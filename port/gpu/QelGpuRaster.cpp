@@ -3585,6 +3585,21 @@ void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y, st
   // all clear is skipped where it holds and stored where it does not.
   DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
+  // Where the target keeps alpha, the run's whole steps are stored in place
+  // by one call, as storeGroupWide stores a group's: every lane is in the
+  // mask, the multiplier's and addend's lanes hold one value, the taps lie
+  // in the band arrays by target column over the whole run, and a step
+  // whose taps are all clear is skipped as a group of them would be. The
+  // rest goes by groups.
+  if (dc.targetAlpha) {
+    const std::uint32_t whole = run / store.step * store.step;
+    if (whole > 0) {
+      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
+      store.run(dc, nullptr, RowSums{&c, x, rowWeight}, 0xFFFFFFFFu, whole, pixels, pixels);
+      lo += whole;
+      if (lo > hi) return;
+    }
+  }
   const bool sixteens = dc.state->widestVectors && haveWidestVectors();
   eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
     if (dc.sprite.clearStepsDie &&
