@@ -44,6 +44,9 @@ constexpr std::int64_t kPrefetchPixels = 256;
 constexpr std::int64_t kBandedArea = 512 * 512;
 // The fewest rows of a band of a draw spread over threads.
 constexpr std::uint32_t kBandRows = 32;
+// How many rows a band's end may move from where its share of the work
+// ends, to one that fewer triangles reach across.
+constexpr std::int64_t kBandEdgeRoom = 16;
 // Draws shade their vertices on the workers, in bands of whole groups of
 // lanes, with a thread for each this many vertices at most: a band of fewer
 // costs more to set up and hand over than it saves.
@@ -4689,7 +4692,17 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     const std::int64_t lo = std::min(rows[2 * t0], rows[2 * t1]), hi = std::max(rows[2 * t0 + 1], rows[2 * t1 + 1]);
     return hi < dc.rowFrom || lo >= dc.rowTo;
   };
+  const bool list = call.type == QelGpuPrimitive::TriangleList;
   for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
+    // A band passes over what lies outside its rows before taking any
+    // vertex: a quad's pair as one, as the band that draws it pairs them.
+    if (dc.triangleRows != nullptr) {
+      const bool pair = list && dc.quadStarts != nullptr && (*dc.quadStarts)[t];
+      if (outsideBand(t, pair ? t + 1 : t)) {
+        t += pair ? 1 : 0;
+        continue;
+      }
+    }
     std::uint64_t i0, i1, i2;
     if (call.type == QelGpuPrimitive::TriangleList) {
       i0 = 3 * t;
@@ -4873,6 +4886,55 @@ std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDra
   return rows;
 }
 
+// The first row of each of a draw's bands over rows top to bottom - 1, and
+// bottom after the last. The work of a row is taken as one plus the number
+// of triangles reaching it, and each band has an even share of the whole
+// (the sprites of a frame crowd some rows more than others). Each band
+// ends within a few rows of where its share does, where the fewest
+// triangles reach across: each band a triangle reaches sets it up.
+std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRows, std::int64_t top,
+                                    std::int64_t bottom, unsigned bands) {
+  const std::size_t rows = static_cast<std::size_t>(bottom - top);
+  // The triangles whose rows start on each row, and those whose rows end
+  // on the row before it.
+  std::vector<std::int32_t> starting(rows + 1, 0), leaving(rows + 1, 0);
+  for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
+    const std::int64_t lo = std::max<std::int64_t>(triangleRows[2 * t], top);
+    const std::int64_t hi = std::min<std::int64_t>(triangleRows[2 * t + 1], bottom - 1);
+    if (lo > hi) continue;
+    ++starting[static_cast<std::size_t>(lo - top)];
+    ++leaving[static_cast<std::size_t>(hi - top + 1)];
+  }
+  // The work of the rows before each row, and the triangles reaching both
+  // it and the row before.
+  std::vector<std::int64_t> before(rows + 1);
+  std::vector<std::int32_t> across(rows + 1);
+  std::int64_t reaching = 0, sum = 0;
+  for (std::size_t i = 0; i <= rows; ++i) {
+    before[i] = sum;
+    reaching -= leaving[i];
+    across[i] = static_cast<std::int32_t>(reaching);
+    reaching += starting[i];
+    sum += 1 + reaching;
+  }
+  const std::int64_t total = before[rows];
+  std::vector<std::int64_t> edges(bands + 1, bottom);
+  edges[0] = top;
+  for (unsigned k = 0; k + 1 < bands; ++k) {
+    const std::int64_t goal = total * (k + 1) / bands;
+    const std::int64_t at = std::lower_bound(before.begin(), before.end(), goal) - before.begin();
+    const std::int64_t from = std::max(edges[k] - top + 1, at - kBandEdgeRoom);
+    const std::int64_t to = std::min(static_cast<std::int64_t>(rows), at + kBandEdgeRoom);
+    std::int64_t best = std::clamp(at, edges[k] - top, static_cast<std::int64_t>(rows));
+    for (std::int64_t i = from; i <= to; ++i) {
+      const std::int32_t a = across[static_cast<std::size_t>(i)], b = across[static_cast<std::size_t>(best)];
+      if (a < b || (a == b && std::abs(i - at) < std::abs(best - at))) best = i;
+    }
+    edges[k + 1] = top + best;
+  }
+  return edges;
+}
+
 // The list triangles drawTriangles draws as one quad with the next, found
 // once for the bands of a draw: a band that a quad misses must pair the
 // triangles after it as the band that draws it does, whether the quad
@@ -4955,7 +5017,8 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   // only its own triangles (and those that cross into it) and going on
   // from one row's taps to the next's within it. There are more bands than
   // threads, so that a thread the system runs late leaves its share to the
-  // others, and the rows are shared out evenly where the triangles crowd.
+  // others; the rows the triangles reach are cut into bands by the work
+  // they bring to each row.
   const std::vector<std::int32_t> triangleRows = rowsOfTriangles(dc, call, order, verts);
   std::int64_t top = dc.clipB, bottom = dc.clipT;
   for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
@@ -4972,6 +5035,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   }
   threads = std::min(threads, bands);
   const std::vector<std::uint8_t> quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
+  const std::vector<std::int64_t> edges = bandEdges(triangleRows, top, bottom, bands);
   dc.quadStarts = &quadStarts;
   // A context for each thread, which draws the bands that thread takes,
   // kept by the device with its caches from draw to draw; each other
@@ -4999,14 +5063,13 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     const std::vector<std::int64_t>* order;
     const std::vector<ClipVertex>* verts;
     const std::vector<std::int32_t>* triangleRows;
-    std::int64_t top, rows;
-    unsigned bands;
+    const std::vector<std::int64_t>* edges;
     int floats;
     const DrawContext* draft;
     const void* constants;  // the calling thread's constant lanes
     std::vector<QelGpuLaneBank*>* banks;
     std::vector<std::uint8_t>* made;
-  } job{&contexts, &call, &order, &verts, &triangleRows, top, span, bands, floats,
+  } job{&contexts, &call, &order, &verts, &triangleRows, &edges, floats,
         kept.draft.get(), &dc.psConstLanes, &banks, &made};
   qelGpuRunBands(
       bands, threads,
@@ -5017,8 +5080,8 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
           bandContext(c, *j.draft, j.constants, (*j.banks)[slot]);
           (*j.made)[slot] = 1;
         }
-        c.rowFrom = j.top + j.rows * band / j.bands;
-        c.rowTo = j.top + j.rows * (band + 1) / j.bands;
+        c.rowFrom = (*j.edges)[band];
+        c.rowTo = (*j.edges)[band + 1];
         c.triangleRows = j.triangleRows;
         drawTriangles(c, *j.call, *j.order, *j.verts, j.floats);
 #if defined(__x86_64__)

@@ -658,14 +658,14 @@ TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
 }
 
 // The triangles of a list pair up into quads the same way in every band.
-// Rows 2 to 25 hold a pair of triangles that is no convex quad, the second
-// of them forming a quad with a third that reaches down into the next band.
-// The third forms a quad with a fourth too, whose new corner's texture
-// coordinate lies a hair off the plane, within what a quad allows. A band
-// the first pair misses must still draw the third triangle in the quad
-// with the second, as one thread does, not in the quad with the fourth.
+// Each group of four holds a pair of triangles that is no convex quad, the
+// second of them forming a quad with a third that reaches down into rows
+// below; the third forms a quad with a fourth too, whose new corner's
+// texture coordinate lies a hair off the plane, within what a quad allows.
+// A band the first pair misses must still draw the third triangle in the
+// quad with the second, as one thread does, not in the quad with the fourth.
 TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
-  constexpr std::uint32_t kW = 320, kH = 256, kTexW = 256;
+  constexpr std::uint32_t kW = 640, kH = 512, kTexW = 256;
   makeDevice(kW, kH);
   std::vector<std::uint32_t> texels(kTexW * 4);
   for (std::uint32_t i = 0; i < texels.size(); ++i) texels[i] = i % 2 ? 0xFFE0C0A0u : 0xFF102030u;
@@ -680,12 +680,23 @@ TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
     for (float& m : p.mod) m = 1;
     return p;
   };
-  const Vertex a = corner(20, 2), b = corner(10, 20), c = corner(30, 20), d = corner(20, 50),
-               e = corner(40, 50, 9e-6f), f = corner(40, 25);
-  std::vector<Vertex> v{c, a, f, a, c, b, b, c, d, d, c, e};
-  // Enough small sprites beside them that the draw goes in bands.
+  // The four at several heights (which leave the texture coordinates as
+  // they are) and places in the list, among enough small sprites beside
+  // them that the draw goes in bands and its triangles are looked at on
+  // several threads.
+  std::vector<Vertex> v;
+  float high = 0;
+  int sprites = 0;
   for (float y = 0; y < kH; y += 32)
-    for (float x = 64; x < kW; x += 32) quad(v, x, y, x + 32, y + 32, {1, 1, 1, 1});
+    for (float x = 64; x < kW; x += 32) {
+      if (sprites++ % 32 == 0 && high + 52 <= kH) {
+        const Vertex a = corner(20, high + 2), b = corner(10, high + 20), c = corner(30, high + 20),
+                     d = corner(20, high + 50), e = corner(40, high + 50, 9e-6f), f = corner(40, high + 25);
+        v.insert(v.end(), {c, a, f, a, c, b, b, c, d, d, c, e});
+        high += 52;
+      }
+      quad(v, x, y, x + 32, y + 32, {1, 1, 1, 1});
+    }
   auto render = [&](unsigned threads) {
     mDevice->setRasterThreads(threads);
     bindStandard(kW, kH, true);
