@@ -17,16 +17,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
-#include <chrono>
 
 #include "port/gpu/QelGpuInternal.h"
 
 namespace {
-std::chrono::steady_clock::time_point gRunStart;
-bool gTrace = getenv("QEL_TRACE_RUN") != nullptr;
-
 constexpr unsigned kMaxThreads = 8;
 
 class Workers {
@@ -49,7 +43,6 @@ class Workers {
     // One draw at a time: draws come from the device's one thread, but the
     // lock keeps two devices on two threads apart too.
     std::lock_guard<std::mutex> serial(mSerial);
-    gRunStart = std::chrono::steady_clock::now();
     Run r;
     {
       std::lock_guard<std::mutex> lock(mMutex);
@@ -68,7 +61,6 @@ class Workers {
     }
     work(r, 0);
     for (unsigned done = mFinished.load(); done != bands; done = mFinished.load()) mFinished.wait(done);
-    if (gTrace) fprintf(stderr, "run end %lld\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - gRunStart).count());
   }
 
  private:
@@ -114,9 +106,7 @@ class Workers {
       const unsigned s = (slot + k) % r.threads;
       unsigned band = 0;
       while (take(r, s, k == 0, band)) {
-        const auto t0 = std::chrono::steady_clock::now();
         r.job(r.context, band, slot);
-        if (gTrace) fprintf(stderr, "band %u slot %u start %lld len %lld\n", band, slot, (long long)std::chrono::duration_cast<std::chrono::microseconds>(t0 - gRunStart).count(), (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
         if (mFinished.fetch_add(1) + 1 == r.bands) mFinished.notify_one();
       }
     }
