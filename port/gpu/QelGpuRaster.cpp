@@ -3580,12 +3580,12 @@ void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y, st
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   const std::int32_t x = static_cast<std::int32_t>(lo);
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
-  // The columns and taps (or texel words) of the whole run at once, as its
-  // groups would each bring them up to date, then each group's clear test
-  // and store. The multiplier's and addend's lanes hold their values over
-  // the primitive, so clearGroupLives gives every group's mask (never
-  // empty) the whole one's answer, clearStepsDie: a group whose taps are
-  // all clear is skipped where it holds and stored where it does not.
+  // The columns and taps of the whole run at once, as its groups would each
+  // bring them up to date, then the clear tests and stores. The
+  // multiplier's and addend's lanes hold their values over the primitive,
+  // so clearGroupLives gives every group's mask (never empty) the whole
+  // one's answer, clearStepsDie: a group whose taps are all clear is
+  // skipped where it holds and stored where it does not.
   DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   // Where the target keeps alpha, the run's whole steps are stored in place
