@@ -3493,6 +3493,24 @@ bool rowsAtLeastZero(const DrawContext& dc) {
   return most < 0x7F800000u;
 }
 
+// Where the target keeps alpha, stores the whole steps of the row run of
+// `run` columns from column x on row y in place by one call, as
+// storeGroupWide stores a group's: every lane is in the mask and the
+// multiplier's and addend's lanes hold one value over the run (the rows
+// ways' primitives). Gives the columns stored, 0 where the target keeps no
+// alpha or the run is shorter than a step; the caller stores the rest by
+// groups.
+__attribute__((always_inline)) inline std::uint32_t storeWholeSteps(DrawContext& dc, const WideStore& store,
+                                                                    std::int32_t y, std::int32_t x,
+                                                                    std::uint32_t run, const RowSums& sums) {
+  if (!dc.targetAlpha) return 0;
+  const std::uint32_t whole = run / store.step * store.step;
+  if (whole == 0) return 0;
+  std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
+  store.run(dc, nullptr, sums, 0xFFFFFFFFu, whole, pixels, pixels);
+  return whole;
+}
+
 // shadeSprite's way for the groups of a row run of such a primitive that is
 // point-sampled, from column lo to hi on row y, `coords` the planes' values
 // on the row and vNext v on the next. Compiled for AVX2, which the rows
@@ -3530,28 +3548,18 @@ __attribute__((target("avx2"))) void shadePointRows(DrawContext& dc, const WideS
     c.valuesTo = end;
   }
   const std::size_t stride = c.stride();
-  // Where the target keeps alpha, the run's whole steps are stored in place
-  // by one call, as storeGroupWide stores a group's (every lane is in the
-  // mask, the multiplier's and addend's lanes hold one value, and a step
-  // of clear words is skipped as a group of them would be), and the rest
-  // by groups.
-  std::int64_t from = lo;
-  if (dc.targetAlpha) {
-    const std::uint32_t whole = run / store.step * store.step;
-    if (whole > 0) {
-      RowSums sums{nullptr, 0, 0.0f};
-      sums.words = words;
-      if (reuse || keep) {
-        sums.values = c.values.data() + x;
-        sums.keep = c.keep.data() + x;
-      }
-      sums.stride = stride;
-      sums.reuse = reuse;
-      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
-      store.run(dc, nullptr, sums, 0xFFFFFFFFu, whole, pixels, pixels);
-      from += whole;
-    }
+  // The run's whole steps in one call where the target keeps alpha (a step
+  // of clear words is skipped as a group of them would be), the rest by
+  // groups.
+  RowSums runSums{nullptr, 0, 0.0f};
+  runSums.words = words;
+  if (reuse || keep) {
+    runSums.values = c.values.data() + x;
+    runSums.keep = c.keep.data() + x;
   }
+  runSums.stride = stride;
+  runSums.reuse = reuse;
+  const std::int64_t from = lo + storeWholeSteps(dc, store, y, x, run, runSums);
   // eachGroup's groups, written out: a lambda's body would not be compiled
   // for AVX2.
   for (std::int64_t gx = from; gx <= hi; gx += N) {
@@ -3588,21 +3596,12 @@ void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y, st
   // skipped where it holds and stored where it does not.
   DrawContext::LinearRows& c = dc.linearRows;
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
-  // Where the target keeps alpha, the run's whole steps are stored in place
-  // by one call, as storeGroupWide stores a group's: every lane is in the
-  // mask, the multiplier's and addend's lanes hold one value, the taps lie
-  // in the band arrays by target column over the whole run, and a step
-  // whose taps are all clear is skipped as a group of them would be. The
-  // rest goes by groups.
-  if (dc.targetAlpha) {
-    const std::uint32_t whole = run / store.step * store.step;
-    if (whole > 0) {
-      std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
-      store.run(dc, nullptr, RowSums{&c, x, rowWeight}, 0xFFFFFFFFu, whole, pixels, pixels);
-      lo += whole;
-      if (lo > hi) return;
-    }
-  }
+  // The run's whole steps in one call where the target keeps alpha (the
+  // taps lie in the band arrays by target column over the whole run, and a
+  // step whose taps are all clear is skipped as a group of them would be),
+  // the rest by groups.
+  lo += storeWholeSteps(dc, store, y, x, run, RowSums{&c, x, rowWeight});
+  if (lo > hi) return;
   const bool sixteens = dc.state->widestVectors && haveWidestVectors();
   eachGroup(lo, hi, coords, [&](std::int32_t gx, std::uint32_t mask, std::uint32_t grun) {
     if (dc.sprite.clearStepsDie &&
