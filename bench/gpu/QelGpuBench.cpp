@@ -6,13 +6,19 @@
 // 416 x 240 scene target drawn linear-filtered, unblended, over a 1920 x 1080
 // back buffer, beside a plain memcpy of the back buffer's bytes. Each runs
 // on one thread and on every worker the device has (threads 0); times are
-// wall-clock.
+// wall-clock, and the copy also reports the processor time of all threads.
+// BM_TargetCopyAfterIdle leaves the workers idle between copies, as a frame
+// does while its thread runs the game and draws the scene: how much more
+// processor time it takes than BM_TargetCopy is what the workers' starting
+// each copy from idle costs.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/BenchCpuTime.h"
 #include "bench/gpu/QelGpuBenchSprite.h"
 #include "port/gpu/QelGpuDevice.h"
 
@@ -125,7 +131,10 @@ BENCHMARK(BM_SpriteQuads)
 
 constexpr std::uint32_t kWindowWidth = 1920, kWindowHeight = 1080;
 
-void BM_TargetCopy(benchmark::State& state) {
+// The copy over `threads` (0: every worker), each copy after `idleUs`
+// microseconds in which the calling thread is busy and the workers idle;
+// that time is left out of both figures.
+void targetCopy(benchmark::State& state, unsigned threads, std::int64_t idleUs) {
   QelGpuAdapter adapter;
   std::unique_ptr<QelGpuDevice> device;
   QelGpuPresentParams params;
@@ -136,7 +145,7 @@ void BM_TargetCopy(benchmark::State& state) {
     return;
   }
   QelGpuDevice& d = *device;
-  d.setRasterThreads(static_cast<unsigned>(state.range(0)));
+  d.setRasterThreads(threads);
   qelbench::SpriteResources res;
   if (qelbench::createSprite(d, res) != nullptr) {
     state.SkipWithError("shader set-up failed");
@@ -155,13 +164,38 @@ void BM_TargetCopy(benchmark::State& state) {
   const auto vb = qelbench::setScreenCopy(d, res, kWindowWidth, kWindowHeight);
   d.setTexture(0, scene);
   d.beginScene();
+  double idleCpu = 0;
+  const double cpu0 = processCpuSeconds();
   for (auto _ : state) {
     d.drawPrimitive(QelGpuPrimitive::TriangleList, 0, 2);
     benchmark::ClobberMemory();
+    if (idleUs > 0) {
+      state.PauseTiming();
+      const double idle0 = processCpuSeconds();
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(idleUs);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      idleCpu += processCpuSeconds() - idle0;
+      state.ResumeTiming();
+    }
   }
+  const double cpu = processCpuSeconds() - cpu0 - idleCpu;
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kWindowWidth) * kWindowHeight);
 }
+
+void BM_TargetCopy(benchmark::State& state) { targetCopy(state, static_cast<unsigned>(state.range(0)), 0); }
 BENCHMARK(BM_TargetCopy)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TargetCopyAfterIdle(benchmark::State& state) {
+  targetCopy(state, static_cast<unsigned>(state.range(0)), state.range(1));
+}
+BENCHMARK(BM_TargetCopyAfterIdle)
+    ->ArgNames({"threads", "idle_us"})
+    ->Args({1, 1000})
+    ->Args({0, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor of the copy: the back buffer's bytes moved once.
 void BM_BackBufferMemcpy(benchmark::State& state) {
