@@ -2578,19 +2578,18 @@ __attribute__((target("avx2"), always_inline)) inline __m256i byteDistances(__m2
   return _mm256_or_si256(_mm256_subs_epu8(p, q), _mm256_subs_epu8(q, p));
 }
 // p / 255 rounded to nearest in each 16-bit lane, p up to 255 * 255
-// (half128: 128 in every lane).
+// (half128: 128 in every lane): with r = p + 128, (r + (r >> 8)) >> 8,
+// which is the high half of r * 257.
 __attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p, __m256i half128) {
-  const __m256i r = _mm256_add_epi16(p, half128);
-  return _mm256_srli_epi16(_mm256_add_epi16(r, _mm256_srli_epi16(r, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(p, half128), _mm256_set1_epi16(257));
 }
-// The sum whose top bit marks a 16-bit lane's doubt: m = p - 255 q, X from
-// the distances by the spreads (base: 193 in every lane).
-__attribute__((target("avx2"), always_inline)) inline __m256i nearDoubt(__m256i p, __m256i q, __m256i dAcross,
-                                                                        __m256i dDown, __m256i columnSpread,
-                                                                        __m256i rowSpread, __m256i base) {
-  const __m256i m = _mm256_sub_epi16(p, _mm256_sub_epi16(_mm256_slli_epi16(q, 8), q));
-  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dAcross, columnSpread), _mm256_mullo_epi16(dDown, rowSpread));
-  return _mm256_adds_epu16(_mm256_slli_epi16(_mm256_abs_epi16(m), 8), _mm256_adds_epu16(x, base));
+// The sum whose top bit marks a 16-bit lane's doubt, 256 |m| + X + 193
+// for m = p - 255 q (xBase: X + 193). 256 m lies within the 16-bit range
+// (|m| <= 127) and is 256 (p + q) modulo 2^16, as 256 * 255 q is
+// 2^16 q - 256 q.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearDoubt(__m256i p, __m256i q, __m256i xBase) {
+  const __m256i m256 = _mm256_slli_epi16(_mm256_add_epi16(p, q), 8);
+  return _mm256_adds_epu16(_mm256_abs_epi16(m256), xBase);
 }
 // A byte shuffle within each pixel of eight: `bytes` gives the byte each of
 // the pixel's four takes (0x80 for none), the lowest first.
@@ -2607,14 +2606,18 @@ constexpr std::array<std::uint32_t, 8> pixelShuffle(std::uint32_t bytes) {
 // registers, register pressure has the compiler make them again in every
 // step that blends.
 struct alignas(32) NearConstants {
-  std::array<std::uint32_t, 8> pairs, half128, doubtBase, opaqueHigh, alphaBoth, greenAlpha, greenOnly;
+  std::array<std::uint32_t, 8> pairs, half128, doubtBase, opaqueHigh, alphaBoth, greenAlpha, greenOnly, highBytes,
+      upperBoth, upperLow;
 };
 constexpr std::array<std::uint32_t, 8> splatWords(std::uint32_t w) { return {w, w, w, w, w, w, w, w}; }
 alignas(32) constexpr NearConstants kNearConstants = {
     splatWords(0x00FF00FFu), splatWords(0x00800080u), splatWords(0x00C100C1u), splatWords(0x00FF0000u),
     // The alpha byte to both halves; the green byte with the alpha above it,
     // or alone.
-    pixelShuffle(0x80038003u), pixelShuffle(0x80038001u), pixelShuffle(0x80808001u)};
+    pixelShuffle(0x80038003u), pixelShuffle(0x80038001u), pixelShuffle(0x80808001u),
+    // The high byte of each 16-bit lane; a pixel's upper 16-bit lane to
+    // both of its lanes, or to the lower alone.
+    splatWords(0xFF00FF00u), pixelShuffle(0x03020302u), pixelShuffle(0x80800302u)};
 __attribute__((target("avx2"), always_inline)) inline __m256i nearConstant(const std::array<std::uint32_t, 8>& words) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(words.data()));
 }
@@ -2641,7 +2644,7 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
   const __m256i pairs = nearConstant(k->pairs), laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
   const __m256i fromV = _mm256_set1_epi32(sp.byteLiveFrom), belowV = _mm256_set1_epi32(sp.byteLiveFrom - 1);
   const __m256i targetOpaque = _mm256_set1_epi32(static_cast<int>(sp.targetOpaque));
-  const __m256i rowSpread = _mm256_set1_epi16(static_cast<short>(near.rowSpread));
+  const __m256i rowSpread = _mm256_set1_epi16(static_cast<short>(near.rowSpread << 8));
   const __m256i liveGapV = _mm256_set1_epi32(sp.nearLiveGap), deadGapV = _mm256_set1_epi32(sp.nearDeadGap);
   const __m256i one = _mm256_set1_epi32(1);
   // Bytes to 16-bit lanes within each pixel: the alpha byte to both halves,
@@ -2650,6 +2653,8 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
   const __m256i greenAlpha = nearConstant(OneAlpha ? k->greenOnly : k->greenAlpha);
   const __m256i opaqueHigh = nearConstant(k->opaqueHigh);
   const __m256i half128 = nearConstant(k->half128), doubtBase = nearConstant(k->doubtBase);
+  const __m256i highBytes = nearConstant(k->highBytes), upperBoth = nearConstant(k->upperBoth);
+  const __m256i alphaAgain = nearConstant(OneAlpha ? k->upperLow : k->upperBoth);
   const __m256i kept = _mm256_set1_epi32(KeepAlpha ? 0x0000FFFF : -1);
   const bool deadEdge = sp.nearDeadGap < 67;  // as bytesLoop
   const std::uint32_t* rows[2] = {near.rows[0], near.rows[1]};
@@ -2694,12 +2699,19 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
     }
     const __m256i across = _mm256_max_epu8(byteDistances(t[0], t[1]), byteDistances(t[2], t[3]));
     const __m256i down = byteDistances(t[0], t[2]);
-    const __m256i columnSpread = loadEight(near.columnSpread + 8 * j);
+    // The spreads' products with the distances, each channel's pair summed
+    // by one multiply: per 16-bit lane the distance across in the low byte
+    // and down in the high, the column's spread and the row's likewise (both
+    // at most 67, shadeNear keeping bx + by under 1e-3, so no sum saturates).
+    // xag holds X of green and of alpha alone, xrb of blue and red alone.
+    const __m256i spreads = _mm256_or_si256(loadEight(near.columnSpread + 8 * j), rowSpread);
+    const __m256i xag = _mm256_maddubs_epi16(
+        _mm256_blendv_epi8(_mm256_srli_epi32(across, 8), down, highBytes), spreads);
+    const __m256i xrb = _mm256_maddubs_epi16(
+        _mm256_blendv_epi8(across, _mm256_slli_epi32(down, 8), highBytes), spreads);
     std::uint32_t unsureBits = 0;
     if (edgeBits != 0) {
-      const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi32(across, 24), columnSpread),
-                                         _mm256_mullo_epi16(_mm256_srli_epi32(down, 24), rowSpread));
-      const __m256i away = _mm256_add_epi32(_mm256_srli_epi32(x, 8), one);
+      const __m256i away = _mm256_add_epi32(_mm256_srli_epi32(xag, 24), one);
       const __m256i gaps = _mm256_or_si256(_mm256_and_si256(live, _mm256_sub_epi32(liveGapV, away)),
                                            _mm256_and_si256(dead, _mm256_sub_epi32(deadGapV, away)));
       unsureBits = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(gaps)));
@@ -2717,14 +2729,12 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
     __m256i argb = _mm256_or_si256(_mm256_slli_epi32(hi, 8), rb);
     if (KeepAlpha)
       argb = _mm256_or_si256(_mm256_and_si256(argb, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
-    // The blend's doubt, by the distances of each channel and the alpha's.
-    const __m256i aAcross = _mm256_shuffle_epi8(across, alphaBoth), aDown = _mm256_shuffle_epi8(down, alphaBoth);
-    const __m256i rbDoubt = nearDoubt(prb, rb, _mm256_add_epi16(_mm256_and_si256(across, pairs), aAcross),
-                                      _mm256_add_epi16(_mm256_and_si256(down, pairs), aDown), columnSpread, rowSpread,
-                                      doubtBase);
-    const __m256i agDoubt = nearDoubt(phi, hi, _mm256_add_epi16(_mm256_shuffle_epi8(across, greenAlpha), aAcross),
-                                      _mm256_add_epi16(_mm256_shuffle_epi8(down, greenAlpha), aDown), columnSpread,
-                                      rowSpread, doubtBase);
+    // The blend's doubt, by the distances of each channel and the alpha's:
+    // the alpha's X is added to each channel's, and to the alpha's own
+    // again where the source alpha is its factor.
+    const __m256i alphaBase = _mm256_adds_epu16(xag, doubtBase);
+    const __m256i rbDoubt = nearDoubt(prb, rb, _mm256_adds_epu16(xrb, _mm256_shuffle_epi8(alphaBase, upperBoth)));
+    const __m256i agDoubt = nearDoubt(phi, hi, _mm256_adds_epu16(alphaBase, _mm256_shuffle_epi8(xag, alphaAgain)));
     const __m256i doubts = _mm256_or_si256(rbDoubt, _mm256_and_si256(agDoubt, kept));
     unsureBits |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(
                       _mm256_or_si256(doubts, _mm256_slli_epi32(doubts, 16))))) & aliveBits;
