@@ -241,12 +241,9 @@ struct DrawContext {
   // Rows drawn by this context: all, or rows rowFrom to rowTo - 1 alone, a
   // band of a draw spread over threads; triangleRows then bounds the rows of
   // each triangle of the draw (first and last, in turn), so that the band
-  // passes over those of other bands without setting them up. quadStarts
-  // then marks the list triangles drawn as one quad with the next, found
-  // once for every band.
+  // passes over those of other bands without setting them up.
   std::int64_t rowFrom = INT64_MIN, rowTo = INT64_MAX;
   const std::vector<std::int32_t>* triangleRows = nullptr;
-  const std::vector<std::uint8_t>* quadStarts = nullptr;
   RowClear* rowClear = nullptr;  // shared by the bands of one draw
   // The two-pass form of the primitive's linear rows, where it takes them.
   QelGpuSeparable separable;
@@ -3592,9 +3589,12 @@ __attribute__((target("avx2"))) void shadePointRows(DrawContext& dc, const WideS
 // linearly (shadePointRows takes the point-sampled), from column lo to hi
 // on row y, whose coordinates are the planes' values on the row. (Taken as
 // floats: a record passed on the stack is read back whole before its parts
-// are all written, which stalls.)
-void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y, std::int64_t lo,
-                     std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
+// are all written, which stalls. Kept out of rasterConvex, as the row
+// functions each are: inlined there, the set-up and the row loop around
+// them compile worse.)
+__attribute__((noinline)) void shadeSpriteRows(DrawContext& dc, const WideStore& store, std::int32_t y,
+                                               std::int64_t lo, std::int64_t hi, float uBase, float uStep,
+                                               float vBase, float vStep) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   const std::int32_t x = static_cast<std::int32_t>(lo);
   const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
@@ -3658,9 +3658,9 @@ LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
 
 // The groups of a row run of such a layer, from column lo to hi on row y,
 // whose coordinates are the planes' values on the row (as floats, for the
-// reason shadeSpriteRows gives).
-void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t lo, std::int64_t hi, float uBase,
-                    float uStep, float vBase, float vStep) {
+// reason shadeSpriteRows gives, and kept out of rasterConvex alike).
+__attribute__((noinline)) void shadeLayerRows(DrawContext& dc, LayerRows way, std::int32_t y, std::int64_t lo,
+                                              std::int64_t hi, float uBase, float uStep, float vBase, float vStep) {
   SpriteCoords coords{true, uBase, uStep, vBase, vStep, static_cast<float>(lo)};
   // The row's texel rows and weights, and whether its groups may read 1:1
   // (a second row's weight of 0).
@@ -4690,27 +4690,65 @@ bool closesQuad(const std::vector<std::int64_t>& order, const std::vector<ClipVe
   return next[0] && next[1] && next[2] && formsQuad(tri, next, floats, quad);
 }
 
+// Whether list triangle t and the next are drawn as one quad where t is
+// reached as a triangle of its own: both inside the clip volume, sharing an
+// edge, and taken by rasterConvex. Depends on their vertices and the draw's
+// state alone.
+bool pairsWithNext(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
+                   const std::vector<ClipVertex>& verts, int floats, std::uint64_t t) {
+  if (call.type != QelGpuPrimitive::TriangleList || t + 1 >= call.primitiveCount) return false;
+  const ClipVertex* tri[3] = {vertexOf(order, verts, 3 * t), vertexOf(order, verts, 3 * t + 1),
+                              vertexOf(order, verts, 3 * t + 2)};
+  if (!tri[0] || !tri[1] || !tri[2]) return false;
+  const ClipVertex* quad[4];
+  // The shared edge first: it rules out most neighbours at their first
+  // word, without the outcodes.
+  if (!closesQuad(order, verts, floats, t, tri, quad)) return false;
+  if ((outcode(tri[0]->v) | outcode(tri[1]->v) | outcode(tri[2]->v)) != 0) return false;
+  return rasterConvex(dc, quad, 4, false);
+}
+
 // The triangles of a draw, in order, on the rows `dc` draws.
 void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
                    const std::vector<ClipVertex>& verts, int floats) {
   auto vertexAt = [&](std::uint64_t i) { return vertexOf(order, verts, i); };
-  // Whether triangles t0 to t1 lie wholly outside the rows of this band.
-  auto outsideBand = [&](std::uint64_t t0, std::uint64_t t1) {
-    if (dc.triangleRows == nullptr) return false;
-    const std::int32_t* rows = dc.triangleRows->data();
-    const std::int64_t lo = std::min(rows[2 * t0], rows[2 * t1]), hi = std::max(rows[2 * t0 + 1], rows[2 * t1 + 1]);
-    return hi < dc.rowFrom || lo >= dc.rowTo;
-  };
   const bool list = call.type == QelGpuPrimitive::TriangleList;
+  // A band of a draw spread over threads passes over the triangles outside
+  // its rows before taking any vertex, and must still pair the others as
+  // the whole draw does: triangle t begins a quad where the pair qualifies
+  // and t is not the second of a quad begun at t - 1. `knownAt` is the last
+  // triangle known to begin none, drawn alone or as a quad's second (-1
+  // before the first).
+  const bool banded = dc.triangleRows != nullptr;
+  std::int64_t knownAt = -1;
+  auto outsideBand = [&](std::uint64_t t) {
+    const std::int32_t* rows = dc.triangleRows->data();
+    return rows[2 * t + 1] < dc.rowFrom || rows[2 * t] >= dc.rowTo;
+  };
+  // Whether triangle j, after knownAt, begins a quad: back over the run of
+  // triangles that each pair with the next to where it starts (after one
+  // that pairs with none, or at knownAt), whose first begins a quad, and
+  // forward again, the parts alternating. A triangle is looked at once at
+  // most by all the walks of one pass.
+  auto begins = [&](std::uint64_t j) {
+    if (!pairsWithNext(dc, call, order, verts, floats, j)) return false;
+    std::uint64_t k = j;
+    while (static_cast<std::int64_t>(k) - 1 > knownAt && pairsWithNext(dc, call, order, verts, floats, k - 1)) --k;
+    return ((j - k) & 1) == 0;
+  };
   for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
-    // A band passes over what lies outside its rows before taking any
-    // vertex: a quad's pair as one, as the band that draws it pairs them.
-    if (dc.triangleRows != nullptr) {
-      const bool pair = list && dc.quadStarts != nullptr && (*dc.quadStarts)[t];
-      if (outsideBand(t, pair ? t + 1 : t)) {
-        t += pair ? 1 : 0;
+    if (banded) {
+      if (outsideBand(t)) continue;
+      // Reached after passing over t - 1: t may close the quad t - 1 began,
+      // drawn here on this band's rows.
+      if (list && t > 0 && knownAt != static_cast<std::int64_t>(t) - 1 && begins(t - 1)) {
+        const ClipVertex* first[3] = {vertexAt(3 * t - 3), vertexAt(3 * t - 2), vertexAt(3 * t - 1)};
+        const ClipVertex* quad[4];
+        if (closesQuad(order, verts, floats, t - 1, first, quad)) rasterConvex(dc, quad, 4, true);
+        knownAt = static_cast<std::int64_t>(t);
         continue;
       }
+      knownAt = static_cast<std::int64_t>(t);
     }
     std::uint64_t i0, i1, i2;
     if (call.type == QelGpuPrimitive::TriangleList) {
@@ -4732,24 +4770,17 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     const std::uint32_t c0 = outcode(tri[0]->v), c1 = outcode(tri[1]->v), c2 = outcode(tri[2]->v);
     if (c0 & c1 & c2) continue;
     if ((c0 | c1 | c2) == 0) {
-      // A following list triangle that shares an edge may close a quad.
-      // The bands of a draw spread over threads share the pairs, found once;
-      // a band the quad misses passes over both triangles.
-      if (call.type == QelGpuPrimitive::TriangleList && t + 1 < call.primitiveCount) {
+      // A following list triangle that shares an edge may close a quad,
+      // drawn on this band's rows whichever of the two reaches them.
+      if (list && t + 1 < call.primitiveCount) {
         const ClipVertex* quad[4];
-        if (dc.quadStarts != nullptr) {
-          if ((*dc.quadStarts)[t]) {
-            if (!outsideBand(t, t + 1) && closesQuad(order, verts, floats, t, tri, quad))
-              rasterConvex(dc, quad, 4, true);
-            ++t;
-            continue;
-          }
-        } else if (closesQuad(order, verts, floats, t, tri, quad) && rasterConvex(dc, quad, 4, true)) {
+        if (closesQuad(order, verts, floats, t, tri, quad) && rasterConvex(dc, quad, 4, true)) {
+          knownAt = static_cast<std::int64_t>(t) + 1;
           ++t;
           continue;
         }
       }
-      if (!outsideBand(t, t)) rasterTriangle(dc, tri);
+      rasterTriangle(dc, tri);
       continue;
     }
     ClipVertex poly[16];
@@ -4944,25 +4975,6 @@ std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRow
   return edges;
 }
 
-// The list triangles drawTriangles draws as one quad with the next, found
-// once for the bands of a draw: a band that a quad misses must pair the
-// triangles after it as the band that draws it does, whether the quad
-// qualifies or not.
-std::vector<std::uint8_t> quadsOfTriangles(DrawContext& dc, const QelGpuDrawCall& call,
-                                           const std::vector<std::int64_t>& order,
-                                           const std::vector<ClipVertex>& verts, int floats) {
-  std::vector<std::uint8_t> starts(static_cast<std::size_t>(call.primitiveCount));
-  if (call.type != QelGpuPrimitive::TriangleList) return starts;
-  for (std::uint64_t t = 0; t + 1 < call.primitiveCount; ++t) {
-    const ClipVertex* tri[3] = {vertexOf(order, verts, 3 * t), vertexOf(order, verts, 3 * t + 1),
-                                vertexOf(order, verts, 3 * t + 2)};
-    if (!tri[0] || !tri[1] || !tri[2] || (outcode(tri[0]->v) | outcode(tri[1]->v) | outcode(tri[2]->v)) != 0) continue;
-    const ClipVertex* quad[4];
-    if (closesQuad(order, verts, floats, t, tri, quad) && rasterConvex(dc, quad, 4, false)) starts[t++] = 1;
-  }
-  return starts;
-}
-
 }  // namespace
 
 // Kept by the device from draw to draw, so that a draw neither clears nor
@@ -5043,9 +5055,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     return;
   }
   threads = std::min(threads, bands);
-  const std::vector<std::uint8_t> quadStarts = quadsOfTriangles(dc, call, order, verts, floats);
   const std::vector<std::int64_t> edges = bandEdges(triangleRows, top, bottom, bands);
-  dc.quadStarts = &quadStarts;
   // A context for each thread, which draws the bands that thread takes,
   // kept by the device with its caches from draw to draw; each other
   // thread makes its own from the draft at its first band.
@@ -5101,7 +5111,6 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   dc.rowFrom = INT64_MIN;
   dc.rowTo = INT64_MAX;
   dc.triangleRows = nullptr;
-  dc.quadStarts = nullptr;
 }
 
 struct VertexInput {

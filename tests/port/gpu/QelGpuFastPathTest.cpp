@@ -664,6 +664,11 @@ TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
 // texture coordinate lies a hair off the plane, within what a quad allows.
 // A band the first pair misses must still draw the third triangle in the
 // quad with the second, as one thread does, not in the quad with the fourth.
+// First in the list, a ribbon down the whole target, cut as a strip, of
+// which every triangle forms a quad with the next: the pairs go first and
+// second, third and fourth and so on, and a band that passes over the
+// ribbon's top must pair the rest alike, its corners' texture coordinates
+// a hair off either way so that a quad shifted by one triangle shows.
 TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
   constexpr std::uint32_t kW = 640, kH = 512, kTexW = 256;
   makeDevice(kW, kH);
@@ -685,6 +690,12 @@ TEST_F(Fixture, TrianglesPairIntoQuadsAlikeInEveryBand) {
   // them that the draw goes in bands and its triangles are looked at on
   // several threads.
   std::vector<Vertex> v;
+  for (int i = 0; 14 * i + 21 <= static_cast<int>(kH); ++i) {
+    const float y = static_cast<float>(14 * i), off = i % 2 ? 2e-6f : -2e-6f;
+    const Vertex l0 = corner(44, y, off), r0 = corner(62, y + 7, -off), l1 = corner(44, y + 14, -off),
+                 r1 = corner(62, y + 21, off);
+    v.insert(v.end(), {l0, r0, l1, l1, r0, r1});
+  }
   float high = 0;
   int sprites = 0;
   for (float y = 0; y < kH; y += 32)
