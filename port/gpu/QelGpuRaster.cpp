@@ -1462,6 +1462,16 @@ QEL_GPU_LANES bool anyLane(I v) {
     return __builtin_ia32_movmskps256(reinterpret_cast<QelGpuV8>(halves)) != 0;
   }
 }
+// Whether every lane of v is 0.
+template <unsigned W>
+QEL_GPU_LANES bool allZeroOf(typename Lanes<W>::U v) {
+  if constexpr (W == 8) {
+    return __builtin_ia32_ptestz256(reinterpret_cast<QelGpuV4di>(v), reinterpret_cast<QelGpuV4di>(v)) != 0;
+  } else {
+    return allZeroOf<8>(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) |
+                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
+  }
+}
 // Whether the alpha byte of every lane of v is 0.
 template <unsigned W>
 QEL_GPU_LANES bool alphaClearOf(typename Lanes<W>::U v) {
@@ -1601,8 +1611,6 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       argb = (byteOf<W>(sa) << 24) | (byteOf<W>(sr) << 16) | (byteOf<W>(sg) << 8) | byteOf<W>(sb);
     } else {
       const DrawContext::SpriteFactors& f = sp.factors;
-      const F dr = channelOfLanes<W, 0>(o) * k, dg = channelOfLanes<W, 1>(o) * k, db = channelOfLanes<W, 2>(o) * k;
-      const F da = channelOfLanes<W, 3>(o) * k;
       const F inv = one - sa;
       const F sc = factorOfLanes(Fixed ? SC : f.srcColor, sa, inv), dcf = factorOfLanes(Fixed ? DC : f.dstColor, sa, inv);
       const F sfa = factorOfLanes(Fixed ? SA : f.srcAlpha, sa, inv), dfa = factorOfLanes(Fixed ? DA : f.dstAlpha, sa, inv);
@@ -1619,10 +1627,23 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
       constexpr bool colourBound = Fixed && SC == B::SrcAlpha && DC == B::InvSrcAlpha;
       constexpr bool alphaBound = Fixed && ((SA == B::SrcAlpha && DA == B::InvSrcAlpha) ||
                                             (SA == B::One && (DA == B::InvSrcAlpha || DA == B::Zero)));
-      argb = (byteOf<W>(atMostOneUnless<alphaBound>(sa * sfa + da * dfa)) << 24) |
-             (byteOf<W>(atMostOneUnless<colourBound>(sr * sc + dr * dcf)) << 16) |
-             (byteOf<W>(atMostOneUnless<colourBound>(sg * sc + dg * dcf)) << 8) |
-             byteOf<W>(atMostOneUnless<colourBound>(sb * sc + db * dcf));
+      if (allZeroOf<W>(o)) {
+        // Over pixels that are all 0 (a layer cleared to transparent), every
+        // target term is +0 times a factor in [+0, 1], which is +0, and
+        // adding +0 leaves each sum as it is (a -0 becomes +0, which gives
+        // the same byte): the sums are the source terms alone.
+        argb = (byteOf<W>(atMostOneUnless<alphaBound>(sa * sfa)) << 24) |
+               (byteOf<W>(atMostOneUnless<colourBound>(sr * sc)) << 16) |
+               (byteOf<W>(atMostOneUnless<colourBound>(sg * sc)) << 8) |
+               byteOf<W>(atMostOneUnless<colourBound>(sb * sc));
+      } else {
+        const F dr = channelOfLanes<W, 0>(o) * k, dg = channelOfLanes<W, 1>(o) * k, db = channelOfLanes<W, 2>(o) * k;
+        const F da = channelOfLanes<W, 3>(o) * k;
+        argb = (byteOf<W>(atMostOneUnless<alphaBound>(sa * sfa + da * dfa)) << 24) |
+               (byteOf<W>(atMostOneUnless<colourBound>(sr * sc + dr * dcf)) << 16) |
+               (byteOf<W>(atMostOneUnless<colourBound>(sg * sc + dg * dcf)) << 8) |
+               byteOf<W>(atMostOneUnless<colourBound>(sb * sc + db * dcf));
+      }
     }
     const U res = (argb & alive) | (o & ~alive);
     std::memcpy(out + W * j, &res, sizeof res);

@@ -43,6 +43,9 @@ struct SceneCase {
   // clamped, so that sixteen columns reach over more than sixteen texels up
   // to the last one.
   bool minified = false;
+  // The target's colour before the scene: 0 for a layer cleared to
+  // transparent, over which the sprites then overlap one another.
+  std::uint32_t clear = 0x80306090;
 };
 
 // Texels of varied colours, every seventh one fully clear.
@@ -133,7 +136,7 @@ class FastPathFixture : public Fixture {
     // A scissor that cuts some rows short, so runs start and end mid-group.
     mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
     mDevice->setScissorRect(QelGpuRect{3, 2, 90, 61});
-    mDevice->clear(kQelGpuClearTarget, 0x80306090, 0, 0);
+    mDevice->clear(kQelGpuClearTarget, c.clear, 0, 0);
 
     std::vector<Vertex> v;
     auto at = [](float x, float y, float z, float u, float t, std::initializer_list<float> mod,
@@ -242,6 +245,14 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
       {.name = "linear filter, minified", .filter = QelGpuFilter::Linear, .minified = true},
       {.name = "linear filter, odd texture, minified", .oddTexture = true, .filter = QelGpuFilter::Linear,
        .minified = true},
+      {.name = "transparent layer", .clear = 0},
+      {.name = "transparent layer, linear", .filter = QelGpuFilter::Linear, .srcBlendAlpha = QelGpuBlend::One,
+       .clear = 0},
+      {.name = "transparent layer, additive, linear", .filter = QelGpuFilter::Linear,
+       .destBlendAlpha = QelGpuBlend::One, .destBlend = QelGpuBlend::One, .clear = 0},
+      {.name = "transparent layer, premultiplied", .srcBlend = QelGpuBlend::One, .srcBlendAlpha = QelGpuBlend::One,
+       .clear = 0},
+      {.name = "clear colour of alpha 0, linear", .filter = QelGpuFilter::Linear, .clear = 0x00306090},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +270,7 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
     mDevice->setWidestVectorsEnabled(true);
     // The scene really draws something over the clear colour.
     std::size_t changed = 0;
-    for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != 0x306090u;
+    for (std::uint32_t p : general.pixels) changed += (p & 0xFFFFFFu) != (c.clear & 0xFFFFFFu);
     EXPECT_GT(changed, 1000u);
   }
 }
