@@ -3677,6 +3677,68 @@ LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
   return near ? LayerRows::Near : LayerRows::Bytes;
 }
 
+#if defined(__x86_64__)
+// The groups of a point-sampled layer's row run with every group decided
+// in line, eight words at a time: a whole group of alpha 0 where those
+// are discarded draws nothing; a whole group of opaque texels is stored
+// as it stands (shadeBytes's two tests, in its order); any other whole
+// group is blended where it lies, reading each step's pixels before
+// writing them. The blend writes every lane back, a dropped one as it
+// was, so it works in place only where that is what shadeBytes stores: a
+// target with alpha (a dropped lane's word unchanged), or a draw where a
+// group with a texel of alpha above 0 keeps a lane (its live test passes
+// every such texel), when shadeBytes stores every lane too. Part groups
+// and groups not read 1:1 go the usual ways.
+__attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std::int32_t y, std::int64_t lo,
+                                                             std::int64_t hi, SpriteCoords& coords,
+                                                             const std::uint8_t* pointTexels) {
+  static_assert(N == 32, "a group is four steps of eight words");
+  const DrawContext::Sprite& sp = dc.sprite;
+  const DrawContext::PointRows& c = dc.pointRows;
+  const bool clearDies = sp.byteLiveFrom > 0;
+  const bool opaqueStores = sp.byteLiveFrom <= 255;
+  const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1);
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
+  // eachGroup's walk (its lambda would not be compiled for the wide vectors).
+  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
+    const std::int32_t x = static_cast<std::int32_t>(gx);
+    coords.x0 = static_cast<float>(gx);
+    const std::size_t at = static_cast<std::size_t>(x);
+    if (dc.freshRow) clearUnder(dc, x, y, run);
+    if (c.alignedRun[at] < static_cast<std::int32_t>(run)) {
+      shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
+      continue;
+    }
+    const std::uint8_t* aligned = pointTexels + static_cast<std::size_t>(c.xi[at]) * 4u;
+    if (run != N) {
+      shadeBytes(dc, aligned, x, y, mask, run);
+      continue;
+    }
+    const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(aligned);
+    const __m256i s0 = loadEight(src), s1 = loadEight(src + 8), s2 = loadEight(src + 16), s3 = loadEight(src + 24);
+    if (clearDies &&
+        _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), alphaBits))
+      continue;
+    std::uint32_t* dst = reinterpret_cast<std::uint32_t*>(targetRow + at * 4u);
+    if (opaqueStores && _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), alphaBits)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8), s1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16), s2);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 24), s3);
+      continue;
+    }
+    if (inPlace) {
+      bytesLoopWide(sp, src, dst, mask, dst);
+      continue;
+    }
+    shadeBytes(dc, aligned, x, y, mask, run);
+  }
+}
+#endif
+
 // The groups of a row run of such a layer, from column lo to hi on row y,
 // whose coordinates are the planes' values on the row (as floats, for the
 // reason shadeSpriteRows gives, and kept out of rasterConvex alike).
@@ -3714,6 +3776,12 @@ __attribute__((noinline)) void shadeLayerRows(DrawContext& dc, LayerRows way, st
     pointColumns(dc, coords, x, x + static_cast<std::int32_t>(groups * N), true);
     pointTexels = dc.sprite.texels + static_cast<std::size_t>(pointRow(dc, coords)) *
                                          static_cast<std::size_t>(dc.sprite.width) * 4u;
+#if defined(__x86_64__)
+    if (wide(dc) && dc.sprite.byteLiveFrom >= 0) {
+      shadePointLayerRowWide(dc, y, lo, hi, coords, pointTexels);
+      return;
+    }
+#endif
   }
   eachGroup(lo, hi, coords, [&](std::int32_t x, std::uint32_t mask, std::uint32_t run) {
     const std::uint8_t* aligned = nullptr;

@@ -399,6 +399,10 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {"half a pixel off, point", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha, QelGpuBlend::InvSrcAlpha, 0, 0.5f,
        false},
       {"mostly clear, point", QelGpuFilter::Point, true, QelGpuBlend::One, QelGpuBlend::InvSrcAlpha, 0, 0, true, true},
+      {"mostly clear, point, target with alpha", QelGpuFilter::Point, true, QelGpuBlend::SrcAlpha,
+       QelGpuBlend::InvSrcAlpha, 0, 0, false, true},
+      {.name = "point, opaque target", .filter = QelGpuFilter::Point, .blend = true, .srcAlpha = QelGpuBlend::One,
+       .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0, .opaqueTarget = true, .rough = true},
       // A point-sampled layer a pixel over whose u drifts by a tenth of a
       // texel along the row: one group of each row skips a texel, those
       // before it read their texels 1:1 and those after it read them 1:1
