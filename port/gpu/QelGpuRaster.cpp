@@ -57,6 +57,9 @@ struct Varying {
 };
 
 struct ClipVertex {
+  // Left unset: the vertex stage writes every vertex of a draw that is
+  // read, and clearing a draw's vertices first cost a pass over them.
+  ClipVertex() {}
   float v[kVertexFloats];
 };
 
