@@ -5457,18 +5457,31 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     const std::uint32_t from = j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * band / j.bands);
     const std::uint32_t to =
         std::min(j.shaded, j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * (band + 1) / j.bands));
+    // Each float of a vertex, the position's and then the varyings', and
+    // the output lanes it comes from; colour outputs reach the pixel
+    // shader clamped to [0, 1].
+    const QelGpuLaneBank& vbank = *stage.bank;
+    const int floats = 4 + j.varyingCount;
+    const float* lanesOf[4 + kMaxVaryings];
+    bool clamped[4 + kMaxVaryings];
+    for (int c = 0; c < 4; ++c) {
+      lanesOf[c] = vbank.out[kQelGpuOutPos][c];
+      clamped[c] = false;
+    }
+    for (int k = 0; k < j.varyingCount; ++k) {
+      lanesOf[4 + k] = vbank.out[j.outSlot[k]][j.outComp[k]];
+      clamped[4 + k] = j.outSlot[k] < kQelGpuOutTex0;
+    }
     for (std::uint32_t base = from; base < to; base += N) {
       const std::uint32_t lanes = std::min<std::uint32_t>(N, j.shaded - base);
       stage.shade(j.call->firstVertex + base, lanes);
-      QelGpuLaneBank* vbank = stage.bank.get();
-      for (std::uint32_t i = 0; i < lanes; ++i) {
-        ClipVertex& cv = (*j.verts)[base + i];
-        for (int c = 0; c < 4; ++c) cv.v[c] = vbank->out[kQelGpuOutPos][c][i];
-        for (int k = 0; k < j.varyingCount; ++k) {
-          float value = vbank->out[j.outSlot[k]][j.outComp[k]][i];
-          // Colour outputs reach the pixel shader clamped to [0, 1].
-          if (j.outSlot[k] < kQelGpuOutTex0) value = sat(value);
-          cv.v[4 + k] = value;
+      ClipVertex* cv = j.verts->data() + base;
+      for (int f = 0; f < floats; ++f) {
+        const float* in = lanesOf[f];
+        if (clamped[f]) {
+          for (std::uint32_t i = 0; i < lanes; ++i) cv[i].v[f] = sat(in[i]);
+        } else {
+          for (std::uint32_t i = 0; i < lanes; ++i) cv[i].v[f] = in[i];
         }
       }
     }
