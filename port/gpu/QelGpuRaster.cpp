@@ -3690,8 +3690,10 @@ LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
 // was, so it works in place only where that is what shadeBytes stores: a
 // target with alpha (a dropped lane's word unchanged), or a draw where a
 // group with a texel of alpha above 0 keeps a lane (its live test passes
-// every such texel), when shadeBytes stores every lane too. Part groups
-// and groups not read 1:1 go the usual ways.
+// every such texel), when shadeBytes stores every lane too; and never over
+// the layer itself, where a step would read texels an earlier step of its
+// group has drawn over. Part groups and groups not read 1:1 go the usual
+// ways.
 __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std::int32_t y, std::int64_t lo,
                                                              std::int64_t hi, SpriteCoords& coords,
                                                              const std::uint8_t* pointTexels) {
@@ -3700,7 +3702,8 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
   const DrawContext::PointRows& c = dc.pointRows;
   const bool clearDies = sp.byteLiveFrom > 0;
   const bool opaqueStores = sp.byteLiveFrom <= 255;
-  const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1);
+  const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1) &&
+                       sp.texels != dc.target->data.data();
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
   // eachGroup's walk (its lambda would not be compiled for the wide vectors).

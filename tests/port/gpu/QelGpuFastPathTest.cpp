@@ -374,6 +374,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     // (drawn, its alpha replaces the target's where alpha is kept).
     bool discardNearZero = false;
     bool jumps = false;
+    bool ownTarget = false;  // the layer is the target itself, as drawn under it
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -403,6 +404,11 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
        QelGpuBlend::InvSrcAlpha, 0, 0, false, true},
       {.name = "point, opaque target", .filter = QelGpuFilter::Point, .blend = true, .srcAlpha = QelGpuBlend::One,
        .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0, .opaqueTarget = true, .rough = true},
+      // Each pixel reads the texel to its left on its own row, as it was
+      // before the pixel to its left was drawn over it.
+      {.name = "point, its own target a texel to the left", .filter = QelGpuFilter::Point, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
+       .opaqueTarget = false, .uShift = -1, .ownTarget = true},
       // A point-sampled layer a pixel over whose u drifts by a tenth of a
       // texel along the row: one group of each row skips a texel, those
       // before it read their texels 1:1 and those after it read them 1:1
@@ -501,7 +507,8 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
-      mDevice->setTexture(0, c.jumps     ? jumpsTexture
+      mDevice->setTexture(0, c.ownTarget ? target
+                             : c.jumps   ? jumpsTexture
                              : c.patched ? patchedTexture
                              : c.stepped ? steppedTexture
                              : c.rough   ? roughTexture
