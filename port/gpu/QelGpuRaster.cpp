@@ -2432,7 +2432,7 @@ __attribute__((always_inline)) inline bool anySignOf(QelGpuV16i v) {
 // the dominant taps of a near-1:1 linear group, and each lane whose bytes
 // are not certain to be the float stages' is marked in near->unsure
 // instead of being counted as drawn (see shadeNear for the bounds).
-template <class U, class I, class H, class S, unsigned W>
+template <class U, class I, class H, class S, unsigned W, bool kAllLive = false>
 __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& sp, const std::uint32_t* src,
                                                      const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out,
                                                      NearLanes* near = nullptr) {
@@ -2470,8 +2470,9 @@ __attribute__((always_inline)) inline bool bytesLoop(const DrawContext::Sprite& 
     std::memcpy(&o, old + W * j, sizeof o);
     o |= targetOpaque;
     const U a = s >> 24;
-    const U alive = reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
-                    reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
+    const U alive = kAllLive ? ~(pairs & 0u)
+                             : reinterpret_cast<U>((maskV & (laneBit0 << (W * j))) != 0) &
+                                   reinterpret_cast<U>(reinterpret_cast<I>(a) >= fromV);
     U unsure = pairs & 0u, across = pairs & 0u, down = pairs & 0u;
     H columnSpread = reinterpret_cast<H>(pairs & 0u);
     if (near != nullptr) {
@@ -2590,6 +2591,14 @@ typedef std::int16_t QelGpuV16hs __attribute__((vector_size(32), may_alias));
 __attribute__((target("avx2"))) bool bytesLoopWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
                                                     const std::uint32_t* old, std::uint32_t mask, std::uint32_t* out) {
   return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out);
+}
+// The same for a whole group every lane of which may be taken as drawn: a
+// draw that keeps every texel, or one that blends without keeping alpha
+// and drops only texels of alpha 0, whose blend gives the target's pixel
+// itself (s 0 + d 255 over 255, in every channel and the alpha's alike).
+__attribute__((target("avx2"))) bool bytesLoopAllLiveWide(const DrawContext::Sprite& sp, const std::uint32_t* src,
+                                                           const std::uint32_t* old, std::uint32_t* out) {
+  return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8, true>(sp, src, old, ~0u, out);
 }
 // Eight words from p, and the bytes' distances of two sets of them.
 __attribute__((target("avx2"), always_inline)) inline __m256i loadEight(const std::uint32_t* p) {
@@ -3704,6 +3713,9 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
   const bool opaqueStores = sp.byteLiveFrom <= 255;
   const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1) &&
                        sp.texels != dc.target->data.data();
+  const bool allLive = sp.byteLiveFrom == 0 ||
+                       (sp.byteLiveFrom == 1 && sp.store != DrawContext::SpriteStore::Replace &&
+                        sp.factors.dstAlpha != QelGpuBlend::Zero);
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
   // eachGroup's walk (its lambda would not be compiled for the wide vectors).
@@ -3737,7 +3749,8 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
       continue;
     }
     if (inPlace) {
-      bytesLoopWide(sp, src, dst, mask, dst);
+      if (allLive) bytesLoopAllLiveWide(sp, src, dst, dst);
+      else bytesLoopWide(sp, src, dst, mask, dst);
       continue;
     }
     shadeBytes(dc, aligned, x, y, mask, run);
