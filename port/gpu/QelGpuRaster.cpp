@@ -2608,10 +2608,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i byteDistances(__m2
   return _mm256_or_si256(_mm256_subs_epu8(p, q), _mm256_subs_epu8(q, p));
 }
 // p / 255 rounded to nearest in each 16-bit lane, p up to 255 * 255
-// (half128: 128 in every lane): with r = p + 128, (r + (r >> 8)) >> 8,
-// which is the high half of r * 257.
-__attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p, __m256i half128) {
-  return _mm256_mulhi_epu16(_mm256_add_epi16(p, half128), _mm256_set1_epi16(257));
+// (half128: 128 in every lane, by257: 257): with r = p + 128,
+// (r + (r >> 8)) >> 8, which is the high half of r * 257.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearDivide(__m256i p, __m256i half128, __m256i by257) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(p, half128), by257);
 }
 // The sum whose top bit marks a 16-bit lane's doubt, 256 |m| + X + 193
 // for m = p - 255 q (xBase: X + 193). 256 m lies within the 16-bit range
@@ -2636,8 +2636,8 @@ constexpr std::array<std::uint32_t, 8> pixelShuffle(std::uint32_t bytes) {
 // registers, register pressure has the compiler make them again in every
 // step that blends.
 struct alignas(32) NearConstants {
-  std::array<std::uint32_t, 8> pairs, half128, doubtBase, opaqueHigh, alphaBoth, greenAlpha, greenOnly, highBytes,
-      upperBoth, upperLow;
+  std::array<std::uint32_t, 8> pairs, half128, doubtBase, opaqueHigh, alphaBoth, greenAlpha, greenOnly, upperBoth,
+      upperLow, by257, lowHalves, ones, colourBytes;
 };
 constexpr std::array<std::uint32_t, 8> splatWords(std::uint32_t w) { return {w, w, w, w, w, w, w, w}; }
 alignas(32) constexpr NearConstants kNearConstants = {
@@ -2645,9 +2645,10 @@ alignas(32) constexpr NearConstants kNearConstants = {
     // The alpha byte to both halves; the green byte with the alpha above it,
     // or alone.
     pixelShuffle(0x80038003u), pixelShuffle(0x80038001u), pixelShuffle(0x80808001u),
-    // The high byte of each 16-bit lane; a pixel's upper 16-bit lane to
-    // both of its lanes, or to the lower alone.
-    splatWords(0xFF00FF00u), pixelShuffle(0x03020302u), pixelShuffle(0x80800302u)};
+    // A pixel's upper 16-bit lane to both of its lanes, or to the lower
+    // alone.
+    pixelShuffle(0x03020302u), pixelShuffle(0x80800302u), splatWords(0x01010101u),
+    splatWords(0x0000FFFFu), splatWords(1u), splatWords(0x00FFFFFFu)};
 __attribute__((target("avx2"), always_inline)) inline __m256i nearConstant(const std::array<std::uint32_t, 8>& words) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(words.data()));
 }
@@ -2662,7 +2663,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i nearConstant(const
 // to nearest) and X <= 510 (sx + sy) <= 34170 (shadeNear keeps bx + by
 // under 1e-3), so the sum can pass 65535; the adds saturate, and a sum
 // that saturates keeps its top bit, as its doubt.
-template <bool OneAlpha, bool KeepAlpha>
+template <bool OneAlpha, bool KeepAlpha, bool DeadEdge>
 __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const DrawContext::Sprite& sp,
                                                                          const std::uint32_t* src,
                                                                          const std::uint32_t* old, std::uint32_t mask,
@@ -2676,17 +2677,17 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
   const __m256i targetOpaque = _mm256_set1_epi32(static_cast<int>(sp.targetOpaque));
   const __m256i rowSpread = _mm256_set1_epi16(static_cast<short>(near.rowSpread << 8));
   const __m256i liveGapV = _mm256_set1_epi32(sp.nearLiveGap), deadGapV = _mm256_set1_epi32(sp.nearDeadGap);
-  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i one = nearConstant(k->ones);
   // Bytes to 16-bit lanes within each pixel: the alpha byte to both halves,
   // the green byte with the alpha above it (or nothing for One).
   const __m256i alphaBoth = nearConstant(k->alphaBoth);
   const __m256i greenAlpha = nearConstant(OneAlpha ? k->greenOnly : k->greenAlpha);
   const __m256i opaqueHigh = nearConstant(k->opaqueHigh);
   const __m256i half128 = nearConstant(k->half128), doubtBase = nearConstant(k->doubtBase);
-  const __m256i highBytes = nearConstant(k->highBytes), upperBoth = nearConstant(k->upperBoth);
+  const __m256i upperBoth = nearConstant(k->upperBoth);
   const __m256i alphaAgain = nearConstant(OneAlpha ? k->upperLow : k->upperBoth);
-  const __m256i kept = _mm256_set1_epi32(KeepAlpha ? 0x0000FFFF : -1);
-  const bool deadEdge = sp.nearDeadGap < 67;  // as bytesLoop
+  const __m256i kept = KeepAlpha ? nearConstant(k->lowHalves) : _mm256_set1_epi32(-1);
+  const __m256i by257 = nearConstant(k->by257);
   const std::uint32_t* rows[2] = {near.rows[0], near.rows[1]};
   std::uint32_t anyBits = 0, unsureLanes = 0;
 #pragma GCC unroll 4
@@ -2702,16 +2703,20 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
           _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(stepMask)), laneBits), laneBits);
       alive = _mm256_and_si256(inMask, alive);
     }
-    const __m256i live = _mm256_cmpeq_epi32(a, fromV);
-    const __m256i dead = deadEdge ? _mm256_cmpeq_epi32(a, belowV) : _mm256_setzero_si256();
-    const std::uint32_t edgeBits =
-        static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(live, dead))));
+    // A step with no lane kept and none at the dead edge leaves the target
+    // as it is (a lane at the live edge is kept).
     const std::uint32_t aliveBits = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(alive)));
+    const __m256i dead = DeadEdge ? _mm256_cmpeq_epi32(a, belowV) : _mm256_setzero_si256();
+    const std::uint32_t deadBits =
+        DeadEdge ? static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(dead))) : 0u;
     __m256i* const to = reinterpret_cast<__m256i*>(out + 8 * j);
-    if (edgeBits == 0 && aliveBits == 0) {
+    if ((aliveBits | deadBits) == 0) {
       _mm256_storeu_si256(to, o);
       continue;
     }
+    const __m256i live = _mm256_cmpeq_epi32(a, fromV);
+    const std::uint32_t edgeBits =
+        static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(live, dead))));
     const std::uint32_t beforeHere = (near.before >> (8 * j)) & 0xFFu;
     __m256i t[4];
     for (int r = 0; r < 2; ++r) {
@@ -2736,9 +2741,9 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
     // xag holds X of green and of alpha alone, xrb of blue and red alone.
     const __m256i spreads = _mm256_or_si256(loadEight(near.columnSpread + 8 * j), rowSpread);
     const __m256i xag = _mm256_maddubs_epi16(
-        _mm256_blendv_epi8(_mm256_srli_epi32(across, 8), down, highBytes), spreads);
+        _mm256_or_si256(_mm256_srli_epi16(across, 8), _mm256_andnot_si256(pairs, down)), spreads);
     const __m256i xrb = _mm256_maddubs_epi16(
-        _mm256_blendv_epi8(across, _mm256_slli_epi32(down, 8), highBytes), spreads);
+        _mm256_or_si256(_mm256_and_si256(across, pairs), _mm256_slli_epi16(down, 8)), spreads);
     std::uint32_t unsureBits = 0;
     if (edgeBits != 0) {
       const __m256i away = _mm256_add_epi32(_mm256_srli_epi32(xag, 24), one);
@@ -2755,10 +2760,10 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
                                          _mm256_mullo_epi16(_mm256_and_si256(o, pairs), inv2));
     const __m256i phi = _mm256_add_epi16(_mm256_mullo_epi16(ag, a2),
                                          _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(o, 8), pairs), inv2));
-    const __m256i rb = nearDivide(prb, half128), hi = nearDivide(phi, half128);
+    const __m256i rb = nearDivide(prb, half128, by257), hi = nearDivide(phi, half128, by257);
     __m256i argb = _mm256_or_si256(_mm256_slli_epi32(hi, 8), rb);
     if (KeepAlpha)
-      argb = _mm256_or_si256(_mm256_and_si256(argb, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
+      argb = _mm256_or_si256(_mm256_and_si256(argb, nearConstant(k->colourBytes)), _mm256_slli_epi32(a, 24));
     // The blend's doubt, by the distances of each channel and the alpha's:
     // the alpha's X is added to each channel's, and to the alpha's own
     // again where the source alpha is its factor.
@@ -2781,10 +2786,16 @@ __attribute__((target("avx2"))) bool bytesLoopNearWide(const DrawContext::Sprite
   if (sp.store != DrawContext::SpriteStore::Factors)
     return bytesLoop<QelGpuV8u, QelGpuV8i, QelGpuV16h, QelGpuV16hs, 8>(sp, src, old, mask, out, &near);
   const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One, keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
-  if (oneAlpha) return keepAlpha ? nearLoopEight<true, true>(sp, src, old, mask, out, near)
-                                 : nearLoopEight<true, false>(sp, src, old, mask, out, near);
-  return keepAlpha ? nearLoopEight<false, true>(sp, src, old, mask, out, near)
-                   : nearLoopEight<false, false>(sp, src, old, mask, out, near);
+  if (sp.nearDeadGap < 67) {  // as bytesLoop
+    if (oneAlpha) return keepAlpha ? nearLoopEight<true, true, true>(sp, src, old, mask, out, near)
+                                   : nearLoopEight<true, false, true>(sp, src, old, mask, out, near);
+    return keepAlpha ? nearLoopEight<false, true, true>(sp, src, old, mask, out, near)
+                     : nearLoopEight<false, false, true>(sp, src, old, mask, out, near);
+  }
+  if (oneAlpha) return keepAlpha ? nearLoopEight<true, true, false>(sp, src, old, mask, out, near)
+                                 : nearLoopEight<true, false, false>(sp, src, old, mask, out, near);
+  return keepAlpha ? nearLoopEight<false, true, false>(sp, src, old, mask, out, near)
+                   : nearLoopEight<false, false, false>(sp, src, old, mask, out, near);
 }
 // The same loops sixteen lanes at a time, where the processor has them and
 // the device allows them.
