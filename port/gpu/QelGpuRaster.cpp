@@ -5517,7 +5517,9 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
       std::min(st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit()),
                (shaded - vjob.start) / kBandedVertices);
   if (vertexThreads > 1) {
-    vjob.bands = std::min(2 * vertexThreads, vjob.groups);
+    // Eight bands a thread: a worker woken late takes a band or two, and the
+    // calling thread, done with the rest, waits for a short one alone.
+    vjob.bands = std::min(8 * vertexThreads, vjob.groups);
     qelGpuRunBands(vjob.bands, vertexThreads, shadeBand, &vjob);
   } else {
     shadeBand(&vjob, 0, 0);
