@@ -3710,10 +3710,9 @@ LayerRows layerRowsOf(const DrawContext& dc, float uStep, float vStep) {
 // was, so it works in place only where that is what shadeBytes stores: a
 // target with alpha (a dropped lane's word unchanged), or a draw where a
 // group with a texel of alpha above 0 keeps a lane (its live test passes
-// every such texel), when shadeBytes stores every lane too; and never over
-// the layer itself, where a step would read texels an earlier step of its
-// group has drawn over. Part groups and groups not read 1:1 go the usual
-// ways.
+// every such texel), when shadeBytes stores every lane too (the layer is
+// never the target itself: such a draw goes through the stages). Part
+// groups and groups not read 1:1 go the usual ways.
 __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std::int32_t y, std::int64_t lo,
                                                              std::int64_t hi, SpriteCoords& coords,
                                                              const std::uint8_t* pointTexels) {
@@ -3722,8 +3721,7 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
   const DrawContext::PointRows& c = dc.pointRows;
   const bool clearDies = sp.byteLiveFrom > 0;
   const bool opaqueStores = sp.byteLiveFrom <= 255;
-  const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1) &&
-                       sp.texels != dc.target->data.data();
+  const bool inPlace = !(dc.state->widestVectors && haveWidestVectors()) && (dc.targetAlpha || sp.byteLiveFrom <= 1);
   const bool allLive = sp.byteLiveFrom == 0 ||
                        (sp.byteLiveFrom == 1 && sp.store != DrawContext::SpriteStore::Replace &&
                         sp.factors.dstAlpha != QelGpuBlend::Zero);
@@ -4686,6 +4684,11 @@ void matchSprite(DrawContext& dc) {
       px->pitch != px->width * 4u || !knownFilter(sampler.minFilter) || !knownFilter(sampler.magFilter) ||
       sampler.addressU != QelGpuAddress::Clamp || sampler.addressV != QelGpuAddress::Clamp)
     return;
+  // A draw that samples its own target goes through the stages: the
+  // sprite loop's ways read texels ahead of the groups that draw over
+  // them (a row's taps kept for the rows after, a run's gathered before
+  // its groups), where the stages read each group's texels as it is drawn.
+  if (px == dc.target) return;
   if (mad.op != QelShaderTokens::kOpMad || mad.dst.file != QelGpuFile::Out || mad.dst.index != kQelGpuOutPsColor0 ||
       mad.dst.mask != 0xF || mad.dst.saturate)
     return;

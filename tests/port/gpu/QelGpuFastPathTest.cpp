@@ -409,6 +409,19 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "point, its own target a texel to the left", .filter = QelGpuFilter::Point, .blend = true,
        .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .uShift = -1, .ownTarget = true},
+      // Half a pixel off, each pixel reads the pixels above it and to its
+      // left as the pixels before it left them, blended and replaced; and
+      // point-sampled, the pixel up and to the left.
+      {.name = "linear, its own target half a pixel off", .filter = QelGpuFilter::Linear, .blend = true,
+       .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0.5f,
+       .opaqueTarget = false, .ownTarget = true},
+      {.name = "linear, its own target half a pixel off, not blended", .filter = QelGpuFilter::Linear,
+       .blend = false, .srcAlpha = QelGpuBlend::One, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0,
+       .offset = 0.5f, .opaqueTarget = false, .ownTarget = true},
+      {.name = "point, its own target a texel up and to the left, alpha from the source",
+       .filter = QelGpuFilter::Point, .blend = true, .srcAlpha = QelGpuBlend::SrcAlpha,
+       .destAlpha = QelGpuBlend::Zero, .alphaRef = 0, .offset = 0, .opaqueTarget = false, .uShift = -1,
+       .vShift = -1, .ownTarget = true},
       // A point-sampled layer a pixel over whose u drifts by a tenth of a
       // texel along the row: one group of each row skips a texel, those
       // before it read their texels 1:1 and those after it read them 1:1
