@@ -2736,8 +2736,9 @@ __attribute__((target("avx2"), always_inline)) inline bool nearLoopEight(const D
     const __m256i down = byteDistances(t[0], t[2]);
     // The spreads' products with the distances, each channel's pair summed
     // by one multiply: per 16-bit lane the distance across in the low byte
-    // and down in the high, the column's spread and the row's likewise (both
-    // at most 67, shadeNear keeping bx + by under 1e-3, so no sum saturates).
+    // and down in the high, the column's spread and the row's likewise (the
+    // two at most 67 together, as shadeNear keeps bx + by under 1e-3, so a
+    // sum is at most 255 x 67 and none saturates).
     // xag holds X of green and of alpha alone, xrb of blue and red alone.
     const __m256i spreads = _mm256_or_si256(loadEight(near.columnSpread + 8 * j), rowSpread);
     const __m256i xag = _mm256_maddubs_epi16(
