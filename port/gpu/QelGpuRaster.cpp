@@ -349,6 +349,10 @@ struct DrawContext {
     // the alpha test, so that the texel word is the column's pixel on every
     // row of that band.
     std::vector<std::uint32_t> flatIn;
+    // The band in which flatIn was last marked: while it is not the present
+    // one, no column is marked, which spares a detailed scene's groups the
+    // look at flatIn.
+    std::uint32_t flatMarkedIn = 0;
     // By column: the number of the band in which the copy form looked at
     // whether the four taps of the group of 32 columns from it on are all
     // opaque texels (opaqueTried), and in which it found them so
@@ -408,6 +412,7 @@ struct DrawContext {
       reusedFrom = reusedTo = 0;
       if (bandNumber > 0xF0000000u || nearRound > 0xF0000000u) {
         std::fill(flatIn.begin(), flatIn.end(), 0u);
+        flatMarkedIn = 0;
         std::fill(opaqueTried.begin(), opaqueTried.end(), 0u);
         std::fill(opaqueIn.begin(), opaqueIn.end(), 0u);
         std::fill(nearGroups.begin(), nearGroups.end(), NearGroup{});
@@ -1140,6 +1145,7 @@ struct CopyRowsArgs {
   // they read one texel word that survives.
   std::uint32_t run;
   std::uint32_t* flatIn;
+  std::uint32_t* flatMarkedIn;  // LinearRows::flatMarkedIn
   std::uint32_t* opaqueTried;  // LinearRows::opaqueTried, opaqueIn and opaqueSpread
   std::uint32_t* opaqueIn;
   std::uint32_t* opaqueSpread;
@@ -1208,7 +1214,8 @@ QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV
 // Whether every column of the `run` from x was marked in LinearRows::flatIn
 // in the present band: the group's pixels are then the first tap's words.
 __attribute__((target("avx2"))) bool flatRun(const DrawContext::LinearRows& c, std::int32_t x, std::uint32_t run) {
-  if (c.flatIn[static_cast<std::size_t>(x)] != c.bandNumber) return false;  // most groups of a detailed scene
+  if (c.flatMarkedIn != c.bandNumber || c.flatIn[static_cast<std::size_t>(x)] != c.bandNumber)
+    return false;  // most groups of a detailed scene
   const QelGpuV8u bandV = splat8u(c.bandNumber);
   const QelGpuV8u laneNumber = {0, 1, 2, 3, 4, 5, 6, 7};
   QelGpuV8i off = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -1766,6 +1773,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
       std::memcpy(&marks, a.flatIn + at, sizeof marks);
       marks = (z.bandV & lives & inRun) | (marks & ~inRun);
       std::memcpy(a.flatIn + at, &marks, sizeof marks);
+      *a.flatMarkedIn = c.bandNumber;
       alive &= lives;
       any |= alive;
       storeCopyLanes<W>(a, j, t[0], alive);
@@ -1836,7 +1844,10 @@ QEL_GPU_LANES bool opaqueGroupOf(const CopyRowsArgs& a) {
   using U = typename Lanes<W>::U;
   const DrawContext::LinearRows& c = *a.rows;
   const std::size_t x = static_cast<std::size_t>(a.x);
-  if (a.opaqueTried[x] == c.bandNumber) return a.opaqueIn[x] == c.bandNumber;
+  // Found opaque in this band (and so tried): the usual answer, from one
+  // array.
+  if (a.opaqueIn[x] == c.bandNumber) return true;
+  if (a.opaqueTried[x] == c.bandNumber) return false;
   U alpha = splatOf<U>(0xFF000000u);
   std::uint32_t spread[N / W];
   for (std::uint32_t j = 0; j < N / W; ++j) {
@@ -1874,6 +1885,7 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
     U argb = t[0];
     if (spread == 0) {
       std::memcpy(a.flatIn + at, &z.bandV, sizeof z.bandV);
+      *a.flatMarkedIn = c.bandNumber;
     } else {
       const BandWeights<W> w = bandWeightsOf<W>(loadLanes<W>(&c.ax[at]), fy, gy);
       argb = splatOf<U>(0xFF000000u) | copyColoursOf<W>(t, w, spread, true);
@@ -1888,10 +1900,11 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
 // pixels, the taps' own where a whole group's taps are opaque texels (no
 // old pixel read), else copyRowsLanes over a clear still to be done, over
 // the whole group or over the target's pixels. `mayBeSame`: the sprite has a
-// flatLiveFrom and the row's weight lies in [0, 1].
+// flatLiveFrom and the row's weight lies in [0, 1]. `inside`: every weight
+// of the group's columns is known to lie in [0, 1] where the group is whole.
 template <unsigned W>
 QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const CopySplats<W>& z, std::uint8_t* row,
-                                  bool mayBeSame) {
+                                  bool mayBeSame, bool inside = false) {
   const DrawContext::LinearRows& c = *a.rows;
   const std::uint32_t run = a.run;
   const bool wholeRun = a.mask == (run >= N ? ~0u : (1u << run) - 1u);
@@ -1904,7 +1917,8 @@ QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const C
     return;
   }
   if (mayBeSame && run == N && wholeRun && a.flatLiveFrom <= 255 &&
-      c.outsideFrom[static_cast<std::size_t>(a.x)] >= a.x + static_cast<std::int32_t>(N) && opaqueGroupOf<W>(a)) {
+      (inside || c.outsideFrom[static_cast<std::size_t>(a.x)] >= a.x + static_cast<std::int32_t>(N)) &&
+      opaqueGroupOf<W>(a)) {
     copyOpaqueLanes<W>(a, z, reinterpret_cast<std::uint32_t*>(runStart));
     return;
   }
@@ -2205,6 +2219,7 @@ CopyRowsArgs copyRowArgsOf(DrawContext& dc, float rowWeight) {
           nullptr,
           N,
           dc.linearRows.flatIn.data(),
+          &dc.linearRows.flatMarkedIn,
           dc.linearRows.opaqueTried.data(),
           dc.linearRows.opaqueIn.data(),
           dc.linearRows.opaqueSpread.data()};
@@ -2222,6 +2237,9 @@ __attribute__((target("avx2"), always_inline)) inline void copyRunLanes(DrawCont
   CopyRowsArgs a = copyRowArgsOf(dc, rowWeight);
   CopySplats<W> z = copySplatsOf<W>(a);
   const bool mayBeSame = copyMayBeSame(dc, rowWeight);
+  // The first column from lo on whose weight lies outside [0, 1] is past
+  // hi: so is it from any column of the run on, past every whole group.
+  const bool inside = dc.linearRows.outsideFrom[static_cast<std::size_t>(lo)] > hi;
   std::uint8_t* const row = dc.target->row(static_cast<std::uint32_t>(y));
   for (std::int32_t x = lo; x <= hi; x += static_cast<std::int32_t>(N)) {
     const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int32_t>(static_cast<std::int32_t>(N), hi - x + 1));
@@ -2231,7 +2249,7 @@ __attribute__((target("avx2"), always_inline)) inline void copyRunLanes(DrawCont
       a.mask = (1u << run) - 1u;
       z.maskV = z.runMaskV = splatOf<typename Lanes<W>::U>(a.mask);
     }
-    copyGroupLanes<W>(dc, a, z, row, mayBeSame);
+    copyGroupLanes<W>(dc, a, z, row, mayBeSame, inside);
   }
 }
 __attribute__((target("avx2"))) void copyRunEight(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi,
