@@ -3074,11 +3074,29 @@ __attribute__((target("avx2"))) bool nearTapsClearWide(const std::uint32_t* cons
 }
 #endif
 
-// In line in the layer's row loop: a call for each group cost as much as
-// the checks it makes before its taps are read.
-__attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const NearRow& row,
-                                                          const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
-                                                          std::uint32_t run) {
+// A group of shadeNearGroup's between its checks and the bytes loop, and
+// between the loop and the lanes it left unsure.
+struct NearGroupWork {
+  NearLanes near;
+  const std::uint32_t* src;
+  const std::uint32_t* old;
+  std::uint8_t* runStart;
+  alignas(64) std::uint32_t spans[2][N + 2];
+  alignas(64) std::uint32_t oldRun[N];
+  alignas(64) std::uint32_t out[N];
+};
+enum class NearStep : std::uint8_t { NotNear, Kept, Done, Loop };
+// The checks up to the bytes loop: NotNear (nothing drawn) where the group
+// is not of the near form, Kept where it draws nothing, Done where it is
+// drawn without the loop, and Loop where the loop is to run on w. `fresh`,
+// where not null, is the group's pixels as they are to be read in place of
+// the target's (a whole group of a row still to be cleared). In line in
+// the layer's row loop: a call for each group cost as much as the checks
+// it makes before its taps are read.
+__attribute__((always_inline)) inline NearStep nearGroupBegin(DrawContext& dc, const NearRow& row,
+                                                              const SpriteCoords& coords, std::int32_t x,
+                                                              std::uint32_t mask, std::uint32_t run, NearGroupWork& w,
+                                                              const std::uint32_t* fresh = nullptr) {
   const DrawContext::Sprite& sp = dc.sprite;
   DrawContext::LinearRows& c = dc.linearRows;
   if (!row.columnsReady) {
@@ -3113,13 +3131,12 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
     group = {c.nearRound, run, off, before, first, apart == 0};
   }
   const double spread = static_cast<double>(group.off) + static_cast<double>(row.by);
-  if (!group.near || !row.usable || !(spread <= 1e-3)) return false;
+  if (!group.near || !row.usable || !(spread <= 1e-3)) return NearStep::NotNear;
   const std::uint32_t* const* rows = row.rows;
   // The texel columns from one before the first dominant tap to one after
   // the last, clamped as the sampler clamps; read where they lie when the
   // group is whole and within the row.
-  alignas(64) std::uint32_t spans[2][N + 2];
-  NearLanes near;
+  NearLanes& near = w.near;
   near.before = group.before;
   const std::int32_t left = group.first - 1;
   const bool inside = run == N && left >= 0 && left + static_cast<std::int32_t>(N) + 2 <= sp.width;
@@ -3127,8 +3144,8 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
     if (inside) {
       near.rows[r] = rows[r] + left;
     } else {
-      nearEdgeColumns(rows[r], left, run, sp.width, spans[r]);
-      near.rows[r] = spans[r];
+      nearEdgeColumns(rows[r], left, run, sp.width, w.spans[r]);
+      near.rows[r] = w.spans[r];
     }
   }
   // Taps of alpha 0 sample as +0. A group with a tap drawn is found at
@@ -3155,7 +3172,7 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
       const std::uint32_t tail = near.rows[0][N] | near.rows[0][N + 1] | near.rows[1][N] | near.rows[1][N + 1];
       clear = ((bits[0] | bits[1] | bits[2] | bits[3] | tail) >> 24) == 0;
     }
-    if (clear && (row.clearDies || !clearGroupLives(dc, mask))) return true;
+    if (clear && (row.clearDies || !clearGroupLives(dc, mask))) return NearStep::Kept;
   }
   // Every tap of a whole group opaque (looked for where the first column's
   // are): the sampled alpha is 1 within the weights' rounding (far under
@@ -3175,26 +3192,50 @@ __attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const
     if (((all[0] & all[1] & all[2] & all[3] & tail) >> 24) == 0xFFu) {
       std::uint8_t* runStart = row.target + static_cast<std::uint32_t>(x) * 4u;
       storeRun(runStart, near.rows[row.frac >= 0.5f ? 1 : 0] + 1, run);
-      return true;
+      return NearStep::Done;
     }
   }
   near.columnSpread = &c.nearColumnSpread[at];
   near.rowSpread = row.rowSpread;
-  const std::uint32_t* src = near.rows[row.frac >= 0.5f ? 1 : 0] + 1;
-  std::uint8_t* runStart = row.target + static_cast<std::uint32_t>(x) * 4u;
-  alignas(64) std::uint32_t oldRun[N], out[N];
-  const std::uint32_t* old = reinterpret_cast<const std::uint32_t*>(runStart);
-  if (run != N) {
-    loadRun(dc, runStart, run, oldRun);
-    old = oldRun;
+  w.src = near.rows[row.frac >= 0.5f ? 1 : 0] + 1;
+  w.runStart = row.target + static_cast<std::uint32_t>(x) * 4u;
+  w.old = fresh != nullptr ? fresh : reinterpret_cast<const std::uint32_t*>(w.runStart);
+  if (run != N && fresh == nullptr) {
+    loadRun(dc, w.runStart, run, w.oldRun);
+    w.old = w.oldRun;
   }
-  bool any = row.loop(sp, src, old, mask, out, near);
-  for (std::uint32_t lanes = near.unsure; lanes != 0; lanes &= lanes - 1) {
+  return NearStep::Loop;
+}
+// The lanes the bytes loop left unsure, through the float stages, and the
+// group stored where a lane was drawn (`any`, the loop's answer).
+// Where `any` is false the group's pixels are left as they are, and the
+// function answers false.
+__attribute__((always_inline)) inline bool nearGroupEnd(DrawContext& dc, const NearRow& row, std::int32_t x,
+                                                       std::uint32_t run, NearGroupWork& w, bool any, bool store = true) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const std::size_t at = static_cast<std::size_t>(x);
+  const float* fx = &c.ax[at];
+  const std::int32_t* xa = &c.xa[at];
+  const std::int32_t* xb = &c.xb[at];
+  const std::uint32_t* const* rows = row.rows;
+  const std::uint32_t* old = w.old;
+  std::uint32_t* out = w.out;
+  for (std::uint32_t lanes = w.near.unsure; lanes != 0; lanes &= lanes - 1) {
     const int i = __builtin_ctz(lanes);
     const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
     any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
   }
-  if (any) storeRun(runStart, out, run);
+  if (any && store) storeRun(w.runStart, out, run);
+  return any;
+}
+__attribute__((always_inline)) inline bool shadeNearGroup(DrawContext& dc, const NearRow& row,
+                                                          const SpriteCoords& coords, std::int32_t x, std::uint32_t mask,
+                                                          std::uint32_t run) {
+  NearGroupWork w;
+  const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w);
+  if (step != NearStep::Loop) return step != NearStep::NotNear;
+  nearGroupEnd(dc, row, x, run, w, row.loop(dc.sprite, w.src, w.old, mask, w.out, w.near));
   return true;
 }
 bool shadeNear(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t y, std::uint32_t mask,
@@ -3786,6 +3827,86 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
 }
 #endif
 
+#if defined(__x86_64__)
+// A group's words to memory past the cache, at a line's start.
+__attribute__((target("avx2"), always_inline)) inline void streamGroup(std::uint8_t* to, const std::uint32_t* words) {
+  for (std::uint32_t j = 0; j < N / 8; ++j)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(to) + j, loadEight(words + 8 * j));
+}
+// The groups of a near-1:1 layer's row run whose columns are ready, with
+// the eight-lane loop of the row's blend in line rather than called for
+// each group: the same groups go the same ways as shadeLayerRows's.
+constexpr std::int64_t kNearAhead = 512;  // pixels
+template <bool OneAlpha, bool KeepAlpha, bool DeadEdge>
+__attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, const NearRow& row, SpriteCoords& coords,
+                                                            std::int32_t y, std::int64_t lo, std::int64_t hi,
+                                                            bool mayAlign) {
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const bool stream = dc.rowClear != nullptr && dc.target->bytesPerPixel == 4 &&
+                      dc.target->data.size() >= kStreamedClearBytes;
+  NearGroupWork w;
+  for (std::int64_t gx = lo; gx <= hi; gx += N) {
+    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
+    const std::int32_t x = static_cast<std::int32_t>(gx);
+    coords.x0 = static_cast<float>(gx);
+    const std::size_t at = static_cast<std::size_t>(x);
+    const std::uint8_t* aligned = nullptr;
+    if (mayAlign && c.alignedRun[at] >= static_cast<std::int32_t>(run))
+      aligned = reinterpret_cast<const std::uint8_t*>(row.rows[0] + c.xa[at]);
+    std::uint8_t* const runStart = row.target + at * 4u;
+    // The lines of the second texel row (the next row's first) and of the
+    // target some way ahead, asked for now: the processor's own fetching
+    // ahead leaves the first reads of each line waiting on memory.
+    const std::uint32_t* const texelsAhead = row.rows[1] + std::min<std::int64_t>(gx + kNearAhead, dc.sprite.width - 1);
+    std::uint8_t* const targetAhead = row.target + std::min<std::int64_t>(gx + kNearAhead, hi) * 4;
+    __builtin_prefetch(texelsAhead);
+    __builtin_prefetch(texelsAhead + 16);
+    __builtin_prefetch(targetAhead, 1);
+    __builtin_prefetch(targetAhead + 64, 1);
+    // A whole group of a row still to be cleared, on whole lines: its
+    // pixels are the clear's, read from the clear's words, and the group
+    // goes past the cache to memory as the rest of such a row would (see
+    // RowClear::clearNow), rather than each line being read first.
+    if (dc.freshRow && aligned == nullptr && stream && run == N && (reinterpret_cast<std::uintptr_t>(runStart) & 63) == 0) {
+      const std::uint32_t* const words = dc.rowClear->words;
+      const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w, words);
+      if (step == NearStep::Loop) {
+        const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, mask, w.out, w.near);
+        // The float stages' code for the lanes left unsure is not of the
+        // wide vectors: their upper halves are cleared before it, which
+        // the compiler leaves out here and the processor makes slow.
+        if (w.near.unsure != 0) _mm256_zeroupper();
+        streamGroup(runStart, nearGroupEnd(dc, row, x, run, w, any, false) ? w.out : words);
+        continue;
+      }
+      if (step == NearStep::Kept) {
+        streamGroup(runStart, words);
+        continue;
+      }
+      if (step == NearStep::Done) continue;  // written whole
+      clearUnder(dc, x, y, run);
+      shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
+      continue;
+    }
+    if (dc.freshRow) clearUnder(dc, x, y, run);
+    if (aligned != nullptr) {
+      shadeBytes(dc, aligned, x, y, mask, run);
+      continue;
+    }
+    const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w);
+    if (step == NearStep::Loop) {
+      const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, mask, w.out, w.near);
+      if (w.near.unsure != 0) _mm256_zeroupper();  // as above
+      nearGroupEnd(dc, row, x, run, w, any);
+      continue;
+    }
+    if (step != NearStep::NotNear) continue;
+    shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
+  }
+}
+#endif
+
 // The groups of a row run of such a layer, from column lo to hi on row y,
 // whose coordinates are the planes' values on the row (as floats, for the
 // reason shadeSpriteRows gives, and kept out of rasterConvex alike).
@@ -3812,6 +3933,21 @@ __attribute__((noinline)) void shadeLayerRows(DrawContext& dc, LayerRows way, st
 #endif
   }
   const bool mayAlign = !near || row.frac == 0.0f;
+#if defined(__x86_64__)
+  if (near && row.usable && row.columnsReady && row.loop == bytesLoopNearWide &&
+      dc.sprite.store == DrawContext::SpriteStore::Factors) {
+    const DrawContext::Sprite& sp = dc.sprite;
+    const bool oneAlpha = sp.factors.srcAlpha == QelGpuBlend::One, keepAlpha = sp.factors.dstAlpha == QelGpuBlend::Zero;
+    auto (*const rowOf)(DrawContext&, const NearRow&, SpriteCoords&, std::int32_t, std::int64_t, std::int64_t, bool)
+        ->void = sp.nearDeadGap < 67  // as bytesLoop
+                     ? (oneAlpha ? (keepAlpha ? shadeNearLayerRowWide<true, true, true> : shadeNearLayerRowWide<true, false, true>)
+                                 : (keepAlpha ? shadeNearLayerRowWide<false, true, true> : shadeNearLayerRowWide<false, false, true>))
+                     : (oneAlpha ? (keepAlpha ? shadeNearLayerRowWide<true, true, false> : shadeNearLayerRowWide<true, false, false>)
+                                 : (keepAlpha ? shadeNearLayerRowWide<false, true, false> : shadeNearLayerRowWide<false, false, false>));
+    rowOf(dc, row, coords, y, lo, hi, mayAlign);
+    return;
+  }
+#endif
   // Point-sampled, every group's texels lie on the row's one texel row: its
   // columns are brought up to date once for the run, as each group would
   // bring up its own, and each group asks alignedTexels's question of them.
@@ -4367,6 +4503,9 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
   };
   const bool separableRows = dc.sprite.active && spritePlanes && perGroupCount == 0 && dc.fast32 &&
                              prepareSeparable(dc, planes[spriteU], planes[spriteV], constantOf);
+  // A near-1:1 layer's groups each take a waiting clear as the pixels
+  // under them (shadeLayerRows), as the copy's do.
+  const bool layerByGroups = layerWay == LayerRows::Near && !separableRows;
   for (std::int64_t y = y0; y <= y1; ++y) {
     // The covered pixels of a row form one run; find its ends exactly from
     // the edge functions instead of testing every pixel. A vertical edge
@@ -4395,7 +4534,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
       rowStart[e] += stepY[e];
     }
     if (empty || lo > hi) continue;
-    if (dc.rowClear != nullptr) dc.freshRow = dc.rowClear->reach(y, lo, hi, copyGroups);
+    if (dc.rowClear != nullptr) dc.freshRow = dc.rowClear->reach(y, lo, hi, copyGroups || layerByGroups);
     if (dc.sprite.active && !separableRows) {
       // The target's pixels of the next row are far from this row's in
       // memory, beyond what the processor fetches ahead by itself: ask for

@@ -840,7 +840,7 @@ TEST_F(Fixture, QuadsAlongTheAxesCoverThePixelsOfTheirTriangles) {
 // bands on several threads, primitives that do not go by rows, and a draw
 // that samples rows of its own target it has not reached.
 TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
-  enum class Drawn { Sprite, Copy, Lines, OwnRows };
+  enum class Drawn { Sprite, Copy, Lines, OwnRows, Layer };
   struct Case {
     const char* name;
     Drawn drawn;
@@ -861,6 +861,9 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       {"a large target", Drawn::Sprite, 1, false, true},
       {"a large target spread over threads, clear within a scissor", Drawn::Sprite, 4, true, true},
       {"a scene copy over part of each row of a large target", Drawn::Copy, 1, false, true},
+      {"a layer a hair off 1:1 over a large target", Drawn::Layer, 1, false, true},
+      {"a layer a hair off 1:1 over a large target spread over threads, clear within a scissor", Drawn::Layer, 4,
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -868,6 +871,18 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
     makeDevice(kW, kH);
     const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
     ASSERT_TRUE(texture);
+    // A layer of the target's size, clear but for rows 20 to 250 of columns
+    // 20 to 620, which hold patches clear, opaque and blended by turns.
+    std::vector<std::uint32_t> layerTexels(kW * kH, 0);
+    for (std::uint32_t y = 20; y <= 250; ++y)
+      for (std::uint32_t x = 20; x <= 620; ++x) {
+        const std::uint32_t patch = (x / 80 + y / 30) % 4;
+        const std::uint32_t a = patch == 0 ? 0 : patch == 1 ? 0xFF : (x * 5 + y * 3) & 0xFF;
+        layerTexels[y * kW + x] = a << 24 | ((x * 7) & 0xFF) << 16 | ((y * 13) & 0xFF) << 8 | ((x + y) & 0xFF);
+      }
+    const auto layer =
+        c.drawn == Drawn::Layer ? makeTexture(kW, kH, QelGpuFormat::A8R8G8B8, layerTexels) : nullptr;
+    ASSERT_TRUE(layer || c.drawn != Drawn::Layer);
     auto render = [&](bool fast) {
       mDevice->setFastPathsEnabled(fast);
       mDevice->setRasterThreads(c.threads);
@@ -923,6 +938,17 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           mDevice->setTexture(0, target);
           quad(v, 20.5f, 20.5f, 620.5f, 80.5f, {1, 1, 1, 1});
           for (Vertex& p : v) p.v = 0.55f + p.v * 0.4f;
+          break;
+        case Drawn::Layer:
+          // Over the whole target, off 1:1 by about what a frame's layers
+          // are, so that its rows go through the near-1:1 composite.
+          bindStandard(kW, kH, true);
+          mDevice->setTexture(0, layer);
+          quad(v, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+          for (Vertex& p : v) {
+            p.u += 1.2e-4f / static_cast<float>(kW);
+            p.v -= 7.2e-5f / static_cast<float>(kH);
+          }
           break;
       }
       clampSampler(QelGpuFilter::Linear);
