@@ -351,10 +351,12 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
 // [0, bands), on the calling thread and on up to threads - 1 workers,
 // returning when all bands are done. Each thread of the run starts on its
 // own even share of the bands, the same share for the same thread run after
-// run, and then takes what is left of the others', so a worker that starts
-// late takes fewer; slot names the thread among those of the run (0 the
-// caller, each below threads, always the same thread for the same slot), so
-// that a band may use state of its thread's own.
+// run (slot s's from band bands * s / threads up to the next slot's), from
+// its first band on, and then takes what is left of the others' from their
+// last, so a worker that starts late takes fewer; slot names the thread
+// among those of the run (0 the caller, each below threads, always the same
+// thread for the same slot), so that a band may use state of its thread's
+// own.
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void* context, unsigned band, unsigned slot),
                     void* context);
 // The most threads a run of bands uses, the calling one included.

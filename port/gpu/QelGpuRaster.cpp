@@ -5207,13 +5207,18 @@ std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDra
 }
 
 // The first row of each of a draw's bands over rows top to bottom - 1, and
-// bottom after the last. The work of a row is taken as one plus the number
-// of triangles reaching it, and each band has an even share of the whole
-// (the sprites of a frame crowd some rows more than others). Each band
+// bottom after the last, for a run of the bands on `threads` threads. The
+// work of a row is taken as one plus the number of triangles reaching it,
+// and each thread's home bands have an even share of the whole (the
+// sprites of a frame crowd some rows more than others). Within a thread's
+// share the bands grow shorter, m, m - 1, ... 1 parts of its m bands: a
+// thread takes its own from the first and the others' from the last, so
+// the bands left as the run ends, its own or taken, are its shortest, and
+// the thread that finishes first waits for less of another's. Each band
 // ends within a few rows of where its share does, where the fewest
 // triangles reach across: each band a triangle reaches sets it up.
 std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRows, std::int64_t top,
-                                    std::int64_t bottom, unsigned bands) {
+                                    std::int64_t bottom, unsigned bands, unsigned threads) {
   const std::size_t rows = static_cast<std::size_t>(bottom - top);
   // The triangles whose rows start on each row, and those whose rows end
   // on the row before it.
@@ -5240,8 +5245,14 @@ std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRow
   const std::int64_t total = before[rows];
   std::vector<std::int64_t> edges(bands + 1, bottom);
   edges[0] = top;
+  // Thread s's home bands are those from bands * s / threads on, as the
+  // workers share them out (qelGpuRunBands).
+  unsigned s = 0;
   for (unsigned k = 0; k + 1 < bands; ++k) {
-    const std::int64_t goal = total * (k + 1) / bands;
+    while (bands * (s + 1) / threads <= k) ++s;
+    const std::int64_t first = bands * s / threads, m = bands * (s + 1) / threads - first, j = k - first;
+    // Through band j of the share's m, (j + 1)(2m - j) of its m(m + 1).
+    const std::int64_t goal = (total * s + total * ((j + 1) * (2 * m - j)) / (m * (m + 1))) / threads;
     const std::int64_t at = std::lower_bound(before.begin(), before.end(), goal) - before.begin();
     const std::int64_t from = std::max(edges[k] - top + 1, at - kBandEdgeRoom);
     const std::int64_t to = std::min(static_cast<std::int64_t>(rows), at + kBandEdgeRoom);
@@ -5335,7 +5346,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     return;
   }
   threads = std::min(threads, bands);
-  const std::vector<std::int64_t> edges = bandEdges(triangleRows, top, bottom, bands);
+  const std::vector<std::int64_t> edges = bandEdges(triangleRows, top, bottom, bands, threads);
   // A context for each thread, which draws the bands that thread takes,
   // kept by the device with its caches from draw to draw; each other
   // thread makes its own from the draft at its first band.
