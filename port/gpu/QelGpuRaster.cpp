@@ -4483,6 +4483,12 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
 #endif
 #if defined(__x86_64__)
   const bool copyRows = copyGroups && perGroupCount == 0 && copyRowsOf(dc, planes[spriteU].b);
+  // The copy form's rows write their groups over the target without
+  // reading it but where texels are discarded: asking for the next row's
+  // pixels ahead of them only costs.
+  const bool fetchNextRow = !copyRows;
+#else
+  const bool fetchNextRow = true;
 #endif
   const LayerRows layerWay = dc.sprite.active && spritePlanes && perGroupCount == 0 && rowsWay == SpriteRows::None
                                  ? layerRowsOf(dc, planes[spriteU].b, planes[spriteV].b)
@@ -4535,7 +4541,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
     }
     if (empty || lo > hi) continue;
     if (dc.rowClear != nullptr) dc.freshRow = dc.rowClear->reach(y, lo, hi, copyGroups || layerByGroups);
-    if (dc.sprite.active && !separableRows) {
+    if (dc.sprite.active && !separableRows && fetchNextRow) {
       // The target's pixels of the next row are far from this row's in
       // memory, beyond what the processor fetches ahead by itself: ask for
       // those of this draw's next row now, about where this run lies (the
