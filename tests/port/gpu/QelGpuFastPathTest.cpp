@@ -1126,14 +1126,21 @@ TEST_F(Fixture, MagnifiedSceneCopiesMatchTheFloatStagesChannelByChannel) {
 
 // Triangles of one mapping, a narrow one first: the columns a copy or a
 // magnified sprite kept for the narrow one's rows do not serve the wider
-// ones'.
+// ones'. Then a triangle whose rows start further left as they go down,
+// three rows to each pair of texel rows, from a texture as large with other
+// texels: the texels a row gathered from its start on do not serve the next
+// row's columns before it, which hold those of the draw before.
 TEST_F(Fixture, RowsOfOneMappingWiderThanTheFirstTriangleMatchTheFloatStages) {
   constexpr std::uint32_t kW = 256, kH = 48, kTw = 64, kTh = 16;
   makeDevice(kW, kH, false);
-  std::vector<std::uint32_t> texels(kTw * kTh);
-  for (std::uint32_t i = 0; i < kTw * kTh; ++i) texels[i] = 0xFF000000u | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
+  std::vector<std::uint32_t> texels(kTw * kTh), others(kTw * kTh);
+  for (std::uint32_t i = 0; i < kTw * kTh; ++i) {
+    texels[i] = 0xFF000000u | ((i * 37u) & 0xFF) << 16 | ((i * 11u) & 0xFF) << 8 | (i & 0xFF);
+    others[i] = texels[i] ^ 0x00A5C3E1u;
+  }
   const auto texture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, texels);
-  ASSERT_TRUE(texture);
+  const auto otherTexture = makeTexture(kTw, kTh, QelGpuFormat::A8R8G8B8, others);
+  ASSERT_TRUE(texture && otherTexture);
   struct Case {
     const char* name;
     float red;  // the multiplier's red: 1 makes the draw a copy
@@ -1143,27 +1150,37 @@ TEST_F(Fixture, RowsOfOneMappingWiderThanTheFirstTriangleMatchTheFloatStages) {
                         {"sprite, linear", 0.9f, QelGpuFilter::Linear},
                         {"sprite, point-sampled", 0.9f, QelGpuFilter::Point}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto render = [&](bool wide) {
-      mDevice->setWideVectorsEnabled(wide);
-      bindStandard(kW, kH, true);
-      clampSampler(c.filter);
-      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
-      mDevice->setTexture(0, texture);
-      mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
-      // u is x / kW at the pixels' centres, exact in every triangle's plane.
-      std::vector<Vertex> copy;
-      quad(copy, -0.5f, -0.5f, static_cast<float>(kW) - 0.5f, static_cast<float>(kH) - 0.5f, {c.red, 1, 1, 1});
-      copy.insert(copy.begin(), {copy[0], copy[0], copy[5]});
-      copy[1].x = 39.5f;
-      copy[1].u = 40.0f / kW;
-      draw(copy);
-      mDevice->setTexture(0, nullptr);
-      return backBuffer();
-    };
-    const QelGpuImage floats = render(false);
-    ASSERT_EQ(floats.pixels.size(), std::size_t{kW} * kH);
-    EXPECT_EQ(render(true).pixels, floats.pixels);
+    for (const bool spreading : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (spreading ? ", spreading left" : ", narrow first"));
+      auto render = [&](bool wide) {
+        mDevice->setWideVectorsEnabled(wide);
+        bindStandard(kW, kH, true);
+        clampSampler(c.filter);
+        mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+        mDevice->setTexture(0, spreading ? otherTexture : texture);
+        mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
+        // u is x / kW at the pixels' centres, exact in every triangle's plane.
+        std::vector<Vertex> copy;
+        quad(copy, -0.5f, -0.5f, static_cast<float>(kW) - 0.5f, static_cast<float>(kH) - 0.5f, {c.red, 1, 1, 1});
+        if (spreading) {
+          // The top right corner, the bottom right one and one on the
+          // bottom edge: each row starts a little left of the one above.
+          copy = {copy[1], copy[2], copy[2]};
+          copy[2].x = 60.5f;
+          copy[2].u = 61.0f / kW;
+        } else {
+          copy.insert(copy.begin(), {copy[0], copy[0], copy[5]});
+          copy[1].x = 39.5f;
+          copy[1].u = 40.0f / kW;
+        }
+        draw(copy);
+        mDevice->setTexture(0, nullptr);
+        return backBuffer();
+      };
+      const QelGpuImage floats = render(false);
+      ASSERT_EQ(floats.pixels.size(), std::size_t{kW} * kH);
+      EXPECT_EQ(render(true).pixels, floats.pixels);
+    }
   }
   mDevice->setWideVectorsEnabled(true);
 }
