@@ -361,6 +361,8 @@ void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void* context,
                     void* context);
 // The most threads a run of bands uses, the calling one included.
 unsigned qelGpuWorkerLimit();
+// The most qelGpuWorkerLimit() answers, whatever the machine.
+constexpr unsigned kQelGpuMaxThreads = 8;
 void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
 // The rectangle a clear covers: the viewport, within the scissor rectangle
 // while the test is on; half-open, not yet limited to the surfaces.

@@ -5653,12 +5653,18 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     const int* outComp;
     int varyingCount;
     std::uint32_t start, shaded, groups, bands;
-  } vjob{&st, &call, &verts, outSlot, outComp, dc.varyingCount,
-         static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)), shaded, 0, 1};
+    // Each thread's stage, made at its first band and used for the rest:
+    // each is only ever touched by its slot's one thread.
+    std::unique_ptr<VertexStage>* stages;
+  };
+  std::unique_ptr<VertexStage> stages[kQelGpuMaxThreads];
+  VertexJob vjob{&st, &call, &verts, outSlot, outComp, dc.varyingCount,
+                 static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)), shaded, 0, 1, stages};
   vjob.groups = (shaded - vjob.start + N - 1) / N;
-  auto shadeBand = [](void* p, unsigned band, unsigned) {
+  auto shadeBand = [](void* p, unsigned band, unsigned slot) {
     const VertexJob& j = *static_cast<const VertexJob*>(p);
-    VertexStage stage(*j.st);
+    if (!j.stages[slot]) j.stages[slot] = std::make_unique<VertexStage>(*j.st);
+    VertexStage& stage = *j.stages[slot];
     const std::uint32_t from = j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * band / j.bands);
     const std::uint32_t to =
         std::min(j.shaded, j.start + N * static_cast<std::uint32_t>(std::uint64_t{j.groups} * (band + 1) / j.bands));

@@ -21,7 +21,7 @@
 #include "port/gpu/QelGpuInternal.h"
 
 namespace {
-constexpr unsigned kMaxThreads = 8;
+constexpr unsigned kMaxThreads = kQelGpuMaxThreads;
 
 class Workers {
  public:
