@@ -3567,14 +3567,24 @@ SpriteRows spriteRowsOf(const DrawContext& dc, float uStep, float vStep) {
   return sp.magFilter == QelGpuFilter::Point ? SpriteRows::Point : SpriteRows::Linear;
 }
 
+// The group at column gx of a row run ending at column hi: how many of its
+// columns the run holds, and their lanes.
+struct GroupSpan {
+  std::uint32_t run, mask;
+};
+__attribute__((always_inline)) inline GroupSpan groupSpanOf(std::int64_t gx, std::int64_t hi) {
+  const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+  return {run, run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u};
+}
+
 // Calls f(x, mask, run) for each group of the row run from column lo to
 // hi, left to right, with coords.x0 at the group's first column.
 template <class F>
 __attribute__((always_inline)) inline void eachGroup(std::int64_t lo, std::int64_t hi, SpriteCoords& coords, F&& f) {
   for (std::int64_t gx = lo; gx <= hi; gx += N) {
-    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
+    const GroupSpan g = groupSpanOf(gx, hi);
     coords.x0 = static_cast<float>(gx);
-    f(static_cast<std::int32_t>(gx), run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u, run);
+    f(static_cast<std::int32_t>(gx), g.mask, g.run);
   }
 }
 
@@ -3789,8 +3799,7 @@ __attribute__((target("avx2"))) void shadePointLayerRowWide(DrawContext& dc, std
   std::uint8_t* const targetRow = dc.target->row(static_cast<std::uint32_t>(y));
   // eachGroup's walk (its lambda would not be compiled for the wide vectors).
   for (std::int64_t gx = lo; gx <= hi; gx += N) {
-    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
-    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
+    const auto [run, mask] = groupSpanOf(gx, hi);
     const std::int32_t x = static_cast<std::int32_t>(gx);
     coords.x0 = static_cast<float>(gx);
     const std::size_t at = static_cast<std::size_t>(x);
@@ -3846,8 +3855,7 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
                       dc.target->data.size() >= kStreamedClearBytes;
   NearGroupWork w;
   for (std::int64_t gx = lo; gx <= hi; gx += N) {
-    const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::int64_t>(N, hi - gx + 1));
-    const std::uint32_t mask = run == 32 ? 0xFFFFFFFFu : (1u << run) - 1u;
+    const auto [run, mask] = groupSpanOf(gx, hi);
     const std::int32_t x = static_cast<std::int32_t>(gx);
     coords.x0 = static_cast<float>(gx);
     const std::size_t at = static_cast<std::size_t>(x);
