@@ -1435,6 +1435,16 @@ QEL_GPU_LANES typename Lanes<W>::F bandSumOf(const typename Lanes<W>::U (&t)[4],
   acc = acc + w.w3 * channelOfLanes<W, ch>(t[3]);
   return acc * splatOf<F>(1.0f / 255.0f);
 }
+// bandSumOf from the channel's values of the four taps, as 0 to 255.
+template <unsigned W>
+QEL_GPU_LANES typename Lanes<W>::F bandSumOfValues(const typename Lanes<W>::F (&v)[4], const BandWeights<W>& w) {
+  using F = typename Lanes<W>::F;
+  F acc = w.w0 * v[0];
+  acc = acc + w.w1 * v[1];
+  acc = acc + w.w2 * v[2];
+  acc = acc + w.w3 * v[3];
+  return acc * splatOf<F>(1.0f / 255.0f);
+}
 // The bilinear sums of a rows-path group's W lanes by channel, from the
 // four taps' texel words, in qelGpuSample's order, as t / 255.
 template <unsigned W>
@@ -1949,6 +1959,65 @@ QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const C
   a.dest = inPlace ? target : nullptr;
   if (copyRowsLanes<W>(a, z) && a.out == out && !inPlace) storeRun(runStart, out, run);
 }
+// The rows of a band that the copy form draws in one pass (copyRowsRunLanes):
+// the texel words of each group's taps are loaded and turned into floats
+// once for all of them.
+constexpr unsigned kCopyRowsAtOnce = 2;
+// copyColoursOf's channel `ch` for each of R rows of the band, given the
+// taps' words, the rows' weights and every weight in [0, 1], ORed into
+// argb: the taps' values are found once, and each row's sum takes
+// bandSumOf's steps in its order.
+template <unsigned W, unsigned R, int ch>
+QEL_GPU_LANES void copyChannelRowsOf(const typename Lanes<W>::U (&t)[4], const BandWeights<W> (&w)[R],
+                                     std::uint32_t spread, typename Lanes<W>::U (&argb)[R]) {
+  using U = typename Lanes<W>::U;
+  constexpr int shift = kChannelShift[ch];
+  if ((spread & (0x11111111u << (shift / 8))) == 0) {
+    const U v = t[0] & splatOf<U>(0xFFu << shift);
+    for (unsigned r = 0; r < R; ++r) argb[r] |= v;
+    return;
+  }
+  const typename Lanes<W>::F v[4] = {channelOfLanes<W, ch>(t[0]), channelOfLanes<W, ch>(t[1]),
+                                     channelOfLanes<W, ch>(t[2]), channelOfLanes<W, ch>(t[3])};
+  for (unsigned r = 0; r < R; ++r) argb[r] |= byteOf<W>(bandSumOfValues<W>(v, w[r])) << shift;
+}
+// copyOpaqueLanes for the group at a.x on each of R rows of the band, row r
+// with z[r]'s weight and written at target[r]: the same words and flat
+// marks as R calls make.
+template <unsigned W, unsigned R>
+QEL_GPU_LANES void copyOpaqueRowsLanes(const CopyRowsArgs& a, const CopySplats<W> (&z)[R],
+                                       std::uint32_t* const (&target)[R]) {
+  using L = Lanes<W>;
+  using F = typename L::F;
+  using U = typename L::U;
+  const DrawContext::LinearRows& c = *a.rows;
+  const F one = splatOf<F>(1.0f);
+  F gy[R];
+  for (unsigned r = 0; r < R; ++r) gy[r] = one - z[r].fy;
+  for (std::uint32_t j = 0; j < N / W; ++j) {
+    const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
+    U t[4];
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    const std::uint32_t spread = a.opaqueSpread[at];
+    if (spread == 0) {
+      std::memcpy(a.flatIn + at, &z[0].bandV, sizeof z[0].bandV);
+      *a.flatMarkedIn = c.bandNumber;
+      for (unsigned r = 0; r < R; ++r) std::memcpy(target[r] + W * j, &t[0], sizeof t[0]);
+      continue;
+    }
+    const F fx = loadLanes<W>(&c.ax[at]);
+    BandWeights<W> w[R];
+    U argb[R];
+    for (unsigned r = 0; r < R; ++r) {
+      w[r] = bandWeightsOf<W>(fx, z[r].fy, gy[r]);
+      argb[r] = splatOf<U>(0xFF000000u);
+    }
+    copyChannelRowsOf<W, R, 0>(t, w, spread, argb);
+    copyChannelRowsOf<W, R, 1>(t, w, spread, argb);
+    copyChannelRowsOf<W, R, 2>(t, w, spread, argb);
+    for (unsigned r = 0; r < R; ++r) std::memcpy(target[r] + W * j, &argb[r], sizeof argb[r]);
+  }
+}
 #undef QEL_GPU_LANES
 #define QEL_GPU_WIDEST_TARGET target("avx512f,avx512dq,avx512bw,avx512vl")
 __attribute__((QEL_GPU_WIDEST_TARGET, always_inline)) inline QelGpuV16 splat16(float v) {
@@ -2252,6 +2321,55 @@ __attribute__((target("avx2"), always_inline)) inline void copyRunLanes(DrawCont
     copyGroupLanes<W>(dc, a, z, row, mayBeSame, inside);
   }
 }
+// copyRunLanes for R rows from y on that read the band's pair of texel
+// rows, row r with the weight weights[r] and over a clear still to be done
+// where fresh[r]: a group that each row takes as a whole group of opaque
+// texels (copyGroupLanes) is drawn on every row at once, any other by row
+// in turn.
+template <unsigned W, unsigned R>
+__attribute__((target("avx2"), always_inline)) inline void copyRowsRunLanes(DrawContext& dc, std::int32_t y,
+                                                                           std::int32_t lo, std::int32_t hi,
+                                                                           const float* weights, const bool* fresh) {
+  const DrawContext::LinearRows& c = dc.linearRows;
+  CopyRowsArgs a[R];
+  CopySplats<W> z[R];
+  bool mayBeSame[R];
+  std::uint8_t* row[R];
+  bool together = dc.sprite.flatLiveFrom <= 255;
+  for (unsigned r = 0; r < R; ++r) {
+    a[r] = copyRowArgsOf(dc, weights[r]);
+    z[r] = copySplatsOf<W>(a[r]);
+    mayBeSame[r] = copyMayBeSame(dc, weights[r]);
+    together &= mayBeSame[r];
+    row[r] = dc.target->row(static_cast<std::uint32_t>(y) + r);
+  }
+  const bool inside = c.outsideFrom[static_cast<std::size_t>(lo)] > hi;
+  for (std::int32_t x = lo; x <= hi; x += static_cast<std::int32_t>(N)) {
+    const std::uint32_t run =
+        static_cast<std::uint32_t>(std::min<std::int32_t>(static_cast<std::int32_t>(N), hi - x + 1));
+    for (unsigned r = 0; r < R; ++r) {
+      a[r].x = x;
+      a[r].run = run;
+    }
+    if (together && run == N && !flatRun(c, x, run) &&
+        (inside || c.outsideFrom[static_cast<std::size_t>(x)] >= x + static_cast<std::int32_t>(N)) &&
+        opaqueGroupOf<W>(a[0])) {
+      std::uint32_t* target[R];
+      for (unsigned r = 0; r < R; ++r)
+        target[r] = reinterpret_cast<std::uint32_t*>(row[r] + static_cast<std::size_t>(x) * 4u);
+      copyOpaqueRowsLanes<W, R>(a[0], z, target);
+      continue;
+    }
+    for (unsigned r = 0; r < R; ++r) {
+      if (run != N) {
+        a[r].mask = (1u << run) - 1u;
+        z[r].maskV = z[r].runMaskV = splatOf<typename Lanes<W>::U>(a[r].mask);
+      }
+      dc.freshRow = fresh[r];
+      copyGroupLanes<W>(dc, a[r], z[r], row[r], mayBeSame[r], inside);
+    }
+  }
+}
 __attribute__((target("avx2"))) void copyRunEight(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi,
                                                   float rowWeight) {
   copyRunLanes<8>(dc, y, lo, hi, rowWeight);
@@ -2267,6 +2385,33 @@ void copyRunWide(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t 
   } else {
     copyRunEight(dc, y, lo, hi, rowWeight);
   }
+}
+// copyRowsRunLanes for `rows` rows (2 to kCopyRowsAtOnce), sixteen lanes at
+// a time where the processor has them and the device allows them.
+template <unsigned R>
+__attribute__((target("avx2"))) void copyRowsRunEight(DrawContext& dc, std::int32_t y, std::int32_t lo,
+                                                      std::int32_t hi, const float* weights, const bool* fresh) {
+  copyRowsRunLanes<8, R>(dc, y, lo, hi, weights, fresh);
+}
+template <unsigned R>
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) void copyRowsRunSixteen(DrawContext& dc, std::int32_t y,
+                                                                                    std::int32_t lo, std::int32_t hi,
+                                                                                    const float* weights,
+                                                                                    const bool* fresh) {
+  copyRowsRunLanes<16, R>(dc, y, lo, hi, weights, fresh);
+}
+template <unsigned... R>
+void copyRowsRunOf(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi, const float* weights,
+                   const bool* fresh, std::uint32_t rows, std::integer_sequence<unsigned, R...>) {
+  const bool sixteens = dc.state->widestVectors && haveWidestVectors();
+  ((rows == R + 2 ? (sixteens ? copyRowsRunSixteen<R + 2>(dc, y, lo, hi, weights, fresh)
+                              : copyRowsRunEight<R + 2>(dc, y, lo, hi, weights, fresh))
+                  : void()),
+   ...);
+}
+void copyRowsRunWide(DrawContext& dc, std::int32_t y, std::int32_t lo, std::int32_t hi, const float* weights,
+                     const bool* fresh, std::uint32_t rows) {
+  copyRowsRunOf(dc, y, lo, hi, weights, fresh, rows, std::make_integer_sequence<unsigned, kCopyRowsAtOnce - 1>{});
 }
 #undef QEL_GPU_WIDE
 
@@ -3751,6 +3896,44 @@ void shadeCopyRowRun(DrawContext& dc, std::int32_t y, std::int64_t lo, std::int6
   const float rowWeight = prepareLinearRows(dc, coords, x, run);
   copyRunWide(dc, y, x, static_cast<std::int32_t>(hi), rowWeight);
 }
+// shadeCopyRowRun for row y and, where the next kCopyRowsAtOnce - 1 rows up
+// to `last` each read row y's pair of texel rows from the same columns, for
+// them too in one pass (copyRowsRunWide), every row's run from lo to hi.
+// Each further row's waiting clear, if any, is reached here, with the
+// groups' way (`byGroups`). Answers the rows drawn.
+std::int64_t shadeCopyRowRuns(DrawContext& dc, std::int64_t y, std::int64_t last, std::int64_t lo, std::int64_t hi,
+                              bool byGroups, float uBase, float uRowStep, float uStep, float vBase, float vRowStep,
+                              float vStep) {
+  auto coordsOf = [&](std::int64_t row) {
+    const float fy = static_cast<float>(row);
+    return SpriteCoords{true, uBase + uRowStep * fy, uStep, vBase + vRowStep * fy, vStep, static_cast<float>(lo)};
+  };
+  const SpriteCoords first = coordsOf(y);
+  const std::int32_t x = static_cast<std::int32_t>(lo);
+  const std::uint32_t run = static_cast<std::uint32_t>(hi - lo + 1);
+  float weights[kCopyRowsAtOnce];
+  bool fresh[kCopyRowsAtOnce];
+  weights[0] = prepareLinearRows(dc, first, x, run);
+  fresh[0] = dc.freshRow;
+  std::uint32_t rows = 1;
+  const DrawContext::LinearRows& c = dc.linearRows;
+  for (; rows < kCopyRowsAtOnce && y + rows <= last; ++rows) {
+    // The same columns (the u plane's base bits) and texel rows: the band
+    // is gathered already, and prepareLinearRows leaves it as it is.
+    const SpriteCoords next = coordsOf(y + rows);
+    if (ColumnSpan::bits(next.uBase) != ColumnSpan::bits(first.uBase)) break;
+    const DrawContext::LinearRows::Row texelRows = linearRow(dc, next);
+    if (texelRows.first != c.bandYa || texelRows.second != c.bandYb) break;
+    fresh[rows] = dc.rowClear != nullptr && dc.rowClear->reach(y + rows, lo, hi, byGroups);
+    weights[rows] = prepareLinearRows(dc, next, x, run);
+  }
+  if (rows == 1) {
+    copyRunWide(dc, static_cast<std::int32_t>(y), x, static_cast<std::int32_t>(hi), weights[0]);
+  } else {
+    copyRowsRunWide(dc, static_cast<std::int32_t>(y), x, static_cast<std::int32_t>(hi), weights, fresh, rows);
+  }
+  return rows;
+}
 #endif
 
 // A full-screen layer composited 1:1 or a hair off it: an identity
@@ -4592,7 +4775,13 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
     if (copyRows) {
       const Plane& pu = planes[spriteU];
       const Plane& pv = planes[spriteV];
-      shadeCopyRowRun(dc, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy, pv.b);
+      if (rect && !separableRows) {
+        // Every row's run is this one: the rows after it that read its
+        // texel rows are drawn with it.
+        y += shadeCopyRowRuns(dc, y, y1, lo, hi, copyGroups || layerByGroups, pu.a, pu.c, pu.b, pv.a, pv.c, pv.b) - 1;
+      } else {
+        shadeCopyRowRun(dc, static_cast<std::int32_t>(y), lo, hi, pu.a + pu.c * fy, pu.b, pv.a + pv.c * fy, pv.b);
+      }
       dc.freshRow = false;
       continue;
     }

@@ -849,6 +849,13 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
     // A target larger than the caches, whose rows outside the draw's runs
     // are cleared past the cache.
     bool large = false;
+    // The first row of the clear's scissor: of two rows a copy draws at
+    // once, one may wait on the clear and the other not.
+    std::int32_t scissorTop = 50;
+    // The alpha test's reference: above 0, a copy's texels discard lanes
+    // on every row about their clear texels, over the clear or the
+    // earlier picture.
+    std::uint32_t alphaRef = 0;
   };
   const Case cases[] = {
       {"a draw over some rows", Drawn::Sprite, 1, false},
@@ -856,6 +863,8 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       {"a clear within a scissor", Drawn::Sprite, 4, true},
       {"a scene copy over part of each row", Drawn::Copy, 1, false},
       {"a scene copy over a clear within a scissor", Drawn::Copy, 4, true},
+      {"a scene copy over a clear within a scissor from an even row", Drawn::Copy, 1, true, false, 50, 128},
+      {"a scene copy over a clear within a scissor from an odd row", Drawn::Copy, 1, true, false, 51, 128},
       {"lines", Drawn::Lines, 1, false},
       {"a draw that samples its own target", Drawn::OwnRows, 1, false},
       {"a large target", Drawn::Sprite, 1, false, true},
@@ -905,7 +914,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       draw(earlier);
       if (c.scissoredClear) {
         mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
-        mDevice->setScissorRect(QelGpuRect{100, 50, 500, 300});
+        mDevice->setScissorRect(QelGpuRect{100, c.scissorTop, 500, 300});
       }
       mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
       mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
@@ -954,6 +963,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       clampSampler(QelGpuFilter::Linear);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
       mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, c.drawn == Drawn::Copy ? 0u : 1u);
       mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
