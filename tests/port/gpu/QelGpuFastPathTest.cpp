@@ -548,9 +548,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
 // A large draw's rows are spread over threads in bands; every count gives
 // the general path's pixels. The scene: a small texture magnified over the
 // whole target, then overlapping blended sprites that cross band edges and
-// a turned one.
+// a turned one. The target and each draw are large enough to be spread.
 TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
-  constexpr std::uint32_t kW = 640, kH = 360;
+  constexpr std::uint32_t kW = 800, kH = 450;
   makeDevice(kW, kH);
   const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
   ASSERT_TRUE(texture);
@@ -577,9 +577,10 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   // Many small sprites, which go in bands of whole runs of rows that set up
   // only the triangles reaching them: several cross from band to band, one
   // pair is not a quad, and a triangle reaching far off the screen is
-  // clipped.
+  // clipped. Their vertices are enough to be shaded on several threads too,
+  // each with the rows the bands are cut by.
   std::vector<Vertex> small;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 700; ++i) {
     const float x = static_cast<float>((i * 37) % (kW - 30)) + 0.3f, y = static_cast<float>((i * 23) % (kH - 20)) - 0.2f;
     quad(small, x, y, x + 26, y + 19, {1, 0.8f, 0.6f, 0.7f}, {0.02f, 0, 0, 0});
   }
