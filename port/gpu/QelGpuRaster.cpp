@@ -63,6 +63,17 @@ struct ClipVertex {
   float v[kVertexFloats];
 };
 
+// What a spread draw's split reads of each vertex, worked out by the thread
+// that shades it, beside it: the split then reads these few words rather
+// than the vertices, half of them written in another core's cache.
+struct VertexSpot {
+  VertexSpot() {}  // left unset, as a ClipVertex
+  float x, y;    // on the viewport, from its corner (coveredEstimate)
+  float row;     // y on the target (rowsOfTriangles)
+  bool near;     // w not above 1e-6: the triangle may cover anything
+  bool clipped;  // outside a clip plane
+};
+
 struct ScreenVertex {
   float x, y, z, invW;
   std::int64_t fx, fy;
@@ -5343,7 +5354,7 @@ void bandContext(DrawContext& to, const DrawContext& draft, const void* fromCons
 // About how many pixels a draw's triangles cover: half the area of each
 // one's box on screen, within the pixel rectangle.
 std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
-                             const std::vector<ClipVertex>& verts) {
+                             const std::vector<VertexSpot>& spots) {
   const std::int64_t rect = static_cast<std::int64_t>(dc.clipR - dc.clipL) * (dc.clipB - dc.clipT);
   std::int64_t total = 0;
   const std::uint64_t indices = order.size();
@@ -5353,11 +5364,11 @@ std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, 
     bool known = false;
     for (std::uint64_t i = first; i < first + 3 && i < indices; ++i) {
       const std::int64_t k = order[i];
-      if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) continue;
-      const float* v = verts[static_cast<std::size_t>(k)].v;
+      if (k < 0 || k >= static_cast<std::int64_t>(spots.size())) continue;
+      const VertexSpot& spot = spots[static_cast<std::size_t>(k)];
       // Near the eye plane or behind it a triangle may cover anything.
-      if (!(v[3] > 1e-6f)) return rect;
-      const float x = (v[0] / v[3] + 1.0f) * dc.vpHalfW, y = (1.0f - v[1] / v[3]) * dc.vpHalfH;
+      if (spot.near) return rect;
+      const float x = spot.x, y = spot.y;
       minX = known ? std::min(minX, x) : x;
       maxX = known ? std::max(maxX, x) : x;
       minY = known ? std::min(minY, y) : y;
@@ -5374,8 +5385,8 @@ std::int64_t coveredEstimate(const DrawContext& dc, const QelGpuDrawCall& call, 
 
 // The first and last row each triangle of a draw may cover, a row to spare
 // on either side; every row for a triangle that needs clipping.
-std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDrawCall& call,
-                                         const std::vector<std::int64_t>& order, const std::vector<ClipVertex>& verts) {
+std::vector<std::int32_t> rowsOfTriangles(const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
+                                         const std::vector<VertexSpot>& spots) {
   std::vector<std::int32_t> rows(2 * static_cast<std::size_t>(call.primitiveCount));
   for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
     const std::uint64_t first = call.type == QelGpuPrimitive::TriangleList ? 3 * t : t;
@@ -5383,17 +5394,17 @@ std::vector<std::int32_t> rowsOfTriangles(const DrawContext& dc, const QelGpuDra
     bool known = true;
     for (std::uint64_t i = first; i < first + 3 && known; ++i) {
       const std::int64_t k = i < order.size() ? order[i] : -1;
-      if (k < 0 || k >= static_cast<std::int64_t>(verts.size())) {
+      if (k < 0 || k >= static_cast<std::int64_t>(spots.size())) {
         lo = 1.0f;  // draws nothing
         hi = 0.0f;
         break;
       }
-      const float* v = verts[static_cast<std::size_t>(k)].v;
-      if (outcode(v) != 0) {
+      const VertexSpot& spot = spots[static_cast<std::size_t>(k)];
+      if (spot.clipped) {
         known = false;
         break;
       }
-      const float y = dc.vpY + (1.0f - v[1] / v[3]) * dc.vpHalfH;
+      const float y = spot.row;
       lo = i == first ? y : std::min(lo, y);
       hi = i == first ? y : std::max(hi, y);
     }
@@ -5513,17 +5524,17 @@ class KeptCaches {
 // the interpreter's registers carry over between groups. A draw that reads
 // its own target stays on one thread, as its texels change under it.
 void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
-                         const std::vector<ClipVertex>& verts, int floats) {
+                         const std::vector<ClipVertex>& verts, const std::vector<VertexSpot>& spots, int floats) {
   unsigned threads = dc.state->rasterThreads == 0 ? qelGpuWorkerLimit()
                                                    : std::min(dc.state->rasterThreads, qelGpuWorkerLimit());
   bool selfRead = false;
   for (const QelGpuSamplerSetup& s : dc.samplers)
     selfRead = selfRead || (s.pixels != nullptr && (s.pixels == dc.target || s.pixels == dc.depth));
-  if (threads <= 1 || !dc.sprite.active || selfRead) {
+  if (threads <= 1 || !dc.sprite.active || selfRead || spots.size() != verts.size()) {
     drawTriangles(dc, call, order, verts, floats);
     return;
   }
-  const std::int64_t covered = coveredEstimate(dc, call, order, verts);
+  const std::int64_t covered = coveredEstimate(dc, call, order, spots);
   if (covered < kBandedArea) {
     drawTriangles(dc, call, order, verts, floats);
     return;
@@ -5534,7 +5545,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   // threads, so that a thread the system runs late leaves its share to the
   // others; the rows the triangles reach are cut into bands by the work
   // they bring to each row.
-  const std::vector<std::int32_t> triangleRows = rowsOfTriangles(dc, call, order, verts);
+  const std::vector<std::int32_t> triangleRows = rowsOfTriangles(call, order, spots);
   std::int64_t top = dc.clipB, bottom = dc.clipT;
   for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
     top = std::min<std::int64_t>(top, triangleRows[2 * t]);
@@ -5838,7 +5849,14 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     highest = std::max(highest, k);
   }
   const std::uint32_t shaded = static_cast<std::uint32_t>(std::clamp<std::int64_t>(highest + 1, 0, call.vertexCount));
+  // Triangles that may be spread over threads (drawTrianglesBanded) have
+  // their vertices' spots worked out as they are shaded.
+  const unsigned threads =
+      st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit());
   std::vector<ClipVertex> verts(shaded);
+  std::vector<VertexSpot> spots;
+  if (threads > 1 && (call.type == QelGpuPrimitive::TriangleList || call.type == QelGpuPrimitive::TriangleStrip))
+    spots.resize(shaded);
   // Groups of N vertices from `start` on; a group's lanes are shaded
   // together, each as it would be alone, so bands of whole groups give the
   // same vertices on any thread.
@@ -5846,6 +5864,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     const QelGpuDeviceState* st;
     const QelGpuDrawCall* call;
     std::vector<ClipVertex>* verts;
+    VertexSpot* spots;  // null: none wanted
     const int* outSlot;
     const int* outComp;
     int varyingCount;
@@ -5855,7 +5874,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     std::unique_ptr<VertexStage>* stages;
   };
   std::unique_ptr<VertexStage> stages[kQelGpuMaxThreads];
-  VertexJob vjob{&st, &call, &verts, outSlot, outComp, dc.varyingCount,
+  VertexJob vjob{&st, &call, &verts, spots.empty() ? nullptr : spots.data(), outSlot, outComp, dc.varyingCount,
                  static_cast<std::uint32_t>(std::clamp<std::int64_t>(lowest, 0, shaded)), shaded, 0, 1, stages};
   vjob.groups = (shaded - vjob.start + N - 1) / N;
   auto shadeBand = [](void* p, unsigned band, unsigned slot) {
@@ -5892,11 +5911,35 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
           for (std::uint32_t i = 0; i < lanes; ++i) cv[i].v[f] = in[i];
         }
       }
+      if (j.spots != nullptr) {
+        // The viewport as the draw's context takes it (below).
+        const QelGpuViewport& vp = j.st->viewport;
+        const float vpY = static_cast<float>(vp.y), halfW = static_cast<float>(vp.width) * 0.5f,
+                    halfH = static_cast<float>(vp.height) * 0.5f;
+        // Lane by lane from the position's lanes, the vertices' first four
+        // floats.
+        alignas(64) float xs[N], ys[N], rows[N];
+        alignas(64) std::uint32_t nears[N], clips[N];
+        for (std::uint32_t i = 0; i < N; ++i) {
+          const float v[4] = {lanesOf[0][i], lanesOf[1][i], lanesOf[2][i], lanesOf[3][i]};
+          xs[i] = (v[0] / v[3] + 1.0f) * halfW;
+          ys[i] = (1.0f - v[1] / v[3]) * halfH;
+          rows[i] = vpY + ys[i];
+          nears[i] = !(v[3] > 1e-6f);
+          clips[i] = outcode(v) != 0;
+        }
+        VertexSpot* spot = j.spots + base;
+        for (std::uint32_t i = 0; i < lanes; ++i) {
+          spot[i].x = xs[i];
+          spot[i].y = ys[i];
+          spot[i].row = rows[i];
+          spot[i].near = nears[i] != 0;
+          spot[i].clipped = clips[i] != 0;
+        }
+      }
     }
   };
-  const unsigned vertexThreads =
-      std::min(st.rasterThreads == 0 ? qelGpuWorkerLimit() : std::min(st.rasterThreads, qelGpuWorkerLimit()),
-               (shaded - vjob.start) / kBandedVertices);
+  const unsigned vertexThreads = std::min(threads, (shaded - vjob.start) / kBandedVertices);
   if (vertexThreads > 1) {
     // Eight bands a thread: a worker woken late takes a band or two, and the
     // calling thread, done with the rest, waits for a short one alone.
@@ -6029,7 +6072,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
       break;
     case QelGpuPrimitive::TriangleList:
     case QelGpuPrimitive::TriangleStrip:
-      drawTrianglesBanded(dc, call, order, verts, floats);
+      drawTrianglesBanded(dc, call, order, verts, spots, floats);
       break;
   }
 
