@@ -116,6 +116,9 @@ struct RowClear {
       done.assign(static_cast<std::size_t>(area.bottom - area.top), 0);
     std::fill(words, words + N, qelGpuPackArgb(target->format, argb));
   }
+  // Whether the clear goes past the cache: a surface of 32-bit words larger
+  // than the caches keep.
+  bool streams() const { return target->bytesPerPixel == 4 && target->data.size() >= kStreamedClearBytes; }
   // The draw's first run on row y, columns lo to hi. Where `byGroups` and
   // the run lies within the clear, only the rest of the row is cleared and
   // the answer is true: the run's groups are written whole over the clear
@@ -140,7 +143,7 @@ struct RowClear {
   // first.
   void clearNow(std::int64_t y, std::int64_t l, std::int64_t r, std::int64_t keepL, std::int64_t keepR) {
 #if defined(__x86_64__)
-    if (target->bytesPerPixel == 4 && target->data.size() >= kStreamedClearBytes) {
+    if (streams()) {
       auto* row = reinterpret_cast<std::uint32_t*>(target->row(static_cast<std::uint32_t>(y)));
       const std::uint32_t w = words[0];
       std::int64_t kl = std::clamp(keepL, l, r), kr = std::clamp(keepR, kl, r);
@@ -4045,8 +4048,7 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
                                                             std::int32_t y, std::int64_t lo, std::int64_t hi,
                                                             bool mayAlign) {
   const DrawContext::LinearRows& c = dc.linearRows;
-  const bool stream = dc.rowClear != nullptr && dc.target->bytesPerPixel == 4 &&
-                      dc.target->data.size() >= kStreamedClearBytes;
+  const bool stream = dc.rowClear != nullptr && dc.rowClear->streams();
   NearGroupWork w;
   for (std::int64_t gx = lo; gx <= hi; gx += N) {
     const auto [run, mask] = groupSpanOf(gx, hi);

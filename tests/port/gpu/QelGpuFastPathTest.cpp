@@ -838,10 +838,12 @@ TEST_F(Fixture, QuadsAlongTheAxesCoverThePixelsOfTheirTriangles) {
 // reaches it and the rows it misses after it. Over a target that holds an
 // earlier picture, every case must give the pixels of a clear done whole
 // before the draw: rows the draw misses, a clear smaller than the draw,
-// bands on several threads, primitives that do not go by rows, and a draw
-// that samples rows of its own target it has not reached.
+// bands on several threads, primitives that do not go by rows, a draw
+// that samples rows of its own target it has not reached, and many
+// sprites that overlap one another, so that later runs of a row reach
+// pixels an earlier one drew and pixels no run has reached yet.
 TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
-  enum class Drawn { Sprite, Copy, Lines, OwnRows, Layer };
+  enum class Drawn { Sprite, Copy, Lines, OwnRows, Layer, Sprites };
   struct Case {
     const char* name;
     Drawn drawn;
@@ -857,6 +859,8 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
     // on every row about their clear texels, over the clear or the
     // earlier picture.
     std::uint32_t alphaRef = 0;
+    QelGpuFilter filter = QelGpuFilter::Linear;
+    bool scissoredDraw = false;  // the draw cut by a scissor of its own
   };
   const Case cases[] = {
       {"a draw over some rows", Drawn::Sprite, 1, false},
@@ -874,6 +878,15 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       {"a layer a hair off 1:1 over a large target", Drawn::Layer, 1, false, true},
       {"a layer a hair off 1:1 over a large target spread over threads, clear within a scissor", Drawn::Layer, 4,
        true, true},
+      {"overlapping sprites over a large target", Drawn::Sprites, 1, false, true},
+      {"overlapping point-sampled sprites over a large target", Drawn::Sprites, 1, false, true, 50, 0,
+       QelGpuFilter::Point},
+      {"overlapping sprites spread over threads, clear within a scissor", Drawn::Sprites, 4, true, true},
+      {"overlapping point-sampled sprites spread over threads, clear within a scissor", Drawn::Sprites, 4, true, true,
+       50, 0, QelGpuFilter::Point},
+      {"overlapping sprites cut by a scissor", Drawn::Sprites, 1, false, true, 50, 0, QelGpuFilter::Linear, true},
+      {"overlapping point-sampled sprites cut by a scissor, spread over threads, clear within a scissor",
+       Drawn::Sprites, 4, true, true, 50, 0, QelGpuFilter::Point, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -921,6 +934,22 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
       std::vector<Vertex> v;
       switch (c.drawn) {
+        case Drawn::Sprites:
+          // Rows of sprites drawn larger than their texels, each row
+          // overlapping the one before and each sprite its neighbours, the
+          // first and last of a row cut by the target's sides; the row
+          // (a pitch of no whole number of 64-byte lines) puts their edges
+          // at every place within a line. Then one sprite as wide as the
+          // target over rows the others drew in part.
+          bindStandard(kW, kH, true);
+          mDevice->setTexture(0, texture);
+          for (int r = 0; r < 12; ++r)
+            for (int k = 0; 31 * k - 20 + 7 * (r % 3) < static_cast<int>(kW); ++k) {
+              const float x0 = static_cast<float>(31 * k - 20 + 7 * (r % 3)) + 0.25f, y0 = 15.3f + 19.0f * r;
+              quad(v, x0, y0, x0 + 41.0f + static_cast<float>(k % 5), y0 + 27.0f, {1, 0.8f, 0.6f, 0.7f + 0.02f * (k % 4)});
+            }
+          quad(v, -3.5f, 120.5f, kW + 2.5f, 134.5f, {0.9f, 1, 0.7f, 0.6f});
+          break;
         case Drawn::Sprite:
           // A magnified texture with clear texels over rows 20 to 250, blended.
           bindStandard(kW, kH, true);
@@ -961,7 +990,11 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           }
           break;
       }
-      clampSampler(QelGpuFilter::Linear);
+      clampSampler(c.filter);
+      if (c.scissoredDraw) {
+        mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
+        mDevice->setScissorRect(QelGpuRect{37, 18, 1001, 240});
+      }
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
