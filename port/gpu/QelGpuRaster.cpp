@@ -220,6 +220,12 @@ struct ColumnSpan {
   bool operator==(const ColumnSpan&) const = default;
 };
 
+// A pixel program's 32 constants, each broadcast over the lanes.
+struct ConstantLanes {
+  alignas(64) float lanes[32][4][N];
+};
+constexpr std::size_t kConstantLaneFloats = 32 * 4 * N;
+
 struct DrawContext {
   QelGpuDeviceState* state = nullptr;
   QelGpuPixels* target = nullptr;
@@ -228,7 +234,10 @@ struct DrawContext {
   int varyingCount = 0;
   Varying varyings[kMaxVaryings];
   float psConst[32][4];
-  alignas(64) float psConstLanes[32][4][N];
+  // psConst broadcast (ConstantLanes): each thread drawing a draw's bands
+  // has its own, filled on that thread from psConst, so that a context
+  // copied to another thread leaves them behind.
+  float (*psConstLanes)[4][N] = nullptr;
   QelGpuSamplerSetup samplers[16];
   QelGpuRunContext psRun;
   // Pixel rectangle: viewport, scissor and target together, half-open.
@@ -4638,7 +4647,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
     // the alpha test refuses whatever the texels are: nothing is drawn.
     auto zeroOver = [&](const float* lanes) {
       const float* constants = &dc.psConstLanes[0][0][0];
-      if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) {
+      if (lanes >= constants && lanes < constants + kConstantLaneFloats) {
         return lanes[0] == 0.0f && !std::signbit(lanes[0]);
       }
       for (int k = 0; k < dc.varyingCount; ++k)
@@ -4650,7 +4659,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
       return true;
     auto oneOver = [&](const float* lanes) {
       const float* constants = &dc.psConstLanes[0][0][0];
-      if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) return lanes[0] == 1.0f;
+      if (lanes >= constants && lanes < constants + kConstantLaneFloats) return lanes[0] == 1.0f;
       for (int k = 0; k < dc.varyingCount; ++k)
         if (dc.varyings[k].dest == lanes) return constant[k] && planes[k].a == 1.0f;
       return false;
@@ -4700,7 +4709,7 @@ bool rasterConvex(DrawContext& dc, const ClipVertex* const* cv, int n, bool draw
   // The value of a multiplier's or addend's lanes over the primitive.
   auto constantOf = [&](const float* lanes, float& value) {
     const float* constants = &dc.psConstLanes[0][0][0];
-    if (lanes >= constants && lanes < constants + sizeof(dc.psConstLanes) / sizeof(float)) {
+    if (lanes >= constants && lanes < constants + kConstantLaneFloats) {
       value = lanes[0];
       return true;
     }
@@ -5302,8 +5311,8 @@ void rebind(DrawContext& to, const QelGpuLaneBank* fromBank, const void* fromCon
     if (q >= b0 && q < b0 + sizeof(QelGpuLaneBank))
       return reinterpret_cast<float*>(reinterpret_cast<char*>(bank) + (q - b0));
     const char* c0 = static_cast<const char*>(fromConstants);
-    if (q >= c0 && q < c0 + sizeof(to.psConstLanes))
-      return reinterpret_cast<float*>(reinterpret_cast<char*>(&to.psConstLanes) + (q - c0));
+    if (q >= c0 && q < c0 + sizeof(ConstantLanes))
+      return reinterpret_cast<float*>(reinterpret_cast<char*>(to.psConstLanes) + (q - c0));
     return const_cast<float*>(p);
   };
   to.bank = bank;
@@ -5338,17 +5347,29 @@ void draftOf(DrawContext& draft, DrawContext& from) {
   from.pointRows = std::move(points);
 }
 
+// Fills a context's constant lanes from its constants.
+void broadcastConstants(DrawContext& dc) {
+  for (int r = 0; r < 32; ++r)
+    for (int c = 0; c < 4; ++c)
+      for (std::uint32_t i = 0; i < N; ++i) dc.psConstLanes[r][c][i] = dc.psConst[r][c];
+}
+
 // Makes `to` a context for another band of the draw of `draft` (draftOf),
 // with to's own lane bank, cleared as the calling thread's is made for each
-// draw, and its caches from earlier draws. Made on the thread that draws
-// to's bands, so that what it writes lies in that thread's caches.
-void bandContext(DrawContext& to, const DrawContext& draft, const void* fromConstants, QelGpuLaneBank* bank) {
+// draw, its own constant lanes, and its caches from earlier draws. Made on
+// the thread that draws to's bands, so that what it writes lies in that
+// thread's caches; it reads the draft's constants rather than their lanes,
+// sixteen times as many lines written by the calling thread.
+void bandContext(DrawContext& to, const DrawContext& draft, const void* fromConstants, QelGpuLaneBank* bank,
+                 ConstantLanes* lanes) {
   std::memset(static_cast<void*>(bank), 0, sizeof *bank);
   DrawContext::LinearRows rows = std::move(to.linearRows);
   DrawContext::PointRows points = std::move(to.pointRows);
   to = draft;
   to.linearRows = std::move(rows);
   to.pointRows = std::move(points);
+  to.psConstLanes = lanes->lanes;
+  broadcastConstants(to);
   rebind(to, draft.bank, fromConstants, bank);
   newSpriteDraw(to);
 }
@@ -5493,6 +5514,7 @@ struct QelGpuRasterKept {
   DrawContext::PointRows pointRows;
   std::vector<std::unique_ptr<DrawContext>> others;
   std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
+  std::vector<std::unique_ptr<ConstantLanes>> lanes;
   // The calling thread's context as the last spread draw began (draftOf).
   std::unique_ptr<DrawContext> draft;
 };
@@ -5571,18 +5593,24 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   draftOf(*kept.draft, dc);
   std::vector<DrawContext*> contexts{&dc};
   std::vector<QelGpuLaneBank*> banks{dc.bank};
+  std::vector<ConstantLanes*> lanes{nullptr};
   for (unsigned t = 1; t < threads; ++t) {
     if (kept.others.size() < t) {
       kept.banks.push_back(std::make_unique<QelGpuLaneBank>());
       kept.others.push_back(std::make_unique<DrawContext>());
+      kept.lanes.push_back(std::make_unique<ConstantLanes>());
     }
     contexts.push_back(kept.others[t - 1].get());
     banks.push_back(kept.banks[t - 1].get());
+    lanes.push_back(kept.lanes[t - 1].get());
   }
   // Whether each slot's context is made: each flag is only ever touched by
-  // its slot's one thread.
-  std::vector<std::uint8_t> made(threads, 0);
-  made[0] = 1;
+  // its slot's one thread, and has a cache line of its own.
+  struct alignas(64) Made {
+    bool made = false;
+  };
+  std::vector<Made> made(threads);
+  made[0].made = true;
   struct Job {
     std::vector<DrawContext*>* contexts;
     const QelGpuDrawCall* call;
@@ -5594,17 +5622,18 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
     const DrawContext* draft;
     const void* constants;  // the calling thread's constant lanes
     std::vector<QelGpuLaneBank*>* banks;
-    std::vector<std::uint8_t>* made;
+    std::vector<ConstantLanes*>* lanes;
+    std::vector<Made>* made;
   } job{&contexts, &call, &order, &verts, &triangleRows, &edges, floats,
-        kept.draft.get(), &dc.psConstLanes, &banks, &made};
+        kept.draft.get(), dc.psConstLanes, &banks, &lanes, &made};
   qelGpuRunBands(
       bands, threads,
       [](void* p, unsigned band, unsigned slot) {
         const Job& j = *static_cast<const Job*>(p);
         DrawContext& c = *(*j.contexts)[slot];
-        if (!(*j.made)[slot]) {
-          bandContext(c, *j.draft, j.constants, (*j.banks)[slot]);
-          (*j.made)[slot] = 1;
+        if (!(*j.made)[slot].made) {
+          bandContext(c, *j.draft, j.constants, (*j.banks)[slot], (*j.lanes)[slot]);
+          (*j.made)[slot].made = true;
         }
         c.rowFrom = (*j.edges)[band];
         c.rowTo = (*j.edges)[band + 1];
@@ -5812,6 +5841,8 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   }
 
   DrawContext dc;
+  ConstantLanes constantLanes;
+  dc.psConstLanes = constantLanes.lanes;
   dc.state = &st;
   dc.target = st.renderTarget.get();
   dc.rowClear = rowClear;
@@ -5962,9 +5993,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
     s.addressU = static_cast<QelGpuAddress>(st.sampler[i][2]);
     s.addressV = static_cast<QelGpuAddress>(st.sampler[i][3]);
   }
-  for (int r = 0; r < 32; ++r)
-    for (int c = 0; c < 4; ++c)
-      for (std::uint32_t i = 0; i < N; ++i) dc.psConstLanes[r][c][i] = dc.psConst[r][c];
+  broadcastConstants(dc);
   dc.psRun.constants = dc.psConst;
   dc.psRun.constantCount = 32;
   dc.psRun.constantLanes = dc.psConstLanes;

@@ -1250,6 +1250,49 @@ std::vector<std::uint32_t> constantSpriteShaderTokens(std::uint32_t killChannel)
       .finish();
 }
 
+// A spread draw whose multiplier and addend are the pixel program's
+// constants: each thread's bands read them from lanes of that thread's own,
+// which must hold the draw's constants, not the last draw's nor none.
+TEST_F(Fixture, ConstantColoursSpreadOverThreadsGiveTheSamePixels) {
+  constexpr std::uint32_t kW = 800, kH = 450;
+  makeDevice(kW, kH);
+  const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+  const auto ps = makePs(constantSpriteShaderTokens(3));
+  ASSERT_TRUE(texture && ps);
+  std::vector<Vertex> sprites;
+  for (int i = 0; i < 60; ++i) {
+    const float x = static_cast<float>((i * 53) % (kW - 120)) + 0.25f, y = static_cast<float>((i * 29) % (kH - 90)) - 0.5f;
+    quad(sprites, x, y, x + 120, y + 90, {1, 1, 1, 1});
+  }
+  auto render = [&](bool fast, unsigned threads) {
+    mDevice->setFastPathsEnabled(fast);
+    mDevice->setRasterThreads(threads);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    clampSampler(QelGpuFilter::Linear);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
+    mDevice->setPixelShader(ps);
+    // Two draws of other constants, so that a band keeping the first's
+    // draws the second wrong.
+    for (const float k : {0.6f, 0.9f}) {
+      const float constants[12] = {-1.0f / 256.0f, 0, 0, 0, k, 0.75f, 1.2f, 0.7f, 0.05f, -0.1f, 0, 0};
+      mDevice->setPixelShaderConstantF(0, constants, 3);
+      draw(sprites);
+    }
+    mDevice->setPixelShader(mSpritePs);
+    return backBuffer();
+  };
+  const QelGpuImage general = render(false, 1);
+  ASSERT_EQ(general.pixels.size(), std::size_t{kW * kH});
+  for (unsigned threads : {2u, 8u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(render(true, threads).pixels, general.pixels);
+  }
+}
+
 // Sprites and copies magnified (or drawn at most a little smaller) with
 // linear filtering are drawn in two passes whose sums round otherwise than
 // the sampler's, every byte near a rounding edge, every alpha near the
