@@ -5568,7 +5568,10 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   // from one row's taps to the next's within it. There are more bands than
   // threads, so that a thread the system runs late leaves its share to the
   // others; the rows the triangles reach are cut into bands by the work
-  // they bring to each row.
+  // they bring to each row. Six a thread: the last of a thread's share is
+  // a 21st of it (a tenth with four), which is about what the first thread
+  // done waits for the last, while each band more sets up again the
+  // triangles that cross into it.
   const std::vector<std::int32_t> triangleRows = rowsOfTriangles(call, order, spots);
   std::int64_t top = dc.clipB, bottom = dc.clipT;
   for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
@@ -5578,7 +5581,7 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   top = std::max<std::int64_t>(top, dc.clipT);
   bottom = std::min<std::int64_t>(bottom, dc.clipB);
   const std::uint32_t span = bottom > top ? static_cast<std::uint32_t>(bottom - top) : 0;
-  const unsigned bands = std::min<unsigned>(4 * threads, span / kBandRows);
+  const unsigned bands = std::min<unsigned>(6 * threads, span / kBandRows);
   if (bands <= 1) {
     drawTriangles(dc, call, order, verts, floats);
     return;
