@@ -1468,9 +1468,14 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
 // byte, clear texels whose alpha is 1 on the next texel row, a sprite whose
 // first rows read the texel row the one above it ended on in another
 // colour, and one whose colour changes down it: each must give the general
-// path's pixels.
+// path's pixels, on one thread and with the draw spread over three.
 TEST_F(Fixture, PointSpritesRepeatingTexelRowsMatchTheGeneralPath) {
-  constexpr std::uint32_t kW = 120, kH = 72, kTw = 20, kTh = 8;
+  // The sprites lie in a cell, repeated over the target in a grid large
+  // enough for the draw to be spread in bands; each column of cells is
+  // moved down by kShift rows more than the one before, so that no row is
+  // free of sprites and the bands' edges cut through them wherever they go.
+  constexpr std::uint32_t kCellW = 120, kCellH = 72, kColumns = 8, kShift = 9;
+  constexpr std::uint32_t kW = kCellW * kColumns, kH = kCellH * 9 + kShift * (kColumns - 1), kTw = 20, kTh = 8;
   makeDevice(kW, kH);
   std::vector<std::uint32_t> texels(kTw * kTh), under(kW * kH);
   const std::uint32_t alphas[] = {255, 128, 200, 64, 3, 2, 129, 254};
@@ -1535,19 +1540,23 @@ TEST_F(Fixture, PointSpritesRepeatingTexelRowsMatchTheGeneralPath) {
         quad(sprites, x, y, x + kTw * 2.5f, y + h, mod, add);
         for (std::size_t i = first; i < sprites.size(); ++i) sprites[i].v = v0 + sprites[i].v * (v1 - v0);
       };
-      sprite(5.3f, 4.6f, 10, 0, 0.5f, {1, 0.9f, 1, 1}, {0, 0, 0, 0});
-      sprite(5.3f, 14.6f, 10, 0.4f, 0.9f, {0.6f, 1, 0.8f, 0.9f}, {0.02f, 0, 0, 0});
-      sprite(3.5f, 40.5f, kTh * 3.0f, 0, 1, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
-      // 1.5 down: a texel row on one target row or two, so that the rows
-      // whose values no row below takes come between those that do.
-      sprite(62.7f, 2.4f, kTh * 1.5f, 0, 1, {0.9f, 1, 0.7f, 1}, {0, 0.03f, 0, 0});
-      // Its colour down it: from the top's to the bottom's.
-      const std::size_t first = sprites.size();
-      sprite(62.7f, 30.2f, kTh * 2.5f, 0, 1, {1, 1, 1, 1}, {0, 0, 0, 0});
-      for (std::size_t i = first; i < sprites.size(); ++i)
-        if (sprites[i].y > 40.0f) {
-          const float bottom[4] = {0.4f, 0.7f, 1.0f, 0.6f};
-          std::copy(bottom, bottom + 4, sprites[i].mod);
+      for (std::uint32_t column = 0; column < kColumns; ++column)
+        for (std::uint32_t top = column * kShift; top + kCellH <= kH; top += kCellH) {
+          const float x = static_cast<float>(column * kCellW), y = static_cast<float>(top);
+          sprite(x + 5.3f, y + 4.6f, 10, 0, 0.5f, {1, 0.9f, 1, 1}, {0, 0, 0, 0});
+          sprite(x + 5.3f, y + 14.6f, 10, 0.4f, 0.9f, {0.6f, 1, 0.8f, 0.9f}, {0.02f, 0, 0, 0});
+          sprite(x + 3.5f, y + 40.5f, kTh * 3.0f, 0, 1, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+          // 1.5 down: a texel row on one target row or two, so that the
+          // rows whose values no row below takes come between those that do.
+          sprite(x + 62.7f, y + 2.4f, kTh * 1.5f, 0, 1, {0.9f, 1, 0.7f, 1}, {0, 0.03f, 0, 0});
+          // Its colour down it: from the top's to the bottom's.
+          const std::size_t first = sprites.size();
+          sprite(x + 62.7f, y + 30.2f, kTh * 2.5f, 0, 1, {1, 1, 1, 1}, {0, 0, 0, 0});
+          for (std::size_t i = first; i < sprites.size(); ++i)
+            if (sprites[i].y > y + 40.0f) {
+              const float bottom[4] = {0.4f, 0.7f, 1.0f, 0.6f};
+              std::copy(bottom, bottom + 4, sprites[i].mod);
+            }
         }
       mDevice->setTexture(0, texture);
       draw(sprites);
