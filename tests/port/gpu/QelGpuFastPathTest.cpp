@@ -587,11 +587,7 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   small[7].x += 3;
   small.insert(small.end(), {corner(100, 50, 0, 0), corner(100000, 120, 1, 0), corner(90, 200, 0, 1)});
   auto render = [&](bool fast, unsigned threads) {
-    mDevice->setFastPathsEnabled(fast);
-    mDevice->setRasterThreads(threads);
-    bindStandard(kW, kH, true);
-    mDevice->setTexture(0, texture);
-    clampSampler(QelGpuFilter::Linear);
+    bindOnThreads(fast, threads, kW, kH, texture, QelGpuFilter::Linear);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
     mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
@@ -629,13 +625,7 @@ TEST_F(Fixture, DrawsInARowTakeNothingStaleFromTheLast) {
   quad(copy, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
   for (Vertex& p : copy) p.v = 0.33f;
   auto render = [&](bool fast, unsigned threads, QelGpuFilter filter, const std::shared_ptr<QelGpuTexture>& texture) {
-    mDevice->setFastPathsEnabled(fast);
-    mDevice->setRasterThreads(threads);
-    bindStandard(kW, kH, true);
-    mDevice->setTexture(0, texture);
-    for (auto f : {QelGpuSamplerState::MinFilter, QelGpuSamplerState::MagFilter}) mDevice->setSamplerState(0, f, filter);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, QelGpuAddress::Clamp);
-    mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
+    bindOnThreads(fast, threads, kW, kH, texture, filter);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
     mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
     mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
@@ -670,11 +660,7 @@ TEST_F(Fixture, ABandReadsNoInputLeftByTheDrawBefore) {
   quad(before, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1}, {0.3f, 0.2f, 0.1f, 0.5f});
   quad(after, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 0.8f, 0.6f, 0.9f});
   auto render = [&](bool fast, unsigned threads) {
-    mDevice->setFastPathsEnabled(fast);
-    mDevice->setRasterThreads(threads);
-    bindStandard(kW, kH, true);
-    mDevice->setTexture(0, texture);
-    clampSampler(QelGpuFilter::Linear);
+    bindOnThreads(fast, threads, kW, kH, texture, QelGpuFilter::Linear);
     mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
     mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
@@ -1265,11 +1251,7 @@ TEST_F(Fixture, ConstantColoursSpreadOverThreadsGiveTheSamePixels) {
     quad(sprites, x, y, x + 120, y + 90, {1, 1, 1, 1});
   }
   auto render = [&](bool fast, unsigned threads) {
-    mDevice->setFastPathsEnabled(fast);
-    mDevice->setRasterThreads(threads);
-    bindStandard(kW, kH, true);
-    mDevice->setTexture(0, texture);
-    clampSampler(QelGpuFilter::Linear);
+    bindOnThreads(fast, threads, kW, kH, texture, QelGpuFilter::Linear);
     mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
     mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
     mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);

@@ -110,6 +110,15 @@ void Fixture::clampSampler(QelGpuFilter filter) {
   mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, QelGpuAddress::Clamp);
 }
 
+void Fixture::bindOnThreads(bool fast, unsigned threads, std::uint32_t width, std::uint32_t height,
+                            const std::shared_ptr<QelGpuTexture>& texture, QelGpuFilter filter) {
+  mDevice->setFastPathsEnabled(fast);
+  mDevice->setRasterThreads(threads);
+  bindStandard(width, height, true);
+  mDevice->setTexture(0, texture);
+  clampSampler(filter);
+}
+
 void Fixture::setPixelProjection(std::uint32_t width, std::uint32_t height) {
   // Screen pixel coordinates to clip space, rows of the m4x4.
   const float m[16] = {2.0f / static_cast<float>(width), 0, 0, -1, 0, -2.0f / static_cast<float>(height), 0, 1,

@@ -88,6 +88,11 @@ class Fixture : public ::testing::Test {
                                             std::shared_ptr<QelGpuTexture>& target);
   // The first sampler reads with `filter` both ways and clamps.
   void clampSampler(QelGpuFilter filter);
+  // bindStandard for a whole target of this size, `texture` read through
+  // clampSampler, on the fast paths or the float stages only, on `threads`
+  // threads.
+  void bindOnThreads(bool fast, unsigned threads, std::uint32_t width, std::uint32_t height,
+                     const std::shared_ptr<QelGpuTexture>& texture, QelGpuFilter filter);
   // Draws vertices as a triangle list (or another type) from a managed buffer.
   void draw(const std::vector<Vertex>& vertices, QelGpuPrimitive type = QelGpuPrimitive::TriangleList);
   static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, std::initializer_list<float> mod,
