@@ -850,17 +850,21 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
   };
   const Case cases[] = {
       {"a draw over some rows", Drawn::Sprite, 1, false},
-      {"spread over threads", Drawn::Sprite, 4, false},
-      {"a clear within a scissor", Drawn::Sprite, 4, true},
+      {"a clear within a scissor", Drawn::Sprite, 1, true},
       {"a scene copy over part of each row", Drawn::Copy, 1, false},
-      {"a scene copy over a clear within a scissor", Drawn::Copy, 4, true},
       {"a scene copy over a clear within a scissor from an even row", Drawn::Copy, 1, true, false, 50, 128},
       {"a scene copy over a clear within a scissor from an odd row", Drawn::Copy, 1, true, false, 51, 128},
       {"lines", Drawn::Lines, 1, false},
       {"a draw that samples its own target", Drawn::OwnRows, 1, false},
       {"a large target", Drawn::Sprite, 1, false, true},
+      {"a large target spread over threads", Drawn::Sprite, 4, false, true},
       {"a large target spread over threads, clear within a scissor", Drawn::Sprite, 4, true, true},
       {"a scene copy over part of each row of a large target", Drawn::Copy, 1, false, true},
+      {"a scene copy spread over threads over a clear within a scissor", Drawn::Copy, 4, true, true},
+      {"a scene copy spread over threads over a clear within a scissor from an even row", Drawn::Copy, 4, true, true,
+       50, 128},
+      {"a scene copy spread over threads over a clear within a scissor from an odd row", Drawn::Copy, 4, true, true,
+       51, 128},
       {"a layer a hair off 1:1 over a large target", Drawn::Layer, 1, false, true},
       {"a layer a hair off 1:1 over a large target spread over threads, clear within a scissor", Drawn::Layer, 4,
        true, true},
@@ -877,6 +881,9 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::uint32_t kW = c.large ? 1030 : 640, kH = c.large ? 520 : 360;
+    // On the large target the draws cover more than a draw must to be
+    // spread over threads, and the clear's scissor reaches rows below them.
+    const std::int32_t clearBottom = c.large ? 490 : 300;
     makeDevice(kW, kH);
     const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
     ASSERT_TRUE(texture);
@@ -914,7 +921,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       draw(earlier);
       if (c.scissoredClear) {
         mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
-        mDevice->setScissorRect(QelGpuRect{100, c.scissorTop, 500, 300});
+        mDevice->setScissorRect(QelGpuRect{100, c.scissorTop, 500, clearBottom});
       }
       mDevice->clear(kQelGpuClearTarget, 0xFF405060, 0, 0);
       mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 0u);
@@ -929,7 +936,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           // target over rows the others drew in part.
           bindStandard(kW, kH, true);
           mDevice->setTexture(0, texture);
-          for (int r = 0; r < 12; ++r)
+          for (int r = 0; r < 15; ++r)
             for (int k = 0; 31 * k - 20 + 7 * (r % 3) < static_cast<int>(kW); ++k) {
               const float x0 = static_cast<float>(31 * k - 20 + 7 * (r % 3)) + 0.25f, y0 = 15.3f + 19.0f * r;
               quad(v, x0, y0, x0 + 41.0f + static_cast<float>(k % 5), y0 + 27.0f, {1, 0.8f, 0.6f, 0.7f + 0.02f * (k % 4)});
@@ -937,16 +944,20 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
           quad(v, -3.5f, 120.5f, kW + 2.5f, 134.5f, {0.9f, 1, 0.7f, 0.6f});
           break;
         case Drawn::Sprite:
-          // A magnified texture with clear texels over rows 20 to 250, blended.
+          // A magnified texture with clear texels over columns 20 to 620 of
+          // rows 20 to 250, blended; on the large target, columns 20 to 1010
+          // of rows 20 to 300.
           bindStandard(kW, kH, true);
           mDevice->setTexture(0, texture);
-          quad(v, 20.5f, 20.5f, 620.5f, 250.5f, {1, 0.8f, 0.6f, 0.7f});
+          quad(v, 20.5f, 20.5f, static_cast<float>(kW) - 19.5f, c.large ? 300.5f : 250.5f, {1, 0.8f, 0.6f, 0.7f});
           break;
         case Drawn::Copy:
-          // Unblended, over columns 150 to 450 of rows 20 to 250.
+          // Unblended, over columns 150 to 450 of rows 20 to 250; on the large
+          // target, columns 150 to 1000 of rows 20 to 340, across the right
+          // side of the clear's scissor.
           bindStandard(kW, kH, true);
           mDevice->setTexture(0, texture);
-          quad(v, 150.5f, 20.5f, 450.5f, 250.5f, {1, 1, 1, 1});
+          quad(v, 150.5f, 20.5f, c.large ? 1000.5f : 450.5f, c.large ? 340.5f : 250.5f, {1, 1, 1, 1});
           break;
         case Drawn::Lines:
           for (int i = 0; i < 8; ++i) {
@@ -979,7 +990,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
       clampSampler(c.filter);
       if (c.scissoredDraw) {
         mDevice->setRenderState(QelGpuRenderState::ScissorTestEnable, 1u);
-        mDevice->setScissorRect(QelGpuRect{37, 18, 1001, 240});
+        mDevice->setScissorRect(QelGpuRect{37, 18, 1001, 300});
       }
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
@@ -998,7 +1009,7 @@ TEST_F(Fixture, ClearsDoneByTheDrawGiveTheSamePixels) {
     // Rows no draw reaches show the clear colour, or the earlier picture
     // outside the clear's scissor.
     EXPECT_EQ(general.pixels[5 * kW + 5] & 0xFFFFFFu, c.scissoredClear ? 0x33E666u : 0x405060u);
-    EXPECT_EQ(general.pixels[280 * kW + 320] & 0xFFFFFFu, 0x405060u);
+    EXPECT_EQ(general.pixels[(c.large ? 480 : 280) * kW + 320] & 0xFFFFFFu, 0x405060u);
   }
 }
 
