@@ -3084,17 +3084,22 @@ bool alphaLives(const DrawContext& dc, const DrawContext::Sprite& sp, float c) {
 // the sprite's factors, each operation that of the vector forms in their
 // order (the device is built without contraction), so the bytes are
 // theirs. Answers whether the lane survives; `out` is its pixel.
-bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float fx, float fy, std::uint32_t old,
-                      std::uint32_t& out) {
+__attribute__((always_inline)) inline bool nearLaneByFloatsOf(const DrawContext& dc, const std::uint32_t (&t)[4],
+                                                               float fx, float fy, std::uint32_t old,
+                                                               std::uint32_t& out) {
   const DrawContext::Sprite& sp = dc.sprite;
   const float k = 1.0f / 255.0f;
   const float gx = 1.0f - fx, gy = 1.0f - fy;
   const float w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
   // The four channels side by side, in the word's byte order (blue, green,
   // red, alpha), each through the operations of one lane.
+  // (Widened as one vector of bytes: the same values, in a few operations
+  // where the processor widens bytes in one.)
   auto channels = [](std::uint32_t word) {
-    const QelGpuV4u bytes = QelGpuV4u{word, word >> 8, word >> 16, word >> 24} & 0xFFu;
-    return __builtin_convertvector(reinterpret_cast<QelGpuV4i>(bytes), QelGpuV4);
+    typedef std::uint8_t Bytes __attribute__((vector_size(4)));
+    Bytes bytes;
+    std::memcpy(&bytes, &word, sizeof bytes);
+    return __builtin_convertvector(__builtin_convertvector(bytes, QelGpuV4i), QelGpuV4);
   };
   QelGpuV4 acc = qelGpuSplat(w0) * channels(t[0]);
   acc = acc + qelGpuSplat(w1) * channels(t[1]);
@@ -3121,6 +3126,19 @@ bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float 
         static_cast<std::uint32_t>(b[3]) << 24;
   return true;
 }
+
+bool nearLaneByFloats(const DrawContext& dc, const std::uint32_t (&t)[4], float fx, float fy, std::uint32_t old,
+                      std::uint32_t& out) {
+  return nearLaneByFloatsOf(dc, t, fx, fy, old, out);
+}
+#if defined(__x86_64__)
+// The same for the eight-lane loops, of the wide vectors' instructions, so
+// that no upper halves need clearing before it.
+__attribute__((target("avx2"))) bool nearLaneByFloatsWide(const DrawContext& dc, const std::uint32_t (&t)[4], float fx,
+                                                          float fy, std::uint32_t old, std::uint32_t& out) {
+  return nearLaneByFloatsOf(dc, t, fx, fy, old, out);
+}
+#endif
 
 // shadeNear's texel columns from `left` on for a group of `run` lanes at
 // a row's ends or shorter than a whole group, clamped as the sampler
@@ -3253,7 +3271,7 @@ struct NearGroupWork {
   alignas(64) std::uint32_t oldRun[N];
   alignas(64) std::uint32_t out[N];
 };
-enum class NearStep : std::uint8_t { NotNear, Kept, Done, Loop };
+enum class NearStep : std::uint8_t { NotNear, Kept, Done, Loop, General };
 // The checks up to the bytes loop: NotNear (nothing drawn) where the group
 // is not of the near form, Kept where it draws nothing, Done where it is
 // drawn without the loop, and Loop where the loop is to run on w. `fresh`,
@@ -3374,10 +3392,63 @@ __attribute__((always_inline)) inline NearStep nearGroupBegin(DrawContext& dc, c
   }
   return NearStep::Loop;
 }
+#if defined(__x86_64__)
+// nearGroupBegin for a whole group of a row whose columns are ready, where
+// the group's taps are kept for the round and lie within the texel rows
+// (General where they are not, for nearGroupBegin to take): the same
+// answers, with what holds for every lane of a whole group left out and
+// the alpha of all its taps looked at once, eight words at a time, for
+// both the clear and the opaque test. `opaqueLives` is nearOpaqueLives's
+// answer for the row.
+__attribute__((target("avx2"), always_inline)) inline NearStep nearWholeBegin(DrawContext& dc, const NearRow& row,
+                                                                             std::size_t at, bool opaqueLives,
+                                                                             NearGroupWork& w,
+                                                                             const std::uint32_t* fresh = nullptr) {
+  DrawContext::LinearRows& c = dc.linearRows;
+  const DrawContext::LinearRows::NearGroup& group = c.nearGroups[at];
+  if (group.round != c.nearRound || group.run != N) return NearStep::General;
+  const std::int32_t left = group.first - 1;
+  if (left < 0 || left + static_cast<std::int32_t>(N) + 2 > dc.sprite.width) return NearStep::General;
+  const double spread = static_cast<double>(group.off) + static_cast<double>(row.by);
+  if (!group.near || !(spread <= 1e-3)) return NearStep::NotNear;
+  NearLanes& near = w.near;
+  near.before = group.before;
+  const std::uint32_t* const top = row.rows[0] + left;
+  const std::uint32_t* const bottom = row.rows[1] + left;
+  near.rows[0] = top;
+  near.rows[1] = bottom;
+  // Words 0 to 33 of both rows: their alpha bytes all 0, or all 255.
+  __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1);
+  for (std::uint32_t j = 0; j < N / 8; ++j) {
+    const __m256i t = loadEight(top + 8 * j), b = loadEight(bottom + 8 * j);
+    any = _mm256_or_si256(any, _mm256_or_si256(t, b));
+    all = _mm256_and_si256(all, _mm256_and_si256(t, b));
+  }
+  const std::uint32_t tailAny = top[N] | top[N + 1] | bottom[N] | bottom[N + 1];
+  const std::uint32_t tailAll = top[N] & top[N + 1] & bottom[N] & bottom[N + 1];
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  if (_mm256_testz_si256(any, alphaBits) != 0 && (tailAny >> 24) == 0 &&
+      (row.clearDies || !clearGroupLives(dc, ~0u >> (32 - N))))
+    return NearStep::Kept;
+  std::uint8_t* const runStart = row.target + at * 4u;
+  const std::uint32_t* const src = row.rows[row.frac >= 0.5f ? 1 : 0] + left + 1;
+  if (opaqueLives && _mm256_testc_si256(all, alphaBits) != 0 && (tailAll >> 24) == 0xFFu) {
+    storeRun(runStart, src, N);
+    return NearStep::Done;
+  }
+  near.columnSpread = &c.nearColumnSpread[at];
+  near.rowSpread = row.rowSpread;
+  w.src = src;
+  w.runStart = runStart;
+  w.old = fresh != nullptr ? fresh : reinterpret_cast<const std::uint32_t*>(runStart);
+  return NearStep::Loop;
+}
+#endif
 // The lanes the bytes loop left unsure, through the float stages, and the
 // group stored where a lane was drawn (`any`, the loop's answer).
 // Where `any` is false the group's pixels are left as they are, and the
 // function answers false.
+template <bool Wide = false>
 __attribute__((always_inline)) inline bool nearGroupEnd(DrawContext& dc, const NearRow& row, std::int32_t x,
                                                        std::uint32_t run, NearGroupWork& w, bool any, bool store = true) {
   const DrawContext::Sprite& sp = dc.sprite;
@@ -3392,6 +3463,12 @@ __attribute__((always_inline)) inline bool nearGroupEnd(DrawContext& dc, const N
   for (std::uint32_t lanes = w.near.unsure; lanes != 0; lanes &= lanes - 1) {
     const int i = __builtin_ctz(lanes);
     const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
+#if defined(__x86_64__)
+    if (Wide) {
+      any = nearLaneByFloatsWide(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
+      continue;
+    }
+#endif
     any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
   }
   if (any && store) storeRun(w.runStart, out, run);
@@ -4058,6 +4135,7 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
                                                             bool mayAlign) {
   const DrawContext::LinearRows& c = dc.linearRows;
   const bool stream = dc.rowClear != nullptr && dc.rowClear->streams();
+  const bool opaqueLives = nearOpaqueLives(dc.sprite);
   NearGroupWork w;
   for (std::int64_t gx = lo; gx <= hi; gx += N) {
     const auto [run, mask] = groupSpanOf(gx, hi);
@@ -4083,14 +4161,15 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
     // RowClear::clearNow), rather than each line being read first.
     if (dc.freshRow && aligned == nullptr && stream && run == N && (reinterpret_cast<std::uintptr_t>(runStart) & 63) == 0) {
       const std::uint32_t* const words = dc.rowClear->words;
-      const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w, words);
+      NearStep step = nearWholeBegin(dc, row, at, opaqueLives, w, words);
+      if (step == NearStep::General) step = nearGroupBegin(dc, row, coords, x, mask, run, w, words);
       if (step == NearStep::Loop) {
-        const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, mask, w.out, w.near);
+        const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, ~0u, w.out, w.near);
         // The float stages' code for the lanes left unsure is not of the
         // wide vectors: their upper halves are cleared before it, which
         // the compiler leaves out here and the processor makes slow.
         if (w.near.unsure != 0) _mm256_zeroupper();
-        streamGroup(runStart, nearGroupEnd(dc, row, x, run, w, any, false) ? w.out : words);
+        streamGroup(runStart, nearGroupEnd<true>(dc, row, x, run, w, any, false) ? w.out : words);
         continue;
       }
       if (step == NearStep::Kept) {
@@ -4107,11 +4186,25 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
       shadeBytes(dc, aligned, x, y, mask, run);
       continue;
     }
+    if (run == N) {
+      const NearStep step = nearWholeBegin(dc, row, at, opaqueLives, w);
+      if (step == NearStep::Loop) {
+        const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, ~0u, w.out, w.near);
+        if (w.near.unsure != 0) _mm256_zeroupper();  // as above
+        nearGroupEnd<true>(dc, row, x, run, w, any);
+        continue;
+      }
+      if (step == NearStep::Kept || step == NearStep::Done) continue;
+      if (step == NearStep::NotNear) {
+        shadeSpriteStages(dc, x, y, mask, run, coords, nullptr);
+        continue;
+      }
+    }
     const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w);
     if (step == NearStep::Loop) {
       const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, mask, w.out, w.near);
       if (w.near.unsure != 0) _mm256_zeroupper();  // as above
-      nearGroupEnd(dc, row, x, run, w, any);
+      nearGroupEnd<true>(dc, row, x, run, w, any);
       continue;
     }
     if (step != NearStep::NotNear) continue;
