@@ -356,9 +356,11 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& state, const QelGpuDrawCall& call);
 // last, so a worker that starts late takes fewer; slot names the thread
 // among those of the run (0 the caller, each below threads, always the same
 // thread for the same slot), so that a band may use state of its thread's
-// own.
+// own. `more` says that the caller will soon start another run (the same
+// draw's next stage): its workers keep awake for it a short while, rather
+// than sleeping at once.
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void* context, unsigned band, unsigned slot),
-                    void* context);
+                    void* context, bool more = false);
 // The most threads a run of bands uses, the calling one included.
 unsigned qelGpuWorkerLimit();
 // The most qelGpuWorkerLimit() answers, whatever the machine.

@@ -6071,9 +6071,10 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   const unsigned vertexThreads = std::min(threads, (shaded - vjob.start) / kBandedVertices);
   if (vertexThreads > 1) {
     // Eight bands a thread: a worker woken late takes a band or two, and the
-    // calling thread, done with the rest, waits for a short one alone.
+    // calling thread, done with the rest, waits for a short one alone. The
+    // triangles' pixels most likely go in bands too, soon after.
     vjob.bands = std::min(8 * vertexThreads, vjob.groups);
-    qelGpuRunBands(vjob.bands, vertexThreads, shadeBand, &vjob);
+    qelGpuRunBands(vjob.bands, vertexThreads, shadeBand, &vjob, !spots.empty());
   } else {
     shadeBand(&vjob, 0, 0);
   }

@@ -8,10 +8,21 @@
 // share to the others. A run is over when its last band is done, whether or
 // not every worker has woken to it: a worker the system runs late finds no
 // band left and sleeps again.
+//
+// Waking a sleeping thread costs the waker a system call and the woken one
+// tens of microseconds, so the threads keep awake a short while where the
+// wait is known to be short: the caller for the last bands of the others,
+// and a worker between two runs of one draw (its vertices and then its
+// pixels), which the caller marks. Between draws the workers sleep.
 #include <sched.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,6 +33,34 @@
 
 namespace {
 constexpr unsigned kMaxThreads = kQelGpuMaxThreads;
+
+// How long a thread keeps awake for what it waits on before it sleeps: the
+// caller for the bands the others have still to finish, a worker for the
+// next run of the draw whose run it has just finished.
+constexpr std::chrono::microseconds kCallerAwake{30};
+constexpr std::chrono::microseconds kWorkerAwake{100};
+
+void relax() {
+#if defined(__x86_64__)
+  _mm_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Whether `done` answers true within `awake`, looked at again and again
+// with a pause between looks.
+template <typename Done>
+bool awakeUntil(std::chrono::microseconds awake, Done done) {
+  const auto end = std::chrono::steady_clock::now() + awake;
+  for (;;) {
+    for (int i = 0; i < 32; ++i) {
+      if (done()) return true;
+      relax();
+    }
+    if (std::chrono::steady_clock::now() >= end) return done();
+  }
+}
 
 class Workers {
  public:
@@ -39,14 +78,14 @@ class Workers {
 
   unsigned size() const { return static_cast<unsigned>(mThreads.size()); }
 
-  void run(unsigned bands, unsigned threads, void (*job)(void*, unsigned, unsigned), void* context) {
+  void run(unsigned bands, unsigned threads, void (*job)(void*, unsigned, unsigned), void* context, bool more) {
     // One draw at a time: draws come from the device's one thread, but the
     // lock keeps two devices on two threads apart too.
     std::lock_guard<std::mutex> serial(mSerial);
     Run r;
     {
       std::lock_guard<std::mutex> lock(mMutex);
-      r = {job, context, bands, threads, ++mGeneration};
+      r = {job, context, bands, threads, ++mGeneration, more};
       mRun = r;
       mFinished.store(0);
       const std::uint64_t tag = tagOf(r.generation);
@@ -60,6 +99,7 @@ class Workers {
       w.word.notify_one();
     }
     work(r, 0);
+    if (awakeUntil(kCallerAwake, [&] { return mFinished.load() == bands; })) return;
     for (unsigned done = mFinished.load(); done != bands; done = mFinished.load()) mFinished.wait(done);
   }
 
@@ -69,6 +109,7 @@ class Workers {
     void* context = nullptr;
     unsigned bands = 0, threads = 0;
     std::uint64_t generation = 0;
+    bool more = false;  // another run of the same draw follows shortly
   };
   struct alignas(64) Wake {
     std::atomic<std::uint32_t> word{0};
@@ -115,8 +156,11 @@ class Workers {
   void loop(unsigned slot) {
     Wake& w = mWake[slot - 1];
     std::uint32_t seen = 0;
+    bool more = false;
     for (;;) {
-      w.word.wait(seen);
+      // After a run the caller marks as followed by another, keep awake
+      // for that one a while before sleeping.
+      if (!more || !awakeUntil(kWorkerAwake, [&] { return w.word.load() != seen; })) w.word.wait(seen);
       seen = w.word.load();
       if (mStop.load()) return;
       Run r;
@@ -126,7 +170,11 @@ class Workers {
       }
       // A run that asks for fewer threads than this slot woke another
       // worker; this one was woken for an earlier run, now over.
-      if (slot < r.threads) work(r, slot);
+      more = false;
+      if (slot < r.threads) {
+        work(r, slot);
+        more = r.more;
+      }
     }
   }
 
@@ -162,7 +210,7 @@ Workers& workers() {
 unsigned qelGpuWorkerLimit() { return workers().size() + 1u; }
 
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void*, unsigned band, unsigned slot),
-                    void* context) {
+                    void* context, bool more) {
   threads = std::min(threads, qelGpuWorkerLimit());
   // A range word holds band numbers of 16 bits; a run of more bands than
   // that (no draw asks for one) stays on the calling thread.
@@ -170,5 +218,5 @@ void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void*, unsigne
     for (unsigned b = 0; b < bands; ++b) job(context, b, 0);
     return;
   }
-  workers().run(bands, threads, job, context);
+  workers().run(bands, threads, job, context, more);
 }

@@ -58,6 +58,30 @@ TEST(GpuWorkers, EveryBandOfARunRunsOnceOnOneOfItsThreads) {
   }
 }
 
+// A run marked as followed by another keeps its workers awake a while for
+// the next: that run, on fewer or more threads, marked or not, runs each of
+// its bands once on one of its own threads, and so do runs after a marked
+// run that none followed at once.
+TEST(GpuWorkers, RunsMarkedFollowedServeTheRunsAfterThem) {
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    struct Run {
+      unsigned bands, threads;
+      bool more;
+    };
+    const Run runs[] = {{12, round % 3 == 2 ? 2u : 8u, round % 4 != 3},
+                        {7u + round % 5, round % 2 == 0 ? 8u : 3u, round % 5 == 0}};
+    for (const Run& r : runs) {
+      Tally t(r.bands);
+      qelGpuRunBands(r.bands, r.threads, count, &t, r.more);
+      for (unsigned b = 0; b < r.bands; ++b) {
+        ASSERT_EQ(t.runs[b].load(), 1u) << "band " << b;
+        ASSERT_LT(t.slots[b], std::min(r.threads, qelGpuWorkerLimit())) << "band " << b;
+      }
+    }
+  }
+}
+
 TEST(GpuWorkers, AThreadHeldUpLeavesTheRestOfItsShareToTheOthers) {
   const unsigned threads = qelGpuWorkerLimit();
   if (threads < 2) GTEST_SKIP() << "one processor: no workers";
