@@ -3870,7 +3870,8 @@ __attribute__((always_inline)) inline std::uint32_t storeWholeSteps(DrawContext&
                                                                     std::int32_t y, std::int32_t x,
                                                                     std::uint32_t run, const RowSums& sums) {
   if (!dc.targetAlpha) return 0;
-  const std::uint32_t whole = run / store.step * store.step;
+  // The step is eight or sixteen lanes: a mask rather than a division.
+  const std::uint32_t whole = run & ~(store.step - 1u);
   if (whole == 0) return 0;
   std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(dc.target->row(static_cast<std::uint32_t>(y))) + x;
   store.run(dc, nullptr, sums, 0xFFFFFFFFu, whole, pixels, pixels);
