@@ -365,6 +365,36 @@ struct DrawContext {
     std::int32_t reusedFrom = 0, reusedTo = 0;
     std::vector<std::uint32_t> bandStore;
     std::uint32_t* band[4] = {};
+    // The target column of each tap's first word in band: 0 where the taps
+    // are gathered into bandStore by target column, the columns' first
+    // where band points at kept texel rows' taps (tapRows).
+    std::size_t bandOrigin = 0;
+    // Tap k's words from target column `at` on.
+    const std::uint32_t* taps(int k, std::size_t at) const { return band[k] + (at - bandOrigin); }
+    // Each texel row's two taps under the columns taken, once for all the
+    // primitives of a draw that take the same texel columns (a draw's
+    // sprites of one size, a fraction of a pixel off alike): their bands
+    // point at the taps of their two texel rows (tapsKept) rather than
+    // gathering them. tapXa and tapXb are the columns the taps were taken
+    // for, from the first; a row's taps are the first tap's words, then,
+    // tapPitch words on, the second's, taken where tapRowTaken holds
+    // tapRound.
+    bool tapsKept = false;
+    bool tapColumnsValid = false;
+    std::vector<std::int32_t> tapXa, tapXb;
+    std::size_t tapPitch = 0;
+    std::vector<std::uint32_t> tapRows;
+    std::vector<std::uint32_t> tapRowTaken;
+    std::uint32_t tapRound = 0;
+    // Back to gathering the band into bandStore.
+    void gatherBand() {
+      if (!tapsKept) return;
+      tapsKept = false;
+      for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + static_cast<std::size_t>(k) * xa.size();
+      bandOrigin = 0;
+      bandValid = false;
+      reusedFrom = reusedTo = 0;
+    }
     // Counts the pairs of texel rows gathered into the band, from 1.
     std::uint32_t bandNumber = 1;
     // By column: the number of the band in which the copy form found the
@@ -416,6 +446,8 @@ struct DrawContext {
       outsideFrom.resize(n);
       bandStore.resize(4 * n);
       for (int k = 0; k < 4; ++k) band[k] = bandStore.data() + k * n;
+      bandOrigin = 0;
+      tapsKept = false;
       columns.valid = bandValid = false;
     }
     // The texture width of the draw the columns were taken in.
@@ -431,6 +463,8 @@ struct DrawContext {
         nearSpan = ColumnSpan{};
         drawWidth = width;
       }
+      gatherBand();
+      tapColumnsValid = false;
       rowKnown = bandValid = false;
       reusedFrom = reusedTo = 0;
       if (bandNumber > 0xF0000000u || nearRound > 0xF0000000u) {
@@ -1023,8 +1057,74 @@ void takeLinearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t
     outsideFrom[i] = outsideAt;
   }
 }
+// The most columns, and words of taps, that texel rows' taps are kept for
+// (LinearRows::tapRows): a sprite's, not a full-screen copy's.
+constexpr std::int32_t kTapColumns = 256;
+constexpr std::size_t kTapWords = std::size_t{1} << 16;
+// Whether the band of the columns just taken reads kept texel rows' taps,
+// and those the taps of these columns: where the columns are few enough
+// and the texture's rows, with the taps kept for the same texel columns
+// by an earlier primitive of the draw, or taken anew for these.
+void chooseTapRows(DrawContext& dc) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  DrawContext::LinearRows& c = dc.linearRows;
+  const std::int32_t from = c.columns.from, count = c.columns.to - from;
+  // A group's loads reach at most a group past the columns.
+  const std::size_t pitch = (static_cast<std::size_t>(count) + N + 15) & ~std::size_t{15};
+  if (count > kTapColumns || 2 * pitch * static_cast<std::size_t>(sp.height) > kTapWords) {
+    c.gatherBand();
+    return;
+  }
+  const std::int32_t* const xa = c.xa.data() + from;
+  const std::int32_t* const xb = c.xb.data() + from;
+  const std::size_t n = static_cast<std::size_t>(count);
+  const bool same = c.tapColumnsValid && c.tapXa.size() == n && std::equal(xa, xa + n, c.tapXa.data()) &&
+                    std::equal(xb, xb + n, c.tapXb.data());
+  if (!same) {
+    c.tapXa.assign(xa, xa + n);
+    c.tapXb.assign(xb, xb + n);
+    c.tapPitch = pitch;
+    const std::size_t words = 2 * pitch * static_cast<std::size_t>(sp.height);
+    if (c.tapRows.size() < words) c.tapRows.resize(words);
+    const std::size_t rows = static_cast<std::size_t>(sp.height);
+    if (c.tapRowTaken.size() < rows) c.tapRowTaken.resize(rows);
+    if (++c.tapRound == 0) {
+      std::fill(c.tapRowTaken.begin(), c.tapRowTaken.end(), 0u);
+      c.tapRound = 1;
+    }
+    c.tapColumnsValid = true;
+  }
+  c.tapsKept = true;
+  c.bandOrigin = static_cast<std::size_t>(from);
+  c.bandValid = false;
+}
 inline void linearColumns(DrawContext& dc, const SpriteCoords& coords, std::int32_t x, std::int32_t end) {
-  if (!dc.linearRows.columns.holds(coords.uBase, coords.uStep, x, end)) takeLinearColumns(dc, coords, x);
+  if (!dc.linearRows.columns.holds(coords.uBase, coords.uStep, x, end)) {
+    takeLinearColumns(dc, coords, x);
+    chooseTapRows(dc);
+  }
+}
+// Texel row y's two taps under the kept columns (chooseTapRows), taken on
+// its first use.
+std::uint32_t* tapRow(DrawContext& dc, std::int32_t y) {
+  DrawContext::LinearRows& c = dc.linearRows;
+  std::uint32_t* const first = c.tapRows.data() + 2 * c.tapPitch * static_cast<std::size_t>(y);
+  std::uint32_t& taken = c.tapRowTaken[static_cast<std::size_t>(y)];
+  if (taken == c.tapRound) return first;
+  const DrawContext::Sprite& sp = dc.sprite;
+  const std::uint8_t* row = sp.texels + static_cast<std::size_t>(y) * static_cast<std::size_t>(sp.width) * 4u;
+  const std::int32_t count = static_cast<std::int32_t>(c.tapXa.size());
+  for (int k = 0; k < 2; ++k) {
+    const std::int32_t* cols = (k == 0 ? c.tapXa : c.tapXb).data();
+    std::uint32_t* to = first + static_cast<std::size_t>(k) * c.tapPitch;
+    std::int32_t g = 0;
+#if defined(__x86_64__)
+    if (wide(dc)) g = gatherRowEights(row, sp.width, cols, to, count);
+#endif
+    for (; g < count; ++g) to[g] = texelAt(row, cols[g]);
+  }
+  taken = c.tapRound;
+  return first;
 }
 
 // The rows of the texture every lane of a rows-path group reads: its first
@@ -1051,7 +1151,7 @@ constexpr int kChannelShift[4] = {16, 8, 0, 24};
 // Four of tap `k`'s texel channels at band column `at` as 0 to 255.
 inline QelGpuV4 bandChannel(const DrawContext::LinearRows& c, int k, int ch, std::size_t at) {
   QelGpuV4u t;
-  std::memcpy(&t, &c.band[k][at], 16);
+  std::memcpy(&t, c.taps(k, at), 16);
   return channelOf(t, kChannelShift[ch]);
 }
 
@@ -1068,6 +1168,24 @@ float prepareLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_
   linearColumns(dc, coords, x, x + static_cast<std::int32_t>((run + N - 1) / N * N));
   const DrawContext::LinearRows::Row ay = linearRow(dc, coords);
   const std::int32_t ya = ay.first, yb = ay.second;
+  if (c.tapsKept) {
+    // The kept taps span the columns: only the texel rows change.
+    if (!c.bandValid || ya != c.bandYa || yb != c.bandYb) {
+      std::uint32_t* const a = tapRow(dc, ya);
+      std::uint32_t* const b = tapRow(dc, yb);
+      c.band[0] = a;
+      c.band[1] = a + c.tapPitch;
+      c.band[2] = b;
+      c.band[3] = b + c.tapPitch;
+      c.bandValid = true;
+      c.bandYa = ya;
+      c.bandYb = yb;
+      c.bandFrom = c.columns.from;
+      c.bandTo = c.columns.to;
+      ++c.bandNumber;
+    }
+    return ay.frac;
+  }
   // The texels under this group, gathered once for all the rows that share
   // the pair of texel rows; groups of a row arrive left to right.
   const bool sameRows = c.bandValid && ya == c.bandYa && yb == c.bandYb;
@@ -1219,10 +1337,10 @@ struct BandWords8 {
   QelGpuV8u t[4];
 };
 QEL_GPU_WIDE BandWords8 bandWords8(const DrawContext::LinearRows& c, std::size_t at) {
-  return BandWords8{{*reinterpret_cast<const QelGpuV8uLoad*>(c.band[0] + at),
-                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[1] + at),
-                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[2] + at),
-                     *reinterpret_cast<const QelGpuV8uLoad*>(c.band[3] + at)}};
+  return BandWords8{{*reinterpret_cast<const QelGpuV8uLoad*>(c.taps(0, at)),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.taps(1, at)),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.taps(2, at)),
+                     *reinterpret_cast<const QelGpuV8uLoad*>(c.taps(3, at))}};
 }
 // One channel's bilinear sum, in qelGpuSample's order.
 QEL_GPU_WIDE QelGpuV8 channel8(const BandWords8& b, int ch, QelGpuV8 w0, QelGpuV8 w1, QelGpuV8 w2, QelGpuV8 w3) {
@@ -1599,7 +1717,7 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
         // linearRowsWide's sums, each tap's words read with one unaligned load.
         const std::size_t at = static_cast<std::size_t>(sums.x) + W * j;
         U t[4];
-        for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->band[q] + at);
+        for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(sums.rows->taps(q, at));
         if (z.clearStepsDie && alphaClearOf<W>(t[0] | t[1] | t[2] | t[3])) {
           // Every tap's alpha byte is 0, so every lane's alpha sum is +0
           // whatever its weights, as clearGroupLives takes it: no lane lives.
@@ -1785,7 +1903,7 @@ QEL_GPU_LANES bool copyRowsLanes(const CopyRowsArgs& a, const CopySplats<W>& z) 
     const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
     const F fx = loadLanes<W>(&c.ax[at]);
     U t[4];
-    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.taps(q, at));
     const U laneBit = laneBitsOf<W>(j);
     U alive = reinterpret_cast<U>((z.maskV & laneBit) != 0);
     // The lanes' bytes in which their four taps differ (nonZeroBytesOf);
@@ -1885,7 +2003,8 @@ QEL_GPU_LANES bool opaqueGroupOf(const CopyRowsArgs& a) {
   std::uint32_t spread[N / W];
   for (std::uint32_t j = 0; j < N / W; ++j) {
     U t[4];
-    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename Lanes<W>::ULoad*>(c.band[q] + x + W * j);
+    for (int q = 0; q < 4; ++q)
+      t[q] = *reinterpret_cast<const typename Lanes<W>::ULoad*>(c.taps(q, static_cast<std::size_t>(x) + W * j));
     alpha &= t[0] & t[1] & t[2] & t[3];
     spread[j] = nonZeroBytesOf<W>((t[0] ^ t[1]) | (t[0] ^ t[2]) | (t[0] ^ t[3]));
   }
@@ -1913,7 +2032,7 @@ QEL_GPU_LANES void copyOpaqueLanes(const CopyRowsArgs& a, const CopySplats<W>& z
   for (std::uint32_t j = 0; j < N / W; ++j) {
     const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
     U t[4];
-    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.taps(q, at));
     const std::uint32_t spread = a.opaqueSpread[at];  // as the step's taps give it
     U argb = t[0];
     if (spread == 0) {
@@ -1946,7 +2065,7 @@ QEL_GPU_LANES void copyGroupLanes(const DrawContext& dc, CopyRowsArgs a, const C
   // one texel word that survives: that word is each pixel, whatever the
   // row's weight within [0, 1].
   if (mayBeSame && wholeRun && flatRun(c, a.x, run)) {
-    storeRun(runStart, c.band[0] + a.x, run);
+    storeRun(runStart, c.taps(0, static_cast<std::size_t>(a.x)), run);
     return;
   }
   if (mayBeSame && run == N && wholeRun && a.flatLiveFrom <= 255 &&
@@ -2020,7 +2139,7 @@ QEL_GPU_LANES void copyOpaqueRowsLanes(const CopyRowsArgs& a, const CopySplats<W
   for (std::uint32_t j = 0; j < N / W; ++j) {
     const std::size_t at = static_cast<std::size_t>(a.x) + W * j;
     U t[4];
-    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.band[q] + at);
+    for (int q = 0; q < 4; ++q) t[q] = *reinterpret_cast<const typename L::ULoad*>(c.taps(q, at));
     const std::uint32_t spread = a.opaqueSpread[at];
     if (spread == 0) {
       std::memcpy(a.flatIn + at, &z[0].bandV, sizeof z[0].bandV);
@@ -2247,7 +2366,7 @@ __attribute__((QEL_GPU_WIDEST_TARGET)) bool bandAlphaClearSixteen(const DrawCont
   __m512i bits = _mm512_setzero_si512();
   for (std::uint32_t j = 0; j < (run + 15) / 16; ++j)
     for (int k = 0; k < 4; ++k)
-      bits = _mm512_or_si512(bits, _mm512_loadu_si512(c.band[k] + static_cast<std::size_t>(x) + 16 * j));
+      bits = _mm512_or_si512(bits, _mm512_loadu_si512(c.taps(k, static_cast<std::size_t>(x) + 16 * j)));
   return _mm512_test_epi32_mask(bits, _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
 }
 #undef QEL_GPU_WIDEST_TARGET
@@ -2259,7 +2378,7 @@ __attribute__((target("avx2"))) bool bandAlphaClearEight(const DrawContext::Line
   for (std::uint32_t j = 0; j < (run + 7) / 8; ++j)
     for (int k = 0; k < 4; ++k)
       bits = _mm256_or_si256(bits, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                       c.band[k] + static_cast<std::size_t>(x) + 8 * j)));
+                                       c.taps(k, static_cast<std::size_t>(x) + 8 * j))));
   return _mm256_testz_si256(bits, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
 }
 // Whether the alpha of every word of a point-sampled group's `run` is 0,
@@ -2505,7 +2624,7 @@ bool spriteLinearRows(DrawContext& dc, const SpriteCoords& coords, std::int32_t 
     for (int k = 0; k < 4; ++k)
       for (std::uint32_t j = 0; j < (run + 3) / 4; ++j) {
         QelGpuV4u t;
-        std::memcpy(&t, c.band[k] + static_cast<std::size_t>(x) + 4 * j, 16);
+        std::memcpy(&t, c.taps(k, static_cast<std::size_t>(x) + 4 * j), 16);
         bits |= t;
       }
     clear = ((bits[0] | bits[1] | bits[2] | bits[3]) >> 24) == 0;

@@ -1455,6 +1455,100 @@ TEST_F(Fixture, MagnifiedSpritesMatchTheGeneralPathAtEveryRoundingEdge) {
   mDevice->setWidestVectorsEnabled(true);
 }
 
+// A draw's sprites of one size a fraction of a pixel off alike take the
+// same texel columns, and the taps of each texel row are kept for all of
+// them rather than gathered for each. Sprites at 1.5 times and at 1:1,
+// overlapping over a transparent layer, every one reaching the texture's
+// last row and column, some cut by the target's right and lower edges (so
+// taking other columns), sprites of two fractions or mirrored among them
+// (so that the kept columns change and come back), and a second draw at
+// the same places from another texture: each must give the general path's
+// pixels, on one thread, on three, and on the portable instruction set.
+TEST_F(Fixture, SpritesTakingTheSameTexelColumnsMatchTheGeneralPath) {
+  constexpr std::uint32_t kW = 640, kH = 400, kSide = 32;  // large enough to be spread
+  makeDevice(kW, kH);
+  std::vector<std::uint32_t> first(kSide * kSide), second(kSide * kSide);
+  for (std::uint32_t i = 0; i < kSide * kSide; ++i) {
+    const std::uint32_t h = (i * 2654435761u) ^ ((i >> 3) * 40503u);
+    const std::uint32_t a = (h >> 29) == 0 ? 0u : (h >> 29) == 1 ? 255u : (h >> 9) & 0xFF;
+    first[i] = a << 24 | (h & 0xFFFFFFu);
+    second[i] = first[i] ^ 0x5A3C9600u ^ (i * 0x01010101u & 0x00FF00FFu);
+  }
+  const std::shared_ptr<QelGpuTexture> textures[] = {makeTexture(kSide, kSide, QelGpuFormat::A8R8G8B8, first),
+                                                     makeTexture(kSide, kSide, QelGpuFormat::A8R8G8B8, second)};
+  ASSERT_TRUE(textures[0] && textures[1]);
+  struct Case {
+    const char* name;
+    float side;                      // pixels the sprite spans
+    float dx = -0.25f, dy = 0.3f;    // the fraction off
+    float otherDx = 0.0f;            // where not 0: every other sprite's fraction across
+    bool mirrorThird = false;        // every third sprite's u runs from 1 to 0
+  };
+  const Case cases[] = {
+      {"at 1.5 times", 48.0f},
+      {"at 1:1", 32.0f, 0.4f, -0.35f},
+      {"at 1.5 times, two fractions in turn", 48.0f, -0.25f, 0.3f, 0.45f},
+      {"at 1:1, every third mirrored", 32.0f, -0.25f, 0.3f, 0.0f, true},
+      // The first column 0.002 texels after the first texel's centre, then
+      // 0.002 before it: the same first taps over the row, the second ones
+      // differing in the first column alone (the texel after the first,
+      // then the first again).
+      {"at 1.37 times, the first column either side of the first texel", 32 * 1.37f, 0.31226f, 0.3f, 0.31774f},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vertex> sprites;
+    std::uint32_t seed = 7;
+    for (std::uint32_t q = 0; q < 160; ++q) {
+      seed = seed * 1103515245u + 12345u;
+      // Some past the right and lower edges, the rest over the target.
+      const float x = static_cast<float>((seed >> 8) % (kW - 8)) + (c.otherDx != 0.0f && q % 2 ? c.otherDx : c.dx);
+      const float y = static_cast<float>((seed >> 20) % (kH - 8)) + c.dy;
+      const std::size_t at = sprites.size();
+      quad(sprites, x, y, x + c.side, y + c.side, {1.0f, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+      if (c.mirrorThird && q % 3 == 2)
+        for (std::size_t i = at; i < sprites.size(); ++i) sprites[i].u = 1.0f - sprites[i].u;
+    }
+    auto render = [&](bool fast, unsigned threads) {
+      // A layer with alpha, as a frame's sprites are drawn into.
+      std::shared_ptr<QelGpuTexture> layer;
+      std::pair<QelGpuImage, QelGpuImage> images;
+      if (!bindTarget(kW, kH, false, layer)) return images;
+      bindOnThreads(fast, threads, kW, kH, textures[0], QelGpuFilter::Linear);
+      mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
+      mDevice->setRenderState(QelGpuRenderState::AlphaRef, 0u);
+      mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SeparateAlphaBlendEnable, 1u);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+      mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, QelGpuBlend::One);
+      mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, QelGpuBlend::InvSrcAlpha);
+      mDevice->clear(kQelGpuClearTarget, 0, 0, 0);
+      draw(sprites);
+      EXPECT_EQ(mDevice->capture(*layer, images.first), QelGpuResult::Ok);
+      mDevice->setTexture(0, textures[1]);
+      draw(sprites);
+      EXPECT_EQ(mDevice->capture(*layer, images.second), QelGpuResult::Ok);
+      return images;
+    };
+    SCOPED_TRACE(c.name);
+    const auto general = render(false, 1);
+    ASSERT_EQ(general.first.pixels.size(), std::size_t{kW * kH});
+    EXPECT_NE(general.first.pixels, general.second.pixels);
+    for (unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE(threads);
+      const auto fast = render(true, threads);
+      EXPECT_EQ(fast.first.pixels, general.first.pixels);
+      EXPECT_EQ(fast.second.pixels, general.second.pixels);
+    }
+    mDevice->setWideVectorsEnabled(false);
+    const auto portable = render(true, 1);
+    mDevice->setWideVectorsEnabled(true);
+    EXPECT_EQ(portable.first.pixels, general.first.pixels);
+    EXPECT_EQ(portable.second.pixels, general.second.pixels);
+  }
+}
+
 // A point-sampled sprite drawn larger repeats each texel row on the target
 // rows below it, and the store takes those rows' source values from the
 // first of them. Texel rows that differ only in the lowest bit of every
