@@ -3212,13 +3212,17 @@ __attribute__((always_inline)) inline bool nearLaneByFloatsOf(const DrawContext&
   const float w0 = gx * gy, w1 = fx * gy, w2 = gx * fy, w3 = fx * fy;
   // The four channels side by side, in the word's byte order (blue, green,
   // red, alpha), each through the operations of one lane.
-  // (Widened as one vector of bytes: the same values, in a few operations
-  // where the processor widens bytes in one.)
+  // (Widened by unpacking where the processor has it: the same values in a
+  // few operations rather than a shift and a move for each byte.)
   auto channels = [](std::uint32_t word) {
-    typedef std::uint8_t Bytes __attribute__((vector_size(4)));
-    Bytes bytes;
-    std::memcpy(&bytes, &word, sizeof bytes);
-    return __builtin_convertvector(__builtin_convertvector(bytes, QelGpuV4i), QelGpuV4);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(word));
+    return reinterpret_cast<QelGpuV4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)));
+#else
+    const QelGpuV4u bytes = QelGpuV4u{word, word >> 8, word >> 16, word >> 24} & 0xFFu;
+    return __builtin_convertvector(reinterpret_cast<QelGpuV4i>(bytes), QelGpuV4);
+#endif
   };
   QelGpuV4 acc = qelGpuSplat(w0) * channels(t[0]);
   acc = acc + qelGpuSplat(w1) * channels(t[1]);
@@ -3241,8 +3245,14 @@ __attribute__((always_inline)) inline bool nearLaneByFloatsOf(const DrawContext&
   const QelGpuV4 d = channels(old) * qelGpuSplat(k);
   const QelGpuV4i b = __builtin_convertvector(
       qelGpuSat(s * srcFactor + d * dstFactor) * qelGpuSplat(255.0f) + qelGpuSplat(0.5f), QelGpuV4i);
+#if defined(__SSE2__)
+  // Each byte is within 0 to 255, which the packs keep.
+  const __m128i words = reinterpret_cast<__m128i>(b), halves = _mm_packs_epi32(words, words);
+  out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+#else
   out = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 | static_cast<std::uint32_t>(b[2]) << 16 |
         static_cast<std::uint32_t>(b[3]) << 24;
+#endif
   return true;
 }
 
@@ -3563,6 +3573,28 @@ __attribute__((target("avx2"), always_inline)) inline NearStep nearWholeBegin(Dr
   return NearStep::Loop;
 }
 #endif
+#if defined(__x86_64__)
+// The lanes of w the bytes loop left unsure through the float stages, for
+// the eight-lane loops: out of their line, where they would crowd the
+// loop's registers for the few groups that have them. Answers whether one
+// was drawn.
+__attribute__((target("avx2"), noinline)) bool nearUnsureLanesWide(const DrawContext& dc, const NearRow& row,
+                                                                   std::size_t at, NearGroupWork& w) {
+  const DrawContext::LinearRows& c = dc.linearRows;
+  const std::uint32_t* const* rows = row.rows;
+  const std::int32_t* xa = &c.xa[at];
+  const std::int32_t* xb = &c.xb[at];
+  bool any = false;
+  for (std::uint32_t lanes = w.near.unsure; lanes != 0; lanes &= lanes - 1) {
+    const int i = __builtin_ctz(lanes);
+    const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
+    any = nearLaneByFloatsWide(dc, t, c.ax[at + static_cast<std::size_t>(i)], row.frac, w.old[i] | dc.sprite.targetOpaque,
+                               w.out[i]) ||
+          any;
+  }
+  return any;
+}
+#endif
 // The lanes the bytes loop left unsure, through the float stages, and the
 // group stored where a lane was drawn (`any`, the loop's answer).
 // Where `any` is false the group's pixels are left as they are, and the
@@ -3579,15 +3611,16 @@ __attribute__((always_inline)) inline bool nearGroupEnd(DrawContext& dc, const N
   const std::uint32_t* const* rows = row.rows;
   const std::uint32_t* old = w.old;
   std::uint32_t* out = w.out;
+#if defined(__x86_64__)
+  if (Wide) {
+    if (w.near.unsure != 0) any = nearUnsureLanesWide(dc, row, at, w) || any;
+    if (any && store) storeRun(w.runStart, out, run);
+    return any;
+  }
+#endif
   for (std::uint32_t lanes = w.near.unsure; lanes != 0; lanes &= lanes - 1) {
     const int i = __builtin_ctz(lanes);
     const std::uint32_t t[4] = {rows[0][xa[i]], rows[0][xb[i]], rows[1][xa[i]], rows[1][xb[i]]};
-#if defined(__x86_64__)
-    if (Wide) {
-      any = nearLaneByFloatsWide(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
-      continue;
-    }
-#endif
     any = nearLaneByFloats(dc, t, fx[i], row.frac, old[i] | sp.targetOpaque, out[i]) || any;
   }
   if (any && store) storeRun(w.runStart, out, run);
@@ -4285,10 +4318,6 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
       if (step == NearStep::General) step = nearGroupBegin(dc, row, coords, x, mask, run, w, words);
       if (step == NearStep::Loop) {
         const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, ~0u, w.out, w.near);
-        // The float stages' code for the lanes left unsure is not of the
-        // wide vectors: their upper halves are cleared before it, which
-        // the compiler leaves out here and the processor makes slow.
-        if (w.near.unsure != 0) _mm256_zeroupper();
         streamGroup(runStart, nearGroupEnd<true>(dc, row, x, run, w, any, false) ? w.out : words);
         continue;
       }
@@ -4310,7 +4339,6 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
       const NearStep step = nearWholeBegin(dc, row, at, opaqueLives, w);
       if (step == NearStep::Loop) {
         const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, ~0u, w.out, w.near);
-        if (w.near.unsure != 0) _mm256_zeroupper();  // as above
         nearGroupEnd<true>(dc, row, x, run, w, any);
         continue;
       }
@@ -4323,7 +4351,6 @@ __attribute__((target("avx2"))) void shadeNearLayerRowWide(DrawContext& dc, cons
     const NearStep step = nearGroupBegin(dc, row, coords, x, mask, run, w);
     if (step == NearStep::Loop) {
       const bool any = nearLoopEight<OneAlpha, KeepAlpha, DeadEdge>(dc.sprite, w.src, w.old, mask, w.out, w.near);
-      if (w.near.unsure != 0) _mm256_zeroupper();  // as above
       nearGroupEnd<true>(dc, row, x, run, w, any);
       continue;
     }
