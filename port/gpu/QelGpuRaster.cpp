@@ -1644,6 +1644,10 @@ QEL_GPU_LANES bool alphaClearOf(typename Lanes<W>::U v) {
     return !anyLane(reinterpret_cast<typename Lanes<W>::I>((v & splatOf<U>(0xFF000000u)) != 0));
   }
 }
+// The discard tests a sprite store is compiled for: any number on any
+// channels, read from the draw at every step, or one on alpha, the usual
+// clip of a sprite's faint edge.
+enum class KillForm { Any, OneAlpha };
 // spriteStoreLanes's values of the draw and the group in every lane: the
 // alpha reference, the lane mask, the second texel row's weight and the
 // discard's constants.
@@ -1671,8 +1675,10 @@ struct StoreSplats {
 // width give the same bytes; spriteStoreWideOf compiles it for AVX2 and for
 // AVX-512. An AtLeastZero form is for a draw whose shader arithmetic never
 // gives a value below +0 (see rowsAtLeastZero): it leaves out the
-// lower clamp of the draw's values.
-template <unsigned W, bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+// lower clamp of the draw's values. A KillForm other than Any is for a
+// draw whose discard tests are that form's.
+template <unsigned W, bool Fixed, bool AtLeastZero, KillForm K, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA,
+          QelGpuBlend DA>
 QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
                                     std::uint32_t run, const std::uint32_t* old, std::uint32_t* out,
                                     const StoreSplats<W>& z) {
@@ -1743,11 +1749,15 @@ QEL_GPU_LANES bool spriteStoreLanes(const DrawContext& dc, const float (*tex)[N]
         for (int ch = 0; ch < 4; ++ch)
           c[ch] = c[ch] * loadLanes<W>(mod[ch] + W * (j % (N / W))) + loadLanes<W>(add[ch] + W * (j % (N / W)));
       I killed = splatOf<I>(0);
-      for (int e = 0; e < killTests; ++e) {
-        // Each channel by a constant index, which keeps c in registers.
-        const int ch = killChannel[e];
-        const F tested = ch == 3 ? c[3] : ch == 0 ? c[0] : ch == 1 ? c[1] : c[2];
-        killed |= tested + z.kill[e] < fzero;
+      if constexpr (K == KillForm::OneAlpha) {
+        killed = c[3] + z.kill[0] < fzero;
+      } else if constexpr (K == KillForm::Any) {
+        for (int e = 0; e < killTests; ++e) {
+          // Each channel by a constant index, which keeps c in registers.
+          const int ch = killChannel[e];
+          const F tested = ch == 3 ? c[3] : ch == 0 ? c[0] : ch == 1 ? c[1] : c[2];
+          killed |= tested + z.kill[e] < fzero;
+        }
       }
       keep = ~reinterpret_cast<U>(killed);
       sa = satOfUnless<AtLeastZero>(c[3]);
@@ -2181,7 +2191,8 @@ using SpriteStoreFn = bool (*)(const DrawContext& dc, const float (*tex)[N], con
 // spriteStoreLanes with the factors of the usual blends made constants, as
 // the draw's factors are, and for those blends without the lower clamp where
 // the draw's values are never below +0 (atLeastZero).
-template <template <bool, bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store, bool AtLeastZero>
+template <template <bool, bool, KillForm, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store,
+          bool AtLeastZero, KillForm K>
 SpriteStoreFn spriteStoreFixedOf(const DrawContext& dc) {
   using B = QelGpuBlend;
   const DrawContext::SpriteFactors& f = dc.sprite.factors;
@@ -2189,27 +2200,36 @@ SpriteStoreFn spriteStoreFixedOf(const DrawContext& dc) {
     return f.srcColor == sc && f.dstColor == dc2 && f.srcAlpha == sa && f.dstAlpha == da;
   };
   if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
+    return &Store<true, AtLeastZero, K, B::SrcAlpha, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
   if (is(B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero))
-    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run;
+    return &Store<true, AtLeastZero, K, B::SrcAlpha, B::InvSrcAlpha, B::One, B::Zero>::run;
   if (is(B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha))
-    return &Store<true, AtLeastZero, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run;
+    return &Store<true, AtLeastZero, K, B::SrcAlpha, B::InvSrcAlpha, B::SrcAlpha, B::InvSrcAlpha>::run;
   if (is(B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha))
-    return &Store<true, AtLeastZero, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
+    return &Store<true, AtLeastZero, K, B::One, B::InvSrcAlpha, B::One, B::InvSrcAlpha>::run;
   if (is(B::SrcAlpha, B::One, B::SrcAlpha, B::One))
-    return &Store<true, AtLeastZero, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run;
+    return &Store<true, AtLeastZero, K, B::SrcAlpha, B::One, B::SrcAlpha, B::One>::run;
   return nullptr;
 }
-template <template <bool, bool, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
+// The fixed forms with the draw's discard tests as a constant form where
+// they are one on alpha.
+template <template <bool, bool, KillForm, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store,
+          bool AtLeastZero>
+SpriteStoreFn spriteStoreKillOf(const DrawContext& dc) {
+  const DrawContext::Sprite& sp = dc.sprite;
+  if (sp.killTests == 1 && sp.killChannel[0] == 3) return spriteStoreFixedOf<Store, AtLeastZero, KillForm::OneAlpha>(dc);
+  return spriteStoreFixedOf<Store, AtLeastZero, KillForm::Any>(dc);
+}
+template <template <bool, bool, KillForm, QelGpuBlend, QelGpuBlend, QelGpuBlend, QelGpuBlend> class Store>
 SpriteStoreFn spriteStoreOf(const DrawContext& dc, bool atLeastZero) {
   using B = QelGpuBlend;
   if (dc.sprite.store == DrawContext::SpriteStore::Factors) {
-    if (SpriteStoreFn fixed = atLeastZero ? spriteStoreFixedOf<Store, true>(dc) : spriteStoreFixedOf<Store, false>(dc))
+    if (SpriteStoreFn fixed = atLeastZero ? spriteStoreKillOf<Store, true>(dc) : spriteStoreKillOf<Store, false>(dc))
       return fixed;
   }
-  return &Store<false, false, B::Zero, B::Zero, B::Zero, B::Zero>::run;
+  return &Store<false, false, KillForm::Any, B::Zero, B::Zero, B::Zero, B::Zero>::run;
 }
-template <bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+template <bool Fixed, bool AtLeastZero, KillForm K, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 struct EightLanes {
   __attribute__((target("avx2"))) static bool run(const DrawContext& dc, const float (*tex)[N], const RowSums& sums,
                                                   std::uint32_t mask, std::uint32_t lanes, const std::uint32_t* old,
@@ -2221,10 +2241,10 @@ struct EightLanes {
     z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat8(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
-    return spriteStoreLanes<8, Fixed, AtLeastZero, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+    return spriteStoreLanes<8, Fixed, AtLeastZero, K, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
-template <bool Fixed, bool AtLeastZero, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
+template <bool Fixed, bool AtLeastZero, KillForm K, QelGpuBlend SC, QelGpuBlend DC, QelGpuBlend SA, QelGpuBlend DA>
 struct SixteenLanes {
   __attribute__((QEL_GPU_WIDEST_TARGET)) static bool run(const DrawContext& dc, const float (*tex)[N],
                                                          const RowSums& sums, std::uint32_t mask, std::uint32_t lanes,
@@ -2236,7 +2256,7 @@ struct SixteenLanes {
     z.clearStepsDie = dc.sprite.clearStepsDie;
     for (int e = 0; e < dc.sprite.killTests; ++e)
       z.kill[e] = splat16(dc.sprite.killBySub ? -dc.sprite.killConst[e] : dc.sprite.killConst[e]);
-    return spriteStoreLanes<16, Fixed, AtLeastZero, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
+    return spriteStoreLanes<16, Fixed, AtLeastZero, K, SC, DC, SA, DA>(dc, tex, sums, lanes, old, out, z);
   }
 };
 // The copy form's group in eight or sixteen lanes (copyGroupLanes), each

@@ -46,6 +46,9 @@ struct SceneCase {
   // The target's colour before the scene: 0 for a layer cleared to
   // transparent, over which the sprites then overlap one another.
   std::uint32_t clear = 0x80306090;
+  // The value the shader's clip tests, of the shaded colour c, where it is
+  // not the usual faint-alpha edge (c.a - 1 / 256).
+  const char* clip = nullptr;
 };
 
 // Texels of varied colours, every seventh one fully clear.
@@ -117,7 +120,7 @@ class FastPathFixture : public Fixture {
       const float wRow[4] = {0, 0, 0.5f, 1};
       mDevice->setVertexShaderConstantF(3, wRow, 1);
     }
-    mDevice->setPixelShader(c.handShader ? mSpritePs : mCompiledPs);
+    mDevice->setPixelShader(c.handShader ? mSpritePs : c.clip != nullptr ? clipShader(c.clip) : mCompiledPs);
     mDevice->setTexture(0, mTextures[c.wideBlocks ? 3 : c.blocky ? 2 : c.oddTexture ? 1 : 0]);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressU, c.address);
     mDevice->setSamplerState(0, QelGpuSamplerState::AddressV, c.address);
@@ -188,6 +191,17 @@ class FastPathFixture : public Fixture {
     return image;
   }
 
+  // The sprite shader with `clip` as the discard's test.
+  std::shared_ptr<QelGpuShader> clipShader(const char* clip) {
+    const std::string text = std::string("sampler2D texSampler : register(s0);\n"
+                                         "float4 main(float2 uv : TEXCOORD0, float4 mod : COLOR0, float4 add : COLOR1)"
+                                         " : COLOR0 {\n  float4 c = tex2D(texSampler, uv) * mod + add; clip(") +
+                             clip + "); return c; }\n";
+    const QelShaderCompileResult code = qelCompileShader(text.c_str(), "ps_2_0");
+    EXPECT_FALSE(code.failed) << code.message;
+    return makePs(code.tokens);
+  }
+
   std::shared_ptr<QelGpuShader> mCompiledPs;
   std::shared_ptr<QelGpuTexture> mTextures[4];
 };
@@ -253,6 +267,25 @@ TEST_F(FastPathFixture, SpriteScenesMatchTheGeneralPathExactly) {
       {.name = "transparent layer, premultiplied", .srcBlend = QelGpuBlend::One, .srcBlendAlpha = QelGpuBlend::One,
        .clear = 0},
       {.name = "clear colour of alpha 0, linear", .filter = QelGpuFilter::Linear, .clear = 0x00306090},
+      // Discards other than the faint-alpha edge, each under the usual
+      // blend (whose store is built for the discard it meets) and over a
+      // transparent layer.
+      {.name = "discard by red, linear", .filter = QelGpuFilter::Linear, .srcBlendAlpha = QelGpuBlend::One,
+       .clip = "c.r - 0.3"},
+      {.name = "discard by blue, transparent layer, linear", .filter = QelGpuFilter::Linear,
+       .srcBlendAlpha = QelGpuBlend::One, .clear = 0, .clip = "c.b - 0.25"},
+      {.name = "discard by green and alpha, linear", .filter = QelGpuFilter::Linear,
+       .srcBlendAlpha = QelGpuBlend::One, .clip = "c.ga - float2(0.2, 0.5)"},
+      {.name = "discard by every channel, transparent layer, linear", .filter = QelGpuFilter::Linear,
+       .srcBlendAlpha = QelGpuBlend::One, .clear = 0, .clip = "c - float4(0.1, 0.05, 0.02, 0.3)"},
+      // The discard by alpha and the alpha test at their edges: alpha 0.5
+      // against references 127 and 128, and a high reference.
+      {.name = "discard at alpha 0.5, alpha reference 127, linear", .alphaRef = 127, .filter = QelGpuFilter::Linear,
+       .srcBlendAlpha = QelGpuBlend::One, .clip = "c.a - 0.5"},
+      {.name = "discard at alpha 0.5, alpha reference 128, transparent layer, linear", .alphaRef = 128,
+       .filter = QelGpuFilter::Linear, .srcBlendAlpha = QelGpuBlend::One, .clear = 0, .clip = "c.a - 0.5"},
+      {.name = "alpha reference 200, linear", .alphaRef = 200, .filter = QelGpuFilter::Linear,
+       .srcBlendAlpha = QelGpuBlend::One},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);
