@@ -369,7 +369,20 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   // are a step under the float stages'.
   std::vector<std::uint32_t> jumps(kS * kS);
   for (std::uint32_t i = 0; i < kS * kS; ++i) jumps[i] = i / kS % 2 == 0 ? 0xFE000000u : 0x00FF0000u;
+  // Opaque white but for one texel on each even row, where only the last
+  // two of a group's 34 taps reach it: half clear at the last column of
+  // each group of the row, the first and the last among them (its last
+  // lane's dominant tap), or clear black just past it (that lane's other
+  // tap, the next group's first column). Sampled a hair under the widest
+  // column weight the near form takes over a black target, the last lane
+  // of a group beside the clear texel blends a step under 255.
+  std::vector<std::uint32_t> holes(kS * kS, 0xFFFFFFFFu);
+  for (std::uint32_t y = 0; y < kS; y += 2) {
+    const std::uint32_t k = y / 2 % 7, x = k < 4 ? 32 * k + 31 : 32 * (k - 3);
+    holes[y * kS + x] = k < 4 ? 0x80FFFFFFu : 0u;
+  }
   const auto layerTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, layer);
+  const auto holesTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, holes);
   const auto jumpsTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, jumps);
   const auto patchedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, patched);
   const auto sparseTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, sparse);
@@ -377,7 +390,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
   const auto underTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, under);
   const auto steppedTexture = makeTexture(kS, kS, QelGpuFormat::A8R8G8B8, stepped);
   ASSERT_TRUE(layerTexture && sparseTexture && roughTexture && underTexture && steppedTexture && patchedTexture &&
-              jumpsTexture);
+              jumpsTexture && holesTexture);
   const auto hairPs = makePs(spritePixelShaderTokens(1e-6f));
   const auto onePs = makePs(spritePixelShaderTokens(1.0f));
   const auto nearZeroPs = makePs(spritePixelShaderTokens(6.0f / 65025.0f));
@@ -408,6 +421,8 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     bool discardNearZero = false;
     bool jumps = false;
     bool ownTarget = false;  // the layer is the target itself, as drawn under it
+    bool holes = false;
+    bool overBlack = false;  // over a target cleared to clear black, with nothing drawn under the layer
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -517,6 +532,9 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "opaque patches, discarded below 1", .filter = QelGpuFilter::Linear, .blend = true,
        .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0,
        .opaqueTarget = false, .patched = true, .discardBelowOne = true},
+      {.name = "near 1:1 at the widest weights, opaque but at a group's last taps", .filter = QelGpuFilter::Linear,
+       .blend = true, .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0,
+       .offset = 0, .opaqueTarget = false, .uShift = 9.9e-4f, .holes = true, .overBlack = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -526,7 +544,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       const std::shared_ptr<QelGpuSurface> surface = bindTarget(kS, kS, c.opaqueTarget, target);
       QelGpuImage image;
       if (!surface) return image;
-      mDevice->clear(kQelGpuClearTarget, 0x40102030, 0, 0);
+      mDevice->clear(kQelGpuClearTarget, c.overBlack ? 0u : 0x40102030u, 0, 0);
       bindStandard(kS, kS, true);
       clampSampler(c.filter);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
@@ -541,7 +559,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
         p.v += c.vShift / kS;
       }
       mDevice->setTexture(0, underTexture);
-      draw(background);
+      if (!c.overBlack) draw(background);
       mDevice->setRenderState(QelGpuRenderState::AlphaRef, c.alphaRef);
       if (c.hairDiscard || c.discardBelowOne || c.discardNearZero) {
         mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 0u);
@@ -554,6 +572,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       mDevice->setRenderState(QelGpuRenderState::SrcBlendAlpha, c.srcAlpha);
       mDevice->setRenderState(QelGpuRenderState::DestBlendAlpha, c.destAlpha);
       mDevice->setTexture(0, c.ownTarget ? target
+                             : c.holes   ? holesTexture
                              : c.jumps   ? jumpsTexture
                              : c.patched ? patchedTexture
                              : c.stepped ? steppedTexture
