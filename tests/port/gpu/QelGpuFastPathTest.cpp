@@ -423,6 +423,12 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     bool ownTarget = false;  // the layer is the target itself, as drawn under it
     bool holes = false;
     bool overBlack = false;  // over a target cleared to clear black, with nothing drawn under the layer
+    // The target larger than the caches keep, the layer over its first
+    // rows and columns: the whole groups drawn over its waiting clear go
+    // past the cache, stored from the clear's words or the group's own.
+    // Of 4 MB, it is mapped whole, and its rows start on whole lines, as
+    // they need not on the heap.
+    bool large = false;
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
   // The frame benchmark's layers are off by about 1.2e-4 of a texel across
@@ -535,17 +541,22 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       {.name = "near 1:1 at the widest weights, opaque but at a group's last taps", .filter = QelGpuFilter::Linear,
        .blend = true, .srcAlpha = QelGpuBlend::SrcAlpha, .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0,
        .offset = 0, .opaqueTarget = false, .uShift = 9.9e-4f, .holes = true, .overBlack = true},
+      {.name = "near 1:1 at the widest weights, opaque but at a group's last taps, over a large target",
+       .filter = QelGpuFilter::Linear, .blend = true, .srcAlpha = QelGpuBlend::SrcAlpha,
+       .destAlpha = QelGpuBlend::InvSrcAlpha, .alphaRef = 0, .offset = 0, .opaqueTarget = false, .uShift = 9.9e-4f,
+       .holes = true, .overBlack = true, .large = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::uint32_t kW = c.large ? 1024 : kS, kH = c.large ? 1024 : kS;
     auto render = [&](bool fast) {
       mDevice->setFastPathsEnabled(fast);
       std::shared_ptr<QelGpuTexture> target;
-      const std::shared_ptr<QelGpuSurface> surface = bindTarget(kS, kS, c.opaqueTarget, target);
+      const std::shared_ptr<QelGpuSurface> surface = bindTarget(kW, kH, c.opaqueTarget, target);
       QelGpuImage image;
       if (!surface) return image;
       mDevice->clear(kQelGpuClearTarget, c.overBlack ? 0u : 0x40102030u, 0, 0);
-      bindStandard(kS, kS, true);
+      bindStandard(kW, kH, true);
       clampSampler(c.filter);
       mDevice->setRenderState(QelGpuRenderState::AlphaTestEnable, 1u);
       mDevice->setRenderState(QelGpuRenderState::AlphaFunc, QelGpuCmp::Greater);
@@ -586,7 +597,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
       return image;
     };
     const QelGpuImage general = render(false);
-    ASSERT_EQ(general.pixels.size(), std::size_t{kS * kS});
+    ASSERT_EQ(general.pixels.size(), std::size_t{kW} * kH);
     EXPECT_EQ(render(true).pixels, general.pixels);
     mDevice->setWideVectorsEnabled(false);
     EXPECT_EQ(render(true).pixels, general.pixels);
