@@ -5490,15 +5490,25 @@ void drawTriangles(DrawContext& dc, const QelGpuDrawCall& call, const std::vecto
     const std::int32_t* rows = dc.triangleRows->data();
     return rows[2 * t + 1] < dc.rowFrom || rows[2 * t] >= dc.rowTo;
   };
+  // pairsWithNext for a band. Triangles that share an edge share its two
+  // vertices, whose rows lie within the rows of both: where the rows of j
+  // and j + 1 do not meet, j pairs with none, known without reading their
+  // vertices (mostly another band's, shaded on another core).
+  auto pairs = [&](std::uint64_t j) {
+    const std::int32_t* rows = dc.triangleRows->data();
+    if (j + 1 < call.primitiveCount && (rows[2 * j + 3] < rows[2 * j] || rows[2 * j + 2] > rows[2 * j + 1]))
+      return false;
+    return pairsWithNext(dc, call, order, verts, floats, j);
+  };
   // Whether triangle j, after knownAt, begins a quad: back over the run of
   // triangles that each pair with the next to where it starts (after one
   // that pairs with none, or at knownAt), whose first begins a quad, and
   // forward again, the parts alternating. A triangle is looked at once at
   // most by all the walks of one pass.
   auto begins = [&](std::uint64_t j) {
-    if (!pairsWithNext(dc, call, order, verts, floats, j)) return false;
+    if (!pairs(j)) return false;
     std::uint64_t k = j;
-    while (static_cast<std::int64_t>(k) - 1 > knownAt && pairsWithNext(dc, call, order, verts, floats, k - 1)) --k;
+    while (static_cast<std::int64_t>(k) - 1 > knownAt && pairs(k - 1)) --k;
     return ((j - k) & 1) == 0;
   };
   for (std::uint64_t t = 0; t < call.primitiveCount; ++t) {
