@@ -54,6 +54,7 @@ namespace {
 // whole huge pages.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedSurface = 2 * kHugePage;
+constexpr std::align_val_t kSurfaceAlignment{64};
 std::size_t mappedBytes(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 }  // namespace
 
@@ -77,7 +78,9 @@ void* qelGpuAllocateSurface(std::size_t bytes) {
     return reinterpret_cast<void*>(aligned);
   }
 #endif
-  return ::operator new(bytes);
+  // On a line of its own, as a mapped one is: rows whose pitch is whole
+  // lines then start on lines, which the streamed stores need.
+  return ::operator new(bytes, kSurfaceAlignment);
 }
 
 void qelGpuFreeSurface(void* p, std::size_t bytes) {
@@ -87,7 +90,7 @@ void qelGpuFreeSurface(void* p, std::size_t bytes) {
     return;
   }
 #endif
-  ::operator delete(p);
+  ::operator delete(p, kSurfaceAlignment);
 }
 
 void QelGpuSurfaceBytes::assign(std::size_t bytes, std::uint8_t value) {

@@ -426,8 +426,7 @@ TEST_F(Fixture, LayerCompositesMatchTheGeneralPathExactly) {
     // The target larger than the caches keep, the layer over its first
     // rows and columns: the whole groups drawn over its waiting clear go
     // past the cache, stored from the clear's words or the group's own.
-    // Of 4 MB, it is mapped whole, and its rows start on whole lines, as
-    // they need not on the heap.
+    // Its rows, of whole lines, start on lines.
     bool large = false;
   };
   // Near 1:1: a hair off, so that every weight but one is tiny yet not 0.
