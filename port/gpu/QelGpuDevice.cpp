@@ -151,8 +151,13 @@ namespace {
 // back buffer, then its scene target, draws the scene and copies it over the
 // back buffer, whose clear that copy then does, and the next frame's clears
 // cover the depth clears of both.
+//
+// A large draw's rows may still be drawn by the worker threads after the
+// draw returns (qelGpuRasterDraw): whatever reads or writes pixels here
+// otherwise waits for them first.
 class SoftwareBackend final : public QelGpuBackend {
  public:
+  ~SoftwareBackend() override { qelGpuFinishPosted(); }
   const char* name() const override { return "software"; }
   void draw(QelGpuDeviceState& s, const QelGpuDrawCall& call, std::uint64_t indexCount) override {
     if (s.get(QelGpuRenderState::ZEnable) != 0 || s.get(QelGpuRenderState::StencilEnable) != 0)
@@ -181,6 +186,7 @@ class SoftwareBackend final : public QelGpuBackend {
     if (depthParts != 0 && s.depthStencil) holdBeside(mDepths, Pending{s.depthStencil, area, depthParts, 0, stencil, z, true});
   }
   void present(QelGpuDeviceState& s) override {
+    qelGpuRasterSettle(s);
     for (Pending& p : mColours) flush(p);
     if (s.params.window == nullptr) return;
     s.params.window->present(reinterpret_cast<const std::uint32_t*>(s.backBuffer->data.data()), s.backBuffer->width,
@@ -188,6 +194,7 @@ class SoftwareBackend final : public QelGpuBackend {
                              s.params.presentInterval == QelGpuPresentInterval::One);
   }
   void syncToMemory(QelGpuPixels& px) override {
+    qelGpuFinishPosted();
     for (Pending& p : mColours)
       if (p.active && p.pixels.get() == &px) flush(p);
     for (Pending& p : mDepths)
@@ -237,6 +244,7 @@ class SoftwareBackend final : public QelGpuBackend {
 
   static void flush(Pending& slot) {
     if (!slot.active) return;
+    qelGpuFinishPosted();
     Pending p = std::move(slot);
     slot = Pending{};
     const bool colour = (p.flags & kQelGpuClearTarget) != 0;
@@ -414,10 +422,23 @@ void QelGpuDevice::setReadyToReset() {
   if (mState->coop == QelGpuCoop::Lost) mState->coop = QelGpuCoop::NotReset;
 }
 
-void QelGpuDevice::setFastPathsEnabled(bool enabled) { mState->fastPaths = enabled; }
-void QelGpuDevice::setWideVectorsEnabled(bool enabled) { mState->wideVectors = enabled; }
-void QelGpuDevice::setWidestVectorsEnabled(bool enabled) { mState->widestVectors = enabled; }
-void QelGpuDevice::setRasterThreads(unsigned threads) { mState->rasterThreads = threads; }
+// The workers read these as they draw.
+void QelGpuDevice::setFastPathsEnabled(bool enabled) {
+  qelGpuRasterSettle(*mState);
+  mState->fastPaths = enabled;
+}
+void QelGpuDevice::setWideVectorsEnabled(bool enabled) {
+  qelGpuRasterSettle(*mState);
+  mState->wideVectors = enabled;
+}
+void QelGpuDevice::setWidestVectorsEnabled(bool enabled) {
+  qelGpuRasterSettle(*mState);
+  mState->widestVectors = enabled;
+}
+void QelGpuDevice::setRasterThreads(unsigned threads) {
+  qelGpuRasterSettle(*mState);
+  mState->rasterThreads = threads;
+}
 
 QelGpuResult QelGpuDevice::getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out) {
   if (index != 0) return QelGpuResult::InvalidCall;

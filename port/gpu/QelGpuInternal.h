@@ -363,6 +363,22 @@ void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void* context,
                     void* context, bool more = false);
 // The most threads a run of bands uses, the calling one included.
 unsigned qelGpuWorkerLimit();
+// Hands job(context, slot) to the worker of `slot` (from 1, below
+// qelGpuWorkerLimit()) and returns at once: each worker runs what is posted
+// to it in the order it was posted, and releases the context there.
+void qelGpuPostWork(unsigned slot, void (*job)(void* context, unsigned slot), std::shared_ptr<void> context);
+// When the calling thread began to wait for posted work, when the last of
+// it was done, and how long it took, all in steady-clock nanoseconds; the
+// time taken counts what was done since the last wait that asked.
+struct QelGpuPostedTimes {
+  std::int64_t arrived = 0, lastDone = 0, busy = 0;
+};
+// Returns once every job posted so far, from any thread, has run.
+void qelGpuFinishPosted(QelGpuPostedTimes* times = nullptr);
+// Waits for the draws of a device that the workers are still drawing, and
+// forgets which rows of which targets each thread was drawing: before the
+// device reads or writes pixels otherwise than by such a draw.
+void qelGpuRasterSettle(QelGpuDeviceState& state);
 // The most qelGpuWorkerLimit() answers, whatever the machine.
 constexpr unsigned kQelGpuMaxThreads = 8;
 void qelGpuClear(QelGpuDeviceState& state, std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);

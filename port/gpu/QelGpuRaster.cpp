@@ -176,17 +176,23 @@ struct RowClear {
     std::fill(row + l, row + r, words[0]);
   }
   void finish() {
-    for (std::int64_t y = area.top; y < area.bottom && !done.empty();) {
+    finishRows(area.top, area.bottom);
+    done.clear();
+  }
+  // The rows from `from` to `to` - 1 that the draw never reached, cleared
+  // now: a thread's own rows of a draw whose rows are shared out.
+  void finishRows(std::int64_t from, std::int64_t to) {
+    to = std::min(to, area.bottom);
+    for (std::int64_t y = std::max(from, area.top); y < to && !done.empty();) {
       if (done[static_cast<std::size_t>(y - area.top)] != 0) {
         ++y;
         continue;
       }
       std::int64_t end = y + 1;
-      while (end < area.bottom && done[static_cast<std::size_t>(end - area.top)] == 0) ++end;
+      while (end < to && done[static_cast<std::size_t>(end - area.top)] == 0) ++end;
       clearRows(y, end);
       y = end;
     }
-    done.clear();
   }
   void clearRows(std::int64_t from, std::int64_t to) {
     const QelGpuClearArea rows{area.left, from, area.right, to};
@@ -5713,19 +5719,15 @@ std::vector<std::int32_t> rowsOfTriangles(const QelGpuDrawCall& call, const std:
   return rows;
 }
 
-// The first row of each of a draw's bands over rows top to bottom - 1, and
-// bottom after the last, for a run of the bands on `threads` threads. The
-// work of a row is taken as one plus the number of triangles reaching it,
-// and each thread's home bands have an even share of the whole (the
-// sprites of a frame crowd some rows more than others). Within a thread's
-// share the bands grow shorter, m, m - 1, ... 1 parts of its m bands: a
-// thread takes its own from the first and the others' from the last, so
-// the bands left as the run ends, its own or taken, are its shortest, and
-// the thread that finishes first waits for less of another's. Each band
-// ends within a few rows of where its share does, where the fewest
-// triangles reach across: each band a triangle reaches sets it up.
-std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRows, std::int64_t top,
-                                    std::int64_t bottom, unsigned bands, unsigned threads) {
+// The first row of each thread's rows of a draw over rows top to bottom - 1,
+// and bottom after the last: the calling thread's share of the work is
+// `first`, each other thread's an even share of the rest. The work of a
+// row is taken as one plus the number of triangles reaching it (the
+// sprites of a frame crowd some rows more than others). Each thread's rows
+// end within a few rows of where its share does, where the fewest
+// triangles reach across: each thread a triangle reaches sets it up.
+std::vector<std::int64_t> threadEdges(const std::vector<std::int32_t>& triangleRows, std::int64_t top,
+                                      std::int64_t bottom, unsigned threads, double first) {
   const std::size_t rows = static_cast<std::size_t>(bottom - top);
   // The triangles whose rows start on each row, and those whose rows end
   // on the row before it.
@@ -5749,17 +5751,12 @@ std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRow
     reaching += starting[i];
     sum += 1 + reaching;
   }
-  const std::int64_t total = before[rows];
-  std::vector<std::int64_t> edges(bands + 1, bottom);
+  const double total = static_cast<double>(before[rows]);
+  std::vector<std::int64_t> edges(threads + 1, bottom);
   edges[0] = top;
-  // Thread s's home bands are those from bands * s / threads on, as the
-  // workers share them out (qelGpuRunBands).
-  unsigned s = 0;
-  for (unsigned k = 0; k + 1 < bands; ++k) {
-    while (bands * (s + 1) / threads <= k) ++s;
-    const std::int64_t first = bands * s / threads, m = bands * (s + 1) / threads - first, j = k - first;
-    // Through band j of the share's m, (j + 1)(2m - j) of its m(m + 1).
-    const std::int64_t goal = (total * s + total * ((j + 1) * (2 * m - j)) / (m * (m + 1))) / threads;
+  for (unsigned k = 0; k + 1 < threads; ++k) {
+    const double through = first + (1.0 - first) * k / (threads - 1);
+    const std::int64_t goal = static_cast<std::int64_t>(total * through);
     const std::int64_t at = std::lower_bound(before.begin(), before.end(), goal) - before.begin();
     const std::int64_t from = std::max(edges[k] - top + 1, at - kBandEdgeRoom);
     const std::int64_t to = std::min(static_cast<std::int64_t>(rows), at + kBandEdgeRoom);
@@ -5777,17 +5774,79 @@ std::vector<std::int64_t> bandEdges(const std::vector<std::int32_t>& triangleRow
 
 // Kept by the device from draw to draw, so that a draw neither clears nor
 // takes afresh what the last one left usable: the calling thread's caches,
-// and a context (with its caches) and lane bank for each other thread a
-// draw is spread over.
+// and a context (with its caches), lane bank and constant lanes for each
+// worker a draw's rows go to, made by the calling thread before its first
+// draw there and only touched by that worker after.
 struct QelGpuRasterKept {
   DrawContext::LinearRows linearRows;
   DrawContext::PointRows pointRows;
-  std::vector<std::unique_ptr<DrawContext>> others;
-  std::vector<std::unique_ptr<QelGpuLaneBank>> banks;
-  std::vector<std::unique_ptr<ConstantLanes>> lanes;
-  // The calling thread's context as the last spread draw began (draftOf).
-  std::unique_ptr<DrawContext> draft;
+  std::unique_ptr<DrawContext> others[kQelGpuMaxThreads - 1];
+  std::unique_ptr<QelGpuLaneBank> banks[kQelGpuMaxThreads - 1];
+  std::unique_ptr<ConstantLanes> lanes[kQelGpuMaxThreads - 1];
+  // The targets of the draws handed to the workers since the device last
+  // settled, each with the first row each thread draws (the caller's, then
+  // each worker's in turn) and the target's height after the last; and
+  // the textures those draws read.
+  struct Owned {
+    std::shared_ptr<QelGpuPixels> target;
+    std::vector<std::int64_t> edges;
+  };
+  std::vector<Owned> owned;
+  std::vector<std::shared_ptr<QelGpuPixels>> sampled;
+  // The calling thread's share of the work of a draw on each target whose
+  // rows were shared out lately, moved each time the device settles
+  // towards the share at which the threads finish together: the calling
+  // thread has the draws' other work to do besides, and the rows of a
+  // target are not all alike. Only how long the threads take depends on
+  // it, never a pixel.
+  struct Share {
+    const QelGpuPixels* target = nullptr;
+    unsigned threads = 0;
+    double first = 0;
+  };
+  std::vector<Share> shares;
+
+  double& shareOf(const QelGpuPixels* target, unsigned threads) {
+    for (Share& s : shares)
+      if (s.target == target && s.threads == threads) return s.first;
+    if (shares.size() == 16) shares.erase(shares.begin());
+    shares.push_back({target, threads, 1.0 / threads});
+    return shares.back().first;
+  }
+
+  const Owned* ownerOf(const QelGpuPixels* target) const {
+    for (const Owned& o : owned)
+      if (o.target.get() == target) return &o;
+    return nullptr;
+  }
+  bool reads(const QelGpuPixels* pixels) const {
+    for (const auto& s : sampled)
+      if (s.get() == pixels) return true;
+    return false;
+  }
 };
+
+void qelGpuRasterSettle(QelGpuDeviceState& st) {
+  QelGpuRasterKept* kept = st.rasterKept.get();
+  if (kept == nullptr || kept->owned.empty()) return;
+  QelGpuPostedTimes times;
+  qelGpuFinishPosted(&times);
+  // How much sooner the workers finished than the calling thread (later,
+  // where it is below 0), against all the work of their rows: the calling
+  // thread's share moves by half of what would have evened them.
+  if (times.busy > 0) {
+    const double early = static_cast<double>(times.arrived - times.lastDone);
+    for (const QelGpuRasterKept::Owned& o : kept->owned) {
+      const unsigned threads = static_cast<unsigned>(o.edges.size() - 1);
+      double& first = kept->shareOf(o.target.get(), threads);
+      const double all = static_cast<double>(times.busy) / std::max(1.0 - first, 0.05);
+      first -= 0.5 * early * (threads - 1) / (threads * all);
+      first = std::clamp(first, 0.1 / threads, std::min(0.9, 2.0 / threads));
+    }
+  }
+  kept->owned.clear();
+  kept->sampled.clear();
+}
 
 namespace {
 
@@ -5812,37 +5871,87 @@ class KeptCaches {
   QelGpuRasterKept* mKept;
 };
 
-// Spreads the rows of a large draw over the worker threads. Only the sprite
-// loop is spread: it keeps nothing from one group to the next but its
-// caches, so every pixel comes out the same whichever band draws it, while
-// the interpreter's registers carry over between groups. A draw that reads
-// its own target stays on one thread, as its texels change under it.
-void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std::vector<std::int64_t>& order,
-                         const std::vector<ClipVertex>& verts, const std::vector<VertexSpot>& spots, int floats) {
+// A draw whose rows are shared out: what each worker needs to draw its
+// rows after the calling thread has gone on, held until the last is done.
+struct PostedDraw {
+  std::shared_ptr<QelGpuRasterKept> kept;
+  // What the draft's pointers reach.
+  std::shared_ptr<QelGpuPixels> target, depth;
+  std::array<std::shared_ptr<QelGpuPixels>, 16> textures;
+  std::shared_ptr<const QelGpuProgram> ps;
+  std::shared_ptr<RowClear> rowClear;
+  QelGpuDrawCall call;
+  std::vector<std::int64_t> order;
+  std::vector<ClipVertex> verts;
+  std::vector<std::int32_t> triangleRows;
+  std::vector<std::int64_t> edges;  // the target's rows by thread (QelGpuRasterKept::Owned)
+  int floats = 0;
+  const void* constants = nullptr;  // the calling thread's constant lanes, as the draft names them
+  DrawContext draft;                // draftOf the calling thread's context
+};
+
+// A worker's rows of a posted draw.
+void drawPostedRows(void* p, unsigned slot) {
+  PostedDraw& j = *static_cast<PostedDraw*>(p);
+  QelGpuRasterKept& kept = *j.kept;
+  DrawContext& c = *kept.others[slot - 1];
+  bandContext(c, j.draft, j.constants, kept.banks[slot - 1].get(), kept.lanes[slot - 1].get());
+  c.rowFrom = j.edges[slot];
+  c.rowTo = j.edges[slot + 1];
+  c.triangleRows = &j.triangleRows;
+  drawTriangles(c, j.call, j.order, j.verts, j.floats);
+  if (j.rowClear) j.rowClear->finishRows(c.rowFrom, c.rowTo);
+#if defined(__x86_64__)
+  _mm_sfence();  // the rows' streamed stores, before the draw is done
+#endif
+  c.rowFrom = INT64_MIN;
+  c.rowTo = INT64_MAX;
+  c.triangleRows = nullptr;
+  c.rowClear = nullptr;
+}
+
+// Waits for the workers where the draw is about to write its target
+// itself, and they may still be drawing it.
+void settleTarget(DrawContext& dc) {
+  const QelGpuRasterKept* kept = dc.state->rasterKept.get();
+  if (kept != nullptr && kept->ownerOf(dc.target) != nullptr) qelGpuRasterSettle(*dc.state);
+}
+
+// Shares the rows of a large draw out among the worker threads. Only the
+// sprite loop is shared: it keeps nothing from one group to the next but
+// its caches, so every pixel comes out the same whichever thread draws it,
+// while the interpreter's registers carry over between groups. A draw that
+// reads its own target stays on one thread, as its texels change under it.
+//
+// Each thread draws its own rows of the target, the same rows for every
+// draw on it until the device settles (qelGpuRasterSettle), so that each
+// pixel is drawn by one thread, draw after draw in order: the calling
+// thread draws its rows at once and goes on, and each worker draws its
+// rows of the draws handed to it in turn. The threads meet only where the
+// device reads or writes the pixels otherwise, or a draw reads what
+// another has drawn. Answers whether the draw was shared out, its row
+// clear then done by the threads row by row.
+bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vector<std::int64_t>& order,
+                         std::vector<ClipVertex>& verts, const std::vector<VertexSpot>& spots, int floats,
+                         const std::shared_ptr<RowClear>& rowClear) {
+  auto alone = [&] {
+    settleTarget(dc);
+    drawTriangles(dc, call, order, verts, floats);
+    return false;
+  };
   unsigned threads = dc.state->rasterThreads == 0 ? qelGpuWorkerLimit()
                                                    : std::min(dc.state->rasterThreads, qelGpuWorkerLimit());
   bool selfRead = false;
   for (const QelGpuSamplerSetup& s : dc.samplers)
     selfRead = selfRead || (s.pixels != nullptr && (s.pixels == dc.target || s.pixels == dc.depth));
-  if (threads <= 1 || !dc.sprite.active || selfRead || spots.size() != verts.size()) {
-    drawTriangles(dc, call, order, verts, floats);
-    return;
-  }
+  if (threads <= 1 || !dc.sprite.active || selfRead || spots.size() != verts.size()) return alone();
   const std::int64_t covered = coveredEstimate(dc, call, order, spots);
-  if (covered < kBandedArea) {
-    drawTriangles(dc, call, order, verts, floats);
-    return;
-  }
-  // Bands of whole runs of the rows the triangles reach, each setting up
-  // only its own triangles (and those that cross into it) and going on
-  // from one row's taps to the next's within it. There are more bands than
-  // threads, so that a thread the system runs late leaves its share to the
-  // others; the rows the triangles reach are cut into bands by the work
-  // they bring to each row. Six a thread: the last of a thread's share is
-  // a 21st of it (a tenth with four), which is about what the first thread
-  // done waits for the last, while each band more sets up again the
-  // triangles that cross into it.
-  const std::vector<std::int32_t> triangleRows = rowsOfTriangles(call, order, spots);
+  if (covered < kBandedArea) return alone();
+  // Each thread sets up only the triangles that reach its rows, and goes on
+  // from one row's taps to the next's within them. The rows the triangles
+  // reach are shared by the work they bring to each row, each thread's
+  // ending where the fewest triangles reach across.
+  std::vector<std::int32_t> triangleRows = rowsOfTriangles(call, order, spots);
   std::int64_t top = dc.clipB, bottom = dc.clipT;
   for (std::size_t t = 0; 2 * t + 1 < triangleRows.size(); ++t) {
     top = std::min<std::int64_t>(top, triangleRows[2 * t]);
@@ -5851,75 +5960,57 @@ void drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, const std:
   top = std::max<std::int64_t>(top, dc.clipT);
   bottom = std::min<std::int64_t>(bottom, dc.clipB);
   const std::uint32_t span = bottom > top ? static_cast<std::uint32_t>(bottom - top) : 0;
-  const unsigned bands = std::min<unsigned>(6 * threads, span / kBandRows);
-  if (bands <= 1) {
-    drawTriangles(dc, call, order, verts, floats);
-    return;
-  }
-  threads = std::min(threads, bands);
-  const std::vector<std::int64_t> edges = bandEdges(triangleRows, top, bottom, bands, threads);
-  // A context for each thread, which draws the bands that thread takes,
-  // kept by the device with its caches from draw to draw; each other
-  // thread makes its own from the draft at its first band.
   QelGpuRasterKept& kept = *dc.state->rasterKept;
-  if (!kept.draft) kept.draft = std::make_unique<DrawContext>();
-  draftOf(*kept.draft, dc);
-  std::vector<DrawContext*> contexts{&dc};
-  std::vector<QelGpuLaneBank*> banks{dc.bank};
-  std::vector<ConstantLanes*> lanes{nullptr};
-  for (unsigned t = 1; t < threads; ++t) {
-    if (kept.others.size() < t) {
-      kept.banks.push_back(std::make_unique<QelGpuLaneBank>());
-      kept.others.push_back(std::make_unique<DrawContext>());
-      kept.lanes.push_back(std::make_unique<ConstantLanes>());
-    }
-    contexts.push_back(kept.others[t - 1].get());
-    banks.push_back(kept.banks[t - 1].get());
-    lanes.push_back(kept.lanes[t - 1].get());
+  const QelGpuRasterKept::Owned* owner = kept.ownerOf(dc.target);
+  std::vector<std::int64_t> edges;
+  if (owner != nullptr) {
+    edges = owner->edges;  // the rows each thread has drawn of this target so far
+  } else {
+    const unsigned parts = std::min<unsigned>(threads, span / kBandRows);
+    if (parts <= 1) return alone();
+    edges = threadEdges(triangleRows, top, bottom, parts, kept.shareOf(dc.target, parts));
+    edges.front() = 0;
+    edges.back() = dc.target->height;
+    kept.owned.push_back({dc.state->renderTarget, edges});
   }
-  // Whether each slot's context is made: each flag is only ever touched by
-  // its slot's one thread, and has a cache line of its own.
-  struct alignas(64) Made {
-    bool made = false;
-  };
-  std::vector<Made> made(threads);
-  made[0].made = true;
-  struct Job {
-    std::vector<DrawContext*>* contexts;
-    const QelGpuDrawCall* call;
-    const std::vector<std::int64_t>* order;
-    const std::vector<ClipVertex>* verts;
-    const std::vector<std::int32_t>* triangleRows;
-    const std::vector<std::int64_t>* edges;
-    int floats;
-    const DrawContext* draft;
-    const void* constants;  // the calling thread's constant lanes
-    std::vector<QelGpuLaneBank*>* banks;
-    std::vector<ConstantLanes*>* lanes;
-    std::vector<Made>* made;
-  } job{&contexts, &call, &order, &verts, &triangleRows, &edges, floats,
-        kept.draft.get(), dc.psConstLanes, &banks, &lanes, &made};
-  qelGpuRunBands(
-      bands, threads,
-      [](void* p, unsigned band, unsigned slot) {
-        const Job& j = *static_cast<const Job*>(p);
-        DrawContext& c = *(*j.contexts)[slot];
-        if (!(*j.made)[slot].made) {
-          bandContext(c, *j.draft, j.constants, (*j.banks)[slot], (*j.lanes)[slot]);
-          (*j.made)[slot].made = true;
-        }
-        c.rowFrom = (*j.edges)[band];
-        c.rowTo = (*j.edges)[band + 1];
-        c.triangleRows = j.triangleRows;
-        drawTriangles(c, *j.call, *j.order, *j.verts, j.floats);
+  for (const auto& t : dc.state->textures)
+    if (t && !kept.reads(t.get())) kept.sampled.push_back(t);
+  const unsigned parts = static_cast<unsigned>(edges.size() - 1);
+  for (unsigned s = 1; s < parts; ++s) {
+    if (kept.others[s - 1]) continue;
+    kept.others[s - 1] = std::make_unique<DrawContext>();
+    kept.banks[s - 1] = std::make_unique<QelGpuLaneBank>();
+    kept.lanes[s - 1] = std::make_unique<ConstantLanes>();
+  }
+  auto job = std::make_shared<PostedDraw>();
+  job->kept = dc.state->rasterKept;
+  job->target = dc.state->renderTarget;
+  job->depth = dc.state->depthStencil;
+  job->textures = dc.state->textures;
+  job->ps = dc.state->pixelShader;
+  job->rowClear = rowClear;
+  job->call = call;
+  job->order = std::move(order);
+  job->verts = std::move(verts);
+  job->triangleRows = std::move(triangleRows);
+  job->edges = std::move(edges);
+  job->floats = floats;
+  job->constants = dc.psConstLanes;
+  draftOf(job->draft, dc);
+  for (unsigned s = 1; s < parts; ++s) qelGpuPostWork(s, &drawPostedRows, job);
+  // The calling thread's own rows, while the workers draw theirs.
+  dc.rowFrom = job->edges[0];
+  dc.rowTo = job->edges[1];
+  dc.triangleRows = &job->triangleRows;
+  drawTriangles(dc, job->call, job->order, job->verts, floats);
+  if (rowClear) rowClear->finishRows(dc.rowFrom, dc.rowTo);
 #if defined(__x86_64__)
-        _mm_sfence();  // the band's streamed stores, before the draw is over
+  _mm_sfence();
 #endif
-      },
-      &job);
   dc.rowFrom = INT64_MIN;
   dc.rowTo = INT64_MAX;
   dc.triangleRows = nullptr;
+  return true;
 }
 
 struct VertexInput {
@@ -6092,7 +6183,9 @@ QelGpuResult qelGpuDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call) {
 
 namespace {
 
-void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount, RowClear* rowClear) {
+// Answers whether the draw's rows were shared out (drawTrianglesBanded).
+bool rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount,
+                const std::shared_ptr<RowClear>& rowClear) {
   const QelGpuProgram& ps = *st.pixelShader;
   std::vector<std::int64_t> order(indexCount);
   if (call.indexed) {
@@ -6118,7 +6211,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   dc.psConstLanes = constantLanes.lanes;
   dc.state = &st;
   dc.target = st.renderTarget.get();
-  dc.rowClear = rowClear;
+  dc.rowClear = rowClear.get();
   dc.depth = st.depthStencil.get();
   dc.ps = &ps;
   // Value-initialised, all zero, as bandContext clears a worker's kept bank.
@@ -6333,7 +6426,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
   dc.targetAlpha = dc.target->format != QelGpuFormat::X8R8G8B8;
   matchSprite(dc);
   newSpriteDraw(dc);
-  if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return;
+  if (dc.clipL >= dc.clipR || dc.clipT >= dc.clipB) return false;
 
   auto vertexAt = [&](std::uint64_t i) -> const ClipVertex* {
     const std::int64_t k = order[i];
@@ -6344,6 +6437,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
 
   switch (call.type) {
     case QelGpuPrimitive::PointList: {
+      settleTarget(dc);
       alignas(64) std::int32_t xs[N], ys[N];
       alignas(64) float z[N];
       std::uint32_t lane = 0, mask = 0;
@@ -6353,6 +6447,7 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
       break;
     }
     case QelGpuPrimitive::LineList:
+      settleTarget(dc);
       for (std::uint64_t i = 0; i + 1 < indexCount; i += 2) {
         const ClipVertex* a = vertexAt(i);
         const ClipVertex* b = vertexAt(i + 1);
@@ -6377,10 +6472,9 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
       break;
     case QelGpuPrimitive::TriangleList:
     case QelGpuPrimitive::TriangleStrip:
-      drawTrianglesBanded(dc, call, order, verts, spots, floats);
-      break;
+      return drawTrianglesBanded(dc, call, order, verts, spots, floats, rowClear);
   }
-
+  return false;
 }
 
 }  // namespace
@@ -6388,6 +6482,13 @@ void rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
 void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t indexCount,
                       const QelGpuRowClear* clear) {
   QelGpuPixels* target = st.renderTarget.get();
+  // A draw that reads what the workers may still be drawing, or draws what
+  // they may still be reading, waits for them first.
+  if (const QelGpuRasterKept* kept = st.rasterKept.get(); kept != nullptr && !kept->owned.empty()) {
+    bool wait = kept->reads(target);
+    for (const auto& t : st.textures) wait = wait || (t && kept->ownerOf(t.get()) != nullptr);
+    if (wait) qelGpuRasterSettle(st);
+  }
   if (clear == nullptr) {
     rasterDraw(st, call, indexCount, nullptr);
     return;
@@ -6398,13 +6499,17 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
                 (call.type == QelGpuPrimitive::TriangleList || call.type == QelGpuPrimitive::TriangleStrip);
   for (const auto& t : st.textures) byRows = byRows && t.get() != target;
   if (!byRows) {
+    if (st.rasterKept && st.rasterKept->ownerOf(target) != nullptr) qelGpuRasterSettle(st);
     qelGpuClearPixels(target, nullptr, clear->area, kQelGpuClearTarget, clear->argb, 0.0f, 0);
     rasterDraw(st, call, indexCount, nullptr);
     return;
   }
-  RowClear rows(target, *clear);
-  rasterDraw(st, call, indexCount, &rows);
-  rows.finish();
+  const auto rows = std::make_shared<RowClear>(target, *clear);
+  // A draw whose rows were shared out has its threads clear the rows it
+  // never reached, each its own.
+  if (rasterDraw(st, call, indexCount, rows)) return;
+  if (st.rasterKept && st.rasterKept->ownerOf(target) != nullptr) qelGpuRasterSettle(st);
+  rows->finish();
 #if defined(__x86_64__)
   _mm_sfence();
 #endif

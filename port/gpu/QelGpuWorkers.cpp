@@ -14,6 +14,13 @@
 // wait is known to be short: the caller for the last bands of the others,
 // and a worker between two runs of one draw (its vertices and then its
 // pixels), which the caller marks. Between draws the workers sleep.
+//
+// Work can also be posted to one worker without waiting for it: each worker
+// runs what is posted to it in the order it was posted, between runs, and
+// the poster waits for all of it only when it must (finishPosted). A draw's
+// rows go to the threads that way, each thread drawing the same rows of a
+// target draw after draw, so that the threads meet only where one thread
+// must read what another has drawn.
 #include <sched.h>
 
 #if defined(__x86_64__)
@@ -24,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,6 +47,11 @@ constexpr unsigned kMaxThreads = kQelGpuMaxThreads;
 // next run of the draw whose run it has just finished.
 constexpr std::chrono::microseconds kCallerAwake{30};
 constexpr std::chrono::microseconds kWorkerAwake{100};
+
+std::int64_t nanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void relax() {
 #if defined(__x86_64__)
@@ -64,7 +77,7 @@ bool awakeUntil(std::chrono::microseconds awake, Done done) {
 
 class Workers {
  public:
-  explicit Workers(unsigned count) : mWake(count) {
+  explicit Workers(unsigned count) : mWake(count), mQueues(count) {
     for (unsigned i = 0; i < count; ++i) mThreads.emplace_back([this, i] { loop(i + 1); });
   }
   ~Workers() {
@@ -103,6 +116,31 @@ class Workers {
     for (unsigned done = mFinished.load(); done != bands; done = mFinished.load()) mFinished.wait(done);
   }
 
+  void post(unsigned slot, void (*job)(void*, unsigned), std::shared_ptr<void> context) {
+    Queue& q = mQueues[slot - 1];
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      q.items.push_back({job, std::move(context)});
+      q.posted.fetch_add(1);
+    }
+    Wake& w = mWake[slot - 1];
+    w.word.fetch_add(1);
+    w.word.notify_one();
+  }
+
+  void finishPosted(QelGpuPostedTimes* times) {
+    if (times != nullptr) times->arrived = nanoseconds();
+    for (Queue& q : mQueues) {
+      const std::uint64_t posted = q.posted.load();
+      if (!awakeUntil(kCallerAwake, [&] { return q.done.load() >= posted; }))
+        for (std::uint64_t done = q.done.load(); done < posted; done = q.done.load()) q.done.wait(done);
+      if (times != nullptr) {
+        times->lastDone = std::max(times->lastDone, q.lastDone.load());
+        times->busy += q.busy.exchange(0);
+      }
+    }
+  }
+
  private:
   struct Run {
     void (*job)(void*, unsigned, unsigned) = nullptr;
@@ -115,6 +153,18 @@ class Workers {
     std::atomic<std::uint32_t> word{0};
   };
   struct alignas(64) Range : std::atomic<std::uint64_t> {};
+  // What is posted to one worker, in order; done counts what has run.
+  struct Posted {
+    void (*job)(void*, unsigned) = nullptr;
+    std::shared_ptr<void> context;
+  };
+  struct alignas(64) Queue {
+    std::mutex mutex;
+    std::deque<Posted> items;
+    std::atomic<std::uint64_t> posted{0};
+    alignas(64) std::atomic<std::uint64_t> done{0};
+    std::atomic<std::int64_t> lastDone{0}, busy{0};  // as QelGpuPostedTimes has them
+  };
 
   // A range word holds the low 32 bits of its run's generation beside the
   // first and the end of the bands left in it, so a thread still on an
@@ -155,7 +205,9 @@ class Workers {
 
   void loop(unsigned slot) {
     Wake& w = mWake[slot - 1];
+    Queue& q = mQueues[slot - 1];
     std::uint32_t seen = 0;
+    std::uint64_t lastRun = 0;
     bool more = false;
     for (;;) {
       // After a run the caller marks as followed by another, keep awake
@@ -169,17 +221,37 @@ class Workers {
         r = mRun;
       }
       // A run that asks for fewer threads than this slot woke another
-      // worker; this one was woken for an earlier run, now over.
+      // worker; this one was woken for an earlier run, now over, or for
+      // posted work.
       more = false;
-      if (slot < r.threads) {
+      if (slot < r.threads && r.generation != lastRun) {
+        lastRun = r.generation;
         work(r, slot);
         more = r.more;
+      }
+      for (;;) {
+        Posted p;
+        {
+          std::lock_guard<std::mutex> lock(q.mutex);
+          if (q.items.empty()) break;
+          p = std::move(q.items.front());
+          q.items.pop_front();
+        }
+        const std::int64_t start = nanoseconds();
+        p.job(p.context.get(), slot);
+        p.context.reset();  // released here, before the poster hears it is done
+        const std::int64_t end = nanoseconds();
+        q.busy.fetch_add(end - start);
+        q.lastDone.store(end);
+        q.done.fetch_add(1);
+        q.done.notify_all();
       }
     }
   }
 
   std::vector<std::thread> mThreads;
   std::vector<Wake> mWake;
+  std::vector<Queue> mQueues;
   std::mutex mSerial;
   std::mutex mMutex;
   Run mRun;
@@ -208,6 +280,14 @@ Workers& workers() {
 }  // namespace
 
 unsigned qelGpuWorkerLimit() { return workers().size() + 1u; }
+
+void qelGpuPostWork(unsigned slot, void (*job)(void* context, unsigned slot), std::shared_ptr<void> context) {
+  workers().post(slot, job, std::move(context));
+}
+
+void qelGpuFinishPosted(QelGpuPostedTimes* times) {
+  if (workers().size() != 0) workers().finishPosted(times);
+}
 
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void*, unsigned band, unsigned slot),
                     void* context, bool more) {

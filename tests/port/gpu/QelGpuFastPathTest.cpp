@@ -670,6 +670,85 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   }
 }
 
+// A large draw's rows are still being drawn by the workers after the draw
+// returns. A frame that then draws a little on the same layer, rewrites the
+// texels such a draw reads and draws them again, and composites the layers
+// (each read where the workers drew it) gives the pixels it gives on one
+// thread, and so do the layers themselves.
+TEST_F(Fixture, WhatTheWorkersStillDrawIsDoneBeforeItIsReadOrWritten) {
+  constexpr std::uint32_t kW = 800, kH = 450;  // large enough to be shared out
+  makeDevice(kW, kH);
+  std::vector<Vertex> sprites;
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const float x = static_cast<float>(next(kW - 48)) - 0.25f, y = static_cast<float>(next(kH - 48)) + 0.3f;
+    quad(sprites, x, y, x + 48, y + 48, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+  }
+  std::vector<Vertex> moved = sprites, patch, whole;
+  for (Vertex& v : moved) v.x += 3;
+  quad(patch, 100, 40, 180, 300, {0.3f, 0.6f, 0.9f, 1});
+  quad(whole, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+  auto blend = [&](bool on) {
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, on ? 1u : 0u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+  };
+  auto render = [&](unsigned threads, QelGpuImage (&layers)[2]) {
+    mDevice->setRasterThreads(threads);
+    const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+    std::shared_ptr<QelGpuTexture> targets[2];
+    // The first layer: the sprites, then a patch over them on this thread.
+    bindTarget(kW, kH, false, targets[0]);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    clampSampler(QelGpuFilter::Linear);
+    blend(true);
+    mDevice->clear(kQelGpuClearTarget, 0x00000000u, 0, 0);
+    draw(sprites);
+    bindStandard(kW, kH, false);
+    blend(false);
+    draw(patch);
+    // The second: the sprites, their texels turned about, and again.
+    bindTarget(kW, kH, false, targets[1]);
+    bindStandard(kW, kH, true);
+    blend(true);
+    mDevice->clear(kQelGpuClearTarget, 0x20102030u, 0, 0);
+    draw(sprites);
+    QelGpuLockedRect locked;
+    EXPECT_EQ(texture->lockRect(0, locked, nullptr, 0), QelGpuResult::Ok);
+    for (std::uint32_t y = 0; y < 20; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+      for (std::uint32_t x = 0; x < 24; ++x) row[x] ^= 0x00FFFFFFu;
+    }
+    texture->unlockRect(0);
+    draw(moved);
+    // Both over the back buffer.
+    std::shared_ptr<QelGpuTexture> none;
+    bindTarget(kW, kH, true, none);
+    mDevice->clear(kQelGpuClearTarget, 0xFF405060u, 0, 0);
+    for (const auto& layer : targets) {
+      mDevice->setTexture(0, layer);
+      draw(whole);
+    }
+    mDevice->setTexture(0, nullptr);
+    for (int l = 0; l < 2; ++l) EXPECT_EQ(mDevice->capture(*targets[l], layers[l]), QelGpuResult::Ok);
+    return backBuffer();
+  };
+  QelGpuImage oneLayers[2];
+  const QelGpuImage one = render(1, oneLayers);
+  ASSERT_EQ(one.pixels.size(), std::size_t{kW * kH});
+  for (unsigned threads : {2u, 3u}) {
+    SCOPED_TRACE(threads);
+    QelGpuImage layers[2];
+    EXPECT_EQ(render(threads, layers).pixels, one.pixels);
+    for (int l = 0; l < 2; ++l) EXPECT_EQ(layers[l].pixels, oneLayers[l].pixels) << "layer " << l;
+  }
+}
+
 // The device keeps each thread's caches from draw to draw. A draw after
 // another with the same mapping must not take the texels of the earlier
 // texture (one as wide, other texels) nor its columns (one wider), on the

@@ -1,11 +1,13 @@
 // The software device's worker pool: every band of a run is run once, on a
-// thread of the run, and a thread held up leaves its share to the others.
+// thread of the run, and a thread held up leaves its share to the others;
+// work posted to a worker runs there in order and is done when waited for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "port/gpu/QelGpuInternal.h"
 
@@ -96,6 +98,50 @@ TEST(GpuWorkers, AThreadHeldUpLeavesTheRestOfItsShareToTheOthers) {
       others += t.slots[b] != 0 ? 1u : 0u;
     }
     EXPECT_GE(others, bands - 1);
+  }
+}
+
+// Jobs posted to each worker, with runs of bands on the same workers
+// between them, run on their own worker in the order posted; once
+// qelGpuFinishPosted returns every one has run and its context is released.
+TEST(GpuWorkers, PostedWorkRunsInOrderOnItsWorkerAndIsDoneWhenWaitedFor) {
+  const unsigned threads = qelGpuWorkerLimit();
+  if (threads < 2) GTEST_SKIP() << "one processor: no workers";
+  struct Item {
+    std::vector<unsigned>* seen;  // the slot's, only ever touched by its worker until the wait
+    unsigned slot, n;
+    std::atomic<unsigned>* misplaced;
+  };
+  std::vector<std::vector<unsigned>> seen(threads);
+  std::atomic<unsigned> misplaced{0};
+  auto job = [](void* p, unsigned slot) {
+    const Item& item = *static_cast<const Item*>(p);
+    if (slot != item.slot) item.misplaced->fetch_add(1);
+    item.seen->push_back(item.n);
+  };
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<std::weak_ptr<void>> contexts;
+    for (unsigned n = 0; n < 60; ++n) {
+      for (unsigned slot = 1; slot < threads; ++slot) {
+        auto item = std::make_shared<Item>(Item{&seen[slot], slot, n, &misplaced});
+        contexts.push_back(item);
+        qelGpuPostWork(slot, job, std::move(item));
+      }
+      if (n % 15 == 0) {
+        Tally t(12);
+        qelGpuRunBands(12, threads, count, &t);
+        for (unsigned b = 0; b < 12; ++b) ASSERT_EQ(t.runs[b].load(), 1u) << "band " << b;
+      }
+    }
+    qelGpuFinishPosted();
+    EXPECT_EQ(misplaced.load(), 0u);
+    for (unsigned slot = 1; slot < threads; ++slot) {
+      ASSERT_EQ(seen[slot].size(), 60u) << "slot " << slot;
+      for (unsigned n = 0; n < 60; ++n) ASSERT_EQ(seen[slot][n], n) << "slot " << slot;
+      seen[slot].clear();
+    }
+    for (const auto& c : contexts) EXPECT_TRUE(c.expired());
   }
 }
 
