@@ -2,6 +2,7 @@
 // State shared by the device's source files; not part of the interface.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +61,10 @@ struct QelGpuPixels {
   // Counts the caller's writes through a lock, so a device that keeps its own
   // copy of the pixels knows when to take them again.
   std::uint64_t version = 0;
+  // The draws left to the worker threads that draw into these pixels, and
+  // those that read them (qelGpuRasterDraw): any device waits for them
+  // before it reads or writes the pixels otherwise.
+  std::atomic<std::uint32_t> postedWrites{0}, postedReads{0};
 
   std::uint8_t* row(std::uint32_t y) { return data.data() + static_cast<std::size_t>(y) * pitch; }
   const std::uint8_t* row(std::uint32_t y) const { return data.data() + static_cast<std::size_t>(y) * pitch; }
@@ -375,6 +380,10 @@ struct QelGpuPostedTimes {
 };
 // Returns once every job posted so far, from any thread, has run.
 void qelGpuFinishPosted(QelGpuPostedTimes* times = nullptr);
+// While held, work posted waits to run until something waits for it: in
+// tests, a read or write of pixels that fails to wait for the workers then
+// meets their rows undrawn every time, rather than only when they are late.
+void qelGpuHoldPostedWork(bool hold);
 // Waits for the draws of a device that the workers are still drawing, and
 // forgets which rows of which targets each thread was drawing: before the
 // device reads or writes pixels otherwise than by such a draw.

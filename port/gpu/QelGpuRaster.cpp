@@ -5785,14 +5785,14 @@ struct QelGpuRasterKept {
   std::unique_ptr<ConstantLanes> lanes[kQelGpuMaxThreads - 1];
   // The targets of the draws handed to the workers since the device last
   // settled, each with the first row each thread draws (the caller's, then
-  // each worker's in turn) and the target's height after the last; and
-  // the textures those draws read.
+  // each worker's in turn) and the target's height after the last. The
+  // draws themselves hold their targets.
   struct Owned {
-    std::shared_ptr<QelGpuPixels> target;
+    const QelGpuPixels* target = nullptr;
+    std::weak_ptr<QelGpuPixels> alive;  // a target gone may leave its address to another
     std::vector<std::int64_t> edges;
   };
   std::vector<Owned> owned;
-  std::vector<std::shared_ptr<QelGpuPixels>> sampled;
   // The calling thread's share of the work of a draw on each target whose
   // rows were shared out lately, moved each time the device settles
   // towards the share at which the threads finish together: the calling
@@ -5816,19 +5816,17 @@ struct QelGpuRasterKept {
 
   const Owned* ownerOf(const QelGpuPixels* target) const {
     for (const Owned& o : owned)
-      if (o.target.get() == target) return &o;
+      if (o.target == target && !o.alive.expired()) return &o;
     return nullptr;
-  }
-  bool reads(const QelGpuPixels* pixels) const {
-    for (const auto& s : sampled)
-      if (s.get() == pixels) return true;
-    return false;
   }
 };
 
 void qelGpuRasterSettle(QelGpuDeviceState& st) {
   QelGpuRasterKept* kept = st.rasterKept.get();
-  if (kept == nullptr || kept->owned.empty()) return;
+  if (kept == nullptr || kept->owned.empty()) {
+    qelGpuFinishPosted();  // another device's draws, on pixels this one uses
+    return;
+  }
   QelGpuPostedTimes times;
   qelGpuFinishPosted(&times);
   // How much sooner the workers finished than the calling thread (later,
@@ -5838,14 +5836,13 @@ void qelGpuRasterSettle(QelGpuDeviceState& st) {
     const double early = static_cast<double>(times.arrived - times.lastDone);
     for (const QelGpuRasterKept::Owned& o : kept->owned) {
       const unsigned threads = static_cast<unsigned>(o.edges.size() - 1);
-      double& first = kept->shareOf(o.target.get(), threads);
+      double& first = kept->shareOf(o.target, threads);
       const double all = static_cast<double>(times.busy) / std::max(1.0 - first, 0.05);
       first -= 0.5 * early * (threads - 1) / (threads * all);
       first = std::clamp(first, 0.1 / threads, std::min(0.9, 2.0 / threads));
     }
   }
   kept->owned.clear();
-  kept->sampled.clear();
 }
 
 namespace {
@@ -5888,6 +5885,18 @@ struct PostedDraw {
   int floats = 0;
   const void* constants = nullptr;  // the calling thread's constant lanes, as the draft names them
   DrawContext draft;                // draftOf the calling thread's context
+  // The pixels whose postedWrites and postedReads count this draw, until
+  // the last thread has let go of it.
+  QelGpuPixels* writes = nullptr;
+  std::vector<QelGpuPixels*> reads;
+
+  PostedDraw() = default;
+  PostedDraw(const PostedDraw&) = delete;
+  PostedDraw& operator=(const PostedDraw&) = delete;
+  ~PostedDraw() {
+    if (writes != nullptr) writes->postedWrites.fetch_sub(1);
+    for (QelGpuPixels* p : reads) p->postedReads.fetch_sub(1);
+  }
 };
 
 // A worker's rows of a posted draw.
@@ -5913,8 +5922,7 @@ void drawPostedRows(void* p, unsigned slot) {
 // Waits for the workers where the draw is about to write its target
 // itself, and they may still be drawing it.
 void settleTarget(DrawContext& dc) {
-  const QelGpuRasterKept* kept = dc.state->rasterKept.get();
-  if (kept != nullptr && kept->ownerOf(dc.target) != nullptr) qelGpuRasterSettle(*dc.state);
+  if (dc.target->postedWrites.load() != 0) qelGpuRasterSettle(*dc.state);
 }
 
 // Shares the rows of a large draw out among the worker threads. Only the
@@ -5968,13 +5976,14 @@ bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vecto
   } else {
     const unsigned parts = std::min<unsigned>(threads, span / kBandRows);
     if (parts <= 1) return alone();
+    // Another device's workers may still be drawing the target by their
+    // own rows.
+    if (dc.target->postedWrites.load() != 0) qelGpuRasterSettle(*dc.state);
     edges = threadEdges(triangleRows, top, bottom, parts, kept.shareOf(dc.target, parts));
     edges.front() = 0;
     edges.back() = dc.target->height;
-    kept.owned.push_back({dc.state->renderTarget, edges});
+    kept.owned.push_back({dc.target, dc.state->renderTarget, edges});
   }
-  for (const auto& t : dc.state->textures)
-    if (t && !kept.reads(t.get())) kept.sampled.push_back(t);
   const unsigned parts = static_cast<unsigned>(edges.size() - 1);
   for (unsigned s = 1; s < parts; ++s) {
     if (kept.others[s - 1]) continue;
@@ -5997,6 +6006,13 @@ bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vecto
   job->floats = floats;
   job->constants = dc.psConstLanes;
   draftOf(job->draft, dc);
+  job->writes = dc.target;
+  dc.target->postedWrites.fetch_add(1);
+  for (const auto& t : job->textures)
+    if (t && std::find(job->reads.begin(), job->reads.end(), t.get()) == job->reads.end()) {
+      job->reads.push_back(t.get());
+      t->postedReads.fetch_add(1);
+    }
   for (unsigned s = 1; s < parts; ++s) qelGpuPostWork(s, &drawPostedRows, job);
   // The calling thread's own rows, while the workers draw theirs.
   dc.rowFrom = job->edges[0];
@@ -6484,11 +6500,9 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   QelGpuPixels* target = st.renderTarget.get();
   // A draw that reads what the workers may still be drawing, or draws what
   // they may still be reading, waits for them first.
-  if (const QelGpuRasterKept* kept = st.rasterKept.get(); kept != nullptr && !kept->owned.empty()) {
-    bool wait = kept->reads(target);
-    for (const auto& t : st.textures) wait = wait || (t && kept->ownerOf(t.get()) != nullptr);
-    if (wait) qelGpuRasterSettle(st);
-  }
+  bool wait = target->postedReads.load() != 0;
+  for (const auto& t : st.textures) wait = wait || (t && t->postedWrites.load() != 0);
+  if (wait) qelGpuRasterSettle(st);
   if (clear == nullptr) {
     rasterDraw(st, call, indexCount, nullptr);
     return;
@@ -6499,7 +6513,7 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
                 (call.type == QelGpuPrimitive::TriangleList || call.type == QelGpuPrimitive::TriangleStrip);
   for (const auto& t : st.textures) byRows = byRows && t.get() != target;
   if (!byRows) {
-    if (st.rasterKept && st.rasterKept->ownerOf(target) != nullptr) qelGpuRasterSettle(st);
+    if (target->postedWrites.load() != 0) qelGpuRasterSettle(st);
     qelGpuClearPixels(target, nullptr, clear->area, kQelGpuClearTarget, clear->argb, 0.0f, 0);
     rasterDraw(st, call, indexCount, nullptr);
     return;
@@ -6508,7 +6522,7 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   // A draw whose rows were shared out has its threads clear the rows it
   // never reached, each its own.
   if (rasterDraw(st, call, indexCount, rows)) return;
-  if (st.rasterKept && st.rasterKept->ownerOf(target) != nullptr) qelGpuRasterSettle(st);
+  if (target->postedWrites.load() != 0) qelGpuRasterSettle(st);
   rows->finish();
 #if defined(__x86_64__)
   _mm_sfence();

@@ -53,6 +53,11 @@ std::int64_t nanoseconds() {
       .count();
 }
 
+// Whether the pool is there to wait for: made, and not yet gone at exit.
+std::atomic<bool> sPoolLive{false};
+// Whether work posted now waits to run until it is waited for.
+std::atomic<bool> sHeld{false};
+
 void relax() {
 #if defined(__x86_64__)
   _mm_pause();
@@ -79,6 +84,7 @@ class Workers {
  public:
   explicit Workers(unsigned count) : mWake(count), mQueues(count) {
     for (unsigned i = 0; i < count; ++i) mThreads.emplace_back([this, i] { loop(i + 1); });
+    sPoolLive.store(true);
   }
   ~Workers() {
     mStop.store(true);
@@ -87,6 +93,7 @@ class Workers {
       w.word.notify_one();
     }
     for (std::thread& t : mThreads) t.join();
+    sPoolLive.store(false);
   }
 
   unsigned size() const { return static_cast<unsigned>(mThreads.size()); }
@@ -106,11 +113,7 @@ class Workers {
         mRanges[s].store(tag | (std::uint64_t{bands * s / threads} << 16) | (bands * (s + 1) / threads));
     }
     // Worker i takes slot i + 1, and only the workers the run asks for wake.
-    for (unsigned s = 1; s < threads; ++s) {
-      Wake& w = mWake[s - 1];
-      w.word.fetch_add(1);
-      w.word.notify_one();
-    }
+    for (unsigned s = 1; s < threads; ++s) wake(s);
     work(r, 0);
     if (awakeUntil(kCallerAwake, [&] { return mFinished.load() == bands; })) return;
     for (unsigned done = mFinished.load(); done != bands; done = mFinished.load()) mFinished.wait(done);
@@ -122,14 +125,28 @@ class Workers {
       std::lock_guard<std::mutex> lock(q.mutex);
       q.items.push_back({job, std::move(context)});
       q.posted.fetch_add(1);
+      if (sHeld.load()) return;
+      q.runnable = q.posted.load();
     }
-    Wake& w = mWake[slot - 1];
-    w.word.fetch_add(1);
-    w.word.notify_one();
+    wake(slot);
+  }
+
+  // Lets every worker run all that is posted to it.
+  void release() {
+    for (unsigned slot = 1; slot <= mQueues.size(); ++slot) {
+      Queue& q = mQueues[slot - 1];
+      {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.runnable == q.posted.load()) continue;
+        q.runnable = q.posted.load();
+      }
+      wake(slot);
+    }
   }
 
   void finishPosted(QelGpuPostedTimes* times) {
     if (times != nullptr) times->arrived = nanoseconds();
+    release();
     for (Queue& q : mQueues) {
       const std::uint64_t posted = q.posted.load();
       if (!awakeUntil(kCallerAwake, [&] { return q.done.load() >= posted; }))
@@ -161,6 +178,9 @@ class Workers {
   struct alignas(64) Queue {
     std::mutex mutex;
     std::deque<Posted> items;
+    // How many of all the jobs posted may run, and have been taken, under
+    // the mutex: the rest are held (qelGpuHoldPostedWork).
+    std::uint64_t runnable = 0, taken = 0;
     std::atomic<std::uint64_t> posted{0};
     alignas(64) std::atomic<std::uint64_t> done{0};
     std::atomic<std::int64_t> lastDone{0}, busy{0};  // as QelGpuPostedTimes has them
@@ -205,7 +225,6 @@ class Workers {
 
   void loop(unsigned slot) {
     Wake& w = mWake[slot - 1];
-    Queue& q = mQueues[slot - 1];
     std::uint32_t seen = 0;
     std::uint64_t lastRun = 0;
     bool more = false;
@@ -214,7 +233,10 @@ class Workers {
       // for that one a while before sleeping.
       if (!more || !awakeUntil(kWorkerAwake, [&] { return w.word.load() != seen; })) w.word.wait(seen);
       seen = w.word.load();
-      if (mStop.load()) return;
+      if (mStop.load()) {
+        runPosted(slot);
+        return;
+      }
       Run r;
       {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -229,24 +251,37 @@ class Workers {
         work(r, slot);
         more = r.more;
       }
-      for (;;) {
-        Posted p;
-        {
-          std::lock_guard<std::mutex> lock(q.mutex);
-          if (q.items.empty()) break;
-          p = std::move(q.items.front());
-          q.items.pop_front();
-        }
-        const std::int64_t start = nanoseconds();
-        p.job(p.context.get(), slot);
-        p.context.reset();  // released here, before the poster hears it is done
-        const std::int64_t end = nanoseconds();
-        q.busy.fetch_add(end - start);
-        q.lastDone.store(end);
-        q.done.fetch_add(1);
-        q.done.notify_all();
-      }
+      runPosted(slot);
     }
+  }
+
+  // Runs what is posted to slot's worker until none is left.
+  void runPosted(unsigned slot) {
+    Queue& q = mQueues[slot - 1];
+    for (;;) {
+      Posted p;
+      {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.items.empty() || q.taken == q.runnable) return;
+        p = std::move(q.items.front());
+        q.items.pop_front();
+        ++q.taken;
+      }
+      const std::int64_t start = nanoseconds();
+      p.job(p.context.get(), slot);
+      p.context.reset();  // released here, before the poster hears it is done
+      const std::int64_t end = nanoseconds();
+      q.busy.fetch_add(end - start);
+      q.lastDone.store(end);
+      q.done.fetch_add(1);
+      q.done.notify_all();
+    }
+  }
+
+  void wake(unsigned slot) {
+    Wake& w = mWake[slot - 1];
+    w.word.fetch_add(1);
+    w.word.notify_one();
   }
 
   std::vector<std::thread> mThreads;
@@ -285,8 +320,15 @@ void qelGpuPostWork(unsigned slot, void (*job)(void* context, unsigned slot), st
   workers().post(slot, job, std::move(context));
 }
 
+void qelGpuHoldPostedWork(bool hold) {
+  sHeld.store(hold);
+  if (!hold && sPoolLive.load()) workers().release();
+}
+
 void qelGpuFinishPosted(QelGpuPostedTimes* times) {
-  if (workers().size() != 0) workers().finishPosted(times);
+  // Nothing can have been posted before the pool was made, nor be left
+  // once it is gone: a device's last wait may come after it at exit.
+  if (sPoolLive.load() && workers().size() != 0) workers().finishPosted(times);
 }
 
 void qelGpuRunBands(unsigned bands, unsigned threads, void (*job)(void*, unsigned band, unsigned slot),

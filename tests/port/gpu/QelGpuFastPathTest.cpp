@@ -4,7 +4,9 @@
 // states the fast loop must decline, so a wrong selection shows up too.
 #include <cmath>
 #include <string>
+#include <tuple>
 
+#include "port/gpu/QelGpuInternal.h"
 #include "port/shader/QelShaderCompiler.h"
 #include "tests/port/gpu/QelGpuTestKit.h"
 
@@ -670,13 +672,24 @@ TEST_F(Fixture, RowsSpreadOverThreadsGiveTheSamePixels) {
   }
 }
 
+// Work posted to the workers waits until something waits for it, for the
+// life of the guard: a read or write that fails to wait then meets their
+// rows undrawn every time, rather than only when they are late.
+struct HeldPostedWork {
+  HeldPostedWork() { qelGpuHoldPostedWork(true); }
+  ~HeldPostedWork() { qelGpuHoldPostedWork(false); }
+  HeldPostedWork(const HeldPostedWork&) = delete;
+  HeldPostedWork& operator=(const HeldPostedWork&) = delete;
+};
+
 // A large draw's rows are still being drawn by the workers after the draw
 // returns. A frame that then draws a little on the same layer, rewrites the
-// texels such a draw reads and draws them again, and composites the layers
-// (each read where the workers drew it) gives the pixels it gives on one
-// thread, and so do the layers themselves.
+// texels such a draw reads and draws them again, composites the layers
+// (each read where the workers drew it) and draws on a layer the composite
+// reads gives the pixels it gives on one thread, and so do the layers.
 TEST_F(Fixture, WhatTheWorkersStillDrawIsDoneBeforeItIsReadOrWritten) {
   constexpr std::uint32_t kW = 800, kH = 450;  // large enough to be shared out
+  const HeldPostedWork held;
   makeDevice(kW, kH);
   std::vector<Vertex> sprites;
   std::uint32_t seed = 7;
@@ -735,6 +748,12 @@ TEST_F(Fixture, WhatTheWorkersStillDrawIsDoneBeforeItIsReadOrWritten) {
       draw(whole);
     }
     mDevice->setTexture(0, nullptr);
+    // A patch over the second layer, which the composite has still to read.
+    std::shared_ptr<QelGpuSurface> second;
+    targets[1]->getSurfaceLevel(0, second);
+    mDevice->setRenderTarget(0, second);
+    bindStandard(kW, kH, false);
+    draw(patch);
     for (int l = 0; l < 2; ++l) EXPECT_EQ(mDevice->capture(*targets[l], layers[l]), QelGpuResult::Ok);
     return backBuffer();
   };
@@ -747,6 +766,51 @@ TEST_F(Fixture, WhatTheWorkersStillDrawIsDoneBeforeItIsReadOrWritten) {
     EXPECT_EQ(render(threads, layers).pixels, one.pixels);
     for (int l = 0; l < 2; ++l) EXPECT_EQ(layers[l].pixels, oneLayers[l].pixels) << "layer " << l;
   }
+}
+
+// A second device, on one thread, that composites a layer whose rows the
+// first device's workers have still to draw waits for them.
+TEST_F(Fixture, AnotherDeviceReadingWhatTheWorkersStillDrawWaitsForThem) {
+  constexpr std::uint32_t kW = 800, kH = 450;  // large enough to be shared out
+  const HeldPostedWork held;
+  std::vector<Vertex> sprites, whole;
+  for (int i = 0; i < 400; ++i) {
+    const float x = static_cast<float>((i * 53) % (kW - 48)) + 0.3f, y = static_cast<float>((i * 29) % (kH - 48)) - 0.2f;
+    quad(sprites, x, y, x + 48, y + 48, {1, 0.75f, 0.5f, 0.8f}, {0.05f, 0, 0, 0});
+  }
+  quad(whole, -0.5f, -0.5f, kW - 0.5f, kH - 0.5f, {1, 1, 1, 1});
+  auto render = [&](unsigned threads) {
+    makeDevice(kW, kH);
+    mDevice->setRasterThreads(1);
+    std::unique_ptr<QelGpuDevice> other = std::move(mDevice);
+    const auto otherShaders = std::make_tuple(mDecl, mVs, mSpritePs, mColorPs);
+    makeDevice(kW, kH);
+    mDevice->setRasterThreads(threads);
+    const auto texture = makeTexture(24, 20, QelGpuFormat::A8R8G8B8, mixedTexels(24 * 20));
+    std::shared_ptr<QelGpuTexture> layer;
+    bindTarget(kW, kH, false, layer);
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, texture);
+    clampSampler(QelGpuFilter::Linear);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 1u);
+    mDevice->setRenderState(QelGpuRenderState::SrcBlend, QelGpuBlend::SrcAlpha);
+    mDevice->setRenderState(QelGpuRenderState::DestBlend, QelGpuBlend::InvSrcAlpha);
+    mDevice->clear(kQelGpuClearTarget, 0x00000000u, 0, 0);
+    draw(sprites);
+    // The other device reads the layer at once, every row on its own thread.
+    std::swap(mDevice, other);
+    std::tie(mDecl, mVs, mSpritePs, mColorPs) = otherShaders;
+    bindStandard(kW, kH, true);
+    mDevice->setTexture(0, layer);
+    clampSampler(QelGpuFilter::Linear);
+    mDevice->setRenderState(QelGpuRenderState::AlphaBlendEnable, 0u);
+    draw(whole);
+    mDevice->setTexture(0, nullptr);
+    return backBuffer();
+  };
+  const QelGpuImage one = render(1);
+  ASSERT_EQ(one.pixels.size(), std::size_t{kW * kH});
+  EXPECT_EQ(render(2).pixels, one.pixels);
 }
 
 // The device keeps each thread's caches from draw to draw. A draw after
