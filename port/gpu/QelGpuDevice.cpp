@@ -422,22 +422,28 @@ void QelGpuDevice::setReadyToReset() {
   if (mState->coop == QelGpuCoop::Lost) mState->coop = QelGpuCoop::NotReset;
 }
 
-// The workers read these as they draw.
+namespace {
+
+// Sets a setting the workers read as they draw, once they are done.
+template <typename T>
+void setOnceSettled(QelGpuDeviceState& s, T QelGpuDeviceState::*setting, T value) {
+  qelGpuRasterSettle(s);
+  s.*setting = value;
+}
+
+}  // namespace
+
 void QelGpuDevice::setFastPathsEnabled(bool enabled) {
-  qelGpuRasterSettle(*mState);
-  mState->fastPaths = enabled;
+  setOnceSettled(*mState, &QelGpuDeviceState::fastPaths, enabled);
 }
 void QelGpuDevice::setWideVectorsEnabled(bool enabled) {
-  qelGpuRasterSettle(*mState);
-  mState->wideVectors = enabled;
+  setOnceSettled(*mState, &QelGpuDeviceState::wideVectors, enabled);
 }
 void QelGpuDevice::setWidestVectorsEnabled(bool enabled) {
-  qelGpuRasterSettle(*mState);
-  mState->widestVectors = enabled;
+  setOnceSettled(*mState, &QelGpuDeviceState::widestVectors, enabled);
 }
 void QelGpuDevice::setRasterThreads(unsigned threads) {
-  qelGpuRasterSettle(*mState);
-  mState->rasterThreads = threads;
+  setOnceSettled(*mState, &QelGpuDeviceState::rasterThreads, threads);
 }
 
 QelGpuResult QelGpuDevice::getBackBuffer(std::uint32_t index, std::shared_ptr<QelGpuSurface>& out) {
