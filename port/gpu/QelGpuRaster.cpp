@@ -5899,12 +5899,9 @@ struct PostedDraw {
   }
 };
 
-// A worker's rows of a posted draw.
-void drawPostedRows(void* p, unsigned slot) {
-  PostedDraw& j = *static_cast<PostedDraw*>(p);
-  QelGpuRasterKept& kept = *j.kept;
-  DrawContext& c = *kept.others[slot - 1];
-  bandContext(c, j.draft, j.constants, kept.banks[slot - 1].get(), kept.lanes[slot - 1].get());
+// Thread `slot`'s rows of a shared-out draw, drawn on context c, and those
+// of its rows the draw never reached cleared.
+void drawRowsOf(DrawContext& c, const PostedDraw& j, unsigned slot) {
   c.rowFrom = j.edges[slot];
   c.rowTo = j.edges[slot + 1];
   c.triangleRows = &j.triangleRows;
@@ -5916,13 +5913,22 @@ void drawPostedRows(void* p, unsigned slot) {
   c.rowFrom = INT64_MIN;
   c.rowTo = INT64_MAX;
   c.triangleRows = nullptr;
+}
+
+// A worker's rows of a posted draw.
+void drawPostedRows(void* p, unsigned slot) {
+  PostedDraw& j = *static_cast<PostedDraw*>(p);
+  QelGpuRasterKept& kept = *j.kept;
+  DrawContext& c = *kept.others[slot - 1];
+  bandContext(c, j.draft, j.constants, kept.banks[slot - 1].get(), kept.lanes[slot - 1].get());
+  drawRowsOf(c, j, slot);
   c.rowClear = nullptr;
 }
 
-// Waits for the workers where the draw is about to write its target
-// itself, and they may still be drawing it.
-void settleTarget(DrawContext& dc) {
-  if (dc.target->postedWrites.load() != 0) qelGpuRasterSettle(*dc.state);
+// Waits for the workers where a draw is about to write `target` itself,
+// and they may still be drawing it.
+void settleTarget(QelGpuDeviceState& st, const QelGpuPixels* target) {
+  if (target->postedWrites.load() != 0) qelGpuRasterSettle(st);
 }
 
 // Shares the rows of a large draw out among the worker threads. Only the
@@ -5943,7 +5949,7 @@ bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vecto
                          std::vector<ClipVertex>& verts, const std::vector<VertexSpot>& spots, int floats,
                          const std::shared_ptr<RowClear>& rowClear) {
   auto alone = [&] {
-    settleTarget(dc);
+    settleTarget(*dc.state, dc.target);
     drawTriangles(dc, call, order, verts, floats);
     return false;
   };
@@ -5978,7 +5984,7 @@ bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vecto
     if (parts <= 1) return alone();
     // Another device's workers may still be drawing the target by their
     // own rows.
-    if (dc.target->postedWrites.load() != 0) qelGpuRasterSettle(*dc.state);
+    settleTarget(*dc.state, dc.target);
     edges = threadEdges(triangleRows, top, bottom, parts, kept.shareOf(dc.target, parts));
     edges.front() = 0;
     edges.back() = dc.target->height;
@@ -6015,17 +6021,7 @@ bool drawTrianglesBanded(DrawContext& dc, const QelGpuDrawCall& call, std::vecto
     }
   for (unsigned s = 1; s < parts; ++s) qelGpuPostWork(s, &drawPostedRows, job);
   // The calling thread's own rows, while the workers draw theirs.
-  dc.rowFrom = job->edges[0];
-  dc.rowTo = job->edges[1];
-  dc.triangleRows = &job->triangleRows;
-  drawTriangles(dc, job->call, job->order, job->verts, floats);
-  if (rowClear) rowClear->finishRows(dc.rowFrom, dc.rowTo);
-#if defined(__x86_64__)
-  _mm_sfence();
-#endif
-  dc.rowFrom = INT64_MIN;
-  dc.rowTo = INT64_MAX;
-  dc.triangleRows = nullptr;
+  drawRowsOf(dc, *job, 0);
   return true;
 }
 
@@ -6453,7 +6449,7 @@ bool rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
 
   switch (call.type) {
     case QelGpuPrimitive::PointList: {
-      settleTarget(dc);
+      settleTarget(*dc.state, dc.target);
       alignas(64) std::int32_t xs[N], ys[N];
       alignas(64) float z[N];
       std::uint32_t lane = 0, mask = 0;
@@ -6463,7 +6459,7 @@ bool rasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::uint64_t
       break;
     }
     case QelGpuPrimitive::LineList:
-      settleTarget(dc);
+      settleTarget(*dc.state, dc.target);
       for (std::uint64_t i = 0; i + 1 < indexCount; i += 2) {
         const ClipVertex* a = vertexAt(i);
         const ClipVertex* b = vertexAt(i + 1);
@@ -6513,7 +6509,7 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
                 (call.type == QelGpuPrimitive::TriangleList || call.type == QelGpuPrimitive::TriangleStrip);
   for (const auto& t : st.textures) byRows = byRows && t.get() != target;
   if (!byRows) {
-    if (target->postedWrites.load() != 0) qelGpuRasterSettle(st);
+    settleTarget(st, target);
     qelGpuClearPixels(target, nullptr, clear->area, kQelGpuClearTarget, clear->argb, 0.0f, 0);
     rasterDraw(st, call, indexCount, nullptr);
     return;
@@ -6522,7 +6518,7 @@ void qelGpuRasterDraw(QelGpuDeviceState& st, const QelGpuDrawCall& call, std::ui
   // A draw whose rows were shared out has its threads clear the rows it
   // never reached, each its own.
   if (rasterDraw(st, call, indexCount, rows)) return;
-  if (target->postedWrites.load() != 0) qelGpuRasterSettle(st);
+  settleTarget(st, target);
   rows->finish();
 #if defined(__x86_64__)
   _mm_sfence();
